@@ -1,0 +1,276 @@
+// Compilation units: the shared tables of a unit's scanners and parser, the file hash, and the
+// compile, hash-listing, preprocess and protect passes over the unit's files.
+#include "driver/CompilationUnit.h"
+
+#include <cstring>
+#include <ostream>
+
+#include "ast/expr/GenericExpr.h"
+#include "config/ConfigQueries.h"
+#include "driver/CompilerError.h"
+#include "driver/ModuleResolver.h"
+#include "driver/PathHelpers.h"
+#include "driver/Session.h"
+#include "driver/SourceFile.h"
+#include "driver/SourceSet.h"
+#include "lexer/Preprocessor.h"
+#include "module/Design.h"
+#include "parser/ParseContext.h"
+#include "workdb/SourceProtection.h"
+
+CompilationUnit::CompilationUnit(Session* session) : session_(session) {}
+
+CompilationUnit::~CompilationUnit() {
+    topSet_.reset();
+    preprocessor_.reset();
+    if (design_ && currentDesign() == design_.get()) setCurrentDesign(nullptr);
+    design_.reset();
+    clearNameTables();
+}
+
+SourceSet* CompilationUnit::sourceSet(bool create) {
+    if (!topSet_ && create) topSet_ = std::make_unique<SourceSet>(this, 0);
+    return topSet_.get();
+}
+
+bool CompilationUnit::isAmsMode() const { return session_->isAmsMode(); }
+
+bool CompilationUnit::floatingPointChecking() const { return session_->floatingPointChecking(); }
+
+void CompilationUnit::recordNameOrigin(const void* name, int line, const char* fileName) {
+    const char* copy = nullptr;
+    if (fileName) {
+        auto it = fileNameCopies_.find(fileName);
+        if (it == fileNameCopies_.end()) {
+            size_t length = std::strlen(fileName);
+            std::unique_ptr<char[]> text(new char[length + 1]);
+            std::memcpy(text.get(), fileName, length + 1);
+            it = fileNameCopies_.emplace(fileName, std::move(text)).first;
+        }
+        copy = it->second.get();
+    }
+    nameOrigins_[name] = Origin{line, copy};
+}
+
+bool CompilationUnit::findNameOrigin(const void* name, NameOrigin& origin) const {
+    auto it = nameOrigins_.find(name);
+    if (it == nameOrigins_.end()) return false;
+    origin.fileName = it->second.fileName;
+    origin.line = it->second.line;
+    return true;
+}
+
+void CompilationUnit::clearNameTables() {
+    nameOrigins_.clear();
+    fileNameCopies_.clear();
+}
+
+void CompilationUnit::setDefaultTransition(VLX::GenericExpr* expression,
+                                           const SourceLocation& location) {
+    double value = 0.0;
+    if (expression) {
+        if (!expression->isNumericLiteral())
+            raiseCompileError(expression->location(),
+                              "`default_transition value must be an explicit numerical constant.");
+        value = expression->evaluateConstant();
+        if (value < 0)
+            raiseCompileError(expression->location(),
+                              "Negative arguments to `default_transition are prohibited.");
+    }
+    pendingDefaultTransitions_[location.beginLine] = value;
+}
+
+double CompilationUnit::defaultTransition() {
+    if (!pendingDefaultTransitions_.empty()) {
+        defaultTransition_ = pendingDefaultTransitions_.rbegin()->second;
+        pendingDefaultTransitions_.clear();
+    }
+    return defaultTransition_;
+}
+
+void CompilationUnit::prepare() {
+    const CompilerOptions& options = session_->options();
+    if (preprocessor_) {
+        preprocessor_->clearMacroTables();
+    } else {
+        preprocessor_ = std::make_unique<Preprocessor>();
+        preprocessor_->definePredefinedMacros();
+        for (const auto& definition : options.macroDefinitions())
+            preprocessor_->defineCommandLineMacro(*session_, definition.first, definition.second);
+    }
+    if (!design_) design_ = std::make_unique<Design>();
+    design_->setUnit(this);
+    setCurrentDesign(design_.get());
+    preprocessor_->clearMacroTables();
+    clearNameTables();
+}
+
+void CompilationUnit::destroyDesign() {
+    design_.reset();
+    setCurrentDesign(nullptr);
+}
+
+void CompilationUnit::beginHash() {
+    hashText_.clear();
+    md5Init(&md5_);
+    std::string fingerprint;
+    session_->options().fingerprint(fingerprint);
+    hashBytes(fingerprint.data(), fingerprint.size());
+}
+
+void CompilationUnit::hashBytes(const char* bytes, size_t length) {
+    // md5Update takes 32-bit lengths; feed longer texts in pieces.
+    while (length > 0) {
+        uint32_t piece = length > 0x40000000u ? 0x40000000u : static_cast<uint32_t>(length);
+        md5Update(&md5_, bytes, piece);
+        bytes += piece;
+        length -= piece;
+    }
+}
+
+void CompilationUnit::hashText(const char* text) {
+    if (text) hashBytes(text, std::strlen(text));
+}
+
+const std::string& CompilationUnit::finishHash() {
+    char hex[33];
+    md5FinalHex(&md5_, hex);
+    hashText_ = hex;
+    return hashText_;
+}
+
+void CompilationUnit::hashFile(SourceFile* file) {
+    CompilerOptions& options = session_->options();
+    currentFile_ = file;
+    preprocessor_->selectMacroTable(false);
+    preprocessor_->setHashPass(!options.newPreprocessor());
+    options.setPreprocessOnly(true);
+    struct Restore {
+        CompilerOptions& options;
+        ~Restore() { options.setPreprocessOnly(false); }
+    } restore{options};
+    file->hashPass(options.settings().amsEnabled());
+    preprocessor_->selectMacroTable(true);
+    preprocessor_->setHashPass(false);
+    currentFile_ = nullptr;
+}
+
+bool CompilationUnit::compile(bool overrideMode) {
+    overrideMode_ = overrideMode;
+    prepare();
+    bool ok = compileSources(sourceSet(true));
+    design_->storeAll(session_->workDatabase());
+    destroyDesign();
+    const std::string& sessionName = session_->options().sessionName();
+    if (!sessionName.empty()) {
+        WorkDatabase& db = session_->workDatabase();
+        session_->status(2, "Adding sources to Session:%s.", sessionName.c_str());
+        std::map<int, bool> fileIds;
+        db.selectSessionFiles(sessionName, fileIds);
+        for (SourceFile* file : sourceSet(true)->files()) {
+            if (fileIds.count(file->fileId())) {
+                session_->status(2, "\tIgnoring file:%s id:%d.", file->path().c_str(),
+                                 file->fileId());
+            } else {
+                session_->status(2, "\tAdd file file:%s id:%d.", file->path().c_str(),
+                                 file->fileId());
+                db.insertSessionKey(sessionName, file->fileId());
+            }
+        }
+    }
+    return ok;
+}
+
+bool CompilationUnit::compileSources(SourceSet* set) {
+    session_->status(2, "\n\n[%d] Compiling sources.", set->depth());
+    // Index walk: compiling a file never adds to this set, but keep the loop robust anyway.
+    for (size_t i = 0; i < set->files().size(); ++i) {
+        SourceFile* file = set->files()[i];
+        if (!file->compiledThisRun()) compileFile(file, false);
+    }
+    ModuleResolver resolver(this, session_->options().librarySearch());
+    if (resolver.resolve()) {
+        session_->status(2, "\n\nSource Dependency Tree");
+        std::string prefix = "\t";
+        for (SourceSet* level = set; level; level = level->child(false)) {
+            for (SourceFile* file : level->files())
+                session_->status(2, "%s[%s]", prefix.c_str(), file->path().c_str());
+            prefix += "\t";
+        }
+        set->storeDependencies(session_->workDatabase());
+    }
+    return true;
+}
+
+bool CompilationUnit::compileFile(SourceFile* file, bool libraryFile) {
+    WorkDatabase& db = session_->workDatabase();
+    const std::string& path = file->path();
+    compiledFiles_[path] = 1;
+    if (isForeignFile(file->givenName())) {
+        session_->status(2, "Skipping compilation for file:%s.", path.c_str());
+        return true;
+    }
+    beginHash();
+    hashText(path.c_str());
+    currentFile_ = file;
+    file->setFileId(db.selectFileId(path));
+    bool plain = !overrideMode_;
+    file->updateWorkDatabase(db, plain, plain);
+    session_->status(2, "\t\tcompiling [%s]", path.c_str());
+    hashFile(file);
+    std::string hash = finishHash();
+    if (libraryFile) db.setFileHash(file->fileId(), hash);
+    file->setHash(hash);
+    std::string saved = plain ? file->hash() : db.selectFileHash(file->fileId());
+    file->updateWorkDatabase(db, false, plain);
+    db.setFileHash(file->fileId(), "");
+    int result = file->parse();
+    if (result != 0) {
+        db.setFileHash(file->fileId(), "");
+        session_->status(0, "The compilation for the file '%s' terminated with an error.",
+                         path.c_str());
+        db.deleteFile(file->fileId());
+        throw 1;
+    }
+    db.setFileHash(file->fileId(), saved);
+    file->setCompiled(true);
+    if (plain) db.setFileCompiled(file->fileId(), true);
+    if (ParseContext* context = file->parseContext()) context->releaseScanner();
+    currentFile_ = nullptr;
+    return true;
+}
+
+bool CompilationUnit::listHashes(bool overrideMode, std::vector<std::string>& hashes) {
+    prepare();
+    overrideMode_ = overrideMode;
+    for (SourceFile* file : sourceSet(true)->files()) {
+        if (isForeignFile(file->givenName())) continue;
+        beginHash();
+        hashText(file->path().c_str());
+        currentFile_ = file;
+        hashFile(file);
+        hashes.push_back(finishHash());
+    }
+    destroyDesign();
+    return true;
+}
+
+bool CompilationUnit::preprocess(std::ostream& out) {
+    prepare();
+    bool ok = true;
+    for (SourceFile* file : sourceSet(true)->files()) {
+        ok = file->writePreprocessed(out);
+        if (!ok) break;
+    }
+    destroyDesign();
+    return ok;
+}
+
+bool CompilationUnit::protectSources() {
+    bool ok = true;
+    for (SourceFile* file : sourceSet(true)->files()) {
+        if (!isEncryptedSourceName(file->givenName().c_str()))
+            ok = encryptSourceFile(file->givenName()) && ok;
+    }
+    return ok;
+}

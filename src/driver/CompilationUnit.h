@@ -1,0 +1,90 @@
+// The files that one pass of the compiler treats together, with the tables their scanners and
+// parser share (keyword names, name origins, default transition) and the four run modes.
+#pragma once
+
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/Md5.h"
+#include "driver/SourceLocation.h"
+
+class Design;
+class Preprocessor;
+class Session;
+class SourceFile;
+class SourceSet;
+struct NameOrigin;
+namespace VLX {
+class GenericExpr;
+}
+
+class CompilationUnit {
+public:
+    explicit CompilationUnit(Session* session);
+    ~CompilationUnit();
+    CompilationUnit(const CompilationUnit&) = delete;
+    CompilationUnit& operator=(const CompilationUnit&) = delete;
+
+    SourceSet* sourceSet(bool create);
+    Session& session() const { return *session_; }
+    Preprocessor* preprocessor() const { return preprocessor_.get(); }
+    Design* design() const { return design_.get(); }
+    bool isAmsMode() const;
+    bool floatingPointChecking() const;
+    SourceFile* currentFile() const { return currentFile_; }
+    bool overrideMode() const { return overrideMode_; }
+
+    // Keyword names the scanner met (read by the module resolver).
+    void markName(const std::string& text) { keywordNames_[text] = 1; }
+    bool isKeywordName(const std::string& text) const { return keywordNames_.count(text) != 0; }
+    bool isCompiledFile(const std::string& path) const { return compiledFiles_.count(path) != 0; }
+
+    // Where the scanner produced an interned name; keyed by the name's address.
+    void recordNameOrigin(const void* name, int line, const char* fileName);
+    bool findNameOrigin(const void* name, NameOrigin& origin) const;
+    void clearNameTables();
+
+    void setDefaultTransition(VLX::GenericExpr* expression, const SourceLocation& location);
+    double defaultTransition();
+
+    // Passes.
+    void prepare();
+    void beginHash();
+    void hashFile(SourceFile* file);
+    void hashText(const char* text);
+    void hashBytes(const char* bytes, size_t length);
+    const std::string& finishHash();
+    const std::string& hashTextValue() const { return hashText_; }
+    bool compile(bool overrideMode);
+    bool compileSources(SourceSet* set);
+    bool compileFile(SourceFile* file, bool libraryFile);
+    bool listHashes(bool overrideMode, std::vector<std::string>& hashes);
+    bool preprocess(std::ostream& out);
+    // False when a file could not be protected (each failure is reported where it happens).
+    bool protectSources();
+
+private:
+    void destroyDesign();
+
+    Session* session_;
+    std::map<std::string, int> keywordNames_;
+    double defaultTransition_ = 0.0;
+    std::map<int, double> pendingDefaultTransitions_;
+    struct Origin {
+        int line;
+        const char* fileName;
+    };
+    std::map<const void*, Origin> nameOrigins_;
+    std::map<const void*, std::unique_ptr<char[]>> fileNameCopies_;
+    std::map<std::string, int> compiledFiles_;
+    SourceFile* currentFile_ = nullptr;
+    bool overrideMode_ = false;
+    std::unique_ptr<SourceSet> topSet_;
+    std::unique_ptr<Preprocessor> preprocessor_;
+    std::unique_ptr<Design> design_;
+    Md5Context md5_{};
+    std::string hashText_;
+};

@@ -1,0 +1,31 @@
+// The directories searched for the files named by include directives.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class IncludePath {
+public:
+    IncludePath() : userDirs_{"."} {}
+
+    // Appends every ";"-separated part that names an existing directory.
+    void addSystemDirectories(const std::string& text);
+    // Appends the directory when it exists; false and no change otherwise.
+    bool addUserDirectory(const std::string& directory);
+    bool findInUserDirs(const std::string& name, std::string& outPath) const;
+    bool findInSystemDirs(const std::string& name, std::string& outPath) const;
+    void toString(std::string& out) const;
+
+    const std::vector<std::string>& systemDirs() const { return systemDirs_; }
+    const std::vector<std::string>& userDirs() const { return userDirs_; }
+
+private:
+    static bool findIn(const std::vector<std::string>& dirs, const std::string& name,
+                       std::string& outPath);
+
+    std::vector<std::string> systemDirs_;
+    std::vector<std::string> userDirs_;
+};
+
+// True when the name begins with "/" or "\", or with a letter, ":" and "/" or "\".
+bool isAbsoluteFileName(const std::string& name);

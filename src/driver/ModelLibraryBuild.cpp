@@ -1,0 +1,62 @@
+// The build step after a compile run: opens the work area's model library, selects the stored
+// modules to build and has the library compile and link them.
+#include "driver/ModelLibraryBuild.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/AmsConfig.h"
+#include "driver/ConsoleReport.h"
+#include "driver/ModuleDatabase.h"
+#include "driver/PathHelpers.h"
+
+namespace {
+
+constexpr unsigned kSelectedForPlatformCompile = 0x10;
+
+const char* const kRuleLine =
+    "    ============================================================================\n";
+
+}  // namespace
+
+bool buildModelLibrary() {
+    const AmsConfig& config = AmsConfig::global();
+    std::string parent;
+    directoryOfPath(config.workingDirectory, &parent, nullptr);
+    std::string directory = makeAbsolutePath(parent);
+
+    if (config.develCacheMode) {
+        std::string notice = kRuleLine;
+        notice += "\n";
+        notice += "       ********* Verilog source cache is running in DEVELOPER mode. *********\n";
+        notice += "\n";
+        notice += kRuleLine;
+        writeToStandardError(notice);
+    }
+
+    auto library = std::make_unique<VLX::ModuleDatabase>(directory, "analog_files", "custom_c",
+                                                         false, false, false);
+    library->setLibraryIndex(0);
+    library->setForce(true);
+    library->setDevelCache(config.develCacheMode);
+
+    std::vector<VLX::ModuleDescriptor*> descriptors;
+    std::string errorText;
+    bool answer = false;
+    if (!library->open(descriptors, errorText)) {
+        writeToStandardError(errorText + "\n");
+    } else {
+        std::vector<VLX::ModuleDescriptor*> selected;
+        for (VLX::ModuleDescriptor* descriptor : descriptors)
+            if (descriptor->flags & kSelectedForPlatformCompile) selected.push_back(descriptor);
+        if (!library->platformCompile(selected, writeToStandardError, errorText))
+            writeToStandardError(errorText + "\n");
+        else
+            answer = true;
+    }
+    // The descriptors are the caller's, also when the build failed.
+    for (VLX::ModuleDescriptor* descriptor : descriptors) delete descriptor;
+    return answer;
+}

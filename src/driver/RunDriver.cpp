@@ -1,0 +1,119 @@
+// The run driver: session creation from the configuration, the command line, and the one run
+// mode of the run, in the fixed order protect / preprocess / hash listing / compile.
+#include "driver/RunDriver.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "config/AmsConfig.h"
+#include "driver/CompilationUnit.h"
+#include "driver/Session.h"
+#include "driver/VersionInfo.h"
+#include "workdb/CppSQLite3Exception.h"
+
+namespace {
+
+std::string prescan(int argc, const char* const* argv, const char* option) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], option) == 0) return i + 1 < argc ? argv[i + 1] : std::string();
+    }
+    return std::string();
+}
+
+}  // namespace
+
+std::string prescanAmsWork(int argc, const char* const* argv) {
+    return prescan(argc, argv, "-amswork");
+}
+
+std::string prescanSession(int argc, const char* const* argv) {
+    return prescan(argc, argv, "-session");
+}
+
+std::unique_ptr<Session> createSession(int argc, const char* const* argv, const std::string& home,
+                                       const std::string& searchPath,
+                                       const HostCallbacks* callbacks, bool disableAms,
+                                       bool openDatabase) {
+    std::string sessionName = prescanSession(argc, argv);
+    std::string workDir = prescanAmsWork(argc, argv);
+    AmsConfig& config = AmsConfig::global();
+    // A configuration that cannot be read at all (a file that cannot be opened, a reference
+    // that refers back to itself) has been reported by the reader; the run stops there.
+    if (!readConfiguration(workDir, sessionName, searchPath.c_str(), {}, std::string(), config,
+                           false))
+        return nullptr;
+    auto session = std::make_unique<Session>(home, callbacks, false, openDatabase);
+    CompilerOptions& options = session->options();
+    options.setNewPreprocessor(config.newPreprocessor);
+    options.settings().fromConfiguration(config);
+    if (config.disableAms != 0 || disableAms) options.settings().setAmsEnabled(false);
+    return session;
+}
+
+int runCompiler(int argc, const char* const* argv, const HostCallbacks* callbacks,
+                const std::string& programPath, const std::string& home,
+                const std::string& searchPath, bool disableAms) {
+    int status = 1;
+    std::unique_ptr<Session> session;
+    try {
+        session = createSession(argc, argv, home, searchPath, callbacks, disableAms, true);
+        if (!session) return 1;
+        CompilerOptions& options = session->options();
+        const std::string& banner = versionInfo().banner;
+
+        if (!options.parse(argc, argv) ||
+            (options.inputFiles().empty() && !options.distribute())) {
+            session->sendMessage(banner);
+            session->sendMessage(usageText(programPath));
+            return status;
+        }
+
+        session->workDatabase().setSecured(options.encryptWorkDatabase() && options.distribute());
+        session->prepare();
+        std::vector<std::unique_ptr<CompilationUnit>> units = session->createUnits();
+        bool bannerShown = false;
+        if (!units.empty()) {
+            if (!options.noBanner() && !options.simulatorMode()) {
+                session->sendMessage(banner);
+                bannerShown = true;
+            }
+            status = 0;
+            if (options.encryptSources()) {
+                status = session->protectAll(units);
+            } else if (options.preprocessOnly()) {
+                status = session->preprocessAll(units, options.tFlag());
+            } else if (options.hashListing()) {
+                std::vector<std::string> hashes;
+                status = session->hashAll(units, hashes);
+                for (const std::string& hash : hashes)
+                    std::fprintf(stdout, "Hash Code : %s\n", hash.c_str());
+                std::fflush(stdout);
+            } else {
+                status = session->compileAll(units);
+            }
+            units.clear();
+        }
+
+        if (options.distribute() && !options.encryptSources()) {
+            if (!bannerShown && !options.noBanner() && !options.simulatorMode())
+                session->sendMessage(banner);
+            session->sendMessage("Making the database ready for distribution.\n");
+            session->workDatabase().stripForDistribution();
+        }
+    } catch (const std::exception& error) {
+        // Library failures outside the modes (database, file system) end the run here.
+        std::string text = std::string("Error: ") + error.what() + "\n";
+        if (session)
+            session->sendMessage(text);
+        else
+            std::fputs(text.c_str(), stdout);
+        status = 1;
+    } catch (const CppSQLite3Exception& error) {
+        std::fprintf(stderr, "%d:%s\n", error.errorCode(), error.errorMessage());
+        status = 1;
+    } catch (int thrown) {
+        status = thrown;
+    }
+    return status;
+}

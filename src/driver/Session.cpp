@@ -1,0 +1,204 @@
+// The session of one run: construction from the configuration, message routing through host
+// callback 0, and the four run modes over the compilation units.
+#include "driver/Session.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "config/AmsConfig.h"
+#include "driver/CompilationUnit.h"
+#include "driver/CompilerError.h"
+#include "driver/ModelLibraryBuild.h"
+#include "driver/SourceSet.h"
+#include "driver/VersionInfo.h"
+#include "workdb/CppSQLite3Exception.h"
+
+namespace {
+
+void reportDatabaseError(const CppSQLite3Exception& error) {
+    std::fprintf(stderr, "%d:%s\n", error.errorCode(), error.errorMessage());
+    std::fflush(stderr);
+}
+
+std::string configuredDatabasePath() {
+    const std::string& path = AmsConfig::global().designDatabase;
+    return path.empty() ? std::string("work.db") : path;
+}
+
+}  // namespace
+
+Session::Session(const std::string& home, const HostCallbacks* callbacks, bool forceAms,
+                 bool openDatabase)
+    : callbacks_(callbacks), workDatabase_(configuredDatabasePath()) {
+    options_ = std::make_unique<CompilerOptions>();
+    options_->setHomeDirectory(home);
+    includePath_.addSystemDirectories(home + "/verilogams/include");
+    versionText_ = versionInfo().version + "." + versionInfo().buildDate;
+    if (openDatabase) workDatabase_.openOrCreate();
+    forceAms_ = forceAms;
+}
+
+Session::~Session() {
+    options_.reset();
+    try {
+        workDatabase_.close();
+    } catch (const CppSQLite3Exception& error) {
+        // A destructor must not throw: report the database error as the database layer does.
+        std::fprintf(stderr, "%d:%s\n", error.errorCode(), error.errorMessage());
+    }
+}
+
+bool Session::isAmsMode() const { return forceAms_ || options_->settings().amsEnabled(); }
+
+bool Session::prepare() {
+    for (const std::string& dir : options_->includeDirs()) includePath_.addUserDirectory(dir);
+    if (options_->allCurrentsForOutput()) options_->settings().setNoNodeAliasing(true);
+    return true;
+}
+
+std::vector<std::unique_ptr<CompilationUnit>> Session::createUnits() {
+    std::vector<std::unique_ptr<CompilationUnit>> units;
+    const std::vector<std::string>& inputs = options_->inputFiles();
+    if (options_->settings().verilogSourceFlow()) {
+        if (inputs.empty()) return units;
+        units.push_back(std::make_unique<CompilationUnit>(this));
+        SourceSet* set = units.back()->sourceSet(true);
+        for (const std::string& input : inputs) set->add(input);
+        return units;
+    }
+    for (const std::string& input : inputs) {
+        units.push_back(std::make_unique<CompilationUnit>(this));
+        units.back()->sourceSet(true)->add(input);
+    }
+    return units;
+}
+
+bool Session::overrideMode() const {
+    return !options_->settings().paramOverrides().empty() ||
+           !options_->settings().moduleSuffixes().empty();
+}
+
+void Session::sendMessage(const std::string& text) const {
+    if (callbacks_ && callbacks_->message) callbacks_->message(text);
+}
+
+void Session::vstatus(int level, const char* format, va_list args) {
+    if (level > options_->statusLevel()) return;
+    std::string text;
+    formatMessage(text, "", nullptr, format, args);
+    sendMessage(text);
+}
+
+void Session::status(int level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    vstatus(level, format, args);
+    va_end(args);
+}
+
+void Session::vwarning(int level, const DiagnosticLocation* location, const char* format,
+                       va_list args) {
+    if (level > options_->warningLevel()) return;
+    std::string text;
+    formatMessage(text, "Warning: ", location, format, args);
+    sendMessage(text);
+}
+
+void Session::warning(int level, const DiagnosticLocation* location, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    vwarning(level, location, format, args);
+    va_end(args);
+}
+
+// Library exceptions (database, file system) end the mode with status 1, the same way as a
+// compile error; database errors are written as the database layer writes them (code ":"
+// message on standard error).
+#define VLX_CATCH_MODE_ERRORS(answer)                                           \
+    catch (const VLX::CompilerError& error) {                                   \
+        sendMessage(error.what());                                              \
+        answer = 1;                                                             \
+    }                                                                           \
+    catch (int thrown) {                                                        \
+        answer = thrown;                                                        \
+    }                                                                           \
+    catch (const std::exception& error) {                                       \
+        sendMessage(std::string("Error: ") + error.what() + "\n");              \
+        answer = 1;                                                             \
+    }                                                                           \
+    catch (const CppSQLite3Exception& error) {                                  \
+        reportDatabaseError(error);                                             \
+        answer = 1;                                                             \
+    }
+
+int Session::compileAll(std::vector<std::unique_ptr<CompilationUnit>>& units) {
+    int answer = 0;
+    try {
+        bool override = overrideMode();
+        bool ok = true;
+        for (auto& unit : units) {
+            ok = unit->compile(override);
+            if (!ok) break;
+        }
+        if (ok && !options_->simulatorMode()) ok = buildModelLibrary();
+        answer = ok ? 0 : 1;
+    }
+    VLX_CATCH_MODE_ERRORS(answer)
+    return answer;
+}
+
+int Session::hashAll(std::vector<std::unique_ptr<CompilationUnit>>& units,
+                     std::vector<std::string>& hashes) {
+    int answer = 0;
+    try {
+        bool override = overrideMode();
+        for (auto& unit : units) unit->listHashes(override, hashes);
+    }
+    VLX_CATCH_MODE_ERRORS(answer)
+    return answer == 0 ? 0 : 1;
+}
+
+bool Session::openPreprocessOutput(std::ostream*& stream, std::unique_ptr<std::ostream>& fileStream) {
+    if (stream) return true;
+    const std::string& file = options_->preprocessOutputFile();
+    if (file.empty()) {
+        stream = &std::cout;
+        return true;
+    }
+    auto out = std::make_unique<std::ofstream>(file, std::ios::out | std::ios::trunc);
+    if (!out->is_open()) raiseError("Unable to open %s for write.", file.c_str());
+    stream = out.get();
+    fileStream = std::move(out);
+    return true;
+}
+
+int Session::preprocessAll(std::vector<std::unique_ptr<CompilationUnit>>& units, bool /*tFlag*/) {
+    std::ostream* stream = nullptr;
+    std::unique_ptr<std::ostream> fileStream;
+    try {
+        openPreprocessOutput(stream, fileStream);
+    } catch (const VLX::CompilerError& error) {
+        sendMessage(error.what());
+        return 1;
+    }
+    int answer = 0;
+    try {
+        bool ok = true;
+        for (auto& unit : units) {
+            ok = unit->preprocess(*stream);
+            if (!ok) break;
+        }
+        answer = ok ? 0 : 1;
+    }
+    VLX_CATCH_MODE_ERRORS(answer)
+    stream->flush();
+    fileStream.reset();  // flushes and closes the file, also after an error
+    return answer;
+}
+
+int Session::protectAll(std::vector<std::unique_ptr<CompilationUnit>>& units) {
+    bool ok = true;
+    for (auto& unit : units) ok = unit->protectSources() && ok;
+    return ok ? 0 : 1;
+}

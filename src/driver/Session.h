@@ -1,0 +1,86 @@
+// One run of the compiler: the options, the include path and the work database, the host
+// callbacks through which every message leaves, and the four run modes.
+#pragma once
+
+#include <cstdarg>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/CompilerOptions.h"
+#include "driver/HostCallbacks.h"
+#include "driver/IncludePath.h"
+#include "driver/Messages.h"
+#include "workdb/WorkDatabase.h"
+
+class CompilationUnit;
+
+class Session {
+public:
+    Session(const std::string& home, const HostCallbacks* callbacks, bool forceAms,
+            bool openDatabase);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Applies the parsed options to the include path and the settings; always true.
+    bool prepare();
+    std::vector<std::unique_ptr<CompilationUnit>> createUnits();
+
+    // 0 when every input file was protected, 1 when one of them could not be.
+    int protectAll(std::vector<std::unique_ptr<CompilationUnit>>& units);
+    int preprocessAll(std::vector<std::unique_ptr<CompilationUnit>>& units, bool tFlag);
+    int hashAll(std::vector<std::unique_ptr<CompilationUnit>>& units,
+                std::vector<std::string>& hashes);
+    int compileAll(std::vector<std::unique_ptr<CompilationUnit>>& units);
+    // Chooses the preprocessed-output stream: the given one, standard output, or a new file
+    // (owned through fileStream). Raises a compile error when the file cannot be opened.
+    bool openPreprocessOutput(std::ostream*& stream, std::unique_ptr<std::ostream>& fileStream);
+
+    // Messages through host callback 0, filtered by the -V and -W levels.
+    void vstatus(int level, const char* format, va_list args);
+    void status(int level, const char* format, ...) VLX_PRINTF(3, 4);
+    void vwarning(int level, const DiagnosticLocation* location, const char* format,
+                  va_list args);
+    void warning(int level, const DiagnosticLocation* location, const char* format, ...)
+        VLX_PRINTF(4, 5);
+    // Sends one complete text to host callback 0 when the entry is set.
+    void sendMessage(const std::string& text) const;
+
+    bool isAmsMode() const;
+    bool isStrict() const { return options_->strict(); }
+    bool allVariablesForOutput() const { return options_->allVariablesForOutput(); }
+    bool allCurrentsForOutput() const { return options_->allCurrentsForOutput(); }
+    bool createVerilogXml() const { return options_->createVerilogXml(); }
+    bool fastCompact() const { return options_->fastCompact(); }
+    bool floatingPointChecking() const { return options_->floatingPointChecking(); }
+    int genvarUnrollDepth() const { return options_->unrollDepth(); }
+    int statusLevel() const { return options_->statusLevel(); }
+    IncludePath& includePath() { return includePath_; }
+    const CompilerSettings::OverrideMap& paramOverrides() const {
+        return options_->settings().paramOverrides();
+    }
+    const CompilerSettings::OverrideMap& controlParamOverrides() const {
+        return options_->settings().controlParamOverrides();
+    }
+    const CompilerSettings::SuffixMap& moduleSuffixes() const {
+        return options_->settings().moduleSuffixes();
+    }
+
+    CompilerOptions& options() { return *options_; }
+    const CompilerOptions& options() const { return *options_; }
+    WorkDatabase& workDatabase() { return workDatabase_; }
+    const HostCallbacks* callbacks() const { return callbacks_; }
+    const std::string& versionText() const { return versionText_; }
+
+private:
+    bool overrideMode() const;
+
+    bool forceAms_ = false;
+    const HostCallbacks* callbacks_;
+    std::string versionText_;
+    std::unique_ptr<CompilerOptions> options_;
+    IncludePath includePath_;
+    WorkDatabase workDatabase_;
+};

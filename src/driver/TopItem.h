@@ -1,0 +1,35 @@
+// The base of top-level items (modules, analog functions, paramsets): a name and the scope
+// operations that give symbol kinds, array sizes and data-flow tables.
+#pragma once
+
+#include "driver/VerilogaItem.h"
+
+namespace VLX {
+
+class TempNameRegistry;
+class VarDepState;
+
+class TopItem : public VerilogaItem {
+public:
+    TopItem(ParseContext* context, const char* name, TopItem* parent,
+            const SourceLocation& location)
+        : VerilogaItem(context, parent, location), name_(name) {}
+    ~TopItem() override = default;
+
+    const char* name() const { return name_; }
+
+    virtual TempNameRegistry* scopeNameSets() { return nullptr; }
+    virtual VarDepState* cloneVarDepState(const VarDepState* /*state*/) { return nullptr; }
+    virtual VarDepState* newVarDepState(TempNameRegistry* /*registry*/,
+                                        const VarDepState* /*copyFrom*/) {
+        return nullptr;
+    }
+    // Symbol kind of the name in this scope; 0 when there is no such symbol.
+    virtual int getSymbolKind(const char* /*name*/) const { return 0; }
+    virtual int arraySize(const char* /*name*/) const { return 0; }
+
+private:
+    const char* name_;  // interned per compilation unit; not owned
+};
+
+}  // namespace VLX

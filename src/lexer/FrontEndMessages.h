@@ -1,0 +1,23 @@
+// The scanner's own messages (include lines, includes, unrecognised characters, unterminated
+// literals, comments and map-file statements, begin_keywords versions). Each operation formats
+// its text, passing file names and token texts as arguments of "%s"/"%c"/"%d" and never as a
+// format, and hands it to the parse context's reporters: errors are thrown as
+// VLX::CompilerError located at the current token, warnings are level-1 warnings there. The
+// messages of the macro processor and of the directive rules are in MacroMessages.h.
+#pragma once
+
+#include <string>
+
+class ParseContext;
+
+[[noreturn]] void errIncludeStringCount(ParseContext& context, int count);
+[[noreturn]] void errIncludeNeedsString(ParseContext& context);
+[[noreturn]] void errIncludeNotFound(ParseContext& context, const std::string& name, const std::string& searchPath);
+[[noreturn]] void errRecursiveInclude(ParseContext& context, const std::string& name, const std::string& chain);
+[[noreturn]] void errUnrecognizedChar(ParseContext& context, char c);
+[[noreturn]] void errUnterminatedString(ParseContext& context, const std::string& text);
+[[noreturn]] void errUnterminatedComment(ParseContext& context);
+[[noreturn]] void errUnterminatedMapStatement(ParseContext& context);
+[[noreturn]] void errUnterminatedSpecify(ParseContext& context);
+[[noreturn]] void errMapFileStatement(ParseContext& context);
+void errBeginKeywordUnsupported(ParseContext& context, const std::string& text);

@@ -1,0 +1,62 @@
+// Text macros: body assembly, formal arguments and expansion with bound arguments.
+#include "lexer/MacroDefinition.h"
+
+namespace VLX {
+namespace Macro {
+
+namespace {
+// Ids of definitions, counted over the whole run; a use remembers the id of the definition it
+// was bound to, so that a redefinition under the same name is noticed.
+int g_nextDefinitionId = 0;
+} // namespace
+
+Definition::Definition(int kind, std::string name)
+    : m_id(g_nextDefinitionId++), m_kind(static_cast<unsigned char>(kind)), m_name(std::move(name))
+{
+}
+
+void Definition::appendItem(std::unique_ptr<Item> item)
+{
+    m_lastItem = item.get();
+    m_body.push_back(std::move(item));
+}
+
+void Definition::appendText(Preprocessor* pp, const std::string& text)
+{
+    if (m_lastItem && m_lastItem->kind() == Item::Text) {
+        static_cast<TextItem*>(m_lastItem)->append(text);
+        return;
+    }
+    appendItem(std::make_unique<TextItem>(pp, text));
+}
+
+const FormalArgument* Definition::findFormal(const std::string& name) const
+{
+    auto it = m_formals.find(name);
+    return it == m_formals.end() ? nullptr : it->second.get();
+}
+
+const FormalArgument* Definition::addFormal(const std::string& name)
+{
+    if (m_formals.count(name))
+        return nullptr;
+    auto formal = std::make_unique<FormalArgument>(formalCount(), name);
+    const FormalArgument* raw = formal.get();
+    m_formals.emplace(name, std::move(formal));
+    return raw;
+}
+
+void Definition::expand(ParseContext* context, std::string& out, const std::vector<std::unique_ptr<TextItem>>& arguments)
+{
+    Bindings bindings;
+    for (auto& entry : m_formals) {
+        size_t index = static_cast<size_t>(entry.second->index());
+        if (index < arguments.size())
+            bindings[entry.second.get()] = arguments[index].get();
+    }
+    for (auto& item : m_body)
+        item->expand(context, out, &bindings);
+}
+
+} // namespace Macro
+} // namespace VLX

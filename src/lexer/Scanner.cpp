@@ -1,0 +1,811 @@
+// The scanner object: input and working directory, token delivery, source-line capture, the
+// include chain, macro-use expansion into the input, line markers, and the decisions of the
+// keyword rules together with their messages.
+#include "lexer/Scanner.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "config/AmsConfig.h"
+#include "driver/CompilationUnit.h"
+#include "driver/CompilerError.h"
+#include "driver/IncludePath.h"
+#include "driver/Messages.h"
+#include "driver/PathHelpers.h"
+#include "driver/Session.h"
+#include "driver/SourceFile.h"
+#include "lexer/FrontEndMessages.h"
+#include "lexer/MacroDefinition.h"
+#include "lexer/MacroItem.h"
+#include "lexer/MacroMessages.h"
+#include "lexer/Preprocessor.h"
+#include "lexer/TextBufferNode.h"
+#include "parser/ParseContext.h"
+#include "parser/SemanticValue.h"
+#include "parser/Tokens.h"
+#include "workdb/SourceProtection.h"
+
+namespace VLX {
+
+namespace {
+
+Preprocessor* unitPreprocessor(ParseContext* context)
+{
+    if (context == nullptr) return nullptr;
+    return context->unit().preprocessor();
+}
+
+const std::string& emptyText()
+{
+    static const std::string empty;
+    return empty;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Construction, destruction, input
+// ---------------------------------------------------------------------------------------------
+
+Scanner::Scanner(ParseContext* context, const std::string& fileName, Scanner* parent, TextBufferNode* echoBuffer)
+    : vlx_vcFlexLexer(static_cast<std::istream*>(nullptr), static_cast<std::ostream*>(nullptr)),
+      m_fileName(std::make_shared<const std::string>(fileName))
+{
+    m_tokenLocation = SourceLocation();
+    m_fileKind = AmsConfig::global().fileKind(fileName);
+    reset(context, parent);
+    set_debug(0);
+    m_echoBuffer = echoBuffer;
+    m_useDeliveredText = true;
+}
+
+void Scanner::reset(ParseContext* context, Scanner* parent)
+{
+    m_endifJustSeen = false;
+    m_macroUseInInclude = false;
+    m_inputBorrowed = false;
+    m_echo = false;
+    m_context = context;
+    m_parent = parent;
+    m_includeDepth = parent ? parent->m_includeDepth + 1 : 0;
+    m_preprocessor = unitPreprocessor(context);
+    m_column = 1;
+    m_line = 1;
+    m_conditionalDepth = 0;
+    m_savedDirectory.clear();
+    m_input = nullptr;
+    m_child.reset();
+    m_lastToken = 0;
+    m_hasPendingFunction = false;
+    m_inConnectRules = false;
+    m_inModule = false;
+    m_savedStartCondition = -1;
+    m_includeStringCount = -1;
+    m_inBlockComment = false;
+}
+
+Scanner::~Scanner()
+{
+    for (char* line : m_sourceLines) std::free(line);
+    m_sourceLines.clear();
+    if (!m_inputBorrowed) delete m_input;
+    m_input = nullptr;
+    m_child.reset();
+}
+
+void Scanner::changeIntoFileDirectory()
+{
+    std::error_code ec;
+    m_savedDirectory = std::filesystem::current_path(ec).string();
+    std::string directory;
+    directoryOfPath(*m_fileName, &directory, nullptr);
+    if (!directory.empty()) std::filesystem::current_path(directory, ec);
+}
+
+void Scanner::restoreWorkingDirectory()
+{
+    if (m_savedDirectory.empty()) return;
+    std::error_code ec;
+    std::filesystem::current_path(m_savedDirectory, ec);
+}
+
+bool Scanner::open()
+{
+    setStartCondition(SC_INITIAL);
+    m_deliveredText.clear();
+    m_useDeliveredText = true;
+    if (!m_echo && m_echoBuffer != nullptr) {
+        // The parse after a hash pass reads the preprocessed text kept for this file.
+        changeIntoFileDirectory();
+        if (!m_inputBorrowed) delete m_input;
+        m_input = TextBufferNode::readStream(m_echoBuffer);
+        m_inputBorrowed = true;
+        yyrestart(m_input);
+    } else if (m_input != nullptr) {
+        m_input->clear();
+        m_input->seekg(0, std::ios::beg);
+        yyrestart(m_input);
+    } else {
+        std::error_code ec;
+        std::string saved = std::filesystem::current_path(ec).string();
+        auto file = std::make_unique<std::ifstream>(*m_fileName, std::ios::in | std::ios::binary);
+        if (!file->is_open()) raiseError("unable to open file '%s'\n", m_fileName->c_str());
+        std::unique_ptr<std::istream> input;
+        if (isEncryptedSourceName(m_fileName->c_str())) {
+            // Decrypted before the directory changes, so that a relative name still resolves.
+            file.reset();
+            std::string text;
+            if (!readEncryptedSource(*m_fileName, text))
+                raiseError("Unable to decrypt encrypted file '%s'\n", m_fileName->c_str());
+            input = std::make_unique<std::istringstream>(std::move(text), std::ios::in | std::ios::binary);
+        } else {
+            input = std::move(file);
+        }
+        changeIntoFileDirectory();
+        m_savedDirectory = saved;
+        m_input = input.release();
+        m_inputBorrowed = false;
+        yyrestart(m_input);
+    }
+    startLineCapture();
+    return true;
+}
+
+bool Scanner::close()
+{
+    restoreWorkingDirectory();
+    m_savedDirectory.clear();
+    for (char* line : m_sourceLines) std::free(line);
+    m_sourceLines.clear();
+    if (!m_inputBorrowed) delete m_input;
+    m_input = nullptr;
+    m_tokenLocation = SourceLocation();
+    m_child.reset();
+    m_hasPendingFunction = false;
+    m_inConnectRules = false;
+    m_inModule = false;
+    m_inBlockComment = false;
+    m_lastToken = 0;
+    m_column = 1;
+    m_line = 1;
+    m_conditionalDepth = 0;
+    m_elseSeen.clear();
+    m_savedStartCondition = -1;
+    m_includeStringCount = -1;
+    m_includeName.clear();
+    m_endifJustSeen = false;
+    m_macroUseInInclude = false;
+    return true;
+}
+
+void Scanner::setEchoStream(std::ostream* out)
+{
+    m_echoStream = out;
+    if (out != nullptr) yyout.rdbuf(out->rdbuf());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tokens
+// ---------------------------------------------------------------------------------------------
+
+int Scanner::nextToken(SemanticValue* value, SourceLocation* location)
+{
+    m_value = value;
+    int token = yylex();
+    m_lastToken = token;
+    if (location != nullptr) *location = m_tokenLocation;
+    return token;
+}
+
+int Scanner::nextTokenForEcho(SemanticValue* value)
+{
+    m_value = value;
+    int token = yylex();
+    m_lastToken = token;
+    return token;
+}
+
+void Scanner::echoText(const char* text, int leadingBlanks, int trailingBlanks)
+{
+    if (!echoEnabled()) return;
+    std::string piece(static_cast<size_t>(leadingBlanks > 0 ? leadingBlanks : 0), ' ');
+    piece += text;
+    piece.append(static_cast<size_t>(trailingBlanks > 0 ? trailingBlanks : 0), ' ');
+    m_echoBuffer->append(piece.data(), piece.size());
+}
+
+void Scanner::setValueText(const char* text)
+{
+    if (m_value != nullptr) m_value->text = text;
+}
+
+void Scanner::setValueInt(int value)
+{
+    if (m_value != nullptr) m_value->integer = value;
+}
+
+void Scanner::setValuePointer(void* pointer)
+{
+    if (m_value != nullptr) m_value->pointer = pointer;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accessors
+// ---------------------------------------------------------------------------------------------
+
+const std::string& Scanner::fileName() const
+{
+    return m_fileName ? *m_fileName : emptyText();
+}
+
+const char* Scanner::sourceLine(int n) const
+{
+    if (n < 1 || static_cast<size_t>(n) > m_sourceLines.size()) return nullptr;
+    return m_sourceLines[static_cast<size_t>(n - 1)];
+}
+
+void Scanner::saveSourceLine(const char* text)
+{
+    m_sourceLines.push_back(strdup(text));
+}
+
+std::string Scanner::moduleScope() const
+{
+    for (const Scanner* s = this; s != nullptr; s = s->m_parent)
+        if (!s->m_moduleScope.empty()) return s->m_moduleScope;
+    return std::string();
+}
+
+std::string Scanner::inheritedFileName() const
+{
+    for (const Scanner* s = this; s != nullptr; s = s->m_parent)
+        if (s->m_fileName && !s->m_fileName->empty()) return *s->m_fileName;
+    return std::string();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rule support
+// ---------------------------------------------------------------------------------------------
+
+void Scanner::advanceTokenLocation()
+{
+    m_useDeliveredText = false;
+    m_tokenLocation.beginFile = m_fileName;
+    m_tokenLocation.endFile = m_fileName;
+    m_tokenLocation.beginLine = m_line;
+    m_tokenLocation.endLine = m_line;
+    m_tokenLocation.beginColumn = m_column;
+    m_column += YYLeng();
+    m_tokenLocation.endColumn = m_column - 1;
+    m_tokenLocation.conditionalDepth = m_conditionalDepth;
+}
+
+void Scanner::captureLine(bool withTerminator)
+{
+    std::string text(YYText(), static_cast<size_t>(YYLeng()));
+    if (withTerminator && !text.empty() && text[0] != '\r' && text[0] != '\n') {
+        text.pop_back();
+        if (text.size() > 1 && text.back() == '\r') text.pop_back();
+    }
+    saveSourceLine(text.c_str());
+    m_column = 1;
+    if (!withTerminator && m_includeDepth > 0) m_line += 1;
+}
+
+void Scanner::enterInitial() { setStartCondition(SC_INITIAL); }
+void Scanner::enterIncludeArg() { setStartCondition(SC_INCLUDE_ARG); }
+void Scanner::enterMacroArgs() { setStartCondition(SC_MACRO_ARGS); }
+
+void Scanner::startLineCapture()
+{
+    setStartCondition(SC_INITIAL);
+    pushStartCondition(SC_SOURCE_LINE);
+}
+
+void Scanner::resumeLineCapture()
+{
+    if (startCondition() != SC_SOURCE_LINE) pushStartCondition(SC_SOURCE_LINE);
+}
+
+void Scanner::pushBackText(const std::string& text)
+{
+    for (size_t i = text.size(); i > 0; --i) pushBackChar(text[i - 1]);
+}
+
+int Scanner::decimalValue(const char* text)
+{
+    std::string digits;
+    for (const char* p = text; *p; ++p)
+        if (*p != '_') digits += *p;
+    return std::atoi(digits.c_str());
+}
+
+bool Scanner::isEchoMode() const
+{
+    return m_context != nullptr && (m_context->mode() & 1) != 0;
+}
+
+SourceLocation& Scanner::tokenLocation(SourceLocation& out, int tokenCode)
+{
+    out = m_tokenLocation;
+    int column = tokenCode == -2 ? m_column : m_column - YYLeng();
+    if (column < 0) column = 0;
+    out.beginLine = m_line;
+    out.beginColumn = column;
+    out.endFile = out.beginFile;
+    out.endLine = out.beginLine;
+    out.endColumn = out.beginColumn;
+    out.conditionalDepth = m_conditionalDepth;
+    m_lastToken = tokenCode;
+    return out;
+}
+
+int Scanner::handleNewline()
+{
+    m_endifJustSeen = false;
+    bool included = false;
+    bool lineAdvanced = false;
+    switch (startCondition()) {
+    case SC_INCLUDE_ARG:
+        if (m_includeStringCount == 1) {
+            m_line += 1;
+            lineAdvanced = true;
+            include(m_includeName);
+            setStartCondition(SC_INITIAL);
+            included = true;
+        } else {
+            errIncludeStringCount(*m_context, m_includeStringCount);
+        }
+        break;
+    case SC_DEFINE_NAME:
+        Macro::errDefineSyntax(m_context, "No identifier found.");
+    case SC_DEFINE_BODY:
+        m_preprocessor->endDefinition(m_context);
+        setStartCondition(SC_INITIAL);
+        break;
+    case SC_IFDEF_NAME:
+        Macro::errIfdefNeedsIdentifier(m_context);
+    case SC_IFNDEF_NAME:
+        Macro::errIfndefNeedsIdentifier(m_context);
+    case SC_ELSIF_NAME:
+        Macro::errElsifNeedsIdentifier(m_context);
+    case SC_UNDEF_NAME:
+        popStartCondition();
+        break;
+    case SC_STRING_LITERAL:
+        errUnterminatedString(*m_context, m_literalText);
+    default:
+        break;
+    }
+    if (!lineAdvanced) m_line += 1;
+    if (included) echoText(YYText());
+    resumeLineCapture();
+    if (isEchoMode()) return TOKEN_ECHO;
+    if (included) return TOKEN_END;
+    return -1;
+}
+
+int Scanner::handleEndOfFile()
+{
+    switch (startCondition()) {
+    case SC_BLOCK_COMMENT:
+        errUnterminatedComment(*m_context);
+    case SC_LIBRARY_STATEMENT:
+    case SC_PATH_LIST:
+        errUnterminatedMapStatement(*m_context);
+    case SC_UDP_TABLE:
+        errUnterminatedSpecify(*m_context);
+    default:
+        break;
+    }
+    if (m_endifJustSeen) {
+        echoText("\n");
+        m_endifJustSeen = false;
+    }
+    if (startCondition() == SC_DEFINE_BODY) {
+        m_preprocessor->endDefinition(m_context);
+        setStartCondition(SC_INITIAL);
+    }
+    if (startCondition() != SC_MACRO_ARGS && m_conditionalDepth != 0)
+        Macro::errUnmatchedIfdefAtEnd(m_context, fileName());
+    if (startCondition() == SC_INCLUDE_ARG) {
+        std::string name = m_includeName;
+        include(name);
+        setStartCondition(SC_INITIAL);
+        m_includeStringCount = 0;
+        m_includeName.clear();
+        return TOKEN_END;
+    }
+    if (m_includeDepth > 0) endOfInclude();
+    return TOKEN_END;
+}
+
+int Scanner::stringLiteralEnd()
+{
+    switch (m_savedStartCondition) {
+    case SC_INITIAL:
+        if (isEchoMode()) {
+            m_deliveredText = m_literalText;
+            m_useDeliveredText = true;
+            return TOKEN_ECHO;
+        }
+        setValueText(m_context->internName(m_literalText.c_str()));
+        return LXT_STRING;
+    case SC_INCLUDE_ARG:
+        m_includeName = m_literalText.substr(1, m_literalText.size() - 2);
+        m_includeStringCount += 1;
+        if (echoEnabled()) echoText(m_literalText.c_str(), 1, 1);
+        return -1;
+    case SC_DEFINE_BODY:
+        m_preprocessor->addBodyText(m_literalText);
+        return -1;
+    case SC_MACRO_ARGS:
+        if (m_preprocessor->isDefining())
+            m_preprocessor->addDefinitionArgumentText(m_literalText);
+        else
+            m_preprocessor->addArgumentText(m_context, m_literalText);
+        return -1;
+    default:
+        return -1;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Includes
+// ---------------------------------------------------------------------------------------------
+
+bool Scanner::isRecursiveInclude(const std::string& name, std::string& chain) const
+{
+    bool recursive = fileName() == name;
+    std::vector<const Scanner*> members;
+    const Scanner* root = m_context != nullptr && m_context->rootScanner() != nullptr ? m_context->rootScanner() : this;
+    for (const Scanner* s = root; s != nullptr; s = s->m_child.get()) {
+        members.push_back(s);
+        if (s == this) break;
+    }
+    if (members.empty() || members.back() != this) {
+        // This scanner is not below the context's root (a scanner used on its own): walk up.
+        members.clear();
+        for (const Scanner* s = this; s != nullptr; s = s->m_parent) members.insert(members.begin(), s);
+    }
+    for (const Scanner* s : members)
+        if (s->fileName() == name) recursive = true;
+    if (!recursive) return false;
+    chain.clear();
+    for (const Scanner* s : members) {
+        chain += s->fileName();
+        chain += "->";
+    }
+    chain += name;
+    return true;
+}
+
+void Scanner::createIncludeScanner(const std::string& resolvedName)
+{
+    TextBufferNode* buffer = nullptr;
+    if (m_echoBuffer != nullptr) {
+        SourceLocation location = m_tokenLocation;
+        if (location.beginFileName().empty())
+            location.beginFile = std::make_shared<const std::string>(inheritedFileName());
+        buffer = TextBufferNode::findOrCreateChild(m_echoBuffer, location, resolvedName, m_echo);
+    }
+    m_child = std::make_unique<Scanner>(m_context, resolvedName, this, buffer);
+    if (m_echoStream != nullptr) m_child->setEchoStream(m_echoStream);
+    m_child->m_echo = m_echo;
+}
+
+void Scanner::include(const std::string& name)
+{
+    std::string resolved;
+    IncludePath& path = m_context->session().includePath();
+    if (isAbsoluteFileName(name)) {
+        resolved = name;
+        m_context->addIncludedFile(resolved);
+    } else if (path.findInUserDirs(name, resolved)) {
+        m_context->addIncludedFile(resolved);
+    } else if (path.findInSystemDirs(name, resolved)) {
+        // Files of the installation are used but not recorded as included files.
+    } else {
+        std::string searchPath;
+        path.toString(searchPath);
+        errIncludeNotFound(*m_context, name, searchPath);
+    }
+    m_child.reset();
+    std::string chain;
+    if (isRecursiveInclude(resolved, chain)) errRecursiveInclude(*m_context, resolved, chain);
+    createIncludeScanner(resolved);
+    if (!m_child->open()) {
+        std::string searchPath;
+        path.toString(searchPath);
+        errIncludeNotFound(*m_context, resolved, searchPath);
+    }
+    m_context->setCurrentScanner(m_child.get());
+}
+
+void Scanner::endOfInclude()
+{
+    restoreWorkingDirectory();
+    if (m_parent != nullptr) {
+        m_context->setCurrentScanner(m_parent);
+        m_parent->resumeLineCapture();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Macro uses
+// ---------------------------------------------------------------------------------------------
+
+void Scanner::expandMacroUse()
+{
+    std::string match(YYText(), static_cast<size_t>(YYLeng()));
+    std::string name = match.substr(1);
+    if (!m_preprocessor->isDefining()) {
+        Macro::InstanceItem* use = m_preprocessor->useMacro(name, m_context, match, false);
+        if (use == nullptr) {
+            if (isEchoMode()) echoText(match.c_str());
+            return;
+        }
+        if (m_preprocessor->currentUse() != nullptr) {
+            enterMacroArgs();
+            return;
+        }
+        std::string expansion;
+        Macro::expandWithoutBindings(use, m_context, expansion);
+        std::string text = " " + expansion + " ";
+        const std::string& definitionName = use->definition() != nullptr ? use->definition()->name() : name;
+        rewriteSourceLines(definitionName, text);
+        pushBackText(text);
+        if (m_macroUseInInclude) {
+            m_macroUseInInclude = false;
+            enterIncludeArg();
+        } else {
+            enterInitial();
+        }
+    } else {
+        Macro::InstanceItem* use = m_preprocessor->useInDefinition(name, m_context, match, false);
+        if (use != nullptr && m_preprocessor->currentUse() != nullptr) enterMacroArgs();
+    }
+}
+
+void Scanner::beginMacroCall()
+{
+    std::string match(YYText(), static_cast<size_t>(YYLeng()));
+    std::string name = match.substr(1, match.size() >= 2 ? match.size() - 2 : 0);
+    if (!m_preprocessor->isDefining()) {
+        if (m_preprocessor->useMacro(name, m_context, match, true) != nullptr) enterMacroArgs();
+    } else {
+        Macro::InstanceItem* use = m_preprocessor->useInDefinition(name, m_context, match, true);
+        if (use != nullptr && m_preprocessor->currentUse() != nullptr) enterMacroArgs();
+    }
+}
+
+void Scanner::rewriteSourceLines(const std::string& name, const std::string& text)
+{
+    if (m_preprocessor != nullptr && m_preprocessor->isDefining()) return;
+    if (m_sourceLines.empty()) return;
+    const std::string needle = "`" + name;
+    int current = static_cast<int>(m_sourceLines.size());
+    if (m_line >= 1 && m_line <= current) current = m_line;
+    int foundLine = 0;
+    size_t foundPos = std::string::npos;
+    for (int n = current; n >= 1 && foundLine == 0; --n) {
+        std::string line = m_sourceLines[static_cast<size_t>(n - 1)];
+        size_t from = std::string::npos;
+        if (n == current) {
+            if (m_column - 1 <= 0) continue;
+            from = static_cast<size_t>(m_column - 1);
+        }
+        size_t pos = line.rfind(needle, from);
+        if (pos != std::string::npos) {
+            foundLine = n;
+            foundPos = pos;
+        }
+    }
+    if (foundLine == 0) return;
+    for (int n = foundLine; n <= current; ++n) {
+        std::string line = m_sourceLines[static_cast<size_t>(n - 1)];
+        size_t start = n == foundLine ? foundPos : 0;
+        if (start > line.size()) start = line.size();
+        std::string rewritten;
+        if (n < current) {
+            rewritten = line.substr(0, start) + " ";
+        } else {
+            size_t end = m_column - 1 > 0 ? static_cast<size_t>(m_column - 1) : 0;
+            if (end > line.size()) end = line.size();
+            if (end < start) end = start;
+            rewritten = line.substr(0, start) + text + line.substr(end);
+        }
+        std::free(m_sourceLines[static_cast<size_t>(n - 1)]);
+        m_sourceLines[static_cast<size_t>(n - 1)] = strdup(rewritten.c_str());
+    }
+    size_t start = foundLine == current ? foundPos : 0;
+    m_column = static_cast<int>(start) + 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line markers and quoted values
+// ---------------------------------------------------------------------------------------------
+
+void Scanner::lineMarker(const char* text)
+{
+    const char* p = text;
+    if (*p == '#') ++p;
+    char* end = nullptr;
+    long number = std::strtol(p, &end, 10);
+    if (end == p || number < 1) return;
+    const char* open = std::strchr(end, '"');
+    if (open == nullptr) return;
+    const char* close = std::strchr(open + 1, '"');
+    if (close == nullptr) return;
+    recordLineDirective(m_line, std::string(open + 1, close), static_cast<int>(number));
+}
+
+bool Scanner::splitStringMacroArgument()
+{
+    if (m_context == nullptr || !m_context->quotedValuesAllowed()) return false;
+    if (m_lastToken == -2 || YYText() == nullptr || YYText()[0] != '"' || m_literalText.empty()) return false;
+    if ((AmsConfig::global().parseFlags & AmsConfig::ParseQuotedParams) == 0) return false;
+    size_t length = m_literalText.size();
+    int closing = m_column - 2; // 0-based index of the closing quote on the current line
+    int opening = closing - static_cast<int>(length) + 1;
+    if (m_line >= 1 && static_cast<size_t>(m_line) <= m_sourceLines.size() && opening >= 0) {
+        std::string line = m_sourceLines[static_cast<size_t>(m_line - 1)];
+        if (static_cast<size_t>(closing) < line.size() && line[static_cast<size_t>(opening)] == '"' &&
+            line[static_cast<size_t>(closing)] == '"') {
+            line[static_cast<size_t>(opening)] = ' ';
+            line[static_cast<size_t>(closing)] = ' ';
+            std::free(m_sourceLines[static_cast<size_t>(m_line - 1)]);
+            m_sourceLines[static_cast<size_t>(m_line - 1)] = strdup(line.c_str());
+        }
+    }
+    if (opening >= 0) m_column = opening + 1;
+    std::string inner = length >= 2 ? m_literalText.substr(1, length - 2) : std::string();
+    pushBackText(" " + inner + " ");
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Function names and keyword decisions
+// ---------------------------------------------------------------------------------------------
+
+bool Scanner::isUserFunctionName(const char* text) const
+{
+    return m_context->isUserFunctionName(*this, text);
+}
+
+bool Scanner::isDigitalFunctionName(const char* text) const
+{
+    return m_context->isDigitalFunctionName(*this, text);
+}
+
+const char* Scanner::interned(const char* text)
+{
+    const char* value = m_context->internIdentifier(text);
+    setValueText(value);
+    return value;
+}
+
+int Scanner::keywordToken(int token, int mask)
+{
+    interned(YYText());
+    if (m_context->keywordSet() & mask) return token;
+    return LXT_ID;
+}
+
+int Scanner::hdlKeywordToken(int token, int mask)
+{
+    const char* text = interned(YYText());
+    m_context->unit().markName(text);
+    int set = m_context->keywordSet();
+    if (set & mask) return token;
+    if (set != KeywordsVA10) return LXT_ID;
+    warnHdlKeyword(text);
+    return LXT_ID;
+}
+
+int Scanner::amsKeywordToken(int token)
+{
+    const char* text = interned(YYText());
+    if (m_context->keywordSet() == KeywordsVAMS23) return token;
+    errorAmsKeyword(text);
+}
+
+int Scanner::connectKeywordToken(int token)
+{
+    const char* text = interned(YYText());
+    if (!m_inConnectRules) return LXT_ID;
+    if (m_context->keywordSet() == KeywordsVAMS23) return token;
+    errorAmsKeyword(text);
+}
+
+int Scanner::edgeKeywordToken(int token)
+{
+    const char* text = interned(YYText());
+    if (m_context->keywordSet() != KeywordsVA10) return token;
+    errorAmsKeyword(text);
+}
+
+int Scanner::ams20OperatorToken(int token)
+{
+    const char* text = interned(YYText());
+    if (m_context->keywordSet() != KeywordsVA10) return token;
+    errorAms20Operator(text);
+}
+
+int Scanner::mathFunctionToken(int token, int mask)
+{
+    const char* text = interned(YYText());
+    if (isDigitalFunctionName(text)) return LXT_DIGFUNC;
+    if (m_context->keywordSet() & mask) return isUserFunctionName(text) ? LXT_ID : token;
+    return LXT_ID;
+}
+
+int Scanner::initialToken()
+{
+    interned(YYText());
+    return (m_context->keywordSet() & 62) ? LXKW_INITIAL : LXKW_A_INITIAL;
+}
+
+int Scanner::systemNameToken(int token)
+{
+    interned(YYText());
+    return (m_context->keywordSet() & 17) ? token : LXT_SYSID;
+}
+
+int Scanner::digitalCallToken(const char* text)
+{
+    const char* name = interned(text);
+    if (!isUserFunctionName(name) && isDigitalFunctionName(name)) return LXT_DIGFUNC;
+    return LXT_ID;
+}
+
+int Scanner::directiveKeywordToken(int token)
+{
+    const char* text = interned(YYText());
+    m_context->unit().markName(text);
+    return token;
+}
+
+int Scanner::defaultTransitionToken()
+{
+    if (m_inModule) {
+        pushStartCondition(SC_SKIP_TO_EOL);
+        warnOrStrictErrorAtLocation(m_context, m_tokenLocation, "%s",
+                                    "`default_transition directives are prohibited inside modules; ignoring.");
+        return -1;
+    }
+    interned(YYText());
+    return (m_context->keywordSet() & 17) ? LXKW_DEFAULT_TRANSITION : LXT_ID;
+}
+
+// The keyword-class messages quote the token text; keyword texts are short, and a longer text
+// (a run of semicolons after an end word) is cut to the 256-byte message buffer.
+void Scanner::errorAmsKeyword(const char* text)
+{
+    char message[256];
+    std::snprintf(message, sizeof message, "'%s' is a Verilog-AMS keyword. It is a reserved word in Verilog-A.", text);
+    m_context->reportError(message, true);
+}
+
+void Scanner::errorAms20Operator(const char* text)
+{
+    char message[256];
+    std::snprintf(message, sizeof message, "'%s' is a Verilog-AMS 2.0 operator. It is not supported in Verilog-A.",
+                  text);
+    m_context->reportError(message, true);
+}
+
+void Scanner::warnHdlKeyword(const char* text)
+{
+    char message[256];
+    std::snprintf(message, sizeof message, "'%s' is a Verilog HDL keyword. It is a reserved word in Verilog-A.", text);
+    warnOrStrictErrorAtName(m_context, text, "%s", message);
+}
+
+} // namespace VLX

@@ -1,0 +1,626 @@
+// The per-source-file front-end state: passes over the file, token delivery across included
+// files, the keyword set in force, interning, function-name tables and the front-end reporters.
+#include "parser/ParseContext.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "config/AmsConfig.h"
+#include "driver/CompilationUnit.h"
+#include "driver/CompilerError.h"
+#include "driver/CompilerOptions.h"
+#include "driver/CompilerSettings.h"
+#include "driver/Messages.h"
+#include "driver/Session.h"
+#include "driver/SourceFile.h"
+#include "lexer/Scanner.h"
+#include "lexer/TextBufferNode.h"
+#include "parser/SemanticValue.h"
+#include "parser/Tokens.h"
+
+namespace {
+
+// Names of the analog functions declared so far in the module being parsed (shared by every
+// parse context of the run; used when the AMS language is disabled).
+std::set<std::string>& userFunctionNames()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
+// Line markers of the run: physical line -> (declared file, declared line).
+std::map<int, std::pair<std::string, int>>& lineDirectives()
+{
+    static std::map<int, std::pair<std::string, int>> directives;
+    return directives;
+}
+
+// Restores the process's working directory when a pass ends, also when it ends by an error.
+class WorkingDirectoryGuard {
+public:
+    WorkingDirectoryGuard()
+    {
+        std::error_code ec;
+        m_saved = std::filesystem::current_path(ec);
+        m_valid = !ec;
+    }
+    ~WorkingDirectoryGuard()
+    {
+        if (!m_valid) return;
+        std::error_code ec;
+        std::filesystem::current_path(m_saved, ec);
+    }
+    WorkingDirectoryGuard(const WorkingDirectoryGuard&) = delete;
+    WorkingDirectoryGuard& operator=(const WorkingDirectoryGuard&) = delete;
+
+private:
+    std::filesystem::path m_saved;
+    bool m_valid = false;
+};
+
+// Restores a value when a scope ends.
+template <typename T> class RestoreOnExit {
+public:
+    explicit RestoreOnExit(T& target) : m_target(target), m_saved(target) {}
+    ~RestoreOnExit() { m_target = m_saved; }
+    RestoreOnExit(const RestoreOnExit&) = delete;
+    RestoreOnExit& operator=(const RestoreOnExit&) = delete;
+
+private:
+    T& m_target;
+    T m_saved;
+};
+
+} // namespace
+
+// Records, per module, the analog and digital functions declared in it, from the token stream
+// of the hash pass.
+class ParseContext::FunctionNameCollector {
+public:
+    explicit FunctionNameCollector(ParseContext& context) : m_context(context) {}
+
+    void token(int code, const char* text, const VLX::SemanticValue& value)
+    {
+        if (text != nullptr && text[0] == ';') m_depth = 0;
+        if (m_depth != 0 || code == VLX::TOKEN_ECHO || (code > 0 && code < 256)) {
+            char c = text != nullptr ? text[0] : '\0';
+            if (code > 0 && code < 256 && code != VLX::TOKEN_ECHO) c = static_cast<char>(code);
+            if (c == '[') m_depth += 1;
+            if (c == ']') m_depth -= 1;
+            if (m_depth == 0 && m_expect == ExpectFunctionName && (c == ';' || c == '(')) {
+                (m_analog ? m_analogNames : m_digitalNames).insert(m_pendingFunction);
+                m_expect = ExpectNone;
+            }
+            return;
+        }
+        switch (code) {
+        case VLX::LXKW_ANALOG:
+            m_analog = true;
+            break;
+        case VLX::LXKW_BEGIN:
+        case VLX::LXKW_END:
+        case VLX::LXKW_ENDFUNCTION:
+            m_analog = false;
+            m_expect = ExpectNone;
+            break;
+        case VLX::LXKW_MODULE:
+        case VLX::LXKW_MACROMODULE:
+        case VLX::LXKW_CONNECTMODULE:
+            m_expect = ExpectModuleName;
+            break;
+        case VLX::LXKW_FUNCTION:
+            m_expect = ExpectFunctionName;
+            break;
+        case VLX::LXT_ID:
+            if (m_expect == ExpectModuleName) {
+                m_module = value.text != nullptr ? value.text : "";
+                m_expect = ExpectNone;
+            } else if (m_expect == ExpectFunctionName) {
+                m_pendingFunction = value.text != nullptr ? value.text : "";
+            }
+            break;
+        case VLX::LXKW_ENDMODULE:
+            if (!m_analogNames.empty()) m_context.m_analogFunctions[m_module] = std::move(m_analogNames);
+            if (!m_digitalNames.empty()) m_context.m_digitalFunctions[m_module] = std::move(m_digitalNames);
+            m_analogNames.clear();
+            m_digitalNames.clear();
+            m_analog = false;
+            m_expect = ExpectNone;
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    enum Expectation { ExpectNone, ExpectModuleName, ExpectFunctionName };
+    ParseContext& m_context;
+    int m_depth = 0;
+    bool m_analog = false;
+    Expectation m_expect = ExpectNone;
+    std::string m_module;
+    std::string m_pendingFunction;
+    std::set<std::string> m_analogNames;
+    std::set<std::string> m_digitalNames;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Life cycle and passes
+// ---------------------------------------------------------------------------------------------
+
+ParseContext::ParseContext(SourceFile* sourceFile) : m_sourceFile(sourceFile)
+{
+    m_floatingPointChecks = unit().floatingPointChecking();
+}
+
+ParseContext::~ParseContext()
+{
+    clearNameTables();
+    m_currentScanner = nullptr;
+    m_rootScanner.reset();
+    if (m_markerFile != nullptr) std::fclose(m_markerFile);
+}
+
+bool ParseContext::openSource(TextBufferNode* echoBuffer)
+{
+    if (!m_rootScanner) {
+        m_rootScanner = std::make_unique<VLX::Scanner>(this, sourceFileName(), nullptr, echoBuffer);
+        applyCompatibilityOptions();
+    }
+    setCurrentScanner(m_rootScanner.get());
+    if (session().options().settings().disableFileMarkers() && m_markerFile == nullptr) {
+        // The marker file is created only where no file of that name exists: an existing file
+        // is never truncated.
+        std::string markerName = sourceFileName() + ".v";
+        m_markerFile = std::fopen(markerName.c_str(), "wx");
+        if (m_markerFile == nullptr && errno != EEXIST) raiseError("unable to open file '%s'\n", markerName.c_str());
+    }
+    return true;
+}
+
+int ParseContext::echoLoop(std::ostream* out, bool collectNames)
+{
+    std::unique_ptr<FunctionNameCollector> collector;
+    if (collectNames) collector = std::make_unique<FunctionNameCollector>(*this);
+    for (;;) {
+        VLX::SemanticValue value;
+        value.pointer = nullptr;
+        int code = m_currentScanner->nextTokenForEcho(&value);
+        if (code == VLX::TOKEN_END) {
+            if (m_scannerChanged) {
+                m_scannerChanged = false;
+                continue;
+            }
+            break;
+        }
+        const char* text = m_currentScanner->deliveredText();
+        if (out != nullptr) {
+            out->write(text, static_cast<std::streamsize>(std::strlen(text)));
+        } else {
+            m_currentScanner->echoText(text);
+            unit().hashText(text);
+        }
+        if (collector) collector->token(code, text, value);
+    }
+    return 1;
+}
+
+int ParseContext::hashPass(bool collectNames)
+{
+    if (!m_rootScanner) return 0;
+    WorkingDirectoryGuard directoryGuard;
+    RestoreOnExit<int> modeGuard(m_mode);
+    RestoreOnExit<bool> echoGuard(m_rootScanner->m_echo);
+    m_rootScanner->setEcho(true);
+    if (!m_rootScanner->open()) return 0;
+    m_mode = ParseModeEcho;
+    int result = echoLoop(nullptr, collectNames);
+    m_rootScanner->setEcho(false);
+    m_rootScanner->close();
+    return result;
+}
+
+bool ParseContext::writePreprocessed(std::ostream& out)
+{
+    if (!m_rootScanner) return false;
+    WorkingDirectoryGuard directoryGuard;
+    RestoreOnExit<int> modeGuard(m_mode);
+    RestoreOnExit<bool> echoGuard(m_rootScanner->m_echo);
+    m_mode = ParseModeEcho;
+    m_rootScanner->setEcho(true);
+    if (!m_rootScanner->open()) return false;
+    m_rootScanner->setEchoStream(&out);
+    echoLoop(&out, false);
+    m_currentScanner = m_rootScanner.get();
+    m_rootScanner->setEcho(false);
+    m_rootScanner->close();
+    return true;
+}
+
+int ParseContext::parse()
+{
+    if (!m_rootScanner) return -1;
+    WorkingDirectoryGuard directoryGuard;
+    RestoreOnExit<int> modeGuard(m_mode);
+    m_mode = ParseModeParse;
+    if (!m_rootScanner->open()) return -1;
+    m_rootScanner->set_debug(0);
+    // The grammar is not attached yet: the tokens of the file are read through to its end.
+    for (;;) {
+        VLX::SemanticValue value;
+        value.pointer = nullptr;
+        SourceLocation location;
+        if (nextToken(&value, &location) == VLX::TOKEN_END) break;
+    }
+    clearNameTables();
+    m_rootScanner->close();
+    return 0;
+}
+
+void ParseContext::clearNameTables()
+{
+    m_analogFunctions.clear();
+    m_digitalFunctions.clear();
+}
+
+void ParseContext::releaseScanner()
+{
+    if (m_currentScanner == m_rootScanner.get()) m_currentScanner = nullptr;
+    m_rootScanner.reset();
+    m_currentScanner = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Token delivery
+// ---------------------------------------------------------------------------------------------
+
+int ParseContext::nextToken(VLX::SemanticValue* value, SourceLocation* location)
+{
+    int code = m_currentScanner->nextToken(value, location);
+    while (code == VLX::TOKEN_END && m_scannerChanged) {
+        m_scannerChanged = false;
+        code = m_currentScanner->nextToken(value, location);
+    }
+    return code;
+}
+
+void ParseContext::setCurrentScanner(VLX::Scanner* scanner)
+{
+    m_currentScanner = scanner;
+    m_scannerChanged = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Language mode
+// ---------------------------------------------------------------------------------------------
+
+int ParseContext::keywordSet() const
+{
+    bool amsEnabled = session().options().settings().amsEnabled();
+    if (m_keywordsVersion != KeywordsVersionNone) {
+        if (!amsEnabled) return KeywordsVA10;
+        switch (m_keywordsVersion) {
+        case KeywordsVersion1364_1995: return Keywords1364_1995;
+        case KeywordsVersion1364_2001: return Keywords1364_2001;
+        case KeywordsVersion1364_2005: return Keywords1364_2005;
+        case KeywordsVersion1800_2005: return Keywords1800_2005;
+        case KeywordsVersionVA10: return KeywordsVA10;
+        default: return KeywordsVAMS23;
+        }
+    }
+    if (!amsEnabled) return KeywordsVA10;
+    int kind = fileKind();
+    if (kind == SourceVerilogA)
+        return (AmsConfig::global().compatFlags & AmsConfig::CompatVaOnly) ? KeywordsVA10 : KeywordsVAMS23;
+    if (kind != SourceSystemVerilog && kind != SourceVerilog) return KeywordsVAMS23;
+    if (m_compatSystemVerilog || kind == SourceSystemVerilog) return Keywords1800_2005;
+    if (m_compat2005) return Keywords1364_2005;
+    if (m_compat2001) return Keywords1364_2001;
+    if (m_compat1995) return Keywords1364_1995;
+    return KeywordsVAMS23;
+}
+
+bool ParseContext::beginKeywords(const char* versionText)
+{
+    std::string version;
+    for (const char* p = versionText; p != nullptr && *p; ++p)
+        if (*p != '"') version += *p;
+    static const std::pair<const char*, int> versions[] = {
+        {"1364-1995", KeywordsVersion1364_1995}, {"1364-2001", KeywordsVersion1364_2001},
+        {"1364-2005", KeywordsVersion1364_2005}, {"VAMS-2.3", KeywordsVersionVAMS23},
+        {"1800-2005", KeywordsVersion1800_2005}, {"VA-1.0", KeywordsVersionVA10},
+    };
+    for (const auto& entry : versions) {
+        if (version == entry.first) {
+            m_keywordsVersion = entry.second;
+            return false;
+        }
+    }
+    m_keywordsVersion = KeywordsVersionNone;
+    return true;
+}
+
+void ParseContext::endKeywords()
+{
+    m_keywordsVersion = KeywordsVersionNone;
+}
+
+int ParseContext::fileKind() const
+{
+    return AmsConfig::global().fileKind(sourceFileName());
+}
+
+bool ParseContext::isLibraryMapFile() const
+{
+    return fileKind() == SourceLibraryMap;
+}
+
+void ParseContext::applyCompatibilityOptions()
+{
+    uint32_t flags = AmsConfig::global().compatFlags;
+    if (flags & AmsConfig::CompatSystemVlog05)
+        m_compatSystemVerilog = true;
+    else if (flags & AmsConfig::CompatVlog05)
+        m_compat2005 = true;
+    else if (flags & AmsConfig::CompatVlog01)
+        m_compat2001 = true;
+    else if (flags & AmsConfig::CompatVlog95)
+        m_compat1995 = true;
+    int count = 0;
+    for (uint32_t bit : {AmsConfig::CompatSystemVlog05, AmsConfig::CompatVlog05, AmsConfig::CompatVlog01,
+                         AmsConfig::CompatVlog95})
+        if (flags & bit) ++count;
+    if (count >= 2) raiseError("Only 1 (not %d) Verilog compatibility option can be set to true.", count);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interning
+// ---------------------------------------------------------------------------------------------
+
+const char* ParseContext::internText(const std::string& text)
+{
+    auto copy = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(copy.get(), text.c_str(), text.size() + 1);
+    const char* result = copy.get();
+    m_internedTexts.push_back(std::move(copy));
+    return result;
+}
+
+const char* ParseContext::internWithOrigin(const std::string& text)
+{
+    const char* result = internText(text);
+    recordNameOrigin(result);
+    return result;
+}
+
+const char* ParseContext::internIdentifier(const char* text)
+{
+    std::string copy = text != nullptr ? text : "";
+    while (!copy.empty() && (copy.back() == ' ' || copy.back() == '\t' || copy.back() == '\r')) copy.pop_back();
+    if (!copy.empty() && copy[0] == '\\') copy.erase(0, 1);
+    return internWithOrigin(copy);
+}
+
+const char* ParseContext::internName(const char* text)
+{
+    std::string copy = text != nullptr ? text : "";
+    if (!copy.empty() && copy[0] == '\\') copy.erase(0, 1);
+    return internWithOrigin(copy);
+}
+
+namespace {
+
+// The number text without "_" and with "0" before a "." that comes before any digit.
+std::string plainNumberText(const char* text)
+{
+    std::string out;
+    bool digitSeen = false;
+    for (const char* p = text; p != nullptr && *p; ++p) {
+        if (*p == '_') continue;
+        if (*p >= '0' && *p <= '9') digitSeen = true;
+        if (*p == '.' && !digitSeen) {
+            out += '0';
+            digitSeen = true;
+        }
+        out += *p;
+    }
+    return out;
+}
+
+} // namespace
+
+const char* ParseContext::internRealNumber(const char* text)
+{
+    std::string copy = plainNumberText(text);
+    if (!copy.empty() && copy[0] == '\\') copy.erase(0, 1);
+    return internWithOrigin(copy);
+}
+
+const char* scaleFactorText(ParseContext& context, const char* text)
+{
+    std::string number = plainNumberText(text);
+    char scale = number.empty() ? '\0' : number.back();
+    if (!number.empty()) number.pop_back();
+    const char* factor = "";
+    switch (scale) {
+    case 'T': factor = ")*(1e12))"; break;
+    case 'G': factor = ")*(1e9))"; break;
+    case 'M': factor = ")*(1e6))"; break;
+    case 'K':
+    case 'k': factor = ")*(1e3))"; break;
+    case 'm': factor = ")*(1e-3))"; break;
+    case 'u': factor = ")*(1e-6))"; break;
+    case 'n': factor = ")*(1e-9))"; break;
+    case 'p': factor = ")*(1e-12))"; break;
+    case 'f': factor = ")*(1e-15))"; break;
+    case 'a': factor = ")*(1e-18))"; break;
+    default: break;
+    }
+    return context.internText("((" + number + factor);
+}
+
+void ParseContext::recordNameOrigin(const char* interned)
+{
+    if (m_currentScanner == nullptr) return;
+    unit().recordNameOrigin(interned, m_currentScanner->line(), m_currentScanner->fileName().c_str());
+}
+
+bool ParseContext::findNameOrigin(const void* name, NameOrigin& origin) const
+{
+    return unit().findNameOrigin(name, origin);
+}
+
+SourceLocation ParseContext::nameLocation(const char* name) const
+{
+    SourceLocation location;
+    NameOrigin origin;
+    int line = findNameOrigin(name, origin) ? origin.line : 0;
+    location.beginLine = line;
+    location.endLine = line;
+    location.beginColumn = 0;
+    location.endColumn = 0;
+    return location;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Function names
+// ---------------------------------------------------------------------------------------------
+
+bool ParseContext::isUserFunctionName(const VLX::Scanner& scanner, const char* name) const
+{
+    if (session().options().settings().amsEnabled()) {
+        auto found = m_analogFunctions.find(scanner.moduleScope());
+        if (found == m_analogFunctions.end() || found->second.count(name) == 0) return false;
+        if (scanner.hasPendingFunctionName() && scanner.pendingFunctionName() == name) return false;
+        return true;
+    }
+    return userFunctionNames().count(name) != 0;
+}
+
+bool ParseContext::isDigitalFunctionName(const VLX::Scanner& scanner, const char* name) const
+{
+    auto found = m_digitalFunctions.find(scanner.moduleScope());
+    if (found == m_digitalFunctions.end() || found->second.count(name) == 0) return false;
+    if (scanner.hasPendingFunctionName() && scanner.pendingFunctionName() == name) return false;
+    return true;
+}
+
+void ParseContext::beginFunctionDeclaration(const char* name)
+{
+    if (m_currentScanner == nullptr) return;
+    m_currentScanner->setPendingFunctionName(name != nullptr ? name : "");
+    m_currentScanner->setHasPendingFunctionName(true);
+}
+
+void ParseContext::addUserFunctionName(const std::string& name)
+{
+    userFunctionNames().insert(name);
+}
+
+void ParseContext::clearUserFunctionNames()
+{
+    userFunctionNames().clear();
+}
+
+bool ParseContext::addIncludedFile(const std::string& name)
+{
+    return m_includedFiles.insert(name).second;
+}
+
+bool ParseContext::isSpecialParameterModule(const char* moduleName) const
+{
+    if (moduleName == nullptr) return false;
+    for (const std::string& entry : AmsConfig::global().nativeModules)
+        if (entry == moduleName) return true;
+    return false;
+}
+
+bool ParseContext::splitStringArgument()
+{
+    return m_currentScanner != nullptr && m_currentScanner->splitStringMacroArgument();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Services
+// ---------------------------------------------------------------------------------------------
+
+Session& ParseContext::session() const
+{
+    return unit().session();
+}
+
+CompilationUnit& ParseContext::unit() const
+{
+    return *m_sourceFile->unit();
+}
+
+const std::string& ParseContext::sourceFileName() const
+{
+    return m_sourceFile->path();
+}
+
+int ParseContext::sourceFileId() const
+{
+    return m_sourceFile->fileId();
+}
+
+std::string ParseContext::moduleScope() const
+{
+    return m_currentScanner != nullptr ? m_currentScanner->moduleScope() : std::string();
+}
+
+const std::string& ParseContext::startDirectory() const
+{
+    static const std::string none;
+    return m_rootScanner ? m_rootScanner->savedWorkingDirectory() : none;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Message locations and reporters
+// ---------------------------------------------------------------------------------------------
+
+SourceLocation ParseContext::currentTokenLocation() const
+{
+    return m_currentScanner != nullptr ? m_currentScanner->currentLocation() : SourceLocation();
+}
+
+const char* ParseContext::sourceLineText(int line) const
+{
+    const char* text = m_currentScanner != nullptr ? m_currentScanner->sourceLine(line) : nullptr;
+    return text != nullptr ? text : "\"\"";
+}
+
+void ParseContext::reportError(const char* message, bool located)
+{
+    std::string text;
+    if (located) {
+        SourceLocation location = currentTokenLocation();
+        std::string file = location.beginFileName();
+        if (file.empty() && m_currentScanner != nullptr) file = m_currentScanner->fileName();
+        int line = location.beginLine;
+        DiagnosticLocation where(file, static_cast<uint32_t>(line), sourceLineText(line),
+                                 static_cast<uint32_t>(location.beginColumn), static_cast<uint32_t>(location.endColumn));
+        formatErrorText(text, &where, "%s", message);
+    } else {
+        DiagnosticLocation where(sourceFileName(), 0);
+        formatErrorText(text, &where, "%s", message);
+    }
+    throw VLX::CompilerError(text);
+}
+
+void ParseContext::reportWarning(const char* message)
+{
+    DiagnosticLocation where(sourceFileName(), 0);
+    SourceLocation location = currentTokenLocation();
+    where.set(static_cast<uint32_t>(location.beginLine), sourceLineText(location.beginLine),
+              static_cast<uint32_t>(location.beginColumn), static_cast<uint32_t>(location.endColumn));
+    session().warning(1, &where, "%s", message);
+}
+
+void recordLineDirective(int physicalLine, const std::string& fileName, int declaredLine)
+{
+    lineDirectives()[physicalLine] = {fileName, declaredLine};
+}

@@ -1,0 +1,181 @@
+// The per-source-file front-end state: which scanner delivers tokens, the language mode and
+// keyword set, interning of token texts with their origins, the function names that the scanner
+// treats specially, the three passes over a file (hash pass, parse, preprocess-only output) and
+// the reporters through which every front-end message leaves.
+#pragma once
+
+#include <cstdio>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "driver/SourceLocation.h"
+
+class CompilationUnit;
+class Session;
+class SourceFile;
+class TextBufferNode;
+
+namespace VLX {
+class Scanner;
+class Parser;
+union SemanticValue;
+} // namespace VLX
+
+// Bits of the keyword set in force for a file; exactly one is active at a time.
+enum KeywordSetBits : int {
+    KeywordsVA10 = 1,      // Verilog-A 1.0
+    Keywords1364_1995 = 2, // Verilog 1364-1995
+    Keywords1364_2001 = 4, // Verilog 1364-2001
+    Keywords1364_2005 = 8, // Verilog 1364-2005
+    KeywordsVAMS23 = 16,   // Verilog-AMS 2.3
+    Keywords1800_2005 = 32 // SystemVerilog 1800-2005
+};
+
+// Version codes of the begin_keywords directive; 0 when none is in force.
+enum KeywordsVersion : int {
+    KeywordsVersionNone = 0,
+    KeywordsVersion1364_1995 = 1,
+    KeywordsVersion1364_2001 = 2,
+    KeywordsVersion1364_2005 = 3,
+    KeywordsVersionVAMS23 = 4,
+    KeywordsVersion1800_2005 = 5,
+    KeywordsVersionVA10 = 6
+};
+
+// What a parse context is doing; each pass saves the previous value and restores it.
+enum ParseMode : int { ParseModeIdle = 0, ParseModeEcho = 1, ParseModeParse = 4 };
+
+// Where the scanner produced an interned name (file name lives as long as the unit).
+struct NameOrigin {
+    const char* fileName = nullptr;
+    int line = 0;
+};
+
+class ParseContext {
+public:
+    explicit ParseContext(SourceFile* sourceFile);
+    ~ParseContext();
+    ParseContext(const ParseContext&) = delete;
+    ParseContext& operator=(const ParseContext&) = delete;
+
+    // --- Passes -----------------------------------------------------------------------------
+    // Creates the root scanner once (with the echo buffer, or none), applies the compatibility
+    // options, makes the root scanner current; opens the marker file under -XdisableFM.
+    bool openSource(TextBufferNode* echoBuffer);
+    // The parse: 0 success, 1 aborted, -1 when the root scanner could not be opened. Until the
+    // grammar exists the tokens are drained.
+    int parse();
+    // The hash pass: feeds the delivered text into the unit's MD5 (and the echo buffers).
+    int hashPass(bool collectNames);
+    // Preprocess-only output of the delivered text to the stream.
+    bool writePreprocessed(std::ostream& out);
+    void clearNameTables();
+    void releaseScanner();
+
+    // --- Token delivery ---------------------------------------------------------------------
+    int nextToken(VLX::SemanticValue* value, SourceLocation* location);
+    void setCurrentScanner(VLX::Scanner* scanner);
+    VLX::Scanner* currentScanner() const { return m_currentScanner; }
+    VLX::Scanner* rootScanner() const { return m_rootScanner.get(); }
+
+    // --- Language mode ----------------------------------------------------------------------
+    int mode() const { return m_mode; }
+    bool isPreprocessOnly() const { return m_mode == ParseModeEcho; }
+    int keywordSet() const;
+    // Sets the version from the directive's text; true when the version is not supported.
+    bool beginKeywords(const char* versionText);
+    void endKeywords();
+    int keywordsVersion() const { return m_keywordsVersion; }
+    int fileKind() const;
+    bool isLibraryMapFile() const;
+    void applyCompatibilityOptions();
+
+    // --- Interning --------------------------------------------------------------------------
+    const char* internIdentifier(const char* text);
+    const char* internName(const char* text);
+    const char* internRealNumber(const char* text);
+    // An interned copy of the text without a recorded origin.
+    const char* internText(const std::string& text);
+    void recordNameOrigin(const char* interned);
+    bool findNameOrigin(const void* name, NameOrigin& origin) const;
+    SourceLocation nameLocation(const char* name) const;
+
+    // --- Function names ---------------------------------------------------------------------
+    bool isUserFunctionName(const VLX::Scanner& scanner, const char* name) const;
+    bool isDigitalFunctionName(const VLX::Scanner& scanner, const char* name) const;
+    void beginFunctionDeclaration(const char* name);
+    // The process-wide set of analog-function names of the module being parsed.
+    static void addUserFunctionName(const std::string& name);
+    static void clearUserFunctionNames();
+
+    bool addIncludedFile(const std::string& name);
+    bool isSpecialParameterModule(const char* moduleName) const;
+    bool splitStringArgument();
+    void setQuotedValuesAllowed(bool allowed) { m_quotedValuesAllowed = allowed; }
+    bool quotedValuesAllowed() const { return m_quotedValuesAllowed; }
+    bool specialParameterInstance() const { return m_specialParameterInstance; }
+    void setSpecialParameterInstance(bool on) { m_specialParameterInstance = on; }
+    const SourceLocation& headerLocation() const { return m_headerLocation; }
+    void setHeaderLocation(const SourceLocation& location) { m_headerLocation = location; }
+    bool floatingPointChecks() const { return m_floatingPointChecks; }
+    void setFloatingPointChecks(bool on) { m_floatingPointChecks = on; }
+
+    // --- Services ---------------------------------------------------------------------------
+    Session& session() const;
+    CompilationUnit& unit() const;
+    SourceFile& sourceFile() const { return *m_sourceFile; }
+    const std::string& sourceFileName() const;
+    int sourceFileId() const;
+    std::string moduleScope() const;
+    const std::string& startDirectory() const;
+
+    // --- Message locations and reporters ----------------------------------------------------
+    SourceLocation currentTokenLocation() const;
+    const char* sourceLineText(int line) const;
+    // Throws VLX::CompilerError: located at the current token, or at the source file alone.
+    [[noreturn]] void reportError(const char* message, bool located = true);
+    // A level-1 warning at the current token's line and columns, named by the source file.
+    void reportWarning(const char* message);
+
+    // Tables filled by the hash pass: module name -> function names declared in it.
+    using FunctionNameTable = std::map<std::string, std::set<std::string>>;
+    const FunctionNameTable& analogFunctionNames() const { return m_analogFunctions; }
+    const FunctionNameTable& digitalFunctionNames() const { return m_digitalFunctions; }
+
+private:
+    class FunctionNameCollector;
+    int echoLoop(std::ostream* out, bool collectNames);
+    const char* internWithOrigin(const std::string& text);
+
+    SourceFile* m_sourceFile;
+    int m_mode = ParseModeIdle;
+    bool m_floatingPointChecks = false;
+    bool m_compatSystemVerilog = false;
+    bool m_compat2001 = false;
+    bool m_compat1995 = false;
+    bool m_compat2005 = false;
+    int m_keywordsVersion = KeywordsVersionNone;
+    bool m_specialParameterInstance = false;
+    bool m_quotedValuesAllowed = false;
+    SourceLocation m_headerLocation;
+    // The parser of this file, created at the first parse once the grammar is attached.
+    VLX::Parser* m_parser = nullptr;
+    std::FILE* m_markerFile = nullptr;
+    VLX::Scanner* m_currentScanner = nullptr;
+    std::unique_ptr<VLX::Scanner> m_rootScanner;
+    bool m_scannerChanged = false;
+    FunctionNameTable m_analogFunctions;
+    FunctionNameTable m_digitalFunctions;
+    std::set<std::string> m_includedFiles;
+    // Interned token texts: every call gives a fresh copy whose address is its identity.
+    std::vector<std::unique_ptr<char[]>> m_internedTexts;
+};
+
+// Records a line marker: later messages about the physical line show the declared file and line.
+void recordLineDirective(int physicalLine, const std::string& fileName, int declaredLine);
+// The scale-suffix text of a real number with one scale letter, interned: ((2.5)*(1e3)).
+const char* scaleFactorText(ParseContext& context, const char* text);

@@ -1,0 +1,44 @@
+// Names of the token codes, as the grammar's token-name table spells them.
+#include "parser/Tokens.h"
+
+#include <cstring>
+#include <string>
+
+namespace VLX {
+
+namespace {
+
+const char* const NamedTokens[] = {
+#define VLX_TOKEN(name) #name,
+#include "parser/TokenList.def"
+#undef VLX_TOKEN
+};
+
+constexpr int NamedTokenCount = sizeof NamedTokens / sizeof NamedTokens[0];
+static_assert(NamedTokenCount == TOKEN_LAST_NAMED - TOKEN_FIRST_NAMED + 1, "token list and codes differ");
+
+const char SingleCharacterTokens[] = "#(),;.{}[]=:'@<>?|^&+-*/%!~";
+
+} // namespace
+
+const char* tokenName(int code)
+{
+    if (code == TOKEN_END) return "end of file";
+    if (code >= TOKEN_FIRST_NAMED && code <= TOKEN_LAST_NAMED) return NamedTokens[code - TOKEN_FIRST_NAMED];
+    if (code > 0 && code < 256 && std::strchr(SingleCharacterTokens, code) != nullptr) {
+        static std::string names[256];
+        std::string& name = names[code];
+        if (name.empty()) name = std::string("'") + static_cast<char>(code) + "'";
+        return name.c_str();
+    }
+    return "$undefined";
+}
+
+int tokenCode(const char* name)
+{
+    for (int i = 0; i < NamedTokenCount; ++i)
+        if (std::strcmp(NamedTokens[i], name) == 0) return TOKEN_FIRST_NAMED + i;
+    return -1;
+}
+
+} // namespace VLX

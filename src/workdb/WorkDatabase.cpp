@@ -1,0 +1,532 @@
+// The work database: connection, schema, prepared inserts, queries, updates and deletes.
+//
+// Every value (paths, hashes, session keys, ids) is bound as a statement parameter; no value
+// is ever placed in SQL text.
+#include "workdb/WorkDatabase.h"
+
+#include "driver/ConsoleReport.h"
+#include "driver/PathHelpers.h"
+#include "workdb/Base64.h"
+#include "workdb/SourceProtection.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+// The schema, run as one text: eleven create statements, each followed by ";".
+const char* const kSchema =
+    "create table files   (id INTEGER PRIMARY KEY, path TEXT, hash TEXT, compiled INTEGER);"
+    "create table modules (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, structure BLOB, "
+    "analog_code BLOB,compiled INTEGER,secured INTEGER);"
+    "create table libs    (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, def TEXT, body TEXT);"
+    "create table configs (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, def TEXT, body TEXT);"
+    "create table natures (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, body TEXT);"
+    "create table disciplines (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, body TEXT);"
+    "create table connectrules (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, def TEXT, "
+    "body TEXT);"
+    "create table sources (id INTEGER PRIMARY KEY, fileid INTEGER, path TEXT, linecnt INTEGER, "
+    "source BLOB,secured INTEGER);"
+    "create table paramsets (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, def TEXT, "
+    "body TEXT);"
+    "create table dependency (parent INTEGER, fileid INTEGER,type INTEGER);"
+    "create table session (key TEXT, fileid INTEGER);";
+
+const char* const kPragmas =
+    "PRAGMA synchronous = OFF;PRAGMA auto_vacuum = 1;PRAGMA temp_store = MEMORY;";
+
+// The prepared inserts, compiled into slots 0 to 10 in this order.
+const char* const kInsertStatements[] = {
+    "insert into files (path, hash, compiled) values(?, ?, 1);",
+    "insert into modules (name, fileid, structure, analog_code, compiled,secured) "
+    "values(?, ?, ?, ?, ?, ?);",
+    "insert into libs (name, fileid, def, body) values(?, ?, ?, ?);",
+    "insert into configs (name, fileid, def, body) values(?, ?, ?, ?);",
+    "insert into natures (name, fileid, body) values(?, ?, ?);",
+    "insert into disciplines (name, fileid, body) values(?, ?, ?);",
+    "insert into connectrules (name, fileid, def, body) values(?, ?, ?, ?);",
+    "insert into sources (fileid, path, linecnt, source, secured) values(?, ?, ?, ?, ?);",
+    "insert into paramsets(name, fileid, def, body) values(?, ?, ?, ?);",
+    "insert into dependency(parent,fileid,type) values(?,?,?);",
+    "insert into session(key,fileid) values(?,?);",
+};
+constexpr int kInsertCount = sizeof kInsertStatements / sizeof *kInsertStatements;
+
+enum Slot {
+    kFileSlot = 0,
+    kModuleSlot = 1,
+    kNatureSlot = 4,
+    kDisciplineSlot = 5,
+    kParamsetSlot = 8,
+    kDependencySlot = 9,
+    kSessionSlot = 10,
+};
+
+// Rows a file defined, removed with the file (the files row itself stays).
+const char* const kFileContentDeletes[] = {
+    "delete from modules where fileid=?;",    "delete from libs where fileid=?;",
+    "delete from configs where fileid=?;",    "delete from natures where fileid=?;",
+    "delete from disciplines where fileid=?;", "delete from connectrules where fileid=?;",
+    "delete from sources where fileid=?;",    "delete from paramsets where fileid=?;",
+    "delete from dependency where parent=?;", "delete from dependency where fileid=?;",
+};
+
+void reportDatabaseError(const CppSQLite3Exception& e)
+{
+    std::cerr << e.errorCode() << ":" << e.errorMessage() << std::endl;
+}
+
+// Runs a statement with one bound id and answers its first column as text (empty when there is
+// no row or the value is NULL).
+std::string selectText(CppSQLite3DB& db, const char* sql, int id)
+{
+    CppSQLite3Statement statement = db.compileStatement(sql);
+    statement.bind(1, id);
+    CppSQLite3Query query = statement.execQuery();
+    if (query.eof())
+        return std::string();
+    const char* text = query.getStringField(0, nullptr);
+    return text ? std::string(text) : std::string();
+}
+
+CppSQLite3Query queryWithText(CppSQLite3DB& db, const char* sql, const std::string& value)
+{
+    CppSQLite3Statement statement = db.compileStatement(sql);
+    statement.bind(1, value.c_str());
+    return statement.execQuery();
+}
+
+CppSQLite3Query queryWithId(CppSQLite3DB& db, const char* sql, int id)
+{
+    CppSQLite3Statement statement = db.compileStatement(sql);
+    statement.bind(1, id);
+    return statement.execQuery();
+}
+
+} // namespace
+
+WorkDatabase::WorkDatabase(const std::string& path) : path_(path) {}
+
+WorkDatabase::~WorkDatabase() = default;
+
+bool WorkDatabase::openOrCreate()
+{
+    if (open_)
+        return true;
+
+    std::string directory;
+    directoryOfPath(path_, &directory, nullptr);
+    if (!directory.empty() && !pathExists(directory.c_str()) && !makeDirectories(directory)) {
+        std::cout << "While trying to create the design database, unable to create directory '"
+                  << directory << "'" << std::endl;
+        return false;
+    }
+
+    try {
+        db_.open(path_.c_str());
+        db_.execDML(kPragmas);
+        if (!db_.tableExists("files"))
+            db_.execDML(kSchema);
+        for (int slot = 0; slot < kInsertCount; ++slot)
+            statements_[slot] = db_.compileStatement(kInsertStatements[slot]);
+    } catch (const CppSQLite3Exception& e) {
+        reportDatabaseError(e);
+        return false;
+    }
+    open_ = true;
+    return true;
+}
+
+bool WorkDatabase::openCompiledDatabase()
+{
+    if (open_)
+        return true;
+
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec)) {
+        reportWarning("Compiled module database '" + path_ + "'\ndoes not exist.");
+        return false;
+    }
+    try {
+        db_.open(path_.c_str());
+        if (db_.tableExists("files")) {
+            open_ = true;
+            return true;
+        }
+        reportWarning("Compiled module database '" + path_
+                      + "'\ndoes not appear to have a valid schema.");
+    } catch (const CppSQLite3Exception& e) {
+        reportError("Error while accessing the compiled module database '" + path_ + "'\n"
+                        + std::to_string(e.errorCode()) + ":" + e.errorMessage(),
+                    false);
+    }
+    return false;
+}
+
+void WorkDatabase::close()
+{
+    if (!open_)
+        return;
+    for (CppSQLite3Statement& statement : statements_)
+        statement.finalize();
+    db_.close();
+    open_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inserts
+
+int WorkDatabase::runInsert(CppSQLite3Statement& statement)
+{
+    statement.execDML();
+    statement.reset();
+    return static_cast<int>(db_.lastRowId());
+}
+
+int WorkDatabase::insertFile(const std::string& path, const char* hash)
+{
+    try {
+        CppSQLite3Statement& statement = statements_[kFileSlot];
+        statement.bind(1, path.c_str());
+        statement.bind(2, hash);
+        return runInsert(statement);
+    } catch (const CppSQLite3Exception& e) {
+        reportDatabaseError(e);
+        return -1;
+    }
+}
+
+void WorkDatabase::insertModule(int fileId, const std::string& name, const std::string& structure,
+                                const char* cCode)
+{
+    bool protect = secured_;
+    if (!protect)
+        protect = isEncryptedSourceName(selectFilePath(fileId).c_str());
+    if (protect)
+        insertModuleProtected(fileId, name, structure, cCode);
+    else
+        insertModulePlain(fileId, name, structure, cCode);
+}
+
+int WorkDatabase::insertModulePlain(int fileId, const std::string& name,
+                                    const std::string& structure, const char* cCode)
+{
+    try {
+        CppSQLite3Statement& statement = statements_[kModuleSlot];
+        statement.bind(1, name.c_str());
+        statement.bind(2, fileId);
+        statement.bind(3, structure.c_str());
+        statement.bind(4, cCode);
+        statement.bind(5, 0);
+        statement.bind(6, -1);
+        return runInsert(statement);
+    } catch (const CppSQLite3Exception& e) {
+        reportDatabaseError(e);
+        return -1;
+    }
+}
+
+int WorkDatabase::insertModuleProtected(int fileId, const std::string& name,
+                                        const std::string& structure, const char* cCode)
+{
+    // A text that cannot be encrypted fails the insert (encryptText has reported why): the
+    // module is never stored as a bare marker or as plain text.
+    std::string protectedStructure;
+    if (!encodeCipherBlock(structure, protectedStructure))
+        return -1;
+    std::string protectedCode;
+    if (cCode && !encodeCipherBlock(cCode, protectedCode))
+        return -1;
+    try {
+        CppSQLite3Statement& statement = statements_[kModuleSlot];
+        statement.bind(1, name.c_str());
+        statement.bind(2, fileId);
+        statement.bind(3, protectedStructure.c_str());
+        statement.bind(4, cCode ? protectedCode.c_str() : nullptr);
+        statement.bind(5, 0);
+        statement.bind(6, -1);
+        return runInsert(statement);
+    } catch (const CppSQLite3Exception& e) {
+        reportDatabaseError(e);
+        return -1;
+    }
+}
+
+int WorkDatabase::insertNature(int fileId, const std::string& name, const std::string& body)
+{
+    try {
+        CppSQLite3Statement& statement = statements_[kNatureSlot];
+        statement.bind(1, name.c_str());
+        statement.bind(2, fileId);
+        statement.bind(3, body.c_str());
+        return runInsert(statement);
+    } catch (const CppSQLite3Exception& e) {
+        reportDatabaseError(e);
+        return -1;
+    }
+}
+
+int WorkDatabase::insertDiscipline(int fileId, const std::string& name, const std::string& body)
+{
+    try {
+        CppSQLite3Statement& statement = statements_[kDisciplineSlot];
+        statement.bind(1, name.c_str());
+        statement.bind(2, fileId);
+        statement.bind(3, body.c_str());
+        return runInsert(statement);
+    } catch (const CppSQLite3Exception& e) {
+        reportDatabaseError(e);
+        return -1;
+    }
+}
+
+int WorkDatabase::insertParamset(int fileId, const std::string& name, const std::string& def,
+                                 const std::string& body)
+{
+    try {
+        CppSQLite3Statement& statement = statements_[kParamsetSlot];
+        statement.bind(1, name.c_str());
+        statement.bind(2, fileId);
+        statement.bind(3, def.c_str());
+        statement.bind(4, body.c_str());
+        return runInsert(statement);
+    } catch (const CppSQLite3Exception& e) {
+        reportDatabaseError(e);
+        return -1;
+    }
+}
+
+void WorkDatabase::insertDependency(int parentId, int fileId, int type)
+{
+    try {
+        CppSQLite3Statement& statement = statements_[kDependencySlot];
+        statement.bind(1, parentId);
+        statement.bind(2, fileId);
+        statement.bind(3, type);
+        runInsert(statement);
+    } catch (const CppSQLite3Exception& e) {
+        reportDatabaseError(e);
+    }
+}
+
+void WorkDatabase::insertSessionKey(const std::string& key, int fileId)
+{
+    try {
+        CppSQLite3Statement& statement = statements_[kSessionSlot];
+        statement.bind(1, key.c_str());
+        statement.bind(2, fileId);
+        runInsert(statement);
+    } catch (const CppSQLite3Exception& e) {
+        reportDatabaseError(e);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+int WorkDatabase::selectFileId(const std::string& path)
+{
+    CppSQLite3Query query = queryWithText(db_, "select id from files where path=?", path);
+    if (query.eof())
+        return 0;
+    return query.getIntField(0, 0);
+}
+
+std::string WorkDatabase::selectFilePath(int fileId)
+{
+    return selectText(db_, "select path from files where id=?", fileId);
+}
+
+std::string WorkDatabase::selectFileHash(int fileId)
+{
+    return selectText(db_, "select hash from files where id=?", fileId);
+}
+
+bool WorkDatabase::selectCompiledFlag(int fileId)
+{
+    CppSQLite3Query query = queryWithId(db_, "select compiled from files where id=?", fileId);
+    if (query.eof())
+        return true;
+    // A NULL value reads as 0.
+    return query.getIntField(0, 0) != 0;
+}
+
+CppSQLite3Query WorkDatabase::selectDependents(int fileId)
+{
+    return queryWithId(db_, "select fileid from dependency where parent=?", fileId);
+}
+
+CppSQLite3Query WorkDatabase::selectAllFiles()
+{
+    return db_.execQuery("select id,path,hash from files");
+}
+
+CppSQLite3Query WorkDatabase::selectSessionFileIds(const std::string& key)
+{
+    return queryWithText(db_, "select fileid from session where key=?;", key);
+}
+
+void WorkDatabase::selectSessionFiles(const std::string& key, std::map<int, bool>& fileIds)
+{
+    CppSQLite3Query query = selectSessionFileIds(key);
+    for (; !query.eof(); query.nextRow())
+        fileIds[query.getIntField(0, 0)] = true;
+}
+
+CppSQLite3Query WorkDatabase::selectModulesOfFile(const std::string& path)
+{
+    return queryWithText(db_,
+                         "select id,name,fileid,secured from modules where "
+                         "fileid=(select id from files where path=?)",
+                         path);
+}
+
+CppSQLite3Query WorkDatabase::selectNatures(const std::string& path)
+{
+    return queryWithText(
+        db_, "select id,name,body from natures where fileid=(select id from files where path=?)",
+        path);
+}
+
+CppSQLite3Query WorkDatabase::selectDisciplines(const std::string& path)
+{
+    return queryWithText(
+        db_,
+        "select id,name,body from disciplines where fileid=(select id from files where path=?)",
+        path);
+}
+
+std::string WorkDatabase::decodeCipherBlock(const std::string& block)
+{
+    try {
+        return decryptText(base64Decode(block.substr(std::strlen(cipherBlockMarker))));
+    } catch (const std::exception&) {
+        std::cerr << "Unable to decrypt encrypted code block" << std::endl;
+        return std::string();
+    }
+}
+
+std::string WorkDatabase::selectModuleText(const char* sql, int moduleId)
+{
+    std::string text = selectText(db_, sql, moduleId);
+    if (isCipherBlock(text))
+        return decodeCipherBlock(text);
+    return text;
+}
+
+std::string WorkDatabase::selectStructure(int moduleId)
+{
+    return selectModuleText("select structure from modules where id=?", moduleId);
+}
+
+std::string WorkDatabase::selectAnalogCode(int moduleId)
+{
+    return selectModuleText("select analog_code from modules where id=?", moduleId);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Updates
+
+int WorkDatabase::setFileHash(int fileId, const std::string& hash)
+{
+    try {
+        CppSQLite3Statement statement = db_.compileStatement("update files set hash=? where id=?");
+        statement.bind(1, hash.c_str());
+        statement.bind(2, fileId);
+        return statement.execDML();
+    } catch (const CppSQLite3Exception& e) {
+        reportDatabaseError(e);
+        std::exit(1);
+    }
+}
+
+int WorkDatabase::setFileCompiled(int fileId, bool compiled)
+{
+    try {
+        CppSQLite3Statement statement =
+            db_.compileStatement("update files set compiled=? where id=?");
+        statement.bind(1, compiled ? 1 : 0);
+        statement.bind(2, fileId);
+        return statement.execDML();
+    } catch (const CppSQLite3Exception& e) {
+        reportDatabaseError(e);
+        std::exit(1);
+    }
+}
+
+void WorkDatabase::updateColumn(const char* table, const char* column, const char* value)
+{
+    // Table and column are identifiers chosen by the program; only the value is data.
+    std::string sql = "update ";
+    sql += table;
+    sql += " set ";
+    sql += column;
+    sql += "=?";
+    try {
+        CppSQLite3Statement statement = db_.compileStatement(sql.c_str());
+        statement.bind(1, value);
+        statement.execDML();
+    } catch (const CppSQLite3Exception& e) {
+        reportDatabaseError(e);
+    }
+}
+
+void WorkDatabase::stripForDistribution()
+{
+    updateColumn("sources", "source", nullptr);
+    updateColumn("modules", "analog_code", nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deletes
+
+int WorkDatabase::deleteFileContents(int fileId)
+{
+    int changes = 0;
+    for (const char* sql : kFileContentDeletes) {
+        CppSQLite3Statement statement = db_.compileStatement(sql);
+        statement.bind(1, fileId);
+        changes = statement.execDML();
+    }
+    return changes;
+}
+
+int WorkDatabase::deleteFile(int fileId)
+{
+    std::set<int> visited;
+    return deleteFileVisited(fileId, visited);
+}
+
+int WorkDatabase::deleteFileVisited(int fileId, std::set<int>& visited)
+{
+    visited.insert(fileId);
+
+    // Collect the dependents before changing anything.
+    std::vector<int> dependents;
+    {
+        CppSQLite3Query query = selectDependents(fileId);
+        for (; !query.eof(); query.nextRow())
+            dependents.push_back(query.getIntField(0, 0));
+    }
+    // Depth first; a file already on the walk (a repeated edge or a cycle) is not visited
+    // again.
+    for (int dependent : dependents) {
+        if (visited.count(dependent) == 0)
+            deleteFileVisited(dependent, visited);
+    }
+    deleteFileContents(fileId);
+
+    try {
+        CppSQLite3Statement statement = db_.compileStatement("delete from files where id=?;");
+        statement.bind(1, fileId);
+        return statement.execDML();
+    } catch (const CppSQLite3Exception& e) {
+        reportDatabaseError(e);
+        std::exit(1);
+    }
+}

@@ -1,0 +1,97 @@
+// The work database of one work area: the SQLite file that records the compiled source files
+// with their hashes and dependencies, what each file defined (modules with structure and C
+// text, natures, disciplines, paramsets) and the file lists of named sessions.
+#pragma once
+
+#include "workdb/CppSQLite3DB.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+class WorkDatabase {
+public:
+    // Number of prepared statement slots; slots 0 to 10 hold the inserts.
+    static constexpr int kStatementSlots = 12;
+
+    explicit WorkDatabase(const std::string& path);
+    WorkDatabase(const WorkDatabase&) = delete;
+    WorkDatabase& operator=(const WorkDatabase&) = delete;
+    ~WorkDatabase();
+
+    // Opens the database, creating its directory, the file and the schema when missing, and
+    // compiles the insert statements. Failures are reported here and answer false.
+    bool openOrCreate();
+    // Opens an existing database (for example another work area's) for queries only.
+    bool openCompiledDatabase();
+    void close();
+
+    const std::string& path() const { return path_; }
+    bool isOpen() const { return open_; }
+    bool isSecured() const { return secured_; }
+    void setSecured(bool secured) { secured_ = secured; }
+
+    // --- inserts: answer the new row id, or -1 after reporting the error on standard error.
+    int insertFile(const std::string& path, const char* hash = nullptr);
+    // cCode may be null (module without C text).
+    void insertModule(int fileId, const std::string& name, const std::string& structure,
+                      const char* cCode);
+    int insertModulePlain(int fileId, const std::string& name, const std::string& structure,
+                          const char* cCode);
+    int insertModuleProtected(int fileId, const std::string& name, const std::string& structure,
+                              const char* cCode);
+    int insertNature(int fileId, const std::string& name, const std::string& body);
+    int insertDiscipline(int fileId, const std::string& name, const std::string& body);
+    int insertParamset(int fileId, const std::string& name, const std::string& def,
+                       const std::string& body);
+    void insertDependency(int parentId, int fileId, int type);
+    void insertSessionKey(const std::string& key, int fileId);
+
+    // --- queries: CppSQLite3Exception reaches the caller. Cursors are positioned on their
+    // first row.
+    int selectFileId(const std::string& path);
+    std::string selectFilePath(int fileId);
+    std::string selectFileHash(int fileId);
+    bool selectCompiledFlag(int fileId);
+    CppSQLite3Query selectDependents(int fileId);
+    CppSQLite3Query selectAllFiles();
+    CppSQLite3Query selectSessionFileIds(const std::string& key);
+    void selectSessionFiles(const std::string& key, std::map<int, bool>& fileIds);
+    CppSQLite3Query selectModulesOfFile(const std::string& path);
+    CppSQLite3Query selectNatures(const std::string& path);
+    CppSQLite3Query selectDisciplines(const std::string& path);
+    // Plain text of a module's structure / C text; protected stored text is decoded.
+    std::string selectStructure(int moduleId);
+    std::string selectAnalogCode(int moduleId);
+    // The plain text of a cipher block; empty after a reported failure.
+    static std::string decodeCipherBlock(const std::string& block);
+
+    // --- updates
+    // Both end the process with status 1 after reporting a database error.
+    int setFileHash(int fileId, const std::string& hash);
+    int setFileCompiled(int fileId, bool compiled);
+    // Sets the column of every row of the table; a null value stores SQL NULL. Errors are
+    // reported and the call returns normally.
+    void updateColumn(const char* table, const char* column, const char* value);
+    // Clears every source text and every module's C text.
+    void stripForDistribution();
+
+    // --- deletes
+    // Removes every row that the file defined and its dependency rows; the files row stays.
+    int deleteFileContents(int fileId);
+    // Removes the file and, first, every file that depends on it, recursively.
+    int deleteFile(int fileId);
+
+    CppSQLite3DB& connection() { return db_; }
+
+private:
+    int runInsert(CppSQLite3Statement& statement);
+    std::string selectModuleText(const char* sql, int moduleId);
+    int deleteFileVisited(int fileId, std::set<int>& visited);
+
+    std::string path_;
+    CppSQLite3DB db_;
+    bool open_ = false;
+    bool secured_ = false;
+    CppSQLite3Statement statements_[kStatementSlots];
+};

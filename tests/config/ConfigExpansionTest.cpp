@@ -1,0 +1,125 @@
+// "$" references in configuration texts and the splitting of ";"-separated path lists.
+#include "config/ConfigExpansion.h"
+
+#include <gtest/gtest.h>
+
+#include "ConfigTestSupport.h"
+#include "config/ConfigFile.h"
+
+namespace {
+
+struct ExpansionCase {
+    const char* name;
+    const char* text;
+    const char* configText;  // nullptr: expanded without a reader
+    const char* expected;
+};
+
+class ExpansionTable : public ::testing::TestWithParam<ExpansionCase> {};
+
+TEST_P(ExpansionTable, Expands) {
+    const ExpansionCase& c = GetParam();
+    ScopedEnv set("VLXT_SET", std::string("/env"));
+    ScopedEnv empty("VLXT_EMPTY", std::string(""));
+    ScopedEnv unset("VLXT_UNSET", std::nullopt);
+    ScopedEnv withReference("VLXT_WITH_REF", std::string("a$VLXT_SET"));
+    ScopedEnv home("HOME", std::nullopt);
+    if (c.configText != nullptr) {
+        ConfigFile reader({}, c.configText);
+        EXPECT_EQ(expandVariables(c.text, &reader), c.expected);
+    } else {
+        EXPECT_EQ(expandVariables(c.text, nullptr), c.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    References, ExpansionTable,
+    ::testing::Values(
+        ExpansionCase{"EnvironmentVariable", "$VLXT_SET/lib", nullptr, "/env/lib"},
+        ExpansionCase{"Braces", "${VLXT_SET}x", nullptr, "/envx"},
+        ExpansionCase{"UnsetGivesEmpty", "$VLXT_UNSET/lib", nullptr, "/lib"},
+        ExpansionCase{"ConfigurationKeyWhenUnset", "$HOME/lib", "HOME = /h\n", "/h/lib"},
+        ExpansionCase{"ConfigurationKeyWhenEmpty", "$VLXT_EMPTY/lib", "VLXT_EMPTY = /c\n",
+                      "/c/lib"},
+        ExpansionCase{"EnvironmentBeforeConfiguration", "$VLXT_SET", "VLXT_SET = /c\n", "/env"},
+        ExpansionCase{"BothAbsent", "$HOME/lib", "OTHER = 1\n", "/lib"},
+        ExpansionCase{"ConfigurationValueExpandedInTurn", "$A", "A = <$B>\nB = b\n", "<b>"},
+        ExpansionCase{"SameKeyTwiceIsNoCycle", "$A", "A = $B$B\nB = b\n", "bb"},
+        ExpansionCase{"EnvironmentValueScannedAgain", "$VLXT_WITH_REF", nullptr, "a/env"},
+        ExpansionCase{"EscapedReferenceIsLiteral", "\\$VLXT_SET", nullptr, "$VLXT_SET"},
+        ExpansionCase{"UnclosedBraceStops", "$VLXT_SET ${VLXT_SET", nullptr,
+                      "/env ${VLXT_SET"},
+        ExpansionCase{"LoneDollar", "$", nullptr, "$"},
+        ExpansionCase{"TrailingDollar", "ab$", nullptr, "ab"},
+        ExpansionCase{"OneCharacterUnchanged", "x", nullptr, "x"},
+        ExpansionCase{"NameEndsAtNonNameCharacter", "$VLXT_SET.x", nullptr, "/env.x"},
+        ExpansionCase{"NoReference", "plain text", nullptr, "plain text"}),
+    [](const ::testing::TestParamInfo<ExpansionCase>& info) {
+        return std::string(info.param.name);
+    });
+
+struct CycleCase {
+    const char* name;
+    const char* text;
+    const char* configText;
+    const char* variable;  // the name the message reports
+};
+
+class CycleTable : public ::testing::TestWithParam<CycleCase> {};
+
+TEST_P(CycleTable, EndsWithAClearError) {
+    const CycleCase& c = GetParam();
+    ScopedEnv loop("VLXT_LOOP", std::string("a$VLXT_LOOP"));
+    ScopedEnv ping("VLXT_PING", std::string("x$VLXT_PONG"));
+    ScopedEnv pong("VLXT_PONG", std::string("y$VLXT_PING"));
+    ScopedEnv unsetA("A", std::nullopt);
+    ScopedEnv unsetB("B", std::nullopt);
+    ConfigFile reader({}, c.configText);
+    try {
+        expandVariables(c.text, &reader);
+        FAIL() << "no error";
+    } catch (const ConfigError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  std::string("The configuration variable '") + c.variable +
+                      "' refers to itself, directly or through other variables.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SelfReferences, CycleTable,
+    ::testing::Values(CycleCase{"KeyRefersToItself", "$A", "A = x$A\n", "A"},
+                      CycleCase{"KeysReferToEachOther", "$A", "A = $B\nB = $A\n", "A"},
+                      CycleCase{"EnvironmentValueRefersToItself", "$VLXT_LOOP", "", "VLXT_LOOP"},
+                      CycleCase{"EnvironmentValuesReferToEachOther", "$VLXT_PING", "",
+                                "VLXT_PING"}),
+    [](const ::testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
+
+TEST(SplitPathList, SkipsEmptyPieces) {
+    std::vector<std::string> list{"kept"};
+    splitPathList("a;;b;", list, false);
+    EXPECT_EQ(list, (std::vector<std::string>{"kept", "a", "b"}));
+    list.clear();
+    splitPathList(";", list, false);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(SplitPathList, ExpandsPiecesAndKeepsEmptyExpansions) {
+    ScopedEnv set("VLXT_SET", std::string("/env"));
+    ScopedEnv unset("VLXT_UNSET", std::nullopt);
+    std::vector<std::string> list;
+    splitPathList("$VLXT_SET/x;$VLXT_UNSET;y", list, false);
+    EXPECT_EQ(list, (std::vector<std::string>{"/env/x", "", "y"}));
+}
+
+TEST(SplitPathList, ExistingDirectoriesOnly) {
+    TempDir dir;
+    dir.write("one/file", "");
+    dir.write("two/file", "");
+    ScopedEnv root("VLXT_ROOT", dir.path());
+    std::vector<std::string> list;
+    splitPathList("$VLXT_ROOT/one;$VLXT_ROOT/missing;$VLXT_ROOT/one/file;$VLXT_ROOT/two", list,
+                  true);
+    EXPECT_EQ(list, (std::vector<std::string>{dir.path() + "/one", dir.path() + "/two"}));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// Message formatting with the location block and caret line, level filtering through the
+// session, and compile errors.
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include "driver/CompilerError.h"
+#include "driver/Messages.h"
+#include "driver/Session.h"
+
+namespace {
+
+std::string format(const char* prefix, const DiagnosticLocation* location, const char* fmt, ...) {
+    std::string out;
+    va_list args;
+    va_start(args, fmt);
+    formatMessage(out, prefix, location, fmt, args);
+    va_end(args);
+    return out;
+}
+
+TEST(MessageFormat, LocationBlock) {
+    DiagnosticLocation fileAndLine("a.va", 12);
+    DiagnosticLocation lineZero("a.va", 0);
+    DiagnosticLocation nothing("", 7);
+    struct Case {
+        const DiagnosticLocation* location;
+        const char* expected;
+    } cases[] = {
+        {nullptr, "Warning: msg 3\n"},
+        {&fileAndLine, "Warning: msg 3\n    ['a.va',12]\n"},
+        {&lineZero, "Warning: msg 3\n    ['a.va']\n"},
+        {&nothing, "Warning: msg 3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(format("Warning: ", c.location, "msg %d", 3), c.expected);
+}
+
+TEST(MessageFormat, CaretLine) {
+    struct Case {
+        const char* source;
+        uint32_t start, end;
+        const char* caret;
+    } cases[] = {
+        {"  x = ;", 7, 7, "      ^"},
+        {"abcdef", 0, 3, "^^^"},
+        {"abc", 9, 12, "  ^"},
+        {"\t\tx", 3, 3, "\t\t^"},
+        {"abcdef", 2, 4, " ^^^"},
+        {"abc", 2, 1, " "},
+    };
+    for (const Case& c : cases) {
+        DiagnosticLocation where("f.va", 4, c.source, c.start, c.end);
+        std::string expected = std::string("Error: bad\n    ['f.va',4]\n    ") + c.source + "\n    " +
+                               c.caret + "\n";
+        EXPECT_EQ(format("Error: ", &where, "bad"), expected) << c.source;
+    }
+    DiagnosticLocation sourceOnly("", 0, "text", 1, 2);
+    // Without a file name the source line follows the message directly.
+    EXPECT_EQ(format("", &sourceOnly, "m"), "m    text\n    ^^\n");
+}
+
+TEST(MessageFormat, LongTextsAreCut) {
+    std::string longText(20000, 'x');
+    std::string out = format("", nullptr, "%s", longText.c_str());
+    EXPECT_EQ(out, std::string(16383, 'x') + "\n");
+    // Outside text is an argument, never a format.
+    EXPECT_EQ(format("", nullptr, "%s", "100%d"), "100%d\n");
+}
+
+TEST(CompilerError, RaisedTexts) {
+    SourceLocation location;
+    location.beginFile = std::make_shared<const std::string>("m.va");
+    location.beginLine = 5;
+    try {
+        raiseCompileError(location, "bad %s", "thing");
+        FAIL();
+    } catch (const VLX::CompilerError& error) {
+        EXPECT_STREQ(error.what(), "Error: bad thing\n    ['m.va',5]\n");
+        VLX::CompilerError copy(error);
+        EXPECT_STREQ(copy.what(), error.what());
+    }
+    SourceLocation noFile;  // no begin file: formats as an empty file name
+    try {
+        raiseCompileError(noFile, "no file");
+        FAIL();
+    } catch (const VLX::CompilerError& error) {
+        EXPECT_STREQ(error.what(), "Error: no file");
+    }
+    try {
+        raiseError("Unable to open %s for write.", "/x/y");
+        FAIL();
+    } catch (const VLX::CompilerError& error) {
+        EXPECT_STREQ(error.what(), "Error: Unable to open /x/y for write.\n");
+    }
+    try {
+        raiseErrorAtName(nullptr, nullptr, "unnamed");
+        FAIL();
+    } catch (const VLX::CompilerError& error) {
+        EXPECT_STREQ(error.what(), "Error: unnamed\n");
+    }
+}
+
+std::vector<std::string>* g_messages = nullptr;
+void collect(const std::string& text) { g_messages->push_back(text); }
+
+TEST(SessionMessages, LevelFiltering) {
+    std::vector<std::string> messages;
+    g_messages = &messages;
+    HostCallbacks host;
+    host.message = collect;
+    struct Case {
+        std::vector<const char*> words;
+        int statusShown, warningShown;  // bit i: level i shown
+    } cases[] = {
+        {{"vlxc"}, 0b011, 0b011},
+        {{"vlxc", "-V", "0"}, 0b001, 0b011},
+        {{"vlxc", "-V", "2", "-W", "2"}, 0b111, 0b111},
+        {{"vlxc", "-W", "0"}, 0b011, 0b001},
+    };
+    for (const Case& c : cases) {
+        Session session("/nohome", &host, false, false);
+        ASSERT_TRUE(session.options().parse(static_cast<int>(c.words.size()), c.words.data()));
+        for (int level = 0; level <= 2; ++level) {
+            messages.clear();
+            session.status(level, "s%d", level);
+            EXPECT_EQ(messages.size(), (c.statusShown >> level) & 1u) << level;
+            if (!messages.empty()) EXPECT_EQ(messages[0], "s" + std::to_string(level) + "\n");
+            messages.clear();
+            DiagnosticLocation where("a.va", 12);
+            session.warning(level, &where, "w");
+            EXPECT_EQ(messages.size(), (c.warningShown >> level) & 1u) << level;
+            if (!messages.empty()) EXPECT_EQ(messages[0], "Warning: w\n    ['a.va',12]\n");
+        }
+    }
+    // An empty entry 0 drops every message.
+    HostCallbacks silent;
+    Session quiet("/nohome", &silent, false, false);
+    quiet.status(0, "dropped");
+    g_messages = nullptr;
+}
+
+}  // namespace

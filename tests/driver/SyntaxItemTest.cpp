@@ -1,0 +1,65 @@
+// The syntax-tree roots: kind answers and the lookups of the enclosing top-level item.
+#include <gtest/gtest.h>
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/StatementRep.h"
+#include "module/ModuleRep.h"
+#include "module/ParamsetRep.h"
+
+namespace {
+
+using namespace VLX;
+
+TEST(SyntaxItems, EnclosingLookups) {
+    SourceLocation at;
+    ModuleRep module(nullptr, "m", nullptr, at);
+    AnalogFunctionSpec function(nullptr, "f", &module, at);
+    AnalogFunctionSpec inner(nullptr, "g", &function, at);
+    ParamsetRep paramset(nullptr, "p", nullptr, at);
+    GenericExpr inFunction(nullptr, &function, at);
+    GenericExpr inInner(nullptr, &inner, at);
+    GenericExpr inParamset(nullptr, &paramset, at);
+    GenericExpr orphan(nullptr, nullptr, at);
+    StatementRep inModule(nullptr, &module, at);
+
+    EXPECT_EQ(enclosingModule(&inFunction), &module);
+    EXPECT_EQ(enclosingAnalogFunction(&inFunction), &function);
+    EXPECT_EQ(enclosingParamset(&inFunction), nullptr);
+    EXPECT_EQ(enclosingModule(&inInner), &module);
+    EXPECT_EQ(enclosingAnalogFunction(&inInner), &inner);
+    EXPECT_EQ(enclosingModule(&inParamset), nullptr);
+    EXPECT_EQ(enclosingParamset(&inParamset), &paramset);
+    EXPECT_EQ(enclosingModule(&orphan), nullptr);
+    EXPECT_EQ(enclosingModule(&inModule), &module);
+    EXPECT_EQ(enclosingAnalogFunction(&inModule), nullptr);
+}
+
+TEST(SyntaxItems, KindSlots) {
+    SourceLocation at;
+    at.beginLine = 9;
+    ModuleRep module(nullptr, "m", nullptr, at);
+    AnalogFunctionSpec function(nullptr, "f", &module, at);
+    ParamsetRep paramset(nullptr, "p", nullptr, at);
+    GenericExpr expr(nullptr, &module, at);
+    StatementRep stmt(nullptr, &module, at);
+    const VerilogaItem* items[] = {&module, &function, &paramset, &expr, &stmt};
+    const char* expected[] = {"10000", "01000", "00100", "00010", "00001"};
+    for (int i = 0; i < 5; ++i) {
+        const VerilogaItem* item = items[i];
+        std::string kinds;
+        for (bool b : {item->isModule(), item->isAnalogFunction(), item->isParamset(),
+                       item->isExpression(), item->isStatement()})
+            kinds += b ? '1' : '0';
+        EXPECT_EQ(kinds, expected[i]);
+        EXPECT_EQ(item->location().beginLine, 9);
+    }
+    EXPECT_STREQ(module.name(), "m");
+    EXPECT_EQ(module.getSymbolKind("x"), 0);
+    EXPECT_EQ(function.arraySize("x"), 0);
+    EXPECT_EQ(module.scopeNameSets(), nullptr);
+    // Items ask their owner for symbol storage names.
+    EXPECT_EQ(expr.getMangledSymbolName("v", nullptr), module.getMangledSymbolName("v", nullptr));
+}
+
+}  // namespace

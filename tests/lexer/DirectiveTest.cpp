@@ -1,0 +1,288 @@
+// Compiler directives and macros as the preprocess-only output (-E) shows them: conditional
+// compilation, define/undef/resetall, macro uses with arguments, predefined and command-line
+// macros, and the directive messages. Each case runs the compiler on a small source file.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+std::string readAll(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(n));
+    return text;
+}
+
+// Runs the compiler in dir with the arguments; standard output and error go to one text.
+RunResult runCompiler(const fs::path& dir, const std::vector<std::string>& args)
+{
+    const char* binary = std::getenv("VLXC_BINARY");
+    std::string program = binary ? binary : VLXC_BINARY;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return {};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], 1);
+        ::dup2(pipeFds[1], 2);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        if (::chdir(dir.c_str()) != 0)
+            ::_exit(127);
+        std::string home = (dir / "home").string();
+        ::setenv("SORVANE_HOME", home.c_str(), 1);
+        ::unsetenv("QUENTAR_DIR");
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    RunResult result;
+    result.out = readAll(pipeFds[0]);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class Workspace {
+public:
+    Workspace()
+    {
+        std::string pattern = (fs::temp_directory_path() / "vlxc-directive-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        dir_ = ::mkdtemp(buffer.data());
+        fs::create_directories(dir_ / "home");
+    }
+    ~Workspace()
+    {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    void write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+    RunResult run(std::vector<std::string> args) const { return runCompiler(dir_, args); }
+    const fs::path& dir() const { return dir_; }
+
+private:
+    fs::path dir_;
+};
+
+struct DirectiveCase {
+    const char* title;
+    const char* source;       // top.va
+    const char* options;      // extra options before the file, blank separated ("" for none)
+    int status;               // exit status
+    const char* output;       // whole standard output; null: only `contains` is checked
+    const char* contains;     // a text the output must hold (null: none)
+};
+
+std::vector<std::string> splitOptions(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ') {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        words.push_back(word);
+    return words;
+}
+
+class DirectiveTable : public ::testing::TestWithParam<DirectiveCase> {};
+
+TEST_P(DirectiveTable, PreprocessedOutput)
+{
+    const DirectiveCase& c = GetParam();
+    Workspace ws;
+    ws.write("top.va", c.source);
+    std::vector<std::string> args = splitOptions(c.options);
+    args.insert(args.begin(), {"-N", "-E"});
+    args.push_back("top.va");
+    RunResult result = ws.run(args);
+    EXPECT_EQ(result.status, c.status) << c.title << "\n" << result.out;
+    if (c.output)
+        EXPECT_EQ(result.out, c.output) << c.title;
+    if (c.contains)
+        EXPECT_NE(result.out.find(c.contains), std::string::npos) << c.title << "\n" << result.out;
+}
+
+// clang-format off
+const DirectiveCase kConditionalCases[] = {
+    {"elsif branch taken when only its name is defined",
+     "`define B\n`ifdef A\na\n`elsif B\nb\n`else\nc\n`endif\n", "", 0, "\n\n\n\nb\n\n\n\n", nullptr},
+    {"first branch taken whatever the elsif name",
+     "`define A\n`define B\n`ifdef A\na\n`elsif B\nb\n`else\nc\n`endif\n", "", 0, "\n\n\na\n\n\n\n\n\n", nullptr},
+    {"else branch when nothing is defined",
+     "`ifdef A\na\n`elsif B\nb\n`else\nc\n`endif\n", "", 0, "\n\n\n\n\nc\n\n", nullptr},
+    {"ifndef inverts the test", "`ifndef A\nn\n`else\ny\n`endif\n", "", 0, "\nn\n\n\n\n", nullptr},
+    {"nested conditional inside a skipped branch is skipped whole",
+     "`define N\n`ifdef A\n`ifdef N\nx\n`else\ny\n`endif\n`else\nz\n`endif\n", "", 0,
+     "\n\n\n\n\n\n\n\nz\n\n", nullptr},
+    {"__VAMS_ENABLE__ is defined in every unit", "`ifdef __VAMS_ENABLE__\nyes\n`endif\n", "", 0,
+     "\nyes\n\n", nullptr},
+    {"undef of __VAMS_ENABLE__ makes it undefined (with a warning)",
+     "`undef __VAMS_ENABLE__\n`ifdef __VAMS_ENABLE__\nyes\n`else\nno\n`endif\n", "", 0, nullptr,
+     "Warning: Undefine of a reserved macro '__VAMS_ENABLE__'. LRM 2.3 reserved macros use the prefix __VAMS_ "
+     "and should not be undefined. Undefine is allowed."},
+    {"resetall restores a hidden predefined macro",
+     "`undef __VAMS_STD__\n`resetall\n`ifdef __VAMS_STD__\nyes\n`endif\n", "", 0, nullptr, "\nyes\n"},
+    {"line comments stay in skipped text", "`ifdef A\nx // c\n`endif\n", "", 0, "\n// c\n\n", nullptr},
+    {"lone else", "`else\n", "", 1, nullptr, "Error: Unmatched `else."},
+    {"elsif without ifdef", "x\n`elsif A\n", "", 1, nullptr, "Error: Unmatched `else."},
+    {"else twice", "`ifdef A\n`else\n`else\n`endif\n", "", 1, nullptr, "Error: Duplicate `else."},
+    {"elsif after else", "`ifdef A\n`else\n`elsif B\n`endif\n", "", 1, nullptr, "Error: Duplicate `else."},
+    {"unmatched endif", "x\n`endif\n", "", 1, nullptr, "Error: Unmatched `endif."},
+    {"ifdef open at the end of the file", "`ifdef A\nx\n", "", 1, nullptr,
+     "Error: Unmatched `ifdef or `ifndef at end of file 'top.va'."},
+    {"ifdef without a name", "`ifdef\nx\n`endif\n", "", 1, nullptr, "Error: Identifier required by `ifdef."},
+    {"ifndef without a name", "`ifndef\n", "", 1, nullptr, "Error: Identifier required by `ifndef."},
+    {"ifdef followed by a non-name", "`ifdef 3\n", "", 1, nullptr, "Error: Invalid identifier."},
+};
+
+const DirectiveCase kMacroCases[] = {
+    {"command-line macro in text", "x `W;\n", "-D W=1.5", 0, "x  1.5 ;\n", nullptr},
+    {"command-line macro without value is 1", "`W\n", "-D W", 0, " 1 \n", nullptr},
+    {"define leaves its newline; a use gets a blank each side", "`define M 5\na=`M;\n", "", 0, "\na=  5 ;\n",
+     nullptr},
+    {"version macros", "`__VERSION__ `__SUBVERSION__\n", "", 0, " 2.91   2.91.101 \n", nullptr},
+    {"macro with arguments", "`define ADD(a,b) a+b\n`ADD(1,(2,3))\n", "", 0, "\n  1 + (2,3)  \n", nullptr},
+    {"nested use inside arguments", "`define SQ(x) x*x\n`define C 4\n`SQ(`C)\n", "", 0, "\n\n  4 *  4  \n",
+     nullptr},
+    {"macro used in a conditional test", "`define F\n`ifdef F\n`define G 2\n`endif\n`G\n", "", 0,
+     "\n\n\n\n 2 \n", nullptr},
+    {"undef erases a source macro", "`define U 1\n`undef U\n`ifdef U\nyes\n`endif\n", "", 0, "\n\n\n\n\n", nullptr},
+    {"undef hides a command-line macro", "`undef W\n`ifndef W\nno\n`endif\n", "-D W=1", 0, "\n\nno\n\n", nullptr},
+    {"-D of a predefined name replaces it", "`__VAMS_ENABLE__\n", "-D __VAMS_ENABLE__=0", 0, nullptr, " 0 \n"},
+    {"undefined macro with arguments", "x `NOPE(1);\n", "", 1, nullptr, "Error: Macro not defined '`NOPE('."},
+    {"undefined macro without arguments is a deferred digital directive in AMS mode", "x `NOPE;\n", "", 0,
+     "x `NOPE;\n", nullptr},
+    {"redefinition warns", "`define R 1\n`define R 2\n`R\n", "", 0, nullptr, "Warning: Redefining macro"},
+    {"define of a reserved directive name", "`define ifdef 1\n", "", 1, nullptr,
+     "Error: 'ifdef' is a reserved compiler directive."},
+    {"define of a reserved prefix warns", "`define __VAMS_X 1\n", "", 0, nullptr,
+     "Warning: Macro definition '__VAMS_X', LRM 2.3 reserves the __VAMS_ prefix. Definition is allowed."},
+    {"define of a reserved prefix under -strict", "`define __VAMS_X 1\n", "-strict", 1, nullptr,
+     "Error: Macro definition '__VAMS_X', LRM 2.3 reserves the macro prefix __VAMS_."},
+    {"duplicate formal", "`define D(a,a) a\n", "", 1, nullptr,
+     "Error: Duplicate argument name in macro definition 'a'."},
+    {"macro with formals used without arguments", "`define F(x) x\n`F\n", "", 1, nullptr,
+     "Error: Incorrect argument count in macro expansion."},
+    {"wrong argument count", "`define F(x,y) x\n`F(1)\n", "", 1, nullptr,
+     "Error: Incorrect argument count in macro expansion."},
+    {"define without a name", "`define\n", "", 1, nullptr, "Error: Syntax error in `define definition 'No identifier found.'."},
+    {"define with a bad name", "`define 1x\n", "", 1, nullptr,
+     "Error: Syntax error in `define definition 'Invalid identifier'."},
+    {"bad byte in the formal list", "`define F(a;b) a\n", "", 1, nullptr,
+     "Error: Syntax error in `define definition 'illegal character, ';''."},
+    {"undef with two names", "`define A 1\n`define B 2\n`undef A B\n", "", 1, nullptr,
+     "Error: `undef accepts a single argument, multiple arguments found."},
+    {"undef of a directive name", "`undef define\n", "", 0, nullptr,
+     "Warning: Cannot `undef a compiler directive 'define'."},
+    {"undef of an unknown name", "`undef Q\n", "", 0, nullptr, "Warning: Macro not defined, `undef ignored 'Q'."},
+    {"undef of a reserved macro under -strict", "`undef __VAMS_ENABLE__\n`__VAMS_ENABLE__\n", "-strict", 0, nullptr,
+     "Warning: Cannot undefine a reserved macro '__VAMS_ENABLE__'. LRM 2.3 reserved macros use the prefix __VAMS_ "
+     "and cannot be undefined."},
+    {"macro that expands to itself ends with an error", "`define LOOP `LOOP\n`LOOP\n", "", 1, nullptr,
+     "Error: Macro expansion of 'LOOP' is nested more than 200 levels deep"},
+    {"command-line macro that uses itself ends with an error", "`A\n", "-D A=`A", 1, nullptr,
+     "Error: Macro 'A' is used more than 10000 times on one line"},
+    {"default_function_type_analog", "`default_function_type_analog\n", "", 1, nullptr,
+     "Error: Keyword not implemented '`default_function_type_analog'."},
+    {"pragma ends the tokens of the file", "a\n`pragma x\nb\n", "", 0, "a\n\n\n", nullptr},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Conditionals, DirectiveTable, ::testing::ValuesIn(kConditionalCases));
+INSTANTIATE_TEST_SUITE_P(Macros, DirectiveTable, ::testing::ValuesIn(kMacroCases));
+
+TEST(DirectiveFiles, ConditionalsDoNotCrossFiles)
+{
+    Workspace ws;
+    ws.write("top.va", "`ifdef A\n`include \"inc.vams\"\n`endif\n");
+    ws.write("inc.vams", "`endif\n");
+    // The include is in a skipped branch: nothing happens.
+    EXPECT_EQ(ws.run({"-N", "-E", "top.va"}).status, 0);
+
+    ws.write("top.va", "`ifndef A\n`include \"inc.vams\"\n`endif\n");
+    RunResult endif = ws.run({"-N", "-E", "top.va"});
+    EXPECT_EQ(endif.status, 1);
+    EXPECT_NE(endif.out.find("Error: Unmatched `endif."), std::string::npos) << endif.out;
+
+    ws.write("inc.vams", "`ifdef B\n");
+    ws.write("top.va", "`include \"inc.vams\"\n`endif\n");
+    RunResult open = ws.run({"-N", "-E", "top.va"});
+    EXPECT_EQ(open.status, 1);
+    EXPECT_NE(open.out.find("Unmatched `ifdef or `ifndef at end of file '"), std::string::npos) << open.out;
+    EXPECT_NE(open.out.find("inc.vams'."), std::string::npos) << open.out;
+}
+
+TEST(DirectiveFiles, DefinitionsReachIncludedFilesAndBack)
+{
+    Workspace ws;
+    ws.write("defs.vams", "`define WIDTH 8\n`define MAX(a,b) ((a)>(b)?(a):(b))\n");
+    ws.write("top.va", "`include \"defs.vams\"\nw=`WIDTH;\nm=`MAX(1,2);\n");
+    RunResult result = ws.run({"-N", "-E", "top.va"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(result.out, "\n\nw=  8 ;\nm= (( 1 )>( 2 )?( 1 ):( 2 )) ;\n");
+}
+
+TEST(DirectiveCommandLine, ReservedPrefixWarnsOrFailsUnderStrict)
+{
+    Workspace ws;
+    ws.write("top.va", "`__VAMS_X\n");
+    RunResult warned = ws.run({"-N", "-E", "-D", "__VAMS_X=1", "top.va"});
+    EXPECT_EQ(warned.status, 0) << warned.out;
+    EXPECT_NE(warned.out.find("Warning: Command line macro definition '__VAMS_X', LRM 2.3 reserves the __VAMS_ "
+                              "prefix. Definition is allowed."),
+              std::string::npos)
+        << warned.out;
+
+    RunResult strict = ws.run({"-N", "-E", "-strict", "-D", "__VAMS_X=1", "top.va"});
+    EXPECT_EQ(strict.status, 1) << strict.out;
+    EXPECT_NE(strict.out.find("Error: Command line macro definition '__VAMS_X', LRM 2.3 reserves the macro prefix "
+                              "__VAMS_."),
+              std::string::npos)
+        << strict.out;
+
+    RunResult reserved = ws.run({"-N", "-E", "-D", "define=1", "top.va"});
+    EXPECT_EQ(reserved.status, 1) << reserved.out;
+    EXPECT_NE(reserved.out.find("Error: 'define' is a reserved compiler directive."), std::string::npos)
+        << reserved.out;
+}
+
+} // namespace

@@ -1,0 +1,397 @@
+// The scanner's tokens, keyword sets, includes, preprocessed text and messages, read through the
+// parse context of a source file in a private directory.
+#include "ScannerTestSupport.h"
+
+#include <unistd.h>
+
+using namespace scannertest;
+using namespace VLX;
+
+namespace {
+
+std::vector<Token> scanText(const std::string& text, const char* version = nullptr,
+                            std::vector<std::string> options = {})
+{
+    TempDir dir;
+    dir.write("t.va", text);
+    ScanSession session(dir, options);
+    return session.tokens("t.va", version);
+}
+
+// The token codes alone.
+std::vector<int> codes(const std::vector<Token>& tokens)
+{
+    std::vector<int> result;
+    for (const Token& token : tokens) result.push_back(token.code);
+    return result;
+}
+
+} // namespace
+
+// ---- Token stream of a representative module -------------------------------------------------
+
+TEST(ScannerTokens, RepresentativeModule)
+{
+    std::vector<Token> tokens = scanText("module m(a);\n"
+                                         "  electrical a;\n"
+                                         "  parameter real r = 2.5k;\n"
+                                         "  analog V(a) <+ cos(r) * 1_000 + .5;\n"
+                                         "endmodule\n");
+    std::vector<Token> expected = {
+        {LXKW_MODULE, "module ", "module"}, {LXT_ID, "m", "m"}, {'(', "(", ""}, {LXT_ID, "a", "a"},
+        {')', ")", ""}, {';', ";", ""}, {LXT_ID, "electrical", "electrical"}, {LXT_ID, "a", "a"},
+        {';', ";", ""}, {LXKW_PARAMETER, "parameter ", "parameter"}, {LXKW_REAL, "real ", "real"},
+        {LXT_ID, "r", "r"}, {'=', "=", ""}, {LXN_REALNUM, "2.5k", "((2.5)*(1e3))"}, {';', ";", ""},
+        {LXKW_ANALOG, "analog ", "analog"}, {LXT_ID, "V", "V"}, {'(', "(", ""}, {LXT_ID, "a", "a"},
+        {')', ")", ""}, {LXOP_CONTRIB, "<+", ""}, {LXKW_COS, "cos", "cos"}, {'(', "(", ""},
+        {LXT_ID, "r", "r"}, {')', ")", ""}, {'*', "*", ""}, {LXN_UNSIGNED_INT, "1_000", "1000"},
+        {'+', "+", ""}, {LXN_REALNUM, ".5", "0.5"}, {';', ";", ""}, {LXKW_ENDMODULE, "endmodule", "endmodule"},
+    };
+    EXPECT_EQ(tokens, expected);
+}
+
+// ---- Comments, strings, numbers and operators -------------------------------------------------
+
+struct LexCase {
+    const char* title;
+    const char* source;
+    std::vector<Token> expected;
+};
+
+class ScannerLexical : public ::testing::TestWithParam<LexCase> {};
+
+TEST_P(ScannerLexical, Tokens)
+{
+    const LexCase& c = GetParam();
+    EXPECT_EQ(scanText(c.source), c.expected) << c.title;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScannerLexical,
+    ::testing::Values(
+        LexCase{"line comment is skipped", "a // b c\nd", {{LXT_ID, "a", "a"}, {LXT_ID, "d", "d"}}},
+        LexCase{"block comment over lines", "a /* b\n c */ d", {{LXT_ID, "a", "a"}, {LXT_ID, "d", "d"}}},
+        LexCase{"block comments do not nest", "a /* /* b */ c */",
+                {{LXT_ID, "a", "a"}, {LXT_ID, "c", "c"}, {'*', "*", ""}, {'/', "/", ""}}},
+        LexCase{"string keeps escapes and quotes", "\"a\\\"b\\\\\"",
+                {{LXT_STRING, "\"", "\"a\\\"b\\\\\""}}},
+        LexCase{"string continued by a backslash", "\"ab\\\ncd\"", {{LXT_STRING, "\"", "\"abcd\""}}},
+        LexCase{"string holds a comment opener", "\"a/*b\"", {{LXT_STRING, "\"", "\"a/*b\""}}},
+        LexCase{"integer with separators", "1_000", {{LXN_UNSIGNED_INT, "1_000", "1000"}}},
+        LexCase{"integer then point", "5.", {{LXN_UNSIGNED_INT, "5", "5"}, {'.', ".", ""}}},
+        LexCase{"reals", "1e3 1_000.25 .5e-2",
+                {{LXN_REALNUM, "1e3", "1e3"}, {LXN_REALNUM, "1_000.25", "1000.25"}, {LXN_REALNUM, ".5e-2", "0.5e-2"}}},
+        LexCase{"scale factors", "3M 1.5u 2f",
+                {{LXN_REALNUM, "3M", "((3)*(1e6))"}, {LXN_REALNUM, "1.5u", "((1.5)*(1e-6))"},
+                 {LXN_REALNUM, "2f", "((2)*(1e-15))"}}},
+        LexCase{"sized based literal", "8'hFF", {{LXN_UNSIGNED_INT, "8", "8"}, {LXN_LOGIC, "'hFF", ""}}},
+        LexCase{"based literal with blank", "'b 1x0", {{LXN_LOGIC, "'b 1x0", ""}}},
+        LexCase{"two-character operators", "<= >= == != && || << >> -> <+",
+                {{LXOP_LESSEQ, "<=", ""}, {LXOP_GRTREQ, ">=", ""}, {LXOP_EQ, "==", ""}, {LXOP_NOTEQ, "!=", ""},
+                 {LXOP_LOGICAL_AND, "&&", ""}, {LXOP_LOGICAL_OR, "||", ""}, {LXOP_SHIFT_LEFT, "<<", ""},
+                 {LXOP_SHIFT_RIGHT, ">>", ""}, {LXOP_EVENT_TRIG, "->", ""}, {LXOP_CONTRIB, "<+", ""}}},
+        LexCase{"negations and attributes", "~| ~& ~^ ^~ (* *) (*)",
+                {{LXOP_NOR, "~|", ""}, {LXOP_NAND, "~&", ""}, {LXOP_NXOR, "~^", ""}, {LXOP_NXOR, "^~", ""},
+                 {LXOP_ATT_LEFT, "(*", ""}, {LXOP_ATT_RIGHT, "*)", ""}, {LXOP_EVENT_ALL, "(*)", ""}}},
+        LexCase{"part selects and paths", "+ : -: => *> &&& .. ...",
+                {{LXOP_PLUS_COLON, "+ :", ""}, {LXOP_MINUS_COLON, "-:", ""}, {LXOP_EQGRTR, "=>", ""},
+                 {LXOP_AST_GRTR, "*>", ""}, {LXOP_TRIPLE_AND, "&&&", ""}, {LXOP_PARENT_SEARCH, "..", ""},
+                 {LXOP_PROBE_SEARCH, "...", ""}}},
+        LexCase{"escaped identifier", "\\bus+index x",
+                {{LXT_ID, "\\bus+index", "bus+index"}, {LXT_ID, "x", "x"}}},
+        LexCase{"system names", "$temperature $limit $table_model",
+                {{LXT_SYSID, "$temperature", "$temperature"}, {LXT_SYSID_LIMIT, "$limit", "$limit"},
+                 {LXT_SYSID_TABLE_MODEL, "$table_model", "$table_model"}}},
+        LexCase{"keyword wins over the call rule", "always (",
+                {{LXKW_ALWAYS, "always ", "always"}, {'(', "(", ""}}},
+        LexCase{"name before parenthesis", "foo (", {{LXT_ID, "foo ", "foo"}, {'(', "(", ""}}},
+        LexCase{"end word absorbs semicolons", "endmodule ; ;", {{LXKW_ENDMODULE, "endmodule ; ;", "endmodule ; ;"}}},
+        LexCase{"endtask keeps its semicolon", "endtask;", {{LXKW_ENDTASK, "endtask", "endtask"}, {';', ";", ""}}},
+        LexCase{"last line without line end", "a\nb", {{LXT_ID, "a", "a"}, {LXT_ID, "b", "b"}}},
+        LexCase{"CRLF line ends", "a\r\nb\r\n", {{LXT_ID, "a", "a"}, {LXT_ID, "b", "b"}}},
+        LexCase{"library statement", "library lib1 /a/b/*.v;",
+                {{LXKW_LIBRARY, "library ", "library"}, {LXT_ID, "lib1", "lib1"}, {'/', "/", ""},
+                 {LXT_ID, "a", "a"}, {'/', "/", ""}, {LXT_ID, "b", "b"}, {'/', "/", ""}, {'*', "*", ""},
+                 {'.', ".", ""}, {LXT_ID, "v", "v"}, {';', ";", ""}}}));
+
+// ---- Keyword sets --------------------------------------------------------------------------
+
+struct KeywordCase {
+    const char* source;
+    const char* version; // begin_keywords version in force
+    std::vector<int> expected;
+};
+
+class ScannerKeywords : public ::testing::TestWithParam<KeywordCase> {};
+
+TEST_P(ScannerKeywords, Codes)
+{
+    const KeywordCase& c = GetParam();
+    EXPECT_EQ(codes(scanText(c.source, c.version)), c.expected) << c.source << " under " << c.version;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScannerKeywords,
+    ::testing::Values(
+        KeywordCase{"logic assert", "VAMS-2.3", {LXT_ID, LXT_ID}},
+        KeywordCase{"logic assert", "1800-2005", {LXKW_LOGIC, LXKW_ASSERT}},
+        KeywordCase{"wreal", "VAMS-2.3", {LXKW_WREAL}},
+        KeywordCase{"dynamicparam", "VAMS-2.3", {LXKW_PARAMETER}},
+        KeywordCase{"===", "VAMS-2.3", {LXOP_LIT_EQ}},
+        KeywordCase{"posedge", "1364-1995", {LXKW_POSEDGE}},
+        KeywordCase{"cos(x)", "VA-1.0", {LXKW_COS, '(', LXT_ID, ')'}},
+        KeywordCase{"cos\t(", "VAMS-2.3", {LXKW_COS, '('}},
+        KeywordCase{"cos (", "1364-2005", {LXT_ID, '('}},
+        KeywordCase{"cos\n(", "VAMS-2.3", {LXT_ID, '('}},
+        KeywordCase{"cos", "VAMS-2.3", {LXT_ID}},
+        KeywordCase{"$cos(", "1364-2005", {LXKW_COS, '('}},
+        KeywordCase{"$cos(", "1364-2001", {LXT_ID, '('}},
+        KeywordCase{"$cos", "VA-1.0", {LXT_SYSID}},
+        KeywordCase{"log10( $log10(", "VAMS-2.3", {LXKW_LOG, '(', LXKW_LOG, '('}},
+        KeywordCase{"initial", "VA-1.0", {LXKW_A_INITIAL}},
+        KeywordCase{"initial", "1364-2001", {LXKW_INITIAL}},
+        KeywordCase{"connect", "VAMS-2.3", {LXT_ID}},
+        KeywordCase{"connectrules connect endconnectrules", "VAMS-2.3",
+                    {LXKW_CONNECTRULES, LXKW_CONNECT, LXKW_ENDCONNECTRULES}},
+        KeywordCase{"abstol units access domain discrete", "VAMS-2.3", {LXT_ID, LXT_ID, LXT_ID, LXT_ID, LXT_ID}},
+        KeywordCase{"generate uwire", "1364-1995", {LXT_ID, LXT_ID}},
+        KeywordCase{"generate uwire", "1364-2005", {LXKW_GENERATE, LXKW_UWIRE}},
+        KeywordCase{"analog ddt(", "1364-2005", {LXT_ID, LXT_ID, '('}},
+        KeywordCase{"`begin_keywords `end_keywords", "VA-1.0", {LXKW_BEGIN_KEYWORD, LXKW_END_KEYWORD}},
+        KeywordCase{"`default_transition", "VAMS-2.3", {LXKW_DEFAULT_TRANSITION}},
+        KeywordCase{"`default_transition", "1364-2005", {LXT_ID}},
+        KeywordCase{"module m; `default_transition 1\n x endmodule", "VAMS-2.3",
+                    {LXKW_MODULE, LXT_ID, ';', LXT_ID, LXKW_ENDMODULE}},
+        KeywordCase{"macromodule m; `default_transition", "VAMS-2.3",
+                    {LXKW_MACROMODULE, LXT_ID, ';', LXKW_DEFAULT_TRANSITION}}));
+
+TEST(ScannerKeywords, KeywordSetFollowsVersionAndFileKind)
+{
+    TempDir dir;
+    dir.write("a.va", "");
+    dir.write("b.v", "");
+    ScanSession session(dir);
+    ParseContext& va = session.context("a.va");
+    EXPECT_EQ(va.keywordSet(), KeywordsVAMS23);
+    struct {
+        const char* version;
+        int set;
+        bool unsupported;
+    } cases[] = {{"\"1364-1995\"", 2, false}, {"1364-2001", 4, false}, {"1364-2005", 8, false},
+                 {"VAMS-2.3", 16, false},     {"1800-2005", 32, false}, {"VA-1.0", 1, false},
+                 {"\"1364-2009\"", 16, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(va.beginKeywords(c.version), c.unsupported) << c.version;
+        EXPECT_EQ(va.keywordSet(), c.set) << c.version;
+    }
+    va.beginKeywords("1364-2001");
+    va.endKeywords();
+    EXPECT_EQ(va.keywordSet(), KeywordsVAMS23);
+    // A Verilog file takes 1364-2005 from the default compatibility option.
+    EXPECT_EQ(session.context("b.v").keywordSet(), Keywords1364_2005);
+}
+
+TEST(ScannerKeywords, AmsDisabledIsVerilogA)
+{
+    TempDir dir;
+    dir.write("a.va", "");
+    ScanSession session(dir, {"-Xdisable-ams"});
+    ParseContext& ctx = session.context("a.va");
+    EXPECT_EQ(ctx.keywordSet(), KeywordsVA10);
+    ctx.beginKeywords("1364-2001");
+    EXPECT_EQ(ctx.keywordSet(), KeywordsVA10);
+}
+
+// ---- Includes ----------------------------------------------------------------------------
+
+TEST(ScannerIncludes, TokensContinueAfterTheIncludedFile)
+{
+    TempDir dir;
+    dir.write("top.va", "p\n`include \"sub/r.va\"\nq\n");
+    dir.write("sub/r.va", "r1\n`include \"s.va\"\nr2");
+    dir.write("sub/s.va", "s\n");
+    ScanSession session(dir);
+    // Started elsewhere: relative names are found from the including file's directory.
+    fs::current_path(dir.path() / "home");
+    std::vector<Token> expected = {{LXT_ID, "p", "p"}, {LXT_ID, "r1", "r1"}, {LXT_ID, "s", "s"},
+                                   {LXT_ID, "r2", "r2"}, {LXT_ID, "q", "q"}};
+    EXPECT_EQ(session.tokens("top.va"), expected);
+    EXPECT_EQ(fs::current_path(), dir.path() / "home");
+}
+
+TEST(ScannerIncludes, IncludeOnLastLineWithoutLineEnd)
+{
+    TempDir dir;
+    dir.write("top.va", "p\n`include \"r.va\"");
+    dir.write("r.va", "r\n");
+    ScanSession session(dir);
+    EXPECT_EQ(codes(session.tokens("top.va")), (std::vector<int>{LXT_ID, LXT_ID}));
+}
+
+// ---- Preprocessed text -------------------------------------------------------------------
+
+TEST(ScannerEcho, PreprocessedText)
+{
+    struct {
+        const char* source;
+        const char* text;
+    } cases[] = {
+        {"p\n`include \"r.va\"\nq\n", "p\nr\nq\n"},
+        {"a  /* x\ny */ b // c\n", "a  \n b // c\n"},
+        {"s = \"x y\";\r\n", "s = \"x y\";\r\n"},
+        {"`timescale 1ns/1ps\nx\n", "`timescale 1ns/1ps\nx\n"},
+        {"a\\\nb\n", "ab\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("top.va", c.source);
+        dir.write("r.va", "r\n");
+        ScanSession session(dir);
+        EXPECT_EQ(session.preprocessed("top.va"), c.text) << c.source;
+    }
+}
+
+TEST(ScannerEcho, EchoBufferKeepsLinesForTheParse)
+{
+    TempDir dir;
+    dir.write("top.va", "p\n`include \"r.va\"\nq\n");
+    dir.write("r.va", "r\n");
+    ScanSession session(dir);
+    ParseContext& ctx = session.context("top.va", true);
+    session.unit().beginHash();
+    ASSERT_EQ(ctx.hashPass(false), 1);
+    TextBufferNode* root = ctx.sourceFile().textBuffer();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(), "p\n`include \"r.va\" \nq\n");
+    ASSERT_EQ(root->childCount(), 1u);
+    SourceLocation where;
+    where.beginFile = std::make_shared<const std::string>(ctx.sourceFileName());
+    where.beginLine = 2;
+    TextBufferNode* child = TextBufferNode::findOrCreateChild(root, where, "r.va", false);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->name(), ctx.sourceFileName() + ":2(r.va)");
+    EXPECT_EQ(child->text(), "r\n");
+    // The parse reads the buffers and sees the same tokens.
+    EXPECT_EQ(codes(ScanSession::drain(ctx)), (std::vector<int>{LXT_ID, LXT_ID, LXT_ID}));
+}
+
+// ---- Messages ----------------------------------------------------------------------------
+
+struct ErrorCase {
+    const char* title;
+    const char* source;     // t.va
+    const char* version;    // keywords version, or null
+    std::string expected;   // the error text; "@" stands for the absolute name of t.va
+};
+
+class ScannerErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ScannerErrors, ExactText)
+{
+    const ErrorCase& c = GetParam();
+    TempDir dir;
+    dir.write("t.va", c.source);
+    dir.write("loop.vams", "`include \"t.va\"\n");
+    ScanSession session(dir);
+    std::string expected = c.expected;
+    std::string name = makeAbsolutePath(dir.file("t.va"));
+    for (size_t at = expected.find('@'); at != std::string::npos; at = expected.find('@', at + name.size()))
+        expected.replace(at, 1, name);
+    EXPECT_EQ(session.scanError("t.va", c.version), expected) << c.title;
+    EXPECT_EQ(fs::current_path(), dir.path()) << c.title;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScannerErrors,
+    ::testing::Values(
+        ErrorCase{"unterminated string", "s = \"abc\n", nullptr,
+                  "Error: Unterminated string constant '\"abc'.\n    ['@',1]\n    s = \"abc\n           ^\n"},
+        ErrorCase{"unterminated comment", "a /* b\n", nullptr,
+                  "Error: Input ends with unterminated comment.\n    ['@',1]\n    a /* b\n         ^\n"},
+        ErrorCase{"unrecognised character", "x = `;\n", nullptr,
+                  "Error: Unrecognized char '`'.\n    ['@',1]\n    x = `;\n        ^\n"},
+        ErrorCase{"missing include", "`include \"none.vams\"\n", nullptr,
+                  "Error: File not found 'none.vams' in search path '.'.\n    ['@',1]\n"
+                  "    `include \"none.vams\"\n                       ^\n"},
+        ErrorCase{"recursive include", "`include \"loop.vams\"\n", nullptr,
+                  "Error: 'loop.vams' is a recursive include. The include path is '@->loop.vams->t.va->loop.vams'.\n"
+                  "    ['t.va',1]\n    `include \"loop.vams\"\n                       ^\n"},
+        ErrorCase{"Verilog-AMS keyword in Verilog-A", "wreal w;\n", "VA-1.0",
+                  "Error: 'wreal' is a Verilog-AMS keyword. It is a reserved word in Verilog-A.\n    ['@',1]\n"
+                  "    wreal w;\n    ^^^^^^\n"},
+        ErrorCase{"Verilog-AMS 2.0 operator in Verilog-A", "x === y\n", "VA-1.0",
+                  "Error: '===' is a Verilog-AMS 2.0 operator. It is not supported in Verilog-A.\n    ['@',1]\n"
+                  "    x === y\n      ^^^\n"},
+        ErrorCase{"edge keyword in Verilog-A", "posedge\n", "VA-1.0",
+                  "Error: 'posedge' is a Verilog-AMS keyword. It is a reserved word in Verilog-A.\n    ['@',1]\n"
+                  "    posedge\n    ^^^^^^^\n"}));
+
+TEST(ScannerMessages, HdlKeywordInVerilogAWarns)
+{
+    TempDir dir;
+    dir.write("t.va", "wire w;\n");
+    ScanSession session(dir);
+    std::vector<Token> tokens = session.tokens("t.va", "VA-1.0");
+    ASSERT_FALSE(tokens.empty());
+    EXPECT_EQ(tokens[0].code, LXT_ID);
+    EXPECT_EQ(collectedMessages(), "Warning: 'wire' is a Verilog HDL keyword. It is a reserved word in Verilog-A.\n"
+                                   "    ['" + makeAbsolutePath(dir.file("t.va")) + "',1]\n");
+}
+
+TEST(ScannerMessages, HdlKeywordInVerilogAIsAnErrorUnderStrict)
+{
+    TempDir dir;
+    dir.write("t.va", "x\nwire w;\n");
+    ScanSession session(dir, {"-strict"});
+    EXPECT_EQ(session.scanError("t.va", "VA-1.0"),
+              "Error: 'wire' is a Verilog HDL keyword. It is a reserved word in Verilog-A.\n    ['" +
+                  makeAbsolutePath(dir.file("t.va")) + "',2]\n");
+}
+
+TEST(ScannerMessages, DefaultTransitionInsideModuleWarnsAndSkipsTheLine)
+{
+    TempDir dir;
+    dir.write("t.va", "module m;\n`default_transition 1\nx\n");
+    ScanSession session(dir);
+    EXPECT_EQ(codes(session.tokens("t.va", "VAMS-2.3")), (std::vector<int>{LXKW_MODULE, LXT_ID, ';', LXT_ID}));
+    EXPECT_EQ(collectedMessages(),
+              "Warning: `default_transition directives are prohibited inside modules; ignoring.\n    ['" +
+                  makeAbsolutePath(dir.file("t.va")) + "',2]\n");
+}
+
+TEST(ScannerMessages, UnopenableFile)
+{
+    TempDir dir;
+    ScanSession session(dir);
+    EXPECT_EQ(session.scanError("missing.va"),
+              "Error: unable to open file '" + makeAbsolutePath(dir.file("missing.va")) + "'\n\n");
+}
+
+TEST(ScannerMessages, TokenLongerThanTheBufferEndsTheProcess)
+{
+    TempDir dir;
+    dir.write("t.va", "// " + std::string(1100000, 'a') + "\n");
+    EXPECT_EXIT(
+        {
+            ScanSession session(dir);
+            session.tokens("t.va");
+        },
+        ::testing::ExitedWithCode(2), "input buffer overflow, can't enlarge buffer because scanner uses REJECT");
+}
+
+// ---- Marker file ---------------------------------------------------------------------------
+
+TEST(ScannerMarkerFile, CreatedOnlyWhereNoneExists)
+{
+    TempDir dir;
+    dir.write("a.va", "x\n");
+    dir.write("b.va", "x\n");
+    dir.write("b.va.v", "keep me\n");
+    ScanSession session(dir, {"-XdisableFM"});
+    session.context("a.va");
+    session.context("b.va");
+    EXPECT_TRUE(fs::exists(dir.path() / "a.va.v"));
+    std::ifstream kept(dir.path() / "b.va.v");
+    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "keep me\n");
+}

@@ -1,0 +1,216 @@
+// Tests of opening and creating the work database: directory, schema, pragmas, statements.
+#include "workdb/WorkDatabase.h"
+
+#include "TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+const std::vector<std::pair<std::string, std::string>> kTables = {
+    {"files", "create table files   (id INTEGER PRIMARY KEY, path TEXT, hash TEXT, compiled INTEGER)"},
+    {"modules", "create table modules (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
+                "structure BLOB, analog_code BLOB,compiled INTEGER,secured INTEGER)"},
+    {"libs", "create table libs    (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, def TEXT, "
+             "body TEXT)"},
+    {"configs", "create table configs (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, def "
+                "TEXT, body TEXT)"},
+    {"natures", "create table natures (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, body TEXT)"},
+    {"disciplines", "create table disciplines (id INTEGER PRIMARY KEY, name TEXT, fileid "
+                    "INTEGER, body TEXT)"},
+    {"connectrules", "create table connectrules (id INTEGER PRIMARY KEY, name TEXT, fileid "
+                     "INTEGER, def TEXT, body TEXT)"},
+    {"sources", "create table sources (id INTEGER PRIMARY KEY, fileid INTEGER, path TEXT, "
+                "linecnt INTEGER, source BLOB,secured INTEGER)"},
+    {"paramsets", "create table paramsets (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
+                  "def TEXT, body TEXT)"},
+    {"dependency", "create table dependency (parent INTEGER, fileid INTEGER,type INTEGER)"},
+    {"session", "create table session (key TEXT, fileid INTEGER)"},
+};
+
+// Changes the working directory for the scope of one test.
+class ScopedCurrentDirectory {
+public:
+    explicit ScopedCurrentDirectory(const std::string& path) : saved_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(path);
+    }
+    ~ScopedCurrentDirectory() { std::filesystem::current_path(saved_); }
+
+private:
+    std::filesystem::path saved_;
+};
+
+TEST(WorkDatabaseSchemaTest, CreatesDirectoryChainAndExactSchema)
+{
+    TempDirectory dir;
+    const std::string path = dir.file(".ams_work/2.91.101/sub/work.db");
+    WorkDatabase db(path);
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_FALSE(db.isSecured());
+    ASSERT_TRUE(db.openOrCreate());
+    EXPECT_TRUE(db.isOpen());
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
+
+    CppSQLite3Query query =
+        db.connection().execQuery("select name, sql from sqlite_master order by rowid");
+    std::string schemaText;
+    for (const auto& [name, sql] : kTables) {
+        ASSERT_FALSE(query.eof());
+        EXPECT_STREQ(name.c_str(), query.getStringField(0, ""));
+        // SQLite keeps the create text as given, except that it writes the leading
+        // "create table" in capitals.
+        EXPECT_EQ("CREATE TABLE" + sql.substr(12), query.getStringField(1, ""));
+        schemaText += sql + ";";
+        query.nextRow();
+    }
+    EXPECT_TRUE(query.eof()) << "no indexes, no further tables";
+    EXPECT_EQ(1018u, schemaText.size());
+
+    EXPECT_EQ(0, db.connection().execScalar("PRAGMA synchronous"));
+    EXPECT_EQ(1, db.connection().execScalar("PRAGMA auto_vacuum"));
+    EXPECT_EQ(2, db.connection().execScalar("PRAGMA temp_store"));
+
+    // A second open changes nothing.
+    EXPECT_TRUE(db.openOrCreate());
+    db.close();
+    EXPECT_FALSE(db.isOpen());
+}
+
+TEST(WorkDatabaseSchemaTest, PreparedInsertsWorkAfterOpen)
+{
+    TempDirectory dir;
+    WorkDatabase db(dir.file("work.db"));
+    ASSERT_TRUE(db.openOrCreate());
+    EXPECT_EQ(1, db.insertFile("/src/a.va"));
+    EXPECT_EQ(1, db.insertNature(1, "Voltage", "nature Voltage"));
+    EXPECT_EQ(1, db.insertDiscipline(1, "electrical", "discipline electrical"));
+    EXPECT_EQ(1, db.insertParamset(1, "ps", "def", "body"));
+    db.insertDependency(1, 1, 0);
+    db.insertSessionKey("s", 1);
+    db.insertModule(1, "m", "structure", "code");
+    for (const char* table : {"files", "natures", "disciplines", "paramsets", "dependency",
+                              "session", "modules"}) {
+        EXPECT_EQ(1, db.connection().execScalar(
+                         (std::string("select count(*) from ") + table).c_str()))
+            << table;
+    }
+}
+
+TEST(WorkDatabaseSchemaTest, BareFileNameOpensInCurrentDirectory)
+{
+    TempDirectory dir;
+    ScopedCurrentDirectory cwd(dir.path());
+    WorkDatabase db("work.db");
+    ASSERT_TRUE(db.openOrCreate());
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("work.db")));
+}
+
+TEST(WorkDatabaseSchemaTest, ExistingDatabaseKeepsItsRows)
+{
+    TempDirectory dir;
+    const std::string path = dir.file("work.db");
+    {
+        WorkDatabase db(path);
+        ASSERT_TRUE(db.openOrCreate());
+        db.insertFile("/src/a.va", "abc");
+    }
+    WorkDatabase db(path);
+    ASSERT_TRUE(db.openOrCreate());
+    EXPECT_EQ(1, db.selectFileId("/src/a.va"));
+    EXPECT_EQ("abc", db.selectFileHash(1));
+}
+
+TEST(WorkDatabaseSchemaTest, EmptyFileGetsTheSchema)
+{
+    TempDirectory dir;
+    const std::string path = dir.write("work.db", "");
+    WorkDatabase db(path);
+    ASSERT_TRUE(db.openOrCreate());
+    EXPECT_EQ(11, db.connection().execScalar("select count(*) from sqlite_master"));
+}
+
+TEST(WorkDatabaseSchemaTest, FilesTableAloneIsTakenAsSchemaAndStatementsFail)
+{
+    TempDirectory dir;
+    const std::string path = dir.file("work.db");
+    {
+        CppSQLite3DB raw;
+        raw.open(path.c_str());
+        raw.execDML("create table files   (id INTEGER PRIMARY KEY, path TEXT, hash TEXT, compiled INTEGER)");
+    }
+    WorkDatabase db(path);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(db.openOrCreate());
+    EXPECT_EQ("1:SQLITE_ERROR[1]: \n", testing::internal::GetCapturedStderr());
+    EXPECT_FALSE(db.isOpen());
+}
+
+TEST(WorkDatabaseSchemaTest, DirectoryUnderRegularFileCannotBeCreated)
+{
+    TempDirectory dir;
+    dir.write("plain", "x");
+    WorkDatabase db(dir.file("plain/sub/work.db"));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(db.openOrCreate());
+    EXPECT_EQ("While trying to create the design database, unable to create directory '"
+                  + dir.file("plain/sub") + "'\n",
+              testing::internal::GetCapturedStdout());
+    EXPECT_FALSE(db.isOpen());
+    // Later inserts report and fail instead of crashing.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(-1, db.insertFile("/src/a.va"));
+    EXPECT_EQ("1000:CPPSQLITE_ERROR[1000]: Null Virtual Machine pointer\n",
+              testing::internal::GetCapturedStderr());
+}
+
+TEST(WorkDatabaseSchemaTest, OpenCompiledDatabase)
+{
+    TempDirectory dir;
+
+    const std::string missing = dir.file("none/work.db");
+    WorkDatabase absent(missing);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(absent.openCompiledDatabase());
+    EXPECT_EQ("Warning: Compiled module database '" + missing + "'\ndoes not exist.\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    const std::string noSchema = dir.file("other.db");
+    {
+        CppSQLite3DB raw;
+        raw.open(noSchema.c_str());
+        raw.execDML("create table t (x)");
+    }
+    WorkDatabase schemaLess(noSchema);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(schemaLess.openCompiledDatabase());
+    EXPECT_EQ("Warning: Compiled module database '" + noSchema
+                  + "'\ndoes not appear to have a valid schema.\n",
+              testing::internal::GetCapturedStderr());
+
+    const std::string junk = dir.write("junk.db", std::string(4096, 'j'));
+    WorkDatabase notADatabase(junk);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(notADatabase.openCompiledDatabase());
+    EXPECT_EQ("Error: Error while accessing the compiled module database '" + junk
+                  + "'\n26:UNKNOWN_ERROR[26]: \n",
+              testing::internal::GetCapturedStdout());
+
+    const std::string good = dir.file("good.db");
+    {
+        WorkDatabase made(good);
+        ASSERT_TRUE(made.openOrCreate());
+        made.insertFile("/src/a.va", "h");
+    }
+    WorkDatabase compiled(good);
+    ASSERT_TRUE(compiled.openCompiledDatabase());
+    EXPECT_EQ(1, compiled.selectFileId("/src/a.va"));
+}
+
+} // namespace
