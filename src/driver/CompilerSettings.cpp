@@ -62,8 +62,8 @@ void CompilerSettings::fingerprint(std::string& out) const {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Copy of the configured switches. The configuration record and its keys belong to the
-// configuration reader; until its body lands here the settings keep their defaults.
+// Copy of the configured switches; the maps, mangleMode and the switches without a key keep
+// their values.
 void CompilerSettings::fromConfiguration(const AmsConfig& config) {
     amsEnabled_ = config.disableAms == 0;
     noNodeAliasing_ = config.disableNodeAliasing;

@@ -47,6 +47,7 @@ std::unique_ptr<Session> createSession(int argc, const char* const* argv, const 
     CompilerOptions& options = session->options();
     options.setNewPreprocessor(config.newPreprocessor);
     options.settings().fromConfiguration(config);
+    if (options.settings().minimizeMemory()) options.settings().setInvarianceOptimization(false);
     if (config.disableAms != 0 || disableAms) options.settings().setAmsEnabled(false);
     return session;
 }

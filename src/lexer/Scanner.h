@@ -1,5 +1,5 @@
 // The scanner of one file that a scan reads (a source file or an included file). It is the class
-// named by the flex specification (Scanner.l), so the generated scanning function yylex is its
+// named by the flex rules (Scanner.l), so the generated scanning function yylex is its
 // member; besides flex's buffers it carries the per-file state that the rules, the macro
 // processor and the parse context share: line and column, the current token's location, the
 // saved source lines for messages, the conditional stack, the include chain (one child scanner

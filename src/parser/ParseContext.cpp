@@ -18,6 +18,7 @@
 #include "driver/SourceFile.h"
 #include "lexer/Scanner.h"
 #include "lexer/TextBufferNode.h"
+#include "module/Design.h"
 #include "parser/SemanticValue.h"
 #include "parser/Tokens.h"
 
@@ -382,6 +383,9 @@ void ParseContext::applyCompatibilityOptions()
 
 const char* ParseContext::internText(const std::string& text)
 {
+    // The copies live in the current design's string list and go with the design; without a
+    // design (a context used on its own) the context keeps them.
+    if (Design* design = currentDesign()) return design->internString(text);
     auto copy = std::make_unique<char[]>(text.size() + 1);
     std::memcpy(copy.get(), text.c_str(), text.size() + 1);
     const char* result = copy.get();

@@ -171,7 +171,8 @@ private:
     FunctionNameTable m_analogFunctions;
     FunctionNameTable m_digitalFunctions;
     std::set<std::string> m_includedFiles;
-    // Interned token texts: every call gives a fresh copy whose address is its identity.
+    // Interned token texts when no design is current: every call gives a fresh copy whose
+    // address is its identity.
     std::vector<std::unique_ptr<char[]>> m_internedTexts;
 };
 

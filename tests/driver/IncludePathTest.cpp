@@ -43,9 +43,9 @@ TEST_F(IncludePathTest, LookupOrder) {
     for (const Case& c : cases) {
         std::string found;
         EXPECT_EQ(path.findInUserDirs(c.name, found), c.inUser) << c.name;
-        if (!c.userPath.empty()) EXPECT_EQ(found, c.userPath) << c.name;
+        if (!c.userPath.empty()) { EXPECT_EQ(found, c.userPath) << c.name; }
         EXPECT_EQ(path.findInSystemDirs(c.name, found), c.inSystem) << c.name;
-        if (!c.systemPath.empty()) EXPECT_EQ(found, c.systemPath) << c.name;
+        if (!c.systemPath.empty()) { EXPECT_EQ(found, c.systemPath) << c.name; }
     }
     std::string text;
     path.toString(text);

@@ -126,12 +126,12 @@ TEST(SessionMessages, LevelFiltering) {
             messages.clear();
             session.status(level, "s%d", level);
             EXPECT_EQ(messages.size(), (c.statusShown >> level) & 1u) << level;
-            if (!messages.empty()) EXPECT_EQ(messages[0], "s" + std::to_string(level) + "\n");
+            if (!messages.empty()) { EXPECT_EQ(messages[0], "s" + std::to_string(level) + "\n"); }
             messages.clear();
             DiagnosticLocation where("a.va", 12);
             session.warning(level, &where, "w");
             EXPECT_EQ(messages.size(), (c.warningShown >> level) & 1u) << level;
-            if (!messages.empty()) EXPECT_EQ(messages[0], "Warning: w\n    ['a.va',12]\n");
+            if (!messages.empty()) { EXPECT_EQ(messages[0], "Warning: w\n    ['a.va',12]\n"); }
         }
     }
     // An empty entry 0 drops every message.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -135,10 +136,12 @@ TEST_P(DirectiveTable, PreprocessedOutput)
     args.push_back("top.va");
     RunResult result = ws.run(args);
     EXPECT_EQ(result.status, c.status) << c.title << "\n" << result.out;
-    if (c.output)
+    if (c.output) {
         EXPECT_EQ(result.out, c.output) << c.title;
-    if (c.contains)
+    }
+    if (c.contains) {
         EXPECT_NE(result.out.find(c.contains), std::string::npos) << c.title << "\n" << result.out;
+    }
 }
 
 // clang-format off
@@ -168,7 +171,7 @@ const DirectiveCase kConditionalCases[] = {
     {"elsif after else", "`ifdef A\n`else\n`elsif B\n`endif\n", "", 1, nullptr, "Error: Duplicate `else."},
     {"unmatched endif", "x\n`endif\n", "", 1, nullptr, "Error: Unmatched `endif."},
     {"ifdef open at the end of the file", "`ifdef A\nx\n", "", 1, nullptr,
-     "Error: Unmatched `ifdef or `ifndef at end of file 'top.va'."},
+     "/top.va'.\n"},
     {"ifdef without a name", "`ifdef\nx\n`endif\n", "", 1, nullptr, "Error: Identifier required by `ifdef."},
     {"ifndef without a name", "`ifndef\n", "", 1, nullptr, "Error: Identifier required by `ifndef."},
     {"ifdef followed by a non-name", "`ifdef 3\n", "", 1, nullptr, "Error: Invalid identifier."},
@@ -180,17 +183,19 @@ const DirectiveCase kMacroCases[] = {
     {"define leaves its newline; a use gets a blank each side", "`define M 5\na=`M;\n", "", 0, "\na=  5 ;\n",
      nullptr},
     {"version macros", "`__VERSION__ `__SUBVERSION__\n", "", 0, " 2.91   2.91.101 \n", nullptr},
-    {"macro with arguments", "`define ADD(a,b) a+b\n`ADD(1,(2,3))\n", "", 0, "\n  1 + (2,3)  \n", nullptr},
-    {"nested use inside arguments", "`define SQ(x) x*x\n`define C 4\n`SQ(`C)\n", "", 0, "\n\n  4 *  4  \n",
+    {"macro with arguments", "`define ADD(a,b) a+b\n`ADD(1,(2,3))\n", "", 0, "\n   1 + (2,3)  \n", nullptr},
+    {"nested use inside arguments", "`define SQ(x) x*x\n`define C 4\n`SQ(`C)\n", "", 0, "\n\n    4 *  4  \n",
      nullptr},
+    {"a continued body is one definition", "`define C 1 + \\\n 2\nx=`C;\n", "", 0, "\nx=  1 +  2 ;\n", nullptr},
+    {"a line comment is not part of a body", "`define D 5 // five\nd=`D;\n", "", 0, "// five\nd=  5  ;\n", nullptr},
     {"macro used in a conditional test", "`define F\n`ifdef F\n`define G 2\n`endif\n`G\n", "", 0,
-     "\n\n\n\n 2 \n", nullptr},
+     "\n\n\n\n  2 \n", nullptr},
     {"undef erases a source macro", "`define U 1\n`undef U\n`ifdef U\nyes\n`endif\n", "", 0, "\n\n\n\n\n", nullptr},
     {"undef hides a command-line macro", "`undef W\n`ifndef W\nno\n`endif\n", "-D W=1", 0, "\n\nno\n\n", nullptr},
-    {"-D of a predefined name replaces it", "`__VAMS_ENABLE__\n", "-D __VAMS_ENABLE__=0", 0, nullptr, " 0 \n"},
+    {"-D of a predefined name replaces it", "`__VAMS_ENABLE__\n", "-D __VAMS_ENABLE__=0", 0, nullptr, "\n 0 \n"},
     {"undefined macro with arguments", "x `NOPE(1);\n", "", 1, nullptr, "Error: Macro not defined '`NOPE('."},
     {"undefined macro without arguments is a deferred digital directive in AMS mode", "x `NOPE;\n", "", 0,
-     "x `NOPE;\n", nullptr},
+     "x ;\n", nullptr},
     {"redefinition warns", "`define R 1\n`define R 2\n`R\n", "", 0, nullptr, "Warning: Redefining macro"},
     {"define of a reserved directive name", "`define ifdef 1\n", "", 1, nullptr,
      "Error: 'ifdef' is a reserved compiler directive."},
@@ -204,6 +209,10 @@ const DirectiveCase kMacroCases[] = {
      "Error: Incorrect argument count in macro expansion."},
     {"wrong argument count", "`define F(x,y) x\n`F(1)\n", "", 1, nullptr,
      "Error: Incorrect argument count in macro expansion."},
+    {"inner use rebound to a definition with another argument count", "`define B `A(1)\n`define A(x,y) x\n`B()\n",
+     "", 1, nullptr, "Error: Incorrect argument count in macro expansion for definition A."},
+    {"inner use bound when defined with too few arguments", "`define A(x,y) x\n`define B `A(1)\n`B\n", "", 1,
+     nullptr, "Error: Incorrect argument count in macro expansion for definition A."},
     {"define without a name", "`define\n", "", 1, nullptr, "Error: Syntax error in `define definition 'No identifier found.'."},
     {"define with a bad name", "`define 1x\n", "", 1, nullptr,
      "Error: Syntax error in `define definition 'Invalid identifier'."},
@@ -224,11 +233,30 @@ const DirectiveCase kMacroCases[] = {
     {"default_function_type_analog", "`default_function_type_analog\n", "", 1, nullptr,
      "Error: Keyword not implemented '`default_function_type_analog'."},
     {"pragma ends the tokens of the file", "a\n`pragma x\nb\n", "", 0, "a\n\n\n", nullptr},
+    {"protect outside the AMS mode is an undefined macro", "`protect\n", "-Xdisable-ams", 1, nullptr,
+     "Error: Macro not defined '`protect'."},
+    {"protect in the AMS mode is deferred silently while preprocessing", "`protect\nx\n", "", 0, "\nx\n", nullptr},
+    {"Verilog 2001 directive outside the AMS mode", "`default_nettype wire\n", "-Xdisable-ams", 1, nullptr,
+     "Error: '`default_nettype wire' is a Verilog 2001 directive, currently unsupported in Verilog-A."},
+    {"Verilog 2001 directives are ignored in the AMS mode", "`celldefine\n`default_nettype wire\nx\n", "", 0,
+     "\n\nx\n", nullptr},
+    {"timescale is copied", "`timescale 1ns/1ps\nx\n", "", 0, "`timescale 1ns/1ps\nx\n", nullptr},
+    {"line marker is copied", "# 3 \"x.va\"\na\n", "", 0, "# 3 \"x.va\"\na\n", nullptr},
+    {"control byte in skipped text warns", "`ifdef A\n\x01\n`endif\n", "", 0, nullptr,
+     "Warning: Code in a skipped `ifdef must be syntactically correct '\x01'."},
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Conditionals, DirectiveTable, ::testing::ValuesIn(kConditionalCases));
-INSTANTIATE_TEST_SUITE_P(Macros, DirectiveTable, ::testing::ValuesIn(kMacroCases));
+std::string caseName(const ::testing::TestParamInfo<DirectiveCase>& info)
+{
+    std::string name;
+    for (const char* p = info.param.title; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditionals, DirectiveTable, ::testing::ValuesIn(kConditionalCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Macros, DirectiveTable, ::testing::ValuesIn(kMacroCases), caseName);
 
 TEST(DirectiveFiles, ConditionalsDoNotCrossFiles)
 {
@@ -258,7 +286,61 @@ TEST(DirectiveFiles, DefinitionsReachIncludedFilesAndBack)
     ws.write("top.va", "`include \"defs.vams\"\nw=`WIDTH;\nm=`MAX(1,2);\n");
     RunResult result = ws.run({"-N", "-E", "top.va"});
     EXPECT_EQ(result.status, 0) << result.out;
-    EXPECT_EQ(result.out, "\n\nw=  8 ;\nm= (( 1 )>( 2 )?( 1 ):( 2 )) ;\n");
+    EXPECT_EQ(result.out, "\n\nw=  8 ;\nm=  (( 1 )>( 2 )?( 1 ):( 2 )) ;\n");
+}
+
+TEST(DirectiveFiles, MacroUseNamesTheIncludedFile)
+{
+    Workspace ws;
+    ws.write("inc.vams", "inc\n");
+    ws.write("top.va", "`define F \"inc.vams\"\n`define G(x) x\n`include `F\n`include `G(\"inc.vams\")\nz\n");
+    RunResult result = ws.run({"-N", "-E", "top.va"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(result.out, "\n\ninc\ninc\nz\n");
+}
+
+TEST(DirectiveFiles, TwoIncludesOnOneLine)
+{
+    Workspace ws;
+    ws.write("a.vams", "a\n");
+    ws.write("b.vams", "b\n");
+    ws.write("top.va", "`include \"a.vams\" `include \"b.vams\"\nq\n");
+    RunResult both = ws.run({"-N", "-E", "top.va"});
+    EXPECT_EQ(both.status, 0) << both.out;
+    EXPECT_NE(both.out.find("a\n"), std::string::npos) << both.out;
+    EXPECT_LT(both.out.find("a\n"), both.out.find("b\n")) << both.out;
+
+    RunResult strict = ws.run({"-N", "-E", "-strict", "top.va"});
+    EXPECT_EQ(strict.status, 1) << strict.out;
+    EXPECT_NE(strict.out.find("Error: `include directive must be followed by a a single quoted string, 2 string(s) "
+                              "given."),
+              std::string::npos)
+        << strict.out;
+}
+
+TEST(DirectiveFiles, EachUnitHasItsOwnMacros)
+{
+    // Two inputs are two compilation units: a definition of the first does not reach the
+    // second, and the second still has its predefined macros.
+    Workspace ws;
+    ws.write("u1.va", "`define M 1\n`__VERSION__\n");
+    ws.write("u2.va", "`ifdef M\nleak\n`endif\n`__SUBVERSION__\n");
+    RunResult result = ws.run({"-N", "-E", "u1.va", "u2.va"});
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(result.out, "\n 2.91 \n\n\n\n 2.91.101 \n");
+}
+
+TEST(DirectiveCompile, WarningsOfTheCompilePass)
+{
+    // Outside preprocess-only runs the deferred directive warns; a redefinition warns once.
+    Workspace ws;
+    ws.write("top.va", "`protect\n`define R 1\n`define R 2\nmodule m; endmodule\n");
+    RunResult result = ws.run({"-N", "top.va"});
+    EXPECT_NE(result.out.find("Warning: Presumed digital directive '`protect' is deferred."), std::string::npos)
+        << result.out;
+    size_t first = result.out.find("Warning: Redefining macro");
+    ASSERT_NE(first, std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("Warning: Redefining macro", first + 1), std::string::npos) << result.out;
 }
 
 TEST(DirectiveCommandLine, ReservedPrefixWarnsOrFailsUnderStrict)

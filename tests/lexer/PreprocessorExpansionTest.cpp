@@ -229,7 +229,15 @@ const ExpansionCase kExpansionCases[] = {
     {"redefinition replaces the macro", "`define R 1\n`define R(x) x\n`R(2)", "   2  "},
 };
 
-INSTANTIATE_TEST_SUITE_P(Macros, MacroExpansionTable, ::testing::ValuesIn(kExpansionCases));
+std::string caseName(const ::testing::TestParamInfo<ExpansionCase>& info)
+{
+    std::string name;
+    for (const char* p = info.param.title; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Macros, MacroExpansionTable, ::testing::ValuesIn(kExpansionCases), caseName);
 
 TEST(PreprocessorTables, PredefinedMacrosAreInBothTables)
 {

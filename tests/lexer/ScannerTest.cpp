@@ -2,6 +2,7 @@
 // parse context of a source file in a private directory.
 #include "ScannerTestSupport.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace scannertest;
@@ -394,4 +395,82 @@ TEST(ScannerMarkerFile, CreatedOnlyWhereNoneExists)
     std::ifstream kept(dir.path() / "b.va.v");
     std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "keep me\n");
+}
+
+// ---- The hash covers the options fingerprint, the path and the preprocessed text ----------
+
+namespace {
+
+// Runs a program with an argument vector in a directory; answers its standard output.
+std::string runProgram(const fs::path& dir, const std::vector<std::string>& args, int* status)
+{
+    int fds[2];
+    if (::pipe(fds) != 0) return "";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 1);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        if (::chdir(dir.c_str()) != 0) ::_exit(127);
+        std::string home = (dir / "home").string();
+        ::setenv("SORVANE_HOME", home.c_str(), 1);
+        std::vector<char*> argv;
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+std::string compilerBinary()
+{
+    const char* binary = std::getenv("VLXC_BINARY");
+    return binary ? binary : VLXC_BINARY;
+}
+
+} // namespace
+
+TEST(ScannerHash, HashIsMd5OfFingerprintPathAndPreprocessedText)
+{
+    TempDir dir;
+    dir.write("a.va", "`define W 2\nmodule a; // c\n  real x = `W;\n`include \"b.vams\"\nendmodule\n");
+    dir.write("b.vams", "/* block */ real y;\n");
+    int status = 0;
+    std::string text = runProgram(dir.path(), {compilerBinary(), "-N", "-E", "a.va"}, &status);
+    ASSERT_EQ(status, 0) << text;
+    std::string listing = runProgram(dir.path(), {compilerBinary(), "-N", "-H", "a.va"}, &status);
+    ASSERT_EQ(status, 0) << listing;
+
+    std::string fingerprint;
+    {
+        ScanSession session(dir);
+        session.session().options().fingerprint(fingerprint);
+    }
+    std::string path = makeAbsolutePath(dir.file("a.va"));
+    dir.write("hashed.bin", fingerprint + path + text);
+    std::string sum = runProgram(dir.path(), {"md5sum", "hashed.bin"}, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(listing, "Hash Code : " + sum.substr(0, 32) + "\n");
+}
+
+TEST(ScannerIncludes, WorkingDirectoryRestoredAfterAnErrorInAnIncludedFile)
+{
+    TempDir dir;
+    dir.write("top.va", "`include \"sub/bad.vams\"\n");
+    dir.write("sub/bad.vams", "x = `;\n");
+    ScanSession session(dir);
+    std::ostringstream out;
+    ParseContext& ctx = session.context("top.va");
+    EXPECT_THROW(ctx.writePreprocessed(out), VLX::CompilerError);
+    EXPECT_EQ(fs::current_path(), dir.path());
 }

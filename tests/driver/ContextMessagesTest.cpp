@@ -1,0 +1,82 @@
+// Warnings and errors raised for a parse context: located at a syntax item, at the origin of an
+// interned name, and turned into errors under -strict.
+#include "DriverTestSupport.h"
+
+#include "driver/CompilationUnit.h"
+#include "driver/CompilerError.h"
+#include "driver/SourceFile.h"
+#include "driver/SourceSet.h"
+#include "parser/ParseContext.h"
+
+namespace {
+
+class ContextMessagesTest : public SessionTest {
+protected:
+    ParseContext& context(std::vector<const char*> words) {
+        context_.reset();  // the context refers to its file, the file to its unit
+        unit_.reset();
+        Session& session = makeSession(words);
+        unit_ = std::make_unique<CompilationUnit>(&session);
+        SourceFile* file = unit_->sourceSet(true)->add("m.va");
+        context_ = std::make_unique<ParseContext>(file);
+        return *context_;
+    }
+    void TearDown() override {
+        context_.reset();
+        unit_.reset();
+        SessionTest::TearDown();
+    }
+    static SourceLocation at(const char* file, int line) {
+        SourceLocation location;
+        location.beginFile = std::make_shared<const std::string>(file);
+        location.beginLine = line;
+        return location;
+    }
+    std::unique_ptr<CompilationUnit> unit_;
+    std::unique_ptr<ParseContext> context_;
+};
+
+TEST_F(ContextMessagesTest, RelaxableWarningOrStrictError) {
+    ParseContext& relaxed = context({"vlxc"});
+    warnOrStrictErrorAtLocation(&relaxed, at("m.va", 3), "odd %s", "thing");
+    EXPECT_EQ(messages(), std::vector<std::string>{"Warning: odd thing\n    ['m.va',3]\n"});
+
+    ParseContext& strict = context({"vlxc", "-strict"});
+    messages().clear();
+    try {
+        warnOrStrictErrorAtLocation(&strict, at("m.va", 3), "odd %s", "thing");
+        FAIL();
+    } catch (const VLX::CompilerError& error) {
+        EXPECT_STREQ(error.what(), "Error: odd thing\n    ['m.va',3]\n");
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ContextMessagesTest, MessagesAtNames) {
+    ParseContext& ctx = context({"vlxc", "-W", "2"});
+    static const char known[] = "gain";
+    static const char unknown[] = "gain";
+    unit_->recordNameOrigin(known, 7, "lib.va");
+    warnAtName(2, &ctx, known, "unused %s", known);
+    warnAtName(1, &ctx, unknown, "unused %s", unknown);
+    warnAtName(1, &ctx, nullptr, "no name");
+    warn(1, &ctx, "plain");
+    statusMessage(1, &ctx, "status");
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Warning: unused gain\n    ['lib.va',7]\n",
+                                                    "Warning: unused gain\n", "Warning: no name\n",
+                                                    "Warning: plain\n", "status\n"}));
+    try {
+        raiseErrorAtName(&ctx, known, "bad %s", known);
+        FAIL();
+    } catch (const VLX::CompilerError& error) {
+        EXPECT_STREQ(error.what(), "Error: bad gain\n    ['lib.va',7]\n");
+    }
+    try {
+        warnOrStrictErrorAtName(&context({"vlxc", "-strict"}), unknown, "bad");
+        FAIL();
+    } catch (const VLX::CompilerError& error) {
+        EXPECT_STREQ(error.what(), "Error: bad\n");
+    }
+}
+
+}  // namespace
