@@ -5,7 +5,6 @@
 
 #include <map>
 #include <memory>
-#include <stack>
 #include <string>
 #include <utility>
 #include <vector>

@@ -9,10 +9,16 @@
 #   check            an optional bash snippet run afterwards in the copy; it must exit 0
 # plus any source files the command reads. In the expected texts "@WORK@" stands for the
 # absolute path of the private copy and "@HOME@" for the SORVANE_HOME of the run.
+# "$VLXC_CORPUS_DIR" names the folder of real model sources beside the checkout.
 set -u
 VLXC=$1
 FIXTURE=$2
 export VLXC
+# The model corpus lives beside the checkout, in shared/corpus.
+if [ -z "${VLXC_CORPUS_DIR:-}" ]; then
+  VLXC_CORPUS_DIR=$(cd "$(dirname "$0")/../../.." && pwd)/shared/corpus
+fi
+export VLXC_CORPUS_DIR
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
