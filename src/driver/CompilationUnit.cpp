@@ -41,6 +41,14 @@ void CompilationUnit::recordNameOrigin(const void* name, int line, const char* f
     const char* copy = nullptr;
     if (fileName) {
         auto it = fileNameCopies_.find(fileName);
+        // A scanner's file-name string is released when its file ends, and its address can be
+        // reused for the name of a later file: a copy whose text differs belongs to the old
+        // file. It stays alive for the origins that point to it; the new name gets its own.
+        if (it != fileNameCopies_.end() && std::strcmp(it->second.get(), fileName) != 0) {
+            retiredFileNameCopies_.push_back(std::move(it->second));
+            fileNameCopies_.erase(it);
+            it = fileNameCopies_.end();
+        }
         if (it == fileNameCopies_.end()) {
             size_t length = std::strlen(fileName);
             std::unique_ptr<char[]> text(new char[length + 1]);
@@ -63,6 +71,7 @@ bool CompilationUnit::findNameOrigin(const void* name, NameOrigin& origin) const
 void CompilationUnit::clearNameTables() {
     nameOrigins_.clear();
     fileNameCopies_.clear();
+    retiredFileNameCopies_.clear();
 }
 
 void CompilationUnit::setDefaultTransition(VLX::GenericExpr* expression,

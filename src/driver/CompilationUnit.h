@@ -79,6 +79,7 @@ private:
     };
     std::map<const void*, Origin> nameOrigins_;
     std::map<const void*, std::unique_ptr<char[]>> fileNameCopies_;
+    std::vector<std::unique_ptr<char[]>> retiredFileNameCopies_;  // still named by origins
     std::map<std::string, int> compiledFiles_;
     SourceFile* currentFile_ = nullptr;
     bool overrideMode_ = false;

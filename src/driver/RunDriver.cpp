@@ -74,6 +74,9 @@ int runCompiler(int argc, const char* const* argv, const HostCallbacks* callback
         session->prepare();
         std::vector<std::unique_ptr<CompilationUnit>> units = session->createUnits();
         bool bannerShown = false;
+        // Set only when the protect-sources mode really ran: without input files no mode runs,
+        // and -distribute still strips the database.
+        bool sourcesProtected = false;
         if (!units.empty()) {
             if (!options.noBanner() && !options.simulatorMode()) {
                 session->sendMessage(banner);
@@ -82,6 +85,7 @@ int runCompiler(int argc, const char* const* argv, const HostCallbacks* callback
             status = 0;
             if (options.encryptSources()) {
                 status = session->protectAll(units);
+                sourcesProtected = true;
             } else if (options.preprocessOnly()) {
                 status = session->preprocessAll(units, options.tFlag());
             } else if (options.hashListing()) {
@@ -96,7 +100,7 @@ int runCompiler(int argc, const char* const* argv, const HostCallbacks* callback
             units.clear();
         }
 
-        if (options.distribute() && !options.encryptSources()) {
+        if (options.distribute() && !sourcesProtected) {
             if (!bannerShown && !options.noBanner() && !options.simulatorMode())
                 session->sendMessage(banner);
             session->sendMessage("Making the database ready for distribution.\n");

@@ -151,12 +151,15 @@ int Session::compileAll(std::vector<std::unique_ptr<CompilationUnit>>& units) {
 int Session::hashAll(std::vector<std::unique_ptr<CompilationUnit>>& units,
                      std::vector<std::string>& hashes) {
     int answer = 0;
+    bool listed = false;
     try {
         bool override = overrideMode();
         for (auto& unit : units) unit->listHashes(override, hashes);
+        listed = true;
     }
     VLX_CATCH_MODE_ERRORS(answer)
-    return answer == 0 ? 0 : 1;
+    // Any early end counts as a failure, whatever integer was thrown.
+    return listed && answer == 0 ? 0 : 1;
 }
 
 bool Session::openPreprocessOutput(std::ostream*& stream, std::unique_ptr<std::ostream>& fileStream) {

@@ -1,6 +1,8 @@
 // Text macros: body assembly, formal arguments and expansion with bound arguments.
 #include "lexer/MacroDefinition.h"
 
+#include "lexer/Preprocessor.h"
+
 namespace VLX {
 namespace Macro {
 
@@ -54,8 +56,10 @@ void Definition::expand(ParseContext* context, std::string& out, const std::vect
         if (index < arguments.size())
             bindings[entry.second.get()] = arguments[index].get();
     }
-    for (auto& item : m_body)
+    for (auto& item : m_body) {
         item->expand(context, out, &bindings);
+        item->preprocessor()->checkExpansionLength(context, out.size());
+    }
 }
 
 } // namespace Macro

@@ -48,8 +48,10 @@ void SymbolItem::expand(ParseContext* context, std::string& out, const Bindings*
 
 void ArgumentItem::expand(ParseContext* context, std::string& out, const Bindings* bindings)
 {
-    for (auto& item : m_items)
+    for (auto& item : m_items) {
         item->expand(context, out, bindings);
+        preprocessor()->checkExpansionLength(context, out.size());
+    }
 }
 
 void ArgumentItem::addTextOrSymbol(const std::string& text, const Definition* current)
@@ -166,13 +168,16 @@ void InstanceItem::expand(ParseContext* context, std::string& out, const Binding
     }
 
     if (m_definition->formalCount() == 0 && !texts.empty()) {
-        for (auto& item : m_definition->body())
+        for (auto& item : m_definition->body()) {
             item->expand(context, out, nullptr);
+            preprocessor()->checkExpansionLength(context, out.size());
+        }
         out += '(';
         for (size_t i = 0; i < texts.size(); ++i) {
             if (i)
                 out += ',';
             out += texts[i]->text();
+            preprocessor()->checkExpansionLength(context, out.size());
         }
         out += ')';
         return;

@@ -90,6 +90,12 @@ void errMacroExpansionLoop(ParseContext* context, const std::string& name, int l
                           name.c_str(), limit));
 }
 
+void errMacroExpansionTooLong(ParseContext* context, const std::string& name, int limit)
+{
+    error(context, format("Macro expansion of '%s' is longer than %d characters; it cannot be scanned.", name.c_str(),
+                          limit));
+}
+
 void errUndefMultipleArguments(ParseContext* context)
 {
     error(context, "`undef accepts a single argument, multiple arguments found.");

@@ -434,10 +434,18 @@ Preprocessor::ExpansionGuard::ExpansionGuard(Preprocessor& pp, ParseContext* con
 {
     if (m_pp.m_expansionDepth >= MaxExpansionDepth)
         VLX::Macro::errMacroExpansionTooDeep(context, name, MaxExpansionDepth);
+    if (m_pp.m_expansionDepth == 0)
+        m_pp.m_outermostUse = name;
     ++m_pp.m_expansionDepth;
 }
 
 Preprocessor::ExpansionGuard::~ExpansionGuard()
 {
     --m_pp.m_expansionDepth;
+}
+
+void Preprocessor::checkExpansionLength(ParseContext* context, size_t length) const
+{
+    if (length > MaxExpansionLength)
+        VLX::Macro::errMacroExpansionTooLong(context, m_outermostUse, static_cast<int>(MaxExpansionLength));
 }

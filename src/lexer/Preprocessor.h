@@ -52,6 +52,11 @@ public:
     // (for instance -D A=`A) would be expanded on one line forever: more uses than this on one
     // source line end with an error.
     static constexpr int MaxExpansionsPerLine = 10000;
+    // A finished expansion goes back into the scanner's 1 MiB input buffer in one piece, so a
+    // longer text could never be read again: an expansion stops with an error as soon as its
+    // text grows past that size, before macros that each use the one before many times build
+    // text without end.
+    static constexpr size_t MaxExpansionLength = 1048576;
 
     Preprocessor();
     ~Preprocessor();
@@ -101,6 +106,10 @@ public:
     // The definition being collected (null when none).
     VLX::Macro::Definition* currentDefinition() const { return m_currentDefinition; }
 
+    // Raises the too-long error, naming the outermost use being expanded, when an expansion text
+    // has grown past MaxExpansionLength.
+    void checkExpansionLength(ParseContext* context, size_t length) const;
+
     // Expansion nesting guard, used by the expansion of uses.
     class ExpansionGuard {
     public:
@@ -135,6 +144,8 @@ private:
     // run-wide) so that one unit's preprocessor going away never pulls definitions from another's.
     std::vector<std::unique_ptr<VLX::Macro::Definition>> m_definitions;
     int m_expansionDepth = 0;
+    // The name of the outermost use being expanded (for the too-long error).
+    std::string m_outermostUse;
     // Top-level uses counted on the current source line (file name and line).
     std::string m_useFile;
     int m_useLine = 0;

@@ -592,6 +592,10 @@ void Scanner::rewriteSourceLines(const std::string& name, const std::string& tex
     const std::string needle = "`" + name;
     int current = static_cast<int>(m_sourceLines.size());
     if (m_line >= 1 && m_line <= current) current = m_line;
+    // Every expansion on a line makes its saved text longer, and each rewrite copies it: a
+    // macro whose text uses itself again would make that cost grow with the square of the
+    // line. Past this length the saved line stays as it is (messages then show it unexpanded).
+    if (std::strlen(m_sourceLines[static_cast<size_t>(current - 1)]) + text.size() > MaxRewrittenLineLength) return;
     int foundLine = 0;
     size_t foundPos = std::string::npos;
     for (int n = current; n >= 1 && foundLine == 0; --n) {

@@ -112,6 +112,8 @@ public:
     void expandMacroUse();
     void beginMacroCall();
     void rewriteSourceLines(const std::string& name, const std::string& text);
+    // Saved lines are not rewritten beyond this length (see rewriteSourceLines).
+    static constexpr size_t MaxRewrittenLineLength = 65536;
     void lineMarker(const char* text);
     bool isUserFunctionName(const char* text) const;
     bool isDigitalFunctionName(const char* text) const;

@@ -6,6 +6,7 @@
 #include <cryptopp/hex.h>
 #include <cryptopp/md5.h>
 
+#include <cstring>
 #include <sstream>
 
 #include "ast/expr/GenericExpr.h"
@@ -161,6 +162,24 @@ TEST_F(CompilationUnitTest, NameOriginsAreKeyedByAddress) {
     EXPECT_FALSE(unit.findNameOrigin(nameB, origin));
     unit.clearNameTables();
     EXPECT_FALSE(unit.findNameOrigin(nameA, origin));
+}
+
+TEST_F(CompilationUnitTest, NameOriginsSurviveAReusedFileNameAddress) {
+    Session& session = makeSession({"vlxc"});
+    CompilationUnit unit(&session);
+    char nameA[] = "a";
+    char nameB[] = "b";
+    // One buffer stands for a file-name string whose memory the next file's name reuses.
+    char fileName[] = "one.vh";
+    unit.recordNameOrigin(nameA, 3, fileName);
+    std::strcpy(fileName, "two.vh");
+    unit.recordNameOrigin(nameB, 7, fileName);
+    NameOrigin origin;
+    ASSERT_TRUE(unit.findNameOrigin(nameB, origin));
+    EXPECT_STREQ(origin.fileName, "two.vh");
+    ASSERT_TRUE(unit.findNameOrigin(nameA, origin));
+    EXPECT_STREQ(origin.fileName, "one.vh");
+    EXPECT_EQ(origin.line, 3);
 }
 
 class Literal : public VLX::GenericExpr {

@@ -1,6 +1,8 @@
 // Compiler directives and macros as the preprocess-only output (-E) shows them: conditional
 // compilation, define/undef/resetall, macro uses with arguments, predefined and command-line
 // macros, and the directive messages. Each case runs the compiler on a small source file.
+#include "ParamNames.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,7 +106,7 @@ struct DirectiveCase {
     const char* options;      // extra options before the file, blank separated ("" for none)
     int status;               // exit status
     const char* output;       // whole standard output; null: only `contains` is checked
-    const char* contains;     // a text the output must hold (null: none)
+    const char* contains;     // a text the output must hold (null: none); "@WORK@": the directory
 };
 
 std::vector<std::string> splitOptions(const std::string& text)
@@ -140,7 +143,11 @@ TEST_P(DirectiveTable, PreprocessedOutput)
         EXPECT_EQ(result.out, c.output) << c.title;
     }
     if (c.contains) {
-        EXPECT_NE(result.out.find(c.contains), std::string::npos) << c.title << "\n" << result.out;
+        // "@WORK@" in the expected text stands for the directory the compiler ran in.
+        std::string contains = c.contains;
+        for (size_t at = contains.find("@WORK@"); at != std::string::npos; at = contains.find("@WORK@", at))
+            contains.replace(at, 6, ws.dir().string());
+        EXPECT_NE(result.out.find(contains), std::string::npos) << c.title << "\n" << result.out;
     }
 }
 
@@ -228,6 +235,16 @@ const DirectiveCase kMacroCases[] = {
      "and cannot be undefined."},
     {"macro that expands to itself ends with an error", "`define LOOP `LOOP\n`LOOP\n", "", 1, nullptr,
      "Error: Macro expansion of 'LOOP' is nested more than 200 levels deep"},
+    {"macros that each use the one before ten times end with an error",
+     "`define L0 xxxxxxxxxx\n"
+     "`define L1 `L0`L0`L0`L0`L0`L0`L0`L0`L0`L0\n`define L2 `L1`L1`L1`L1`L1`L1`L1`L1`L1`L1\n"
+     "`define L3 `L2`L2`L2`L2`L2`L2`L2`L2`L2`L2\n`define L4 `L3`L3`L3`L3`L3`L3`L3`L3`L3`L3\n"
+     "`define L5 `L4`L4`L4`L4`L4`L4`L4`L4`L4`L4\n`define L6 `L5`L5`L5`L5`L5`L5`L5`L5`L5`L5\n"
+     "`define L7 `L6`L6`L6`L6`L6`L6`L6`L6`L6`L6\n`define L8 `L7`L7`L7`L7`L7`L7`L7`L7`L7`L7\n"
+     "`define L9 `L8`L8`L8`L8`L8`L8`L8`L8`L8`L8\nx=`L9;\n",
+     "", 1, nullptr,
+     "Error: Macro expansion of 'L9' is longer than 1048576 characters; it cannot be scanned.\n"
+     "    ['@WORK@/top.va',11]\n    x=`L9;\n      ^^^\n"},
     {"command-line macro that uses itself ends with an error", "`A\n", "-D A=`A", 1, nullptr,
      "Error: Macro 'A' is used more than 10000 times on one line"},
     {"default_function_type_analog", "`default_function_type_analog\n", "", 1, nullptr,
@@ -246,6 +263,8 @@ const DirectiveCase kMacroCases[] = {
      "Warning: Code in a skipped `ifdef must be syntactically correct '\x01'."},
 };
 // clang-format on
+
+void PrintTo(const DirectiveCase& c, std::ostream* out) { lexertest::printReadable(c.title, out); }
 
 std::string caseName(const ::testing::TestParamInfo<DirectiveCase>& info)
 {
@@ -341,6 +360,21 @@ TEST(DirectiveCompile, WarningsOfTheCompilePass)
     size_t first = result.out.find("Warning: Redefining macro");
     ASSERT_NE(first, std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("Warning: Redefining macro", first + 1), std::string::npos) << result.out;
+}
+
+TEST(DirectiveCommandLine, LongMacroThatUsesItselfEndsQuickly)
+{
+    // Every rescan of the expansion makes the line longer; the run still ends with the error of
+    // the uses counted on one line, and in far less time than the minutes a rewrite of the whole
+    // saved line at every use would take.
+    Workspace ws;
+    ws.write("top.va", "`A\n");
+    auto start = std::chrono::steady_clock::now();
+    RunResult result = ws.run({"-N", "-E", "-D", "A=" + std::string(300, 'x') + "`A", "top.va"});
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("Error: Macro 'A' is used more than 10000 times on one line"), std::string::npos);
+    EXPECT_LT(seconds.count(), 20);
 }
 
 TEST(DirectiveCommandLine, ReservedPrefixWarnsOrFailsUnderStrict)

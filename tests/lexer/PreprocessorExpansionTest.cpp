@@ -1,5 +1,7 @@
 // Macro definitions, uses and expansion at the macro processor's interface, driven the way the
 // scanner's rules drive it (token by token, argument text character by character).
+#include "ParamNames.h"
+
 #include "lexer/MacroDefinition.h"
 #include "lexer/MacroItem.h"
 #include "lexer/Preprocessor.h"
@@ -228,6 +230,8 @@ const ExpansionCase kExpansionCases[] = {
     {"predefined full version", "`__SUBVERSION__", " 2.91.101 "},
     {"redefinition replaces the macro", "`define R 1\n`define R(x) x\n`R(2)", "   2  "},
 };
+
+void PrintTo(const ExpansionCase& c, std::ostream* out) { lexertest::printReadable(c.title, out); }
 
 std::string caseName(const ::testing::TestParamInfo<ExpansionCase>& info)
 {

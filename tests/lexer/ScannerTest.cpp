@@ -1,5 +1,6 @@
 // The scanner's tokens, keyword sets, includes, preprocessed text and messages, read through the
 // parse context of a source file in a private directory.
+#include "ParamNames.h"
 #include "ScannerTestSupport.h"
 
 #include <sys/wait.h>
@@ -59,6 +60,8 @@ struct LexCase {
     std::vector<Token> expected;
 };
 
+void PrintTo(const LexCase& c, std::ostream* out) { lexertest::printReadable(c.title, out); }
+
 class ScannerLexical : public ::testing::TestWithParam<LexCase> {};
 
 TEST_P(ScannerLexical, Tokens)
@@ -113,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         LexCase{"library statement", "library lib1 /a/b/*.v;",
                 {{LXKW_LIBRARY, "library ", "library"}, {LXT_ID, "lib1", "lib1"}, {'/', "/", ""},
                  {LXT_ID, "a", "a"}, {'/', "/", ""}, {LXT_ID, "b", "b"}, {'/', "/", ""}, {'*', "*", ""},
-                 {'.', ".", ""}, {LXT_ID, "v", "v"}, {';', ";", ""}}}));
+                 {'.', ".", ""}, {LXT_ID, "v", "v"}, {';', ";", ""}}}),
+    [](const ::testing::TestParamInfo<LexCase>& info) { return lexertest::testNameOf(info.param.title); });
 
 // ---- Keyword sets --------------------------------------------------------------------------
 
@@ -122,6 +126,11 @@ struct KeywordCase {
     const char* version; // begin_keywords version in force
     std::vector<int> expected;
 };
+
+void PrintTo(const KeywordCase& c, std::ostream* out)
+{
+    lexertest::printReadable(std::string(c.source) + " under " + c.version, out);
+}
 
 class ScannerKeywords : public ::testing::TestWithParam<KeywordCase> {};
 
@@ -136,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeywordCase{"logic assert", "VAMS-2.3", {LXT_ID, LXT_ID}},
         KeywordCase{"logic assert", "1800-2005", {LXKW_LOGIC, LXKW_ASSERT}},
+        KeywordCase{"sync_accept_on sync_reject_on", "1800-2005", {LXKW_SYNC_ACCEPT_ON, LXKW_SYNC_REJECT_ON}},
+        KeywordCase{"sync_accept_on sync_reject_on", "VAMS-2.3", {LXT_ID, LXT_ID}},
         KeywordCase{"wreal", "VAMS-2.3", {LXKW_WREAL}},
         KeywordCase{"dynamicparam", "VAMS-2.3", {LXKW_PARAMETER}},
         KeywordCase{"===", "VAMS-2.3", {LXOP_LIT_EQ}},
@@ -164,7 +175,42 @@ INSTANTIATE_TEST_SUITE_P(
         KeywordCase{"module m; `default_transition 1\n x endmodule", "VAMS-2.3",
                     {LXKW_MODULE, LXT_ID, ';', LXT_ID, LXKW_ENDMODULE}},
         KeywordCase{"macromodule m; `default_transition", "VAMS-2.3",
-                    {LXKW_MACROMODULE, LXT_ID, ';', LXKW_DEFAULT_TRANSITION}}));
+                    {LXKW_MACROMODULE, LXT_ID, ';', LXKW_DEFAULT_TRANSITION}}),
+    [](const ::testing::TestParamInfo<KeywordCase>& info) {
+        // Sources repeat under several versions and differ only in blanks: the position keeps
+        // the names apart.
+        return lexertest::testNameOf(std::string(info.param.source) + " under " + info.param.version) + "_" +
+               std::to_string(info.index);
+    });
+
+TEST(ScannerKeywords, SystemVerilogWordsAreKeywordsOnlyUnder1800)
+{
+    // The 107 words reserved by 1800-2005 alone; each yields the keyword token of its name.
+    const std::vector<std::string> words = {
+        "accept_on", "alias", "always_comb", "always_ff", "always_latch", "assume", "before", "bind", "bins",
+        "binsof", "bit", "break", "byte", "chandle", "checker", "class", "clocking", "const", "constraint",
+        "context", "continue", "cover", "covergroup", "coverpoint", "dist", "do", "endclocking", "endprogram",
+        "endproperty", "endsequence", "enum", "expect", "export", "extends", "extern", "final", "first_match",
+        "foreach", "forkjoin", "iff", "ignore_bins", "illegal_bins", "implies", "import", "inside", "int",
+        "interface", "intersect", "join_any", "join_none", "let", "local", "logic", "longint", "matches",
+        "modport", "new", "nexttime", "null", "package", "packed", "priority", "program", "property", "pure",
+        "rand", "randc", "randcase", "randsequence", "ref", "reject_on", "restrict", "return", "s_always",
+        "s_eventually", "s_nexttime", "s_until", "s_until_with", "sequence", "shortint", "shortreal", "solve",
+        "static", "strong", "struct", "super", "sync_accept_on", "sync_reject_on", "tagged", "this", "throughout",
+        "timeprecision", "timeunit", "type", "typedef", "union", "unique", "unique0", "var", "virtual", "void",
+        "wait_order", "weak", "wildcard", "with", "within"};
+    ASSERT_EQ(words.size(), 107u);
+    std::string source;
+    std::vector<int> keywords;
+    for (const std::string& word : words) {
+        source += word + "\n";
+        std::string name = "LXKW_";
+        for (char c : word) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        keywords.push_back(tokenCode(name.c_str()));
+    }
+    EXPECT_EQ(codes(scanText(source, "1800-2005")), keywords);
+    EXPECT_EQ(codes(scanText(source, "VAMS-2.3")), std::vector<int>(words.size(), LXT_ID));
+}
 
 TEST(ScannerKeywords, KeywordSetFollowsVersionAndFileKind)
 {
@@ -285,6 +331,8 @@ struct ErrorCase {
     std::string expected;   // the error text; "@" stands for the absolute name of t.va
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* out) { lexertest::printReadable(c.title, out); }
+
 class ScannerErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ScannerErrors, ExactText)
@@ -325,7 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "    x === y\n      ^^^\n"},
         ErrorCase{"edge keyword in Verilog-A", "posedge\n", "VA-1.0",
                   "Error: 'posedge' is a Verilog-AMS keyword. It is a reserved word in Verilog-A.\n    ['@',1]\n"
-                  "    posedge\n    ^^^^^^^\n"}));
+                  "    posedge\n    ^^^^^^^\n"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return lexertest::testNameOf(info.param.title); });
 
 TEST(ScannerMessages, HdlKeywordInVerilogAWarns)
 {
