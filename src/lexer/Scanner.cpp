@@ -135,7 +135,9 @@ bool Scanner::open()
         std::error_code ec;
         std::string saved = std::filesystem::current_path(ec).string();
         auto file = std::make_unique<std::ifstream>(*m_fileName, std::ios::in | std::ios::binary);
-        if (!file->is_open()) raiseError("unable to open file '%s'\n", m_fileName->c_str());
+        // A directory opens as a stream here but cannot be read: it is no file to scan.
+        if (!file->is_open() || std::filesystem::is_directory(*m_fileName, ec))
+            raiseError("unable to open file '%s'\n", m_fileName->c_str());
         std::unique_ptr<std::istream> input;
         if (isEncryptedSourceName(m_fileName->c_str())) {
             // Decrypted before the directory changes, so that a relative name still resolves.

@@ -187,7 +187,7 @@ TEST(ScannerKeywords, SystemVerilogWordsAreKeywordsOnlyUnder1800)
 {
     // The 107 words reserved by 1800-2005 alone; each yields the keyword token of its name.
     const std::vector<std::string> words = {
-        "accept_on", "alias", "always_comb", "always_ff", "always_latch", "assume", "before", "bind", "bins",
+        "assert", "accept_on", "alias", "always_comb", "always_ff", "always_latch", "assume", "before", "bind", "bins",
         "binsof", "bit", "break", "byte", "chandle", "checker", "class", "clocking", "const", "constraint",
         "context", "continue", "cover", "covergroup", "coverpoint", "dist", "do", "endclocking", "endprogram",
         "endproperty", "endsequence", "enum", "expect", "export", "extends", "extern", "final", "first_match",
@@ -371,6 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"Verilog-AMS 2.0 operator in Verilog-A", "x === y\n", "VA-1.0",
                   "Error: '===' is a Verilog-AMS 2.0 operator. It is not supported in Verilog-A.\n    ['@',1]\n"
                   "    x === y\n      ^^^\n"},
+        ErrorCase{"message after a macro use shows the expanded line", "`define W 1.5\ny = `W $\n", nullptr,
+                  "Error: Unrecognized char '$'.\n    ['@',2]\n    y =   1.5  $\n               ^\n"},
         ErrorCase{"edge keyword in Verilog-A", "posedge\n", "VA-1.0",
                   "Error: 'posedge' is a Verilog-AMS keyword. It is a reserved word in Verilog-A.\n    ['@',1]\n"
                   "    posedge\n    ^^^^^^^\n"}),
@@ -386,6 +388,18 @@ TEST(ScannerMessages, HdlKeywordInVerilogAWarns)
     EXPECT_EQ(tokens[0].code, LXT_ID);
     EXPECT_EQ(collectedMessages(), "Warning: 'wire' is a Verilog HDL keyword. It is a reserved word in Verilog-A.\n"
                                    "    ['" + makeAbsolutePath(dir.file("t.va")) + "',1]\n");
+}
+
+TEST(ScannerMessages, WarningInAnIncludedFileNamesTheSourceFile)
+{
+    // The source file's name with the included file's line, text and columns.
+    TempDir dir;
+    dir.write("t.va", "a\nb\n`include \"inc.vams\"\n");
+    dir.write("inc.vams", "`undef Q\n");
+    ScanSession session(dir);
+    session.tokens("t.va");
+    EXPECT_EQ(collectedMessages(), "Warning: Macro not defined, `undef ignored 'Q'.\n    ['" +
+                                       makeAbsolutePath(dir.file("t.va")) + "',1]\n    `undef Q\n           ^\n");
 }
 
 TEST(ScannerMessages, HdlKeywordInVerilogAIsAnErrorUnderStrict)
@@ -415,6 +429,17 @@ TEST(ScannerMessages, UnopenableFile)
     ScanSession session(dir);
     EXPECT_EQ(session.scanError("missing.va"),
               "Error: unable to open file '" + makeAbsolutePath(dir.file("missing.va")) + "'\n\n");
+}
+
+TEST(ScannerMessages, DirectoryIsNoFileToScan)
+{
+    TempDir dir;
+    fs::create_directories(dir.path() / "d.va");
+    std::string directory = makeAbsolutePath(dir.file("d.va"));
+    dir.write("t.va", "`include \"" + directory + "\"\n");
+    ScanSession session(dir);
+    EXPECT_EQ(session.scanError("d.va"), "Error: unable to open file '" + directory + "'\n\n");
+    EXPECT_EQ(session.scanError("t.va"), "Error: unable to open file '" + directory + "'\n\n");
 }
 
 TEST(ScannerMessages, TokenLongerThanTheBufferEndsTheProcess)
