@@ -561,14 +561,7 @@ void Scanner::expandMacroUse()
         Macro::expandWithoutBindings(use, m_context, expansion);
         std::string text = " " + expansion + " ";
         const std::string& definitionName = use->definition() != nullptr ? use->definition()->name() : name;
-        rewriteSourceLines(definitionName, text);
-        pushBackText(text);
-        if (m_macroUseInInclude) {
-            m_macroUseInInclude = false;
-            enterIncludeArg();
-        } else {
-            enterInitial();
-        }
+        pushExpansion(definitionName, text);
     } else {
         Macro::InstanceItem* use = m_preprocessor->useInDefinition(name, m_context, match, false);
         if (use != nullptr && m_preprocessor->currentUse() != nullptr) enterMacroArgs();
