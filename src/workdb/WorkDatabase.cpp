@@ -257,10 +257,10 @@ int WorkDatabase::insertModuleProtected(int fileId, const std::string& name,
     }
 }
 
-int WorkDatabase::insertNature(int fileId, const std::string& name, const std::string& body)
+int WorkDatabase::insertNamedBody(int slot, int fileId, const std::string& name, const std::string& body)
 {
     try {
-        CppSQLite3Statement& statement = statements_[kNatureSlot];
+        CppSQLite3Statement& statement = statements_[slot];
         statement.bind(1, name.c_str());
         statement.bind(2, fileId);
         statement.bind(3, body.c_str());
@@ -271,18 +271,14 @@ int WorkDatabase::insertNature(int fileId, const std::string& name, const std::s
     }
 }
 
+int WorkDatabase::insertNature(int fileId, const std::string& name, const std::string& body)
+{
+    return insertNamedBody(kNatureSlot, fileId, name, body);
+}
+
 int WorkDatabase::insertDiscipline(int fileId, const std::string& name, const std::string& body)
 {
-    try {
-        CppSQLite3Statement& statement = statements_[kDisciplineSlot];
-        statement.bind(1, name.c_str());
-        statement.bind(2, fileId);
-        statement.bind(3, body.c_str());
-        return runInsert(statement);
-    } catch (const CppSQLite3Exception& e) {
-        reportDatabaseError(e);
-        return -1;
-    }
+    return insertNamedBody(kDisciplineSlot, fileId, name, body);
 }
 
 int WorkDatabase::insertParamset(int fileId, const std::string& name, const std::string& def,

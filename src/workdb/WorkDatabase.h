@@ -86,6 +86,8 @@ public:
 
 private:
     int runInsert(CppSQLite3Statement& statement);
+    // Natures and disciplines share one row shape: name, file id and text body.
+    int insertNamedBody(int slot, int fileId, const std::string& name, const std::string& body);
     std::string selectModuleText(const char* sql, int moduleId);
     int deleteFileVisited(int fileId, std::set<int>& visited);
 
