@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace VLX {
+#include "modellib/ModuleDescriptor.h"
 
-// One stored module read back from the work database; bit 0x10 of flags selects it for the
-// platform compile.
-struct ModuleDescriptor {
-    std::string name;
-    unsigned flags = 0;
-};
+namespace VLX {
 
 class ModuleDatabase {
 public:

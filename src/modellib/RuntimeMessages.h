@@ -1,0 +1,40 @@
+// The message layer of the model-library build and of the reading of stored module structures:
+// errors with an optional instance context, plain messages, format errors of the structure
+// reader, and allocations that report an exhausted heap. Errors and warnings themselves go
+// through the console report layer ("Error: " on standard output, "Warning: " on standard
+// error).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "driver/ConsoleReport.h"
+
+namespace VLX {
+
+// The instance a run-time error is about. Nothing in the compiler makes one; the simulator side
+// may hand one to the evaluator.
+struct InstanceContext;
+
+// An installed message log and its host sink. Nothing in this program installs one, so every
+// message goes to the standard streams.
+struct MessageLog;
+// seam: the message log itself is never installed; the hook stays empty for the whole run.
+extern MessageLog* const messageLogHook;
+
+// "Error: ", the message and an end of line on standard output, flushed. The instance context
+// is not shown and the call returns normally whatever the fatal flag says.
+void reportInstanceError(const InstanceContext* instance, const std::string& message, bool fatal);
+// The text unchanged on standard output: no prefix, no end of line, no flush.
+void printMessage(const std::string& text);
+// A format error of a stored structure text: the message followed by the fatal-error sentence,
+// reported as a fatal error; reading goes on.
+void reportStructureFormatError(const std::string& message);
+// A zero-filled block of count times size bytes from the C heap (released with free); none for
+// a count of 0, and none after an out-of-memory report when the heap cannot give it.
+void* checkedCalloc(int count, std::size_t size);
+// A C-heap copy of the string with its terminating zero (released with free); none after an
+// out-of-memory report when the heap cannot give it.
+char* checkedStrdup(const char* text);
+
+}  // namespace VLX
