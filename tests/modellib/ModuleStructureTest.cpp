@@ -101,6 +101,21 @@ TEST(Binding, TerminalDisciplinesBindByNumber) {
     EXPECT_EQ(structure.ports[2]->discipline, table["electrical"].get());
 }
 
+TEST(Binding, TwoLetterPrefixNamesTheSameTerminal) {
+    DisciplineTable table;
+    table["electrical"] = discipline("electrical");
+    for (const char* name : {"t2", "tb2"}) {
+        ModuleStructure structure("m");
+        for (int i = 0; i < 3; ++i) structure.ports.push_back(std::make_unique<PortDef>());
+        structure.disciplines = {{name, "electrical"}};
+        ModuleDescriptor descriptor;
+        structure.bindToDescriptor(descriptor, table);
+        EXPECT_EQ(structure.ports[0]->discipline, nullptr) << name;
+        EXPECT_EQ(structure.ports[1]->discipline, nullptr) << name;
+        EXPECT_EQ(structure.ports[2]->discipline, table["electrical"].get()) << name;
+    }
+}
+
 TEST(Binding, MissingDisciplineIsReportedAndBindingGoesOn) {
     ModuleStructure structure("m");
     for (int i = 0; i < 3; ++i) structure.ports.push_back(std::make_unique<PortDef>());
