@@ -60,7 +60,8 @@ class ParseContext;
     } while (0)
 
 // seam: raised by every action whose construct cannot be built yet, at the rule's location.
-#define VLX_NOT_BUILT(location, what) raiseCompileError((location), "Internal error: %s is not yet built.", (what))
+#define VLX_NOT_BUILT(location, what)                                                              \
+    raiseCompileError((location), "Internal error: %s is not yet built.", (what))
 
 namespace VLX {
 
@@ -501,19 +502,19 @@ static int yylex(SemanticValue* value, SourceLocation* location, ParseContext* p
 %%
 
 top_level
-    : opt_timeunits_decl top_item_list {}
-    | %empty {}
+    : opt_timeunits_decl top_item_list
+    | %empty
     ;
 top_item_list
     : top_item { if (parseContext->isLibraryMapFile()) errMapFileStatement(*parseContext); }
-    | top_item_list top_item {}
+    | top_item_list top_item
     ;
 top_item
-    : module_declaration {}
-    | paramset_declaration {}
-    | discipline_definition {}
-    | nature_definition {}
-    | default_transition {}
+    : module_declaration
+    | paramset_declaration
+    | discipline_definition
+    | nature_definition
+    | default_transition
     | LXKW_BEGIN_KEYWORD LXT_STRING
         { if (parseContext->beginKeywords($2)) errBeginKeywordUnsupported(*parseContext, $2); }
     | LXKW_END_KEYWORD { parseContext->endKeywords(); }
@@ -522,20 +523,28 @@ default_transition
     : LXKW_DEFAULT_TRANSITION expr { parseContext->unit().setDefaultTransition($2, @1); }
     | LXKW_DEFAULT_TRANSITION expr LXT_ID
         { parseContext->unit().setDefaultTransition($2, @1);
-          warnOrStrictErrorAtLocation(parseContext, @1, "Illegal trailing unit '%s' on `default_transition.", $3); }
+          warnOrStrictErrorAtLocation(parseContext, @1, "Illegal trailing unit '%s' on `default_transition.",
+                                      $3); }
     ;
 module_keyword
-    : LXKW_MODULE {}
-    | LXKW_MACROMODULE {}
+    : LXKW_MODULE
+    | LXKW_MACROMODULE
     ;
 module_name
     : module_keyword LXT_ID
-        { parseContext->setHeaderLocation(@1); if (parseContext->currentScanner() != nullptr) parseContext->currentScanner()->setModuleScope($2); $$ = $2; }
+        {
+            // The module's functions are known to the scanner from here on.
+            parseContext->setHeaderLocation(@1);
+            if (parseContext->currentScanner() != nullptr) parseContext->currentScanner()->setModuleScope($2);
+            $$ = $2;
+        }
     ;
 module_declaration
-    : opt_attrib_inst module_name module_parameter_port_list list_of_ports module_item_list_opt LXKW_ENDMODULE opt_trailing_id
+    : opt_attrib_inst module_name module_parameter_port_list list_of_ports module_item_list_opt
+      LXKW_ENDMODULE opt_trailing_id
         { completeModule(*parseContext, $1, $2, $3, $4, $5, @6, @5, 0); }
-    | opt_attrib_inst module_name module_parameter_port_list port_decl_list non_port_module_item_list_opt LXKW_ENDMODULE opt_trailing_id
+    | opt_attrib_inst module_name module_parameter_port_list port_decl_list non_port_module_item_list_opt
+      LXKW_ENDMODULE opt_trailing_id
         { completeModule(*parseContext, $1, $2, $3, $4, $5, @6, @5, 1); }
     ;
 module_parameter_port_list
@@ -548,13 +557,13 @@ parameter_declaration_list
     ;
 final_port_param
     : LXKW_PARAMETER param_type param_decl_list ')'
-        { VLX_NOT_BUILT(@$, "the parameter port item"); }
+        { VLX_NOT_BUILT(@$, "makeParamPortItem"); }
     ;
 intermediate_port_param
     : LXKW_PARAMETER param_type param_decl_list ','
-        { VLX_NOT_BUILT(@$, "the parameter port item"); }
+        { VLX_NOT_BUILT(@$, "makeParamPortItem"); }
     | intermediate_port_param LXKW_PARAMETER param_type param_decl_list ','
-        { VLX_NOT_BUILT(@$, "the parameter port item"); }
+        { VLX_NOT_BUILT(@$, "makeParamPortItem"); }
     ;
 param_type
     : %empty { $$ = 0; }
@@ -775,8 +784,8 @@ nature_definition
         { VLX_NOT_BUILT(@$, "nature creation"); }
     ;
 opt_semicolon
-    : ';' {}
-    | %empty {}
+    : ';'
+    | %empty
     ;
 nature_descriptions
     : nature_attrib { VLX_NOT_BUILT(@$, "the nature attribute list"); }
@@ -819,7 +828,7 @@ parameter_declaration
     | LXKW_TIME param_kwd param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
     ;
 param_kwd
-    : LXKW_PARAMETER {}
+    : LXKW_PARAMETER
     ;
 local_param_declaration
     : LXKW_LOCALPARAM param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
@@ -885,8 +894,8 @@ lex_value_range_list
     | lex_value_range_list value_range { VLX_NOT_BUILT(@$, "the value range list"); }
     ;
 arr_bracket
-    : '{' {}
-    | '\'' '{' {}
+    : '{'
+    | '\'' '{'
     ;
 value_range
     : LXKW_FROM lprn expr ':' expr rprn { VLX_NOT_BUILT(@$, "the value range"); }
@@ -972,18 +981,24 @@ brid
     | LXT_ID array_range { VLX_NOT_BUILT(@$, "the branch name"); }
     ;
 func_declaration
-    : func_start func_name ';' { parseContext->beginFunctionDeclaration($2); } func_item_list statement LXKW_ENDFUNCTION
+    : func_start func_name ';'
+      { parseContext->beginFunctionDeclaration($2); }
+      func_item_list statement LXKW_ENDFUNCTION
         { VLX_NOT_BUILT(@$, "the analog function item"); }
-    | func_start LXKW_REAL func_name ';' { parseContext->beginFunctionDeclaration($3); } func_item_list statement LXKW_ENDFUNCTION
+    | func_start LXKW_REAL func_name ';'
+      { parseContext->beginFunctionDeclaration($3); }
+      func_item_list statement LXKW_ENDFUNCTION
         { VLX_NOT_BUILT(@$, "the analog function item"); }
-    | func_start LXKW_INTEGER func_name ';' { parseContext->beginFunctionDeclaration($3); } func_item_list statement LXKW_ENDFUNCTION
+    | func_start LXKW_INTEGER func_name ';'
+      { parseContext->beginFunctionDeclaration($3); }
+      func_item_list statement LXKW_ENDFUNCTION
         { VLX_NOT_BUILT(@$, "the analog function item"); }
     ;
 func_name
     : LXT_ID
     ;
 func_start
-    : LXKW_ANALOG LXKW_FUNCTION {}
+    : LXKW_ANALOG LXKW_FUNCTION
     ;
 func_item_list
     : func_item { VLX_NOT_BUILT(@$, "the analog function item list"); }
@@ -1488,9 +1503,9 @@ indirect_branch_assign
     ;
 nexpr
     : bvalue { VLX_NOT_BUILT(@$, "makeAccess"); }
-    | pvalue { VLX_NOT_BUILT(@$, "makeAccess"); }
-    | LXKW_DDT '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "makeAccess"); }
-    | LXKW_IDT '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "makeAccess"); }
+    | pvalue { VLX_NOT_BUILT(@$, "the port access"); }
+    | LXKW_DDT '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the ddt operator"); }
+    | LXKW_IDT '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the idt operator"); }
     ;
 procedural_assignment
     : LXT_ID '=' expr ';' { VLX_NOT_BUILT(@$, "the assignment statement"); }
@@ -1735,7 +1750,7 @@ pot_or_flow
     ;
 opt_tol
     : ',' expr { VLX::deleteExpr($2); }
-    | %empty {}
+    | %empty
     ;
 analog_op
     : LXKW_DDT '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog operator"); }
@@ -1855,7 +1870,7 @@ concat_elem_list
     : { if (parseContext->splitStringArgument()) yyla.clear(); } expr { $$ = new ExprList{$2}; }
     | concat_elem_list ',' { if (parseContext->splitStringArgument()) yyla.clear(); } expr
         { $$ = $1; $$->push_back($4); }
-    | concat_elem_list ',' { error(@$, "syntax error, unexpected ','"); } ',' expr {}
+    | concat_elem_list ',' { error(@$, "syntax error, unexpected ','"); } ',' expr
     ;
 opt_attrib_inst
     : attribute_instance
@@ -1907,8 +1922,8 @@ net_declaration
     | LXKW_GROUND comma_sep_list ';' { VLX_NOT_BUILT(@$, "the net declaration item"); }
     ;
 vect_scal
-    : LXKW_VECTORED {}
-    | LXKW_SCALARED {}
+    : LXKW_VECTORED
+    | LXKW_SCALARED
     ;
 dig_assign_list
     : LXT_ID { VLX_NOT_BUILT(@$, "the net declaration entries"); }
@@ -1921,48 +1936,49 @@ net_type
     : LXKW_WIRE opt_logic { $$ = PortTypeWire; }
     ;
 opt_logic
-    : %empty {}
-    | LXKW_LOGIC {}
+    : %empty
+    | LXKW_LOGIC
     ;
 opt_drive_strength
-    : %empty {}
+    : %empty
     ;
 opt_delay3
-    : %empty {}
+    : %empty
     ;
 opt_sign
-    : %empty {}
+    : %empty
     ;
 opt_range
     : array_range
     | %empty { $$ = nullptr; }
     ;
 opt_trailing_id
-    : %empty {}
+    : %empty
     | ':' LXT_ID
         { if (parseContext->keywordSet() != Keywords1800_2005)
-              warnAtLocation(1, parseContext, @1, "The ': id' feature after an end... is only supported in SystemVerilog."); }
+              warnAtLocation(1, parseContext, @1,
+                             "The ': id' feature after an end... is only supported in SystemVerilog."); }
     ;
 timeunits_decl
-    : time_unit time_lit ';' {}
-    | time_unit time_lit '/' time_lit ';' {}
-    | time_prec time_lit ';' {}
-    | time_unit time_lit ';' time_prec time_lit ';' {}
-    | time_prec time_lit ';' time_unit time_lit ';' {}
+    : time_unit time_lit ';'
+    | time_unit time_lit '/' time_lit ';'
+    | time_prec time_lit ';'
+    | time_unit time_lit ';' time_prec time_lit ';'
+    | time_prec time_lit ';' time_unit time_lit ';'
     ;
 time_unit
-    : LXKW_TIMEUNIT {}
+    : LXKW_TIMEUNIT
     ;
 time_prec
-    : LXKW_TIMEPRECISION {}
+    : LXKW_TIMEPRECISION
     ;
 time_lit
-    : LXN_UNSIGNED_INT LXT_ID {}
-    | LXN_REALNUM LXT_ID {}
+    : LXN_UNSIGNED_INT LXT_ID
+    | LXN_REALNUM LXT_ID
     ;
 opt_timeunits_decl
-    : %empty {}
-    | timeunits_decl {}
+    : %empty
+    | timeunits_decl
     ;
 
 %%

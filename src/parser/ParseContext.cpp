@@ -577,15 +577,21 @@ VLX::ModuleRep* ParseContext::createModule(const char* name, VLX::ItemList* para
         VLX::deleteItemList(paramPorts);
         deletePortList(ports);
         VLX::deleteItemList(items);
-        if (design == nullptr) raiseCompileError(headerLocation, "Internal error: %s is not yet built.", "the design");
+        if (design == nullptr) raiseCompileError(headerLocation, "Internal error: no design holds the module '%s'.", designName);
         raiseCompileError(headerLocation, "Module name conflict. The module '%s' is redefined", designName);
     }
     auto* module = new VLX::ModuleRep(this, sourceFileId(), sourceFileName(), designName, name, paramPorts, ports,
                                       items, endLocation, itemsLocation, headerLocation, reserved, headerForm,
                                       takeAllocations());
     design->addModule(module);
-    module->setCName("_module" + std::to_string(design->modules().size()));
+    assignModuleCName(module);
     return module;
+}
+
+void ParseContext::assignModuleCName(VLX::ModuleRep* module)
+{
+    Design* design = unit().design();
+    module->setCName("_module" + std::to_string(design != nullptr ? design->modules().size() : 0));
 }
 
 ParseAllocations* ParseContext::allocations()

@@ -137,6 +137,8 @@ public:
     // The design name of a module: the name, or with -Xparam:/-Xmodsfx: entries for it the
     // name, two blanks, "_param_value" per parameter (ascending names) and the suffix.
     const char* overriddenModuleName(const char* name);
+    // Names the module "_module" followed by the number of modules in the design.
+    void assignModuleCName(VLX::ModuleRep* module);
     // The allocation registry of the unit being parsed, created on demand.
     ParseAllocations* allocations();
     void setAllocations(std::unique_ptr<ParseAllocations> allocations) { m_allocations = std::move(allocations); }
