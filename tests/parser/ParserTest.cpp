@@ -466,3 +466,35 @@ TEST(ParserTopLevelTest, TrailingNameAfterEndmoduleWarnsOutsideSystemVerilog)
               std::string::npos)
         << scannertest::collectedMessages();
 }
+
+TEST(ParserTopLevelTest, TrailingNameAfterEndmoduleIsQuietInSystemVerilog)
+{
+    TempDir dir;
+    dir.write("a.sv", "module m(a); endmodule : m\n");
+    ScanSession session(dir);
+    EXPECT_EQ(parseError(session, "a.sv"), "");
+    EXPECT_EQ(scannertest::collectedMessages().find("is only supported in SystemVerilog"), std::string::npos)
+        << scannertest::collectedMessages();
+}
+
+TEST(ParserTopLevelTest, TimeUnitsInsideAModuleAreASyntaxError)
+{
+    TempDir dir;
+    dir.write("a.sv", "timeunit 1ns / 1ps;\nmodule m(a);\ntimeunit 1ns;\nendmodule\n");
+    ScanSession session(dir);
+    EXPECT_EQ(firstLine(parseError(session, "a.sv")).rfind("Error: syntax error, unexpected 'timeunit'", 0), 0u);
+}
+
+TEST(ParserTopLevelTest, IncludedFileEndingInsideAHeaderContinuesInTheIncludingFile)
+{
+    TempDir dir;
+    dir.write("ports.vh", "a, b");
+    dir.write("a.va", "module m(\n`include \"ports.vh\"\n, c); endmodule\n");
+    ScanSession session(dir);
+    ASSERT_EQ(parseError(session, "a.va"), "");
+    const PortList& ports = *module(session, "m")->ports();
+    ASSERT_EQ(ports.size(), 3u);
+    EXPECT_STREQ(ports[0]->name, "a");
+    EXPECT_STREQ(ports[1]->name, "b");
+    EXPECT_STREQ(ports[2]->name, "c");
+}
