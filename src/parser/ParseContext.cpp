@@ -19,6 +19,8 @@
 #include "lexer/Scanner.h"
 #include "lexer/TextBufferNode.h"
 #include "module/Design.h"
+#include "module/ModuleRep.h"
+#include "parser/Grammar.hpp"
 #include "parser/SemanticValue.h"
 #include "parser/Tokens.h"
 
@@ -160,6 +162,7 @@ ParseContext::ParseContext(SourceFile* sourceFile) : m_sourceFile(sourceFile)
 ParseContext::~ParseContext()
 {
     clearNameTables();
+    m_parser.reset();
     m_currentScanner = nullptr;
     m_rootScanner.reset();
     if (m_markerFile != nullptr) std::fclose(m_markerFile);
@@ -248,17 +251,14 @@ int ParseContext::parse()
     RestoreOnExit<int> modeGuard(m_mode);
     m_mode = ParseModeParse;
     if (!m_rootScanner->open()) return -1;
+    // Names of a module whose parse failed must not reach the next file.
+    clearUserFunctionNames();
+    if (!m_parser) m_parser = std::make_unique<VLX::Parser>(this);
     m_rootScanner->set_debug(0);
-    // The grammar is not attached yet: the tokens of the file are read through to its end.
-    for (;;) {
-        VLX::SemanticValue value;
-        value.pointer = nullptr;
-        SourceLocation location;
-        if (nextToken(&value, &location) == VLX::TOKEN_END) break;
-    }
+    int result = m_parser->parse();
     clearNameTables();
     m_rootScanner->close();
-    return 0;
+    return result;
 }
 
 void ParseContext::clearNameTables()
@@ -545,6 +545,59 @@ bool ParseContext::isSpecialParameterModule(const char* moduleName) const
 bool ParseContext::splitStringArgument()
 {
     return m_currentScanner != nullptr && m_currentScanner->splitStringMacroArgument();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Module creation and parse allocations
+// ---------------------------------------------------------------------------------------------
+
+const char* ParseContext::overriddenModuleName(const char* name)
+{
+    std::string parameters;
+    const auto& overrides = session().paramOverrides();
+    auto moduleOverrides = overrides.find(name);
+    if (moduleOverrides != overrides.end())
+        for (const auto& entry : moduleOverrides->second) parameters += "_" + entry.first + "_" + entry.second;
+    std::string suffix;
+    const auto& suffixes = session().moduleSuffixes();
+    auto moduleSuffix = suffixes.find(name);
+    if (moduleSuffix != suffixes.end()) suffix = moduleSuffix->second;
+    if (parameters.empty() && suffix.empty()) return name;
+    return internText(std::string(name) + "  " + parameters + suffix);
+}
+
+VLX::ModuleRep* ParseContext::createModule(const char* name, VLX::ItemList* paramPorts, PortList* ports,
+                                           VLX::ItemList* items, const SourceLocation& endLocation,
+                                           const SourceLocation& itemsLocation,
+                                           const SourceLocation& headerLocation, int reserved, int headerForm)
+{
+    Design* design = unit().design();
+    const char* designName = overriddenModuleName(name);
+    if (design == nullptr || design->findModule(designName) != nullptr) {
+        VLX::deleteItemList(paramPorts);
+        deletePortList(ports);
+        VLX::deleteItemList(items);
+        if (design == nullptr) raiseCompileError(headerLocation, "Internal error: no design holds the module '%s'.", designName);
+        raiseCompileError(headerLocation, "Module name conflict. The module '%s' is redefined", designName);
+    }
+    auto* module = new VLX::ModuleRep(this, sourceFileId(), sourceFileName(), designName, name, paramPorts, ports,
+                                      items, endLocation, itemsLocation, headerLocation, reserved, headerForm,
+                                      takeAllocations());
+    design->addModule(module);
+    assignModuleCName(module);
+    return module;
+}
+
+void ParseContext::assignModuleCName(VLX::ModuleRep* module)
+{
+    Design* design = unit().design();
+    module->setCName("_module" + std::to_string(design != nullptr ? design->modules().size() : 0));
+}
+
+ParseAllocations* ParseContext::allocations()
+{
+    if (!m_allocations) m_allocations = std::make_unique<ParseAllocations>();
+    return m_allocations.get();
 }
 
 // ---------------------------------------------------------------------------------------------

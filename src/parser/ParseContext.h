@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "driver/SourceLocation.h"
+#include "parser/GramModuleItem.h"
+#include "parser/ParseAllocations.h"
+#include "parser/PortNode.h"
 
 class CompilationUnit;
 class Session;
@@ -22,6 +25,7 @@ class TextBufferNode;
 namespace VLX {
 class Scanner;
 class Parser;
+class ModuleRep;
 union SemanticValue;
 } // namespace VLX
 
@@ -66,8 +70,7 @@ public:
     // Creates the root scanner once (with the echo buffer, or none), applies the compatibility
     // options, makes the root scanner current; opens the marker file under -XdisableFM.
     bool openSource(TextBufferNode* echoBuffer);
-    // The parse: 0 success, 1 aborted, -1 when the root scanner could not be opened. Until the
-    // grammar exists the tokens are drained.
+    // The parse: 0 success, 1 aborted, -1 when the root scanner could not be opened.
     int parse();
     // The hash pass: feeds the delivered text into the unit's MD5 (and the echo buffers).
     int hashPass(bool collectNames);
@@ -124,6 +127,25 @@ public:
     bool floatingPointChecks() const { return m_floatingPointChecks; }
     void setFloatingPointChecks(bool on) { m_floatingPointChecks = on; }
 
+    // --- Module creation and parse allocations -----------------------------------------------
+    // Creates the module of a completed declaration, files it in the design and names it; the
+    // three lists (each may be none) are taken over, also when the module is rejected.
+    VLX::ModuleRep* createModule(const char* name, VLX::ItemList* paramPorts, PortList* ports,
+                                 VLX::ItemList* items, const SourceLocation& endLocation,
+                                 const SourceLocation& itemsLocation, const SourceLocation& headerLocation,
+                                 int reserved, int headerForm);
+    // The design name of a module: the name, or with -Xparam:/-Xmodsfx: entries for it the
+    // name, two blanks, "_param_value" per parameter (ascending names) and the suffix.
+    const char* overriddenModuleName(const char* name);
+    // Names the module "_module" followed by the number of modules in the design.
+    void assignModuleCName(VLX::ModuleRep* module);
+    // The allocation registry of the unit being parsed, created on demand.
+    ParseAllocations* allocations();
+    void setAllocations(std::unique_ptr<ParseAllocations> allocations) { m_allocations = std::move(allocations); }
+    // Hands the registry (none when nothing was allocated) to the unit being declared.
+    std::unique_ptr<ParseAllocations> takeAllocations() { return std::move(m_allocations); }
+    NameList* newNameList() { return allocations()->newNameList(); }
+
     // --- Services ---------------------------------------------------------------------------
     Session& session() const;
     CompilationUnit& unit() const;
@@ -162,8 +184,9 @@ private:
     bool m_specialParameterInstance = false;
     bool m_quotedValuesAllowed = false;
     SourceLocation m_headerLocation;
-    // The parser of this file, created at the first parse once the grammar is attached.
-    VLX::Parser* m_parser = nullptr;
+    // The parser of this file, created at the first parse and kept.
+    std::unique_ptr<VLX::Parser> m_parser;
+    std::unique_ptr<ParseAllocations> m_allocations;
     std::FILE* m_markerFile = nullptr;
     VLX::Scanner* m_currentScanner = nullptr;
     std::unique_ptr<VLX::Scanner> m_rootScanner;

@@ -1,15 +1,33 @@
 // The parser's semantic value: one pointer-sized union that the scanner fills for the tokens that
 // carry a value (interned texts, integer values, literal nodes) and that the grammar actions pass
-// from rule to rule. The grammar declares it as its value type; the node pointer types it needs
-// are added here as members.
+// from rule to rule. It has no destructor: values left on the stacks by an error are not freed.
 #pragma once
+
+#include <vector>
+
+#include "parser/AttributeList.h"
+#include "parser/ExprList.h"
+#include "parser/GramModuleItem.h"
+#include "parser/ParseAllocations.h"
+#include "parser/PortNode.h"
 
 namespace VLX {
 
+class GenericExpr;
+
 union SemanticValue {
-    const char* text; // interned token text (identifiers, keywords, strings, real numbers)
-    int integer;      // value of an unsigned decimal literal
-    void* pointer;    // a node built for the token (based literals)
+    const char* text;     // interned token text (identifiers, keywords, strings, real numbers)
+    int integer;          // value of an unsigned decimal literal, or a small code
+    void* pointer;        // a node built for the token (based literals), or an unbuilt record
+    GenericExpr* expr;    // an expression node
+    ExprList* exprs;      // expressions in source order; an entry may be none
+    NameList* names;      // interned names, owned by the allocation registry
+    RangePair* range;     // an array range, owned by the allocation registry
+    PortNode* port;       // one header port
+    PortList* ports;      // a header port list
+    GramModuleItem* item; // a declaration item
+    ItemList* items;      // a module item list
+    AttributeList* attributes;
 };
 
 } // namespace VLX

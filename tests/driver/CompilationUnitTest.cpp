@@ -94,7 +94,7 @@ TEST_F(CompilationUnitTest, OverrideModeKeepsTheStoredHashAndClearsCompiled) {
         ASSERT_TRUE(units[0]->compile(false));
     }
     std::string before = rows("select hash from files").at(0);
-    writeFile("a.va", "module a; parameter real p = 1; endmodule\n");
+    writeFile("a.va", "module a(p); endmodule\n");
     Session& second = makeSession({"vlxc", "-S", "-Xparam:a", "p=2", "a.va"});
     auto units = second.createUnits();
     ASSERT_TRUE(units[0]->compile(true));

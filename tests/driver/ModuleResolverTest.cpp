@@ -30,10 +30,10 @@ void compileWithInstances(CompilationUnit& unit, const std::vector<std::string>&
 
 TEST_F(ModuleResolverTest, DirectoryAndFileEntriesGiveDependencyRows) {
     ASSERT_EQ(mkdir("lib", 0755), 0);
-    writeFile("top.va", "module top; endmodule\n");
+    writeFile("top.va", "module top_file; endmodule\n");
     writeFile("lib/sub.va", "module sub; endmodule\n");
-    writeFile("lib/sub.v", "module sub; endmodule\n");
-    writeFile("cells.va", "module cell; endmodule\n");
+    writeFile("lib/sub.v", "module sub_v; endmodule\n");
+    writeFile("cells.va", "module cellmod; endmodule\n");
     Session& session = makeSession({"vlxc", "-S", "-V", "2", "-y", "lib", "-libext", ".va",
                                     "-libext", ".v", "-v", "cells.va", "top.va"});
     auto units = session.createUnits();
@@ -60,7 +60,7 @@ TEST_F(ModuleResolverTest, DirectoryAndFileEntriesGiveDependencyRows) {
 }
 
 TEST_F(ModuleResolverTest, ExtensionsWithoutEntriesCollectButScanNothing) {
-    writeFile("top.va", "module top; endmodule\n");
+    writeFile("top.va", "module top_file; endmodule\n");
     Session& session = makeSession({"vlxc", "-S", "-V", "2", "-libext", ".va", "top.va"});
     auto units = session.createUnits();
     compileWithInstances(*units[0], {"sub"});
@@ -71,7 +71,7 @@ TEST_F(ModuleResolverTest, ExtensionsWithoutEntriesCollectButScanNothing) {
 }
 
 TEST_F(ModuleResolverTest, NoLibrarySearchMeansNoResolution) {
-    writeFile("top.va", "module top; endmodule\n");
+    writeFile("top.va", "module top_file; endmodule\n");
     Session& session = makeSession({"vlxc", "-S", "top.va"});
     auto units = session.createUnits();
     compileWithInstances(*units[0], {"sub"});
@@ -79,8 +79,8 @@ TEST_F(ModuleResolverTest, NoLibrarySearchMeansNoResolution) {
 }
 
 TEST_F(ModuleResolverTest, LibraryFileGivenTwiceIsCompiledOnce) {
-    writeFile("top.va", "module top; endmodule\n");
-    writeFile("cells.va", "module cell; endmodule\n");
+    writeFile("top.va", "module top_file; endmodule\n");
+    writeFile("cells.va", "module cellmod; endmodule\n");
     Session& session = makeSession({"vlxc", "-S", "-V", "2", "-v", "cells.va", "-v", "cells.va",
                                     "top.va"});
     auto units = session.createUnits();
@@ -92,7 +92,7 @@ TEST_F(ModuleResolverTest, LibraryFileGivenTwiceIsCompiledOnce) {
 }
 
 TEST_F(ModuleResolverTest, KeywordNamesAreIgnored) {
-    writeFile("top.va", "module top; endmodule\n");
+    writeFile("top.va", "module top_file; endmodule\n");
     Session& session = makeSession({"vlxc", "-S", "-V", "2", "-libext", ".va", "top.va"});
     auto units = session.createUnits();
     units[0]->markName("and");

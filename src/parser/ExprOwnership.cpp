@@ -1,0 +1,13 @@
+// Releasing expression nodes through their virtual destructor.
+#include "parser/ExprOwnership.h"
+
+#include "ast/expr/GenericExpr.h"
+
+namespace VLX {
+
+void deleteExpr(GenericExpr* expression)
+{
+    delete expression;
+}
+
+} // namespace VLX

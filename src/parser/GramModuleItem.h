@@ -1,0 +1,40 @@
+// The base of the declaration items that grammar actions collect in a module's item list and
+// that the module declares when it is completed. Only the base record is here so far.
+#pragma once
+
+#include <vector>
+
+#include "driver/SourceLocation.h"
+#include "parser/AttributeList.h"
+
+namespace VLX {
+
+// seam: the concrete declaration items and their declare operations arrive with the grammar
+// actions that build them; until then no action makes an item.
+class GramModuleItem {
+public:
+    explicit GramModuleItem(const SourceLocation& location) : m_location(location) {}
+    GramModuleItem(const GramModuleItem&) = delete;
+    GramModuleItem& operator=(const GramModuleItem&) = delete;
+    virtual ~GramModuleItem() = default;
+
+    const SourceLocation& location() const { return m_location; }
+    const AttributeList& attributes() const { return m_attributes; }
+
+private:
+    AttributeList m_attributes;
+    SourceLocation m_location;
+};
+
+// Module items in source order; an entry may be none.
+using ItemList = std::vector<GramModuleItem*>;
+
+// Deletes every item of the list and the list; nothing for none.
+inline void deleteItemList(ItemList* list)
+{
+    if (list == nullptr) return;
+    for (GramModuleItem* item : *list) delete item;
+    delete list;
+}
+
+} // namespace VLX

@@ -1,0 +1,1994 @@
+// The grammar of the source language: an LALR(1) parser over the tokens of the scanner, with
+// locations and verbose syntax-error messages. Every action either passes a value on, builds
+// the module header records and the module itself at `endmodule`, or reports the construct it
+// cannot build yet. The token declarations follow the order of TokenList.def, so that the
+// generated token codes are the scanner's.
+%require "3.8"
+%language "c++"
+%skeleton "lalr1.cc"
+%defines
+%define api.namespace {VLX}
+%define api.parser.class {Parser}
+%define api.value.type {VLX::SemanticValue}
+%define api.location.type {SourceLocation}
+%define parse.error verbose
+%locations
+%expect 2
+%parse-param {ParseContext* parseContext}
+%lex-param {ParseContext* parseContext}
+
+%code requires {
+#include <vector>
+
+#include "driver/SourceLocation.h"
+#include "parser/GrammarSupport.h"
+#include "parser/SemanticValue.h"
+
+class ParseContext;
+}
+
+%code {
+#include "driver/CompilationUnit.h"
+#include "driver/CompilerError.h"
+#include "driver/Messages.h"
+#include "lexer/FrontEndMessages.h"
+#include "lexer/Scanner.h"
+#include "parser/ExprOwnership.h"
+#include "parser/ParseContext.h"
+#include "parser/SyntaxErrorText.h"
+
+// The location of a reduced symbol: from the begin of its first symbol to the end of its last;
+// an empty rule sits at the end of the symbol before it.
+#define YYLLOC_DEFAULT(Current, Rhs, N)                                                            \
+    do {                                                                                           \
+        if (N) {                                                                                   \
+            (Current).beginFile = YYRHSLOC(Rhs, 1).beginFile;                                      \
+            (Current).beginLine = YYRHSLOC(Rhs, 1).beginLine;                                      \
+            (Current).beginColumn = YYRHSLOC(Rhs, 1).beginColumn;                                  \
+            (Current).endFile = YYRHSLOC(Rhs, N).endFile;                                          \
+            (Current).endLine = YYRHSLOC(Rhs, N).endLine;                                          \
+            (Current).endColumn = YYRHSLOC(Rhs, N).endColumn;                                      \
+            (Current).conditionalDepth = YYRHSLOC(Rhs, 1).conditionalDepth;                        \
+            (Current).spare = YYRHSLOC(Rhs, 1).spare;                                              \
+        } else {                                                                                   \
+            (Current).beginFile = (Current).endFile = YYRHSLOC(Rhs, 0).endFile;                    \
+            (Current).beginLine = (Current).endLine = YYRHSLOC(Rhs, 0).endLine;                    \
+            (Current).beginColumn = (Current).endColumn = YYRHSLOC(Rhs, 0).endColumn;              \
+            (Current).conditionalDepth = YYRHSLOC(Rhs, 0).conditionalDepth;                        \
+            (Current).spare = YYRHSLOC(Rhs, 0).spare;                                              \
+        }                                                                                          \
+    } while (0)
+
+// seam: raised by every action whose construct cannot be built yet, at the rule's location.
+#define VLX_NOT_BUILT(location, what)                                                              \
+    raiseCompileError((location), "Internal error: %s is not yet built.", (what))
+
+namespace VLX {
+
+// The parser reads its tokens through the parse context, across included files.
+static int yylex(SemanticValue* value, SourceLocation* location, ParseContext* parseContext)
+{
+    return parseContext->nextToken(value, location);
+}
+
+} // namespace VLX
+}
+
+%token <text> LXKW_ABOVE
+%token <text> LXKW_ABS
+%token <text> LXKW_ABSDELAY
+%token <text> LXKW_ABSTOL
+%token <text> LXKW_ACCESS
+%token <text> LXKW_ACOS
+%token <text> LXKW_ACOSH
+%token <text> LXKW_AC_STIM
+%token <text> LXKW_ALIASPARAM
+%token <text> LXKW_ALWAYS
+%token <text> LXKW_ANALOG
+%token <text> LXKW_ANALYSIS
+%token <text> LXKW_AND
+%token <text> LXKW_ASIN
+%token <text> LXKW_ASINH
+%token <text> LXKW_ASSERT
+%token <text> LXKW_ASSIGN
+%token <text> LXKW_ATAN
+%token <text> LXKW_ATAN2
+%token <text> LXKW_ATANH
+%token <text> LXKW_CLOG2
+%token <text> LXKW_AUTOMATIC
+%token <text> LXKW_BEGIN
+%token <text> LXKW_BOUND_STEP
+%token <text> LXKW_BRANCH
+%token <text> LXKW_BUF
+%token <text> LXKW_BUFIF0
+%token <text> LXKW_BUFIF1
+%token <text> LXKW_CASE
+%token <text> LXKW_CASEX
+%token <text> LXKW_CASEZ
+%token <text> LXKW_CEIL
+%token <text> LXKW_CELL
+%token <text> LXKW_CMOS
+%token <text> LXKW_CONFIG
+%token <text> LXKW_CONNECT
+%token <text> LXKW_CONNECTMODULE
+%token <text> LXKW_CONNECTRULES
+%token <text> LXKW_CONTINUOUS
+%token <text> LXKW_COS
+%token <text> LXKW_COSH
+%token <text> LXKW_CROSS
+%token <text> LXKW_DDT
+%token <text> LXKW_DDT_NATURE
+%token <text> LXKW_DDX
+%token <text> LXKW_DEASSIGN
+%token <text> LXKW_DEFAULT
+%token <text> LXKW_DEFPARAM
+%token <text> LXKW_DESIGN
+%token <text> LXKW_DISABLE
+%token <text> LXKW_DISCIPLINE
+%token <text> LXKW_DISCRETE
+%token <text> LXKW_DOMAIN
+%token <text> LXKW_DRIVER_UPDATE
+%token <text> LXKW_DYNAMICPARAM
+%token <text> LXKW_EDGE
+%token <text> LXKW_ELSE
+%token <text> LXKW_END
+%token <text> LXKW_ENDCASE
+%token <text> LXKW_ENDCONFIG
+%token <text> LXKW_ENDCONNECTRULES
+%token <text> LXKW_ENDDISCIPLINE
+%token <text> LXKW_ENDFUNCTION
+%token <text> LXKW_ENDGENERATE
+%token <text> LXKW_ENDMODULE
+%token <text> LXKW_ENDNATURE
+%token <text> LXKW_ENDPARAMSET
+%token <text> LXKW_ENDPRIMITIVE
+%token <text> LXKW_ENDSPECIFY
+%token <text> LXKW_ENDTABLE
+%token <text> LXKW_ENDTASK
+%token <text> LXKW_EVENT
+%token <text> LXKW_EXCLUDE
+%token <text> LXKW_EXP
+%token <text> LXKW_FINAL_STEP
+%token <text> LXKW_FLICKER_NOISE
+%token <text> LXKW_FLOOR
+%token <text> LXKW_FLOW
+%token <text> LXKW_FOR
+%token <text> LXKW_FORCE
+%token <text> LXKW_FOREVER
+%token <text> LXKW_FORK
+%token <text> LXKW_FROM
+%token <text> LXKW_FUNCTION
+%token <text> LXKW_GENERATE
+%token <text> LXKW_GENVAR
+%token <text> LXKW_GROUND
+%token <text> LXKW_HIGHZ0
+%token <text> LXKW_HIGHZ1
+%token <text> LXKW_HYPOT
+%token <text> LXKW_IDT
+%token <text> LXKW_IDTMOD
+%token <text> LXKW_IDT_NATURE
+%token <text> LXKW_IF
+%token <text> LXKW_IFNONE
+%token <text> LXKW_INCDIR
+%token <text> LXKW_INCLUDE
+%token <text> LXKW_INF
+%token <text> LXKW_INITIAL
+%token <text> LXKW_INITIAL_STEP
+%token <text> LXKW_INOUT
+%token <text> LXKW_INPUT
+%token <text> LXKW_INSTANCE
+%token <text> LXKW_INTEGER
+%token <text> LXKW_JOIN
+%token <text> LXKW_LAPLACE_ND
+%token <text> LXKW_LAPLACE_NP
+%token <text> LXKW_LAPLACE_ZD
+%token <text> LXKW_LAPLACE_ZP
+%token <text> LXKW_LARGE
+%token <text> LXKW_LAST_CROSSING
+%token <text> LXKW_LIBLIST
+%token <text> LXKW_LIBRARY
+%token <text> LXKW_LIMEXP
+%token <text> LXKW_LN
+%token <text> LXKW_LOCALPARAM
+%token <text> LXKW_LOG
+%token <text> LXKW_MACROMODULE
+%token <text> LXKW_MAX
+%token <text> LXKW_MEDIUM
+%token <text> LXKW_MERGED
+%token <text> LXKW_MIN
+%token <text> LXKW_MODULE
+%token <text> LXKW_NAND
+%token <text> LXKW_NATURE
+%token <text> LXKW_NEGEDGE
+%token <text> LXKW_NET_RESOLUTION
+%token <text> LXKW_NMOS
+%token <text> LXKW_NOISE_TABLE
+%token <text> LXKW_NOISE_TABLE_LOG
+%token <text> LXKW_NOR
+%token <text> LXKW_NOSHOWCANCELLED
+%token <text> LXKW_NOT
+%token <text> LXKW_NOTIF0
+%token <text> LXKW_NOTIF1
+%token <text> LXKW_OR
+%token <text> LXKW_OUTPUT
+%token <text> LXKW_PARAMETER
+%token <text> LXKW_PARAMSET
+%token <text> LXKW_PMOS
+%token <text> LXKW_POSEDGE
+%token <text> LXKW_POTENTIAL
+%token <text> LXKW_POW
+%token <text> LXKW_PRIMITIVE
+%token <text> LXKW_PULL0
+%token <text> LXKW_PULL1
+%token <text> LXKW_PULLDOWN
+%token <text> LXKW_PULLUP
+%token <text> LXKW_PULSESTYLE_ONEVENT
+%token <text> LXKW_PULSESTYLE_ONDETECT
+%token <text> LXKW_RCMOS
+%token <text> LXKW_REAL
+%token <text> LXKW_REALTIME
+%token <text> LXKW_REG
+%token <text> LXKW_RELEASE
+%token <text> LXKW_REPEAT
+%token <text> LXKW_RESOLVETO
+%token <text> LXKW_RNMOS
+%token <text> LXKW_RPMOS
+%token <text> LXKW_RTRAN
+%token <text> LXKW_RTRANIF0
+%token <text> LXKW_RTRANIF1
+%token <text> LXKW_SCALARED
+%token <text> LXKW_SIN
+%token <text> LXKW_SINH
+%token <text> LXKW_SHOWCANCELLED
+%token <text> LXKW_SIGNED
+%token <text> LXKW_SLEW
+%token <text> LXKW_SMALL
+%token <text> LXKW_SPECIFY
+%token <text> LXKW_SPECPARAM
+%token <text> LXKW_SPLIT
+%token <text> LXKW_SQRT
+%token <text> LXKW_STRING
+%token <text> LXKW_STRONG0
+%token <text> LXKW_STRONG1
+%token <text> LXKW_SUPPLY0
+%token <text> LXKW_SUPPLY1
+%token <text> LXKW_TABLE
+%token <text> LXKW_TAN
+%token <text> LXKW_TANH
+%token <text> LXKW_TASK
+%token <text> LXKW_TIME
+%token <text> LXKW_TIMER
+%token <text> LXKW_TRAN
+%token <text> LXKW_TRANIF0
+%token <text> LXKW_TRANIF1
+%token <text> LXKW_TRANSITION
+%token <text> LXKW_TRI
+%token <text> LXKW_TRI0
+%token <text> LXKW_TRI1
+%token <text> LXKW_TRIAND
+%token <text> LXKW_TRIOR
+%token <text> LXKW_TRIREG
+%token <text> LXKW_UNITS
+%token <text> LXKW_UNSIGNED
+%token <text> LXKW_USE
+%token <text> LXKW_UWIRE
+%token <text> LXKW_VECTORED
+%token <text> LXKW_WAIT
+%token <text> LXKW_WAND
+%token <text> LXKW_WEAK0
+%token <text> LXKW_WEAK1
+%token <text> LXKW_WHILE
+%token <text> LXKW_WHITE_NOISE
+%token <text> LXKW_WIRE
+%token <text> LXKW_WOR
+%token <text> LXKW_WREAL
+%token <text> LXKW_XNOR
+%token <text> LXKW_XOR
+%token <text> LXKW_ZI_ND
+%token <text> LXKW_ZI_NP
+%token <text> LXKW_ZI_ZD
+%token <text> LXKW_ZI_ZP
+%token <text> LXKW_ALIAS
+%token <text> LXKW_ALWAYS_COMB
+%token <text> LXKW_ALWAYS_FF
+%token <text> LXKW_ALWAYS_LATCH
+%token <text> LXKW_ASSUME
+%token <text> LXKW_BEFORE
+%token <text> LXKW_BIND
+%token <text> LXKW_BINS
+%token <text> LXKW_BINSOF
+%token <text> LXKW_BIT
+%token <text> LXKW_BREAK
+%token <text> LXKW_BYTE
+%token <text> LXKW_CHANDLE
+%token <text> LXKW_CLASS
+%token <text> LXKW_CLOCKING
+%token <text> LXKW_CONST
+%token <text> LXKW_CONSTRAINT
+%token <text> LXKW_CONTINUE
+%token <text> LXKW_COVER
+%token <text> LXKW_COVERGROUP
+%token <text> LXKW_COVERPOINT
+%token <text> LXKW_DIST
+%token <text> LXKW_DO
+%token <text> LXKW_ENDCLASS
+%token <text> LXKW_ENDCLOCKING
+%token <text> LXKW_ENDGROUP
+%token <text> LXKW_ENDINTERFACE
+%token <text> LXKW_ENDPACKAGE
+%token <text> LXKW_ENDPROGRAM
+%token <text> LXKW_ENDPROPERTY
+%token <text> LXKW_ENDSEQUENCE
+%token <text> LXKW_ENUM
+%token <text> LXKW_EXPECT
+%token <text> LXKW_EXPORT
+%token <text> LXKW_EXTENDS
+%token <text> LXKW_EXTERN
+%token <text> LXKW_FINAL
+%token <text> LXKW_FIRST_MATCH
+%token <text> LXKW_FOREACH
+%token <text> LXKW_FORKJOIN
+%token <text> LXKW_IFF
+%token <text> LXKW_IGNORE_BINS
+%token <text> LXKW_ILLEGAL_BINS
+%token <text> LXKW_IMPORT
+%token <text> LXKW_INSIDE
+%token <text> LXKW_INT
+%token <text> LXKW_INTERFACE
+%token <text> LXKW_INTERSECT
+%token <text> LXKW_JOIN_ANY
+%token <text> LXKW_JOIN_NONE
+%token <text> LXKW_LOGIC
+%token <text> LXKW_LONGINT
+%token <text> LXKW_MATCHES
+%token <text> LXKW_MODPORT
+%token <text> LXKW_NEW
+%token <text> LXKW_NULL
+%token <text> LXKW_PACKAGE
+%token <text> LXKW_PACKED
+%token <text> LXKW_PRIORITY
+%token <text> LXKW_PROGRAM
+%token <text> LXKW_PROPERTY
+%token <text> LXKW_PURE
+%token <text> LXKW_RAND
+%token <text> LXKW_RANDC
+%token <text> LXKW_RANDCASE
+%token <text> LXKW_RANDSEQUENCE
+%token <text> LXKW_REF
+%token <text> LXKW_RETURN
+%token <text> LXKW_SEQUENCE
+%token <text> LXKW_SHORTINT
+%token <text> LXKW_SHORTREAL
+%token <text> LXKW_SOLVE
+%token <text> LXKW_STATIC
+%token <text> LXKW_STRUCT
+%token <text> LXKW_SUPER
+%token <text> LXKW_TAGGED
+%token <text> LXKW_THIS
+%token <text> LXKW_THROUGHOUT
+%token <text> LXKW_TIMEPRECISION
+%token <text> LXKW_TIMEUNIT
+%token <text> LXKW_TYPE
+%token <text> LXKW_TYPEDEF
+%token <text> LXKW_UNION
+%token <text> LXKW_UNIQUE
+%token <text> LXKW_VIRTUAL
+%token <text> LXKW_VOID
+%token <text> LXKW_WAIT_ORDER
+%token <text> LXKW_WILDCARD
+%token <text> LXKW_WITH
+%token <text> LXKW_WITHIN
+%token <text> LXKW_ACCEPT_ON
+%token <text> LXKW_CHECKER
+%token <text> LXKW_CONTEXT
+%token <text> LXKW_ENDCHECKER
+%token <text> LXKW_IMPLIES
+%token <text> LXKW_LET
+%token <text> LXKW_LOCAL
+%token <text> LXKW_NEXTTIME
+%token <text> LXKW_REJECT_ON
+%token <text> LXKW_RESTRICT
+%token <text> LXKW_S_ALWAYS
+%token <text> LXKW_S_EVENTUALLY
+%token <text> LXKW_S_NEXTTIME
+%token <text> LXKW_S_UNTIL
+%token <text> LXKW_S_UNTIL_WITH
+%token <text> LXKW_STRONG
+%token <text> LXKW_SYNC_ACCEPT_ON
+%token <text> LXKW_SYNC_REJECT_ON
+%token <text> LXKW_UNIQUE0
+%token <text> LXKW_VAR
+%token <text> LXKW_WEAK
+%token <text> LXT_PATHPULSE
+%token <text> LXKW_A_INITIAL
+%token <text> LXKW_DEFAULT_DISCIPLINE
+%token <text> LXKW_DEFAULT_TRANSITION
+%token <text> LXKW_BEGIN_KEYWORD
+%token <text> LXKW_END_KEYWORD
+%token LXOP_CONTRIB
+%token LXOP_EQ
+%token LXOP_NOTEQ
+%token LXOP_LESSEQ
+%token LXOP_GRTREQ
+%token LXOP_LOGICAL_AND
+%token LXOP_LOGICAL_OR
+%token LXOP_SHIFT_LEFT
+%token LXOP_SHIFT_RIGHT
+%token LXOP_NOR
+%token LXOP_NAND
+%token LXOP_NXOR
+%token LXOP_ATT_LEFT
+%token LXOP_ATT_RIGHT
+%token LXOP_EVENT_TRIG
+%token LXOP_PLUS_COLON
+%token LXOP_MINUS_COLON
+%token LXOP_EQGRTR
+%token LXOP_AST_GRTR
+%token LXOP_TRIPLE_AND
+%token LXOP_PARENT_SEARCH
+%token LXOP_ANY_HIER
+%token LXOP_PROBE_SEARCH
+%token LXOP_LIT_EQ
+%token LXOP_LIT_NOTEQ
+%token LXOP_POWER
+%token LXOP_ASHIFT_LEFT
+%token LXOP_ASHIFT_RIGHT
+%token LXOP_EVENT_ALL
+%token <text> LXT_DEMOD_MAG
+%token <text> LXT_DEMOD_PH
+%token <text> LXT_DEMOD_I
+%token <text> LXT_DEMOD_Q
+%token <text> LXT_SYSID_TABLE_MODEL
+%token <text> LXT_SYSID_LIMIT
+%token <integer> LXN_UNSIGNED_INT
+%token <integer> LXN_UN_INT
+%token <integer> LXN_SGN_INT
+%token <pointer> LXN_LOGIC
+%token <text> LXN_REALNUM
+%token <text> LXT_ID
+%token <text> LXT_STRING
+%token <text> LXT_DIGFUNC
+%token <text> LXT_SYSID
+%token <text> LXT_SYSID_ROOT
+%token <text> LXKW_NO_ELSE
+%token <text> LXKW_INF_ERROR
+%token '#' '(' ')' ',' ';' '.' '{' '}' '[' ']' '=' ':' '\'' '@' '<' '>' '?' '|' '^' '&' '+' '-' '*' '/' '%' '!' '~'
+
+%type <text> module_name func_name any_id id_or_keyword keyword antype_tok pot_or_flow
+    attribute_hdr
+%type <items> module_parameter_port_list parameter_declaration_list intermediate_port_param
+    module_item_list_opt module_item_list non_port_module_item_list_opt
+    non_port_module_item_list module_or_generate_item_list opt_module_or_generate_item_list
+    analog_declaration_list
+%type <item> final_port_param module_item module_or_generate_item module_or_generate_item_basic
+    analog_construct module_or_generate_item_decl non_port_module_item generate_region
+    generate_block generate_block_or_null analog_declaration_attr_item analog_declaration_item
+    parameter_override paramset_declaration nature_definition discipline_definition
+    all_parameter_declaration parameter_declaration local_param_declaration integer_declaration
+    real_declaration string_declaration genvar_declaration aliasparam_declaration
+    net_discipline_declaration net_disc_vector_declaration net_direction_declaration
+    branch_declaration func_declaration module_instantiation analog_block initial_block
+    net_declaration
+%type <integer> param_type port_dir opt_port_type lprn rprn case_type net_type
+%type <ports> list_of_ports list_of_ports_basic port_reference_list port_decl_list
+    port_decl_list_basic
+%type <port> port port_expression port_reference port_decl
+%type <range> array_range opt_range
+%type <expr> val_or_null expr_or_null array_dimension mintypmax_expr expr expr_qc expr_logor
+    expr_logand expr_bitor expr_bitxor expr_bitand expr_eq expr_cmp expr_shift expr_add term
+    term_pow prim_basic primary attrib_ref analog_op function_call system_call limit table_model
+    ac_stim noise_call analysis_query concat_expr concat_expr_lrm1
+%type <names> comma_sep_list
+%type <exprs> comma_sep_expr_list comma_sep_expr_coll concat_elem_list
+%type <attributes> opt_attrib_inst attribute_instance attribute_single attribute_list
+    nonstd_attribute
+%type <pointer> loop_generate_construct cond_generate_construct case_generate_item
+    case_generate_item_list case_generate_construct if_generate_construct
+    begin_generate_construct defparam_decl_list defparam_decl ps_statement_list
+    nature_descriptions nature_attrib discipline_desc_list param_decl_list mod_param_decl
+    param_decl array_range_list opt_dim_range dim_range range value_range_list
+    lex_value_range_list value_range comma_sep_path_list dot_pathv index_list branch_item_list
+    branch_item brid func_item_list func_item module_type instance_list module_instance_min
+    module_instance module_inst_name ord_conn_list ord_conn_ID_list ord_conn_co_list conn_term
+    ordered_param_list comma_sep_val_list named_param_list comma_sep_var_list
+    comma_sep_var_assign_list named_conn_list array_or_id statement seq_block generate_statement
+    statement_list branch_contrib indirect_branch_assign nexpr procedural_assignment
+    array_dim_list paramset_assignment conditional_statement for_statement mod_lhs
+    while_statement repeat_statement case_statement case_item_list case_item system_task
+    event_ctrl_statement event_expression_list event_expression analog_event_expression
+    event_function bvalue pvalue net_access hier_path net_dot_path dot_path
+    comma_sep_array_expr_list attribute_spec dig_assign_list
+
+%%
+
+top_level
+    : opt_timeunits_decl top_item_list
+    | %empty
+    ;
+top_item_list
+    : top_item { if (parseContext->isLibraryMapFile()) errMapFileStatement(*parseContext); }
+    | top_item_list top_item
+    ;
+top_item
+    : module_declaration
+    | paramset_declaration
+    | discipline_definition
+    | nature_definition
+    | default_transition
+    | LXKW_BEGIN_KEYWORD LXT_STRING
+        { if (parseContext->beginKeywords($2)) errBeginKeywordUnsupported(*parseContext, $2); }
+    | LXKW_END_KEYWORD { parseContext->endKeywords(); }
+    ;
+default_transition
+    : LXKW_DEFAULT_TRANSITION expr { parseContext->unit().setDefaultTransition($2, @1); }
+    | LXKW_DEFAULT_TRANSITION expr LXT_ID
+        { parseContext->unit().setDefaultTransition($2, @1);
+          warnOrStrictErrorAtLocation(parseContext, @1, "Illegal trailing unit '%s' on `default_transition.",
+                                      $3); }
+    ;
+module_keyword
+    : LXKW_MODULE
+    | LXKW_MACROMODULE
+    ;
+module_name
+    : module_keyword LXT_ID
+        {
+            // The module's functions are known to the scanner from here on.
+            parseContext->setHeaderLocation(@1);
+            if (parseContext->currentScanner() != nullptr) parseContext->currentScanner()->setModuleScope($2);
+            $$ = $2;
+        }
+    ;
+module_declaration
+    : opt_attrib_inst module_name module_parameter_port_list list_of_ports module_item_list_opt
+      LXKW_ENDMODULE opt_trailing_id
+        { completeModule(*parseContext, $1, $2, $3, $4, $5, @6, @5, 0); }
+    | opt_attrib_inst module_name module_parameter_port_list port_decl_list non_port_module_item_list_opt
+      LXKW_ENDMODULE opt_trailing_id
+        { completeModule(*parseContext, $1, $2, $3, $4, $5, @6, @5, 1); }
+    ;
+module_parameter_port_list
+    : %empty { $$ = nullptr; }
+    | '#' '(' parameter_declaration_list { $$ = $3; }
+    ;
+parameter_declaration_list
+    : final_port_param { $$ = new VLX::ItemList{$1}; }
+    | intermediate_port_param final_port_param { $$ = $1; $$->push_back($2); }
+    ;
+final_port_param
+    : LXKW_PARAMETER param_type param_decl_list ')'
+        { VLX_NOT_BUILT(@$, "makeParamPortItem"); }
+    ;
+intermediate_port_param
+    : LXKW_PARAMETER param_type param_decl_list ','
+        { VLX_NOT_BUILT(@$, "makeParamPortItem"); }
+    | intermediate_port_param LXKW_PARAMETER param_type param_decl_list ','
+        { VLX_NOT_BUILT(@$, "makeParamPortItem"); }
+    ;
+param_type
+    : %empty { $$ = 0; }
+    | LXKW_SIGNED { $$ = 0; }
+    | LXKW_INTEGER { $$ = 21; }
+    | LXKW_REAL { $$ = 20; }
+    | LXKW_STRING { $$ = 22; }
+    | LXKW_TIME { $$ = 20; }
+    ;
+list_of_ports
+    : '(' list_of_ports_basic ')' ';' { $$ = $2; }
+    ;
+list_of_ports_basic
+    : port { $$ = $1 != nullptr ? new PortList{$1} : nullptr; }
+    | list_of_ports_basic ',' port
+        { if ($1 == nullptr) $$ = new PortList{nullptr, $3}; else { $$ = $1; $$->push_back($3); } }
+    ;
+port
+    : port_expression
+    | '.' LXT_ID '(' ')' { $$ = newPortNode($2); $$->named = true; }
+    | '.' LXT_ID '(' port_expression ')'
+        { $$ = newPortNode($2); $$->named = true; $$->inner = $4; $$->explicitDecl = 1; }
+    | %empty { $$ = nullptr; }
+    ;
+port_expression
+    : port_reference
+    | '{' port_reference_list '}'
+        { $$ = newPortNode(""); $$->members = $2; $$->explicitDecl = 1; }
+    ;
+port_reference_list
+    : port_reference { $$ = new PortList{$1}; }
+    | port_reference_list ',' port_reference { $$ = $1; $$->push_back($3); }
+    ;
+port_reference
+    : LXT_ID { $$ = newPortNode($1); $$->explicitDecl = 1; }
+    | LXT_ID '[' expr ']' { $$ = newPortNode($1); $$->index = $3; $$->explicitDecl = 1; }
+    | LXT_ID array_range { $$ = newPortNode($1); $$->range = $2; $$->explicitDecl = 1; }
+    ;
+port_decl_list
+    : ';' { $$ = nullptr; }
+    | '(' port_decl_list_basic ')' ';' { $$ = $2; }
+    ;
+port_decl_list_basic
+    : port_decl { $$ = new PortList{$1}; }
+    | port_decl_list_basic ',' port_decl { $$ = $1; $$->push_back($3); }
+    | port_decl_list_basic ',' LXT_ID { $$ = $1; $$->push_back(inheritingPortNode(*$1, $3)); }
+    ;
+port_decl
+    : attribute_instance port_dir opt_port_type opt_sign opt_range LXT_ID
+        { delete $1; $$ = newPortDecl($6, $2, $3, $5); }
+    | port_dir opt_port_type opt_sign opt_range LXT_ID { $$ = newPortDecl($5, $1, $2, $4); }
+    ;
+port_dir
+    : LXKW_INPUT { $$ = PortDirInput; }
+    | LXKW_OUTPUT { $$ = PortDirOutput; }
+    | LXKW_INOUT { $$ = PortDirInout; }
+    ;
+opt_port_type
+    : net_type
+    | LXKW_REG { $$ = PortTypeReg; }
+    | LXKW_LOGIC { $$ = PortTypeLogic; }
+    | LXKW_INTEGER { $$ = PortTypeInteger; }
+    | LXKW_TIME { $$ = PortTypeTime; }
+    | %empty { $$ = PortTypeNone; }
+    ;
+module_item_list_opt
+    : %empty { $$ = nullptr; }
+    | module_item_list
+    ;
+module_item_list
+    : module_item { $$ = new VLX::ItemList{$1}; }
+    | module_item_list module_item { $$ = $1; $$->push_back($2); }
+    ;
+module_item
+    : non_port_module_item
+    ;
+non_port_module_item_list_opt
+    : %empty { $$ = nullptr; }
+    | non_port_module_item_list
+    ;
+non_port_module_item_list
+    : non_port_module_item { $$ = new VLX::ItemList{$1}; }
+    | non_port_module_item_list non_port_module_item { $$ = $1; $$->push_back($2); }
+    ;
+module_or_generate_item_list
+    : module_or_generate_item { $$ = new VLX::ItemList{$1}; }
+    | module_or_generate_item_list module_or_generate_item { $$ = $1; $$->push_back($2); }
+    ;
+opt_module_or_generate_item_list
+    : module_or_generate_item_list
+    | %empty { $$ = nullptr; }
+    ;
+module_or_generate_item
+    : opt_attrib_inst module_or_generate_item_basic
+        { $$ = $2; if ($1 != nullptr) VLX_NOT_BUILT(@1, "the attribute attachment"); }
+    ;
+module_or_generate_item_basic
+    : module_or_generate_item_decl
+    | local_param_declaration
+    | parameter_override
+    | module_instantiation
+    | loop_generate_construct { VLX_NOT_BUILT(@$, "the generate region"); }
+    | cond_generate_construct { VLX_NOT_BUILT(@$, "the generate region"); }
+    | begin_generate_construct { VLX_NOT_BUILT(@$, "the generate region"); }
+    | analog_construct
+    ;
+analog_construct
+    : analog_block
+    | initial_block
+    ;
+module_or_generate_item_decl
+    : net_declaration
+    | integer_declaration
+    | real_declaration
+    | string_declaration
+    | genvar_declaration
+    | branch_declaration
+    | net_discipline_declaration
+    | net_disc_vector_declaration
+    | net_direction_declaration
+    | func_declaration
+    ;
+non_port_module_item
+    : module_or_generate_item
+    | generate_region
+    | opt_attrib_inst parameter_declaration
+        { $$ = $2; if ($1 != nullptr) VLX_NOT_BUILT(@1, "the attribute attachment"); }
+    | opt_attrib_inst aliasparam_declaration
+        { $$ = $2; if ($1 != nullptr) VLX_NOT_BUILT(@1, "the attribute attachment"); }
+    ;
+generate_region
+    : LXKW_GENERATE opt_module_or_generate_item_list LXKW_ENDGENERATE
+        { VLX_NOT_BUILT(@$, "the generate region"); }
+    ;
+generate_block
+    : module_or_generate_item
+    ;
+generate_block_or_null
+    : generate_block
+    | ';' { $$ = nullptr; }
+    ;
+loop_generate_construct
+    : LXKW_FOR '(' mod_lhs '=' expr ';' expr ';' mod_lhs '=' expr ')' generate_block
+        { VLX_NOT_BUILT(@$, "the loop generate construct"); }
+    ;
+cond_generate_construct
+    : case_generate_construct
+    | if_generate_construct
+    ;
+case_generate_item
+    : comma_sep_expr_list ':' generate_block_or_null
+        { VLX_NOT_BUILT(@$, "the case generate item"); }
+    | LXKW_DEFAULT generate_block_or_null { VLX_NOT_BUILT(@$, "the case generate item"); }
+    | LXKW_DEFAULT ':' generate_block_or_null { VLX_NOT_BUILT(@$, "the case generate item"); }
+    ;
+case_generate_item_list
+    : case_generate_item { VLX_NOT_BUILT(@$, "the case generate item list"); }
+    | case_generate_item_list case_generate_item
+        { VLX_NOT_BUILT(@$, "the case generate item list"); }
+    ;
+case_generate_construct
+    : LXKW_CASE '(' expr ')' case_generate_item_list LXKW_ENDCASE
+        { VLX_NOT_BUILT(@$, "the case generate construct"); }
+    ;
+if_generate_construct
+    : LXKW_IF '(' expr ')' generate_block_or_null
+        { VLX_NOT_BUILT(@$, "the if generate construct"); }
+    | LXKW_IF '(' expr ')' generate_block_or_null LXKW_ELSE generate_block_or_null
+        { VLX_NOT_BUILT(@$, "the if generate construct"); }
+    ;
+begin_generate_construct
+    : LXKW_BEGIN ':' LXT_ID opt_module_or_generate_item_list LXKW_END
+        { VLX_NOT_BUILT(@$, "the begin generate construct"); }
+    | LXKW_BEGIN opt_module_or_generate_item_list LXKW_END
+        { VLX_NOT_BUILT(@$, "the begin generate construct"); }
+    ;
+analog_declaration_list
+    : analog_declaration_attr_item { VLX_NOT_BUILT(@$, "the block declaration list"); }
+    | analog_declaration_list analog_declaration_attr_item
+        { VLX_NOT_BUILT(@$, "the block declaration list"); }
+    ;
+analog_declaration_attr_item
+    : analog_declaration_item
+    | attribute_instance analog_declaration_item
+        { VLX_NOT_BUILT(@$, "the attribute attachment"); }
+    ;
+analog_declaration_item
+    : all_parameter_declaration
+    | integer_declaration
+    | real_declaration
+    | genvar_declaration
+    | string_declaration
+    | aliasparam_declaration
+    ;
+parameter_override
+    : LXKW_DEFPARAM defparam_decl_list ';' { VLX_NOT_BUILT(@$, "the defparam item"); }
+    ;
+defparam_decl_list
+    : defparam_decl { VLX_NOT_BUILT(@$, "the defparam assignment list"); }
+    | defparam_decl_list ',' defparam_decl { VLX_NOT_BUILT(@$, "the defparam assignment list"); }
+    ;
+defparam_decl
+    : LXT_ID '=' mintypmax_expr { VLX_NOT_BUILT(@$, "the defparam assignment"); }
+    | dot_path '=' mintypmax_expr { VLX_NOT_BUILT(@$, "the defparam assignment"); }
+    ;
+paramset_declaration
+    : LXKW_PARAMSET LXT_ID LXT_ID ';' analog_declaration_list ps_statement_list LXKW_ENDPARAMSET
+        { VLX_NOT_BUILT(@$, "paramset creation"); }
+    | LXKW_PARAMSET LXT_ID LXT_ID ';' ps_statement_list LXKW_ENDPARAMSET
+        { VLX_NOT_BUILT(@$, "paramset creation"); }
+    ;
+ps_statement_list
+    : statement { VLX_NOT_BUILT(@$, "the paramset statement list"); }
+    | ps_statement_list statement { VLX_NOT_BUILT(@$, "the paramset statement list"); }
+    ;
+nature_definition
+    : LXKW_NATURE LXT_ID opt_semicolon nature_descriptions LXKW_ENDNATURE
+        { VLX_NOT_BUILT(@$, "nature creation"); }
+    ;
+opt_semicolon
+    : ';'
+    | %empty
+    ;
+nature_descriptions
+    : nature_attrib { VLX_NOT_BUILT(@$, "the nature attribute list"); }
+    | nature_descriptions nature_attrib { VLX_NOT_BUILT(@$, "the nature attribute list"); }
+    ;
+nature_attrib
+    : LXT_ID '=' expr ';' { VLX_NOT_BUILT(@$, "the nature attribute"); }
+    ;
+discipline_definition
+    : LXKW_DISCIPLINE LXT_ID opt_semicolon discipline_desc_list LXKW_ENDDISCIPLINE
+        { VLX_NOT_BUILT(@$, "discipline creation"); }
+    | LXKW_DISCIPLINE LXT_ID opt_semicolon LXKW_ENDDISCIPLINE
+        { VLX_NOT_BUILT(@$, "discipline creation"); }
+    ;
+discipline_desc_list
+    : LXKW_POTENTIAL LXT_ID ';' { VLX_NOT_BUILT(@$, "the discipline description list"); }
+    | LXKW_FLOW LXT_ID ';' { VLX_NOT_BUILT(@$, "the discipline description list"); }
+    | LXT_ID LXT_ID ';' { VLX_NOT_BUILT(@$, "the discipline description list"); }
+    | discipline_desc_list LXKW_POTENTIAL LXT_ID ';'
+        { VLX_NOT_BUILT(@$, "the discipline description list"); }
+    | discipline_desc_list LXKW_FLOW LXT_ID ';'
+        { VLX_NOT_BUILT(@$, "the discipline description list"); }
+    | discipline_desc_list LXT_ID LXT_ID ';'
+        { VLX_NOT_BUILT(@$, "the discipline description list"); }
+    ;
+all_parameter_declaration
+    : parameter_declaration
+    | local_param_declaration
+    ;
+parameter_declaration
+    : param_kwd param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | param_kwd LXKW_SIGNED param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | param_kwd LXKW_INTEGER param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | param_kwd LXKW_REAL param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | param_kwd LXKW_STRING param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | param_kwd LXKW_TIME param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | LXKW_INTEGER param_kwd param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | LXKW_REAL param_kwd param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | LXKW_STRING param_kwd param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | LXKW_TIME param_kwd param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+    ;
+param_kwd
+    : LXKW_PARAMETER
+    ;
+local_param_declaration
+    : LXKW_LOCALPARAM param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | LXKW_LOCALPARAM LXKW_STRING param_decl_list ';'
+        { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | LXKW_LOCALPARAM LXKW_SIGNED param_decl_list ';'
+        { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | LXKW_LOCALPARAM LXKW_INTEGER param_decl_list ';'
+        { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | LXKW_LOCALPARAM LXKW_REAL param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | LXKW_LOCALPARAM LXKW_TIME param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | LXKW_INTEGER LXKW_LOCALPARAM param_decl_list ';'
+        { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | LXKW_REAL LXKW_LOCALPARAM param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | LXKW_STRING LXKW_LOCALPARAM param_decl_list ';'
+        { VLX_NOT_BUILT(@$, "the parameter item"); }
+    | LXKW_TIME LXKW_LOCALPARAM param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+    ;
+param_decl_list
+    : mod_param_decl { VLX_NOT_BUILT(@$, "the parameter declarator list"); }
+    | param_decl_list ',' mod_param_decl { VLX_NOT_BUILT(@$, "the parameter declarator list"); }
+    ;
+mod_param_decl
+    : param_decl
+    | nonstd_attribute param_decl { VLX_NOT_BUILT(@$, "the attribute attachment"); }
+    ;
+param_decl
+    : LXT_ID '=' mintypmax_expr { VLX_NOT_BUILT(@$, "the parameter declarator"); }
+    | LXT_ID { VLX_NOT_BUILT(@$, "the parameter declarator"); }
+    | LXT_ID '=' mintypmax_expr value_range_list
+        { VLX_NOT_BUILT(@$, "the parameter declarator"); }
+    | LXT_ID array_range { VLX_NOT_BUILT(@$, "the parameter declarator"); }
+    | LXT_ID array_range '=' concat_expr { VLX_NOT_BUILT(@$, "the parameter declarator"); }
+    | LXT_ID array_range '=' concat_expr value_range_list
+        { VLX_NOT_BUILT(@$, "the parameter declarator"); }
+    ;
+array_range_list
+    : array_range { VLX_NOT_BUILT(@$, "the array range list"); }
+    | array_range_list array_range { VLX_NOT_BUILT(@$, "the array range list"); }
+    ;
+array_range
+    : '[' expr ':' expr ']' { VLX_NOT_BUILT(@$, "the array range"); }
+    ;
+opt_dim_range
+    : dim_range
+    | %empty { $$ = nullptr; }
+    ;
+dim_range
+    : array_dim_list { VLX_NOT_BUILT(@$, "the index range"); }
+    | array_dim_list range { VLX_NOT_BUILT(@$, "the index range"); }
+    | range
+    ;
+range
+    : '[' expr ':' expr ']' { VLX_NOT_BUILT(@$, "the index range"); }
+    | '[' expr LXOP_PLUS_COLON expr ']' { VLX_NOT_BUILT(@$, "the index range"); }
+    | '[' expr LXOP_MINUS_COLON expr ']' { VLX_NOT_BUILT(@$, "the index range"); }
+    ;
+value_range_list
+    : lex_value_range_list
+    ;
+lex_value_range_list
+    : value_range { VLX_NOT_BUILT(@$, "the value range list"); }
+    | lex_value_range_list value_range { VLX_NOT_BUILT(@$, "the value range list"); }
+    ;
+arr_bracket
+    : '{'
+    | '\'' '{'
+    ;
+value_range
+    : LXKW_FROM lprn expr ':' expr rprn { VLX_NOT_BUILT(@$, "the value range"); }
+    | LXKW_FROM concat_expr { VLX_NOT_BUILT(@$, "the value range"); }
+    | LXKW_EXCLUDE expr { VLX_NOT_BUILT(@$, "the value range"); }
+    | LXKW_EXCLUDE '[' expr ':' expr ']' { VLX_NOT_BUILT(@$, "the value range"); }
+    | LXKW_EXCLUDE '(' expr ':' expr ')' { VLX_NOT_BUILT(@$, "the value range"); }
+    | LXKW_EXCLUDE '[' expr ':' expr ')' { VLX_NOT_BUILT(@$, "the value range"); }
+    | LXKW_EXCLUDE '(' expr ':' expr ']' { VLX_NOT_BUILT(@$, "the value range"); }
+    ;
+lprn
+    : '[' { $$ = '['; }
+    | '(' { $$ = '('; }
+    ;
+rprn
+    : ']' { $$ = ']'; }
+    | ')' { $$ = ')'; }
+    ;
+integer_declaration
+    : LXKW_INTEGER comma_sep_var_assign_list ';'
+        { VLX_NOT_BUILT(@$, "the integer variable item"); }
+    ;
+real_declaration
+    : LXKW_REAL comma_sep_var_assign_list ';' { VLX_NOT_BUILT(@$, "the real variable item"); }
+    ;
+string_declaration
+    : LXKW_STRING comma_sep_var_assign_list ';'
+        { VLX_NOT_BUILT(@$, "the string variable item"); }
+    ;
+genvar_declaration
+    : LXKW_GENVAR comma_sep_list ';' { VLX_NOT_BUILT(@$, "the genvar item"); }
+    ;
+aliasparam_declaration
+    : LXKW_ALIASPARAM LXT_ID '=' any_id ';' { VLX_NOT_BUILT(@$, "the aliasparam item"); }
+    ;
+net_discipline_declaration
+    : LXT_ID comma_sep_path_list ';' { VLX_NOT_BUILT(@$, "the net discipline item"); }
+    | LXT_ID nonstd_attribute comma_sep_path_list ';'
+        { VLX_NOT_BUILT(@$, "the net discipline item"); }
+    ;
+net_disc_vector_declaration
+    : LXT_ID array_range comma_sep_list ';'
+        { VLX_NOT_BUILT(@$, "the vector net discipline item"); }
+    | LXT_ID nonstd_attribute array_range comma_sep_list ';'
+        { VLX_NOT_BUILT(@$, "the vector net discipline item"); }
+    ;
+comma_sep_path_list
+    : dot_pathv { VLX_NOT_BUILT(@$, "the net path list"); }
+    | comma_sep_path_list ',' dot_pathv { VLX_NOT_BUILT(@$, "the net path list"); }
+    ;
+dot_pathv
+    : LXT_ID { VLX_NOT_BUILT(@$, "the net declaration path"); }
+    | dot_path { VLX_NOT_BUILT(@$, "the net declaration path"); }
+    | dot_path index_list { VLX_NOT_BUILT(@$, "the net declaration path"); }
+    ;
+index_list
+    : '[' expr ']' { VLX_NOT_BUILT(@$, "the net index list"); }
+    | '[' expr ':' expr ']' { VLX_NOT_BUILT(@$, "the net index list"); }
+    ;
+net_direction_declaration
+    : port_dir opt_sign comma_sep_list ';' { VLX_NOT_BUILT(@$, "the port direction item"); }
+    | port_dir opt_sign array_range comma_sep_list ';'
+        { VLX_NOT_BUILT(@$, "the port direction item"); }
+    | port_dir nonstd_attribute opt_sign comma_sep_list ';'
+        { VLX_NOT_BUILT(@$, "the port direction item"); }
+    | port_dir nonstd_attribute opt_sign array_range comma_sep_list ';'
+        { VLX_NOT_BUILT(@$, "the port direction item"); }
+    ;
+branch_declaration
+    : LXKW_BRANCH branch_item_list ';' { VLX_NOT_BUILT(@$, "the branch item"); }
+    ;
+branch_item_list
+    : branch_item { VLX_NOT_BUILT(@$, "the branch item list"); }
+    | branch_item_list ',' brid { VLX_NOT_BUILT(@$, "the branch item list"); }
+    | branch_item_list ',' branch_item { VLX_NOT_BUILT(@$, "the branch item list"); }
+    ;
+branch_item
+    : '(' net_access ')' brid { VLX_NOT_BUILT(@$, "the branch item"); }
+    | '(' net_access ',' net_access ')' brid { VLX_NOT_BUILT(@$, "the branch item"); }
+    ;
+brid
+    : LXT_ID { VLX_NOT_BUILT(@$, "the branch name"); }
+    | LXT_ID array_range { VLX_NOT_BUILT(@$, "the branch name"); }
+    ;
+func_declaration
+    : func_start func_name ';'
+      { parseContext->beginFunctionDeclaration($2); }
+      func_item_list statement LXKW_ENDFUNCTION
+        { VLX_NOT_BUILT(@$, "the analog function item"); }
+    | func_start LXKW_REAL func_name ';'
+      { parseContext->beginFunctionDeclaration($3); }
+      func_item_list statement LXKW_ENDFUNCTION
+        { VLX_NOT_BUILT(@$, "the analog function item"); }
+    | func_start LXKW_INTEGER func_name ';'
+      { parseContext->beginFunctionDeclaration($3); }
+      func_item_list statement LXKW_ENDFUNCTION
+        { VLX_NOT_BUILT(@$, "the analog function item"); }
+    ;
+func_name
+    : LXT_ID
+    ;
+func_start
+    : LXKW_ANALOG LXKW_FUNCTION
+    ;
+func_item_list
+    : func_item { VLX_NOT_BUILT(@$, "the analog function item list"); }
+    | func_item_list func_item { VLX_NOT_BUILT(@$, "the analog function item list"); }
+    ;
+func_item
+    : LXKW_INPUT comma_sep_var_list ';' { VLX_NOT_BUILT(@$, "the analog function item"); }
+    | LXKW_OUTPUT comma_sep_var_list ';' { VLX_NOT_BUILT(@$, "the analog function item"); }
+    | LXKW_INOUT comma_sep_var_list ';' { VLX_NOT_BUILT(@$, "the analog function item"); }
+    | LXKW_REAL comma_sep_var_list ';' { VLX_NOT_BUILT(@$, "the analog function item"); }
+    | LXKW_INTEGER comma_sep_var_list ';' { VLX_NOT_BUILT(@$, "the analog function item"); }
+    | LXKW_STRING comma_sep_var_list ';' { VLX_NOT_BUILT(@$, "the analog function item"); }
+    ;
+module_instantiation
+    : LXT_ID instance_list ';' { VLX_NOT_BUILT(@$, "the module instance item"); }
+    | module_type ordered_param_list instance_list ';'
+        { VLX_NOT_BUILT(@$, "the module instance item"); }
+    | module_type '(' expr ':' expr ':' expr ')' instance_list ';'
+        { VLX_NOT_BUILT(@$, "the module instance item"); }
+    | module_type '(' named_param_list ')' instance_list ';'
+        { VLX_NOT_BUILT(@$, "the module instance item"); }
+    ;
+module_type
+    : LXT_ID '#' { VLX_NOT_BUILT(@$, "the module type reference"); }
+    ;
+instance_list
+    : module_instance { VLX_NOT_BUILT(@$, "the instance list"); }
+    | module_instance_min { VLX_NOT_BUILT(@$, "the instance list"); }
+    | instance_list ',' module_instance { VLX_NOT_BUILT(@$, "the instance list"); }
+    | instance_list ',' module_instance_min { VLX_NOT_BUILT(@$, "the instance list"); }
+    ;
+module_instance_min
+    : '(' ord_conn_list ')' { VLX_NOT_BUILT(@$, "the instance entry"); }
+    ;
+module_instance
+    : module_inst_name opt_range '(' ')' { VLX_NOT_BUILT(@$, "the instance entry"); }
+    | module_inst_name opt_range '(' ord_conn_list ')'
+        { VLX_NOT_BUILT(@$, "the instance entry"); }
+    | module_inst_name opt_range '(' named_conn_list ')'
+        { VLX_NOT_BUILT(@$, "the instance entry"); }
+    ;
+module_inst_name
+    : LXT_ID { VLX_NOT_BUILT(@$, "the instance name"); }
+    | nonstd_attribute LXT_ID { VLX_NOT_BUILT(@$, "the instance name"); }
+    ;
+ord_conn_list
+    : ord_conn_ID_list { VLX_NOT_BUILT(@$, "the ordered connection list"); }
+    | ord_conn_co_list { VLX_NOT_BUILT(@$, "the ordered connection list"); }
+    | ord_conn_ID_list ',' { VLX_NOT_BUILT(@$, "the ordered connection list"); }
+    ;
+ord_conn_ID_list
+    : conn_term { VLX_NOT_BUILT(@$, "the ordered connection list"); }
+    | ord_conn_co_list conn_term { VLX_NOT_BUILT(@$, "the ordered connection list"); }
+    | ord_conn_ID_list ',' conn_term { VLX_NOT_BUILT(@$, "the ordered connection list"); }
+    ;
+ord_conn_co_list
+    : ',' { VLX_NOT_BUILT(@$, "the ordered connection list"); }
+    | ord_conn_co_list ',' { VLX_NOT_BUILT(@$, "the ordered connection list"); }
+    | ord_conn_ID_list ',' ',' { VLX_NOT_BUILT(@$, "the ordered connection list"); }
+    ;
+conn_term
+    : expr { VLX_NOT_BUILT(@$, "the connection term"); }
+    ;
+ordered_param_list
+    : '(' expr ')' { VLX_NOT_BUILT(@$, "the ordered parameter list"); }
+    | prim_basic { VLX_NOT_BUILT(@$, "the ordered parameter list"); }
+    | '(' val_or_null ',' comma_sep_val_list ')'
+        { VLX_NOT_BUILT(@$, "the ordered parameter list"); }
+    ;
+comma_sep_val_list
+    : val_or_null { VLX_NOT_BUILT(@$, "the parameter value list"); }
+    | comma_sep_val_list ',' val_or_null { VLX_NOT_BUILT(@$, "the parameter value list"); }
+    ;
+val_or_null
+    : %empty { $$ = nullptr; }
+    | expr
+    ;
+named_param_list
+    : '.' id_or_keyword '(' expr ')' { VLX_NOT_BUILT(@$, "the named parameter list"); }
+    | named_param_list ',' '.' id_or_keyword '(' expr ')'
+        { VLX_NOT_BUILT(@$, "the named parameter list"); }
+    ;
+comma_sep_var_list
+    : LXT_ID { VLX_NOT_BUILT(@$, "the variable list"); }
+    | LXT_ID array_range_list { VLX_NOT_BUILT(@$, "the variable list"); }
+    | array_range_list LXT_ID { VLX_NOT_BUILT(@$, "the variable list"); }
+    | comma_sep_var_list ',' LXT_ID { VLX_NOT_BUILT(@$, "the variable list"); }
+    | comma_sep_var_list ',' LXT_ID array_range_list { VLX_NOT_BUILT(@$, "the variable list"); }
+    | comma_sep_var_list ',' array_range_list LXT_ID { VLX_NOT_BUILT(@$, "the variable list"); }
+    ;
+comma_sep_var_assign_list
+    : LXT_ID { VLX_NOT_BUILT(@$, "the variable list"); }
+    | LXT_ID '=' expr { VLX_NOT_BUILT(@$, "the variable list"); }
+    | LXT_ID array_range_list { VLX_NOT_BUILT(@$, "the variable list"); }
+    | LXT_ID array_range_list '=' concat_expr { VLX_NOT_BUILT(@$, "the variable list"); }
+    | comma_sep_var_assign_list ',' LXT_ID { VLX_NOT_BUILT(@$, "the variable list"); }
+    | comma_sep_var_assign_list ',' LXT_ID '=' expr { VLX_NOT_BUILT(@$, "the variable list"); }
+    | comma_sep_var_assign_list ',' LXT_ID array_range_list
+        { VLX_NOT_BUILT(@$, "the variable list"); }
+    | comma_sep_var_assign_list ',' LXT_ID array_range_list '=' concat_expr
+        { VLX_NOT_BUILT(@$, "the variable list"); }
+    ;
+named_conn_list
+    : '.' LXT_ID '(' conn_term ')' { VLX_NOT_BUILT(@$, "the named connection list"); }
+    | '.' LXT_ID '(' ')' { VLX_NOT_BUILT(@$, "the named connection list"); }
+    | named_conn_list ',' '.' LXT_ID '(' conn_term ')'
+        { VLX_NOT_BUILT(@$, "the named connection list"); }
+    | named_conn_list ',' '.' LXT_ID '(' ')' { VLX_NOT_BUILT(@$, "the named connection list"); }
+    ;
+any_id
+    : LXT_ID
+    | LXT_SYSID
+    ;
+id_or_keyword
+    : any_id
+    | keyword
+        { $$ = $1; warnAtLocation(1, parseContext, @1, "Keyword '%s' is being used as an identifier.", $1); }
+    ;
+keyword
+    : LXKW_ABOVE
+    | LXKW_ABS
+    | LXKW_ABSDELAY
+    | LXKW_ABSTOL
+    | LXKW_ACCESS
+    | LXKW_ACOS
+    | LXKW_ACOSH
+    | LXKW_AC_STIM
+    | LXKW_ALIASPARAM
+    | LXKW_ALWAYS
+    | LXKW_ANALOG
+    | LXKW_ANALYSIS
+    | LXKW_AND
+    | LXKW_ASIN
+    | LXKW_ASINH
+    | LXKW_ASSERT
+    | LXKW_ASSIGN
+    | LXKW_ATAN
+    | LXKW_ATAN2
+    | LXKW_ATANH
+    | LXKW_AUTOMATIC
+    | LXKW_BEGIN
+    | LXKW_BOUND_STEP
+    | LXKW_BRANCH
+    | LXKW_BUF
+    | LXKW_BUFIF0
+    | LXKW_BUFIF1
+    | LXKW_CASE
+    | LXKW_CASEX
+    | LXKW_CASEZ
+    | LXKW_CEIL
+    | LXKW_CELL
+    | LXKW_CLOG2
+    | LXKW_CMOS
+    | LXKW_CONFIG
+    | LXKW_CONNECT
+    | LXKW_CONNECTMODULE
+    | LXKW_CONNECTRULES
+    | LXKW_CONTINUOUS
+    | LXKW_COS
+    | LXKW_COSH
+    | LXKW_CROSS
+    | LXKW_DDT
+    | LXKW_DDT_NATURE
+    | LXKW_DDX
+    | LXKW_DEASSIGN
+    | LXKW_DEFAULT
+    | LXKW_DEFPARAM
+    | LXKW_DESIGN
+    | LXKW_DISABLE
+    | LXKW_DISCIPLINE
+    | LXKW_DISCRETE
+    | LXKW_DOMAIN
+    | LXKW_DRIVER_UPDATE
+    | LXKW_DYNAMICPARAM
+    | LXKW_EDGE
+    | LXKW_ELSE
+    | LXKW_END
+    | LXKW_ENDCASE
+    | LXKW_ENDCONFIG
+    | LXKW_ENDCONNECTRULES
+    | LXKW_ENDDISCIPLINE
+    | LXKW_ENDFUNCTION
+    | LXKW_ENDGENERATE
+    | LXKW_ENDMODULE
+    | LXKW_ENDNATURE
+    | LXKW_ENDPARAMSET
+    | LXKW_ENDPRIMITIVE
+    | LXKW_ENDSPECIFY
+    | LXKW_ENDTABLE
+    | LXKW_ENDTASK
+    | LXKW_EVENT
+    | LXKW_EXCLUDE
+    | LXKW_EXP
+    | LXKW_FINAL_STEP
+    | LXKW_FLICKER_NOISE
+    | LXKW_FLOOR
+    | LXKW_FLOW
+    | LXKW_FOR
+    | LXKW_FORCE
+    | LXKW_FOREVER
+    | LXKW_FORK
+    | LXKW_FROM
+    | LXKW_FUNCTION
+    | LXKW_GENERATE
+    | LXKW_GENVAR
+    | LXKW_GROUND
+    | LXKW_HIGHZ0
+    | LXKW_HIGHZ1
+    | LXKW_HYPOT
+    | LXKW_IDT
+    | LXKW_IDTMOD
+    | LXKW_IDT_NATURE
+    | LXKW_IF
+    | LXKW_IFNONE
+    | LXKW_INCDIR
+    | LXKW_INCLUDE
+    | LXKW_INF
+    | LXKW_INITIAL
+    | LXKW_INITIAL_STEP
+    | LXKW_INOUT
+    | LXKW_INPUT
+    | LXKW_INSTANCE
+    | LXKW_INTEGER
+    | LXKW_JOIN
+    | LXKW_LAPLACE_ND
+    | LXKW_LAPLACE_NP
+    | LXKW_LAPLACE_ZD
+    | LXKW_LAPLACE_ZP
+    | LXKW_LARGE
+    | LXKW_LAST_CROSSING
+    | LXKW_LIBLIST
+    | LXKW_LIBRARY
+    | LXKW_LIMEXP
+    | LXKW_LN
+    | LXKW_LOCALPARAM
+    | LXKW_LOG
+    | LXKW_MACROMODULE
+    | LXKW_MAX
+    | LXKW_MEDIUM
+    | LXKW_MERGED
+    | LXKW_MIN
+    | LXKW_MODULE
+    | LXKW_NAND
+    | LXKW_NATURE
+    | LXKW_NEGEDGE
+    | LXKW_NET_RESOLUTION
+    | LXKW_NMOS
+    | LXKW_NOISE_TABLE
+    | LXKW_NOISE_TABLE_LOG
+    | LXKW_NOR
+    | LXKW_NOSHOWCANCELLED
+    | LXKW_NOT
+    | LXKW_NOTIF0
+    | LXKW_NOTIF1
+    | LXKW_OR
+    | LXKW_OUTPUT
+    | LXKW_PARAMETER
+    | LXKW_PARAMSET
+    | LXKW_PMOS
+    | LXKW_POSEDGE
+    | LXKW_POTENTIAL
+    | LXKW_POW
+    | LXKW_PRIMITIVE
+    | LXKW_PULL0
+    | LXKW_PULL1
+    | LXKW_PULLDOWN
+    | LXKW_PULLUP
+    | LXKW_PULSESTYLE_ONEVENT
+    | LXKW_PULSESTYLE_ONDETECT
+    | LXKW_RCMOS
+    | LXKW_REAL
+    | LXKW_REALTIME
+    | LXKW_REG
+    | LXKW_RELEASE
+    | LXKW_REPEAT
+    | LXKW_RESOLVETO
+    | LXKW_RNMOS
+    | LXKW_RPMOS
+    | LXKW_RTRAN
+    | LXKW_RTRANIF0
+    | LXKW_RTRANIF1
+    | LXKW_SCALARED
+    | LXKW_SIN
+    | LXKW_SINH
+    | LXKW_SHOWCANCELLED
+    | LXKW_SIGNED
+    | LXKW_SLEW
+    | LXKW_SMALL
+    | LXKW_SPECIFY
+    | LXKW_SPECPARAM
+    | LXKW_SPLIT
+    | LXKW_SQRT
+    | LXKW_STRING
+    | LXKW_STRONG0
+    | LXKW_STRONG1
+    | LXKW_SUPPLY0
+    | LXKW_SUPPLY1
+    | LXKW_TABLE
+    | LXKW_TAN
+    | LXKW_TANH
+    | LXKW_TASK
+    | LXKW_TIME
+    | LXKW_TIMER
+    | LXKW_TRAN
+    | LXKW_TRANIF0
+    | LXKW_TRANIF1
+    | LXKW_TRANSITION
+    | LXKW_TRI
+    | LXKW_TRI0
+    | LXKW_TRI1
+    | LXKW_TRIAND
+    | LXKW_TRIOR
+    | LXKW_TRIREG
+    | LXKW_UNITS
+    | LXKW_UNSIGNED
+    | LXKW_USE
+    | LXKW_UWIRE
+    | LXKW_VECTORED
+    | LXKW_WAIT
+    | LXKW_WAND
+    | LXKW_WEAK0
+    | LXKW_WEAK1
+    | LXKW_WHILE
+    | LXKW_WHITE_NOISE
+    | LXKW_WIRE
+    | LXKW_WOR
+    | LXKW_WREAL
+    | LXKW_XNOR
+    | LXKW_XOR
+    | LXKW_ZI_ND
+    | LXKW_ZI_NP
+    | LXKW_ZI_ZD
+    | LXKW_ZI_ZP
+    | LXKW_ALIAS
+    | LXKW_ALWAYS_COMB
+    | LXKW_ALWAYS_FF
+    | LXKW_ALWAYS_LATCH
+    | LXKW_ASSUME
+    | LXKW_BEFORE
+    | LXKW_BIND
+    | LXKW_BINS
+    | LXKW_BINSOF
+    | LXKW_BIT
+    | LXKW_BREAK
+    | LXKW_BYTE
+    | LXKW_CHANDLE
+    | LXKW_CLASS
+    | LXKW_CLOCKING
+    | LXKW_CONST
+    | LXKW_CONSTRAINT
+    | LXKW_CONTINUE
+    | LXKW_COVER
+    | LXKW_COVERGROUP
+    | LXKW_COVERPOINT
+    | LXKW_DIST
+    | LXKW_DO
+    | LXKW_ENDCLASS
+    | LXKW_ENDCLOCKING
+    | LXKW_ENDGROUP
+    | LXKW_ENDINTERFACE
+    | LXKW_ENDPACKAGE
+    | LXKW_ENDPROGRAM
+    | LXKW_ENDPROPERTY
+    | LXKW_ENDSEQUENCE
+    | LXKW_ENUM
+    | LXKW_EXPECT
+    | LXKW_EXPORT
+    | LXKW_EXTENDS
+    | LXKW_EXTERN
+    | LXKW_FINAL
+    | LXKW_FIRST_MATCH
+    | LXKW_FOREACH
+    | LXKW_FORKJOIN
+    | LXKW_IFF
+    | LXKW_IGNORE_BINS
+    | LXKW_ILLEGAL_BINS
+    | LXKW_IMPORT
+    | LXKW_INSIDE
+    | LXKW_INT
+    | LXKW_INTERFACE
+    | LXKW_INTERSECT
+    | LXKW_JOIN_ANY
+    | LXKW_JOIN_NONE
+    | LXKW_LOGIC
+    | LXKW_LONGINT
+    | LXKW_MATCHES
+    | LXKW_MODPORT
+    | LXKW_NEW
+    | LXKW_NULL
+    | LXKW_PACKAGE
+    | LXKW_PACKED
+    | LXKW_PRIORITY
+    | LXKW_PROGRAM
+    | LXKW_PROPERTY
+    | LXKW_PURE
+    | LXKW_RAND
+    | LXKW_RANDC
+    | LXKW_RANDCASE
+    | LXKW_RANDSEQUENCE
+    | LXKW_REF
+    | LXKW_RETURN
+    | LXKW_SEQUENCE
+    | LXKW_SHORTINT
+    | LXKW_SHORTREAL
+    | LXKW_SOLVE
+    | LXKW_STATIC
+    | LXKW_STRUCT
+    | LXKW_SUPER
+    | LXKW_TAGGED
+    | LXKW_THIS
+    | LXKW_THROUGHOUT
+    | LXKW_TIMEPRECISION
+    | LXKW_TIMEUNIT
+    | LXKW_TYPE
+    | LXKW_TYPEDEF
+    | LXKW_UNION
+    | LXKW_UNIQUE
+    | LXKW_VIRTUAL
+    | LXKW_VOID
+    | LXKW_WAIT_ORDER
+    | LXKW_WILDCARD
+    | LXKW_WITH
+    | LXKW_WITHIN
+    ;
+comma_sep_list
+    : LXT_ID { $$ = parseContext->newNameList(); $$->push_back($1); }
+    | comma_sep_list ',' LXT_ID { $$ = $1; $$->push_back($3); }
+    ;
+comma_sep_expr_list
+    : comma_sep_expr_coll { $$ = dropEmptySingletonList($1); }
+    ;
+comma_sep_expr_coll
+    : expr_or_null { $$ = new ExprList{$1}; }
+    | comma_sep_expr_coll ',' expr_or_null { $$ = $1; $$->push_back($3); }
+    ;
+expr_or_null
+    : %empty { $$ = nullptr; }
+    | expr
+    ;
+array_or_id
+    : concat_expr { VLX_NOT_BUILT(@$, "the array argument"); }
+    | LXT_ID { VLX_NOT_BUILT(@$, "the array argument"); }
+    | LXT_ID '[' expr ':' expr ']' { VLX_NOT_BUILT(@$, "the array argument"); }
+    | concat_expr_lrm1 { VLX_NOT_BUILT(@$, "the array argument"); }
+    | %empty { VLX_NOT_BUILT(@$, "the array argument"); }
+    ;
+analog_block
+    : LXKW_ANALOG antype_tok statement { VLX_NOT_BUILT(@$, "the analog block item"); }
+    ;
+antype_tok
+    : %empty { $$ = nullptr; }
+    | LXKW_A_INITIAL { $$ = "analog_initial"; }
+    | LXKW_INITIAL { $$ = "analog_initial"; }
+    ;
+initial_block
+    : LXKW_A_INITIAL statement { VLX_NOT_BUILT(@$, "the analog initial block item"); }
+    ;
+statement
+    : opt_attrib_inst seq_block
+        { $$ = $2; if ($1 != nullptr) VLX_NOT_BUILT(@1, "the attribute attachment"); }
+    | branch_contrib
+    | indirect_branch_assign
+    | procedural_assignment
+    | paramset_assignment
+    | opt_attrib_inst conditional_statement { $$ = $2; delete $1; }
+    | opt_attrib_inst for_statement { $$ = $2; delete $1; }
+    | opt_attrib_inst while_statement { $$ = $2; delete $1; }
+    | opt_attrib_inst repeat_statement { $$ = $2; delete $1; }
+    | opt_attrib_inst case_statement { $$ = $2; delete $1; }
+    | opt_attrib_inst system_task { $$ = $2; delete $1; }
+    | opt_attrib_inst event_ctrl_statement { $$ = $2; delete $1; }
+    | opt_attrib_inst generate_statement { $$ = $2; delete $1; }
+    | ';' { VLX_NOT_BUILT(@$, "the statement"); }
+    ;
+seq_block
+    : LXKW_BEGIN statement_list LXKW_END { VLX_NOT_BUILT(@$, "the block statement"); }
+    | LXKW_BEGIN analog_declaration_list statement_list LXKW_END
+        { VLX_NOT_BUILT(@$, "the block statement"); }
+    | LXKW_BEGIN ':' LXT_ID analog_declaration_list statement_list LXKW_END
+        { VLX_NOT_BUILT(@$, "the block statement"); }
+    | LXKW_BEGIN ':' LXT_ID statement_list LXKW_END { VLX_NOT_BUILT(@$, "the block statement"); }
+    | LXKW_BEGIN LXKW_END { VLX_NOT_BUILT(@$, "the block statement"); }
+    | LXKW_BEGIN ':' LXT_ID LXKW_END { VLX_NOT_BUILT(@$, "the block statement"); }
+    | LXKW_BEGIN ':' LXT_ID analog_declaration_list LXKW_END
+        { VLX_NOT_BUILT(@$, "the block statement"); }
+    ;
+generate_statement
+    : LXKW_GENERATE LXT_ID '(' expr ',' expr ')' statement
+        { VLX_NOT_BUILT(@$, "the generate statement"); }
+    | LXKW_GENERATE LXT_ID '(' expr ',' expr ',' expr ')' statement
+        { VLX_NOT_BUILT(@$, "the generate statement"); }
+    ;
+statement_list
+    : statement { VLX_NOT_BUILT(@$, "the statement list"); }
+    | statement_list statement { VLX_NOT_BUILT(@$, "the statement list"); }
+    ;
+branch_contrib
+    : bvalue LXOP_CONTRIB expr ';' { VLX_NOT_BUILT(@$, "the branch contribution"); }
+    ;
+indirect_branch_assign
+    : bvalue ':' nexpr LXOP_EQ expr ';' { VLX_NOT_BUILT(@$, "the indirect branch assignment"); }
+    ;
+nexpr
+    : bvalue { VLX_NOT_BUILT(@$, "makeAccess"); }
+    | pvalue { VLX_NOT_BUILT(@$, "the port access"); }
+    | LXKW_DDT '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the ddt operator"); }
+    | LXKW_IDT '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the idt operator"); }
+    ;
+procedural_assignment
+    : LXT_ID '=' expr ';' { VLX_NOT_BUILT(@$, "the assignment statement"); }
+    | LXT_ID dim_range '=' expr ';' { VLX_NOT_BUILT(@$, "the assignment statement"); }
+    | dot_path opt_dim_range '=' expr ';' { VLX_NOT_BUILT(@$, "the assignment statement"); }
+    ;
+array_dim_list
+    : array_dimension { VLX_NOT_BUILT(@$, "the index list"); }
+    | array_dim_list array_dimension { VLX_NOT_BUILT(@$, "the index list"); }
+    ;
+array_dimension
+    : '[' expr ']' { $$ = $2; }
+    ;
+paramset_assignment
+    : '.' any_id '=' expr ';' { VLX_NOT_BUILT(@$, "the paramset assignment"); }
+    ;
+conditional_statement
+    : LXKW_IF '(' expr ')' statement { VLX_NOT_BUILT(@$, "the conditional statement"); }
+    | LXKW_IF '(' expr ')' statement LXKW_ELSE statement
+        { VLX_NOT_BUILT(@$, "the conditional statement"); }
+    ;
+for_statement
+    : LXKW_FOR '(' mod_lhs '=' expr ';' expr ';' mod_lhs '=' expr ')' statement
+        { VLX_NOT_BUILT(@$, "the for statement"); }
+    ;
+mod_lhs
+    : LXT_ID opt_dim_range { VLX_NOT_BUILT(@$, "the loop target"); }
+    ;
+while_statement
+    : LXKW_WHILE '(' expr ')' statement { VLX_NOT_BUILT(@$, "the while statement"); }
+    ;
+repeat_statement
+    : LXKW_REPEAT '(' expr ')' statement { VLX_NOT_BUILT(@$, "the repeat statement"); }
+    ;
+case_statement
+    : case_type '(' expr ')' case_item_list LXKW_ENDCASE
+        { VLX_NOT_BUILT(@$, "the case statement"); }
+    ;
+case_type
+    : LXKW_CASE { $$ = 0; }
+    | LXKW_CASEX { $$ = 1; }
+    | LXKW_CASEZ { $$ = 2; }
+    ;
+case_item_list
+    : case_item { VLX_NOT_BUILT(@$, "the case item list"); }
+    | case_item_list case_item { VLX_NOT_BUILT(@$, "the case item list"); }
+    ;
+case_item
+    : comma_sep_expr_list ':' statement { VLX_NOT_BUILT(@$, "the case item"); }
+    | LXKW_DEFAULT ':' statement { VLX_NOT_BUILT(@$, "the case item"); }
+    | LXKW_DEFAULT statement { VLX_NOT_BUILT(@$, "the case item"); }
+    ;
+system_task
+    : LXT_SYSID '(' comma_sep_expr_list ')' ';' { VLX_NOT_BUILT(@$, "the system task"); }
+    | LXT_SYSID ';' { VLX_NOT_BUILT(@$, "the system task"); }
+    | LXKW_BOUND_STEP '(' comma_sep_expr_list ')' ';' { VLX_NOT_BUILT(@$, "the system task"); }
+    ;
+event_ctrl_statement
+    : '@' '(' event_expression_list ')' statement
+        { VLX_NOT_BUILT(@$, "the event control statement"); }
+    ;
+event_expression_list
+    : event_expression { VLX_NOT_BUILT(@$, "the event list"); }
+    | event_expression_list LXKW_OR event_expression { VLX_NOT_BUILT(@$, "the event list"); }
+    ;
+event_expression
+    : analog_event_expression
+    ;
+analog_event_expression
+    : LXKW_INITIAL_STEP { VLX_NOT_BUILT(@$, "the analog event"); }
+    | LXKW_INITIAL_STEP '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog event"); }
+    | LXKW_FINAL_STEP { VLX_NOT_BUILT(@$, "the analog event"); }
+    | LXKW_FINAL_STEP '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog event"); }
+    | event_function
+    | '(' analog_event_expression ')'
+        { $$ = $2; warnOrStrictErrorAtLocation(parseContext, @1, "Extra parentheses on event expression."); }
+    ;
+event_function
+    : LXKW_CROSS '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog event"); }
+    | LXKW_TIMER '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog event"); }
+    | LXKW_ABOVE '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog event"); }
+    ;
+bvalue
+    : LXT_ID '(' net_access ')' { VLX_NOT_BUILT(@$, "the branch access record"); }
+    | LXT_ID '(' net_access ',' net_access ')' { VLX_NOT_BUILT(@$, "the branch access record"); }
+    ;
+pvalue
+    : LXT_ID '(' '<' net_access '>' ')' { VLX_NOT_BUILT(@$, "the port access record"); }
+    ;
+net_access
+    : LXT_ID { VLX_NOT_BUILT(@$, "the net reference"); }
+    | net_dot_path { VLX_NOT_BUILT(@$, "the net reference"); }
+    | LXT_ID '[' expr ']' { VLX_NOT_BUILT(@$, "the net reference"); }
+    | net_dot_path '[' expr ']' { VLX_NOT_BUILT(@$, "the net reference"); }
+    ;
+mintypmax_expr
+    : expr ':' expr ':' expr { VLX::deleteExpr($1); VLX::deleteExpr($5); $$ = $3; }
+    | expr
+    ;
+expr
+    : expr_qc '=' expr { VLX_NOT_BUILT(@$, "the inline assignment"); }
+    | expr_qc
+    ;
+expr_qc
+    : expr_logor '?' expr_qc ':' expr_qc { VLX_NOT_BUILT(@$, "the conditional expression"); }
+    | expr_logor
+    ;
+expr_logor
+    : expr_logor LXOP_LOGICAL_OR expr_logand { VLX_NOT_BUILT(@$, "the logical operation"); }
+    | expr_logand
+    ;
+expr_logand
+    : expr_logand LXOP_LOGICAL_AND expr_bitor { VLX_NOT_BUILT(@$, "the logical operation"); }
+    | expr_bitor
+    ;
+expr_bitor
+    : expr_bitor '|' expr_bitxor { VLX_NOT_BUILT(@$, "the bitwise operation"); }
+    | expr_bitor LXOP_NOR expr_bitxor { VLX_NOT_BUILT(@$, "the bitwise operation"); }
+    | expr_bitxor
+    ;
+expr_bitxor
+    : expr_bitxor '^' expr_bitand { VLX_NOT_BUILT(@$, "the bitwise operation"); }
+    | expr_bitxor LXOP_NXOR expr_bitand { VLX_NOT_BUILT(@$, "the bitwise operation"); }
+    | expr_bitand
+    ;
+expr_bitand
+    : expr_bitand '&' expr_eq { VLX_NOT_BUILT(@$, "the bitwise operation"); }
+    | expr_bitand LXOP_NAND expr_eq { VLX_NOT_BUILT(@$, "the bitwise operation"); }
+    | expr_eq
+    ;
+expr_eq
+    : expr_eq LXOP_EQ expr_cmp { VLX_NOT_BUILT(@$, "the equality operation"); }
+    | expr_eq LXOP_NOTEQ expr_cmp { VLX_NOT_BUILT(@$, "the equality operation"); }
+    | expr_eq LXOP_LIT_EQ expr_cmp { VLX_NOT_BUILT(@$, "the equality operation"); }
+    | expr_eq LXOP_LIT_NOTEQ expr_cmp { VLX_NOT_BUILT(@$, "the equality operation"); }
+    | expr_cmp
+    ;
+expr_cmp
+    : expr_cmp '<' expr_shift { VLX_NOT_BUILT(@$, "comparison building"); }
+    | expr_cmp LXOP_LESSEQ expr_shift { VLX_NOT_BUILT(@$, "comparison building"); }
+    | expr_cmp '>' expr_shift { VLX_NOT_BUILT(@$, "comparison building"); }
+    | expr_cmp LXOP_GRTREQ expr_shift { VLX_NOT_BUILT(@$, "comparison building"); }
+    | expr_shift
+    ;
+expr_shift
+    : expr_shift LXOP_SHIFT_LEFT expr_add { VLX_NOT_BUILT(@$, "the shift operation"); }
+    | expr_shift LXOP_ASHIFT_LEFT expr_add { VLX_NOT_BUILT(@$, "the shift operation"); }
+    | expr_shift LXOP_SHIFT_RIGHT expr_add { VLX_NOT_BUILT(@$, "the shift operation"); }
+    | expr_shift LXOP_ASHIFT_RIGHT expr_add { VLX_NOT_BUILT(@$, "the shift operation"); }
+    | expr_add
+    ;
+expr_add
+    : expr_add '+' term { VLX_NOT_BUILT(@$, "the additive operation"); }
+    | expr_add '-' term { VLX_NOT_BUILT(@$, "the additive operation"); }
+    | term
+    ;
+term
+    : term '*' term_pow { VLX_NOT_BUILT(@$, "the multiplicative operation"); }
+    | term '/' term_pow { VLX_NOT_BUILT(@$, "the multiplicative operation"); }
+    | term '%' term_pow { VLX_NOT_BUILT(@$, "the multiplicative operation"); }
+    | term_pow
+    ;
+term_pow
+    : term_pow LXOP_POWER primary { VLX_NOT_BUILT(@$, "the power operation"); }
+    | primary
+    ;
+prim_basic
+    : LXN_UNSIGNED_INT { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | LXN_UN_INT { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | LXN_SGN_INT { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | LXN_REALNUM { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | LXT_STRING { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | LXT_ID opt_dim_range { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | attrib_ref { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | hier_path opt_dim_range { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | dot_path opt_dim_range { VLX_NOT_BUILT(@$, "the primary expression"); }
+    ;
+primary
+    : prim_basic
+    | '+' primary { $$ = $2; }
+    | '-' primary { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | '!' primary { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | '~' primary { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | '^' primary { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | '&' primary { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | '|' primary { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | LXOP_NOR primary { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | LXOP_NAND primary { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | LXOP_NXOR primary { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | analog_op
+    | function_call
+    | system_call
+    | ac_stim
+    | noise_call
+    | analysis_query
+    | pvalue { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | LXT_ID '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | LXKW_INF { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | LXN_LOGIC { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | LXN_UNSIGNED_INT LXN_LOGIC { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | dot_path '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | concat_expr
+    | '(' mintypmax_expr ')' { $$ = $2; }
+    ;
+hier_path
+    : '.' LXT_ID { VLX_NOT_BUILT(@$, "the hierarchical name"); }
+    | '.' dot_path { VLX_NOT_BUILT(@$, "the hierarchical name"); }
+    | LXT_SYSID_ROOT '.' LXT_ID { VLX_NOT_BUILT(@$, "the hierarchical name"); }
+    | LXT_SYSID_ROOT '.' dot_path { VLX_NOT_BUILT(@$, "the hierarchical name"); }
+    | LXOP_PARENT_SEARCH LXT_ID { VLX_NOT_BUILT(@$, "the hierarchical name"); }
+    | LXOP_PARENT_SEARCH dot_path { VLX_NOT_BUILT(@$, "the hierarchical name"); }
+    | LXOP_PROBE_SEARCH LXT_ID { VLX_NOT_BUILT(@$, "the hierarchical name"); }
+    | LXOP_PROBE_SEARCH dot_path { VLX_NOT_BUILT(@$, "the hierarchical name"); }
+    ;
+net_dot_path
+    : LXT_ID '.' LXT_ID { VLX_NOT_BUILT(@$, "the net path"); }
+    | LXOP_PARENT_SEARCH LXT_ID { VLX_NOT_BUILT(@$, "the net path"); }
+    | LXOP_PARENT_SEARCH LXN_UNSIGNED_INT { VLX_NOT_BUILT(@$, "the net path"); }
+    | LXOP_PARENT_SEARCH LXN_REALNUM { VLX_NOT_BUILT(@$, "the net path"); }
+    | LXOP_PROBE_SEARCH LXT_ID { VLX_NOT_BUILT(@$, "the net path"); }
+    | LXOP_PROBE_SEARCH LXN_UNSIGNED_INT { VLX_NOT_BUILT(@$, "the net path"); }
+    | LXOP_PROBE_SEARCH LXN_REALNUM { VLX_NOT_BUILT(@$, "the net path"); }
+    | net_dot_path '.' LXT_ID { VLX_NOT_BUILT(@$, "the net path"); }
+    | net_dot_path '.' LXN_UNSIGNED_INT { VLX_NOT_BUILT(@$, "the net path"); }
+    | net_dot_path LXN_REALNUM { VLX_NOT_BUILT(@$, "the net path"); }
+    | '.' LXT_ID { VLX_NOT_BUILT(@$, "the net path"); }
+    | '.' LXN_UNSIGNED_INT { VLX_NOT_BUILT(@$, "the net path"); }
+    | LXN_REALNUM { VLX_NOT_BUILT(@$, "the net path"); }
+    ;
+dot_path
+    : LXT_ID '.' LXT_ID { VLX_NOT_BUILT(@$, "the dotted name"); }
+    | dot_path '.' LXT_ID { VLX_NOT_BUILT(@$, "the dotted name"); }
+    ;
+attrib_ref
+    : LXT_ID '.' pot_or_flow '.' LXT_ID { VLX_NOT_BUILT(@$, "the nature attribute reference"); }
+    | LXT_ID '[' expr ']' '.' pot_or_flow '.' LXT_ID
+        { VLX_NOT_BUILT(@$, "the nature attribute reference"); }
+    ;
+pot_or_flow
+    : LXKW_POTENTIAL
+    | LXKW_FLOW
+    ;
+opt_tol
+    : ',' expr { VLX::deleteExpr($2); }
+    | %empty
+    ;
+analog_op
+    : LXKW_DDT '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog operator"); }
+    | LXKW_DDX '(' expr ',' bvalue ')' { VLX_NOT_BUILT(@$, "the analog operator"); }
+    | LXKW_IDT '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog operator"); }
+    | LXKW_IDTMOD '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog operator"); }
+    | LXKW_ABSDELAY '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog operator"); }
+    | LXKW_TRANSITION '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog operator"); }
+    | LXKW_SLEW '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog operator"); }
+    | LXKW_LAPLACE_ND '(' expr ',' array_or_id ',' array_or_id opt_tol ')'
+        { VLX_NOT_BUILT(@$, "the analog operator"); }
+    | LXKW_LAPLACE_ZP '(' expr ',' array_or_id ',' array_or_id opt_tol ')'
+        { VLX_NOT_BUILT(@$, "the analog operator"); }
+    | LXKW_LAPLACE_ZD '(' expr ',' array_or_id ',' array_or_id opt_tol ')'
+        { VLX_NOT_BUILT(@$, "the analog operator"); }
+    | LXKW_LAPLACE_NP '(' expr ',' array_or_id ',' array_or_id opt_tol ')'
+        { VLX_NOT_BUILT(@$, "the analog operator"); }
+    | LXKW_ZI_ND '(' expr ',' array_or_id ',' array_or_id ',' comma_sep_expr_list ')'
+        { VLX_NOT_BUILT(@$, "the analog operator"); }
+    | LXKW_ZI_NP '(' expr ',' array_or_id ',' array_or_id ',' comma_sep_expr_list ')'
+        { VLX_NOT_BUILT(@$, "the analog operator"); }
+    | LXKW_ZI_ZD '(' expr ',' array_or_id ',' array_or_id ',' comma_sep_expr_list ')'
+        { VLX_NOT_BUILT(@$, "the analog operator"); }
+    | LXKW_ZI_ZP '(' expr ',' array_or_id ',' array_or_id ',' comma_sep_expr_list ')'
+        { VLX_NOT_BUILT(@$, "the analog operator"); }
+    ;
+function_call
+    : LXKW_ABS '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_ACOS '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_ACOSH '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_ASIN '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_ASINH '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_ATAN '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_ATANH '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_ATAN2 '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_CEIL '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_CLOG2 '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_COS '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_COSH '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_EXP '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_FLOOR '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_HYPOT '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_LAST_CROSSING '(' comma_sep_expr_list ')'
+        { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_LIMEXP '(' comma_sep_expr_list ')'
+        { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_LOG '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_LN '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_MIN '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_MAX '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_POW '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_SIN '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_SINH '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_SQRT '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_TAN '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    | LXKW_TANH '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    ;
+system_call
+    : table_model
+    | limit
+    | LXT_SYSID { VLX_NOT_BUILT(@$, "the system function call"); }
+    | LXT_SYSID '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the system function call"); }
+    ;
+limit
+    : LXT_SYSID_LIMIT '(' bvalue ')' { VLX_NOT_BUILT(@$, "the $limit call"); }
+    | LXT_SYSID_LIMIT '(' bvalue ',' LXT_STRING ')' { VLX_NOT_BUILT(@$, "the $limit call"); }
+    | LXT_SYSID_LIMIT '(' bvalue ',' LXT_STRING ',' comma_sep_expr_list ')'
+        { VLX_NOT_BUILT(@$, "the $limit call"); }
+    | LXT_SYSID_LIMIT '(' bvalue ',' LXT_ID ')' { VLX_NOT_BUILT(@$, "the $limit call"); }
+    | LXT_SYSID_LIMIT '(' bvalue ',' LXT_ID ',' comma_sep_expr_list ')'
+        { VLX_NOT_BUILT(@$, "the $limit call"); }
+    ;
+table_model
+    : LXT_SYSID_TABLE_MODEL '(' comma_sep_array_expr_list ')'
+        { VLX_NOT_BUILT(@$, "the $table_model call"); }
+    ;
+comma_sep_array_expr_list
+    : expr { VLX_NOT_BUILT(@$, "the $table_model argument list"); }
+    | ',' { VLX_NOT_BUILT(@$, "the $table_model argument list"); }
+    | comma_sep_array_expr_list ',' expr { VLX_NOT_BUILT(@$, "the $table_model argument list"); }
+    | comma_sep_array_expr_list ',' ',' { VLX_NOT_BUILT(@$, "the $table_model argument list"); }
+    | comma_sep_array_expr_list ',' ',' expr
+        { VLX_NOT_BUILT(@$, "the $table_model argument list"); }
+    ;
+ac_stim
+    : LXKW_AC_STIM '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the ac_stim source"); }
+    ;
+noise_call
+    : LXKW_WHITE_NOISE '(' expr ')' { VLX_NOT_BUILT(@$, "the noise source"); }
+    | LXKW_WHITE_NOISE '(' expr ',' expr ')' { VLX_NOT_BUILT(@$, "the noise source"); }
+    | LXKW_FLICKER_NOISE '(' expr ',' expr ')' { VLX_NOT_BUILT(@$, "the noise source"); }
+    | LXKW_FLICKER_NOISE '(' expr ',' expr ',' expr ')'
+        { VLX_NOT_BUILT(@$, "the noise source"); }
+    | LXKW_NOISE_TABLE '(' array_or_id ')' { VLX_NOT_BUILT(@$, "the noise source"); }
+    | LXKW_NOISE_TABLE '(' array_or_id ',' expr ')' { VLX_NOT_BUILT(@$, "the noise source"); }
+    | LXKW_NOISE_TABLE '(' LXT_STRING ')' { VLX_NOT_BUILT(@$, "the noise source"); }
+    | LXKW_NOISE_TABLE '(' LXT_STRING ',' expr ')' { VLX_NOT_BUILT(@$, "the noise source"); }
+    | LXKW_NOISE_TABLE_LOG '(' array_or_id ')' { VLX_NOT_BUILT(@$, "the noise source"); }
+    | LXKW_NOISE_TABLE_LOG '(' array_or_id ',' expr ')'
+        { VLX_NOT_BUILT(@$, "the noise source"); }
+    | LXKW_NOISE_TABLE_LOG '(' LXT_STRING ')' { VLX_NOT_BUILT(@$, "the noise source"); }
+    | LXKW_NOISE_TABLE_LOG '(' LXT_STRING ',' expr ')' { VLX_NOT_BUILT(@$, "the noise source"); }
+    ;
+analysis_query
+    : LXKW_ANALYSIS '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analysis query"); }
+    ;
+concat_expr
+    : arr_bracket concat_elem_list '}' { VLX_NOT_BUILT(@$, "the concatenation"); }
+    | arr_bracket concat_elem_list concat_expr '}' { VLX_NOT_BUILT(@$, "the concatenation"); }
+    | arr_bracket '}' { $$ = nullptr; }
+    ;
+concat_expr_lrm1
+    : '[' concat_elem_list ']' { VLX_NOT_BUILT(@$, "the concatenation"); }
+    | '[' ']' { $$ = nullptr; }
+    ;
+concat_elem_list
+    : { if (parseContext->splitStringArgument()) yyla.clear(); } expr { $$ = new ExprList{$2}; }
+    | concat_elem_list ',' { if (parseContext->splitStringArgument()) yyla.clear(); } expr
+        { $$ = $1; $$->push_back($4); }
+    | concat_elem_list ',' { error(@$, "syntax error, unexpected ','"); } ',' expr
+    ;
+opt_attrib_inst
+    : attribute_instance
+    | %empty { $$ = nullptr; }
+    ;
+attribute_instance
+    : attribute_single { parseContext->setHeaderLocation(@1); $$ = $1; }
+    | attribute_instance attribute_single
+        { $$ = $1; $$->insert($$->end(), $2->begin(), $2->end()); delete $2; }
+    ;
+attribute_single
+    : LXOP_ATT_LEFT attribute_list LXOP_ATT_RIGHT { parseContext->setHeaderLocation(@1); $$ = $2; }
+    | LXOP_ATT_LEFT attribute_list ',' LXOP_ATT_RIGHT
+        { parseContext->setHeaderLocation(@1); $$ = $2; }
+    ;
+attribute_list
+    : attribute_spec { VLX_NOT_BUILT(@$, "attribute appending"); }
+    | attribute_list ',' attribute_spec { VLX_NOT_BUILT(@$, "attribute appending"); }
+    | attribute_list ';' attribute_spec { VLX_NOT_BUILT(@$, "attribute appending"); }
+    ;
+attribute_spec
+    : attribute_hdr { VLX_NOT_BUILT(@$, "the attribute record"); }
+    | attribute_hdr '=' expr { VLX_NOT_BUILT(@$, "the attribute record"); }
+    ;
+attribute_hdr
+    : LXT_ID
+    | LXKW_REAL LXT_ID { $$ = $2; }
+    | LXKW_INTEGER LXT_ID { $$ = $2; }
+    | LXKW_INTEGER LXT_ID '[' LXN_UNSIGNED_INT ':' LXN_UNSIGNED_INT ']' { $$ = $2; }
+    ;
+nonstd_attribute
+    : LXOP_ATT_LEFT attribute_list ';' LXOP_ATT_RIGHT { $$ = $2; }
+    ;
+net_declaration
+    : net_type opt_drive_strength opt_delay3 dig_assign_list ';'
+        { VLX_NOT_BUILT(@$, "the net declaration item"); }
+    | net_type opt_drive_strength LXKW_SIGNED opt_delay3 dig_assign_list ';'
+        { VLX_NOT_BUILT(@$, "the net declaration item"); }
+    | net_type opt_drive_strength array_range opt_delay3 dig_assign_list ';'
+        { VLX_NOT_BUILT(@$, "the net declaration item"); }
+    | net_type opt_drive_strength LXKW_SIGNED array_range opt_delay3 dig_assign_list ';'
+        { VLX_NOT_BUILT(@$, "the net declaration item"); }
+    | net_type opt_drive_strength vect_scal array_range opt_delay3 dig_assign_list ';'
+        { VLX_NOT_BUILT(@$, "the net declaration item"); }
+    | net_type opt_drive_strength vect_scal LXKW_SIGNED array_range opt_delay3 dig_assign_list ';'
+        { VLX_NOT_BUILT(@$, "the net declaration item"); }
+    | net_type nonstd_attribute dig_assign_list ';'
+        { VLX_NOT_BUILT(@$, "the net declaration item"); }
+    | LXKW_GROUND comma_sep_list ';' { VLX_NOT_BUILT(@$, "the net declaration item"); }
+    ;
+vect_scal
+    : LXKW_VECTORED
+    | LXKW_SCALARED
+    ;
+dig_assign_list
+    : LXT_ID { VLX_NOT_BUILT(@$, "the net declaration entries"); }
+    | LXT_ID array_range_list { VLX_NOT_BUILT(@$, "the net declaration entries"); }
+    | dig_assign_list ',' LXT_ID { VLX_NOT_BUILT(@$, "the net declaration entries"); }
+    | dig_assign_list ',' LXT_ID array_range_list
+        { VLX_NOT_BUILT(@$, "the net declaration entries"); }
+    ;
+net_type
+    : LXKW_WIRE opt_logic { $$ = PortTypeWire; }
+    ;
+opt_logic
+    : %empty
+    | LXKW_LOGIC
+    ;
+opt_drive_strength
+    : %empty
+    ;
+opt_delay3
+    : %empty
+    ;
+opt_sign
+    : %empty
+    ;
+opt_range
+    : array_range
+    | %empty { $$ = nullptr; }
+    ;
+opt_trailing_id
+    : %empty
+    | ':' LXT_ID
+        { if (parseContext->keywordSet() != Keywords1800_2005)
+              warnAtLocation(1, parseContext, @1,
+                             "The ': id' feature after an end... is only supported in SystemVerilog."); }
+    ;
+timeunits_decl
+    : time_unit time_lit ';'
+    | time_unit time_lit '/' time_lit ';'
+    | time_prec time_lit ';'
+    | time_unit time_lit ';' time_prec time_lit ';'
+    | time_prec time_lit ';' time_unit time_lit ';'
+    ;
+time_unit
+    : LXKW_TIMEUNIT
+    ;
+time_prec
+    : LXKW_TIMEPRECISION
+    ;
+time_lit
+    : LXN_UNSIGNED_INT LXT_ID
+    | LXN_REALNUM LXT_ID
+    ;
+opt_timeunits_decl
+    : %empty
+    | timeunits_decl
+    ;
+
+%%
+
+namespace VLX {
+
+void Parser::error(const location_type& /*location*/, const std::string& message)
+{
+    std::string text = readableSyntaxMessage(message);
+    parseContext->reportError(text.c_str(), true);
+}
+
+} // namespace VLX

@@ -1,0 +1,18 @@
+// Header port nodes and their release as trees.
+#include "parser/PortNode.h"
+
+#include "parser/ExprOwnership.h"
+
+PortNode::~PortNode()
+{
+    VLX::deleteExpr(index);
+    delete inner;
+    deletePortList(members);
+}
+
+void deletePortList(PortList* list)
+{
+    if (list == nullptr) return;
+    for (PortNode* node : *list) delete node;
+    delete list;
+}

@@ -1,0 +1,133 @@
+// The generated parser is the complete grammar: its table sizes and markers, and token codes
+// equal to the scanner's codes of TokenList.def.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "parser/Grammar.hpp"
+#include "parser/Tokens.h"
+
+namespace {
+
+// The generated parser source followed by its header (which holds the class constants).
+std::string generatedParserText()
+{
+    std::string source = VLXC_GRAMMAR_SOURCE;
+    std::string header = source.substr(0, source.rfind('.')) + ".hpp";
+    std::stringstream text;
+    for (const std::string& name : {source, header}) {
+        std::ifstream in(name);
+        text << in.rdbuf() << "\n";
+    }
+    return text.str();
+}
+
+// The first entries of a generated table.
+std::vector<long> tableEntries(const std::string& text, const std::string& name, size_t count)
+{
+    std::vector<long> entries;
+    size_t start = text.find(name + "[] =");
+    if (start == std::string::npos) return entries;
+    std::string body = text.substr(text.find('{', start) + 1, 200);
+    std::regex number("-?[0-9]+");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), number);
+         it != std::sregex_iterator() && entries.size() < count; ++it)
+        entries.push_back(std::stol(it->str()));
+    return entries;
+}
+
+// The integer that the generated source assigns to a named constant ("name = value").
+long constantValue(const std::string& text, const std::string& name)
+{
+    std::smatch match;
+    std::regex pattern("\\b" + name + "\\s*=\\s*(-?[0-9]+)");
+    if (!std::regex_search(text, match, pattern)) return 0x7fffffff;
+    return std::stol(match[1].str());
+}
+
+// The number of entries of a generated table ("name[] = { ... };").
+size_t tableSize(const std::string& text, const std::string& name)
+{
+    size_t start = text.find(name + "[] =");
+    if (start == std::string::npos) return 0;
+    size_t open = text.find('{', start);
+    size_t close = text.find("};", open);
+    std::string body = text.substr(open + 1, close - open - 1);
+    if (name.find("yytname_") != std::string::npos) {
+        // Entries are quoted names; count the separating commas outside quotes.
+        size_t count = 0;
+        bool quoted = false;
+        for (size_t i = 0; i < body.size(); ++i) {
+            if (body[i] == '\\') {
+                ++i;
+                continue;
+            }
+            if (body[i] == '"') quoted = !quoted;
+            if (!quoted && body[i] == ',') ++count;
+        }
+        return count; // the list ends with a terminating null entry
+    }
+    size_t count = 0;
+    std::regex number("-?[0-9]+");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), number); it != std::sregex_iterator(); ++it)
+        ++count;
+    return count;
+}
+
+} // namespace
+
+TEST(GrammarTablesTest, FiguresOfTheCompleteGrammar)
+{
+    std::string text = generatedParserText();
+    ASSERT_FALSE(text.empty()) << "generated parser not found at " << VLXC_GRAMMAR_SOURCE;
+    EXPECT_EQ(constantValue(text, "YYNTOKENS"), 408);
+    EXPECT_EQ(constantValue(text, "yynnts_"), 217);
+    EXPECT_EQ(constantValue(text, "yyfinal_"), 8);
+    EXPECT_EQ(constantValue(text, "yylast_"), 7715);
+    EXPECT_EQ(constantValue(text, "yypact_ninf_"), -1394);
+    EXPECT_EQ(constantValue(text, "yytable_ninf_"), -895);
+    // Rules are numbered from 1 (entry 0 is unused); rule 1 is $accept: top_level, end of file.
+    EXPECT_EQ(tableSize(text, "Parser::yyr1_"), 946u + 1u);
+    EXPECT_EQ(tableSize(text, "Parser::yyr2_"), 946u + 1u);
+    EXPECT_EQ(tableEntries(text, "Parser::yyr1_", 3), (std::vector<long>{0, 408, 409}));
+    EXPECT_EQ(tableEntries(text, "Parser::yyr2_", 2), (std::vector<long>{0, 2}));
+    EXPECT_EQ(tableSize(text, "Parser::yytable_"), 7716u);
+    EXPECT_EQ(tableSize(text, "Parser::yycheck_"), 7716u);
+    EXPECT_EQ(tableSize(text, "Parser::yytname_"), 408u + 217u);
+    // The generator of this build counts one state fewer than the older one: 1743 for 1744.
+    size_t states = tableSize(text, "Parser::yypact_");
+    EXPECT_TRUE(states == 1743u || states == 1744u) << states;
+    EXPECT_EQ(tableSize(text, "Parser::yydefact_"), states);
+}
+
+TEST(GrammarTablesTest, TokenCodesAreTheScannerCodes)
+{
+#define VLX_TOKEN(name)                                                                            \
+    EXPECT_EQ(static_cast<int>(VLX::Parser::token::name), static_cast<int>(VLX::name)) << #name;
+#include "parser/TokenList.def"
+#undef VLX_TOKEN
+    EXPECT_EQ(static_cast<int>(VLX::Parser::token::LXKW_ABOVE), 258);
+    EXPECT_EQ(static_cast<int>(VLX::Parser::token::LXT_ID), 629);
+    EXPECT_EQ(static_cast<int>(VLX::Parser::token::LXKW_INF_ERROR), 635);
+}
+
+TEST(GrammarTablesTest, SymbolNamesFollowTheTokenList)
+{
+    using Kind = VLX::Parser::symbol_kind_type;
+    EXPECT_EQ(VLX::Parser::symbol_name(static_cast<Kind>(0)), "end of file");
+    EXPECT_EQ(VLX::Parser::symbol_name(static_cast<Kind>(1)), "error");
+    for (int code = VLX::TOKEN_FIRST_NAMED; code <= VLX::TOKEN_LAST_NAMED; ++code)
+        EXPECT_EQ(VLX::Parser::symbol_name(static_cast<Kind>(code - 255)), VLX::tokenName(code)) << code;
+    const char characters[] = "#(),;.{}[]=:'@<>?|^&+-*/%!~";
+    for (int i = 0; i < 27; ++i) {
+        // The generator writes the apostrophe token escaped.
+        std::string name = characters[i] == '\'' ? "'\\''" : VLX::tokenName(characters[i]);
+        EXPECT_EQ(VLX::Parser::symbol_name(static_cast<Kind>(381 + i)), name) << i;
+    }
+    EXPECT_EQ(VLX::Parser::symbol_name(static_cast<Kind>(408)), "$accept");
+    EXPECT_EQ(VLX::Parser::symbol_name(static_cast<Kind>(409)), "top_level");
+}
