@@ -33,6 +33,7 @@
 #include "ast/expr/StringConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/UnaryOperation.h"
+#include "ast/expr/ValueRange.h"
 #include "ast/expr/WrapperExpr.h"
 #include "ast/expr/ddxOp.h"
 #include "driver/CompilationUnit.h"
