@@ -20,7 +20,7 @@ NoiseSourceSet ProxyExpr::noiseSources() const {
 }
 
 VarDepState* ProxyExpr::dataFlowState() const {
-    return resolved("dataFlowState").dataFlowState();
+    return target_ ? target_->dataFlowState() : GenericExpr::dataFlowState();
 }
 
 void ProxyExpr::collectWrittenVariables(ExprCollection& written) {
