@@ -95,7 +95,9 @@ TEST(AccessExpressions, Table) {
         // The indices moved into the nodes; the records stay with the caller.
         if (error.empty()) {
             EXPECT_EQ(first->index, nullptr);
-            if (second) EXPECT_EQ(second->index, nullptr);
+            if (second) {
+                EXPECT_EQ(second->index, nullptr);
+            }
         }
         EXPECT_EQ(made, result.find("by parameter") != std::string::npos ? 1 : 0);
     }

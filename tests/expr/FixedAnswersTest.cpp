@@ -227,6 +227,11 @@ TEST(InterfaceDefaults, OperationsNotYetBuilt) {
     EXPECT_EQ(noise->power()->dependencyFlags(), 8u);
     EXPECT_EQ(noise->exponent()->dependencyFlags(), 8u);
     EXPECT_EQ(noise->name()->dependencyFlags(), 0u);
+    // A temporary declares its value.
+    std::vector<std::string> lines;
+    ConstSymbol temporary(session.context(), "_t3", at(1), nullptr);
+    temporary.declareTemporaries(lines);
+    EXPECT_EQ(lines, std::vector<std::string>{"double _t3 = 0.0;"});
 }
 
 }  // namespace

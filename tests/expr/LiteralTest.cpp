@@ -143,6 +143,21 @@ TEST(BasedLiterals, LiteralNodes) {
     }
 }
 
+// A size far beyond any real literal keeps the words bounded; the width is still the size.
+TEST(BasedLiterals, HugeSizes) {
+    ExprSession session;
+    std::unique_ptr<LogicBits> bits(parseBasedLiteral(session.context(), "'sbx", at(1)));
+    bits->resize(session.context(), 2147483647, at(1));
+    EXPECT_EQ(bits->width, 2147483647);
+    EXPECT_EQ(bits->valueWords.size(), 2048u);
+    EXPECT_EQ(bits->unknownWords.size(), 2048u);
+    EXPECT_EQ(bits->unknownWords.back(), 0xFFFFFFFFu);
+    std::unique_ptr<LogicBits> one(parseBasedLiteral(session.context(), "'b1", at(1)));
+    one->resize(session.context(), 100000, at(1));
+    EXPECT_EQ(one->integerValue(), 1);
+    EXPECT_EQ(one->valueWords.back(), 0u);
+}
+
 TEST(ScaledLiterals, ProductTextAndValue) {
     ExprSession session;
     struct ScaledCase {

@@ -52,8 +52,8 @@ void BinaryOperation::checkStatementContext(StatementRep* statement) {
     right_->checkStatementContext(statement);
 }
 
-bool BinaryOperation::isBiasIndependentGiven(const BiasVariableMap& variables) const {
-    return left_->isBiasIndependentGiven(variables) && right_->isBiasIndependentGiven(variables);
+bool BinaryOperation::isBiasIndependentGiven(const FlowContext& flow) const {
+    return left_->isBiasIndependentGiven(flow) && right_->isBiasIndependentGiven(flow);
 }
 
 void BinaryOperation::collectWrittenVariables(ExprCollection& written) {

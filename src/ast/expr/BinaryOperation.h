@@ -25,7 +25,7 @@ public:
     void applyPostOrder(ExprAction& action) override;
     void registerDependencies() override;
     void checkStatementContext(StatementRep* statement) override;
-    bool isBiasIndependentGiven(const BiasVariableMap& variables) const override;
+    bool isBiasIndependentGiven(const FlowContext& flow) const override;
     void collectWrittenVariables(ExprCollection& written) override;
 
 protected:

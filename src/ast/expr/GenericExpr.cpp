@@ -51,7 +51,7 @@ void GenericExpr::checkStatementContext(StatementRep*) { notYetBuilt("checkState
 bool GenericExpr::isBiasDependent() const { notYetBuilt("isBiasDependent"); }
 GenericExpr* GenericExpr::clone(const SubstitutionMap&) const { notYetBuilt("clone"); }
 std::string GenericExpr::toCText() const { notYetBuilt("toCText"); }
-CodeValue* GenericExpr::generateCode(std::string&) { notYetBuilt("generateCode"); }
+CodeValue* GenericExpr::generateCode(std::string&, unsigned) { notYetBuilt("generateCode"); }
 std::string GenericExpr::toStructureText() const { notYetBuilt("toStructureText"); }
 std::string GenericExpr::toSourceText() const { notYetBuilt("toSourceText"); }
 void GenericExpr::collectMatching(ExprCollection&, const ExprPredicate&) {
@@ -61,7 +61,7 @@ GenericExpr* GenericExpr::derivative(const GenericExpr*) const { notYetBuilt("de
 void GenericExpr::collectWrittenVariables(ExprCollection&) {
     notYetBuilt("collectWrittenVariables");
 }
-StackValuePtr GenericExpr::toStackValue() { notYetBuilt("toStackValue"); }
+StackValuePtr GenericExpr::toStackValue(DdxContext&) { notYetBuilt("toStackValue"); }
 void GenericExpr::typeCheck() { notYetBuilt("typeCheck"); }
 
 bool GenericExpr::isStaticWithOomr() const {
@@ -78,7 +78,7 @@ int GenericExpr::checkEvalOptSupport(std::string& reason) const {
     return EvalOptNotSupported;
 }
 
-bool GenericExpr::isBiasIndependentGiven(const BiasVariableMap& /*variables*/) const {
+bool GenericExpr::isBiasIndependentGiven(const FlowContext& /*flow*/) const {
     return !isBiasDependent();
 }
 
@@ -96,6 +96,12 @@ VarDepState* GenericExpr::dataFlowState() const {
     if (!scope()) return nullptr;
     // seam: statements carry their data-flow state once the data-flow passes exist.
     notYetBuilt("dataFlowState");
+}
+
+void GenericExpr::declareTemporaries(std::vector<std::string>& lines) const {
+    lines.push_back("double " + toCText() + " = 0.0;");
+    // seam: the derivative chains an expression carries come from the data-flow pass; until
+    // it exists there are none to declare.
 }
 
 std::string GenericExpr::className() const {

@@ -10,9 +10,12 @@
 
 #include "driver/VerilogaItem.h"
 
+class FlowContext;
+
 namespace VLX {
 
 class CodeValue;
+class DdxContext;
 class ExprAction;
 class ExprVisitor;
 class GenericExpr;
@@ -22,7 +25,6 @@ class StatementRep;
 class TempNameRegistry;
 class TopItem;
 class VarDepState;
-struct InitialStaticCheck;
 
 // The value type of an expression; a wider numeric type absorbs a narrower one.
 enum ValueType : int { ValueBoolean = 0, ValueInteger = 1, ValueReal = 2, ValueString = 3 };
@@ -39,8 +41,6 @@ using ExprList = std::vector<GenericExpr*>;
 using NoiseSourceSet = std::vector<NoiseContrib*>;
 // Unknown name to its dependency level (0 linear, 1 nonlinear).
 using DependencyLevelMap = std::map<std::string, int>;
-// Variable name to whether it is known to be bias independent.
-using BiasVariableMap = std::map<std::string, bool>;
 // Nodes gathered by a walk, in the order met.
 using ExprCollection = std::vector<GenericExpr*>;
 using ExprPredicate = std::function<bool(const GenericExpr&)>;
@@ -88,11 +88,12 @@ public:
     virtual DependencyLevelMap dependencyLevels() const { return {}; }
     virtual NoiseSourceSet noiseSources() const { return {}; }
     virtual bool isBiasDependent() const;
-    virtual bool isBiasIndependentGiven(const BiasVariableMap& variables) const;
+    virtual bool isBiasIndependentGiven(const FlowContext& flow) const;
     // A deep copy (owned by the caller) with the mapped names replaced.
     virtual GenericExpr* clone(const SubstitutionMap& map) const;
     virtual std::string toCText() const;
-    virtual CodeValue* generateCode(std::string& code);
+    // C statements into the pre-code from the temporary number on; the value belongs to the caller.
+    virtual CodeValue* generateCode(std::string& preCode, unsigned nextTemporary);
     virtual std::string toCTextWithOperatorCode(std::string& code);
     virtual std::string toStructureText() const;
     virtual std::string toSourceText() const;
@@ -100,7 +101,7 @@ public:
     virtual const char* acStimName() const { return nullptr; }
     virtual void propagateFlagsToArguments(StatementRep* /*statement*/) {}
     virtual void collectMatching(ExprCollection& found, const ExprPredicate& predicate);
-    virtual void checkInitialStaticBlock(InitialStaticCheck& /*check*/) {}
+    virtual void checkInitialStaticBlock(FlowContext& /*flow*/) {}
     // The derivative by the given unknown, owned by the caller; null means zero.
     virtual GenericExpr* derivative(const GenericExpr* by) const;
     virtual SourceLocation sourceLocation() const { return location(); }
@@ -108,12 +109,16 @@ public:
     virtual StatementRep* scope() const { return scope_; }
     virtual VarDepState* dataFlowState() const;
     virtual void collectWrittenVariables(ExprCollection& written);
-    virtual StackValuePtr toStackValue();
+    virtual StackValuePtr toStackValue(DdxContext& context);
     virtual void typeCheck();
     virtual unsigned dependencyFlags() const { return dependencyFlags_; }
     virtual unsigned dependencyFlags2() const { return dependencyFlags2_; }
     virtual void setDependencyFlags(unsigned mask) { dependencyFlags_ = mask; }
     virtual void setDependencyFlags2(unsigned mask) { dependencyFlags2_ = mask; }
+
+    // Appends the C declarations of the expression as a temporary: its value and, for every
+    // derivative chain it carries, the derivative by the chain's unknowns.
+    void declareTemporaries(std::vector<std::string>& lines) const;
 
     // The class name as messages give it, for instance "VLX::AddExpr".
     std::string className() const;

@@ -1,6 +1,7 @@
 // Based literals: reading the digits into value and unknown words, and fitting to a size.
 #include "ast/expr/LogicBits.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <memory>
@@ -29,6 +30,10 @@ int digitValue(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+// The words of a literal grow to its size up to this many bits; a larger size keeps the words
+// it has (the bits above them read as the extension of the top bit).
+constexpr size_t kMaxGrownWords = 65536 / 32;
 
 uint32_t lowBits(int count) {
     return count >= 32 ? 0xFFFFFFFFu : ((1u << count) - 1u);
@@ -138,7 +143,8 @@ void LogicBits::resize(ParseContext* context, int size, const SourceLocation& lo
         if (hasUnknown) truncate(unknownWords);
     } else if (size > width && width > 0) {
         // The words grow to the size, so that the extension reaches every bit below it.
-        size_t needed = (static_cast<size_t>(size) + 31) / 32;
+        size_t needed = std::min((static_cast<size_t>(size) + 31) / 32,
+                                 std::max(valueWords.size(), kMaxGrownWords));
         if (valueWords.size() < needed) valueWords.resize(needed, 0);
         if (unknownWords.size() < valueWords.size()) unknownWords.resize(valueWords.size(), 0);
         size_t top = static_cast<size_t>(width - 1) / 32;
