@@ -29,7 +29,7 @@ NoiseSourceSet NoiseContrib::noiseSources() const {
 // seam: noise-source kinds, flag texts, name suffixes and set-up code come with the module's
 // noise registration.
 void NoiseContrib::emitNoiseSetup(std::string&) { notYetBuilt("emitNoiseSetup"); }
-int NoiseContrib::noiseSourceKind() const { notYetBuilt("noiseSourceKind"); }
+std::string NoiseContrib::noiseSourceKind() const { notYetBuilt("noiseSourceKind"); }
 std::string NoiseContrib::noiseFlagText() const { notYetBuilt("noiseFlagText"); }
 std::string NoiseContrib::noiseNameSuffix() const { notYetBuilt("noiseNameSuffix"); }
 void NoiseContrib::propagateNoiseFlagsToArguments(StatementRep*) {}

@@ -27,7 +27,7 @@ public:
     NoiseSourceSet noiseSources() const override;
 
     virtual void emitNoiseSetup(std::string& code);
-    virtual int noiseSourceKind() const;
+    virtual std::string noiseSourceKind() const;
     virtual std::string noiseFlagText() const;
     virtual std::string noiseNameSuffix() const;
     // ORs the bit 8 into the first usage mask of the source's power arguments.
