@@ -66,7 +66,7 @@ TEST(Clone, Rules) {
         {"ac_stim", [](Build& b) { return new AC_Stim(b.context(), list({b.str("\"ac\""), b.id("m"), b.integer(0)}), at(1), nullptr); },
          [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"m", b.real("2.0")}}; }, "ac_stim(\"ac\",2.0,0,null,null)"},
         {"white noise", [](Build& b) { return new WhiteNoise(b.context(), b.id("p"), nullptr, at(1), nullptr); }, none, "white_noise(p,\"__white__\")"},
-        {"flicker noise", [](Build& b) { return new FlickerNoise(b.context(), b.id("p"), b.id("e"), static_cast<StringConst*>(b.str("\"f\"")), at(1), nullptr); },
+        {"flicker noise", [](Build& b) { return new FlickerNoise(b.context(), b.id("p"), b.id("e"), b.str("\"f\""), at(1), nullptr); },
          [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"e", b.integer(1)}}; }, "flicker_noise(p,1,\"f\")"},
         {"noise table literal", [](Build& b) { auto* t = new NoiseTableArgument; t->arrayLiteral = new ConcatExpr(b.context(), list({b.integer(1), b.id("v")}), at(1), nullptr); return new NoiseTable(b.context(), t, nullptr, at(1), 1, nullptr); },
          [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"v", b.integer(2)}}; }, "noise_table_log({1,2},\"__table__\")"},

@@ -150,7 +150,7 @@ TEST(NoiseSources, DefaultNames) {
     Build b(ctx);
     std::unique_ptr<GenericExpr> flicker(new FlickerNoise(ctx, b.id("p"), b.real("1.0"), nullptr, at(2), nullptr));
     EXPECT_EQ(describe(flicker.get()), "flicker_noise(p,1.0,\"__flicker__\")");
-    std::unique_ptr<GenericExpr> white(new WhiteNoise(ctx, b.id("p"), static_cast<StringConst*>(b.str("\"th\"")), at(2), nullptr));
+    std::unique_ptr<GenericExpr> white(new WhiteNoise(ctx, b.id("p"), b.str("\"th\""), at(2), nullptr));
     EXPECT_EQ(describe(white.get()), "white_noise(p,\"th\")");
     auto* table = new NoiseTableArgument;
     table->arrayName = b.intern("vals");
@@ -161,6 +161,10 @@ TEST(NoiseSources, DefaultNames) {
     EXPECT_EQ(describe(byFile.get()), "noise_table(\"n.tbl\",\"__table_file__\")");
     EXPECT_EQ(byFile->noiseFlagText(), "0");
     EXPECT_EQ(byFile->name()->location().beginLine, 2);
+    // The name is the argument as written, whatever expression it is.
+    std::unique_ptr<GenericExpr> named(new WhiteNoise(ctx, b.id("p"), b.id("n"), at(2), nullptr));
+    std::unique_ptr<GenericExpr> namedCopy(cloneExpr(named.get()));
+    EXPECT_EQ(describe(namedCopy.get()), "white_noise(p,n)");
 }
 
 TEST(ValueRanges, SingleValueDeletedOnce) {

@@ -16,7 +16,7 @@ void orUsageBits(GenericExpr* expression, unsigned bits) {
 
 }  // namespace
 
-NoiseContrib::NoiseContrib(ParseContext* context, StringConst* name, const char* defaultName,
+NoiseContrib::NoiseContrib(ParseContext* context, GenericExpr* name, const char* defaultName,
                            const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), name_(name) {
     if (!name_) name_.reset(new StringConst(context, defaultName, location, owner));
@@ -34,12 +34,12 @@ std::string NoiseContrib::noiseFlagText() const { notYetBuilt("noiseFlagText"); 
 std::string NoiseContrib::noiseNameSuffix() const { notYetBuilt("noiseNameSuffix"); }
 void NoiseContrib::propagateNoiseFlagsToArguments(StatementRep*) {}
 
-StringConst* NoiseContrib::cloneName(const SubstitutionMap& map) const {
-    return static_cast<StringConst*>(cloneExprWith(name_.get(), map));
+GenericExpr* NoiseContrib::cloneName(const SubstitutionMap& map) const {
+    return cloneExprWith(name_.get(), map);
 }
 
 FlickerNoise::FlickerNoise(ParseContext* context, GenericExpr* power, GenericExpr* exponent,
-                           StringConst* name, const SourceLocation& location, TopItem* owner)
+                           GenericExpr* name, const SourceLocation& location, TopItem* owner)
     : NoiseContrib(context, name, "\"__flicker__\"", location, owner),
       power_(power),
       exponent_(exponent) {}
@@ -49,7 +49,7 @@ FlickerNoise::~FlickerNoise() = default;
 GenericExpr* FlickerNoise::clone(const SubstitutionMap& map) const {
     std::unique_ptr<GenericExpr> power(cloneExprWith(power_.get(), map));
     std::unique_ptr<GenericExpr> exponent(cloneExprWith(exponent_.get(), map));
-    std::unique_ptr<StringConst> name(cloneName(map));
+    std::unique_ptr<GenericExpr> name(cloneName(map));
     return new FlickerNoise(context(), power.release(), exponent.release(), name.release(),
                             location(), parent());
 }
@@ -59,7 +59,7 @@ void FlickerNoise::propagateNoiseFlagsToArguments(StatementRep*) {
     orUsageBits(exponent_.get(), 8u);
 }
 
-WhiteNoise::WhiteNoise(ParseContext* context, GenericExpr* power, StringConst* name,
+WhiteNoise::WhiteNoise(ParseContext* context, GenericExpr* power, GenericExpr* name,
                        const SourceLocation& location, TopItem* owner)
     : NoiseContrib(context, name, "\"__white__\"", location, owner), power_(power) {}
 
@@ -67,7 +67,7 @@ WhiteNoise::~WhiteNoise() = default;
 
 GenericExpr* WhiteNoise::clone(const SubstitutionMap& map) const {
     std::unique_ptr<GenericExpr> power(cloneExprWith(power_.get(), map));
-    std::unique_ptr<StringConst> name(cloneName(map));
+    std::unique_ptr<GenericExpr> name(cloneName(map));
     return new WhiteNoise(context(), power.release(), name.release(), location(), parent());
 }
 
@@ -75,14 +75,14 @@ void WhiteNoise::propagateNoiseFlagsToArguments(StatementRep*) { orUsageBits(pow
 
 NoiseTableArgument::~NoiseTableArgument() { delete arrayLiteral; }
 
-NoiseTable::NoiseTable(ParseContext* context, NoiseTableArgument* table, StringConst* name,
+NoiseTable::NoiseTable(ParseContext* context, NoiseTableArgument* table, GenericExpr* name,
                        const SourceLocation& location, int logarithmic, TopItem* owner)
     : NoiseContrib(context, name, "\"__table__\"", location, owner),
       table_(table),
       arrayLiteral_(table ? table->arrayLiteral : nullptr),
       logarithmic_(logarithmic) {}
 
-NoiseTable::NoiseTable(ParseContext* context, const char* fileName, StringConst* name,
+NoiseTable::NoiseTable(ParseContext* context, const char* fileName, GenericExpr* name,
                        const SourceLocation& location, int logarithmic, TopItem* owner)
     : NoiseContrib(context, name, "\"__table_file__\"", location, owner),
       fileName_(fileName),
@@ -91,7 +91,7 @@ NoiseTable::NoiseTable(ParseContext* context, const char* fileName, StringConst*
 NoiseTable::~NoiseTable() = default;
 
 GenericExpr* NoiseTable::clone(const SubstitutionMap& map) const {
-    std::unique_ptr<StringConst> name(cloneName(map));
+    std::unique_ptr<GenericExpr> name(cloneName(map));
     if (!table_) {
         return new NoiseTable(context(), fileName_, name.release(), location(), logarithmic_,
                               parent());

@@ -1,5 +1,6 @@
 // Noise sources: flicker_noise, white_noise and noise_table(_log), each with an optional name
-// (a string constant; a default name when none is written).
+// (the name argument as written, normally a string constant; a default name when none is
+// written).
 #pragma once
 
 #include <memory>
@@ -10,11 +11,10 @@
 namespace VLX {
 
 class ConcatExpr;
-class StringConst;
 
 class NoiseContrib : public GenericValue {
 public:
-    StringConst* name() const { return name_.get(); }
+    GenericExpr* name() const { return name_.get(); }
     int sourceIndex() const { return sourceIndex_; }
 
     bool isNumericLiteral() const override { return false; }
@@ -35,19 +35,19 @@ public:
 
 protected:
     // Takes the name over; without one, a string constant with the default text is made.
-    NoiseContrib(ParseContext* context, StringConst* name, const char* defaultName,
+    NoiseContrib(ParseContext* context, GenericExpr* name, const char* defaultName,
                  const SourceLocation& location, TopItem* owner);
-    StringConst* cloneName(const SubstitutionMap& map) const;
+    GenericExpr* cloneName(const SubstitutionMap& map) const;
 
 private:
     int sourceIndex_ = -1;
-    std::unique_ptr<StringConst> name_;
+    std::unique_ptr<GenericExpr> name_;
 };
 
 class FlickerNoise : public NoiseContrib {
 public:
     FlickerNoise(ParseContext* context, GenericExpr* power, GenericExpr* exponent,
-                 StringConst* name, const SourceLocation& location, TopItem* owner);
+                 GenericExpr* name, const SourceLocation& location, TopItem* owner);
     ~FlickerNoise() override;
 
     GenericExpr* power() const { return power_.get(); }
@@ -64,7 +64,7 @@ private:
 
 class WhiteNoise : public NoiseContrib {
 public:
-    WhiteNoise(ParseContext* context, GenericExpr* power, StringConst* name,
+    WhiteNoise(ParseContext* context, GenericExpr* power, GenericExpr* name,
                const SourceLocation& location, TopItem* owner);
     ~WhiteNoise() override;
 
@@ -93,10 +93,10 @@ struct NoiseTableArgument {
 class NoiseTable : public NoiseContrib {
 public:
     // Table form: takes the argument over.
-    NoiseTable(ParseContext* context, NoiseTableArgument* table, StringConst* name,
+    NoiseTable(ParseContext* context, NoiseTableArgument* table, GenericExpr* name,
                const SourceLocation& location, int logarithmic, TopItem* owner);
     // File form: the interned file-name text.
-    NoiseTable(ParseContext* context, const char* fileName, StringConst* name,
+    NoiseTable(ParseContext* context, const char* fileName, GenericExpr* name,
                const SourceLocation& location, int logarithmic, TopItem* owner);
     ~NoiseTable() override;
 
