@@ -8,6 +8,8 @@
 #include <ostream>
 #include <system_error>
 
+#include "ast/expr/AccessExpr.h"
+#include "ast/expr/SmoothingMap.h"
 #include "config/AmsConfig.h"
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
@@ -265,6 +267,7 @@ void ParseContext::clearNameTables()
 {
     m_analogFunctions.clear();
     m_digitalFunctions.clear();
+    if (m_smoothing) m_smoothing->clear();
 }
 
 void ParseContext::releaseScanner()
@@ -680,4 +683,45 @@ void ParseContext::reportWarning(const char* message)
 void recordLineDirective(int physicalLine, const std::string& fileName, int declaredLine)
 {
     lineDirectives()[physicalLine] = {fileName, declaredLine};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Expression building: access expressions and comparisons (the builders live in src/ast/expr)
+// ---------------------------------------------------------------------------------------------
+
+VLX::GenericExpr* ParseContext::makeAccess(const char* accessName, VLX::NetRef* first,
+                                           VLX::NetRef* second, VLX::TopItem* owner,
+                                           const SourceLocation& location)
+{
+    return VLX::makeAccessExpr(this, accessName, first, second, owner,
+                               [this] { return newNameList(); }, location);
+}
+
+VLX::GenericExpr* ParseContext::makeComparison(VLX::GenericExpr* left, const char* operatorText,
+                                               VLX::GenericExpr* right,
+                                               const SourceLocation& location)
+{
+    const CompilerSettings& settings = session().options().settings();
+    VLX::SmoothingOptions options;
+    options.smartSmooth = settings.smartSmooth();
+    options.smooth = settings.smooth();
+    return VLX::makeComparisonExpr(this, options, smoothing(), left, operatorText, right, location);
+}
+
+VLX::GenericExpr* ParseContext::findSmoothedExpr(const VLX::GenericExpr* expression) const
+{
+    return m_smoothing ? m_smoothing->find(expression) : nullptr;
+}
+
+VLX::SmoothingMap& ParseContext::smoothing()
+{
+    if (!m_smoothing) m_smoothing = std::make_unique<VLX::SmoothingMap>();
+    return *m_smoothing;
+}
+
+std::vector<const char*>* ParseContext::newNameList()
+{
+    // seam: the allocation registry takes these lists over once it exists.
+    m_nameLists.push_back(std::make_unique<std::vector<const char*>>());
+    return m_nameLists.back().get();
 }

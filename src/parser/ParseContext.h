@@ -27,6 +27,10 @@ class Scanner;
 class Parser;
 class ModuleRep;
 union SemanticValue;
+class GenericExpr;
+class SmoothingMap;
+class TopItem;
+struct NetRef;
 } // namespace VLX
 
 // Bits of the keyword set in force for a file; exactly one is active at a time.
@@ -155,6 +159,16 @@ public:
     std::string moduleScope() const;
     const std::string& startDirectory() const;
 
+    // --- Expression building (access expressions and comparisons, src/ast/expr) -------------
+    VLX::GenericExpr* makeAccess(const char* accessName, VLX::NetRef* first, VLX::NetRef* second,
+                                 VLX::TopItem* owner, const SourceLocation& location);
+    VLX::GenericExpr* makeComparison(VLX::GenericExpr* left, const char* operatorText,
+                                     VLX::GenericExpr* right, const SourceLocation& location);
+    VLX::GenericExpr* findSmoothedExpr(const VLX::GenericExpr* expression) const;
+    VLX::SmoothingMap& smoothing();
+    // seam: a new empty name list; the allocation registry will own these.
+    std::vector<const char*>* newNameList();
+
     // --- Message locations and reporters ----------------------------------------------------
     SourceLocation currentTokenLocation() const;
     const char* sourceLineText(int line) const;
@@ -197,6 +211,9 @@ private:
     // Interned token texts when no design is current: every call gives a fresh copy whose
     // address is its identity.
     std::vector<std::unique_ptr<char[]>> m_internedTexts;
+    // Expression building: smoothed replacement -> the comparison it stands for; name lists.
+    std::unique_ptr<VLX::SmoothingMap> m_smoothing;
+    std::vector<std::unique_ptr<std::vector<const char*>>> m_nameLists;
 };
 
 // Records a line marker: later messages about the physical line show the declared file and line.

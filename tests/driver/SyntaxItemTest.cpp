@@ -1,7 +1,7 @@
 // The syntax-tree roots: kind answers and the lookups of the enclosing top-level item.
 #include <gtest/gtest.h>
 
-#include "ast/expr/GenericExpr.h"
+#include "ast/expr/IntegerConst.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/StatementRep.h"
 #include "module/ModuleRep.h"
@@ -17,10 +17,10 @@ TEST(SyntaxItems, EnclosingLookups) {
     AnalogFunctionSpec function(nullptr, "f", &module, at);
     AnalogFunctionSpec inner(nullptr, "g", &function, at);
     ParamsetRep paramset(nullptr, "p", nullptr, at);
-    GenericExpr inFunction(nullptr, &function, at);
-    GenericExpr inInner(nullptr, &inner, at);
-    GenericExpr inParamset(nullptr, &paramset, at);
-    GenericExpr orphan(nullptr, nullptr, at);
+    IntegerConst inFunction(nullptr, 0, at, &function);
+    IntegerConst inInner(nullptr, 0, at, &inner);
+    IntegerConst inParamset(nullptr, 0, at, &paramset);
+    IntegerConst orphan(nullptr, 0, at, nullptr);
     StatementRep inModule(nullptr, &module, at);
 
     EXPECT_EQ(enclosingModule(&inFunction), &module);
@@ -41,7 +41,7 @@ TEST(SyntaxItems, KindSlots) {
     ModuleRep module(nullptr, "m", nullptr, at);
     AnalogFunctionSpec function(nullptr, "f", &module, at);
     ParamsetRep paramset(nullptr, "p", nullptr, at);
-    GenericExpr expr(nullptr, &module, at);
+    IntegerConst expr(nullptr, 0, at, &module);
     StatementRep stmt(nullptr, &module, at);
     const VerilogaItem* items[] = {&module, &function, &paramset, &expr, &stmt};
     const char* expected[] = {"10000", "01000", "00100", "00010", "00001"};

@@ -1,21 +1,150 @@
-// The expression node interface. Only the root operations that the driver relies on are here
-// so far: the kind test and constant folding of numeric literals.
+// The expression node interface: the fields every node has, the value-type codes, ownership
+// helpers and the virtual operations every expression class answers, in their fixed order.
 #pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "driver/VerilogaItem.h"
 
+class FlowContext;
+
 namespace VLX {
 
+class CodeValue;
+class DdxContext;
+class ExprAction;
+class ExprVisitor;
+class GenericExpr;
+class NoiseContrib;
+class StackValue;
+class StatementRep;
+class TempNameRegistry;
+class TopItem;
+class VarDepState;
+
+// The value type of an expression; a wider numeric type absorbs a narrower one.
+enum ValueType : int { ValueBoolean = 0, ValueInteger = 1, ValueReal = 2, ValueString = 3 };
+
+// Whether an expression can be evaluated in the evaluation block.
+enum EvalOptSupport : int { EvalOptNotSupported = 1, EvalOptSupported = 2 };
+
+// Name (compared byte-wise) to the expression that replaces it in a copy. The caller owns the
+// map and its expressions; a copy never takes a mapped expression, it copies it again.
+using SubstitutionMap = std::map<std::string, const GenericExpr*>;
+// An ordered list of expressions; an entry may be null where an argument was omitted.
+using ExprList = std::vector<GenericExpr*>;
+// Noise-source nodes in the order the walk meets them, each once.
+using NoiseSourceSet = std::vector<NoiseContrib*>;
+// Unknown name to its dependency level (0 linear, 1 nonlinear).
+using DependencyLevelMap = std::map<std::string, int>;
+// Nodes gathered by a walk, in the order met.
+using ExprCollection = std::vector<GenericExpr*>;
+using ExprPredicate = std::function<bool(const GenericExpr&)>;
+using StackValuePtr = std::shared_ptr<StackValue>;
+
+// The operations that every concrete class supplies for itself answer, in this base, with the
+// internal error that names the operation and the class, until the rules of that operation
+// are built for the class.
 class GenericExpr : public VerilogaItem {
+protected:
+    GenericExpr(ParseContext* context, TopItem* owner, const SourceLocation& location)
+        : VerilogaItem(context, owner, location) {}
+
 public:
-    using VerilogaItem::VerilogaItem;
+    GenericExpr(const GenericExpr&) = delete;
+    GenericExpr& operator=(const GenericExpr&) = delete;
     ~GenericExpr() override = default;
 
+    // location, isModule, isAnalogFunction, isParamset and getMangledSymbolName come from the
+    // item base in the same order.
     bool isExpression() const override { return true; }
-    // True when the expression is made only of numeric literals.
-    virtual bool isNumericLiteral() const { return false; }
-    // The folded value of an expression made only of numeric literals.
-    virtual double evaluateConstant() const { return 0.0; }
+    bool isStatement() const override { return false; }
+
+    virtual ValueType valueType() const;
+    // True when the tree is made of numeric literals only, so that it may be folded.
+    virtual bool isNumericLiteral() const;
+    virtual double evaluateConstant() const;
+    virtual bool isStatic() const;
+    virtual bool isGenvarExpression() const;
+    virtual bool isInvariant() const;
+    virtual int infinitySign() const { return 0; }
+    virtual bool isZeroAtZeroBias() const;
+    virtual bool isZero() const;
+    // isStatic asked while parameter out-of-module references count as static.
+    virtual bool isStaticWithOomr() const;
+    virtual bool accept(ExprVisitor& visitor);
+    virtual int checkEvalOptSupport(std::string& reason) const;
+    virtual void applyPostOrder(ExprAction& action);
+    virtual void registerDependencies() {}
+    virtual void bindInParamset(StatementRep* scope, TopItem* owner);
+    virtual void bindInAnalogFunction(StatementRep* scope, TopItem* owner);
+    virtual void bindInModule(StatementRep* scope, TopItem* owner);
+    virtual bool alwaysTrue() const { return true; }
+    virtual void checkStatementContext(StatementRep* statement);
+    virtual DependencyLevelMap dependencyLevels() const { return {}; }
+    virtual NoiseSourceSet noiseSources() const { return {}; }
+    virtual bool isBiasDependent() const;
+    virtual bool isBiasIndependentGiven(const FlowContext& flow) const;
+    // A deep copy (owned by the caller) with the mapped names replaced.
+    virtual GenericExpr* clone(const SubstitutionMap& map) const;
+    virtual std::string toCText() const;
+    // C statements into the pre-code from the temporary number on; the value belongs to the caller.
+    virtual CodeValue* generateCode(std::string& preCode, unsigned nextTemporary);
+    virtual std::string toCTextWithOperatorCode(std::string& code);
+    virtual std::string toStructureText() const;
+    virtual std::string toSourceText() const;
+    virtual std::string displayName() const { return std::string(); }
+    virtual const char* acStimName() const { return nullptr; }
+    virtual void propagateFlagsToArguments(StatementRep* /*statement*/) {}
+    virtual void collectMatching(ExprCollection& found, const ExprPredicate& predicate);
+    virtual void checkInitialStaticBlock(FlowContext& /*flow*/) {}
+    // The derivative by the given unknown, owned by the caller; null means zero.
+    virtual GenericExpr* derivative(const GenericExpr* by) const;
+    virtual SourceLocation sourceLocation() const { return location(); }
+    virtual TempNameRegistry* temporaries() const;
+    virtual StatementRep* scope() const { return scope_; }
+    virtual VarDepState* dataFlowState() const;
+    virtual void collectWrittenVariables(ExprCollection& written);
+    virtual StackValuePtr toStackValue(DdxContext& context);
+    virtual void typeCheck();
+    virtual unsigned dependencyFlags() const { return dependencyFlags_; }
+    virtual unsigned dependencyFlags2() const { return dependencyFlags2_; }
+    virtual void setDependencyFlags(unsigned mask) { dependencyFlags_ = mask; }
+    virtual void setDependencyFlags2(unsigned mask) { dependencyFlags2_ = mask; }
+
+    // Appends the C declarations of the expression as a temporary: its value and, for every
+    // derivative chain it carries, the derivative by the chain's unknowns.
+    void declareTemporaries(std::vector<std::string>& lines) const;
+
+    // The class name as messages give it, for instance "VLX::AddExpr".
+    std::string className() const;
+
+protected:
+    void setScope(StatementRep* scope) { scope_ = scope; }
+    // Raises "Internal error: <operation> of <class> is not yet built." at the node.
+    [[noreturn]] void notYetBuilt(const char* operation) const;
+
+private:
+    StatementRep* scope_ = nullptr;
+    unsigned dependencyFlags_ = 0;
+    unsigned dependencyFlags2_ = 0;
 };
+
+// True while identifier nodes count parameter out-of-module references as static.
+bool oomrCountsAsStatic();
+
+// Copies of possibly null expressions and lists.
+GenericExpr* cloneExpr(const GenericExpr* expression);
+GenericExpr* cloneExprWith(const GenericExpr* expression, const SubstitutionMap& map);
+ExprList* cloneExprList(const ExprList* list, const SubstitutionMap& map);
+// Deletes every entry and the list itself, and clears the holder.
+void deleteExprList(ExprList*& list);
+
+// Adds the sources of `from` to `into`, keeping the order and each node once.
+void mergeNoiseSources(NoiseSourceSet& into, const NoiseSourceSet& from);
 
 }  // namespace VLX

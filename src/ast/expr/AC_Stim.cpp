@@ -1,0 +1,77 @@
+// Small-signal stimuli: reading the argument list, usage masks of the arguments, and copy.
+#include "ast/expr/AC_Stim.h"
+
+#include "ast/expr/StringConst.h"
+#include "driver/CompilerError.h"
+
+namespace VLX {
+
+namespace {
+
+// Deletes the list and the entries from `next` on, which no node took over.
+void releaseRest(ExprList* list, size_t next) {
+    for (size_t i = next; i < list->size(); ++i) delete (*list)[i];
+    delete list;
+}
+
+}  // namespace
+
+AC_Stim::AC_Stim(ParseContext* context, const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location) {}
+
+AC_Stim::AC_Stim(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+                 TopItem* owner)
+    : GenericValue(context, owner, location) {
+    if (!arguments) return;
+    // ac_stim() arrives as one omitted argument: an empty stimulus.
+    if (arguments->size() == 1 && !arguments->front()) {
+        delete arguments;
+        return;
+    }
+    int taken = 0;
+    for (size_t i = 0; i < arguments->size(); ++i) {
+        GenericExpr* argument = (*arguments)[i];
+        if (auto* name = dynamic_cast<StringConst*>(argument)) {
+            if (taken > 0) {
+                SourceLocation at = name->location();
+                std::string text = name->text() ? name->text() : "";
+                releaseRest(arguments, i);
+                raiseCompileError(at, "Analysis argument %s to ac_stim must precede mag/phase "
+                                      "expressions.",
+                                  text.c_str());
+            }
+            analysisNames_.emplace_back(name->text() ? name->text() : "");
+            delete name;
+            continue;
+        }
+        if (taken == 4) {
+            SourceLocation at = argument ? argument->location() : location;
+            releaseRest(arguments, i);
+            raiseCompileError(at,
+                              "Extra argument to ac_stim (mag and phase have already been "
+                              "specified).");
+        }
+        expressions_[taken++].reset(argument);
+    }
+    delete arguments;
+}
+
+void AC_Stim::propagateFlagsToArguments(StatementRep*) {
+    // seam: the statement side also carries the bits on to the definitions of the variables
+    // read; until it exists only the arguments' own masks widen.
+    for (auto& expression : expressions_)
+        if (expression) expression->setDependencyFlags(expression->dependencyFlags() | 16u);
+}
+
+GenericExpr* AC_Stim::clone(const SubstitutionMap& map) const {
+    // seam: the parse context's ac_stim flag, which construction also sets, is not kept yet.
+    std::unique_ptr<AC_Stim> copy(new AC_Stim(context(), location(), parent()));
+    copy->analysisNames_ = analysisNames_;
+    for (int slot = 0; slot < 4; ++slot)
+        copy->expressions_[slot].reset(cloneExprWith(expressions_[slot].get(), map));
+    copy->stimulusIndex_ = stimulusIndex_;
+    copy->stimulusName_ = stimulusName_;
+    return copy.release();
+}
+
+}  // namespace VLX

@@ -1,0 +1,45 @@
+// The small-signal stimulus ac_stim(["analysis", ...] mag, phase, ...): analysis names first,
+// then up to four expressions.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ast/expr/GenericValue.h"
+
+namespace VLX {
+
+class AC_Stim : public GenericValue {
+public:
+    // Consumes the argument list: its expressions move into the node or are deleted.
+    AC_Stim(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+            TopItem* owner);
+
+    const std::vector<std::string>& analysisNames() const { return analysisNames_; }
+    GenericExpr* magnitude() const { return expressions_[0].get(); }
+    GenericExpr* phase() const { return expressions_[1].get(); }
+    GenericExpr* expression(int slot) const { return expressions_[slot].get(); }
+    int stimulusIndex() const { return stimulusIndex_; }
+
+    bool isNumericLiteral() const override { return false; }
+    double evaluateConstant() const override { return 0.0; }
+    bool isStatic() const override { return false; }
+    bool isGenvarExpression() const override { return false; }
+    bool isInvariant() const override { return false; }
+    bool isZeroAtZeroBias() const override { return false; }
+    bool isZero() const override { return false; }
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    const char* acStimName() const override { return stimulusName_; }
+    void propagateFlagsToArguments(StatementRep* statement) override;
+
+private:
+    AC_Stim(ParseContext* context, const SourceLocation& location, TopItem* owner);
+
+    std::vector<std::string> analysisNames_;
+    std::unique_ptr<GenericExpr> expressions_[4];  // magnitude, phase, third, fourth
+    int stimulusIndex_ = -1;
+    const char* stimulusName_ = nullptr;  // set when the module registers the stimulus
+};
+
+}  // namespace VLX

@@ -1,0 +1,49 @@
+// A branch access inside the module: V(a), V(a, b), I(br), with optional node indices.
+#pragma once
+
+#include <memory>
+
+#include "ast/expr/GenericValue.h"
+
+namespace VLX {
+
+class Branch;
+
+class BranchValue : public GenericValue {
+public:
+    // Names are interned; the indices are taken over (each may be null).
+    BranchValue(ParseContext* context, const char* accessName, const char* firstName,
+                GenericExpr* firstIndex, const char* secondName, GenericExpr* secondIndex,
+                const SourceLocation& location, TopItem* owner);
+
+    const char* accessName() const { return accessName_; }
+    const char* firstName() const { return firstName_; }
+    GenericExpr* firstIndex() const { return firstIndex_.get(); }
+    const char* secondName() const { return secondName_; }
+    GenericExpr* secondIndex() const { return secondIndex_.get(); }
+    bool isReversed() const { return reversed_; }
+    // The branch record of a bound access; null before binding.
+    Branch* branch() const { return branch_; }
+    int accessKind() const;
+
+    bool isNumericLiteral() const override { return false; }
+    double evaluateConstant() const override { return 0.0; }
+    bool isStatic() const override { return false; }
+    bool isGenvarExpression() const override { return false; }
+    bool isInvariant() const override { return false; }
+    bool isZeroAtZeroBias() const override { return true; }
+    bool isZero() const override { return false; }
+    int checkEvalOptSupport(std::string& reason) const override;
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+
+private:
+    const char* accessName_;
+    const char* firstName_;
+    std::unique_ptr<GenericExpr> firstIndex_;
+    const char* secondName_;
+    std::unique_ptr<GenericExpr> secondIndex_;
+    bool reversed_ = false;
+    Branch* branch_ = nullptr;
+};
+
+}  // namespace VLX

@@ -1,0 +1,46 @@
+// A concatenation {a, b, ...} or a replication {n{...}}; the node owns its elements, the count
+// and the replicated concatenation.
+#pragma once
+
+#include <memory>
+
+#include "ast/expr/GenericValue.h"
+
+namespace VLX {
+
+class ConcatExpr : public GenericValue {
+public:
+    // Concatenation: takes the element list over.
+    ConcatExpr(ParseContext* context, ExprList* elements, const SourceLocation& location,
+               TopItem* owner);
+    // Replication: the count list must hold exactly one expression; the list container is
+    // freed, its expression becomes the count.
+    ConcatExpr(ParseContext* context, ExprList* countList, ConcatExpr* replicated,
+               const SourceLocation& location, TopItem* owner);
+    ~ConcatExpr() override;
+
+    const ExprList* elements() const { return elements_; }
+    GenericExpr* count() const { return count_.get(); }
+    ConcatExpr* replicated() const { return replicated_.get(); }
+
+    ValueType valueType() const override;
+    bool isNumericLiteral() const override { return false; }
+    bool isGenvarExpression() const override { return false; }
+    bool isInvariant() const override { return false; }
+    bool isZeroAtZeroBias() const override { return false; }
+    bool isZero() const override { return false; }
+    int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+
+private:
+    ConcatExpr(ParseContext* context, GenericExpr* count, ConcatExpr* replicated,
+               const SourceLocation& location, TopItem* owner);
+
+    ExprList* elements_ = nullptr;
+    std::unique_ptr<GenericExpr> count_;
+    std::unique_ptr<ConcatExpr> replicated_;
+    ValueType valueType_ = ValueInteger;  // set by binding
+    bool bound_ = false;
+};
+
+}  // namespace VLX

@@ -1,0 +1,55 @@
+// Port connections: what may be connected, and copy.
+#include "ast/expr/ConnTerm.h"
+
+#include "ast/expr/ConcatExpr.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "driver/CompilerError.h"
+#include "driver/Session.h"
+#include "parser/ParseContext.h"
+
+namespace VLX {
+
+ConnTerm::ConnTerm(ParseContext* context, GenericExpr* expression, const SourceLocation& location,
+                   const SourceLocation& secondLocation, TopItem* owner)
+    : GenericValue(context, owner, location),
+      secondLocation_(secondLocation),
+      expression_(expression) {
+    if (auto* identifier = dynamic_cast<SymbolicIdentifier*>(expression)) {
+        if (identifier->namePath())
+            netPath_ = identifier->namePath();
+        else
+            netName_ = identifier->name();
+        indices_ = identifier->indexList();
+        return;
+    }
+    // An empty ordered connection leaves the port unconnected, in every mode.
+    if (!expression) return;
+    bool ams = context && context->session().isAmsMode();
+    if (!ams) raiseCompileError(location, "Expressions cannot be used in port connections.");
+    if (auto* concat = dynamic_cast<ConcatExpr*>(expression)) {
+        expression_.release();
+        concat_.reset(concat);
+    }
+}
+
+ConnTerm::~ConnTerm() = default;
+
+ValueType ConnTerm::valueType() const {
+    return expression_ ? expression_->valueType() : ValueInteger;
+}
+
+bool ConnTerm::isNumericLiteral() const {
+    return expression_ ? expression_->isNumericLiteral() : true;
+}
+
+bool ConnTerm::isStatic() const { return expression_ ? expression_->isStatic() : true; }
+
+GenericExpr* ConnTerm::clone(const SubstitutionMap& map) const {
+    std::unique_ptr<GenericExpr> copy(
+        cloneExprWith(concat_ ? static_cast<const GenericExpr*>(concat_.get()) : expression_.get(),
+                      map));
+    GenericExpr* connected = copy.release();
+    return new ConnTerm(context(), connected, location(), secondLocation_, parent());
+}
+
+}  // namespace VLX

@@ -1,0 +1,49 @@
+// One connection of an instance port: a net name (with indices) or, in AMS mode, any
+// expression or concatenation; an empty ordered connection leaves the port unconnected.
+#pragma once
+
+#include <memory>
+
+#include "ast/expr/GenericValue.h"
+#include "ast/expr/NetRef.h"
+#include "ast/expr/SelectList.h"
+
+namespace VLX {
+
+class ConcatExpr;
+
+class ConnTerm : public GenericValue {
+public:
+    // Takes the expression over (may be null).
+    ConnTerm(ParseContext* context, GenericExpr* expression, const SourceLocation& location,
+             const SourceLocation& secondLocation, TopItem* owner = nullptr);
+    ~ConnTerm() override;
+
+    const char* netName() const { return netName_; }
+    NameList* netPath() const { return netPath_; }
+    const SelectList* indexList() const { return indices_; }
+    GenericExpr* expression() const { return expression_.get(); }
+    ConcatExpr* concatenation() const { return concat_.get(); }
+    const SourceLocation& secondLocation() const { return secondLocation_; }
+
+    ValueType valueType() const override;
+    bool isNumericLiteral() const override;
+    bool isStatic() const override;
+    bool isGenvarExpression() const override { return false; }
+    bool isInvariant() const override { return true; }
+    bool isZeroAtZeroBias() const override { return false; }
+    bool isZero() const override { return false; }
+    int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+
+private:
+    const char* netName_ = nullptr;
+    NameList* netPath_ = nullptr;
+    const SelectList* indices_ = nullptr;  // the connected identifier's
+    SourceLocation secondLocation_;
+    std::unique_ptr<GenericExpr> expression_;
+    void* elaboration_[2] = {nullptr, nullptr};  // used by instance elaboration
+    std::unique_ptr<ConcatExpr> concat_;
+};
+
+}  // namespace VLX

@@ -1,0 +1,24 @@
+// Out-of-module net accesses: construction and copy (the whole access may be replaced by a
+// map entry).
+#include "ast/expr/ExternNetValue.h"
+
+namespace VLX {
+
+ExternNetValue::ExternNetValue(ParseContext* context, const char* accessName, NameList* path,
+                               GenericExpr* index, const SourceLocation& location,
+                               TopItem* owner, bool parameterNamed)
+    : GenericValue(context, owner, location),
+      accessName_(accessName),
+      path_(path),
+      parameterNamed_(parameterNamed),
+      index_(index) {}
+
+GenericExpr* ExternNetValue::clone(const SubstitutionMap& map) const {
+    auto replacement = map.find(" ExternNetValue");
+    if (replacement != map.end()) return cloneExpr(replacement->second);
+    std::unique_ptr<GenericExpr> index(cloneExprWith(index_.get(), map));
+    return new ExternNetValue(context(), accessName_, path_, index.release(), location(),
+                              parent(), parameterNamed_);
+}
+
+}  // namespace VLX

@@ -1,0 +1,22 @@
+// Integer constants: fixed answers, copy and C text.
+#include "ast/expr/IntegerConst.h"
+
+namespace VLX {
+
+IntegerConst::IntegerConst(ParseContext* context, int value, const SourceLocation& location,
+                           TopItem* owner)
+    : GenericValue(context, owner, location), value_(value) {}
+
+// seam: value types come with the type rules.
+ValueType IntegerConst::valueType() const { notYetBuilt("valueType"); }
+
+GenericExpr* IntegerConst::clone(const SubstitutionMap&) const {
+    return new IntegerConst(context(), value_, location(), parent());
+}
+
+std::string IntegerConst::toCText() const {
+    std::string text = std::to_string(value_);
+    return value_ < 0 ? "(" + text + ")" : text;
+}
+
+}  // namespace VLX

@@ -1,0 +1,28 @@
+// Based-literal nodes: fitting at construction and copy through the unsized form.
+#include "ast/expr/LogicValue.h"
+
+namespace VLX {
+
+LogicValue::LogicValue(ParseContext* context, int width, LogicBits* bits,
+                       const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location), sized_(true), bits_(bits) {
+    if (!bits_) bits_ = std::make_unique<LogicBits>();
+    bits_->resize(context, width, location);
+}
+
+LogicValue::LogicValue(ParseContext* context, LogicBits* bits, const SourceLocation& location,
+                       TopItem* owner)
+    : GenericValue(context, owner, location), sized_(false), bits_(bits) {
+    if (!bits_) bits_ = std::make_unique<LogicBits>();
+    bits_->resize(context, 32, location);
+}
+
+// seam: value types come with the type rules.
+ValueType LogicValue::valueType() const { notYetBuilt("valueType"); }
+
+GenericExpr* LogicValue::clone(const SubstitutionMap&) const {
+    // The unsized form fits the copied record to 32 bits, as at construction.
+    return new LogicValue(context(), new LogicBits(*bits_), location(), parent());
+}
+
+}  // namespace VLX

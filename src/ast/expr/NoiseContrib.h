@@ -1,0 +1,120 @@
+// Noise sources: flicker_noise, white_noise and noise_table(_log), each with an optional name
+// (the name argument as written, normally a string constant; a default name when none is
+// written).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ast/expr/GenericValue.h"
+
+namespace VLX {
+
+class ConcatExpr;
+
+class NoiseContrib : public GenericValue {
+public:
+    GenericExpr* name() const { return name_.get(); }
+    int sourceIndex() const { return sourceIndex_; }
+
+    bool isNumericLiteral() const override { return false; }
+    double evaluateConstant() const override { return 0.0; }
+    bool isStatic() const override { return false; }
+    bool isGenvarExpression() const override { return false; }
+    bool isInvariant() const override { return false; }
+    bool isZeroAtZeroBias() const override { return false; }
+    bool isZero() const override { return false; }
+    NoiseSourceSet noiseSources() const override;
+
+    virtual void emitNoiseSetup(std::string& code);
+    virtual std::string noiseSourceKind() const;
+    virtual std::string noiseFlagText() const;
+    virtual std::string noiseNameSuffix() const;
+    // ORs the bit 8 into the first usage mask of the source's power arguments.
+    virtual void propagateNoiseFlagsToArguments(StatementRep* statement);
+
+protected:
+    // Takes the name over; without one, a string constant with the default text is made.
+    NoiseContrib(ParseContext* context, GenericExpr* name, const char* defaultName,
+                 const SourceLocation& location, TopItem* owner);
+    GenericExpr* cloneName(const SubstitutionMap& map) const;
+
+private:
+    int sourceIndex_ = -1;
+    std::unique_ptr<GenericExpr> name_;
+};
+
+class FlickerNoise : public NoiseContrib {
+public:
+    FlickerNoise(ParseContext* context, GenericExpr* power, GenericExpr* exponent,
+                 GenericExpr* name, const SourceLocation& location, TopItem* owner);
+    ~FlickerNoise() override;
+
+    GenericExpr* power() const { return power_.get(); }
+    GenericExpr* exponent() const { return exponent_.get(); }
+
+    int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    void propagateNoiseFlagsToArguments(StatementRep* statement) override;
+
+private:
+    std::unique_ptr<GenericExpr> power_;
+    std::unique_ptr<GenericExpr> exponent_;
+};
+
+class WhiteNoise : public NoiseContrib {
+public:
+    WhiteNoise(ParseContext* context, GenericExpr* power, GenericExpr* name,
+               const SourceLocation& location, TopItem* owner);
+    ~WhiteNoise() override;
+
+    GenericExpr* power() const { return power_.get(); }
+
+    int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    void propagateNoiseFlagsToArguments(StatementRep* statement) override;
+
+private:
+    std::unique_ptr<GenericExpr> power_;
+};
+
+// The table argument of noise_table as the grammar hands it: an array literal (owned) or the
+// name of an array.
+struct NoiseTableArgument {
+    NoiseTableArgument() = default;
+    NoiseTableArgument(const NoiseTableArgument&) = delete;
+    NoiseTableArgument& operator=(const NoiseTableArgument&) = delete;
+    ~NoiseTableArgument();
+
+    ConcatExpr* arrayLiteral = nullptr;  // owned
+    const char* arrayName = nullptr;     // interned
+};
+
+class NoiseTable : public NoiseContrib {
+public:
+    // Table form: takes the argument over.
+    NoiseTable(ParseContext* context, NoiseTableArgument* table, GenericExpr* name,
+               const SourceLocation& location, int logarithmic, TopItem* owner);
+    // File form: the interned file-name text.
+    NoiseTable(ParseContext* context, const char* fileName, GenericExpr* name,
+               const SourceLocation& location, int logarithmic, TopItem* owner);
+    ~NoiseTable() override;
+
+    const NoiseTableArgument* table() const { return table_.get(); }
+    ConcatExpr* arrayLiteral() const { return arrayLiteral_; }
+    const char* fileName() const { return fileName_; }
+    int logarithmic() const { return logarithmic_; }
+
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string noiseFlagText() const override { return logarithmic_ == 1 ? "1" : "0"; }
+    void propagateNoiseFlagsToArguments(StatementRep*) override {}
+
+private:
+    std::unique_ptr<NoiseTableArgument> table_;
+    ConcatExpr* arrayLiteral_ = nullptr;  // the table argument's
+    const char* fileName_ = nullptr;
+    std::string text_;
+    int logarithmic_;
+};
+
+}  // namespace VLX

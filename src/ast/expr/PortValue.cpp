@@ -1,0 +1,29 @@
+// Port accesses: construction from the port's net record, and copy.
+#include "ast/expr/PortValue.h"
+
+namespace VLX {
+
+PortValue::PortValue(ParseContext* context, const char* accessName, NetRef& port,
+                     const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location),
+      accessName_(accessName),
+      portName_(port.name),
+      index_(port.index),
+      path_(port.path) {
+    port.index = nullptr;
+}
+
+PortValue::PortValue(ParseContext* context, const char* accessName, const char* portName,
+                     GenericExpr* index, const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location),
+      accessName_(accessName),
+      portName_(portName),
+      index_(index) {}
+
+GenericExpr* PortValue::clone(const SubstitutionMap& map) const {
+    std::unique_ptr<GenericExpr> index(cloneExprWith(index_.get(), map));
+    return new PortValue(context(), accessName_, portName_, index.release(), location(),
+                         parent());
+}
+
+}  // namespace VLX

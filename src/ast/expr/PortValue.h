@@ -1,0 +1,50 @@
+// A port access: the flow through a port of the module, written I(<p>) or, in the deprecated
+// form, with the same node twice (I(p, p)).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ast/expr/GenericValue.h"
+#include "ast/expr/NetRef.h"
+
+namespace VLX {
+
+class PortValue : public GenericValue {
+public:
+    // Takes the port's index over from the record (the record stays with the caller).
+    PortValue(ParseContext* context, const char* accessName, NetRef& port,
+              const SourceLocation& location, TopItem* owner);
+
+    const char* accessName() const { return accessName_; }
+    const char* portName() const { return portName_; }
+    GenericExpr* index() const { return index_.get(); }
+    NameList* namePath() const { return path_; }
+    bool isDeprecatedForm() const { return deprecated_; }
+    void setDeprecatedForm() { deprecated_ = true; }
+
+    bool isNumericLiteral() const override { return false; }
+    double evaluateConstant() const override { return 0.0; }
+    bool isStatic() const override { return false; }
+    bool isGenvarExpression() const override { return false; }
+    bool isInvariant() const override { return false; }
+    bool isZeroAtZeroBias() const override { return true; }
+    bool isZero() const override { return false; }
+    int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+
+private:
+    PortValue(ParseContext* context, const char* accessName, const char* portName,
+              GenericExpr* index, const SourceLocation& location, TopItem* owner);
+
+    const char* accessName_;
+    const char* portName_;
+    void* portBranch_ = nullptr;  // set by binding
+    std::unique_ptr<GenericExpr> index_;
+    NameList* path_ = nullptr;
+    std::string elementName_;  // set by binding
+    std::string branchName_;   // "_pb_" and the element name, set by binding
+    bool deprecated_ = false;
+};
+
+}  // namespace VLX

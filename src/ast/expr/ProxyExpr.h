@@ -1,0 +1,61 @@
+// Nodes that stand for a target built later: ProxyExpr holds the target, and
+// AccessOrUserFuncCall is a name applied to arguments that binding resolves into a net access
+// or a call of an analog function.
+#pragma once
+
+#include <memory>
+
+#include "ast/expr/GenericExpr.h"
+
+namespace VLX {
+
+class ProxyExpr : public GenericExpr {
+public:
+    GenericExpr* target() const { return target_.get(); }
+
+    int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
+    void registerDependencies() override;
+    void checkStatementContext(StatementRep* statement) override;
+    NoiseSourceSet noiseSources() const override;
+    VarDepState* dataFlowState() const override;
+    void collectWrittenVariables(ExprCollection& written) override;
+    void typeCheck() override;
+
+protected:
+    using GenericExpr::GenericExpr;
+    // The resolved target; raises while there is none.
+    GenericExpr& resolved(const char* operation) const;
+    void setTarget(GenericExpr* target) { target_.reset(target); }
+
+private:
+    std::unique_ptr<GenericExpr> target_;
+};
+
+class AccessOrUserFuncCall : public ProxyExpr {
+public:
+    // Takes the argument list over (the resolution hands it to the node it builds).
+    AccessOrUserFuncCall(ParseContext* context, const char* name, ExprList* arguments,
+                         const SourceLocation& location, TopItem* owner);
+    ~AccessOrUserFuncCall() override;
+
+    const char* name() const { return name_; }
+    const ExprList* arguments() const { return arguments_; }
+
+    ValueType valueType() const override { return resolved("valueType").valueType(); }
+    bool isNumericLiteral() const override { return false; }
+    bool isGenvarExpression() const override {
+        return resolved("isGenvarExpression").isGenvarExpression();
+    }
+    bool isInvariant() const override { return resolved("isInvariant").isInvariant(); }
+    bool isZeroAtZeroBias() const override {
+        return resolved("isZeroAtZeroBias").isZeroAtZeroBias();
+    }
+    bool isZero() const override { return false; }
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+
+private:
+    const char* name_;
+    ExprList* arguments_;
+};
+
+}  // namespace VLX

@@ -1,0 +1,50 @@
+// Real constants: the value of a literal text, fixed answers and copy.
+#include "ast/expr/RealConst.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace VLX {
+
+namespace {
+
+// Reads one number at *p; false when none is there.
+bool readNumber(const char*& p, double& value) {
+    char* end = nullptr;
+    value = std::strtod(p, &end);
+    if (end == p) return false;
+    p = end;
+    return true;
+}
+
+bool skip(const char*& p, const char* expected) {
+    size_t n = std::strlen(expected);
+    if (std::strncmp(p, expected, n) != 0) return false;
+    p += n;
+    return true;
+}
+
+}  // namespace
+
+double RealConst::valueOfText(const char* text) {
+    if (!text) return 0.0;
+    const char* p = text;
+    double a = 0.0, b = 0.0;
+    if (skip(p, "((") && readNumber(p, a) && skip(p, ")*(") && readNumber(p, b) && skip(p, "))"))
+        return a * b;
+    p = text;
+    double plain = 0.0;
+    // A text of neither form never comes from the scanner; it has the value 0.
+    return readNumber(p, plain) ? plain : 0.0;
+}
+
+RealConst::RealConst(ParseContext* context, const char* text, const SourceLocation& location,
+                     TopItem* owner)
+    : GenericValue(context, owner, location), text_(text), value_(valueOfText(text)) {}
+
+GenericExpr* RealConst::clone(const SubstitutionMap&) const {
+    // The copy of the infinite bound is a plain real constant with the same text.
+    return new RealConst(context(), text_, location(), parent());
+}
+
+}  // namespace VLX

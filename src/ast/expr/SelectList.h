@@ -1,0 +1,32 @@
+// The index list of an identifier: its index expressions (owned; the list may be absent) and
+// a flag word.
+#pragma once
+
+#include <memory>
+
+#include "ast/expr/GenericExpr.h"
+
+namespace VLX {
+
+class SelectList {
+public:
+    SelectList() = default;
+    SelectList(ExprList* indices, int flags) : indices_(indices), flags_(flags) {}
+    SelectList(const SelectList&) = delete;
+    SelectList& operator=(const SelectList&) = delete;
+    ~SelectList() { deleteExprList(indices_); }
+
+    const ExprList* indices() const { return indices_; }
+    size_t size() const { return indices_ ? indices_->size() : 0; }
+    int flags() const { return flags_; }
+
+    // Copies of an index list (null gives null), the indices copied with the map.
+    static SelectList* cloneWith(const SelectList* list, const SubstitutionMap& map);
+    static SelectList* clone(const SelectList* list);
+
+private:
+    ExprList* indices_ = nullptr;
+    int flags_ = 0;
+};
+
+}  // namespace VLX

@@ -1,0 +1,55 @@
+// A relational comparison built under smart smoothing: it keeps the plain comparison and,
+// unless both operands are numeric literals, the smoothed form
+// (VLX_KSMOOTH > 0) ? 0.5*(1.0 + tanh(VLX_KSMOOTH*d)) : plain comparison.
+#pragma once
+
+#include <memory>
+
+#include "ast/expr/GenericExpr.h"
+
+namespace VLX {
+
+class BooleanOperation;
+
+class SmoothBooleanOperation : public GenericExpr {
+public:
+    // Takes left and right over; the plain comparison and the smoothed form use copies.
+    SmoothBooleanOperation(ParseContext* context, GenericExpr* left, const char* operatorText,
+                           GenericExpr* right, const SourceLocation& location, TopItem* owner);
+    ~SmoothBooleanOperation() override;
+
+    GenericExpr* left() const { return left_.get(); }
+    GenericExpr* right() const { return right_.get(); }
+    const char* operatorText() const { return operator_; }
+    BooleanOperation* plainComparison() const { return plain_.get(); }
+    GenericExpr* smoothedForm() const { return smoothed_.get(); }
+    bool isPlain() const { return plainFlag_; }
+    void setPlain() { plainFlag_ = true; }
+
+    ValueType valueType() const override;
+    bool isNumericLiteral() const override {
+        return left_->isNumericLiteral() && right_->isNumericLiteral();
+    }
+    bool isZeroAtZeroBias() const override { return false; }
+    bool isZero() const override { return false; }
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+
+private:
+    bool plainFlag_ = false;
+    std::unique_ptr<GenericExpr> left_;
+    std::unique_ptr<GenericExpr> right_;
+    const char* operator_;
+    std::unique_ptr<BooleanOperation> plain_;
+    std::unique_ptr<GenericExpr> smoothed_;
+};
+
+// 0.5*(1.0+tanh(VLX_KSMOOTH*d)) over the difference d (owned by the result).
+GenericExpr* makeSmoothStep(ParseContext* context, GenericExpr* difference,
+                            const SourceLocation& location, TopItem* owner);
+// The difference a smoothed comparison steps over: left - right for ">" and ">=", right - left
+// otherwise; the operands are taken over.
+GenericExpr* makeComparisonDifference(ParseContext* context, const char* operatorText,
+                                      GenericExpr* left, GenericExpr* right,
+                                      const SourceLocation& location, TopItem* owner);
+
+}  // namespace VLX

@@ -1,0 +1,35 @@
+// One from or exclude entry of a parameter's value range: an interval with its brackets, or
+// a single value (held as both bounds).
+#pragma once
+
+#include "ast/expr/GenericExpr.h"
+
+namespace VLX {
+
+class ValueRange {
+public:
+    // Takes both bounds over; low and high may be the same expression.
+    ValueRange(char opening, GenericExpr* low, GenericExpr* high, char closing, bool isFrom)
+        : low_(low), high_(high), opening_(opening), closing_(closing), from_(isFrom) {}
+    ValueRange(const ValueRange&) = delete;
+    ValueRange& operator=(const ValueRange&) = delete;
+    ~ValueRange() {
+        if (high_ != low_) delete high_;
+        delete low_;
+    }
+
+    GenericExpr* low() const { return low_; }
+    GenericExpr* high() const { return high_; }
+    char opening() const { return opening_; }
+    char closing() const { return closing_; }
+    bool isFrom() const { return from_; }
+
+private:
+    GenericExpr* low_;
+    GenericExpr* high_;
+    char opening_;
+    char closing_;
+    bool from_;
+};
+
+}  // namespace VLX

@@ -1,0 +1,49 @@
+// A node that stands for the expression it wraps (and owns): it answers for it and is placed
+// where a distinct node is needed; its location is the wrapped expression's.
+#pragma once
+
+#include <memory>
+
+#include "ast/expr/GenericExpr.h"
+
+namespace VLX {
+
+class WrapperExpr : public GenericExpr {
+public:
+    WrapperExpr(ParseContext* context, TopItem* owner, GenericExpr* wrapped);
+
+    GenericExpr* wrapped() const { return wrapped_.get(); }
+
+    ValueType valueType() const override { return wrapped_->valueType(); }
+    bool isNumericLiteral() const override { return wrapped_->isNumericLiteral(); }
+    bool isStatic() const override { return wrapped_->isStatic(); }
+    bool isGenvarExpression() const override { return wrapped_->isGenvarExpression(); }
+    bool isInvariant() const override { return wrapped_->isInvariant(); }
+    bool isZeroAtZeroBias() const override { return wrapped_->isZeroAtZeroBias(); }
+    bool isZero() const override { return wrapped_->isZero(); }
+    int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
+    void applyPostOrder(ExprAction&) override {}
+    void registerDependencies() override {}
+    void bindInParamset(StatementRep*, TopItem*) override {}
+    void bindInAnalogFunction(StatementRep*, TopItem*) override {}
+    void bindInModule(StatementRep*, TopItem*) override {}
+    void checkStatementContext(StatementRep*) override {}
+    NoiseSourceSet noiseSources() const override { return wrapped_->noiseSources(); }
+    // A copy of the wrapped expression: a null copy would leave its consumer without operand.
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override { return wrapped_->toCText(); }
+    CodeValue* generateCode(std::string&, unsigned) override { return nullptr; }
+    std::string toStructureText() const override { return wrapped_->toStructureText(); }
+    std::string toSourceText() const override { return wrapped_->toSourceText(); }
+    void collectMatching(ExprCollection&, const ExprPredicate&) override {}
+    VarDepState* dataFlowState() const override { return wrapped_->dataFlowState(); }
+    void collectWrittenVariables(ExprCollection& written) override {
+        wrapped_->collectWrittenVariables(written);
+    }
+    void typeCheck() override { wrapped_->typeCheck(); }
+
+private:
+    std::unique_ptr<GenericExpr> wrapped_;
+};
+
+}  // namespace VLX
