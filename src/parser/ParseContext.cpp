@@ -718,10 +718,3 @@ VLX::SmoothingMap& ParseContext::smoothing()
     if (!m_smoothing) m_smoothing = std::make_unique<VLX::SmoothingMap>();
     return *m_smoothing;
 }
-
-std::vector<const char*>* ParseContext::newNameList()
-{
-    // seam: the allocation registry takes these lists over once it exists.
-    m_nameLists.push_back(std::make_unique<std::vector<const char*>>());
-    return m_nameLists.back().get();
-}

@@ -166,8 +166,6 @@ public:
                                      VLX::GenericExpr* right, const SourceLocation& location);
     VLX::GenericExpr* findSmoothedExpr(const VLX::GenericExpr* expression) const;
     VLX::SmoothingMap& smoothing();
-    // seam: a new empty name list; the allocation registry will own these.
-    std::vector<const char*>* newNameList();
 
     // --- Message locations and reporters ----------------------------------------------------
     SourceLocation currentTokenLocation() const;
@@ -211,9 +209,8 @@ private:
     // Interned token texts when no design is current: every call gives a fresh copy whose
     // address is its identity.
     std::vector<std::unique_ptr<char[]>> m_internedTexts;
-    // Expression building: smoothed replacement -> the comparison it stands for; name lists.
+    // Expression building: smoothed replacement -> the comparison it stands for.
     std::unique_ptr<VLX::SmoothingMap> m_smoothing;
-    std::vector<std::unique_ptr<std::vector<const char*>>> m_nameLists;
 };
 
 // Records a line marker: later messages about the physical line show the declared file and line.
