@@ -15,7 +15,8 @@ if ! command -v clang++ >/dev/null; then
   echo "scripts/fuzz.sh needs clang++ (scripts/install-deps.sh installs it)" >&2
   exit 1
 fi
-dir=build-fuzz
+# Absolute paths: the target changes its working directory while it runs.
+dir=$PWD/build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVLXC_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$dir" --target vlxc_fuzz_frontend
@@ -40,5 +41,5 @@ export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1
 "$dir/vlxc_fuzz_frontend" "$dir/corpus" "$seeds" \
   -max_total_time="$seconds" -max_len=8192 -timeout=2 -rss_limit_mb=2048 \
-  -dict=tests/fuzz/frontend.dict -close_fd_mask=1 -print_final_stats=1 \
+  -dict="$PWD/tests/fuzz/frontend.dict" -close_fd_mask=1 -print_final_stats=1 \
   -artifact_prefix="$dir/artifacts/"
