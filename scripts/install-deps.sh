@@ -8,7 +8,8 @@
 #   libraries    boost (filesystem, system, thread), sqlite3, crypto++, tinyxml
 #   tests        libgtest-dev; sqlite3 (the command-line shell the fixtures query work databases with)
 #   sanitizers   the address and undefined-behaviour runtimes come with gcc
-#   fuzzing      clang and libclang-rt-14-dev (libFuzzer)
+#   fuzzing      clang and libclang-rt-14-dev (libFuzzer); llvm (llvm-symbolizer, for readable
+#                traces in fuzz and sanitizer reports)
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
@@ -18,4 +19,4 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   g++ gcc cmake ninja-build pkg-config flex libfl-dev bison \
   libboost-dev libboost-filesystem-dev libboost-system-dev libboost-thread-dev \
   libsqlite3-dev sqlite3 libcrypto++-dev libtinyxml-dev libgtest-dev \
-  clang libclang-rt-14-dev >/dev/null
+  clang libclang-rt-14-dev llvm >/dev/null
