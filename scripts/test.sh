@@ -1,7 +1,26 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and runs the whole test suite.
+#   scripts/test.sh              the plain build (build/)
+#   scripts/test.sh --sanitize   the same suite built under AddressSanitizer and UBSan (build-san/)
+# The corpus tests read the model corpus beside the checkout (../shared/corpus, or
+# $VLXC_CORPUS_DIR); they are skipped when it is absent, unless VLXC_REQUIRE_CORPUS=1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+dir=build
+case "${1:-}" in
+  "") ;;
+  --sanitize)
+    dir=build-san
+    # A compile is one short process: memory errors and undefined behaviour count, leaks do not.
+    export ASAN_OPTIONS=detect_leaks=0
+    export UBSAN_OPTIONS=print_stacktrace=1
+    ;;
+  *) echo "usage: scripts/test.sh [--sanitize]" >&2; exit 2 ;;
+esac
 scripts/install-deps.sh
-scripts/build.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+scripts/build.sh ${1:+"$1"}
+corpus=${VLXC_CORPUS_DIR:-$(cd .. && pwd)/shared/corpus}
+if [ ! -d "$corpus" ] && [ "${VLXC_REQUIRE_CORPUS:-}" != 1 ]; then
+  echo "note: no model corpus at $corpus; the corpus tests are skipped"
+fi
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

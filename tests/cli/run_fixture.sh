@@ -7,18 +7,32 @@
 #   expected_stdout  the exact standard output (optional: not compared when absent)
 #   expected_stderr  the exact standard error (optional: not compared when absent)
 #   check            an optional bash snippet run afterwards in the copy; it must exit 0
+#   needs_corpus     present when the case reads the model corpus (see below)
 # plus any source files the command reads. In the expected texts "@WORK@" stands for the
 # absolute path of the private copy and "@HOME@" for the SORVANE_HOME of the run.
 # "$VLXC_CORPUS_DIR" names the folder of real model sources beside the checkout.
+#
+# The command and the check run in a clean environment: only PATH, HOME, LANG, VLXC,
+# VLXC_CORPUS_DIR and SORVANE_HOME are set (and the sanitizer settings in a sanitized run);
+# anything else a case needs, its cmd sets itself.
+#
+# A case marked needs_corpus is skipped (exit 77, which CTest reports as skipped) when the
+# corpus folder is absent, unless VLXC_REQUIRE_CORPUS=1, under which that is a failure.
 set -u
 VLXC=$1
 FIXTURE=$2
-export VLXC
-# The model corpus lives beside the checkout, in shared/corpus.
+# The model corpus lives beside the checkout, in shared/corpus; VLXC_CORPUS_DIR overrides that.
 if [ -z "${VLXC_CORPUS_DIR:-}" ]; then
   VLXC_CORPUS_DIR=$(cd "$(dirname "$0")/../../.." && pwd)/shared/corpus
 fi
-export VLXC_CORPUS_DIR
+if [ -f "$FIXTURE/needs_corpus" ] && [ ! -d "$VLXC_CORPUS_DIR" ]; then
+  if [ "${VLXC_REQUIRE_CORPUS:-}" = 1 ]; then
+    echo "the model corpus is not at $VLXC_CORPUS_DIR, and VLXC_REQUIRE_CORPUS=1 requires it"
+    exit 1
+  fi
+  echo "skipped: the model corpus is not at $VLXC_CORPUS_DIR"
+  exit 77
+fi
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -26,11 +40,19 @@ work="$tmp/work"
 home="$tmp/home"
 mkdir -p "$work" "$home"
 cp -R "$FIXTURE"/. "$work"/
-export SORVANE_HOME="$home"
-unset QUENTAR_DIR VLX_CML_TOOLS_DIR
+clean_env=(env -i "PATH=$PATH" "HOME=${HOME:-$home}" "LANG=${LANG:-C.UTF-8}"
+           "VLXC=$VLXC" "VLXC_CORPUS_DIR=$VLXC_CORPUS_DIR" "SORVANE_HOME=$home")
+# In a sanitized run (scripts/test.sh --sanitize) the sanitizer settings pass through, and the
+# reports go to files, so that a report fails the case even where its command discards stderr.
+reports="$tmp/sanitizer"
+if [ -n "${ASAN_OPTIONS:-}${UBSAN_OPTIONS:-}" ]; then
+  mkdir -p "$reports"
+  clean_env+=("ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}:log_path=$reports/asan"
+              "UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}:log_path=$reports/ubsan")
+fi
 
 cd "$work" || exit 1
-bash ./cmd >"$tmp/stdout" 2>"$tmp/stderr"
+"${clean_env[@]}" bash ./cmd >"$tmp/stdout" 2>"$tmp/stderr"
 status=$?
 
 expected_status=0
@@ -52,10 +74,15 @@ for stream in stdout stderr; do
   fi
 done
 if [ -f check ]; then
-  if ! bash ./check; then
+  if ! "${clean_env[@]}" bash ./check; then
     echo "check failed"
     fail=1
   fi
+fi
+if [ -d "$reports" ] && [ -n "$(ls -A "$reports")" ]; then
+  echo "sanitizer report:"
+  cat "$reports"/*
+  fail=1
 fi
 if [ $fail -ne 0 ]; then
   echo "--- stdout"; cat "$tmp/stdout"; echo "--- stderr"; cat "$tmp/stderr"

@@ -1,0 +1,127 @@
+// One run of the compiler's front end over a source text, in process (see FrontEndRun.h).
+#include "FrontEndRun.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "driver/CompilationUnit.h"
+#include "driver/CompilerError.h"
+#include "driver/HostCallbacks.h"
+#include "driver/RunDriver.h"
+#include "driver/Session.h"
+#include "driver/SourceFile.h"
+#include "driver/SourceSet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The host callbacks are plain function pointers: the messages of the current run go here.
+std::string& runMessages() {
+    static std::string messages;
+    return messages;
+}
+
+void collectMessage(const std::string& text) {
+    runMessages() += text;
+}
+
+const char kInputName[] = "input.va";
+
+// A session over the one input file, with the given options before it, as the command line
+// would build it. Null when the configuration could not be read.
+std::unique_ptr<Session> openSession(const std::string& home, std::vector<std::string> words,
+                                     const HostCallbacks* callbacks) {
+    words.insert(words.begin(), "vlxc");
+    words.push_back(kInputName);
+    std::vector<const char*> argv;
+    for (const std::string& word : words) argv.push_back(word.c_str());
+    int argc = static_cast<int>(argv.size());
+    std::unique_ptr<Session> session =
+        createSession(argc, argv.data(), home, home + "/config;.", callbacks, false, false);
+    if (!session) return nullptr;
+    if (!session->options().parse(argc, argv.data())) return nullptr;
+    if (!session->prepare()) return nullptr;
+    return session;
+}
+
+}  // namespace
+
+FrontEndRun::FrontEndRun() {
+    std::string pattern = (fs::temp_directory_path() / "vlxc-fuzz-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!::mkdtemp(buffer.data())) {
+        std::perror("vlxc-fuzz: mkdtemp");
+        std::abort();
+    }
+    directory_ = buffer.data();
+    home_ = directory_ + "/home";
+    fs::create_directories(home_ + "/config");
+    fs::current_path(directory_);
+}
+
+FrontEndRun::~FrontEndRun() {
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+}
+
+std::string FrontEndRun::run(const std::string& text) {
+    runMessages().clear();
+    // The scanner changes into the directory of the file it reads; start each run from ours.
+    fs::current_path(directory_);
+    const std::string source = directory_ + "/" + kInputName;
+    {
+        std::ofstream out(source, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    preprocessPass(source);
+    compilePasses(source);
+    return runMessages();
+}
+
+void FrontEndRun::preprocessPass(const std::string& /*source*/) {
+    HostCallbacks callbacks;
+    callbacks.message = &collectMessage;
+    std::unique_ptr<Session> session = openSession(home_, {"-N", "-E"}, &callbacks);
+    if (!session) return;
+    std::ostringstream out;
+    try {
+        for (auto& unit : session->createUnits()) {
+            if (!unit->preprocess(out)) break;
+        }
+    } catch (const VLX::CompilerError& error) {
+        collectMessage(error.what());
+    } catch (int) {
+        // A compile error already reported through the session.
+    }
+}
+
+void FrontEndRun::compilePasses(const std::string& /*source*/) {
+    HostCallbacks callbacks;
+    callbacks.message = &collectMessage;
+    std::unique_ptr<Session> session = openSession(home_, {"-N"}, &callbacks);
+    if (!session) return;
+    try {
+        for (auto& unit : session->createUnits()) {
+            unit->prepare();
+            for (SourceFile* file : unit->sourceSet(true)->files()) {
+                unit->hashFile(file);
+                // The parse pass: today it reads the tokens through; with the grammar attached
+                // the same call parses.
+                if (file->parse() != 0) break;
+            }
+        }
+    } catch (const VLX::CompilerError& error) {
+        collectMessage(error.what());
+    } catch (int) {
+    }
+}
