@@ -4,6 +4,7 @@
 #include "lexer/Scanner.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "driver/Session.h"
 #include "driver/SourceFile.h"
 #include "lexer/FrontEndMessages.h"
+#include "lexer/KeywordMasks.h"
 #include "lexer/MacroDefinition.h"
 #include "lexer/MacroItem.h"
 #include "lexer/MacroMessages.h"
@@ -322,10 +324,16 @@ void Scanner::pushBackText(const std::string& text)
 
 int Scanner::decimalValue(const char* text)
 {
-    std::string digits;
-    for (const char* p = text; *p; ++p)
-        if (*p != '_') digits += *p;
-    return std::atoi(digits.c_str());
+    // A literal beyond 32 bits keeps its low 32 bits, as a literal fitted to 32 bits does; the
+    // sum is taken modulo 2^32 so that no digit string can overflow.
+    uint32_t value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') continue;
+        value = value * 10u + static_cast<uint32_t>(*p - '0');
+    }
+    // The bits as a two's-complement int (values from 2^31 on are negative).
+    return value <= static_cast<uint32_t>(INT32_MAX) ? static_cast<int>(value)
+                                                       : static_cast<int>(value - 2147483648u) + INT32_MIN;
 }
 
 bool Scanner::isEchoMode() const
@@ -748,13 +756,13 @@ int Scanner::mathFunctionToken(int token, int mask)
 int Scanner::initialToken()
 {
     interned(YYText());
-    return (m_context->keywordSet() & 62) ? LXKW_INITIAL : LXKW_A_INITIAL;
+    return (m_context->keywordSet() & KeywordMask::Hdl) ? LXKW_INITIAL : LXKW_A_INITIAL;
 }
 
 int Scanner::systemNameToken(int token)
 {
     interned(YYText());
-    return (m_context->keywordSet() & 17) ? token : LXT_SYSID;
+    return (m_context->keywordSet() & KeywordMask::Analog) ? token : LXT_SYSID;
 }
 
 int Scanner::digitalCallToken(const char* text)
@@ -780,31 +788,33 @@ int Scanner::defaultTransitionToken()
         return -1;
     }
     interned(YYText());
-    return (m_context->keywordSet() & 17) ? LXKW_DEFAULT_TRANSITION : LXT_ID;
+    return (m_context->keywordSet() & KeywordMask::Analog) ? LXKW_DEFAULT_TRANSITION : LXT_ID;
 }
 
-// The keyword-class messages quote the token text; keyword texts are short, and a longer text
-// (a run of semicolons after an end word) is cut to the 256-byte message buffer.
+// The keyword-class messages quote the token text whole, semicolons absorbed by an end word
+// included.
 void Scanner::errorAmsKeyword(const char* text)
 {
-    char message[256];
-    std::snprintf(message, sizeof message, "'%s' is a Verilog-AMS keyword. It is a reserved word in Verilog-A.", text);
-    m_context->reportError(message, true);
+    std::string message = "'";
+    message += text;
+    message += "' is a Verilog-AMS keyword. It is a reserved word in Verilog-A.";
+    m_context->reportError(message.c_str(), true);
 }
 
 void Scanner::errorAms20Operator(const char* text)
 {
-    char message[256];
-    std::snprintf(message, sizeof message, "'%s' is a Verilog-AMS 2.0 operator. It is not supported in Verilog-A.",
-                  text);
-    m_context->reportError(message, true);
+    std::string message = "'";
+    message += text;
+    message += "' is a Verilog-AMS 2.0 operator. It is not supported in Verilog-A.";
+    m_context->reportError(message.c_str(), true);
 }
 
 void Scanner::warnHdlKeyword(const char* text)
 {
-    char message[256];
-    std::snprintf(message, sizeof message, "'%s' is a Verilog HDL keyword. It is a reserved word in Verilog-A.", text);
-    warnOrStrictErrorAtName(m_context, text, "%s", message);
+    std::string message = "'";
+    message += text;
+    message += "' is a Verilog HDL keyword. It is a reserved word in Verilog-A.";
+    warnOrStrictErrorAtName(m_context, text, "%s", message.c_str());
 }
 
 } // namespace VLX
