@@ -75,6 +75,7 @@ void Scanner::defineBodyIdentifier()
 void Scanner::defineBodyMacroUse(bool withParenthesis)
 {
     std::string name = matchedText(*this, withParenthesis ? 1 : 0, 1);
+    noteMacroCall("`" + name);
     if (m_preprocessor->useInDefinition(name, m_context, matchedText(*this), withParenthesis) &&
         m_preprocessor->currentUse())
         setStartCondition(SC_MACRO_ARGS);
