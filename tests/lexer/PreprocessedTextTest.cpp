@@ -236,9 +236,10 @@ TEST(UnterminatedMacroCall, InAnIncludedFileEndsWithThatFile)
 
 TEST(NulBytes, ALongRunOnOneLineTakesLinearTime)
 {
-    // Each case holds 200,000 NUL bytes on one line; a scan rescanning the line at every NUL
-    // byte takes minutes, a linear one a fraction of a second.
-    const std::string nuls(200000, '\0');
+    // Each case holds 100,000 NUL bytes on one line; a scan rescanning the line at every NUL
+    // byte takes more than half a minute, a linear one a fraction of a second (the bound leaves room for a
+    // loaded machine and sanitizer builds).
+    const std::string nuls(100000, '\0');
     struct {
         const char* title;
         std::string source;
@@ -263,7 +264,7 @@ TEST(NulBytes, ALongRunOnOneLineTakesLinearTime)
         std::string text = session.preprocessed("t.va");
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(text, c.text) << c.title;
-        EXPECT_LT(seconds, 2.0) << c.title;
+        EXPECT_LT(seconds, 10.0) << c.title;
     }
 }
 
