@@ -1,23 +1,15 @@
-// The scanner's own messages, formatted with their arguments and handed to the reporters.
+// The scanner's own messages, built with their arguments and handed to the reporters.
 #include "lexer/FrontEndMessages.h"
 
-#include <cstdio>
-
 #include "parser/ParseContext.h"
-
-namespace {
-
-// One buffer for the formatted messages of the front end; longer texts are cut.
-char FrontEndMessageBuffer[4096];
-
-} // namespace
 
 void errIncludeStringCount(ParseContext& context, int count)
 {
     if (count > 0) {
-        std::snprintf(FrontEndMessageBuffer, sizeof FrontEndMessageBuffer,
-                      "`include directive must be followed by a a single quoted string, %d string(s) given.", count);
-        context.reportError(FrontEndMessageBuffer, true);
+        std::string message = "`include directive must be followed by a a single quoted string, ";
+        message += std::to_string(count);
+        message += " string(s) given.";
+        context.reportError(message.c_str(), true);
     }
     context.reportError("`include directive must be followed by a a single quoted string.", true);
 }
@@ -29,29 +21,28 @@ void errIncludeNeedsString(ParseContext& context)
 
 void errIncludeNotFound(ParseContext& context, const std::string& name, const std::string& searchPath)
 {
-    std::snprintf(FrontEndMessageBuffer, sizeof FrontEndMessageBuffer, "File not found '%s' in search path '%s'.",
-                  name.c_str(), searchPath.c_str());
-    context.reportError(FrontEndMessageBuffer, true);
+    std::string message = "File not found '" + name + "' in search path '" + searchPath + "'.";
+    context.reportError(message.c_str(), true);
 }
 
 void errRecursiveInclude(ParseContext& context, const std::string& name, const std::string& chain)
 {
-    std::snprintf(FrontEndMessageBuffer, sizeof FrontEndMessageBuffer,
-                  "'%s' is a recursive include. The include path is '%s'.", name.c_str(), chain.c_str());
-    context.reportError(FrontEndMessageBuffer, true);
+    std::string message = "'" + name + "' is a recursive include. The include path is '" + chain + "'.";
+    context.reportError(message.c_str(), true);
 }
 
 void errUnrecognizedChar(ParseContext& context, char c)
 {
-    std::snprintf(FrontEndMessageBuffer, sizeof FrontEndMessageBuffer, "Unrecognized char '%c'.", c);
-    context.reportError(FrontEndMessageBuffer, true);
+    std::string message = "Unrecognized char '";
+    message += c;
+    message += "'.";
+    context.reportError(message.c_str(), true);
 }
 
 void errUnterminatedString(ParseContext& context, const std::string& text)
 {
-    std::snprintf(FrontEndMessageBuffer, sizeof FrontEndMessageBuffer, "Unterminated string constant '%s'.",
-                  text.c_str());
-    context.reportError(FrontEndMessageBuffer, true);
+    std::string message = "Unterminated string constant '" + text + "'.";
+    context.reportError(message.c_str(), true);
 }
 
 void errUnterminatedComment(ParseContext& context)
@@ -76,7 +67,6 @@ void errMapFileStatement(ParseContext& context)
 
 void errBeginKeywordUnsupported(ParseContext& context, const std::string& text)
 {
-    std::snprintf(FrontEndMessageBuffer, sizeof FrontEndMessageBuffer,
-                  "The `begin_keyword directive does not support '%s'.", text.c_str());
-    context.reportWarning(FrontEndMessageBuffer);
+    std::string message = "The `begin_keyword directive does not support '" + text + "'.";
+    context.reportWarning(message.c_str());
 }

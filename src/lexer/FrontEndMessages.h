@@ -1,9 +1,9 @@
 // The scanner's own messages (include lines, includes, unrecognised characters, unterminated
-// literals, comments and map-file statements, begin_keywords versions). Each operation formats
-// its text, passing file names and token texts as arguments of "%s"/"%c"/"%d" and never as a
-// format, and hands it to the parse context's reporters: errors are thrown as
-// VLX::CompilerError located at the current token, warnings are level-1 warnings there. The
-// messages of the macro processor and of the directive rules are in MacroMessages.h.
+// literals, comments and map-file statements, begin_keywords versions). Each operation builds
+// its text in a string that grows to fit file names, search paths and token texts of any
+// length (never using them as a format), and hands it to the parse context's reporters: errors
+// are thrown as VLX::CompilerError located at the current token, warnings are level-1 warnings
+// there. The messages of the macro processor and of the directive rules are in MacroMessages.h.
 #pragma once
 
 #include <string>

@@ -146,6 +146,11 @@ void errKeywordNotImplemented(ParseContext* context, const std::string& text)
     error(context, format("Keyword not implemented '%s'.", text.c_str()));
 }
 
+void errUnterminatedMacroCall(ParseContext* context, const std::string& name)
+{
+    error(context, "Unterminated macro call of '" + name + "'.");
+}
+
 void errVerilog2001Directive(ParseContext* context, const std::string& text)
 {
     error(context, format("'%s' is a Verilog 2001 directive, currently unsupported in Verilog-A.", text.c_str()));

@@ -30,6 +30,8 @@ namespace Macro {
 [[noreturn]] void errUnmatchedEndif(ParseContext* context);
 [[noreturn]] void errUnmatchedIfdefAtEnd(ParseContext* context, const std::string& fileName);
 [[noreturn]] void errKeywordNotImplemented(ParseContext* context, const std::string& text);
+// A macro call whose ")" never comes before the end of its file; name with its backquote.
+[[noreturn]] void errUnterminatedMacroCall(ParseContext* context, const std::string& name);
 [[noreturn]] void errVerilog2001Directive(ParseContext* context, const std::string& text);
 
 // Error under -strict, warning otherwise.

@@ -4,6 +4,7 @@
 #include "lexer/Scanner.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "driver/Session.h"
 #include "driver/SourceFile.h"
 #include "lexer/FrontEndMessages.h"
+#include "lexer/KeywordMasks.h"
 #include "lexer/MacroDefinition.h"
 #include "lexer/MacroItem.h"
 #include "lexer/MacroMessages.h"
@@ -69,6 +71,7 @@ void Scanner::reset(ParseContext* context, Scanner* parent)
 {
     m_endifJustSeen = false;
     m_macroUseInInclude = false;
+    clearLineState();
     m_inputBorrowed = false;
     m_echo = false;
     m_context = context;
@@ -183,7 +186,20 @@ bool Scanner::close()
     m_includeName.clear();
     m_endifJustSeen = false;
     m_macroUseInInclude = false;
+    clearLineState();
     return true;
+}
+
+void Scanner::clearLineState()
+{
+    m_includeLineComment = false;
+    m_includePending = false;
+    m_nulLineOpen = false;
+    m_openCallName.clear();
+    m_openCallLocation = SourceLocation();
+    m_lastIncludeLine = 0;
+    m_includesOnLine = 0;
+    m_includedMidLine = false;
 }
 
 void Scanner::setEchoStream(std::ostream* out)
@@ -208,6 +224,12 @@ int Scanner::nextToken(SemanticValue* value, SourceLocation* location)
 int Scanner::nextTokenForEcho(SemanticValue* value)
 {
     m_value = value;
+    if (m_includePending) {
+        // The newline of the include line has been delivered: the included file starts now.
+        includePending();
+        m_lastToken = TOKEN_END;
+        return TOKEN_END;
+    }
     int token = yylex();
     m_lastToken = token;
     return token;
@@ -297,7 +319,30 @@ void Scanner::captureLine(bool withTerminator)
     }
     saveSourceLine(text.c_str());
     m_column = 1;
+    m_nulLineOpen = false;
     if (!withTerminator && m_includeDepth > 0) m_line += 1;
+}
+
+void Scanner::captureLineBeforeNul()
+{
+    // The line keeps its text up to the NUL byte. Whether it ends with a line end is known only
+    // when its end is scanned (handleNewline, handleEndOfFile).
+    saveSourceLine(YYText());
+    m_column = 1;
+    m_nulLineOpen = true;
+}
+
+void Scanner::leaveRestOfLine()
+{
+    // The rest of a line that a rule drops ends with the line.
+    while (startCondition() == SC_REST_OF_LINE || startCondition() == SC_SKIP_TO_EOL) popStartCondition();
+}
+
+void Scanner::includePending()
+{
+    m_includePending = false;
+    std::string name = m_includeName;
+    include(name);
 }
 
 void Scanner::enterInitial() { setStartCondition(SC_INITIAL); }
@@ -322,10 +367,16 @@ void Scanner::pushBackText(const std::string& text)
 
 int Scanner::decimalValue(const char* text)
 {
-    std::string digits;
-    for (const char* p = text; *p; ++p)
-        if (*p != '_') digits += *p;
-    return std::atoi(digits.c_str());
+    // A literal beyond 32 bits keeps its low 32 bits, as a literal fitted to 32 bits does; the
+    // sum is taken modulo 2^32 so that no digit string can overflow.
+    uint32_t value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') continue;
+        value = value * 10u + static_cast<uint32_t>(*p - '0');
+    }
+    // The bits as a two's-complement int (values from 2^31 on are negative).
+    return value <= static_cast<uint32_t>(INT32_MAX) ? static_cast<int>(value)
+                                                       : static_cast<int>(value - 2147483648u) + INT32_MIN;
 }
 
 bool Scanner::isEchoMode() const
@@ -351,16 +402,26 @@ SourceLocation& Scanner::tokenLocation(SourceLocation& out, int tokenCode)
 int Scanner::handleNewline()
 {
     m_endifJustSeen = false;
+    m_nulLineOpen = false;
+    leaveRestOfLine();
     bool included = false;
     bool lineAdvanced = false;
+    bool newlineFirst = false;
     switch (startCondition()) {
     case SC_INCLUDE_ARG:
         if (m_includeStringCount == 1) {
             m_line += 1;
             lineAdvanced = true;
-            include(m_includeName);
+            if (m_includeLineComment && isEchoMode()) {
+                // The comment must not run into the included text: the newline is delivered
+                // first, and the next token request includes the file.
+                m_includePending = true;
+                newlineFirst = true;
+            } else {
+                include(m_includeName);
+                included = true;
+            }
             setStartCondition(SC_INITIAL);
-            included = true;
         } else {
             errIncludeStringCount(*m_context, m_includeStringCount);
         }
@@ -385,9 +446,11 @@ int Scanner::handleNewline()
     default:
         break;
     }
+    m_includeLineComment = false;
     if (!lineAdvanced) m_line += 1;
     if (included) echoText(YYText());
     resumeLineCapture();
+    if (newlineFirst) return TOKEN_ECHO;
     if (isEchoMode()) return TOKEN_ECHO;
     if (included) return TOKEN_END;
     return -1;
@@ -395,6 +458,12 @@ int Scanner::handleNewline()
 
 int Scanner::handleEndOfFile()
 {
+    leaveRestOfLine();
+    if (m_nulLineOpen) {
+        // The last line held a NUL byte and has no line end.
+        m_nulLineOpen = false;
+        if (m_includeDepth > 0) m_line += 1;
+    }
     switch (startCondition()) {
     case SC_BLOCK_COMMENT:
         errUnterminatedComment(*m_context);
@@ -410,6 +479,11 @@ int Scanner::handleEndOfFile()
         echoText("\n");
         m_endifJustSeen = false;
     }
+    if (startCondition() == SC_MACRO_ARGS || startCondition() == SC_MACRO_ARGS_PAREN) {
+        // The arguments of a macro call run to the end of the file: the error stands at the use.
+        m_tokenLocation = m_openCallLocation;
+        Macro::errUnterminatedMacroCall(m_context, m_openCallName);
+    }
     if (startCondition() == SC_DEFINE_BODY) {
         m_preprocessor->endDefinition(m_context);
         setStartCondition(SC_INITIAL);
@@ -417,11 +491,19 @@ int Scanner::handleEndOfFile()
     if (startCondition() != SC_MACRO_ARGS && m_conditionalDepth != 0)
         Macro::errUnmatchedIfdefAtEnd(m_context, fileName());
     if (startCondition() == SC_INCLUDE_ARG) {
-        std::string name = m_includeName;
-        include(name);
         setStartCondition(SC_INITIAL);
         m_includeStringCount = 0;
+        if (m_includeLineComment && isEchoMode()) {
+            // As at a line end: a line end goes between the comment and the included text.
+            m_includeLineComment = false;
+            m_includePending = true;
+            m_deliveredText = "\n";
+            m_useDeliveredText = true;
+            return TOKEN_ECHO;
+        }
+        std::string name = m_includeName;
         m_includeName.clear();
+        include(name);
         return TOKEN_END;
     }
     if (m_includeDepth > 0) endOfInclude();
@@ -495,7 +577,14 @@ void Scanner::createIncludeScanner(const std::string& resolvedName)
         SourceLocation location = m_tokenLocation;
         if (location.beginFileName().empty())
             location.beginFile = std::make_shared<const std::string>(inheritedFileName());
-        buffer = TextBufferNode::findOrCreateChild(m_echoBuffer, location, resolvedName, m_echo);
+        // A second include on the same line (even of the same file) gets a buffer of its own.
+        if (location.beginLine == m_lastIncludeLine) {
+            m_includesOnLine += 1;
+        } else {
+            m_lastIncludeLine = location.beginLine;
+            m_includesOnLine = 1;
+        }
+        buffer = TextBufferNode::findOrCreateChild(m_echoBuffer, location, resolvedName, m_echo, m_includesOnLine);
     }
     m_child = std::make_unique<Scanner>(m_context, resolvedName, this, buffer);
     if (m_echoStream != nullptr) m_child->setEchoStream(m_echoStream);
@@ -535,7 +624,12 @@ void Scanner::endOfInclude()
     restoreWorkingDirectory();
     if (m_parent != nullptr) {
         m_context->setCurrentScanner(m_parent);
-        m_parent->resumeLineCapture();
+        // An include made in the middle of a line returns to the rest of that line, which is
+        // no new line to capture.
+        if (m_parent->m_includedMidLine)
+            m_parent->m_includedMidLine = false;
+        else
+            m_parent->resumeLineCapture();
     }
 }
 
@@ -547,6 +641,7 @@ void Scanner::expandMacroUse()
 {
     std::string match(YYText(), static_cast<size_t>(YYLeng()));
     std::string name = match.substr(1);
+    noteMacroCall(match);
     if (!m_preprocessor->isDefining()) {
         Macro::InstanceItem* use = m_preprocessor->useMacro(name, m_context, match, false);
         if (use == nullptr) {
@@ -572,12 +667,22 @@ void Scanner::beginMacroCall()
 {
     std::string match(YYText(), static_cast<size_t>(YYLeng()));
     std::string name = match.substr(1, match.size() >= 2 ? match.size() - 2 : 0);
+    noteMacroCall("`" + name);
     if (!m_preprocessor->isDefining()) {
         if (m_preprocessor->useMacro(name, m_context, match, true) != nullptr) enterMacroArgs();
     } else {
         Macro::InstanceItem* use = m_preprocessor->useInDefinition(name, m_context, match, true);
         if (use != nullptr && m_preprocessor->currentUse() != nullptr) enterMacroArgs();
     }
+}
+
+void Scanner::noteMacroCall(const std::string& use)
+{
+    // Only the outermost call: a use inside the arguments of another leaves the record alone.
+    if (m_preprocessor->currentUse() != nullptr) return;
+    m_openCallName = use;
+    m_openCallLocation = m_tokenLocation;
+    m_openCallLocation.endColumn = m_openCallLocation.beginColumn + static_cast<int>(use.size()) - 1;
 }
 
 void Scanner::rewriteSourceLines(const std::string& name, const std::string& text)
@@ -748,13 +853,13 @@ int Scanner::mathFunctionToken(int token, int mask)
 int Scanner::initialToken()
 {
     interned(YYText());
-    return (m_context->keywordSet() & 62) ? LXKW_INITIAL : LXKW_A_INITIAL;
+    return (m_context->keywordSet() & KeywordMask::Hdl) ? LXKW_INITIAL : LXKW_A_INITIAL;
 }
 
 int Scanner::systemNameToken(int token)
 {
     interned(YYText());
-    return (m_context->keywordSet() & 17) ? token : LXT_SYSID;
+    return (m_context->keywordSet() & KeywordMask::Analog) ? token : LXT_SYSID;
 }
 
 int Scanner::digitalCallToken(const char* text)
@@ -780,31 +885,33 @@ int Scanner::defaultTransitionToken()
         return -1;
     }
     interned(YYText());
-    return (m_context->keywordSet() & 17) ? LXKW_DEFAULT_TRANSITION : LXT_ID;
+    return (m_context->keywordSet() & KeywordMask::Analog) ? LXKW_DEFAULT_TRANSITION : LXT_ID;
 }
 
-// The keyword-class messages quote the token text; keyword texts are short, and a longer text
-// (a run of semicolons after an end word) is cut to the 256-byte message buffer.
+// The keyword-class messages quote the token text whole, semicolons absorbed by an end word
+// included.
 void Scanner::errorAmsKeyword(const char* text)
 {
-    char message[256];
-    std::snprintf(message, sizeof message, "'%s' is a Verilog-AMS keyword. It is a reserved word in Verilog-A.", text);
-    m_context->reportError(message, true);
+    std::string message = "'";
+    message += text;
+    message += "' is a Verilog-AMS keyword. It is a reserved word in Verilog-A.";
+    m_context->reportError(message.c_str(), true);
 }
 
 void Scanner::errorAms20Operator(const char* text)
 {
-    char message[256];
-    std::snprintf(message, sizeof message, "'%s' is a Verilog-AMS 2.0 operator. It is not supported in Verilog-A.",
-                  text);
-    m_context->reportError(message, true);
+    std::string message = "'";
+    message += text;
+    message += "' is a Verilog-AMS 2.0 operator. It is not supported in Verilog-A.";
+    m_context->reportError(message.c_str(), true);
 }
 
 void Scanner::warnHdlKeyword(const char* text)
 {
-    char message[256];
-    std::snprintf(message, sizeof message, "'%s' is a Verilog HDL keyword. It is a reserved word in Verilog-A.", text);
-    warnOrStrictErrorAtName(m_context, text, "%s", message);
+    std::string message = "'";
+    message += text;
+    message += "' is a Verilog HDL keyword. It is a reserved word in Verilog-A.";
+    warnOrStrictErrorAtName(m_context, text, "%s", message.c_str());
 }
 
 } // namespace VLX

@@ -111,6 +111,8 @@ public:
     void endOfInclude();
     void expandMacroUse();
     void beginMacroCall();
+    // Records a macro use whose arguments may follow, unless it stands inside another's.
+    void noteMacroCall(const std::string& use);
     void rewriteSourceLines(const std::string& name, const std::string& text);
     // Saved lines are not rewritten beyond this length (see rewriteSourceLines).
     static constexpr size_t MaxRewrittenLineLength = 65536;
@@ -199,7 +201,8 @@ public:
         SC_PATH_LIST,
         SC_UDP_TABLE,
         SC_SKIP_TO_EOL,
-        SC_PRAGMA
+        SC_PRAGMA,
+        SC_REST_OF_LINE
     };
 
     // Start conditions of the generated scanner, usable outside Scanner.l.
@@ -231,6 +234,10 @@ private:
     int defaultTransitionToken();              // "`default_transition"
     const char* interned(const char* text);
     void captureLine(bool withTerminator);
+    void captureLineBeforeNul();
+    void leaveRestOfLine();
+    void includePending();
+    void clearLineState();
     void changeIntoFileDirectory();
     void restoreWorkingDirectory();
 
@@ -269,6 +276,24 @@ public:
     int m_lastToken = 0;
     bool m_endifJustSeen = false;
     bool m_macroUseInInclude = false;
+    // A line comment stands on the current include line: in an echo pass the line ends (its
+    // newline delivered) before the included text starts.
+    bool m_includeLineComment = false;
+    // The include of the current line waits for the next token request of an echo pass, so
+    // that the newline is delivered first.
+    bool m_includePending = false;
+    // The line last captured held a NUL byte, and no line end has been met since.
+    bool m_nulLineOpen = false;
+    // The outermost macro call whose arguments are being read: its name (with the backquote)
+    // and its location, for the error when its ")" never comes.
+    std::string m_openCallName;
+    SourceLocation m_openCallLocation;
+    // Includes made on one line: the line of the last include and how many were made on it,
+    // so that each gets an echo buffer of its own.
+    int m_lastIncludeLine = 0;
+    int m_includesOnLine = 0;
+    // The included file of the current line was opened before the line's end.
+    bool m_includedMidLine = false;
     // The decrypted text of a protected source, when the input reads it.
     std::string m_decryptedText;
     // The token text an action wants delivered instead of the match (string literals).

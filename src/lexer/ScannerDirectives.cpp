@@ -75,6 +75,7 @@ void Scanner::defineBodyIdentifier()
 void Scanner::defineBodyMacroUse(bool withParenthesis)
 {
     std::string name = matchedText(*this, withParenthesis ? 1 : 0, 1);
+    noteMacroCall("`" + name);
     if (m_preprocessor->useInDefinition(name, m_context, matchedText(*this), withParenthesis) &&
         m_preprocessor->currentUse())
         setStartCondition(SC_MACRO_ARGS);
@@ -250,6 +251,7 @@ void Scanner::directiveInclude()
     setStartCondition(SC_INCLUDE_ARG);
     m_includeStringCount = 0;
     m_includeName.clear();
+    m_includeLineComment = false;
 }
 
 int Scanner::includeOnIncludeLine()
@@ -260,10 +262,11 @@ int Scanner::includeOnIncludeLine()
         return -1;
     pushBackText("`include");
     echoText("`include");
-    m_line += 1;
+    // The line goes on after the included file: its number stays, and it is not captured again.
     std::string name;
     name.swap(m_includeName);
     include(name);
+    m_includedMidLine = true;
     m_includeStringCount = 0;
     return 0;
 }

@@ -8,16 +8,18 @@ TextBufferNode::TextBufferNode(const std::string& name, TextBufferNode* parent)
 
 TextBufferNode::~TextBufferNode() = default;
 
-std::string TextBufferNode::childKey(const SourceLocation& location, const std::string& includeName)
+std::string TextBufferNode::childKey(const SourceLocation& location, const std::string& includeName, int ordinal)
 {
-    return location.beginFileName() + ":" + std::to_string(location.beginLine) + "(" + includeName + ")";
+    std::string key = location.beginFileName() + ":" + std::to_string(location.beginLine);
+    if (ordinal > 1) key += "#" + std::to_string(ordinal);
+    return key + "(" + includeName + ")";
 }
 
 TextBufferNode* TextBufferNode::findOrCreateChild(TextBufferNode* node, const SourceLocation& location,
-                                                  const std::string& includeName, bool create)
+                                                  const std::string& includeName, bool create, int ordinal)
 {
     if (node == nullptr) return nullptr;
-    std::string key = childKey(location, includeName);
+    std::string key = childKey(location, includeName, ordinal);
     auto found = node->m_children.find(key);
     if (found != node->m_children.end()) return found->second.get();
     if (!create) return nullptr;

@@ -548,3 +548,76 @@ TEST(ScannerIncludes, WorkingDirectoryRestoredAfterAnErrorInAnIncludedFile)
     EXPECT_THROW(ctx.writePreprocessed(out), VLX::CompilerError);
     EXPECT_EQ(fs::current_path(), dir.path());
 }
+
+// ---- Long message texts and large numbers ---------------------------------------------------
+
+TEST(ScannerMessages, IncludeNotFoundShowsTheWholeSearchPath)
+{
+    // Forty include directories of 150 bytes each: a search path of over 6,000 bytes.
+    TempDir dir;
+    dir.write("t.va", "`include \"none.vams\"\n");
+    std::vector<std::string> options;
+    std::string searchPath;
+    for (int i = 0; i < 40; ++i) {
+        std::string name = "d" + std::to_string(i) + "_" + std::string(150, 'x');
+        fs::create_directories(dir.path() / name);
+        options.push_back("-I");
+        options.push_back(name);
+        if (!searchPath.empty()) searchPath += ";";
+        searchPath += makeAbsolutePath(dir.file(name));
+    }
+    ScanSession session(dir, options);
+    std::string error = session.scanError("t.va");
+    std::string message = error.substr(0, error.find('\n'));
+    // The current directory comes first; the installation's directories may follow the last one.
+    std::string expected = "Error: File not found 'none.vams' in search path '.;" + searchPath;
+    ASSERT_GT(expected.size(), 6000u);
+    EXPECT_EQ(message.substr(0, expected.size()), expected);
+    EXPECT_EQ(message.substr(message.size() - 2), "'.");
+}
+
+TEST(ScannerMessages, KeywordMessageQuotesAnEndWordWithAllItsSemicolons)
+{
+    // The end word absorbs the semicolons after it, and the message quotes the whole text.
+    std::string word = "endconnectrules" + std::string(400, ';');
+    TempDir dir;
+    dir.write("t.va", word + "\n");
+    ScanSession session(dir);
+    std::string error = session.scanError("t.va", "VA-1.0");
+    EXPECT_EQ(error.substr(0, error.find('\n')),
+              "Error: '" + word + "' is a Verilog-AMS keyword. It is a reserved word in Verilog-A.");
+}
+
+TEST(ScannerMessages, HdlWarningQuotesAnEndWordWithAllItsSemicolons)
+{
+    std::string word = "endprimitive" + std::string(400, ';');
+    TempDir dir;
+    dir.write("t.va", word + "\n");
+    ScanSession session(dir);
+    session.tokens("t.va", "VA-1.0");
+    std::string messages = collectedMessages();
+    EXPECT_EQ(messages.substr(0, messages.find('\n')),
+              "Warning: '" + word + "' is a Verilog HDL keyword. It is a reserved word in Verilog-A.");
+}
+
+TEST(ScannerNumbers, DecimalLiteralsBeyond32BitsKeepTheirLowBits)
+{
+    struct {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"2147483647", 2147483647},
+        {"2147483648", -2147483647 - 1},
+        {"4294967295", -1},
+        {"4294967296", 0},
+        {"99999999999", 1215752191},                  // 99999999999 mod 2^32
+        {"99_999_999_999_999_999_999_999", -159383553}, // 4135583743 as a 32-bit int
+        {"000000000000000000000000000000000000000012", 12},
+    };
+    for (const auto& c : cases) {
+        std::vector<Token> tokens = scanText(c.text);
+        ASSERT_EQ(tokens.size(), 1u) << c.text;
+        EXPECT_EQ(tokens[0].code, LXN_UNSIGNED_INT) << c.text;
+        EXPECT_EQ(tokens[0].value, std::to_string(c.value)) << c.text;
+    }
+}
