@@ -1,7 +1,8 @@
 /* Test host for a compiled device model: loads the model library with dlopen(RTLD_NOW),
  * registers the module through its registerCallbacks_ entry and drives one instance of the
  * main-road test model through set-up, a DC load and a transient load, checking the loaded
- * right-hand sides and Jacobian entries. Usage: load_host <library> <module name>. */
+ * right-hand sides and Jacobian entries. Usage: load_host <library> <module name> [load-only];
+ * with load-only it stops after registering the module. */
 #include "VLX_SupportLib.h"
 
 #include <dlfcn.h>
@@ -53,8 +54,9 @@ static void expectNear(const char *what, double actual, double expected)
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        fprintf(stderr, "usage: load_host <library> <module name>\n");
+    int loadOnly = argc == 4 && strcmp(argv[3], "load-only") == 0;
+    if (argc != 3 && !loadOnly) {
+        fprintf(stderr, "usage: load_host <library> <module name> [load-only]\n");
         return 2;
     }
     void *lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -72,6 +74,11 @@ int main(int argc, char **argv)
     VLX_ModuleDescriptor md;
     memset(&md, 0, sizeof md);
     registerEntry(&md);
+    if (loadOnly) {
+        dlclose(lib);
+        printf("model %s loaded\n", argv[2]);
+        return 0;
+    }
     if (!md.pFinalizeTopology || !md.pGenLoad || md.numOfOutVars != 1) {
         fprintf(stderr, "incomplete module descriptor\n");
         return 1;
