@@ -97,8 +97,9 @@ typedef enum VLX_NoiseKindE {
 /* Direction of a device-state serialisation. */
 typedef enum VLX_SrlzDirE { VLX_SRLZ_OUT = 0, VLX_SRLZ_IN = 1 } VLX_SrlzDirE;
 
-/* Stands for the infinite derivative of sqrt at zero. */
-#define VLX_INF_EXPR_VAL 1.0e30
+/* Denominator of the derivative of sqrt at zero: small, so that the derivative stands for
+ * an infinite one while staying finite. */
+#define VLX_INF_EXPR_VAL 1.0e-30
 
 /* Data of the support library is linked into each model library and reached there
  * PC-relative, so objects compiled without -fPIC (position-independent executable code)

@@ -166,8 +166,8 @@ VLX_OpBranch_delay *VLX_createOpBranch_delay(const char *name, VLX_DeviceInst *p
 VLX_OpBranch_transition *VLX_createOpBranch_transition(const char *name, VLX_DeviceInst *pInst, double defaultTransition);
 VLX_OpBranch_slew *VLX_createOpBranch_slew(const char *name, VLX_DeviceInst *pInst);
 VLX_OpBranch_lap *VLX_createOpBranch_lap(const char *name, VLX_DeviceInst *pInst, int numIsZeros, int denIsPoles);
-VLX_OpBranch_zi *VLX_createOpBranch_zi(const char *name, VLX_DeviceInst *pInst, int numIsZeros, int denIsPoles,
-                                       double defaultTransition);
+/* The z-domain operator may also receive a default transition time after the two flags. */
+VLX_OpBranch_zi *VLX_createOpBranch_zi(const char *name, VLX_DeviceInst *pInst, int numIsZeros, int denIsPoles, ...);
 
 /* Life cycle, set-up, stamp, load and time-point calls of each operator kind. */
 /* ddt */

@@ -139,13 +139,12 @@ VLX_OpBranch_lap *VLX_createOpBranch_lap(const char *name, VLX_DeviceInst *pInst
     return op;
 }
 
-VLX_OpBranch_zi *VLX_createOpBranch_zi(const char *name, VLX_DeviceInst *pInst, int numIsZeros, int denIsPoles,
-                                       double defaultTransition)
+VLX_OpBranch_zi *VLX_createOpBranch_zi(const char *name, VLX_DeviceInst *pInst, int numIsZeros, int denIsPoles, ...)
 {
+    /* The optional default transition time is not read: the stand-in applies none. */
     VLX_OpBranch *op = createOp(name, pInst);
     op->flags[0] = numIsZeros;
     op->flags[1] = denIsPoles;
-    op->params[1] = defaultTransition;
     return op;
 }
 

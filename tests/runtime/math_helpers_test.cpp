@@ -113,6 +113,14 @@ TEST(RuntimeMath, ValuesMatchTheirDefinitions)
         EXPECT_NEAR(c.actual, c.expected, 1e-12 * std::max(1.0, std::fabs(c.expected))) << c.name;
 }
 
+TEST(RuntimeMath, SqrtDerivativeAtZeroIsLargeAndFinite)
+{
+    double t = VLX_wrapSqrt(0.0);
+    double d = 1.0 / ((t > 0) ? 2 * t : VLX_INF_EXPR_VAL);
+    EXPECT_TRUE(std::isfinite(d));
+    EXPECT_GT(d, 1e20);
+}
+
 TEST(RuntimeMath, MinAndMaxKeepIntegerTypeAndEvaluateOnce)
 {
     int calls = 0;

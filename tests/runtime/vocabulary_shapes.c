@@ -231,6 +231,8 @@ pPrivateInfo->__opslew4 = VLX_createOpBranch_slew("_opslew4", pInst);
 pPrivateInfo->__oplap5 = VLX_createOpBranch_lap("_oplap5", pInst, 1, 1);
 
 pPrivateInfo->__opzi6 = VLX_createOpBranch_zi("_opzi6", pInst, 0, 1, 0);
+VLX_destroyOpBranch_zi(pPrivateInfo->__opzi6);
+pPrivateInfo->__opzi6 = VLX_createOpBranch_zi("_opzi6", pInst, 0, 1);
 
 VLX_lapInitArrayArg(pPrivateInfo->__oplap5, 0, analogArray(pPrivateInfo->_arrayLit0));
 VLX_ziInitArrayArg(pPrivateInfo->__opzi6, analogArray(_ARV[_ARV_a]), analogArray(0));
