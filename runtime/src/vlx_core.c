@@ -394,15 +394,35 @@ int VLX_UBranchMatch(VLX_BranchInfo *pBI, VLX_StateVar *pNode1, VLX_StateVar *pN
     return pBI && pBI->is_ub && pBI->pNode1 == pNode1 && pBI->pNode2 == pNode2;
 }
 
+/* Encoded vector-element names, interned so that each pointer stays valid while the library
+ * is loaded. */
+typedef struct Name {
+    char *text;
+    struct Name *pNext;
+} Name;
+
+static Name *names = 0;
+
+/* Branch records and interned names live as long as the library. */
+__attribute__((destructor)) static void releaseBranchesAtUnload(void)
+{
+    while (g_branches) {
+        BranchRecord *next = g_branches->pNext;
+        free((char *)g_branches->info.origName);
+        free(g_branches);
+        g_branches = next;
+    }
+    while (names) {
+        Name *next = names->pNext;
+        free(names->text);
+        free(names);
+        names = next;
+    }
+}
+
 const char *VLX_EncodeVector(VLX_DeviceInst *pInst, const char *baseName, int index)
 {
     (void)pInst;
-    /* Names are interned so that the pointer stays valid for the life of the run. */
-    typedef struct Name {
-        char *text;
-        struct Name *pNext;
-    } Name;
-    static Name *names = 0;
     const char *base = baseName ? baseName : "";
     int len = snprintf(0, 0, "%s[%d]", base, index);
     char *text = (char *)VLX_calloc(1, (size_t)len + 1, 0, 0, 0);

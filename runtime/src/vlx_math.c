@@ -190,13 +190,30 @@ typedef struct LimitDesc {
     double lastOutput;
     int numExtraArgs;
     char *limiter;
+    struct LimitDesc *pNext;
 } LimitDesc;
+
+/* Generated code never destroys its $limit descriptors (a clone shares them), so they live
+ * as long as the library. */
+static LimitDesc *g_limitDescs = 0;
+
+__attribute__((destructor)) static void releaseLimitDescsAtUnload(void)
+{
+    while (g_limitDescs) {
+        LimitDesc *next = g_limitDescs->pNext;
+        free(g_limitDescs->limiter);
+        free(g_limitDescs);
+        g_limitDescs = next;
+    }
+}
 
 void *VLX_createLimitCallDesc(VLX_DeviceInst *pInst, const char *limiterName, int numExtraArgs)
 {
     LimitDesc *d = VLX_CALLOC(LimitDesc, 1, pInst ? pInst->pSimInterface : 0, pInst, 0);
     d->numExtraArgs = numExtraArgs;
     d->limiter = limiterName ? VLX_strdup(limiterName, 0, pInst) : 0;
+    d->pNext = g_limitDescs;
+    g_limitDescs = d;
     return d;
 }
 
