@@ -92,12 +92,32 @@ void VLX_InitTimeControlData(VLX_TimeControlData *pData)
     }
 }
 
+/* Requests made for instances that the simulator gave none; they live as long as the library. */
+typedef struct RequestRecord {
+    VLX_TerminateRequest request;
+    struct RequestRecord *pNext;
+} RequestRecord;
+
+static RequestRecord *g_requests = 0;
+
+__attribute__((destructor)) static void releaseRequestsAtUnload(void)
+{
+    while (g_requests) {
+        RequestRecord *next = g_requests->pNext;
+        free(g_requests);
+        g_requests = next;
+    }
+}
+
 VLX_TerminateRequest *VLX_GetTerminateRequest(VLX_DeviceInst *pInst)
 {
-    static VLX_TerminateRequest shared;
     if (pInst && pInst->pTerminateRequest)
         return pInst->pTerminateRequest;
-    return &shared;
+    RequestRecord *r = VLX_CALLOC(RequestRecord, 1, pInst ? pInst->pSimInterface : 0, pInst, 0);
+    r->pNext = g_requests;
+    g_requests = r;
+    VLX_InitTerminateRequest(&r->request);
+    return &r->request;
 }
 
 /* ---- Load slots, loaders, simulator interface ------------------------------------------------- */

@@ -200,8 +200,8 @@ std::set<std::string> declaredNames(const std::string &code, const std::vector<T
                 continue;
             }
         }
-        // TYPE [*...] NAME followed by [ ; , = ) (
-        if (std::string("[;,=)(").find(nextChar) != std::string::npos && nextChar != '\0') {
+        // TYPE [*...] NAME followed by [ ; , = ) ( or : (a bit-field)
+        if (std::string("[;,=)(:").find(nextChar) != std::string::npos && nextChar != '\0') {
             size_t p = prev;
             while (p != std::string::npos && code[p] == '*')
                 p = skipBlanksBack(code, p);

@@ -9,6 +9,7 @@ typedef struct {
     double _own;
     double *_list, _second;
     void (*pOwnHook)(double);
+unsigned int _collapse_br : 1;
 } _PrivateInfo_good;
 
 enum { _E_first, _E_second = 4, _CNT_good };
@@ -23,6 +24,6 @@ static void good_load(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)
     _PrivateInfo_good *pPrivateInfo = (_PrivateInfo_good *)pInst->pPrivateInfo;
     const char *text = "VLX_notInTheHeaders(pInst->pMissing)";
     pPrivateInfo->_own = good_helper(VLX_V(pInst->pPorts[_E_first], ldr, pInst)) + sqrt(2.0) + (double)strlen(text);
-    if (pPrivateInfo->pOwnHook)
+    if (pPrivateInfo->pOwnHook && !pPrivateInfo->_collapse_br)
         (pPrivateInfo->pOwnHook)(pPrivateInfo->_own);
 }
