@@ -573,6 +573,64 @@ static void shp_forceExecInvarCode(VLX_DeviceInst *pInst, int force)
 (void)pInst; (void)force;
 }
 
+/* Paramset text. */
+enum { _INP_mfactor, _CNT_inprm_ps1 };
+enum { _OUTP_p, _CNT_outprm_ps1 };
+enum { enum_v, _CNT_outvar_ps1 };
+
+static VLX_ParamDesc _InputParams_ps1[] = {
+    { "$mfactor", 
+      VLX_REAL_PARAM,
+      _INP_mfactor
+    },
+    { 0, VLX_INVALID_PARAM, 0 }
+};
+
+
+static VLX_ParamDesc _OutputParams_ps1[] = {
+    { "p", 
+      VLX_INT_PARAM,
+      _OUTP_p
+    },
+    { 0, VLX_INVALID_PARAM, 0 }
+};
+
+
+static VLX_OutVarDesc _OutputVars_ps1[] = {
+{
+"v",
+VLX_OUT_REALVAR,
+0, 0,
+enum_v
+},
+{ 0, VLX_OUT_INVALID, 0, 0, -1 }
+    
+};
+
+
+static void evalParamset_ps1(int numOfInputParams, int inputParamIndex[], VLX_ParamU inputParamVal[], VLX_ParamU outputParamVals[], int *pRangeErrIndex, VLX_ParamU *pRangeErrVal, VLX_SimInterface *pSimInterface, void* pContext)
+{
+int k;
+unsigned char _gvn[_CNT_inprm_ps1+1];
+VLX_ParamU _inp[_CNT_inprm_ps1+1];
+
+(void)pRangeErrIndex; (void)pRangeErrVal;
+for(k = 0; k < numOfInputParams && k < _CNT_inprm_ps1; ++k) { _gvn[inputParamIndex[k]] = 1; _inp[inputParamIndex[k]] = inputParamVal[k]; }
+if(!_gvn[_INP_mfactor]) _inp[_INP_mfactor].dval = 1.0;
+outputParamVals[_OUTP_p].ival = VLX_doubleToInt(_inp[_INP_mfactor].dval * ((pSimInterface->pGetTemperature)(0, pSimInterface, pContext)));
+}
+
+static void computeParamsetOutVar_ps1(int numOfInputParams, int inputParamIndex[], VLX_ParamU inputParamVal[], double importedModuleVars[], VLX_OutVal *pOutVal, VLX_SimInterface *pSimInterface, void* pContext)
+{
+VLX_ParamU outputParamVals[_CNT_outprm_ps1];
+double v = importedModuleVars[0];
+evalParamset_ps1(numOfInputParams, inputParamIndex, inputParamVal, outputParamVals, 0, 0, pSimInterface, pContext);
+
+pOutVal[enum_v].pOutVarDesc = &(_OutputVars_ps1[enum_v]);
+pOutVal[enum_v].outVal.realVal = v;
+(void)_OutputParams_ps1;
+}
+
 void registerCallbacks_shp(VLX_ModuleDescriptor* pMD)
 {
 pMD->pFinalizeTopology = shp_finalizeAnalogTopology;
@@ -588,5 +646,7 @@ pMD->pDestroyDevice = shp_destroyInst;
 pMD->numOfExportFuncs = 2;
 pMD->exportFuncArray = shp_ExportFuncArray;
 (void)_limitWrapper_fnRHS_shp_f;
+(void)computeParamsetOutVar_ps1;
+(void)_InputParams_ps1;
 (void)shp_clone;
 }
