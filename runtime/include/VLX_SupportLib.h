@@ -12,7 +12,11 @@ extern "C" {
 
 /* ---- Seams of unfinished generated code ------------------------------------------------------ */
 
-/* Reports "<what> is not yet generated." on standard error and ends the run. */
+/* Reports "<what> is not yet generated." on standard error and ends the run. It does not
+ * return, so a function of any result type may consist of this call alone. */
+#if defined(__GNUC__)
+__attribute__((noreturn))
+#endif
 void VLX_notYetGenerated(const char *what);
 
 /* ---- Memory and instance set-up ------------------------------------------------------------- */

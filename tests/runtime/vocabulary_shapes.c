@@ -568,6 +568,13 @@ pSV = VLX_CreateBranchStateVar(VLX_EncodeVector( pInst, "bb", 2), VLX_VOLTAGE_BR
 (void)pSV;
 }
 
+/* A section that a later step of the generator writes: its body is a seam. */
+static const char* shp_seamedSaveDeviceState(VLX_DeviceInst *pInst, VLX_DeviceState *pState, int *length)
+{
+(void)pInst; (void)pState; (void)length;
+VLX_notYetGenerated("The device-state save function");
+}
+
 static void shp_forceExecInvarCode(VLX_DeviceInst *pInst, int force)
 {
 (void)pInst; (void)force;
@@ -649,4 +656,5 @@ pMD->exportFuncArray = shp_ExportFuncArray;
 (void)computeParamsetOutVar_ps1;
 (void)_InputParams_ps1;
 (void)shp_clone;
+(void)shp_seamedSaveDeviceState;
 }
