@@ -1,0 +1,452 @@
+/* Functions of the simulator runtime's support library that generated device models call.
+ * A few calls whose argument lists vary with the generated construct are declared without a
+ * prototype; their definitions read only the leading arguments they need. */
+#ifndef VLX_SUPPORTLIB_H
+#define VLX_SUPPORTLIB_H
+
+#include "VLX_Interface.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Seams of unfinished generated code ------------------------------------------------------ */
+
+/* Reports "<what> is not yet generated." on standard error and ends the run. It does not
+ * return, so a function of any result type may consist of this call alone. */
+#if defined(__GNUC__)
+__attribute__((noreturn))
+#endif
+void VLX_notYetGenerated(const char *what);
+
+/* ---- Memory and instance set-up ------------------------------------------------------------- */
+
+void *VLX_calloc(size_t size, size_t count, VLX_SimInterface *pSimInterface, VLX_DeviceInst *pInst, int flags);
+void VLX_free(void *p);
+char *VLX_strdup(const char *s, VLX_SimInterface *pSimInterface, VLX_DeviceInst *pInst);
+int VLX_KeepStateVarName(VLX_SimInterface *pSimInterface);
+void VLX_CheckBranchBounds(VLX_DeviceInst *pInst, const char *branchName, int branchLeft, int branchRight,
+                           const char *nodeName, int nodeLeft, int nodeRight);
+void VLX_VectorCheck(VLX_DeviceInst *pInst, const char *vectorName, int vectorId, int index);
+void VLX_InitTerminateRequest(VLX_TerminateRequest *pRequest);
+void VLX_InitTimeControlData(VLX_TimeControlData *pData);
+VLX_TerminateRequest *VLX_GetTerminateRequest(VLX_DeviceInst *pInst);
+
+/* ---- Loaders and the stand-in simulator interface -------------------------------------------- */
+
+extern VLX_LIBRARY_DATA VLX_ContribLoader VLX_StaticCheckLoader;
+VLX_ContribLoader VLX_getPureRhsLoader(VLX_ContribLoader *ldr);
+/* A loader whose load calls add into the slots the simulator interface handed out. */
+void VLX_initAddingLoader(VLX_ContribLoader *ldr);
+/* A simulator interface whose stamp requests hand out fresh slots (VLX_LoadSlot). */
+void VLX_initSimInterface(VLX_SimInterface *pSimInterface);
+double VLX_slotValue(const void *slot);
+void VLX_releaseSlots(void);
+
+/* ---- Branches, vectors, probes ---------------------------------------------------------------- */
+
+VLX_StateVar *VLX_CreateBranchStateVar(const char *name, int kind, VLX_StateVar *pNode1, VLX_StateVar *pNode2,
+                                       VLX_DeviceInst *pInst, void *pContext);
+int VLX_UBranchMatch(VLX_BranchInfo *pBI, VLX_StateVar *pNode1, VLX_StateVar *pNode2);
+const char *VLX_EncodeVector(VLX_DeviceInst *pInst, const char *baseName, int index);
+VLX_StateVar *VLX_vectorElement(VLX_DeviceInst *pInst, int vectorId, int index);
+void VLX_pairAssign(StateVarPairT *pPair, VLX_StateVar *pSV1, VLX_StateVar *pSV2);
+int VLX_portConnected(VLX_StateVar *pSV);
+double VLX_probeV(VLX_StateVar *pSV, VLX_ContribLoader *ldr, VLX_DeviceInst *pInst);
+double VLX_probeV_noLoader(VLX_StateVar *pSV, VLX_DeviceInst *pInst);
+double VLX_V2(VLX_StateVar *pSV1, VLX_StateVar *pSV2, VLX_ContribLoader *ldr, VLX_DeviceInst *pInst);
+double VLX_I(VLX_StateVar *pSV, VLX_ContribLoader *ldr, VLX_DeviceInst *pInst);
+double VLX_flowAbsTol(VLX_StateVar *pSV);
+double VLX_potentialAbsTol(VLX_StateVar *pSV);
+
+VLX_StateVar *VLX_getBranchVar_ddt(VLX_OpBranch_ddt *pOp);
+VLX_StateVar *VLX_getBranchVar_idt(VLX_OpBranch_idt *pOp);
+VLX_StateVar *VLX_getBranchVar_delay(VLX_OpBranch_delay *pOp);
+VLX_StateVar *VLX_getBranchVar_transition(VLX_OpBranch_transition *pOp);
+VLX_StateVar *VLX_getBranchVar_slew(VLX_OpBranch_slew *pOp);
+VLX_StateVar *VLX_getBranchVar_lap(VLX_OpBranch_lap *pOp);
+VLX_StateVar *VLX_getBranchVar_zi(VLX_OpBranch_zi *pOp);
+
+/* ---- $limit --------------------------------------------------------------------------------------- */
+
+double VLX_limitCorrection(void *pLimitDesc);
+double VLX_calcBuiltinLimitCorrTerm(VLX_LimitCache *pCache, double factor, int *isLimited);
+void *VLX_createLimitCallDesc(VLX_DeviceInst *pInst, const char *limiterName, int numExtraArgs);
+double VLX_callLimitFunction(VLX_ContribLoader *ldr, void *pLimitDesc, double value, ...);
+double VLX_callFetLimitFunction(VLX_LimitCache *pCache, double value, ...);
+double VLX_callPnjLimitFunction(VLX_LimitCache *pCache, double value, ...);
+double VLX_getPrevLimitVal(void *pLimitDesc);
+void VLX_setLimitState(double value, double limitedValue, void *pLimitDesc);
+
+/* ---- AC stimuli ---------------------------------------------------------------------------------- */
+
+VLX_ACSource *VLX_create_acStim(VLX_DeviceInst *pInst, int index, int numAnalyses, ...);
+void VLX_set_acStim();
+void VLX_acContrib(VLX_ACSource *pSource, VLX_StateVar *pSV1, VLX_StateVar *pSV2, double factor,
+                   VLX_ContribLoader *ldr);
+
+/* ---- Arrays -------------------------------------------------------------------------------------- */
+
+VLX_Array *VLX_createArray(int kind, const char *name, VLX_SimInterface *pSimInterface);
+VLX_Array *VLX_createArrayVar(int kind, const char *name, VLX_SimInterface *pSimInterface);
+VLX_Array *VLX_createTempArray(VLX_Array *pShape, const char *name);
+VLX_Array *VLX_cloneArray(VLX_Array *pArray);
+void VLX_freeArray(VLX_Array *pArray);
+void VLX_assignArray(VLX_Array *pTarget, VLX_Array *pSource);
+void VLX_resetArray(VLX_Array *pArray);
+void VLX_setArrayBounds(VLX_Array *pArray, int left, int right);
+void VLX_setArrayBoundLists(VLX_Array *pArray, int numDims, ...);
+void VLX_initRealArray(VLX_Array *pArray, int count, ...);
+void VLX_initIntArray(VLX_Array *pArray, int count, ...);
+VLX_ConcatItem *VLX_Real(VLX_DeviceInst *pInst, double value);
+VLX_ConcatItem *VLX_Int(VLX_DeviceInst *pInst, int value);
+VLX_ConcatItem *VLX_RealReplicate(VLX_DeviceInst *pInst, int times, int count, ...);
+VLX_ConcatItem *VLX_IntReplicate(VLX_DeviceInst *pInst, int times, int count, ...);
+void VLX_initRealArrayByConcat(VLX_Array *pArray, VLX_ConcatItem *pItems);
+void VLX_initIntArrayByConcat(VLX_Array *pArray, VLX_ConcatItem *pItems);
+void VLX_initAndSetBoundsOfRealArrayByConcat(VLX_Array *pArray, VLX_ConcatItem *pItems);
+void VLX_initAndSetBoundsOfIntArrayByConcat(VLX_Array *pArray, VLX_ConcatItem *pItems);
+double VLX_getArrayReal(VLX_Array *pArray, int position);
+int VLX_getArrayInt(VLX_Array *pArray, int position);
+int VLX_getArrayIntGeneric(VLX_Array *pArray, int selectKind, int count, ...);
+int VLX_getArrayIndex(VLX_Array *pArray, int selectKind, int count, ...);
+int VLX_getArrayIndex_1(VLX_Array *pArray, int index);
+void VLX_setArrayReal(VLX_Array *pArray, int position, double value);
+void VLX_setArrayInt(VLX_Array *pArray, int position, int value);
+void VLX_setArrayIntGeneric(VLX_Array *pArray, int value, int selectKind, int count, ...);
+double *VLX_realRef(VLX_Array *pArray, int position);
+int *VLX_intRef(VLX_Array *pArray, int position);
+
+/* ---- Bits, logic and strings --------------------------------------------------------------------- */
+
+void VLX_setBits(VLX_DeviceInst *pInst, int *pTarget, int value, int selectKind, int count, ...);
+int VLX_extractBits(VLX_DeviceInst *pInst, int value, int selectKind, int count, ...);
+int VLX_BitwiseConcatenate(VLX_DeviceInst *pInst, int count, ...);
+int VLX_BitwiseReplicate(VLX_DeviceInst *pInst, int times, int value);
+char *VLX_StringConcatenate(VLX_DeviceInst *pInst, size_t count, ...);
+char *VLX_StringReplicate(VLX_DeviceInst *pInst, int times, const char *inner);
+void VLX_StringAssign(char **pTarget, const char *value, VLX_DeviceInst *pInst);
+int VLX_WriteString(char **pTarget, VLX_DeviceInst *pInst, const char *format, ...);
+LogicNumber VLX_initLogic(int width, unsigned int bits, unsigned int xzMask);
+int VLX_compareLogic(LogicNumber a, LogicNumber b, int mode);
+int VLX_compareLogInt(LogicNumber a, int b, int mode);
+void *VLX_charFromInt();
+int VLX_doubleToInt(double x);
+int VLX_strEqual(const char *a, const char *b);
+int VLX_rfc_len(VLX_DeviceInst *pInst, const char *s);
+char *VLX_rfc_substr(VLX_DeviceInst *pInst, const char *s, int first, int last);
+double VLX_rfc_atoi(VLX_DeviceInst *pInst, const char *s);
+double VLX_rfc_atoreal(VLX_DeviceInst *pInst, const char *s);
+double VLX_paramToReal(VLX_ParamValue *pValue, VLX_DeviceInst *pInst);
+int VLX_paramToInt(VLX_ParamValue *pValue, VLX_DeviceInst *pInst);
+char *VLX_paramToStr(VLX_ParamValue *pValue, VLX_DeviceInst *pInst);
+
+/* ---- Arithmetic guards and mathematics -------------------------------------------------------- */
+
+double VLX_RealChkDiv(double numerator, double denominator, VLX_DeviceInst *pInst, int line, VLX_ContribLoader *ldr,
+                      int report);
+int VLX_IntDivByZero(int numerator, VLX_DeviceInst *pInst, int line, VLX_ContribLoader *ldr, int report);
+double VLX_checkedLog(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, int line, double x);
+double VLX_checkedLog10(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, int line, double x);
+double VLX_checkedSqrt(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, int line, double x);
+double VLX_checkedSqrtDrv(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, int line, double x);
+double VLX_wrapSqrt(double x);
+double VLX_pow(double base, double exponent, double *dBase, double *dExponent);
+double VLX_intPow(double base, int exponent);
+double VLX_exp_FP(double x);
+double VLX_exp_FP_deriv(double x, double *deriv);
+double VLX_linExp(double x, double limit, double expOfLimit);
+double VLX_linExp_deriv(double x, double *deriv, double limit, double expOfLimit);
+double VLX_softExp(double x, double *deriv);
+double VLX_LIMEXP(double x, int index);
+VLX_Limexp *VLX_createLimexp(VLX_DeviceInst *pInst, int linear, VLX_StateVar *pSV1, VLX_StateVar *pSV2);
+double VLX_hypotDeriv(double sumOfProducts, double hypotenuse);
+
+/* ---- Analog operators --------------------------------------------------------------------------- */
+
+VLX_OpBranch_ddt *VLX_createOpBranch_ddt(const char *name, VLX_DeviceInst *pInst);
+VLX_OpBranch_idt *VLX_createOpBranch_idt(const char *name, VLX_DeviceInst *pInst);
+VLX_OpBranch_delay *VLX_createOpBranch_delay(const char *name, VLX_DeviceInst *pInst);
+VLX_OpBranch_transition *VLX_createOpBranch_transition(const char *name, VLX_DeviceInst *pInst, double defaultTransition);
+VLX_OpBranch_slew *VLX_createOpBranch_slew(const char *name, VLX_DeviceInst *pInst);
+VLX_OpBranch_lap *VLX_createOpBranch_lap(const char *name, VLX_DeviceInst *pInst, int numIsZeros, int denIsPoles);
+/* The z-domain operator may also receive a default transition time after the two flags. */
+VLX_OpBranch_zi *VLX_createOpBranch_zi(const char *name, VLX_DeviceInst *pInst, int numIsZeros, int denIsPoles, ...);
+
+/* Life cycle, set-up, stamp, load and time-point calls of each operator kind. */
+/* ddt */
+void VLX_destroyOpBranch_ddt(VLX_OpBranch_ddt *pOp);
+VLX_OpBranch_ddt *VLX_OpClone_ddt(VLX_OpBranch_ddt *pOp, VLX_DeviceInst *pCloneInst);
+void VLX_ddtSetArgInfo(VLX_OpBranch_ddt *pOp, int count, ...);
+void VLX_ddtFinalizeTopology(VLX_OpBranch_ddt *pOp, void *pContext, int keepNames);
+void VLX_ddtSetStamp(VLX_OpBranch_ddt *pOp, void *pContext);
+void VLX_ddtGenericLoad(VLX_OpBranch_ddt *pOp, VLX_ContribLoader *ldr);
+void VLX_ddtGenericLoadRHS(VLX_OpBranch_ddt *pOp, VLX_ContribLoader *ldr);
+void VLX_ddtReset(VLX_OpBranch_ddt *pOp);
+void VLX_ddtAcceptTimePoint(VLX_OpBranch_ddt *pOp, VLX_ContribLoader *ldr);
+void *VLX_getDerivDoubletOpBranch_ddt(VLX_OpBranch_ddt *pOp, VLX_StateVar *pSV1, VLX_StateVar *pSV2,
+                                             int entryKind, int dep, void *pContext);
+
+/* idt */
+void VLX_destroyOpBranch_idt(VLX_OpBranch_idt *pOp);
+VLX_OpBranch_idt *VLX_OpClone_idt(VLX_OpBranch_idt *pOp, VLX_DeviceInst *pCloneInst);
+void VLX_idtSetArgInfo(VLX_OpBranch_idt *pOp, int count, ...);
+void VLX_idtFinalizeTopology(VLX_OpBranch_idt *pOp, void *pContext, int keepNames);
+void VLX_idtSetStamp(VLX_OpBranch_idt *pOp, void *pContext);
+void VLX_idtGenericLoad(VLX_OpBranch_idt *pOp, VLX_ContribLoader *ldr);
+void VLX_idtGenericLoadRHS(VLX_OpBranch_idt *pOp, VLX_ContribLoader *ldr);
+void VLX_idtReset(VLX_OpBranch_idt *pOp);
+void VLX_idtAcceptTimePoint(VLX_OpBranch_idt *pOp, VLX_ContribLoader *ldr);
+void *VLX_getDerivDoubletOpBranch_idt(VLX_OpBranch_idt *pOp, VLX_StateVar *pSV1, VLX_StateVar *pSV2,
+                                             int entryKind, int dep, void *pContext);
+
+/* delay */
+void VLX_destroyOpBranch_delay(VLX_OpBranch_delay *pOp);
+VLX_OpBranch_delay *VLX_OpClone_delay(VLX_OpBranch_delay *pOp, VLX_DeviceInst *pCloneInst);
+void VLX_delaySetArgInfo(VLX_OpBranch_delay *pOp, int count, ...);
+void VLX_delayFinalizeTopology(VLX_OpBranch_delay *pOp, void *pContext, int keepNames);
+void VLX_delaySetStamp(VLX_OpBranch_delay *pOp, void *pContext);
+void VLX_delayGenericLoad(VLX_OpBranch_delay *pOp, VLX_ContribLoader *ldr);
+void VLX_delayGenericLoadRHS(VLX_OpBranch_delay *pOp, VLX_ContribLoader *ldr);
+void VLX_delayReset(VLX_OpBranch_delay *pOp);
+void VLX_delayAcceptTimePoint(VLX_OpBranch_delay *pOp, VLX_ContribLoader *ldr);
+void *VLX_getDerivDoubletOpBranch_delay(VLX_OpBranch_delay *pOp, VLX_StateVar *pSV1, VLX_StateVar *pSV2,
+                                             int entryKind, int dep, void *pContext);
+
+/* transition */
+void VLX_destroyOpBranch_transition(VLX_OpBranch_transition *pOp);
+VLX_OpBranch_transition *VLX_OpClone_transition(VLX_OpBranch_transition *pOp, VLX_DeviceInst *pCloneInst);
+void VLX_transitionSetArgInfo(VLX_OpBranch_transition *pOp, int count, ...);
+void VLX_transitionFinalizeTopology(VLX_OpBranch_transition *pOp, void *pContext, int keepNames);
+void VLX_transitionSetStamp(VLX_OpBranch_transition *pOp, void *pContext);
+void VLX_transitionGenericLoad(VLX_OpBranch_transition *pOp, VLX_ContribLoader *ldr);
+void VLX_transitionGenericLoadRHS(VLX_OpBranch_transition *pOp, VLX_ContribLoader *ldr);
+void VLX_transitionReset(VLX_OpBranch_transition *pOp);
+void VLX_transitionAcceptTimePoint(VLX_OpBranch_transition *pOp, VLX_ContribLoader *ldr);
+void *VLX_getDerivDoubletOpBranch_transition(VLX_OpBranch_transition *pOp, VLX_StateVar *pSV1, VLX_StateVar *pSV2,
+                                             int entryKind, int dep, void *pContext);
+
+/* slew */
+void VLX_destroyOpBranch_slew(VLX_OpBranch_slew *pOp);
+VLX_OpBranch_slew *VLX_OpClone_slew(VLX_OpBranch_slew *pOp, VLX_DeviceInst *pCloneInst);
+void VLX_slewSetArgInfo(VLX_OpBranch_slew *pOp, int count, ...);
+void VLX_slewFinalizeTopology(VLX_OpBranch_slew *pOp, void *pContext, int keepNames);
+void VLX_slewSetStamp(VLX_OpBranch_slew *pOp, void *pContext);
+void VLX_slewGenericLoad(VLX_OpBranch_slew *pOp, VLX_ContribLoader *ldr);
+void VLX_slewGenericLoadRHS(VLX_OpBranch_slew *pOp, VLX_ContribLoader *ldr);
+void VLX_slewReset(VLX_OpBranch_slew *pOp);
+void VLX_slewAcceptTimePoint(VLX_OpBranch_slew *pOp, VLX_ContribLoader *ldr);
+void *VLX_getDerivDoubletOpBranch_slew(VLX_OpBranch_slew *pOp, VLX_StateVar *pSV1, VLX_StateVar *pSV2,
+                                             int entryKind, int dep, void *pContext);
+
+/* lap */
+void VLX_destroyOpBranch_lap(VLX_OpBranch_lap *pOp);
+VLX_OpBranch_lap *VLX_OpClone_lap(VLX_OpBranch_lap *pOp, VLX_DeviceInst *pCloneInst);
+void VLX_lapSetArgInfo(VLX_OpBranch_lap *pOp, int count, ...);
+void VLX_lapFinalizeTopology(VLX_OpBranch_lap *pOp, void *pContext, int keepNames);
+void VLX_lapSetStamp(VLX_OpBranch_lap *pOp, void *pContext);
+void VLX_lapGenericLoad(VLX_OpBranch_lap *pOp, VLX_ContribLoader *ldr);
+void VLX_lapGenericLoadRHS(VLX_OpBranch_lap *pOp, VLX_ContribLoader *ldr);
+void VLX_lapReset(VLX_OpBranch_lap *pOp);
+void VLX_lapAcceptTimePoint(VLX_OpBranch_lap *pOp, VLX_ContribLoader *ldr);
+void *VLX_getDerivDoubletOpBranch_lap(VLX_OpBranch_lap *pOp, VLX_StateVar *pSV1, VLX_StateVar *pSV2,
+                                             int entryKind, int dep, void *pContext);
+
+/* zi */
+void VLX_destroyOpBranch_zi(VLX_OpBranch_zi *pOp);
+VLX_OpBranch_zi *VLX_OpClone_zi(VLX_OpBranch_zi *pOp, VLX_DeviceInst *pCloneInst);
+void VLX_ziSetArgInfo(VLX_OpBranch_zi *pOp, int count, ...);
+void VLX_ziFinalizeTopology(VLX_OpBranch_zi *pOp, void *pContext, int keepNames);
+void VLX_ziSetStamp(VLX_OpBranch_zi *pOp, void *pContext);
+void VLX_ziGenericLoad(VLX_OpBranch_zi *pOp, VLX_ContribLoader *ldr);
+void VLX_ziGenericLoadRHS(VLX_OpBranch_zi *pOp, VLX_ContribLoader *ldr);
+void VLX_ziReset(VLX_OpBranch_zi *pOp);
+void VLX_ziAcceptTimePoint(VLX_OpBranch_zi *pOp, VLX_ContribLoader *ldr);
+void *VLX_getDerivDoubletOpBranch_zi(VLX_OpBranch_zi *pOp, VLX_StateVar *pSV1, VLX_StateVar *pSV2,
+                                             int entryKind, int dep, void *pContext);
+
+
+void VLX_OpBranch_ddt_setArg(VLX_OpBranch_ddt *pOp, double charge, VLX_ContribLoader *ldr);
+void VLX_OpBranch_ddt_setArg_dwrt(VLX_OpBranch_ddt *pOp, void *pEntry, double deriv, VLX_ContribLoader *ldr);
+double VLX_IBR_ddt(VLX_OpBranch_ddt *pOp, VLX_ContribLoader *ldr);
+double VLX_IBR_ddt_scale(VLX_OpBranch_ddt *pOp);
+double VLX_getDefaultBranch_ddt_scale(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr);
+
+void VLX_idtSetArg2(VLX_OpBranch_idt *pOp, double x, VLX_ContribLoader *ldr);
+void VLX_idtSetArg3(VLX_OpBranch_idt *pOp, double x, double ic, VLX_ContribLoader *ldr);
+void VLX_idtSetArg4(VLX_OpBranch_idt *pOp, double x, double ic, double assertIc, VLX_ContribLoader *ldr);
+void VLX_idtSetArgMod(VLX_OpBranch_idt *pOp, double x, double ic, double modulus, double offset, int rangeReduction,
+                      VLX_ContribLoader *ldr);
+void VLX_idtSetArg_dwrt(VLX_OpBranch_idt *pOp, void *pEntry, double deriv, VLX_ContribLoader *ldr);
+void VLX_idtSetArgIC_dwrt(VLX_OpBranch_idt *pOp, void *pEntry, double deriv, VLX_ContribLoader *ldr);
+double VLX_IBR_idt(VLX_OpBranch_idt *pOp, VLX_ContribLoader *ldr);
+double VLX_BR_DERIV_COEFF_idtmod(VLX_OpBranch_idt *pOp);
+double VLX_DERIV_COEFF_idtmod(VLX_OpBranch_idt *pOp);
+
+void VLX_delaySetArg(VLX_OpBranch_delay *pOp, double x, double delay, double maxDelay, VLX_ContribLoader *ldr);
+void VLX_delaySetArg_dwrt(VLX_OpBranch_delay *pOp, void *pEntry, double deriv, VLX_ContribLoader *ldr);
+double VLX_IBR_delay(VLX_OpBranch_delay *pOp, VLX_ContribLoader *ldr);
+
+void VLX_transitionSetArg(VLX_OpBranch_transition *pOp, double x, double delay, double rise, double fall, double tol,
+                          VLX_ContribLoader *ldr);
+double VLX_VAL_transition(VLX_OpBranch_transition *pOp);
+double VLX_DERIV_COEFF_transition(VLX_OpBranch_transition *pOp);
+void VLX_slewSetArg(VLX_OpBranch_slew *pOp, double x, double riseRate, double fallRate, VLX_ContribLoader *ldr);
+double VLX_VAL_slew(VLX_OpBranch_slew *pOp);
+double VLX_DERIV_COEFF_slew(VLX_OpBranch_slew *pOp);
+
+void VLX_lapInitArrayArg(VLX_OpBranch_lap *pOp, VLX_Array *num, VLX_Array *den);
+void VLX_lapSetArg(VLX_OpBranch_lap *pOp, double x, VLX_Array *num, VLX_Array *den, VLX_ContribLoader *ldr);
+void VLX_lapSetArg_dwrt(VLX_OpBranch_lap *pOp, void *pEntry, double deriv, VLX_ContribLoader *ldr);
+void VLX_lapReportLinearScale(VLX_OpBranch_lap *pOp, double scale);
+double VLX_IBR_lap(VLX_OpBranch_lap *pOp, VLX_ContribLoader *ldr);
+void VLX_ziInitArrayArg(VLX_OpBranch_zi *pOp, VLX_Array *num, VLX_Array *den);
+void VLX_ziSetArg(VLX_OpBranch_zi *pOp, double x, double period, double transition, double start,
+                  VLX_ContribLoader *ldr);
+void VLX_ziSetArg_dwrt(VLX_OpBranch_zi *pOp, void *pEntry, double deriv, VLX_ContribLoader *ldr);
+double VLX_IBR_zi(VLX_OpBranch_zi *pOp, VLX_ContribLoader *ldr);
+
+void *VLX_saveOpBranch(VLX_OpBranch *pOp);
+void VLX_restoreOpBranch(VLX_OpBranch *pOp, void *pSaved);
+
+/* ---- Noise ------------------------------------------------------------------------------------ */
+
+void VLX_addNoise();
+void VLX_addNoiseForOp_ddt(VLX_NoiseSrc *pSrc, VLX_OpBranch_ddt *pOp, void *pPair, double coeff, VLX_ContribLoader *ldr);
+void VLX_addNoiseForOp_idt(VLX_NoiseSrc *pSrc, VLX_OpBranch_idt *pOp, double coeff, VLX_ContribLoader *ldr);
+void VLX_addNoiseForOp_delay(VLX_NoiseSrc *pSrc, VLX_OpBranch_delay *pOp, double coeff, VLX_ContribLoader *ldr);
+void VLX_addNoiseForOp_lap(VLX_NoiseSrc *pSrc, VLX_OpBranch_lap *pOp, double coeff, VLX_ContribLoader *ldr);
+void VLX_clearNoiseSrc(VLX_NoiseSrc *pSrc);
+void VLX_setNoiseSrcInfo(VLX_NoiseSrc *pSrc, int kind, int flag, const char *name, VLX_DeviceInst *pInst);
+double VLX_setWhiteNoisePwr(VLX_NoiseSrc *pSrc, double power);
+double VLX_setFlickerNoiseExpr(VLX_NoiseSrc *pSrc, double power, double exponent);
+double VLX_setNoiseTableArg(VLX_NoiseSrc *pSrc, VLX_Array *pTable);
+double VLX_setNoiseTableArgs(VLX_NoiseSrc *pSrc, VLX_Array *pTable, double low, double high);
+double VLX_setNoiseTableFile(VLX_NoiseSrc *pSrc, void **ppFile, const char *fileName);
+void VLX_destroyNoiseTableFile(void *pFile);
+void VLX_reportNoiseContrib(VLX_DeviceInst *pInst, int sourceIndex, void *pPair, void *pContext);
+void VLX_reportNoiseContribForOp_ddt(VLX_OpBranch_ddt *pOp, int sourceIndex, void *pContext);
+void VLX_reportNoiseContribForOp_idt(VLX_OpBranch_idt *pOp, int sourceIndex, void *pContext);
+void VLX_reportNoiseContribForOp_delay(VLX_OpBranch_delay *pOp, int sourceIndex, void *pContext);
+void VLX_reportNoiseContribForOp_lap(VLX_OpBranch_lap *pOp, int sourceIndex, void *pContext);
+void VLX_reportStaticFlickerCoeff(VLX_DeviceInst *pInst, int sourceIndex, double exponent);
+
+/* ---- Events and last crossings ----------------------------------------------------------------- */
+
+VLX_SimEvent *VLX_createSimEvent_cross(VLX_DeviceInst *pInst);
+VLX_SimEvent *VLX_createSimEvent_above(VLX_DeviceInst *pInst);
+VLX_SimEvent *VLX_createSimEvent_timer(VLX_DeviceInst *pInst);
+VLX_SimEvent *VLX_createSimEvent_initial_step(VLX_DeviceInst *pInst, int numAnalyses, ...);
+VLX_SimEvent *VLX_createSimEvent_final_step(VLX_DeviceInst *pInst, int numAnalyses, ...);
+int VLX_crossEventSignal(VLX_SimEvent *pEvent, double value, ...);
+int VLX_aboveEventSignal(VLX_SimEvent *pEvent, double value, ...);
+int VLX_timerEventSignal(VLX_SimEvent *pEvent, double start, ...);
+int VLX_eventSignal(VLX_SimEvent *pEvent, VLX_ContribLoader *ldr);
+void VLX_resetSimEvent_cross(VLX_SimEvent *pEvent);
+void VLX_resetSimEvent_above(VLX_SimEvent *pEvent);
+void VLX_resetSimEvent_timer(VLX_SimEvent *pEvent);
+void VLX_acceptSimEvent_cross(VLX_SimEvent *pEvent, VLX_ContribLoader *ldr);
+void VLX_acceptSimEvent_above(VLX_SimEvent *pEvent, VLX_ContribLoader *ldr);
+void VLX_acceptSimEvent_timer(VLX_SimEvent *pEvent, VLX_ContribLoader *ldr);
+void VLX_RestoreEvents(VLX_DeviceInst *pInst, VLX_DeviceState *pState);
+VLX_LastCrossing *VLX_createLastCrossing(VLX_DeviceInst *pInst);
+double VLX_LastCrossingVal(VLX_LastCrossing *pLC, double value, double direction, VLX_ContribLoader *ldr);
+void VLX_acceptLastCrossing(VLX_LastCrossing *pLC, VLX_ContribLoader *ldr);
+void VLX_resetLastCrossing(VLX_LastCrossing *pLC);
+void VLX_serializeLastCrossing(VLX_LastCrossing *pLC, VLX_DeviceInst *pInst, VLX_SrlzDirE *pDir);
+
+/* ---- Random numbers ------------------------------------------------------------------------------ */
+
+VLX_RandomDesc *VLX_createRandomDesc(int seedByAddress, VLX_DeviceInst *pInst);
+int VLX_random(VLX_RandomDesc *pDesc, int *pSeed, int typeCode);
+int VLX_random2(VLX_RandomDesc *pDesc, int seed, int typeCode);
+void VLX_randomInitPoint(VLX_RandomDesc *pDesc);
+void VLX_randomAcceptPoint(VLX_RandomDesc *pDesc);
+void VLX_randomResetSeed(VLX_RandomDesc *pDesc);
+/* Distribution calls: (descriptor, seed address or value, the distribution's parameters[, type code]). */
+int VLX_dist_uniform();
+int VLX_dist2_uniform();
+double VLX_rdist_uniform();
+double VLX_rdist2_uniform();
+int VLX_dist_normal();
+int VLX_dist2_normal();
+double VLX_rdist_normal();
+double VLX_rdist2_normal();
+int VLX_dist_exponential();
+int VLX_dist2_exponential();
+double VLX_rdist_exponential();
+double VLX_rdist2_exponential();
+int VLX_dist_poisson();
+int VLX_dist2_poisson();
+double VLX_rdist_poisson();
+double VLX_rdist2_poisson();
+int VLX_dist_chi_square();
+int VLX_dist2_chi_square();
+double VLX_rdist_chi_square();
+double VLX_rdist2_chi_square();
+int VLX_dist_t();
+int VLX_dist2_t();
+double VLX_rdist_t();
+double VLX_rdist2_t();
+int VLX_dist_erlang();
+int VLX_dist2_erlang();
+double VLX_rdist_erlang();
+double VLX_rdist2_erlang();
+
+/* ---- Table models ----------------------------------------------------------------------------------- */
+
+void *VLX_createTableModelArraySource(VLX_DeviceInst *pInst, int numInputs, int numOutputs, const char *control, ...);
+void *VLX_createTableModelFileSource(VLX_DeviceInst *pInst, int numInputs, const char *control);
+double VLX_callTableModel(void *pTable, const char *fileName, double *derivs, int numInputs, ...);
+double VLX_scalarDerivTableModel(void *pTable, int twiceNumInputs, ...);
+void VLX_destroyTableModel(void *pTable);
+/* Table models and noise-table files may be shared by a clone and its source (a flat copy of
+ * the private data), so destroying one only retires it; retired objects are freed here, which
+ * the simulator calls once no instance that shared them is alive, and when the library unloads. */
+void VLX_releaseRetiredObjects(void);
+
+/* ---- Files, messages and text --------------------------------------------------------------------- */
+
+int VLX_FileOpen(VLX_DeviceInst *pInst, const char *name, const char *mode, int index);
+void VLX_FileClose(VLX_DeviceInst *pInst, int fd);
+void VLX_FileFlush(VLX_DeviceInst *pInst, int fd);
+int VLX_fgets(VLX_DeviceInst *pInst, char **pTarget, int fd);
+int VLX_feof(VLX_DeviceInst *pInst, int fd);
+int VLX_ferror(VLX_DeviceInst *pInst, char **pTarget, int fd);
+int VLX_sscanf(const char *source, VLX_DeviceInst *pInst, const char *format, ...);
+int VLX_ssscanf(VLX_DeviceInst *pInst, const char *format, ...);
+int VLX_scanSingle();
+int VLX_scanSingleBinary();
+int VLX_WriteMsg(MessageTypeE type, VLX_DeviceInst *pInst, const char *format, ...);
+int VLX_WriteFile(int fd, VLX_DeviceInst *pInst, const char *format, ...);
+void VLX_Message(VLX_SimInterface *pSimInterface, VLX_DeviceInst *pInst, int flags, MessageTypeE type,
+                 const char *format, ...);
+char *VLX_ConvertToBinary(int value, char *buffer, int width);
+char *VLX_ConvertToUnsignedBinary(int value, char *buffer, int width);
+char *VLX_ConvertToEngFormat(double value, char *buffer);
+const char *VLX_GetHierName(VLX_DeviceInst *pInst);
+const char *VLX_GetConfigName(VLX_DeviceInst *pInst);
+void VLX_initFileDescs(VLX_DeviceInst *pInst);
+void VLX_positionFileDescs(VLX_DeviceInst *pInst);
+void VLX_acceptFileDescs(VLX_DeviceInst *pInst);
+double VLX_system_time(double arg);
+VLX_SimParam *VLX_getSimParamCallback(VLX_DeviceInst *pInst, const char *name);
+VLX_SimParam *VLX_getSimParamPassThroughCallback(void);
+
+/* ---- Device state --------------------------------------------------------------------------------- */
+
+const char *VLX_SaveDeviceState(VLX_DeviceState *pState, VLX_DeviceInst *pInst, int *length);
+int VLX_RestoreDeviceState(char *str, int length, VLX_DeviceState *pState, VLX_DeviceInst *pInst);
+void VLX_FreeDeviceStateData(VLX_DeviceState *pState);
+void VLX_FreeDeviceSerializer(VLX_DeviceInst *pInst);
+void VLX_srlzDouble(double *pValue, VLX_DeviceInst *pInst, VLX_SrlzDirE dir);
+void VLX_srlzInt(int *pValue, VLX_DeviceInst *pInst, VLX_SrlzDirE dir);
+void VLX_srlzChar(char *pValue, VLX_DeviceInst *pInst, VLX_SrlzDirE dir);
+void VLX_srlzString(char **pValue, VLX_DeviceInst *pInst, VLX_SrlzDirE dir);
+void VLX_srlzArray(VLX_Array **pValue, VLX_DeviceInst *pInst, VLX_SrlzDirE dir);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,118 @@
+// Runtime services that generated code relies on without checking: allocation and branch
+// creation never answer null, shared table models and noise-table files survive a second
+// destroy, seams of unfinished generated code stop the run, and the array and loader basics.
+#include "VLX_Interface.h"
+#include "VLX_SupportLib.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+TEST(RuntimeServices, CallocReportsAndAbortsInsteadOfAnsweringNull)
+{
+    EXPECT_DEATH(VLX_calloc(SIZE_MAX / 4, 8, nullptr, nullptr, 0), "Out of memory");
+}
+
+TEST(RuntimeServices, CallocOfNothingAnswersAFreeableBlock)
+{
+    void *p = VLX_CALLOC(double, 0, nullptr, nullptr, 0);
+    ASSERT_NE(p, nullptr);
+    VLX_free(p);
+}
+
+TEST(RuntimeServices, NotYetGeneratedReportsWhatAndAborts)
+{
+    EXPECT_DEATH(VLX_notYetGenerated("The evaluation block"), "The evaluation block is not yet generated");
+}
+
+TEST(RuntimeServices, BranchCreationSharesInformationOfTheSameBranch)
+{
+    VLX_DeviceInst inst{};
+    VLX_StateVar a{}, b{};
+    VLX_StateVar *first = VLX_CreateBranchStateVar("br", VLX_CURRENT_BRANCH, &a, &b, &inst, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->pBranchInfo, nullptr);
+    EXPECT_LT(first->pBranchInfo->id, 0);
+    first->pBranchInfo->id = 0;
+    VLX_StateVar *again = VLX_CreateBranchStateVar("br", VLX_CURRENT_BRANCH, &a, &b, &inst, nullptr);
+    EXPECT_EQ(again->pBranchInfo->id, 0);
+    EXPECT_EQ(again->pBranchInfo->dupCount, 2);
+    VLX_StateVar *implicit = VLX_CreateBranchStateVar(nullptr, VLX_CURRENT_BRANCH, &a, &b, &inst, nullptr);
+    ASSERT_NE(implicit, nullptr);
+    EXPECT_TRUE(VLX_UBranchMatch(implicit->pBranchInfo, &a, &b));
+    EXPECT_FALSE(VLX_UBranchMatch(first->pBranchInfo, &a, &b));
+}
+
+TEST(RuntimeServices, TableModelSharedByACloneIsDestroyedTwiceSafely)
+{
+    void *table = VLX_createTableModelFileSource(nullptr, 1, nullptr);
+    void *copy = table; // the clone's flat copy of the private data
+    VLX_destroyTableModel(table);
+    EXPECT_EQ(VLX_callTableModel(copy, "t.tbl", nullptr, 1, 0.5), 0.0);
+    VLX_destroyTableModel(copy);
+    VLX_releaseRetiredObjects();
+    VLX_destroyTableModel(copy); // already freed: ignored
+    VLX_destroyTableModel(nullptr);
+}
+
+TEST(RuntimeServices, NoiseTableFileSharedByACloneIsDestroyedTwiceSafely)
+{
+    VLX_NoiseSrc src{};
+    void *file = nullptr;
+    VLX_setNoiseTableFile(&src, &file, "noise.tbl");
+    ASSERT_NE(file, nullptr);
+    void *copy = file;
+    VLX_destroyNoiseTableFile(file);
+    VLX_destroyNoiseTableFile(copy);
+    VLX_releaseRetiredObjects();
+    VLX_destroyNoiseTableFile(copy);
+}
+
+TEST(RuntimeServices, ArraysKeepBoundsAndElements)
+{
+    VLX_Array *a = VLX_createArray(VLX_REAL_ARRAY, "a", nullptr);
+    VLX_setArrayBounds(a, 3, 0);
+    VLX_initRealArray(a, 4, 1.0, 2.0, 3.0, 4.0);
+    EXPECT_EQ(VLX_getArrayReal(a, VLX_getArrayIndex_1(a, 3)), 1.0);
+    EXPECT_EQ(VLX_getArrayReal(a, VLX_getArrayIndex_1(a, 0)), 4.0);
+    EXPECT_EQ(VLX_getArrayIndex_1(a, 7), -1);
+    EXPECT_EQ(VLX_getArrayReal(a, -1), 0.0);
+    a->_contentsModified = 0;
+    VLX_setArrayReal(a, 1, 9.0);
+    EXPECT_TRUE(a->_contentsModified);
+    VLX_Array *copy = VLX_cloneArray(a);
+    EXPECT_EQ(VLX_getArrayReal(copy, 1), 9.0);
+    VLX_freeArray(copy);
+
+    VLX_Array *b = VLX_createArrayVar(VLX_INT_ARRAY, "b", nullptr);
+    VLX_initAndSetBoundsOfIntArrayByConcat(
+        b, VLX_IntReplicate(nullptr, 1, 2, VLX_Int(nullptr, 5), VLX_IntReplicate(nullptr, 2, 1, VLX_Int(nullptr, 7))));
+    ASSERT_EQ(b->size, 3);
+    EXPECT_EQ(VLX_getArrayInt(b, 0), 5);
+    EXPECT_EQ(VLX_getArrayInt(b, 2), 7);
+    VLX_freeArray(a);
+    VLX_freeArray(b);
+}
+
+TEST(RuntimeServices, PureRhsLoaderSkipsJacobianLoads)
+{
+    VLX_SimInterface sim;
+    VLX_initSimInterface(&sim);
+    VLX_StateVar a{}, b{};
+    void *jac = (sim.pGetDerivQuartet)(&a, &b, &a, &b, DC_ENTRY, LIN_DEP, nullptr, nullptr);
+    void *rhs = (sim.pGetRhsPair)(&a, &b, LIN_DEP, nullptr, nullptr);
+    VLX_ContribLoader ldr;
+    VLX_initAddingLoader(&ldr);
+    VLX_ContribLoader rhsOnly = VLX_getPureRhsLoader(&ldr);
+    double one[1] = {1.0};
+    (rhsOnly.pLoadDerivQuartet)(1, &jac, one, &rhsOnly, nullptr);
+    (rhsOnly.pLoadRhsPair)(1, &rhs, one, &rhsOnly, nullptr);
+    (ldr.pLoadDerivQuartet)(1, &jac, one, &ldr, nullptr);
+    (ldr.pLoadDerivQuartet)(1, &jac, one, &ldr, nullptr);
+    EXPECT_EQ(VLX_slotValue(jac), 2.0);
+    EXPECT_EQ(VLX_slotValue(rhs), 1.0);
+}
+
+} // namespace
