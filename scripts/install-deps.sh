@@ -8,4 +8,5 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   g++ gcc cmake ninja-build pkg-config flex bison \
   libboost-dev libboost-filesystem-dev libboost-system-dev libboost-thread-dev \
+  libboost-serialization-dev \
   libsqlite3-dev sqlite3 libcrypto++-dev libtinyxml-dev libgtest-dev >/dev/null
