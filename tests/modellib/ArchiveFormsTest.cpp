@@ -79,8 +79,8 @@ TEST(ArchiveForms, BusChoiceWritesItsAlternativeNumberFirst) {
     std::string text = written(access);
     // Position 5, kind 1, the choice's class information, then the alternative number 1
     // before the bus.
-    const std::string written = " 5 1 0 0 1 0 0 ";
-    ASSERT_NE(text.find(written), std::string::npos) << text;
+    const std::string marker = " 5 1 0 0 1 0 0 ";
+    ASSERT_NE(text.find(marker), std::string::npos) << text;
 
     Card::StateVarAccess copy;
     readBack(text, copy);
@@ -93,7 +93,7 @@ TEST(ArchiveForms, BusChoiceWritesItsAlternativeNumberFirst) {
     EXPECT_EQ(copy.kind, Card::StateVarAccess::Kind::Bus);
 
     std::string beyond = text;
-    beyond.replace(beyond.find(written), written.size(), " 5 1 0 0 2 0 0 ");
+    beyond.replace(beyond.find(marker), marker.size(), " 5 1 0 0 2 0 0 ");
     Card::StateVarAccess bad;
     try {
         readBack(beyond, bad);

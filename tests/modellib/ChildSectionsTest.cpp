@@ -190,3 +190,61 @@ TEST(ChildrenSection, CountBeyondTheTextStopsAtItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace VLX;
+using namespace sectiontest;
+
+// A whole text with an entry in every section reads without a report and leaves nothing.
+TEST(WholeStructureText, EverySectionReadsInOrder) {
+    std::string text =
+        "module top top_c\n\n\"/m/top.va\"\nflags 3 0 0 1 1 0 \nallocs 0 0 0 0 0 0 \nattrs \n\n"
+        "params 1\n0 p0 $mfactor VLX_REAL_PARAM_TYPE 0 S (_default r{1.0})\n\n"
+        "param_dependency 1\n0 0 \n\naliasparams 1\n0 p1 m p0 $mfactor\n\n"
+        "\noomr_param 1\n0 2 a g\n\n\noomr_net 1\n0 as=100 2 a n\n\n"
+        "\ndefparams 1\n0 2 r1 r i{3}\n\n"
+        "\nstructural_params 1\n0 p0 $mfactor\n\n"
+        "\nstructural_cond_ctrl_params 0\n\n"
+        "\nstructural_cond_ctrl_exprs 1\n0 (!= p0 i{0})\n\n"
+        "\nstatic_check\n(analog (<+ (V t0) i{1}))\nstatic_check_end\n"
+        "\n\next_conn 1\n0 extName=p t0\n\n"
+        "\ninh_conn 1\nn0 \"vdd\" s{3 VDD}\n\n\n"
+        "\nvectors 1\nstate_vars 1\n\nreg_vars 0\n\nvector_regs\n"
+        "v b 1 0 0 vecid_0 (_vec i{1} i{0})\n\nports 1\nt0 p 3 0 1 0 scalar\n\n"
+        "\nnodes 2\nn0 a 10 scalarid_0 \nn1 b 8 vecid_0 (_vec i{1} i{0})\n\n"
+        "vector_concats 0\n\ngrounds 1\n0 gnd\n\n"
+        "\ndisciplines 1\np t0 electrical\n\next_disciplines 0\n\n"
+        "\nfuncdefs 1\nfn0 f args=1\n\n" +
+        std::string(kWrittenChildren) +
+        "\ngenerate_region\n(mi i{1} )\nend_generate_region\n\n"
+        "endmodule top top_c\n";
+    const char* cursor = text.c_str();
+    StructureReader reader(cursor);
+    ::testing::internal::CaptureStdout();
+    std::unique_ptr<ModuleStructure> s = readModuleStructure(reader);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(std::string(cursor), "\n");
+    ASSERT_EQ(s->paramsByPosition.size(), 2u);
+    EXPECT_EQ(s->paramsByPosition[0]->dependents, std::vector<std::int64_t>{0});
+    EXPECT_EQ(s->aliasParams.size(), 1u);
+    EXPECT_EQ(s->oomrParams.size(), 1u);
+    EXPECT_EQ(s->oomrNets.size(), 1u);
+    EXPECT_EQ(s->defparamPaths.size(), 1u);
+    EXPECT_EQ(s->structuralParams, std::set<int>{0});
+    EXPECT_EQ(s->structuralCondCtrlExprs.size(), 1u);
+    EXPECT_EQ(s->staticChecks.size(), 1u);
+    EXPECT_EQ(s->externalConnections.size(), 1u);
+    EXPECT_EQ(s->inheritedConnExprs.at(0), "VDD");
+    EXPECT_EQ(s->vectors.size(), 1u);
+    EXPECT_EQ(s->ports.size(), 1u);
+    EXPECT_EQ(s->nodes.size(), 2u);
+    EXPECT_EQ(s->grounds.size(), 1u);
+    EXPECT_EQ(s->disciplines.size(), 1u);
+    EXPECT_EQ(s->functions.at("f"), 0);
+    EXPECT_EQ(s->children.size(), 2u);
+    ASSERT_EQ(s->generateRegions.size(), 1u);
+    EXPECT_EQ(treeText(s->generateRegions[0]), "(mi[i{1}]");
+}
+
+}  // namespace
