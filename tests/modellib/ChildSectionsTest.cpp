@@ -196,9 +196,9 @@ namespace {
 using namespace VLX;
 using namespace sectiontest;
 
-// A whole text with an entry in every section reads without a report and leaves nothing.
-TEST(WholeStructureText, EverySectionReadsInOrder) {
-    std::string text =
+// A text with an entry in every section.
+std::string wholeText() {
+    return
         "module top top_c\n\n\"/m/top.va\"\nflags 3 0 0 1 1 0 \nallocs 0 0 0 0 0 0 \nattrs \n\n"
         "params 1\n0 p0 $mfactor VLX_REAL_PARAM_TYPE 0 S (_default r{1.0})\n\n"
         "param_dependency 1\n0 0 \n\naliasparams 1\n0 p1 m p0 $mfactor\n\n"
@@ -219,6 +219,11 @@ TEST(WholeStructureText, EverySectionReadsInOrder) {
         std::string(kWrittenChildren) +
         "\ngenerate_region\n(mi i{1} )\nend_generate_region\n\n"
         "endmodule top top_c\n";
+}
+
+// A whole text with an entry in every section reads without a report and leaves nothing.
+TEST(WholeStructureText, EverySectionReadsInOrder) {
+    std::string text = wholeText();
     const char* cursor = text.c_str();
     StructureReader reader(cursor);
     ::testing::internal::CaptureStdout();
@@ -245,6 +250,25 @@ TEST(WholeStructureText, EverySectionReadsInOrder) {
     EXPECT_EQ(s->children.size(), 2u);
     ASSERT_EQ(s->generateRegions.size(), 1u);
     EXPECT_EQ(treeText(s->generateRegions[0]), "(mi[i{1}]");
+}
+
+// Cut at every byte, or with a count made huge, the text still reads within its bounds.
+TEST(WholeStructureText, DamagedTextsReadWithoutFailing) {
+    const std::string whole = wholeText();
+    std::vector<std::string> texts;
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) texts.push_back(whole.substr(0, cut));
+    for (std::size_t at = whole.find(" 1\n"); at != std::string::npos;
+         at = whole.find(" 1\n", at + 1))
+        texts.push_back(whole.substr(0, at) + " 2147483647" + whole.substr(at + 2));
+    for (const std::string& text : texts) {
+        const char* cursor = text.c_str();
+        StructureReader reader(cursor);
+        ::testing::internal::CaptureStdout();
+        std::unique_ptr<ModuleStructure> structure = readModuleStructure(reader);
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_NE(structure, nullptr);
+        EXPECT_LE(static_cast<std::size_t>(cursor - text.c_str()), text.size());
+    }
 }
 
 }  // namespace
