@@ -18,5 +18,6 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   g++ gcc cmake ninja-build pkg-config flex libfl-dev bison \
   libboost-dev libboost-filesystem-dev libboost-system-dev libboost-thread-dev \
+  libboost-serialization-dev \
   libsqlite3-dev sqlite3 libcrypto++-dev libtinyxml-dev libgtest-dev \
   clang libclang-rt-14-dev llvm >/dev/null

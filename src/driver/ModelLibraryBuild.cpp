@@ -9,12 +9,10 @@
 
 #include "config/AmsConfig.h"
 #include "driver/ConsoleReport.h"
-#include "driver/ModuleDatabase.h"
 #include "driver/PathHelpers.h"
+#include "modellib/ModuleDatabase.h"
 
 namespace {
-
-constexpr unsigned kSelectedForPlatformCompile = 0x10;
 
 const char* const kRuleLine =
     "    ============================================================================\n";
@@ -38,25 +36,24 @@ bool buildModelLibrary() {
 
     auto library = std::make_unique<VLX::ModuleDatabase>(directory, "analog_files", "custom_c",
                                                          false, false, false);
+    library->setDeveloperMode(config.develCacheMode);
     library->setLibraryIndex(0);
-    library->setForce(true);
-    library->setDevelCache(config.develCacheMode);
+    library->setForceBuild(true);
 
-    std::vector<VLX::ModuleDescriptor*> descriptors;
+    std::vector<std::unique_ptr<VLX::ModuleDescriptor>> descriptors;
     std::string errorText;
     bool answer = false;
     if (!library->open(descriptors, errorText)) {
         writeToStandardError(errorText + "\n");
     } else {
         std::vector<VLX::ModuleDescriptor*> selected;
-        for (VLX::ModuleDescriptor* descriptor : descriptors)
-            if (descriptor->flags & kSelectedForPlatformCompile) selected.push_back(descriptor);
+        for (const auto& descriptor : descriptors)
+            if (descriptor->flags & VLX::ModuleDescriptor::hasCompiledCode)
+                selected.push_back(descriptor.get());
         if (!library->platformCompile(selected, writeToStandardError, errorText))
             writeToStandardError(errorText + "\n");
         else
             answer = true;
     }
-    // The descriptors are the caller's, also when the build failed.
-    for (VLX::ModuleDescriptor* descriptor : descriptors) delete descriptor;
     return answer;
 }

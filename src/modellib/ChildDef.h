@@ -26,7 +26,8 @@ public:
     int cardNumber = 0;              // stays 0
 };
 
-// One child instance of a module structure.
+// One child instance of a module structure. Each array holds one element per line of its
+// section (fewer only when the text ends early); a count below 1 leaves it empty.
 class ChildDef : public InstCard {
 public:
     ChildDef(const std::string& instance, const std::string& master);

@@ -278,6 +278,20 @@ int readCountedSectionHeader(StructureReader& reader, const std::string& keyword
     return count;
 }
 
+int leadingInteger(const std::string& text) {
+    std::size_t pos = 0;
+    int value = 0;
+    scanInteger(text, pos, value);
+    return value;
+}
+
+bool scanPrefixedInteger(const std::string& token, const std::string& prefix, int& value) {
+    if (token.compare(0, prefix.size(), prefix) != 0 || token.size() < prefix.size())
+        return false;
+    std::size_t pos = prefix.size();
+    return scanInteger(token, pos, value);
+}
+
 void readHeaderSection(StructureReader& reader) {
     if (!reader.structure) reader.structure = std::make_unique<ModuleStructure>("");
     ModuleStructure& structure = *reader.structure;

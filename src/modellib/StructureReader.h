@@ -68,5 +68,11 @@ int scanKeywordIntegers(const std::string& line, const std::string& keyword, int
 // so the section reads no lines.
 int readCountedSectionHeader(StructureReader& reader, const std::string& keyword,
                              const std::string& message);
+// The number at the start of the text as C atoi reads it: white space, an optional sign and
+// digits; 0 when there are none.
+int leadingInteger(const std::string& text);
+// Matches the token against the prefix followed by a decimal integer, as the C scanner reads
+// "<prefix>%d"; the value is written only when it is converted.
+bool scanPrefixedInteger(const std::string& token, const std::string& prefix, int& value);
 
 }  // namespace VLX

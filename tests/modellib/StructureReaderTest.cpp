@@ -13,6 +13,25 @@ using namespace VLX;
 
 const std::string kFatal = "\n Fatal error, the simulation must exit.\n\n";
 
+// Every section between the header and the end line, empty, laid out as the writer lays them
+// out for a module without parameters, nets or children.
+const std::string kEmptySections =
+    "\nparams 0\n\nparam_dependency 0\n\naliasparams 0\n\n"
+    "\noomr_param 0\n\n\noomr_net 0\n\n"
+    "\ndefparams 0\n\n"
+    "\nstructural_params 0\n\n"
+    "\nstructural_cond_ctrl_params 0\n\n"
+    "\nstructural_cond_ctrl_exprs 0\n\n"
+    "\nstatic_check\n\nstatic_check_end\n"
+    "\n\next_conn 0\n\n"
+    "\ninh_conn 0\n\n\n"
+    "\nvectors 0\nstate_vars 0\n\nreg_vars 0\n\nvector_regs\n\nports 0\n\n"
+    "\nnodes 0\n\nvector_concats 0\n\ngrounds 0\n\n"
+    "\ndisciplines 0\n\next_disciplines 0\n\n"
+    "\nfuncdefs 0\n\n"
+    "\nchildren 0\n\n\n"
+    "\ngenerate_region\n\nend_generate_region\n\n";
+
 std::vector<std::string> allLines(const std::string& text) {
     const char* cursor = text.c_str();
     StructureReader reader(cursor);
@@ -257,9 +276,8 @@ TEST(ReadModuleStructure, ModuleLineHeaderAndEnd) {
         "\"/home/u/models/amp.va\"\n"
         "flags 3 2 0 1 1 0 \n"
         "allocs 1 2 3 4 5 6 \n"
-        "attrs attr={desc=\"gain stage\"} attr={level=3} \n"
-        "\n"
-        "endmodule amp amp_c\n";
+        "attrs attr={desc=\"gain stage\"} attr={level=3} \n" +
+        kEmptySections + "endmodule amp amp_c\n";
     ReadResult result = readText(text);
     ASSERT_NE(result.structure, nullptr);
     const ModuleStructure& s = *result.structure;
@@ -276,7 +294,8 @@ TEST(ReadModuleStructure, ModuleLineHeaderAndEnd) {
 
 TEST(ReadModuleStructure, MissingEndmoduleIsReportedAndStructureReturned) {
     ReadResult result = readText(
-        "module amp amp_c\n\"/p/amp.va\"\nflags 3 0 0 0 0 0 \nallocs 0 0 0 0 0 0 \nattrs \n");
+        "module amp amp_c\n\"/p/amp.va\"\nflags 3 0 0 0 0 0 \nallocs 0 0 0 0 0 0 \nattrs \n" +
+        kEmptySections);
     ASSERT_NE(result.structure, nullptr);
     EXPECT_EQ(result.output, "Error: Missing endmodule marker.\n" + kFatal);
     EXPECT_EQ(result.structure->name.get(), "amp");
@@ -285,8 +304,8 @@ TEST(ReadModuleStructure, MissingEndmoduleIsReportedAndStructureReturned) {
 
 TEST(ReadModuleStructure, OtherFirstWordIsAnInvalidDirective) {
     ReadResult result = readText(
-        "modul amp amp_c\n\"/p/amp.va\"\nflags 3 0 0 0 0 0 \nallocs 0 0 0 0 0 0 \nattrs \n"
-        "endmodule amp amp_c\n");
+        "modul amp amp_c\n\"/p/amp.va\"\nflags 3 0 0 0 0 0 \nallocs 0 0 0 0 0 0 \nattrs \n" +
+        kEmptySections + "endmodule amp amp_c\n");
     ASSERT_NE(result.structure, nullptr);
     EXPECT_EQ(result.output, "Error: Invalid directive.\n" + kFatal);
     EXPECT_EQ(result.structure->name.get(), "amp");
@@ -295,7 +314,8 @@ TEST(ReadModuleStructure, OtherFirstWordIsAnInvalidDirective) {
 
 TEST(ReadModuleStructure, MalformedHeaderLinesStillGiveSixValues) {
     ReadResult result = readText(
-        "module m m_c\n/p/m.va\nflags 3 0 1\nallocs x\nparams 0\nendmodule m m_c\n");
+        "module m m_c\n/p/m.va\nflags 3 0 1\nallocs x\nparams 0\n" + kEmptySections +
+        "endmodule m m_c\n");
     ASSERT_NE(result.structure, nullptr);
     EXPECT_EQ(result.output, "Error: Invalid format in flags section.\n" + kFatal +
                                  "Error: Invalid format in allocs section.\n" + kFatal);
@@ -309,15 +329,32 @@ TEST(ReadModuleStructure, EmptyTextStillGivesAStructure) {
     ReadResult result = readText("");
     ASSERT_NE(result.structure, nullptr);
     EXPECT_EQ(result.structure->name.get(), "");
-    EXPECT_EQ(result.output,
-              "Error: Invalid directive.\n" + kFatal + "Error: Invalid format in flags section.\n" +
-                  kFatal + "Error: Invalid format in allocs section.\n" + kFatal +
-                  "Error: Missing endmodule marker.\n" + kFatal);
+    // Every section reports its missing header once; the two blocks report the end of the text.
+    std::string expected;
+    for (const char* message :
+         {"Invalid directive.", "Invalid format in flags section.",
+          "Invalid format in allocs section.", "Invalid format in param section.",
+          "Invalid format in param_dependency section.", "Invalid format in aliasparam section.",
+          "Invalid format in OOMR param section.", "Invalid format in OOMR net section.",
+          "Invalid format in defparam section.", "Invalid format in structural param section.",
+          "Invalid format in structural param section.",
+          "Invalid format in structural expr section.", "Invalid format in static check section.",
+          "Invalid format in external connections section.",
+          "Invalid format in inherited connections section.", "Invalid format in vector section.",
+          "Invalid format in state_var section.", "Invalid format in reg_var section.",
+          "Invalid format in vector_regs section.", "Invalid format in port section.",
+          "Invalid format in node section.", "Invalid format in vector concat section.",
+          "Invalid format in ground section.", "Invalid format in discipline section.",
+          "Invalid format in ext_discipline section.", "Invalid format in func section.",
+          "Invalid format in subdevice section.", "Invalid format in generate region section.",
+          "Missing endmodule marker."})
+        expected += std::string("Error: ") + message + "\n" + kFatal;
+    EXPECT_EQ(result.output, expected);
 }
 
 TEST(ReadModuleStructure, PathWithOneQuoteAndNoNewline) {
     ReadResult result = readText("module m c\n\"/p/m.va\nflags 0 0 0 0 0 0\nallocs 0 0 0 0 0 0\n"
-                                 "attrs\nendmodule");
+                                 "attrs\n" + kEmptySections + "endmodule");
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.structure->sourcePath, "/p/m.va");
 }

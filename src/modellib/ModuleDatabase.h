@@ -1,0 +1,126 @@
+// The compiled model library of one work area: it finds the work database of the compiler
+// version, reads every stored source file's natures, disciplines and modules back into
+// descriptors, and names every file that the library build reads or writes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modellib/DisciplineDescriptor.h"
+#include "modellib/ModuleDescriptor.h"
+#include "modellib/NatureDescriptor.h"
+
+class WorkDatabase;
+
+namespace boost {
+namespace serialization {
+class access;
+}  // namespace serialization
+}  // namespace boost
+
+namespace VLX {
+
+class ModuleStructure;
+
+// Receives each progress text of the library build unchanged.
+using MessageCallback = std::function<void(const std::string&)>;
+
+class ModuleDatabase {
+public:
+    // An empty directory stands for ".ams_work" under the current directory.
+    ModuleDatabase(const std::string& directory, const std::string& analogFilesDir,
+                   const std::string& customCDir, bool forceBuild, bool developerMode,
+                   bool hashedNames);
+    ModuleDatabase(const ModuleDatabase&) = delete;
+    ModuleDatabase& operator=(const ModuleDatabase&) = delete;
+    ~ModuleDatabase();
+
+    void setLibraryIndex(std::uint64_t index) { libraryIndex_ = index; }
+    void setForceBuild(bool force) { forceBuild_ = force; }
+    void setDeveloperMode(bool developer) { developerMode_ = developer; }
+
+    const std::string& directory() const { return directory_; }
+    const std::string& analogFilesDir() const { return analogFilesDir_; }
+    const std::string& databaseFile() const { return databaseFile_; }
+    const std::string& customCDir() const { return customCDir_; }
+    std::uint64_t libraryIndex() const { return libraryIndex_; }
+    bool forceBuild() const { return forceBuild_; }
+    bool developerMode() const { return developerMode_; }
+    bool hashedNames() const { return hashedNames_; }
+    const std::string& libraryTag() const { return libraryTag_; }
+    std::vector<int>& indexList() { return indexList_; }
+    const std::map<std::string, NatureTable>& naturesByFile() const { return naturesByFile_; }
+    const std::map<std::string, DisciplineTable>& disciplinesByFile() const {
+        return disciplinesByFile_;
+    }
+
+    // Reads every stored source file; appends one descriptor per stored module. On false the
+    // error text says why; descriptors already appended stay. The module structures that the
+    // descriptors refer to belong to the library.
+    bool open(std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors, std::string& error);
+    bool readDesignFile(WorkDatabase& database, const std::string& path,
+                        std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors,
+                        std::string& error);
+    bool readNaturesAndDisciplines(WorkDatabase& database, const std::string& path,
+                                   NatureTable& natures, DisciplineTable& disciplines);
+    bool readModules(WorkDatabase& database, const std::string& path,
+                     const DisciplineTable& disciplines,
+                     std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors);
+    // A descriptor bound to the structure; none when binding fails.
+    std::unique_ptr<ModuleDescriptor> newModuleDescriptor(std::uint64_t libraryIndex,
+                                                          int moduleId, const std::string& name,
+                                                          int fileId, const std::string& sourcePath,
+                                                          ModuleStructure& structure,
+                                                          const DisciplineTable& disciplines);
+    void readFileHashes(WorkDatabase& database, std::map<std::string, std::string>& hashes);
+
+    std::string databasePath() const;
+    std::string analogFilesPath() const;
+    std::string platformDirectory() const;
+    std::string libraryFileName() const;
+    std::string moduleFileName(WorkDatabase& database, const ModuleDescriptor& descriptor);
+    std::string moduleFileNameWithSuffix(WorkDatabase& database,
+                                         const ModuleDescriptor& descriptor,
+                                         const std::string& suffix);
+
+    // Compiles the selected modules and links the library; progress goes to the callback.
+    bool platformCompile(const std::vector<ModuleDescriptor*>& selected,
+                         MessageCallback callback, std::string& error);
+
+    // The archive form: directory, analog-files directory, database file, library index, the
+    // three flags, tag and index list.
+    template <typename Archive>
+    void serialize(Archive& archive, unsigned int version);
+
+private:
+    friend class boost::serialization::access;
+    // The empty library an archive reads into.
+    ModuleDatabase();
+
+    std::string directory_;
+    std::string analogFilesDir_;
+    std::string databaseFile_ = "work.db";
+    std::uint64_t libraryIndex_ = ~std::uint64_t{0};
+    bool forceBuild_ = false;
+    bool developerMode_ = false;
+    bool hashedNames_ = false;
+    std::string customCDir_;
+    std::map<std::string, DisciplineTable> disciplinesByFile_;
+    std::map<std::string, NatureTable> naturesByFile_;
+    std::map<std::string, std::string> fileHashes_;
+    std::string libraryTag_ = "pxm";
+    std::vector<int> indexList_;
+    // The structures of the descriptors handed out, and the tables read for a source path that
+    // was read before (its first tables stay filed); both live as long as the library.
+    std::vector<std::unique_ptr<ModuleStructure>> structures_;
+    std::vector<std::pair<NatureTable, DisciplineTable>> laterTables_;
+};
+
+// The 32 lower-case hexadecimal digits of the MD5 of the text.
+std::string md5Hex(const std::string& text);
+
+}  // namespace VLX
