@@ -138,37 +138,6 @@ private:
     std::unordered_map<std::string, int> insertedNames_;
 };
 
-struct ExpansionState {
-    const ConfigFile* reader;
-    std::unordered_set<std::string> keysInExpansion;
-    // Expanded values of configuration keys: the same key expands to the same text anywhere.
-    std::unordered_map<std::string, std::shared_ptr<const std::string>> expandedKeys;
-};
-
-std::string expand(const std::string& text, const std::string& name, ExpansionState& state);
-
-std::shared_ptr<const std::string> valueOfReference(const std::string& name,
-                                                    ExpansionState& state) {
-    const char* environment = name.empty() ? nullptr : std::getenv(name.c_str());
-    if (environment != nullptr && *environment != '\0')
-        return std::make_shared<const std::string>(environment);
-    if (state.reader == nullptr)
-        return std::make_shared<const std::string>();
-    if (state.keysInExpansion.count(name) != 0)
-        raiseCycle(name);
-    auto cached = state.expandedKeys.find(name);
-    if (cached != state.expandedKeys.end())
-        return cached->second;
-    auto value = std::make_shared<const std::string>();
-    if (const std::string* stored = state.reader->find(name)) {
-        state.keysInExpansion.insert(name);
-        value = std::make_shared<const std::string>(expand(*stored, name, state));
-        state.keysInExpansion.erase(name);
-    }
-    state.expandedKeys.emplace(name, value);
-    return value;
-}
-
 // The name of the reference whose "$" was just taken: "{name}", or one character of any kind
 // followed by a run of name characters (nothing at the end of the text). False when "{" has no
 // closing "}".
@@ -190,53 +159,127 @@ bool takeReferenceName(PendingText& pending, std::string& name) {
     return true;
 }
 
-// name: the configuration variable the text belongs to, for the size error; empty when not
-// known (the error then names the reference that made the text too long).
-std::string expand(const std::string& text, const std::string& name, ExpansionState& state) {
-    PendingText pending(text);
+// One text being expanded: the given text, or the stored value of a configuration key that
+// one of its references needs. Nested keys are frames on a list rather than calls, so a long
+// chain of keys cannot exhaust the stack.
+struct Frame {
+    Frame(const std::string& text, std::string variable)
+        : pending(text), name(std::move(variable)) {}
+
+    PendingText pending;
     std::string out;
+    std::string name;  // the variable the text belongs to; empty when not known
     std::string lastReference;
-    auto checkSize = [&]() {
+    std::string waitingFor;  // the key whose expansion this frame waits for, or empty
+
+    void checkSize() const {
         if (out.size() > kMaxExpandedSize)
             raiseTooLong(name.empty() ? lastReference : name);
-    };
-    // Scanning goes on while at least two characters are left.
-    while (pending.remaining() >= 2) {
-        if (!pending.copyUntilDollar(out))
-            break;
-        checkSize();
-        std::string referenceName;
-        if (!out.empty() && out.back() == '\\') {
-            // An escaped "$" is kept literally; the backslash goes, and the character after
-            // the "$" is not scanned.
-            out.back() = pending.take();
-            char c = 0;
-            if (pending.peek(c))
-                out += pending.take();
-            continue;
-        }
-        pending.take();  // the "$"
-        if (!takeReferenceName(pending, referenceName)) {
-            out += '$';
-            out += referenceName;
-            pending.takeAll(out);
-            break;
-        }
-        if (pending.insideValueOf(referenceName))
-            raiseCycle(referenceName);
-        std::shared_ptr<const std::string> value = valueOfReference(referenceName, state);
-        lastReference = referenceName;
-        pending.insert(value, referenceName);
-        // The first character of the value (or what follows an empty one) is not scanned again.
+    }
+    // Replaces the reference just taken by its value; the first character of the value (or
+    // what follows an empty one) is not scanned again.
+    void insert(const std::string& reference, std::shared_ptr<const std::string> value) {
+        lastReference = reference;
+        pending.insert(std::move(value), reference);
         char c = 0;
         if (pending.peek(c))
             out += pending.take();
         checkSize();
     }
-    pending.takeAll(out);
-    checkSize();
-    return out;
-}
+};
+
+class Expansion {
+public:
+    explicit Expansion(const ConfigFile* reader) : reader_(reader) {}
+
+    std::string run(const std::string& text, const std::string& name) {
+        frames_.push_back(std::make_unique<Frame>(text, name));
+        for (;;) {
+            Frame& frame = *frames_.back();
+            if (scan(frame))
+                continue;  // a key's value is needed first: its frame is on top now
+            frame.pending.takeAll(frame.out);
+            frame.checkSize();
+            if (frames_.size() == 1)
+                return std::move(frame.out);
+            // A key's value is complete: remember it and hand it to the frame waiting for it.
+            auto value = std::make_shared<const std::string>(std::move(frame.out));
+            std::string key = std::move(frame.name);
+            keysInExpansion_.erase(key);
+            expandedKeys_.emplace(key, value);
+            frames_.pop_back();
+            Frame& waiting = *frames_.back();
+            waiting.waitingFor.clear();
+            waiting.insert(key, value);
+        }
+    }
+
+private:
+    // Scans the frame until its text is done (false) or a configuration key must be expanded
+    // first (true, with the key's frame pushed).
+    bool scan(Frame& frame) {
+        // Scanning goes on while at least two characters are left.
+        while (frame.pending.remaining() >= 2) {
+            if (!frame.pending.copyUntilDollar(frame.out))
+                return false;
+            frame.checkSize();
+            if (!frame.out.empty() && frame.out.back() == '\\') {
+                // An escaped "$" is kept literally; the backslash goes, and the character
+                // after the "$" is not scanned.
+                frame.out.back() = frame.pending.take();
+                char c = 0;
+                if (frame.pending.peek(c))
+                    frame.out += frame.pending.take();
+                continue;
+            }
+            frame.pending.take();  // the "$"
+            std::string reference;
+            if (!takeReferenceName(frame.pending, reference)) {
+                frame.out += '$';
+                frame.out += reference;
+                return false;  // the rest stays as it is
+            }
+            if (frame.pending.insideValueOf(reference))
+                raiseCycle(reference);
+            const char* environment =
+                reference.empty() ? nullptr : std::getenv(reference.c_str());
+            if (environment != nullptr && *environment != '\0') {
+                frame.insert(reference, std::make_shared<const std::string>(environment));
+                continue;
+            }
+            if (reader_ == nullptr) {
+                frame.insert(reference, std::make_shared<const std::string>());
+                continue;
+            }
+            if (keysInExpansion_.count(reference) != 0)
+                raiseCycle(reference);
+            auto cached = expandedKeys_.find(reference);
+            if (cached != expandedKeys_.end()) {
+                frame.insert(reference, cached->second);
+                continue;
+            }
+            const std::string* stored = reader_->find(reference);
+            if (stored == nullptr) {
+                auto empty = std::make_shared<const std::string>();
+                expandedKeys_.emplace(reference, empty);
+                frame.insert(reference, empty);
+                continue;
+            }
+            frame.waitingFor = reference;
+            keysInExpansion_.insert(reference);
+            frames_.push_back(std::make_unique<Frame>(*stored, reference));
+            return true;
+        }
+        return false;
+    }
+
+    const ConfigFile* reader_;
+    std::vector<std::unique_ptr<Frame>> frames_;
+    std::unordered_set<std::string> keysInExpansion_;
+    // Expanded values of configuration keys: the same key expands to the same text anywhere.
+    std::unordered_map<std::string, std::shared_ptr<const std::string>> expandedKeys_;
+};
+
 }  // namespace
 
 bool findReference(const std::string& text, std::size_t dollar, std::size_t& end,
@@ -265,8 +308,7 @@ bool findReference(const std::string& text, std::size_t dollar, std::size_t& end
 
 std::string expandVariables(const std::string& text, const ConfigFile* reader,
                             const std::string& name) {
-    ExpansionState state{reader, {}, {}};
-    return expand(text, name, state);
+    return Expansion(reader).run(text, name);
 }
 
 void splitPathList(const std::string& text, std::vector<std::string>& list,

@@ -176,6 +176,18 @@ TEST(Expansion, LongInputsExpandInLinearTime) {
     }
 }
 
+TEST(Expansion, LongChainsOfKeysNeedNoDeepStack) {
+    constexpr int kKeys = 50000;
+    std::string text;
+    for (int i = 0; i < kKeys; ++i)
+        text += "C" + std::to_string(i) + "=$C" + std::to_string(i + 1) + "\n";
+    text += "C" + std::to_string(kKeys) + "=end\n";
+    ConfigFile reader({}, text);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(expandVariables("$C0/x", &reader, "K"), "end/x");
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+}
+
 TEST(SplitPathList, SkipsEmptyPieces) {
     std::vector<std::string> list{"kept"};
     splitPathList("a;;b;", list, false);
