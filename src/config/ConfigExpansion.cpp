@@ -170,7 +170,6 @@ struct Frame {
     std::string out;
     std::string name;  // the variable the text belongs to; empty when not known
     std::string lastReference;
-    std::string waitingFor;  // the key whose expansion this frame waits for, or empty
 
     void checkSize() const {
         if (out.size() > kMaxExpandedSize)
@@ -208,9 +207,7 @@ public:
             keysInExpansion_.erase(key);
             expandedKeys_.emplace(key, value);
             frames_.pop_back();
-            Frame& waiting = *frames_.back();
-            waiting.waitingFor.clear();
-            waiting.insert(key, value);
+            frames_.back()->insert(key, value);
         }
     }
 
@@ -265,7 +262,6 @@ private:
                 frame.insert(reference, empty);
                 continue;
             }
-            frame.waitingFor = reference;
             keysInExpansion_.insert(reference);
             frames_.push_back(std::make_unique<Frame>(*stored, reference));
             return true;
