@@ -46,7 +46,7 @@ public:
 
     // Stored value, expanded; the default (also expanded) when the key is absent.
     std::string text(const char* key, const std::string& defaultValue) const {
-        return expandVariables(raw(key, defaultValue), &reader_);
+        return expandVariables(raw(key, defaultValue), &reader_, key);
     }
     std::string raw(const char* key, const std::string& defaultValue) const {
         std::string value;
@@ -86,6 +86,17 @@ void setBit(uint32_t& word, uint32_t bit, bool on) {
 }
 
 const char kWorkDatabaseDefault[] = "work.db";
+const char kWorkingDirDefault[] = ".ams_work";
+
+bool workingDirectoryIsEmpty(const std::string& workDir, const ConfigFile& reader) {
+    if (expandVariables(workDir, &reader, "AMS_WORKING_DIR").empty())
+        return true;
+    std::size_t end = 0;
+    std::string name;
+    if (workDir.empty() || workDir[0] != '$' || !findReference(workDir, 0, end, name))
+        return false;
+    return expandVariables(workDir.substr(0, end), &reader, "AMS_WORKING_DIR").empty();
+}
 
 }  // namespace
 
@@ -211,10 +222,16 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
     amsCompiler = key.text("AMS_COMPILER", "drellic");
     amsCompilerOptions = key.text("AMS_COMPILER_OPTIONS", "");
     std::string workDir =
-        workDirArgument.empty() ? key.raw("AMS_WORKING_DIR", ".ams_work") : workDirArgument;
+        workDirArgument.empty() ? key.raw("AMS_WORKING_DIR", kWorkingDirDefault) : workDirArgument;
+    // An empty directory, or one whose leading reference is empty ("$UNSET/work"), would put
+    // the work area at the file-system root.
+    if (workingDirectoryIsEmpty(workDir, reader)) {
+        std::cout << "The configuration value of AMS_WORKING_DIR is empty; using the default.\n";
+        workDir = kWorkingDirDefault;
+    }
     workDir += "/";
     workDir += versionInfo().version;
-    workingDirectory = expandVariables(workDir, &reader);
+    workingDirectory = expandVariables(workDir, &reader, "AMS_WORKING_DIR");
     cmlAnalogObjectPool = key.text("CML_ANALOG_OBJECT_POOL", "");
     customCDir = key.text("CUSTOM_C_DIR", "custom_c");
     forceCompile = key.switchValue("FORCE_COMPILE", "0");
@@ -246,7 +263,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
         vpiBitness = 2;
     vpiLibDir = key.text("VPI_LIB_DIR", "");
     if (vpiLibDir.empty())
-        vpiLibDir = expandVariables("$SORVANE_HOME/lib.win64", &reader);
+        vpiLibDir = expandVariables("$SORVANE_HOME/lib.win64", &reader, "VPI_LIB_DIR");
 
     // Simulator options: the "_GUI" keys replace the plain ones in GUI mode, and the 64-bit
     // switches are added before expansion.
@@ -258,7 +275,8 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
                                                               : key.raw(plainKey, plainDefault);
         if (wide && wideSuffix != nullptr)
             value += wideSuffix;
-        return expandVariables(value, &reader);
+        return expandVariables(value, &reader,
+                               (digitalGui && guiKey != nullptr) ? guiKey : plainKey);
     };
     irunOptions = simulatorOptionsOf("IRUN_OPTIONS", "", "IRUN_OPTIONS_GUI", "", " -64BIT ");
     snapshotName = key.text("SNAPSHOT_NAME", "ams_top");
@@ -472,11 +490,11 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
     cmlLinkFlag = key.text("CML_LINK_FLAG", "");
     cmlIncludeDir = key.text("CML_INCLUDE_DIR", "$SORVANE_HOME/include");
     if (cmlIncludeDir.empty())
-        cmlIncludeDir = expandVariables("$SORVANE_HOME/include", &reader);
+        cmlIncludeDir = expandVariables("$SORVANE_HOME/include", &reader, "CML_INCLUDE_DIR");
     const std::string libDirDefault = "$SORVANE_HOME/lib." + platformName();
     cmlLibDir = key.text("CML_LIB_DIR", libDirDefault);
     if (cmlLibDir.empty())
-        cmlLibDir = expandVariables(libDirDefault, &reader);
+        cmlLibDir = expandVariables(libDirDefault, &reader, "CML_LIB_DIR");
     cmlLogfile = key.text("CML_LOGFILE", "cml_compile.log");
     foreignModuleAttribute = key.text("FOREIGN_MODULE_ATTRIBUTE", "vlx_ams_stub");
     setForeignExtensions(key.raw("FOREIGN_EXT", ""));

@@ -9,8 +9,11 @@ class ConfigFile;
 
 // The text with its "$NAME", "${NAME}" references replaced. A reference takes the environment
 // variable's value; when that is unset or empty and a reader is given, the reader's value for
-// the key (itself expanded). A reference that refers back to itself raises ConfigError.
-std::string expandVariables(const std::string& text, const ConfigFile* reader);
+// the key (itself expanded). A reference that refers back to itself, or a result longer than
+// 1 MiB, raises ConfigError; name is the configuration variable the text belongs to (empty when
+// there is none: the error then names the reference that made the text too long).
+std::string expandVariables(const std::string& text, const ConfigFile* reader,
+                            const std::string& name = std::string());
 
 // Appends the non-empty ";"-separated pieces of the text, each expanded from the environment.
 // With existingDirectoriesOnly only pieces naming an existing directory are kept.

@@ -1,6 +1,8 @@
 // The reader of "ams.cfg" files.
 #include "config/ConfigFile.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -10,6 +12,15 @@
 namespace {
 
 const char kWhiteSpace[] = " \n\t\v\r\f";
+const char kNameCharacters[] =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+
+// A value grown by references to its own key may be at most this long.
+constexpr std::size_t kMaxValueSize = 1024 * 1024;
+
+bool isNameCharacter(char c) {
+    return c != '\0' && std::strchr(kNameCharacters, c) != nullptr;
+}
 
 bool isBlank(const std::string& line) {
     return line.find_first_not_of(kWhiteSpace) == std::string::npos;
@@ -118,81 +129,259 @@ void ConfigFile::readLines(const std::vector<std::string>& lines) {
     }
 }
 
+namespace {
+
+// The text a self-reference scan still has to read: the rest of the key's earlier value when
+// it was just inserted, followed by the rest of the line's value. Both texts stay as they are;
+// only positions move, so the scan takes time linear in what it reads.
+class SelfReferenceText {
+public:
+    SelfReferenceText(const std::string& previous, const std::string& value)
+        : previous_(previous), value_(value), previousPos_(previous.size()) {}
+
+    std::size_t remaining() const {
+        return previous_.size() - previousPos_ + value_.size() - valuePos_;
+    }
+    bool inPrevious() const { return previousPos_ < previous_.size(); }
+    char at(std::size_t offset) const {
+        std::size_t inPrevious = previous_.size() - previousPos_;
+        return offset < inPrevious ? previous_[previousPos_ + offset]
+                                   : value_[valuePos_ + offset - inPrevious];
+    }
+    void skip(std::size_t count) {
+        std::size_t inPrevious = previous_.size() - previousPos_;
+        std::size_t fromPrevious = std::min(count, inPrevious);
+        previousPos_ += fromPrevious;
+        valuePos_ += count - fromPrevious;
+    }
+    // Starts the earlier value again at its second character (the first is already written).
+    void insertPreviousAfterFirst() { previousPos_ = previous_.empty() ? 0 : 1; }
+    // Appends to out everything up to the next "$" (left unread); false when there is none.
+    bool copyUntilDollar(std::string& out) {
+        if (inPrevious()) {
+            std::size_t dollar = previous_.find('$', previousPos_);
+            std::size_t stop = dollar == std::string::npos ? previous_.size() : dollar;
+            out.append(previous_, previousPos_, stop - previousPos_);
+            previousPos_ = stop;
+            if (dollar != std::string::npos)
+                return true;
+        }
+        std::size_t dollar = value_.find('$', valuePos_);
+        std::size_t stop = dollar == std::string::npos ? value_.size() : dollar;
+        out.append(value_, valuePos_, stop - valuePos_);
+        valuePos_ = stop;
+        return dollar != std::string::npos;
+    }
+    // Offset of the next "}" at or after offset, or npos. Searches in the line's value are
+    // remembered, so nested "${" openings do not search the same text again.
+    std::size_t findClosingBrace(std::size_t offset) {
+        std::size_t inPrevious = previous_.size() - previousPos_;
+        if (offset < inPrevious) {
+            std::size_t close = previous_.find('}', previousPos_ + offset);
+            if (close != std::string::npos)
+                return close - previousPos_;
+            offset = inPrevious;
+        }
+        std::size_t from = valuePos_ + offset - inPrevious;
+        if (!(braceSearched_ && from >= braceFrom_ &&
+              (braceFound_ == std::string::npos || from <= braceFound_))) {
+            braceSearched_ = true;
+            braceFrom_ = from;
+            braceFound_ = value_.find('}', from);
+        }
+        return braceFound_ == std::string::npos ? std::string::npos
+                                                : braceFound_ - valuePos_ + inPrevious;
+    }
+
+private:
+    const std::string& previous_;
+    const std::string& value_;
+    std::size_t previousPos_;
+    std::size_t valuePos_ = 0;
+    bool braceSearched_ = false;
+    std::size_t braceFrom_ = 0;
+    std::size_t braceFound_ = std::string::npos;
+};
+
+// Reads, without taking it, the reference whose "$" is at offset 0: "${name}" or "$" followed
+// by one character of any kind and a run of name characters. Answers false when "{" has no
+// closing "}"; length is the reference's length.
+bool peekReference(SelfReferenceText& text, std::string& name, std::size_t& length) {
+    name.clear();
+    std::size_t available = text.remaining();
+    if (available < 2) {
+        length = available;
+        return true;
+    }
+    if (text.at(1) == '{') {
+        std::size_t close = text.findClosingBrace(2);
+        if (close == std::string::npos)
+            return false;
+        for (std::size_t i = 2; i < close; ++i)
+            name += text.at(i);
+        length = close + 1;
+        return true;
+    }
+    name += text.at(1);
+    std::size_t end = 2;
+    while (end < available && isNameCharacter(text.at(end)))
+        name += text.at(end++);
+    length = end;
+    return true;
+}
+
+}  // namespace
+
 // Replaces references to the key itself by the key's earlier value, so that KEY=$KEY;more
 // extends it. The key is the text before the delimiter as written (not trimmed).
 void ConfigFile::substituteSelfReference(const std::string& key, std::string& value) const {
-    if (value.size() == 1)
+    if (value.size() == 1 || value.find('$') == std::string::npos)
         return;
     const std::string* stored = find(key);
     const std::string previous = stored != nullptr ? *stored : std::string();
-    std::size_t insertedStart = 0, insertedEnd = 0;  // the last inserted earlier value
-    std::size_t pos = 0;
-    while (pos + 1 < value.size()) {
-        std::size_t dollar = value.find('$', pos);
-        if (dollar == std::string::npos)
+    SelfReferenceText text(previous, value);
+    std::string out;
+    std::string name;
+    // Scanning goes on while at least two characters are left.
+    while (text.remaining() >= 2) {
+        if (!text.copyUntilDollar(out))
             break;
-        if (dollar > 0 && value[dollar - 1] == '\\') {
-            value.erase(dollar - 1, 1);
-            if (insertedEnd > dollar - 1)
-                --insertedEnd;
-            pos = dollar + 1;
+        if (!out.empty() && out.back() == '\\') {
+            // An escaped "$": the backslash goes, and the character after the "$" is not
+            // scanned.
+            out.back() = '$';
+            text.skip(1);
+            if (text.remaining() > 0) {
+                out += text.at(0);
+                text.skip(1);
+            }
             continue;
         }
-        std::size_t end = 0;
-        std::string name;
-        if (!findReference(value, dollar, end, name))
+        std::size_t length = 0;
+        if (!peekReference(text, name, length))
             break;
         if (name == key) {
             // The earlier value holding a reference to the key would be inserted without end.
-            if (dollar > insertedStart && dollar < insertedEnd)
+            if (text.inPrevious())
                 throw ConfigError("The configuration variable '" + key +
                                   "' refers to itself, directly or through other variables.");
-            value.replace(dollar, end - dollar, previous);
-            insertedStart = dollar;
-            insertedEnd = dollar + previous.size();
+            text.skip(length);
+            if (!previous.empty()) {
+                out += previous[0];
+                text.insertPreviousAfterFirst();
+            } else if (text.remaining() > 0) {
+                // Nothing was inserted: the character after the reference is not scanned.
+                out += text.at(0);
+                text.skip(1);
+            }
+            if (out.size() > kMaxValueSize)
+                throw ConfigError("The configuration variable '" + key +
+                                  "' expands to more than 1 MiB.");
+        } else {
+            // Other references stay; scanning goes on after the "$".
+            out += '$';
+            text.skip(1);
         }
-        pos = dollar + 1;
     }
+    for (std::size_t i = 0, n = text.remaining(); i < n; ++i)
+        out += text.at(i);
+    value = std::move(out);
 }
 
-void ConfigFile::foldDottedKeys() {
-    for (;;) {
-        auto dotted = contents_.begin();
-        while (dotted != contents_.end() && dotted->first.find('.') == std::string::npos)
-            ++dotted;
-        if (dotted == contents_.end())
-            return;
-        const std::string prefix = dotted->first.substr(0, dotted->first.find('.'));
+namespace {
 
+// The prefixes folded so far, stored reversed in a trie: a key that contains one of them
+// followed by a point anywhere is removed by that fold.
+class FoldedPrefixes {
+public:
+    FoldedPrefixes() : nodes_(1) {}
+
+    void add(const std::string& prefix) {
+        std::size_t node = 0;
+        for (auto c = prefix.rbegin(); c != prefix.rend(); ++c) {
+            auto next = nodes_[node].children.find(*c);
+            if (next == nodes_[node].children.end()) {
+                nodes_.emplace_back();
+                next = nodes_[node].children.emplace(*c, nodes_.size() - 1).first;
+            }
+            node = next->second;
+        }
+        nodes_[node].folded = true;
+    }
+
+    // Whether some folded prefix followed by a point occurs in the key. A prefix holds no
+    // point, so it can only be a tail of the text between two points.
+    bool removes(const std::string& key) const {
+        std::size_t segmentStart = 0;
+        for (std::size_t dot = key.find('.'); dot != std::string::npos;
+             dot = key.find('.', dot + 1)) {
+            std::size_t node = 0;
+            if (nodes_[node].folded)
+                return true;
+            for (std::size_t i = dot; i > segmentStart; --i) {
+                auto next = nodes_[node].children.find(key[i - 1]);
+                if (next == nodes_[node].children.end())
+                    break;
+                node = next->second;
+                if (nodes_[node].folded)
+                    return true;
+            }
+            segmentStart = dot + 1;
+        }
+        return false;
+    }
+
+private:
+    struct Node {
+        std::map<char, std::size_t> children;
+        bool folded = false;
+    };
+    std::vector<Node> nodes_;
+};
+
+}  // namespace
+
+// Folds the dotted keys in key order: for the first dotted key, its prefix P gets P._1, P.0 (or
+// else P) and P.1 joined, and every key that contains "P." anywhere goes. Folding adds no
+// dotted key and removes only dotted keys after the one that started it, so one walk over the
+// dotted keys in order sees exactly the keys that the fold-and-remove rounds would.
+void ConfigFile::foldDottedKeys() {
+    std::vector<std::string> dottedKeys;
+    for (const auto& entry : contents_)
+        if (entry.first.find('.') != std::string::npos)
+            dottedKeys.push_back(entry.first);
+    if (dottedKeys.empty())
+        return;
+
+    FoldedPrefixes folded;
+    auto live = [&](const std::string& key) -> const std::string* {
+        auto found = contents_.find(key);
+        if (found == contents_.end() || folded.removes(key))
+            return nullptr;
+        return &found->second;
+    };
+    for (const std::string& dotted : dottedKeys) {
+        if (folded.removes(dotted))
+            continue;
+        const std::string prefix = dotted.substr(0, dotted.find('.'));
         std::string result;
-        auto take = [&](const std::string& key) {
-            auto found = contents_.find(key);
-            if (found == contents_.end())
+        auto append = [&](const std::string* value) {
+            if (value == nullptr)
                 return false;
-            result += found->second;
+            result += *value;
             result += ' ';
-            contents_.erase(found);
             return true;
         };
-        take(prefix + "._1");
-        if (!take(prefix + ".0")) {
-            auto plain = contents_.find(prefix);
-            if (plain != contents_.end()) {
-                result += plain->second;
-                result += ' ';
-            }
-        }
-        take(prefix + ".1");
+        append(live(prefix + "._1"));
+        if (!append(live(prefix + ".0")))
+            append(find(prefix));
+        append(live(prefix + ".1"));
         contents_[prefix] = result;
-
-        const std::string marker = prefix + ".";
-        for (auto it = contents_.begin(); it != contents_.end();) {
-            if (it->first.find(marker) != std::string::npos)
-                it = contents_.erase(it);
-            else
-                ++it;
-        }
+        folded.add(prefix);
     }
+    // Every dotted key has been folded or removed by now.
+    for (const std::string& dotted : dottedKeys)
+        contents_.erase(dotted);
 }
 
 const std::string* ConfigFile::find(const std::string& key) const {

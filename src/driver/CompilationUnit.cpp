@@ -232,6 +232,10 @@ bool CompilationUnit::compileFile(SourceFile* file, bool libraryFile) {
     file->setHash(hash);
     std::string saved = plain ? file->hash() : db.selectFileHash(file->fileId());
     file->updateWorkDatabase(db, false, plain);
+    // A file without its row would be compiled without a trace in the work area: the
+    // database error is on standard error already.
+    if (file->fileId() < 1)
+        raiseError("The file '%s' could not be recorded in the work database.", path.c_str());
     db.setFileHash(file->fileId(), "");
     int result = file->parse();
     if (result != 0) {

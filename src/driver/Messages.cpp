@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr size_t kMessageBufferSize = 16384;
-constexpr size_t kStrictBufferSize = 2048;
-
 // The caret line: blanks (tabs where the source line has them) up to the start column, then
 // carets up to the end column, both limited to the length of the source line.
 std::string caretLine(const DiagnosticLocation& location) {
@@ -41,22 +38,33 @@ bool nameDiagnosticLocation(ParseContext* context, const char* name, std::string
     return true;
 }
 
-void formatBounded(char* buffer, size_t size, const char* format, va_list args) {
+}  // namespace
+
+void appendFormattedV(std::string& out, const char* format, va_list args) {
+    va_list probe;
+    va_copy(probe, args);
+    int length = std::vsnprintf(nullptr, 0, format, probe);
+    va_end(probe);
+    if (length <= 0) return;
+    size_t start = out.size();
+    out.resize(start + static_cast<size_t>(length) + 1);
     va_list copy;
     va_copy(copy, args);
-    int written = std::vsnprintf(buffer, size, format, copy);
+    std::vsnprintf(&out[start], static_cast<size_t>(length) + 1, format, copy);
     va_end(copy);
-    if (written < 0) buffer[0] = '\0';
+    out.resize(start + static_cast<size_t>(length));
 }
 
-}  // namespace
+std::string formatTextV(const char* format, va_list args) {
+    std::string text;
+    appendFormattedV(text, format, args);
+    return text;
+}
 
 std::string& formatMessage(std::string& out, const char* prefix, const DiagnosticLocation* location,
                            const char* format, va_list args) {
     out = prefix ? prefix : "";
-    static thread_local char buffer[kMessageBufferSize];
-    formatBounded(buffer, sizeof buffer, format, args);
-    out += buffer;
+    appendFormattedV(out, format, args);
     if (!location) {
         out += "\n";
         return out;
@@ -117,6 +125,8 @@ void warn(int level, ParseContext* context, const char* format, ...) {
 }
 
 void warnAtName(int level, ParseContext* context, const char* name, const char* format, ...) {
+    // Without a parse context there is no session to route the warning through.
+    if (!context) return;
     std::string file;
     int line = 0;
     va_list args;
@@ -132,21 +142,20 @@ void warnAtName(int level, ParseContext* context, const char* name, const char* 
 
 void warnOrStrictErrorAtLocation(ParseContext* context, const SourceLocation& location,
                                  const char* format, ...) {
-    char text[kStrictBufferSize];
     va_list args;
     va_start(args, format);
-    formatBounded(text, sizeof text, format, args);
+    std::string text = formatTextV(format, args);
     va_end(args);
-    if (context->session().isStrict()) raiseCompileError(location, "%s", text);
-    warnAtLocation(1, context, location, "%s", text);
+    if (context->session().isStrict()) raiseCompileError(location, "%s", text.c_str());
+    warnAtLocation(1, context, location, "%s", text.c_str());
 }
 
 void warnOrStrictErrorAtName(ParseContext* context, const char* name, const char* format, ...) {
-    char text[kStrictBufferSize];
     va_list args;
     va_start(args, format);
-    formatBounded(text, sizeof text, format, args);
+    std::string text = formatTextV(format, args);
     va_end(args);
-    if (context->session().isStrict()) raiseErrorAtName(context, name, "%s", text);
-    warnAtName(1, context, name, "%s", text);
+    if (context && context->session().isStrict())
+        raiseErrorAtName(context, name, "%s", text.c_str());
+    warnAtName(1, context, name, "%s", text.c_str());
 }

@@ -12,7 +12,11 @@ class ParseContext;
 
 #define VLX_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 
-// Prefix, the formatted message (cut at 16,383 characters) and the location block.
+// Appends the printf-style text, however long it is.
+void appendFormattedV(std::string& out, const char* format, va_list args);
+std::string formatTextV(const char* format, va_list args);
+
+// Prefix, the formatted message and the location block.
 std::string& formatMessage(std::string& out, const char* prefix, const DiagnosticLocation* location,
                            const char* format, va_list args);
 void formatErrorTextV(std::string& out, const DiagnosticLocation* location, const char* format,

@@ -10,6 +10,9 @@
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
 #include "driver/ModelLibraryBuild.h"
+#include "driver/PreprocessOutput.h"
+#include "driver/SourceFile.h"
+#include "parser/ParseContext.h"
 #include "driver/SourceSet.h"
 #include "driver/VersionInfo.h"
 #include "workdb/CppSQLite3Exception.h"
@@ -162,25 +165,50 @@ int Session::hashAll(std::vector<std::unique_ptr<CompilationUnit>>& units,
     return listed && answer == 0 ? 0 : 1;
 }
 
-bool Session::openPreprocessOutput(std::ostream*& stream, std::unique_ptr<std::ostream>& fileStream) {
+bool Session::openPreprocessOutput(std::ostream*& stream,
+                                   std::unique_ptr<PreprocessOutput>& file) {
     if (stream) return true;
-    const std::string& file = options_->preprocessOutputFile();
-    if (file.empty()) {
+    const std::string& target = options_->preprocessOutputFile();
+    if (target.empty()) {
         stream = &std::cout;
         return true;
     }
-    auto out = std::make_unique<std::ofstream>(file, std::ios::out | std::ios::trunc);
-    if (!out->is_open()) raiseError("Unable to open %s for write.", file.c_str());
-    stream = out.get();
-    fileStream = std::move(out);
+    file = std::make_unique<PreprocessOutput>(target);
+    stream = &file->open();
     return true;
 }
 
+namespace {
+
+[[noreturn]] void raiseOutputIsInput(const PreprocessOutput& output) {
+    raiseError("The output file %s is also an input of this run.", output.target().c_str());
+}
+
+// The files of the units, and with readAlso every file their preprocessing read.
+void checkOutputIsNoInput(const PreprocessOutput& output,
+                          std::vector<std::unique_ptr<CompilationUnit>>& units, bool readAlso) {
+    for (auto& unit : units) {
+        for (SourceFile* file : unit->sourceSet(true)->files()) {
+            if (output.isTarget(file->path())) raiseOutputIsInput(output);
+            if (!readAlso || !file->parseContext()) continue;
+            for (const std::string& read : file->parseContext()->readFiles())
+                if (output.isTarget(read)) raiseOutputIsInput(output);
+        }
+    }
+}
+
+}  // namespace
+
 int Session::preprocessAll(std::vector<std::unique_ptr<CompilationUnit>>& units, bool /*tFlag*/) {
     std::ostream* stream = nullptr;
-    std::unique_ptr<std::ostream> fileStream;
+    std::unique_ptr<PreprocessOutput> file;
     try {
-        openPreprocessOutput(stream, fileStream);
+        // The target is replaced only after a successful run, and never when the run reads it.
+        if (!options_->preprocessOutputFile().empty()) {
+            PreprocessOutput probe(options_->preprocessOutputFile());
+            checkOutputIsNoInput(probe, units, false);
+        }
+        openPreprocessOutput(stream, file);
     } catch (const VLX::CompilerError& error) {
         sendMessage(error.what());
         return 1;
@@ -193,10 +221,14 @@ int Session::preprocessAll(std::vector<std::unique_ptr<CompilationUnit>>& units,
             if (!ok) break;
         }
         answer = ok ? 0 : 1;
+        stream->flush();
+        if (file && answer == 0) {
+            checkOutputIsNoInput(*file, units, true);
+            file->commit();
+        }
     }
     VLX_CATCH_MODE_ERRORS(answer)
-    stream->flush();
-    fileStream.reset();  // flushes and closes the file, also after an error
+    if (file) file->discard();  // after an error the target stays as it was
     return answer;
 }
 

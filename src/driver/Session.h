@@ -15,6 +15,7 @@
 #include "workdb/WorkDatabase.h"
 
 class CompilationUnit;
+class PreprocessOutput;
 
 class Session {
 public:
@@ -34,9 +35,10 @@ public:
     int hashAll(std::vector<std::unique_ptr<CompilationUnit>>& units,
                 std::vector<std::string>& hashes);
     int compileAll(std::vector<std::unique_ptr<CompilationUnit>>& units);
-    // Chooses the preprocessed-output stream: the given one, standard output, or a new file
-    // (owned through fileStream). Raises a compile error when the file cannot be opened.
-    bool openPreprocessOutput(std::ostream*& stream, std::unique_ptr<std::ostream>& fileStream);
+    // Chooses the preprocessed-output stream: the given one, standard output, or the -P file
+    // (owned through file, which replaces its target only when committed). Raises a compile
+    // error when the file cannot be opened.
+    bool openPreprocessOutput(std::ostream*& stream, std::unique_ptr<PreprocessOutput>& file);
 
     // Messages through host callback 0, filtered by the -V and -W levels.
     void vstatus(int level, const char* format, va_list args);

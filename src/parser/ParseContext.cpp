@@ -16,6 +16,8 @@
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
 #include "driver/Messages.h"
+#include "driver/PathHelpers.h"
+#include "driver/IncludePath.h"
 #include "driver/Session.h"
 #include "driver/SourceFile.h"
 #include "lexer/Scanner.h"
@@ -295,6 +297,29 @@ void ParseContext::setCurrentScanner(VLX::Scanner* scanner)
 {
     m_currentScanner = scanner;
     m_scannerChanged = true;
+    if (scanner != nullptr) m_readFiles.insert(absoluteFileName(*scanner));
+}
+
+// An include is found from the directory of the file that includes it (the scanner works in
+// that directory), so a relative name is resolved against the includer's absolute name.
+std::string ParseContext::absoluteFileName(const VLX::Scanner& scanner) const
+{
+    std::vector<const VLX::Scanner*> chain;
+    for (const VLX::Scanner* s = &scanner; s != nullptr; s = s->parent()) chain.push_back(s);
+    std::string name = makeAbsolutePath(chain.back()->fileName());
+    for (auto s = chain.rbegin() + 1; s != chain.rend(); ++s) {
+        const std::string& included = (*s)->fileName();
+        if (isAbsoluteFileName(included)) {
+            name = makeAbsolutePath(included);
+        } else {
+            std::string directory;
+            directoryOfPath(name, &directory, nullptr);
+            std::string joined;
+            joinPath(directory.c_str(), included.c_str(), joined);
+            name = makeAbsolutePath(joined);
+        }
+    }
+    return name;
 }
 
 // ---------------------------------------------------------------------------------------------

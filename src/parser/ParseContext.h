@@ -120,6 +120,9 @@ public:
     static void clearUserFunctionNames();
 
     bool addIncludedFile(const std::string& name);
+    // The absolute names of every file a scanner of this context has read (the source file
+    // and its includes, installation headers too).
+    const std::set<std::string>& readFiles() const { return m_readFiles; }
     bool isSpecialParameterModule(const char* moduleName) const;
     bool splitStringArgument();
     void setQuotedValuesAllowed(bool allowed) { m_quotedValuesAllowed = allowed; }
@@ -183,6 +186,7 @@ public:
 private:
     class FunctionNameCollector;
     int echoLoop(std::ostream* out, bool collectNames);
+    std::string absoluteFileName(const VLX::Scanner& scanner) const;
     const char* internWithOrigin(const std::string& text);
 
     SourceFile* m_sourceFile;
@@ -206,6 +210,7 @@ private:
     FunctionNameTable m_analogFunctions;
     FunctionNameTable m_digitalFunctions;
     std::set<std::string> m_includedFiles;
+    std::set<std::string> m_readFiles;
     // Interned token texts when no design is current: every call gives a fresh copy whose
     // address is its identity.
     std::vector<std::unique_ptr<char[]>> m_internedTexts;

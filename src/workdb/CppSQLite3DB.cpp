@@ -43,13 +43,15 @@ sqlite3_stmt* CppSQLite3DB::compile(const char* sql)
 {
     checkOpen();
     sqlite3_stmt* statement = nullptr;
-    // The legacy prepare: a failing step reports a generic error, the reset or finalize that
-    // follows gives the specific code.
-    int rc = sqlite3_prepare(connection_, sql, -1, &statement, nullptr);
+    // Statements prepared this way are prepared again by SQLite when another connection
+    // changes the schema between prepare and step (another run creating the tables), instead
+    // of failing with SQLITE_SCHEMA. The reset or finalize after a failing step still answers
+    // the step's specific code.
+    int rc = sqlite3_prepare_v2(connection_, sql, -1, &statement, nullptr);
     if (rc != SQLITE_OK) {
         if (statement)
             sqlite3_finalize(statement);
-        throw CppSQLite3Exception(rc, nullptr);
+        throw CppSQLite3Exception(rc, sqlite3_errmsg(connection_));
     }
     return statement;
 }

@@ -35,8 +35,10 @@ CppSQLite3Exception::CppSQLite3Exception(int code, const char* detail, bool rele
     message_ += '[';
     message_ += std::to_string(code);
     message_ += "]: ";
-    if (detail)
+    if (detail && *detail)
         message_ += detail;
+    else if (code != CPPSQLITE_ERROR)
+        message_ += sqlite3_errstr(code);  // never a message without its detail
     if (releaseDetail && detail)
         sqlite3_free(const_cast<char*>(detail));
 }

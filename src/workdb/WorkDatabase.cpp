@@ -19,23 +19,55 @@
 
 namespace {
 
-// The schema, run as one text: eleven create statements, each followed by ";".
-const char* const kSchema =
-    "create table files   (id INTEGER PRIMARY KEY, path TEXT, hash TEXT, compiled INTEGER);"
-    "create table modules (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, structure BLOB, "
-    "analog_code BLOB,compiled INTEGER,secured INTEGER);"
-    "create table libs    (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, def TEXT, body TEXT);"
-    "create table configs (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, def TEXT, body TEXT);"
-    "create table natures (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, body TEXT);"
-    "create table disciplines (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, body TEXT);"
-    "create table connectrules (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, def TEXT, "
-    "body TEXT);"
-    "create table sources (id INTEGER PRIMARY KEY, fileid INTEGER, path TEXT, linecnt INTEGER, "
-    "source BLOB,secured INTEGER);"
-    "create table paramsets (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, def TEXT, "
-    "body TEXT);"
-    "create table dependency (parent INTEGER, fileid INTEGER,type INTEGER);"
-    "create table session (key TEXT, fileid INTEGER);";
+// The schema: eleven tables, each with its create statement.
+struct TableSchema {
+    const char* name;
+    const char* create;
+};
+const TableSchema kSchema[] = {
+    {"files", "create table files   (id INTEGER PRIMARY KEY, path TEXT, hash TEXT, compiled INTEGER)"},
+    {"modules", "create table modules (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
+                "structure BLOB, analog_code BLOB,compiled INTEGER,secured INTEGER)"},
+    {"libs", "create table libs    (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, def TEXT, "
+             "body TEXT)"},
+    {"configs", "create table configs (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
+                "def TEXT, body TEXT)"},
+    {"natures", "create table natures (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
+                "body TEXT)"},
+    {"disciplines", "create table disciplines (id INTEGER PRIMARY KEY, name TEXT, "
+                    "fileid INTEGER, body TEXT)"},
+    {"connectrules", "create table connectrules (id INTEGER PRIMARY KEY, name TEXT, "
+                     "fileid INTEGER, def TEXT, body TEXT)"},
+    {"sources", "create table sources (id INTEGER PRIMARY KEY, fileid INTEGER, path TEXT, "
+                "linecnt INTEGER, source BLOB,secured INTEGER)"},
+    {"paramsets", "create table paramsets (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
+                  "def TEXT, body TEXT)"},
+    {"dependency", "create table dependency (parent INTEGER, fileid INTEGER,type INTEGER)"},
+    {"session", "create table session (key TEXT, fileid INTEGER)"},
+};
+
+// Creates the missing tables in one transaction, so that a run stopped halfway leaves all
+// tables or none, and a database left with some of them (by an older run) is completed. The
+// write lock is taken first, so that simultaneous runs in a new work area create each table
+// once, one after the other.
+void ensureSchema(CppSQLite3DB& db)
+{
+    db.execDML("BEGIN IMMEDIATE;");
+    try {
+        for (const TableSchema& table : kSchema) {
+            if (!db.tableExists(table.name))
+                db.execDML(table.create);
+        }
+        db.execDML("COMMIT;");
+    } catch (...) {
+        try {
+            db.execDML("ROLLBACK;");
+        } catch (const CppSQLite3Exception&) {
+            // SQLite may have rolled back already; the first error is the one to report.
+        }
+        throw;
+    }
+}
 
 const char* const kPragmas =
     "PRAGMA synchronous = OFF;PRAGMA auto_vacuum = 1;PRAGMA temp_store = MEMORY;";
@@ -130,8 +162,7 @@ bool WorkDatabase::openOrCreate()
     try {
         db_.open(path_.c_str());
         db_.execDML(kPragmas);
-        if (!db_.tableExists("files"))
-            db_.execDML(kSchema);
+        ensureSchema(db_);
         for (int slot = 0; slot < kInsertCount; ++slot)
             statements_[slot] = db_.compileStatement(kInsertStatements[slot]);
     } catch (const CppSQLite3Exception& e) {

@@ -329,6 +329,36 @@ TEST(AmsConfig, WorkDirectoryArgumentReplacesTheKey) {
     EXPECT_EQ(config.designDatabase, "given/2.91.101/work.db");
 }
 
+TEST(AmsConfig, EmptyWorkingDirectoryGivesTheDefault) {
+    // An empty working directory would put the work area at the file-system root.
+    KeyEnvironment environment;
+    ScopedEnv unset("VLXT_UNSET", std::nullopt);
+    ScopedEnv set("VLXT_SET", std::string("/set"));
+    const std::string warning =
+        "The configuration value of AMS_WORKING_DIR is empty; using the default.\n";
+    struct Case {
+        const char* fileText;
+        const char* argument;
+        const char* workingDirectory;
+        std::string output;
+    } cases[] = {
+        {"AMS_WORKING_DIR =\n", "", ".ams_work/2.91.101", warning},
+        {"AMS_WORKING_DIR = $VLXT_UNSET\n", "", ".ams_work/2.91.101", warning},
+        {"AMS_WORKING_DIR = $VLXT_UNSET/work\n", "", ".ams_work/2.91.101", warning},
+        {"AMS_WORKING_DIR = ${VLXT_UNSET}/work\n", "", ".ams_work/2.91.101", warning},
+        {"", "$VLXT_UNSET/work", ".ams_work/2.91.101", warning},
+        {"AMS_WORKING_DIR = $VLXT_SET/work\n", "", "/set/work/2.91.101", ""},
+        {"AMS_WORKING_DIR = w$VLXT_UNSET\n", "", "w/2.91.101", ""},
+        {"AMS_WORKING_DIR = /abs/work\n", "", "/abs/work/2.91.101", ""},
+    };
+    for (const Case& c : cases) {
+        AmsConfig config;
+        EXPECT_EQ(loadFile(config, c.fileText, c.argument), c.output) << c.fileText << c.argument;
+        EXPECT_EQ(config.workingDirectory, c.workingDirectory) << c.fileText << c.argument;
+        EXPECT_EQ(config.designDatabase, std::string(c.workingDirectory) + "/work.db");
+    }
+}
+
 TEST(AmsConfig, HdlPathStartsWithTheCurrentDirectory) {
     KeyEnvironment environment;
     TempDir dir;

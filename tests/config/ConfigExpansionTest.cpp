@@ -1,6 +1,8 @@
 // "$" references in configuration texts and the splitting of ";"-separated path lists.
 #include "config/ConfigExpansion.h"
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "ConfigTestSupport.h"
@@ -93,6 +95,98 @@ INSTANTIATE_TEST_SUITE_P(
                       CycleCase{"EnvironmentValuesReferToEachOther", "$VLXT_PING", "",
                                 "VLXT_PING"}),
     [](const ::testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
+
+TEST(Expansion, ResultsLongerThanOneMebibyteRaise) {
+    // Ten levels of ten references each would expand to 10^10 characters.
+    std::string text;
+    for (int level = 0; level < 9; ++level) {
+        text += "L" + std::to_string(level) + "=";
+        for (int i = 0; i < 10; ++i)
+            text += "$L" + std::to_string(level + 1);
+        text += "\n";
+    }
+    text += "L9=0123456789\n";
+    for (int level = 0; level < 10; ++level)
+        ::unsetenv(("L" + std::to_string(level)).c_str());
+    ConfigFile reader({}, text);
+    // 10^6 characters are allowed; the level above would have 10^7.
+    EXPECT_EQ(expandVariables("$L4", &reader, "TOP").size(), std::size_t(1000000));
+    try {
+        expandVariables("$L0", &reader, "TOP");
+        FAIL() << "no error";
+    } catch (const ConfigError& error) {
+        EXPECT_STREQ(error.what(), "The configuration variable 'L3' expands to more than 1 MiB.");
+    }
+    // A text that grows too long by its own references names its own variable.
+    const std::string tenL4 = "$L4$L4$L4$L4$L4$L4$L4$L4$L4$L4";
+    try {
+        expandVariables(tenL4, &reader, "TOP");
+        FAIL() << "no error";
+    } catch (const ConfigError& error) {
+        EXPECT_STREQ(error.what(), "The configuration variable 'TOP' expands to more than 1 MiB.");
+    }
+    // Without a variable name the reference that made it too long is named.
+    ScopedEnv big("VLXT_BIG", std::string(100000, 'x'));
+    std::string manyBig;
+    for (int i = 0; i < 11; ++i)
+        manyBig += "$VLXT_BIG";
+    try {
+        expandVariables(manyBig, nullptr);
+        FAIL() << "no error";
+    } catch (const ConfigError& error) {
+        EXPECT_STREQ(error.what(),
+                     "The configuration variable 'VLXT_BIG' expands to more than 1 MiB.");
+    }
+}
+
+TEST(Expansion, LongInputsExpandInLinearTime) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string configText;
+    } cases[] = {
+        {"Dollars", std::string(2000000, '$'), ""},
+        {"EscapedDollars", [] {
+             std::string escapes;
+             for (int i = 0; i < 1000000; ++i)
+                 escapes += "\\$";
+             return escapes;
+         }(), ""},
+        {"ManyReferencesToAKey", [] {
+             std::string references;
+             for (int i = 0; i < 400000; ++i)
+                 references += "$EMPTY";
+             return references;
+         }(), "EMPTY = $$$$$$$$\n"},
+        {"UnclosedBraces", [] {
+             std::string braces;
+             for (int i = 0; i < 1000000; ++i)
+                 braces += "${";
+             return braces + "}";
+         }(), ""},
+    };
+    ScopedEnv empty("EMPTY", std::nullopt);
+    for (const Case& c : cases) {
+        ConfigFile reader({}, c.configText);
+        auto start = std::chrono::steady_clock::now();
+        expandVariables(c.text, &reader, "K");
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 2.0) << c.name;
+    }
+}
+
+TEST(Expansion, LongChainsOfKeysNeedNoDeepStack) {
+    constexpr int kKeys = 50000;
+    std::string text;
+    for (int i = 0; i < kKeys; ++i)
+        text += "C" + std::to_string(i) + "=$C" + std::to_string(i + 1) + "\n";
+    text += "C" + std::to_string(kKeys) + "=end\n";
+    ConfigFile reader({}, text);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(expandVariables("$C0/x", &reader, "K"), "end/x");
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+}
 
 TEST(SplitPathList, SkipsEmptyPieces) {
     std::vector<std::string> list{"kept"};

@@ -2,6 +2,8 @@
 // dotted keys, later files overriding earlier ones, and the number getters.
 #include "config/ConfigFile.h"
 
+#include <chrono>
+#include <map>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -135,6 +137,63 @@ TEST(ConfigFile, SelfReferenceThatWouldRepeatForeverRaises) {
     TempDir dir;
     std::string file = dir.write("ams.cfg", "K = a\\$K\nK=$K\n");
     EXPECT_THROW(ConfigFile({file}, ""), ConfigError);
+}
+
+TEST(ConfigFile, SelfReferenceGrowingPastOneMebibyteRaises) {
+    // Each line doubles the value: forty of them would need a terabyte.
+    std::string text = "K=0123456789\n";
+    for (int i = 0; i < 40; ++i)
+        text += "K=$K$K\n";
+    try {
+        ConfigFile({}, text);
+        FAIL() << "no error";
+    } catch (const ConfigError& error) {
+        EXPECT_STREQ(error.what(), "The configuration variable 'K' expands to more than 1 MiB.");
+    }
+}
+
+// Seconds taken by the call.
+template <typename Call>
+double secondsFor(Call call) {
+    auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(ConfigFile, ManyDottedKeysFoldInLinearTime) {
+    constexpr int kPrefixes = 40000;
+    std::string text;
+    for (int i = 0; i < kPrefixes; ++i) {
+        std::string prefix = "K" + std::to_string(i);
+        text += prefix + ".0 = a" + std::to_string(i) + "\n" + prefix + ".1 = b\n" + prefix +
+                ".2 = c\n";
+    }
+    std::optional<ConfigFile> reader;
+    EXPECT_LT(secondsFor([&] { reader.emplace(std::vector<std::string>{}, text); }), 2.0);
+    EXPECT_EQ(reader->contents().size(), std::size_t(kPrefixes));
+    EXPECT_EQ(*reader->find("K12345"), "a12345 b ");
+}
+
+TEST(ConfigFile, FoldRemovesKeysThatContainAFoldedPrefix) {
+    // "A." occurs inside "BA.0" and "X.A.y": folding A removes them; B is folded on its own.
+    ConfigFile reader({}, "A.0 = a\nBA.0 = ba\nBA = plain\nB.1 = b\nX.A.y = x\nX._1 = x1\n");
+    EXPECT_EQ(reader.contents(), (std::map<std::string, std::string>{
+                                     {"A", "a "}, {"B", "b "}, {"BA", "plain"}, {"X", "x1 "}}));
+}
+
+TEST(ConfigFile, LongRunsOfDollarsAndEscapesReadInLinearTime) {
+    const std::string dollars(2000000, '$');
+    std::string escapes;
+    for (int i = 0; i < 500000; ++i)
+        escapes += "\\$";
+    std::optional<ConfigFile> reader;
+    EXPECT_LT(secondsFor([&] {
+                  reader.emplace(std::vector<std::string>{},
+                                 "D=" + dollars + "\nE=" + escapes + "\nE=$E\n");
+              }),
+              2.0);
+    EXPECT_EQ(*reader->find("D"), dollars);
+    EXPECT_EQ(*reader->find("E"), std::string(500000, '$'));
 }
 
 TEST(ConfigFile, NumberGettersReadLikeAStream) {

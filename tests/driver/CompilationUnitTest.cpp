@@ -113,7 +113,7 @@ TEST_F(CompilationUnitTest, FailedFileLeavesAnEmptyHashAndNoCompiledFlag) {
     } catch (int) {
         threw = true;
     }
-    if (!threw) GTEST_SKIP() << "the scanner accepts this text";
+    ASSERT_TRUE(threw) << "an unterminated string must fail the compile";
     for (const std::string& row : rows("select hash, compiled from files")) EXPECT_EQ(row, "|0");
 }
 

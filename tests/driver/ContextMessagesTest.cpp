@@ -52,6 +52,29 @@ TEST_F(ContextMessagesTest, RelaxableWarningOrStrictError) {
     EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(ContextMessagesTest, LongRelaxableTextsAreWhole) {
+    std::string longText(5000, 'y');
+    ParseContext& relaxed = context({"vlxc"});
+    warnOrStrictErrorAtLocation(&relaxed, at("m.va", 3), "odd %s", longText.c_str());
+    warnOrStrictErrorAtName(&relaxed, "gain", "odd %s", longText.c_str());
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Warning: odd " + longText + "\n    ['m.va',3]\n",
+                                                    "Warning: odd " + longText + "\n"}));
+    ParseContext& strict = context({"vlxc", "-strict"});
+    try {
+        warnOrStrictErrorAtName(&strict, "gain", "odd %s", longText.c_str());
+        FAIL();
+    } catch (const VLX::CompilerError& error) {
+        EXPECT_EQ(std::string(error.what()), "Error: odd " + longText + "\n");
+    }
+}
+
+TEST_F(ContextMessagesTest, NoContextNoCrash) {
+    // Without a parse context there is no session to send a warning to: nothing happens.
+    warnAtName(1, nullptr, "gain", "unused %s", "gain");
+    warnOrStrictErrorAtName(nullptr, "gain", "odd");
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(ContextMessagesTest, MessagesAtNames) {
     ParseContext& ctx = context({"vlxc", "-W", "2"});
     static const char known[] = "gain";

@@ -61,10 +61,16 @@ TEST(MessageFormat, CaretLine) {
     EXPECT_EQ(format("", &sourceOnly, "m"), "m    text\n    ^^\n");
 }
 
-TEST(MessageFormat, LongTextsAreCut) {
+TEST(MessageFormat, LongTextsAreWhole) {
+    // A missing include with a long search path, for example, must print all of it.
     std::string longText(20000, 'x');
     std::string out = format("", nullptr, "%s", longText.c_str());
-    EXPECT_EQ(out, std::string(16383, 'x') + "\n");
+    EXPECT_EQ(out, longText + "\n");
+    DiagnosticLocation where("a.va", 2);
+    std::string located = format("Error: ", &where, "File not found 'x.vams' in search path '%s'.",
+                                 longText.c_str());
+    EXPECT_EQ(located, "Error: File not found 'x.vams' in search path '" + longText +
+                           "'.\n    ['a.va',2]\n");
     // Outside text is an argument, never a format.
     EXPECT_EQ(format("", nullptr, "%s", "100%d"), "100%d\n");
 }

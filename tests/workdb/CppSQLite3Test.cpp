@@ -29,15 +29,16 @@ TEST(CppSQLite3ExceptionTest, MessageNamesTheCode)
         const char* message;
     } cases[] = {
         {0, "x", "SQLITE_OK[0]: x"},
-        {1, nullptr, "SQLITE_ERROR[1]: "},
+        // An error without its own detail gets SQLite's text for the code.
+        {1, nullptr, "SQLITE_ERROR[1]: SQL logic error"},
         {19, "c", "SQLITE_CONSTRAINT[19]: c"},
         {25, "r", "SQLITE_RANGE[25]: r"},
-        {26, "", "UNKNOWN_ERROR[26]: "},
-        {99, "", "UNKNOWN_ERROR[99]: "},
-        {100, "", "SQLITE_ROW[100]: "},
-        {101, "", "SQLITE_DONE[101]: "},
+        {26, "", "UNKNOWN_ERROR[26]: file is not a database"},
+        {99, "", "UNKNOWN_ERROR[99]: unknown error"},
+        {100, "", "SQLITE_ROW[100]: another row available"},
+        {101, "", "SQLITE_DONE[101]: no more rows available"},
         {1000, "Database not open", "CPPSQLITE_ERROR[1000]: Database not open"},
-        {-1, "", "UNKNOWN_ERROR[-1]: "},
+        {-1, "", "UNKNOWN_ERROR[-1]: unknown error"},
     };
     for (const Case& c : cases) {
         CppSQLite3Exception e(c.code, c.detail);
@@ -85,15 +86,23 @@ TEST_F(CppSQLite3Test, ScalarQueryWithoutRowsIsInvalid)
     EXPECT_EQ(0, db.execScalar("select 'abc'"));
 }
 
-TEST_F(CppSQLite3Test, SyntaxErrorFailsAtCompilationWithEmptyDetail)
+TEST_F(CppSQLite3Test, CompilationErrorsCarrySQLitesDetail)
 {
-    for (const char* sql : {"selec 1", "select from where"}) {
+    struct Case {
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"selec 1", "SQLITE_ERROR[1]: near \"selec\": syntax error"},
+        {"select from where", "SQLITE_ERROR[1]: near \"from\": syntax error"},
+        {"insert into nosuch values(1)", "SQLITE_ERROR[1]: no such table: nosuch"},
+    };
+    for (const Case& c : cases) {
         try {
-            db.compileStatement(sql);
-            FAIL() << sql;
+            db.compileStatement(c.sql);
+            FAIL() << c.sql;
         } catch (const CppSQLite3Exception& e) {
             EXPECT_EQ(1, e.errorCode());
-            EXPECT_STREQ("SQLITE_ERROR[1]: ", e.errorMessage());
+            EXPECT_STREQ(c.message, e.errorMessage());
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -135,20 +136,62 @@ TEST(WorkDatabaseSchemaTest, EmptyFileGetsTheSchema)
     EXPECT_EQ(11, db.connection().execScalar("select count(*) from sqlite_master"));
 }
 
-TEST(WorkDatabaseSchemaTest, FilesTableAloneIsTakenAsSchemaAndStatementsFail)
+TEST(WorkDatabaseSchemaTest, PartialSchemaIsCompletedOnOpen)
 {
+    // A run stopped while an older program created the tables one by one left some of them.
+    struct Case {
+        const char* name;
+        std::vector<std::string> present;
+    } cases[] = {
+        {"FilesOnly", {"files"}},
+        {"AllButTheLast", {"files", "modules", "libs", "configs", "natures", "disciplines",
+                           "connectrules", "sources", "paramsets", "dependency"}},
+        {"WithoutFiles", {"modules", "session"}},
+    };
+    for (const Case& c : cases) {
+        TempDirectory dir;
+        const std::string path = dir.file("work.db");
+        {
+            CppSQLite3DB raw;
+            raw.open(path.c_str());
+            for (const auto& [name, sql] : kTables)
+                if (std::find(c.present.begin(), c.present.end(), name) != c.present.end())
+                    raw.execDML(sql.c_str());
+            if (c.present.front() == "files")
+                raw.execDML("insert into files (path, hash, compiled) values('/kept.va', 'h', 1)");
+        }
+        WorkDatabase db(path);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(db.openOrCreate()) << c.name;
+        EXPECT_EQ("", testing::internal::GetCapturedStderr()) << c.name;
+        for (const auto& [name, sql] : kTables)
+            EXPECT_TRUE(db.connection().tableExists(name.c_str())) << c.name << " " << name;
+        const bool kept = c.present.front() == "files";
+        EXPECT_EQ(kept ? 1 : 0, db.selectFileId("/kept.va")) << c.name;
+        EXPECT_EQ(kept ? 2 : 1, db.insertFile("/new.va")) << c.name;
+    }
+}
+
+TEST(WorkDatabaseSchemaTest, SchemaIsCreatedInOneTransaction)
+{
+    // A view stands where the third table belongs, so its creation fails: the two tables
+    // created before it are rolled back with it, and the error carries SQLite's detail.
     TempDirectory dir;
     const std::string path = dir.file("work.db");
     {
         CppSQLite3DB raw;
         raw.open(path.c_str());
-        raw.execDML("create table files   (id INTEGER PRIMARY KEY, path TEXT, hash TEXT, compiled INTEGER)");
+        raw.execDML("create view libs as select 1");
     }
     WorkDatabase db(path);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(db.openOrCreate());
-    EXPECT_EQ("1:SQLITE_ERROR[1]: \n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("1:SQLITE_ERROR[1]: view libs already exists\n",
+              testing::internal::GetCapturedStderr());
     EXPECT_FALSE(db.isOpen());
+    CppSQLite3DB check;
+    check.open(path.c_str());
+    EXPECT_EQ(0, check.execScalar("select count(*) from sqlite_master where type='table'"));
 }
 
 TEST(WorkDatabaseSchemaTest, DirectoryUnderRegularFileCannotBeCreated)
@@ -199,7 +242,7 @@ TEST(WorkDatabaseSchemaTest, OpenCompiledDatabase)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(notADatabase.openCompiledDatabase());
     EXPECT_EQ("Error: Error while accessing the compiled module database '" + junk
-                  + "'\n26:UNKNOWN_ERROR[26]: \n",
+                  + "'\n26:UNKNOWN_ERROR[26]: file is not a database\n",
               testing::internal::GetCapturedStdout());
 
     const std::string good = dir.file("good.db");

@@ -324,7 +324,8 @@ TEST_F(WorkDatabaseTest, UpdateColumnReportsAndContinues)
 {
     testing::internal::CaptureStderr();
     db.updateColumn("nosuchtable", "x", nullptr);
-    EXPECT_EQ("1:SQLITE_ERROR[1]: \n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("1:SQLITE_ERROR[1]: no such table: nosuchtable\n",
+              testing::internal::GetCapturedStderr());
 }
 
 TEST_F(WorkDatabaseTest, InsertFailuresAnswerMinusOneAndStatementsStayUsable)

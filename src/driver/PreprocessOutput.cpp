@@ -1,0 +1,104 @@
+// The -P output file: written aside and renamed over the target after a successful run.
+#include "driver/PreprocessOutput.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "driver/CompilerError.h"
+#include "driver/PathHelpers.h"
+
+namespace {
+
+[[noreturn]] void raiseUnableToWrite(const std::string& target) {
+    raiseError("Unable to open %s for write.", target.c_str());
+}
+
+}  // namespace
+
+PreprocessOutput::PreprocessOutput(std::string target)
+    : target_(std::move(target)), writePath_(target_) {
+    struct stat info;
+    if (::stat(target_.c_str(), &info) == 0) {
+        exists_ = true;
+        device_ = info.st_dev;
+        inode_ = info.st_ino;
+        mode_ = info.st_mode;
+        std::error_code ec;
+        std::string resolved = std::filesystem::canonical(target_, ec).string();
+        if (!ec) writePath_ = resolved;
+    }
+}
+
+PreprocessOutput::~PreprocessOutput() { discard(); }
+
+bool PreprocessOutput::isTarget(const std::string& path) const {
+    if (makeAbsolutePath(path) == target_) return true;
+    struct stat info;
+    return exists_ && ::stat(path.c_str(), &info) == 0 && info.st_dev == device_ &&
+           info.st_ino == inode_;
+}
+
+std::ostream& PreprocessOutput::open() {
+    if (exists_ && S_ISDIR(mode_)) raiseUnableToWrite(target_);
+    if (exists_ && !S_ISREG(mode_)) {
+        // A device or a pipe cannot be replaced: it is written in place.
+        stream_.open(writePath_, std::ios::out | std::ios::trunc);
+        if (!stream_.is_open()) raiseUnableToWrite(target_);
+        return stream_;
+    }
+    if (exists_ && ::access(writePath_.c_str(), W_OK) != 0) raiseUnableToWrite(target_);
+
+    std::string directory, name;
+    directoryOfPath(writePath_, &directory, &name);
+    std::string pattern = (directory.empty() ? std::string(".") : directory) + "/." + name +
+                          ".XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    int fd = ::mkstemp(buffer.data());
+    if (fd < 0) raiseUnableToWrite(target_);
+    temporary_ = buffer.data();
+    // The new file gets the target's permissions, or those a newly created file would get.
+    mode_t mode = mode_ & 07777;
+    if (!exists_) {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    ::close(fd);
+    stream_.open(temporary_, std::ios::out | std::ios::trunc);
+    if (!stream_.is_open()) {
+        discard();
+        raiseUnableToWrite(target_);
+    }
+    return stream_;
+}
+
+void PreprocessOutput::commit() {
+    stream_.flush();
+    bool written = stream_.good();
+    stream_.close();
+    written = written && !stream_.fail();
+    if (temporary_.empty()) {
+        if (!written) raiseUnableToWrite(target_);
+        return;
+    }
+    if (!written || std::rename(temporary_.c_str(), writePath_.c_str()) != 0) {
+        discard();
+        raiseUnableToWrite(target_);
+    }
+    temporary_.clear();
+}
+
+void PreprocessOutput::discard() {
+    if (stream_.is_open()) stream_.close();
+    if (!temporary_.empty()) {
+        std::remove(temporary_.c_str());
+        temporary_.clear();
+    }
+}
