@@ -109,6 +109,12 @@ bool SymbolicIdentifier::isBiasDependent() const {
     }
 }
 
+bool SymbolicIdentifier::isBiasIndependentGiven(const FlowContext&) const {
+    // seam: identifiers answer from the variable records of the data-flow context, which
+    // arrive with the data-flow pass.
+    notYetBuilt("isBiasIndependentGiven");
+}
+
 void SymbolicIdentifier::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
     collectNode(found, predicate);
     if (indices_ && indices_->indices())

@@ -58,6 +58,7 @@ public:
     GenericExpr* clone(const SubstitutionMap& map) const override;
     std::string displayName() const override { return displayName_; }
     bool isBiasDependent() const override;
+    bool isBiasIndependentGiven(const FlowContext& flow) const override;
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
     void bindInParamset(StatementRep* scope, TopItem* owner) override;
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
