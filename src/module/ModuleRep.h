@@ -129,6 +129,8 @@ public:
                            int /*referenceKind*/, bool /*flowAccessed*/) {
         return -1;
     }
+    // Evaluation optimisation on and the evaluation block being written.
+    virtual bool isEmittingEvalBlock() const { return false; }
     virtual bool hasNonInvariantAssignment(const std::string& /*key*/) const { return false; }
     virtual bool isMemoryState(const std::string& /*key*/) const { return false; }
     virtual bool variableDependsOn(const Symbol* /*symbol*/, const std::string& /*unknown*/,

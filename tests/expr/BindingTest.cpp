@@ -377,6 +377,55 @@ TEST(Binding, SmoothingPolicyTakesOutSmoothedForms) {
     EXPECT_EQ(strings->smoothedForm(), nullptr);
 }
 
+TEST(Binding, OrderStopsAtTheFirstError) {
+    ExprSession session;
+    Build b(session.context());
+    auto name = [&](const char* text, int line) { return new SymbolicIdentifier(session.context(), b.intern(text), nullptr, at(line), nullptr); };
+    // The true value, the false value, then the condition.
+    for (Context where : {InModule, InFunction, InParamset}) {
+        SCOPED_TRACE(contextName(where));
+        std::unique_ptr<GenericExpr> conditional(new QuestionColon(session.context(), name("c", 1), name("t", 2), name("f", 3), at(1), nullptr));
+        EXPECT_EQ(bindIn(where, *conditional, {}), nameErrorText("Symbol 't' not defined."));
+        std::unique_ptr<GenericExpr> onlyCondition(new QuestionColon(session.context(), name("c", 1), b.integer(1), b.integer(2), at(1), nullptr));
+        EXPECT_EQ(bindIn(where, *onlyCondition, {}), nameErrorText("Symbol 'c' not defined."));
+        std::unique_ptr<GenericExpr> sum(b.add(name("l", 1), name("r", 2)));
+        EXPECT_EQ(bindIn(where, *sum, {}), nameErrorText("Symbol 'l' not defined."));
+    }
+}
+
+TEST(Binding, NoiseTablesAndDeprecatedPortForm) {
+    ExprSession session;
+    Build b(session.context(), 6);
+    ParseContext* c = session.context();
+    ModuleStandIn module({{"tab", 16}, {"x", 10}, {"p", 1}});
+    auto named = [&](const char* array) {
+        auto* argument = new NoiseTableArgument;
+        argument->arrayName = b.intern(array);
+        return std::unique_ptr<NoiseTable>(new NoiseTable(c, argument, nullptr, at(6), 0, nullptr));
+    };
+    auto good = named("tab");
+    EXPECT_EQ(errorOf([&] { good->bindInModule(nullptr, &module); }), "");
+    EXPECT_EQ(good->tableText(), "tab");
+    EXPECT_EQ(good->sourceIndex(), 0);
+    auto scalar = named("x");
+    EXPECT_EQ(errorOf([&] { scalar->bindInModule(nullptr, &module); }),
+              nameErrorText("First argument ('x') to noise_table must be a real-valued array."));
+    std::unique_ptr<NoiseTable> literal(new NoiseTable(c, new NoiseTableArgument, nullptr, at(6), 1, nullptr));
+    EXPECT_EQ(errorOf([&] { literal->bindInModule(nullptr, &module); }), errorText("Null array is an invalid argument for noise_table.", 6));
+    std::unique_ptr<NoiseTable> file(new NoiseTable(c, b.intern("\"n.tbl\""), nullptr, at(6), 0, nullptr));
+    file->bindInModule(nullptr, &module);
+    EXPECT_EQ(file->tableIndex(), 0);
+    EXPECT_EQ(file->sourceIndex(), 1);
+
+    // V(p, p) on a port whose discipline reads V by potential: a warning, and binding ends.
+    collectedMessages().clear();
+    NetRef first(b.intern("p"), nullptr, nullptr), second(b.intern("p"), nullptr, nullptr);
+    std::unique_ptr<GenericExpr> deprecated(c->makeAccess(b.intern("V"), &first, &second, nullptr, at(6)));
+    EXPECT_EQ(errorOf([&] { deprecated->bindInModule(nullptr, &module); }), "");
+    EXPECT_NE(collectedMessages().find("Voltage access 'V(p, p') will always return 0."), std::string::npos) << collectedMessages();
+    EXPECT_FALSE(deprecated->isBiasDependent());
+}
+
 TEST(Binding, ZeroReplacement) {
     ExprSession session;
     Build b(session.context(), 3);

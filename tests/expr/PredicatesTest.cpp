@@ -133,6 +133,28 @@ TEST(Predicates, BiasDependence) {
     EXPECT_TRUE(flow->isBiasDependent());
 }
 
+class EmittingModule : public ModuleStandIn {
+public:
+    EmittingModule() : ModuleStandIn({}) {}
+    bool isEmittingEvalBlock() const override { return true; }
+};
+
+TEST(Predicates, EvaluationOptimisationOfTheModule) {
+    ExprSession session;
+    Build b(session.context());
+    std::unique_ptr<GenericExpr> free(b.integer(1));
+    EXPECT_FALSE(usesEvaluationOptimization(*free));
+    EmittingModule module;
+    std::unique_ptr<GenericExpr> inModule(new IntegerConst(session.context(), 1, at(1), &module));
+    EXPECT_TRUE(usesEvaluationOptimization(*inModule));
+    FunctionStandIn function(&module, {});
+    std::unique_ptr<GenericExpr> inFunction(new IntegerConst(session.context(), 1, at(1), &function));
+    EXPECT_TRUE(usesEvaluationOptimization(*inFunction));
+    ModuleStandIn quiet({});
+    std::unique_ptr<GenericExpr> notEmitting(new IntegerConst(session.context(), 1, at(1), &quiet));
+    EXPECT_FALSE(usesEvaluationOptimization(*notEmitting));
+}
+
 TEST(Predicates, RelationalOperatorTexts) {
     for (const char* text : {"==", "!=", ">", ">=", "<", "<="}) EXPECT_TRUE(isRelationalOperator(text)) << text;
     for (const char* text : {"=", "===", "!==", "&&", "||", "<<", ""}) EXPECT_FALSE(isRelationalOperator(text)) << text;

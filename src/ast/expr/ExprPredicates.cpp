@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/ConfigQueries.h"
+#include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
 
 namespace VLX {
@@ -24,6 +25,11 @@ ValueType valueTypeOfSymbolKind(int kind) {
     default:
         return ValueInteger;
     }
+}
+
+bool usesEvaluationOptimization(const GenericExpr& expression) {
+    ModuleRep* module = enclosingModule(&expression);
+    return module && module->isEmittingEvalBlock();
 }
 
 bool isVerilogAFile(ParseContext* context) {

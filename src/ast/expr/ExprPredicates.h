@@ -12,6 +12,8 @@ namespace VLX {
 bool isRelationalOperator(const char* operatorText);
 // The value type of an identifier of the symbol kind.
 ValueType valueTypeOfSymbolKind(int kind);
+// True when the expression's module exists and is writing its evaluation block.
+bool usesEvaluationOptimization(const GenericExpr& expression);
 // True when the root source file of the context is a Verilog-A file.
 bool isVerilogAFile(ParseContext* context);
 
