@@ -2,6 +2,7 @@
 // signs, static and genvar answers of identifiers, bias dependence, and the out-of-module
 // flag of isStaticWithOomr.
 #include "ast/expr/ExprPredicates.h"
+#include "deriv/FlowContext.h"
 #include "BindingStandIns.h"
 
 namespace {
@@ -153,6 +154,31 @@ TEST(Predicates, EvaluationOptimisationOfTheModule) {
     ModuleStandIn quiet({});
     std::unique_ptr<GenericExpr> notEmitting(new IntegerConst(session.context(), 1, at(1), &quiet));
     EXPECT_FALSE(usesEvaluationOptimization(*notEmitting));
+}
+
+TEST(Predicates, BiasIndependenceGivenFlowRecords) {
+    ExprSession session;
+    Build b(session.context());
+    ModuleStandIn module({{"x", 10}, {"y", 10}, {"z", 10}, {"w", 10}, {"p", 20}});
+    FlowContext flow;
+    flow.setVariable("x", {1, false, true});
+    flow.setVariable("y", {2, false, true});
+    flow.setVariable("z", {1, false, false});
+    auto bound = [&](const char* name) {
+        std::unique_ptr<GenericExpr> e(b.id(name));
+        e->bindInModule(nullptr, &module);
+        return e;
+    };
+    EXPECT_TRUE(bound("x")->isBiasIndependentGiven(flow));
+    EXPECT_FALSE(bound("y")->isBiasIndependentGiven(flow));
+    EXPECT_FALSE(bound("z")->isBiasIndependentGiven(flow));
+    EXPECT_FALSE(bound("w")->isBiasIndependentGiven(flow));  // an assignable variable without record
+    EXPECT_TRUE(bound("p")->isBiasIndependentGiven(flow));
+    std::unique_ptr<GenericExpr> sum(b.add(b.id("x"), b.id("y")));
+    sum->bindInModule(nullptr, &module);
+    EXPECT_FALSE(sum->isBiasIndependentGiven(flow));
+    std::unique_ptr<GenericExpr> access(b.branch("a"));
+    EXPECT_FALSE(access->isBiasIndependentGiven(flow));
 }
 
 TEST(Predicates, RelationalOperatorTexts) {

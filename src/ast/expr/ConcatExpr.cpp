@@ -31,7 +31,7 @@ ConcatExpr::ConcatExpr(ParseContext* context, GenericExpr* count, ConcatExpr* re
 ConcatExpr::~ConcatExpr() { deleteExprList(elements_); }
 
 ValueType ConcatExpr::valueType() const {
-    // seam: binding stores the value type of a concatenation.
+    // Binding stores the value type; an unbound concatenation has none to give.
     if (!bound_) notYetBuilt("valueType");
     return valueType_;
 }

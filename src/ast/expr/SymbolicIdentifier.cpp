@@ -6,6 +6,7 @@
 #include "ast/expr/ExprTexts.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/StatementRep.h"
+#include "deriv/FlowContext.h"
 #include "driver/CompilerError.h"
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
@@ -109,10 +110,21 @@ bool SymbolicIdentifier::isBiasDependent() const {
     }
 }
 
-bool SymbolicIdentifier::isBiasIndependentGiven(const FlowContext&) const {
-    // seam: identifiers answer from the variable records of the data-flow context, which
-    // arrive with the data-flow pass.
-    notYetBuilt("isBiasIndependentGiven");
+bool SymbolicIdentifier::isBiasIndependentGiven(const FlowContext& flow) const {
+    if (symbolKind_ == 27) {
+        auto* function = dynamic_cast<AnalogFunctionSpec*>(parent());
+        if (function && function->isBiasDependentArgument(resolvedName_)) return false;
+    }
+    const FlowContext::VariableRecord* record = flow.findVariable(resolvedName_);
+    if (!record) {
+        // seam: a variable declared as a net is not assignable; net declarations of variables
+        // arrive with the module's declarations, so every variable kind counts as assignable.
+        bool assignable = (symbolKind_ >= 10 && symbolKind_ <= 12) || symbolKind_ == 16 ||
+                          symbolKind_ == 17;
+        return !assignable;
+    }
+    if (record->assignKind == 2) return false;
+    return record->isStatic;
 }
 
 void SymbolicIdentifier::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
