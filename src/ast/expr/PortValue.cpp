@@ -40,9 +40,10 @@ void PortValue::bindInModule(StatementRep* scope, TopItem* owner) {
     const char* access = accessName_ ? accessName_ : "";
     const Discipline* discipline = module ? module->nodeDiscipline(port) : nullptr;
     if (deprecated_ && discipline && discipline->potentialAccessName() == access) {
-        warnOrStrictErrorAtName(context(), portName_,
-                                "Voltage access '%s(%s, %s') will always return 0.", access, port,
-                                port);
+        if (context())
+            warnOrStrictErrorAtName(context(), portName_,
+                                    "Voltage access '%s(%s, %s') will always return 0.", access,
+                                    port, port);
         return;
     }
     int kind = owner ? owner->getSymbolKind(port) : 0;
