@@ -337,6 +337,23 @@ TEST(Binding, WarningsAndRejectionsOfBitOperands) {
     EXPECT_EQ(collectedMessages(), "");
 }
 
+TEST(Binding, BitOperandsOfAnAmsFileAreCheckedOnlyInFunctions) {
+    ExprSession session({}, "t.vams");
+    Build b(session.context(), 4);
+    ParseContext* c = session.context();
+    const std::map<std::string, int> kinds = {{"x", 10}, {"n", 11}};
+    collectedMessages().clear();
+    std::unique_ptr<GenericExpr> boolean(new UnaryReduction(c, new BooleanOperation(c, b.id("n"), "<", b.id("n"), at(4), nullptr), "&", at(4), nullptr));
+    EXPECT_EQ(bindIn(InModule, *boolean, kinds), "");
+    EXPECT_EQ(collectedMessages(), "");
+    std::unique_ptr<GenericExpr> realNegation(new UnaryBitwiseNegation(c, b.id("x"), at(4), nullptr));
+    EXPECT_EQ(bindIn(InModule, *realNegation, kinds), "");
+    std::unique_ptr<GenericExpr> realAnd(new BitwiseOperation(c, b.id("x"), "&", b.id("n"), at(4), nullptr));
+    EXPECT_EQ(bindIn(InModule, *realAnd, kinds), "");
+    std::unique_ptr<GenericExpr> inFunction(new BitwiseOperation(c, b.id("x"), "&", b.id("n"), at(4), nullptr));
+    EXPECT_NE(bindIn(InFunction, *inFunction, kinds).find("Bitwise operations are not allowed on real arguments."), std::string::npos);
+}
+
 TEST(Binding, SmoothingPolicyTakesOutSmoothedForms) {
     {
         ExprSession session({"-Xsmooth"});
