@@ -1,6 +1,7 @@
 // Function calls: the argument checks every call makes at construction.
 #include "functions/FunctionCall.h"
 
+#include "ast/expr/ExprAction.h"
 #include "driver/CompilerError.h"
 
 namespace VLX {
@@ -30,5 +31,11 @@ FunctionCall::FunctionCall(ParseContext* context, const char* name, GenericExpr*
     : FunctionCall(context, name, 1, new ExprList{argument}, location, owner) {}
 
 FunctionCall::~FunctionCall() { deleteExprList(arguments_); }
+
+void FunctionCall::applyPostOrder(ExprAction& action) {
+    for (GenericExpr* argument : *arguments_)
+        if (argument) argument->applyPostOrder(action);
+    action.apply(*this);
+}
 
 }  // namespace VLX

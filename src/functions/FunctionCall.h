@@ -23,6 +23,8 @@ public:
     int expectedCount() const { return expectedCount_; }
 
     std::string displayName() const override { return name_ + "()"; }
+    // The arguments in order, then the call itself.
+    void applyPostOrder(ExprAction& action) override;
 
     virtual std::string name() const { return name_; }
 

@@ -3,9 +3,17 @@
 // child instances that the module resolver reads.
 #pragma once
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "ast/expr/NetRef.h"
+#include "driver/CompilerError.h"
+#include "module/Branch.h"
+#include "module/Symbol.h"
 
 #include "driver/DeclItem.h"
 #include "parser/AttributeList.h"
@@ -14,6 +22,16 @@
 #include "parser/PortNode.h"
 
 namespace VLX {
+
+class AC_Stim;
+class ConcatExpr;
+class Discipline;
+class GenericExpr;
+class NoiseContrib;
+class NoiseTable;
+class StatementRep;
+class VarDepState;
+class ddxOp;
 
 // One instance inside a module: the name of the instantiated master module.
 struct ChildInstance {
@@ -70,6 +88,98 @@ public:
     const std::vector<ChildInstance>& childInstances() const { return childInstances_; }
     void addChildInstance(const std::string& masterName) { childInstances_.push_back({masterName}); }
 
+    // --- Symbols, branches and registries as expression binding asks them -------------------
+    // seam: the symbol table, branches, disciplines and out-of-module references arrive with
+    // the module's declarations; until then the module knows no symbol (getSymbolKind answers
+    // 0), the checks that need a table check nothing and the lookups that must give a record
+    // raise an internal error.
+    virtual Symbol* findSymbol(const std::string& /*key*/) const { return nullptr; }
+    virtual bool bindingQueuedExpressions() const { return false; }
+    // Registers a parameter out-of-module reference; its index.
+    virtual int addParamOomr(const NameList& /*path*/) { return -1; }
+    virtual Symbol* defineSymbol(const std::string& /*name*/, int /*kind*/) { return nullptr; }
+    virtual std::string aliasTarget(const std::string& /*key*/) const { return std::string(); }
+    // 0 unspecified or unknown, 1 continuous, 2 discrete.
+    virtual int symbolDomain(const std::string& /*key*/) const { return 0; }
+    virtual const Discipline* nodeDiscipline(const char* /*name*/) const { return nullptr; }
+    virtual Branch* getUnnamedBranch(const char* /*accessName*/, const char* /*first*/,
+                                     GenericExpr* /*firstIndex*/, const char* /*second*/,
+                                     GenericExpr* /*secondIndex*/,
+                                     const SourceLocation& location) {
+        raiseCompileError(location, "Internal error: unnamed branches are not yet built.");
+    }
+    virtual Branch* resolveAccess(const char* /*name*/, const SourceLocation& location) {
+        raiseCompileError(location, "Internal error: branch resolution is not yet built.");
+    }
+    virtual Branch* getPortBranch(const char* /*elementName*/, const SourceLocation& location) {
+        raiseCompileError(location, "Internal error: port branches are not yet built.");
+    }
+    // The element name of a vector element; the name itself for a scalar.
+    virtual const char* encodeVectorElementName(const char* name, const GenericExpr* index,
+                                                const SourceLocation& location) {
+        if (!index) return name;
+        raiseCompileError(location, "Internal error: vector element names are not yet built.");
+    }
+    // The C text of a registered constant array literal.
+    virtual std::string checkArrayLiteral(ConcatExpr* /*literal*/, StatementRep* /*statement*/,
+                                          const SourceLocation& location) {
+        raiseCompileError(location, "Internal error: array literals are not yet built.");
+    }
+    virtual int addNetOomr(const NameList* /*path*/, GenericExpr* /*subscript*/,
+                           int /*referenceKind*/, bool /*flowAccessed*/) {
+        return -1;
+    }
+    // Evaluation optimisation on and the evaluation block being written.
+    virtual bool isEmittingEvalBlock() const { return false; }
+    virtual bool hasNonInvariantAssignment(const std::string& /*key*/) const { return false; }
+    virtual bool isMemoryState(const std::string& /*key*/) const { return false; }
+    virtual bool variableDependsOn(const Symbol* /*symbol*/, const std::string& /*unknown*/,
+                                   VarDepState* /*state*/) const {
+        return false;
+    }
+
+    void markSymbolUsed(const std::string& key) {
+        if (Symbol* symbol = findSymbol(key)) symbol->markUsed();
+    }
+    void clearEventOnlyFlag(const std::string& key) {
+        if (Symbol* symbol = findSymbol(key)) symbol->clearEventOnly();
+    }
+    void setSymbolAssignState(const std::string& key, int state) {
+        if (Symbol* symbol = findSymbol(key)) symbol->setAssignState(state);
+    }
+
+    // Small-signal stimuli, noise sources and file noise tables, numbered from 0.
+    int addAcStimulus(AC_Stim* node) {
+        acStimuli_.push_back(node);
+        return static_cast<int>(acStimuli_.size()) - 1;
+    }
+    int addNoiseSource(NoiseContrib* node) {
+        noiseSources_.push_back(node);
+        return static_cast<int>(noiseSources_.size()) - 1;
+    }
+    int addNoiseTable(NoiseTable* node) {
+        noiseTables_.push_back(node);
+        return static_cast<int>(noiseTables_.size()) - 1;
+    }
+    const std::vector<NoiseContrib*>& noiseSourceList() const { return noiseSources_; }
+
+    // ddx scopes: each operator bound inside the module gets the next number and is recorded
+    // as nested in the scope that is current while it is bound.
+    int pushDdxScope(ddxOp* node) {
+        int number = ddxScopeCount_++;
+        if (!ddxStack_.empty()) nestedDdx_[ddxStack_.back()].push_back(node);
+        ddxStack_.push_back(node);
+        return number;
+    }
+    void popDdxScope() {
+        if (!ddxStack_.empty()) ddxStack_.pop_back();
+    }
+    ddxOp* currentDdxScope() const { return ddxStack_.empty() ? nullptr : ddxStack_.back(); }
+    std::vector<ddxOp*> nestedDdxScopes(ddxOp* node) const {
+        auto found = nestedDdx_.find(node);
+        return found == nestedDdx_.end() ? std::vector<ddxOp*>() : found->second;
+    }
+
 private:
     int fileId_ = 0;
     std::string sourcePath_;
@@ -86,6 +196,12 @@ private:
     AttributeList attributes_;
     std::unique_ptr<ParseAllocations> allocations_;
     std::vector<ChildInstance> childInstances_;
+    std::vector<AC_Stim*> acStimuli_;
+    std::vector<NoiseContrib*> noiseSources_;
+    std::vector<NoiseTable*> noiseTables_;
+    std::vector<ddxOp*> ddxStack_;
+    std::map<ddxOp*, std::vector<ddxOp*>> nestedDdx_;  // kept in binding order per scope
+    int ddxScopeCount_ = 0;
 };
 
 }  // namespace VLX

@@ -114,7 +114,10 @@ TEST(Clone, Rules) {
 // Records every node a walk meets.
 class Collect : public ExprAction {
 public:
-    void apply(GenericExpr& node) override { nodes.push_back(&node); }
+    GenericExpr* apply(GenericExpr& node) override {
+        nodes.push_back(&node);
+        return &node;
+    }
     std::vector<GenericExpr*> nodes;
 };
 

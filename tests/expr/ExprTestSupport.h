@@ -61,22 +61,23 @@ inline std::string& collectedMessages() {
 
 inline void collectMessage(const std::string& text) { collectedMessages() += text; }
 
-// A session over a private directory holding t.va, with the parse context of that file.
+// A session over a private directory holding t.va (or the named source file), with the parse
+// context of that file.
 class ExprSession {
 public:
-    explicit ExprSession(std::vector<std::string> options = {}) {
+    explicit ExprSession(std::vector<std::string> options = {}, const std::string& source = "t.va") {
         std::string pattern = (fs::temp_directory_path() / "vlxc-expr-XXXXXX").string();
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         dir_ = ::mkdtemp(buffer.data());
         start_ = fs::current_path();
         fs::create_directories(dir_ / "home");
-        std::ofstream(dir_ / "t.va") << "module m; endmodule\n";
+        std::ofstream(dir_ / source) << "module m; endmodule\n";
         collectedMessages().clear();
         callbacks_.message = &collectMessage;
         std::vector<std::string> words = {"vlxc", "-N"};
         words.insert(words.end(), options.begin(), options.end());
-        words.push_back("t.va");
+        words.push_back(source);
         std::vector<const char*> argv;
         for (const std::string& word : words) argv.push_back(word.c_str());
         std::string home = (dir_ / "home").string();
@@ -87,8 +88,8 @@ public:
         session_->prepare();
         unit_ = std::make_unique<CompilationUnit>(session_.get());
         unit_->prepare();
-        std::string path = makeAbsolutePath((dir_ / "t.va").string());
-        file_ = std::make_unique<SourceFile>(unit_.get(), "t.va", path, false);
+        std::string path = makeAbsolutePath((dir_ / source).string());
+        file_ = std::make_unique<SourceFile>(unit_.get(), source, path, false);
         context_ = std::make_unique<ParseContext>(file_.get());
     }
     ~ExprSession() {

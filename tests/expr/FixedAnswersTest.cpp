@@ -74,29 +74,29 @@ TEST(FixedAnswers, Table) {
         {"symbol 0", [](Build& b) { return new ConstSymbol(b.context(), "0", at(7), nullptr); }, "0101 11 0 0", "2"},
         {"symbol x", [](Build& b) { return new ConstSymbol(b.context(), "x", at(7), nullptr); }, "0101 00 0 0", "2"},
         {"textual 0.0", [](Build& b) { return new TextualSymbol(b.context(), "0.0", at(7), nullptr); }, "0100 11 0 0", "2"},
-        {"identifier", [](Build& b) { return b.id("x"); }, "0EEE 00 0 E", "E"},
-        {"sum of literals", [](Build& b) { return b.add(b.integer(1), b.real("2.5")); }, "1111 E0 0 3.5", "2"},
-        {"difference", [](Build& b) { return b.sub(b.integer(1), b.real("2.5")); }, "1111 E0 0 -1.5", "2"},
+        {"identifier", [](Build& b) { return b.id("x"); }, "0000 00 0 0", "E"},
+        {"sum of literals", [](Build& b) { return b.add(b.integer(1), b.real("2.5")); }, "1111 00 0 3.5", "2"},
+        {"difference", [](Build& b) { return b.sub(b.integer(1), b.real("2.5")); }, "1111 00 0 -1.5", "2"},
         {"product with zero", [](Build& b) { return b.mult(b.integer(0), b.real("1.5")); }, "1111 11 0 0", "2"},
-        {"product with a name", [](Build& b) { return b.mult(b.id("x"), b.integer(0)); }, "0EEE 11 0 E", "2"},
-        {"quotient", [](Build& b) { return new DivExpr(b.context(), b.integer(0), b.integer(2), at(7), nullptr); }, "1111 1E 0 E", "2"},
-        {"remainder", [](Build& b) { return new RemainderExpr(b.context(), b.integer(0), b.integer(3), at(7), nullptr); }, "1111 11 0 E", "2"},
-        {"comparison", [](Build& b) { return new BooleanOperation(b.context(), b.integer(0), "<", b.integer(0), at(7), nullptr); }, "1111 00 0 E", "2"},
-        {"bitwise", [](Build& b) { return new BitwiseOperation(b.context(), b.integer(0), "&", b.integer(0), at(7), nullptr); }, "1111 00 0 E", "2"},
+        {"product with a name", [](Build& b) { return b.mult(b.id("x"), b.integer(0)); }, "0000 11 0 0", "2"},
+        {"quotient", [](Build& b) { return new DivExpr(b.context(), b.integer(0), b.integer(2), at(7), nullptr); }, "1111 11 0 0", "2"},
+        {"remainder", [](Build& b) { return new RemainderExpr(b.context(), b.integer(0), b.integer(3), at(7), nullptr); }, "1111 11 0 0", "2"},
+        {"comparison", [](Build& b) { return new BooleanOperation(b.context(), b.integer(0), "<", b.integer(0), at(7), nullptr); }, "1111 00 0 0", "2"},
+        {"bitwise", [](Build& b) { return new BitwiseOperation(b.context(), b.integer(0), "&", b.integer(0), at(7), nullptr); }, "1111 00 0 0", "2"},
         {"negated infinity", [](Build& b) { return new UnaryNegation(b.context(), new RealInfinity(b.context(), at(7), nullptr), at(7), nullptr); }, "1111 00 -1 -3.40282e+38", "2"},
         {"negated zero", [](Build& b) { return new UnaryNegation(b.context(), b.integer(0), at(7), nullptr); }, "1111 11 0 -0", "2"},
-        {"logical negation", [](Build& b) { return new UnaryLogicalNegation(b.context(), b.integer(0), at(7), nullptr); }, "1111 00 0 E", "2"},
-        {"wrapper", [](Build& b) { return new WrapperExpr(b.context(), nullptr, b.integer(0)); }, "1111 11 0 E", "2"},
-        {"conditional", [](Build& b) { return new QuestionColon(b.context(), b.integer(1), b.integer(0), b.integer(0), at(7), nullptr); }, "1EEE 00 0 E", "2"},
-        {"smoothed comparison", [](Build& b) { return new SmoothBooleanOperation(b.context(), b.integer(1), "<", b.integer(2), at(7), nullptr); }, "1EEE 00 0 E", unsupported},
-        {"concatenation", [](Build& b) { return new ConcatExpr(b.context(), list({b.integer(1)}), at(7), nullptr); }, "0E00 00 0 E", "2"},
-        {"empty connection", [](Build& b) { return new ConnTerm(b.context(), nullptr, at(7), at(7)); }, "1101 00 0 E", "2"},
-        {"unresolved call", [](Build& b) { return new AccessOrUserFuncCall(b.context(), "f", list({}), at(7), nullptr); }, "0EEE 0E 0 E", "2"},
+        {"logical negation", [](Build& b) { return new UnaryLogicalNegation(b.context(), b.integer(0), at(7), nullptr); }, "1111 00 0 1", "2"},
+        {"wrapper", [](Build& b) { return new WrapperExpr(b.context(), nullptr, b.integer(0)); }, "1111 11 0 0", "2"},
+        {"conditional", [](Build& b) { return new QuestionColon(b.context(), b.integer(1), b.integer(0), b.integer(0), at(7), nullptr); }, "1111 00 0 0", "2"},
+        {"smoothed comparison", [](Build& b) { return new SmoothBooleanOperation(b.context(), b.integer(1), "<", b.integer(2), at(7), nullptr); }, "1111 00 0 1", unsupported},
+        {"concatenation", [](Build& b) { return new ConcatExpr(b.context(), list({b.integer(1)}), at(7), nullptr); }, "0100 00 0 0", "2"},
+        {"empty connection", [](Build& b) { return new ConnTerm(b.context(), nullptr, at(7), at(7)); }, "1101 00 0 0", "2"},
+        {"unresolved call", [](Build& b) { return new AccessOrUserFuncCall(b.context(), "f", list({}), at(7), nullptr); }, "0EEE 0E 0 0", "2"},
         {"branch access", [](Build& b) { return b.branch("a"); }, "0000 01 0 0", "E"},
         {"port access", [](Build& b) { NetRef p(b.intern("p"), nullptr, nullptr); return new PortValue(b.context(), "I", p, at(7), nullptr); }, "0000 01 0 0", "2"},
         {"outside access", [](Build& b) { return new ExternNetValue(b.context(), "V", &g_path, nullptr, at(7), nullptr, false); }, "0000 01 0 0", unsupported},
         {"nature attribute", [](Build& b) { return new HierarchicalReference(b.context(), "n", "flow", "abstol", nullptr, at(7), nullptr); }, "0000 00 0 0", unsupported},
-        {"ac_stim", [](Build& b) { return new AC_Stim(b.context(), list({b.integer(1)}), at(7), nullptr); }, "0000 00 0 0", unsupported},
+        {"ac_stim", [](Build& b) { return new AC_Stim(b.context(), list({b.integer(1)}), at(7), nullptr); }, "0000 00 0 0", "1 [line 7] ac_stim() is not supported."},
         {"white noise", [](Build& b) { return new WhiteNoise(b.context(), b.integer(1), nullptr, at(7), nullptr); }, "0000 00 0 0", "2"},
         {"flicker noise", [](Build& b) { return new FlickerNoise(b.context(), b.integer(1), b.integer(1), nullptr, at(7), nullptr); }, "0000 00 0 0", "2"},
         {"noise table", [](Build& b) { return new NoiseTable(b.context(), "\"f\"", nullptr, at(7), 0, nullptr); }, "0000 00 0 0", unsupported},
@@ -196,19 +196,22 @@ TEST(InterfaceDefaults, OperationsNotYetBuilt) {
     ExprSession session;
     Build b(session.context(), 12);
     std::unique_ptr<GenericExpr> integer(b.integer(1));
-    EXPECT_EQ(errorOf([&] { integer->valueType(); }),
-              errorText("Internal error: valueType of VLX::IntegerConst is not yet built.", 12));
+    EXPECT_EQ(errorOf([&] { integer->toStructureText(); }), "");
+    EXPECT_EQ(integer->valueType(), ValueInteger);
     std::unique_ptr<GenericExpr> sum(b.add(b.id("x"), b.integer(1)));
     EXPECT_EQ(errorOf([&] { sum->toCText(); }),
               errorText("Internal error: toCText of VLX::AddExpr is not yet built.", 12));
-    EXPECT_EQ(errorOf([&] { sum->bindInModule(nullptr, nullptr); }),
-              errorText("Internal error: bindInModule of VLX::AddExpr is not yet built.", 12));
+    EXPECT_EQ(errorOf([&] { sum->toStructureText(); }),
+              errorText("Internal error: toStructureText of VLX::AddExpr is not yet built.", 12));
     std::unique_ptr<GenericExpr> ddx(new ddxOp(session.context(), b.branch("a"), nullptr, at(12), false, nullptr));
     EXPECT_EQ(errorOf([&] { ddx->derivative(nullptr); }),
               errorText("Internal error: derivative of VLX::ddxOp is not yet built.", 12));
     // The leaf defaults: the node itself is the whole post-order walk; real type.
     struct Count : ExprAction {
-        void apply(GenericExpr&) override { ++count; }
+        GenericExpr* apply(GenericExpr& node) override {
+            ++count;
+            return &node;
+        }
         int count = 0;
     } count;
     std::unique_ptr<GenericExpr> branch(b.branch("a", "b"));

@@ -1,8 +1,11 @@
 // Small-signal stimuli: reading the argument list, usage masks of the arguments, and copy.
 #include "ast/expr/AC_Stim.h"
 
+#include "ast/expr/ExprAction.h"
 #include "ast/expr/StringConst.h"
 #include "driver/CompilerError.h"
+#include "module/ModuleRep.h"
+#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -61,6 +64,31 @@ void AC_Stim::propagateFlagsToArguments(StatementRep*) {
     // read; until it exists only the arguments' own masks widen.
     for (auto& expression : expressions_)
         if (expression) expression->setDependencyFlags(expression->dependencyFlags() | 16u);
+}
+
+void AC_Stim::applyPostOrder(ExprAction& action) {
+    for (auto& expression : expressions_)
+        if (expression) expression->applyPostOrder(action);
+    action.apply(*this);
+}
+
+void AC_Stim::bindInParamset(StatementRep*, TopItem*) {
+    raiseCompileError(location(), "ac_stim is not allowed inside paramsets.");
+}
+
+void AC_Stim::bindInAnalogFunction(StatementRep*, TopItem*) {
+    raiseCompileError(location(), "ac_stim is not allowed inside analog functions.");
+}
+
+void AC_Stim::bindInModule(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    if (auto* module = dynamic_cast<ModuleRep*>(owner)) {
+        stimulusIndex_ = module->addAcStimulus(this);
+        std::string name = "acStim" + std::to_string(stimulusIndex_);
+        stimulusName_ = context() ? context()->internText(name) : nullptr;
+    }
+    for (auto& expression : expressions_)
+        if (expression) expression->bindInModule(scope, owner);
 }
 
 GenericExpr* AC_Stim::clone(const SubstitutionMap& map) const {

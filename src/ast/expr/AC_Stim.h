@@ -32,6 +32,11 @@ public:
     GenericExpr* clone(const SubstitutionMap& map) const override;
     const char* acStimName() const override { return stimulusName_; }
     void propagateFlagsToArguments(StatementRep* statement) override;
+    std::string displayName() const override { return "ac_stim()"; }
+    void applyPostOrder(ExprAction& action) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
 
 private:
     AC_Stim(ParseContext* context, const SourceLocation& location, TopItem* owner);

@@ -2,7 +2,18 @@
 // an internal error until they exist.
 #include "ast/expr/BinaryOperation.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "ast/expr/ConstantFolding.h"
 #include "ast/expr/ExprAction.h"
+#include "ast/expr/ExprPredicates.h"
+#include "ast/expr/LogicValue.h"
+#include "ast/expr/SmoothingPolicy.h"
+#include "driver/CompilerError.h"
+#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -42,6 +53,55 @@ void BinaryOperation::applyPostOrder(ExprAction& action) {
     action.apply(*this);
 }
 
+void BinaryOperation::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+    collectNode(found, predicate);
+    left_->collectMatching(found, predicate);
+    right_->collectMatching(found, predicate);
+}
+
+bool BinaryOperation::integerOperands() const {
+    return left_->valueType() <= ValueInteger && right_->valueType() <= ValueInteger;
+}
+
+bool BinaryOperation::operandsBiasDependent() const {
+    return left_->isBiasDependent() || right_->isBiasDependent();
+}
+
+ValueType BinaryOperation::widerOperandType() const {
+    return std::max(left_->valueType(), right_->valueType());
+}
+
+void BinaryOperation::bindInParamset(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    left_->bindInParamset(scope, owner);
+    right_->bindInParamset(scope, owner);
+    typeCheck();
+}
+
+void BinaryOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    left_->bindInAnalogFunction(scope, owner);
+    right_->bindInAnalogFunction(scope, owner);
+    typeCheck();
+}
+
+void BinaryOperation::bindInModule(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    left_->bindInModule(scope, owner);
+    right_->bindInModule(scope, owner);
+    typeCheck();
+}
+
+void BinaryOperation::typeCheck() {
+    int strings = (left_->valueType() == ValueString) + (right_->valueType() == ValueString);
+    if (strings == 1)
+        raiseCompileError(left_->location(), "Incompatible types in binary operation '%s'.",
+                          operator_);
+    if (strings == 2 && !isRelationalOperator(operator_))
+        raiseCompileError(left_->location(), "Operation '%s' is not supported for string types.",
+                          operator_);
+}
+
 void BinaryOperation::registerDependencies() {
     left_->registerDependencies();
     right_->registerDependencies();
@@ -64,8 +124,10 @@ void BinaryOperation::collectWrittenVariables(ExprCollection& written) {
 double AddExpr::evaluateConstant() const {
     return left()->evaluateConstant() + right()->evaluateConstant();
 }
-// seam: the zero tests of sums and differences come with the predicate rules.
-bool AddExpr::isZero() const { notYetBuilt("isZero"); }
+bool AddExpr::isZero() const {
+    if (left()->isZero() && right()->isZero()) return true;
+    return left()->isNumericLiteral() && right()->isNumericLiteral() && evaluateConstant() == 0.0;
+}
 bool AddExpr::isZeroAtZeroBias() const {
     return left()->isZeroAtZeroBias() && right()->isZeroAtZeroBias();
 }
@@ -78,7 +140,10 @@ GenericExpr* AddExpr::clone(const SubstitutionMap& map) const {
 double SubtractExpr::evaluateConstant() const {
     return left()->evaluateConstant() - right()->evaluateConstant();
 }
-bool SubtractExpr::isZero() const { notYetBuilt("isZero"); }
+bool SubtractExpr::isZero() const {
+    if (left()->isZero() && right()->isZero()) return true;
+    return left()->isNumericLiteral() && right()->isNumericLiteral() && evaluateConstant() == 0.0;
+}
 bool SubtractExpr::isZeroAtZeroBias() const {
     return left()->isZeroAtZeroBias() && right()->isZeroAtZeroBias();
 }
@@ -102,12 +167,46 @@ GenericExpr* MultExpr::clone(const SubstitutionMap& map) const {
 }
 
 bool DivExpr::isZero() const { return left()->isZero(); }
-// seam: the zero-bias test of a quotient comes with the predicate rules.
-bool DivExpr::isZeroAtZeroBias() const { notYetBuilt("isZeroAtZeroBias"); }
+bool DivExpr::isZeroAtZeroBias() const {
+    return left()->isZeroAtZeroBias() && !right()->isZeroAtZeroBias();
+}
+
+double DivExpr::evaluateConstant() const {
+    static const char* const kDivideByZero = "Explicit divide by zero detected.";
+    if (integerOperands()) {
+        // The dividend is folded first, then the divisor; the quotient is computed in 64 bits
+        // so that -2147483648 / -1 does not overflow.
+        int64_t dividend = foldRounded(left()->evaluateConstant());
+        int64_t divisor = foldRounded(right()->evaluateConstant());
+        if (divisor == 0) raiseCompileError(right()->location(), "%s", kDivideByZero);
+        return static_cast<double>(dividend / divisor);
+    }
+    double dividend = left()->evaluateConstant();
+    double divisor = right()->evaluateConstant();
+    if (divisor == 0.0) raiseCompileError(right()->location(), "%s", kDivideByZero);
+    return dividend / divisor;
+}
 GenericExpr* DivExpr::clone(const SubstitutionMap& map) const {
     OperandCopies copies = cloneOperands(map);
     return new DivExpr(context(), copies.first.release(), copies.second.release(), location(),
                        parent());
+}
+
+ValueType RemainderExpr::valueType() const {
+    return (left()->valueType() == ValueReal || right()->valueType() == ValueReal) ? ValueReal
+                                                                                   : ValueInteger;
+}
+
+double RemainderExpr::evaluateConstant() const {
+    if (integerOperands()) {
+        int64_t dividend = foldRounded(left()->evaluateConstant());
+        int64_t divisor = foldRounded(right()->evaluateConstant());
+        if (divisor == 0)
+            raiseCompileError(right()->location(), "Explicit divide by zero detected.");
+        return static_cast<double>(dividend % divisor);
+    }
+    double dividend = left()->evaluateConstant();
+    return std::fmod(dividend, right()->evaluateConstant());
 }
 
 bool RemainderExpr::isZero() const { return left()->isZero(); }
@@ -116,6 +215,90 @@ GenericExpr* RemainderExpr::clone(const SubstitutionMap& map) const {
     OperandCopies copies = cloneOperands(map);
     return new RemainderExpr(context(), copies.first.release(), copies.second.release(),
                              location(), parent());
+}
+
+double BooleanOperation::evaluateConstant() const {
+    double l = left()->evaluateConstant();
+    double r = right()->evaluateConstant();
+    return foldComparison(operatorText(), l, r);
+}
+
+namespace {
+
+bool logicBit(const std::vector<uint32_t>& words, int bit) {
+    size_t word = static_cast<size_t>(bit) / 32;
+    return word < words.size() && ((words[word] >> (bit % 32)) & 1u);
+}
+
+// Two based literals equal bit by bit, unknown bits included, over the wider width.
+bool sameLogicBits(const LogicBits& a, const LogicBits& b) {
+    int width = std::max(a.width, b.width);
+    for (int bit = 0; bit < width; ++bit) {
+        bool unknownA = a.hasUnknown && logicBit(a.unknownWords, bit);
+        bool unknownB = b.hasUnknown && logicBit(b.unknownWords, bit);
+        if (unknownA != unknownB) return false;
+        if (logicBit(a.valueWords, bit) != logicBit(b.valueWords, bit)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+double EqualOperation::evaluateConstant() const {
+    bool negated = std::strcmp(operatorText(), "!==") == 0;
+    auto* a = dynamic_cast<const LogicValue*>(left());
+    auto* b = dynamic_cast<const LogicValue*>(right());
+    bool equal;
+    if (a && b) {
+        equal = sameLogicBits(a->bits(), b->bits());
+    } else {
+        double l = left()->evaluateConstant();
+        double r = right()->evaluateConstant();
+        equal = l == r;
+    }
+    return (equal != negated) ? 1.0 : 0.0;
+}
+
+double BitwiseOperation::evaluateConstant() const {
+    int32_t a = foldTruncated(left()->evaluateConstant());
+    int32_t n = foldTruncated(right()->evaluateConstant());
+    return foldBitwise(operatorText(), a, n, negation_ != nullptr);
+}
+
+namespace {
+
+// Bitwise operands must not be real once the smoothing policy has made comparisons plain.
+void rejectRealOperands(const GenericExpr& left, const GenericExpr& right) {
+    if (left.valueType() == ValueReal || right.valueType() == ValueReal)
+        raiseCompileError(left.location(), "Bitwise operations are not allowed on real arguments.");
+}
+
+}  // namespace
+
+void BitwiseOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    leftSlot()->bindInAnalogFunction(scope, owner);
+    rightSlot()->bindInAnalogFunction(scope, owner);
+    for (std::unique_ptr<GenericExpr>* slot : {&leftSlot(), &rightSlot()}) {
+        if ((*slot)->valueType() != ValueReal) continue;
+        GenericExpr* before = slot->get();
+        applySmoothingPolicy(context(), *slot);
+        // A plain comparison put in place of its smoothed replacement is bound like the rest.
+        if (slot->get() != before) (*slot)->bindInAnalogFunction(scope, owner);
+    }
+    rejectRealOperands(*left(), *right());
+    typeCheck();
+}
+
+void BitwiseOperation::bindInModule(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    applySmoothingPolicy(context(), leftSlot());
+    applySmoothingPolicy(context(), rightSlot());
+    leftSlot()->bindInModule(scope, owner);
+    rightSlot()->bindInModule(scope, owner);
+    if (isVerilogAFile(context()))
+        rejectRealOperands(*left(), *right());
+    typeCheck();
 }
 
 GenericExpr* BooleanOperation::clone(const SubstitutionMap& map) const {

@@ -25,10 +25,23 @@ public:
     void applyPostOrder(ExprAction& action) override;
     void registerDependencies() override;
     void checkStatementContext(StatementRep* statement) override;
+    bool isBiasDependent() const override { return false; }
     bool isBiasIndependentGiven(const FlowContext& flow) const override;
     void collectWrittenVariables(ExprCollection& written) override;
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void typeCheck() override;
 
 protected:
+    // Both operands of value type boolean or integer.
+    bool integerOperands() const;
+    bool operandsBiasDependent() const;
+    // The larger value type of the two operands.
+    ValueType widerOperandType() const;
+    std::unique_ptr<GenericExpr>& leftSlot() { return left_; }
+    std::unique_ptr<GenericExpr>& rightSlot() { return right_; }
     BinaryOperation(ParseContext* context, GenericExpr* left, GenericExpr* right,
                     const char* operatorText, const SourceLocation& location, TopItem* owner);
     using OperandCopies = std::pair<std::unique_ptr<GenericExpr>, std::unique_ptr<GenericExpr>>;
@@ -47,6 +60,8 @@ public:
     AddExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
             const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "+", location, owner) {}
+    ValueType valueType() const override { return widerOperandType(); }
+    bool isBiasDependent() const override { return operandsBiasDependent(); }
     double evaluateConstant() const override;
     bool isZero() const override;
     bool isZeroAtZeroBias() const override;
@@ -59,6 +74,8 @@ public:
     SubtractExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
                  const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "-", location, owner) {}
+    ValueType valueType() const override { return widerOperandType(); }
+    bool isBiasDependent() const override { return operandsBiasDependent(); }
     double evaluateConstant() const override;
     bool isZero() const override;
     bool isZeroAtZeroBias() const override;
@@ -71,6 +88,8 @@ public:
     MultExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
              const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "*", location, owner) {}
+    ValueType valueType() const override { return widerOperandType(); }
+    bool isBiasDependent() const override { return operandsBiasDependent(); }
     double evaluateConstant() const override;
     bool isZero() const override;
     bool isZeroAtZeroBias() const override;
@@ -83,6 +102,9 @@ public:
     DivExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
             const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "/", location, owner) {}
+    ValueType valueType() const override { return widerOperandType(); }
+    bool isBiasDependent() const override { return operandsBiasDependent(); }
+    double evaluateConstant() const override;
     bool isZero() const override;
     bool isZeroAtZeroBias() const override;
     NoiseSourceSet noiseSources() const override { return operandNoiseSources(); }
@@ -94,6 +116,9 @@ public:
     RemainderExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
                   const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "%", location, owner) {}
+    ValueType valueType() const override;
+    double evaluateConstant() const override;
+    bool isBiasDependent() const override { return operandsBiasDependent(); }
     bool isZero() const override;
     bool isZeroAtZeroBias() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
@@ -105,6 +130,8 @@ public:
     BooleanOperation(ParseContext* context, GenericExpr* left, const char* operatorText,
                      GenericExpr* right, const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, operatorText, location, owner) {}
+    ValueType valueType() const override { return ValueBoolean; }
+    double evaluateConstant() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
 };
 
@@ -112,6 +139,8 @@ public:
 class EqualOperation : public BooleanOperation {
 public:
     using BooleanOperation::BooleanOperation;
+    // Folds like "==" and "!="; two based literals also compare their unknown bits.
+    double evaluateConstant() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
 };
 
@@ -128,6 +157,10 @@ public:
           negation_(negation) {}
 
     const char* negationText() const { return negation_; }
+    ValueType valueType() const override { return ValueInteger; }
+    double evaluateConstant() const override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
 
 private:

@@ -1,6 +1,11 @@
 // Branch accesses: construction and copy (the whole access may be replaced by a map entry).
 #include "ast/expr/BranchValue.h"
 
+#include <cstring>
+
+#include "driver/CompilerError.h"
+#include "module/ModuleRep.h"
+
 namespace VLX {
 
 BranchValue::BranchValue(ParseContext* context, const char* accessName, const char* firstName,
@@ -14,8 +19,95 @@ BranchValue::BranchValue(ParseContext* context, const char* accessName, const ch
       secondName_(secondName),
       secondIndex_(secondIndex) {}
 
-// seam: the access kind is the branch discipline's answer, known once binding finds the branch.
-int BranchValue::accessKind() const { notYetBuilt("accessKind"); }
+int BranchValue::accessKind() const {
+    // The access kind is the answer of the branch's discipline, known once binding found it.
+    if (!branch_) notYetBuilt("accessKind");
+    return branch_->accessKind(accessName_);
+}
+
+void BranchValue::bindInParamset(StatementRep*, TopItem*) {
+    raiseCompileError(location(), "Branch value access is forbidden inside paramsets.");
+}
+
+void BranchValue::bindInAnalogFunction(StatementRep*, TopItem*) {
+    raiseCompileError(location(), "Branch value access is forbidden inside analog functions.");
+}
+
+namespace {
+
+bool isNetKind(int kind) { return kind == 1 || kind == 2 || kind == 8 || kind == 9; }
+
+}  // namespace
+
+void BranchValue::checkVectorIndex(const char* name, GenericExpr* index, StatementRep* scope,
+                                   TopItem* owner) {
+    int kind = owner ? owner->getSymbolKind(name) : 0;
+    if (kind == 2 || kind == 7 || kind == 9) {
+        if (!index) raiseErrorAtName(context(), name, "Missing vector index for '%s'.", name);
+        index->bindInModule(scope, owner);
+        if (!index->isGenvarExpression())
+            raiseErrorAtName(context(), name,
+                             "Vector access index for '%s' must be a genvar expression.", name);
+    } else if (index) {
+        raiseErrorAtName(context(), name, "Illegal access for '%s'.", name);
+    }
+}
+
+void BranchValue::checkVectorIndices(StatementRep* scope, TopItem* owner) {
+    checkVectorIndex(firstName_, firstIndex_.get(), scope, owner);
+    if (secondName_) checkVectorIndex(secondName_, secondIndex_.get(), scope, owner);
+}
+
+void BranchValue::bindInModule(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    auto* module = dynamic_cast<ModuleRep*>(owner);
+    const char* first = firstName_ ? firstName_ : "";
+    checkVectorIndices(scope, owner);
+    int kind = owner ? owner->getSymbolKind(first) : 0;
+    if (isNetKind(kind)) {
+        if (secondName_ && !isNetKind(owner->getSymbolKind(secondName_)))
+            raiseErrorAtName(context(), secondName_, "Identifier '%s' must be a net name.",
+                             secondName_);
+        if (!module) notYetBuilt("bindInModule");
+        branch_ = module->getUnnamedBranch(accessName_, firstName_, firstIndex_.get(),
+                                           secondName_, secondIndex_.get(), location());
+    } else if (kind == 6 || kind == 7) {
+        if (secondName_) raiseCompileError(location(), "Illegal syntax in branch access.");
+        if (!module) notYetBuilt("bindInModule");
+        const char* element =
+            module->encodeVectorElementName(firstName_, firstIndex_.get(), location());
+        branch_ = module->resolveAccess(element, location());
+    } else {
+        raiseErrorAtName(context(), firstName_,
+                         "Identifier '%s' (%d) is neither a branch nor a net name.", first, kind);
+    }
+    if (!branch_) notYetBuilt("bindInModule");
+    switch (branch_->accessKind(accessName_)) {
+    case 1:
+        branch_->notePotentialProbe();
+        break;
+    case 2: {
+        branch_->noteFlowProbe(scope);
+        bool sameNodes = secondName_ && std::strcmp(first, secondName_) == 0;
+        if (sameNodes) {
+            GenericExpr* a = firstIndex_.get();
+            GenericExpr* b = secondIndex_.get();
+            bool identical = (!a && !b) ||
+                             (a && b && a->isNumericLiteral() && b->isNumericLiteral() &&
+                              a->evaluateConstant() == b->evaluateConstant());
+            if (identical)
+                raiseErrorAtName(context(), firstName_,
+                                 "Flow access between identical nodes is prohibited;\nto access "
+                                 "port current, please use %s(<portName>) syntax.",
+                                 accessName_ ? accessName_ : "");
+        }
+        break;
+    }
+    default:
+        raiseCompileError(location(), "Unrecognized access name '%s'.",
+                          accessName_ ? accessName_ : "");
+    }
+}
 
 // seam: the support rules of branch accesses come with the support checks.
 int BranchValue::checkEvalOptSupport(std::string&) const { notYetBuilt("checkEvalOptSupport"); }

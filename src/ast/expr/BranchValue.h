@@ -35,6 +35,17 @@ public:
     bool isZero() const override { return false; }
     int checkEvalOptSupport(std::string& reason) const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    bool isBiasDependent() const override { return true; }
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+
+private:
+    // The vector-index rules of the first name and then of the second node.
+    void checkVectorIndices(StatementRep* scope, TopItem* owner);
+    void checkVectorIndex(const char* name, GenericExpr* index, StatementRep* scope,
+                          TopItem* owner);
+public:
 
 private:
     const char* accessName_;

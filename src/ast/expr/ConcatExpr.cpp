@@ -1,6 +1,8 @@
 // Concatenations and replications: the replication-count check and copies.
 #include "ast/expr/ConcatExpr.h"
 
+#include <algorithm>
+
 #include "driver/CompilerError.h"
 
 namespace VLX {
@@ -29,9 +31,78 @@ ConcatExpr::ConcatExpr(ParseContext* context, GenericExpr* count, ConcatExpr* re
 ConcatExpr::~ConcatExpr() { deleteExprList(elements_); }
 
 ValueType ConcatExpr::valueType() const {
-    // seam: binding stores the value type of a concatenation.
+    // Binding stores the value type; an unbound concatenation has none to give.
     if (!bound_) notYetBuilt("valueType");
     return valueType_;
+}
+
+bool ConcatExpr::isStatic() const {
+    if (elements_)
+        for (const GenericExpr* element : *elements_)
+            if (element && !element->isStatic()) return false;
+    if (count_ && !count_->isStatic()) return false;
+    if (replicated_ && !replicated_->isStatic()) return false;
+    return true;
+}
+
+void ConcatExpr::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+    collectNode(found, predicate);
+    if (count_ && replicated_) {
+        count_->collectMatching(found, predicate);
+        replicated_->collectMatching(found, predicate);
+        return;
+    }
+    if (elements_)
+        for (GenericExpr* element : *elements_)
+            if (element) element->collectMatching(found, predicate);
+}
+
+template <typename Bind>
+void ConcatExpr::bindParts(StatementRep* scope, TopItem* owner, Bind bind) {
+    recordBinding(scope, owner);
+    bool first = true;
+    ValueType running = ValueInteger;
+    if (elements_) {
+        for (GenericExpr* element : *elements_) {
+            if (!element) continue;
+            bind(*element);
+            ValueType type = element->valueType();
+            if (first) {
+                running = type;
+                first = false;
+                continue;
+            }
+            if (type != running && ((type == ValueString) != (running == ValueString)))
+                raiseCompileError(element->location(),
+                                  "Invalid combination of string and non-string data types\n"
+                                  "\twithin a concatenation.");
+            running = std::max(running, type);
+        }
+    }
+    if (count_) {
+        bind(*count_);
+        if (count_->valueType() != ValueInteger)
+            raiseCompileError(count_->location(),
+                              "Encountered a non-integer type as a replication specifier.");
+    }
+    if (replicated_) {
+        bind(*replicated_);
+        running = replicated_->valueType();
+    }
+    valueType_ = running;
+    bound_ = true;
+}
+
+void ConcatExpr::bindInParamset(StatementRep* scope, TopItem* owner) {
+    bindParts(scope, owner, [&](GenericExpr& e) { e.bindInParamset(scope, owner); });
+}
+
+void ConcatExpr::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+    bindParts(scope, owner, [&](GenericExpr& e) { e.bindInAnalogFunction(scope, owner); });
+}
+
+void ConcatExpr::bindInModule(StatementRep* scope, TopItem* owner) {
+    bindParts(scope, owner, [&](GenericExpr& e) { e.bindInModule(scope, owner); });
 }
 
 GenericExpr* ConcatExpr::clone(const SubstitutionMap& map) const {

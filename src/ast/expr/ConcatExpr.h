@@ -24,6 +24,12 @@ public:
     ConcatExpr* replicated() const { return replicated_.get(); }
 
     ValueType valueType() const override;
+    bool isBound() const { return bound_; }
+    bool isStatic() const override;
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
     bool isNumericLiteral() const override { return false; }
     bool isGenvarExpression() const override { return false; }
     bool isInvariant() const override { return false; }
@@ -35,6 +41,9 @@ public:
 private:
     ConcatExpr(ParseContext* context, GenericExpr* count, ConcatExpr* replicated,
                const SourceLocation& location, TopItem* owner);
+
+    template <typename Bind>
+    void bindParts(StatementRep* scope, TopItem* owner, Bind bind);
 
     ExprList* elements_ = nullptr;
     std::unique_ptr<GenericExpr> count_;

@@ -38,6 +38,10 @@ ValueType ConnTerm::valueType() const {
     return expression_ ? expression_->valueType() : ValueInteger;
 }
 
+GenericExpr* ConnTerm::connected() const {
+    return concat_ ? static_cast<GenericExpr*>(concat_.get()) : expression_.get();
+}
+
 bool ConnTerm::isNumericLiteral() const {
     return expression_ ? expression_->isNumericLiteral() : true;
 }

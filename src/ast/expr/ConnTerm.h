@@ -35,8 +35,26 @@ public:
     bool isZero() const override { return false; }
     int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    // The connected expression only; a concatenation connection is skipped.
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override {
+        if (expression_) expression_->collectMatching(found, predicate);
+    }
+    void bindInParamset(StatementRep* scope, TopItem* owner) override {
+        if (GenericExpr* e = connected()) e->bindInParamset(scope, owner);
+    }
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override {
+        if (GenericExpr* e = connected()) e->bindInAnalogFunction(scope, owner);
+    }
+    void bindInModule(StatementRep* scope, TopItem* owner) override {
+        if (GenericExpr* e = connected()) e->bindInModule(scope, owner);
+    }
+    void checkStatementContext(StatementRep* statement) override {
+        if (GenericExpr* e = connected()) e->checkStatementContext(statement);
+    }
 
 private:
+    GenericExpr* connected() const;
+
     const char* netName_ = nullptr;
     NameList* netPath_ = nullptr;
     const SelectList* indices_ = nullptr;  // the connected identifier's

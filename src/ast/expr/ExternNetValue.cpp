@@ -2,6 +2,11 @@
 // map entry).
 #include "ast/expr/ExternNetValue.h"
 
+#include <cstring>
+
+#include "driver/CompilerError.h"
+#include "module/ModuleRep.h"
+
 namespace VLX {
 
 ExternNetValue::ExternNetValue(ParseContext* context, const char* accessName, NameList* path,
@@ -12,6 +17,28 @@ ExternNetValue::ExternNetValue(ParseContext* context, const char* accessName, Na
       path_(path),
       parameterNamed_(parameterNamed),
       index_(index) {}
+
+void ExternNetValue::bindInParamset(StatementRep*, TopItem*) {
+    raiseCompileError(location(), "Branch value access is forbidden inside paramsets.");
+}
+
+void ExternNetValue::bindInAnalogFunction(StatementRep*, TopItem*) {
+    raiseCompileError(location(), "Branch value access is forbidden inside analog functions.");
+}
+
+void ExternNetValue::bindInModule(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    if (index_) index_->bindInModule(scope, owner);
+    const char* access = accessName_ ? accessName_ : "";
+    if (std::strcmp(access, "V") == 0)
+        accessKind_ = 1;
+    else if (std::strcmp(access, "I") == 0)
+        accessKind_ = 2;
+    else
+        raiseCompileError(location(), "Unrecognized access name '%s'.", access);
+    if (auto* module = dynamic_cast<ModuleRep*>(owner))
+        module->addNetOomr(path_, index_.get(), parameterNamed_ ? 2 : 1, accessKind_ == 2);
+}
 
 GenericExpr* ExternNetValue::clone(const SubstitutionMap& map) const {
     auto replacement = map.find(" ExternNetValue");

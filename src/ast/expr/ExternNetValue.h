@@ -30,6 +30,10 @@ public:
     bool isZeroAtZeroBias() const override { return true; }
     bool isZero() const override { return false; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    bool isBiasDependent() const override { return true; }
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
 
 private:
     const char* accessName_;

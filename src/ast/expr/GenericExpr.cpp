@@ -104,6 +104,23 @@ void GenericExpr::declareTemporaries(std::vector<std::string>& lines) const {
     // it exists there are none to declare.
 }
 
+void GenericExpr::collectNode(ExprCollection& found, const ExprPredicate& predicate) {
+    if (!predicate(*this, found)) return;
+    if (std::find(found.begin(), found.end(), this) == found.end()) found.push_back(this);
+}
+
+void GenericExpr::checkStringMix(const GenericExpr& other) const {
+    if (isStringValued() != other.isStringValued())
+        raiseCompileError(other.location(),
+                          "Invalid combination of string and non-string data types.");
+}
+
+void GenericExpr::checkAssignTypes(int targetKind) const {
+    bool stringTarget = targetKind == 12 || targetKind == 22;
+    if (isStringValued() != stringTarget)
+        raiseCompileError(location(), "Invalid combination of string and non-string data types.");
+}
+
 std::string GenericExpr::className() const {
     const char* mangled = typeid(*this).name();
     int status = 0;

@@ -43,7 +43,8 @@ using NoiseSourceSet = std::vector<NoiseContrib*>;
 using DependencyLevelMap = std::map<std::string, int>;
 // Nodes gathered by a walk, in the order met.
 using ExprCollection = std::vector<GenericExpr*>;
-using ExprPredicate = std::function<bool(const GenericExpr&)>;
+// Asked of each node with the nodes collected so far; true adds the node.
+using ExprPredicate = std::function<bool(const GenericExpr&, const ExprCollection&)>;
 using StackValuePtr = std::shared_ptr<StackValue>;
 
 // The operations that every concrete class supplies for itself answer, in this base, with the
@@ -123,8 +124,23 @@ public:
     // The class name as messages give it, for instance "VLX::AddExpr".
     std::string className() const;
 
+    bool isStringValued() const { return valueType() == ValueString; }
+    // Raises "Invalid combination of string and non-string data types." at other's location
+    // when exactly one of this and other is a string.
+    void checkStringMix(const GenericExpr& other) const;
+    // The same message at this value's location when it is a string and the target kind is
+    // not a string variable or string parameter, or the other way round.
+    void checkAssignTypes(int targetKind) const;
+
 protected:
     void setScope(StatementRep* scope) { scope_ = scope; }
+    // Tests the node with the predicate and adds it once when it matches.
+    void collectNode(ExprCollection& found, const ExprPredicate& predicate);
+    // What every binding operation records first.
+    void recordBinding(StatementRep* scope, TopItem* owner) {
+        scope_ = scope;
+        setParent(owner);
+    }
     // Raises "Internal error: <operation> of <class> is not yet built." at the node.
     [[noreturn]] void notYetBuilt(const char* operation) const;
 

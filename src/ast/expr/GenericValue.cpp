@@ -7,6 +7,10 @@ namespace VLX {
 
 void GenericValue::applyPostOrder(ExprAction& action) { action.apply(*this); }
 
+void GenericValue::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+    collectNode(found, predicate);
+}
+
 std::string GenericValue::toStructureText() const {
     return isStatic() ? toCText() : std::string("(_)");
 }

@@ -1,6 +1,8 @@
 // Nature-attribute references: construction and copy.
 #include "ast/expr/HierarchicalReference.h"
 
+#include "driver/CompilerError.h"
+
 namespace VLX {
 
 HierarchicalReference::HierarchicalReference(ParseContext* context, const char* netName,
@@ -12,6 +14,11 @@ HierarchicalReference::HierarchicalReference(ParseContext* context, const char* 
       selector_(selector),
       attributeName_(attributeName),
       index_(index) {}
+
+void HierarchicalReference::bindInParamset(StatementRep*, TopItem*) {
+    raiseCompileError(location(),
+                      "Hierarchical references are not yet supported inside paramsets.");
+}
 
 GenericExpr* HierarchicalReference::clone(const SubstitutionMap& map) const {
     std::unique_ptr<GenericExpr> index(cloneExprWith(index_.get(), map));

@@ -27,6 +27,7 @@ public:
     bool isZeroAtZeroBias() const override { return false; }
     bool isZero() const override { return false; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
 
 private:
     const char* netName_;

@@ -26,6 +26,27 @@ public:
     int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
 
+    ValueType valueType() const override { return target_->valueType(); }
+    bool isBiasDependent() const override { return value_->isBiasDependent(); }
+    void applyPostOrder(ExprAction& action) override;
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    void collectWrittenVariables(ExprCollection& written) override {
+        value_->collectWrittenVariables(written);
+    }
+    void checkStatementContext(StatementRep* statement) override {
+        target_->checkStatementContext(statement);
+        value_->checkStatementContext(statement);
+    }
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    // Binding checks the target; there is no type rule of its own.
+    void typeCheck() override {}
+
+private:
+    void checkTarget() const;
+public:
+
 private:
     std::unique_ptr<GenericExpr> target_;
     std::unique_ptr<GenericExpr> value_;

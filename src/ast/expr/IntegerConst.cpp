@@ -7,8 +7,7 @@ IntegerConst::IntegerConst(ParseContext* context, int value, const SourceLocatio
                            TopItem* owner)
     : GenericValue(context, owner, location), value_(value) {}
 
-// seam: value types come with the type rules.
-ValueType IntegerConst::valueType() const { notYetBuilt("valueType"); }
+ValueType IntegerConst::valueType() const { return ValueInteger; }
 
 GenericExpr* IntegerConst::clone(const SubstitutionMap&) const {
     return new IntegerConst(context(), value_, location(), parent());

@@ -17,8 +17,7 @@ LogicValue::LogicValue(ParseContext* context, LogicBits* bits, const SourceLocat
     bits_->resize(context, 32, location);
 }
 
-// seam: value types come with the type rules.
-ValueType LogicValue::valueType() const { notYetBuilt("valueType"); }
+ValueType LogicValue::valueType() const { return ValueInteger; }
 
 GenericExpr* LogicValue::clone(const SubstitutionMap&) const {
     // The unsized form fits the copied record to 32 bits, as at construction.

@@ -2,7 +2,10 @@
 #include "ast/expr/NoiseContrib.h"
 
 #include "ast/expr/ConcatExpr.h"
+#include "ast/expr/ExprAction.h"
 #include "ast/expr/StringConst.h"
+#include "driver/CompilerError.h"
+#include "module/ModuleRep.h"
 
 namespace VLX {
 
@@ -33,6 +36,117 @@ std::string NoiseContrib::noiseSourceKind() const { notYetBuilt("noiseSourceKind
 std::string NoiseContrib::noiseFlagText() const { notYetBuilt("noiseFlagText"); }
 std::string NoiseContrib::noiseNameSuffix() const { notYetBuilt("noiseNameSuffix"); }
 void NoiseContrib::propagateNoiseFlagsToArguments(StatementRep*) {}
+
+void NoiseContrib::bindInParamset(StatementRep*, TopItem*) {
+    raiseCompileError(location(), "Noise sources are not allowed inside paramsets.");
+}
+
+void NoiseContrib::bindInAnalogFunction(StatementRep*, TopItem*) {
+    raiseCompileError(location(), "Noise sources are not allowed inside analog functions.\n");
+}
+
+void NoiseContrib::bindInModule(StatementRep* scope, TopItem* owner) {
+    if (name_) name_->bindInModule(scope, owner);
+}
+
+namespace {
+
+void registerNoiseSource(NoiseContrib& node, TopItem* owner, int& index) {
+    if (auto* module = dynamic_cast<ModuleRep*>(owner)) index = module->addNoiseSource(&node);
+}
+
+}  // namespace
+
+std::string FlickerNoise::staticExponentText() const {
+    return exponent_ && exponent_->isStatic() ? exponent_->toCText() : std::string();
+}
+
+void FlickerNoise::applyPostOrder(ExprAction& action) {
+    if (power_) power_->applyPostOrder(action);
+    if (exponent_) exponent_->applyPostOrder(action);
+    action.apply(*this);
+}
+
+void FlickerNoise::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+    collectNode(found, predicate);
+    if (power_) power_->collectMatching(found, predicate);
+    if (exponent_) exponent_->collectMatching(found, predicate);
+}
+
+void FlickerNoise::bindInModule(StatementRep* scope, TopItem* owner) {
+    NoiseContrib::bindInModule(scope, owner);
+    recordBinding(scope, owner);
+    if (power_) power_->bindInModule(scope, owner);
+    if (exponent_) exponent_->bindInModule(scope, owner);
+    int index = -1;
+    registerNoiseSource(*this, owner, index);
+    setSourceIndex(index);
+    typeCheck();
+}
+
+void FlickerNoise::typeCheck() {
+    if (power_ && power_->isStringValued())
+        raiseCompileError(power_->location(),
+                          "The first argument ('pwr') to flicker_noise() must be real-valued.");
+    if (exponent_ && exponent_->isStringValued())
+        raiseCompileError(exponent_->location(),
+                          "The second argument ('exponent') to flicker_noise() must be "
+                          "real-valued.");
+}
+
+void WhiteNoise::applyPostOrder(ExprAction& action) {
+    if (power_) power_->applyPostOrder(action);
+    action.apply(*this);
+}
+
+void WhiteNoise::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+    collectNode(found, predicate);
+    if (power_) power_->collectMatching(found, predicate);
+}
+
+void WhiteNoise::bindInModule(StatementRep* scope, TopItem* owner) {
+    NoiseContrib::bindInModule(scope, owner);
+    recordBinding(scope, owner);
+    if (power_) power_->bindInModule(scope, owner);
+    int index = -1;
+    registerNoiseSource(*this, owner, index);
+    setSourceIndex(index);
+    typeCheck();
+}
+
+void WhiteNoise::typeCheck() {
+    if (power_ && power_->isStringValued())
+        raiseCompileError(power_->location(), "The argument to white_noise() must be real-valued.");
+}
+
+void NoiseTable::bindInModule(StatementRep* scope, TopItem* owner) {
+    NoiseContrib::bindInModule(scope, owner);
+    recordBinding(scope, owner);
+    auto* module = dynamic_cast<ModuleRep*>(owner);
+    if (table_) {
+        if (table_->arrayName) {
+            int kind = owner ? owner->getSymbolKind(table_->arrayName) : 0;
+            if (kind != 16 && kind != 24)
+                raiseErrorAtName(context(), table_->arrayName,
+                                 "First argument ('%s') to noise_table must be a real-valued "
+                                 "array.",
+                                 table_->arrayName);
+            text_ = owner ? owner->getMangledSymbolName(table_->arrayName, nullptr) : "";
+        } else if (table_->arrayLiteral) {
+            table_->arrayLiteral->bindInModule(scope, owner);
+            if (!module) notYetBuilt("bindInModule");
+            text_ = module->checkArrayLiteral(table_->arrayLiteral, scope, location());
+        } else {
+            raiseCompileError(location(), "Null array is an invalid argument for noise_table.");
+        }
+    } else if (fileName_ && module) {
+        tableIndex_ = module->addNoiseTable(this);
+    }
+    typeCheck();
+    int index = -1;
+    registerNoiseSource(*this, owner, index);
+    setSourceIndex(index);
+}
 
 GenericExpr* NoiseContrib::cloneName(const SubstitutionMap& map) const {
     return cloneExprWith(name_.get(), map);

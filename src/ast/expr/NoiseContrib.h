@@ -25,6 +25,10 @@ public:
     bool isZeroAtZeroBias() const override { return false; }
     bool isZero() const override { return false; }
     NoiseSourceSet noiseSources() const override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    // Binds the name expression only.
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
 
     virtual void emitNoiseSetup(std::string& code);
     virtual std::string noiseSourceKind() const;
@@ -38,6 +42,7 @@ protected:
     NoiseContrib(ParseContext* context, GenericExpr* name, const char* defaultName,
                  const SourceLocation& location, TopItem* owner);
     GenericExpr* cloneName(const SubstitutionMap& map) const;
+    void setSourceIndex(int index) { sourceIndex_ = index; }
 
 private:
     int sourceIndex_ = -1;
@@ -56,6 +61,14 @@ public:
     int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
     void propagateNoiseFlagsToArguments(StatementRep* statement) override;
+    std::string displayName() const override { return "flicker_noise()"; }
+    std::string noiseSourceKind() const override { return "VLX_FLICKER_NOISE_SRC"; }
+    // The C text of a static exponent, else the empty text.
+    std::string staticExponentText() const;
+    void applyPostOrder(ExprAction& action) override;
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void typeCheck() override;
 
 private:
     std::unique_ptr<GenericExpr> power_;
@@ -73,6 +86,12 @@ public:
     int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
     void propagateNoiseFlagsToArguments(StatementRep* statement) override;
+    std::string displayName() const override { return "white_noise()"; }
+    std::string noiseSourceKind() const override { return "VLX_WHITE_NOISE_SRC"; }
+    void applyPostOrder(ExprAction& action) override;
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void typeCheck() override;
 
 private:
     std::unique_ptr<GenericExpr> power_;
@@ -108,12 +127,18 @@ public:
     GenericExpr* clone(const SubstitutionMap& map) const override;
     std::string noiseFlagText() const override { return logarithmic_ == 1 ? "1" : "0"; }
     void propagateNoiseFlagsToArguments(StatementRep*) override {}
+    std::string noiseSourceKind() const override { return "VLX_TABLE_NOISE_SRC"; }
+    // The C text of the table array, set by binding.
+    const std::string& tableText() const { return text_; }
+    int tableIndex() const { return tableIndex_; }
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
 
 private:
     std::unique_ptr<NoiseTableArgument> table_;
     ConcatExpr* arrayLiteral_ = nullptr;  // the table argument's
     const char* fileName_ = nullptr;
     std::string text_;
+    int tableIndex_ = -1;
     int logarithmic_;
 };
 

@@ -1,6 +1,11 @@
 // Port accesses: construction from the port's net record, and copy.
 #include "ast/expr/PortValue.h"
 
+#include "ast/expr/Discipline.h"
+#include "driver/CompilerError.h"
+#include "driver/Messages.h"
+#include "module/ModuleRep.h"
+
 namespace VLX {
 
 PortValue::PortValue(ParseContext* context, const char* accessName, NetRef& port,
@@ -19,6 +24,56 @@ PortValue::PortValue(ParseContext* context, const char* accessName, const char* 
       accessName_(accessName),
       portName_(portName),
       index_(index) {}
+
+void PortValue::bindInParamset(StatementRep*, TopItem*) {
+    raiseCompileError(location(), "Port access is forbidden inside paramsets.");
+}
+
+void PortValue::bindInAnalogFunction(StatementRep*, TopItem*) {
+    raiseCompileError(location(), "Port access not allowed inside analog functions.");
+}
+
+void PortValue::bindInModule(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    auto* module = dynamic_cast<ModuleRep*>(owner);
+    const char* port = portName_ ? portName_ : "";
+    const char* access = accessName_ ? accessName_ : "";
+    const Discipline* discipline = module ? module->nodeDiscipline(port) : nullptr;
+    if (deprecated_ && discipline && discipline->potentialAccessName() == access) {
+        if (context())
+            warnOrStrictErrorAtName(context(), portName_,
+                                    "Voltage access '%s(%s, %s') will always return 0.", access,
+                                    port, port);
+        return;
+    }
+    int kind = owner ? owner->getSymbolKind(port) : 0;
+    if (kind == 1) {
+        if (index_)
+            raiseCompileError(location(),
+                              "Illegal use of array index to access scalar port '%s'.", port);
+    } else if (kind == 2) {
+        if (!index_) raiseCompileError(location(), "Missing vector index for '%s'.", port);
+        index_->bindInModule(scope, owner);
+        if (!index_->isStatic())
+            raiseCompileError(location(), "Vector access index must be invariant for '%s'.", port);
+    } else {
+        raiseCompileError(location(), "Attempt to access flow of a non-port quantity ('%s').",
+                          port);
+    }
+    if (!discipline)
+        raiseCompileError(location(),
+                          "Attempt to access port ('%s') with unspecified discipline.", port);
+    if (discipline->flowAccessName() != access)
+        raiseCompileError(location(), "Access specifier '%s' does not refer to flow.", access);
+    const char* element = module->encodeVectorElementName(portName_, index_.get(), location());
+    elementName_ = element ? element : "";
+    portBranch_ = module->getPortBranch(element, location());
+    branchName_ = "_pb_" + elementName_;
+    if (portBranch_) {
+        portBranch_->noteFlowProbe(scope);
+        portBranch_->addPotentialContribution(scope, nullptr, 1);
+    }
+}
 
 GenericExpr* PortValue::clone(const SubstitutionMap& map) const {
     std::unique_ptr<GenericExpr> index(cloneExprWith(index_.get(), map));

@@ -10,6 +10,8 @@
 
 namespace VLX {
 
+class Branch;
+
 class PortValue : public GenericValue {
 public:
     // Takes the port's index over from the record (the record stays with the caller).
@@ -32,6 +34,12 @@ public:
     bool isZero() const override { return false; }
     int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    // Once bound to its port branch.
+    bool isBiasDependent() const override { return !branchName_.empty(); }
+    const std::string& portBranchName() const { return branchName_; }
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
 
 private:
     PortValue(ParseContext* context, const char* accessName, const char* portName,
@@ -39,7 +47,7 @@ private:
 
     const char* accessName_;
     const char* portName_;
-    void* portBranch_ = nullptr;  // set by binding
+    Branch* portBranch_ = nullptr;  // set by binding
     std::unique_ptr<GenericExpr> index_;
     NameList* path_ = nullptr;
     std::string elementName_;  // set by binding

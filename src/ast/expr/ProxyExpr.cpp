@@ -1,6 +1,15 @@
 // Proxy nodes: forwarding to the resolved target and the copy of an unresolved call.
 #include "ast/expr/ProxyExpr.h"
 
+#include "ast/expr/AccessExpr.h"
+#include "ast/expr/ExprAction.h"
+#include "ast/expr/StringConst.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "driver/CompilerError.h"
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
+#include "parser/ParseContext.h"
+
 namespace VLX {
 
 GenericExpr& ProxyExpr::resolved(const char* operation) const {
@@ -35,6 +44,53 @@ AccessOrUserFuncCall::AccessOrUserFuncCall(ParseContext* context, const char* na
     : ProxyExpr(context, owner, location), name_(name), arguments_(arguments) {}
 
 AccessOrUserFuncCall::~AccessOrUserFuncCall() { deleteExprList(arguments_); }
+
+void AccessOrUserFuncCall::resolve(ModuleRep* module) {
+    const char* name = name_ ? name_ : "";
+    if (module && module->getSymbolKind(name) == SymbolAnalogFunction) {
+        // seam: calls of analog functions arrive with the call classes; until then a call that
+        // resolves to one cannot be bound.
+        raiseCompileError(location(), "Internal error: calls of analog functions are not yet built.");
+    }
+    size_t count = arguments_ ? arguments_->size() : 0;
+    if (count != 1 && count != 2)
+        raiseCompileError(location(), "Invalid net access or function call ('%s').", name);
+    NameListFactory newNameList = [this] { return context() ? context()->newNameList() : nullptr; };
+    std::unique_ptr<NetRef> nets[2];
+    for (size_t i = 0; i < count; ++i) {
+        GenericExpr* argument = (*arguments_)[i];
+        if (auto* identifier = dynamic_cast<SymbolicIdentifier*>(argument))
+            nets[i].reset(identifier->toNetReference(module));
+        else if (auto* text = dynamic_cast<StringConst*>(argument))
+            nets[i].reset(text->toNetReference(newNameList));
+        else
+            raiseCompileError(location(), "Invalid expression in access or call '%s'.", name);
+    }
+    setTarget(makeAccessExpr(context(), name_, nets[0].get(), nets[1].get(), module, newNameList,
+                             location()));
+}
+
+void AccessOrUserFuncCall::applyPostOrder(ExprAction& action) {
+    if (!target()) resolve(action.module());
+    target()->applyPostOrder(action);
+}
+
+void AccessOrUserFuncCall::bindInParamset(StatementRep*, TopItem*) {
+    // seam: inside a paramset the call is a call of an analog function, which arrives with the
+    // call classes.
+    raiseCompileError(location(), "Internal error: calls of analog functions are not yet built.");
+}
+
+void AccessOrUserFuncCall::bindInAnalogFunction(StatementRep*, TopItem*) {
+    // seam: as in a paramset.
+    raiseCompileError(location(), "Internal error: calls of analog functions are not yet built.");
+}
+
+void AccessOrUserFuncCall::bindInModule(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    if (!target()) resolve(dynamic_cast<ModuleRep*>(owner));
+    target()->bindInModule(scope, owner);
+}
 
 GenericExpr* AccessOrUserFuncCall::clone(const SubstitutionMap& map) const {
     std::unique_ptr<ExprList> arguments(cloneExprList(arguments_, map));

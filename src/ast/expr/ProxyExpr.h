@@ -14,6 +14,13 @@ public:
     GenericExpr* target() const { return target_.get(); }
 
     int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
+    bool isStatic() const override { return resolved("isStatic").isStatic(); }
+    double evaluateConstant() const override { return 0.0; }
+    bool isBiasDependent() const override { return resolved("isBiasDependent").isBiasDependent(); }
+    // The target only; the proxy itself is not tested.
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override {
+        if (target_) target_->collectMatching(found, predicate);
+    }
     void registerDependencies() override;
     void checkStatementContext(StatementRep* statement) override;
     NoiseSourceSet noiseSources() const override;
@@ -52,6 +59,15 @@ public:
     }
     bool isZero() const override { return false; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
+
+    // Resolves a pending call (when it has no target yet) and walks the target only.
+    void applyPostOrder(ExprAction& action) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    // Resolves the call into a net access, or a call of the module's analog function of that
+    // name (kind 25); without a module always a net access.
+    void resolve(ModuleRep* module);
 
 private:
     const char* name_;

@@ -1,6 +1,12 @@
 // The conditional operator: noise sources of its values and copy.
 #include "ast/expr/QuestionColon.h"
 
+#include <algorithm>
+
+#include "ast/expr/ExprAction.h"
+#include "ast/expr/SmoothingPolicy.h"
+#include "driver/CompilerError.h"
+
 namespace VLX {
 
 QuestionColon::QuestionColon(ParseContext* context, GenericExpr* condition,
@@ -16,6 +22,93 @@ NoiseSourceSet QuestionColon::noiseSources() const {
     if (trueValue_) mergeNoiseSources(sources, trueValue_->noiseSources());
     if (falseValue_) mergeNoiseSources(sources, falseValue_->noiseSources());
     return sources;
+}
+
+ValueType QuestionColon::valueType() const {
+    return std::max(trueValue_->valueType(), falseValue_->valueType());
+}
+
+double QuestionColon::evaluateConstant() const {
+    return condition_->evaluateConstant() != 0.0 ? trueValue_->evaluateConstant()
+                                                 : falseValue_->evaluateConstant();
+}
+
+bool QuestionColon::isStatic() const {
+    return condition_->isStatic() && trueValue_->isStatic() && falseValue_->isStatic();
+}
+
+bool QuestionColon::isGenvarExpression() const {
+    return condition_->isGenvarExpression() && trueValue_->isGenvarExpression() &&
+           falseValue_->isGenvarExpression();
+}
+
+bool QuestionColon::isInvariant() const {
+    return condition_->isInvariant() && trueValue_->isInvariant() && falseValue_->isInvariant();
+}
+
+bool QuestionColon::isBiasDependent() const {
+    return trueValue_->isBiasDependent() || falseValue_->isBiasDependent();
+}
+
+void QuestionColon::applyPostOrder(ExprAction& action) {
+    trueValue_->applyPostOrder(action);
+    falseValue_->applyPostOrder(action);
+    condition_->applyPostOrder(action);
+    action.apply(*this);
+}
+
+void QuestionColon::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+    collectNode(found, predicate);
+    trueValue_->collectMatching(found, predicate);
+    falseValue_->collectMatching(found, predicate);
+    condition_->collectMatching(found, predicate);
+}
+
+void QuestionColon::collectWrittenVariables(ExprCollection& written) {
+    trueValue_->collectWrittenVariables(written);
+    falseValue_->collectWrittenVariables(written);
+    condition_->collectWrittenVariables(written);
+}
+
+void QuestionColon::checkStatementContext(StatementRep* statement) {
+    trueValue_->checkStatementContext(statement);
+    falseValue_->checkStatementContext(statement);
+    condition_->checkStatementContext(statement);
+}
+
+void QuestionColon::bindInParamset(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    trueValue_->bindInParamset(scope, owner);
+    falseValue_->bindInParamset(scope, owner);
+    condition_->bindInParamset(scope, owner);
+    typeCheck();
+}
+
+void QuestionColon::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    applySmoothingPolicy(context(), condition_);
+    trueValue_->bindInAnalogFunction(scope, owner);
+    falseValue_->bindInAnalogFunction(scope, owner);
+    condition_->bindInAnalogFunction(scope, owner);
+    typeCheck();
+}
+
+void QuestionColon::bindInModule(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    applySmoothingPolicy(context(), condition_);
+    trueValue_->bindInModule(scope, owner);
+    falseValue_->bindInModule(scope, owner);
+    condition_->bindInModule(scope, owner);
+    typeCheck();
+}
+
+void QuestionColon::typeCheck() {
+    if (condition_->valueType() == ValueString)
+        raiseCompileError(condition_->location(),
+                          "The conditional expression in a ?/: operator cannot be a string.");
+    if (trueValue_->isStringValued() != falseValue_->isStringValued())
+        raiseCompileError(trueValue_->location(),
+                          "Invalid combination of string and non-string data types.");
 }
 
 GenericExpr* QuestionColon::clone(const SubstitutionMap& map) const {

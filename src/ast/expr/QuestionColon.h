@@ -26,6 +26,24 @@ public:
     NoiseSourceSet noiseSources() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
 
+    // The larger type of the two values; the condition does not count.
+    ValueType valueType() const override;
+    // The condition selects by "nonzero is true", as the generated C does.
+    double evaluateConstant() const override;
+    bool isStatic() const override;
+    bool isGenvarExpression() const override;
+    bool isInvariant() const override;
+    // Either value; the condition is not asked.
+    bool isBiasDependent() const override;
+    void applyPostOrder(ExprAction& action) override;
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    void collectWrittenVariables(ExprCollection& written) override;
+    void checkStatementContext(StatementRep* statement) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void typeCheck() override;
+
 private:
     // Declared in the order the destructor releases them: true value, false value, condition.
     std::unique_ptr<GenericExpr> condition_;

@@ -34,6 +34,31 @@ public:
     bool isZero() const override { return false; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
 
+    // The value of the plain comparison.
+    double evaluateConstant() const override;
+    bool isStatic() const override { return left_->isStatic() && right_->isStatic(); }
+    bool isGenvarExpression() const override {
+        return left_->isGenvarExpression() && right_->isGenvarExpression();
+    }
+    bool isInvariant() const override { return left_->isInvariant() && right_->isInvariant(); }
+    bool isBiasDependent() const override;
+    bool isBiasIndependentGiven(const FlowContext& flow) const override;
+    void applyPostOrder(ExprAction& action) override;
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    void collectWrittenVariables(ExprCollection& written) override;
+    void checkStatementContext(StatementRep* statement) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void typeCheck() override;
+
+private:
+    // Binds left, right and the plain comparison with the operation; drops (and deletes) the
+    // smoothed form of string operands, else binds it; then the type check.
+    template <typename Bind>
+    void bindParts(StatementRep* scope, TopItem* owner, Bind bind);
+public:
+
 private:
     bool plainFlag_ = false;
     std::unique_ptr<GenericExpr> left_;

@@ -9,8 +9,7 @@ StringConst::StringConst(ParseContext* context, const char* text, const SourceLo
                          TopItem* owner)
     : GenericValue(context, owner, location), text_(text) {}
 
-// seam: value types come with the type rules.
-ValueType StringConst::valueType() const { notYetBuilt("valueType"); }
+ValueType StringConst::valueType() const { return ValueString; }
 
 GenericExpr* StringConst::clone(const SubstitutionMap&) const {
     return new StringConst(context(), text_, location(), parent());

@@ -2,7 +2,15 @@
 // argument; the rules that need the resolved symbol come with binding.
 #include "ast/expr/SymbolicIdentifier.h"
 
+#include "ast/expr/ExprPredicates.h"
+#include "ast/expr/ExprTexts.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/StatementRep.h"
+#include "deriv/FlowContext.h"
 #include "driver/CompilerError.h"
+#include "module/ModuleRep.h"
+#include "module/ParamsetRep.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -19,13 +27,294 @@ SymbolicIdentifier::SymbolicIdentifier(ParseContext* context, NameList* path,
       indices_(indices),
       path_(path) {}
 
-// seam: value types, static properties, folding and support checks of identifiers need the
-// resolved symbol and come with binding and the predicate rules.
-ValueType SymbolicIdentifier::valueType() const { notYetBuilt("valueType"); }
-double SymbolicIdentifier::evaluateConstant() const { notYetBuilt("evaluateConstant"); }
-bool SymbolicIdentifier::isStatic() const { notYetBuilt("isStatic"); }
-bool SymbolicIdentifier::isGenvarExpression() const { notYetBuilt("isGenvarExpression"); }
-bool SymbolicIdentifier::isInvariant() const { notYetBuilt("isInvariant"); }
+ValueType SymbolicIdentifier::valueType() const { return valueTypeOfSymbolKind(symbolKind_); }
+
+// An identifier is never a numeric literal, so nothing folds it.
+double SymbolicIdentifier::evaluateConstant() const { return 0.0; }
+
+namespace {
+
+template <typename Test>
+bool everyIndex(const SelectList* indices, Test test) {
+    if (!indices || !indices->indices()) return true;
+    for (const GenericExpr* index : *indices->indices())
+        if (index && !test(*index)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool SymbolicIdentifier::isStatic() const {
+    switch (symbolKind_) {
+    case 20: case 21: case 23: case 24:
+        return everyIndex(indices_.get(), [](const GenericExpr& e) { return e.isStatic(); });
+    case 22:
+        return true;
+    case 34:
+        return oomrCountsAsStatic();
+    case 27: case 28:
+        return parent() && parent()->isAnalogFunction();
+    default:
+        return false;
+    }
+}
+
+bool SymbolicIdentifier::isGenvarExpression() const {
+    switch (symbolKind_) {
+    case 15: case 20: case 21:
+        return true;
+    case 10: case 11:
+        // seam: variables set only from genvar expressions are recognised once the
+        // reaching-definitions pass marks the statement trees; until then none is.
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool SymbolicIdentifier::isInvariant() const {
+    if (ModuleRep* module = enclosingModule(this)) {
+        if (module->hasNonInvariantAssignment(resolvedName_) || module->isMemoryState(resolvedName_))
+            return false;
+    }
+    if (!symbol_ || symbol_->assignState() == 2) return false;
+    switch (symbolKind_) {
+    case 1: case 2: case 4: case 5: case 13: case 14: case 18: case 19:
+        return false;
+    case 11: case 15: case 20: case 21: case 23: case 24:
+        return everyIndex(indices_.get(), [](const GenericExpr& e) { return e.isInvariant(); });
+    case 10:
+        // seam: a real variable is invariant when its data-flow entry has neither dependencies
+        // nor noise sources; the data-flow states arrive with the data-flow pass, and without
+        // them no real variable is taken as invariant.
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool SymbolicIdentifier::isBiasDependent() const {
+    switch (symbolKind_) {
+    case 10: case 16:
+        // seam: the unknowns a variable depends on come from the data-flow state of the
+        // enclosing statement (the data-flow pass); a variable outside any statement has none.
+        if (!scope()) return false;
+        dataFlowState();
+        return false;
+    case 27:
+        if (auto* function = dynamic_cast<AnalogFunctionSpec*>(parent()))
+            return function->isBiasDependentArgument(resolvedName_);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool SymbolicIdentifier::isBiasIndependentGiven(const FlowContext& flow) const {
+    if (symbolKind_ == 27) {
+        auto* function = dynamic_cast<AnalogFunctionSpec*>(parent());
+        if (function && function->isBiasDependentArgument(resolvedName_)) return false;
+    }
+    const FlowContext::VariableRecord* record = flow.findVariable(resolvedName_);
+    if (!record) {
+        // seam: a variable declared as a net is not assignable; net declarations of variables
+        // arrive with the module's declarations, so every variable kind counts as assignable.
+        bool assignable = (symbolKind_ >= 10 && symbolKind_ <= 12) || symbolKind_ == 16 ||
+                          symbolKind_ == 17;
+        return !assignable;
+    }
+    if (record->assignKind == 2) return false;
+    return record->isStatic;
+}
+
+void SymbolicIdentifier::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+    collectNode(found, predicate);
+    if (indices_ && indices_->indices())
+        for (GenericExpr* index : *indices_->indices())
+            if (index) index->collectMatching(found, predicate);
+}
+
+void SymbolicIdentifier::errorAtName(const char* format, const std::string& argument) const {
+    raiseErrorAtName(context(), name_, format, argument.c_str());
+}
+
+template <typename Bind>
+void SymbolicIdentifier::bindIndices(Bind bind) {
+    if (!indices_ || !indices_->indices()) return;
+    for (GenericExpr* index : *indices_->indices()) {
+        if (!index) continue;
+        bind(*index);
+        if (index->valueType() != ValueInteger)
+            raiseErrorAtName(context(), name_, "Non-integer type in array access argument.");
+    }
+}
+
+void SymbolicIdentifier::bindInParamset(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    std::string name = name_ ? name_ : "";
+    if (path_)
+        errorAtName("Hierarchical paths ('%s') are not supported inside paramsets.",
+                    joinHierarchicalPath(*path_, "."));
+    resolvedName_ = name;
+    displayName_ = name;
+    bindIndices([&](GenericExpr& e) { e.bindInParamset(scope, owner); });
+    symbolKind_ = owner ? owner->getSymbolKind(name.c_str()) : 0;
+    switch (symbolKind_) {
+    case 16: case 17: case 23: case 24:
+        if (!hasIndices()) errorAtName("Missing array index in using '%s'.", name);
+        break;
+    case 11: case 13: case 14: case 15: case 21:
+        break;
+    case 10: case 20: case 27: case 28:
+        if (hasIndices()) errorAtName("Attempt to index non-array quantity '%s'.", name);
+        break;
+    case 0:
+        errorAtName("Symbol '%s' not defined.", name);
+    case 22:
+        errorAtName("The string parameter '%s' is not allowed in this context.", name);
+    default:
+        errorAtName("Symbol '%s' is neither a function parameter nor a variable.", name);
+    }
+    auto* paramset = dynamic_cast<ParamsetRep*>(owner);
+    if (paramset) {
+        paramset->checkOutvarDependentUse(name_, scope);
+        symbol_ = paramset->findSymbol(resolvedName_);
+    }
+}
+
+void SymbolicIdentifier::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    std::string name = name_ ? name_ : "";
+    if (path_ && path_->size() != 1)
+        errorAtName("Hierarchical paths ('%s') are not supported inside analog functions.",
+                    joinHierarchicalPath(*path_, "."));
+    resolvedName_ = name;
+    displayName_ = name;
+    bindIndices([&](GenericExpr& e) { e.bindInAnalogFunction(scope, owner); });
+    symbolKind_ = owner ? owner->getSymbolKind(name.c_str()) : 0;
+    switch (symbolKind_) {
+    case 16: case 17: case 23: case 24:
+        if (!hasIndices()) errorAtName("Missing array index in using '%s'.", name);
+        break;
+    case 11: case 13: case 14: case 15: case 21:
+        break;
+    case 10: case 12: case 20: case 27: case 28: case 29:
+        if (hasIndices()) errorAtName("Attempt to index non-array quantity '%s'.", name);
+        break;
+    case 0:
+        errorAtName("Symbol '%s' not defined.", name);
+    case 22:
+        errorAtName("The string parameter '%s' is not allowed in this context.", name);
+    default:
+        errorAtName("Symbol '%s' is neither a function parameter nor a variable.", name);
+    }
+    if (auto* function = dynamic_cast<AnalogFunctionSpec*>(owner))
+        symbol_ = function->findVariable(resolvedName_);
+    if (scope && isVariableSymbolKind(symbolKind_)) scope->addNamesOf(resolvedName_, this);
+}
+
+void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    auto* module = dynamic_cast<ModuleRep*>(owner);
+    std::string name = name_ ? name_ : "";
+
+    // Key and display name.
+    std::string key;
+    std::string display;
+    bool displaySet = false;
+    if (!path_ || path_->size() <= 1) {
+        key = scope ? scope->resolveScopedName(name_, owner) : name;
+    } else {
+        StatementRep* block = nullptr;
+        StatementRep* parentStatement = scope ? scope->parentStatement() : nullptr;
+        if (parentStatement && parentStatement->isSequenceBlock())
+            block = parentStatement->findNamedBlock(*path_);
+        if (block) {
+            const char* last = path_->back() ? path_->back() : "";
+            key = block->scopePrefix(" ") + last;
+            display = block->scopePrefix(".") + last;
+            displaySet = true;
+        } else {
+            key = joinHierarchicalPath(*path_, " ");
+        }
+    }
+    resolvedName_ = key;
+    displayName_ = displaySet ? display : key;
+    if (key.empty()) raiseCompileError(location(), "Symbol name '%s' is undefined.", name.c_str());
+
+    // Kind, with parameter out-of-module references.
+    symbolKind_ = owner ? owner->getSymbolKind(key.c_str()) : 0;
+    if (module && path_) {
+        if (module->bindingQueuedExpressions()) {
+            if (symbolKind_ == 0) {
+                std::string joined = joinHierarchicalPath(*path_, " ");
+                if (!module->getSymbolKind(joined.c_str()))
+                    module->defineSymbol(joined, SymbolParamOomr);
+                symbolKind_ = module->getSymbolKind(key.c_str());
+            }
+        } else if (symbolKind_ == 0 || symbolKind_ == SymbolParamOomr) {
+            module->addParamOomr(*path_);
+            if (symbolKind_ == 0) symbolKind_ = module->getSymbolKind(key.c_str());
+        }
+    }
+
+    bindIndices([&](GenericExpr& e) { e.bindInModule(scope, owner); });
+
+    // Kind rules.
+    int kind = symbolKind_;
+    bool checked = false;
+    if ((kind >= 16 && kind <= 19) || kind == 23 || kind == 24) {
+        if (!hasIndices()) errorAtName("Missing array index in using '%s'.", displayName_);
+        checked = true;
+    } else if ((kind == 1 || kind == 2) && scope) {
+        if (module && !module->nodeDiscipline(key.c_str())) module->setSymbolAssignState(key, 2);
+        checked = true;
+    } else if (kind == 2 || kind == 5 || kind == 11 || kind == 13 || kind == 14 || kind == 15 ||
+               kind == 21) {
+        checked = true;
+    } else if (kind == 10 || kind == 12 || kind == 20 || kind == 22 || kind == 34 ||
+               (kind != 0 && !scope)) {
+        if (hasIndices()) errorAtName("Attempt to index non-array quantity '%s'.", displayName_);
+        checked = true;
+    } else if (module && module->symbolDomain(key) == 2) {
+        checked = true;
+    }
+    if (!checked) {
+        if (kind == SymbolAliasParam) {
+            std::string target = module ? module->aliasTarget(key) : std::string();
+            raiseCompileError(location(),
+                              "aliasparam '%s' may not be used in the analog block, use the "
+                              "aliased parameter '%s'",
+                              displayName_.c_str(), target.c_str());
+        }
+        if (kind == 0) errorAtName("Symbol '%s' not defined.", displayName_);
+        raiseErrorAtName(context(), name_, "Symbol '%s' (%d) is neither a parameter nor a variable.",
+                         displayName_.c_str(), kind);
+    }
+
+    // Symbol record and its marks.
+    symbol_ = module ? module->findSymbol(key) : nullptr;
+    if (symbol_ && module) {
+        if (scope && isVariableSymbolKind(kind)) scope->addNamesOf(key, this);
+        if (scope) module->markSymbolUsed(key);
+        bool inEvent = false;
+        for (StatementRep* s = scope; s && !s->isAnalogBlock(); s = s->parentStatement()) {
+            if (s->isEventBlock()) {
+                inEvent = true;
+                break;
+            }
+        }
+        if (!inEvent) module->clearEventOnlyFlag(key);
+    }
+    ddxScope_ = module ? module->currentDdxScope() : nullptr;
+}
+
+void SymbolicIdentifier::checkStatementContext(StatementRep*) {
+    // seam: inside a ddx operand a real variable or array that depends on the operator's
+    // unknown is checked against its reaching definitions; the dependencies come from the
+    // data-flow pass (ModuleRep::variableDependsOn answers false until then), so nothing is
+    // rejected yet.
+}
 int SymbolicIdentifier::checkEvalOptSupport(std::string&) const {
     notYetBuilt("checkEvalOptSupport");
 }

@@ -11,6 +11,7 @@
 
 namespace VLX {
 
+class Symbol;
 class ddxOp;
 
 class SymbolicIdentifier : public GenericValue {
@@ -27,7 +28,22 @@ public:
     const SelectList* indexList() const { return indices_.get(); }
     NameList* namePath() const { return path_; }
     int symbolKind() const { return symbolKind_; }
+    // The symbol-table key, set by binding.
+    const std::string& key() const { return resolvedName_; }
+    Symbol* symbol() const { return symbol_; }
+    // The innermost ddx operator whose operand was being bound; null outside ddx.
+    ddxOp* enclosingDdx() const { return ddxScope_; }
 
+    bool isParameterKind() const { return symbolKind_ >= 20 && symbolKind_ <= 24; }
+    bool isScalarOrArrayVariableKind() const {
+        return symbolKind_ == 10 || symbolKind_ == 11 || symbolKind_ == 12 ||
+               symbolKind_ == 16 || symbolKind_ == 17;
+    }
+    static bool isIndexedArrayKind(int kind) {
+        return kind == 16 || kind == 17 || kind == 23 || kind == 24;
+    }
+
+    // By the symbol kind; an unresolved identifier is an integer.
     ValueType valueType() const override;
     bool isNumericLiteral() const override { return false; }
     double evaluateConstant() const override;
@@ -40,7 +56,14 @@ public:
     void registerDependencies() override;
     NoiseSourceSet noiseSources() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
-    std::string displayName() const override { return toCText(); }
+    std::string displayName() const override { return displayName_; }
+    bool isBiasDependent() const override;
+    bool isBiasIndependentGiven(const FlowContext& flow) const override;
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void checkStatementContext(StatementRep* statement) override;
 
     virtual bool isInlineFunctionTemp() const { return false; }
 
@@ -52,9 +75,16 @@ private:
     std::string resolvedName_;
     std::unique_ptr<SelectList> indices_;
     NameList* path_ = nullptr;
+    // Binds every index with the operation; each must be an integer.
+    template <typename Bind>
+    void bindIndices(Bind bind);
+    bool hasIndices() const { return indices_ && indices_->size() > 0; }
+    [[noreturn]] void errorAtName(const char* format, const std::string& argument) const;
+
+    std::string displayName_;
     ddxOp* ddxScope_ = nullptr;
     int symbolKind_ = 0;
-    void* symbol_ = nullptr;
+    Symbol* symbol_ = nullptr;
 };
 
 // A temporary variable made by the inline expansion of an analog-function call.

@@ -1,8 +1,13 @@
 // Unary operators: operand walks, C text and copies through the class constructors.
 #include "ast/expr/UnaryOperation.h"
 
+#include "ast/expr/ConstantFolding.h"
 #include "ast/expr/ExprAction.h"
+#include "ast/expr/ExprPredicates.h"
+#include "ast/expr/LogicValue.h"
+#include "ast/expr/SmoothingPolicy.h"
 #include "driver/CompilerError.h"
+#include "driver/Messages.h"
 
 namespace VLX {
 
@@ -17,6 +22,97 @@ UnaryOperation::UnaryOperation(ParseContext* context, GenericExpr* operand, cons
 void UnaryOperation::applyPostOrder(ExprAction& action) {
     operand_->applyPostOrder(action);
     action.apply(*this);
+}
+
+void UnaryOperation::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+    collectNode(found, predicate);
+    operand_->collectMatching(found, predicate);
+}
+
+void UnaryOperation::bindInParamset(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    operand_->bindInParamset(scope, owner);
+    typeCheck();
+}
+
+void UnaryOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    operand_->bindInAnalogFunction(scope, owner);
+    typeCheck();
+}
+
+void UnaryOperation::bindInModule(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    operand_->bindInModule(scope, owner);
+    typeCheck();
+}
+
+void UnaryOperation::typeCheck() {
+    if (operand_->valueType() == ValueString)
+        raiseCompileError(operand_->location(),
+                          "Unary operation '%s' is not supported for string types.",
+                          sourceOperator_.c_str());
+}
+
+void UnaryOperation::bindBitOperand(StatementRep* scope, TopItem* owner, bool inModule,
+                                    const char* booleanWarning, const char* realError) {
+    recordBinding(scope, owner);
+    applySmoothingPolicy(context(), operand_);
+    if (inModule)
+        operand_->bindInModule(scope, owner);
+    else
+        operand_->bindInAnalogFunction(scope, owner);
+    if (!inModule || isVerilogAFile(context())) {
+        ValueType type = operand_->valueType();
+        if (type == ValueBoolean && context())
+            warnAtLocation(1, context(), operand_->location(), "%s", booleanWarning);
+        else if (type == ValueReal)
+            raiseCompileError(operand_->location(), "%s", realError);
+    }
+    typeCheck();
+}
+
+double UnaryLogicalNegation::evaluateConstant() const {
+    // A NaN operand is not equal to 0.0, so it gives 0.0 as in C.
+    return operand()->evaluateConstant() == 0.0 ? 1.0 : 0.0;
+}
+
+double UnaryBitwiseNegation::evaluateConstant() const {
+    return static_cast<int32_t>(~static_cast<uint32_t>(foldTruncated(operand()->evaluateConstant())));
+}
+
+void UnaryBitwiseNegation::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+    bindBitOperand(scope, owner, false, "Bitwise negation of boolean expression.",
+                   "Bitwise negation of real expressions is forbidden.");
+}
+
+void UnaryBitwiseNegation::bindInModule(StatementRep* scope, TopItem* owner) {
+    bindBitOperand(scope, owner, true, "Bitwise negation of boolean expression.",
+                   "Bitwise negation of real expressions is forbidden.");
+}
+
+double UnaryReduction::evaluateConstant() const {
+    const char* op = sourceOperatorText().c_str();
+    if (auto* literal = dynamic_cast<const LogicValue*>(operand())) {
+        const LogicBits& bits = literal->bits();
+        std::vector<uint32_t> words = bits.valueWords;
+        if (bits.hasUnknown)
+            for (size_t k = 0; k < words.size() && k < bits.unknownWords.size(); ++k)
+                words[k] &= ~bits.unknownWords[k];
+        return foldReduction(op, words.data(), static_cast<int>(words.size()), bits.width);
+    }
+    uint32_t word = static_cast<uint32_t>(foldTruncated(operand()->evaluateConstant()));
+    return foldReduction(op, &word, 1, 32);
+}
+
+void UnaryReduction::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+    bindBitOperand(scope, owner, false, "Reduction of boolean expression.",
+                   "Reduction of real expressions is forbidden.");
+}
+
+void UnaryReduction::bindInModule(StatementRep* scope, TopItem* owner) {
+    bindBitOperand(scope, owner, true, "Reduction of boolean expression.",
+                   "Reduction of real expressions is forbidden.");
 }
 
 std::string UnaryOperation::toCText() const {

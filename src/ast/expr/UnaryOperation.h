@@ -31,8 +31,21 @@ public:
     void collectWrittenVariables(ExprCollection& written) override {
         operand_->collectWrittenVariables(written);
     }
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    bool isBiasDependent() const override { return false; }
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void typeCheck() override;
 
 protected:
+    std::unique_ptr<GenericExpr>& operandSlot() { return operand_; }
+    // Binding of bitwise negation and reduction outside paramsets: the smoothing policy on the
+    // operand, then (in an analog function, or for a Verilog-A file) the boolean warning and
+    // the real rejection.
+    void bindBitOperand(StatementRep* scope, TopItem* owner, bool inModule,
+                        const char* booleanWarning, const char* realError);
+
     UnaryOperation(ParseContext* context, GenericExpr* operand, const char* cOperator,
                    const char* sourceOperator, const SourceLocation& location, TopItem* owner);
 
@@ -47,6 +60,8 @@ public:
     UnaryNegation(ParseContext* context, GenericExpr* operand, const SourceLocation& location,
                   TopItem* owner)
         : UnaryOperation(context, operand, "-", "-", location, owner) {}
+    ValueType valueType() const override { return operand()->valueType(); }
+    bool isBiasDependent() const override { return operand()->isBiasDependent(); }
     double evaluateConstant() const override { return -operand()->evaluateConstant(); }
     int infinitySign() const override { return -operand()->infinitySign(); }
     bool isZeroAtZeroBias() const override { return operand()->isZeroAtZeroBias(); }
@@ -60,6 +75,8 @@ public:
     UnaryLogicalNegation(ParseContext* context, GenericExpr* operand,
                          const SourceLocation& location, TopItem* owner)
         : UnaryOperation(context, operand, "!", "!", location, owner) {}
+    ValueType valueType() const override { return ValueBoolean; }
+    double evaluateConstant() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
 };
 
@@ -68,6 +85,10 @@ public:
     UnaryBitwiseNegation(ParseContext* context, GenericExpr* operand,
                          const SourceLocation& location, TopItem* owner)
         : UnaryOperation(context, operand, "~", "~", location, owner) {}
+    ValueType valueType() const override { return ValueInteger; }
+    double evaluateConstant() const override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
 };
 
@@ -77,6 +98,11 @@ public:
     UnaryReduction(ParseContext* context, GenericExpr* operand, const char* operatorText,
                    const SourceLocation& location, TopItem* owner)
         : UnaryOperation(context, operand, "NA", operatorText, location, owner) {}
+    ValueType valueType() const override { return ValueInteger; }
+    // The operand's bits: over the literal's width for a based literal, else 32 bits.
+    double evaluateConstant() const override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
 };
 

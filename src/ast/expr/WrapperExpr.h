@@ -29,6 +29,8 @@ public:
     void bindInModule(StatementRep*, TopItem*) override {}
     void checkStatementContext(StatementRep*) override {}
     NoiseSourceSet noiseSources() const override { return wrapped_->noiseSources(); }
+    double evaluateConstant() const override { return wrapped_->evaluateConstant(); }
+    bool isBiasDependent() const override { return wrapped_->isBiasDependent(); }
     // A copy of the wrapped expression: a null copy would leave its consumer without operand.
     GenericExpr* clone(const SubstitutionMap& map) const override;
     std::string toCText() const override { return wrapped_->toCText(); }

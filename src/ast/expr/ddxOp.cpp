@@ -1,8 +1,16 @@
 // ddx operators: the single-node check, operand walks and copy.
 #include "ast/expr/ddxOp.h"
 
+#include <set>
+#include <string>
+
+#include "ast/expr/AccessExpr.h"
+#include "ast/expr/Discipline.h"
 #include "ast/expr/ExprAction.h"
+#include "ast/stmt/StatementRep.h"
 #include "driver/CompilerError.h"
+#include "module/ModuleRep.h"
+#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -46,6 +54,85 @@ ddxOp::~ddxOp() {
 void ddxOp::applyPostOrder(ExprAction& action) {
     operand_->applyPostOrder(action);
     action.apply(*this);
+}
+
+void ddxOp::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+    collectNode(found, predicate);
+    operand_->collectMatching(found, predicate);
+}
+
+void ddxOp::bindInParamset(StatementRep*, TopItem*) {
+    raiseCompileError(location(), "Analog operator ddx is forbidden inside paramsets.");
+}
+
+void ddxOp::bindInAnalogFunction(StatementRep*, TopItem*) {
+    raiseCompileError(location(), "Analog operator ddx is forbidden inside functions.");
+}
+
+void ddxOp::bindInModule(StatementRep* scope, TopItem* owner) {
+    recordBinding(scope, owner);
+    auto* module = dynamic_cast<ModuleRep*>(owner);
+    if (!reference_ || !reference_->first || !module) notYetBuilt("bindInModule");
+    flag_ = scope && scope->inCompactModelOpBlock();
+
+    const NetRef& node = *reference_->first;
+    const char* nodeName = node.name ? node.name : "";
+    const char* access = reference_->accessName ? reference_->accessName : "";
+    int kind = module->getSymbolKind(nodeName);
+    bool accessOk = false;
+    if (kind == 1 || kind == 8) {
+        const Discipline* discipline = module->nodeDiscipline(nodeName);
+        accessOk = discipline && (discipline->potentialAccessName() == access ||
+                                  discipline->flowAccessName() == access);
+    } else if (kind == 6) {
+        Branch* branch = module->resolveAccess(nodeName, location());
+        accessOk = branch && branch->accessKind(access) != 0;
+    } else if (kind == 2 || kind == 9) {
+        raiseCompileError(location(), "Vector state variables are not yet supported as ddx arguments.");
+    } else {
+        raiseCompileError(location(), "'%s' is not a valid state variable for use within ddx.",
+                          nodeName);
+    }
+    if (!accessOk)
+        raiseErrorAtName(context(), node.name,
+                         "Invalid access specifier '%s' for ddx with-respect-to variable.", access);
+
+    index_ = module->pushDdxScope(this);
+    struct PopScope {
+        ModuleRep* module;
+        ~PopScope() {
+            if (module) module->popDdxScope();
+        }
+    } pop{module};
+    // The access of the with-respect-to pair records its probe on the branch.
+    NetRef net(node.name, cloneExpr(node.index), node.path);
+    std::unique_ptr<GenericExpr> probe(makeAccessExpr(
+        context(), reference_->accessName, &net, nullptr, owner,
+        [this] { return context() ? context()->newNameList() : nullptr; }, location()));
+    probe->bindInModule(scope, owner);
+    operand_->bindInModule(scope, owner);
+    probe.reset();
+    module->popDdxScope();
+    pop.module = nullptr;
+    enclosing_ = module->currentDdxScope();
+}
+
+void ddxOp::checkStatementContext(StatementRep* statement) {
+    // seam: the differentiator by the with-respect-to access (a branch differentiator of the
+    // data-flow side) is kept here once differentiation exists; until then only the operand
+    // is checked.
+    operand_->checkStatementContext(statement);
+}
+
+std::vector<std::vector<ddxOp*>> collectChainPrefixes(const ddxOp& d) {
+    std::vector<std::vector<ddxOp*>> prefixes;
+    std::vector<ddxOp*> chain;
+    std::set<const ddxOp*> seen{&d};
+    for (ddxOp* e = d.enclosingDdx(); e && seen.insert(e).second; e = e->enclosingDdx()) {
+        chain.push_back(e);
+        prefixes.push_back(chain);
+    }
+    return prefixes;
 }
 
 GenericExpr* ddxOp::clone(const SubstitutionMap& map) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "ast/expr/GenericValue.h"
 #include "ast/expr/NetRef.h"
@@ -36,7 +37,22 @@ public:
     // A copy with its own copy of the node reference.
     GenericExpr* clone(const SubstitutionMap& map) const override;
 
+    std::string displayName() const override { return "ddx()"; }
+    bool isBiasDependent() const override { return operand_->isBiasDependent(); }
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void checkStatementContext(StatementRep* statement) override;
+
+    // The ddx scope number the module gave the operator; -1 before binding.
+    int scopeNumber() const { return index_; }
+    // The operator whose operand holds this one; null for an outermost operator.
+    ddxOp* enclosingDdx() const { return enclosing_; }
+    bool inCompactModelOpBlock() const { return flag_; }
+
 private:
+    ddxOp* enclosing_ = nullptr;
     std::unique_ptr<GenericExpr> operand_;
     BranchAccessRef* reference_;
     int index_ = -1;
@@ -45,6 +61,10 @@ private:
     bool ownsReference_;
     bool flag_ = false;
 };
+
+// The chains of operators enclosing d, innermost first: (e1), (e1, e2), ... up to the
+// outermost; empty for an outermost operator.
+std::vector<std::vector<ddxOp*>> collectChainPrefixes(const ddxOp& d);
 
 // A deep copy of a node reference: names and paths shared, indices copied.
 BranchAccessRef* copyBranchAccessRef(const BranchAccessRef& reference);

@@ -1,9 +1,18 @@
-// The statement node interface. Only the root kind test is here so far.
+// The statement node interface: the parent chain and the scope services that expression
+// binding asks of the statement an expression stands in.
 #pragma once
 
+#include <map>
+#include <set>
+#include <string>
+
+#include "ast/expr/NetRef.h"
+#include "driver/TopItem.h"
 #include "driver/VerilogaItem.h"
 
 namespace VLX {
+
+class GenericExpr;
 
 class StatementRep : public VerilogaItem {
 public:
@@ -11,6 +20,40 @@ public:
     ~StatementRep() override = default;
 
     bool isStatement() const override { return true; }
+
+    StatementRep* parentStatement() const { return parentStatement_; }
+    void setParentStatement(StatementRep* parent) { parentStatement_ = parent; }
+
+    virtual bool isSequenceBlock() const { return false; }
+    virtual bool isEventBlock() const { return false; }
+    // The root container of a module's analog block.
+    virtual bool isAnalogBlock() const { return false; }
+    // seam: the attribute vlx_compact_model_op arrives with statement attributes.
+    virtual bool inCompactModelOpBlock() const { return false; }
+
+    // The symbol-table key of a name as seen from the statement; empty when it is unknown.
+    // seam: named blocks qualify the names they declare once they exist; until then the key
+    // is the name itself when the owner knows it.
+    virtual std::string resolveScopedName(const char* name, const TopItem* owner) const {
+        if (!name || !owner || !owner->getSymbolKind(name)) return std::string();
+        return name;
+    }
+    // seam: the names of enclosing named blocks arrive with named blocks (none until then).
+    virtual std::string scopePrefix(const char* /*separator*/) const { return std::string(); }
+    // seam: named-block lookup arrives with named blocks (none is found until then).
+    virtual StatementRep* findNamedBlock(const NameList& /*names*/) const { return nullptr; }
+
+    // Records a variable identifier the statement reads.
+    void addNamesOf(const std::string& key, GenericExpr* identifier) {
+        namesRead_.emplace(key, identifier);
+        identifiersRead_.insert(identifier);
+    }
+    const std::multimap<std::string, GenericExpr*>& namesRead() const { return namesRead_; }
+
+private:
+    StatementRep* parentStatement_ = nullptr;
+    std::multimap<std::string, GenericExpr*> namesRead_;
+    std::set<GenericExpr*> identifiersRead_;
 };
 
 }  // namespace VLX

@@ -1,0 +1,31 @@
+// The two post-order actions of the expression tree: marking smoothed comparisons plain, and
+// gathering the calls that must be expanded.
+#pragma once
+
+#include <vector>
+
+#include "ast/expr/ExprAction.h"
+#include "ast/expr/GenericExpr.h"
+
+namespace VLX {
+
+// Marks every smoothed comparison it meets plain.
+class DisableSmartSmoothing : public ExprAction {
+public:
+    GenericExpr* apply(GenericExpr& node) override;
+};
+
+// Appends every expandable call to the list (not owned): table-model calls always, calls of
+// analog functions only while analog functions are inlined.
+class GatherExpandFuncCall : public ExprAction {
+public:
+    GatherExpandFuncCall(std::vector<GenericExpr*>& calls, StatementRep* statement,
+                         ModuleRep* module)
+        : ExprAction(statement, module), calls_(calls) {}
+    GenericExpr* apply(GenericExpr& node) override;
+
+private:
+    std::vector<GenericExpr*>& calls_;
+};
+
+}  // namespace VLX

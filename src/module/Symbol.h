@@ -1,0 +1,43 @@
+// One symbol-table entry of a module, analog function or paramset: its key (named-block path
+// and name), kind and the marks that expression binding reads and sets.
+#pragma once
+
+#include <string>
+
+namespace VLX {
+
+class Symbol {
+public:
+    Symbol(std::string key, std::string name, int kind)
+        : key_(std::move(key)), name_(std::move(name)), kind_(kind) {}
+
+    const std::string& key() const { return key_; }
+    const std::string& name() const { return name_; }
+    int kind() const { return kind_; }
+    void setKind(int kind) { kind_ = kind; }
+
+    // 0 none, 1 assigned in the analog block, 2 initialised in its declaration.
+    int assignState() const { return assignState_; }
+    void setAssignState(int state) { assignState_ = state; }
+    bool isUsed() const { return used_; }
+    void markUsed() { used_ = true; }
+    // Set at creation; stays set only while every reference lies inside event blocks.
+    bool isEventOnly() const { return eventOnly_; }
+    void clearEventOnly() { eventOnly_ = false; }
+    // "<block path>.<name>" inside a named block, else the name.
+    const std::string& hierarchicalName() const {
+        return hierarchicalName_.empty() ? name_ : hierarchicalName_;
+    }
+    void setHierarchicalName(std::string name) { hierarchicalName_ = std::move(name); }
+
+private:
+    std::string key_;
+    std::string name_;
+    int kind_;
+    int assignState_ = 0;
+    bool used_ = false;
+    bool eventOnly_ = true;
+    std::string hierarchicalName_;
+};
+
+}  // namespace VLX

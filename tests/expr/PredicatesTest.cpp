@@ -1,0 +1,190 @@
+// Static properties and predicates of bound trees: zero tests, zero at zero bias, infinity
+// signs, static and genvar answers of identifiers, bias dependence, and the out-of-module
+// flag of isStaticWithOomr.
+#include "ast/expr/ExprPredicates.h"
+#include "deriv/FlowContext.h"
+#include "BindingStandIns.h"
+
+namespace {
+
+using namespace exprtest;
+
+TEST(Predicates, ZeroTests) {
+    ExprSession session;
+    Build b(session.context());
+    std::unique_ptr<GenericExpr> literalDifference(b.sub(b.real("1.0"), b.real("1.0")));
+    EXPECT_TRUE(literalDifference->isZero());
+    std::unique_ptr<GenericExpr> literalSum(b.add(b.real("1.0"), b.real("-1.0")));
+    EXPECT_TRUE(literalSum->isZero());
+    std::unique_ptr<GenericExpr> nameDifference(b.sub(b.id("x"), b.id("x")));
+    EXPECT_FALSE(nameDifference->isZero());
+    std::unique_ptr<GenericExpr> zeroTimesAccess(b.mult(b.integer(0), b.branch("a")));
+    EXPECT_TRUE(zeroTimesAccess->isZero());
+    std::unique_ptr<GenericExpr> accessOverZero(new DivExpr(b.context(), b.branch("a"), b.integer(0), at(1), nullptr));
+    EXPECT_FALSE(accessOverZero->isZero());
+
+    std::unique_ptr<GenericExpr> product(b.mult(b.branch("a"), b.branch("b")));
+    EXPECT_TRUE(product->isZeroAtZeroBias());
+    std::unique_ptr<GenericExpr> plusOne(b.add(b.branch("a"), b.integer(1)));
+    EXPECT_FALSE(plusOne->isZeroAtZeroBias());
+    std::unique_ptr<GenericExpr> quotient(new DivExpr(b.context(), b.branch("a"), b.branch("b"), at(1), nullptr));
+    EXPECT_FALSE(quotient->isZeroAtZeroBias());
+    std::unique_ptr<GenericExpr> quotientByOne(new DivExpr(b.context(), b.branch("a"), b.integer(1), at(1), nullptr));
+    EXPECT_TRUE(quotientByOne->isZeroAtZeroBias());
+
+    for (const char* text : {"0", "0.0"}) {
+        ConstSymbol symbol(session.context(), text, at(1), nullptr);
+        EXPECT_TRUE(symbol.isZero()) << text;
+    }
+    ConstSymbol longer(session.context(), "0.00", at(1), nullptr);
+    EXPECT_FALSE(longer.isZero());
+}
+
+TEST(Predicates, InfinitySigns) {
+    ExprSession session;
+    ParseContext* c = session.context();
+    std::unique_ptr<GenericExpr> minus(new UnaryNegation(c, new RealInfinity(c, at(1), nullptr), at(1), nullptr));
+    EXPECT_EQ(minus->infinitySign(), -1);
+    std::unique_ptr<GenericExpr> twice(new UnaryNegation(c, minus.release(), at(1), nullptr));
+    EXPECT_EQ(twice->infinitySign(), 1);
+    RealConst plain(c, "3.40282346638528860e+38", at(1), nullptr);
+    EXPECT_EQ(plain.infinitySign(), 0);
+}
+
+TEST(Predicates, IdentifiersAnswerFromTheirKind) {
+    ExprSession session;
+    Build b(session.context());
+    ModuleStandIn module({{"oomr", 34}, {"g", 15}, {"sp", 22}, {"rp", 20}, {"ip", 21}, {"x", 10}, {"arr", 24}});
+    auto bound = [&](GenericExpr* e, TopItem* owner) {
+        e->bindInModule(nullptr, owner);
+        return std::unique_ptr<GenericExpr>(e);
+    };
+    auto oomr = bound(b.id("oomr"), &module);
+    EXPECT_FALSE(oomr->isStatic());
+    EXPECT_TRUE(oomr->isStaticWithOomr());
+    EXPECT_FALSE(oomrCountsAsStatic());
+    EXPECT_FALSE(oomr->isStatic());
+
+    auto genvar = bound(b.id("g"), &module);
+    EXPECT_FALSE(genvar->isStatic());
+    EXPECT_TRUE(genvar->isGenvarExpression());
+    auto stringParam = bound(b.id("sp"), &module);
+    EXPECT_TRUE(stringParam->isStatic());
+    EXPECT_FALSE(stringParam->isInvariant());
+    auto realParam = bound(b.id("rp"), &module);
+    EXPECT_TRUE(realParam->isStatic());
+    EXPECT_TRUE(realParam->isGenvarExpression());
+    EXPECT_TRUE(realParam->isInvariant());
+    auto element = bound(b.indexed("arr", {b.id("ip")}), &module);
+    EXPECT_TRUE(element->isStatic());
+    auto variable = bound(b.id("x"), &module);
+    EXPECT_FALSE(variable->isStatic());
+
+    // An integer argument of an analog function is static inside that function.
+    FunctionStandIn function(&module, {{"n", 28}, {"v", 27}});
+    std::unique_ptr<GenericExpr> inFunction(b.id("n"));
+    inFunction->bindInAnalogFunction(nullptr, &function);
+    EXPECT_TRUE(inFunction->isStatic());
+    EXPECT_FALSE(inFunction->isBiasDependent());
+}
+
+// Throws from isStatic, as a node whose answer needs an unbuilt pass does.
+class ThrowingConst : public IntegerConst {
+public:
+    using IntegerConst::IntegerConst;
+    bool isStatic() const override { raiseCompileError(location(), "refused"); }
+};
+
+TEST(Predicates, OomrFlagIsClearedWhenIsStaticThrows) {
+    ThrowingConst node(nullptr, 1, at(1), nullptr);
+    EXPECT_THROW(node.isStaticWithOomr(), CompilerError);
+    EXPECT_FALSE(oomrCountsAsStatic());
+}
+
+TEST(Predicates, BiasDependence) {
+    ExprSession session;
+    Build b(session.context());
+    std::unique_ptr<GenericExpr> comparison(new BooleanOperation(b.context(), b.branch("a"), "<", b.branch("b"), at(1), nullptr));
+    EXPECT_FALSE(comparison->isBiasDependent());
+    std::unique_ptr<GenericExpr> accessCondition(new QuestionColon(b.context(), b.branch("a"), b.integer(1), b.integer(0), at(1), nullptr));
+    EXPECT_FALSE(accessCondition->isBiasDependent());
+    std::unique_ptr<GenericExpr> accessValue(new QuestionColon(b.context(), b.id("c"), b.branch("a"), b.integer(0), at(1), nullptr));
+    EXPECT_TRUE(accessValue->isBiasDependent());
+    std::unique_ptr<GenericExpr> negated(new UnaryNegation(b.context(), b.branch("a"), at(1), nullptr));
+    EXPECT_TRUE(negated->isBiasDependent());
+    std::unique_ptr<GenericExpr> bitwise(new BitwiseOperation(b.context(), b.integer(1), "&", b.integer(1), at(1), nullptr));
+    EXPECT_FALSE(bitwise->isBiasDependent());
+    std::unique_ptr<GenericExpr> remainder(new RemainderExpr(b.context(), b.branch("a"), b.integer(1), at(1), nullptr));
+    EXPECT_TRUE(remainder->isBiasDependent());
+    // A smoothed comparison is not asked through its smoothed form when neither operand
+    // depends on the solution, nor once it is marked plain.
+    auto* smooth = new SmoothBooleanOperation(b.context(), b.id("x"), "<", b.integer(1), at(1), nullptr);
+    std::unique_ptr<GenericExpr> owned(smooth);
+    EXPECT_FALSE(smooth->isBiasDependent());
+    auto* accessSmooth = new SmoothBooleanOperation(b.context(), b.branch("a"), "<", b.integer(1), at(1), nullptr);
+    std::unique_ptr<GenericExpr> ownedAccess(accessSmooth);
+    accessSmooth->setPlain();
+    EXPECT_FALSE(accessSmooth->isBiasDependent());
+    // A port access depends on the solution once bound to its port branch.
+    ModuleStandIn module({{"p", 1}});
+    NetRef port(b.intern("p"), nullptr, nullptr);
+    std::unique_ptr<GenericExpr> flow(new PortValue(b.context(), b.intern("I"), port, at(1), nullptr));
+    EXPECT_FALSE(flow->isBiasDependent());
+    flow->bindInModule(nullptr, &module);
+    EXPECT_TRUE(flow->isBiasDependent());
+}
+
+class EmittingModule : public ModuleStandIn {
+public:
+    EmittingModule() : ModuleStandIn({}) {}
+    bool isEmittingEvalBlock() const override { return true; }
+};
+
+TEST(Predicates, EvaluationOptimisationOfTheModule) {
+    ExprSession session;
+    Build b(session.context());
+    std::unique_ptr<GenericExpr> free(b.integer(1));
+    EXPECT_FALSE(usesEvaluationOptimization(*free));
+    EmittingModule module;
+    std::unique_ptr<GenericExpr> inModule(new IntegerConst(session.context(), 1, at(1), &module));
+    EXPECT_TRUE(usesEvaluationOptimization(*inModule));
+    FunctionStandIn function(&module, {});
+    std::unique_ptr<GenericExpr> inFunction(new IntegerConst(session.context(), 1, at(1), &function));
+    EXPECT_TRUE(usesEvaluationOptimization(*inFunction));
+    ModuleStandIn quiet({});
+    std::unique_ptr<GenericExpr> notEmitting(new IntegerConst(session.context(), 1, at(1), &quiet));
+    EXPECT_FALSE(usesEvaluationOptimization(*notEmitting));
+}
+
+TEST(Predicates, BiasIndependenceGivenFlowRecords) {
+    ExprSession session;
+    Build b(session.context());
+    ModuleStandIn module({{"x", 10}, {"y", 10}, {"z", 10}, {"w", 10}, {"p", 20}});
+    FlowContext flow;
+    flow.setVariable("x", {1, false, true});
+    flow.setVariable("y", {2, false, true});
+    flow.setVariable("z", {1, false, false});
+    auto bound = [&](const char* name) {
+        std::unique_ptr<GenericExpr> e(b.id(name));
+        e->bindInModule(nullptr, &module);
+        return e;
+    };
+    EXPECT_TRUE(bound("x")->isBiasIndependentGiven(flow));
+    EXPECT_FALSE(bound("y")->isBiasIndependentGiven(flow));
+    EXPECT_FALSE(bound("z")->isBiasIndependentGiven(flow));
+    EXPECT_FALSE(bound("w")->isBiasIndependentGiven(flow));  // an assignable variable without record
+    EXPECT_TRUE(bound("p")->isBiasIndependentGiven(flow));
+    std::unique_ptr<GenericExpr> sum(b.add(b.id("x"), b.id("y")));
+    sum->bindInModule(nullptr, &module);
+    EXPECT_FALSE(sum->isBiasIndependentGiven(flow));
+    std::unique_ptr<GenericExpr> access(b.branch("a"));
+    EXPECT_FALSE(access->isBiasIndependentGiven(flow));
+}
+
+TEST(Predicates, RelationalOperatorTexts) {
+    for (const char* text : {"==", "!=", ">", ">=", "<", "<="}) EXPECT_TRUE(isRelationalOperator(text)) << text;
+    for (const char* text : {"=", "===", "!==", "&&", "||", "<<", ""}) EXPECT_FALSE(isRelationalOperator(text)) << text;
+    EXPECT_FALSE(isRelationalOperator(nullptr));
+}
+
+}  // namespace
