@@ -1,7 +1,16 @@
-// Function calls: the argument checks every call makes at construction.
+// Function calls: the argument checks every call makes at construction, and the argument
+// clamps of the math functions whose C counterparts leave their safe range.
 #include "functions/FunctionCall.h"
 
+#include <cstdio>
+
 #include "driver/CompilerError.h"
+#include "driver/CompilerOptions.h"
+#include "driver/CompilerSettings.h"
+#include "driver/Session.h"
+#include "ast/expr/RealConst.h"
+#include "functions/MinMaxFunc.h"
+#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -30,5 +39,46 @@ FunctionCall::FunctionCall(ParseContext* context, const char* name, GenericExpr*
     : FunctionCall(context, name, 1, new ExprList{argument}, location, owner) {}
 
 FunctionCall::~FunctionCall() { deleteExprList(arguments_); }
+
+ExprList* FunctionCall::cloneArguments(const SubstitutionMap& map) const {
+    return cloneExprList(arguments_, map);
+}
+
+namespace {
+
+bool isClampNode(const GenericExpr* expression) {
+    auto* clamp = dynamic_cast<const MinMaxFunc*>(expression);
+    return clamp != nullptr && clamp->isClamp();
+}
+
+bool fpProtectionOn(ParseContext* context) {
+    return context == nullptr || context->session().options().settings().fpProtection();
+}
+
+}  // namespace
+
+void FunctionCall::clampArgument(double low, double high) {
+    if (arguments_->empty() || isClampNode(arguments_->front())) return;
+    wrapFirstArgument(low, "max");
+    wrapFirstArgument(high, "min");
+}
+
+void FunctionCall::clampArgumentBelow(double low) {
+    if (arguments_->empty() || isClampNode(arguments_->front())) return;
+    wrapFirstArgument(low, "max");
+}
+
+void FunctionCall::wrapFirstArgument(double bound, const char* name) {
+    if (!fpProtectionOn(context()) || arguments_->empty()) return;
+    GenericExpr* first = arguments_->front();
+    SourceLocation at = first->location();
+    std::string text(std::snprintf(nullptr, 0, "%.16e", bound) + 1, '\0');
+    std::snprintf(&text[0], text.size(), "%.16e", bound);
+    text.resize(text.size() - 1);
+    auto* list = new ExprList{first, new RealConst(context(), context()->internText(text), at, nullptr)};
+    auto* clamp = new MinMaxFunc(context(), list, name, at, nullptr);
+    clamp->markClamp();
+    (*arguments_)[0] = clamp;
+}
 
 }  // namespace VLX

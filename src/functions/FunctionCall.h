@@ -21,12 +21,22 @@ public:
 
     const ExprList& arguments() const { return *arguments_; }
     int expectedCount() const { return expectedCount_; }
-
     std::string displayName() const override { return name_ + "()"; }
-
     virtual std::string name() const { return name_; }
 
+    // Replaces the first argument x by min(max(x, low), high), or by max(x, low), unless it
+    // already is such a clamp; nothing while floating-point protection is off.
+    void clampArgument(double low, double high);
+    void clampArgumentBelow(double low);
+
+protected:
+    // Copies of the arguments with the map applied, owned by the caller.
+    ExprList* cloneArguments(const SubstitutionMap& map) const;
+
 private:
+    // Wraps the first argument in a clamp node: max(x, bound) or min(x, bound).
+    void wrapFirstArgument(double bound, const char* name);
+
     std::string name_;
     int expectedCount_;
     ExprList* arguments_;
