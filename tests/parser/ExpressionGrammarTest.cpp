@@ -129,6 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"top.sub.n", "<top/sub/n>"},
         TreeCase{".n", "<./n>"},
         TreeCase{".top.n", "<./top/n>"},
+        TreeCase{"$root.top.n", "<$root/top/n>"},
+        TreeCase{"..n", "<../n>"},
+        TreeCase{"...a.b", "<.../a/b>"},
         TreeCase{"a.potential.abstol", "a.potential.abstol"},
         TreeCase{"a[1].flow.units", "a[1].flow.units"},
         TreeCase{"delay(x, 1)", "absdelay(x,1)"},
@@ -177,6 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"ddx(x, V(a.b.1))", "ddx(x, V(<a/b/1>))"},
         TreeCase{"ddx(x, V(a.b[2]))", "ddx(x, V(<a/b>[2]))"},
         TreeCase{"ddx(x, I(.1))", "ddx(x, I(<./1>))"},
+        TreeCase{"ddx(x, V(..007))", "ddx(x, V(<../007>))"},
+        TreeCase{"ddx(x, V(...1.50))", "ddx(x, V(<.../1.50>))"},
+        TreeCase{"ddx(x, V(...a.2.5))", "ddx(x, V(<.../a/2/5>))"},
+        TreeCase{"ddx(x, V(.3))", "ddx(x, V(<./3>))"},
         TreeCase{"laplace_nd(x, {1}, {1, 1e-3}, 1e-6)", "laplace_nd(x; {1}; {1,1e-3})"},
         TreeCase{"laplace_nd(x, {1}, {1, 1e-3})", "laplace_nd(x; {1}; {1,1e-3})"},
         TreeCase{"laplace_zp(x, n, d) + laplace_np(x, n[0:1], )", "(+ laplace_zp(x; n; d) laplace_np(x; n[0:1]; -))"},
@@ -428,6 +435,37 @@ TEST(DefaultTransitionTest, NegativeValueIsRefused)
     dir.write("a.va", "`default_transition -1\nmodule m; endmodule\n");
     ScanSession session(dir);
     EXPECT_EQ(parseFile(session, "a.va"), "Error: Negative arguments to `default_transition are prohibited.");
+}
+
+} // namespace
+
+namespace {
+
+TEST(GramModuleItemTest, AttributeListsAreSharedCopies)
+{
+    auto attribute = std::make_shared<VLX::GramAttribute>("a", nullptr);
+    VLX::AttributeList grammarList{attribute};
+    SourceLocation itemLocation;
+    itemLocation.beginLine = 7;
+    VLX::GramModuleItem item(itemLocation);
+    EXPECT_EQ(item.attributeLocation().beginLine, 1);
+    EXPECT_EQ(item.attributeLocation().beginColumn, 1);
+
+    SourceLocation at;
+    at.beginLine = 3;
+    item.setAttributesAndLocation(grammarList, at);
+    ASSERT_EQ(item.attributes().size(), 1u);
+    EXPECT_EQ(item.attributes()[0].get(), attribute.get());
+    EXPECT_EQ(item.attributeLocation().beginLine, 3);
+    item.setAttributesAndLocation(item.attributes(), at);
+    EXPECT_EQ(item.attributes().size(), 1u);
+
+    grammarList.clear();
+    EXPECT_EQ(attribute.use_count(), 2);  // the test's pointer and the item's copy
+    item.setAttributes(VLX::AttributeList{});
+    EXPECT_TRUE(item.attributes().empty());
+    EXPECT_EQ(item.attributeLocation().beginLine, -1);
+    EXPECT_EQ(item.location().beginLine, 7);
 }
 
 } // namespace
