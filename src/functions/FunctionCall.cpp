@@ -59,26 +59,38 @@ bool fpProtectionOn(ParseContext* context) {
 
 void FunctionCall::clampArgument(double low, double high) {
     if (arguments_->empty() || isClampNode(arguments_->front())) return;
-    wrapFirstArgument(low, "max");
-    wrapFirstArgument(high, "min");
+    wrapFirstArgument(low, nullptr, "max", true);
+    wrapFirstArgument(high, nullptr, "min", true);
 }
 
 void FunctionCall::clampArgumentBelow(double low) {
     if (arguments_->empty() || isClampNode(arguments_->front())) return;
-    wrapFirstArgument(low, "max");
+    wrapFirstArgument(low, nullptr, "max", true);
 }
 
-void FunctionCall::wrapFirstArgument(double bound, const char* name) {
+void FunctionCall::guardArgument() {
+    wrapFirstArgument(1e-300, "1e-300", "max", false);
+}
+
+void FunctionCall::wrapFirstArgument(double bound, const char* boundText, const char* name,
+                                     bool clamp) {
     if (!fpProtectionOn(context()) || arguments_->empty()) return;
     GenericExpr* first = arguments_->front();
-    SourceLocation at = first->location();
-    std::string text(std::snprintf(nullptr, 0, "%.16e", bound) + 1, '\0');
-    std::snprintf(&text[0], text.size(), "%.16e", bound);
-    text.resize(text.size() - 1);
-    auto* list = new ExprList{first, new RealConst(context(), context()->internText(text), at, nullptr)};
-    auto* clamp = new MinMaxFunc(context(), list, name, at, nullptr);
-    clamp->markClamp();
-    (*arguments_)[0] = clamp;
+    std::string text;
+    if (boundText != nullptr) {
+        text = boundText;
+    } else {
+        text.assign(std::snprintf(nullptr, 0, "%.16e", bound) + 1, '\0');
+        std::snprintf(&text[0], text.size(), "%.16e", bound);
+        text.resize(text.size() - 1);
+    }
+    // A clamp stands where its argument stands; the guard where the call stands.
+    SourceLocation at = clamp ? first->location() : location();
+    TopItem* owner = clamp ? nullptr : parent();
+    auto* list = new ExprList{first, new RealConst(context(), context()->internText(text), at, owner)};
+    auto* node = new MinMaxFunc(context(), list, name, at, owner);
+    if (clamp) node->markClamp();
+    (*arguments_)[0] = node;
 }
 
 }  // namespace VLX

@@ -30,12 +30,16 @@ public:
     void clampArgumentBelow(double low);
 
 protected:
+    // Replaces the first argument x by max(x, 1e-300), a guard that is no clamp; nothing while
+    // floating-point protection is off.
+    void guardArgument();
     // Copies of the arguments with the map applied, owned by the caller.
     ExprList* cloneArguments(const SubstitutionMap& map) const;
 
 private:
-    // Wraps the first argument in a clamp node: max(x, bound) or min(x, bound).
-    void wrapFirstArgument(double bound, const char* name);
+    // Wraps the first argument in a node max(x, bound) or min(x, bound), with the bound's text
+    // (null: printed with "%.16e"); the node is marked a clamp when asked.
+    void wrapFirstArgument(double bound, const char* boundText, const char* name, bool clamp);
 
     std::string name_;
     int expectedCount_;

@@ -50,18 +50,23 @@ GenericExpr* ExpFunc::clone(const SubstitutionMap& map) const {
 
 LogFunc::LogFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
                  bool flag, TopItem* owner)
-    : FunctionCall(context, "log", 1, arguments, location, owner), flag_(flag) {}
+    : FunctionCall(context, "log10", 1, arguments, location, owner), flag_(flag) {
+    if (flag) guardArgument();
+}
 
 GenericExpr* LogFunc::clone(const SubstitutionMap& map) const {
-    return new LogFunc(context(), cloneArguments(map), location(), flag_, parent());
+    // The copied argument already holds the guard.
+    return new LogFunc(context(), cloneArguments(map), location(), false, parent());
 }
 
 LnFunc::LnFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
                bool flag, TopItem* owner)
-    : FunctionCall(context, "ln", 1, arguments, location, owner), flag_(flag) {}
+    : FunctionCall(context, "log", 1, arguments, location, owner), flag_(flag) {
+    if (flag) guardArgument();
+}
 
 GenericExpr* LnFunc::clone(const SubstitutionMap& map) const {
-    return new LnFunc(context(), cloneArguments(map), location(), flag_, parent());
+    return new LnFunc(context(), cloneArguments(map), location(), false, parent());
 }
 
 LastCrossingFunc::LastCrossingFunc(ParseContext* context, ExprList* arguments,

@@ -50,7 +50,7 @@ private:
     bool flag_;
 };
 
-// log(x) (base 10); the flag applies the argument guard.
+// log(x), the base-10 logarithm ("log10"); the flag applies the argument guard max(x, 1e-300).
 class LogFunc : public FunctionCall {
 public:
     LogFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location, bool flag,
@@ -62,7 +62,8 @@ private:
     bool flag_;
 };
 
-// ln(x); the flag applies the argument guard.
+// ln(x), the natural logarithm (named "log" like its C function); the flag applies the argument
+// guard max(x, 1e-300).
 class LnFunc : public FunctionCall {
 public:
     LnFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location, bool flag,

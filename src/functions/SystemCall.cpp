@@ -8,6 +8,7 @@
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/ConstSymbol.h"
 #include "ast/expr/IntegerConst.h"
+#include "ast/expr/StringConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "config/ConfigQueries.h"
 #include "driver/CompilerError.h"
@@ -64,8 +65,8 @@ const SystemFunctionRow kSystemFunctions[] = {
     {"$realfreq", 0, 0, "$realfreq() call does not take any arguments."},
     {"$freq", 0, 0, "$realfreq() call does not take any arguments."},
     {"$system_time", 0, 1, "$system_time takes at most one argument."},
-    {"$random", 0, 2, "$random takes at most one argument."},
-    {"$arandom", 0, 2, "$random takes at most one argument."},
+    {"$random", 0, 1, "$random takes at most one argument."},
+    {"$arandom", 0, 1, "$random takes at most one argument."},
     {"$param_given", 1, 1, "The $param_given call expects a single argument."},
     {"$port_connected", 1, 1, "The $port_connected call expects a single argument."},
     {"$simparam", 1, 2,
@@ -90,6 +91,14 @@ bool startsWith(const char* text, const char* prefix) {
 
 int countOf(const ExprList* arguments) {
     return arguments != nullptr ? static_cast<int>(arguments->size()) : 0;
+}
+
+// A random-number call may end in the type string "global" or "instance".
+bool hasRandomTypeString(const ExprList* arguments) {
+    if (countOf(arguments) != 2) return false;
+    auto* text = dynamic_cast<const StringConst*>(arguments->back());
+    return text != nullptr && text->text() != nullptr &&
+           (std::strcmp(text->text(), "\"global\"") == 0 || std::strcmp(text->text(), "\"instance\"") == 0);
 }
 
 bool isSystemParameter(ParseContext* context, const char* name) {
@@ -145,6 +154,8 @@ GenericExpr* SystemCall::create(ParseContext* context, const char* name, ExprLis
         bool frequency = std::strcmp(name, "$realfreq") == 0 || std::strcmp(name, "$freq") == 0;
         if (frequency && strict) break;  // an unknown name under -strict
         int count = countOf(arguments);
+        bool random = std::strcmp(name, "$random") == 0 || std::strcmp(name, "$arandom") == 0;
+        if (random && hasRandomTypeString(arguments)) count = 1;
         int most = row.most;
         const char* message = row.countMessage;
         if (std::strcmp(name, "$fopen") == 0 && strict) {
