@@ -40,6 +40,11 @@ FunctionCall::FunctionCall(ParseContext* context, const char* name, GenericExpr*
 
 FunctionCall::~FunctionCall() { deleteExprList(arguments_); }
 
+void FunctionCall::collectWrittenVariables(ExprCollection& written) {
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->collectWrittenVariables(written);
+}
+
 ExprList* FunctionCall::cloneArguments(const SubstitutionMap& map) const {
     return cloneExprList(arguments_, map);
 }

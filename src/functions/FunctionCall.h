@@ -23,6 +23,8 @@ public:
     int expectedCount() const { return expectedCount_; }
     std::string displayName() const override { return name_ + "()"; }
     virtual std::string name() const { return name_; }
+    // The variables the arguments write.
+    void collectWrittenVariables(ExprCollection& written) override;
 
     // Replaces the first argument x by min(max(x, low), high), or by max(x, low), unless it
     // already is such a clamp; nothing while floating-point protection is off.

@@ -527,9 +527,14 @@ top_item
     | LXKW_END_KEYWORD { parseContext->endKeywords(); }
     ;
 default_transition
-    : LXKW_DEFAULT_TRANSITION expr { parseContext->unit().setDefaultTransition($2, @1); }
+    : LXKW_DEFAULT_TRANSITION expr
+        {
+            std::unique_ptr<GenericExpr> value($2);
+            parseContext->unit().setDefaultTransition(value.get(), @1);
+        }
     | LXKW_DEFAULT_TRANSITION expr LXT_ID
-        { parseContext->unit().setDefaultTransition($2, @1);
+        { std::unique_ptr<GenericExpr> value($2);
+          parseContext->unit().setDefaultTransition(value.get(), @1);
           warnOrStrictErrorAtLocation(parseContext, @1, "Illegal trailing unit '%s' on `default_transition.",
                                       $3); }
     ;
@@ -1452,10 +1457,11 @@ array_or_id
         { $$ = new ArrayOrId; $$->name = $1; $$->low.reset($3); $$->high.reset($5); }
     | concat_expr_lrm1
         {
-            $$ = new ArrayOrId;
-            $$->expression.reset($1);
+            std::unique_ptr<GenericExpr> concatenation($1);
             warnOrStrictErrorAtLocation(parseContext, @1,
                 "Concatenation syntax does not comply with Verilog-AMS LRM 2.0 and beyond, please change '[' to '}'.");
+            $$ = new ArrayOrId;
+            $$->expression = std::move(concatenation);
         }
     | %empty { $$ = new ArrayOrId; }
     ;

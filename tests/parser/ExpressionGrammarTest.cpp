@@ -239,6 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"$limit(V(top.x))", "Error: In '$limit()', the limited quantity must be a branch access."},
         MessageCase{"$foo(1)", "Error: Unable to recognize system call '$foo'."},
         MessageCase{"$abstime(1)", "Error: $realtime() call does not take any arguments."},
+        MessageCase{"$abstime(,)", "Error: $realtime() call does not take any arguments."},
         MessageCase{"$random(s, \"Global\")", "Error: $random takes at most one argument."},
         MessageCase{"$fgets(s)", "Error: The $fgets call requires two arguments."},
         MessageCase{"$vt(a, b)", "Error: The $vt() function takes at most one argument."},
@@ -472,6 +473,21 @@ TEST(GramModuleItemTest, AttributeListsAreSharedCopies)
     EXPECT_TRUE(item.attributes().empty());
     EXPECT_EQ(item.attributeLocation().beginLine, -1);
     EXPECT_EQ(item.location().beginLine, 7);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FunctionCallTest, ArgumentsAreWalkedForWrittenVariables)
+{
+    TempDir dir;
+    dir.write("a.va", "(* v = hypot(a, sin(b)) *) module m; endmodule\n");
+    ScanSession session(dir);
+    ASSERT_EQ(parseFile(session, "a.va"), "");
+    VLX::ExprCollection written;
+    EXPECT_NO_THROW((*moduleAttributes(session))[0]->value()->collectWrittenVariables(written));
+    EXPECT_TRUE(written.empty());
 }
 
 } // namespace
