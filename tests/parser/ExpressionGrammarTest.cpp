@@ -491,3 +491,20 @@ TEST(FunctionCallTest, ArgumentsAreWalkedForWrittenVariables)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ConditionalExprTest, SmoothedConditionBlendsTheBranches)
+{
+    ExprRun plain = parseExpression("x > y ? a : b");
+    EXPECT_EQ(plain.tree, "(? (> x y) a b)");
+    ExprRun smoothed = parseExpression("x > y ? a : b", {"-Xsmooth"});
+    ASSERT_EQ(smoothed.error, "");
+    // a*c + b*(1.0 - c'), c the smoothed comparison and c' a copy of it.
+    EXPECT_EQ(smoothed.tree.rfind("(+ (* a ", 0), 0u) << smoothed.tree;
+    EXPECT_NE(smoothed.tree.find(") (* b (- 1.0 "), std::string::npos) << smoothed.tree;
+    EXPECT_EQ(parseExpression("1 > 0 ? a : b", {"-Xsmooth"}).tree, "(? (> 1 0) a b)");
+    EXPECT_EQ(parseExpression("c ? a : b", {"-Xsmooth"}).tree, "(? c a b)");
+}
+
+} // namespace
