@@ -22,8 +22,11 @@
 namespace VLX {
 
 SystemCall::SystemCall(ParseContext* context, const char* name, ExprList* arguments,
-                       const SourceLocation& location, TopItem* owner)
-    : GenericValue(context, owner, location), name_(name != nullptr ? name : ""), arguments_(arguments) {}
+                       const SourceLocation& location, TopItem* owner, ValueType valueType)
+    : GenericValue(context, owner, location),
+      name_(name != nullptr ? name : ""),
+      arguments_(arguments),
+      valueType_(valueType) {}
 
 SystemCall::~SystemCall() { deleteExprList(arguments_); }
 
@@ -32,12 +35,21 @@ ExprList* SystemCall::cloneArguments(const SubstitutionMap& map) const {
 }
 
 GenericExpr* SystemCall::clone(const SubstitutionMap& map) const {
-    return new SystemCall(context(), name_.c_str(), cloneArguments(map), location(), parent());
+    return new SystemCall(context(), name_.c_str(), cloneArguments(map), location(), parent(),
+                          valueType_);
+}
+
+void SystemCall::collectWrittenVariables(ExprCollection&) {
+    static const char* const kWriters[] = {"$random", "$arandom", "$fgets", "$fscanf", "$sscanf"};
+    bool writer = name_.rfind("$rdist_", 0) == 0 || name_.rfind("$dist_", 0) == 0;
+    for (const char* name : kWriters) writer = writer || name_ == name;
+    // seam: the written seed and targets come with the classes of these calls.
+    if (writer) notYetBuilt("collectWrittenVariables");
 }
 
 AnalysisQuery::AnalysisQuery(ParseContext* context, ExprList* arguments,
                              const SourceLocation& location, TopItem* owner)
-    : SystemCall(context, "analysis", arguments, location, owner) {
+    : SystemCall(context, "analysis", arguments, location, owner, ValueReal) {
     if (arguments == nullptr || arguments->empty())
         raiseCompileError(location, "The analysis() call requires at least one argument.");
 }
@@ -54,31 +66,32 @@ struct SystemFunctionRow {
     int fewest;
     int most;  // -1: no upper bound
     const char* countMessage;
+    ValueType valueType;
 };
 
 // seam: every name of the table becomes a plain system-call node; the per-function classes
 // with their binding and C text come later.
 const SystemFunctionRow kSystemFunctions[] = {
-    {"$temperature", 0, 0, "The $temperature call does not take any arguments."},
-    {"$realtime", 0, 0, "$realtime() call does not take any arguments."},
-    {"$abstime", 0, 0, "$realtime() call does not take any arguments."},
-    {"$realfreq", 0, 0, "$realfreq() call does not take any arguments."},
-    {"$freq", 0, 0, "$realfreq() call does not take any arguments."},
-    {"$system_time", 0, 1, "$system_time takes at most one argument."},
-    {"$random", 0, 1, "$random takes at most one argument."},
-    {"$arandom", 0, 1, "$random takes at most one argument."},
-    {"$param_given", 1, 1, "The $param_given call expects a single argument."},
-    {"$port_connected", 1, 1, "The $port_connected call expects a single argument."},
+    {"$temperature", 0, 0, "The $temperature call does not take any arguments.", ValueReal},
+    {"$realtime", 0, 0, "$realtime() call does not take any arguments.", ValueReal},
+    {"$abstime", 0, 0, "$realtime() call does not take any arguments.", ValueReal},
+    {"$realfreq", 0, 0, "$realfreq() call does not take any arguments.", ValueReal},
+    {"$freq", 0, 0, "$realfreq() call does not take any arguments.", ValueReal},
+    {"$system_time", 0, 1, "$system_time takes at most one argument.", ValueReal},
+    {"$random", 0, 1, "$random takes at most one argument.", ValueInteger},
+    {"$arandom", 0, 1, "$random takes at most one argument.", ValueInteger},
+    {"$param_given", 1, 1, "The $param_given call expects a single argument.", ValueBoolean},
+    {"$port_connected", 1, 1, "The $port_connected call expects a single argument.", ValueBoolean},
     {"$simparam", 1, 2,
      "$simparam expects a string argument (the simulation environment parameter name) and an "
-     "optional default value."},
-    {"$simprobe", 2, 3, "$simprobe must be called with either 2 or 3 parameters."},
-    {"$fopen", 1, 2, "The $fopen call expects a filename argument and an optional mode string."},
-    {"$fscanf", 2, -1, "The scanf call expects a minimum of two arguments."},
-    {"$sscanf", 2, -1, "The scanf call expects a minimum of two arguments."},
-    {"$fgets", 2, 2, "The $fgets call requires two arguments."},
-    {"$feof", 1, 1, "The $feof call takes a single argument."},
-    {"$ferror", 2, 2, "The $ferror call requires two arguments."},
+     "optional default value.", ValueReal},
+    {"$simprobe", 2, 3, "$simprobe must be called with either 2 or 3 parameters.", ValueReal},
+    {"$fopen", 1, 2, "The $fopen call expects a filename argument and an optional mode string.", ValueInteger},
+    {"$fscanf", 2, -1, "The scanf call expects a minimum of two arguments.", ValueInteger},
+    {"$sscanf", 2, -1, "The scanf call expects a minimum of two arguments.", ValueInteger},
+    {"$fgets", 2, 2, "The $fgets call requires two arguments.", ValueInteger},
+    {"$feof", 1, 1, "The $feof call takes a single argument.", ValueInteger},
+    {"$ferror", 2, 2, "The $ferror call requires two arguments.", ValueInteger},
 };
 
 // The system parameters that name an instance's placement; "$mfactor" always, the others
@@ -113,7 +126,7 @@ GenericExpr* makeThermalVoltage(ParseContext* context, const char* name,
                                 std::unique_ptr<ExprList> arguments, const SourceLocation& location) {
     if (!arguments) {
         std::unique_ptr<GenericExpr> temperature(
-            new SystemCall(context, "$temperature", nullptr, location, nullptr));
+            new SystemCall(context, "$temperature", nullptr, location, nullptr, ValueReal));
         std::unique_ptr<GenericExpr> constant(
             new ConstSymbol(context, "(SORVANE_k_div_q)", location, nullptr));
         return new MultExpr(context, constant.release(), temperature.release(), location, nullptr);
@@ -166,12 +179,14 @@ GenericExpr* SystemCall::create(ParseContext* context, const char* name, ExprLis
             deleteExprList(arguments);
             raiseCompileError(location, "%s", message);
         }
-        return new SystemCall(context, name, arguments, location, nullptr);
+        return new SystemCall(context, name, arguments, location, nullptr, row.valueType);
     }
 
     // seam: the distribution calls check their type and counts with their classes.
-    if (startsWith(name, "$rdist_") || startsWith(name, "$dist_"))
-        return new SystemCall(context, name, arguments, location, nullptr);
+    if (startsWith(name, "$rdist_"))
+        return new SystemCall(context, name, arguments, location, nullptr, ValueReal);
+    if (startsWith(name, "$dist_"))
+        return new SystemCall(context, name, arguments, location, nullptr, ValueInteger);
 
     if (isSystemParameter(context, name)) {
         if (countOf(arguments) != 0) {

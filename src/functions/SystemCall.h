@@ -10,9 +10,10 @@ namespace VLX {
 
 class SystemCall : public GenericValue {
 public:
-    // Takes the list over; none when the call has no arguments.
+    // Takes the list over; none when the call has no arguments. The value type is the
+    // function's (real unless given).
     SystemCall(ParseContext* context, const char* name, ExprList* arguments,
-               const SourceLocation& location, TopItem* owner);
+               const SourceLocation& location, TopItem* owner, ValueType valueType = ValueReal);
     ~SystemCall() override;
 
     const std::string& name() const { return name_; }
@@ -22,6 +23,9 @@ public:
     bool isZeroAtZeroBias() const override { return false; }
     bool isZero() const override { return false; }
     bool isBiasDependent() const override { return false; }
+    ValueType valueType() const override { return valueType_; }
+    // The calls that write a variable (a seed, a target string or scan targets) name it.
+    void collectWrittenVariables(ExprCollection& written) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
 
     // The node for a system function call: `arguments` is the parsed list or none for a bare
@@ -35,6 +39,7 @@ protected:
 private:
     std::string name_;
     ExprList* arguments_;
+    ValueType valueType_;
 };
 
 // analysis("name", ...): true while one of the named analyses runs.

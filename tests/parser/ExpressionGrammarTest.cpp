@@ -508,3 +508,40 @@ TEST(ConditionalExprTest, SmoothedConditionBlendsTheBranches)
 }
 
 } // namespace
+
+namespace {
+
+struct SystemTypeCase {
+    std::string call;
+    VLX::ValueType type;
+};
+
+TEST(SystemCallTest, ValueTypesFollowTheFunction)
+{
+    const SystemTypeCase cases[] = {{"$abstime", VLX::ValueReal},       {"$random", VLX::ValueInteger},
+                                    {"$param_given(p)", VLX::ValueBoolean}, {"$fopen(\"f\")", VLX::ValueInteger},
+                                    {"$rdist_normal(s, 0, 1)", VLX::ValueReal}, {"$dist_poisson(s, 2)", VLX::ValueInteger},
+                                    {"analysis(\"ac\")", VLX::ValueReal}};
+    for (const SystemTypeCase& c : cases) {
+        SCOPED_TRACE(c.call);
+        TempDir dir;
+        dir.write("a.va", "(* v = " + c.call + " *) module m; endmodule\n");
+        ScanSession session(dir);
+        ASSERT_EQ(parseFile(session, "a.va"), "");
+        EXPECT_EQ((*moduleAttributes(session))[0]->value()->valueType(), c.type);
+    }
+}
+
+TEST(SystemCallTest, WrittenVariablesOfWritingCallsAreNotGuessed)
+{
+    TempDir dir;
+    dir.write("a.va", "(* v = $random(seed), w = $abstime *) module m; endmodule\n");
+    ScanSession session(dir);
+    ASSERT_EQ(parseFile(session, "a.va"), "");
+    VLX::ExprCollection written;
+    EXPECT_THROW((*moduleAttributes(session))[0]->value()->collectWrittenVariables(written), VLX::CompilerError);
+    EXPECT_NO_THROW((*moduleAttributes(session))[1]->value()->collectWrittenVariables(written));
+    EXPECT_TRUE(written.empty());
+}
+
+} // namespace
