@@ -1,7 +1,7 @@
 // The grammar of the source language: an LALR(1) parser over the tokens of the scanner, with
 // locations and verbose syntax-error messages. Every action either passes a value on, builds
-// the module header records and the module itself at `endmodule`, or reports the construct it
-// cannot build yet. The token declarations follow the order of TokenList.def, so that the
+// an expression node, attribute or access record, the module header records and the module
+// itself at `endmodule`, or reports the construct it cannot build yet. The token declarations follow the order of TokenList.def, so that the
 // generated token codes are the scanner's.
 %require "3.8"
 %language "c++"
