@@ -1,8 +1,17 @@
-// Function calls: the argument checks every call makes at construction.
+// Function calls: the argument checks every call makes at construction, and the argument
+// clamps of the math functions whose C counterparts leave their safe range.
 #include "functions/FunctionCall.h"
 
 #include "ast/expr/ExprAction.h"
+#include <cstdio>
+
 #include "driver/CompilerError.h"
+#include "driver/CompilerOptions.h"
+#include "driver/CompilerSettings.h"
+#include "driver/Session.h"
+#include "ast/expr/RealConst.h"
+#include "functions/MinMaxFunc.h"
+#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -36,6 +45,64 @@ void FunctionCall::applyPostOrder(ExprAction& action) {
     for (GenericExpr* argument : *arguments_)
         if (argument) argument->applyPostOrder(action);
     action.apply(*this);
+}
+
+void FunctionCall::collectWrittenVariables(ExprCollection& written) {
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->collectWrittenVariables(written);
+}
+
+ExprList* FunctionCall::cloneArguments(const SubstitutionMap& map) const {
+    return cloneExprList(arguments_, map);
+}
+
+namespace {
+
+bool isClampNode(const GenericExpr* expression) {
+    auto* clamp = dynamic_cast<const MinMaxFunc*>(expression);
+    return clamp != nullptr && clamp->isClamp();
+}
+
+bool fpProtectionOn(ParseContext* context) {
+    return context == nullptr || context->session().options().settings().fpProtection();
+}
+
+}  // namespace
+
+void FunctionCall::clampArgument(double low, double high) {
+    if (arguments_->empty() || isClampNode(arguments_->front())) return;
+    wrapFirstArgument(low, nullptr, "max", true);
+    wrapFirstArgument(high, nullptr, "min", true);
+}
+
+void FunctionCall::clampArgumentBelow(double low) {
+    if (arguments_->empty() || isClampNode(arguments_->front())) return;
+    wrapFirstArgument(low, nullptr, "max", true);
+}
+
+void FunctionCall::guardArgument() {
+    wrapFirstArgument(1e-300, "1e-300", "max", false);
+}
+
+void FunctionCall::wrapFirstArgument(double bound, const char* boundText, const char* name,
+                                     bool clamp) {
+    if (!fpProtectionOn(context()) || arguments_->empty()) return;
+    GenericExpr* first = arguments_->front();
+    std::string text;
+    if (boundText != nullptr) {
+        text = boundText;
+    } else {
+        text.assign(std::snprintf(nullptr, 0, "%.16e", bound) + 1, '\0');
+        std::snprintf(&text[0], text.size(), "%.16e", bound);
+        text.resize(text.size() - 1);
+    }
+    // A clamp stands where its argument stands; the guard where the call stands.
+    SourceLocation at = clamp ? first->location() : location();
+    TopItem* owner = clamp ? nullptr : parent();
+    auto* list = new ExprList{first, new RealConst(context(), context()->internText(text), at, owner)};
+    auto* node = new MinMaxFunc(context(), list, name, at, owner);
+    if (clamp) node->markClamp();
+    (*arguments_)[0] = node;
 }
 
 }  // namespace VLX

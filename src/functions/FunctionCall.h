@@ -21,14 +21,31 @@ public:
 
     const ExprList& arguments() const { return *arguments_; }
     int expectedCount() const { return expectedCount_; }
-
     std::string displayName() const override { return name_ + "()"; }
     // The arguments in order, then the call itself.
     void applyPostOrder(ExprAction& action) override;
 
     virtual std::string name() const { return name_; }
+    // The variables the arguments write.
+    void collectWrittenVariables(ExprCollection& written) override;
+
+    // Replaces the first argument x by min(max(x, low), high), or by max(x, low), unless it
+    // already is such a clamp; nothing while floating-point protection is off.
+    void clampArgument(double low, double high);
+    void clampArgumentBelow(double low);
+
+protected:
+    // Replaces the first argument x by max(x, 1e-300), a guard that is no clamp; nothing while
+    // floating-point protection is off.
+    void guardArgument();
+    // Copies of the arguments with the map applied, owned by the caller.
+    ExprList* cloneArguments(const SubstitutionMap& map) const;
 
 private:
+    // Wraps the first argument in a node max(x, bound) or min(x, bound), with the bound's text
+    // (null: printed with "%.16e"); the node is marked a clamp when asked.
+    void wrapFirstArgument(double bound, const char* boundText, const char* name, bool clamp);
+
     std::string name_;
     int expectedCount_;
     ExprList* arguments_;

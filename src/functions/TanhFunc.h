@@ -10,8 +10,17 @@ public:
     TanhFunc(ParseContext* context, GenericExpr* argument, const SourceLocation& location,
              TopItem* owner)
         : FunctionCall(context, "tanh", argument, location, owner) {}
+    // The written call tanh(...): takes the list over and checks it.
+    static TanhFunc* fromList(ParseContext* context, ExprList* arguments,
+                              const SourceLocation& location) {
+        return new TanhFunc(context, arguments, location);
+    }
 
     GenericExpr* clone(const SubstitutionMap& map) const override;
+
+private:
+    TanhFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location)
+        : FunctionCall(context, "tanh", 1, arguments, location, nullptr) {}
 };
 
 }  // namespace VLX

@@ -83,6 +83,7 @@ public:
     const SourceLocation& itemsLocation() const { return itemsLocation_; }
     const SourceLocation& headerLocation() const { return headerLocation_; }
     AttributeList& attributes() { return attributes_; }
+    const AttributeList& attributes() const { return attributes_; }
     const ParseAllocations* allocations() const { return allocations_.get(); }
 
     const std::vector<ChildInstance>& childInstances() const { return childInstances_; }

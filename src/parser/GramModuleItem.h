@@ -20,9 +20,27 @@ public:
 
     const SourceLocation& location() const { return m_location; }
     const AttributeList& attributes() const { return m_attributes; }
+    // Where the attribute instance stood; its begin line is -1 when the attributes came
+    // without a location.
+    const SourceLocation& attributeLocation() const { return m_attributeLocation; }
+
+    // The item's list becomes a copy of the given one (sharing the records), unless it is the
+    // item's own list, and the attribute location becomes the given one.
+    void setAttributesAndLocation(const AttributeList& attributes, const SourceLocation& location)
+    {
+        if (&attributes != &m_attributes) m_attributes = attributes;
+        m_attributeLocation = location;
+    }
+    // The same copy, without a location.
+    void setAttributes(const AttributeList& attributes)
+    {
+        if (&attributes != &m_attributes) m_attributes = attributes;
+        m_attributeLocation.beginLine = -1;
+    }
 
 private:
     AttributeList m_attributes;
+    SourceLocation m_attributeLocation;
     SourceLocation m_location;
 };
 

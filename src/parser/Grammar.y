@@ -1,7 +1,7 @@
 // The grammar of the source language: an LALR(1) parser over the tokens of the scanner, with
 // locations and verbose syntax-error messages. Every action either passes a value on, builds
-// the module header records and the module itself at `endmodule`, or reports the construct it
-// cannot build yet. The token declarations follow the order of TokenList.def, so that the
+// an expression node, attribute or access record, the module header records and the module
+// itself at `endmodule`, or reports the construct it cannot build yet. The token declarations follow the order of TokenList.def, so that the
 // generated token codes are the scanner's.
 %require "3.8"
 %language "c++"
@@ -34,6 +34,8 @@ class ParseContext;
 #include "lexer/FrontEndMessages.h"
 #include "lexer/Scanner.h"
 #include "parser/ExprOwnership.h"
+#include "parser/GramAttribute.h"
+#include "parser/ExprBuilding.h"
 #include "parser/ParseContext.h"
 #include "parser/SyntaxErrorText.h"
 
@@ -478,7 +480,13 @@ static int yylex(SemanticValue* value, SourceLocation* location, ParseContext* p
     expr_logand expr_bitor expr_bitxor expr_bitand expr_eq expr_cmp expr_shift expr_add term
     term_pow prim_basic primary attrib_ref analog_op function_call system_call limit table_model
     ac_stim noise_call analysis_query concat_expr concat_expr_lrm1
-%type <names> comma_sep_list
+%type <names> comma_sep_list hier_path net_dot_path dot_path
+%type <netRef> net_access
+%type <branchRef> bvalue
+%type <portRef> pvalue
+%type <arrayArg> array_or_id
+%type <tableArgs> comma_sep_array_expr_list
+%type <attribute> attribute_spec
 %type <exprs> comma_sep_expr_list comma_sep_expr_coll concat_elem_list
 %type <attributes> opt_attrib_inst attribute_instance attribute_single attribute_list
     nonstd_attribute
@@ -491,13 +499,12 @@ static int yylex(SemanticValue* value, SourceLocation* location, ParseContext* p
     branch_item brid func_item_list func_item module_type instance_list module_instance_min
     module_instance module_inst_name ord_conn_list ord_conn_ID_list ord_conn_co_list conn_term
     ordered_param_list comma_sep_val_list named_param_list comma_sep_var_list
-    comma_sep_var_assign_list named_conn_list array_or_id statement seq_block generate_statement
+    comma_sep_var_assign_list named_conn_list statement seq_block generate_statement
     statement_list branch_contrib indirect_branch_assign nexpr procedural_assignment
     array_dim_list paramset_assignment conditional_statement for_statement mod_lhs
     while_statement repeat_statement case_statement case_item_list case_item system_task
     event_ctrl_statement event_expression_list event_expression analog_event_expression
-    event_function bvalue pvalue net_access hier_path net_dot_path dot_path
-    comma_sep_array_expr_list attribute_spec dig_assign_list
+    event_function dig_assign_list
 
 %%
 
@@ -520,9 +527,14 @@ top_item
     | LXKW_END_KEYWORD { parseContext->endKeywords(); }
     ;
 default_transition
-    : LXKW_DEFAULT_TRANSITION expr { parseContext->unit().setDefaultTransition($2, @1); }
+    : LXKW_DEFAULT_TRANSITION expr
+        {
+            std::unique_ptr<GenericExpr> value($2);
+            parseContext->unit().setDefaultTransition(value.get(), @1);
+        }
     | LXKW_DEFAULT_TRANSITION expr LXT_ID
-        { parseContext->unit().setDefaultTransition($2, @1);
+        { std::unique_ptr<GenericExpr> value($2);
+          parseContext->unit().setDefaultTransition(value.get(), @1);
           warnOrStrictErrorAtLocation(parseContext, @1, "Illegal trailing unit '%s' on `default_transition.",
                                       $3); }
     ;
@@ -1439,11 +1451,19 @@ expr_or_null
     | expr
     ;
 array_or_id
-    : concat_expr { VLX_NOT_BUILT(@$, "the array argument"); }
-    | LXT_ID { VLX_NOT_BUILT(@$, "the array argument"); }
-    | LXT_ID '[' expr ':' expr ']' { VLX_NOT_BUILT(@$, "the array argument"); }
-    | concat_expr_lrm1 { VLX_NOT_BUILT(@$, "the array argument"); }
-    | %empty { VLX_NOT_BUILT(@$, "the array argument"); }
+    : concat_expr { $$ = new ArrayOrId; $$->expression.reset($1); }
+    | LXT_ID { $$ = new ArrayOrId; $$->name = $1; }
+    | LXT_ID '[' expr ':' expr ']'
+        { $$ = new ArrayOrId; $$->name = $1; $$->low.reset($3); $$->high.reset($5); }
+    | concat_expr_lrm1
+        {
+            std::unique_ptr<GenericExpr> concatenation($1);
+            warnOrStrictErrorAtLocation(parseContext, @1,
+                "Concatenation syntax does not comply with Verilog-AMS LRM 2.0 and beyond, please change '[' to '}'.");
+            $$ = new ArrayOrId;
+            $$->expression = std::move(concatenation);
+        }
+    | %empty { $$ = new ArrayOrId; }
     ;
 analog_block
     : LXKW_ANALOG antype_tok statement { VLX_NOT_BUILT(@$, "the analog block item"); }
@@ -1589,160 +1609,202 @@ event_function
     | LXKW_ABOVE '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog event"); }
     ;
 bvalue
-    : LXT_ID '(' net_access ')' { VLX_NOT_BUILT(@$, "the branch access record"); }
-    | LXT_ID '(' net_access ',' net_access ')' { VLX_NOT_BUILT(@$, "the branch access record"); }
+    : LXT_ID '(' net_access ')' { $$ = newBranchAccessRef($1, $3, nullptr); }
+    | LXT_ID '(' net_access ',' net_access ')' { $$ = newBranchAccessRef($1, $3, $5); }
     ;
 pvalue
-    : LXT_ID '(' '<' net_access '>' ')' { VLX_NOT_BUILT(@$, "the port access record"); }
+    : LXT_ID '(' '<' net_access '>' ')'
+        { $$ = new PortAccessRef; $$->accessName = $1; $$->port.reset($4); }
     ;
 net_access
-    : LXT_ID { VLX_NOT_BUILT(@$, "the net reference"); }
-    | net_dot_path { VLX_NOT_BUILT(@$, "the net reference"); }
-    | LXT_ID '[' expr ']' { VLX_NOT_BUILT(@$, "the net reference"); }
-    | net_dot_path '[' expr ']' { VLX_NOT_BUILT(@$, "the net reference"); }
+    : LXT_ID { $$ = new NetRef($1, nullptr, nullptr); }
+    | net_dot_path { $$ = new NetRef(nullptr, nullptr, $1); }
+    | LXT_ID '[' expr ']' { $$ = new NetRef($1, $3, nullptr); }
+    | net_dot_path '[' expr ']' { $$ = new NetRef(nullptr, $3, $1); }
     ;
 mintypmax_expr
     : expr ':' expr ':' expr { VLX::deleteExpr($1); VLX::deleteExpr($5); $$ = $3; }
     | expr
     ;
 expr
-    : expr_qc '=' expr { VLX_NOT_BUILT(@$, "the inline assignment"); }
+    : expr_qc '=' expr
+        {
+            // Target and value stay with the action when the assignment is refused.
+            std::unique_ptr<GenericExpr> target($1), value($3);
+            $$ = makeInlineAssn(parseContext, $1, $3, @1);
+            target.release();
+            value.release();
+        }
     | expr_qc
     ;
 expr_qc
-    : expr_logor '?' expr_qc ':' expr_qc { VLX_NOT_BUILT(@$, "the conditional expression"); }
+    : expr_logor '?' expr_qc ':' expr_qc { $$ = makeConditionalExpr(parseContext, $1, $3, $5, @1); }
     | expr_logor
     ;
 expr_logor
-    : expr_logor LXOP_LOGICAL_OR expr_logand { VLX_NOT_BUILT(@$, "the logical operation"); }
+    : expr_logor LXOP_LOGICAL_OR expr_logand
+        { $$ = new BooleanOperation(parseContext, $1, "||", $3, @1, nullptr); }
     | expr_logand
     ;
 expr_logand
-    : expr_logand LXOP_LOGICAL_AND expr_bitor { VLX_NOT_BUILT(@$, "the logical operation"); }
+    : expr_logand LXOP_LOGICAL_AND expr_bitor
+        { $$ = new BooleanOperation(parseContext, $1, "&&", $3, @1, nullptr); }
     | expr_bitor
     ;
 expr_bitor
-    : expr_bitor '|' expr_bitxor { VLX_NOT_BUILT(@$, "the bitwise operation"); }
-    | expr_bitor LXOP_NOR expr_bitxor { VLX_NOT_BUILT(@$, "the bitwise operation"); }
+    : expr_bitor '|' expr_bitxor { $$ = new BitwiseOperation(parseContext, $1, "|", $3, @1, nullptr); }
+    | expr_bitor LXOP_NOR expr_bitxor
+        { $$ = new BitwiseOperation(parseContext, "~", $1, "|", $3, @1, nullptr); }
     | expr_bitxor
     ;
 expr_bitxor
-    : expr_bitxor '^' expr_bitand { VLX_NOT_BUILT(@$, "the bitwise operation"); }
-    | expr_bitxor LXOP_NXOR expr_bitand { VLX_NOT_BUILT(@$, "the bitwise operation"); }
+    : expr_bitxor '^' expr_bitand { $$ = new BitwiseOperation(parseContext, $1, "^", $3, @1, nullptr); }
+    | expr_bitxor LXOP_NXOR expr_bitand
+        { $$ = new BitwiseOperation(parseContext, "~", $1, "^", $3, @1, nullptr); }
     | expr_bitand
     ;
 expr_bitand
-    : expr_bitand '&' expr_eq { VLX_NOT_BUILT(@$, "the bitwise operation"); }
-    | expr_bitand LXOP_NAND expr_eq { VLX_NOT_BUILT(@$, "the bitwise operation"); }
+    : expr_bitand '&' expr_eq { $$ = new BitwiseOperation(parseContext, $1, "&", $3, @1, nullptr); }
+    | expr_bitand LXOP_NAND expr_eq
+        { $$ = new BitwiseOperation(parseContext, "~", $1, "&", $3, @1, nullptr); }
     | expr_eq
     ;
 expr_eq
-    : expr_eq LXOP_EQ expr_cmp { VLX_NOT_BUILT(@$, "the equality operation"); }
-    | expr_eq LXOP_NOTEQ expr_cmp { VLX_NOT_BUILT(@$, "the equality operation"); }
-    | expr_eq LXOP_LIT_EQ expr_cmp { VLX_NOT_BUILT(@$, "the equality operation"); }
-    | expr_eq LXOP_LIT_NOTEQ expr_cmp { VLX_NOT_BUILT(@$, "the equality operation"); }
+    : expr_eq LXOP_EQ expr_cmp { $$ = new BooleanOperation(parseContext, $1, "==", $3, @1, nullptr); }
+    | expr_eq LXOP_NOTEQ expr_cmp { $$ = new BooleanOperation(parseContext, $1, "!=", $3, @1, nullptr); }
+    | expr_eq LXOP_LIT_EQ expr_cmp { $$ = new EqualOperation(parseContext, $1, "===", $3, @1, nullptr); }
+    | expr_eq LXOP_LIT_NOTEQ expr_cmp
+        { $$ = new EqualOperation(parseContext, $1, "!==", $3, @1, nullptr); }
     | expr_cmp
     ;
 expr_cmp
-    : expr_cmp '<' expr_shift { VLX_NOT_BUILT(@$, "comparison building"); }
-    | expr_cmp LXOP_LESSEQ expr_shift { VLX_NOT_BUILT(@$, "comparison building"); }
-    | expr_cmp '>' expr_shift { VLX_NOT_BUILT(@$, "comparison building"); }
-    | expr_cmp LXOP_GRTREQ expr_shift { VLX_NOT_BUILT(@$, "comparison building"); }
+    : expr_cmp '<' expr_shift { $$ = parseContext->makeComparison($1, "<", $3, @1); }
+    | expr_cmp LXOP_LESSEQ expr_shift { $$ = parseContext->makeComparison($1, "<=", $3, @1); }
+    | expr_cmp '>' expr_shift { $$ = parseContext->makeComparison($1, ">", $3, @1); }
+    | expr_cmp LXOP_GRTREQ expr_shift { $$ = parseContext->makeComparison($1, ">=", $3, @1); }
     | expr_shift
     ;
 expr_shift
-    : expr_shift LXOP_SHIFT_LEFT expr_add { VLX_NOT_BUILT(@$, "the shift operation"); }
-    | expr_shift LXOP_ASHIFT_LEFT expr_add { VLX_NOT_BUILT(@$, "the shift operation"); }
-    | expr_shift LXOP_SHIFT_RIGHT expr_add { VLX_NOT_BUILT(@$, "the shift operation"); }
-    | expr_shift LXOP_ASHIFT_RIGHT expr_add { VLX_NOT_BUILT(@$, "the shift operation"); }
+    : expr_shift LXOP_SHIFT_LEFT expr_add
+        { $$ = new BitwiseOperation(parseContext, $1, "<<", $3, @1, nullptr); }
+    | expr_shift LXOP_ASHIFT_LEFT expr_add
+        { $$ = new BitwiseOperation(parseContext, $1, "<<<", $3, @1, nullptr); }
+    | expr_shift LXOP_SHIFT_RIGHT expr_add
+        { $$ = new BitwiseOperation(parseContext, $1, ">>", $3, @1, nullptr); }
+    | expr_shift LXOP_ASHIFT_RIGHT expr_add
+        { $$ = new BitwiseOperation(parseContext, $1, ">>>", $3, @1, nullptr); }
     | expr_add
     ;
 expr_add
-    : expr_add '+' term { VLX_NOT_BUILT(@$, "the additive operation"); }
-    | expr_add '-' term { VLX_NOT_BUILT(@$, "the additive operation"); }
+    : expr_add '+' term { $$ = new AddExpr(parseContext, $1, $3, @1, nullptr); }
+    | expr_add '-' term { $$ = new SubtractExpr(parseContext, $1, $3, @1, nullptr); }
     | term
     ;
 term
-    : term '*' term_pow { VLX_NOT_BUILT(@$, "the multiplicative operation"); }
-    | term '/' term_pow { VLX_NOT_BUILT(@$, "the multiplicative operation"); }
-    | term '%' term_pow { VLX_NOT_BUILT(@$, "the multiplicative operation"); }
+    : term '*' term_pow { $$ = new MultExpr(parseContext, $1, $3, @1, nullptr); }
+    | term '/' term_pow { $$ = new DivExpr(parseContext, $1, $3, @1, nullptr); }
+    | term '%' term_pow { $$ = new RemainderExpr(parseContext, $1, $3, @1, nullptr); }
     | term_pow
     ;
 term_pow
-    : term_pow LXOP_POWER primary { VLX_NOT_BUILT(@$, "the power operation"); }
+    : term_pow LXOP_POWER primary { $$ = PowFunc::create(parseContext, new ExprList{$1, $3}, @1, true); }
     | primary
     ;
 prim_basic
-    : LXN_UNSIGNED_INT { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | LXN_UN_INT { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | LXN_SGN_INT { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | LXN_REALNUM { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | LXT_STRING { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | LXT_ID opt_dim_range { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | attrib_ref { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | hier_path opt_dim_range { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | dot_path opt_dim_range { VLX_NOT_BUILT(@$, "the primary expression"); }
+    : LXN_UNSIGNED_INT { $$ = new IntegerConst(parseContext, $1, @1, nullptr); }
+    | LXN_UN_INT { $$ = new IntegerConst(parseContext, $1, @1, nullptr); }
+    | LXN_SGN_INT { $$ = new IntegerConst(parseContext, $1, @1, nullptr); }
+    | LXN_REALNUM { $$ = new RealConst(parseContext, $1, @1, nullptr); }
+    | LXT_STRING { $$ = new StringConst(parseContext, $1, @1, nullptr); }
+    | LXT_ID opt_dim_range
+        {
+            $$ = makeIdentifierOrOverride(parseContext, $1, static_cast<SelectList*>($2),
+                                          parseContext->moduleScope(), @1);
+        }
+    | attrib_ref
+    | hier_path opt_dim_range
+        { $$ = new SymbolicIdentifier(parseContext, $1, static_cast<SelectList*>($2), @1, nullptr); }
+    | dot_path opt_dim_range
+        { $$ = new SymbolicIdentifier(parseContext, $1, static_cast<SelectList*>($2), @1, nullptr); }
     ;
 primary
     : prim_basic
     | '+' primary { $$ = $2; }
-    | '-' primary { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | '!' primary { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | '~' primary { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | '^' primary { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | '&' primary { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | '|' primary { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | LXOP_NOR primary { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | LXOP_NAND primary { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | LXOP_NXOR primary { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | '-' primary { $$ = new UnaryNegation(parseContext, $2, @1, nullptr); }
+    | '!' primary { $$ = new UnaryLogicalNegation(parseContext, $2, @1, nullptr); }
+    | '~' primary { $$ = new UnaryBitwiseNegation(parseContext, $2, @1, nullptr); }
+    | '^' primary { $$ = new UnaryReduction(parseContext, $2, "^", @1, nullptr); }
+    | '&' primary { $$ = new UnaryReduction(parseContext, $2, "&", @1, nullptr); }
+    | '|' primary { $$ = new UnaryReduction(parseContext, $2, "|", @1, nullptr); }
+    | LXOP_NOR primary { $$ = new UnaryReduction(parseContext, $2, "~|", @1, nullptr); }
+    | LXOP_NAND primary { $$ = new UnaryReduction(parseContext, $2, "~&", @1, nullptr); }
+    | LXOP_NXOR primary { $$ = new UnaryReduction(parseContext, $2, "~^", @1, nullptr); }
     | analog_op
     | function_call
     | system_call
     | ac_stim
     | noise_call
     | analysis_query
-    | pvalue { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | LXT_ID '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | LXKW_INF { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | LXN_LOGIC { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | LXN_UNSIGNED_INT LXN_LOGIC { VLX_NOT_BUILT(@$, "the primary expression"); }
-    | dot_path '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the primary expression"); }
+    | pvalue
+        {
+            std::unique_ptr<PortAccessRef> reference($1);
+            $$ = new PortValue(parseContext, reference->accessName, *reference->port, @1, nullptr);
+        }
+    | LXT_ID '(' comma_sep_expr_list ')'
+        {
+            // `delay` is the older spelling of absdelay.
+            if (std::strcmp($1, "delay") == 0)
+                $$ = new DelayCall(parseContext, $3, @1);
+            else
+                $$ = new AccessOrUserFuncCall(parseContext, $1, $3, @1, nullptr);
+        }
+    | LXKW_INF { $$ = new RealInfinity(parseContext, @1, nullptr); }
+    | LXN_LOGIC { $$ = new LogicValue(parseContext, static_cast<LogicBits*>($1), @1, nullptr); }
+    | LXN_UNSIGNED_INT LXN_LOGIC
+        { $$ = new LogicValue(parseContext, $1, static_cast<LogicBits*>($2), @1, nullptr); }
+    | dot_path '(' comma_sep_expr_list ')' { $$ = makeStringMethodCall(parseContext, $1, $3, @1); }
     | concat_expr
     | '(' mintypmax_expr ')' { $$ = $2; }
     ;
 hier_path
-    : '.' LXT_ID { VLX_NOT_BUILT(@$, "the hierarchical name"); }
-    | '.' dot_path { VLX_NOT_BUILT(@$, "the hierarchical name"); }
-    | LXT_SYSID_ROOT '.' LXT_ID { VLX_NOT_BUILT(@$, "the hierarchical name"); }
-    | LXT_SYSID_ROOT '.' dot_path { VLX_NOT_BUILT(@$, "the hierarchical name"); }
-    | LXOP_PARENT_SEARCH LXT_ID { VLX_NOT_BUILT(@$, "the hierarchical name"); }
-    | LXOP_PARENT_SEARCH dot_path { VLX_NOT_BUILT(@$, "the hierarchical name"); }
-    | LXOP_PROBE_SEARCH LXT_ID { VLX_NOT_BUILT(@$, "the hierarchical name"); }
-    | LXOP_PROBE_SEARCH dot_path { VLX_NOT_BUILT(@$, "the hierarchical name"); }
+    : '.' LXT_ID { $$ = newNamePath(*parseContext, ".", $2); }
+    | '.' dot_path { $$ = $2; $$->insert($$->begin(), "."); }
+    | LXT_SYSID_ROOT '.' LXT_ID { $$ = newNamePath(*parseContext, $1, $3); }
+    | LXT_SYSID_ROOT '.' dot_path { $$ = $3; $$->insert($$->begin(), $1); }
+    | LXOP_PARENT_SEARCH LXT_ID { $$ = newNamePath(*parseContext, "..", $2); }
+    | LXOP_PARENT_SEARCH dot_path { $$ = $2; $$->insert($$->begin(), ".."); }
+    | LXOP_PROBE_SEARCH LXT_ID { $$ = newNamePath(*parseContext, "...", $2); }
+    | LXOP_PROBE_SEARCH dot_path { $$ = $2; $$->insert($$->begin(), "..."); }
     ;
 net_dot_path
-    : LXT_ID '.' LXT_ID { VLX_NOT_BUILT(@$, "the net path"); }
-    | LXOP_PARENT_SEARCH LXT_ID { VLX_NOT_BUILT(@$, "the net path"); }
-    | LXOP_PARENT_SEARCH LXN_UNSIGNED_INT { VLX_NOT_BUILT(@$, "the net path"); }
-    | LXOP_PARENT_SEARCH LXN_REALNUM { VLX_NOT_BUILT(@$, "the net path"); }
-    | LXOP_PROBE_SEARCH LXT_ID { VLX_NOT_BUILT(@$, "the net path"); }
-    | LXOP_PROBE_SEARCH LXN_UNSIGNED_INT { VLX_NOT_BUILT(@$, "the net path"); }
-    | LXOP_PROBE_SEARCH LXN_REALNUM { VLX_NOT_BUILT(@$, "the net path"); }
-    | net_dot_path '.' LXT_ID { VLX_NOT_BUILT(@$, "the net path"); }
-    | net_dot_path '.' LXN_UNSIGNED_INT { VLX_NOT_BUILT(@$, "the net path"); }
-    | net_dot_path LXN_REALNUM { VLX_NOT_BUILT(@$, "the net path"); }
-    | '.' LXT_ID { VLX_NOT_BUILT(@$, "the net path"); }
-    | '.' LXN_UNSIGNED_INT { VLX_NOT_BUILT(@$, "the net path"); }
-    | LXN_REALNUM { VLX_NOT_BUILT(@$, "the net path"); }
+    : LXT_ID '.' LXT_ID { $$ = newNamePath(*parseContext, $1, $3); }
+    | LXOP_PARENT_SEARCH LXT_ID { $$ = newNamePath(*parseContext, "..", $2); }
+    | LXOP_PARENT_SEARCH LXN_UNSIGNED_INT
+        { $$ = newNamePath(*parseContext, "..", numberComponent(*parseContext, @2, $2)); }
+    | LXOP_PARENT_SEARCH LXN_REALNUM
+        { $$ = newNamePath(*parseContext, "..", realComponent(*parseContext, @2, $2)); }
+    | LXOP_PROBE_SEARCH LXT_ID { $$ = newNamePath(*parseContext, "...", $2); }
+    | LXOP_PROBE_SEARCH LXN_UNSIGNED_INT
+        { $$ = newNamePath(*parseContext, "...", numberComponent(*parseContext, @2, $2)); }
+    | LXOP_PROBE_SEARCH LXN_REALNUM
+        { $$ = newNamePath(*parseContext, "...", realComponent(*parseContext, @2, $2)); }
+    | net_dot_path '.' LXT_ID { $$ = $1; $$->push_back($3); }
+    | net_dot_path '.' LXN_UNSIGNED_INT
+        { $$ = $1; $$->push_back(numberComponent(*parseContext, @3, $3)); }
+    | net_dot_path LXN_REALNUM { $$ = $1; $$->push_back(dotlessComponent(*parseContext, @2, $2)); }
+    | '.' LXT_ID { $$ = newNamePath(*parseContext, ".", $2); }
+    | '.' LXN_UNSIGNED_INT { $$ = newNamePath(*parseContext, ".", numberComponent(*parseContext, @2, $2)); }
+    | LXN_REALNUM { $$ = newNamePath(*parseContext, ".", dotlessComponent(*parseContext, @1, $1)); }
     ;
 dot_path
-    : LXT_ID '.' LXT_ID { VLX_NOT_BUILT(@$, "the dotted name"); }
-    | dot_path '.' LXT_ID { VLX_NOT_BUILT(@$, "the dotted name"); }
+    : LXT_ID '.' LXT_ID { $$ = newNamePath(*parseContext, $1, $3); }
+    | dot_path '.' LXT_ID { $$ = $1; $$->push_back($3); }
     ;
 attrib_ref
-    : LXT_ID '.' pot_or_flow '.' LXT_ID { VLX_NOT_BUILT(@$, "the nature attribute reference"); }
+    : LXT_ID '.' pot_or_flow '.' LXT_ID
+        { $$ = new HierarchicalReference(parseContext, $1, $3, $5, nullptr, @1, nullptr); }
     | LXT_ID '[' expr ']' '.' pot_or_flow '.' LXT_ID
-        { VLX_NOT_BUILT(@$, "the nature attribute reference"); }
+        { $$ = new HierarchicalReference(parseContext, $1, $6, $8, $3, @1, nullptr); }
     ;
 pot_or_flow
     : LXKW_POTENTIAL
@@ -1753,117 +1815,136 @@ opt_tol
     | %empty
     ;
 analog_op
-    : LXKW_DDT '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog operator"); }
-    | LXKW_DDX '(' expr ',' bvalue ')' { VLX_NOT_BUILT(@$, "the analog operator"); }
-    | LXKW_IDT '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog operator"); }
-    | LXKW_IDTMOD '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog operator"); }
-    | LXKW_ABSDELAY '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog operator"); }
-    | LXKW_TRANSITION '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog operator"); }
-    | LXKW_SLEW '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog operator"); }
+    : LXKW_DDT '(' comma_sep_expr_list ')' { $$ = new ddtCall(parseContext, $3, @1); }
+    | LXKW_DDX '(' expr ',' bvalue ')' { $$ = new ddxOp(parseContext, $3, $5, @1, true, nullptr); }
+    | LXKW_IDT '(' comma_sep_expr_list ')' { $$ = new idtCall(parseContext, $3, @1, 0); }
+    | LXKW_IDTMOD '(' comma_sep_expr_list ')' { $$ = new idtCall(parseContext, $3, @1, 1); }
+    | LXKW_ABSDELAY '(' comma_sep_expr_list ')' { $$ = new DelayCall(parseContext, $3, @1); }
+    | LXKW_TRANSITION '(' comma_sep_expr_list ')' { $$ = new TransitionCall(parseContext, $3, @1); }
+    | LXKW_SLEW '(' comma_sep_expr_list ')' { $$ = new SlewCall(parseContext, $3, @1); }
     | LXKW_LAPLACE_ND '(' expr ',' array_or_id ',' array_or_id opt_tol ')'
-        { VLX_NOT_BUILT(@$, "the analog operator"); }
+        { $$ = new LaplaceXX_Call(parseContext, "nd", $3, $5, $7, @1); }
     | LXKW_LAPLACE_ZP '(' expr ',' array_or_id ',' array_or_id opt_tol ')'
-        { VLX_NOT_BUILT(@$, "the analog operator"); }
+        { $$ = new LaplaceXX_Call(parseContext, "zp", $3, $5, $7, @1); }
     | LXKW_LAPLACE_ZD '(' expr ',' array_or_id ',' array_or_id opt_tol ')'
-        { VLX_NOT_BUILT(@$, "the analog operator"); }
+        { $$ = new LaplaceXX_Call(parseContext, "zd", $3, $5, $7, @1); }
     | LXKW_LAPLACE_NP '(' expr ',' array_or_id ',' array_or_id opt_tol ')'
-        { VLX_NOT_BUILT(@$, "the analog operator"); }
+        { $$ = new LaplaceXX_Call(parseContext, "np", $3, $5, $7, @1); }
     | LXKW_ZI_ND '(' expr ',' array_or_id ',' array_or_id ',' comma_sep_expr_list ')'
-        { VLX_NOT_BUILT(@$, "the analog operator"); }
+        { $$ = new Z_Call(parseContext, "nd", $3, $5, $7, $9, @1); }
     | LXKW_ZI_NP '(' expr ',' array_or_id ',' array_or_id ',' comma_sep_expr_list ')'
-        { VLX_NOT_BUILT(@$, "the analog operator"); }
+        { $$ = new Z_Call(parseContext, "np", $3, $5, $7, $9, @1); }
     | LXKW_ZI_ZD '(' expr ',' array_or_id ',' array_or_id ',' comma_sep_expr_list ')'
-        { VLX_NOT_BUILT(@$, "the analog operator"); }
+        { $$ = new Z_Call(parseContext, "zd", $3, $5, $7, $9, @1); }
     | LXKW_ZI_ZP '(' expr ',' array_or_id ',' array_or_id ',' comma_sep_expr_list ')'
-        { VLX_NOT_BUILT(@$, "the analog operator"); }
+        { $$ = new Z_Call(parseContext, "zp", $3, $5, $7, $9, @1); }
     ;
 function_call
-    : LXKW_ABS '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_ACOS '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_ACOSH '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_ASIN '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_ASINH '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_ATAN '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_ATANH '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_ATAN2 '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_CEIL '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_CLOG2 '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_COS '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_COSH '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_EXP '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_FLOOR '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_HYPOT '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+    : LXKW_ABS '(' comma_sep_expr_list ')' { $$ = new AbsFunc(parseContext, $3, @1, nullptr); }
+    | LXKW_ACOS '(' comma_sep_expr_list ')' { $$ = new ArcCosFunc(parseContext, $3, @1, nullptr); }
+    | LXKW_ACOSH '(' comma_sep_expr_list ')' { $$ = new ArcCoshFunc(parseContext, $3, @1, nullptr); }
+    | LXKW_ASIN '(' comma_sep_expr_list ')' { $$ = new ArcSinFunc(parseContext, $3, @1, nullptr); }
+    | LXKW_ASINH '(' comma_sep_expr_list ')' { $$ = new ArcSinhFunc(parseContext, $3, @1, nullptr); }
+    | LXKW_ATAN '(' comma_sep_expr_list ')' { $$ = new ArcTanFunc(parseContext, $3, @1, nullptr); }
+    | LXKW_ATANH '(' comma_sep_expr_list ')' { $$ = new ArcTanhFunc(parseContext, $3, @1, nullptr); }
+    | LXKW_ATAN2 '(' comma_sep_expr_list ')' { $$ = new ArcTan2_Func(parseContext, $3, @1, nullptr); }
+    | LXKW_CEIL '(' comma_sep_expr_list ')' { $$ = new CeilFunc(parseContext, $3, @1, nullptr); }
+    | LXKW_CLOG2 '(' comma_sep_expr_list ')' { $$ = new CeilLog2_Func(parseContext, $3, @1, nullptr); }
+    | LXKW_COS '(' comma_sep_expr_list ')' { $$ = new CosFunc(parseContext, $3, @1, nullptr); }
+    | LXKW_COSH '(' comma_sep_expr_list ')' { $$ = new CoshFunc(parseContext, $3, @1, nullptr); }
+    | LXKW_EXP '(' comma_sep_expr_list ')' { $$ = new ExpFunc(parseContext, $3, @1, true); }
+    | LXKW_FLOOR '(' comma_sep_expr_list ')' { $$ = new FloorFunc(parseContext, $3, @1, nullptr); }
+    | LXKW_HYPOT '(' comma_sep_expr_list ')' { $$ = new HypotFunc(parseContext, $3, @1, nullptr); }
     | LXKW_LAST_CROSSING '(' comma_sep_expr_list ')'
-        { VLX_NOT_BUILT(@$, "the built-in function call"); }
+        { $$ = new LastCrossingFunc(parseContext, $3, @1); }
     | LXKW_LIMEXP '(' comma_sep_expr_list ')'
-        { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_LOG '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_LN '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_MIN '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_MAX '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_POW '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_SIN '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_SINH '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_SQRT '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_TAN '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
-    | LXKW_TANH '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the built-in function call"); }
+        { $$ = new LimexpFunc(parseContext, $3, @1, nullptr); }
+    | LXKW_LOG '(' comma_sep_expr_list ')' { $$ = new LogFunc(parseContext, $3, @1, true); }
+    | LXKW_LN '(' comma_sep_expr_list ')' { $$ = new LnFunc(parseContext, $3, @1, true); }
+    | LXKW_MIN '(' comma_sep_expr_list ')' { $$ = new MinMaxFunc(parseContext, $3, "min", @1, nullptr); }
+    | LXKW_MAX '(' comma_sep_expr_list ')' { $$ = new MinMaxFunc(parseContext, $3, "max", @1, nullptr); }
+    | LXKW_POW '(' comma_sep_expr_list ')' { $$ = PowFunc::create(parseContext, $3, @1, false); }
+    | LXKW_SIN '(' comma_sep_expr_list ')' { $$ = new SinFunc(parseContext, $3, @1, nullptr); }
+    | LXKW_SINH '(' comma_sep_expr_list ')' { $$ = new SinhFunc(parseContext, $3, @1, nullptr); }
+    | LXKW_SQRT '(' comma_sep_expr_list ')' { $$ = new SqrtFunc(parseContext, $3, @1, nullptr); }
+    | LXKW_TAN '(' comma_sep_expr_list ')' { $$ = new TanFunc(parseContext, $3, @1, nullptr); }
+    | LXKW_TANH '(' comma_sep_expr_list ')' { $$ = TanhFunc::fromList(parseContext, $3, @1); }
     ;
 system_call
     : table_model
     | limit
-    | LXT_SYSID { VLX_NOT_BUILT(@$, "the system function call"); }
-    | LXT_SYSID '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the system function call"); }
+    | LXT_SYSID { $$ = SystemCall::create(parseContext, $1, nullptr, @1); }
+    | LXT_SYSID '(' comma_sep_expr_list ')' { $$ = SystemCall::create(parseContext, $1, $3, @1); }
     ;
 limit
-    : LXT_SYSID_LIMIT '(' bvalue ')' { VLX_NOT_BUILT(@$, "the $limit call"); }
-    | LXT_SYSID_LIMIT '(' bvalue ',' LXT_STRING ')' { VLX_NOT_BUILT(@$, "the $limit call"); }
+    : LXT_SYSID_LIMIT '(' bvalue ')' { $$ = makeLimitCall(*parseContext, $3, 0, nullptr, nullptr, @1); }
+    | LXT_SYSID_LIMIT '(' bvalue ',' LXT_STRING ')'
+        { $$ = makeLimitCall(*parseContext, $3, 1, $5, nullptr, @1); }
     | LXT_SYSID_LIMIT '(' bvalue ',' LXT_STRING ',' comma_sep_expr_list ')'
-        { VLX_NOT_BUILT(@$, "the $limit call"); }
-    | LXT_SYSID_LIMIT '(' bvalue ',' LXT_ID ')' { VLX_NOT_BUILT(@$, "the $limit call"); }
+        { $$ = makeLimitCall(*parseContext, $3, 1, $5, $7, @1); }
+    | LXT_SYSID_LIMIT '(' bvalue ',' LXT_ID ')'
+        { $$ = makeLimitCall(*parseContext, $3, 2, $5, nullptr, @1); }
     | LXT_SYSID_LIMIT '(' bvalue ',' LXT_ID ',' comma_sep_expr_list ')'
-        { VLX_NOT_BUILT(@$, "the $limit call"); }
+        { $$ = makeLimitCall(*parseContext, $3, 2, $5, $7, @1); }
     ;
 table_model
     : LXT_SYSID_TABLE_MODEL '(' comma_sep_array_expr_list ')'
-        { VLX_NOT_BUILT(@$, "the $table_model call"); }
+        {
+            std::unique_ptr<TableModelArgList> arguments($3);
+            $$ = TableModelFunc::create(parseContext, arguments.get(), @1);
+        }
     ;
 comma_sep_array_expr_list
-    : expr { VLX_NOT_BUILT(@$, "the $table_model argument list"); }
-    | ',' { VLX_NOT_BUILT(@$, "the $table_model argument list"); }
-    | comma_sep_array_expr_list ',' expr { VLX_NOT_BUILT(@$, "the $table_model argument list"); }
-    | comma_sep_array_expr_list ',' ',' { VLX_NOT_BUILT(@$, "the $table_model argument list"); }
+    : expr { $$ = new TableModelArgList; appendTableModelArg(*$$, $1); }
+    | ',' { $$ = new TableModelArgList(1); }
+    | comma_sep_array_expr_list ',' expr { $$ = $1; appendTableModelArg(*$$, $3); }
+    | comma_sep_array_expr_list ',' ',' { $$ = $1; $$->emplace_back(); }
     | comma_sep_array_expr_list ',' ',' expr
-        { VLX_NOT_BUILT(@$, "the $table_model argument list"); }
+        { $$ = $1; $$->emplace_back(); appendTableModelArg(*$$, $4); }
     ;
 ac_stim
-    : LXKW_AC_STIM '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the ac_stim source"); }
+    : LXKW_AC_STIM '(' comma_sep_expr_list ')' { $$ = new AC_Stim(parseContext, $3, @1, nullptr); }
     ;
 noise_call
-    : LXKW_WHITE_NOISE '(' expr ')' { VLX_NOT_BUILT(@$, "the noise source"); }
-    | LXKW_WHITE_NOISE '(' expr ',' expr ')' { VLX_NOT_BUILT(@$, "the noise source"); }
-    | LXKW_FLICKER_NOISE '(' expr ',' expr ')' { VLX_NOT_BUILT(@$, "the noise source"); }
+    : LXKW_WHITE_NOISE '(' expr ')' { $$ = new WhiteNoise(parseContext, $3, nullptr, @1, nullptr); }
+    | LXKW_WHITE_NOISE '(' expr ',' expr ')' { $$ = new WhiteNoise(parseContext, $3, $5, @1, nullptr); }
+    | LXKW_FLICKER_NOISE '(' expr ',' expr ')'
+        { $$ = new FlickerNoise(parseContext, $3, $5, nullptr, @1, nullptr); }
     | LXKW_FLICKER_NOISE '(' expr ',' expr ',' expr ')'
-        { VLX_NOT_BUILT(@$, "the noise source"); }
-    | LXKW_NOISE_TABLE '(' array_or_id ')' { VLX_NOT_BUILT(@$, "the noise source"); }
-    | LXKW_NOISE_TABLE '(' array_or_id ',' expr ')' { VLX_NOT_BUILT(@$, "the noise source"); }
-    | LXKW_NOISE_TABLE '(' LXT_STRING ')' { VLX_NOT_BUILT(@$, "the noise source"); }
-    | LXKW_NOISE_TABLE '(' LXT_STRING ',' expr ')' { VLX_NOT_BUILT(@$, "the noise source"); }
-    | LXKW_NOISE_TABLE_LOG '(' array_or_id ')' { VLX_NOT_BUILT(@$, "the noise source"); }
+        { $$ = new FlickerNoise(parseContext, $3, $5, $7, @1, nullptr); }
+    | LXKW_NOISE_TABLE '(' array_or_id ')'
+        { $$ = new NoiseTable(parseContext, noiseTableArgument($3, @3), nullptr, @1, 0, nullptr); }
+    | LXKW_NOISE_TABLE '(' array_or_id ',' expr ')'
+        {
+            std::unique_ptr<GenericExpr> name($5);
+            $$ = new NoiseTable(parseContext, noiseTableArgument($3, @3), name.release(), @1, 0, nullptr);
+        }
+    | LXKW_NOISE_TABLE '(' LXT_STRING ')' { $$ = new NoiseTable(parseContext, $3, nullptr, @1, 0, nullptr); }
+    | LXKW_NOISE_TABLE '(' LXT_STRING ',' expr ')'
+        { $$ = new NoiseTable(parseContext, $3, $5, @1, 0, nullptr); }
+    | LXKW_NOISE_TABLE_LOG '(' array_or_id ')'
+        { $$ = new NoiseTable(parseContext, noiseTableArgument($3, @3), nullptr, @1, 1, nullptr); }
     | LXKW_NOISE_TABLE_LOG '(' array_or_id ',' expr ')'
-        { VLX_NOT_BUILT(@$, "the noise source"); }
-    | LXKW_NOISE_TABLE_LOG '(' LXT_STRING ')' { VLX_NOT_BUILT(@$, "the noise source"); }
-    | LXKW_NOISE_TABLE_LOG '(' LXT_STRING ',' expr ')' { VLX_NOT_BUILT(@$, "the noise source"); }
+        {
+            std::unique_ptr<GenericExpr> name($5);
+            $$ = new NoiseTable(parseContext, noiseTableArgument($3, @3), name.release(), @1, 1, nullptr);
+        }
+    | LXKW_NOISE_TABLE_LOG '(' LXT_STRING ')'
+        { $$ = new NoiseTable(parseContext, $3, nullptr, @1, 1, nullptr); }
+    | LXKW_NOISE_TABLE_LOG '(' LXT_STRING ',' expr ')'
+        { $$ = new NoiseTable(parseContext, $3, $5, @1, 1, nullptr); }
     ;
 analysis_query
-    : LXKW_ANALYSIS '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analysis query"); }
+    : LXKW_ANALYSIS '(' comma_sep_expr_list ')' { $$ = new AnalysisQuery(parseContext, $3, @1); }
     ;
 concat_expr
-    : arr_bracket concat_elem_list '}' { VLX_NOT_BUILT(@$, "the concatenation"); }
-    | arr_bracket concat_elem_list concat_expr '}' { VLX_NOT_BUILT(@$, "the concatenation"); }
+    : arr_bracket concat_elem_list '}' { $$ = new ConcatExpr(parseContext, $2, @1, nullptr); }
+    | arr_bracket concat_elem_list concat_expr '}'
+        { $$ = new ConcatExpr(parseContext, $2, static_cast<ConcatExpr*>($3), @1, nullptr); }
     | arr_bracket '}' { $$ = nullptr; }
     ;
 concat_expr_lrm1
-    : '[' concat_elem_list ']' { VLX_NOT_BUILT(@$, "the concatenation"); }
+    : '[' concat_elem_list ']' { $$ = new ConcatExpr(parseContext, $2, @1, nullptr); }
     | '[' ']' { $$ = nullptr; }
     ;
 concat_elem_list
@@ -1887,13 +1968,28 @@ attribute_single
         { parseContext->setHeaderLocation(@1); $$ = $2; }
     ;
 attribute_list
-    : attribute_spec { VLX_NOT_BUILT(@$, "attribute appending"); }
-    | attribute_list ',' attribute_spec { VLX_NOT_BUILT(@$, "attribute appending"); }
-    | attribute_list ';' attribute_spec { VLX_NOT_BUILT(@$, "attribute appending"); }
+    : attribute_spec
+        {
+            std::unique_ptr<GramAttribute> attribute($1);
+            $$ = new AttributeList;
+            parseContext->appendAttribute(*$$, *attribute);
+        }
+    | attribute_list ',' attribute_spec
+        {
+            std::unique_ptr<GramAttribute> attribute($3);
+            $$ = $1;
+            parseContext->appendAttribute(*$$, *attribute);
+        }
+    | attribute_list ';' attribute_spec
+        {
+            std::unique_ptr<GramAttribute> attribute($3);
+            $$ = $1;
+            parseContext->appendAttribute(*$$, *attribute);
+        }
     ;
 attribute_spec
-    : attribute_hdr { VLX_NOT_BUILT(@$, "the attribute record"); }
-    | attribute_hdr '=' expr { VLX_NOT_BUILT(@$, "the attribute record"); }
+    : attribute_hdr { $$ = new GramAttribute($1, new IntegerConst(parseContext, 1, @1, nullptr)); }
+    | attribute_hdr '=' expr { $$ = new GramAttribute($1, $3); }
     ;
 attribute_hdr
     : LXT_ID

@@ -24,6 +24,7 @@
 #include "lexer/TextBufferNode.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
+#include "parser/GramAttribute.h"
 #include "parser/Grammar.hpp"
 #include "parser/SemanticValue.h"
 #include "parser/Tokens.h"
@@ -290,7 +291,23 @@ int ParseContext::nextToken(VLX::SemanticValue* value, SourceLocation* location)
         m_scannerChanged = false;
         code = m_currentScanner->nextToken(value, location);
     }
+    // Net paths take a number component as written, so its text travels with the token.
+    if ((code == VLX::LXN_UNSIGNED_INT || code == VLX::LXN_REALNUM) && location != nullptr) {
+        NumberText& slot = m_numberTexts[m_nextNumberText++ % 4];
+        slot.location = *location;
+        slot.text = m_currentScanner->deliveredText();
+    }
     return code;
+}
+
+const char* ParseContext::numberText(const SourceLocation& location)
+{
+    for (const NumberText& slot : m_numberTexts)
+        if (!slot.text.empty() && slot.location.beginFile == location.beginFile &&
+            slot.location.beginLine == location.beginLine &&
+            slot.location.beginColumn == location.beginColumn)
+            return internText(slot.text);
+    return nullptr;
 }
 
 void ParseContext::setCurrentScanner(VLX::Scanner* scanner)
@@ -736,6 +753,11 @@ VLX::GenericExpr* ParseContext::makeComparison(VLX::GenericExpr* left, const cha
 VLX::GenericExpr* ParseContext::findSmoothedExpr(const VLX::GenericExpr* expression) const
 {
     return m_smoothing ? m_smoothing->find(expression) : nullptr;
+}
+
+void ParseContext::appendAttribute(VLX::AttributeList& list, const VLX::GramAttribute& attribute)
+{
+    list.push_back(std::make_shared<VLX::GramAttribute>(attribute));
 }
 
 VLX::SmoothingMap& ParseContext::smoothing()

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "driver/SourceLocation.h"
+#include "parser/AttributeList.h"
 #include "parser/GramModuleItem.h"
 #include "parser/ParseAllocations.h"
 #include "parser/PortNode.h"
@@ -30,6 +31,7 @@ union SemanticValue;
 class GenericExpr;
 class SmoothingMap;
 class TopItem;
+class GramAttribute;
 struct NetRef;
 } // namespace VLX
 
@@ -169,6 +171,11 @@ public:
                                      VLX::GenericExpr* right, const SourceLocation& location);
     VLX::GenericExpr* findSmoothedExpr(const VLX::GenericExpr* expression) const;
     VLX::SmoothingMap& smoothing();
+    // Appends a shared copy of the attribute to the list; the caller keeps the attribute.
+    void appendAttribute(VLX::AttributeList& list, const VLX::GramAttribute& attribute);
+    // The source text of the unsigned decimal or real number delivered at the location (recent
+    // tokens only), interned; null when none is known.
+    const char* numberText(const SourceLocation& location);
 
     // --- Message locations and reporters ----------------------------------------------------
     SourceLocation currentTokenLocation() const;
@@ -216,6 +223,13 @@ private:
     std::vector<std::unique_ptr<char[]>> m_internedTexts;
     // Expression building: smoothed replacement -> the comparison it stands for.
     std::unique_ptr<VLX::SmoothingMap> m_smoothing;
+    // The texts of the last unsigned decimal and real numbers delivered, with their locations.
+    struct NumberText {
+        SourceLocation location;
+        std::string text;
+    };
+    NumberText m_numberTexts[4];
+    unsigned m_nextNumberText = 0;
 };
 
 // Records a line marker: later messages about the physical line show the declared file and line.

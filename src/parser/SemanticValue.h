@@ -14,6 +14,12 @@
 namespace VLX {
 
 class GenericExpr;
+class GramAttribute;
+struct ArrayOrId;
+struct BranchAccessRef;
+struct NetRef;
+struct PortAccessRef;
+struct TableModelArg;
 
 union SemanticValue {
     const char* text;     // interned token text (identifiers, keywords, strings, real numbers)
@@ -28,6 +34,12 @@ union SemanticValue {
     GramModuleItem* item; // a declaration item
     ItemList* items;      // a module item list
     AttributeList* attributes;
+    GramAttribute* attribute;              // one attribute record before it is appended
+    NetRef* netRef;                        // a net of an access
+    BranchAccessRef* branchRef;            // a branch access record
+    PortAccessRef* portRef;                // a port access record
+    ArrayOrId* arrayArg;                   // an array argument
+    std::vector<TableModelArg>* tableArgs; // the argument records of $table_model
 };
 
 } // namespace VLX

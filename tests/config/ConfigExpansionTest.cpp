@@ -10,6 +10,10 @@
 
 namespace {
 
+// Bound for the inputs that took tens of seconds before expansion became linear; generous, so a
+// loaded or sanitized build still passes while a quadratic reader still fails.
+constexpr double kLinearBound = 10.0;
+
 struct ExpansionCase {
     const char* name;
     const char* text;
@@ -172,7 +176,7 @@ TEST(Expansion, LongInputsExpandInLinearTime) {
         expandVariables(c.text, &reader, "K");
         double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(seconds, 2.0) << c.name;
+        EXPECT_LT(seconds, kLinearBound) << c.name;
     }
 }
 
@@ -185,7 +189,7 @@ TEST(Expansion, LongChainsOfKeysNeedNoDeepStack) {
     ConfigFile reader({}, text);
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(expandVariables("$C0/x", &reader, "K"), "end/x");
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), kLinearBound);
 }
 
 TEST(SplitPathList, SkipsEmptyPieces) {

@@ -240,12 +240,17 @@ TEST(ParserPortTest, SignedIsNoPartOfAPortDeclaration)
     EXPECT_EQ(firstLine(parseError(session, "a.va")).rfind("Error: syntax error, unexpected 'signed'", 0), 0u);
 }
 
-TEST(ParserPortTest, AttributesInFrontOfPortDeclarationsReachNoBuiltAction)
+TEST(ParserPortTest, AttributesInFrontOfPortDeclarationsHaveNoEffect)
 {
     TempDir dir;
     dir.write("a.va", "module m((* x *) input a); endmodule\n");
     ScanSession session(dir);
-    EXPECT_EQ(firstLine(parseError(session, "a.va")), "Error: Internal error: the attribute record is not yet built.");
+    ASSERT_EQ(parseError(session, "a.va"), "");
+    const PortList& ports = *module(session, "m")->ports();
+    ASSERT_EQ(ports.size(), 1u);
+    EXPECT_STREQ(ports[0]->name, "a");
+    EXPECT_EQ(ports[0]->direction, PortDirInput);
+    EXPECT_TRUE(module(session, "m")->attributes().empty());
 }
 
 // --- Syntax errors ---------------------------------------------------------------------------

@@ -1,0 +1,70 @@
+// Command-line parameter overrides of identifiers: the value text is checked before it becomes
+// a constant, since it goes into the generated code as written.
+#include "ast/expr/IdentifierOrOverride.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <regex>
+
+#include "ast/expr/IntegerConst.h"
+#include "ast/expr/RealConst.h"
+#include "ast/expr/SelectList.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "driver/CompilerError.h"
+#include "driver/Session.h"
+#include "parser/ParseContext.h"
+
+namespace VLX {
+
+namespace {
+
+// The value of a decimal integer text that fits an int.
+bool readInteger(const std::string& text, int& value) {
+    static const std::regex integer("[+-]?[0-9]+");
+    if (!std::regex_match(text, integer)) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long read = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || read < std::numeric_limits<int>::min() || read > std::numeric_limits<int>::max())
+        return false;
+    value = static_cast<int>(read);
+    return true;
+}
+
+// Whether the text is a finite decimal real number.
+bool isRealText(const std::string& text) {
+    static const std::regex real("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?");
+    if (!std::regex_match(text, real)) return false;
+    errno = 0;
+    double value = std::strtod(text.c_str(), nullptr);
+    return errno == 0 && std::isfinite(value);
+}
+
+}  // namespace
+
+GenericExpr* makeIdentifierOrOverride(ParseContext* context, const char* name, SelectList* indices,
+                                      const std::string& moduleScope, const SourceLocation& location) {
+    std::unique_ptr<SelectList> ownedIndices(indices);
+    const auto& overrides = context->session().paramOverrides();
+    auto module = overrides.find(moduleScope);
+    if (name != nullptr && module != overrides.end()) {
+        auto entry = module->second.find(name);
+        if (entry != module->second.end()) {
+            const std::string& text = entry->second;
+            bool realForm = text.find_first_of(".eE") != std::string::npos;
+            int value = 0;
+            if (!realForm && readInteger(text, value))
+                return new IntegerConst(context, value, location, nullptr);
+            if (realForm && isRealText(text))
+                return new RealConst(context, context->internText(text), location, nullptr);
+            raiseCompileError(location, "Invalid value '%s' for parameter '%s' given with -Xparam.",
+                              text.c_str(), name);
+        }
+    }
+    return new SymbolicIdentifier(context, name, ownedIndices.release(), location, nullptr);
+}
+
+}  // namespace VLX

@@ -1,0 +1,20 @@
+// Identifiers as the grammar builds them: a name with its indices, or the constant that a
+// command-line parameter override (-Xparam) gives for that name in the current module.
+#pragma once
+
+#include <string>
+
+#include "ast/expr/GenericExpr.h"
+
+namespace VLX {
+
+class SelectList;
+
+// A constant when the overrides give a value text for the module scope and name (the index
+// list is then deleted): an integer constant for a text without '.', 'e' and 'E', else a real
+// constant of the text. A text that reads as neither is an error at the identifier. Otherwise
+// a new identifier with the name and the index list (taken over).
+GenericExpr* makeIdentifierOrOverride(ParseContext* context, const char* name, SelectList* indices,
+                                      const std::string& moduleScope, const SourceLocation& location);
+
+}  // namespace VLX

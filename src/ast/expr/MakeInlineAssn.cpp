@@ -1,0 +1,22 @@
+// Inline assignments: refused unless the run allows them, and then still warned about.
+#include "ast/expr/MakeInlineAssn.h"
+
+#include "ast/expr/InlineAssn.h"
+#include "driver/CompilerError.h"
+#include "driver/CompilerOptions.h"
+#include "driver/CompilerSettings.h"
+#include "driver/Messages.h"
+#include "driver/Session.h"
+#include "parser/ParseContext.h"
+
+namespace VLX {
+
+GenericExpr* makeInlineAssn(ParseContext* context, GenericExpr* target, GenericExpr* value,
+                            const SourceLocation& location) {
+    if (!context->session().options().settings().allowInlineAssignments())
+        raiseCompileError(location, "Inline assignments are prohibited.");
+    warnAtLocation(1, context, location, "Inline assignments are prohibited.");
+    return new InlineAssn(context, target, value, location, nullptr);
+}
+
+}  // namespace VLX

@@ -1,0 +1,27 @@
+// min(a, b) and max(a, b), also the argument clamps that the math functions put around their
+// first argument (marked, so that a call is never clamped twice).
+#pragma once
+
+#include "functions/FunctionCall.h"
+
+namespace VLX {
+
+class MinMaxFunc : public FunctionCall {
+public:
+    // Takes the list over; the name is "min" or "max".
+    MinMaxFunc(ParseContext* context, ExprList* arguments, const char* name,
+               const SourceLocation& location, TopItem* owner);
+
+    // ">" for max, "<" for any other name.
+    char comparison() const { return comparison_; }
+    bool isClamp() const { return isClamp_; }
+    void markClamp() { isClamp_ = true; }
+
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+
+private:
+    char comparison_;
+    bool isClamp_ = false;
+};
+
+}  // namespace VLX

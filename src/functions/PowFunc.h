@@ -1,0 +1,32 @@
+// Powers: pow(x, y) and x ** y, built by one builder that expands small constant integral
+// exponents into products.
+#pragma once
+
+#include "functions/FunctionCall.h"
+
+namespace VLX {
+
+class PowFunc : public FunctionCall {
+public:
+    // The list form: takes the list over and checks it (two arguments).
+    PowFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+            bool isOperatorForm, TopItem* owner);
+    // Base and exponent taken over.
+    PowFunc(ParseContext* context, GenericExpr* base, GenericExpr* exponent,
+            const SourceLocation& location, bool isOperatorForm, TopItem* owner);
+
+    bool isOperatorForm() const { return isOperatorForm_; }
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+
+    // The node for a power over the list [base, exponent] (taken over): an exponent that is a
+    // constant integer from 0 to 3 gives repeated multiplication starting from the integer 1
+    // (operator form) or the real 1.0; another integral constant an integer exponent; else a
+    // general power.
+    static GenericExpr* create(ParseContext* context, ExprList* arguments,
+                               const SourceLocation& location, bool isOperatorForm);
+
+private:
+    bool isOperatorForm_;
+};
+
+}  // namespace VLX
