@@ -1,5 +1,6 @@
 // The container of one compilation unit's parsed items: modules in creation order and by name,
-// natures and disciplines by name, and the strings interned for the unit's files. The unit creates it for every pass.
+// natures and disciplines by name, and the strings interned for the unit's files. The unit
+// creates it for every pass.
 #pragma once
 
 #include <cstring>
@@ -42,6 +43,8 @@ public:
 
     // Natures and disciplines by name; the design owns them. A name is filed once (the
     // parser rejects a second definition before filing).
+    // seam: the design's own source file, with paramsets, arrives with the module code; these
+    // maps and their storing move there unchanged.
     VLX::Nature* findNature(const std::string& name) const {
         auto it = natures_.find(name);
         return it == natures_.end() ? nullptr : it->second;

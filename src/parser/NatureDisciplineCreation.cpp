@@ -12,7 +12,8 @@
 
 namespace VLX {
 
-NatureAttribute makeNatureAttribute(const char* name, GenericExpr* value) {
+NatureAttribute makeNatureAttribute(const char* name, GenericExpr* value)
+{
     std::unique_ptr<GenericExpr> owned(value);
     if (auto* text = dynamic_cast<StringConst*>(value))
         return NatureAttribute(name, std::string(text->text() ? text->text() : ""));
@@ -23,19 +24,20 @@ NatureAttribute makeNatureAttribute(const char* name, GenericExpr* value) {
     return NatureAttribute(name, owned.release());
 }
 
-void checkDomainBinding(ParseContext* context, const char* first, const char* second) {
+void checkDomainBinding(ParseContext* context, const char* first, const char* second)
+{
     const char* a = first ? first : "";
     const char* b = second ? second : "";
     if (std::strcmp(a, "domain") != 0)
-        raiseErrorAtName(context, first, "Illegal construct '%s %s' inside discipline definition.",
-                         a, b);
+        raiseErrorAtName(
+            context, first, "Illegal construct '%s %s' inside discipline definition.", a, b);
     if (std::strcmp(b, "continuous") != 0 && std::strcmp(b, "discrete") != 0)
         raiseErrorAtName(context, second, "Unrecognized domain type '%s'.", b);
 }
 
 Nature* createNature(ParseContext* context, const char* name, const SourceLocation& keywordLocation,
-                     const SourceLocation& location,
-                     std::unique_ptr<NatureAttributeList> attributes) {
+    const SourceLocation& location, std::unique_ptr<NatureAttributeList> attributes)
+{
     Design& design = *context->unit().design();
     if (design.findNature(name ? name : "")) {
         attributes.reset();
@@ -48,13 +50,14 @@ Nature* createNature(ParseContext* context, const char* name, const SourceLocati
 }
 
 Discipline* createDiscipline(ParseContext* context, const char* name,
-                             const SourceLocation& keywordLocation, const SourceLocation& location,
-                             std::unique_ptr<DisciplineDescList> descriptions) {
+    const SourceLocation& keywordLocation, const SourceLocation& location,
+    std::unique_ptr<DisciplineDescList> descriptions)
+{
     Design& design = *context->unit().design();
     if (design.findDiscipline(name ? name : "")) {
         descriptions.reset();
-        raiseCompileError(keywordLocation, "Attempt to redefine discipline '%s'.",
-                          name ? name : "");
+        raiseCompileError(
+            keywordLocation, "Attempt to redefine discipline '%s'.", name ? name : "");
     }
     auto* discipline = new Discipline(context, context->sourceFileId(), name, location);
     design.addDiscipline(discipline);
@@ -62,4 +65,4 @@ Discipline* createDiscipline(ParseContext* context, const char* name,
     return discipline;
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -25,12 +25,11 @@ void checkDomainBinding(ParseContext* context, const char* first, const char* se
 // Files and checks a nature; the attribute list is consumed, also on error.
 // keywordLocation: where `nature` stands; location: the scanner's current token.
 Nature* createNature(ParseContext* context, const char* name, const SourceLocation& keywordLocation,
-                     const SourceLocation& location,
-                     std::unique_ptr<NatureAttributeList> attributes);
+    const SourceLocation& location, std::unique_ptr<NatureAttributeList> attributes);
 
 // Files a discipline and, when it has descriptions, checks it; the list is consumed.
 Discipline* createDiscipline(ParseContext* context, const char* name,
-                             const SourceLocation& keywordLocation, const SourceLocation& location,
-                             std::unique_ptr<DisciplineDescList> descriptions);
+    const SourceLocation& keywordLocation, const SourceLocation& location,
+    std::unique_ptr<DisciplineDescList> descriptions);
 
-}  // namespace VLX
+} // namespace VLX

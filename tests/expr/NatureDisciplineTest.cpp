@@ -23,45 +23,53 @@ class Natures : public ::testing::Test {
 protected:
     ExprSession session;
     ParseContext* context = session.context();
-    Build b{context, 3};
+    Build b {context, 3};
     Design& design = *context->unit().design();
 
-    GenericExpr* valueOf(const std::string& value) {
+    GenericExpr* valueOf(const std::string& value)
+    {
         if (value[0] == '"') return b.str(value.c_str());
         if (value[0] == '@') return b.indexed(value.c_str() + 1, {b.integer(1)});
         if (value[0] == '#') {
             size_t star = value.find('*');
             if (star == std::string::npos) return b.real(value.c_str() + 1);
-            return b.mult(b.real(value.substr(1, star - 1).c_str()),
-                          b.real(value.substr(star + 1).c_str()));
+            return b.mult(
+                b.real(value.substr(1, star - 1).c_str()), b.real(value.substr(star + 1).c_str()));
         }
         return b.id(value.c_str());
     }
-    std::unique_ptr<NatureAttributeList> attributes(const std::vector<Attr>& attrs) {
+    std::unique_ptr<NatureAttributeList> attributes(const std::vector<Attr>& attrs)
+    {
         auto list = std::make_unique<NatureAttributeList>();
         for (const Attr& attr : attrs)
             list->push_back(makeNatureAttribute(b.intern(attr.name), valueOf(attr.value)));
         return list;
     }
     // Defines the nature through the grammar's entry point; the error text or "".
-    std::string define(const char* name, const std::vector<Attr>& attrs) {
-        return errorOf([&] { createNature(context, b.intern(name), at(2), at(2), attributes(attrs)); });
+    std::string define(const char* name, const std::vector<Attr>& attrs)
+    {
+        return errorOf(
+            [&] { createNature(context, b.intern(name), at(2), at(2), attributes(attrs)); });
     }
-    std::string defineDiscipline(const char* name,
-                                 std::vector<std::pair<int, const char*>> items, bool withList = true) {
+    std::string defineDiscipline(
+        const char* name, std::vector<std::pair<int, const char*>> items, bool withList = true)
+    {
         std::unique_ptr<DisciplineDescList> list;
         if (withList) {
             list = std::make_unique<DisciplineDescList>();
             for (auto& item : items) list->push_back({item.first, b.intern(item.second)});
         }
-        return errorOf([&] { createDiscipline(context, b.intern(name), at(5), at(5), std::move(list)); });
+        return errorOf(
+            [&] { createDiscipline(context, b.intern(name), at(5), at(5), std::move(list)); });
     }
-    std::string natureText(const char* name) {
+    std::string natureText(const char* name)
+    {
         std::ostringstream out;
         design.findNature(name)->writeText(context->unit(), out);
         return out.str();
     }
-    std::string disciplineText(const char* name) {
+    std::string disciplineText(const char* name)
+    {
         std::ostringstream out;
         design.findDiscipline(name)->writeText(context->unit(), out);
         return out.str();
@@ -70,9 +78,13 @@ protected:
 
 const std::vector<Attr> kVoltage = {{"access", "V"}, {"abstol", "#1e-6"}, {"units", "\"V\""}};
 
-std::string plainError(const std::string& message) { return "Error: " + message + "\n"; }
+std::string plainError(const std::string& message)
+{
+    return "Error: " + message + "\n";
+}
 
-TEST_F(Natures, AttributeRecordsKeepTextOrExpression) {
+TEST_F(Natures, AttributeRecordsKeepTextOrExpression)
+{
     NatureAttribute quoted = makeNatureAttribute("units", b.str("\"V\""));
     EXPECT_FALSE(quoted.isExpression);
     EXPECT_EQ("\"V\"", quoted.text);
@@ -86,14 +98,16 @@ TEST_F(Natures, AttributeRecordsKeepTextOrExpression) {
     EXPECT_TRUE(indexed.isExpression);
 }
 
-TEST_F(Natures, VoltageBlockByteForByte) {
+TEST_F(Natures, VoltageBlockByteForByte)
+{
     ASSERT_EQ("", define("Voltage", kVoltage));
     EXPECT_EQ("\nstart_nature Voltage\nloc 0 \nabstol 1.0000000000000000e-06\naccess V\n"
               "units V\nidt_nature \nddt_nature \nstring_attrib 0\nreal_attrib 0\nend_nature\n",
-              natureText("Voltage"));
+        natureText("Voltage"));
 }
 
-TEST_F(Natures, ExtraAttributesOneLineEachInNameOrder) {
+TEST_F(Natures, ExtraAttributesOneLineEachInNameOrder)
+{
     std::vector<Attr> attrs = kVoltage;
     attrs.push_back({"zeta", "\"hello\""});
     attrs.push_back({"huge", "#1e6*2"});
@@ -105,43 +119,51 @@ TEST_F(Natures, ExtraAttributesOneLineEachInNameOrder) {
     EXPECT_EQ("\nstart_nature Voltage\nloc 0 \nabstol 1.0000000000000000e-06\naccess V\n"
               "units V\nidt_nature Charge2\nddt_nature Flux\nstring_attrib 2\n0 alpha other\n"
               "0 zeta \"hello\"\nreal_attrib 1\n0 huge 2.0000000000000000e+06\nend_nature\n",
-              natureText("Voltage"));
+        natureText("Voltage"));
 }
 
-TEST_F(Natures, RealsKeepEveryDigitTheyNeed) {
+TEST_F(Natures, RealsKeepEveryDigitTheyNeed)
+{
     std::vector<Attr> attrs = {{"access", "V"}, {"abstol", "#1e-12"}, {"units", "\"V\""},
-                               {"a", "#0.30000000000000004"}, {"b", "#-2.5e300"}, {"c", "#0"}};
+        {"a", "#0.30000000000000004"}, {"b", "#-2.5e300"}, {"c", "#0"}};
     ASSERT_EQ("", define("N", attrs));
     std::string text = natureText("N");
     EXPECT_NE(std::string::npos, text.find("\nabstol 1.0000000000000000e-12\n"));
-    EXPECT_NE(std::string::npos, text.find("\nreal_attrib 3\n0 a 3.0000000000000004e-01\n"
-                                           "0 b -2.5000000000000000e+300\n"
-                                           "0 c 0.0000000000000000e+00\n"));
+    EXPECT_NE(std::string::npos,
+        text.find("\nreal_attrib 3\n0 a 3.0000000000000004e-01\n"
+                  "0 b -2.5000000000000000e+300\n"
+                  "0 c 0.0000000000000000e+00\n"));
 }
 
 struct NatureCase {
     const char* title;
     std::vector<Attr> attrs;
-    std::string expected;  // the message
+    std::string expected; // the message
 };
 
-TEST_F(Natures, CheckMessages) {
+TEST_F(Natures, CheckMessages)
+{
     const std::vector<NatureCase> cases = {
         {"access twice", {{"access", "V"}, {"access", "W"}, {"abstol", "#1"}, {"units", "\"V\""}},
-         "Duplicate declaration of access attribute."},
+            "Duplicate declaration of access attribute."},
         {"access quoted", {{"access", "\"V\""}}, "The access attribute cannot be a quoted string."},
         {"access expression", {{"access", "#1"}}, "The access attribute cannot be an expression."},
-        {"idt expression", {{"idt_nature", "#1"}}, "The idt_nature attribute cannot be an expression."},
-        {"ddt expression", {{"ddt_nature", "#1"}}, "The ddt_nature attribute cannot be an expression.\n"},
+        {"idt expression", {{"idt_nature", "#1"}},
+            "The idt_nature attribute cannot be an expression."},
+        {"ddt expression", {{"ddt_nature", "#1"}},
+            "The ddt_nature attribute cannot be an expression.\n"},
         {"attribute twice, both forms", {{"x", "#1"}, {"x", "\"a\""}},
-         "Duplicate declaration for attribute 'x'."},
+            "Duplicate declaration for attribute 'x'."},
         {"abstol as identifier", {{"access", "V"}, {"abstol", "tol"}, {"units", "\"V\""}},
-         "abstol not specified in nature 'N'"},
-        {"abstol missing", {{"access", "V"}, {"units", "\"V\""}}, "abstol not specified in nature 'N'"},
-        {"access missing", {{"abstol", "#1"}, {"units", "\"V\""}}, "access not specified in nature 'N'."},
-        {"units missing", {{"access", "V"}, {"abstol", "#1"}}, "units not specified in nature 'N'."},
+            "abstol not specified in nature 'N'"},
+        {"abstol missing", {{"access", "V"}, {"units", "\"V\""}},
+            "abstol not specified in nature 'N'"},
+        {"access missing", {{"abstol", "#1"}, {"units", "\"V\""}},
+            "access not specified in nature 'N'."},
+        {"units missing", {{"access", "V"}, {"abstol", "#1"}},
+            "units not specified in nature 'N'."},
         {"units expression", {{"access", "V"}, {"abstol", "#1"}, {"units", "#1"}},
-         "units not specified in nature 'N'."},
+            "units not specified in nature 'N'."},
     };
     for (const NatureCase& c : cases) {
         ExprSession fresh;
@@ -153,52 +175,59 @@ TEST_F(Natures, CheckMessages) {
     }
 }
 
-TEST_F(Natures, NonConstantAttributeIsLocatedAtItsExpression) {
+TEST_F(Natures, NonConstantAttributeIsLocatedAtItsExpression)
+{
     EXPECT_EQ(errorText("Attribute 'x' must be constant.", 3), define("N", {{"x", "@p"}}));
 }
 
-TEST_F(Natures, RedefinitionAtTheKeyword) {
+TEST_F(Natures, RedefinitionAtTheKeyword)
+{
     ASSERT_EQ("", define("Voltage", kVoltage));
     EXPECT_EQ(errorText("Attempt to redefine nature 'Voltage'.", 2), define("Voltage", kVoltage));
     ASSERT_EQ("", defineDiscipline("d", {}, false));
-    EXPECT_EQ(errorText("Attempt to redefine discipline 'd'.", 5), defineDiscipline("d", {}, false));
+    EXPECT_EQ(
+        errorText("Attempt to redefine discipline 'd'.", 5), defineDiscipline("d", {}, false));
 }
 
-TEST_F(Natures, DomainBinding) {
+TEST_F(Natures, DomainBinding)
+{
     EXPECT_EQ("", errorOf([&] { checkDomainBinding(context, "domain", "continuous"); }));
     EXPECT_EQ("", errorOf([&] { checkDomainBinding(context, "domain", "discrete"); }));
     EXPECT_EQ(plainError("Illegal construct 'foo continuous' inside discipline definition."),
-              errorOf([&] { checkDomainBinding(context, "foo", "continuous"); }));
+        errorOf([&] { checkDomainBinding(context, "foo", "continuous"); }));
     EXPECT_EQ(plainError("Illegal construct 'foo analog' inside discipline definition."),
-              errorOf([&] { checkDomainBinding(context, "foo", "analog"); }));
+        errorOf([&] { checkDomainBinding(context, "foo", "analog"); }));
     EXPECT_EQ(plainError("Unrecognized domain type 'analog'."),
-              errorOf([&] { checkDomainBinding(context, "domain", "analog"); }));
+        errorOf([&] { checkDomainBinding(context, "domain", "analog"); }));
     EXPECT_EQ(plainError("Unrecognized domain type 'Continuous'."),
-              errorOf([&] { checkDomainBinding(context, "domain", "Continuous"); }));
+        errorOf([&] { checkDomainBinding(context, "domain", "Continuous"); }));
 }
 
 struct DisciplineCase {
     const char* title;
     std::vector<std::pair<int, const char*>> items;
     bool withList;
-    std::string expected;  // the three middle lines, or the message
+    std::string expected; // the three middle lines, or the message
 };
 
-TEST_F(Natures, Disciplines) {
+TEST_F(Natures, Disciplines)
+{
     const std::vector<DisciplineCase> cases = {
         {"no descriptions", {}, false, "domain UNSPECIFIED_DOMAIN\npoten_nature \nflow_nature \n"},
-        {"discrete only", {{2, "discrete"}}, true, "domain DISCRETE_DOMAIN\npoten_nature \nflow_nature \n"},
+        {"discrete only", {{2, "discrete"}}, true,
+            "domain DISCRETE_DOMAIN\npoten_nature \nflow_nature \n"},
         {"natures, no domain", {{0, "Voltage"}, {1, "Current"}}, true,
-         "domain CONTINUOUS_DOMAIN\npoten_nature Voltage\nflow_nature Current\n"},
+            "domain CONTINUOUS_DOMAIN\npoten_nature Voltage\nflow_nature Current\n"},
         {"potential only, continuous", {{0, "Voltage"}, {2, "continuous"}}, true,
-         "domain CONTINUOUS_DOMAIN\npoten_nature Voltage\nflow_nature \n"},
-        {"undefined nature", {{0, "Nope"}}, true, plainError("Reference to undefined nature 'Nope'.")},
+            "domain CONTINUOUS_DOMAIN\npoten_nature Voltage\nflow_nature \n"},
+        {"undefined nature", {{0, "Nope"}}, true,
+            plainError("Reference to undefined nature 'Nope'.")},
         {"two potentials", {{0, "Voltage"}, {0, "Current"}}, true,
-         plainError("Potential nature already specified for discipline d.")},
+            plainError("Potential nature already specified for discipline d.")},
         {"two flows", {{1, "Voltage"}, {1, "Current"}}, true,
-         plainError("Flow nature already specified for discipline d.")},
+            plainError("Flow nature already specified for discipline d.")},
         {"natures in discrete", {{2, "discrete"}, {0, "Voltage"}}, true,
-         plainError("Natures cannot be defined for discrete domain discipline d.")},
+            plainError("Natures cannot be defined for discrete domain discipline d.")},
     };
     for (const DisciplineCase& c : cases) {
         ExprSession fresh;
@@ -207,7 +236,8 @@ TEST_F(Natures, Disciplines) {
         Design& d = *context->unit().design();
         SCOPED_TRACE(c.title);
         ASSERT_EQ("", define("Voltage", kVoltage));
-        ASSERT_EQ("", define("Current", {{"access", "I"}, {"abstol", "#1e-12"}, {"units", "\"A\""}}));
+        ASSERT_EQ(
+            "", define("Current", {{"access", "I"}, {"abstol", "#1e-12"}, {"units", "\"A\""}}));
         std::string error = defineDiscipline("d", c.items, c.withList);
         if (c.expected.rfind("Error", 0) == 0) {
             EXPECT_EQ(c.expected, error);
@@ -220,28 +250,32 @@ TEST_F(Natures, Disciplines) {
     }
 }
 
-TEST_F(Natures, AccessNamesOfTheDiscipline) {
+TEST_F(Natures, AccessNamesOfTheDiscipline)
+{
     ASSERT_EQ("", define("Voltage", kVoltage));
     ASSERT_EQ("", defineDiscipline("d", {{0, "Voltage"}}));
     EXPECT_STREQ("V", design.findDiscipline("d")->potentialAccessName());
     EXPECT_EQ(nullptr, design.findDiscipline("d")->flowAccessName());
 }
 
-TEST_F(Natures, LocationLineDoublesBackslashes) {
+TEST_F(Natures, LocationLineDoublesBackslashes)
+{
     ASSERT_EQ("", define("Voltage", kVoltage));
     context->unit().recordNameOrigin(design.findNature("Voltage")->name(), 7, "c:\\models\\a.va");
     EXPECT_NE(std::string::npos, natureText("Voltage").find("\nloc 7 c:\\\\models\\\\a.va\n"));
 }
 
-TEST_F(Natures, StoredOnceNaturesThenDisciplines) {
+TEST_F(Natures, StoredOnceNaturesThenDisciplines)
+{
     {
         // Records the order of the inserts across both tables.
         WorkDatabase setup("nd.db");
         ASSERT_TRUE(setup.openOrCreate());
-        setup.connection().execDML(
-            "create table seen (id INTEGER PRIMARY KEY, what TEXT);"
-            "create trigger n after insert on natures begin insert into seen (what) values(new.name); end;"
-            "create trigger d after insert on disciplines begin insert into seen (what) values(new.name); end;");
+        setup.connection().execDML("create table seen (id INTEGER PRIMARY KEY, what TEXT);"
+                                   "create trigger n after insert on natures begin insert into "
+                                   "seen (what) values(new.name); end;"
+                                   "create trigger d after insert on disciplines begin insert into "
+                                   "seen (what) values(new.name); end;");
     }
     WorkDatabase db("nd.db");
     ASSERT_TRUE(db.openOrCreate());
@@ -252,14 +286,15 @@ TEST_F(Natures, StoredOnceNaturesThenDisciplines) {
     CppSQLite3Query rows = db.connection().execQuery("select what from seen order by id");
     std::vector<std::string> order;
     for (; !rows.eof(); rows.nextRow()) order.push_back(rows.getStringField(0, ""));
-    EXPECT_EQ((std::vector<std::string>{"Voltage", "a"}), order);
+    EXPECT_EQ((std::vector<std::string> {"Voltage", "a"}), order);
     CppSQLite3Query body = db.connection().execQuery("select body from natures");
     ASSERT_FALSE(body.eof());
     EXPECT_EQ(natureText("Voltage"), body.getStringField(0, ""));
     EXPECT_TRUE(design.findNature("Voltage")->isStored());
 }
 
-TEST_F(Natures, FailedInsertIsAnErrorAndLeavesTheUnitUnstored) {
+TEST_F(Natures, FailedInsertIsAnErrorAndLeavesTheUnitUnstored)
+{
     WorkDatabase db("nd.db");
     ASSERT_TRUE(db.openOrCreate());
     ASSERT_EQ("", define("Voltage", kVoltage));
@@ -267,15 +302,15 @@ TEST_F(Natures, FailedInsertIsAnErrorAndLeavesTheUnitUnstored) {
     db.connection().execDML("drop table natures;");
     testing::internal::CaptureStderr();
     EXPECT_EQ(plainError("Unable to store nature 'Voltage' in the work database."),
-              errorOf([&] { design.storeAll(db); }));
+        errorOf([&] { design.storeAll(db); }));
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(design.findNature("Voltage")->isStored());
     db.connection().execDML("drop table disciplines;");
     testing::internal::CaptureStderr();
     EXPECT_EQ(plainError("Unable to store discipline 'd' in the work database."),
-              errorOf([&] { design.findDiscipline("d")->store(context->unit(), db); }));
+        errorOf([&] { design.findDiscipline("d")->store(context->unit(), db); }));
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(design.findDiscipline("d")->isStored());
 }
 
-}  // namespace
+} // namespace

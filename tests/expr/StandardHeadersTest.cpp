@@ -15,7 +15,8 @@ namespace {
 
 // The header's words with comments dropped, conditional lines skipped (nothing is predefined,
 // so every default applies) and `NAME references replaced by their definitions.
-std::vector<std::string> headerWords(const std::string& path) {
+std::vector<std::string> headerWords(const std::string& path)
+{
     std::ifstream in(path);
     std::map<std::string, std::string> macros;
     std::vector<std::string> words;
@@ -42,8 +43,10 @@ std::vector<std::string> headerWords(const std::string& path) {
     return words;
 }
 
-TEST(StandardHeaders, DisciplinesPassTheChecks) {
-    std::string path = std::string(VLXC_TEST_SOURCE_DIR) + "/../home/verilogams/include/disciplines.vams";
+TEST(StandardHeaders, DisciplinesPassTheChecks)
+{
+    std::string path =
+        std::string(VLXC_TEST_SOURCE_DIR) + "/../home/verilogams/include/disciplines.vams";
     std::vector<std::string> words = headerWords(path);
     ASSERT_FALSE(words.empty()) << path;
     ExprSession session;
@@ -61,14 +64,14 @@ TEST(StandardHeaders, DisciplinesPassTheChecks) {
                 ASSERT_EQ("=", words[i + 1]);
                 ASSERT_EQ(";", words[i + 3]);
                 const std::string& value = words[i + 2];
-                GenericExpr* expr = value[0] == '"' ? b.str(value.c_str())
-                                    : std::isdigit(static_cast<unsigned char>(value[0]))
-                                        ? b.real(value.c_str())
-                                        : b.id(value.c_str());
+                GenericExpr* expr = value[0] == '"'                      ? b.str(value.c_str())
+                    : std::isdigit(static_cast<unsigned char>(value[0])) ? b.real(value.c_str())
+                                                                         : b.id(value.c_str());
                 attributes->push_back(makeNatureAttribute(b.intern(words[i].c_str()), expr));
             }
-            EXPECT_EQ("", errorOf([&] { createNature(context, name, at(1), at(1), std::move(attributes)); }))
-                << name;
+            EXPECT_EQ("", errorOf([&] {
+                createNature(context, name, at(1), at(1), std::move(attributes));
+            })) << name;
         } else {
             auto descriptions = std::make_unique<DisciplineDescList>();
             for (; words[i] != "enddiscipline"; i += 3) {
@@ -84,8 +87,9 @@ TEST(StandardHeaders, DisciplinesPassTheChecks) {
                     descriptions->push_back({DisciplineDescItem::Domain, second});
                 }
             }
-            EXPECT_EQ("", errorOf([&] { createDiscipline(context, name, at(1), at(1), std::move(descriptions)); }))
-                << name;
+            EXPECT_EQ("", errorOf([&] {
+                createDiscipline(context, name, at(1), at(1), std::move(descriptions));
+            })) << name;
         }
         ++i;
     }
@@ -101,7 +105,7 @@ TEST(StandardHeaders, DisciplinesPassTheChecks) {
               "poten_nature Voltage\nflow_nature Current\nend_discipline\n"
               "start_discipline logic\nloc 0 \ndomain DISCRETE_DOMAIN\npoten_nature \n"
               "flow_nature \nend_discipline\n",
-              out.str());
+        out.str());
     // Every nature named as an integral or derivative is one of the header's own.
     for (const auto& entry : design.natures()) {
         for (const char* related : {entry.second->idtNature(), entry.second->ddtNature()}) {
@@ -112,4 +116,4 @@ TEST(StandardHeaders, DisciplinesPassTheChecks) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -12,35 +12,37 @@
 
 namespace VLX {
 
-Discipline::Discipline(ParseContext* context, int fileId, const char* name,
-                       const SourceLocation& location)
-    : DeclItem(context, name, nullptr, location), fileId_(fileId) {}
+Discipline::Discipline(
+    ParseContext* context, int fileId, const char* name, const SourceLocation& location)
+    : DeclItem(context, name, nullptr, location), fileId_(fileId)
+{
+}
 
 Discipline::~Discipline() = default;
 
-bool Discipline::check(std::unique_ptr<DisciplineDescList> descriptions, const NatureMap& natures) {
+bool Discipline::check(std::unique_ptr<DisciplineDescList> descriptions, const NatureMap& natures)
+{
     if (descriptions) {
         for (const DisciplineDescItem& item : *descriptions) {
             const char* itemName = item.name ? item.name : "";
             if (item.kind == DisciplineDescItem::Domain) {
-                domain_ = std::strcmp(itemName, "continuous") == 0 ? ContinuousDomain
-                                                                   : DiscreteDomain;
+                domain_ =
+                    std::strcmp(itemName, "continuous") == 0 ? ContinuousDomain : DiscreteDomain;
                 continue;
             }
             auto found = natures.find(itemName);
             if (found == natures.end() || !found->second)
-                raiseErrorAtName(context(), item.name, "Reference to undefined nature '%s'.",
-                                 itemName);
+                raiseErrorAtName(
+                    context(), item.name, "Reference to undefined nature '%s'.", itemName);
             if (item.kind == DisciplineDescItem::Potential) {
                 if (potential_)
                     raiseErrorAtName(context(), item.name,
-                                     "Potential nature already specified for discipline %s.",
-                                     name());
+                        "Potential nature already specified for discipline %s.", name());
                 potential_ = found->second;
             } else {
                 if (flow_)
                     raiseErrorAtName(context(), item.name,
-                                     "Flow nature already specified for discipline %s.", name());
+                        "Flow nature already specified for discipline %s.", name());
                 flow_ = found->second;
             }
         }
@@ -49,22 +51,26 @@ bool Discipline::check(std::unique_ptr<DisciplineDescList> descriptions, const N
     if (potential_ || flow_) {
         if (domain_ == DiscreteDomain)
             raiseErrorAtName(context(), name(),
-                             "Natures cannot be defined for discrete domain discipline %s.",
-                             name());
+                "Natures cannot be defined for discrete domain discipline %s.", name());
         domain_ = ContinuousDomain;
     }
     return true;
 }
 
-const char* Discipline::potentialAccessName() const {
+const char* Discipline::potentialAccessName() const
+{
     return potential_ ? potential_->accessName() : nullptr;
 }
 
-const char* Discipline::flowAccessName() const { return flow_ ? flow_->accessName() : nullptr; }
+const char* Discipline::flowAccessName() const
+{
+    return flow_ ? flow_->accessName() : nullptr;
+}
 
-void Discipline::writeText(CompilationUnit& unit, std::ostream& out) const {
-    static const char* const domainNames[] = {"UNSPECIFIED_DOMAIN", "CONTINUOUS_DOMAIN",
-                                              "DISCRETE_DOMAIN"};
+void Discipline::writeText(CompilationUnit& unit, std::ostream& out) const
+{
+    static const char* const domainNames[] = {
+        "UNSPECIFIED_DOMAIN", "CONTINUOUS_DOMAIN", "DISCRETE_DOMAIN"};
     out << "start_discipline " << name() << "\n";
     writeUnitLocation(unit, name(), out);
     out << "domain " << domainNames[domain_ >= 0 && domain_ <= 2 ? domain_ : 0] << "\n";
@@ -73,14 +79,15 @@ void Discipline::writeText(CompilationUnit& unit, std::ostream& out) const {
     out << "end_discipline\n";
 }
 
-void Discipline::store(CompilationUnit& unit, WorkDatabase& database) {
+void Discipline::store(CompilationUnit& unit, WorkDatabase& database)
+{
     if (isStored()) return;
     std::ostringstream text;
     writeText(unit, text);
     if (database.insertDiscipline(fileId_, name(), text.str()) < 0)
         raiseErrorAtName(context(), name(), "Unable to store %s '%s' in the work database.",
-                         "discipline", name());
+            "discipline", name());
     setStored(true);
 }
 
-}  // namespace VLX
+} // namespace VLX

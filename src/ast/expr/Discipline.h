@@ -21,7 +21,7 @@ class Nature;
 struct DisciplineDescItem {
     enum Kind { Potential = 0, Flow = 1, Domain = 2 };
     int kind = Potential;
-    const char* name = nullptr;  // interned: the nature's name, or "continuous" / "discrete"
+    const char* name = nullptr; // interned: the nature's name, or "continuous" / "discrete"
 };
 
 using DisciplineDescList = std::vector<DisciplineDescItem>;
@@ -53,8 +53,8 @@ public:
 private:
     int fileId_;
     int domain_ = UnspecifiedDomain;
-    Nature* potential_ = nullptr;  // owned by the design
-    Nature* flow_ = nullptr;       // owned by the design
+    Nature* potential_ = nullptr; // owned by the design
+    Nature* flow_ = nullptr; // owned by the design
 };
 
-}  // namespace VLX
+} // namespace VLX

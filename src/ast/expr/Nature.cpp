@@ -21,7 +21,8 @@ namespace {
 // A double in scientific notation with 16 digits after the point. The digits are the shortest
 // that read back as the same double, padded with zeros, so 1e-6 is 1.0000000000000000e-06
 // rather than its binary neighbour's expansion 9.9999999999999995e-07.
-std::string scientific16(double value) {
+std::string scientific16(double value)
+{
     char buffer[64];
     if (!std::isfinite(value)) {
         std::snprintf(buffer, sizeof buffer, "%.16e", value);
@@ -42,60 +43,67 @@ std::string scientific16(double value) {
     return mantissa + text.substr(e);
 }
 
-}  // namespace
+} // namespace
 
 NatureAttribute::NatureAttribute(const char* attributeName, std::string value)
-    : name(attributeName), isExpression(false), text(std::move(value)) {}
+    : name(attributeName), isExpression(false), text(std::move(value))
+{
+}
 
 NatureAttribute::NatureAttribute(const char* attributeName, GenericExpr* value)
-    : name(attributeName), isExpression(true), expression(value) {}
+    : name(attributeName), isExpression(true), expression(value)
+{
+}
 
 NatureAttribute::~NatureAttribute() = default;
 NatureAttribute::NatureAttribute(NatureAttribute&&) noexcept = default;
 NatureAttribute& NatureAttribute::operator=(NatureAttribute&&) noexcept = default;
 
 Nature::Nature(ParseContext* context, int fileId, const char* name, const SourceLocation& location)
-    : DeclItem(context, name, nullptr, location), fileId_(fileId) {}
+    : DeclItem(context, name, nullptr, location), fileId_(fileId)
+{
+}
 
 Nature::~Nature() = default;
 
-bool Nature::check(std::unique_ptr<NatureAttributeList> attributes) {
+bool Nature::check(std::unique_ptr<NatureAttributeList> attributes)
+{
     ParseContext* ctx = context();
     if (attributes) {
         for (NatureAttribute& attribute : *attributes) {
             const std::string name = attribute.name ? attribute.name : "";
             if (name == "access") {
                 if (attribute.isExpression)
-                    raiseErrorAtName(ctx, attribute.name,
-                                     "The access attribute cannot be an expression.");
+                    raiseErrorAtName(
+                        ctx, attribute.name, "The access attribute cannot be an expression.");
                 if (!attribute.text.empty() && attribute.text[0] == '"')
-                    raiseErrorAtName(ctx, attribute.name,
-                                     "The access attribute cannot be a quoted string.");
+                    raiseErrorAtName(
+                        ctx, attribute.name, "The access attribute cannot be a quoted string.");
                 if (accessName_)
-                    raiseErrorAtName(ctx, attribute.name,
-                                     "Duplicate declaration of access attribute.");
+                    raiseErrorAtName(
+                        ctx, attribute.name, "Duplicate declaration of access attribute.");
                 accessName_ = ctx->internText(attribute.text);
             } else if (name == "idt_nature") {
                 if (attribute.isExpression)
-                    raiseErrorAtName(ctx, attribute.name,
-                                     "The idt_nature attribute cannot be an expression.");
+                    raiseErrorAtName(
+                        ctx, attribute.name, "The idt_nature attribute cannot be an expression.");
                 idtNature_ = ctx->internText(attribute.text);
             } else if (name == "ddt_nature") {
                 if (attribute.isExpression)
-                    raiseErrorAtName(ctx, attribute.name,
-                                     "The ddt_nature attribute cannot be an expression.\n");
+                    raiseErrorAtName(
+                        ctx, attribute.name, "The ddt_nature attribute cannot be an expression.\n");
                 ddtNature_ = ctx->internText(attribute.text);
             } else {
                 if (realAttributes_.count(name) || stringAttributes_.count(name))
                     raiseErrorAtName(ctx, attribute.name,
-                                     "Duplicate declaration for attribute '%s'.", name.c_str());
+                        "Duplicate declaration for attribute '%s'.", name.c_str());
                 if (!attribute.isExpression) {
                     stringAttributes_[name] = attribute.text;
                 } else {
                     GenericExpr* value = attribute.expression.get();
                     if (!value || !value->isNumericLiteral())
                         raiseCompileError(value ? value->location() : location(),
-                                          "Attribute '%s' must be constant.", name.c_str());
+                            "Attribute '%s' must be constant.", name.c_str());
                     realAttributes_[name] = value->evaluateConstant();
                 }
             }
@@ -120,7 +128,8 @@ bool Nature::check(std::unique_ptr<NatureAttributeList> attributes) {
     return true;
 }
 
-void writeUnitLocation(CompilationUnit& unit, const char* name, std::ostream& out) {
+void writeUnitLocation(CompilationUnit& unit, const char* name, std::ostream& out)
+{
     NameOrigin origin;
     if (name && unit.findNameOrigin(name, origin)) {
         out << "loc " << origin.line << " "
@@ -130,7 +139,8 @@ void writeUnitLocation(CompilationUnit& unit, const char* name, std::ostream& ou
     }
 }
 
-void Nature::writeText(CompilationUnit& unit, std::ostream& out) const {
+void Nature::writeText(CompilationUnit& unit, std::ostream& out) const
+{
     out << "\n";
     out << "start_nature " << name() << "\n";
     writeUnitLocation(unit, name(), out);
@@ -148,14 +158,15 @@ void Nature::writeText(CompilationUnit& unit, std::ostream& out) const {
     out << "end_nature\n";
 }
 
-void Nature::store(CompilationUnit& unit, WorkDatabase& database) {
+void Nature::store(CompilationUnit& unit, WorkDatabase& database)
+{
     if (isStored()) return;
     std::ostringstream text;
     writeText(unit, text);
     if (database.insertNature(fileId_, name(), text.str()) < 0)
-        raiseErrorAtName(context(), name(), "Unable to store %s '%s' in the work database.",
-                         "nature", name());
+        raiseErrorAtName(
+            context(), name(), "Unable to store %s '%s' in the work database.", "nature", name());
     setStored(true);
 }
 
-}  // namespace VLX
+} // namespace VLX

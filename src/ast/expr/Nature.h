@@ -20,7 +20,7 @@ class GenericExpr;
 // One `name = value;` of a nature definition. A string literal (quotes kept) or a plain
 // identifier is kept as text; any other value stays an expression, owned here.
 struct NatureAttribute {
-    const char* name = nullptr;  // interned
+    const char* name = nullptr; // interned
     bool isExpression = false;
     std::string text;
     std::unique_ptr<GenericExpr> expression;
@@ -71,4 +71,4 @@ private:
 // empty file name when that is not recorded.
 void writeUnitLocation(CompilationUnit& unit, const char* name, std::ostream& out);
 
-}  // namespace VLX
+} // namespace VLX

@@ -11,10 +11,14 @@ namespace VLX {
 
 namespace {
 
-bool isOctal(char c) { return c >= '0' && c <= '7'; }
+bool isOctal(char c)
+{
+    return c >= '0' && c <= '7';
+}
 
 // The value of up to three octal digits starting at text[at].
-int octalValue(const std::string& text, size_t at) {
+int octalValue(const std::string& text, size_t at)
+{
     int value = 0;
     for (size_t i = at; i < text.size() && i < at + 3 && isOctal(text[i]); ++i)
         value = value * 8 + (text[i] - '0');
@@ -23,7 +27,8 @@ int octalValue(const std::string& text, size_t at) {
 
 // What may stand between the '%' and the letter of a conversion: flags, a width, and a
 // precision. Anything else (length modifiers, '*', '$', other letters) never reaches C.
-bool hasSupportedModifiers(const std::string& spec) {
+bool hasSupportedModifiers(const std::string& spec)
+{
     size_t i = 1;
     while (i < spec.size() && std::strchr("#0-+ ", spec[i])) ++i;
     while (i < spec.size() && std::isdigit(static_cast<unsigned char>(spec[i]))) ++i;
@@ -38,29 +43,44 @@ bool hasSupportedModifiers(const std::string& spec) {
 struct Conversion {
     char letter;
     int kind;
-    const char* suffix;  // nullptr: the letter as written
+    const char* suffix; // nullptr: the letter as written
 };
 
 const Conversion kConversions[] = {
-    {'b', FormatBinary, "s"},    {'B', FormatBinary, "s"},     {'c', FormatCharacter, nullptr},
-    {'C', FormatCharacter, nullptr}, {'d', FormatInteger, "d"}, {'D', FormatInteger, "d"},
-    {'o', FormatInteger, "o"},   {'O', FormatInteger, "o"},    {'h', FormatInteger, "x"},
-    {'H', FormatInteger, "X"},   {'e', FormatReal, "le"},      {'E', FormatReal, "lE"},
-    {'f', FormatReal, "lf"},     {'F', FormatReal, "lF"},      {'g', FormatReal, "lg"},
-    {'G', FormatReal, "lG"},     {'r', FormatEngineering, "s"}, {'R', FormatEngineering, "s"},
-    {'s', FormatString, "s"},    {'S', FormatString, "s"},
+    {'b', FormatBinary, "s"},
+    {'B', FormatBinary, "s"},
+    {'c', FormatCharacter, nullptr},
+    {'C', FormatCharacter, nullptr},
+    {'d', FormatInteger, "d"},
+    {'D', FormatInteger, "d"},
+    {'o', FormatInteger, "o"},
+    {'O', FormatInteger, "o"},
+    {'h', FormatInteger, "x"},
+    {'H', FormatInteger, "X"},
+    {'e', FormatReal, "le"},
+    {'E', FormatReal, "lE"},
+    {'f', FormatReal, "lf"},
+    {'F', FormatReal, "lF"},
+    {'g', FormatReal, "lg"},
+    {'G', FormatReal, "lG"},
+    {'r', FormatEngineering, "s"},
+    {'R', FormatEngineering, "s"},
+    {'s', FormatString, "s"},
+    {'S', FormatString, "s"},
 };
 
-const Conversion* findConversion(char c) {
+const Conversion* findConversion(char c)
+{
     for (const Conversion& conversion : kConversions)
         if (conversion.letter == c) return &conversion;
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 FormatItem parseFormatConversion(ParseContext* context, const std::string& text, size_t percent,
-                                 size_t& cursor, const SourceLocation& location) {
+    size_t& cursor, const SourceLocation& location)
+{
     size_t next = percent + 1;
     if (next < text.size() && (text[next] == 'm' || text[next] == 'M')) {
         cursor = next;
@@ -93,8 +113,8 @@ FormatItem parseFormatConversion(ParseContext* context, const std::string& text,
             break;
         }
         if (!hasSupportedModifiers(spec)) {
-            warnAtLocation(1, context, location, "Unsupported format string '%s%c'.",
-                           spec.c_str(), c);
+            warnAtLocation(
+                1, context, location, "Unsupported format string '%s%c'.", spec.c_str(), c);
             return {"%" + suffix, conversion->kind};
         }
         return {spec + suffix, conversion->kind};
@@ -103,8 +123,9 @@ FormatItem parseFormatConversion(ParseContext* context, const std::string& text,
     return {"%s", FormatLiteral};
 }
 
-ParsedDisplayFormat parseDisplayFormatString(ParseContext* context, const char* literal,
-                                             const SourceLocation& location) {
+ParsedDisplayFormat parseDisplayFormatString(
+    ParseContext* context, const char* literal, const SourceLocation& location)
+{
     const std::string text = literal ? literal : "";
     ParsedDisplayFormat result;
     std::string& out = result.format;
@@ -117,8 +138,8 @@ ParsedDisplayFormat parseDisplayFormatString(ParseContext* context, const char* 
                 out += e;
             } else if (isOctal(e)) {
                 if (octalValue(text, i) > 255)
-                    raiseErrorAtName(context, literal,
-                                     "Octal specifier in format string is out of range.");
+                    raiseErrorAtName(
+                        context, literal, "Octal specifier in format string is out of range.");
                 out += c;
                 out += e;
             } else if (e == '%') {
@@ -126,7 +147,7 @@ ParsedDisplayFormat parseDisplayFormatString(ParseContext* context, const char* 
                 out += "%%";
             } else {
                 warnAtName(1, context, literal,
-                           "Unrecognized escape sequence '%c%c' in format specifier.", c, e);
+                    "Unrecognized escape sequence '%c%c' in format specifier.", c, e);
                 out += e;
             }
             continue;
@@ -161,8 +182,9 @@ ParsedDisplayFormat parseDisplayFormatString(ParseContext* context, const char* 
     return result;
 }
 
-std::vector<FormatItem> parseScanFormatString(ParseContext* context, const char* literal,
-                                              const SourceLocation& location, bool isSscanf) {
+std::vector<FormatItem> parseScanFormatString(
+    ParseContext* context, const char* literal, const SourceLocation& location, bool isSscanf)
+{
     std::string text = literal ? literal : "";
     text = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string();
     std::vector<FormatItem> items;
@@ -176,12 +198,13 @@ std::vector<FormatItem> parseScanFormatString(ParseContext* context, const char*
                 pending += e;
             } else if (isOctal(e)) {
                 if (octalValue(text, i) > 255)
-                    raiseCompileError(location, "Octal specifier in format string is out of range.");
+                    raiseCompileError(
+                        location, "Octal specifier in format string is out of range.");
                 pending += c;
                 pending += e;
             } else {
-                raiseCompileError(location, "Invalid escape sequence '%c%c' in format specifier.",
-                                  c, e);
+                raiseCompileError(
+                    location, "Invalid escape sequence '%c%c' in format specifier.", c, e);
             }
             continue;
         }
@@ -216,11 +239,10 @@ std::vector<FormatItem> parseScanFormatString(ParseContext* context, const char*
                     text.substr(i, cursor < text.size() ? cursor - i + 1 : std::string::npos);
                 if (isSscanf)
                     raiseCompileError(location,
-                                      "The '%s' format specifier is not yet supported in $sscanf.",
-                                      written.c_str());
+                        "The '%s' format specifier is not yet supported in $sscanf.",
+                        written.c_str());
                 raiseCompileError(location,
-                                  "The '%s' format specifier is not yet supported in $fscanf.",
-                                  written.c_str());
+                    "The '%s' format specifier is not yet supported in $fscanf.", written.c_str());
             }
             items.push_back(std::move(item));
             i = cursor;
@@ -232,4 +254,4 @@ std::vector<FormatItem> parseScanFormatString(ParseContext* context, const char*
     return items;
 }
 
-}  // namespace VLX
+} // namespace VLX
