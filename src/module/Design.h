@@ -1,5 +1,6 @@
 // The container of one compilation unit's parsed items: modules in creation order and by name,
-// and the strings interned for the unit's files. The unit creates it for every pass.
+// natures and disciplines by name, and the strings interned for the unit's files. The unit
+// creates it for every pass.
 #pragma once
 
 #include <cstring>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ast/expr/Discipline.h"
+#include "ast/expr/Nature.h"
 #include "module/ModuleRep.h"
 
 class CompilationUnit;
@@ -20,6 +23,8 @@ public:
     Design& operator=(const Design&) = delete;
     ~Design() {
         for (VLX::ModuleRep* module : modules_) delete module;
+        for (auto& entry : disciplines_) delete entry.second;
+        for (auto& entry : natures_) delete entry.second;
     }
 
     CompilationUnit* unit() const { return unit_; }
@@ -36,9 +41,43 @@ public:
     }
     const std::vector<VLX::ModuleRep*>& modules() const { return modules_; }
 
-    // Stores natures, disciplines, modules and paramsets; each module and paramset is deleted
-    // once it is stored. Storing arrives with the module code; until then modules only go.
-    void storeAll(WorkDatabase& /*database*/) {
+    // Natures and disciplines by name; the design owns them. A name is filed once (the
+    // parser rejects a second definition before filing).
+    // seam: the design's own source file, with paramsets, arrives with the module code; these
+    // maps and their storing move there unchanged.
+    VLX::Nature* findNature(const std::string& name) const {
+        auto it = natures_.find(name);
+        return it == natures_.end() ? nullptr : it->second;
+    }
+    VLX::Discipline* findDiscipline(const std::string& name) const {
+        auto it = disciplines_.find(name);
+        return it == disciplines_.end() ? nullptr : it->second;
+    }
+    // A unit filed under a name already taken replaces it; the earlier one stays alive (others
+    // may point to it) until the design goes.
+    void addNature(VLX::Nature* nature) {
+        VLX::Nature*& slot = natures_[nature->name() ? nature->name() : ""];
+        if (slot) replaced_.emplace_back(slot);
+        slot = nature;
+    }
+    void addDiscipline(VLX::Discipline* discipline) {
+        VLX::Discipline*& slot = disciplines_[discipline->name() ? discipline->name() : ""];
+        if (slot) replaced_.emplace_back(slot);
+        slot = discipline;
+    }
+    const VLX::NatureMap& natures() const { return natures_; }
+    const std::map<std::string, VLX::Discipline*>& disciplines() const { return disciplines_; }
+
+    // Stores natures, then disciplines, then modules and paramsets; each module and paramset
+    // is deleted once it is stored. A failed store raises a compile error.
+    // seam: storing modules and paramsets arrives with the module code; until then they only go.
+    void storeAll(WorkDatabase& database) {
+        if (unit_) {
+            for (auto& entry : natures_)
+                if (entry.second) entry.second->store(*unit_, database);
+            for (auto& entry : disciplines_)
+                if (entry.second) entry.second->store(*unit_, database);
+        }
         for (VLX::ModuleRep* module : modules_) delete module;
         modules_.clear();
         moduleMap_.clear();
@@ -55,6 +94,9 @@ private:
     CompilationUnit* unit_ = nullptr;
     std::vector<VLX::ModuleRep*> modules_;
     std::map<std::string, VLX::ModuleRep*> moduleMap_;
+    VLX::NatureMap natures_;
+    std::map<std::string, VLX::Discipline*> disciplines_;
+    std::vector<std::unique_ptr<VLX::DeclItem>> replaced_;
     std::vector<std::unique_ptr<char[]>> strings_;
 };
 

@@ -10,6 +10,8 @@
 #   needs_corpus     present when the case reads the model corpus (see below)
 # plus any source files the command reads. In the expected texts "@WORK@" stands for the
 # absolute path of the private copy and "@HOME@" for the SORVANE_HOME of the run.
+# SORVANE_HOME is a private copy of the installation home that the build lays out beside the
+# compiler (<build>/home: configuration folder, standard headers, runtime headers and libraries).
 # "$VLXC_CORPUS_DIR" names the folder of real model sources beside the checkout.
 #
 # The command and the check run in a clean environment: only PATH, HOME, LANG, VLXC,
@@ -39,6 +41,8 @@ trap 'rm -rf "$tmp"' EXIT
 work="$tmp/work"
 home="$tmp/home"
 mkdir -p "$work" "$home"
+built_home="$(dirname "$VLXC")/home"
+[ -d "$built_home" ] && cp -R "$built_home"/. "$home"/
 cp -R "$FIXTURE"/. "$work"/
 clean_env=(env -i "PATH=$PATH" "HOME=${HOME:-$home}" "LANG=${LANG:-C.UTF-8}"
            "VLXC=$VLXC" "VLXC_CORPUS_DIR=$VLXC_CORPUS_DIR" "SORVANE_HOME=$home")

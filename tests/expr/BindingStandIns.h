@@ -10,6 +10,8 @@
 
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/Discipline.h"
+#include "ast/expr/Nature.h"
+#include "ast/expr/RealConst.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/StatementRep.h"
 #include "module/ModuleRep.h"
@@ -24,8 +26,7 @@ using namespace VLX;
 class ModuleStandIn : public ModuleRep {
 public:
     explicit ModuleStandIn(std::map<std::string, int> kinds)
-        : ModuleRep(nullptr, "m", nullptr, SourceLocation()), kinds_(std::move(kinds)),
-          electrical_("electrical", "V", "I") {
+        : ModuleRep(nullptr, "m", nullptr, SourceLocation()), kinds_(std::move(kinds)) {
         for (const auto& entry : kinds_)
             symbols_[entry.first] = std::make_unique<Symbol>(entry.first, entry.first, entry.second);
     }
@@ -55,7 +56,7 @@ public:
     }
     int symbolDomain(const std::string& key) const override { return discrete.count(key) ? 2 : 0; }
     const Discipline* nodeDiscipline(const char* name) const override {
-        return withoutDiscipline.count(name ? name : "") ? nullptr : &electrical_;
+        return withoutDiscipline.count(name ? name : "") ? nullptr : &electrical();
     }
     Branch* getUnnamedBranch(const char*, const char* first, GenericExpr*, const char* second,
                              GenericExpr*, const SourceLocation&) override {
@@ -109,7 +110,36 @@ private:
     std::map<std::string, std::unique_ptr<Symbol>> symbols_;
     std::map<std::string, std::unique_ptr<Branch>> branches_;
     std::vector<std::string> elementNames_;
-    Discipline electrical_;
+    // electrical (V, I), checked as a source's would be, over the current test session.
+    const Discipline& electrical() const {
+        if (!electrical_) {
+            ParseContext* context = currentTestContext();
+            NatureMap natures;
+            for (const auto& [name, access] : {std::pair<const char*, const char*>{"Voltage", "V"},
+                                               {"Current", "I"}}) {
+                auto attributes = std::make_unique<NatureAttributeList>();
+                attributes->emplace_back(context->internText("access"), std::string(access));
+                attributes->emplace_back(context->internText("units"), std::string("\"u\""));
+                attributes->emplace_back(context->internText("abstol"),
+                                         new RealConst(context, context->internText("1e-6"),
+                                                       SourceLocation(), nullptr));
+                auto nature = std::make_unique<Nature>(context, 0, context->internText(name),
+                                                       SourceLocation());
+                nature->check(std::move(attributes));
+                natures[name] = nature.get();
+                natures_.push_back(std::move(nature));
+            }
+            auto descriptions = std::make_unique<DisciplineDescList>();
+            descriptions->push_back({DisciplineDescItem::Potential, context->internText("Voltage")});
+            descriptions->push_back({DisciplineDescItem::Flow, context->internText("Current")});
+            electrical_ = std::make_unique<Discipline>(context, 0, context->internText("electrical"),
+                                                       SourceLocation());
+            electrical_->check(std::move(descriptions), natures);
+        }
+        return *electrical_;
+    }
+    mutable std::vector<std::unique_ptr<Nature>> natures_;
+    mutable std::unique_ptr<Discipline> electrical_;
 };
 
 class FunctionStandIn : public AnalogFunctionSpec {

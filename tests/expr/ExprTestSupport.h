@@ -61,6 +61,12 @@ inline std::string& collectedMessages() {
 
 inline void collectMessage(const std::string& text) { collectedMessages() += text; }
 
+// The parse context of the innermost live ExprSession (stand-ins build their records over it).
+inline ParseContext*& currentTestContext() {
+    static ParseContext* context = nullptr;
+    return context;
+}
+
 // A session over a private directory holding t.va (or the named source file), with the parse
 // context of that file.
 class ExprSession {
@@ -91,8 +97,11 @@ public:
         std::string path = makeAbsolutePath((dir_ / source).string());
         file_ = std::make_unique<SourceFile>(unit_.get(), source, path, false);
         context_ = std::make_unique<ParseContext>(file_.get());
+        previousContext_ = currentTestContext();
+        currentTestContext() = context_.get();
     }
     ~ExprSession() {
+        currentTestContext() = previousContext_;
         context_.reset();
         file_.reset();
         unit_.reset();
@@ -116,6 +125,7 @@ private:
     std::unique_ptr<CompilationUnit> unit_;
     std::unique_ptr<SourceFile> file_;
     std::unique_ptr<ParseContext> context_;
+    ParseContext* previousContext_ = nullptr;
 };
 
 inline SourceLocation at(int line) {

@@ -1,26 +1,60 @@
-// A discipline as the expression checks see it: its name and the access names of its
-// potential and flow natures.
+// A discipline: the domain and the potential and flow natures of a net, checked from the
+// description list the grammar collected and stored as a text block.
 #pragma once
 
+#include <iosfwd>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "driver/DeclItem.h"
+
+class CompilationUnit;
+class WorkDatabase;
 
 namespace VLX {
 
-class Discipline {
-public:
-    Discipline(std::string name, std::string potentialAccess, std::string flowAccess)
-        : name_(std::move(name)), potentialAccess_(std::move(potentialAccess)),
-          flowAccess_(std::move(flowAccess)) {}
+class Nature;
 
-    const std::string& name() const { return name_; }
-    // Empty when the nature has no access function.
-    const std::string& potentialAccessName() const { return potentialAccess_; }
-    const std::string& flowAccessName() const { return flowAccess_; }
-
-private:
-    std::string name_;
-    std::string potentialAccess_;
-    std::string flowAccess_;
+// One `potential N;`, `flow N;` or `domain D;` of a discipline definition.
+struct DisciplineDescItem {
+    enum Kind { Potential = 0, Flow = 1, Domain = 2 };
+    int kind = Potential;
+    const char* name = nullptr; // interned: the nature's name, or "continuous" / "discrete"
 };
 
-}  // namespace VLX
+using DisciplineDescList = std::vector<DisciplineDescItem>;
+using NatureMap = std::map<std::string, Nature*>;
+
+class Discipline : public DeclItem {
+public:
+    enum DomainCode { UnspecifiedDomain = 0, ContinuousDomain = 1, DiscreteDomain = 2 };
+
+    Discipline(ParseContext* context, int fileId, const char* name, const SourceLocation& location);
+    ~Discipline() override;
+
+    // Resolves the natures and fixes the domain; the list is consumed.
+    bool check(std::unique_ptr<DisciplineDescList> descriptions, const NatureMap& natures);
+
+    const char* potentialAccessName() const;
+    const char* flowAccessName() const;
+
+    void writeText(CompilationUnit& unit, std::ostream& out) const;
+    // Inserts the text block once; a failed insert is a compile error and leaves the
+    // discipline unstored.
+    void store(CompilationUnit& unit, WorkDatabase& database);
+
+    int fileId() const { return fileId_; }
+    int domain() const { return domain_; }
+    Nature* potentialNature() const { return potential_; }
+    Nature* flowNature() const { return flow_; }
+
+private:
+    int fileId_;
+    int domain_ = UnspecifiedDomain;
+    Nature* potential_ = nullptr; // owned by the design
+    Nature* flow_ = nullptr; // owned by the design
+};
+
+} // namespace VLX

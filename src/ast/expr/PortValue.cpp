@@ -1,4 +1,6 @@
 // Port accesses: construction from the port's net record, and copy.
+#include <cstring>
+
 #include "ast/expr/PortValue.h"
 
 #include "ast/expr/Discipline.h"
@@ -7,6 +9,15 @@
 #include "module/ModuleRep.h"
 
 namespace VLX {
+
+namespace {
+
+// Access names are interned texts: compare their characters; a missing name matches nothing.
+bool sameAccessName(const char* name, const char* access) {
+    return name != nullptr && access != nullptr && std::strcmp(name, access) == 0;
+}
+
+}  // namespace
 
 PortValue::PortValue(ParseContext* context, const char* accessName, NetRef& port,
                      const SourceLocation& location, TopItem* owner)
@@ -39,7 +50,7 @@ void PortValue::bindInModule(StatementRep* scope, TopItem* owner) {
     const char* port = portName_ ? portName_ : "";
     const char* access = accessName_ ? accessName_ : "";
     const Discipline* discipline = module ? module->nodeDiscipline(port) : nullptr;
-    if (deprecated_ && discipline && discipline->potentialAccessName() == access) {
+    if (deprecated_ && discipline && sameAccessName(discipline->potentialAccessName(), access)) {
         if (context())
             warnOrStrictErrorAtName(context(), portName_,
                                     "Voltage access '%s(%s, %s') will always return 0.", access,
@@ -63,7 +74,7 @@ void PortValue::bindInModule(StatementRep* scope, TopItem* owner) {
     if (!discipline)
         raiseCompileError(location(),
                           "Attempt to access port ('%s') with unspecified discipline.", port);
-    if (discipline->flowAccessName() != access)
+    if (!sameAccessName(discipline->flowAccessName(), access))
         raiseCompileError(location(), "Access specifier '%s' does not refer to flow.", access);
     const char* element = module->encodeVectorElementName(portName_, index_.get(), location());
     elementName_ = element ? element : "";

@@ -1,4 +1,6 @@
 // ddx operators: the single-node check, operand walks and copy.
+#include <cstring>
+
 #include "ast/expr/ddxOp.h"
 
 #include <set>
@@ -13,6 +15,15 @@
 #include "parser/ParseContext.h"
 
 namespace VLX {
+
+namespace {
+
+// Access names are interned texts: compare their characters; a missing name matches nothing.
+bool sameAccessName(const char* name, const char* access) {
+    return name != nullptr && access != nullptr && std::strcmp(name, access) == 0;
+}
+
+}  // namespace
 
 namespace {
 
@@ -82,8 +93,8 @@ void ddxOp::bindInModule(StatementRep* scope, TopItem* owner) {
     bool accessOk = false;
     if (kind == 1 || kind == 8) {
         const Discipline* discipline = module->nodeDiscipline(nodeName);
-        accessOk = discipline && (discipline->potentialAccessName() == access ||
-                                  discipline->flowAccessName() == access);
+        accessOk = discipline && (sameAccessName(discipline->potentialAccessName(), access) ||
+                                  sameAccessName(discipline->flowAccessName(), access));
     } else if (kind == 6) {
         Branch* branch = module->resolveAccess(nodeName, location());
         accessOk = branch && branch->accessKind(access) != 0;
