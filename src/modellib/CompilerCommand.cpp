@@ -52,7 +52,8 @@ bool CompilerCommand::compile(const std::string& cFile, const std::string& objec
     runner.finish();
     if (!ok)
         reportError("Failed to compile the file : " + cFile + "\n" +
-                        "see the CML compiler log : " + logPath,
+                        "see the CML compiler log : " +
+                        (keptLogPath_.empty() ? logPath : keptLogPath_),
                     false);
     return ok;
 }

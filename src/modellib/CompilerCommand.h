@@ -21,6 +21,10 @@ public:
     bool compile(const std::string& cFile, const std::string& objectFile, std::string& logPath,
                  bool toCallback);
 
+    // Where the caller keeps the log after the run; the failure message names that place
+    // instead of the log's place during the run.
+    void setKeptLogPath(const std::string& path) { keptLogPath_ = path; }
+
     const std::string& tool() const { return tool_; }
     const std::vector<std::string>& baseArguments() const { return arguments_; }
     // The whole argument list of one compile.
@@ -32,6 +36,7 @@ private:
     ToolChainSettings settings_;
     std::string tool_;
     std::vector<std::string> arguments_;
+    std::string keptLogPath_;
 };
 
 }  // namespace VLX

@@ -211,6 +211,7 @@ bool ModuleDatabase::compileModule(const ModuleDescriptor& descriptor, MessageCa
     }
 
     CompilerCommand command(callback, toolSettings_);
+    command.setKeptLogPath((platform / (fileName + ".log")).string());
     std::string logPath;
     bool compiled = false;
     std::string startFailure;

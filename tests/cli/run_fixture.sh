@@ -9,7 +9,8 @@
 #   check            an optional bash snippet run afterwards in the copy; it must exit 0
 #   needs_corpus     present when the case reads the model corpus (see below)
 # plus any source files the command reads. In the expected texts "@WORK@" stands for the
-# absolute path of the private copy and "@HOME@" for the SORVANE_HOME of the run.
+# absolute path of the private copy and "@HOME@" for the SORVANE_HOME of the run, which starts
+# as a copy of the build's installation home (<build>/home).
 # "$VLXC_CORPUS_DIR" names the folder of real model sources beside the checkout.
 #
 # The command and the check run in a clean environment: only PATH, HOME, LANG, VLXC,
@@ -40,6 +41,9 @@ work="$tmp/work"
 home="$tmp/home"
 mkdir -p "$work" "$home"
 cp -R "$FIXTURE"/. "$work"/
+# The run's home is a copy of the installation home that the build laid out beside vlxc.
+build_home=$(dirname "$VLXC")/home
+[ -d "$build_home" ] && cp -R "$build_home"/. "$home"/
 clean_env=(env -i "PATH=$PATH" "HOME=${HOME:-$home}" "LANG=${LANG:-C.UTF-8}"
            "VLXC=$VLXC" "VLXC_CORPUS_DIR=$VLXC_CORPUS_DIR" "SORVANE_HOME=$home")
 # In a sanitized run (scripts/test.sh --sanitize) the sanitizer settings pass through, and the
