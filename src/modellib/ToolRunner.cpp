@@ -7,6 +7,7 @@
 #include <array>
 #include <boost/asio/io_context.hpp>
 #include <boost/process.hpp>
+#include <boost/process/extend.hpp>
 #include <exception>
 #include <thread>
 #include <utility>
@@ -44,6 +45,75 @@ private:
     std::array<char, 4096> buffer_{};
 };
 
+namespace {
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// A fresh copy of this program's environment, in its own order.
+Environment currentEnvironment() {
+    Environment variables;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        std::string line = *entry;
+        std::size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            variables.emplace_back(line, std::string());
+        else
+            variables.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    }
+    return variables;
+}
+
+Environment::iterator findVariable(Environment& environment, const std::string& name) {
+    return std::find_if(environment.begin(), environment.end(),
+                        [&name](const auto& variable) { return variable.first == name; });
+}
+
+// Applies the edits to the child's environment copy; answers the report text (empty without
+// edits).
+std::string applyEnvironment(const std::map<std::string, std::string>& envSet,
+                             const std::set<std::string>& envRemove, Environment& child) {
+    if (envSet.empty() && envRemove.empty()) return std::string();
+    std::string report = "Modifying environment:\n";
+    for (const auto& [name, value] : envSet) {
+        auto existing = findVariable(child, name);
+        const char* label = "    added: ";
+        if (existing != child.end()) {
+            child.erase(existing);
+            label = "    modified: ";
+        }
+        child.emplace_back(name, value);
+        report += label + name + "=" + value + "\n";
+    }
+    for (const std::string& name : envRemove) {
+        auto existing = findVariable(child, name);
+        if (existing == child.end()) continue;
+        child.erase(existing);
+        report += "    removed: " + name + "\n";
+    }
+    return report;
+}
+
+// Hands the child exactly the given environment.
+class ChildEnvironment : public bp::extend::handler {
+public:
+    explicit ChildEnvironment(const Environment& environment) {
+        for (const auto& [name, value] : environment) entries_.push_back(name + "=" + value);
+        for (std::string& entry : entries_) pointers_.push_back(entry.data());
+        pointers_.push_back(nullptr);
+    }
+
+    template <class Executor>
+    void on_setup(Executor& executor) const {
+        executor.env = const_cast<char**>(pointers_.data());
+    }
+
+private:
+    std::vector<std::string> entries_;
+    std::vector<char*> pointers_;
+};
+
+}  // namespace
+
 ToolRunner::ToolRunner(const Tool& tool) : tool_(tool) {}
 
 ToolRunner::~ToolRunner() = default;
@@ -80,15 +150,7 @@ void ToolRunner::reportTool() {
 }
 
 void ToolRunner::dumpEnvironment() {
-    std::vector<std::pair<std::string, std::string>> variables;
-    for (char** entry = environ; entry && *entry; ++entry) {
-        std::string line = *entry;
-        std::size_t equals = line.find('=');
-        if (equals == std::string::npos)
-            variables.emplace_back(line, std::string());
-        else
-            variables.emplace_back(line.substr(0, equals), line.substr(equals + 1));
-    }
+    Environment variables = currentEnvironment();
     std::stable_sort(variables.begin(), variables.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     write("\n +++ +++ +++ environment +++ +++ +++ \n\n");
@@ -131,34 +193,6 @@ void ToolRunner::receiveOutput(const char* data, std::size_t size) {
     writeOutput(complete);
 }
 
-namespace {
-
-// Applies the edits to the child's environment copy; answers the report text (empty without
-// edits).
-std::string applyEnvironment(const std::map<std::string, std::string>& envSet,
-                             const std::set<std::string>& envRemove, bp::environment& child) {
-    if (envSet.empty() && envRemove.empty()) return std::string();
-    std::string report = "Modifying environment:\n";
-    for (const auto& [name, value] : envSet) {
-        auto existing = child.find(name);
-        const char* label = "    added: ";
-        if (existing != child.end()) {
-            child.erase(name);
-            label = "    modified: ";
-        }
-        child[name] = value;
-        report += label + name + "=" + value + "\n";
-    }
-    for (const std::string& name : envRemove) {
-        if (child.find(name) == child.end()) continue;
-        child.erase(name);
-        report += "    removed: " + name + "\n";
-    }
-    return report;
-}
-
-}  // namespace
-
 bool ToolRunner::run(const std::vector<std::string>& arguments) {
     if (!tool_.found()) return false;
     std::string command = " >" + tool_.name;
@@ -166,7 +200,7 @@ bool ToolRunner::run(const std::vector<std::string>& arguments) {
     command += "\n";
     write(command);
 
-    bp::environment environment = boost::this_process::environment();
+    Environment environment = currentEnvironment();
     std::string report = applyEnvironment(envSet_, envRemove_, environment);
     if (!report.empty()) write(report);
 
@@ -174,7 +208,8 @@ bool ToolRunner::run(const std::vector<std::string>& arguments) {
     bp::async_pipe pipe(service);
     // The child sees the full path as its first argument, then the caller's arguments; its
     // standard output and standard error share the pipe.
-    bp::child child(bp::exe = tool_.fullPath, bp::args = arguments, environment,
+    ChildEnvironment childEnvironment(environment);
+    bp::child child(bp::exe = tool_.fullPath, bp::args = arguments, childEnvironment,
                     bp::std_in < bp::null, (bp::std_out & bp::std_err) > pipe);
     ToolOutputReader reader(*this, pipe);
     reader.startRead();

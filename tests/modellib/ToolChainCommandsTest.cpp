@@ -195,3 +195,20 @@ TEST_F(ToolsDirectoryTest, VerboseAboveTwoDumpsTheEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ToolChainCommandsTest, MicrosoftCompilerNotOnThePath) {
+    TempDirectory dir;
+    EnvironmentGuard env;
+    env.set("PATH", dir.path());
+    VLX::CompilerCommand command(nullptr, settingsFor(ToolChainMsvc));
+    std::string logPath;
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(command.compile("m.c", dir.file("m.o"), logPath, false));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Error: Failed to find cl in the system path.\n");
+    EXPECT_EQ(logPath, "");
+}
+
+}  // namespace
