@@ -164,6 +164,29 @@ TEST_F(ToolRunnerTest, WithoutALogFileTheCallbackStillReceivesEverything) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("log.txt")));
 }
 
+TEST_F(ToolRunnerTest, LogThatCannotBeOpenedIsDroppedQuietly) {
+    program("echo hi\n");
+    Tool tool("t");
+    ToolRunner runner(tool);
+    runner.logFileName = dir.file("no/such/dir/log.txt");
+    std::string received;
+    runner.outputCallback = [&received](const std::string& text) { received += text; };
+    EXPECT_TRUE(runner.run({}));
+    EXPECT_EQ(received, " >t\nhi\n");
+}
+
+TEST_F(ToolRunnerTest, FilterOutputPutsThePrefixBeforeEachLine) {
+    Tool tool("t");
+    ToolRunner runner(tool);
+    std::string out = "kept:";
+    runner.filterOutput("a\n\nb\n", out);
+    EXPECT_EQ(out, "a\n\nb\n");  // no prefix: a copy
+    tool.outputPrefix = "> ";
+    out = "kept:";
+    runner.filterOutput("a\n\nb", out);
+    EXPECT_EQ(out, "kept:> a\n> b\n");
+}
+
 TEST_F(ToolRunnerTest, MissingToolIsReportedAndDoesNotRun) {
     Tool tool("vlxc-no-such-tool");
     EXPECT_FALSE(tool.found());
