@@ -12,7 +12,8 @@
 namespace VLX {
 
 CompilerCommand::CompilerCommand(MessageCallback callback, const ToolChainSettings& settings)
-    : callback_(std::move(callback)), settings_(settings), tool_(settings.compilerTool()) {
+    : callback_(std::move(callback)), settings_(settings), tool_(settings.compilerTool())
+{
     splitFlags(settings_.optFlag, arguments_);
     if (settings_.toolChain == ToolChainMsvc) {
         arguments_.insert(arguments_.end(), {"/c", "/I", settings_.includeDir});
@@ -22,8 +23,9 @@ CompilerCommand::CompilerCommand(MessageCallback callback, const ToolChainSettin
     }
 }
 
-std::vector<std::string> CompilerCommand::argumentsFor(const std::string& cFile,
-                                                       const std::string& objectFile) const {
+std::vector<std::string> CompilerCommand::argumentsFor(
+    const std::string& cFile, const std::string& objectFile) const
+{
     std::vector<std::string> arguments = arguments_;
     if (settings_.toolChain == ToolChainMsvc)
         arguments.insert(arguments.end(), {"/TP", cFile, "/Fo" + objectFile});
@@ -32,8 +34,9 @@ std::vector<std::string> CompilerCommand::argumentsFor(const std::string& cFile,
     return arguments;
 }
 
-bool CompilerCommand::compile(const std::string& cFile, const std::string& objectFile,
-                              std::string& logPath, bool toCallback) {
+bool CompilerCommand::compile(
+    const std::string& cFile, const std::string& objectFile, std::string& logPath, bool toCallback)
+{
     Tool tool(tool_);
     if (!tool.found()) {
         reportError("Failed to find " + tool_ + " in the system path.", false);
@@ -52,10 +55,9 @@ bool CompilerCommand::compile(const std::string& cFile, const std::string& objec
     runner.finish();
     if (!ok)
         reportError("Failed to compile the file : " + cFile + "\n" +
-                        "see the CML compiler log : " +
-                        (keptLogPath_.empty() ? logPath : keptLogPath_),
-                    false);
+                "see the CML compiler log : " + (keptLogPath_.empty() ? logPath : keptLogPath_),
+            false);
     return ok;
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -19,7 +19,7 @@ public:
     // With toCallback the log text also goes to the callback. A failure is reported as an
     // error. A child that cannot be started raises the process library's exception.
     bool compile(const std::string& cFile, const std::string& objectFile, std::string& logPath,
-                 bool toCallback);
+        bool toCallback);
 
     // Where the caller keeps the log after the run; the failure message names that place
     // instead of the log's place during the run.
@@ -28,8 +28,8 @@ public:
     const std::string& tool() const { return tool_; }
     const std::vector<std::string>& baseArguments() const { return arguments_; }
     // The whole argument list of one compile.
-    std::vector<std::string> argumentsFor(const std::string& cFile,
-                                          const std::string& objectFile) const;
+    std::vector<std::string> argumentsFor(
+        const std::string& cFile, const std::string& objectFile) const;
 
 private:
     MessageCallback callback_;
@@ -39,4 +39,4 @@ private:
     std::string keptLogPath_;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -13,14 +13,15 @@
 namespace VLX {
 
 LinkerCommand::LinkerCommand(MessageCallback callback, const ToolChainSettings& settings)
-    : callback_(std::move(callback)), settings_(settings), tool_(settings.linkerTool()) {
+    : callback_(std::move(callback)), settings_(settings), tool_(settings.linkerTool())
+{
     splitFlags(settings_.linkFlag, options_);
     const std::string& lib = settings_.libDir;
     if (settings_.toolChain == ToolChainMsvc) {
         options_.push_back("/DLL");
         libraries_ = {lib + "/vlx_dsl.lib", lib + "/vlx_utils.lib",
-                      lib + "/boost_filesystem-1_53.lib", lib + "/boost_system-1_53.lib",
-                      lib + "/boost_date_time-1_53.lib"};
+            lib + "/boost_filesystem-1_53.lib", lib + "/boost_system-1_53.lib",
+            lib + "/boost_date_time-1_53.lib"};
     } else {
         options_.insert(options_.end(), {"-m64", "-shared"});
         // The simulator runtime's support libraries of the installation home.
@@ -29,7 +30,8 @@ LinkerCommand::LinkerCommand(MessageCallback callback, const ToolChainSettings& 
 }
 
 std::vector<std::string> LinkerCommand::argumentsFor(
-    const std::string& libraryFile, const std::vector<std::string>& objects) const {
+    const std::string& libraryFile, const std::vector<std::string>& objects) const
+{
     std::vector<std::string> arguments = options_;
     if (settings_.toolChain == ToolChainMsvc)
         arguments.push_back("/OUT:" + libraryFile);
@@ -40,8 +42,9 @@ std::vector<std::string> LinkerCommand::argumentsFor(
     return arguments;
 }
 
-bool LinkerCommand::link(const std::string& libraryFile, const std::vector<std::string>& objects,
-                         bool toCallback) {
+bool LinkerCommand::link(
+    const std::string& libraryFile, const std::vector<std::string>& objects, bool toCallback)
+{
     Tool tool(tool_);
     if (!tool.found()) {
         reportError("Failed to find " + tool_ + " in the system path.", false);
@@ -54,9 +57,8 @@ bool LinkerCommand::link(const std::string& libraryFile, const std::vector<std::
         std::filesystem::create_directories(directory, failure);
         if (failure) {
             reportError("Failed to create design CML directory\n    " +
-                            quotedPath(directory.string()) + "\n     error: " +
-                            failure.message() + "\n",
-                        true);
+                    quotedPath(directory.string()) + "\n     error: " + failure.message() + "\n",
+                true);
             return false;
         }
     }
@@ -64,8 +66,7 @@ bool LinkerCommand::link(const std::string& libraryFile, const std::vector<std::
     ToolRunner runner(tool);
     if (toCallback) attachOutputCallback(runner, callback_);
     if (!settings_.toolsDir.empty()) setToolEnvironment(runner, settings_.toolsDir);
-    std::string logPath =
-        (directory / library.stem()).string() + "_" + tool.fileName + ".log";
+    std::string logPath = (directory / library.stem()).string() + "_" + tool.fileName + ".log";
     runner.logFileName = logPath;
     runner.reportTool();
     if (settings_.verbose > 2) runner.dumpEnvironment();
@@ -73,9 +74,9 @@ bool LinkerCommand::link(const std::string& libraryFile, const std::vector<std::
     runner.finish();
     if (!ok)
         reportError("Failed to link the library : " + libraryFile + "\n" +
-                        "see the CML linker log : " + logPath,
-                    false);
+                "see the CML linker log : " + logPath,
+            false);
     return ok;
 }
 
-}  // namespace VLX
+} // namespace VLX

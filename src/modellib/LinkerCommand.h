@@ -18,15 +18,15 @@ public:
     // Links the objects, in their order, into the library file; with toCallback the log text
     // also goes to the callback. A failure is reported as an error. A child that cannot be
     // started raises the process library's exception.
-    bool link(const std::string& libraryFile, const std::vector<std::string>& objects,
-              bool toCallback);
+    bool link(
+        const std::string& libraryFile, const std::vector<std::string>& objects, bool toCallback);
 
     const std::string& tool() const { return tool_; }
     const std::vector<std::string>& options() const { return options_; }
     const std::vector<std::string>& libraries() const { return libraries_; }
     // The whole argument list of one link.
-    std::vector<std::string> argumentsFor(const std::string& libraryFile,
-                                          const std::vector<std::string>& objects) const;
+    std::vector<std::string> argumentsFor(
+        const std::string& libraryFile, const std::vector<std::string>& objects) const;
 
 private:
     MessageCallback callback_;
@@ -36,4 +36,4 @@ private:
     std::vector<std::string> libraries_;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -10,4 +10,4 @@ namespace VLX {
 // Receives each text unchanged (a text may hold several lines, or none).
 using MessageCallback = std::function<void(const std::string&)>;
 
-}  // namespace VLX
+} // namespace VLX

@@ -25,36 +25,41 @@ namespace {
 
 const char* const kDatabaseFailure = "Failed to open design database, invalid database file.";
 
-std::string progressName(const ModuleDescriptor& descriptor) {
+std::string progressName(const ModuleDescriptor& descriptor)
+{
     std::string text = "    [" + std::to_string(descriptor.moduleId) + "] ";
     if (descriptor.label) text += *descriptor.label + ".";
     return text + descriptor.name;
 }
 
 // A module name that names a file directly inside the custom-C directory.
-bool isPlainFileName(const std::string& name) {
+bool isPlainFileName(const std::string& name)
+{
     return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+        name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-std::string directoryFailure(const char* what, const fs::path& directory,
-                             const std::error_code& failure) {
+std::string directoryFailure(
+    const char* what, const fs::path& directory, const std::error_code& failure)
+{
     return std::string("During Verilog-AMS analog block compilation, failed to create ") + what +
-           ": \n    " + quotedPath(directory.string()) + "\n    error: " + failure.message() +
-           "\n";
+        ": \n    " + quotedPath(directory.string()) + "\n    error: " + failure.message() + "\n";
 }
 
-bool isDirectory(const fs::path& path) {
+bool isDirectory(const fs::path& path)
+{
     std::error_code failure;
     return fs::is_directory(path, failure);
 }
 
-bool isRegularFile(const fs::path& path) {
+bool isRegularFile(const fs::path& path)
+{
     std::error_code failure;
     return fs::is_regular_file(path, failure);
 }
 
-bool pathExists(const fs::path& path) {
+bool pathExists(const fs::path& path)
+{
     std::error_code failure;
     return fs::exists(fs::symlink_status(path, failure));
 }
@@ -63,10 +68,11 @@ bool pathExists(const fs::path& path) {
 // raised an exception.
 class ScratchDirectory {
 public:
-    ScratchDirectory(fs::path path, bool keep) : path_(std::move(path)), keep_(keep) {}
+    ScratchDirectory(fs::path path, bool keep) : path_(std::move(path)), keep_(keep) { }
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    ~ScratchDirectory() {
+    ~ScratchDirectory()
+    {
         if (keep_) return;
         std::error_code failure;
         fs::remove_all(path_, failure);
@@ -77,10 +83,11 @@ private:
     bool keep_;
 };
 
-}  // namespace
+} // namespace
 
-bool ModuleDatabase::platformCompile(const std::vector<ModuleDescriptor*>& selected,
-                                     MessageCallback callback, std::string& error) {
+bool ModuleDatabase::platformCompile(
+    const std::vector<ModuleDescriptor*>& selected, MessageCallback callback, std::string& error)
+{
     try {
         if (!selected.empty()) callback("Analog module platform compile:\n");
         std::vector<std::string> objects;
@@ -118,7 +125,7 @@ bool ModuleDatabase::platformCompile(const std::vector<ModuleDescriptor*>& selec
         if (exists && forceBuild_) fs::remove(library);
         if (exists) {
             callback(std::string("    Analog module design library exists, no link required.") +
-                     (forceBuild_ ? " ( -- forced link -- )\n" : "\n"));
+                (forceBuild_ ? " ( -- forced link -- )\n" : "\n"));
         } else {
             callback("    Linking the analog module design library\n");
         }
@@ -137,8 +144,9 @@ bool ModuleDatabase::platformCompile(const std::vector<ModuleDescriptor*>& selec
     return false;
 }
 
-bool ModuleDatabase::objectCacheValid(const ModuleDescriptor& descriptor, std::string& object,
-                                      std::string& error) {
+bool ModuleDatabase::objectCacheValid(
+    const ModuleDescriptor& descriptor, std::string& object, std::string& error)
+{
     fs::path platform = platformDirectory();
     if (!isDirectory(platform)) return false;
     WorkDatabase database(databasePath() + "/" + databaseFile_);
@@ -153,7 +161,8 @@ bool ModuleDatabase::objectCacheValid(const ModuleDescriptor& descriptor, std::s
 }
 
 bool ModuleDatabase::compileModule(const ModuleDescriptor& descriptor, MessageCallback callback,
-                                   std::string& object, std::string& error) {
+    std::string& object, std::string& error)
+{
     fs::path analogFiles = analogFilesPath();
     std::error_code failure;
     if (!pathExists(analogFiles)) {
@@ -187,19 +196,18 @@ bool ModuleDatabase::compileModule(const ModuleDescriptor& descriptor, MessageCa
     if (developerMode_ && isPlainFileName(descriptor.name)) {
         fs::path customDirectory(customCDir_);
         fs::path customC = customDirectory.is_absolute()
-                               ? customDirectory / (descriptor.name + ".c")
-                               : fs::path(databasePath()) / customDirectory /
-                                     (descriptor.name + ".c");
+            ? customDirectory / (descriptor.name + ".c")
+            : fs::path(databasePath()) / customDirectory / (descriptor.name + ".c");
         if (pathExists(customC)) {
             custom = true;
-            printMessage(progressName(descriptor) + " *** Custom C code found ***\n      C  : " +
-                         quotedPath(customC.string()) + "\n");
+            printMessage(progressName(descriptor) +
+                " *** Custom C code found ***\n      C  : " + quotedPath(customC.string()) + "\n");
             cFile = customC;
             objectFile = fs::path(customC).replace_extension(".o");
             if (pathExists(objectFile) &&
                 fs::last_write_time(objectFile) > fs::last_write_time(cFile)) {
                 printMessage("      obj: " + quotedPath(objectFile.string()) +
-                             "\n           object file is up to date.\n");
+                    "\n           object file is up to date.\n");
                 object = objectFile.string();
                 return true;
             }
@@ -217,8 +225,8 @@ bool ModuleDatabase::compileModule(const ModuleDescriptor& descriptor, MessageCa
     std::string startFailure;
     bool raised = false;
     try {
-        compiled = command.compile(cFile.string(), objectFile.string(), logPath,
-                                   toolSettings_.messages);
+        compiled =
+            command.compile(cFile.string(), objectFile.string(), logPath, toolSettings_.messages);
     } catch (const std::exception& exception) {
         startFailure = exception.what();
         raised = true;
@@ -242,8 +250,9 @@ bool ModuleDatabase::compileModule(const ModuleDescriptor& descriptor, MessageCa
     return compiled;
 }
 
-bool ModuleDatabase::writeModuleSource(WorkDatabase& database, const ModuleDescriptor& descriptor,
-                                       const std::string& cFile) {
+bool ModuleDatabase::writeModuleSource(
+    WorkDatabase& database, const ModuleDescriptor& descriptor, const std::string& cFile)
+{
     std::ofstream out(cFile, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!out) return false;
     std::string fileName = moduleFileName(database, descriptor);
@@ -252,13 +261,13 @@ bool ModuleDatabase::writeModuleSource(WorkDatabase& database, const ModuleDescr
     text += database.selectAnalogCode(descriptor.moduleId);
     text += "\n#if defined __cplusplus\nextern \"C\" {\n#endif\n\n";
     text += "#ifndef _WIN32\nvoid registerCallbacks_" + fileName +
-            "(VLX_ModuleDescriptor* pMD)\n{\n    registerCallbacks(pMD);\n}\n";
+        "(VLX_ModuleDescriptor* pMD)\n{\n    registerCallbacks(pMD);\n}\n";
     text += "#else\n__declspec(dllexport) void registerCallbacks_" + fileName +
-            "(VLX_ModuleDescriptor* pMD)\n{\n    registerCallbacks(pMD);\n}\n#endif\n\n";
+        "(VLX_ModuleDescriptor* pMD)\n{\n    registerCallbacks(pMD);\n}\n#endif\n\n";
     text += "#if defined __cplusplus\n}\n#endif\n";
     out << text;
     out.close();
     return static_cast<bool>(out);
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -9,7 +9,8 @@
 
 namespace VLX {
 
-std::string findInSearchPath(const std::string& name, const std::string& searchPath) {
+std::string findInSearchPath(const std::string& name, const std::string& searchPath)
+{
     std::size_t start = 0;
     while (start <= searchPath.size()) {
         std::size_t end = searchPath.find(':', start);
@@ -28,7 +29,8 @@ std::string findInSearchPath(const std::string& name, const std::string& searchP
     return std::string();
 }
 
-Tool::Tool(const std::string& toolName) : name(toolName) {
+Tool::Tool(const std::string& toolName) : name(toolName)
+{
     std::filesystem::path executable(toolName);
     fileName = executable.filename().string();
     std::error_code failure;
@@ -42,4 +44,4 @@ Tool::Tool(const std::string& toolName) : name(toolName) {
     if (searchPath) fullPath = findInSearchPath(toolName, searchPath);
 }
 
-}  // namespace VLX
+} // namespace VLX

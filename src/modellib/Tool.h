@@ -13,11 +13,11 @@ struct Tool {
 
     bool found() const { return !fullPath.empty(); }
 
-    std::string name;          // as the caller gave it; shown in the log and in failure texts
-    std::string fullPath;      // the located executable; empty when not found
-    std::string fileName;      // the last component of the name; log file names use it
-    std::string outputPrefix;  // put before every output line by ToolRunner::filterOutput
-    std::string description;   // extra text for the log header
+    std::string name; // as the caller gave it; shown in the log and in failure texts
+    std::string fullPath; // the located executable; empty when not found
+    std::string fileName; // the last component of the name; log file names use it
+    std::string outputPrefix; // put before every output line by ToolRunner::filterOutput
+    std::string description; // extra text for the log header
 };
 
 // The first regular, executable file of that name in the absolute directories of the
@@ -25,4 +25,4 @@ struct Tool {
 // the current directory) are passed over.
 std::string findInSearchPath(const std::string& name, const std::string& searchPath);
 
-}  // namespace VLX
+} // namespace VLX

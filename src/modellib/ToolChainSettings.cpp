@@ -7,7 +7,8 @@
 
 namespace VLX {
 
-ToolChainSettings ToolChainSettings::fromConfig(const AmsConfig& config) {
+ToolChainSettings ToolChainSettings::fromConfig(const AmsConfig& config)
+{
     ToolChainSettings settings;
     settings.toolChain = config.toolChain;
     settings.toolsDir = config.cmlToolsDir;
@@ -22,29 +23,33 @@ ToolChainSettings ToolChainSettings::fromConfig(const AmsConfig& config) {
 
 namespace {
 
-std::string underToolsDir(const std::string& toolsDir, const std::string& middle,
-                          const std::string& base) {
+std::string underToolsDir(
+    const std::string& toolsDir, const std::string& middle, const std::string& base)
+{
     std::string path = toolsDir;
     if (!path.empty() && path.back() != '/') path += '/';
     return path + middle + "/" + base;
 }
 
-}  // namespace
+} // namespace
 
-std::string ToolChainSettings::compilerTool() const {
+std::string ToolChainSettings::compilerTool() const
+{
     bool msvc = toolChain == ToolChainMsvc;
     std::string base = msvc ? "cl" : "gcc";
     if (toolsDir.empty()) return base;
     return underToolsDir(toolsDir, msvc ? "bin/amd64" : "bin", base);
 }
 
-std::string ToolChainSettings::linkerTool() const {
+std::string ToolChainSettings::linkerTool() const
+{
     std::string base = toolChain == ToolChainMsvc ? "link" : "g++";
     if (toolsDir.empty()) return base;
     return underToolsDir(toolsDir, "bin", base);
 }
 
-void setToolEnvironment(ToolRunner& runner, const std::string& toolsDir) {
+void setToolEnvironment(ToolRunner& runner, const std::string& toolsDir)
+{
     runner.removeEnv("GCC_EXEC_PREFIX");
     runner.removeEnv("COMPILER_PATH");
     runner.removeEnv("LIBRARY_PATH");
@@ -54,8 +59,9 @@ void setToolEnvironment(ToolRunner& runner, const std::string& toolsDir) {
     runner.setEnv("PATH", path);
 }
 
-void attachOutputCallback(ToolRunner& runner, const MessageCallback& callback) {
+void attachOutputCallback(ToolRunner& runner, const MessageCallback& callback)
+{
     runner.outputCallback = callback;
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -15,14 +15,14 @@ namespace VLX {
 class ToolRunner;
 
 struct ToolChainSettings {
-    ToolChain toolChain = ToolChainMingw;  // CML_TOOLS
-    std::string toolsDir;                  // CML_TOOLS_DIR
-    std::string optFlag;                   // CML_OPT_FLAG
-    std::string linkFlag;                  // CML_LINK_FLAG
-    std::string includeDir;                // CML_INCLUDE_DIR
-    std::string libDir;                    // CML_LIB_DIR
-    bool messages = false;                 // CML_MESSAGES
-    int verbose = 0;                       // VERBOSE
+    ToolChain toolChain = ToolChainMingw; // CML_TOOLS
+    std::string toolsDir; // CML_TOOLS_DIR
+    std::string optFlag; // CML_OPT_FLAG
+    std::string linkFlag; // CML_LINK_FLAG
+    std::string includeDir; // CML_INCLUDE_DIR
+    std::string libDir; // CML_LIB_DIR
+    bool messages = false; // CML_MESSAGES
+    int verbose = 0; // VERBOSE
 
     static ToolChainSettings fromConfig(const AmsConfig& config);
 
@@ -38,4 +38,4 @@ void setToolEnvironment(ToolRunner& runner, const std::string& toolsDir);
 // The runner's log text also goes to the callback.
 void attachOutputCallback(ToolRunner& runner, const MessageCallback& callback);
 
-}  // namespace VLX
+} // namespace VLX

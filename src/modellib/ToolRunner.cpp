@@ -24,25 +24,26 @@ const std::string ToolRunner::separator(77, '=');
 // runner.
 class ToolOutputReader {
 public:
-    ToolOutputReader(ToolRunner& runner, bp::async_pipe& pipe) : runner_(runner), pipe_(pipe) {}
+    ToolOutputReader(ToolRunner& runner, bp::async_pipe& pipe) : runner_(runner), pipe_(pipe) { }
 
-    void startRead() {
+    void startRead()
+    {
         pipe_.async_read_some(boost::asio::buffer(buffer_),
-                              [this](const boost::system::error_code& error, std::size_t size) {
-                                  onRead(error, size);
-                              });
+            [this](
+                const boost::system::error_code& error, std::size_t size) { onRead(error, size); });
     }
 
 private:
-    void onRead(const boost::system::error_code& error, std::size_t size) {
-        if (error) return;  // the end of the output included
+    void onRead(const boost::system::error_code& error, std::size_t size)
+    {
+        if (error) return; // the end of the output included
         runner_.receiveOutput(buffer_.data(), size);
         startRead();
     }
 
     ToolRunner& runner_;
     bp::async_pipe& pipe_;
-    std::array<char, 4096> buffer_{};
+    std::array<char, 4096> buffer_ {};
 };
 
 namespace {
@@ -50,7 +51,8 @@ namespace {
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // A fresh copy of this program's environment, in its own order.
-Environment currentEnvironment() {
+Environment currentEnvironment()
+{
     Environment variables;
     for (char** entry = environ; entry && *entry; ++entry) {
         std::string line = *entry;
@@ -63,15 +65,17 @@ Environment currentEnvironment() {
     return variables;
 }
 
-Environment::iterator findVariable(Environment& environment, const std::string& name) {
+Environment::iterator findVariable(Environment& environment, const std::string& name)
+{
     return std::find_if(environment.begin(), environment.end(),
-                        [&name](const auto& variable) { return variable.first == name; });
+        [&name](const auto& variable) { return variable.first == name; });
 }
 
 // Applies the edits to the child's environment copy; answers the report text (empty without
 // edits).
 std::string applyEnvironment(const std::map<std::string, std::string>& envSet,
-                             const std::set<std::string>& envRemove, Environment& child) {
+    const std::set<std::string>& envRemove, Environment& child)
+{
     if (envSet.empty() && envRemove.empty()) return std::string();
     std::string report = "Modifying environment:\n";
     for (const auto& [name, value] : envSet) {
@@ -96,14 +100,16 @@ std::string applyEnvironment(const std::map<std::string, std::string>& envSet,
 // Hands the child exactly the given environment.
 class ChildEnvironment : public bp::extend::handler {
 public:
-    explicit ChildEnvironment(const Environment& environment) {
+    explicit ChildEnvironment(const Environment& environment)
+    {
         for (const auto& [name, value] : environment) entries_.push_back(name + "=" + value);
         for (std::string& entry : entries_) pointers_.push_back(entry.data());
         pointers_.push_back(nullptr);
     }
 
     template <class Executor>
-    void on_setup(Executor& executor) const {
+    void on_setup(Executor& executor) const
+    {
         executor.env = const_cast<char**>(pointers_.data());
     }
 
@@ -112,19 +118,26 @@ private:
     std::vector<char*> pointers_;
 };
 
-}  // namespace
+} // namespace
 
-ToolRunner::ToolRunner(const Tool& tool) : tool_(tool) {}
+ToolRunner::ToolRunner(const Tool& tool) : tool_(tool)
+{
+}
 
 ToolRunner::~ToolRunner() = default;
 
-void ToolRunner::setEnv(const std::string& name, const std::string& value) {
+void ToolRunner::setEnv(const std::string& name, const std::string& value)
+{
     envSet_.emplace(name, value);
 }
 
-void ToolRunner::removeEnv(const std::string& name) { envRemove_.insert(name); }
+void ToolRunner::removeEnv(const std::string& name)
+{
+    envRemove_.insert(name);
+}
 
-void ToolRunner::write(const std::string& text) {
+void ToolRunner::write(const std::string& text)
+{
     if (!logFileName.empty()) {
         if (!log_.is_open()) {
             log_.clear();
@@ -138,7 +151,8 @@ void ToolRunner::write(const std::string& text) {
     if (outputCallback) outputCallback(text);
 }
 
-void ToolRunner::reportTool() {
+void ToolRunner::reportTool()
+{
     std::string text = separator + "\n" + tool_.name;
     if (!tool_.description.empty()) text += ": " + tool_.description;
     text += "\n";
@@ -149,16 +163,18 @@ void ToolRunner::reportTool() {
     write(text);
 }
 
-void ToolRunner::dumpEnvironment() {
+void ToolRunner::dumpEnvironment()
+{
     Environment variables = currentEnvironment();
     std::stable_sort(variables.begin(), variables.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+        [](const auto& a, const auto& b) { return a.first < b.first; });
     write("\n +++ +++ +++ environment +++ +++ +++ \n\n");
     for (const auto& variable : variables) write(variable.first + "=" + variable.second + "\n");
     write("\n +++ +++ end environment +++ +++ +++ \n\n");
 }
 
-void ToolRunner::filterOutput(const std::string& in, std::string& out) {
+void ToolRunner::filterOutput(const std::string& in, std::string& out)
+{
     if (tool_.outputPrefix.empty()) {
         out = in;
         return;
@@ -172,7 +188,8 @@ void ToolRunner::filterOutput(const std::string& in, std::string& out) {
     }
 }
 
-void ToolRunner::writeOutput(const std::string& text) {
+void ToolRunner::writeOutput(const std::string& text)
+{
     if (tool_.outputPrefix.empty()) {
         write(text);
         return;
@@ -182,7 +199,8 @@ void ToolRunner::writeOutput(const std::string& text) {
     write(filtered);
 }
 
-void ToolRunner::receiveOutput(const char* data, std::size_t size) {
+void ToolRunner::receiveOutput(const char* data, std::size_t size)
+{
     pendingLine_.append(data, size);
     std::size_t lastNewline = pendingLine_.rfind('\n');
     std::string complete;
@@ -193,7 +211,8 @@ void ToolRunner::receiveOutput(const char* data, std::size_t size) {
     writeOutput(complete);
 }
 
-bool ToolRunner::run(const std::vector<std::string>& arguments) {
+bool ToolRunner::run(const std::vector<std::string>& arguments)
+{
     if (!tool_.found()) return false;
     std::string command = " >" + tool_.name;
     for (const std::string& argument : arguments) command += " " + argument;
@@ -210,7 +229,7 @@ bool ToolRunner::run(const std::vector<std::string>& arguments) {
     // standard output and standard error share the pipe.
     ChildEnvironment childEnvironment(environment);
     bp::child child(bp::exe = tool_.fullPath, bp::args = arguments, childEnvironment,
-                    bp::std_in < bp::null, (bp::std_out & bp::std_err) > pipe);
+        bp::std_in<bp::null, (bp::std_out & bp::std_err)> pipe);
     ToolOutputReader reader(*this, pipe);
     reader.startRead();
     std::thread worker([&service] { service.run(); });
@@ -230,8 +249,8 @@ bool ToolRunner::run(const std::vector<std::string>& arguments) {
             int code = WEXITSTATUS(status);
             ok = code == 0;
             if (!ok)
-                write("'" + tool_.name + "' failed with exit with status " +
-                      std::to_string(code) + ".\n");
+                write("'" + tool_.name + "' failed with exit with status " + std::to_string(code) +
+                    ".\n");
         } else {
             int signal = WIFSIGNALED(status) ? WTERMSIG(status) : status;
             write("'" + tool_.name + "' was ended by signal " + std::to_string(signal) + ".\n");
@@ -245,6 +264,9 @@ bool ToolRunner::run(const std::vector<std::string>& arguments) {
     return ok;
 }
 
-void ToolRunner::finish() { write(separator + "\n"); }
+void ToolRunner::finish()
+{
+    write(separator + "\n");
+}
 
-}  // namespace VLX
+} // namespace VLX

@@ -45,8 +45,8 @@ public:
     // Output text after the last line end read so far.
     const std::string& pendingLine() const { return pendingLine_; }
 
-    MessageCallback outputCallback;  // receives every text the log receives
-    std::string logFileName;         // empty: no log file
+    MessageCallback outputCallback; // receives every text the log receives
+    std::string logFileName; // empty: no log file
 
 private:
     friend class ToolOutputReader;
@@ -64,4 +64,4 @@ private:
     std::set<std::string> envRemove_;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -10,7 +10,8 @@
 
 namespace VLX {
 
-bool splitFlags(const std::string& options, std::vector<std::string>& words) {
+bool splitFlags(const std::string& options, std::vector<std::string>& words)
+{
     std::string text;
     text.reserve(options.size());
     for (std::size_t i = 0; i < options.size(); ++i) {
@@ -27,12 +28,14 @@ bool splitFlags(const std::string& options, std::vector<std::string>& words) {
     return true;
 }
 
-std::string currentEnvValue(const std::string& name) {
+std::string currentEnvValue(const std::string& name)
+{
     const char* value = std::getenv(name.c_str());
     return value ? std::string(value) : std::string();
 }
 
-std::string quotedPath(const std::string& path) {
+std::string quotedPath(const std::string& path)
+{
     std::string text = "\"";
     for (char c : path) {
         if (c == '"' || c == '&') text += '&';
@@ -41,7 +44,8 @@ std::string quotedPath(const std::string& path) {
     return text + "\"";
 }
 
-std::string uniqueName() {
+std::string uniqueName()
+{
     static const unsigned long processId = static_cast<unsigned long>(::getpid());
     std::string host;
     char buffer[256];
@@ -49,10 +53,10 @@ std::string uniqueName() {
         buffer[sizeof buffer - 1] = '\0';
         host = buffer;
     }
-    struct timeval now {};
+    struct timeval now { };
     ::gettimeofday(&now, nullptr);
     std::time_t seconds = now.tv_sec;
-    struct tm local {};
+    struct tm local { };
     ::localtime_r(&seconds, &local);
     long long milliseconds =
         (static_cast<long long>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000 +
@@ -60,4 +64,4 @@ std::string uniqueName() {
     return host + "." + std::to_string(processId) + "." + std::to_string(milliseconds);
 }
 
-}  // namespace VLX
+} // namespace VLX

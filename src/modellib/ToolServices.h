@@ -23,4 +23,4 @@ std::string quotedPath(const std::string& path);
 // The host name, the process id and the milliseconds since local midnight, joined by ".".
 std::string uniqueName();
 
-}  // namespace VLX
+} // namespace VLX

@@ -17,7 +17,8 @@ namespace {
 using namespace VLX;
 using Words = std::vector<std::string>;
 
-ToolChainSettings settingsFor(ToolChain chain) {
+ToolChainSettings settingsFor(ToolChain chain)
+{
     ToolChainSettings settings;
     settings.toolChain = chain;
     settings.optFlag = chain == ToolChainMsvc ? "/O2 /MD /fp:precise" : "-O3";
@@ -26,7 +27,8 @@ ToolChainSettings settingsFor(ToolChain chain) {
     return settings;
 }
 
-TEST(ToolChainCommandsTest, ArgumentVectorsOfBothChains) {
+TEST(ToolChainCommandsTest, ArgumentVectorsOfBothChains)
+{
     struct Case {
         ToolChain chain;
         std::string compiler;
@@ -37,18 +39,18 @@ TEST(ToolChainCommandsTest, ArgumentVectorsOfBothChains) {
     const std::string L = "/home/lib.mingw64";
     const Case cases[] = {
         {ToolChainMingw, "gcc",
-         {"-O3", "-m64", "-fPIC", "-c", "-I", "/home x/include", "-x", "c", "/w/m.c", "-o",
-          "/w/m.o"},
-         "g++",
-         {"-m64", "-shared", "-o", "/w/lib_pxm.so", "/w/a.o", "/w/b.o", L + "/libvlx_dsl.a",
-          L + "/libvlx_utils.a"}},
+            {"-O3", "-m64", "-fPIC", "-c", "-I", "/home x/include", "-x", "c", "/w/m.c", "-o",
+                "/w/m.o"},
+            "g++",
+            {"-m64", "-shared", "-o", "/w/lib_pxm.so", "/w/a.o", "/w/b.o", L + "/libvlx_dsl.a",
+                L + "/libvlx_utils.a"}},
         {ToolChainMsvc, "cl",
-         {"/O2", "/MD", "/fp:precise", "/c", "/I", "/home x/include", "/TP", "/w/m.c",
-          "/Fo/w/m.o"},
-         "link",
-         {"/DLL", "/OUT:/w/lib_pxm.so", "/w/a.o", "/w/b.o", L + "/vlx_dsl.lib",
-          L + "/vlx_utils.lib", L + "/boost_filesystem-1_53.lib", L + "/boost_system-1_53.lib",
-          L + "/boost_date_time-1_53.lib"}},
+            {"/O2", "/MD", "/fp:precise", "/c", "/I", "/home x/include", "/TP", "/w/m.c",
+                "/Fo/w/m.o"},
+            "link",
+            {"/DLL", "/OUT:/w/lib_pxm.so", "/w/a.o", "/w/b.o", L + "/vlx_dsl.lib",
+                L + "/vlx_utils.lib", L + "/boost_filesystem-1_53.lib",
+                L + "/boost_system-1_53.lib", L + "/boost_date_time-1_53.lib"}},
     };
     for (const Case& c : cases) {
         CompilerCommand compiler(nullptr, settingsFor(c.chain));
@@ -60,19 +62,21 @@ TEST(ToolChainCommandsTest, ArgumentVectorsOfBothChains) {
     }
 }
 
-TEST(ToolChainCommandsTest, OptionWordsComeFirst) {
+TEST(ToolChainCommandsTest, OptionWordsComeFirst)
+{
     ToolChainSettings settings = settingsFor(ToolChainMingw);
     settings.optFlag = "-O2  \"-DNAME=a b\"";
     settings.linkFlag = "-Wl,-z,defs  -g";
     EXPECT_EQ(CompilerCommand(nullptr, settings).baseArguments(),
-              (Words{"-O2", "-DNAME=a b", "-m64", "-fPIC", "-c", "-I", "/home x/include"}));
+        (Words {"-O2", "-DNAME=a b", "-m64", "-fPIC", "-c", "-I", "/home x/include"}));
     EXPECT_EQ(LinkerCommand(nullptr, settings).options(),
-              (Words{"-Wl,-z,defs", "-g", "-m64", "-shared"}));
+        (Words {"-Wl,-z,defs", "-g", "-m64", "-shared"}));
     settings.optFlag = "-O2 `";
     EXPECT_THROW(CompilerCommand(nullptr, settings), std::exception);
 }
 
-TEST(ToolChainCommandsTest, ToolsDirectoryNamesTheTools) {
+TEST(ToolChainCommandsTest, ToolsDirectoryNamesTheTools)
+{
     ToolChainSettings settings = settingsFor(ToolChainMingw);
     settings.toolsDir = "/opt/tc";
     EXPECT_EQ(settings.compilerTool(), "/opt/tc/bin/gcc");
@@ -84,15 +88,16 @@ TEST(ToolChainCommandsTest, ToolsDirectoryNamesTheTools) {
 
 class ToolsDirectoryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::filesystem::create_directories(dir.file("tc/bin"));
         // A stand-in compiler: shows its environment and arguments, fails when asked to.
         writeScript(dir, "tc/bin/gcc",
-                    "echo \"PATH=$PATH\"\n"
-                    "echo \"GCC_EXEC_PREFIX=${GCC_EXEC_PREFIX-unset} "
-                    "COMPILER_PATH=${COMPILER_PATH-unset} LIBRARY_PATH=${LIBRARY_PATH-unset}\"\n"
-                    "echo \"args: $*\"\n"
-                    "case \"$*\" in *fail*) exit 1;; esac\n");
+            "echo \"PATH=$PATH\"\n"
+            "echo \"GCC_EXEC_PREFIX=${GCC_EXEC_PREFIX-unset} "
+            "COMPILER_PATH=${COMPILER_PATH-unset} LIBRARY_PATH=${LIBRARY_PATH-unset}\"\n"
+            "echo \"args: $*\"\n"
+            "case \"$*\" in *fail*) exit 1;; esac\n");
         env.set("GCC_EXEC_PREFIX", "/x");
         env.set("COMPILER_PATH", "/y");
         env.set("LIBRARY_PATH", "/z");
@@ -100,7 +105,8 @@ protected:
         settings.toolsDir = dir.file("tc");
     }
 
-    std::string compile(const std::string& cFile, bool& ok, std::string& logPath) {
+    std::string compile(const std::string& cFile, bool& ok, std::string& logPath)
+    {
         CompilerCommand command(nullptr, settings);
         ::testing::internal::CaptureStdout();
         ok = command.compile(cFile, dir.file("m.o"), logPath, false);
@@ -112,7 +118,8 @@ protected:
     ToolChainSettings settings;
 };
 
-TEST_F(ToolsDirectoryTest, CompileRunsTheToolsDirectorysCompilerInItsEnvironment) {
+TEST_F(ToolsDirectoryTest, CompileRunsTheToolsDirectorysCompilerInItsEnvironment)
+{
     env.set("PATH", "/usr/bin:/bin");
     bool ok = false;
     std::string logPath;
@@ -123,19 +130,21 @@ TEST_F(ToolsDirectoryTest, CompileRunsTheToolsDirectorysCompilerInItsEnvironment
     std::string log = TempDirectory::read(logPath);
     EXPECT_NE(log.find("Full path: " + D + "/bin/gcc\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Modifying environment:\n    modified: PATH=" + D + "/bin:" + D +
-                       "/lib:/usr/bin:/bin\n    removed: COMPILER_PATH\n"
-                       "    removed: GCC_EXEC_PREFIX\n    removed: LIBRARY_PATH\n"),
-              std::string::npos)
+                  "/lib:/usr/bin:/bin\n    removed: COMPILER_PATH\n"
+                  "    removed: GCC_EXEC_PREFIX\n    removed: LIBRARY_PATH\n"),
+        std::string::npos)
         << log;
-    EXPECT_NE(log.find("PATH=" + D + "/bin:" + D + "/lib:/usr/bin:/bin\n"
-                       "GCC_EXEC_PREFIX=unset COMPILER_PATH=unset LIBRARY_PATH=unset\n"),
-              std::string::npos)
+    EXPECT_NE(log.find("PATH=" + D + "/bin:" + D +
+                  "/lib:/usr/bin:/bin\n"
+                  "GCC_EXEC_PREFIX=unset COMPILER_PATH=unset LIBRARY_PATH=unset\n"),
+        std::string::npos)
         << log;
     // This program's own environment is unchanged.
     EXPECT_STREQ(std::getenv("GCC_EXEC_PREFIX"), "/x");
 }
 
-TEST_F(ToolsDirectoryTest, EmptyPathGetsNoSeparator) {
+TEST_F(ToolsDirectoryTest, EmptyPathGetsNoSeparator)
+{
     env.set("PATH", "");
     bool ok = false;
     std::string logPath;
@@ -145,34 +154,37 @@ TEST_F(ToolsDirectoryTest, EmptyPathGetsNoSeparator) {
     EXPECT_NE(log.find("modified: PATH=" + D + "/bin:" + D + "/lib\n"), std::string::npos) << log;
 }
 
-TEST_F(ToolsDirectoryTest, FailedCompileIsReported) {
+TEST_F(ToolsDirectoryTest, FailedCompileIsReported)
+{
     bool ok = true;
     std::string logPath;
     EXPECT_EQ(compile("fail.c", ok, logPath),
-              "Error: Failed to compile the file : fail.c\nsee the CML compiler log : " +
-                  dir.file("m_gcc.log") + "\n");
+        "Error: Failed to compile the file : fail.c\nsee the CML compiler log : " +
+            dir.file("m_gcc.log") + "\n");
     EXPECT_FALSE(ok);
-    EXPECT_NE(TempDirectory::read(logPath).find("'" + dir.file("tc") +
-                                                "/bin/gcc' failed with exit with status 1.\n"),
-              std::string::npos);
+    EXPECT_NE(TempDirectory::read(logPath).find(
+                  "'" + dir.file("tc") + "/bin/gcc' failed with exit with status 1.\n"),
+        std::string::npos);
 }
 
-TEST_F(ToolsDirectoryTest, MissingToolsAreReported) {
+TEST_F(ToolsDirectoryTest, MissingToolsAreReported)
+{
     settings.toolsDir = dir.file("elsewhere");
     bool ok = true;
     std::string logPath;
     EXPECT_EQ(compile("m.c", ok, logPath),
-              "Error: Failed to find " + dir.file("elsewhere") + "/bin/gcc in the system path.\n");
+        "Error: Failed to find " + dir.file("elsewhere") + "/bin/gcc in the system path.\n");
     EXPECT_FALSE(ok);
     EXPECT_EQ(logPath, "");
     LinkerCommand linker(nullptr, settings);
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(linker.link(dir.file("lib/lib_pxm.so"), {"a.o"}, false));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "Error: Failed to find " + dir.file("elsewhere") + "/bin/g++ in the system path.\n");
+        "Error: Failed to find " + dir.file("elsewhere") + "/bin/g++ in the system path.\n");
 }
 
-TEST_F(ToolsDirectoryTest, LinkLogSitsBesideTheLibraryAndEchoesToTheCallback) {
+TEST_F(ToolsDirectoryTest, LinkLogSitsBesideTheLibraryAndEchoesToTheCallback)
+{
     writeScript(dir, "tc/bin/g++", "echo linking\n");
     std::string echoed;
     LinkerCommand linker([&echoed](const std::string& text) { echoed += text; }, settings);
@@ -183,7 +195,8 @@ TEST_F(ToolsDirectoryTest, LinkLogSitsBesideTheLibraryAndEchoesToTheCallback) {
     EXPECT_EQ(echoed, log);
 }
 
-TEST_F(ToolsDirectoryTest, VerboseAboveTwoDumpsTheEnvironment) {
+TEST_F(ToolsDirectoryTest, VerboseAboveTwoDumpsTheEnvironment)
+{
     for (int verbose : {2, 3}) {
         settings.verbose = verbose;
         bool ok = false;
@@ -194,11 +207,12 @@ TEST_F(ToolsDirectoryTest, VerboseAboveTwoDumpsTheEnvironment) {
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-TEST(ToolChainCommandsTest, MicrosoftCompilerNotOnThePath) {
+TEST(ToolChainCommandsTest, MicrosoftCompilerNotOnThePath)
+{
     TempDirectory dir;
     EnvironmentGuard env;
     env.set("PATH", dir.path());
@@ -206,9 +220,9 @@ TEST(ToolChainCommandsTest, MicrosoftCompilerNotOnThePath) {
     std::string logPath;
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(command.compile("m.c", dir.file("m.o"), logPath, false));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "Error: Failed to find cl in the system path.\n");
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStdout(), "Error: Failed to find cl in the system path.\n");
     EXPECT_EQ(logPath, "");
 }
 
-}  // namespace
+} // namespace

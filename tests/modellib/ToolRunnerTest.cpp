@@ -23,7 +23,8 @@ const std::string kSeparator(77, '=');
 
 class ToolRunnerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::filesystem::create_directories(dir.file("bin"));
         const char* path = std::getenv("PATH");
         env.set("PATH", dir.file("bin") + ":" + (path ? path : "/usr/bin:/bin"));
@@ -34,7 +35,8 @@ protected:
 
     // Runs t with the arguments through a runner whose log is log.txt; the callback collects
     // every text.
-    bool runLogged(const std::vector<std::string>& arguments, ToolRunner* configured = nullptr) {
+    bool runLogged(const std::vector<std::string>& arguments, ToolRunner* configured = nullptr)
+    {
         Tool tool("t");
         ToolRunner own(tool);
         ToolRunner& runner = configured ? *configured : own;
@@ -47,7 +49,8 @@ protected:
     }
 
     std::string log() const { return TempDirectory::read(dir.file("log.txt")); }
-    std::string header() const {
+    std::string header() const
+    {
         return kSeparator + "\nt\nFull path: " + dir.file("bin/t") + "\n";
     }
 
@@ -56,30 +59,35 @@ protected:
     std::vector<std::string> texts;
 };
 
-TEST_F(ToolRunnerTest, FailedRunLogLayout) {
+TEST_F(ToolRunnerTest, FailedRunLogLayout)
+{
     program("echo first\necho \"arg: $1|$2\"\nexit 2\n");
     EXPECT_FALSE(runLogged({"a", "b c"}));
-    EXPECT_EQ(log(), header() + " >t a b c\nfirst\narg: a|b c\n't' failed with exit with status 2.\n" +
-                         kSeparator + "\n");
+    EXPECT_EQ(log(),
+        header() + " >t a b c\nfirst\narg: a|b c\n't' failed with exit with status 2.\n" +
+            kSeparator + "\n");
     // The callback receives the same texts as the log.
     std::string joined;
     for (const std::string& text : texts) joined += text;
     EXPECT_EQ(joined, log());
 }
 
-TEST_F(ToolRunnerTest, StandardErrorSharesThePipe) {
+TEST_F(ToolRunnerTest, StandardErrorSharesThePipe)
+{
     program("echo out\necho err >&2\nexit 0\n");
     EXPECT_TRUE(runLogged({}));
     EXPECT_EQ(log(), header() + " >t\nout\nerr\n" + kSeparator + "\n");
 }
 
-TEST_F(ToolRunnerTest, TextAfterTheLastLineEndIsWrittenWhenTheRunEnds) {
+TEST_F(ToolRunnerTest, TextAfterTheLastLineEndIsWrittenWhenTheRunEnds)
+{
     program("printf 'one\\ntwo'\n");
     EXPECT_TRUE(runLogged({}));
     EXPECT_EQ(log(), header() + " >t\none\ntwo\n" + kSeparator + "\n");
 }
 
-TEST_F(ToolRunnerTest, LineSplitOverTwoReadsIsOneText) {
+TEST_F(ToolRunnerTest, LineSplitOverTwoReadsIsOneText)
+{
     program("printf 'ab'\nsleep 0.3\nprintf 'cd\\nef\\n'\n");
     EXPECT_TRUE(runLogged({}));
     EXPECT_NE(std::find(texts.begin(), texts.end(), "abcd\nef\n"), texts.end());
@@ -88,19 +96,22 @@ TEST_F(ToolRunnerTest, LineSplitOverTwoReadsIsOneText) {
     EXPECT_EQ(log(), header() + " >t\nabcd\nef\n" + kSeparator + "\n");
 }
 
-TEST_F(ToolRunnerTest, ChildKilledBySignalFails) {
+TEST_F(ToolRunnerTest, ChildKilledBySignalFails)
+{
     program("echo going\nkill -9 $$\n");
     EXPECT_FALSE(runLogged({}));
     EXPECT_EQ(log(), header() + " >t\ngoing\n't' was ended by signal 9.\n" + kSeparator + "\n");
 }
 
-TEST_F(ToolRunnerTest, ChildSeesItsFullPathFirst) {
+TEST_F(ToolRunnerTest, ChildSeesItsFullPathFirst)
+{
     program("echo \"$0\"\n");
     EXPECT_TRUE(runLogged({}));
     EXPECT_NE(log().find("\n" + dir.file("bin/t") + "\n"), std::string::npos) << log();
 }
 
-TEST_F(ToolRunnerTest, PathAgainstPathOfAnotherCaseIsAdded) {
+TEST_F(ToolRunnerTest, PathAgainstPathOfAnotherCaseIsAdded)
+{
     program("echo \"PATH=$PATH\"\necho \"Path=$Path\"\n");
     Tool tool("t");
     ASSERT_TRUE(tool.found());
@@ -108,16 +119,18 @@ TEST_F(ToolRunnerTest, PathAgainstPathOfAnotherCaseIsAdded) {
     env.set("Path", "/mixed/case");
     ToolRunner runner(tool);
     runner.setEnv("PATH", "/usr/bin:/bin");
-    runner.setEnv("PATH", "/ignored");  // the first value stays
+    runner.setEnv("PATH", "/ignored"); // the first value stays
     runner.removeEnv("VLXC_NOT_SET_ANYWHERE");
     runLogged({}, &runner);
-    EXPECT_EQ(log(), header() +
-                         " >t\nModifying environment:\n    added: PATH=/usr/bin:/bin\n"
-                         "PATH=/usr/bin:/bin\nPath=/mixed/case\n" +
-                         kSeparator + "\n");
+    EXPECT_EQ(log(),
+        header() +
+            " >t\nModifying environment:\n    added: PATH=/usr/bin:/bin\n"
+            "PATH=/usr/bin:/bin\nPath=/mixed/case\n" +
+            kSeparator + "\n");
 }
 
-TEST_F(ToolRunnerTest, EnvironmentEditsReachTheChildOnly) {
+TEST_F(ToolRunnerTest, EnvironmentEditsReachTheChildOnly)
+{
     program("echo \"A=${VLXC_A-unset} B=${VLXC_B-unset}\"\n");
     env.set("VLXC_A", "old");
     env.set("VLXC_B", "gone");
@@ -126,15 +139,17 @@ TEST_F(ToolRunnerTest, EnvironmentEditsReachTheChildOnly) {
     runner.removeEnv("VLXC_B");
     runner.setEnv("VLXC_A", "new");
     runLogged({}, &runner);
-    EXPECT_EQ(log(), header() +
-                         " >t\nModifying environment:\n    modified: VLXC_A=new\n"
-                         "    removed: VLXC_B\nA=new B=unset\n" +
-                         kSeparator + "\n");
+    EXPECT_EQ(log(),
+        header() +
+            " >t\nModifying environment:\n    modified: VLXC_A=new\n"
+            "    removed: VLXC_B\nA=new B=unset\n" +
+            kSeparator + "\n");
     EXPECT_STREQ(std::getenv("VLXC_A"), "old");
     EXPECT_STREQ(std::getenv("VLXC_B"), "gone");
 }
 
-TEST_F(ToolRunnerTest, DumpEnvironmentListsThisProgramsVariablesInOrder) {
+TEST_F(ToolRunnerTest, DumpEnvironmentListsThisProgramsVariablesInOrder)
+{
     program("exit 0\n");
     env.set("VLXC_DUMP_B", "2");
     env.set("VLXC_DUMP_A", "1=x");
@@ -151,7 +166,8 @@ TEST_F(ToolRunnerTest, DumpEnvironmentListsThisProgramsVariablesInOrder) {
     EXPECT_EQ(text.substr(text.size() - end.size()), end);
 }
 
-TEST_F(ToolRunnerTest, WithoutALogFileTheCallbackStillReceivesEverything) {
+TEST_F(ToolRunnerTest, WithoutALogFileTheCallbackStillReceivesEverything)
+{
     program("echo hi\n");
     Tool tool("t");
     ToolRunner runner(tool);
@@ -164,7 +180,8 @@ TEST_F(ToolRunnerTest, WithoutALogFileTheCallbackStillReceivesEverything) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("log.txt")));
 }
 
-TEST_F(ToolRunnerTest, LogThatCannotBeOpenedIsDroppedQuietly) {
+TEST_F(ToolRunnerTest, LogThatCannotBeOpenedIsDroppedQuietly)
+{
     program("echo hi\n");
     Tool tool("t");
     ToolRunner runner(tool);
@@ -175,19 +192,21 @@ TEST_F(ToolRunnerTest, LogThatCannotBeOpenedIsDroppedQuietly) {
     EXPECT_EQ(received, " >t\nhi\n");
 }
 
-TEST_F(ToolRunnerTest, FilterOutputPutsThePrefixBeforeEachLine) {
+TEST_F(ToolRunnerTest, FilterOutputPutsThePrefixBeforeEachLine)
+{
     Tool tool("t");
     ToolRunner runner(tool);
     std::string out = "kept:";
     runner.filterOutput("a\n\nb\n", out);
-    EXPECT_EQ(out, "a\n\nb\n");  // no prefix: a copy
+    EXPECT_EQ(out, "a\n\nb\n"); // no prefix: a copy
     tool.outputPrefix = "> ";
     out = "kept:";
     runner.filterOutput("a\n\nb", out);
     EXPECT_EQ(out, "kept:> a\n> b\n");
 }
 
-TEST_F(ToolRunnerTest, MissingToolIsReportedAndDoesNotRun) {
+TEST_F(ToolRunnerTest, MissingToolIsReportedAndDoesNotRun)
+{
     Tool tool("vlxc-no-such-tool");
     EXPECT_FALSE(tool.found());
     EXPECT_EQ(tool.fileName, "vlxc-no-such-tool");
@@ -195,12 +214,14 @@ TEST_F(ToolRunnerTest, MissingToolIsReportedAndDoesNotRun) {
     runner.logFileName = dir.file("log.txt");
     runner.reportTool();
     EXPECT_FALSE(runner.run({"a"}));
-    EXPECT_EQ(log(), kSeparator + "\nvlxc-no-such-tool\n'vlxc-no-such-tool' not found in system path.\n");
+    EXPECT_EQ(
+        log(), kSeparator + "\nvlxc-no-such-tool\n'vlxc-no-such-tool' not found in system path.\n");
 }
 
-TEST_F(ToolRunnerTest, ToolLocation) {
+TEST_F(ToolRunnerTest, ToolLocation)
+{
     writeScript(dir, "here", "exit 0\n");
-    writeScript(dir, "plain", "exit 0\n");  // not executable below
+    writeScript(dir, "plain", "exit 0\n"); // not executable below
     ::chmod(dir.file("plain").c_str(), 0644);
     std::filesystem::create_directories(dir.file("bin/sub"));
     struct Case {
@@ -209,16 +230,17 @@ TEST_F(ToolRunnerTest, ToolLocation) {
         std::string found;
     };
     const Case cases[] = {
-        {dir.file("bin"), "t", ""},                        // no t written yet in this case
+        {dir.file("bin"), "t", ""}, // no t written yet in this case
         {dir.path(), "here", dir.file("here")},
         {"/nonexistent:" + dir.path(), "here", dir.file("here")},
-        {dir.path(), "plain", ""},                         // not executable
-        {dir.file("bin"), "sub", ""},                      // a directory
-        {":.:relative", "here", ""},                       // never the current directory
+        {dir.path(), "plain", ""}, // not executable
+        {dir.file("bin"), "sub", ""}, // a directory
+        {":.:relative", "here", ""}, // never the current directory
     };
     std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    for (const Case& c : cases) EXPECT_EQ(findInSearchPath(c.name, c.searchPath), c.found) << c.searchPath;
+    for (const Case& c : cases)
+        EXPECT_EQ(findInSearchPath(c.name, c.searchPath), c.found) << c.searchPath;
     env.set("PATH", "");
     EXPECT_FALSE(Tool("here").found());
     std::filesystem::current_path(old);
@@ -228,7 +250,8 @@ TEST_F(ToolRunnerTest, ToolLocation) {
     EXPECT_FALSE(Tool(dir.file("missing/gcc")).found());
 }
 
-TEST_F(ToolRunnerTest, StartFailureLeavesRunAsAnException) {
+TEST_F(ToolRunnerTest, StartFailureLeavesRunAsAnException)
+{
     std::filesystem::create_directories(dir.file("notaprogram"));
     Tool tool(dir.file("notaprogram"));
     ASSERT_TRUE(tool.found());
@@ -236,7 +259,8 @@ TEST_F(ToolRunnerTest, StartFailureLeavesRunAsAnException) {
     EXPECT_THROW(runner.run({}), std::exception);
 }
 
-TEST(ToolServicesTest, SplitFlags) {
+TEST(ToolServicesTest, SplitFlags)
+{
     struct Case {
         std::string options;
         std::vector<std::string> words;
@@ -251,9 +275,9 @@ TEST(ToolServicesTest, SplitFlags) {
         {"x`ny ``z `\" a` b", {"x\ny", "`z", "\"", "a b"}},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> words{"kept"};
+        std::vector<std::string> words {"kept"};
         EXPECT_TRUE(splitFlags(c.options, words));
-        std::vector<std::string> want{"kept"};
+        std::vector<std::string> want {"kept"};
         want.insert(want.end(), c.words.begin(), c.words.end());
         EXPECT_EQ(words, want) << c.options;
     }
@@ -273,7 +297,8 @@ TEST(ToolServicesTest, SplitFlags) {
     }
 }
 
-TEST(ToolServicesTest, CurrentEnvValueIsExact) {
+TEST(ToolServicesTest, CurrentEnvValueIsExact)
+{
     EnvironmentGuard env;
     env.set("VLXC_CASE_TEST", "x");
     env.remove("vlxc_case_test");
@@ -281,7 +306,8 @@ TEST(ToolServicesTest, CurrentEnvValueIsExact) {
     EXPECT_EQ(currentEnvValue("vlxc_case_test"), "");
 }
 
-TEST(ToolServicesTest, UniqueNameHasHostProcessAndMilliseconds) {
+TEST(ToolServicesTest, UniqueNameHasHostProcessAndMilliseconds)
+{
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
     std::string name = uniqueName();
@@ -293,9 +319,10 @@ TEST(ToolServicesTest, UniqueNameHasHostProcessAndMilliseconds) {
     EXPECT_LT(std::stoll(milliseconds), 86400000LL);
 }
 
-TEST(ToolServicesTest, QuotedPath) {
+TEST(ToolServicesTest, QuotedPath)
+{
     EXPECT_EQ(quotedPath("/a b/c"), "\"/a b/c\"");
     EXPECT_EQ(quotedPath("a\"&b"), "\"a&\"&&b\"");
 }
 
-}  // namespace
+} // namespace

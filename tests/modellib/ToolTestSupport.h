@@ -17,7 +17,8 @@ public:
     EnvironmentGuard() = default;
     EnvironmentGuard(const EnvironmentGuard&) = delete;
     EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
-    ~EnvironmentGuard() {
+    ~EnvironmentGuard()
+    {
         for (const auto& [name, value] : saved_) {
             if (value)
                 ::setenv(name.c_str(), value->c_str(), 1);
@@ -25,17 +26,20 @@ public:
                 ::unsetenv(name.c_str());
         }
     }
-    void set(const std::string& name, const std::string& value) {
+    void set(const std::string& name, const std::string& value)
+    {
         remember(name);
         ::setenv(name.c_str(), value.c_str(), 1);
     }
-    void remove(const std::string& name) {
+    void remove(const std::string& name)
+    {
         remember(name);
         ::unsetenv(name.c_str());
     }
 
 private:
-    void remember(const std::string& name) {
+    void remember(const std::string& name)
+    {
         if (saved_.count(name)) return;
         const char* value = std::getenv(name.c_str());
         saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
@@ -44,8 +48,9 @@ private:
 };
 
 // Writes an executable shell script with the body into the directory; answers its path.
-inline std::string writeScript(const TempDirectory& dir, const std::string& name,
-                               const std::string& body) {
+inline std::string writeScript(
+    const TempDirectory& dir, const std::string& name, const std::string& body)
+{
     std::string path = dir.write(name, "#!/bin/sh\n" + body);
     ::chmod(path.c_str(), 0755);
     return path;
