@@ -39,6 +39,7 @@ bool buildModelLibrary() {
     library->setDeveloperMode(config.develCacheMode);
     library->setLibraryIndex(0);
     library->setForceBuild(true);
+    library->setToolChainSettings(VLX::ToolChainSettings::fromConfig(config));
 
     std::vector<std::unique_ptr<VLX::ModuleDescriptor>> descriptors;
     std::string errorText;

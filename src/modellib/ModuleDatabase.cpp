@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/AmsConfig.h"
 #include "config/ConfigQueries.h"
 #include "driver/Md5.h"
 #include "driver/PathHelpers.h"
@@ -109,7 +110,8 @@ ModuleDatabase::ModuleDatabase(const std::string& directory, const std::string& 
       forceBuild_(forceBuild),
       developerMode_(developerMode),
       hashedNames_(hashedNames),
-      customCDir_(customCDir) {}
+      customCDir_(customCDir),
+      toolSettings_(ToolChainSettings::fromConfig(AmsConfig::global())) {}
 
 ModuleDatabase::ModuleDatabase() = default;
 
@@ -262,15 +264,6 @@ std::unique_ptr<ModuleDescriptor> ModuleDatabase::newModuleDescriptor(
     if (!structure.bindToDescriptor(*descriptor, disciplines)) return nullptr;
     descriptor->structure = &structure;
     return descriptor;
-}
-
-bool ModuleDatabase::platformCompile(const std::vector<ModuleDescriptor*>& selected,
-                                     MessageCallback /*callback*/, std::string& /*error*/) {
-    // An empty list sends nothing and leaves the library as it is.
-    if (selected.empty()) return true;
-    // seam: compiling the selected modules and linking the library is not built yet; like the
-    // stand-in it replaces, the step answers success without producing the library.
-    return true;
 }
 
 }  // namespace VLX

@@ -4,15 +4,16 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "modellib/DisciplineDescriptor.h"
+#include "modellib/MessageCallback.h"
 #include "modellib/ModuleDescriptor.h"
 #include "modellib/NatureDescriptor.h"
+#include "modellib/ToolChainSettings.h"
 
 class WorkDatabase;
 
@@ -25,9 +26,6 @@ class access;
 namespace VLX {
 
 class ModuleStructure;
-
-// Receives each progress text of the library build unchanged.
-using MessageCallback = std::function<void(const std::string&)>;
 
 class ModuleDatabase {
 public:
@@ -87,9 +85,27 @@ public:
                                          const ModuleDescriptor& descriptor,
                                          const std::string& suffix);
 
-    // Compiles the selected modules and links the library; progress goes to the callback.
+    // The tool chain the build uses; the configuration's at construction.
+    void setToolChainSettings(const ToolChainSettings& settings) { toolSettings_ = settings; }
+    const ToolChainSettings& toolChainSettings() const { return toolSettings_; }
+
+    // Compiles the selected modules (or takes their cached objects) and links the library;
+    // progress goes to the callback. On false the error text says why, or is left as it was
+    // when the failing tool reported its own error. No exception leaves.
     bool platformCompile(const std::vector<ModuleDescriptor*>& selected,
                          MessageCallback callback, std::string& error);
+    // True when the module's object file is in the platform directory.
+    bool objectCacheValid(const ModuleDescriptor& descriptor, std::string& object,
+                          std::string& error);
+    // Writes the module's C file (or takes its custom C file) and compiles it; the object
+    // path is handed back.
+    bool compileModule(const ModuleDescriptor& descriptor, MessageCallback callback,
+                       std::string& object, std::string& error);
+    // The module's C file: the runtime includes, its stored C text and the exported
+    // registration wrapper named after its module file name. False when the file cannot be
+    // written.
+    bool writeModuleSource(WorkDatabase& database, const ModuleDescriptor& descriptor,
+                           const std::string& cFile);
 
     // The archive form: directory, analog-files directory, database file, library index, the
     // three flags, tag and index list.
@@ -114,6 +130,7 @@ private:
     std::map<std::string, std::string> fileHashes_;
     std::string libraryTag_ = "pxm";
     std::vector<int> indexList_;
+    ToolChainSettings toolSettings_;
     // The structures of the descriptors handed out, and the tables read for a source path that
     // was read before (its first tables stay filed); both live as long as the library.
     std::vector<std::unique_ptr<ModuleStructure>> structures_;

@@ -1,0 +1,82 @@
+// The link command of either tool chain and its run.
+#include "modellib/LinkerCommand.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "driver/ConsoleReport.h"
+#include "modellib/Tool.h"
+#include "modellib/ToolRunner.h"
+#include "modellib/ToolServices.h"
+
+namespace VLX {
+
+LinkerCommand::LinkerCommand(MessageCallback callback, const ToolChainSettings& settings)
+    : callback_(std::move(callback)), settings_(settings), tool_(settings.linkerTool())
+{
+    splitFlags(settings_.linkFlag, options_);
+    const std::string& lib = settings_.libDir;
+    if (settings_.toolChain == ToolChainMsvc) {
+        options_.push_back("/DLL");
+        libraries_ = {lib + "/vlx_dsl.lib", lib + "/vlx_utils.lib",
+            lib + "/boost_filesystem-1_53.lib", lib + "/boost_system-1_53.lib",
+            lib + "/boost_date_time-1_53.lib"};
+    } else {
+        options_.insert(options_.end(), {"-m64", "-shared"});
+        // The simulator runtime's support libraries of the installation home.
+        libraries_ = {lib + "/libvlx_dsl.a", lib + "/libvlx_utils.a"};
+    }
+}
+
+std::vector<std::string> LinkerCommand::argumentsFor(
+    const std::string& libraryFile, const std::vector<std::string>& objects) const
+{
+    std::vector<std::string> arguments = options_;
+    if (settings_.toolChain == ToolChainMsvc)
+        arguments.push_back("/OUT:" + libraryFile);
+    else
+        arguments.insert(arguments.end(), {"-o", libraryFile});
+    arguments.insert(arguments.end(), objects.begin(), objects.end());
+    arguments.insert(arguments.end(), libraries_.begin(), libraries_.end());
+    return arguments;
+}
+
+bool LinkerCommand::link(
+    const std::string& libraryFile, const std::vector<std::string>& objects, bool toCallback)
+{
+    Tool tool(tool_);
+    if (!tool.found()) {
+        reportError("Failed to find " + tool_ + " in the system path.", false);
+        return false;
+    }
+    std::filesystem::path library(libraryFile);
+    std::filesystem::path directory = library.parent_path();
+    std::error_code failure;
+    if (!directory.empty() && !std::filesystem::exists(directory, failure)) {
+        std::filesystem::create_directories(directory, failure);
+        if (failure) {
+            reportError("Failed to create design CML directory\n    " +
+                    quotedPath(directory.string()) + "\n     error: " + failure.message() + "\n",
+                true);
+            return false;
+        }
+    }
+    std::vector<std::string> arguments = argumentsFor(libraryFile, objects);
+    ToolRunner runner(tool);
+    if (toCallback) attachOutputCallback(runner, callback_);
+    if (!settings_.toolsDir.empty()) setToolEnvironment(runner, settings_.toolsDir);
+    std::string logPath = (directory / library.stem()).string() + "_" + tool.fileName + ".log";
+    runner.logFileName = logPath;
+    runner.reportTool();
+    if (settings_.verbose > 2) runner.dumpEnvironment();
+    bool ok = runner.run(arguments);
+    runner.finish();
+    if (!ok)
+        reportError("Failed to link the library : " + libraryFile + "\n" +
+                "see the CML linker log : " + logPath,
+            false);
+    return ok;
+}
+
+} // namespace VLX

@@ -1,0 +1,39 @@
+// The link of a model library's object files into the shared library with the configured
+// linker, logged beside the library.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "modellib/MessageCallback.h"
+#include "modellib/ToolChainSettings.h"
+
+namespace VLX {
+
+class LinkerCommand {
+public:
+    // Raises std::runtime_error when the option string does not split.
+    LinkerCommand(MessageCallback callback, const ToolChainSettings& settings);
+
+    // Links the objects, in their order, into the library file; with toCallback the log text
+    // also goes to the callback. A failure is reported as an error. A child that cannot be
+    // started raises the process library's exception.
+    bool link(
+        const std::string& libraryFile, const std::vector<std::string>& objects, bool toCallback);
+
+    const std::string& tool() const { return tool_; }
+    const std::vector<std::string>& options() const { return options_; }
+    const std::vector<std::string>& libraries() const { return libraries_; }
+    // The whole argument list of one link.
+    std::vector<std::string> argumentsFor(
+        const std::string& libraryFile, const std::vector<std::string>& objects) const;
+
+private:
+    MessageCallback callback_;
+    ToolChainSettings settings_;
+    std::string tool_;
+    std::vector<std::string> options_;
+    std::vector<std::string> libraries_;
+};
+
+} // namespace VLX

@@ -1,0 +1,272 @@
+// The tool runner: child process, combined output pipe read on a worker thread, and the log.
+#include "modellib/ToolRunner.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <boost/asio/io_context.hpp>
+#include <boost/process.hpp>
+#include <boost/process/extend.hpp>
+#include <exception>
+#include <thread>
+#include <utility>
+
+extern char** environ;
+
+namespace bp = boost::process;
+
+namespace VLX {
+
+const std::string ToolRunner::separator(77, '=');
+
+// Reads the child's output block by block until the pipe ends, handing each block to the
+// runner.
+class ToolOutputReader {
+public:
+    ToolOutputReader(ToolRunner& runner, bp::async_pipe& pipe) : runner_(runner), pipe_(pipe) { }
+
+    void startRead()
+    {
+        pipe_.async_read_some(boost::asio::buffer(buffer_),
+            [this](
+                const boost::system::error_code& error, std::size_t size) { onRead(error, size); });
+    }
+
+private:
+    void onRead(const boost::system::error_code& error, std::size_t size)
+    {
+        if (error) return; // the end of the output included
+        runner_.receiveOutput(buffer_.data(), size);
+        startRead();
+    }
+
+    ToolRunner& runner_;
+    bp::async_pipe& pipe_;
+    std::array<char, 4096> buffer_ {};
+};
+
+namespace {
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// A fresh copy of this program's environment, in its own order.
+Environment currentEnvironment()
+{
+    Environment variables;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        std::string line = *entry;
+        std::size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            variables.emplace_back(line, std::string());
+        else
+            variables.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    }
+    return variables;
+}
+
+Environment::iterator findVariable(Environment& environment, const std::string& name)
+{
+    return std::find_if(environment.begin(), environment.end(),
+        [&name](const auto& variable) { return variable.first == name; });
+}
+
+// Applies the edits to the child's environment copy; answers the report text (empty without
+// edits).
+std::string applyEnvironment(const std::map<std::string, std::string>& envSet,
+    const std::set<std::string>& envRemove, Environment& child)
+{
+    if (envSet.empty() && envRemove.empty()) return std::string();
+    std::string report = "Modifying environment:\n";
+    for (const auto& [name, value] : envSet) {
+        auto existing = findVariable(child, name);
+        const char* label = "    added: ";
+        if (existing != child.end()) {
+            child.erase(existing);
+            label = "    modified: ";
+        }
+        child.emplace_back(name, value);
+        report += label + name + "=" + value + "\n";
+    }
+    for (const std::string& name : envRemove) {
+        auto existing = findVariable(child, name);
+        if (existing == child.end()) continue;
+        child.erase(existing);
+        report += "    removed: " + name + "\n";
+    }
+    return report;
+}
+
+// Hands the child exactly the given environment.
+class ChildEnvironment : public bp::extend::handler {
+public:
+    explicit ChildEnvironment(const Environment& environment)
+    {
+        for (const auto& [name, value] : environment) entries_.push_back(name + "=" + value);
+        for (std::string& entry : entries_) pointers_.push_back(entry.data());
+        pointers_.push_back(nullptr);
+    }
+
+    template <class Executor>
+    void on_setup(Executor& executor) const
+    {
+        executor.env = const_cast<char**>(pointers_.data());
+    }
+
+private:
+    std::vector<std::string> entries_;
+    std::vector<char*> pointers_;
+};
+
+} // namespace
+
+ToolRunner::ToolRunner(const Tool& tool) : tool_(tool)
+{
+}
+
+ToolRunner::~ToolRunner() = default;
+
+void ToolRunner::setEnv(const std::string& name, const std::string& value)
+{
+    envSet_.emplace(name, value);
+}
+
+void ToolRunner::removeEnv(const std::string& name)
+{
+    envRemove_.insert(name);
+}
+
+void ToolRunner::write(const std::string& text)
+{
+    if (!logFileName.empty()) {
+        if (!log_.is_open()) {
+            log_.clear();
+            log_.open(logFileName, std::ios::out | std::ios::trunc);
+        }
+        if (log_.is_open()) {
+            log_ << text;
+            log_.flush();
+        }
+    }
+    if (outputCallback) outputCallback(text);
+}
+
+void ToolRunner::reportTool()
+{
+    std::string text = separator + "\n" + tool_.name;
+    if (!tool_.description.empty()) text += ": " + tool_.description;
+    text += "\n";
+    if (tool_.found())
+        text += "Full path: " + tool_.fullPath + "\n";
+    else
+        text += "'" + tool_.name + "' not found in system path.\n";
+    write(text);
+}
+
+void ToolRunner::dumpEnvironment()
+{
+    Environment variables = currentEnvironment();
+    std::stable_sort(variables.begin(), variables.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    write("\n +++ +++ +++ environment +++ +++ +++ \n\n");
+    for (const auto& variable : variables) write(variable.first + "=" + variable.second + "\n");
+    write("\n +++ +++ end environment +++ +++ +++ \n\n");
+}
+
+void ToolRunner::filterOutput(const std::string& in, std::string& out)
+{
+    if (tool_.outputPrefix.empty()) {
+        out = in;
+        return;
+    }
+    std::size_t start = 0;
+    while (start < in.size()) {
+        std::size_t end = in.find('\n', start);
+        if (end == std::string::npos) end = in.size();
+        if (end > start) out += tool_.outputPrefix + in.substr(start, end - start) + "\n";
+        start = end + 1;
+    }
+}
+
+void ToolRunner::writeOutput(const std::string& text)
+{
+    if (tool_.outputPrefix.empty()) {
+        write(text);
+        return;
+    }
+    std::string filtered;
+    filterOutput(text, filtered);
+    write(filtered);
+}
+
+void ToolRunner::receiveOutput(const char* data, std::size_t size)
+{
+    pendingLine_.append(data, size);
+    std::size_t lastNewline = pendingLine_.rfind('\n');
+    std::string complete;
+    if (lastNewline != std::string::npos) {
+        complete = pendingLine_.substr(0, lastNewline + 1);
+        pendingLine_.erase(0, lastNewline + 1);
+    }
+    writeOutput(complete);
+}
+
+bool ToolRunner::run(const std::vector<std::string>& arguments)
+{
+    if (!tool_.found()) return false;
+    std::string command = " >" + tool_.name;
+    for (const std::string& argument : arguments) command += " " + argument;
+    command += "\n";
+    write(command);
+
+    Environment environment = currentEnvironment();
+    std::string report = applyEnvironment(envSet_, envRemove_, environment);
+    if (!report.empty()) write(report);
+
+    boost::asio::io_context service;
+    bp::async_pipe pipe(service);
+    // The child sees the full path as its first argument, then the caller's arguments; its
+    // standard output and standard error share the pipe.
+    ChildEnvironment childEnvironment(environment);
+    bp::child child(bp::exe = tool_.fullPath, bp::args = arguments, childEnvironment,
+        bp::std_in<bp::null, (bp::std_out & bp::std_err)> pipe);
+    ToolOutputReader reader(*this, pipe);
+    reader.startRead();
+    std::thread worker([&service] { service.run(); });
+    worker.join();
+    // The text after the last line end is written when the output ends.
+    if (!pendingLine_.empty()) {
+        std::string rest = pendingLine_ + "\n";
+        pendingLine_.clear();
+        writeOutput(rest);
+    }
+
+    bool ok = false;
+    try {
+        child.wait();
+        int status = child.native_exit_code();
+        if (WIFEXITED(status)) {
+            int code = WEXITSTATUS(status);
+            ok = code == 0;
+            if (!ok)
+                write("'" + tool_.name + "' failed with exit with status " + std::to_string(code) +
+                    ".\n");
+        } else {
+            int signal = WIFSIGNALED(status) ? WTERMSIG(status) : status;
+            write("'" + tool_.name + "' was ended by signal " + std::to_string(signal) + ".\n");
+        }
+    } catch (const std::exception& exception) {
+        write(std::string("Exception: ") + exception.what() + "\n");
+        ok = false;
+    }
+    boost::system::error_code ignored;
+    pipe.close(ignored);
+    return ok;
+}
+
+void ToolRunner::finish()
+{
+    write(separator + "\n");
+}
+
+} // namespace VLX

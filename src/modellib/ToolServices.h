@@ -1,0 +1,26 @@
+// Small services of the tool runs: a configured option string split into arguments, one
+// variable of this program's environment, and a name that differs between runs and machines.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace VLX {
+
+// Appends the words of the option string to the list: a backslash before a line end is
+// dropped, blanks separate words, double quotes keep blanks inside one word, and "`" escapes
+// "`", a blank, a double quote or "n" (a line end). Raises std::runtime_error ("cannot end with
+// escape", "unknown escape sequence") for a misplaced escape character. Answers true.
+bool splitFlags(const std::string& options, std::vector<std::string>& words);
+
+// The value of the variable of exactly that name in this program's environment; empty when
+// there is none.
+std::string currentEnvValue(const std::string& name);
+
+// The path as a message shows it: in double quotes, "&" before every double quote or "&" inside.
+std::string quotedPath(const std::string& path);
+
+// The host name, the process id and the milliseconds since local midnight, joined by ".".
+std::string uniqueName();
+
+} // namespace VLX

@@ -1,0 +1,285 @@
+// The platform compile of the model library with stand-in tools: progress texts, the object
+// cache, forced and unforced builds, developer mode's custom C code, the module C file and the
+// failures that end the build.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ToolTestSupport.h"
+#include "modellib/ModuleDatabase.h"
+#include "workdb/WorkDatabase.h"
+
+namespace {
+
+using namespace VLX;
+namespace fs = std::filesystem;
+
+// Stand-in compiler and linker: each records its call and writes its "-o" output.
+const char* const kTool = "echo \"$(basename \"$0\")\" >> \"$(dirname \"$0\")/../calls\"\n"
+                          "for a in \"$@\"; do [ \"$prev\" = -o ] && out=$a; prev=$a; done\n"
+                          "for a in \"$@\"; do case \"$a\" in *.c) grep -q broken \"$a\" && "
+                          "{ echo 'm.c:1: error: broken'; exit 1; };; esac; done\n"
+                          "echo built > \"$out\"\n";
+
+class PlatformCompileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(dir.file("tc/bin"));
+        writeScript(dir, "tc/bin/gcc", kTool);
+        writeScript(dir, "tc/bin/g++", kTool);
+        WorkDatabase database(dir.file("2.91.101/work.db"));
+        ASSERT_TRUE(database.openOrCreate());
+        int file = database.insertFile("/src/a.va", "hash");
+        ampId = database.insertModulePlain(
+            file, "amp", "", "static void registerCallbacks(VLX_ModuleDescriptor* pMD) {}");
+        muxId = database.insertModulePlain(file, "mux", "", "broken");
+        makeLibrary(false, false);
+    }
+
+    void makeLibrary(bool developer, bool hashed)
+    {
+        library = std::make_unique<ModuleDatabase>(
+            dir.path(), "analog_files", "custom_c", false, developer, hashed);
+        ToolChainSettings settings;
+        settings.optFlag = "-O3";
+        settings.toolsDir = dir.file("tc");
+        settings.includeDir = dir.file("home/include");
+        settings.libDir = dir.file("home/lib.mingw64");
+        library->setToolChainSettings(settings);
+    }
+
+    ModuleDescriptor descriptor(int id, const std::string& name)
+    {
+        ModuleDescriptor d;
+        d.moduleId = id;
+        d.name = name;
+        d.sourcePath = "/src/a.va";
+        return d;
+    }
+
+    struct Result {
+        bool answer;
+        std::string error;
+        std::string progress;
+        std::string output;
+    };
+
+    Result build(const std::vector<ModuleDescriptor*>& selected)
+    {
+        Result result;
+        ::testing::internal::CaptureStdout();
+        result.answer = library->platformCompile(
+            selected, [&result](const std::string& text) { result.progress += text; },
+            result.error);
+        result.output = ::testing::internal::GetCapturedStdout();
+        return result;
+    }
+
+    std::string calls()
+    {
+        std::string text = TempDirectory::read(dir.file("tc/calls"));
+        fs::remove(dir.file("tc/calls"));
+        return text;
+    }
+    std::string platform() const { return dir.file("2.91.101/analog_files/lib.win64"); }
+
+    TempDirectory dir;
+    EnvironmentGuard env;
+    std::unique_ptr<ModuleDatabase> library;
+    int ampId = 0;
+    int muxId = 0;
+};
+
+TEST_F(PlatformCompileTest, EmptyListSendsNothing)
+{
+    Result result = build({});
+    EXPECT_TRUE(result.answer);
+    EXPECT_EQ(result.progress + result.output + result.error, "");
+    EXPECT_FALSE(fs::exists(dir.file("2.91.101/analog_files")));
+}
+
+TEST_F(PlatformCompileTest, CachedObjectsAndAnUnforcedLibrary)
+{
+    ModuleDescriptor amp = descriptor(ampId, "amp");
+    amp.label = "top";
+    ModuleDescriptor second = descriptor(ampId, "amp");
+    Result first = build({&amp});
+    EXPECT_TRUE(first.answer);
+    std::string id = std::to_string(ampId);
+    EXPECT_EQ(first.progress,
+        "Analog module platform compile:\n    [" + id +
+            "] top.amp\n    Linking the analog module design library\n\n");
+    EXPECT_EQ(calls(), "gcc\ng++\n");
+    // Not forced: the cached object is taken and the library that exists is not relinked,
+    // even when another module is compiled.
+    fs::remove(platform() + "/module_amp_" + id + ".log");
+    Result again = build({&second});
+    EXPECT_EQ(again.progress,
+        "Analog module platform compile:\n    [" + id +
+            "] amp (valid object cache, no platform compile required)\n"
+            "    Analog module design library exists, no link required.\n");
+    EXPECT_EQ(calls(), "");
+    fs::remove(platform() + "/module_amp_" + id + ".o");
+    Result compiled = build({&second});
+    EXPECT_TRUE(compiled.answer);
+    EXPECT_EQ(calls(), "gcc\n");
+    // Forced: both are built again.
+    library->setForceBuild(true);
+    Result forced = build({&second});
+    EXPECT_EQ(forced.progress,
+        "Analog module platform compile:\n    [" + id +
+            "] amp (valid object cache, no platform compile required -- forced compile -- )\n"
+            "    Analog module design library exists, no link required. ( -- forced link -- )\n\n");
+    EXPECT_EQ(calls(), "gcc\ng++\n");
+    // Only the object, its log, the library and the link log stay.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(platform()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+        (std::vector<std::string> {"lib_pxm.so", "lib_pxm_g++.log", "module_amp_" + id + ".log",
+            "module_amp_" + id + ".o"}));
+}
+
+TEST_F(PlatformCompileTest, ObjectDirectoryIsNotACache)
+{
+    ModuleDescriptor amp = descriptor(ampId, "amp");
+    std::string object = platform() + "/module_amp_" + std::to_string(ampId) + ".o";
+    fs::create_directories(object);
+    std::string path;
+    std::string error;
+    EXPECT_FALSE(library->objectCacheValid(amp, path, error));
+    EXPECT_EQ(error, "");
+    // The compiled object cannot take the directory's place: the build ends with the
+    // file system's text.
+    Result result = build({&amp});
+    EXPECT_FALSE(result.answer);
+    EXPECT_NE(result.error, "");
+}
+
+TEST_F(PlatformCompileTest, CompileFailureLeavesTheErrorTextEmpty)
+{
+    ModuleDescriptor amp = descriptor(ampId, "amp");
+    ModuleDescriptor mux = descriptor(muxId, "mux");
+    Result result = build({&amp, &mux});
+    EXPECT_FALSE(result.answer);
+    EXPECT_EQ(result.error, "");
+    std::string mid = std::to_string(muxId);
+    EXPECT_NE(result.output.find("Error: Failed to compile the file : " + platform() + "/"),
+        std::string::npos);
+    EXPECT_NE(result.output.find("/module_mux_" + mid +
+                  ".c\nsee the CML compiler log : " + platform() + "/module_mux_" + mid + ".log\n"),
+        std::string::npos)
+        << result.output;
+    EXPECT_EQ(calls(), "gcc\ngcc\n"); // the first module keeps its object; no link
+    EXPECT_TRUE(fs::exists(platform() + "/module_amp_" + std::to_string(ampId) + ".o"));
+    EXPECT_NE(TempDirectory::read(platform() + "/module_mux_" + mid + ".log").find("error"),
+        std::string::npos);
+}
+
+TEST_F(PlatformCompileTest, ModuleSourceText)
+{
+    ModuleDescriptor amp = descriptor(ampId, "amp");
+    WorkDatabase database(dir.file("2.91.101/work.db"));
+    ASSERT_TRUE(database.openCompiledDatabase());
+    std::string c = dir.file("m.c");
+    EXPECT_TRUE(library->writeModuleSource(database, amp, c));
+    std::string m = "module_amp_" + std::to_string(ampId);
+    EXPECT_EQ(TempDirectory::read(c),
+        "#include \"VLX_Interface.h\"\n#include \"VLX_Version.h\"\n"
+        "#include \"VLX_SupportLib.h\"\n"
+        "static void registerCallbacks(VLX_ModuleDescriptor* pMD) {}\n"
+        "#if defined __cplusplus\nextern \"C\" {\n#endif\n\n"
+        "#ifndef _WIN32\nvoid registerCallbacks_" +
+            m +
+            "(VLX_ModuleDescriptor* pMD)\n{\n    registerCallbacks(pMD);\n}\n"
+            "#else\n__declspec(dllexport) void registerCallbacks_" +
+            m +
+            "(VLX_ModuleDescriptor* pMD)\n{\n    registerCallbacks(pMD);\n}\n#endif\n\n"
+            "#if defined __cplusplus\n}\n#endif\n");
+    EXPECT_FALSE(library->writeModuleSource(database, amp, dir.file("no/such/dir/m.c")));
+}
+
+TEST_F(PlatformCompileTest, DeveloperModeCustomCode)
+{
+    makeLibrary(true, false);
+    ModuleDescriptor amp = descriptor(ampId, "amp");
+    fs::create_directories(dir.file("2.91.101/custom_c"));
+    std::string customC = dir.file("2.91.101/custom_c/amp.c");
+    std::string customO = dir.file("2.91.101/custom_c/amp.o");
+    dir.write("2.91.101/custom_c/amp.c", "int x;\n");
+    dir.write("2.91.101/custom_c/amp.o", "obj");
+    auto stamp = fs::last_write_time(customC);
+    // Same time stamp: compiled again.
+    fs::last_write_time(customO, stamp);
+    Result same = build({&amp});
+    EXPECT_TRUE(same.answer);
+    EXPECT_EQ(calls(), "gcc\ng++\n");
+    EXPECT_EQ(same.output,
+        "    [" + std::to_string(ampId) + "] amp *** Custom C code found ***\n      C  : \"" +
+            customC + "\"\n");
+    // Newer object: used as it is.
+    fs::last_write_time(customO, stamp + std::chrono::seconds(5));
+    fs::remove(dir.file("2.91.101/analog_files/lib.win64/lib_pxm.so"));
+    Result newer = build({&amp});
+    EXPECT_TRUE(newer.answer);
+    EXPECT_EQ(calls(), "g++\n");
+    EXPECT_NE(newer.output.find(
+                  "      obj: \"" + customO + "\"\n           object file is up to date.\n"),
+        std::string::npos)
+        << newer.output;
+    // A module name that is not a plain file name is never looked up there.
+    ModuleDescriptor odd = descriptor(ampId, "../custom_c/amp");
+    fs::create_directories(dir.file("2.91.101/custom_c/../custom_c"));
+    Result plain = build({&odd});
+    EXPECT_EQ(plain.output, "");
+    EXPECT_EQ(calls(), "gcc\n"); // the library exists and the build is not forced
+}
+
+TEST_F(PlatformCompileTest, HashedNamesTagTheLibrary)
+{
+    makeLibrary(false, true);
+    ModuleDescriptor amp = descriptor(ampId, "amp");
+    Result result = build({&amp});
+    EXPECT_TRUE(result.answer);
+    std::string object = platform() + "/hash_" + md5Hex("amp") + ".o";
+    EXPECT_TRUE(fs::exists(object));
+    EXPECT_EQ(library->libraryTag(), md5Hex(object));
+    EXPECT_TRUE(fs::exists(platform() + "/lib_" + md5Hex(object) + ".so"));
+}
+
+TEST_F(PlatformCompileTest, FailuresEndTheBuildWithTheirText)
+{
+    ModuleDescriptor amp = descriptor(ampId, "amp");
+    // A compiler that cannot be started.
+    fs::remove(dir.file("tc/bin/gcc"));
+    fs::create_directories(dir.file("tc/bin/gcc"));
+    Result start = build({&amp});
+    EXPECT_FALSE(start.answer);
+    EXPECT_NE(start.error, "");
+    // An option string that does not split.
+    ToolChainSettings settings = library->toolChainSettings();
+    settings.optFlag = "-O3 `";
+    library->setToolChainSettings(settings);
+    Result flags = build({&amp});
+    EXPECT_FALSE(flags.answer);
+    EXPECT_EQ(flags.error, "cannot end with escape");
+    // No work database.
+    fs::remove(dir.file("2.91.101/work.db"));
+    ::testing::internal::CaptureStderr();
+    Result database = build({&amp});
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(database.answer);
+    EXPECT_EQ(database.error, "Failed to open design database, invalid database file.");
+    // No scratch directory is left behind by any of them.
+    for (const auto& entry : fs::directory_iterator(platform()))
+        EXPECT_FALSE(entry.is_directory()) << entry.path();
+}
+
+} // namespace
