@@ -12,7 +12,9 @@ case "${1:-}" in
   --sanitize)
     dir=build-san
     # A compile is one short process: memory errors and undefined behaviour count, leaks do not.
-    export ASAN_OPTIONS=detect_leaks=0
+    # A failed allocation answers null, as the C library's does, so the out-of-memory reports
+    # of the checked allocators are tested as they run in a plain build.
+    export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
     export UBSAN_OPTIONS=print_stacktrace=1
     ;;
   *) echo "usage: scripts/test.sh [--sanitize]" >&2; exit 2 ;;
