@@ -18,6 +18,9 @@ public:
         auto found = indices_.find(name);
         return found == indices_.end() ? -1 : found->second;
     }
+    int paramOomrIndex(const NameList& path) const override {
+        return path.size() == 1 && std::string(path[0]) == "ref" ? 0 : -1;
+    }
     std::vector<std::string> pending;
     void notePendingFunction(const std::string& name) override { pending.push_back(name); }
 
@@ -68,6 +71,7 @@ TEST(StructureText, Table) {
         {"real variable", [](Build& b, ModuleRep& m) { return bound(b.id("r"), m); }, "r{0.0}"},
         {"integer variable", [](Build& b, ModuleRep& m) { return bound(b.id("n"), m); }, "i{0}"},
         {"parameter", [](Build& b, ModuleRep& m) { return bound(b.id("p"), m); }, "p4"},
+        {"parameter reference", [](Build& b, ModuleRep& m) { return bound(b.id("ref"), m); }, "op0"},
         {"parameter element", [](Build& b, ModuleRep& m) { return bound(b.indexed("pa", {b.integer(2)}), m); },
          "([] p5 i{2})"},
         {"parameter element, two indices",
@@ -86,7 +90,8 @@ TEST(StructureText, Table) {
     };
     for (const StructureCase& test : cases) {
         SCOPED_TRACE(test.what);
-        IndexedModule module({{"r", 10}, {"n", 11}, {"p", 20}, {"pa", 24}}, {{"p", 4}, {"pa", 5}});
+        IndexedModule module({{"r", 10}, {"n", 11}, {"p", 20}, {"pa", 24}, {"ref", 34}, {"lost", 34}},
+                             {{"p", 4}, {"pa", 5}});
         Build b(c);
         std::unique_ptr<GenericExpr> node(test.make(b, module));
         EXPECT_EQ(errorOf([&] { EXPECT_EQ(node->toStructureText(), test.structure); }), "");
@@ -121,6 +126,10 @@ TEST(StructureText, AliasParameterAndUnindexedParameterFail) {
     std::unique_ptr<GenericExpr> unindexed(bound(b.id("q"), module));
     EXPECT_EQ(errorOf([&] { unindexed->toStructureText(); }),
               errorText("Internal error: parameter 'q' has no index in its module.", 9));
+    IndexedModule references({{"lost", 34}}, {});
+    std::unique_ptr<GenericExpr> lost(bound(b.id("lost"), references));
+    EXPECT_EQ(errorOf([&] { lost->toStructureText(); }),
+              errorText("Internal error: parameter reference 'lost' has no index in its module.", 9));
     // The right operand is asked first.
     std::unique_ptr<GenericExpr> both(b.add(bound(b.id("q"), module), bound(b.id("al"), module)));
     EXPECT_NE(errorOf([&] { both->toStructureText(); }).find("aliasparam"), std::string::npos);
