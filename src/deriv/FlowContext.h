@@ -5,9 +5,37 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+namespace VLX {
+class ModuleRep;
+}
+
+// seam: the data-flow pass fills the context; until it exists callers and tests set the
+// analysis level, the module, the records and the memory states themselves.
 class FlowContext {
 public:
+    FlowContext() = default;
+    FlowContext(VLX::ModuleRep* module, int level) : module_(module), level_(level) {}
+
+    // 2 while the analog block is analysed; 0 in the analog initial block and initial_step bodies.
+    int analysisLevel() const { return level_; }
+    void setAnalysisLevel(int level) { level_ = level; }
+    VLX::ModuleRep* module() const { return module_; }
+    void setModule(VLX::ModuleRep* module) { module_ = module; }
+
+    bool isMemoryState(const std::string& name) const { return memoryStates_.count(name) != 0; }
+    void addMemoryState(const std::string& name) { memoryStates_[name] = true; }
+    // One read of a variable, and whether it was fully initialised there.
+    struct Read {
+        std::string name;
+        bool initialised;
+    };
+    void noteRead(const std::string& name, bool initialised) {
+        reads_.push_back({name, initialised});
+    }
+    const std::vector<Read>& reads() const { return reads_; }
+
     struct VariableRecord {
         int assignKind = 0;  // 1 assigned on every path, 2 on some path
         bool forced = false;
@@ -24,5 +52,9 @@ public:
     }
 
 private:
+    VLX::ModuleRep* module_ = nullptr;
+    int level_ = 2;
+    std::map<std::string, bool> memoryStates_;
+    std::vector<Read> reads_;
     std::map<std::string, VariableRecord> variables_;
 };

@@ -11,6 +11,8 @@ namespace VLX {
 
 class FunctionCall : public GenericExpr {
 public:
+    bool accept(ExprVisitor& visitor) override;
+    std::string toStructureText() const override;
     // Takes the list over; a list of another length or with a null entry is refused.
     FunctionCall(ParseContext* context, const char* name, int expectedCount, ExprList* arguments,
                  const SourceLocation& location, TopItem* owner);

@@ -24,6 +24,10 @@ public:
     const std::string& firstNode() const { return firstNode_; }
     // Empty for a branch to ground.
     const std::string& secondNode() const { return secondNode_; }
+    // seam: branch classification comes with the module's end processing; 3 marks a switch
+    // branch, 0 an unclassified one.
+    int branchType() const { return branchType_; }
+    void setBranchType(int type) { branchType_ = type; }
 
     // 1 for the potential access name of the discipline, 2 for the flow access name, else 0.
     int accessKind(const char* accessName) const {
@@ -59,6 +63,7 @@ private:
     bool flowProbed_ = false;
     bool flowProbedOutside_ = false;
     bool potentialContribution_ = false;
+    int branchType_ = 0;
     std::set<StatementRep*> contributions_;
     std::vector<SourceLocation> locations_;
 };

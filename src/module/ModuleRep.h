@@ -32,6 +32,8 @@ class NoiseTable;
 class StatementRep;
 class VarDepState;
 class ddxOp;
+class SequenceBlock;
+class SymbolicIdentifier;
 
 // One instance inside a module: the name of the instantiated master module.
 struct ChildInstance {
@@ -139,6 +141,48 @@ public:
         return false;
     }
 
+    // --- Symbols, indices and modes that declarations, texts and checks ask ----------------
+    // seam: the module's symbol table, parameter numbering and out-of-module references come
+    // with the module's own issue. Until then an unindexed name answers -1, the port list is
+    // empty and nothing is recorded for array variables or vector ranges.
+    virtual int givenFlagIndex(const std::string& /*name*/) const { return -1; }
+    virtual int paramOomrIndex(const NameList& /*path*/) const { return -1; }
+    virtual bool isInPortList(const std::string& /*name*/) const { return false; }
+    virtual bool isPersistentVariable(const std::string& /*key*/) const { return false; }
+    virtual void addArrayVariable(const std::string& /*key*/, RangeList* /*dimensions*/) {}
+    virtual void setVectorRange(const std::string& /*key*/, RangePair* /*range*/) {}
+    // Defines a symbol inside the named block (or at module level) with its initial
+    // expression (not owned by the symbol).
+    Symbol* defineSymbol(const std::string& name, int kind, SequenceBlock* /*block*/,
+                         GenericExpr* initial, int /*flag*/) {
+        Symbol* symbol = defineSymbol(name, kind);
+        if (symbol) symbol->setInitialExpression(initial);
+        return symbol;
+    }
+    void setSymbolKind(const std::string& key, int kind) {
+        if (Symbol* symbol = findSymbol(key)) symbol->setKind(kind);
+    }
+    void setSymbolDomain(const std::string& key, int domain) {
+        if (Symbol* symbol = findSymbol(key)) symbol->setDomain(domain);
+    }
+    // seam: called functions are queued only in the description mode that collects them,
+    // which comes with the module's description writer.
+    virtual void notePendingFunction(const std::string& /*name*/) {}
+    // The emission-mode word; its low bit marks the description mode.
+    unsigned emissionMode() const { return emissionMode_; }
+    void setEmissionMode(unsigned mode) { emissionMode_ = mode; }
+    bool inDescriptionMode() const { return (emissionMode_ & 1u) != 0; }
+
+    // The evaluation-block optimisation: on until a reason turns it off.
+    bool evalOptimisation() const { return evalOptimisation_; }
+    void disableEvalOptimisation() { evalOptimisation_ = false; }
+    std::vector<std::string>& evalOptReasons() { return evalOptReasons_; }
+    // Variables read in the static initial block before being fully initialised, by key, with
+    // the identifier that read each first.
+    std::map<std::string, SymbolicIdentifier*>& uninitialisedStaticReads() {
+        return uninitialisedStaticReads_;
+    }
+
     void markSymbolUsed(const std::string& key) {
         if (Symbol* symbol = findSymbol(key)) symbol->markUsed();
     }
@@ -203,6 +247,10 @@ private:
     std::vector<ddxOp*> ddxStack_;
     std::map<ddxOp*, std::vector<ddxOp*>> nestedDdx_;  // kept in binding order per scope
     int ddxScopeCount_ = 0;
+    unsigned emissionMode_ = 0;
+    bool evalOptimisation_ = true;
+    std::vector<std::string> evalOptReasons_;
+    std::map<std::string, SymbolicIdentifier*> uninitialisedStaticReads_;
 };
 
 }  // namespace VLX

@@ -6,6 +6,9 @@
 
 namespace VLX {
 
+class GenericExpr;
+class InitDeclSpec;
+
 class Symbol {
 public:
     Symbol(std::string key, std::string name, int kind)
@@ -30,6 +33,22 @@ public:
     }
     void setHierarchicalName(std::string name) { hierarchicalName_ = std::move(name); }
 
+    // The initial expression of a declared variable (not owned; its declaration keeps it).
+    GenericExpr* initialExpression() const { return initial_; }
+    void setInitialExpression(GenericExpr* initial) { initial_ = initial; }
+    // The declaration specification that declared the symbol, if any.
+    InitDeclSpec* declaration() const { return declaration_; }
+    void setDeclaration(InitDeclSpec* spec) { declaration_ = spec; }
+    // 0 unspecified, 1 continuous, 2 discrete.
+    int domain() const { return domain_; }
+    void setDomain(int domain) { domain_ = domain; }
+    // The number the module's analog block gives the symbol; negative until numbered.
+    long long index() const { return index_; }
+    // Gives the symbol the counter's value (and advances it) unless it has a number already.
+    void assignIndex(unsigned long long& counter) {
+        if (index_ < 0) index_ = static_cast<long long>(counter++);
+    }
+
 private:
     std::string key_;
     std::string name_;
@@ -38,6 +57,10 @@ private:
     bool used_ = false;
     bool eventOnly_ = true;
     std::string hierarchicalName_;
+    GenericExpr* initial_ = nullptr;
+    InitDeclSpec* declaration_ = nullptr;
+    int domain_ = 0;
+    long long index_ = -1;
 };
 
 }  // namespace VLX

@@ -25,8 +25,8 @@ using namespace VLX;
 // Every node is electrical (V, I) unless it is listed without a discipline.
 class ModuleStandIn : public ModuleRep {
 public:
-    explicit ModuleStandIn(std::map<std::string, int> kinds)
-        : ModuleRep(nullptr, "m", nullptr, SourceLocation()), kinds_(std::move(kinds)) {
+    explicit ModuleStandIn(std::map<std::string, int> kinds, ParseContext* context = nullptr)
+        : ModuleRep(context, "m", nullptr, SourceLocation()), kinds_(std::move(kinds)) {
         for (const auto& entry : kinds_)
             symbols_[entry.first] = std::make_unique<Symbol>(entry.first, entry.first, entry.second);
     }

@@ -74,7 +74,7 @@ TEST(FixedAnswers, Table) {
         {"symbol 0", [](Build& b) { return new ConstSymbol(b.context(), "0", at(7), nullptr); }, "0101 11 0 0", "2"},
         {"symbol x", [](Build& b) { return new ConstSymbol(b.context(), "x", at(7), nullptr); }, "0101 00 0 0", "2"},
         {"textual 0.0", [](Build& b) { return new TextualSymbol(b.context(), "0.0", at(7), nullptr); }, "0100 11 0 0", "2"},
-        {"identifier", [](Build& b) { return b.id("x"); }, "0000 00 0 0", "E"},
+        {"identifier", [](Build& b) { return b.id("x"); }, "0000 00 0 0", "2"},
         {"sum of literals", [](Build& b) { return b.add(b.integer(1), b.real("2.5")); }, "1111 00 0 3.5", "2"},
         {"difference", [](Build& b) { return b.sub(b.integer(1), b.real("2.5")); }, "1111 00 0 -1.5", "2"},
         {"product with zero", [](Build& b) { return b.mult(b.integer(0), b.real("1.5")); }, "1111 11 0 0", "2"},
@@ -92,7 +92,7 @@ TEST(FixedAnswers, Table) {
         {"concatenation", [](Build& b) { return new ConcatExpr(b.context(), list({b.integer(1)}), at(7), nullptr); }, "0100 00 0 0", "2"},
         {"empty connection", [](Build& b) { return new ConnTerm(b.context(), nullptr, at(7), at(7)); }, "1101 00 0 0", "2"},
         {"unresolved call", [](Build& b) { return new AccessOrUserFuncCall(b.context(), "f", list({}), at(7), nullptr); }, "0EEE 0E 0 0", "2"},
-        {"branch access", [](Build& b) { return b.branch("a"); }, "0000 01 0 0", "E"},
+        {"branch access", [](Build& b) { return b.branch("a"); }, "0000 01 0 0", "2"},
         {"port access", [](Build& b) { NetRef p(b.intern("p"), nullptr, nullptr); return new PortValue(b.context(), "I", p, at(7), nullptr); }, "0000 01 0 0", "2"},
         {"outside access", [](Build& b) { return new ExternNetValue(b.context(), "V", &g_path, nullptr, at(7), nullptr, false); }, "0000 01 0 0", unsupported},
         {"nature attribute", [](Build& b) { return new HierarchicalReference(b.context(), "n", "flow", "abstol", nullptr, at(7), nullptr); }, "0000 00 0 0", unsupported},
@@ -201,8 +201,7 @@ TEST(InterfaceDefaults, OperationsNotYetBuilt) {
     std::unique_ptr<GenericExpr> sum(b.add(b.id("x"), b.integer(1)));
     EXPECT_EQ(errorOf([&] { sum->toCText(); }),
               errorText("Internal error: toCText of VLX::AddExpr is not yet built.", 12));
-    EXPECT_EQ(errorOf([&] { sum->toStructureText(); }),
-              errorText("Internal error: toStructureText of VLX::AddExpr is not yet built.", 12));
+    EXPECT_EQ(sum->toStructureText(), "(+ x i{1})");
     std::unique_ptr<GenericExpr> ddx(new ddxOp(session.context(), b.branch("a"), nullptr, at(12), false, nullptr));
     EXPECT_EQ(errorOf([&] { ddx->derivative(nullptr); }),
               errorText("Internal error: derivative of VLX::ddxOp is not yet built.", 12));

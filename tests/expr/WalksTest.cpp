@@ -231,7 +231,7 @@ TEST(Walks, NoiseKindsAndSmallTexts) {
     EXPECT_EQ(rangeBoundCText(*plusInf), "HUGE_VAL");
     std::unique_ptr<GenericExpr> finite(b.real("2.5"));
     EXPECT_EQ(rangeBoundCText(*finite), "2.5");
-    EXPECT_EQ(rangeBoundStructureText(*finite), "2.5");
+    EXPECT_EQ(rangeBoundStructureText(*finite), "r{2.5}");
     ExprList texts = {b.real("1.5"), b.integer(3)};
     std::string joined;
     joinSourceTexts(joined, texts);

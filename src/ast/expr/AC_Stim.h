@@ -12,6 +12,7 @@ namespace VLX {
 
 class AC_Stim : public GenericValue {
 public:
+    bool accept(ExprVisitor& visitor) override;
     // Consumes the argument list: its expressions move into the node or are deleted.
     AC_Stim(ParseContext* context, ExprList* arguments, const SourceLocation& location,
             TopItem* owner);

@@ -11,6 +11,9 @@ namespace VLX {
 
 class BinaryOperation : public GenericExpr {
 public:
+    bool accept(ExprVisitor& visitor) override;
+    std::string toStructureText() const override;
+    std::string toSourceText() const override;
     GenericExpr* left() const { return left_.get(); }
     GenericExpr* right() const { return right_.get(); }
     const char* operatorText() const { return operator_; }
@@ -147,6 +150,8 @@ public:
 // "|", "^", "&", "<<", "<<<", ">>", ">>>"; nor, nand and xnor carry the negation text "~".
 class BitwiseOperation : public BinaryOperation {
 public:
+    std::string toStructureText() const override;
+    std::string toSourceText() const override;
     BitwiseOperation(ParseContext* context, GenericExpr* left, const char* operatorText,
                      GenericExpr* right, const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, operatorText, location, owner) {}

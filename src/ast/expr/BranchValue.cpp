@@ -109,9 +109,6 @@ void BranchValue::bindInModule(StatementRep* scope, TopItem* owner) {
     }
 }
 
-// seam: the support rules of branch accesses come with the support checks.
-int BranchValue::checkEvalOptSupport(std::string&) const { notYetBuilt("checkEvalOptSupport"); }
-
 GenericExpr* BranchValue::clone(const SubstitutionMap& map) const {
     auto replacement = map.find(" BranchValue");
     if (replacement != map.end()) return cloneExpr(replacement->second);

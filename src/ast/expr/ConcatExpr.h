@@ -10,6 +10,11 @@ namespace VLX {
 
 class ConcatExpr : public GenericValue {
 public:
+    bool accept(ExprVisitor& visitor) override;
+    std::string toStructureText() const override;
+    std::string toSourceText() const override;
+    // The body of the structure text without the "(concat " head and the closing parenthesis.
+    static std::string printReplicationStructure(const ConcatExpr& concatenation);
     // Concatenation: takes the element list over.
     ConcatExpr(ParseContext* context, ExprList* elements, const SourceLocation& location,
                TopItem* owner);

@@ -14,6 +14,7 @@ class ConcatExpr;
 
 class ConnTerm : public GenericValue {
 public:
+    bool accept(ExprVisitor& visitor) override;
     // Takes the expression over (may be null).
     ConnTerm(ParseContext* context, GenericExpr* expression, const SourceLocation& location,
              const SourceLocation& secondLocation, TopItem* owner = nullptr);

@@ -11,6 +11,7 @@ namespace VLX {
 
 class ExternNetValue : public GenericValue {
 public:
+    bool accept(ExprVisitor& visitor) override;
     // The path is shared (the allocation registry owns it); the index is taken over.
     ExternNetValue(ParseContext* context, const char* accessName, NameList* path,
                    GenericExpr* index, const SourceLocation& location, TopItem* owner,

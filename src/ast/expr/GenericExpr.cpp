@@ -40,7 +40,6 @@ bool GenericExpr::isGenvarExpression() const { notYetBuilt("isGenvarExpression")
 bool GenericExpr::isInvariant() const { notYetBuilt("isInvariant"); }
 bool GenericExpr::isZeroAtZeroBias() const { notYetBuilt("isZeroAtZeroBias"); }
 bool GenericExpr::isZero() const { notYetBuilt("isZero"); }
-bool GenericExpr::accept(ExprVisitor&) { notYetBuilt("accept"); }
 void GenericExpr::applyPostOrder(ExprAction&) { notYetBuilt("applyPostOrder"); }
 void GenericExpr::bindInParamset(StatementRep*, TopItem*) { notYetBuilt("bindInParamset"); }
 void GenericExpr::bindInAnalogFunction(StatementRep*, TopItem*) {

@@ -121,6 +121,10 @@ public:
     // derivative chain it carries, the derivative by the chain's unknowns.
     void declareTemporaries(std::vector<std::string>& lines) const;
 
+    // The C text for a place where C needs an integer: a numeric literal rounded half away
+    // from zero, a real expression through VLX_doubleToInt, anything else unchanged.
+    std::string toIntegerCText() const;
+
     // The class name as messages give it, for instance "VLX::AddExpr".
     std::string className() const;
 

@@ -9,6 +9,7 @@ namespace VLX {
 
 class HierarchicalReference : public GenericValue {
 public:
+    bool accept(ExprVisitor& visitor) override;
     // Texts are interned; the index is taken over (may be null).
     HierarchicalReference(ParseContext* context, const char* netName, const char* selector,
                           const char* attributeName, GenericExpr* index,

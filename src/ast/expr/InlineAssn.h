@@ -10,6 +10,9 @@ namespace VLX {
 
 class InlineAssn : public GenericExpr {
 public:
+    bool accept(ExprVisitor& visitor) override;
+    std::string toStructureText() const override { return std::string(); }
+    std::string toSourceText() const override { return std::string(); }
     InlineAssn(ParseContext* context, GenericExpr* target, GenericExpr* value,
                const SourceLocation& location, TopItem* owner);
 

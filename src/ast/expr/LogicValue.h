@@ -11,6 +11,7 @@ namespace VLX {
 
 class LogicValue : public GenericValue {
 public:
+    std::string toStructureText() const override;
     // Sized literal: takes the bits over and fits them to the width.
     LogicValue(ParseContext* context, int width, LogicBits* bits, const SourceLocation& location,
                TopItem* owner);

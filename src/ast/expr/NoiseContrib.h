@@ -14,6 +14,9 @@ class ConcatExpr;
 
 class NoiseContrib : public GenericValue {
 public:
+    void checkInitialStaticBlock(FlowContext& flow) override;
+    // The source's index in decimal, with a leading '-' when negative.
+    std::string indexText() const { return std::to_string(sourceIndex_); }
     GenericExpr* name() const { return name_.get(); }
     int sourceIndex() const { return sourceIndex_; }
 
@@ -51,6 +54,7 @@ private:
 
 class FlickerNoise : public NoiseContrib {
 public:
+    bool accept(ExprVisitor& visitor) override;
     FlickerNoise(ParseContext* context, GenericExpr* power, GenericExpr* exponent,
                  GenericExpr* name, const SourceLocation& location, TopItem* owner);
     ~FlickerNoise() override;
@@ -77,6 +81,7 @@ private:
 
 class WhiteNoise : public NoiseContrib {
 public:
+    bool accept(ExprVisitor& visitor) override;
     WhiteNoise(ParseContext* context, GenericExpr* power, GenericExpr* name,
                const SourceLocation& location, TopItem* owner);
     ~WhiteNoise() override;
@@ -111,6 +116,7 @@ struct NoiseTableArgument {
 
 class NoiseTable : public NoiseContrib {
 public:
+    bool accept(ExprVisitor& visitor) override;
     // Table form: takes the argument over.
     NoiseTable(ParseContext* context, NoiseTableArgument* table, GenericExpr* name,
                const SourceLocation& location, int logarithmic, TopItem* owner);

@@ -14,6 +14,7 @@ class Branch;
 
 class PortValue : public GenericValue {
 public:
+    bool accept(ExprVisitor& visitor) override;
     // Takes the port's index over from the record (the record stays with the caller).
     PortValue(ParseContext* context, const char* accessName, NetRef& port,
               const SourceLocation& location, TopItem* owner);

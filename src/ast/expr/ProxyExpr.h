@@ -11,6 +11,8 @@ namespace VLX {
 
 class ProxyExpr : public GenericExpr {
 public:
+    std::string toStructureText() const override;
+    std::string toSourceText() const override;
     GenericExpr* target() const { return target_.get(); }
 
     int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
@@ -40,6 +42,9 @@ private:
 
 class AccessOrUserFuncCall : public ProxyExpr {
 public:
+    bool accept(ExprVisitor& visitor) override;
+    // The target's; unresolved, the name applied to the arguments' texts.
+    std::string toSourceText() const override;
     // Takes the argument list over (the resolution hands it to the node it builds).
     AccessOrUserFuncCall(ParseContext* context, const char* name, ExprList* arguments,
                          const SourceLocation& location, TopItem* owner);

@@ -9,6 +9,9 @@ namespace VLX {
 
 class QuestionColon : public GenericExpr {
 public:
+    bool accept(ExprVisitor& visitor) override;
+    std::string toStructureText() const override;
+    std::string toSourceText() const override;
     QuestionColon(ParseContext* context, GenericExpr* condition, GenericExpr* trueValue,
                   GenericExpr* falseValue, const SourceLocation& location, TopItem* owner);
 

@@ -8,6 +8,7 @@ namespace VLX {
 
 class RealConst : public GenericValue {
 public:
+    std::string toStructureText() const override;
     // The text is interned (or a literal that lives as long as the program).
     RealConst(ParseContext* context, const char* text, const SourceLocation& location,
               TopItem* owner);
@@ -39,6 +40,7 @@ private:
 // The largest finite real, standing for an unbounded end of a value range.
 class RealInfinity : public RealConst {
 public:
+    std::string toSourceText() const override { return "inf"; }
     static constexpr const char* kText = "3.40282346638528860e+38";
     RealInfinity(ParseContext* context, const SourceLocation& location, TopItem* owner)
         : RealConst(context, kText, location, owner) {}

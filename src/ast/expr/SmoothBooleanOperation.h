@@ -13,6 +13,11 @@ class BooleanOperation;
 
 class SmoothBooleanOperation : public GenericExpr {
 public:
+    bool accept(ExprVisitor& visitor) override;
+    std::string toStructureText() const override;
+    std::string toSourceText() const override;
+    // The smoothed form when the node has one, is not plain and an operand is bias-dependent.
+    bool printsSmoothedForm() const;
     // Takes left and right over; the plain comparison and the smoothed form use copies.
     SmoothBooleanOperation(ParseContext* context, GenericExpr* left, const char* operatorText,
                            GenericExpr* right, const SourceLocation& location, TopItem* owner);

@@ -8,6 +8,9 @@ namespace VLX {
 
 class StringConst : public GenericValue {
 public:
+    std::string toStructureText() const override;
+    // The literal text with its double quotes.
+    std::string toCText() const override;
     // The text is interned.
     StringConst(ParseContext* context, const char* text, const SourceLocation& location,
                 TopItem* owner);

@@ -315,9 +315,6 @@ void SymbolicIdentifier::checkStatementContext(StatementRep*) {
     // data-flow pass (ModuleRep::variableDependsOn answers false until then), so nothing is
     // rejected yet.
 }
-int SymbolicIdentifier::checkEvalOptSupport(std::string&) const {
-    notYetBuilt("checkEvalOptSupport");
-}
 // seam: recording dependencies comes with the data-flow pass.
 void SymbolicIdentifier::registerDependencies() { notYetBuilt("registerDependencies"); }
 

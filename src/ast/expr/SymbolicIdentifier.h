@@ -16,6 +16,10 @@ class ddxOp;
 
 class SymbolicIdentifier : public GenericValue {
 public:
+    bool accept(ExprVisitor& visitor) override;
+    std::string toStructureText() const override;
+    std::string toSourceText() const override;
+    void checkInitialStaticBlock(FlowContext& flow) override;
     // Plain form: the name as written (interned) and the index list (taken over, may be null).
     SymbolicIdentifier(ParseContext* context, const char* name, SelectList* indices,
                        const SourceLocation& location, TopItem* owner);

@@ -11,6 +11,9 @@ namespace VLX {
 
 class UnaryOperation : public GenericExpr {
 public:
+    bool accept(ExprVisitor& visitor) override;
+    std::string toStructureText() const override;
+    std::string toSourceText() const override;
     GenericExpr* operand() const { return operand_.get(); }
     const std::string& cOperatorText() const { return cOperator_; }
     const std::string& sourceOperatorText() const { return sourceOperator_; }
@@ -57,6 +60,7 @@ private:
 
 class UnaryNegation : public UnaryOperation {
 public:
+    std::string toStructureText() const override;
     UnaryNegation(ParseContext* context, GenericExpr* operand, const SourceLocation& location,
                   TopItem* owner)
         : UnaryOperation(context, operand, "-", "-", location, owner) {}

@@ -2,6 +2,8 @@
 // a single value (held as both bounds).
 #pragma once
 
+#include <string>
+
 #include "ast/expr/GenericExpr.h"
 
 namespace VLX {
@@ -23,6 +25,15 @@ public:
     char opening() const { return opening_; }
     char closing() const { return closing_; }
     bool isFrom() const { return from_; }
+    // True when the low bound is a concatenation: a set of allowed or excluded values.
+    bool isValueSet() const;
+
+    // A C condition, true when the value text lies in the range (outside it for exclude).
+    std::string toCCheck(const std::string& value) const;
+    // The range in structure text.
+    std::string toStructureText() const;
+    // The range attribute of the XML interface description.
+    std::string toXmlText() const;
 
 private:
     GenericExpr* low_;

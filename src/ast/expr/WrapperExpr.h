@@ -10,6 +10,7 @@ namespace VLX {
 
 class WrapperExpr : public GenericExpr {
 public:
+    bool accept(ExprVisitor& visitor) override;
     WrapperExpr(ParseContext* context, TopItem* owner, GenericExpr* wrapped);
 
     GenericExpr* wrapped() const { return wrapped_.get(); }

@@ -14,6 +14,7 @@ class BranchDiff;
 
 class ddxOp : public GenericValue {
 public:
+    bool accept(ExprVisitor& visitor) override;
     // Takes the operand over, and the node reference when ownsReference is set. A reference
     // that names a second node is refused.
     ddxOp(ParseContext* context, GenericExpr* operand, BranchAccessRef* reference,

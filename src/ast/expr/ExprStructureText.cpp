@@ -1,0 +1,193 @@
+// Structure text of expressions: the prefix notation of atoms and parenthesised lists that the
+// module description stores and the model-library build reads back.
+#include <cstdio>
+#include <string>
+
+#include "ast/expr/BinaryOperation.h"
+#include "ast/expr/ConcatExpr.h"
+#include "ast/expr/ExprTexts.h"
+#include "ast/expr/IntegerConst.h"
+#include "ast/expr/LogicValue.h"
+#include "ast/expr/ProxyExpr.h"
+#include "ast/expr/QuestionColon.h"
+#include "ast/expr/RealConst.h"
+#include "ast/expr/SmoothBooleanOperation.h"
+#include "ast/expr/StringConst.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/expr/UnaryOperation.h"
+#include "driver/CompilerError.h"
+#include "functions/FunctionCall.h"
+#include "module/ModuleRep.h"
+#include "module/Symbol.h"
+
+namespace VLX {
+
+namespace {
+
+// The number as printf's "%.16g" writes it.
+std::string formatG16(double value) {
+    int length = std::snprintf(nullptr, 0, "%.16g", value);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::snprintf(&text[0], text.size(), "%.16g", value);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+std::string list3(const char* head, const std::string& first, const std::string& second) {
+    return std::string("(") + head + " " + first + " " + second + ")";
+}
+
+}  // namespace
+
+std::string IntegerConst::toStructureText() const {
+    return "i{" + std::to_string(value()) + "}";
+}
+
+std::string LogicValue::toStructureText() const {
+    return "i{" + std::to_string(integerValue()) + "}";
+}
+
+std::string RealConst::toStructureText() const {
+    const char* text = text_ ? text_ : "";
+    double a = 0.0;
+    double b = 0.0;
+    if (std::sscanf(text, "((%le)*(%le))", &a, &b) == 2) return "r{" + formatG16(a * b) + "}";
+    return std::string("r{") + text + "}";
+}
+
+std::string StringConst::toStructureText() const {
+    std::string text;
+    printStringLiteralStructure(text, text_);
+    return text;
+}
+
+std::string SymbolicIdentifier::toStructureText() const {
+    ModuleRep* module = enclosingModule(this);
+    const std::string& name = resolvedName_.empty() ? std::string(name_ ? name_ : "")
+                                                    : resolvedName_;
+    int kind = symbolKind_;
+    if (kind >= 20 && kind <= 24) {
+        int index = module ? module->givenFlagIndex(name) : -1;
+        // A parameter without an index would be read back as p-1.
+        if (index < 0)
+            raiseCompileError(location(), "Internal error: parameter '%s' has no index in its module.",
+                              name.c_str());
+        std::string head = "p" + std::to_string(index);
+        if (!indices_) return head;
+        if (!indices_->indices()) return std::string();
+        std::string text = "([] " + head;
+        for (const GenericExpr* index : *indices_->indices()) {
+            text += " ";
+            if (index) text += index->toStructureText();
+        }
+        return text + ")";
+    }
+    if (kind == 34) {
+        int index = -1;
+        if (module) {
+            NameList single;
+            const NameList* path = path_;
+            if (!path) {
+                single.push_back(name_);
+                path = &single;
+            }
+            index = module->paramOomrIndex(*path);
+        }
+        // A reference without an index would be read back as op-1.
+        if (index < 0)
+            raiseCompileError(location(),
+                              "Internal error: parameter reference '%s' has no index in its module.",
+                              name.c_str());
+        return "op" + std::to_string(index);
+    }
+    if ((kind == 10 || kind == 11) && module && !module->inDescriptionMode()) {
+        if (symbol_ && symbol_->initialExpression())
+            return symbol_->initialExpression()->toStructureText();
+        return kind == 10 ? "r{0.0}" : "i{0}";
+    }
+    if (kind == 30) {
+        std::string target = module ? module->aliasTarget(name) : std::string();
+        raiseCompileError(location(),
+                          "aliasparam '%s' may not be used in the analog block, use the aliased "
+                          "parameter '%s'",
+                          name.c_str(), target.c_str());
+    }
+    std::string text = parent() ? parent()->getMangledSymbolName(name.c_str(), nullptr) : name;
+    if (module) module->notePendingFunction(text);
+    return text;
+}
+
+std::string BinaryOperation::toStructureText() const {
+    // The right operand is asked first.
+    std::string right = right_->toStructureText();
+    std::string left = left_->toStructureText();
+    return list3(operator_, left, right);
+}
+
+std::string BitwiseOperation::toStructureText() const {
+    std::string inner = BinaryOperation::toStructureText();
+    if (!negation_) return inner;
+    return std::string("(") + negation_ + " " + inner + ")";
+}
+
+std::string UnaryOperation::toStructureText() const {
+    return "(" + sourceOperator_ + " " + operand_->toStructureText() + ")";
+}
+
+std::string UnaryNegation::toStructureText() const {
+    return "(- i{0} " + operand()->toStructureText() + ")";
+}
+
+std::string QuestionColon::toStructureText() const {
+    std::string falseText = falseValue_->toStructureText();
+    std::string trueText = trueValue_->toStructureText();
+    std::string condition = condition_->toStructureText();
+    return "(?: " + condition + " " + trueText + " " + falseText + ")";
+}
+
+bool SmoothBooleanOperation::printsSmoothedForm() const {
+    if (!smoothed_ || plainFlag_) return false;
+    return left_->isBiasDependent() || right_->isBiasDependent();
+}
+
+std::string SmoothBooleanOperation::toStructureText() const {
+    if (printsSmoothedForm()) return smoothed_->toStructureText();
+    return plain_->toStructureText();
+}
+
+std::string ConcatExpr::printReplicationStructure(const ConcatExpr& node) {
+    std::string text;
+    if (node.elements_) {
+        for (const GenericExpr* element : *node.elements_) {
+            if (element) text += element->toStructureText();
+            text += " ";
+        }
+        return text;
+    }
+    if (!node.count_ || !node.replicated_) return " ";
+    auto* countConcat = dynamic_cast<const ConcatExpr*>(node.count_.get());
+    std::string count =
+        countConcat ? printReplicationStructure(*countConcat) : node.count_->toStructureText();
+    return "(repl " + count + " " + node.replicated_->toStructureText() + " ) ";
+}
+
+std::string ConcatExpr::toStructureText() const {
+    if (!elements_ && (!count_ || !replicated_)) return " ";
+    return "(concat " + printReplicationStructure(*this) + ")";
+}
+
+std::string ProxyExpr::toStructureText() const {
+    return resolved("toStructureText").toStructureText();
+}
+
+std::string FunctionCall::toStructureText() const {
+    std::string text = "(" + name();
+    for (const GenericExpr* argument : *arguments_) {
+        text += " ";
+        if (argument) text += argument->toStructureText();
+    }
+    return text + ")";
+}
+
+}  // namespace VLX

@@ -1,0 +1,108 @@
+// Support checks: whether a node fits the evaluation-block optimisation, and what a node read
+// in the static initial block records against it.
+#include <string>
+
+#include "ast/expr/BranchValue.h"
+#include "ast/expr/NoiseContrib.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "deriv/FlowContext.h"
+#include "module/Branch.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+constexpr int kSwitchBranch = 3;
+
+std::string linePrefix(const GenericExpr& node) {
+    return "[line " + std::to_string(node.location().beginLine) + "] ";
+}
+
+// Turns the optimisation off for the module of the context and gives the reason.
+void refuseInStaticBlock(FlowContext& flow, const std::string& reason) {
+    ModuleRep* module = flow.module();
+    if (!module) return;
+    module->disableEvalOptimisation();
+    module->evalOptReasons().push_back(reason);
+}
+
+}  // namespace
+
+int BranchValue::checkEvalOptSupport(std::string& reason) const {
+    if (!branch_ || branch_->branchType() != kSwitchBranch) return EvalOptSupported;
+    auto nodeName = [](const std::string& name) { return name.empty() ? std::string("<gnd>") : name; };
+    reason += branch_->name() + "(" + nodeName(branch_->firstNode()) + ", " +
+              nodeName(branch_->secondNode()) + ") is a switch branch and it is not supported.";
+    return EvalOptNotSupported;
+}
+
+void BranchValue::checkInitialStaticBlock(FlowContext& flow) {
+    if (flow.analysisLevel() == 2) return;
+    std::string reason = linePrefix(*this) + "Branch access " + (accessName_ ? accessName_ : "") +
+                         "(" + (firstName_ ? firstName_ : "");
+    if (secondName_) reason += std::string(",") + secondName_;
+    reason += ") inside initial static block.";
+    refuseInStaticBlock(flow, reason);
+}
+
+void NoiseContrib::checkInitialStaticBlock(FlowContext& flow) {
+    if (flow.analysisLevel() == 2) return;
+    refuseInStaticBlock(flow, linePrefix(*this) + "Noise contribution inside initial static block.");
+}
+
+int SymbolicIdentifier::checkEvalOptSupport(std::string& reason) const {
+    const std::string name = displayName();
+    switch (symbolKind_) {
+    case 4:
+    case 5:
+    case 18:
+    case 19:
+        reason += "Digital symbol '" + name + "' is not supported.";
+        return EvalOptNotSupported;
+    case 2:
+    case 7:
+    case 9:
+        reason += "Vector state variable access '" + name + "' is not supported.";
+        return EvalOptNotSupported;
+    case 23:
+    case 24:
+        reason += "Array parameter '" + name + "' is not supported.";
+        return EvalOptNotSupported;
+    case 22:
+        reason += "String parameter '" + name + "' is not supported.";
+        return EvalOptNotSupported;
+    case 12:
+    case 16:
+    case 17: {
+        ModuleRep* module = enclosingModule(this);
+        if (module && module->isPersistentVariable(resolvedName_)) {
+            reason += "Variable '" + name +
+                      "' is initialized in inital_step block, but it is not type of real or "
+                      "integer.";
+            return EvalOptNotSupported;
+        }
+        return EvalOptSupported;
+    }
+    default:
+        return EvalOptSupported;
+    }
+}
+
+void SymbolicIdentifier::checkInitialStaticBlock(FlowContext& flow) {
+    if (isParameterKind()) return;
+    const std::string& key = resolvedName_;
+    if (key.compare(0, 6, "_ufnid") == 0 || flow.isMemoryState(key)) return;
+    const FlowContext::VariableRecord* record = flow.findVariable(key);
+    if (record && record->assignKind == 1 && record->forced) {
+        flow.noteRead(key, true);
+        return;
+    }
+    if (flow.analysisLevel() != 2) {
+        if (ModuleRep* module = flow.module())
+            module->uninitialisedStaticReads().emplace(key, this);
+    }
+    flow.noteRead(key, false);
+}
+
+}  // namespace VLX

@@ -1,0 +1,183 @@
+// Analog functions: the declaration of the return variable, locals and arguments with their
+// checks, and the scope answers of the function.
+#include "ast/stmt/AnalogFunctionSpec.h"
+
+#include "ast/stmt/StatementRep.h"
+#include "driver/CompilerError.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+constexpr int kUntypedArgument = 26;
+
+bool isDirection(const std::string& keyword) {
+    return keyword == "input" || keyword == "output" || keyword == "inout";
+}
+
+}  // namespace
+
+AnalogFunctionSpec::AnalogFunctionSpec(ParseContext* context, const char* name,
+                                       const FunctionItemList& items, StatementRep* body,
+                                       int returnType, ModuleRep* module,
+                                       const SourceLocation& location)
+    : TopItem(context, name, module, location), returnType_(returnType), body_(body) {
+    declareSymbol(name, returnType == 1 ? 11 : 10, 0);
+    declareItems(items);
+}
+
+AnalogFunctionSpec::AnalogFunctionSpec(ParseContext* context, const char* name, TopItem* parent,
+                                       const SourceLocation& location)
+    : TopItem(context, name, parent, location) {}
+
+AnalogFunctionSpec::~AnalogFunctionSpec() = default;
+
+void AnalogFunctionSpec::declareItems(const FunctionItemList& items) {
+    const char* functionName = name();
+    std::map<std::string, int> working;
+    std::map<std::string, const char*> interned;
+    for (const FunctionItem& item : items) {
+        if (!isDirection(item.keyword)) continue;
+        for (const VarDeclEntry& entry : item.names) {
+            std::string argument = entry.name ? entry.name : "";
+            if (working.count(argument))
+                raiseErrorAtName(context(), entry.name,
+                                 "Redeclaration of param '%s' in function '%s'.", argument.c_str(),
+                                 functionName);
+            working[argument] = kUntypedArgument;
+            interned[argument] = entry.name;
+            argumentNames_.push_back(argument);
+            directions_[argument] = item.keyword;
+            if (item.keyword != "input") notCallable_ = true;
+        }
+    }
+    for (const FunctionItem& item : items) {
+        if (isDirection(item.keyword)) continue;
+        for (const VarDeclEntry& entry : item.names) {
+            std::string local = entry.name ? entry.name : "";
+            std::string direction = argumentDirection(local);
+            bool isArray = entry.ranges != nullptr;
+            int kind = 0;
+            if (isArray) {
+                arrays_[local] = entry.ranges;
+                if (item.keyword == "real")
+                    kind = direction == "input" ? 24 : 16;
+                else if (item.keyword == "integer")
+                    kind = direction == "input" ? 23 : 17;
+                else
+                    raiseError("String arrays are not currently supported.");
+            } else {
+                kind = item.keyword == "real" ? 10 : item.keyword == "integer" ? 11 : 12;
+            }
+            auto found = working.find(local);
+            if (found == working.end()) {
+                declareSymbol(entry.name, kind, 0);
+                continue;
+            }
+            if (found->second != kUntypedArgument)
+                raiseErrorAtName(context(), entry.name,
+                                 "Duplicate declaration of '%s' in function '%s'.", local.c_str(),
+                                 functionName);
+            if (direction != "input" || isArray) {
+                found->second = kind;
+                if (isArray) notCallable_ = true;
+            } else {
+                found->second = item.keyword == "real" ? 27 : item.keyword == "integer" ? 28 : 29;
+            }
+        }
+    }
+    if (argumentNames_.empty())
+        raiseErrorAtName(context(), functionName, "Analog function '%s' has zero input arguments.",
+                         functionName);
+    for (const std::string& argument : argumentNames_) {
+        int kind = working[argument];
+        bool input = directions_[argument] == "input";
+        bool typed = input ? (kind == 27 || kind == 28 || kind == 29 || kind == 23 || kind == 24)
+                           : (kind == 10 || kind == 11 || kind == 12 || kind == 16 || kind == 17);
+        if (!typed)
+            raiseError("Parameter '%s' in function '%s' has undefined type.", argument.c_str(),
+                       functionName);
+    }
+    for (const auto& entry : working) declareSymbol(interned[entry.first], entry.second, 0);
+}
+
+std::string AnalogFunctionSpec::declareSymbol(const char* name, int kind, int /*expansionFlag*/) {
+    std::string key = name ? name : "";
+    if (variables_.count(key))
+        raiseErrorAtName(context(), name, "Symbol '%s' being redefined.", key.c_str());
+    // seam: the module's symbol record (C identifier, declaring item, expansion flag) comes
+    // with the modules; the function keeps the name and kind.
+    variables_[key] = std::make_unique<Symbol>(key, key, kind);
+    declarationOrder_.push_back(key);
+    return key;
+}
+
+std::string AnalogFunctionSpec::declareRealArrayLocal(const char* name, RangeList* ranges) {
+    std::string key = declareSymbol(name, 16, 0);
+    arrays_[key] = ranges;
+    return key;
+}
+
+std::string AnalogFunctionSpec::declareIntArrayLocal(const char* name, RangeList* ranges) {
+    std::string key = declareSymbol(name, 17, 0);
+    arrays_[key] = ranges;
+    return key;
+}
+
+SourceLocation AnalogFunctionSpec::location() const {
+    return body_ ? body_->location() : TopItem::location();
+}
+
+std::string AnalogFunctionSpec::getMangledSymbolName(const char* symbol, void* further) const {
+    if (symbol && variables_.count(symbol)) return symbol;
+    ModuleRep* module = enclosingModule(this);
+    return module ? module->getMangledSymbolName(symbol, further)
+                  : std::string(symbol ? symbol : "");
+}
+
+int AnalogFunctionSpec::ownSymbolKind(const char* name) const {
+    auto found = variables_.find(name ? name : "");
+    return found == variables_.end() ? 0 : found->second->kind();
+}
+
+int AnalogFunctionSpec::getSymbolKind(const char* name) const {
+    int kind = ownSymbolKind(name);
+    if (kind) return kind;
+    ModuleRep* module = enclosingModule(this);
+    int moduleKind = module ? module->getSymbolKind(name) : 0;
+    // Only the module's parameters and alias parameters are visible inside a function.
+    return (moduleKind >= 20 && moduleKind <= 24) || moduleKind == 30 ? moduleKind : 0;
+}
+
+int AnalogFunctionSpec::arraySize(const char* name) const {
+    auto found = arrays_.find(name ? name : "");
+    return found == arrays_.end() || !found->second ? 0 : static_cast<int>(found->second->size());
+}
+
+Symbol* AnalogFunctionSpec::findVariable(const std::string& name) const {
+    auto found = variables_.find(name);
+    if (found != variables_.end()) return found->second.get();
+    ModuleRep* module = enclosingModule(this);
+    return module ? module->findSymbol(name) : nullptr;
+}
+
+int AnalogFunctionSpec::argumentKind(size_t position) const {
+    return ownSymbolKind(argumentNames_.at(position).c_str());
+}
+
+std::string AnalogFunctionSpec::argumentDirection(const std::string& name) const {
+    auto found = directions_.find(name);
+    return found == directions_.end() ? std::string() : found->second;
+}
+
+std::set<std::pair<std::string, bool>> AnalogFunctionSpec::arrayLocals() const {
+    std::set<std::pair<std::string, bool>> locals;
+    for (const auto& entry : variables_) {
+        int kind = entry.second->kind();
+        if (kind == 16 || kind == 17) locals.insert({entry.first, kind == 16});
+    }
+    return locals;
+}
+
+}  // namespace VLX
