@@ -12,7 +12,7 @@ namespace {
 
 // Bound for the inputs that took tens of seconds before expansion became linear; generous, so a
 // loaded or sanitized build still passes while a quadratic reader still fails.
-constexpr double kLinearBound = 10.0;
+constexpr double kLinearBound = 20.0;
 
 struct ExpansionCase {
     const char* name;

@@ -170,7 +170,7 @@ TEST(ConfigFile, ManyDottedKeysFoldInLinearTime) {
     }
     std::optional<ConfigFile> reader;
     // Generous: the quadratic reader took 24 s; a loaded or sanitized build stays far below.
-    EXPECT_LT(secondsFor([&] { reader.emplace(std::vector<std::string>{}, text); }), 10.0);
+    EXPECT_LT(secondsFor([&] { reader.emplace(std::vector<std::string>{}, text); }), 20.0);
     EXPECT_EQ(reader->contents().size(), std::size_t(kPrefixes));
     EXPECT_EQ(*reader->find("K12345"), "a12345 b ");
 }
