@@ -36,6 +36,7 @@ class ParseContext;
 #include "parser/ExprOwnership.h"
 #include "parser/GramAttribute.h"
 #include "parser/ExprBuilding.h"
+#include "parser/NatureDisciplineCreation.h"
 #include "parser/ParseContext.h"
 #include "parser/SyntaxErrorText.h"
 
@@ -66,6 +67,16 @@ class ParseContext;
     raiseCompileError((location), "Internal error: %s is not yet built.", (what))
 
 namespace VLX {
+
+// Where the scanner stands: at the lookahead token when the parser holds one, else after the
+// last token read.
+static SourceLocation currentTokenLocation(ParseContext& context, bool lookaheadEmpty)
+{
+    SourceLocation where;
+    Scanner* scanner = context.currentScanner();
+    if (scanner == nullptr) return where;
+    return scanner->tokenLocation(where, lookaheadEmpty ? -2 : scanner->lastToken());
+}
 
 // The parser reads its tokens through the parse context, across included files.
 static int yylex(SemanticValue* value, SourceLocation* location, ParseContext* parseContext)
@@ -793,35 +804,77 @@ ps_statement_list
     ;
 nature_definition
     : LXKW_NATURE LXT_ID opt_semicolon nature_descriptions LXKW_ENDNATURE
-        { VLX_NOT_BUILT(@$, "nature creation"); }
+        {
+            std::unique_ptr<NatureAttributeList> attributes(
+                static_cast<NatureAttributeList*>($4));
+            createNature(parseContext, $2, @1, currentTokenLocation(*parseContext, yyla.empty()),
+                         std::move(attributes));
+            $$ = nullptr;
+        }
     ;
 opt_semicolon
     : ';'
     | %empty
     ;
 nature_descriptions
-    : nature_attrib { VLX_NOT_BUILT(@$, "the nature attribute list"); }
-    | nature_descriptions nature_attrib { VLX_NOT_BUILT(@$, "the nature attribute list"); }
+    : nature_attrib { $$ = $1; }
+    | nature_descriptions nature_attrib
+        {
+            std::unique_ptr<NatureAttributeList> more(static_cast<NatureAttributeList*>($2));
+            $$ = $1;
+            static_cast<NatureAttributeList*>($$)->push_back(std::move(more->front()));
+        }
     ;
 nature_attrib
-    : LXT_ID '=' expr ';' { VLX_NOT_BUILT(@$, "the nature attribute"); }
+    : LXT_ID '=' expr ';'
+        {
+            auto* list = new NatureAttributeList;
+            list->push_back(makeNatureAttribute($1, $3));
+            $$ = list;
+        }
     ;
 discipline_definition
     : LXKW_DISCIPLINE LXT_ID opt_semicolon discipline_desc_list LXKW_ENDDISCIPLINE
-        { VLX_NOT_BUILT(@$, "discipline creation"); }
+        {
+            std::unique_ptr<DisciplineDescList> descriptions(
+                static_cast<DisciplineDescList*>($4));
+            createDiscipline(parseContext, $2, @1, currentTokenLocation(*parseContext, yyla.empty()),
+                             std::move(descriptions));
+            $$ = nullptr;
+        }
     | LXKW_DISCIPLINE LXT_ID opt_semicolon LXKW_ENDDISCIPLINE
-        { VLX_NOT_BUILT(@$, "discipline creation"); }
+        {
+            createDiscipline(parseContext, $2, @1, currentTokenLocation(*parseContext, yyla.empty()),
+                             nullptr);
+            $$ = nullptr;
+        }
     ;
 discipline_desc_list
-    : LXKW_POTENTIAL LXT_ID ';' { VLX_NOT_BUILT(@$, "the discipline description list"); }
-    | LXKW_FLOW LXT_ID ';' { VLX_NOT_BUILT(@$, "the discipline description list"); }
-    | LXT_ID LXT_ID ';' { VLX_NOT_BUILT(@$, "the discipline description list"); }
+    : LXKW_POTENTIAL LXT_ID ';'
+        { $$ = new DisciplineDescList{{DisciplineDescItem::Potential, $2}}; }
+    | LXKW_FLOW LXT_ID ';' { $$ = new DisciplineDescList{{DisciplineDescItem::Flow, $2}}; }
+    | LXT_ID LXT_ID ';'
+        {
+            checkDomainBinding(parseContext, $1, $2);
+            $$ = new DisciplineDescList{{DisciplineDescItem::Domain, $2}};
+        }
     | discipline_desc_list LXKW_POTENTIAL LXT_ID ';'
-        { VLX_NOT_BUILT(@$, "the discipline description list"); }
+        {
+            $$ = $1;
+            static_cast<DisciplineDescList*>($$)->push_back({DisciplineDescItem::Potential, $3});
+        }
     | discipline_desc_list LXKW_FLOW LXT_ID ';'
-        { VLX_NOT_BUILT(@$, "the discipline description list"); }
+        {
+            $$ = $1;
+            static_cast<DisciplineDescList*>($$)->push_back({DisciplineDescItem::Flow, $3});
+        }
     | discipline_desc_list LXT_ID LXT_ID ';'
-        { VLX_NOT_BUILT(@$, "the discipline description list"); }
+        {
+            std::unique_ptr<DisciplineDescList> list(static_cast<DisciplineDescList*>($1));
+            checkDomainBinding(parseContext, $2, $3);
+            list->push_back({DisciplineDescItem::Domain, $3});
+            $$ = list.release();
+        }
     ;
 all_parameter_declaration
     : parameter_declaration
