@@ -37,6 +37,7 @@ class ParseContext;
 #include "parser/GramAttribute.h"
 #include "parser/ExprBuilding.h"
 #include "parser/NatureDisciplineCreation.h"
+#include "parser/ParamsetCreation.h"
 #include "parser/ParseContext.h"
 #include "parser/SyntaxErrorText.h"
 
@@ -794,13 +795,24 @@ defparam_decl
     ;
 paramset_declaration
     : LXKW_PARAMSET LXT_ID LXT_ID ';' analog_declaration_list ps_statement_list LXKW_ENDPARAMSET
-        { VLX_NOT_BUILT(@$, "paramset creation"); }
+        {
+            createParamset(*parseContext, $2, $3, $5, static_cast<ParamsetStatementList*>($6));
+            $$ = nullptr;
+        }
     | LXKW_PARAMSET LXT_ID LXT_ID ';' ps_statement_list LXKW_ENDPARAMSET
-        { VLX_NOT_BUILT(@$, "paramset creation"); }
+        {
+            createParamset(*parseContext, $2, $3, nullptr,
+                           static_cast<ParamsetStatementList*>($5));
+            $$ = nullptr;
+        }
     ;
 ps_statement_list
-    : statement { VLX_NOT_BUILT(@$, "the paramset statement list"); }
-    | ps_statement_list statement { VLX_NOT_BUILT(@$, "the paramset statement list"); }
+    : statement { $$ = new ParamsetStatementList{static_cast<StatementRep*>($1)}; }
+    | ps_statement_list statement
+        {
+            $$ = $1;
+            static_cast<ParamsetStatementList*>($$)->push_back(static_cast<StatementRep*>($2));
+        }
     ;
 nature_definition
     : LXKW_NATURE LXT_ID opt_semicolon nature_descriptions LXKW_ENDNATURE
