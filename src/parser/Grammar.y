@@ -36,6 +36,8 @@ class ParseContext;
 #include "parser/ExprOwnership.h"
 #include "parser/GramAttribute.h"
 #include "parser/ExprBuilding.h"
+#include "parser/GramModuleInst.h"
+#include "parser/ModuleInstanceBuilding.h"
 #include "parser/NatureDisciplineCreation.h"
 #include "parser/ParamsetCreation.h"
 #include "parser/ParseContext.h"
@@ -1090,73 +1092,141 @@ func_item
     | LXKW_STRING comma_sep_var_list ';' { VLX_NOT_BUILT(@$, "the analog function item"); }
     ;
 module_instantiation
-    : LXT_ID instance_list ';' { VLX_NOT_BUILT(@$, "the module instance item"); }
+    : LXT_ID instance_list ';'
+        {
+            $$ = new GramModuleInst(parseContext, $1, nullptr, nullptr,
+                                    static_cast<InstanceList*>($2), @1);
+        }
     | module_type ordered_param_list instance_list ';'
-        { VLX_NOT_BUILT(@$, "the module instance item"); }
+        {
+            std::unique_ptr<ModuleTypeRef> type(static_cast<ModuleTypeRef*>($1));
+            $$ = new GramModuleInst(parseContext, type->name, static_cast<ExprList*>($2), nullptr,
+                                    static_cast<InstanceList*>($3), @1);
+            parseContext->setSpecialParameterInstance(false);
+        }
     | module_type '(' expr ':' expr ':' expr ')' instance_list ';'
-        { VLX_NOT_BUILT(@$, "the module instance item"); }
+        {
+            // A min:typ:max value has no effect on the instance.
+            std::unique_ptr<ModuleTypeRef> type(static_cast<ModuleTypeRef*>($1));
+            delete $3;
+            delete $5;
+            delete $7;
+            $$ = new GramModuleInst(parseContext, type->name, new ExprList, nullptr,
+                                    static_cast<InstanceList*>($9), @1);
+            parseContext->setSpecialParameterInstance(false);
+        }
     | module_type '(' named_param_list ')' instance_list ';'
-        { VLX_NOT_BUILT(@$, "the module instance item"); }
+        {
+            std::unique_ptr<ModuleTypeRef> type(static_cast<ModuleTypeRef*>($1));
+            $$ = new GramModuleInst(parseContext, type->name, nullptr,
+                                    static_cast<NamedParamValueList*>($3),
+                                    static_cast<InstanceList*>($5), @1);
+            parseContext->setSpecialParameterInstance(false);
+        }
     ;
 module_type
-    : LXT_ID '#' { VLX_NOT_BUILT(@$, "the module type reference"); }
+    : LXT_ID '#'
+        {
+            $$ = new ModuleTypeRef{$1, @2};
+            parseContext->setSpecialParameterInstance(parseContext->isSpecialParameterModule($1));
+        }
     ;
 instance_list
-    : module_instance { VLX_NOT_BUILT(@$, "the instance list"); }
-    | module_instance_min { VLX_NOT_BUILT(@$, "the instance list"); }
-    | instance_list ',' module_instance { VLX_NOT_BUILT(@$, "the instance list"); }
-    | instance_list ',' module_instance_min { VLX_NOT_BUILT(@$, "the instance list"); }
+    : module_instance { $$ = appendInstance(nullptr, $1); }
+    | module_instance_min { $$ = appendInstance(nullptr, $1); }
+    | instance_list ',' module_instance { $$ = appendInstance($1, $3); }
+    | instance_list ',' module_instance_min { $$ = appendInstance($1, $3); }
     ;
 module_instance_min
-    : '(' ord_conn_list ')' { VLX_NOT_BUILT(@$, "the instance entry"); }
+    : '(' ord_conn_list ')'
+        {
+            auto* entry = new InstanceEntry;
+            entry->ordered.reset(static_cast<ConnTermList*>($2));
+            entry->location = @1;
+            $$ = entry;
+        }
     ;
 module_instance
-    : module_inst_name opt_range '(' ')' { VLX_NOT_BUILT(@$, "the instance entry"); }
+    : module_inst_name opt_range '(' ')' { $$ = newInstanceEntry($1, $2); }
     | module_inst_name opt_range '(' ord_conn_list ')'
-        { VLX_NOT_BUILT(@$, "the instance entry"); }
+        {
+            InstanceEntry* entry = newInstanceEntry($1, $2);
+            entry->ordered.reset(static_cast<ConnTermList*>($4));
+            $$ = entry;
+        }
     | module_inst_name opt_range '(' named_conn_list ')'
-        { VLX_NOT_BUILT(@$, "the instance entry"); }
+        {
+            InstanceEntry* entry = newInstanceEntry($1, $2);
+            entry->named.reset(static_cast<NamedConnections*>($4));
+            $$ = entry;
+        }
     ;
 module_inst_name
-    : LXT_ID { VLX_NOT_BUILT(@$, "the instance name"); }
-    | nonstd_attribute LXT_ID { VLX_NOT_BUILT(@$, "the instance name"); }
+    : LXT_ID { $$ = new InstanceName{$1, nullptr}; }
+    | nonstd_attribute LXT_ID
+        { $$ = new InstanceName{$2, std::unique_ptr<AttributeList>($1)}; }
     ;
 ord_conn_list
-    : ord_conn_ID_list { VLX_NOT_BUILT(@$, "the ordered connection list"); }
-    | ord_conn_co_list { VLX_NOT_BUILT(@$, "the ordered connection list"); }
-    | ord_conn_ID_list ',' { VLX_NOT_BUILT(@$, "the ordered connection list"); }
+    : ord_conn_ID_list
+    | ord_conn_co_list
+        {
+            $$ = appendConnection(
+                $1, emptyConnection(parseContext, currentTokenLocation(*parseContext, yyla.empty())));
+        }
+    | ord_conn_ID_list ',' { $$ = appendConnection($1, emptyConnection(parseContext, @2)); }
     ;
 ord_conn_ID_list
-    : conn_term { VLX_NOT_BUILT(@$, "the ordered connection list"); }
-    | ord_conn_co_list conn_term { VLX_NOT_BUILT(@$, "the ordered connection list"); }
-    | ord_conn_ID_list ',' conn_term { VLX_NOT_BUILT(@$, "the ordered connection list"); }
+    : conn_term { $$ = appendConnection(nullptr, static_cast<ConnTerm*>($1)); }
+    | ord_conn_co_list conn_term { $$ = appendConnection($1, static_cast<ConnTerm*>($2)); }
+    | ord_conn_ID_list ',' conn_term { $$ = appendConnection($1, static_cast<ConnTerm*>($3)); }
     ;
 ord_conn_co_list
-    : ',' { VLX_NOT_BUILT(@$, "the ordered connection list"); }
-    | ord_conn_co_list ',' { VLX_NOT_BUILT(@$, "the ordered connection list"); }
-    | ord_conn_ID_list ',' ',' { VLX_NOT_BUILT(@$, "the ordered connection list"); }
+    : ',' { $$ = appendConnection(nullptr, emptyConnection(parseContext, @1)); }
+    | ord_conn_co_list ',' { $$ = appendConnection($1, emptyConnection(parseContext, @2)); }
+    | ord_conn_ID_list ',' ',' { $$ = appendConnection($1, emptyConnection(parseContext, @3)); }
     ;
 conn_term
-    : expr { VLX_NOT_BUILT(@$, "the connection term"); }
+    : expr
+        {
+            $$ = new ConnTerm(parseContext, $1, @1,
+                              currentTokenLocation(*parseContext, yyla.empty()));
+        }
     ;
 ordered_param_list
-    : '(' expr ')' { VLX_NOT_BUILT(@$, "the ordered parameter list"); }
-    | prim_basic { VLX_NOT_BUILT(@$, "the ordered parameter list"); }
+    : '(' expr ')' { $$ = new ExprList{$2}; }
+    | prim_basic { $$ = new ExprList{$1}; }
     | '(' val_or_null ',' comma_sep_val_list ')'
-        { VLX_NOT_BUILT(@$, "the ordered parameter list"); }
+        {
+            auto* values = static_cast<ExprList*>($4);
+            values->insert(values->begin(), $2);
+            $$ = values;
+        }
     ;
 comma_sep_val_list
-    : val_or_null { VLX_NOT_BUILT(@$, "the parameter value list"); }
-    | comma_sep_val_list ',' val_or_null { VLX_NOT_BUILT(@$, "the parameter value list"); }
+    : val_or_null { $$ = new ExprList{$1}; }
+    | comma_sep_val_list ',' val_or_null
+        {
+            $$ = $1;
+            static_cast<ExprList*>($$)->push_back($3);
+        }
     ;
 val_or_null
     : %empty { $$ = nullptr; }
     | expr
     ;
 named_param_list
-    : '.' id_or_keyword '(' expr ')' { VLX_NOT_BUILT(@$, "the named parameter list"); }
+    : '.' id_or_keyword '(' expr ')'
+        {
+            auto* values = new NamedParamValueList;
+            values->push_back(NamedParamValue{$2, std::unique_ptr<GenericExpr>($4), nullptr});
+            $$ = values;
+        }
     | named_param_list ',' '.' id_or_keyword '(' expr ')'
-        { VLX_NOT_BUILT(@$, "the named parameter list"); }
+        {
+            $$ = $1;
+            static_cast<NamedParamValueList*>($$)->push_back(
+                NamedParamValue{$4, std::unique_ptr<GenericExpr>($6), nullptr});
+        }
     ;
 comma_sep_var_list
     : LXT_ID { VLX_NOT_BUILT(@$, "the variable list"); }
@@ -1179,11 +1249,12 @@ comma_sep_var_assign_list
         { VLX_NOT_BUILT(@$, "the variable list"); }
     ;
 named_conn_list
-    : '.' LXT_ID '(' conn_term ')' { VLX_NOT_BUILT(@$, "the named connection list"); }
-    | '.' LXT_ID '(' ')' { VLX_NOT_BUILT(@$, "the named connection list"); }
+    : '.' LXT_ID '(' conn_term ')'
+        { $$ = addNamedConnection(nullptr, $2, static_cast<ConnTerm*>($4)); }
+    | '.' LXT_ID '(' ')' { $$ = new NamedConnections; }
     | named_conn_list ',' '.' LXT_ID '(' conn_term ')'
-        { VLX_NOT_BUILT(@$, "the named connection list"); }
-    | named_conn_list ',' '.' LXT_ID '(' ')' { VLX_NOT_BUILT(@$, "the named connection list"); }
+        { $$ = addNamedConnection($1, $4, static_cast<ConnTerm*>($6)); }
+    | named_conn_list ',' '.' LXT_ID '(' ')' { $$ = $1; }
     ;
 any_id
     : LXT_ID
