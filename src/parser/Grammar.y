@@ -36,6 +36,7 @@ class ParseContext;
 #include "parser/ExprOwnership.h"
 #include "parser/GramAttribute.h"
 #include "parser/ExprBuilding.h"
+#include "parser/GramGroundDecl.h"
 #include "parser/GramModuleInst.h"
 #include "parser/ModuleInstanceBuilding.h"
 #include "parser/NatureDisciplineCreation.h"
@@ -2136,6 +2137,8 @@ attribute_hdr
 nonstd_attribute
     : LXOP_ATT_LEFT attribute_list ';' LXOP_ATT_RIGHT { $$ = $2; }
     ;
+// seam: a `wire` declaration becomes a reg/var declaration item over variable entries, which
+// arrive with the variable declaration items; until then it raises the not-yet-built error.
 net_declaration
     : net_type opt_drive_strength opt_delay3 dig_assign_list ';'
         { VLX_NOT_BUILT(@$, "the net declaration item"); }
@@ -2151,7 +2154,7 @@ net_declaration
         { VLX_NOT_BUILT(@$, "the net declaration item"); }
     | net_type nonstd_attribute dig_assign_list ';'
         { VLX_NOT_BUILT(@$, "the net declaration item"); }
-    | LXKW_GROUND comma_sep_list ';' { VLX_NOT_BUILT(@$, "the net declaration item"); }
+    | LXKW_GROUND comma_sep_list ';' { $$ = new GramGroundDecl($2, @1); }
     ;
 vect_scal
     : LXKW_VECTORED
