@@ -181,3 +181,15 @@ TEST(ModuleInstanceGrammarTest, SeveralInstancesInOneItem)
     EXPECT_EQ(items[0]->instances()[1]->name, nullptr);
     EXPECT_STREQ(items[0]->instances()[2]->name, "v3");
 }
+
+TEST(ModuleInstanceGrammarTest, InstantiationLeftOpenByAFailedParseDoesNotReachTheNextOne)
+{
+    TempDir dir;
+    dir.write("a.va", "module top(a);\nendmodule\n");
+    ScanSession session(dir);
+    ParseContext& context = session.context("a.va");
+    // What a syntax error inside a parameter value list leaves behind.
+    context.setSpecialParameterInstance(true);
+    EXPECT_EQ(context.parse(), 0);
+    EXPECT_FALSE(context.specialParameterInstance());
+}
