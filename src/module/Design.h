@@ -12,6 +12,7 @@
 #include "ast/expr/Discipline.h"
 #include "ast/expr/Nature.h"
 #include "module/ModuleRep.h"
+#include "module/ParamsetRep.h"
 
 class CompilationUnit;
 class WorkDatabase;
@@ -23,6 +24,7 @@ public:
     Design& operator=(const Design&) = delete;
     ~Design() {
         for (VLX::ModuleRep* module : modules_) delete module;
+        for (VLX::ParamsetRep* paramset : paramsets_) delete paramset;
         for (auto& entry : disciplines_) delete entry.second;
         for (auto& entry : natures_) delete entry.second;
     }
@@ -40,6 +42,19 @@ public:
         return it == moduleMap_.end() ? nullptr : it->second;
     }
     const std::vector<VLX::ModuleRep*>& modules() const { return modules_; }
+
+    // Takes ownership of the paramset and files it under its name; an existing entry of the
+    // name stays the one found.
+    void addParamset(VLX::ParamsetRep* paramset) {
+        paramsets_.push_back(paramset);
+        paramsetMap_.emplace(paramset->name() ? paramset->name() : "", paramset);
+    }
+    VLX::ParamsetRep* findParamset(const std::string& name) const {
+        auto it = paramsetMap_.find(name);
+        return it == paramsetMap_.end() ? nullptr : it->second;
+    }
+    // Paramsets in filing order.
+    const std::vector<VLX::ParamsetRep*>& paramsets() const { return paramsets_; }
 
     // Natures and disciplines by name; the design owns them. A name is filed once (the
     // parser rejects a second definition before filing).
@@ -81,6 +96,9 @@ public:
         for (VLX::ModuleRep* module : modules_) delete module;
         modules_.clear();
         moduleMap_.clear();
+        for (VLX::ParamsetRep* paramset : paramsets_) delete paramset;
+        paramsets_.clear();
+        paramsetMap_.clear();
     }
 
     // A copy of the text that lives as long as the design.
@@ -94,6 +112,8 @@ private:
     CompilationUnit* unit_ = nullptr;
     std::vector<VLX::ModuleRep*> modules_;
     std::map<std::string, VLX::ModuleRep*> moduleMap_;
+    std::vector<VLX::ParamsetRep*> paramsets_;
+    std::map<std::string, VLX::ParamsetRep*> paramsetMap_;
     VLX::NatureMap natures_;
     std::map<std::string, VLX::Discipline*> disciplines_;
     std::vector<std::unique_ptr<VLX::DeclItem>> replaced_;

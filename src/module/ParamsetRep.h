@@ -1,30 +1,60 @@
-// A paramset. Only the root kind test is here so far.
+// A paramset: the parameters, variables and statements that configure a module, as the parser
+// files it in the design.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "driver/DeclItem.h"
 #include "module/Symbol.h"
+#include "parser/GramModuleItem.h"
 
 namespace VLX {
 
 class StatementRep;
 
+// A paramset's statements in source order; the paramset owns them.
+using ParamsetStatementList = std::vector<StatementRep*>;
+
 class ParamsetRep : public DeclItem {
 public:
     using DeclItem::DeclItem;
-    ~ParamsetRep() override = default;
+    // The parser's paramset: the two lists pass into the paramset's ownership; it is located
+    // at its first statement.
+    ParamsetRep(ParseContext* context, int fileId, const char* name, const char* moduleName,
+        ItemList* declarations, ParamsetStatementList* statements, int index);
+    ~ParamsetRep() override;
 
     bool isParamset() const override { return true; }
     std::string getMangledSymbolName(const char* symbol, void*) const override {
         return symbol ? std::string(symbol) : std::string();
     }
 
+    int fileId() const { return fileId_; }
+    const char* moduleName() const { return moduleName_; }
+    int index() const { return index_; }
+    const ItemList* declarations() const { return declarations_; }
+    const ParamsetStatementList* statements() const { return statements_; }
+
+    // Declares the items, adds the system parameters, checks the parameters and binds the
+    // statements.
+    // seam: declaring items in a paramset, its symbol table and statement binding arrive with
+    // paramset elaboration; until then elaboration checks nothing.
+    void elaborate() {}
+
     // seam: the paramset's symbol table and its outvar dependencies arrive with paramset
     // elaboration; until then it knows no symbol (getSymbolKind answers 0) and the check of
     // outvar-dependent variables checks nothing.
     virtual Symbol* findSymbol(const std::string& /*key*/) const { return nullptr; }
     virtual void checkOutvarDependentUse(const char* /*name*/, StatementRep* /*scope*/) {}
+
+private:
+    int fileId_ = 0;
+    const char* moduleName_ = nullptr;
+    int index_ = 0;
+    ItemList* declarations_ = nullptr;
+    ParamsetStatementList* statements_ = nullptr;
 };
 
 }  // namespace VLX

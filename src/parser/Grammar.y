@@ -36,6 +36,11 @@ class ParseContext;
 #include "parser/ExprOwnership.h"
 #include "parser/GramAttribute.h"
 #include "parser/ExprBuilding.h"
+#include "parser/GramGroundDecl.h"
+#include "parser/GramModuleInst.h"
+#include "parser/ModuleInstanceBuilding.h"
+#include "parser/NatureDisciplineCreation.h"
+#include "parser/ParamsetCreation.h"
 #include "parser/ParseContext.h"
 #include "parser/SyntaxErrorText.h"
 
@@ -66,6 +71,16 @@ class ParseContext;
     raiseCompileError((location), "Internal error: %s is not yet built.", (what))
 
 namespace VLX {
+
+// Where the scanner stands: at the lookahead token when the parser holds one, else after the
+// last token read.
+static SourceLocation currentTokenLocation(ParseContext& context, bool lookaheadEmpty)
+{
+    SourceLocation where;
+    Scanner* scanner = context.currentScanner();
+    if (scanner == nullptr) return where;
+    return scanner->tokenLocation(where, lookaheadEmpty ? -2 : scanner->lastToken());
+}
 
 // The parser reads its tokens through the parse context, across included files.
 static int yylex(SemanticValue* value, SourceLocation* location, ParseContext* parseContext)
@@ -783,45 +798,98 @@ defparam_decl
     ;
 paramset_declaration
     : LXKW_PARAMSET LXT_ID LXT_ID ';' analog_declaration_list ps_statement_list LXKW_ENDPARAMSET
-        { VLX_NOT_BUILT(@$, "paramset creation"); }
+        {
+            createParamset(*parseContext, $2, $3, $5, static_cast<ParamsetStatementList*>($6));
+            $$ = nullptr;
+        }
     | LXKW_PARAMSET LXT_ID LXT_ID ';' ps_statement_list LXKW_ENDPARAMSET
-        { VLX_NOT_BUILT(@$, "paramset creation"); }
+        {
+            createParamset(*parseContext, $2, $3, nullptr,
+                           static_cast<ParamsetStatementList*>($5));
+            $$ = nullptr;
+        }
     ;
 ps_statement_list
-    : statement { VLX_NOT_BUILT(@$, "the paramset statement list"); }
-    | ps_statement_list statement { VLX_NOT_BUILT(@$, "the paramset statement list"); }
+    : statement { $$ = new ParamsetStatementList{static_cast<StatementRep*>($1)}; }
+    | ps_statement_list statement
+        {
+            $$ = $1;
+            static_cast<ParamsetStatementList*>($$)->push_back(static_cast<StatementRep*>($2));
+        }
     ;
 nature_definition
     : LXKW_NATURE LXT_ID opt_semicolon nature_descriptions LXKW_ENDNATURE
-        { VLX_NOT_BUILT(@$, "nature creation"); }
+        {
+            std::unique_ptr<NatureAttributeList> attributes(
+                static_cast<NatureAttributeList*>($4));
+            createNature(parseContext, $2, @1, currentTokenLocation(*parseContext, yyla.empty()),
+                         std::move(attributes));
+            $$ = nullptr;
+        }
     ;
 opt_semicolon
     : ';'
     | %empty
     ;
 nature_descriptions
-    : nature_attrib { VLX_NOT_BUILT(@$, "the nature attribute list"); }
-    | nature_descriptions nature_attrib { VLX_NOT_BUILT(@$, "the nature attribute list"); }
+    : nature_attrib { $$ = $1; }
+    | nature_descriptions nature_attrib
+        {
+            std::unique_ptr<NatureAttributeList> more(static_cast<NatureAttributeList*>($2));
+            $$ = $1;
+            static_cast<NatureAttributeList*>($$)->push_back(std::move(more->front()));
+        }
     ;
 nature_attrib
-    : LXT_ID '=' expr ';' { VLX_NOT_BUILT(@$, "the nature attribute"); }
+    : LXT_ID '=' expr ';'
+        {
+            auto* list = new NatureAttributeList;
+            list->push_back(makeNatureAttribute($1, $3));
+            $$ = list;
+        }
     ;
 discipline_definition
     : LXKW_DISCIPLINE LXT_ID opt_semicolon discipline_desc_list LXKW_ENDDISCIPLINE
-        { VLX_NOT_BUILT(@$, "discipline creation"); }
+        {
+            std::unique_ptr<DisciplineDescList> descriptions(
+                static_cast<DisciplineDescList*>($4));
+            createDiscipline(parseContext, $2, @1, currentTokenLocation(*parseContext, yyla.empty()),
+                             std::move(descriptions));
+            $$ = nullptr;
+        }
     | LXKW_DISCIPLINE LXT_ID opt_semicolon LXKW_ENDDISCIPLINE
-        { VLX_NOT_BUILT(@$, "discipline creation"); }
+        {
+            createDiscipline(parseContext, $2, @1, currentTokenLocation(*parseContext, yyla.empty()),
+                             nullptr);
+            $$ = nullptr;
+        }
     ;
 discipline_desc_list
-    : LXKW_POTENTIAL LXT_ID ';' { VLX_NOT_BUILT(@$, "the discipline description list"); }
-    | LXKW_FLOW LXT_ID ';' { VLX_NOT_BUILT(@$, "the discipline description list"); }
-    | LXT_ID LXT_ID ';' { VLX_NOT_BUILT(@$, "the discipline description list"); }
+    : LXKW_POTENTIAL LXT_ID ';'
+        { $$ = new DisciplineDescList{{DisciplineDescItem::Potential, $2}}; }
+    | LXKW_FLOW LXT_ID ';' { $$ = new DisciplineDescList{{DisciplineDescItem::Flow, $2}}; }
+    | LXT_ID LXT_ID ';'
+        {
+            checkDomainBinding(parseContext, $1, $2);
+            $$ = new DisciplineDescList{{DisciplineDescItem::Domain, $2}};
+        }
     | discipline_desc_list LXKW_POTENTIAL LXT_ID ';'
-        { VLX_NOT_BUILT(@$, "the discipline description list"); }
+        {
+            $$ = $1;
+            static_cast<DisciplineDescList*>($$)->push_back({DisciplineDescItem::Potential, $3});
+        }
     | discipline_desc_list LXKW_FLOW LXT_ID ';'
-        { VLX_NOT_BUILT(@$, "the discipline description list"); }
+        {
+            $$ = $1;
+            static_cast<DisciplineDescList*>($$)->push_back({DisciplineDescItem::Flow, $3});
+        }
     | discipline_desc_list LXT_ID LXT_ID ';'
-        { VLX_NOT_BUILT(@$, "the discipline description list"); }
+        {
+            std::unique_ptr<DisciplineDescList> list(static_cast<DisciplineDescList*>($1));
+            checkDomainBinding(parseContext, $2, $3);
+            list->push_back({DisciplineDescItem::Domain, $3});
+            $$ = list.release();
+        }
     ;
 all_parameter_declaration
     : parameter_declaration
@@ -1025,73 +1093,141 @@ func_item
     | LXKW_STRING comma_sep_var_list ';' { VLX_NOT_BUILT(@$, "the analog function item"); }
     ;
 module_instantiation
-    : LXT_ID instance_list ';' { VLX_NOT_BUILT(@$, "the module instance item"); }
+    : LXT_ID instance_list ';'
+        {
+            $$ = new GramModuleInst(parseContext, $1, nullptr, nullptr,
+                                    static_cast<InstanceList*>($2), @1);
+        }
     | module_type ordered_param_list instance_list ';'
-        { VLX_NOT_BUILT(@$, "the module instance item"); }
+        {
+            std::unique_ptr<ModuleTypeRef> type(static_cast<ModuleTypeRef*>($1));
+            $$ = new GramModuleInst(parseContext, type->name, static_cast<ExprList*>($2), nullptr,
+                                    static_cast<InstanceList*>($3), @1);
+            parseContext->setSpecialParameterInstance(false);
+        }
     | module_type '(' expr ':' expr ':' expr ')' instance_list ';'
-        { VLX_NOT_BUILT(@$, "the module instance item"); }
+        {
+            // A min:typ:max value has no effect on the instance.
+            std::unique_ptr<ModuleTypeRef> type(static_cast<ModuleTypeRef*>($1));
+            delete $3;
+            delete $5;
+            delete $7;
+            $$ = new GramModuleInst(parseContext, type->name, new ExprList, nullptr,
+                                    static_cast<InstanceList*>($9), @1);
+            parseContext->setSpecialParameterInstance(false);
+        }
     | module_type '(' named_param_list ')' instance_list ';'
-        { VLX_NOT_BUILT(@$, "the module instance item"); }
+        {
+            std::unique_ptr<ModuleTypeRef> type(static_cast<ModuleTypeRef*>($1));
+            $$ = new GramModuleInst(parseContext, type->name, nullptr,
+                                    static_cast<NamedParamValueList*>($3),
+                                    static_cast<InstanceList*>($5), @1);
+            parseContext->setSpecialParameterInstance(false);
+        }
     ;
 module_type
-    : LXT_ID '#' { VLX_NOT_BUILT(@$, "the module type reference"); }
+    : LXT_ID '#'
+        {
+            $$ = new ModuleTypeRef{$1, @2};
+            parseContext->setSpecialParameterInstance(parseContext->isSpecialParameterModule($1));
+        }
     ;
 instance_list
-    : module_instance { VLX_NOT_BUILT(@$, "the instance list"); }
-    | module_instance_min { VLX_NOT_BUILT(@$, "the instance list"); }
-    | instance_list ',' module_instance { VLX_NOT_BUILT(@$, "the instance list"); }
-    | instance_list ',' module_instance_min { VLX_NOT_BUILT(@$, "the instance list"); }
+    : module_instance { $$ = appendInstance(nullptr, $1); }
+    | module_instance_min { $$ = appendInstance(nullptr, $1); }
+    | instance_list ',' module_instance { $$ = appendInstance($1, $3); }
+    | instance_list ',' module_instance_min { $$ = appendInstance($1, $3); }
     ;
 module_instance_min
-    : '(' ord_conn_list ')' { VLX_NOT_BUILT(@$, "the instance entry"); }
+    : '(' ord_conn_list ')'
+        {
+            auto* entry = new InstanceEntry;
+            entry->ordered.reset(static_cast<ConnTermList*>($2));
+            entry->location = @1;
+            $$ = entry;
+        }
     ;
 module_instance
-    : module_inst_name opt_range '(' ')' { VLX_NOT_BUILT(@$, "the instance entry"); }
+    : module_inst_name opt_range '(' ')' { $$ = newInstanceEntry($1, $2); }
     | module_inst_name opt_range '(' ord_conn_list ')'
-        { VLX_NOT_BUILT(@$, "the instance entry"); }
+        {
+            InstanceEntry* entry = newInstanceEntry($1, $2);
+            entry->ordered.reset(static_cast<ConnTermList*>($4));
+            $$ = entry;
+        }
     | module_inst_name opt_range '(' named_conn_list ')'
-        { VLX_NOT_BUILT(@$, "the instance entry"); }
+        {
+            InstanceEntry* entry = newInstanceEntry($1, $2);
+            entry->named.reset(static_cast<NamedConnections*>($4));
+            $$ = entry;
+        }
     ;
 module_inst_name
-    : LXT_ID { VLX_NOT_BUILT(@$, "the instance name"); }
-    | nonstd_attribute LXT_ID { VLX_NOT_BUILT(@$, "the instance name"); }
+    : LXT_ID { $$ = new InstanceName{$1, nullptr}; }
+    | nonstd_attribute LXT_ID
+        { $$ = new InstanceName{$2, std::unique_ptr<AttributeList>($1)}; }
     ;
 ord_conn_list
-    : ord_conn_ID_list { VLX_NOT_BUILT(@$, "the ordered connection list"); }
-    | ord_conn_co_list { VLX_NOT_BUILT(@$, "the ordered connection list"); }
-    | ord_conn_ID_list ',' { VLX_NOT_BUILT(@$, "the ordered connection list"); }
+    : ord_conn_ID_list
+    | ord_conn_co_list
+        {
+            $$ = appendConnection(
+                $1, emptyConnection(parseContext, currentTokenLocation(*parseContext, yyla.empty())));
+        }
+    | ord_conn_ID_list ',' { $$ = appendConnection($1, emptyConnection(parseContext, @2)); }
     ;
 ord_conn_ID_list
-    : conn_term { VLX_NOT_BUILT(@$, "the ordered connection list"); }
-    | ord_conn_co_list conn_term { VLX_NOT_BUILT(@$, "the ordered connection list"); }
-    | ord_conn_ID_list ',' conn_term { VLX_NOT_BUILT(@$, "the ordered connection list"); }
+    : conn_term { $$ = appendConnection(nullptr, static_cast<ConnTerm*>($1)); }
+    | ord_conn_co_list conn_term { $$ = appendConnection($1, static_cast<ConnTerm*>($2)); }
+    | ord_conn_ID_list ',' conn_term { $$ = appendConnection($1, static_cast<ConnTerm*>($3)); }
     ;
 ord_conn_co_list
-    : ',' { VLX_NOT_BUILT(@$, "the ordered connection list"); }
-    | ord_conn_co_list ',' { VLX_NOT_BUILT(@$, "the ordered connection list"); }
-    | ord_conn_ID_list ',' ',' { VLX_NOT_BUILT(@$, "the ordered connection list"); }
+    : ',' { $$ = appendConnection(nullptr, emptyConnection(parseContext, @1)); }
+    | ord_conn_co_list ',' { $$ = appendConnection($1, emptyConnection(parseContext, @2)); }
+    | ord_conn_ID_list ',' ',' { $$ = appendConnection($1, emptyConnection(parseContext, @3)); }
     ;
 conn_term
-    : expr { VLX_NOT_BUILT(@$, "the connection term"); }
+    : expr
+        {
+            $$ = new ConnTerm(parseContext, $1, @1,
+                              currentTokenLocation(*parseContext, yyla.empty()));
+        }
     ;
 ordered_param_list
-    : '(' expr ')' { VLX_NOT_BUILT(@$, "the ordered parameter list"); }
-    | prim_basic { VLX_NOT_BUILT(@$, "the ordered parameter list"); }
+    : '(' expr ')' { $$ = new ExprList{$2}; }
+    | prim_basic { $$ = new ExprList{$1}; }
     | '(' val_or_null ',' comma_sep_val_list ')'
-        { VLX_NOT_BUILT(@$, "the ordered parameter list"); }
+        {
+            auto* values = static_cast<ExprList*>($4);
+            values->insert(values->begin(), $2);
+            $$ = values;
+        }
     ;
 comma_sep_val_list
-    : val_or_null { VLX_NOT_BUILT(@$, "the parameter value list"); }
-    | comma_sep_val_list ',' val_or_null { VLX_NOT_BUILT(@$, "the parameter value list"); }
+    : val_or_null { $$ = new ExprList{$1}; }
+    | comma_sep_val_list ',' val_or_null
+        {
+            $$ = $1;
+            static_cast<ExprList*>($$)->push_back($3);
+        }
     ;
 val_or_null
     : %empty { $$ = nullptr; }
     | expr
     ;
 named_param_list
-    : '.' id_or_keyword '(' expr ')' { VLX_NOT_BUILT(@$, "the named parameter list"); }
+    : '.' id_or_keyword '(' expr ')'
+        {
+            auto* values = new NamedParamValueList;
+            values->push_back(NamedParamValue{$2, std::unique_ptr<GenericExpr>($4), nullptr});
+            $$ = values;
+        }
     | named_param_list ',' '.' id_or_keyword '(' expr ')'
-        { VLX_NOT_BUILT(@$, "the named parameter list"); }
+        {
+            $$ = $1;
+            static_cast<NamedParamValueList*>($$)->push_back(
+                NamedParamValue{$4, std::unique_ptr<GenericExpr>($6), nullptr});
+        }
     ;
 comma_sep_var_list
     : LXT_ID { VLX_NOT_BUILT(@$, "the variable list"); }
@@ -1114,11 +1250,12 @@ comma_sep_var_assign_list
         { VLX_NOT_BUILT(@$, "the variable list"); }
     ;
 named_conn_list
-    : '.' LXT_ID '(' conn_term ')' { VLX_NOT_BUILT(@$, "the named connection list"); }
-    | '.' LXT_ID '(' ')' { VLX_NOT_BUILT(@$, "the named connection list"); }
+    : '.' LXT_ID '(' conn_term ')'
+        { $$ = addNamedConnection(nullptr, $2, static_cast<ConnTerm*>($4)); }
+    | '.' LXT_ID '(' ')' { $$ = new NamedConnections; }
     | named_conn_list ',' '.' LXT_ID '(' conn_term ')'
-        { VLX_NOT_BUILT(@$, "the named connection list"); }
-    | named_conn_list ',' '.' LXT_ID '(' ')' { VLX_NOT_BUILT(@$, "the named connection list"); }
+        { $$ = addNamedConnection($1, $4, static_cast<ConnTerm*>($6)); }
+    | named_conn_list ',' '.' LXT_ID '(' ')' { $$ = $1; }
     ;
 any_id
     : LXT_ID
@@ -2000,6 +2137,8 @@ attribute_hdr
 nonstd_attribute
     : LXOP_ATT_LEFT attribute_list ';' LXOP_ATT_RIGHT { $$ = $2; }
     ;
+// seam: a `wire` declaration becomes a reg/var declaration item over variable entries, which
+// arrive with the variable declaration items; until then it raises the not-yet-built error.
 net_declaration
     : net_type opt_drive_strength opt_delay3 dig_assign_list ';'
         { VLX_NOT_BUILT(@$, "the net declaration item"); }
@@ -2015,7 +2154,7 @@ net_declaration
         { VLX_NOT_BUILT(@$, "the net declaration item"); }
     | net_type nonstd_attribute dig_assign_list ';'
         { VLX_NOT_BUILT(@$, "the net declaration item"); }
-    | LXKW_GROUND comma_sep_list ';' { VLX_NOT_BUILT(@$, "the net declaration item"); }
+    | LXKW_GROUND comma_sep_list ';' { $$ = new GramGroundDecl($2, @1); }
     ;
 vect_scal
     : LXKW_VECTORED

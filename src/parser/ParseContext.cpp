@@ -258,6 +258,8 @@ int ParseContext::parse()
     if (!m_rootScanner->open()) return -1;
     // Names of a module whose parse failed must not reach the next file.
     clearUserFunctionNames();
+    // An instantiation that a failed parse left open must not change how the next file scans.
+    m_specialParameterInstance = false;
     if (!m_parser) m_parser = std::make_unique<VLX::Parser>(this);
     m_rootScanner->set_debug(0);
     int result = m_parser->parse();

@@ -1,0 +1,24 @@
+// The declaration item of `ground n1, n2;`: the names of the nets that are ground.
+#pragma once
+
+#include "parser/GramModuleItem.h"
+#include "parser/ParseAllocations.h"
+
+namespace VLX {
+
+class GramGroundDecl : public GramModuleItem {
+public:
+    // The name list belongs to the allocation registry.
+    GramGroundDecl(NameList* names, const SourceLocation& location)
+        : GramModuleItem(location), m_names(names) {}
+
+    const NameList* names() const { return m_names; }
+
+    // seam: marking the nets as ground in the module arrives with the module's nets; until
+    // then the item only keeps the names.
+
+private:
+    NameList* m_names;
+};
+
+} // namespace VLX
