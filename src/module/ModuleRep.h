@@ -18,6 +18,7 @@
 #include "driver/DeclItem.h"
 #include "parser/AttributeList.h"
 #include "parser/GramModuleItem.h"
+#include "parser/HeldDeclarationParts.h"
 #include "parser/ParseAllocations.h"
 #include "parser/PortNode.h"
 
@@ -25,6 +26,8 @@ namespace VLX {
 
 class AC_Stim;
 class ConcatExpr;
+class GramParamDecl;
+class NamedBlock;
 class Discipline;
 class GenericExpr;
 class NoiseContrib;
@@ -139,6 +142,44 @@ public:
         return false;
     }
 
+    // --- Declarations that the module items hand over -----------------------------------
+    // seam: parameter and variable specifications, genvars and aliases arrive with the
+    // module's declarations; until then the module keeps the parts it takes over (default
+    // and initial values, value ranges) and declares nothing.
+    // A parameter with type code 0 untyped, 1 integer or 2 real; takes the declaration's
+    // default value and value ranges over.
+    virtual void addParam(GramParamDecl* declaration, int /*typeCode*/, int /*local*/,
+                          const AttributeList& /*attributes*/) {
+        held_.takeParameterParts(declaration);
+    }
+    virtual void addArrayParam(GramParamDecl* declaration, int /*typeCode*/, int /*local*/,
+                               const AttributeList& /*attributes*/) {
+        held_.takeParameterParts(declaration);
+    }
+    virtual void addStringParam(GramParamDecl* declaration, int /*local*/,
+                                const AttributeList& /*attributes*/) {
+        held_.takeParameterParts(declaration);
+    }
+    // A scalar variable of kind 10 real, 11 integer or 12 string; takes the initial value over.
+    virtual void addScalarVar(const char* /*name*/, int /*kind*/,
+                              const AttributeList& /*attributes*/, NamedBlock* /*block*/,
+                              GenericExpr* initialValue) {
+        held_.takeExpression(initialValue);
+    }
+    // Array variables; the range list belongs to the allocation registry.
+    virtual void addIntegerVar(const char* /*name*/, const RangeList* /*ranges*/,
+                               GenericExpr* initialValue, const AttributeList& /*attributes*/,
+                               NamedBlock* /*block*/) {
+        held_.takeExpression(initialValue);
+    }
+    virtual void addRealVar(const char* /*name*/, const RangeList* /*ranges*/,
+                            GenericExpr* initialValue, const AttributeList& /*attributes*/,
+                            NamedBlock* /*block*/) {
+        held_.takeExpression(initialValue);
+    }
+    virtual void addAliasParam(const char* /*alias*/, const char* /*target*/) {}
+    virtual void declareGenvar(const char* /*name*/, NamedBlock* /*block*/) {}
+
     void markSymbolUsed(const std::string& key) {
         if (Symbol* symbol = findSymbol(key)) symbol->markUsed();
     }
@@ -203,6 +244,7 @@ private:
     std::vector<ddxOp*> ddxStack_;
     std::map<ddxOp*, std::vector<ddxOp*>> nestedDdx_;  // kept in binding order per scope
     int ddxScopeCount_ = 0;
+    HeldDeclarationParts held_;
 };
 
 }  // namespace VLX

@@ -1,0 +1,43 @@
+// Helpers of the grammar actions that build declaration items.
+#include "parser/DeclarationBuilding.h"
+
+#include <memory>
+
+#include "ast/expr/SelectList.h"
+
+namespace VLX {
+
+void attachItemAttributes(GramModuleItem* item, AttributeList* attributes,
+                          const SourceLocation& location)
+{
+    std::unique_ptr<AttributeList> owned(attributes);
+    if (item != nullptr && owned) item->setAttributesAndLocation(*owned, location);
+}
+
+VarDeclEntry varDeclEntry(const char* name, GenericExpr* initialValue, void* ranges)
+{
+    VarDeclEntry entry;
+    entry.name = name;
+    entry.initialValue = initialValue;
+    entry.ranges = static_cast<RangeList*>(ranges);
+    return entry;
+}
+
+SelectList* prependIndices(ExprList* indices, SelectList* range)
+{
+    std::unique_ptr<ExprList> ownedIndices(indices);
+    std::unique_ptr<SelectList> ownedRange(range);
+    auto* merged = new ExprList;
+    if (ownedIndices) merged->insert(merged->end(), ownedIndices->begin(), ownedIndices->end());
+    int kind = ownedRange ? ownedRange->flags() : 0;
+    if (ownedRange) {
+        if (const ExprList* rangeExprs = ownedRange->indices()) {
+            // The range's expressions move into the merged list.
+            merged->insert(merged->end(), rangeExprs->begin(), rangeExprs->end());
+            const_cast<ExprList*>(rangeExprs)->clear();
+        }
+    }
+    return new SelectList(merged, kind);
+}
+
+}  // namespace VLX
