@@ -17,6 +17,7 @@
 
 #include "driver/DeclItem.h"
 #include "parser/AttributeList.h"
+#include "parser/ExprList.h"
 #include "parser/GramModuleItem.h"
 #include "parser/HeldDeclarationParts.h"
 #include "parser/ParseAllocations.h"
@@ -26,8 +27,10 @@ namespace VLX {
 
 class AC_Stim;
 class ConcatExpr;
+class GramBranchDecl;
 class GramParamDecl;
 class NamedBlock;
+struct InheritedConnection;
 class Discipline;
 class GenericExpr;
 class NoiseContrib;
@@ -179,6 +182,43 @@ public:
     }
     virtual void addAliasParam(const char* /*alias*/, const char* /*target*/) {}
     virtual void declareGenvar(const char* /*name*/, NamedBlock* /*block*/) {}
+
+    // seam: nodes, port directions, vector ranges and branches arrive with the module's
+    // declarations; until then nothing is declared and the index lists handed over are kept.
+    virtual void declareNode(const char* /*name*/, const char* /*discipline*/,
+                             const AttributeList* /*attributes*/,
+                             const InheritedConnection* /*connection*/) {}
+    // An out-of-module net declaration; takes the index list over.
+    virtual void addNetDisciplineDecl(NameList* /*path*/, ExprList* indices,
+                                      const char* /*discipline*/) {
+        held_.takeExpressionList(indices);
+    }
+    virtual void declareVectorNode(const char* /*name*/, const char* /*discipline*/,
+                                   const RangePair* /*range*/) {}
+    virtual void setVectorRange(const char* /*name*/, const RangePair* /*range*/) {}
+    // 1 input, 2 output, 3 inout.
+    virtual void declarePortDirection(const char* /*name*/, int /*direction*/,
+                                      const RangePair* /*range*/) {}
+    // A name that carries an inherited connection: defined as internal node when new, marked,
+    // and the attributes filed under the name.
+    virtual void declareInheritedConnection(const char* /*name*/,
+                                            const InheritedConnection& /*connection*/,
+                                            const AttributeList& /*attributes*/) {}
+    virtual void addBranchDecl(GramBranchDecl* /*item*/) {}
+    virtual void declareVectorBranch(const char* /*name*/, const RangePair* /*range*/,
+                                     const char* /*first*/, GenericExpr* /*firstIndex*/,
+                                     const char* /*second*/, GenericExpr* /*secondIndex*/) {}
+    virtual void addBranch(const char* /*name*/, const RangePair* /*range*/,
+                           const char* /*first*/, GenericExpr* /*firstIndex*/,
+                           const char* /*second*/, GenericExpr* /*secondIndex*/) {}
+    // True when the name is a port of the module header's port list.
+    virtual bool isInPortList(const char* name) const {
+        if (ports_ == nullptr || name == nullptr) return false;
+        for (const PortNode* port : *ports_)
+            if (port != nullptr && port->name != nullptr && std::string(port->name) == name)
+                return true;
+        return false;
+    }
 
     void markSymbolUsed(const std::string& key) {
         if (Symbol* symbol = findSymbol(key)) symbol->markUsed();

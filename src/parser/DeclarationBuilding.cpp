@@ -3,7 +3,12 @@
 
 #include <memory>
 
+#include "ast/expr/NetRef.h"
 #include "ast/expr/SelectList.h"
+#include "driver/CompilerError.h"
+#include "lexer/Scanner.h"
+#include "parser/GramBranchDecl.h"
+#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -38,6 +43,29 @@ SelectList* prependIndices(ExprList* indices, SelectList* range)
         }
     }
     return new SelectList(merged, kind);
+}
+
+SourceLocation nextTokenLocation(ParseContext* context, const SourceLocation& fallback)
+{
+    if (context == nullptr || context->currentScanner() == nullptr) return fallback;
+    return context->currentScanner()->currentLocation();
+}
+
+GramBranchDecl* makeBranchItem(ParseContext* /*context*/, NetRef* first, NetRef* second,
+                               BranchId* name, const SourceLocation& location)
+{
+    std::unique_ptr<NetRef> ownedFirst(first);
+    std::unique_ptr<NetRef> ownedSecond(second);
+    std::unique_ptr<BranchId> ownedName(name);
+    if ((ownedFirst && ownedFirst->name == nullptr) || (ownedSecond && ownedSecond->name == nullptr))
+        raiseCompileError(location, "Hierarchical node names are not supported in branch declarations.");
+    GenericExpr* firstIndex = ownedFirst ? ownedFirst->index : nullptr;
+    GenericExpr* secondIndex = ownedSecond ? ownedSecond->index : nullptr;
+    if (ownedFirst) ownedFirst->index = nullptr;
+    if (ownedSecond) ownedSecond->index = nullptr;
+    return new GramBranchDecl(ownedFirst ? ownedFirst->name : nullptr, firstIndex,
+                              ownedSecond ? ownedSecond->name : nullptr, secondIndex, *ownedName,
+                              location);
 }
 
 }  // namespace VLX

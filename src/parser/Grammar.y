@@ -40,6 +40,8 @@ class ParseContext;
 #include "parser/SyntaxErrorText.h"
 #include "parser/DeclarationBuilding.h"
 #include "parser/GramAliasParamDecl.h"
+#include "parser/GramBranchDecl.h"
+#include "parser/GramNetItems.h"
 #include "parser/GramGenvarDecl.h"
 #include "parser/GramParamItem.h"
 #include "parser/GramVarDeclItem.h"
@@ -995,53 +997,101 @@ aliasparam_declaration
     : LXKW_ALIASPARAM LXT_ID '=' any_id ';' { $$ = new GramAliasParamDecl($2, $4, @1); }
     ;
 net_discipline_declaration
-    : LXT_ID comma_sep_path_list ';' { VLX_NOT_BUILT(@$, "the net discipline item"); }
+    : LXT_ID comma_sep_path_list ';'
+        {
+            $$ = new GramNetDisciplineDecl(parseContext, $1, static_cast<NetDeclPathList*>($2), @1,
+                                           @1, @2, nextTokenLocation(parseContext, @3));
+        }
     | LXT_ID nonstd_attribute comma_sep_path_list ';'
-        { VLX_NOT_BUILT(@$, "the net discipline item"); }
+        {
+            std::unique_ptr<AttributeList> attributes($2);
+            $$ = new GramNetDisciplineDecl(parseContext, $1, static_cast<NetDeclPathList*>($3), @1,
+                                           @1, @2, nextTokenLocation(parseContext, @4));
+            if (attributes) $$->setAttributes(*attributes);
+        }
     ;
 net_disc_vector_declaration
     : LXT_ID array_range comma_sep_list ';'
-        { VLX_NOT_BUILT(@$, "the vector net discipline item"); }
+        {
+            $$ = new GramVectorNetDisciplineDecl($1, $2, $3, @1, @1, @2,
+                                                 nextTokenLocation(parseContext, @4));
+        }
     | LXT_ID nonstd_attribute array_range comma_sep_list ';'
-        { VLX_NOT_BUILT(@$, "the vector net discipline item"); }
+        {
+            std::unique_ptr<AttributeList> attributes($2);
+            $$ = new GramVectorNetDisciplineDecl($1, $3, $4, @1, @1, @2,
+                                                 nextTokenLocation(parseContext, @5));
+            if (attributes) $$->setAttributes(*attributes);
+        }
     ;
 comma_sep_path_list
-    : dot_pathv { VLX_NOT_BUILT(@$, "the net path list"); }
-    | comma_sep_path_list ',' dot_pathv { VLX_NOT_BUILT(@$, "the net path list"); }
+    : dot_pathv
+        {
+            std::unique_ptr<NetDeclPath> path(static_cast<NetDeclPath*>($1));
+            $$ = new NetDeclPathList{*path};
+        }
+    | comma_sep_path_list ',' dot_pathv
+        {
+            std::unique_ptr<NetDeclPath> path(static_cast<NetDeclPath*>($3));
+            $$ = $1;
+            static_cast<NetDeclPathList*>($$)->push_back(*path);
+        }
     ;
 dot_pathv
-    : LXT_ID { VLX_NOT_BUILT(@$, "the net declaration path"); }
-    | dot_path { VLX_NOT_BUILT(@$, "the net declaration path"); }
-    | dot_path index_list { VLX_NOT_BUILT(@$, "the net declaration path"); }
+    : LXT_ID
+        {
+            NameList* path = parseContext->newNameList();
+            path->push_back($1);
+            $$ = new NetDeclPath{path, nullptr};
+        }
+    | dot_path { $$ = new NetDeclPath{$1, nullptr}; }
+    | dot_path index_list { $$ = new NetDeclPath{$1, static_cast<ExprList*>($2)}; }
     ;
 index_list
-    : '[' expr ']' { VLX_NOT_BUILT(@$, "the net index list"); }
-    | '[' expr ':' expr ']' { VLX_NOT_BUILT(@$, "the net index list"); }
+    : '[' expr ']' { $$ = new ExprList{$2}; }
+    | '[' expr ':' expr ']' { $$ = new ExprList{$2, $4}; }
     ;
 net_direction_declaration
-    : port_dir opt_sign comma_sep_list ';' { VLX_NOT_BUILT(@$, "the port direction item"); }
+    : port_dir opt_sign comma_sep_list ';' { $$ = new GramPortDirection($1, nullptr, $3, @1); }
     | port_dir opt_sign array_range comma_sep_list ';'
-        { VLX_NOT_BUILT(@$, "the port direction item"); }
+        { $$ = new GramPortDirection($1, $3, $4, @1); }
     | port_dir nonstd_attribute opt_sign comma_sep_list ';'
-        { VLX_NOT_BUILT(@$, "the port direction item"); }
+        {
+            std::unique_ptr<AttributeList> attributes($2);
+            $$ = new GramPortDirection($1, nullptr, $4, @1);
+            if (attributes) $$->setAttributes(*attributes);
+        }
     | port_dir nonstd_attribute opt_sign array_range comma_sep_list ';'
-        { VLX_NOT_BUILT(@$, "the port direction item"); }
+        {
+            std::unique_ptr<AttributeList> attributes($2);
+            $$ = new GramPortDirection($1, $4, $5, @1);
+            if (attributes) $$->setAttributes(*attributes);
+        }
     ;
 branch_declaration
-    : LXKW_BRANCH branch_item_list ';' { VLX_NOT_BUILT(@$, "the branch item"); }
+    : LXKW_BRANCH branch_item_list ';'
+        { $$ = new GramBranchListDecl(static_cast<std::vector<GramBranchDecl*>*>($2), @1); }
     ;
 branch_item_list
-    : branch_item { VLX_NOT_BUILT(@$, "the branch item list"); }
-    | branch_item_list ',' brid { VLX_NOT_BUILT(@$, "the branch item list"); }
-    | branch_item_list ',' branch_item { VLX_NOT_BUILT(@$, "the branch item list"); }
+    : branch_item { $$ = new std::vector<GramBranchDecl*>{static_cast<GramBranchDecl*>($1)}; }
+    | branch_item_list ',' brid
+        {
+            std::unique_ptr<BranchId> name(static_cast<BranchId*>($3));
+            $$ = $1;
+            static_cast<std::vector<GramBranchDecl*>*>($$)->back()->addName(*name);
+        }
+    | branch_item_list ',' branch_item
+        { $$ = $1; static_cast<std::vector<GramBranchDecl*>*>($$)->push_back(static_cast<GramBranchDecl*>($3)); }
     ;
 branch_item
-    : '(' net_access ')' brid { VLX_NOT_BUILT(@$, "the branch item"); }
-    | '(' net_access ',' net_access ')' brid { VLX_NOT_BUILT(@$, "the branch item"); }
+    : '(' net_access ')' brid
+        { $$ = makeBranchItem(parseContext, $2, nullptr, static_cast<BranchId*>($4), @1); }
+    | '(' net_access ',' net_access ')' brid
+        { $$ = makeBranchItem(parseContext, $2, $4, static_cast<BranchId*>($6), @1); }
     ;
 brid
-    : LXT_ID { VLX_NOT_BUILT(@$, "the branch name"); }
-    | LXT_ID array_range { VLX_NOT_BUILT(@$, "the branch name"); }
+    : LXT_ID { $$ = new BranchId{$1, nullptr}; }
+    | LXT_ID array_range { $$ = new BranchId{$1, $2}; }
     ;
 func_declaration
     : func_start func_name ';'

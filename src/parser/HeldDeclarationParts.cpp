@@ -26,3 +26,14 @@ void HeldDeclarationParts::takeExpression(GenericExpr* expression)
 }
 
 }  // namespace VLX
+
+namespace VLX {
+
+void HeldDeclarationParts::takeExpressionList(std::vector<GenericExpr*>* list)
+{
+    if (list == nullptr) return;
+    for (GenericExpr* expression : *list) takeExpression(expression);
+    delete list;
+}
+
+}  // namespace VLX

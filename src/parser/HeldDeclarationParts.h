@@ -21,6 +21,8 @@ public:
     void takeParameterParts(GramParamDecl* declaration);
     // Takes the expression over; nothing for none.
     void takeExpression(GenericExpr* expression);
+    // Takes the list and its expressions over; nothing for none.
+    void takeExpressionList(std::vector<GenericExpr*>* list);
 
 private:
     std::vector<GenericExpr*> expressions_;

@@ -17,6 +17,8 @@
 #include "module/ParamsetRep.h"
 #include "parser/GramAliasParamDecl.h"
 #include "parser/GramAttribute.h"
+#include "parser/GramBranchDecl.h"
+#include "parser/GramNetItems.h"
 #include "parser/GramGenvarDecl.h"
 #include "parser/GramParamItem.h"
 #include "parser/GramVarDeclItem.h"
@@ -251,6 +253,62 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"x[3+:2]", 2, {"3", "2"}},
                       RangeCase{"x[1][3-:2]", 3, {"1", "3", "2"}}));
 
+TEST(NetItemTest, VectorNetsDirectionsAndAttributes)
+{
+    Parsed parsed("electrical [0:3] v, w;\nelectrical (* x = 1; *) p;\ninput [3:0] a, b;\n"
+                  "electrical q, top.sub.n[2];");
+    ASSERT_EQ(parsed.error, "");
+    auto* vector = dynamic_cast<VLX::GramVectorNetDisciplineDecl*>(parsed.item(0));
+    ASSERT_NE(vector, nullptr);
+    EXPECT_STREQ(vector->discipline(), "electrical");
+    EXPECT_EQ(rangeText(vector->range()), "[0:3]");
+    ASSERT_EQ(vector->names().size(), 2u);
+    EXPECT_STREQ(vector->names()[1], "w");
+    auto* scalar = dynamic_cast<VLX::GramNetDisciplineDecl*>(parsed.item(1));
+    ASSERT_NE(scalar, nullptr);
+    ASSERT_EQ(scalar->attributes().size(), 1u);
+    EXPECT_STREQ(scalar->attributes()[0]->name(), "x");
+    EXPECT_EQ(scalar->attributeLocation().beginLine, -1);
+    auto* direction = dynamic_cast<VLX::GramPortDirection*>(parsed.item(2));
+    ASSERT_NE(direction, nullptr);
+    EXPECT_EQ(direction->direction(), 1);
+    EXPECT_EQ(rangeText(direction->range()), "[3:0]");
+    EXPECT_EQ(direction->names().size(), 2u);
+    auto* paths = dynamic_cast<VLX::GramNetDisciplineDecl*>(parsed.item(3));
+    ASSERT_NE(paths, nullptr);
+    ASSERT_EQ(paths->paths().size(), 2u);
+    EXPECT_EQ(paths->paths()[0].path->size(), 1u);
+    EXPECT_EQ(paths->paths()[1].path->size(), 3u);
+    ASSERT_NE(paths->paths()[1].indices, nullptr);
+    EXPECT_EQ(tree(paths->paths()[1].indices->at(0)), "2");
+}
+
+TEST(BranchItemTest, NamesAfterACommaJoinTheItemBefore)
+{
+    Parsed parsed("branch (p, q) b1, b2, (p) b3, (q[1]) b4[0:1];");
+    ASSERT_EQ(parsed.error, "");
+    auto* list = dynamic_cast<VLX::GramBranchListDecl*>(parsed.item(0));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->items().size(), 3u);
+    const VLX::GramBranchDecl& first = *list->items()[0];
+    EXPECT_STREQ(first.first(), "p");
+    EXPECT_STREQ(first.second(), "q");
+    ASSERT_EQ(first.names().size(), 2u);
+    EXPECT_STREQ(first.names()[1].name, "b2");
+    const VLX::GramBranchDecl& ground = *list->items()[1];
+    EXPECT_EQ(ground.second(), nullptr);
+    EXPECT_STREQ(ground.names()[0].name, "b3");
+    const VLX::GramBranchDecl& indexed = *list->items()[2];
+    EXPECT_EQ(tree(indexed.firstIndex()), "1");
+    EXPECT_EQ(rangeText(indexed.names()[0].range), "[0:1]");
+}
+
+TEST(BranchItemTest, HierarchicalNodeIsRefused)
+{
+    EXPECT_EQ(Parsed("branch (top.a, b) br;").error,
+              "Error: Hierarchical node names are not supported in branch declarations.");
+}
+
 // --- Declare operations on a module and a paramset that record the calls -----------------
 
 class RecordingModule : public VLX::ModuleRep {
@@ -301,6 +359,47 @@ public:
     }
     void declareGenvar(const char* name, VLX::NamedBlock* block) override {
         calls.push_back("declareGenvar " + std::string(name) + (block ? " block" : ""));
+    }
+    bool isInPortList(const char* name) const override {
+        return std::string(name) == "p" || std::string(name) == "q";
+    }
+    void declareNode(const char* name, const char* discipline, const VLX::AttributeList* attributes,
+                     const VLX::InheritedConnection* connection) override {
+        calls.push_back("declareNode " + std::string(name) + " " + discipline +
+                        (attributes ? " attrs=" + std::to_string(attributes->size()) : "") +
+                        (connection ? " inh=" + connection->propertyName : ""));
+    }
+    void addNetDisciplineDecl(NameList* path, VLX::ExprList* indices, const char* discipline) override {
+        calls.push_back("addNetDisciplineDecl " + std::to_string(path->size()) + " " + discipline +
+                        " indices=" + std::to_string(indices ? indices->size() : 0));
+        ModuleRep::addNetDisciplineDecl(path, indices, discipline);
+    }
+    void declareVectorNode(const char* name, const char* discipline, const RangePair* range) override {
+        calls.push_back("declareVectorNode " + std::string(name) + " " + discipline + " " + rangeText(range));
+    }
+    void setVectorRange(const char* name, const RangePair* range) override {
+        calls.push_back("setVectorRange " + std::string(name) + " " + rangeText(range));
+    }
+    VLX::Symbol* defineSymbol(const std::string& name, int kind) override {
+        calls.push_back("defineSymbol " + name + " " + std::to_string(kind));
+        return nullptr;
+    }
+    void declarePortDirection(const char* name, int direction, const RangePair* range) override {
+        calls.push_back("declarePortDirection " + std::string(name) + " " + std::to_string(direction) +
+                        " " + rangeText(range));
+    }
+    void declareInheritedConnection(const char* name, const VLX::InheritedConnection& connection,
+                                    const VLX::AttributeList& attributes) override {
+        calls.push_back("declareInheritedConnection " + std::string(name) + " " +
+                        connection.propertyName + " attrs=" + std::to_string(attributes.size()));
+    }
+    void addBranchDecl(VLX::GramBranchDecl* item) override {
+        calls.push_back("addBranchDecl " + std::to_string(item->names().size()));
+    }
+    void declareVectorBranch(const char* name, const RangePair* range, const char* first,
+                             VLX::GenericExpr*, const char* second, VLX::GenericExpr*) override {
+        calls.push_back("declareVectorBranch " + std::string(name) + " " + rangeText(range) + " " +
+                        first + " " + (second ? second : "-"));
     }
 };
 
@@ -483,6 +582,32 @@ TEST(DeclareInParamsetTest, ParametersVariablesAndAliases)
                                 "addIntegerVar i", "addRealVar x", "addAliasParam m r"}));
 }
 
+TEST(DeclareInModuleTest, NetsDirectionsAndBranches)
+{
+    DeclareRun run = declareInModule(
+        "electrical p, top.x[1];\nelectrical [0:1] v, q;\n(* y = 1 *) output [1:0] p;\n"
+        "(* inh_conn_prop_name = \"gnd\" *) inout q;\nbranch (p, q) b1, b2[0:1], (p) b3;");
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.calls,
+              (Calls{"declareNode p electrical attrs=0", "addNetDisciplineDecl 2 electrical indices=1",
+                     "defineSymbol v 9", "setVectorRange v [0:1]", "declareNode v electrical",
+                     "declareVectorNode q electrical [0:1]", "declarePortDirection p 2 [1:0]",
+                     "declareInheritedConnection q \"gnd\" attrs=1", "addBranchDecl 2",
+                     "declareVectorBranch b1 none p q", "declareVectorBranch b2 [0:1] p q",
+                     "addBranchDecl 1", "declareVectorBranch b3 none p -"}));
+}
+
+TEST(DeclareInModuleTest, NetMessages)
+{
+    EXPECT_EQ(declareInModule("electrical a.n[1];").error, "");
+    EXPECT_EQ(declareInModule("electrical n;", true).error,
+              "Error: Net discipline declarations may not be declared inside named blocks.");
+    EXPECT_EQ(declareInModule("electrical [0:1] n;", true).error,
+              "Error: Net discipline declarations may not be declared inside named blocks.");
+    EXPECT_EQ(declareInModule("branch (p) b;", true).error,
+              "Error: Branch declarations may not be declared inside named blocks.");
+}
+
 class ParamsetMessageTest : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(ParamsetMessageTest, RejectsTheItem)
@@ -502,7 +627,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "String parameters not supported yet inside paramsets."},
         MessageCase{"string s;", false, "String variables are not yet supported inside paramsets."},
         MessageCase{"string s[0:1];", false, "String variable arrrays are not supported."},
-        MessageCase{"genvar g;", false, "Genvar declarations are not allowed inside paramsets."}));
+        MessageCase{"genvar g;", false, "Genvar declarations are not allowed inside paramsets."},
+        MessageCase{"electrical n;", false,
+                    "Net discipline declarations are not allowed inside paramsets."},
+        MessageCase{"electrical [0:1] n;", false, "Vector nets may not be declared inside paramsets."},
+        MessageCase{"input p;", false, "Direction declarations are not allowed inside paramsets."},
+        MessageCase{"branch (p) b;", false, "Branch declarations are not allowed inside paramsets."}));
 
 TEST(InheritedConnectionTest, ReadsTheLastOfEachAttribute)
 {
