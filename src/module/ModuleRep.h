@@ -204,6 +204,8 @@ public:
     virtual void declareInheritedConnection(const char* /*name*/,
                                             const InheritedConnection& /*connection*/,
                                             const AttributeList& /*attributes*/) {}
+    // A defparam assignment, queued for the end of the module; takes the value over.
+    virtual void addDefparam(NameList* /*path*/, GenericExpr* value) { held_.takeExpression(value); }
     virtual void addBranchDecl(GramBranchDecl* /*item*/) {}
     virtual void declareVectorBranch(const char* /*name*/, const RangePair* /*range*/,
                                      const char* /*first*/, GenericExpr* /*firstIndex*/,

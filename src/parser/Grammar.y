@@ -41,6 +41,7 @@ class ParseContext;
 #include "parser/DeclarationBuilding.h"
 #include "parser/GramAliasParamDecl.h"
 #include "parser/GramBranchDecl.h"
+#include "parser/GramDefparam.h"
 #include "parser/GramNetItems.h"
 #include "parser/GramGenvarDecl.h"
 #include "parser/GramParamItem.h"
@@ -780,15 +781,30 @@ analog_declaration_item
     | aliasparam_declaration
     ;
 parameter_override
-    : LXKW_DEFPARAM defparam_decl_list ';' { VLX_NOT_BUILT(@$, "the defparam item"); }
+    : LXKW_DEFPARAM defparam_decl_list ';'
+        { $$ = new GramDefparam(static_cast<DefparamAssignList*>($2), @1); }
     ;
 defparam_decl_list
-    : defparam_decl { VLX_NOT_BUILT(@$, "the defparam assignment list"); }
-    | defparam_decl_list ',' defparam_decl { VLX_NOT_BUILT(@$, "the defparam assignment list"); }
+    : defparam_decl
+        {
+            std::unique_ptr<DefparamAssign> assignment(static_cast<DefparamAssign*>($1));
+            $$ = new DefparamAssignList{*assignment};
+        }
+    | defparam_decl_list ',' defparam_decl
+        {
+            std::unique_ptr<DefparamAssign> assignment(static_cast<DefparamAssign*>($3));
+            $$ = $1;
+            static_cast<DefparamAssignList*>($$)->push_back(*assignment);
+        }
     ;
 defparam_decl
-    : LXT_ID '=' mintypmax_expr { VLX_NOT_BUILT(@$, "the defparam assignment"); }
-    | dot_path '=' mintypmax_expr { VLX_NOT_BUILT(@$, "the defparam assignment"); }
+    : LXT_ID '=' mintypmax_expr
+        {
+            NameList* path = parseContext->newNameList();
+            path->push_back($1);
+            $$ = new DefparamAssign{path, $3};
+        }
+    | dot_path '=' mintypmax_expr { $$ = new DefparamAssign{$1, $3}; }
     ;
 paramset_declaration
     : LXKW_PARAMSET LXT_ID LXT_ID ';' analog_declaration_list ps_statement_list LXKW_ENDPARAMSET

@@ -18,6 +18,7 @@
 #include "parser/GramAliasParamDecl.h"
 #include "parser/GramAttribute.h"
 #include "parser/GramBranchDecl.h"
+#include "parser/GramDefparam.h"
 #include "parser/GramNetItems.h"
 #include "parser/GramGenvarDecl.h"
 #include "parser/GramParamItem.h"
@@ -303,6 +304,20 @@ TEST(BranchItemTest, NamesAfterACommaJoinTheItemBefore)
     EXPECT_EQ(rangeText(indexed.names()[0].range), "[0:1]");
 }
 
+TEST(ModuleItemTest, DefparamKeepsItsAssignmentsInOrder)
+{
+    Parsed parsed("defparam a.b.p = 2, q = 3;");
+    ASSERT_EQ(parsed.error, "");
+    auto* item = dynamic_cast<VLX::GramDefparam*>(parsed.item(0));
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->assignments().size(), 2u);
+    EXPECT_EQ(item->assignments()[0].path->size(), 3u);
+    EXPECT_STREQ(item->assignments()[0].path->back(), "p");
+    EXPECT_EQ(tree(item->assignments()[0].value), "2");
+    EXPECT_EQ(item->assignments()[1].path->size(), 1u);
+    EXPECT_EQ(tree(item->assignments()[1].value), "3");
+}
+
 TEST(BranchItemTest, HierarchicalNodeIsRefused)
 {
     EXPECT_EQ(Parsed("branch (top.a, b) br;").error,
@@ -392,6 +407,10 @@ public:
                                     const VLX::AttributeList& attributes) override {
         calls.push_back("declareInheritedConnection " + std::string(name) + " " +
                         connection.propertyName + " attrs=" + std::to_string(attributes.size()));
+    }
+    void addDefparam(NameList* path, VLX::GenericExpr* value) override {
+        calls.push_back("addDefparam " + std::string(path->back()) + " " + tree(value));
+        ModuleRep::addDefparam(path, value);
     }
     void addBranchDecl(VLX::GramBranchDecl* item) override {
         calls.push_back("addBranchDecl " + std::to_string(item->names().size()));
@@ -586,7 +605,8 @@ TEST(DeclareInModuleTest, NetsDirectionsAndBranches)
 {
     DeclareRun run = declareInModule(
         "electrical p, top.x[1];\nelectrical [0:1] v, q;\n(* y = 1 *) output [1:0] p;\n"
-        "(* inh_conn_prop_name = \"gnd\" *) inout q;\nbranch (p, q) b1, b2[0:1], (p) b3;");
+        "(* inh_conn_prop_name = \"gnd\" *) inout q;\nbranch (p, q) b1, b2[0:1], (p) b3;\n"
+        "defparam x.y = 1, z = 2;");
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.calls,
               (Calls{"declareNode p electrical attrs=0", "addNetDisciplineDecl 2 electrical indices=1",
@@ -594,7 +614,8 @@ TEST(DeclareInModuleTest, NetsDirectionsAndBranches)
                      "declareVectorNode q electrical [0:1]", "declarePortDirection p 2 [1:0]",
                      "declareInheritedConnection q \"gnd\" attrs=1", "addBranchDecl 2",
                      "declareVectorBranch b1 none p q", "declareVectorBranch b2 [0:1] p q",
-                     "addBranchDecl 1", "declareVectorBranch b3 none p -"}));
+                     "addBranchDecl 1", "declareVectorBranch b3 none p -", "addDefparam y 1",
+                     "addDefparam z 2"}));
 }
 
 TEST(DeclareInModuleTest, NetMessages)
@@ -631,6 +652,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"electrical n;", false,
                     "Net discipline declarations are not allowed inside paramsets."},
         MessageCase{"electrical [0:1] n;", false, "Vector nets may not be declared inside paramsets."},
+        MessageCase{"defparam a.b = 1;", false, "Defparams are not allowed within paramsets."},
         MessageCase{"input p;", false, "Direction declarations are not allowed inside paramsets."},
         MessageCase{"branch (p) b;", false, "Branch declarations are not allowed inside paramsets."}));
 
