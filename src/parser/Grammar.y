@@ -42,6 +42,7 @@ class ParseContext;
 #include "parser/GramAliasParamDecl.h"
 #include "parser/GramBranchDecl.h"
 #include "parser/GramDefparam.h"
+#include "parser/GramGenerateRegion.h"
 #include "parser/GramNetItems.h"
 #include "parser/GramGenvarDecl.h"
 #include "parser/GramParamItem.h"
@@ -718,7 +719,7 @@ non_port_module_item
     ;
 generate_region
     : LXKW_GENERATE opt_module_or_generate_item_list LXKW_ENDGENERATE
-        { VLX_NOT_BUILT(@$, "the generate region"); }
+        { $$ = new GramGenerateRegion($2, @1); }
     ;
 generate_block
     : module_or_generate_item
@@ -763,14 +764,12 @@ begin_generate_construct
         { VLX_NOT_BUILT(@$, "the begin generate construct"); }
     ;
 analog_declaration_list
-    : analog_declaration_attr_item { VLX_NOT_BUILT(@$, "the block declaration list"); }
-    | analog_declaration_list analog_declaration_attr_item
-        { VLX_NOT_BUILT(@$, "the block declaration list"); }
+    : analog_declaration_attr_item { $$ = new VLX::ItemList{$1}; }
+    | analog_declaration_list analog_declaration_attr_item { $$ = $1; $$->push_back($2); }
     ;
 analog_declaration_attr_item
     : analog_declaration_item
-    | attribute_instance analog_declaration_item
-        { VLX_NOT_BUILT(@$, "the attribute attachment"); }
+    | attribute_instance analog_declaration_item { $$ = $2; attachItemAttributes($$, $1, @1); }
     ;
 analog_declaration_item
     : all_parameter_declaration

@@ -19,6 +19,7 @@
 #include "parser/GramAttribute.h"
 #include "parser/GramBranchDecl.h"
 #include "parser/GramDefparam.h"
+#include "parser/GramGenerateRegion.h"
 #include "parser/GramNetItems.h"
 #include "parser/GramGenvarDecl.h"
 #include "parser/GramParamItem.h"
@@ -316,6 +317,22 @@ TEST(ModuleItemTest, DefparamKeepsItsAssignmentsInOrder)
     EXPECT_EQ(tree(item->assignments()[0].value), "2");
     EXPECT_EQ(item->assignments()[1].path->size(), 1u);
     EXPECT_EQ(tree(item->assignments()[1].value), "3");
+}
+
+TEST(ModuleItemTest, EmptyGenerateRegionHasNoItems)
+{
+    Parsed parsed("generate endgenerate\ngenerate real r; endgenerate");
+    ASSERT_EQ(parsed.error, "");
+    auto* empty = dynamic_cast<VLX::GramGenerateRegion*>(parsed.item(0));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->items(), nullptr);
+    auto* region = dynamic_cast<VLX::GramGenerateRegion*>(parsed.item(1));
+    ASSERT_NE(region, nullptr);
+    ASSERT_NE(region->items(), nullptr);
+    EXPECT_EQ(region->items()->size(), 1u);
+    std::string text;
+    region->writeInstanceText(text);
+    EXPECT_EQ(text, "");
 }
 
 TEST(BranchItemTest, HierarchicalNodeIsRefused)
@@ -652,6 +669,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"electrical n;", false,
                     "Net discipline declarations are not allowed inside paramsets."},
         MessageCase{"electrical [0:1] n;", false, "Vector nets may not be declared inside paramsets."},
+        MessageCase{"generate endgenerate", false,
+                    "Generate blocks may not be declared inside paramsets."},
         MessageCase{"defparam a.b = 1;", false, "Defparams are not allowed within paramsets."},
         MessageCase{"input p;", false, "Direction declarations are not allowed inside paramsets."},
         MessageCase{"branch (p) b;", false, "Branch declarations are not allowed inside paramsets."}));
