@@ -17,7 +17,9 @@
 
 #include "driver/DeclItem.h"
 #include "parser/AttributeList.h"
+#include "parser/ExprList.h"
 #include "parser/GramModuleItem.h"
+#include "parser/HeldDeclarationParts.h"
 #include "parser/ParseAllocations.h"
 #include "parser/PortNode.h"
 
@@ -25,6 +27,10 @@ namespace VLX {
 
 class AC_Stim;
 class ConcatExpr;
+class GramBranchDecl;
+class GramParamDecl;
+class NamedBlock;
+struct InheritedConnection;
 class Discipline;
 class GenericExpr;
 class NoiseContrib;
@@ -143,11 +149,10 @@ public:
 
     // --- Symbols, indices and modes that declarations, texts and checks ask ----------------
     // seam: the module's symbol table, parameter numbering and out-of-module references come
-    // with the module's own issue. Until then an unindexed name answers -1, the port list is
-    // empty and nothing is recorded for array variables or vector ranges.
+    // with the module's own issue. Until then an unindexed name answers -1 and nothing is recorded for array variables or vector ranges.
     virtual int givenFlagIndex(const std::string& /*name*/) const { return -1; }
     virtual int paramOomrIndex(const NameList& /*path*/) const { return -1; }
-    virtual bool isInPortList(const std::string& /*name*/) const { return false; }
+    bool isInPortList(const std::string& name) const { return isInPortList(name.c_str()); }
     virtual bool isPersistentVariable(const std::string& /*key*/) const { return false; }
     virtual void addArrayVariable(const std::string& /*key*/, RangeList* /*dimensions*/) {}
     virtual void setVectorRange(const std::string& /*key*/, RangePair* /*range*/) {}
@@ -181,6 +186,83 @@ public:
     // the identifier that read each first.
     std::map<std::string, SymbolicIdentifier*>& uninitialisedStaticReads() {
         return uninitialisedStaticReads_;
+    }
+
+    // --- Declarations that the module items hand over -----------------------------------
+    // seam: parameter and variable specifications, genvars and aliases arrive with the
+    // module's declarations; until then the module keeps the parts it takes over (default
+    // and initial values, value ranges) and declares nothing.
+    // A parameter with type code 0 untyped, 1 integer or 2 real; takes the declaration's
+    // default value and value ranges over.
+    virtual void addParam(GramParamDecl* declaration, int /*typeCode*/, int /*local*/,
+                          const AttributeList& /*attributes*/) {
+        held_.takeParameterParts(declaration);
+    }
+    virtual void addArrayParam(GramParamDecl* declaration, int /*typeCode*/, int /*local*/,
+                               const AttributeList& /*attributes*/) {
+        held_.takeParameterParts(declaration);
+    }
+    virtual void addStringParam(GramParamDecl* declaration, int /*local*/,
+                                const AttributeList& /*attributes*/) {
+        held_.takeParameterParts(declaration);
+    }
+    // A scalar variable of kind 10 real, 11 integer or 12 string; takes the initial value over.
+    virtual void addScalarVar(const char* /*name*/, int /*kind*/,
+                              const AttributeList& /*attributes*/, NamedBlock* /*block*/,
+                              GenericExpr* initialValue) {
+        held_.takeExpression(initialValue);
+    }
+    // Array variables; the range list belongs to the allocation registry.
+    virtual void addIntegerVar(const char* /*name*/, const RangeList* /*ranges*/,
+                               GenericExpr* initialValue, const AttributeList& /*attributes*/,
+                               NamedBlock* /*block*/) {
+        held_.takeExpression(initialValue);
+    }
+    virtual void addRealVar(const char* /*name*/, const RangeList* /*ranges*/,
+                            GenericExpr* initialValue, const AttributeList& /*attributes*/,
+                            NamedBlock* /*block*/) {
+        held_.takeExpression(initialValue);
+    }
+    virtual void addAliasParam(const char* /*alias*/, const char* /*target*/) {}
+    virtual void declareGenvar(const char* /*name*/, NamedBlock* /*block*/) {}
+
+    // seam: nodes, port directions, vector ranges and branches arrive with the module's
+    // declarations; until then nothing is declared and the index lists handed over are kept.
+    virtual void declareNode(const char* /*name*/, const char* /*discipline*/,
+                             const AttributeList* /*attributes*/,
+                             const InheritedConnection* /*connection*/) {}
+    // An out-of-module net declaration; takes the index list over.
+    virtual void addNetDisciplineDecl(NameList* /*path*/, ExprList* indices,
+                                      const char* /*discipline*/) {
+        held_.takeExpressionList(indices);
+    }
+    virtual void declareVectorNode(const char* /*name*/, const char* /*discipline*/,
+                                   const RangePair* /*range*/) {}
+    virtual void setVectorRange(const char* /*name*/, const RangePair* /*range*/) {}
+    // 1 input, 2 output, 3 inout.
+    virtual void declarePortDirection(const char* /*name*/, int /*direction*/,
+                                      const RangePair* /*range*/) {}
+    // A name that carries an inherited connection: defined as internal node when new, marked,
+    // and the attributes filed under the name.
+    virtual void declareInheritedConnection(const char* /*name*/,
+                                            const InheritedConnection& /*connection*/,
+                                            const AttributeList& /*attributes*/) {}
+    // A defparam assignment, queued for the end of the module; takes the value over.
+    virtual void addDefparam(NameList* /*path*/, GenericExpr* value) { held_.takeExpression(value); }
+    virtual void addBranchDecl(GramBranchDecl* /*item*/) {}
+    virtual void declareVectorBranch(const char* /*name*/, const RangePair* /*range*/,
+                                     const char* /*first*/, GenericExpr* /*firstIndex*/,
+                                     const char* /*second*/, GenericExpr* /*secondIndex*/) {}
+    virtual void addBranch(const char* /*name*/, const RangePair* /*range*/,
+                           const char* /*first*/, GenericExpr* /*firstIndex*/,
+                           const char* /*second*/, GenericExpr* /*secondIndex*/) {}
+    // True when the name is a port of the module header's port list.
+    virtual bool isInPortList(const char* name) const {
+        if (ports_ == nullptr || name == nullptr) return false;
+        for (const PortNode* port : *ports_)
+            if (port != nullptr && port->name != nullptr && std::string(port->name) == name)
+                return true;
+        return false;
     }
 
     void markSymbolUsed(const std::string& key) {
@@ -251,6 +333,7 @@ private:
     bool evalOptimisation_ = true;
     std::vector<std::string> evalOptReasons_;
     std::map<std::string, SymbolicIdentifier*> uninitialisedStaticReads_;
+    HeldDeclarationParts held_;
 };
 
 }  // namespace VLX

@@ -9,6 +9,9 @@
 #include "driver/DeclItem.h"
 #include "module/Symbol.h"
 #include "parser/GramModuleItem.h"
+#include "parser/AttributeList.h"
+#include "parser/GramParamDecl.h"
+#include "parser/HeldDeclarationParts.h"
 
 namespace VLX {
 
@@ -49,7 +52,21 @@ public:
     virtual Symbol* findSymbol(const std::string& /*key*/) const { return nullptr; }
     virtual void checkOutvarDependentUse(const char* /*name*/, StatementRep* /*scope*/) {}
 
+    // seam: paramset declarations arrive with paramset elaboration; until then the paramset
+    // keeps the default values and value ranges it takes over and declares nothing.
+    // A parameter with type code 0 untyped, 1 integer or 2 real.
+    virtual void addParam(const char* /*name*/, std::unique_ptr<GenericExpr> defaultValue,
+                          std::unique_ptr<ValueRangeList> valueRanges, int /*typeCode*/,
+                          int /*local*/) {
+        held_.takeExpression(defaultValue.release());
+        if (valueRanges) valueRanges->clear();
+    }
+    virtual void addIntegerVar(const char* /*name*/, const AttributeList& /*attributes*/) {}
+    virtual void addRealVar(const char* /*name*/, const AttributeList& /*attributes*/) {}
+    virtual void addAliasParam(const char* /*alias*/, const char* /*target*/) {}
+
 private:
+    HeldDeclarationParts held_;
     int fileId_ = 0;
     const char* moduleName_ = nullptr;
     int index_ = 0;

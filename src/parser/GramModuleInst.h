@@ -27,8 +27,11 @@ public:
     const NamedParamValueList& namedValues() const { return *m_namedValues; }
     const InstanceList& instances() const { return *m_instances; }
 
-    // seam: declaring the instances in the module (ModuleRep::addInstance) arrives with the
-    // module's child instances; until then the item only keeps what the grammar collected.
+    // seam: declaring the instances in the module (ModuleRep::addInstance) and the paramset's
+    // refusal arrive with the module's child instances; until then the item only keeps what
+    // the grammar collected.
+    void declareInModule(ModuleRep* /*module*/, NamedBlock* /*block*/) override {}
+    void declareInParamset(ParamsetRep* /*paramset*/) override {}
 
 private:
     ParseContext* m_context;

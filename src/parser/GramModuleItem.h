@@ -1,7 +1,8 @@
 // The base of the declaration items that grammar actions collect in a module's item list and
-// that the module declares when it is completed. Only the base record is here so far.
+// that the module, a named block or a paramset asks to declare themselves.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "driver/SourceLocation.h"
@@ -9,14 +10,24 @@
 
 namespace VLX {
 
-// seam: the concrete declaration items and their declare operations arrive with the grammar
-// actions that build them; until then no action makes an item.
+class ModuleRep;
+class NamedBlock;
+class ParamsetRep;
+
 class GramModuleItem {
 public:
     explicit GramModuleItem(const SourceLocation& location) : m_location(location) {}
     GramModuleItem(const GramModuleItem&) = delete;
     GramModuleItem& operator=(const GramModuleItem&) = delete;
     virtual ~GramModuleItem() = default;
+
+    // Declares the item in a paramset, or rejects it with the item's message.
+    virtual void declareInParamset(ParamsetRep* paramset) = 0;
+    // Declares the item in the module; block is the named block that holds the declaration.
+    virtual void declareInModule(ModuleRep* module, NamedBlock* block) = 0;
+    // The module structure text of generate regions; nothing for most items.
+    virtual void writeInstanceText(std::string& /*text*/) {}
+    virtual void assignBlockNames(int /*regionNumber*/) {}
 
     const SourceLocation& location() const { return m_location; }
     const AttributeList& attributes() const { return m_attributes; }

@@ -43,6 +43,17 @@ class ParseContext;
 #include "parser/ParamsetCreation.h"
 #include "parser/ParseContext.h"
 #include "parser/SyntaxErrorText.h"
+#include "parser/DeclarationBuilding.h"
+#include "parser/GramAliasParamDecl.h"
+#include "parser/GramBranchDecl.h"
+#include "parser/GramDefparam.h"
+#include "parser/GramGenerateRegion.h"
+#include "parser/GramNetItems.h"
+#include "parser/GramGenvarDecl.h"
+#include "parser/GramParamItem.h"
+#include "parser/GramVarDeclItem.h"
+#include "ast/expr/SelectList.h"
+#include "ast/expr/ValueRange.h"
 
 // The location of a reduced symbol: from the begin of its first symbol to the end of its last;
 // an empty rule sits at the end of the symbol before it.
@@ -584,13 +595,13 @@ parameter_declaration_list
     ;
 final_port_param
     : LXKW_PARAMETER param_type param_decl_list ')'
-        { VLX_NOT_BUILT(@$, "makeParamPortItem"); }
+        { $$ = makeParamPortItem($2, static_cast<ParamDeclList*>($3), @1); }
     ;
 intermediate_port_param
     : LXKW_PARAMETER param_type param_decl_list ','
-        { VLX_NOT_BUILT(@$, "makeParamPortItem"); }
+        { $$ = new VLX::ItemList{makeParamPortItem($2, static_cast<ParamDeclList*>($3), @1)}; }
     | intermediate_port_param LXKW_PARAMETER param_type param_decl_list ','
-        { VLX_NOT_BUILT(@$, "makeParamPortItem"); }
+        { $$ = $1; $$->push_back(makeParamPortItem($3, static_cast<ParamDeclList*>($4), @1)); }
     ;
 param_type
     : %empty { $$ = 0; }
@@ -685,7 +696,7 @@ opt_module_or_generate_item_list
     ;
 module_or_generate_item
     : opt_attrib_inst module_or_generate_item_basic
-        { $$ = $2; if ($1 != nullptr) VLX_NOT_BUILT(@1, "the attribute attachment"); }
+        { $$ = $2; attachItemAttributes($$, $1, @1); }
     ;
 module_or_generate_item_basic
     : module_or_generate_item_decl
@@ -717,13 +728,13 @@ non_port_module_item
     : module_or_generate_item
     | generate_region
     | opt_attrib_inst parameter_declaration
-        { $$ = $2; if ($1 != nullptr) VLX_NOT_BUILT(@1, "the attribute attachment"); }
+        { $$ = $2; attachItemAttributes($$, $1, @1); }
     | opt_attrib_inst aliasparam_declaration
-        { $$ = $2; if ($1 != nullptr) VLX_NOT_BUILT(@1, "the attribute attachment"); }
+        { $$ = $2; attachItemAttributes($$, $1, @1); }
     ;
 generate_region
     : LXKW_GENERATE opt_module_or_generate_item_list LXKW_ENDGENERATE
-        { VLX_NOT_BUILT(@$, "the generate region"); }
+        { $$ = new GramGenerateRegion($2, @1); }
     ;
 generate_block
     : module_or_generate_item
@@ -768,14 +779,12 @@ begin_generate_construct
         { VLX_NOT_BUILT(@$, "the begin generate construct"); }
     ;
 analog_declaration_list
-    : analog_declaration_attr_item { VLX_NOT_BUILT(@$, "the block declaration list"); }
-    | analog_declaration_list analog_declaration_attr_item
-        { VLX_NOT_BUILT(@$, "the block declaration list"); }
+    : analog_declaration_attr_item { $$ = new VLX::ItemList{$1}; }
+    | analog_declaration_list analog_declaration_attr_item { $$ = $1; $$->push_back($2); }
     ;
 analog_declaration_attr_item
     : analog_declaration_item
-    | attribute_instance analog_declaration_item
-        { VLX_NOT_BUILT(@$, "the attribute attachment"); }
+    | attribute_instance analog_declaration_item { $$ = $2; attachItemAttributes($$, $1, @1); }
     ;
 analog_declaration_item
     : all_parameter_declaration
@@ -786,15 +795,30 @@ analog_declaration_item
     | aliasparam_declaration
     ;
 parameter_override
-    : LXKW_DEFPARAM defparam_decl_list ';' { VLX_NOT_BUILT(@$, "the defparam item"); }
+    : LXKW_DEFPARAM defparam_decl_list ';'
+        { $$ = new GramDefparam(static_cast<DefparamAssignList*>($2), @1); }
     ;
 defparam_decl_list
-    : defparam_decl { VLX_NOT_BUILT(@$, "the defparam assignment list"); }
-    | defparam_decl_list ',' defparam_decl { VLX_NOT_BUILT(@$, "the defparam assignment list"); }
+    : defparam_decl
+        {
+            std::unique_ptr<DefparamAssign> assignment(static_cast<DefparamAssign*>($1));
+            $$ = new DefparamAssignList{*assignment};
+        }
+    | defparam_decl_list ',' defparam_decl
+        {
+            std::unique_ptr<DefparamAssign> assignment(static_cast<DefparamAssign*>($3));
+            $$ = $1;
+            static_cast<DefparamAssignList*>($$)->push_back(*assignment);
+        }
     ;
 defparam_decl
-    : LXT_ID '=' mintypmax_expr { VLX_NOT_BUILT(@$, "the defparam assignment"); }
-    | dot_path '=' mintypmax_expr { VLX_NOT_BUILT(@$, "the defparam assignment"); }
+    : LXT_ID '=' mintypmax_expr
+        {
+            NameList* path = parseContext->newNameList();
+            path->push_back($1);
+            $$ = new DefparamAssign{path, $3};
+        }
+    | dot_path '=' mintypmax_expr { $$ = new DefparamAssign{$1, $3}; }
     ;
 paramset_declaration
     : LXKW_PARAMSET LXT_ID LXT_ID ';' analog_declaration_list ps_statement_list LXKW_ENDPARAMSET
@@ -896,95 +920,138 @@ all_parameter_declaration
     | local_param_declaration
     ;
 parameter_declaration
-    : param_kwd param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
-    | param_kwd LXKW_SIGNED param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
-    | param_kwd LXKW_INTEGER param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
-    | param_kwd LXKW_REAL param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
-    | param_kwd LXKW_STRING param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
-    | param_kwd LXKW_TIME param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
-    | LXKW_INTEGER param_kwd param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
-    | LXKW_REAL param_kwd param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
-    | LXKW_STRING param_kwd param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
-    | LXKW_TIME param_kwd param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+    : param_kwd param_decl_list ';'
+        { $$ = new GramUntypedParamDecl(static_cast<ParamDeclList*>($2), @1, 0); }
+    | param_kwd LXKW_SIGNED param_decl_list ';'
+        { $$ = new GramUntypedParamDecl(static_cast<ParamDeclList*>($3), @1, 0); }
+    | param_kwd LXKW_INTEGER param_decl_list ';'
+        { $$ = new GramIntParamDecl(static_cast<ParamDeclList*>($3), @1, 0); }
+    | param_kwd LXKW_REAL param_decl_list ';'
+        { $$ = new GramRealParamDecl(static_cast<ParamDeclList*>($3), @1, 0); }
+    | param_kwd LXKW_STRING param_decl_list ';'
+        { $$ = new GramStringParamDecl(static_cast<ParamDeclList*>($3), @1, 0); }
+    | param_kwd LXKW_TIME param_decl_list ';'
+        { $$ = new GramRealParamDecl(static_cast<ParamDeclList*>($3), @1, 0); }
+    | LXKW_INTEGER param_kwd param_decl_list ';'
+        { $$ = new GramIntParamDecl(static_cast<ParamDeclList*>($3), @1, 0); }
+    | LXKW_REAL param_kwd param_decl_list ';'
+        { $$ = new GramRealParamDecl(static_cast<ParamDeclList*>($3), @1, 0); }
+    | LXKW_STRING param_kwd param_decl_list ';'
+        { $$ = new GramStringParamDecl(static_cast<ParamDeclList*>($3), @1, 0); }
+    | LXKW_TIME param_kwd param_decl_list ';'
+        { $$ = new GramRealParamDecl(static_cast<ParamDeclList*>($3), @1, 0); }
     ;
 param_kwd
     : LXKW_PARAMETER
     ;
 local_param_declaration
-    : LXKW_LOCALPARAM param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+    : LXKW_LOCALPARAM param_decl_list ';'
+        { $$ = new GramUntypedParamDecl(static_cast<ParamDeclList*>($2), @2, 1); }
     | LXKW_LOCALPARAM LXKW_STRING param_decl_list ';'
-        { VLX_NOT_BUILT(@$, "the parameter item"); }
+        { $$ = new GramStringParamDecl(static_cast<ParamDeclList*>($3), @1, 1); }
     | LXKW_LOCALPARAM LXKW_SIGNED param_decl_list ';'
-        { VLX_NOT_BUILT(@$, "the parameter item"); }
+        { $$ = new GramUntypedParamDecl(static_cast<ParamDeclList*>($3), @1, 1); }
     | LXKW_LOCALPARAM LXKW_INTEGER param_decl_list ';'
-        { VLX_NOT_BUILT(@$, "the parameter item"); }
-    | LXKW_LOCALPARAM LXKW_REAL param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
-    | LXKW_LOCALPARAM LXKW_TIME param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+        { $$ = new GramIntParamDecl(static_cast<ParamDeclList*>($3), @1, 1); }
+    | LXKW_LOCALPARAM LXKW_REAL param_decl_list ';'
+        { $$ = new GramRealParamDecl(static_cast<ParamDeclList*>($3), @1, 1); }
+    | LXKW_LOCALPARAM LXKW_TIME param_decl_list ';'
+        { $$ = new GramRealParamDecl(static_cast<ParamDeclList*>($3), @1, 1); }
     | LXKW_INTEGER LXKW_LOCALPARAM param_decl_list ';'
-        { VLX_NOT_BUILT(@$, "the parameter item"); }
-    | LXKW_REAL LXKW_LOCALPARAM param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+        { $$ = new GramIntParamDecl(static_cast<ParamDeclList*>($3), @1, 1); }
+    | LXKW_REAL LXKW_LOCALPARAM param_decl_list ';'
+        { $$ = new GramRealParamDecl(static_cast<ParamDeclList*>($3), @1, 1); }
     | LXKW_STRING LXKW_LOCALPARAM param_decl_list ';'
-        { VLX_NOT_BUILT(@$, "the parameter item"); }
-    | LXKW_TIME LXKW_LOCALPARAM param_decl_list ';' { VLX_NOT_BUILT(@$, "the parameter item"); }
+        { $$ = new GramStringParamDecl(static_cast<ParamDeclList*>($3), @1, 1); }
+    | LXKW_TIME LXKW_LOCALPARAM param_decl_list ';'
+        { $$ = new GramRealParamDecl(static_cast<ParamDeclList*>($3), @1, 1); }
     ;
 param_decl_list
-    : mod_param_decl { VLX_NOT_BUILT(@$, "the parameter declarator list"); }
-    | param_decl_list ',' mod_param_decl { VLX_NOT_BUILT(@$, "the parameter declarator list"); }
+    : mod_param_decl
+        {
+            auto* list = new ParamDeclList;
+            list->emplace_back(static_cast<GramParamDecl*>($1));
+            $$ = list;
+        }
+    | param_decl_list ',' mod_param_decl
+        { $$ = $1; static_cast<ParamDeclList*>($$)->emplace_back(static_cast<GramParamDecl*>($3)); }
     ;
 mod_param_decl
     : param_decl
-    | nonstd_attribute param_decl { VLX_NOT_BUILT(@$, "the attribute attachment"); }
+    | nonstd_attribute param_decl
+        {
+            std::unique_ptr<AttributeList> attributes($1);
+            $$ = $2;
+            if (attributes) static_cast<GramParamDecl*>($$)->setAttributesAndLocation(*attributes, @1);
+        }
     ;
 param_decl
-    : LXT_ID '=' mintypmax_expr { VLX_NOT_BUILT(@$, "the parameter declarator"); }
-    | LXT_ID { VLX_NOT_BUILT(@$, "the parameter declarator"); }
+    : LXT_ID '=' mintypmax_expr { $$ = new GramParamDecl($1, $3, nullptr, nullptr, @1); }
+    | LXT_ID { $$ = new GramParamDecl($1, nullptr, nullptr, nullptr, @1); }
     | LXT_ID '=' mintypmax_expr value_range_list
-        { VLX_NOT_BUILT(@$, "the parameter declarator"); }
-    | LXT_ID array_range { VLX_NOT_BUILT(@$, "the parameter declarator"); }
-    | LXT_ID array_range '=' concat_expr { VLX_NOT_BUILT(@$, "the parameter declarator"); }
+        { $$ = new GramParamDecl($1, $3, static_cast<ValueRangeList*>($4), nullptr, @1); }
+    | LXT_ID array_range { $$ = new GramParamDecl($1, nullptr, nullptr, $2, @1); }
+    | LXT_ID array_range '=' concat_expr { $$ = new GramParamDecl($1, $4, nullptr, $2, @1); }
     | LXT_ID array_range '=' concat_expr value_range_list
-        { VLX_NOT_BUILT(@$, "the parameter declarator"); }
+        { $$ = new GramParamDecl($1, $4, static_cast<ValueRangeList*>($5), $2, @1); }
     ;
 array_range_list
-    : array_range { VLX_NOT_BUILT(@$, "the array range list"); }
-    | array_range_list array_range { VLX_NOT_BUILT(@$, "the array range list"); }
+    : array_range
+        {
+            auto* list = new RangeList{$1};
+            parseContext->allocations()->addRangeList(list);
+            $$ = list;
+        }
+    | array_range_list array_range { $$ = $1; static_cast<RangeList*>($$)->push_back($2); }
     ;
 array_range
-    : '[' expr ':' expr ']' { VLX_NOT_BUILT(@$, "the array range"); }
+    : '[' expr ':' expr ']'
+        {
+            $$ = new RangePair{$2, $4};
+            parseContext->allocations()->addRange($$);
+        }
     ;
 opt_dim_range
     : dim_range
     | %empty { $$ = nullptr; }
     ;
 dim_range
-    : array_dim_list { VLX_NOT_BUILT(@$, "the index range"); }
-    | array_dim_list range { VLX_NOT_BUILT(@$, "the index range"); }
+    : array_dim_list { $$ = new SelectList(static_cast<ExprList*>($1), 0); }
+    | array_dim_list range
+        { $$ = prependIndices(static_cast<ExprList*>($1), static_cast<SelectList*>($2)); }
     | range
     ;
 range
-    : '[' expr ':' expr ']' { VLX_NOT_BUILT(@$, "the index range"); }
-    | '[' expr LXOP_PLUS_COLON expr ']' { VLX_NOT_BUILT(@$, "the index range"); }
-    | '[' expr LXOP_MINUS_COLON expr ']' { VLX_NOT_BUILT(@$, "the index range"); }
+    : '[' expr ':' expr ']' { $$ = new SelectList(new ExprList{$2, $4}, 1); }
+    | '[' expr LXOP_PLUS_COLON expr ']' { $$ = new SelectList(new ExprList{$2, $4}, 2); }
+    | '[' expr LXOP_MINUS_COLON expr ']' { $$ = new SelectList(new ExprList{$2, $4}, 3); }
     ;
 value_range_list
     : lex_value_range_list
     ;
 lex_value_range_list
-    : value_range { VLX_NOT_BUILT(@$, "the value range list"); }
-    | lex_value_range_list value_range { VLX_NOT_BUILT(@$, "the value range list"); }
+    : value_range
+        {
+            auto* list = new ValueRangeList;
+            list->emplace_back(static_cast<ValueRange*>($1));
+            $$ = list;
+        }
+    | lex_value_range_list value_range
+        { $$ = $1; static_cast<ValueRangeList*>($$)->emplace_back(static_cast<ValueRange*>($2)); }
     ;
 arr_bracket
     : '{'
     | '\'' '{'
     ;
 value_range
-    : LXKW_FROM lprn expr ':' expr rprn { VLX_NOT_BUILT(@$, "the value range"); }
-    | LXKW_FROM concat_expr { VLX_NOT_BUILT(@$, "the value range"); }
-    | LXKW_EXCLUDE expr { VLX_NOT_BUILT(@$, "the value range"); }
-    | LXKW_EXCLUDE '[' expr ':' expr ']' { VLX_NOT_BUILT(@$, "the value range"); }
-    | LXKW_EXCLUDE '(' expr ':' expr ')' { VLX_NOT_BUILT(@$, "the value range"); }
-    | LXKW_EXCLUDE '[' expr ':' expr ')' { VLX_NOT_BUILT(@$, "the value range"); }
-    | LXKW_EXCLUDE '(' expr ':' expr ']' { VLX_NOT_BUILT(@$, "the value range"); }
+    : LXKW_FROM lprn expr ':' expr rprn
+        { $$ = new ValueRange(static_cast<char>($2), $3, $5, static_cast<char>($6), true); }
+    | LXKW_FROM concat_expr { $$ = new ValueRange('[', $2, $2, ']', true); }
+    | LXKW_EXCLUDE expr { $$ = new ValueRange('[', $2, $2, ']', false); }
+    | LXKW_EXCLUDE '[' expr ':' expr ']' { $$ = new ValueRange('[', $3, $5, ']', false); }
+    | LXKW_EXCLUDE '(' expr ':' expr ')' { $$ = new ValueRange('(', $3, $5, ')', false); }
+    | LXKW_EXCLUDE '[' expr ':' expr ')' { $$ = new ValueRange('[', $3, $5, ')', false); }
+    | LXKW_EXCLUDE '(' expr ':' expr ']' { $$ = new ValueRange('(', $3, $5, ']', false); }
     ;
 lprn
     : '[' { $$ = '['; }
@@ -996,69 +1063,118 @@ rprn
     ;
 integer_declaration
     : LXKW_INTEGER comma_sep_var_assign_list ';'
-        { VLX_NOT_BUILT(@$, "the integer variable item"); }
+        { $$ = new GramIntegerVarDecl(static_cast<VarDeclList*>($2), @1); }
     ;
 real_declaration
-    : LXKW_REAL comma_sep_var_assign_list ';' { VLX_NOT_BUILT(@$, "the real variable item"); }
+    : LXKW_REAL comma_sep_var_assign_list ';'
+        { $$ = new GramRealVarDecl(static_cast<VarDeclList*>($2), @1); }
     ;
 string_declaration
     : LXKW_STRING comma_sep_var_assign_list ';'
-        { VLX_NOT_BUILT(@$, "the string variable item"); }
+        { $$ = new GramStringVarDecl(static_cast<VarDeclList*>($2), @1); }
     ;
 genvar_declaration
-    : LXKW_GENVAR comma_sep_list ';' { VLX_NOT_BUILT(@$, "the genvar item"); }
+    : LXKW_GENVAR comma_sep_list ';' { $$ = new GramGenvarDecl($2, @1); }
     ;
 aliasparam_declaration
-    : LXKW_ALIASPARAM LXT_ID '=' any_id ';' { VLX_NOT_BUILT(@$, "the aliasparam item"); }
+    : LXKW_ALIASPARAM LXT_ID '=' any_id ';' { $$ = new GramAliasParamDecl($2, $4, @1); }
     ;
 net_discipline_declaration
-    : LXT_ID comma_sep_path_list ';' { VLX_NOT_BUILT(@$, "the net discipline item"); }
+    : LXT_ID comma_sep_path_list ';'
+        {
+            $$ = new GramNetDisciplineDecl(parseContext, $1, static_cast<NetDeclPathList*>($2), @1,
+                                           @1, @2, nextTokenLocation(parseContext, @3));
+        }
     | LXT_ID nonstd_attribute comma_sep_path_list ';'
-        { VLX_NOT_BUILT(@$, "the net discipline item"); }
+        {
+            std::unique_ptr<AttributeList> attributes($2);
+            $$ = new GramNetDisciplineDecl(parseContext, $1, static_cast<NetDeclPathList*>($3), @1,
+                                           @1, @2, nextTokenLocation(parseContext, @4));
+            if (attributes) $$->setAttributes(*attributes);
+        }
     ;
 net_disc_vector_declaration
     : LXT_ID array_range comma_sep_list ';'
-        { VLX_NOT_BUILT(@$, "the vector net discipline item"); }
+        {
+            $$ = new GramVectorNetDisciplineDecl($1, $2, $3, @1, @1, @2,
+                                                 nextTokenLocation(parseContext, @4));
+        }
     | LXT_ID nonstd_attribute array_range comma_sep_list ';'
-        { VLX_NOT_BUILT(@$, "the vector net discipline item"); }
+        {
+            std::unique_ptr<AttributeList> attributes($2);
+            $$ = new GramVectorNetDisciplineDecl($1, $3, $4, @1, @1, @2,
+                                                 nextTokenLocation(parseContext, @5));
+            if (attributes) $$->setAttributes(*attributes);
+        }
     ;
 comma_sep_path_list
-    : dot_pathv { VLX_NOT_BUILT(@$, "the net path list"); }
-    | comma_sep_path_list ',' dot_pathv { VLX_NOT_BUILT(@$, "the net path list"); }
+    : dot_pathv
+        {
+            std::unique_ptr<NetDeclPath> path(static_cast<NetDeclPath*>($1));
+            $$ = new NetDeclPathList{*path};
+        }
+    | comma_sep_path_list ',' dot_pathv
+        {
+            std::unique_ptr<NetDeclPath> path(static_cast<NetDeclPath*>($3));
+            $$ = $1;
+            static_cast<NetDeclPathList*>($$)->push_back(*path);
+        }
     ;
 dot_pathv
-    : LXT_ID { VLX_NOT_BUILT(@$, "the net declaration path"); }
-    | dot_path { VLX_NOT_BUILT(@$, "the net declaration path"); }
-    | dot_path index_list { VLX_NOT_BUILT(@$, "the net declaration path"); }
+    : LXT_ID
+        {
+            NameList* path = parseContext->newNameList();
+            path->push_back($1);
+            $$ = new NetDeclPath{path, nullptr};
+        }
+    | dot_path { $$ = new NetDeclPath{$1, nullptr}; }
+    | dot_path index_list { $$ = new NetDeclPath{$1, static_cast<ExprList*>($2)}; }
     ;
 index_list
-    : '[' expr ']' { VLX_NOT_BUILT(@$, "the net index list"); }
-    | '[' expr ':' expr ']' { VLX_NOT_BUILT(@$, "the net index list"); }
+    : '[' expr ']' { $$ = new ExprList{$2}; }
+    | '[' expr ':' expr ']' { $$ = new ExprList{$2, $4}; }
     ;
 net_direction_declaration
-    : port_dir opt_sign comma_sep_list ';' { VLX_NOT_BUILT(@$, "the port direction item"); }
+    : port_dir opt_sign comma_sep_list ';' { $$ = new GramPortDirection($1, nullptr, $3, @1); }
     | port_dir opt_sign array_range comma_sep_list ';'
-        { VLX_NOT_BUILT(@$, "the port direction item"); }
+        { $$ = new GramPortDirection($1, $3, $4, @1); }
     | port_dir nonstd_attribute opt_sign comma_sep_list ';'
-        { VLX_NOT_BUILT(@$, "the port direction item"); }
+        {
+            std::unique_ptr<AttributeList> attributes($2);
+            $$ = new GramPortDirection($1, nullptr, $4, @1);
+            if (attributes) $$->setAttributes(*attributes);
+        }
     | port_dir nonstd_attribute opt_sign array_range comma_sep_list ';'
-        { VLX_NOT_BUILT(@$, "the port direction item"); }
+        {
+            std::unique_ptr<AttributeList> attributes($2);
+            $$ = new GramPortDirection($1, $4, $5, @1);
+            if (attributes) $$->setAttributes(*attributes);
+        }
     ;
 branch_declaration
-    : LXKW_BRANCH branch_item_list ';' { VLX_NOT_BUILT(@$, "the branch item"); }
+    : LXKW_BRANCH branch_item_list ';'
+        { $$ = new GramBranchListDecl(static_cast<std::vector<GramBranchDecl*>*>($2), @1); }
     ;
 branch_item_list
-    : branch_item { VLX_NOT_BUILT(@$, "the branch item list"); }
-    | branch_item_list ',' brid { VLX_NOT_BUILT(@$, "the branch item list"); }
-    | branch_item_list ',' branch_item { VLX_NOT_BUILT(@$, "the branch item list"); }
+    : branch_item { $$ = new std::vector<GramBranchDecl*>{static_cast<GramBranchDecl*>($1)}; }
+    | branch_item_list ',' brid
+        {
+            std::unique_ptr<BranchId> name(static_cast<BranchId*>($3));
+            $$ = $1;
+            static_cast<std::vector<GramBranchDecl*>*>($$)->back()->addName(*name);
+        }
+    | branch_item_list ',' branch_item
+        { $$ = $1; static_cast<std::vector<GramBranchDecl*>*>($$)->push_back(static_cast<GramBranchDecl*>($3)); }
     ;
 branch_item
-    : '(' net_access ')' brid { VLX_NOT_BUILT(@$, "the branch item"); }
-    | '(' net_access ',' net_access ')' brid { VLX_NOT_BUILT(@$, "the branch item"); }
+    : '(' net_access ')' brid
+        { $$ = makeBranchItem(parseContext, $2, nullptr, static_cast<BranchId*>($4), @1); }
+    | '(' net_access ',' net_access ')' brid
+        { $$ = makeBranchItem(parseContext, $2, $4, static_cast<BranchId*>($6), @1); }
     ;
 brid
-    : LXT_ID { VLX_NOT_BUILT(@$, "the branch name"); }
-    | LXT_ID array_range { VLX_NOT_BUILT(@$, "the branch name"); }
+    : LXT_ID { $$ = new BranchId{$1, nullptr}; }
+    | LXT_ID array_range { $$ = new BranchId{$1, $2}; }
     ;
 func_declaration
     : func_start func_name ';'
@@ -1238,16 +1354,18 @@ comma_sep_var_list
     | comma_sep_var_list ',' array_range_list LXT_ID { VLX_NOT_BUILT(@$, "the variable list"); }
     ;
 comma_sep_var_assign_list
-    : LXT_ID { VLX_NOT_BUILT(@$, "the variable list"); }
-    | LXT_ID '=' expr { VLX_NOT_BUILT(@$, "the variable list"); }
-    | LXT_ID array_range_list { VLX_NOT_BUILT(@$, "the variable list"); }
-    | LXT_ID array_range_list '=' concat_expr { VLX_NOT_BUILT(@$, "the variable list"); }
-    | comma_sep_var_assign_list ',' LXT_ID { VLX_NOT_BUILT(@$, "the variable list"); }
-    | comma_sep_var_assign_list ',' LXT_ID '=' expr { VLX_NOT_BUILT(@$, "the variable list"); }
+    : LXT_ID { $$ = new VarDeclList{varDeclEntry($1, nullptr, nullptr)}; }
+    | LXT_ID '=' expr { $$ = new VarDeclList{varDeclEntry($1, $3, nullptr)}; }
+    | LXT_ID array_range_list { $$ = new VarDeclList{varDeclEntry($1, nullptr, $2)}; }
+    | LXT_ID array_range_list '=' concat_expr { $$ = new VarDeclList{varDeclEntry($1, $4, $2)}; }
+    | comma_sep_var_assign_list ',' LXT_ID
+        { $$ = $1; static_cast<VarDeclList*>($$)->push_back(varDeclEntry($3, nullptr, nullptr)); }
+    | comma_sep_var_assign_list ',' LXT_ID '=' expr
+        { $$ = $1; static_cast<VarDeclList*>($$)->push_back(varDeclEntry($3, $5, nullptr)); }
     | comma_sep_var_assign_list ',' LXT_ID array_range_list
-        { VLX_NOT_BUILT(@$, "the variable list"); }
+        { $$ = $1; static_cast<VarDeclList*>($$)->push_back(varDeclEntry($3, nullptr, $4)); }
     | comma_sep_var_assign_list ',' LXT_ID array_range_list '=' concat_expr
-        { VLX_NOT_BUILT(@$, "the variable list"); }
+        { $$ = $1; static_cast<VarDeclList*>($$)->push_back(varDeclEntry($3, $6, $4)); }
     ;
 named_conn_list
     : '.' LXT_ID '(' conn_term ')'
@@ -1670,8 +1788,8 @@ procedural_assignment
     | dot_path opt_dim_range '=' expr ';' { VLX_NOT_BUILT(@$, "the assignment statement"); }
     ;
 array_dim_list
-    : array_dimension { VLX_NOT_BUILT(@$, "the index list"); }
-    | array_dim_list array_dimension { VLX_NOT_BUILT(@$, "the index list"); }
+    : array_dimension { $$ = new ExprList{$1}; }
+    | array_dim_list array_dimension { $$ = $1; static_cast<ExprList*>($$)->push_back($2); }
     ;
 array_dimension
     : '[' expr ']' { $$ = $2; }

@@ -1,15 +1,22 @@
-// One name of a variable, net or function-item declaration: the name, its initial value and
-// its array ranges (none for a scalar).
+// One declared variable of a variable declaration or an analog-function item: its name, its
+// initial value and its array ranges.
 #pragma once
+
+#include <vector>
 
 #include "parser/ParseAllocations.h"
 
 namespace VLX {
 
+class GenericExpr;
+
 struct VarDeclEntry {
-    const char* name = nullptr;           // interned
-    GenericExpr* initial = nullptr;       // none when written without a value
-    RangeList* ranges = nullptr;          // with the allocation registry; none for a scalar
+    const char* name = nullptr;
+    GenericExpr* initialValue = nullptr;  // owned by the item that holds the entry
+    RangeList* ranges = nullptr;          // owned by the allocation registry
+    void* spare = nullptr;
 };
+
+using VarDeclList = std::vector<VarDeclEntry>;
 
 }  // namespace VLX

@@ -12,6 +12,7 @@
 #include "module/Design.h"
 #include "module/ModuleRep.h"
 #include "parser/GramAttribute.h"
+#include "parser/GramGenvarDecl.h"
 
 using scannertest::ScanSession;
 using scannertest::TempDir;
@@ -454,7 +455,7 @@ TEST(GramModuleItemTest, AttributeListsAreSharedCopies)
     VLX::AttributeList grammarList{attribute};
     SourceLocation itemLocation;
     itemLocation.beginLine = 7;
-    VLX::GramModuleItem item(itemLocation);
+    VLX::GramGenvarDecl item(nullptr, itemLocation);
     EXPECT_EQ(item.attributeLocation().beginLine, 1);
     EXPECT_EQ(item.attributeLocation().beginColumn, 1);
 

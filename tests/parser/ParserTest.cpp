@@ -349,10 +349,10 @@ TEST(ParserTokenNameTest, EveryOperatorTokenOfTheTableHasItsText)
 TEST(ParserRestartTest, UnbuiltConstructStopsTheFileAtItsLocation)
 {
     TempDir dir;
-    dir.write("a.va", "module m(a);\n  real x;\nendmodule\n");
+    dir.write("a.va", "module m(a);\n  analog x = 1;\nendmodule\n");
     ScanSession session(dir);
     std::string error = parseError(session, "a.va");
-    EXPECT_EQ(firstLine(error), "Error: Internal error: the variable list is not yet built.");
+    EXPECT_EQ(firstLine(error), "Error: Internal error: the assignment statement is not yet built.");
     EXPECT_NE(error.find("a.va',2]"), std::string::npos) << error;
     EXPECT_TRUE(session.unit().design()->modules().empty());
 }
@@ -360,7 +360,7 @@ TEST(ParserRestartTest, UnbuiltConstructStopsTheFileAtItsLocation)
 TEST(ParserRestartTest, NextParseAfterAnActionErrorStartsClean)
 {
     TempDir dir;
-    dir.write("a.va", "module m(a);\n  real x;\nendmodule\n");
+    dir.write("a.va", "module m(a);\n  analog x = 1;\nendmodule\n");
     ScanSession session(dir);
     ParseContext& context = session.context("a.va");
     EXPECT_THROW(context.parse(), VLX::CompilerError);

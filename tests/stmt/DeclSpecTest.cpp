@@ -14,7 +14,7 @@ class PortModule : public ModuleStandIn {
 public:
     PortModule(std::map<std::string, int> kinds, ParseContext* context, std::set<std::string> ports)
         : ModuleStandIn(std::move(kinds), context), ports_(std::move(ports)) {}
-    bool isInPortList(const std::string& name) const override { return ports_.count(name) != 0; }
+    bool isInPortList(const char* name) const override { return ports_.count(name) != 0; }
     void addArrayVariable(const std::string& key, RangeList*) override { arrays.push_back(key); }
     std::vector<std::string> arrays;
 
@@ -27,7 +27,11 @@ std::string messageOf(const std::function<void()>& call) {
     return text;
 }
 
-ValueRangeList* ranges(std::vector<ValueRange*> entries) { return new ValueRangeList(entries.begin(), entries.end()); }
+ValueRangeList* ranges(std::vector<ValueRange*> entries) {
+    auto* list = new ValueRangeList;
+    for (ValueRange* entry : entries) list->emplace_back(entry);
+    return list;
+}
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 // a single value (held as both bounds).
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ast/expr/GenericExpr.h"
 
@@ -42,5 +44,8 @@ private:
     char closing_;
     bool from_;
 };
+
+// The from/exclude entries of one parameter, in source order.
+using ValueRangeList = std::vector<std::unique_ptr<ValueRange>>;
 
 }  // namespace VLX

@@ -78,7 +78,7 @@ void BaseParamDeclSpec::warningAtName(const char* format) const {
 
 void BaseParamDeclSpec::checkRanges(const ValueRangeList* ranges, ModuleRep* module) const {
     if (!ranges) return;
-    for (const ValueRange* range : *ranges) {
+    for (const auto& range : *ranges) {
         bind(range->low(), module);
         if (range->high() != range->low()) bind(range->high(), module);
         if (!staticOrInfinite(range->low()) || !staticOrInfinite(range->high()))
@@ -89,7 +89,7 @@ void BaseParamDeclSpec::checkRanges(const ValueRangeList* ranges, ModuleRep* mod
 std::vector<GenericExpr*> BaseParamDeclSpec::rangeBounds(const ValueRangeList* ranges) const {
     std::vector<GenericExpr*> bounds;
     if (!ranges) return bounds;
-    for (const ValueRange* range : *ranges) {
+    for (const auto& range : *ranges) {
         bounds.push_back(range->low());
         if (range->high()) bounds.push_back(range->high());
     }
@@ -117,8 +117,6 @@ ParamDeclSpec::ParamDeclSpec(const char* name, GenericExpr* initialiser, int dec
     : BaseParamDeclSpec(name, initialiser, declaredType, attributes, owner), ranges_(ranges) {}
 
 ParamDeclSpec::~ParamDeclSpec() {
-    if (!ranges_) return;
-    for (ValueRange* range : *ranges_) delete range;
     delete ranges_;
 }
 

@@ -18,7 +18,6 @@ class ModuleRep;
 class SequenceBlock;
 class Symbol;
 
-using ValueRangeList = std::vector<ValueRange*>;
 // The parameters a declaration refers to, each once, in the order first met.
 using ReferencedParameters = std::vector<Symbol*>;
 

@@ -1,0 +1,118 @@
+// How the net items declare themselves in a module and reject themselves in a paramset.
+#include "parser/GramNetItems.h"
+
+#include "ast/expr/GenericExpr.h"
+#include "driver/CompilerError.h"
+#include "module/ModuleRep.h"
+#include "module/ParamsetRep.h"
+#include "parser/InheritedConnection.h"
+#include "parser/ParseContext.h"
+
+namespace VLX {
+
+GramNetDisciplineDecl::GramNetDisciplineDecl(ParseContext* context, const char* discipline,
+                                             NetDeclPathList* paths,
+                                             const SourceLocation& location,
+                                             const SourceLocation& firstLocation,
+                                             const SourceLocation& secondLocation,
+                                             const SourceLocation& nextLocation)
+    : GramModuleItem(location), context_(context), discipline_(discipline),
+      firstLocation_(firstLocation), secondLocation_(secondLocation), nextLocation_(nextLocation)
+{
+    if (paths != nullptr) {
+        paths_ = std::move(*paths);
+        delete paths;
+    }
+}
+
+GramNetDisciplineDecl::~GramNetDisciplineDecl()
+{
+    for (NetDeclPath& path : paths_) deleteExprList(path.indices);
+}
+
+void GramNetDisciplineDecl::declareInModule(ModuleRep* module, NamedBlock* block)
+{
+    if (block != nullptr)
+        raiseErrorAtName(context_, discipline_,
+                         "Net discipline declarations may not be declared inside named blocks.");
+    int keywords = context_ != nullptr ? context_->keywordSet() : 1;
+    if (keywords != 1 && keywords != 16)
+        raiseErrorAtName(context_, discipline_,
+                         "Net discipline declarations are not supported in Verilog only files.");
+    std::unique_ptr<InheritedConnection> connection = readInheritedConnection(&attributes());
+    for (NetDeclPath& net : paths_) {
+        if (net.path == nullptr || net.path->empty()) continue;
+        if (net.path->size() == 1) {
+            if (net.indices != nullptr && !net.indices->empty())
+                raiseErrorAtName(context_, discipline_,
+                                 "Array dimensions cannot be used for local net discipline "
+                                 "declarations.");
+            module->declareNode(net.path->front(), discipline_, &attributes(), connection.get());
+        } else {
+            ExprList* indices = net.indices;
+            net.indices = nullptr;
+            module->addNetDisciplineDecl(net.path, indices, discipline_);
+        }
+    }
+}
+
+void GramNetDisciplineDecl::declareInParamset(ParamsetRep* /*paramset*/)
+{
+    raiseError("Net discipline declarations are not allowed inside paramsets.");
+}
+
+GramVectorNetDisciplineDecl::GramVectorNetDisciplineDecl(
+    const char* discipline, RangePair* range, const NameList* names,
+    const SourceLocation& location, const SourceLocation& firstLocation,
+    const SourceLocation& secondLocation, const SourceLocation& nextLocation)
+    : GramModuleItem(location), discipline_(discipline), range_(range),
+      firstLocation_(firstLocation), secondLocation_(secondLocation), nextLocation_(nextLocation)
+{
+    if (names != nullptr) names_ = *names;
+}
+
+void GramVectorNetDisciplineDecl::declareInModule(ModuleRep* module, NamedBlock* block)
+{
+    if (block != nullptr && !names_.empty())
+        raiseErrorAtName(module->context(), names_.front(),
+                         "Net discipline declarations may not be declared inside named blocks.");
+    for (const char* name : names_) {
+        if (module->isInPortList(name)) {
+            module->declareVectorNode(name, discipline_, range_);
+            continue;
+        }
+        if (module->getSymbolKind(name) == 0) module->defineSymbol(name, 9);
+        module->setVectorRange(name, range_);
+        module->declareNode(name, discipline_, nullptr, nullptr);
+    }
+}
+
+void GramVectorNetDisciplineDecl::declareInParamset(ParamsetRep* /*paramset*/)
+{
+    raiseError("Vector nets may not be declared inside paramsets.");
+}
+
+GramPortDirection::GramPortDirection(int direction, RangePair* range, const NameList* names,
+                                     const SourceLocation& location)
+    : GramModuleItem(location), direction_(direction), range_(range)
+{
+    if (names != nullptr) names_ = *names;
+}
+
+void GramPortDirection::declareInModule(ModuleRep* module, NamedBlock* /*block*/)
+{
+    std::unique_ptr<InheritedConnection> connection = readInheritedConnection(&attributes());
+    for (const char* name : names_) {
+        if (connection == nullptr)
+            module->declarePortDirection(name, direction_, range_);
+        else
+            module->declareInheritedConnection(name, *connection, attributes());
+    }
+}
+
+void GramPortDirection::declareInParamset(ParamsetRep* /*paramset*/)
+{
+    raiseError("Direction declarations are not allowed inside paramsets.");
+}
+
+}  // namespace VLX
