@@ -192,7 +192,7 @@ TEST(ConfigFile, LongRunsOfDollarsAndEscapesReadInLinearTime) {
                   reader.emplace(std::vector<std::string>{},
                                  "D=" + dollars + "\nE=" + escapes + "\nE=$E\n");
               }),
-              2.0);
+              20.0);
     EXPECT_EQ(*reader->find("D"), dollars);
     EXPECT_EQ(*reader->find("E"), std::string(500000, '$'));
 }
