@@ -12,28 +12,37 @@
 
 namespace {
 
-void writeMessage(const std::string& text) {
+void writeMessage(const std::string& text)
+{
     std::cout << text;
     std::cout.flush();
 }
-int answerOne() { return 1; }
-void doNothing() {}
+int answerOne()
+{
+    return 1;
+}
+void doNothing()
+{
+}
 
 const HostCallbacks kConsoleHost = {writeMessage, answerOne, answerOne, doNothing};
 
-std::optional<std::string> environmentValue(const char* name) {
+std::optional<std::string> environmentValue(const char* name)
+{
     const char* value = std::getenv(name);
     if (!value) return std::nullopt;
     return std::string(value);
 }
 
-void setEnvironmentVariable(const char* name, const std::string& value) {
+void setEnvironmentVariable(const char* name, const std::string& value)
+{
     ::setenv(name, value.c_str(), 1);
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::optional<std::string> quentarDir = environmentValue("QUENTAR_DIR");
     std::optional<std::string> sorvaneHome = environmentValue("SORVANE_HOME");
     std::string home;
@@ -42,15 +51,16 @@ int main(int argc, char** argv) {
     } else if (!quentarDir) {
         std::fputs("QUENTAR_DIR or SORVANE_HOME must be set to use the Sorvane-DA Verilog-AMS "
                    "compiler.\n",
-                   stderr);
+            stderr);
         return 1;
     } else {
         home = *quentarDir + "/sorvaneda";
         setEnvironmentVariable("SORVANE_HOME", home);
     }
-    if (!std::getenv("VLX_CML_TOOLS_DIR")) setEnvironmentVariable("VLX_CML_TOOLS_DIR", platformName());
+    if (!std::getenv("VLX_CML_TOOLS_DIR"))
+        setEnvironmentVariable("VLX_CML_TOOLS_DIR", platformName());
     std::string searchPath = sorvaneHome
-                                 ? "$SORVANE_HOME/config;$HOMEDRIVE$HOMEPATH;."
-                                 : "$QUENTAR_DIR/sorvaneda/config;$HOMEDRIVE$HOMEPATH/quentar/config;.";
+        ? "$SORVANE_HOME/config;$HOMEDRIVE$HOMEPATH;."
+        : "$QUENTAR_DIR/sorvaneda/config;$HOMEDRIVE$HOMEPATH/quentar/config;.";
     return runCompiler(argc, argv, &kConsoleHost, argv[0] ? argv[0] : "", home, searchPath, false);
 }

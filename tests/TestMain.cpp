@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     static const char* const kSettings[] = {"VLXC_PROTECT_KEY", "VLXC_PROTECT_IV", "QUENTAR_DIR",
-                                            "SORVANE_HOME",     "VLX_CML_TOOLS_DIR",
-                                            "NGSPICE_SERIALIZATION_MODE"};
+        "SORVANE_HOME", "VLX_CML_TOOLS_DIR", "NGSPICE_SERIALIZATION_MODE"};
     for (const char* name : kSettings) ::unsetenv(name);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -17,60 +17,66 @@ namespace {
 
 // Converts like C atoi: leading white space, an optional sign, decimal digits; anything else
 // gives 0. Values beyond 32 bits are clamped.
-int32_t toInt32(const std::string& text) {
+int32_t toInt32(const std::string& text)
+{
     std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     long long value = 0;
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
         value = value * 10 + (text[i++] - '0');
-        if (value > 1LL + INT_MAX)
-            value = 1LL + INT_MAX;
+        if (value > 1LL + INT_MAX) value = 1LL + INT_MAX;
     }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        value = INT_MAX;
+    if (negative) value = -value;
+    if (value > INT_MAX) value = INT_MAX;
     return static_cast<int32_t>(value);
 }
 
-bool firstCharIsOne(const std::string& text) { return !text.empty() && text[0] == '1'; }
+bool firstCharIsOne(const std::string& text)
+{
+    return !text.empty() && text[0] == '1';
+}
 
 // Reads keys of the reader in the kinds the record uses.
 class KeyReader {
 public:
-    explicit KeyReader(const ConfigFile& reader) : reader_(reader) {}
+    explicit KeyReader(const ConfigFile& reader) : reader_(reader) { }
 
     // Stored value, expanded; the default (also expanded) when the key is absent.
-    std::string text(const char* key, const std::string& defaultValue) const {
+    std::string text(const char* key, const std::string& defaultValue) const
+    {
         return expandVariables(raw(key, defaultValue), &reader_, key);
     }
-    std::string raw(const char* key, const std::string& defaultValue) const {
+    std::string raw(const char* key, const std::string& defaultValue) const
+    {
         std::string value;
         reader_.getString(value, key, defaultValue);
         return value;
     }
     bool present(const char* key) const { return reader_.find(key) != nullptr; }
-    bool switchValue(const char* key, const char* defaultValue) const {
+    bool switchValue(const char* key, const char* defaultValue) const
+    {
         return toInt32(text(key, defaultValue)) != 0;
     }
-    int32_t number(const char* key, const char* defaultValue) const {
+    int32_t number(const char* key, const char* defaultValue) const
+    {
         return toInt32(text(key, defaultValue));
     }
-    int32_t streamNumber(const char* key, int defaultValue) const {
+    int32_t streamNumber(const char* key, int defaultValue) const
+    {
         int value = 0;
         reader_.getInt(value, key, defaultValue);
         return value;
     }
-    double real(const char* key, double defaultValue) const {
+    double real(const char* key, double defaultValue) const
+    {
         double value = 0.0;
         reader_.getDouble(value, key, defaultValue);
         return value;
     }
-    bool firstCharFlag(const char* key, const char* defaultValue) const {
+    bool firstCharFlag(const char* key, const char* defaultValue) const
+    {
         return firstCharIsOne(raw(key, defaultValue));
     }
 
@@ -78,7 +84,8 @@ private:
     const ConfigFile& reader_;
 };
 
-void setBit(uint32_t& word, uint32_t bit, bool on) {
+void setBit(uint32_t& word, uint32_t bit, bool on)
+{
     if (on)
         word |= bit;
     else
@@ -88,48 +95,55 @@ void setBit(uint32_t& word, uint32_t bit, bool on) {
 const char kWorkDatabaseDefault[] = "work.db";
 const char kWorkingDirDefault[] = ".ams_work";
 
-bool workingDirectoryIsEmpty(const std::string& workDir, const ConfigFile& reader) {
-    if (expandVariables(workDir, &reader, "AMS_WORKING_DIR").empty())
-        return true;
+bool workingDirectoryIsEmpty(const std::string& workDir, const ConfigFile& reader)
+{
+    if (expandVariables(workDir, &reader, "AMS_WORKING_DIR").empty()) return true;
     std::size_t end = 0;
     std::string name;
-    if (workDir.empty() || workDir[0] != '$' || !findReference(workDir, 0, end, name))
-        return false;
+    if (workDir.empty() || workDir[0] != '$' || !findReference(workDir, 0, end, name)) return false;
     return expandVariables(workDir.substr(0, end), &reader, "AMS_WORKING_DIR").empty();
 }
 
-}  // namespace
+} // namespace
 
-AmsConfig::AmsConfig() { reset(); }
+AmsConfig::AmsConfig()
+{
+    reset();
+}
 
-AmsConfig::~AmsConfig() { clear(); }
+AmsConfig::~AmsConfig()
+{
+    clear();
+}
 
-AmsConfig& AmsConfig::global() {
+AmsConfig& AmsConfig::global()
+{
     static AmsConfig record;
     return record;
 }
 
-void AmsConfig::clear() {
+void AmsConfig::clear()
+{
     for (std::string* field :
-         {&verilogPath, &amsCompiler, &amsCompilerOptions, &workingDirectory,
-          &cmlAnalogObjectPool, &customCDir, &digitalSim, &libmapFile, &libFile, &srcFile,
-          &vhdlSrcFile, &elabOptsFile, &definesFile, &incdirsFile, &topFile, &spiceFileName,
-          &vpiLibDir, &irunOptions, &snapshotName, &ncvlogOptions, &ncelabOptions,
-          &ncsimOptions, &vlibOptions, &vlogOptions, &vcomOptions, &vsimOptions, &alibOptions,
-          &alogOptions, &acomOptions, &asimOptions, &vcsOptions, &librarySearchOptions,
-          &libmapOptions, &outputFileName, &logFileName, &netlistName, &simulatorName,
-          &simulatorOptions, &simulatorVersion, &simulatorHelp, &defaultDiscipline,
-          &topVerilogFile, &subcircuitVerilogFile, &topTimescale, &timescale, &simulatorLang,
-          &cmlToolsDir, &cmlOptFlag, &cmlLinkFlag, &cmlIncludeDir, &cmlLibDir, &cmlLogfile,
-          &foreignModuleAttribute, &libraryVerboseFile, &topAmsModules, &globalTop,
-          &digitalWrapper, &digitalGlobals, &digitalUpdateVar, &designDatabase,
-          &svVhdlToolsPath, &directVlog, &directVcom})
+        {&verilogPath, &amsCompiler, &amsCompilerOptions, &workingDirectory, &cmlAnalogObjectPool,
+            &customCDir, &digitalSim, &libmapFile, &libFile, &srcFile, &vhdlSrcFile, &elabOptsFile,
+            &definesFile, &incdirsFile, &topFile, &spiceFileName, &vpiLibDir, &irunOptions,
+            &snapshotName, &ncvlogOptions, &ncelabOptions, &ncsimOptions, &vlibOptions,
+            &vlogOptions, &vcomOptions, &vsimOptions, &alibOptions, &alogOptions, &acomOptions,
+            &asimOptions, &vcsOptions, &librarySearchOptions, &libmapOptions, &outputFileName,
+            &logFileName, &netlistName, &simulatorName, &simulatorOptions, &simulatorVersion,
+            &simulatorHelp, &defaultDiscipline, &topVerilogFile, &subcircuitVerilogFile,
+            &topTimescale, &timescale, &simulatorLang, &cmlToolsDir, &cmlOptFlag, &cmlLinkFlag,
+            &cmlIncludeDir, &cmlLibDir, &cmlLogfile, &foreignModuleAttribute, &libraryVerboseFile,
+            &topAmsModules, &globalTop, &digitalWrapper, &digitalGlobals, &digitalUpdateVar,
+            &designDatabase, &svVhdlToolsPath, &directVlog, &directVcom})
         field->clear();
     extensionKinds.reset();
     foreignExtensions.reset();
 }
 
-void AmsConfig::reset() {
+void AmsConfig::reset()
+{
     forceCompile = false;
     develCacheMode = false;
     digitalSimulator = DigitalSimNone;
@@ -147,8 +161,8 @@ void AmsConfig::reset() {
     maxMergeMessages = 5;
     allowMultipleAliasparams = 1;
     defaultExtKind = SourceUnknown;
-    compatFlags &= ~uint32_t(CompatSystemVlog05 | CompatVlog05 | CompatVlog01 | CompatVlog95 |
-                             CompatVaOnly);
+    compatFlags &=
+        ~uint32_t(CompatSystemVlog05 | CompatVlog05 | CompatVlog01 | CompatVlog95 | CompatVaOnly);
     digitalFlags = DigitalAllowRewire | (1u << DigitalXzShift);
     outputInventory = 1;
     errorIfMissingCm = 1;
@@ -204,8 +218,8 @@ void AmsConfig::reset() {
 }
 
 bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*sessionArgument*/,
-                     const std::vector<std::string>& files, const std::string& extraText,
-                     bool printSummaryRequested) {
+    const std::vector<std::string>& files, const std::string& extraText, bool printSummaryRequested)
+{
     // With no file and no text the reader is simply empty: every key takes its default, so
     // the record is complete (working directory, database path, file kinds) in that case too.
     const ConfigFile reader(files, extraText, "=", "#", "EndConfigFile");
@@ -215,8 +229,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
 
     // Working area, paths and compiler command.
     std::string hdl = key.text("HDL_PATH", "$HOME");
-    if (directoryExists("."))
-        hdlPath.push_back(".");
+    if (directoryExists(".")) hdlPath.push_back(".");
     splitPathList(hdl, hdlPath, true);
     verilogPath = key.text("VERILOG_PATH", ".");
     amsCompiler = key.text("AMS_COMPILER", "drellic");
@@ -273,27 +286,25 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
                                   const char* wideSuffix) {
         std::string value = (digitalGui && guiKey != nullptr) ? key.raw(guiKey, guiDefault)
                                                               : key.raw(plainKey, plainDefault);
-        if (wide && wideSuffix != nullptr)
-            value += wideSuffix;
-        return expandVariables(value, &reader,
-                               (digitalGui && guiKey != nullptr) ? guiKey : plainKey);
+        if (wide && wideSuffix != nullptr) value += wideSuffix;
+        return expandVariables(
+            value, &reader, (digitalGui && guiKey != nullptr) ? guiKey : plainKey);
     };
     irunOptions = simulatorOptionsOf("IRUN_OPTIONS", "", "IRUN_OPTIONS_GUI", "", " -64BIT ");
     snapshotName = key.text("SNAPSHOT_NAME", "ams_top");
     ncvlogOptions =
         simulatorOptionsOf("NCVLOG_OPTIONS", "-libmap ams.map ", nullptr, nullptr, " -64BIT ");
-    ncelabOptions = simulatorOptionsOf(
-        "NCELAB_OPTIONS", "-libmap ams.map -SN ams_top -access rw -timescale 1ns/1ns %s",
-        nullptr, nullptr, " -64BIT ");
-    ncsimOptions = simulatorOptionsOf(
-        "NCSIM_OPTIONS", "-input $SORVANEDA_HOME/etc/run.tcl run ams_top", "NCSIM_OPTIONS_GUI",
-        "-gui -input $SORVANEDA_HOME/etc/run.tcl ams_top", " -64BIT ");
+    ncelabOptions = simulatorOptionsOf("NCELAB_OPTIONS",
+        "-libmap ams.map -SN ams_top -access rw -timescale 1ns/1ns %s", nullptr, nullptr,
+        " -64BIT ");
+    ncsimOptions =
+        simulatorOptionsOf("NCSIM_OPTIONS", "-input $SORVANEDA_HOME/etc/run.tcl run ams_top",
+            "NCSIM_OPTIONS_GUI", "-gui -input $SORVANEDA_HOME/etc/run.tcl ams_top", " -64BIT ");
     vlibOptions = key.text("VLIB_OPTIONS", "");
     vlogOptions = key.text("VLOG_OPTIONS", "");
     vcomOptions = key.text("VCOM_OPTIONS", "");
     vsimOptions = simulatorOptionsOf("VSIM_OPTIONS", "-c -do \"vsim work.%s; run -all\"",
-                                     "VSIM_OPTIONS_GUI", "-gui -do \"vsim work.%s; run\"",
-                                     nullptr);
+        "VSIM_OPTIONS_GUI", "-gui -do \"vsim work.%s; run\"", nullptr);
     alibOptions = key.text("ALIB_OPTIONS", "");
     alogOptions = key.text("ALOG_OPTIONS", "");
     acomOptions = key.text("ACOM_OPTIONS", "");
@@ -321,8 +332,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
         for (std::string token = nextListToken(cursor, text); !token.empty();
              token = nextListToken(cursor, text)) {
             if (token[0] == ';') {
-                if (!name.empty())
-                    defParams.emplace_back(name, value);
+                if (!name.empty()) defParams.emplace_back(name, value);
                 name.clear();
                 value.clear();
                 state = ExpectName;
@@ -335,20 +345,17 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
                 value += token;
             }
         }
-        if (!name.empty())
-            defParams.emplace_back(name, value);
+        if (!name.empty()) defParams.emplace_back(name, value);
     }
     {
         const std::string text = key.text("INCLUDE_DIRS", "");
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t space = text.find(' ', start);
-            if (space == std::string::npos)
-                space = text.size();
+            if (space == std::string::npos) space = text.size();
             if (space > start) {
                 std::string token = text.substr(start, space - start);
-                if (token != "-I")
-                    includeDirs.push_back(token);
+                if (token != "-I") includeDirs.push_back(token);
             }
             start = space + 1;
         }
@@ -362,8 +369,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
         for (std::string token = nextListToken(cursor, text); !token.empty();
              token = nextListToken(cursor, text)) {
             if (token == "-D") {
-                if (!name.empty())
-                    defines.emplace_back(name, value);
+                if (!name.empty()) defines.emplace_back(name, value);
                 name.clear();
                 value.clear();
                 state = ExpectName;
@@ -379,8 +385,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
                 state = Idle;
             }
         }
-        if (!name.empty())
-            defines.emplace_back(name, value);
+        if (!name.empty()) defines.emplace_back(name, value);
     }
     defaultDiscipline = key.text("DEFAULT_DISCIPLINE", "logic");
     detailedDisciplineResolution = key.number("DETAILED_DISCIPLINE_RESOLUTION", "0");
@@ -449,11 +454,11 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
     setBit(compatFlags, CompatVlog95, key.firstCharFlag("VLOG95COMPAT", "0"));
     setBit(compatFlags, CompatVaOnly, key.firstCharFlag("VA_ONLY", "0"));
     setBit(digitalFlags, DigitalSendCommentLines,
-           key.firstCharFlag("SEND_COMMENT_LINES_TO_DIGITAL", "0"));
+        key.firstCharFlag("SEND_COMMENT_LINES_TO_DIGITAL", "0"));
     digitalFlags = (digitalFlags & ~uint32_t(DigitalXzMask)) |
-                   ((uint32_t(key.number("ALLOW_X_Z_BITS_TO_BE_ZERO", "1")) & 3u) << DigitalXzShift);
+        ((uint32_t(key.number("ALLOW_X_Z_BITS_TO_BE_ZERO", "1")) & 3u) << DigitalXzShift);
     digitalFlags = (digitalFlags & ~uint32_t(DigitalNanInfMask)) |
-                   ((uint32_t(key.number("IMPORT_DIGITAL_NAN_INF", "0")) & 3u) << DigitalNanInfShift);
+        ((uint32_t(key.number("IMPORT_DIGITAL_NAN_INF", "0")) & 3u) << DigitalNanInfShift);
     setBit(digitalFlags, DigitalAlwaysRun, key.firstCharFlag("ALWAYS_RUN_DIGITAL", "0"));
     {
         const std::string quoted = key.raw("PARSE_QUOTED_PARAMS", "1");
@@ -468,7 +473,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
     errorIfMissingCm = key.streamNumber("ERROR_IF_MISSING_CM", 1);
     disableAms = key.number("DISABLE_AMS", "0");
     setBit(digitalFlags, DigitalAllowRewire,
-           (key.number("ALLOW_DIGITAL_REWIRE_FOR_CM", "1") & 1) != 0);
+        (key.number("ALLOW_DIGITAL_REWIRE_FOR_CM", "1") & 1) != 0);
 
     // Model-library tool chain.
     cmlMessages = key.switchValue("CML_MESSAGES", "0");
@@ -493,8 +498,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
         cmlIncludeDir = expandVariables("$SORVANE_HOME/include", &reader, "CML_INCLUDE_DIR");
     const std::string libDirDefault = "$SORVANE_HOME/lib." + platformName();
     cmlLibDir = key.text("CML_LIB_DIR", libDirDefault);
-    if (cmlLibDir.empty())
-        cmlLibDir = expandVariables(libDirDefault, &reader, "CML_LIB_DIR");
+    if (cmlLibDir.empty()) cmlLibDir = expandVariables(libDirDefault, &reader, "CML_LIB_DIR");
     cmlLogfile = key.text("CML_LOGFILE", "cml_compile.log");
     foreignModuleAttribute = key.text("FOREIGN_MODULE_ATTRIBUTE", "vlx_ams_stub");
     setForeignExtensions(key.raw("FOREIGN_EXT", ""));
@@ -503,8 +507,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
     restoreTimestepAfterEventSearch = key.streamNumber("RESTORE_TIMESTEP_AFTER_EVENT_SEARCH", 1);
     verbose = key.number("VERBOSE", "0");
     setBit(parseFlags, ParsePrintBindingInfo, key.switchValue("PRINT_BINDING_INFO", "0"));
-    if (printSummaryRequested)
-        printConfig = key.streamNumber("PRINT_CONFIG", 1);
+    if (printSummaryRequested) printConfig = key.streamNumber("PRINT_CONFIG", 1);
     libraryVerboseFile = key.text("LIBRARY_VERBOSE_FILE", "");
 
     // Top level of the mixed-signal design.
@@ -545,8 +548,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
     hyperbolicSmoothing = key.switchValue("HYPERBOLIC_SMOOTHING", "0");
     maxSoftExpArg = key.real("MAX_SOFT_EXP_ARG", 0.0);
     branchGminMode = key.number("BRANCH_GMIN_MODE", "0");
-    if (branchGminMode < 0 || branchGminMode > 2)
-        branchGminMode = 0;
+    if (branchGminMode < 0 || branchGminMode > 2) branchGminMode = 0;
     invarianceOptimization = key.switchValue("INVARIANCE_OPTIMIZATION", "1");
     inlineAnalogFunctions = !key.switchValue("DISABLE_ANALOG_FUNCTION_INLINING", "0");
     hierarchicalSystemParams = !key.switchValue("DISABLE_HIERARCHICAL_SYSTEM_PARAMS", "0");
@@ -593,43 +595,40 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
     directVlog = key.raw("DIRECT_VLOG", "");
     directVcom = key.raw("DIRECT_VCOM", "");
 
-    if (printSummaryRequested && printConfig != 0)
-        printSummary();
+    if (printSummaryRequested && printConfig != 0) printSummary();
     return true;
 }
 
-void AmsConfig::setExtensionKinds(SourceFileKind kind, const std::string& listText) {
-    if (!extensionKinds)
-        extensionKinds = std::make_unique<std::map<std::string, SourceFileKind>>();
+void AmsConfig::setExtensionKinds(SourceFileKind kind, const std::string& listText)
+{
+    if (!extensionKinds) extensionKinds = std::make_unique<std::map<std::string, SourceFileKind>>();
     std::size_t cursor = 0;
     for (std::string token = nextListToken(cursor, listText); !token.empty();
          token = nextListToken(cursor, listText)) {
-        if (token[0] == '.')
-            token.erase(0, 1);
+        if (token[0] == '.') token.erase(0, 1);
         (*extensionKinds)[token] = kind;
     }
 }
 
-void AmsConfig::setForeignExtensions(const std::string& listText) {
-    if (!foreignExtensions)
-        foreignExtensions = std::make_unique<std::set<std::string>>();
+void AmsConfig::setForeignExtensions(const std::string& listText)
+{
+    if (!foreignExtensions) foreignExtensions = std::make_unique<std::set<std::string>>();
     std::size_t cursor = 0;
     for (std::string token = nextListToken(cursor, listText); !token.empty();
          token = nextListToken(cursor, listText)) {
-        if (token[0] == '.')
-            token.erase(0, 1);
+        if (token[0] == '.') token.erase(0, 1);
         foreignExtensions->insert(token);
     }
 }
 
-SourceFileKind AmsConfig::fileKind(const std::string& name) const {
+SourceFileKind AmsConfig::fileKind(const std::string& name) const
+{
     const std::string extension = extensionOf(name);
     SourceFileKind kind = SourceUnknown;
     if (!extension.empty()) {
         if (extensionKinds) {
             auto found = extensionKinds->find(extension);
-            if (found != extensionKinds->end())
-                kind = found->second;
+            if (found != extensionKinds->end()) kind = found->second;
         } else {
             std::cerr << "Setup error in reading configuration files" << std::endl;
         }
@@ -641,11 +640,13 @@ SourceFileKind AmsConfig::fileKind(const std::string& name) const {
     return kind;
 }
 
-bool AmsConfig::isForeignExtension(const std::string& extension) const {
+bool AmsConfig::isForeignExtension(const std::string& extension) const
+{
     return foreignExtensions && foreignExtensions->count(extension) != 0;
 }
 
-std::string AmsConfig::platformName() const {
+std::string AmsConfig::platformName() const
+{
     switch (toolChain) {
     case ToolChainMingw:
         return "mingw64";

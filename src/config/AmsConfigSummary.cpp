@@ -5,7 +5,8 @@
 
 namespace {
 
-const char* digitalSimulatorName(const AmsConfig& config) {
+const char* digitalSimulatorName(const AmsConfig& config)
+{
     switch (config.digitalSimulator) {
     case DigitalSimNone:
         return "not specified";
@@ -16,7 +17,8 @@ const char* digitalSimulatorName(const AmsConfig& config) {
     }
 }
 
-const char* handlingName(uint32_t value, bool zeroOnSilent) {
+const char* handlingName(uint32_t value, bool zeroOnSilent)
+{
     switch (value) {
     case 0:
         return "error";
@@ -29,9 +31,10 @@ const char* handlingName(uint32_t value, bool zeroOnSilent) {
     }
 }
 
-}  // namespace
+} // namespace
 
-void AmsConfig::printSummary() const {
+void AmsConfig::printSummary() const
+{
     std::ostream& out = std::cout;
     out << "\nVerilog-AMS configuration:\n";
 
@@ -71,8 +74,7 @@ void AmsConfig::printSummary() const {
     else if (compatFlags & CompatVlog95)
         keywords = "IEEE 1364-1995";
     out << "  Verilog keyword compatibility: " << keywords << "\n";
-    if (compatFlags & CompatVaOnly)
-        out << "  Verilog-A files get Verilog-A support only\n";
+    if (compatFlags & CompatVaOnly) out << "  Verilog-A files get Verilog-A support only\n";
 
     out << "  Netlister command            : " << buildSimulatorCommand(*this, "") << "\n";
     out << "  Simulator language           : " << simulatorLang << "\n";
@@ -84,8 +86,7 @@ void AmsConfig::printSummary() const {
         for (const auto& param : defParams)
             out << "    " << param.first << " = " << param.second << "\n";
     }
-    if (enableMerge != 0)
-        out << "  Merge enabled, at most " << maxMergeMessages << " messages\n";
+    if (enableMerge != 0) out << "  Merge enabled, at most " << maxMergeMessages << " messages\n";
 
     static const struct {
         SourceFileKind kind;
@@ -103,8 +104,7 @@ void AmsConfig::printSummary() const {
         out << "  " << entry.label;
         if (extensionKinds)
             for (const auto& extension : *extensionKinds)
-                if (extension.second == entry.kind)
-                    out << extension.first << " ";
+                if (extension.second == entry.kind) out << extension.first << " ";
         out << "\n";
     }
 
@@ -122,15 +122,13 @@ void AmsConfig::printSummary() const {
     if (digitalFlags & DigitalSendCommentLines)
         out << "  Comment lines are sent to the digital simulator\n";
     out << "  AMS disabled                 : " << disableAms << "\n";
-    if (digitalFlags & DigitalAlwaysRun)
-        out << "  Digital simulator always runs\n";
+    if (digitalFlags & DigitalAlwaysRun) out << "  Digital simulator always runs\n";
     out << "  X/Z bits                     : "
         << handlingName((digitalFlags & DigitalXzMask) >> DigitalXzShift, true) << "\n";
     out << "  Digital NaN/Inf              : "
         << handlingName((digitalFlags & DigitalNanInfMask) >> DigitalNanInfShift, false) << "\n";
     out << "  Native modules               : ";
-    for (const std::string& module : nativeModules)
-        out << module << " ";
+    for (const std::string& module : nativeModules) out << module << " ";
     out << "\n";
     out << "  Design database              : " << designDatabase << "\n";
     out << "  Compiled databases           : " << joinPathList(compiledDatabases) << "\n";

@@ -7,5 +7,5 @@
 
 class ConfigError : public std::runtime_error {
 public:
-    explicit ConfigError(const std::string& message) : std::runtime_error(message) {}
+    explicit ConfigError(const std::string& message) : std::runtime_error(message) { }
 };

@@ -16,19 +16,21 @@ namespace {
 // An expanded configuration value may be at most this long.
 constexpr std::size_t kMaxExpandedSize = 1024 * 1024;
 
-const char kNameCharacters[] =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+const char kNameCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
 
-bool isNameCharacter(char c) {
+bool isNameCharacter(char c)
+{
     return c != '\0' && std::strchr(kNameCharacters, c) != nullptr;
 }
 
-[[noreturn]] void raiseCycle(const std::string& name) {
+[[noreturn]] void raiseCycle(const std::string& name)
+{
     throw ConfigError("The configuration variable '" + name +
-                      "' refers to itself, directly or through other variables.");
+        "' refers to itself, directly or through other variables.");
 }
 
-[[noreturn]] void raiseTooLong(const std::string& name) {
+[[noreturn]] void raiseTooLong(const std::string& name)
+{
     throw ConfigError("The configuration variable '" + name + "' expands to more than 1 MiB.");
 }
 
@@ -38,7 +40,8 @@ bool isNameCharacter(char c) {
 // Scanning moves forward only, so expansion takes time linear in what it reads.
 class PendingText {
 public:
-    explicit PendingText(std::string text) {
+    explicit PendingText(std::string text)
+    {
         remaining_ = text.size();
         pieces_.push_back({std::make_shared<const std::string>(std::move(text)), 0, std::string()});
     }
@@ -47,37 +50,38 @@ public:
 
     // The next character; false at the end. Finished values stay where they are: a reference
     // that ends with a value still belongs to it, and so does what replaces the reference.
-    bool peek(char& c) {
+    bool peek(char& c)
+    {
         const Piece* piece = reading();
-        if (piece == nullptr)
-            return false;
+        if (piece == nullptr) return false;
         c = (*piece->text)[piece->pos];
         return true;
     }
-    char take() {
+    char take()
+    {
         Piece* piece = reading();
         --remaining_;
         return (*piece->text)[piece->pos++];
     }
     // Moves characters to out up to the next "$" (left pending); false when there is none.
-    bool copyUntilDollar(std::string& out) {
+    bool copyUntilDollar(std::string& out)
+    {
         for (;;) {
             dropFinished();
-            if (remaining_ == 0)
-                return false;
+            if (remaining_ == 0) return false;
             Piece& top = pieces_.back();
             std::size_t dollar = top.text->find('$', top.pos);
             std::size_t stop = dollar == std::string::npos ? top.text->size() : dollar;
             out.append(*top.text, top.pos, stop - top.pos);
             remaining_ -= stop - top.pos;
             top.pos = stop;
-            if (dollar != std::string::npos)
-                return true;
+            if (dollar != std::string::npos) return true;
         }
     }
     // The characters up to the next "}", which is consumed; false (nothing consumed) when no
     // "}" follows.
-    bool takeUntilClosingBrace(std::string& name) {
+    bool takeUntilClosingBrace(std::string& name)
+    {
         std::size_t count = 0;
         bool found = false;
         for (auto piece = pieces_.rbegin(); piece != pieces_.rend() && !found; ++piece) {
@@ -89,21 +93,20 @@ public:
                 count += piece->text->size() - piece->pos;
             }
         }
-        if (!found)
-            return false;
+        if (!found) return false;
         name.clear();
-        for (std::size_t i = 0; i < count; ++i)
-            name += take();
-        take();  // the "}"
+        for (std::size_t i = 0; i < count; ++i) name += take();
+        take(); // the "}"
         return true;
     }
-    void takeAll(std::string& out) {
-        while (remaining_ > 0)
-            out += take();
+    void takeAll(std::string& out)
+    {
+        while (remaining_ > 0) out += take();
     }
 
     bool insideValueOf(const std::string& name) const { return insertedNames_.count(name) != 0; }
-    void insert(std::shared_ptr<const std::string> value, const std::string& name) {
+    void insert(std::shared_ptr<const std::string> value, const std::string& name)
+    {
         remaining_ += value->size();
         ++insertedNames_[name];
         pieces_.push_back({std::move(value), 0, name});
@@ -117,23 +120,23 @@ private:
     };
 
     // The piece the next character comes from, or none at the end.
-    Piece* reading() {
+    Piece* reading()
+    {
         for (auto piece = pieces_.rbegin(); piece != pieces_.rend(); ++piece)
-            if (piece->pos < piece->text->size())
-                return &*piece;
+            if (piece->pos < piece->text->size()) return &*piece;
         return nullptr;
     }
     // Finished values on top enclose nothing that is still to be read.
-    void dropFinished() {
+    void dropFinished()
+    {
         while (pieces_.size() > 1 && pieces_.back().pos == pieces_.back().text->size()) {
             auto count = insertedNames_.find(pieces_.back().name);
-            if (--count->second == 0)
-                insertedNames_.erase(count);
+            if (--count->second == 0) insertedNames_.erase(count);
             pieces_.pop_back();
         }
     }
 
-    std::vector<Piece> pieces_;  // the first is the text itself
+    std::vector<Piece> pieces_; // the first is the text itself
     std::size_t remaining_ = 0;
     std::unordered_map<std::string, int> insertedNames_;
 };
@@ -141,21 +144,19 @@ private:
 // The name of the reference whose "$" was just taken: "{name}", or one character of any kind
 // followed by a run of name characters (nothing at the end of the text). False when "{" has no
 // closing "}".
-bool takeReferenceName(PendingText& pending, std::string& name) {
+bool takeReferenceName(PendingText& pending, std::string& name)
+{
     name.clear();
-    if (pending.remaining() == 0)
-        return true;
+    if (pending.remaining() == 0) return true;
     char first = pending.take();
     if (first == '{') {
-        if (pending.takeUntilClosingBrace(name))
-            return true;
-        name = "{";  // left as it is, with the rest of the text
+        if (pending.takeUntilClosingBrace(name)) return true;
+        name = "{"; // left as it is, with the rest of the text
         return false;
     }
     name += first;
     char c = 0;
-    while (pending.peek(c) && isNameCharacter(c))
-        name += pending.take();
+    while (pending.peek(c) && isNameCharacter(c)) name += pending.take();
     return true;
 }
 
@@ -163,44 +164,44 @@ bool takeReferenceName(PendingText& pending, std::string& name) {
 // one of its references needs. Nested keys are frames on a list rather than calls, so a long
 // chain of keys cannot exhaust the stack.
 struct Frame {
-    Frame(const std::string& text, std::string variable)
-        : pending(text), name(std::move(variable)) {}
+    Frame(const std::string& text, std::string variable) : pending(text), name(std::move(variable))
+    {
+    }
 
     PendingText pending;
     std::string out;
-    std::string name;  // the variable the text belongs to; empty when not known
+    std::string name; // the variable the text belongs to; empty when not known
     std::string lastReference;
 
-    void checkSize() const {
-        if (out.size() > kMaxExpandedSize)
-            raiseTooLong(name.empty() ? lastReference : name);
+    void checkSize() const
+    {
+        if (out.size() > kMaxExpandedSize) raiseTooLong(name.empty() ? lastReference : name);
     }
     // Replaces the reference just taken by its value; the first character of the value (or
     // what follows an empty one) is not scanned again.
-    void insert(const std::string& reference, std::shared_ptr<const std::string> value) {
+    void insert(const std::string& reference, std::shared_ptr<const std::string> value)
+    {
         lastReference = reference;
         pending.insert(std::move(value), reference);
         char c = 0;
-        if (pending.peek(c))
-            out += pending.take();
+        if (pending.peek(c)) out += pending.take();
         checkSize();
     }
 };
 
 class Expansion {
 public:
-    explicit Expansion(const ConfigFile* reader) : reader_(reader) {}
+    explicit Expansion(const ConfigFile* reader) : reader_(reader) { }
 
-    std::string run(const std::string& text, const std::string& name) {
+    std::string run(const std::string& text, const std::string& name)
+    {
         frames_.push_back(std::make_unique<Frame>(text, name));
         for (;;) {
             Frame& frame = *frames_.back();
-            if (scan(frame))
-                continue;  // a key's value is needed first: its frame is on top now
+            if (scan(frame)) continue; // a key's value is needed first: its frame is on top now
             frame.pending.takeAll(frame.out);
             frame.checkSize();
-            if (frames_.size() == 1)
-                return std::move(frame.out);
+            if (frames_.size() == 1) return std::move(frame.out);
             // A key's value is complete: remember it and hand it to the frame waiting for it.
             auto value = std::make_shared<const std::string>(std::move(frame.out));
             std::string key = std::move(frame.name);
@@ -214,32 +215,29 @@ public:
 private:
     // Scans the frame until its text is done (false) or a configuration key must be expanded
     // first (true, with the key's frame pushed).
-    bool scan(Frame& frame) {
+    bool scan(Frame& frame)
+    {
         // Scanning goes on while at least two characters are left.
         while (frame.pending.remaining() >= 2) {
-            if (!frame.pending.copyUntilDollar(frame.out))
-                return false;
+            if (!frame.pending.copyUntilDollar(frame.out)) return false;
             frame.checkSize();
             if (!frame.out.empty() && frame.out.back() == '\\') {
                 // An escaped "$" is kept literally; the backslash goes, and the character
                 // after the "$" is not scanned.
                 frame.out.back() = frame.pending.take();
                 char c = 0;
-                if (frame.pending.peek(c))
-                    frame.out += frame.pending.take();
+                if (frame.pending.peek(c)) frame.out += frame.pending.take();
                 continue;
             }
-            frame.pending.take();  // the "$"
+            frame.pending.take(); // the "$"
             std::string reference;
             if (!takeReferenceName(frame.pending, reference)) {
                 frame.out += '$';
                 frame.out += reference;
-                return false;  // the rest stays as it is
+                return false; // the rest stays as it is
             }
-            if (frame.pending.insideValueOf(reference))
-                raiseCycle(reference);
-            const char* environment =
-                reference.empty() ? nullptr : std::getenv(reference.c_str());
+            if (frame.pending.insideValueOf(reference)) raiseCycle(reference);
+            const char* environment = reference.empty() ? nullptr : std::getenv(reference.c_str());
             if (environment != nullptr && *environment != '\0') {
                 frame.insert(reference, std::make_shared<const std::string>(environment));
                 continue;
@@ -248,8 +246,7 @@ private:
                 frame.insert(reference, std::make_shared<const std::string>());
                 continue;
             }
-            if (keysInExpansion_.count(reference) != 0)
-                raiseCycle(reference);
+            if (keysInExpansion_.count(reference) != 0) raiseCycle(reference);
             auto cached = expandedKeys_.find(reference);
             if (cached != expandedKeys_.end()) {
                 frame.insert(reference, cached->second);
@@ -276,10 +273,10 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const std::string>> expandedKeys_;
 };
 
-}  // namespace
+} // namespace
 
-bool findReference(const std::string& text, std::size_t dollar, std::size_t& end,
-                   std::string& name) {
+bool findReference(const std::string& text, std::size_t dollar, std::size_t& end, std::string& name)
+{
     std::size_t first = dollar + 1;
     if (first >= text.size()) {
         name.clear();
@@ -288,36 +285,34 @@ bool findReference(const std::string& text, std::size_t dollar, std::size_t& end
     }
     if (text[first] == '{') {
         std::size_t close = text.find('}', first + 1);
-        if (close == std::string::npos)
-            return false;
+        if (close == std::string::npos) return false;
         name = text.substr(first + 1, close - first - 1);
         end = close + 1;
         return true;
     }
     std::size_t last = first + 1;
-    while (last < text.size() && isNameCharacter(text[last]))
-        ++last;
+    while (last < text.size() && isNameCharacter(text[last])) ++last;
     name = text.substr(first, last - first);
     end = last;
     return true;
 }
 
-std::string expandVariables(const std::string& text, const ConfigFile* reader,
-                            const std::string& name) {
+std::string expandVariables(
+    const std::string& text, const ConfigFile* reader, const std::string& name)
+{
     return Expansion(reader).run(text, name);
 }
 
-void splitPathList(const std::string& text, std::vector<std::string>& list,
-                   bool existingDirectoriesOnly) {
+void splitPathList(
+    const std::string& text, std::vector<std::string>& list, bool existingDirectoriesOnly)
+{
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t semicolon = text.find(';', start);
-        if (semicolon == std::string::npos)
-            semicolon = text.size();
+        if (semicolon == std::string::npos) semicolon = text.size();
         if (semicolon > start) {
             std::string piece = expandVariables(text.substr(start, semicolon - start), nullptr);
-            if (!existingDirectoriesOnly || directoryExists(piece.c_str()))
-                list.push_back(piece);
+            if (!existingDirectoriesOnly || directoryExists(piece.c_str())) list.push_back(piece);
         }
         start = semicolon + 1;
     }

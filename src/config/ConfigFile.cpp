@@ -12,23 +12,25 @@
 namespace {
 
 const char kWhiteSpace[] = " \n\t\v\r\f";
-const char kNameCharacters[] =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+const char kNameCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
 
 // A value grown by references to its own key may be at most this long.
 constexpr std::size_t kMaxValueSize = 1024 * 1024;
 
-bool isNameCharacter(char c) {
+bool isNameCharacter(char c)
+{
     return c != '\0' && std::strchr(kNameCharacters, c) != nullptr;
 }
 
-bool isBlank(const std::string& line) {
+bool isBlank(const std::string& line)
+{
     return line.find_first_not_of(kWhiteSpace) == std::string::npos;
 }
 
 // Splits a text into lines at line feeds. With textMode a carriage return right before a line
 // feed is dropped, as reading a file in text mode does.
-std::vector<std::string> splitLines(const std::string& text, bool textMode) {
+std::vector<std::string> splitLines(const std::string& text, bool textMode)
+{
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -38,47 +40,44 @@ std::vector<std::string> splitLines(const std::string& text, bool textMode) {
             break;
         }
         std::size_t stop = feed;
-        if (textMode && stop > start && text[stop - 1] == '\r')
-            --stop;
+        if (textMode && stop > start && text[stop - 1] == '\r') --stop;
         lines.push_back(text.substr(start, stop - start));
         start = feed + 1;
     }
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 ConfigFile::file_not_found::file_not_found(const std::string& fileName)
-    : ConfigError("Unable to read the configuration file '" + fileName + "'."),
-      filename(fileName) {}
+    : ConfigError("Unable to read the configuration file '" + fileName + "'."), filename(fileName)
+{
+}
 
 ConfigFile::ConfigFile(const std::vector<std::string>& files, const std::string& text,
-                       const std::string& delimiter, const std::string& comment,
-                       const std::string& sentry)
-    : delimiter_(delimiter), comment_(comment), sentry_(sentry) {
+    const std::string& delimiter, const std::string& comment, const std::string& sentry)
+    : delimiter_(delimiter), comment_(comment), sentry_(sentry)
+{
     for (const std::string& name : files) {
         std::ifstream in(name, std::ios::binary);
-        if (!in)
-            throw file_not_found(name);
+        if (!in) throw file_not_found(name);
         std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad())
-            throw file_not_found(name);
+        if (in.bad()) throw file_not_found(name);
         readLines(splitLines(data, true));
     }
-    if (!text.empty())
-        readLines(splitLines(text, false));
+    if (!text.empty()) readLines(splitLines(text, false));
     foldDottedKeys();
 }
 
-void ConfigFile::cutComment(std::string& line) const {
-    if (comment_.empty())
-        return;
+void ConfigFile::cutComment(std::string& line) const
+{
+    if (comment_.empty()) return;
     std::size_t at = line.find(comment_);
-    if (at != std::string::npos)
-        line.erase(at);
+    if (at != std::string::npos) line.erase(at);
 }
 
-void ConfigFile::readLines(const std::vector<std::string>& lines) {
+void ConfigFile::readLines(const std::vector<std::string>& lines)
+{
     std::size_t next = 0;
     bool havePending = false;
     std::string pending;
@@ -93,11 +92,9 @@ void ConfigFile::readLines(const std::vector<std::string>& lines) {
             break;
         }
         cutComment(line);
-        if (!sentry_.empty() && line.find(sentry_) != std::string::npos)
-            return;
+        if (!sentry_.empty() && line.find(sentry_) != std::string::npos) return;
         std::size_t at = line.find(delimiter_);
-        if (at == std::string::npos)
-            continue;
+        if (at == std::string::npos) continue;
         std::string key = line.substr(0, at);
         std::string value = line.substr(at + delimiter_.size());
 
@@ -117,8 +114,7 @@ void ConfigFile::readLines(const std::vector<std::string>& lines) {
                 havePending = true;
                 break;
             }
-            if (!isBlank(cut))
-                value += '\n';
+            if (!isBlank(cut)) value += '\n';
             value += cut;
         }
 
@@ -137,18 +133,23 @@ namespace {
 class SelfReferenceText {
 public:
     SelfReferenceText(const std::string& previous, const std::string& value)
-        : previous_(previous), value_(value), previousPos_(previous.size()) {}
+        : previous_(previous), value_(value), previousPos_(previous.size())
+    {
+    }
 
-    std::size_t remaining() const {
+    std::size_t remaining() const
+    {
         return previous_.size() - previousPos_ + value_.size() - valuePos_;
     }
     bool inPrevious() const { return previousPos_ < previous_.size(); }
-    char at(std::size_t offset) const {
+    char at(std::size_t offset) const
+    {
         std::size_t inPrevious = previous_.size() - previousPos_;
         return offset < inPrevious ? previous_[previousPos_ + offset]
                                    : value_[valuePos_ + offset - inPrevious];
     }
-    void skip(std::size_t count) {
+    void skip(std::size_t count)
+    {
         std::size_t inPrevious = previous_.size() - previousPos_;
         std::size_t fromPrevious = std::min(count, inPrevious);
         previousPos_ += fromPrevious;
@@ -157,14 +158,14 @@ public:
     // Starts the earlier value again at its second character (the first is already written).
     void insertPreviousAfterFirst() { previousPos_ = previous_.empty() ? 0 : 1; }
     // Appends to out everything up to the next "$" (left unread); false when there is none.
-    bool copyUntilDollar(std::string& out) {
+    bool copyUntilDollar(std::string& out)
+    {
         if (inPrevious()) {
             std::size_t dollar = previous_.find('$', previousPos_);
             std::size_t stop = dollar == std::string::npos ? previous_.size() : dollar;
             out.append(previous_, previousPos_, stop - previousPos_);
             previousPos_ = stop;
-            if (dollar != std::string::npos)
-                return true;
+            if (dollar != std::string::npos) return true;
         }
         std::size_t dollar = value_.find('$', valuePos_);
         std::size_t stop = dollar == std::string::npos ? value_.size() : dollar;
@@ -174,17 +175,17 @@ public:
     }
     // Offset of the next "}" at or after offset, or npos. Searches in the line's value are
     // remembered, so nested "${" openings do not search the same text again.
-    std::size_t findClosingBrace(std::size_t offset) {
+    std::size_t findClosingBrace(std::size_t offset)
+    {
         std::size_t inPrevious = previous_.size() - previousPos_;
         if (offset < inPrevious) {
             std::size_t close = previous_.find('}', previousPos_ + offset);
-            if (close != std::string::npos)
-                return close - previousPos_;
+            if (close != std::string::npos) return close - previousPos_;
             offset = inPrevious;
         }
         std::size_t from = valuePos_ + offset - inPrevious;
         if (!(braceSearched_ && from >= braceFrom_ &&
-              (braceFound_ == std::string::npos || from <= braceFound_))) {
+                (braceFound_ == std::string::npos || from <= braceFound_))) {
             braceSearched_ = true;
             braceFrom_ = from;
             braceFound_ = value_.find('}', from);
@@ -206,7 +207,8 @@ private:
 // Reads, without taking it, the reference whose "$" is at offset 0: "${name}" or "$" followed
 // by one character of any kind and a run of name characters. Answers false when "{" has no
 // closing "}"; length is the reference's length.
-bool peekReference(SelfReferenceText& text, std::string& name, std::size_t& length) {
+bool peekReference(SelfReferenceText& text, std::string& name, std::size_t& length)
+{
     name.clear();
     std::size_t available = text.remaining();
     if (available < 2) {
@@ -215,28 +217,25 @@ bool peekReference(SelfReferenceText& text, std::string& name, std::size_t& leng
     }
     if (text.at(1) == '{') {
         std::size_t close = text.findClosingBrace(2);
-        if (close == std::string::npos)
-            return false;
-        for (std::size_t i = 2; i < close; ++i)
-            name += text.at(i);
+        if (close == std::string::npos) return false;
+        for (std::size_t i = 2; i < close; ++i) name += text.at(i);
         length = close + 1;
         return true;
     }
     name += text.at(1);
     std::size_t end = 2;
-    while (end < available && isNameCharacter(text.at(end)))
-        name += text.at(end++);
+    while (end < available && isNameCharacter(text.at(end))) name += text.at(end++);
     length = end;
     return true;
 }
 
-}  // namespace
+} // namespace
 
 // Replaces references to the key itself by the key's earlier value, so that KEY=$KEY;more
 // extends it. The key is the text before the delimiter as written (not trimmed).
-void ConfigFile::substituteSelfReference(const std::string& key, std::string& value) const {
-    if (value.size() == 1 || value.find('$') == std::string::npos)
-        return;
+void ConfigFile::substituteSelfReference(const std::string& key, std::string& value) const
+{
+    if (value.size() == 1 || value.find('$') == std::string::npos) return;
     const std::string* stored = find(key);
     const std::string previous = stored != nullptr ? *stored : std::string();
     SelfReferenceText text(previous, value);
@@ -244,8 +243,7 @@ void ConfigFile::substituteSelfReference(const std::string& key, std::string& va
     std::string name;
     // Scanning goes on while at least two characters are left.
     while (text.remaining() >= 2) {
-        if (!text.copyUntilDollar(out))
-            break;
+        if (!text.copyUntilDollar(out)) break;
         if (!out.empty() && out.back() == '\\') {
             // An escaped "$": the backslash goes, and the character after the "$" is not
             // scanned.
@@ -258,13 +256,12 @@ void ConfigFile::substituteSelfReference(const std::string& key, std::string& va
             continue;
         }
         std::size_t length = 0;
-        if (!peekReference(text, name, length))
-            break;
+        if (!peekReference(text, name, length)) break;
         if (name == key) {
             // The earlier value holding a reference to the key would be inserted without end.
             if (text.inPrevious())
                 throw ConfigError("The configuration variable '" + key +
-                                  "' refers to itself, directly or through other variables.");
+                    "' refers to itself, directly or through other variables.");
             text.skip(length);
             if (!previous.empty()) {
                 out += previous[0];
@@ -275,16 +272,15 @@ void ConfigFile::substituteSelfReference(const std::string& key, std::string& va
                 text.skip(1);
             }
             if (out.size() > kMaxValueSize)
-                throw ConfigError("The configuration variable '" + key +
-                                  "' expands to more than 1 MiB.");
+                throw ConfigError(
+                    "The configuration variable '" + key + "' expands to more than 1 MiB.");
         } else {
             // Other references stay; scanning goes on after the "$".
             out += '$';
             text.skip(1);
         }
     }
-    for (std::size_t i = 0, n = text.remaining(); i < n; ++i)
-        out += text.at(i);
+    for (std::size_t i = 0, n = text.remaining(); i < n; ++i) out += text.at(i);
     value = std::move(out);
 }
 
@@ -294,9 +290,10 @@ namespace {
 // followed by a point anywhere is removed by that fold.
 class FoldedPrefixes {
 public:
-    FoldedPrefixes() : nodes_(1) {}
+    FoldedPrefixes() : nodes_(1) { }
 
-    void add(const std::string& prefix) {
+    void add(const std::string& prefix)
+    {
         std::size_t node = 0;
         for (auto c = prefix.rbegin(); c != prefix.rend(); ++c) {
             auto next = nodes_[node].children.find(*c);
@@ -311,20 +308,18 @@ public:
 
     // Whether some folded prefix followed by a point occurs in the key. A prefix holds no
     // point, so it can only be a tail of the text between two points.
-    bool removes(const std::string& key) const {
+    bool removes(const std::string& key) const
+    {
         std::size_t segmentStart = 0;
         for (std::size_t dot = key.find('.'); dot != std::string::npos;
              dot = key.find('.', dot + 1)) {
             std::size_t node = 0;
-            if (nodes_[node].folded)
-                return true;
+            if (nodes_[node].folded) return true;
             for (std::size_t i = dot; i > segmentStart; --i) {
                 auto next = nodes_[node].children.find(key[i - 1]);
-                if (next == nodes_[node].children.end())
-                    break;
+                if (next == nodes_[node].children.end()) break;
                 node = next->second;
-                if (nodes_[node].folded)
-                    return true;
+                if (nodes_[node].folded) return true;
             }
             segmentStart = dot + 1;
         }
@@ -339,58 +334,54 @@ private:
     std::vector<Node> nodes_;
 };
 
-}  // namespace
+} // namespace
 
 // Folds the dotted keys in key order: for the first dotted key, its prefix P gets P._1, P.0 (or
 // else P) and P.1 joined, and every key that contains "P." anywhere goes. Folding adds no
 // dotted key and removes only dotted keys after the one that started it, so one walk over the
 // dotted keys in order sees exactly the keys that the fold-and-remove rounds would.
-void ConfigFile::foldDottedKeys() {
+void ConfigFile::foldDottedKeys()
+{
     std::vector<std::string> dottedKeys;
     for (const auto& entry : contents_)
-        if (entry.first.find('.') != std::string::npos)
-            dottedKeys.push_back(entry.first);
-    if (dottedKeys.empty())
-        return;
+        if (entry.first.find('.') != std::string::npos) dottedKeys.push_back(entry.first);
+    if (dottedKeys.empty()) return;
 
     FoldedPrefixes folded;
     auto live = [&](const std::string& key) -> const std::string* {
         auto found = contents_.find(key);
-        if (found == contents_.end() || folded.removes(key))
-            return nullptr;
+        if (found == contents_.end() || folded.removes(key)) return nullptr;
         return &found->second;
     };
     for (const std::string& dotted : dottedKeys) {
-        if (folded.removes(dotted))
-            continue;
+        if (folded.removes(dotted)) continue;
         const std::string prefix = dotted.substr(0, dotted.find('.'));
         std::string result;
         auto append = [&](const std::string* value) {
-            if (value == nullptr)
-                return false;
+            if (value == nullptr) return false;
             result += *value;
             result += ' ';
             return true;
         };
         append(live(prefix + "._1"));
-        if (!append(live(prefix + ".0")))
-            append(find(prefix));
+        if (!append(live(prefix + ".0"))) append(find(prefix));
         append(live(prefix + ".1"));
         contents_[prefix] = result;
         folded.add(prefix);
     }
     // Every dotted key has been folded or removed by now.
-    for (const std::string& dotted : dottedKeys)
-        contents_.erase(dotted);
+    for (const std::string& dotted : dottedKeys) contents_.erase(dotted);
 }
 
-const std::string* ConfigFile::find(const std::string& key) const {
+const std::string* ConfigFile::find(const std::string& key) const
+{
     auto found = contents_.find(key);
     return found == contents_.end() ? nullptr : &found->second;
 }
 
-bool ConfigFile::getString(std::string& out, const std::string& key,
-                           const std::string& defaultValue) const {
+bool ConfigFile::getString(
+    std::string& out, const std::string& key, const std::string& defaultValue) const
+{
     if (const std::string* value = find(key)) {
         out = *value;
         return true;
@@ -399,7 +390,8 @@ bool ConfigFile::getString(std::string& out, const std::string& key,
     return false;
 }
 
-bool ConfigFile::getInt(int& out, const std::string& key, int defaultValue) const {
+bool ConfigFile::getInt(int& out, const std::string& key, int defaultValue) const
+{
     if (const std::string* value = find(key)) {
         std::istringstream in(*value);
         int number = 0;
@@ -411,7 +403,8 @@ bool ConfigFile::getInt(int& out, const std::string& key, int defaultValue) cons
     return false;
 }
 
-bool ConfigFile::getDouble(double& out, const std::string& key, double defaultValue) const {
+bool ConfigFile::getDouble(double& out, const std::string& key, double defaultValue) const
+{
     if (const std::string* value = find(key)) {
         std::istringstream in(*value);
         double number = 0.0;
@@ -423,7 +416,8 @@ bool ConfigFile::getDouble(double& out, const std::string& key, double defaultVa
     return false;
 }
 
-void ConfigFile::trim(std::string& text) {
+void ConfigFile::trim(std::string& text)
+{
     std::size_t first = text.find_first_not_of(kWhiteSpace);
     if (first == std::string::npos) {
         text.clear();

@@ -20,8 +20,8 @@ public:
 
     // Reads each file in order, then the text when it is not empty, then folds dotted keys.
     ConfigFile(const std::vector<std::string>& files, const std::string& text,
-               const std::string& delimiter = "=", const std::string& comment = "#",
-               const std::string& sentry = "EndConfigFile");
+        const std::string& delimiter = "=", const std::string& comment = "#",
+        const std::string& sentry = "EndConfigFile");
 
     // The stored value (not expanded), or the default when the key is absent; answers whether
     // the key was present.

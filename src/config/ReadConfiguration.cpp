@@ -8,8 +8,9 @@
 #include "driver/PathHelpers.h"
 
 bool readConfiguration(const std::string& workDirArgument, const std::string& sessionArgument,
-                       const char* searchPath, const std::vector<std::string>& extraFiles,
-                       const std::string& extraText, AmsConfig& config, bool printSummary) {
+    const char* searchPath, const std::vector<std::string>& extraFiles,
+    const std::string& extraText, AmsConfig& config, bool printSummary)
+{
     try {
         std::vector<std::string> directories;
         splitPathList(searchPath != nullptr ? searchPath : "", directories, true);
@@ -19,20 +20,17 @@ bool readConfiguration(const std::string& workDirArgument, const std::string& se
         for (const std::string& directory : directories) {
             std::string file;
             joinPath(directory.c_str(), "ams.cfg", file);
-            if (regularFileExists(file.c_str()))
-                files.push_back(file);
+            if (regularFileExists(file.c_str())) files.push_back(file);
         }
         for (const std::string& name : extraFiles) {
-            if (name.empty())
-                continue;
+            if (name.empty()) continue;
             // Absolute names (including drive paths) are taken as they are.
             std::string file;
             if (isAbsolutePath(name.c_str()))
                 file = name;
             else
                 joinPath(".", name.c_str(), file);
-            if (regularFileExists(file.c_str()))
-                files.push_back(file);
+            if (regularFileExists(file.c_str())) files.push_back(file);
         }
         return config.load(workDirArgument, sessionArgument, files, extraText, printSummary);
     } catch (const std::exception& error) {

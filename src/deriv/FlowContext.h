@@ -16,7 +16,7 @@ class ModuleRep;
 class FlowContext {
 public:
     FlowContext() = default;
-    FlowContext(VLX::ModuleRep* module, int level) : module_(module), level_(level) {}
+    FlowContext(VLX::ModuleRep* module, int level) : module_(module), level_(level) { }
 
     // 2 while the analog block is analysed; 0 in the analog initial block and initial_step bodies.
     int analysisLevel() const { return level_; }
@@ -31,23 +31,26 @@ public:
         std::string name;
         bool initialised;
     };
-    void noteRead(const std::string& name, bool initialised) {
+    void noteRead(const std::string& name, bool initialised)
+    {
         reads_.push_back({name, initialised});
     }
     const std::vector<Read>& reads() const { return reads_; }
 
     struct VariableRecord {
-        int assignKind = 0;  // 1 assigned on every path, 2 on some path
+        int assignKind = 0; // 1 assigned on every path, 2 on some path
         bool forced = false;
         bool isStatic = false;
     };
 
     // The record of a variable; null when the context has none.
-    const VariableRecord* findVariable(const std::string& name) const {
+    const VariableRecord* findVariable(const std::string& name) const
+    {
         auto found = variables_.find(name);
         return found == variables_.end() ? nullptr : &found->second;
     }
-    void setVariable(const std::string& name, const VariableRecord& record) {
+    void setVariable(const std::string& name, const VariableRecord& record)
+    {
         variables_[name] = record;
     }
 

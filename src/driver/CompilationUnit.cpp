@@ -18,9 +18,12 @@
 #include "parser/ParseContext.h"
 #include "workdb/SourceProtection.h"
 
-CompilationUnit::CompilationUnit(Session* session) : session_(session) {}
+CompilationUnit::CompilationUnit(Session* session) : session_(session)
+{
+}
 
-CompilationUnit::~CompilationUnit() {
+CompilationUnit::~CompilationUnit()
+{
     topSet_.reset();
     preprocessor_.reset();
     if (design_ && currentDesign() == design_.get()) setCurrentDesign(nullptr);
@@ -28,16 +31,24 @@ CompilationUnit::~CompilationUnit() {
     clearNameTables();
 }
 
-SourceSet* CompilationUnit::sourceSet(bool create) {
+SourceSet* CompilationUnit::sourceSet(bool create)
+{
     if (!topSet_ && create) topSet_ = std::make_unique<SourceSet>(this, 0);
     return topSet_.get();
 }
 
-bool CompilationUnit::isAmsMode() const { return session_->isAmsMode(); }
+bool CompilationUnit::isAmsMode() const
+{
+    return session_->isAmsMode();
+}
 
-bool CompilationUnit::floatingPointChecking() const { return session_->floatingPointChecking(); }
+bool CompilationUnit::floatingPointChecking() const
+{
+    return session_->floatingPointChecking();
+}
 
-void CompilationUnit::recordNameOrigin(const void* name, int line, const char* fileName) {
+void CompilationUnit::recordNameOrigin(const void* name, int line, const char* fileName)
+{
     const char* copy = nullptr;
     if (fileName) {
         auto it = fileNameCopies_.find(fileName);
@@ -57,10 +68,11 @@ void CompilationUnit::recordNameOrigin(const void* name, int line, const char* f
         }
         copy = it->second.get();
     }
-    nameOrigins_[name] = Origin{line, copy};
+    nameOrigins_[name] = Origin {line, copy};
 }
 
-bool CompilationUnit::findNameOrigin(const void* name, NameOrigin& origin) const {
+bool CompilationUnit::findNameOrigin(const void* name, NameOrigin& origin) const
+{
     auto it = nameOrigins_.find(name);
     if (it == nameOrigins_.end()) return false;
     origin.fileName = it->second.fileName;
@@ -68,28 +80,31 @@ bool CompilationUnit::findNameOrigin(const void* name, NameOrigin& origin) const
     return true;
 }
 
-void CompilationUnit::clearNameTables() {
+void CompilationUnit::clearNameTables()
+{
     nameOrigins_.clear();
     fileNameCopies_.clear();
     retiredFileNameCopies_.clear();
 }
 
-void CompilationUnit::setDefaultTransition(VLX::GenericExpr* expression,
-                                           const SourceLocation& location) {
+void CompilationUnit::setDefaultTransition(
+    VLX::GenericExpr* expression, const SourceLocation& location)
+{
     double value = 0.0;
     if (expression) {
         if (!expression->isNumericLiteral())
             raiseCompileError(expression->location(),
-                              "`default_transition value must be an explicit numerical constant.");
+                "`default_transition value must be an explicit numerical constant.");
         value = expression->evaluateConstant();
         if (value < 0)
             raiseCompileError(expression->location(),
-                              "Negative arguments to `default_transition are prohibited.");
+                "Negative arguments to `default_transition are prohibited.");
     }
     pendingDefaultTransitions_[location.beginLine] = value;
 }
 
-double CompilationUnit::defaultTransition() {
+double CompilationUnit::defaultTransition()
+{
     if (!pendingDefaultTransitions_.empty()) {
         defaultTransition_ = pendingDefaultTransitions_.rbegin()->second;
         pendingDefaultTransitions_.clear();
@@ -97,7 +112,8 @@ double CompilationUnit::defaultTransition() {
     return defaultTransition_;
 }
 
-void CompilationUnit::prepare() {
+void CompilationUnit::prepare()
+{
     const CompilerOptions& options = session_->options();
     if (preprocessor_) {
         preprocessor_->clearMacroTables();
@@ -114,12 +130,14 @@ void CompilationUnit::prepare() {
     clearNameTables();
 }
 
-void CompilationUnit::destroyDesign() {
+void CompilationUnit::destroyDesign()
+{
     design_.reset();
     setCurrentDesign(nullptr);
 }
 
-void CompilationUnit::beginHash() {
+void CompilationUnit::beginHash()
+{
     hashText_.clear();
     md5Init(&md5_);
     std::string fingerprint;
@@ -127,7 +145,8 @@ void CompilationUnit::beginHash() {
     hashBytes(fingerprint.data(), fingerprint.size());
 }
 
-void CompilationUnit::hashBytes(const char* bytes, size_t length) {
+void CompilationUnit::hashBytes(const char* bytes, size_t length)
+{
     // md5Update takes 32-bit lengths; feed longer texts in pieces.
     while (length > 0) {
         uint32_t piece = length > 0x40000000u ? 0x40000000u : static_cast<uint32_t>(length);
@@ -137,18 +156,21 @@ void CompilationUnit::hashBytes(const char* bytes, size_t length) {
     }
 }
 
-void CompilationUnit::hashText(const char* text) {
+void CompilationUnit::hashText(const char* text)
+{
     if (text) hashBytes(text, std::strlen(text));
 }
 
-const std::string& CompilationUnit::finishHash() {
+const std::string& CompilationUnit::finishHash()
+{
     char hex[33];
     md5FinalHex(&md5_, hex);
     hashText_ = hex;
     return hashText_;
 }
 
-void CompilationUnit::hashFile(SourceFile* file) {
+void CompilationUnit::hashFile(SourceFile* file)
+{
     CompilerOptions& options = session_->options();
     currentFile_ = file;
     preprocessor_->selectMacroTable(false);
@@ -157,14 +179,15 @@ void CompilationUnit::hashFile(SourceFile* file) {
     struct Restore {
         CompilerOptions& options;
         ~Restore() { options.setPreprocessOnly(false); }
-    } restore{options};
+    } restore {options};
     file->hashPass(options.settings().amsEnabled());
     preprocessor_->selectMacroTable(true);
     preprocessor_->setHashPass(false);
     currentFile_ = nullptr;
 }
 
-bool CompilationUnit::compile(bool overrideMode) {
+bool CompilationUnit::compile(bool overrideMode)
+{
     overrideMode_ = overrideMode;
     prepare();
     bool ok = compileSources(sourceSet(true));
@@ -178,11 +201,11 @@ bool CompilationUnit::compile(bool overrideMode) {
         db.selectSessionFiles(sessionName, fileIds);
         for (SourceFile* file : sourceSet(true)->files()) {
             if (fileIds.count(file->fileId())) {
-                session_->status(2, "\tIgnoring file:%s id:%d.", file->path().c_str(),
-                                 file->fileId());
+                session_->status(
+                    2, "\tIgnoring file:%s id:%d.", file->path().c_str(), file->fileId());
             } else {
-                session_->status(2, "\tAdd file file:%s id:%d.", file->path().c_str(),
-                                 file->fileId());
+                session_->status(
+                    2, "\tAdd file file:%s id:%d.", file->path().c_str(), file->fileId());
                 db.insertSessionKey(sessionName, file->fileId());
             }
         }
@@ -190,7 +213,8 @@ bool CompilationUnit::compile(bool overrideMode) {
     return ok;
 }
 
-bool CompilationUnit::compileSources(SourceSet* set) {
+bool CompilationUnit::compileSources(SourceSet* set)
+{
     session_->status(2, "\n\n[%d] Compiling sources.", set->depth());
     // Index walk: compiling a file never adds to this set, but keep the loop robust anyway.
     for (size_t i = 0; i < set->files().size(); ++i) {
@@ -211,7 +235,8 @@ bool CompilationUnit::compileSources(SourceSet* set) {
     return true;
 }
 
-bool CompilationUnit::compileFile(SourceFile* file, bool libraryFile) {
+bool CompilationUnit::compileFile(SourceFile* file, bool libraryFile)
+{
     WorkDatabase& db = session_->workDatabase();
     const std::string& path = file->path();
     compiledFiles_[path] = 1;
@@ -240,8 +265,8 @@ bool CompilationUnit::compileFile(SourceFile* file, bool libraryFile) {
     int result = file->parse();
     if (result != 0) {
         db.setFileHash(file->fileId(), "");
-        session_->status(0, "The compilation for the file '%s' terminated with an error.",
-                         path.c_str());
+        session_->status(
+            0, "The compilation for the file '%s' terminated with an error.", path.c_str());
         db.deleteFile(file->fileId());
         throw 1;
     }
@@ -253,7 +278,8 @@ bool CompilationUnit::compileFile(SourceFile* file, bool libraryFile) {
     return true;
 }
 
-bool CompilationUnit::listHashes(bool overrideMode, std::vector<std::string>& hashes) {
+bool CompilationUnit::listHashes(bool overrideMode, std::vector<std::string>& hashes)
+{
     prepare();
     overrideMode_ = overrideMode;
     for (SourceFile* file : sourceSet(true)->files()) {
@@ -268,7 +294,8 @@ bool CompilationUnit::listHashes(bool overrideMode, std::vector<std::string>& ha
     return true;
 }
 
-bool CompilationUnit::preprocess(std::ostream& out) {
+bool CompilationUnit::preprocess(std::ostream& out)
+{
     prepare();
     bool ok = true;
     for (SourceFile* file : sourceSet(true)->files()) {
@@ -279,7 +306,8 @@ bool CompilationUnit::preprocess(std::ostream& out) {
     return ok;
 }
 
-bool CompilationUnit::protectSources() {
+bool CompilationUnit::protectSources()
+{
     bool ok = true;
     for (SourceFile* file : sourceSet(true)->files()) {
         if (!isEncryptedSourceName(file->givenName().c_str()))

@@ -79,13 +79,13 @@ private:
     };
     std::map<const void*, Origin> nameOrigins_;
     std::map<const void*, std::unique_ptr<char[]>> fileNameCopies_;
-    std::vector<std::unique_ptr<char[]>> retiredFileNameCopies_;  // still named by origins
+    std::vector<std::unique_ptr<char[]>> retiredFileNameCopies_; // still named by origins
     std::map<std::string, int> compiledFiles_;
     SourceFile* currentFile_ = nullptr;
     bool overrideMode_ = false;
     std::unique_ptr<SourceSet> topSet_;
     std::unique_ptr<Preprocessor> preprocessor_;
     std::unique_ptr<Design> design_;
-    Md5Context md5_{};
+    Md5Context md5_ {};
     std::string hashText_;
 };

@@ -3,7 +3,8 @@
 
 #include "parser/ParseContext.h"
 
-void raiseCompileError(const SourceLocation& location, const char* format, ...) {
+void raiseCompileError(const SourceLocation& location, const char* format, ...)
+{
     DiagnosticLocation where(location.beginFileName(), static_cast<uint32_t>(location.beginLine));
     std::string text;
     va_list args;
@@ -13,14 +14,15 @@ void raiseCompileError(const SourceLocation& location, const char* format, ...) 
     throw VLX::CompilerError(text);
 }
 
-void raiseErrorAtName(ParseContext* context, const char* name, const char* format, ...) {
+void raiseErrorAtName(ParseContext* context, const char* name, const char* format, ...)
+{
     std::string text;
     NameOrigin origin;
     va_list args;
     va_start(args, format);
     if (context && name && context->findNameOrigin(name, origin)) {
-        DiagnosticLocation where(origin.fileName ? origin.fileName : "",
-                                 static_cast<uint32_t>(origin.line));
+        DiagnosticLocation where(
+            origin.fileName ? origin.fileName : "", static_cast<uint32_t>(origin.line));
         formatErrorTextV(text, &where, format, args);
     } else {
         formatErrorTextV(text, nullptr, format, args);
@@ -29,7 +31,8 @@ void raiseErrorAtName(ParseContext* context, const char* name, const char* forma
     throw VLX::CompilerError(text);
 }
 
-void raiseError(const char* format, ...) {
+void raiseError(const char* format, ...)
+{
     std::string text;
     va_list args;
     va_start(args, format);

@@ -13,7 +13,7 @@ namespace VLX {
 // Its text is the complete message as the user sees it ("Error: ", message, location block).
 class CompilerError : public std::exception {
 public:
-    explicit CompilerError(std::string message) : message_(std::move(message)) {}
+    explicit CompilerError(std::string message) : message_(std::move(message)) { }
     CompilerError(const CompilerError&) = default;
     ~CompilerError() override = default;
     const char* what() const noexcept override { return message_.c_str(); }
@@ -22,7 +22,7 @@ private:
     std::string message_;
 };
 
-}  // namespace VLX
+} // namespace VLX
 
 // Error at the begin file and line of a location.
 [[noreturn]] void raiseCompileError(const SourceLocation& location, const char* format, ...)

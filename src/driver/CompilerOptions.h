@@ -60,8 +60,8 @@ public:
     void setPreprocessOnly(bool value) { preprocessOnly_ = value; }
 
 private:
-    bool parseOverride(const char* assignment, CompilerSettings::OverrideMap& map,
-                       const std::string& module);
+    bool parseOverride(
+        const char* assignment, CompilerSettings::OverrideMap& map, const std::string& module);
 
     bool valid_ = true;
     bool preprocessOnly_ = false;

@@ -6,7 +6,8 @@
 
 #include <cstdio>
 
-void CompilerSettings::setDefaults() {
+void CompilerSettings::setDefaults()
+{
     amsEnabled_ = true;
     noNodeAliasing_ = false;
     reservedSwitch_ = false;
@@ -41,19 +42,19 @@ void CompilerSettings::setDefaults() {
     moduleSuffixes_.clear();
 }
 
-void CompilerSettings::fingerprint(std::string& out) const {
+void CompilerSettings::fingerprint(std::string& out) const
+{
     out.clear();
     auto flag = [&out](bool value) { out += value ? '1' : '0'; };
     flag(noNodeAliasing_);
     flag(reservedSwitch_);
     out += std::to_string(mangleMode_);
     for (bool value : {debugMangling_, smooth_, smartSmooth_, inlineAnalogFunctions_,
-                       allowTempInParamInit_, allowContribInGlobalEvent_, allowContribInEvent_,
-                       allowInlineAssignments_, outputModuleSummary_, cmInfo_,
-                       hierarchicalSystemParams_, idtmodRangeReduction_, varCheck_, fpProtection_,
-                       compiledTopology_, cmOpt_, minimizeMemory_, verilogSourceFlow_,
-                       debugInternals_, invarianceOptimization_, debugLexer_, debugStrobe_,
-                       disableFileMarkers_})
+             allowTempInParamInit_, allowContribInGlobalEvent_, allowContribInEvent_,
+             allowInlineAssignments_, outputModuleSummary_, cmInfo_, hierarchicalSystemParams_,
+             idtmodRangeReduction_, varCheck_, fpProtection_, compiledTopology_, cmOpt_,
+             minimizeMemory_, verilogSourceFlow_, debugInternals_, invarianceOptimization_,
+             debugLexer_, debugStrobe_, disableFileMarkers_})
         flag(value);
     char number[64];
     std::snprintf(number, sizeof number, "%g", maxSoftExpArg_);
@@ -64,7 +65,8 @@ void CompilerSettings::fingerprint(std::string& out) const {
 // ---------------------------------------------------------------------------------------------
 // Copy of the configured switches; the maps, mangleMode and the switches without a key keep
 // their values.
-void CompilerSettings::fromConfiguration(const AmsConfig& config) {
+void CompilerSettings::fromConfiguration(const AmsConfig& config)
+{
     amsEnabled_ = config.disableAms == 0;
     noNodeAliasing_ = config.disableNodeAliasing;
     smartSmooth_ = config.hyperbolicSmoothing;

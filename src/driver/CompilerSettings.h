@@ -55,7 +55,7 @@ public:
     void setInvarianceOptimization(bool value) { invarianceOptimization_ = value; }
 
 private:
-    friend class CompilerOptions;  // applies the -X switches
+    friend class CompilerOptions; // applies the -X switches
 
     bool amsEnabled_;
     bool noNodeAliasing_;

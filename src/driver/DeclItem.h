@@ -19,4 +19,4 @@ private:
     bool stored_ = false;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -6,7 +6,8 @@
 
 #include "driver/PathHelpers.h"
 
-void IncludePath::addSystemDirectories(const std::string& text) {
+void IncludePath::addSystemDirectories(const std::string& text)
+{
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(';', start);
@@ -17,14 +18,16 @@ void IncludePath::addSystemDirectories(const std::string& text) {
     }
 }
 
-bool IncludePath::addUserDirectory(const std::string& directory) {
+bool IncludePath::addUserDirectory(const std::string& directory)
+{
     if (!directoryExists(directory.c_str())) return false;
     userDirs_.push_back(directory);
     return true;
 }
 
-bool IncludePath::findIn(const std::vector<std::string>& dirs, const std::string& name,
-                         std::string& outPath) {
+bool IncludePath::findIn(
+    const std::vector<std::string>& dirs, const std::string& name, std::string& outPath)
+{
     for (const std::string& dir : dirs) {
         outPath = dir + "/" + name;
         struct stat info;
@@ -36,15 +39,18 @@ bool IncludePath::findIn(const std::vector<std::string>& dirs, const std::string
     return false;
 }
 
-bool IncludePath::findInUserDirs(const std::string& name, std::string& outPath) const {
+bool IncludePath::findInUserDirs(const std::string& name, std::string& outPath) const
+{
     return findIn(userDirs_, name, outPath);
 }
 
-bool IncludePath::findInSystemDirs(const std::string& name, std::string& outPath) const {
+bool IncludePath::findInSystemDirs(const std::string& name, std::string& outPath) const
+{
     return findIn(systemDirs_, name, outPath);
 }
 
-void IncludePath::toString(std::string& out) const {
+void IncludePath::toString(std::string& out) const
+{
     out.clear();
     for (size_t i = 0; i < userDirs_.size(); ++i) {
         if (i) out += ";";
@@ -53,9 +59,10 @@ void IncludePath::toString(std::string& out) const {
     for (const std::string& dir : systemDirs_) out += ";" + dir;
 }
 
-bool isAbsoluteFileName(const std::string& name) {
+bool isAbsoluteFileName(const std::string& name)
+{
     if (name.empty()) return false;
     if (name[0] == '/' || name[0] == '\\') return true;
     return name.size() >= 3 && std::isalpha(static_cast<unsigned char>(name[0])) &&
-           name[1] == ':' && (name[2] == '/' || name[2] == '\\');
+        name[1] == ':' && (name[2] == '/' || name[2] == '\\');
 }

@@ -6,7 +6,7 @@
 
 class IncludePath {
 public:
-    IncludePath() : userDirs_{"."} {}
+    IncludePath() : userDirs_ {"."} { }
 
     // Appends every ";"-separated part that names an existing directory.
     void addSystemDirectories(const std::string& text);
@@ -20,8 +20,8 @@ public:
     const std::vector<std::string>& userDirs() const { return userDirs_; }
 
 private:
-    static bool findIn(const std::vector<std::string>& dirs, const std::string& name,
-                       std::string& outPath);
+    static bool findIn(
+        const std::vector<std::string>& dirs, const std::string& name, std::string& outPath);
 
     std::vector<std::string> systemDirs_;
     std::vector<std::string> userDirs_;

@@ -5,7 +5,8 @@
 
 #include "driver/PathHelpers.h"
 
-bool LibrarySearch::addEntry(const std::string& path, bool isFile) {
+bool LibrarySearch::addEntry(const std::string& path, bool isFile)
+{
     struct stat info;
     if (path.empty() || ::stat(path.c_str(), &info) != 0) {
         errorText_ = (isFile ? "file '" : "directory '") + path + "' does not exist.";
@@ -20,16 +21,24 @@ bool LibrarySearch::addEntry(const std::string& path, bool isFile) {
     return true;
 }
 
-bool LibrarySearch::addLibraryFile(const std::string& path) { return addEntry(path, true); }
+bool LibrarySearch::addLibraryFile(const std::string& path)
+{
+    return addEntry(path, true);
+}
 
-bool LibrarySearch::addLibraryDirectory(const std::string& path) { return addEntry(path, false); }
+bool LibrarySearch::addLibraryDirectory(const std::string& path)
+{
+    return addEntry(path, false);
+}
 
-void LibrarySearch::reset() {
+void LibrarySearch::reset()
+{
     errorText_.clear();
     entries_.clear();
 }
 
-void LibrarySearch::fingerprint(std::string& out) const {
+void LibrarySearch::fingerprint(std::string& out) const
+{
     out = "{\"libext\":[";
     for (size_t i = 0; i < extensions_.size(); ++i) {
         if (i) out += ",";

@@ -5,8 +5,8 @@
 #include <vector>
 
 struct LibraryEntry {
-    std::string path;  // absolute, normalised
-    bool isFile;       // true: library file (-v); false: library directory (-y)
+    std::string path; // absolute, normalised
+    bool isFile; // true: library file (-v); false: library directory (-y)
 };
 
 class LibrarySearch {

@@ -5,7 +5,7 @@
 
 struct Md5Context {
     uint32_t state[4];
-    uint32_t count[2];  // bits fed so far, low word first
+    uint32_t count[2]; // bits fed so far, low word first
     unsigned char buffer[64];
 };
 

@@ -13,7 +13,8 @@ namespace {
 
 // The caret line: blanks (tabs where the source line has them) up to the start column, then
 // carets up to the end column, both limited to the length of the source line.
-std::string caretLine(const DiagnosticLocation& location) {
+std::string caretLine(const DiagnosticLocation& location)
+{
     const std::string& source = location.sourceLine;
     size_t n = source.size();
     size_t s = std::min<size_t>(location.startColumn, n);
@@ -29,7 +30,8 @@ std::string caretLine(const DiagnosticLocation& location) {
 }
 
 // The location of a name as the scanner recorded it, when known.
-bool nameDiagnosticLocation(ParseContext* context, const char* name, std::string& file, int& line) {
+bool nameDiagnosticLocation(ParseContext* context, const char* name, std::string& file, int& line)
+{
     if (!context || !name) return false;
     NameOrigin origin;
     if (!context->findNameOrigin(name, origin)) return false;
@@ -38,9 +40,10 @@ bool nameDiagnosticLocation(ParseContext* context, const char* name, std::string
     return true;
 }
 
-}  // namespace
+} // namespace
 
-void appendFormattedV(std::string& out, const char* format, va_list args) {
+void appendFormattedV(std::string& out, const char* format, va_list args)
+{
     va_list probe;
     va_copy(probe, args);
     int length = std::vsnprintf(nullptr, 0, format, probe);
@@ -55,14 +58,16 @@ void appendFormattedV(std::string& out, const char* format, va_list args) {
     out.resize(start + static_cast<size_t>(length));
 }
 
-std::string formatTextV(const char* format, va_list args) {
+std::string formatTextV(const char* format, va_list args)
+{
     std::string text;
     appendFormattedV(text, format, args);
     return text;
 }
 
 std::string& formatMessage(std::string& out, const char* prefix, const DiagnosticLocation* location,
-                           const char* format, va_list args) {
+    const char* format, va_list args)
+{
     out = prefix ? prefix : "";
     appendFormattedV(out, format, args);
     if (!location) {
@@ -89,27 +94,31 @@ std::string& formatMessage(std::string& out, const char* prefix, const Diagnosti
     return out;
 }
 
-void formatErrorTextV(std::string& out, const DiagnosticLocation* location, const char* format,
-                      va_list args) {
+void formatErrorTextV(
+    std::string& out, const DiagnosticLocation* location, const char* format, va_list args)
+{
     formatMessage(out, "Error: ", location, format, args);
 }
 
-void formatErrorText(std::string& out, const DiagnosticLocation* location, const char* format, ...) {
+void formatErrorText(std::string& out, const DiagnosticLocation* location, const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     formatErrorTextV(out, location, format, args);
     va_end(args);
 }
 
-void statusMessage(int level, ParseContext* context, const char* format, ...) {
+void statusMessage(int level, ParseContext* context, const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     context->session().vstatus(level, format, args);
     va_end(args);
 }
 
-void warnAtLocation(int level, ParseContext* context, const SourceLocation& location,
-                    const char* format, ...) {
+void warnAtLocation(
+    int level, ParseContext* context, const SourceLocation& location, const char* format, ...)
+{
     DiagnosticLocation where(location.beginFileName(), static_cast<uint32_t>(location.beginLine));
     va_list args;
     va_start(args, format);
@@ -117,14 +126,16 @@ void warnAtLocation(int level, ParseContext* context, const SourceLocation& loca
     va_end(args);
 }
 
-void warn(int level, ParseContext* context, const char* format, ...) {
+void warn(int level, ParseContext* context, const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     context->session().vwarning(level, nullptr, format, args);
     va_end(args);
 }
 
-void warnAtName(int level, ParseContext* context, const char* name, const char* format, ...) {
+void warnAtName(int level, ParseContext* context, const char* name, const char* format, ...)
+{
     // Without a parse context there is no session to route the warning through.
     if (!context) return;
     std::string file;
@@ -140,8 +151,9 @@ void warnAtName(int level, ParseContext* context, const char* name, const char* 
     va_end(args);
 }
 
-void warnOrStrictErrorAtLocation(ParseContext* context, const SourceLocation& location,
-                                 const char* format, ...) {
+void warnOrStrictErrorAtLocation(
+    ParseContext* context, const SourceLocation& location, const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     std::string text = formatTextV(format, args);
@@ -150,7 +162,8 @@ void warnOrStrictErrorAtLocation(ParseContext* context, const SourceLocation& lo
     warnAtLocation(1, context, location, "%s", text.c_str());
 }
 
-void warnOrStrictErrorAtName(ParseContext* context, const char* name, const char* format, ...) {
+void warnOrStrictErrorAtName(ParseContext* context, const char* name, const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     std::string text = formatTextV(format, args);

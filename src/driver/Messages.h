@@ -18,20 +18,20 @@ std::string formatTextV(const char* format, va_list args);
 
 // Prefix, the formatted message and the location block.
 std::string& formatMessage(std::string& out, const char* prefix, const DiagnosticLocation* location,
-                           const char* format, va_list args);
-void formatErrorTextV(std::string& out, const DiagnosticLocation* location, const char* format,
-                      va_list args);
+    const char* format, va_list args);
+void formatErrorTextV(
+    std::string& out, const DiagnosticLocation* location, const char* format, va_list args);
 void formatErrorText(std::string& out, const DiagnosticLocation* location, const char* format, ...)
     VLX_PRINTF(3, 4);
 
 void statusMessage(int level, ParseContext* context, const char* format, ...) VLX_PRINTF(3, 4);
 void warnAtLocation(int level, ParseContext* context, const SourceLocation& location,
-                    const char* format, ...) VLX_PRINTF(4, 5);
+    const char* format, ...) VLX_PRINTF(4, 5);
 void warn(int level, ParseContext* context, const char* format, ...) VLX_PRINTF(3, 4);
 void warnAtName(int level, ParseContext* context, const char* name, const char* format, ...)
     VLX_PRINTF(4, 5);
 // A level-1 warning, or a compile error under -strict.
 void warnOrStrictErrorAtLocation(ParseContext* context, const SourceLocation& location,
-                                 const char* format, ...) VLX_PRINTF(3, 4);
+    const char* format, ...) VLX_PRINTF(3, 4);
 void warnOrStrictErrorAtName(ParseContext* context, const char* name, const char* format, ...)
     VLX_PRINTF(3, 4);

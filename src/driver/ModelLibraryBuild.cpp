@@ -17,9 +17,10 @@ namespace {
 const char* const kRuleLine =
     "    ============================================================================\n";
 
-}  // namespace
+} // namespace
 
-bool buildModelLibrary() {
+bool buildModelLibrary()
+{
     const AmsConfig& config = AmsConfig::global();
     std::string parent;
     directoryOfPath(config.workingDirectory, &parent, nullptr);
@@ -34,8 +35,8 @@ bool buildModelLibrary() {
         writeToStandardError(notice);
     }
 
-    auto library = std::make_unique<VLX::ModuleDatabase>(directory, "analog_files", "custom_c",
-                                                         false, false, false);
+    auto library = std::make_unique<VLX::ModuleDatabase>(
+        directory, "analog_files", "custom_c", false, false, false);
     library->setDeveloperMode(config.develCacheMode);
     library->setLibraryIndex(0);
     library->setForceBuild(true);

@@ -12,9 +12,12 @@
 #include "module/Design.h"
 
 ModuleResolver::ModuleResolver(CompilationUnit* unit, const LibrarySearch& search)
-    : unit_(unit), search_(search) {}
+    : unit_(unit), search_(search)
+{
+}
 
-int ModuleResolver::collectUnresolved() {
+int ModuleResolver::collectUnresolved()
+{
     if (search_.entries().empty() && search_.extensions().empty()) return 0;
     Design* design = unit_->design();
     if (!design) return 0;
@@ -27,14 +30,15 @@ int ModuleResolver::collectUnresolved() {
         for (const VLX::ChildInstance& instance : module->childInstances()) {
             const std::string& name = instance.masterName;
             if (unit_->isKeywordName(name)) {
-                session.status(2, "\t\tmodule:%s ignoring HDL-Keyword:%s", moduleName, name.c_str());
+                session.status(
+                    2, "\t\tmodule:%s ignoring HDL-Keyword:%s", moduleName, name.c_str());
             } else if (nameStates_.count(name) || design->findModule(name)) {
                 // known already, or defined in the unit
             } else {
                 nameStates_[name] = 0;
                 unresolved_.push_back(name);
                 session.status(2, "\t\t[%d] module:%s unresolved:%s",
-                               static_cast<int>(unresolved_.size()), moduleName, name.c_str());
+                    static_cast<int>(unresolved_.size()), moduleName, name.c_str());
                 ++count;
             }
         }
@@ -42,7 +46,8 @@ int ModuleResolver::collectUnresolved() {
     return count;
 }
 
-bool ModuleResolver::resolve() {
+bool ModuleResolver::resolve()
+{
     int found = collectUnresolved();
     if (found < 1) return false;
     SourceSet* set = unit_->sourceSet(true)->child(true);
@@ -54,7 +59,8 @@ bool ModuleResolver::resolve() {
     return true;
 }
 
-int ModuleResolver::scanLibraries(SourceSet* set) {
+int ModuleResolver::scanLibraries(SourceSet* set)
+{
     if (search_.entries().empty()) return 0;
     Session& session = unit_->session();
     int sum = 0;
@@ -82,7 +88,8 @@ int ModuleResolver::scanLibraries(SourceSet* set) {
     return sum;
 }
 
-bool ModuleResolver::scanDirectory(SourceSet* set, const LibraryEntry& entry) {
+bool ModuleResolver::scanDirectory(SourceSet* set, const LibraryEntry& entry)
+{
     Session& session = unit_->session();
     const std::vector<std::string> names = unresolved_;
     for (const std::string& name : names) {
@@ -95,7 +102,8 @@ bool ModuleResolver::scanDirectory(SourceSet* set, const LibraryEntry& entry) {
             }
             SourceFile* file = set->add(candidate);
             if (!file) {
-                session.status(2, "\t\t\tsource file:%s already in compile list.", candidate.c_str());
+                session.status(
+                    2, "\t\t\tsource file:%s already in compile list.", candidate.c_str());
                 continue;
             }
             file->setDependencyType(1);
@@ -107,7 +115,8 @@ bool ModuleResolver::scanDirectory(SourceSet* set, const LibraryEntry& entry) {
     return false;
 }
 
-void ModuleResolver::removeUnresolved(const std::string& name) {
+void ModuleResolver::removeUnresolved(const std::string& name)
+{
     auto state = nameStates_.find(name);
     if (state == nameStates_.end()) return;
     state->second = 1;

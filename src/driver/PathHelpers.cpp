@@ -10,13 +10,18 @@
 
 namespace {
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+bool isSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
 
-bool statPath(const char* path, struct stat& info) {
+bool statPath(const char* path, struct stat& info)
+{
     return path && *path && ::stat(path, &info) == 0;
 }
 
-std::string currentDirectory() {
+std::string currentDirectory()
+{
     std::vector<char> buffer(4096);
     while (!::getcwd(buffer.data(), buffer.size())) {
         if (errno != ERANGE) return std::string(".");
@@ -25,18 +30,20 @@ std::string currentDirectory() {
     return buffer.data();
 }
 
-}  // namespace
+} // namespace
 
-bool isEncryptedSourceName(const char* name) {
+bool isEncryptedSourceName(const char* name)
+{
     if (!name || !*name) return false;
     const char* last = name;
     while (last[1]) ++last;
     return *last == 'x';
 }
 
-bool isAbsolutePath(const char* path) {
+bool isAbsolutePath(const char* path)
+{
     if (!path || !*path) return false;
-    if (path[0] == '/') return true;  // host rule; covers "//server" as well
+    if (path[0] == '/') return true; // host rule; covers "//server" as well
     size_t length = 0;
     while (path[length] && length < 3) ++length;
     if (length > 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
@@ -45,22 +52,26 @@ bool isAbsolutePath(const char* path) {
     return length > 1 && path[0] == '\\' && path[1] == '\\';
 }
 
-bool directoryExists(const char* path) {
+bool directoryExists(const char* path)
+{
     struct stat info;
     return statPath(path, info) && S_ISDIR(info.st_mode);
 }
 
-bool regularFileExists(const char* path) {
+bool regularFileExists(const char* path)
+{
     struct stat info;
     return statPath(path, info) && S_ISREG(info.st_mode);
 }
 
-bool pathExists(const char* path) {
+bool pathExists(const char* path)
+{
     struct stat info;
     return statPath(path, info) && (S_ISDIR(info.st_mode) || S_ISREG(info.st_mode));
 }
 
-bool joinPath(const char* directory, const char* name, std::string& out) {
+bool joinPath(const char* directory, const char* name, std::string& out)
+{
     if (!directory) {
         out = name ? name : "";
         return true;
@@ -81,7 +92,8 @@ bool joinPath(const char* directory, const char* name, std::string& out) {
     return true;
 }
 
-void directoryOfPath(const std::string& path, std::string* directory, std::string* file) {
+void directoryOfPath(const std::string& path, std::string* directory, std::string* file)
+{
     std::string dirPart, filePart;
     size_t last = path.find_last_of("/\\");
     if (path.empty()) {
@@ -90,7 +102,7 @@ void directoryOfPath(const std::string& path, std::string* directory, std::strin
         filePart = path;
     } else {
         filePart = path.substr(last + 1);
-        size_t end = last;  // strip the separators before the file part
+        size_t end = last; // strip the separators before the file part
         while (end > 0 && isSeparator(path[end - 1])) --end;
         if (end == 0)
             dirPart = path.substr(0, last + 1);
@@ -101,7 +113,8 @@ void directoryOfPath(const std::string& path, std::string* directory, std::strin
     if (file) *file = filePart;
 }
 
-bool makeDirectories(const std::string& path) {
+bool makeDirectories(const std::string& path)
+{
     if (path.empty()) return true;
     std::string parent, leaf;
     directoryOfPath(path, &parent, &leaf);
@@ -110,7 +123,7 @@ bool makeDirectories(const std::string& path) {
         directoryOfPath(again, &parent, &leaf);
     }
     if (!parent.empty() && !leaf.empty() && !directoryExists(parent.c_str())) {
-        if (parent == path) return false;  // no progress: stop instead of recursing forever
+        if (parent == path) return false; // no progress: stop instead of recursing forever
         if (!makeDirectories(parent)) return false;
     }
     if (::mkdir(path.c_str(), 0777) == 0) return true;
@@ -118,7 +131,8 @@ bool makeDirectories(const std::string& path) {
     return path.size() == 2 && path[1] == ':';
 }
 
-std::string makeAbsolutePath(const std::string& path) {
+std::string makeAbsolutePath(const std::string& path)
+{
     if (path.empty()) return std::string();
     std::string text = path;
     for (char& c : text)

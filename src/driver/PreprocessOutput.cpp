@@ -14,14 +14,16 @@
 
 namespace {
 
-[[noreturn]] void raiseUnableToWrite(const std::string& target) {
+[[noreturn]] void raiseUnableToWrite(const std::string& target)
+{
     raiseError("Unable to open %s for write.", target.c_str());
 }
 
-}  // namespace
+} // namespace
 
 PreprocessOutput::PreprocessOutput(std::string target)
-    : target_(std::move(target)), writePath_(target_) {
+    : target_(std::move(target)), writePath_(target_)
+{
     struct stat info;
     if (::stat(target_.c_str(), &info) == 0) {
         exists_ = true;
@@ -34,16 +36,21 @@ PreprocessOutput::PreprocessOutput(std::string target)
     }
 }
 
-PreprocessOutput::~PreprocessOutput() { discard(); }
+PreprocessOutput::~PreprocessOutput()
+{
+    discard();
+}
 
-bool PreprocessOutput::isTarget(const std::string& path) const {
+bool PreprocessOutput::isTarget(const std::string& path) const
+{
     if (makeAbsolutePath(path) == target_) return true;
     struct stat info;
     return exists_ && ::stat(path.c_str(), &info) == 0 && info.st_dev == device_ &&
-           info.st_ino == inode_;
+        info.st_ino == inode_;
 }
 
-std::ostream& PreprocessOutput::open() {
+std::ostream& PreprocessOutput::open()
+{
     if (exists_ && S_ISDIR(mode_)) raiseUnableToWrite(target_);
     if (exists_ && !S_ISREG(mode_)) {
         // A device or a pipe cannot be replaced: it is written in place.
@@ -55,8 +62,8 @@ std::ostream& PreprocessOutput::open() {
 
     std::string directory, name;
     directoryOfPath(writePath_, &directory, &name);
-    std::string pattern = (directory.empty() ? std::string(".") : directory) + "/." + name +
-                          ".XXXXXX";
+    std::string pattern =
+        (directory.empty() ? std::string(".") : directory) + "/." + name + ".XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     int fd = ::mkstemp(buffer.data());
@@ -79,7 +86,8 @@ std::ostream& PreprocessOutput::open() {
     return stream_;
 }
 
-void PreprocessOutput::commit() {
+void PreprocessOutput::commit()
+{
     stream_.flush();
     bool written = stream_.good();
     stream_.close();
@@ -95,7 +103,8 @@ void PreprocessOutput::commit() {
     temporary_.clear();
 }
 
-void PreprocessOutput::discard() {
+void PreprocessOutput::discard()
+{
     if (stream_.is_open()) stream_.close();
     if (!temporary_.empty()) {
         std::remove(temporary_.c_str());

@@ -29,8 +29,8 @@ public:
 
 private:
     std::string target_;
-    std::string writePath_;  // where the file is written: the target resolved through links
-    std::string temporary_;  // empty when the target is written in place (a device, a pipe)
+    std::string writePath_; // where the file is written: the target resolved through links
+    std::string temporary_; // empty when the target is written in place (a device, a pipe)
     bool exists_ = false;
     dev_t device_ = 0;
     ino_t inode_ = 0;

@@ -14,34 +14,37 @@
 
 namespace {
 
-std::string prescan(int argc, const char* const* argv, const char* option) {
+std::string prescan(int argc, const char* const* argv, const char* option)
+{
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], option) == 0) return i + 1 < argc ? argv[i + 1] : std::string();
     }
     return std::string();
 }
 
-}  // namespace
+} // namespace
 
-std::string prescanAmsWork(int argc, const char* const* argv) {
+std::string prescanAmsWork(int argc, const char* const* argv)
+{
     return prescan(argc, argv, "-amswork");
 }
 
-std::string prescanSession(int argc, const char* const* argv) {
+std::string prescanSession(int argc, const char* const* argv)
+{
     return prescan(argc, argv, "-session");
 }
 
 std::unique_ptr<Session> createSession(int argc, const char* const* argv, const std::string& home,
-                                       const std::string& searchPath,
-                                       const HostCallbacks* callbacks, bool disableAms,
-                                       bool openDatabase) {
+    const std::string& searchPath, const HostCallbacks* callbacks, bool disableAms,
+    bool openDatabase)
+{
     std::string sessionName = prescanSession(argc, argv);
     std::string workDir = prescanAmsWork(argc, argv);
     AmsConfig& config = AmsConfig::global();
     // A configuration that cannot be read at all (a file that cannot be opened, a reference
     // that refers back to itself) has been reported by the reader; the run stops there.
-    if (!readConfiguration(workDir, sessionName, searchPath.c_str(), {}, std::string(), config,
-                           false))
+    if (!readConfiguration(
+            workDir, sessionName, searchPath.c_str(), {}, std::string(), config, false))
         return nullptr;
     auto session = std::make_unique<Session>(home, callbacks, false, openDatabase);
     CompilerOptions& options = session->options();
@@ -53,8 +56,9 @@ std::unique_ptr<Session> createSession(int argc, const char* const* argv, const 
 }
 
 int runCompiler(int argc, const char* const* argv, const HostCallbacks* callbacks,
-                const std::string& programPath, const std::string& home,
-                const std::string& searchPath, bool disableAms) {
+    const std::string& programPath, const std::string& home, const std::string& searchPath,
+    bool disableAms)
+{
     int status = 1;
     std::unique_ptr<Session> session;
     try {
@@ -63,8 +67,7 @@ int runCompiler(int argc, const char* const* argv, const HostCallbacks* callback
         CompilerOptions& options = session->options();
         const std::string& banner = versionInfo().banner;
 
-        if (!options.parse(argc, argv) ||
-            (options.inputFiles().empty() && !options.distribute())) {
+        if (!options.parse(argc, argv) || (options.inputFiles().empty() && !options.distribute())) {
             session->sendMessage(banner);
             session->sendMessage(usageText(programPath));
             return status;

@@ -10,13 +10,12 @@ class Session;
 
 // Answers the exit status of the run.
 int runCompiler(int argc, const char* const* argv, const HostCallbacks* callbacks,
-                const std::string& programPath, const std::string& home,
-                const std::string& searchPath, bool disableAms);
+    const std::string& programPath, const std::string& home, const std::string& searchPath,
+    bool disableAms);
 
 std::unique_ptr<Session> createSession(int argc, const char* const* argv, const std::string& home,
-                                       const std::string& searchPath,
-                                       const HostCallbacks* callbacks, bool disableAms,
-                                       bool openDatabase);
+    const std::string& searchPath, const HostCallbacks* callbacks, bool disableAms,
+    bool openDatabase);
 
 // The word after the first "-amswork" / "-session" (from index 1), or an empty text.
 std::string prescanAmsWork(int argc, const char* const* argv);

@@ -19,21 +19,24 @@
 
 namespace {
 
-void reportDatabaseError(const CppSQLite3Exception& error) {
+void reportDatabaseError(const CppSQLite3Exception& error)
+{
     std::fprintf(stderr, "%d:%s\n", error.errorCode(), error.errorMessage());
     std::fflush(stderr);
 }
 
-std::string configuredDatabasePath() {
+std::string configuredDatabasePath()
+{
     const std::string& path = AmsConfig::global().designDatabase;
     return path.empty() ? std::string("work.db") : path;
 }
 
-}  // namespace
+} // namespace
 
-Session::Session(const std::string& home, const HostCallbacks* callbacks, bool forceAms,
-                 bool openDatabase)
-    : callbacks_(callbacks), workDatabase_(configuredDatabasePath()) {
+Session::Session(
+    const std::string& home, const HostCallbacks* callbacks, bool forceAms, bool openDatabase)
+    : callbacks_(callbacks), workDatabase_(configuredDatabasePath())
+{
     options_ = std::make_unique<CompilerOptions>();
     options_->setHomeDirectory(home);
     includePath_.addSystemDirectories(home + "/verilogams/include");
@@ -42,7 +45,8 @@ Session::Session(const std::string& home, const HostCallbacks* callbacks, bool f
     forceAms_ = forceAms;
 }
 
-Session::~Session() {
+Session::~Session()
+{
     options_.reset();
     try {
         workDatabase_.close();
@@ -52,15 +56,20 @@ Session::~Session() {
     }
 }
 
-bool Session::isAmsMode() const { return forceAms_ || options_->settings().amsEnabled(); }
+bool Session::isAmsMode() const
+{
+    return forceAms_ || options_->settings().amsEnabled();
+}
 
-bool Session::prepare() {
+bool Session::prepare()
+{
     for (const std::string& dir : options_->includeDirs()) includePath_.addUserDirectory(dir);
     if (options_->allCurrentsForOutput()) options_->settings().setNoNodeAliasing(true);
     return true;
 }
 
-std::vector<std::unique_ptr<CompilationUnit>> Session::createUnits() {
+std::vector<std::unique_ptr<CompilationUnit>> Session::createUnits()
+{
     std::vector<std::unique_ptr<CompilationUnit>> units;
     const std::vector<std::string>& inputs = options_->inputFiles();
     if (options_->settings().verilogSourceFlow()) {
@@ -77,38 +86,44 @@ std::vector<std::unique_ptr<CompilationUnit>> Session::createUnits() {
     return units;
 }
 
-bool Session::overrideMode() const {
+bool Session::overrideMode() const
+{
     return !options_->settings().paramOverrides().empty() ||
-           !options_->settings().moduleSuffixes().empty();
+        !options_->settings().moduleSuffixes().empty();
 }
 
-void Session::sendMessage(const std::string& text) const {
+void Session::sendMessage(const std::string& text) const
+{
     if (callbacks_ && callbacks_->message) callbacks_->message(text);
 }
 
-void Session::vstatus(int level, const char* format, va_list args) {
+void Session::vstatus(int level, const char* format, va_list args)
+{
     if (level > options_->statusLevel()) return;
     std::string text;
     formatMessage(text, "", nullptr, format, args);
     sendMessage(text);
 }
 
-void Session::status(int level, const char* format, ...) {
+void Session::status(int level, const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     vstatus(level, format, args);
     va_end(args);
 }
 
-void Session::vwarning(int level, const DiagnosticLocation* location, const char* format,
-                       va_list args) {
+void Session::vwarning(
+    int level, const DiagnosticLocation* location, const char* format, va_list args)
+{
     if (level > options_->warningLevel()) return;
     std::string text;
     formatMessage(text, "Warning: ", location, format, args);
     sendMessage(text);
 }
 
-void Session::warning(int level, const DiagnosticLocation* location, const char* format, ...) {
+void Session::warning(int level, const DiagnosticLocation* location, const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     vwarning(level, location, format, args);
@@ -118,24 +133,29 @@ void Session::warning(int level, const DiagnosticLocation* location, const char*
 // Library exceptions (database, file system) end the mode with status 1, the same way as a
 // compile error; database errors are written as the database layer writes them (code ":"
 // message on standard error).
-#define VLX_CATCH_MODE_ERRORS(answer)                                           \
-    catch (const VLX::CompilerError& error) {                                   \
-        sendMessage(error.what());                                              \
-        answer = 1;                                                             \
-    }                                                                           \
-    catch (int thrown) {                                                        \
-        answer = thrown;                                                        \
-    }                                                                           \
-    catch (const std::exception& error) {                                       \
-        sendMessage(std::string("Error: ") + error.what() + "\n");              \
-        answer = 1;                                                             \
-    }                                                                           \
-    catch (const CppSQLite3Exception& error) {                                  \
-        reportDatabaseError(error);                                             \
-        answer = 1;                                                             \
+#define VLX_CATCH_MODE_ERRORS(answer)                                                              \
+    catch (const VLX::CompilerError& error)                                                        \
+    {                                                                                              \
+        sendMessage(error.what());                                                                 \
+        answer = 1;                                                                                \
+    }                                                                                              \
+    catch (int thrown)                                                                             \
+    {                                                                                              \
+        answer = thrown;                                                                           \
+    }                                                                                              \
+    catch (const std::exception& error)                                                            \
+    {                                                                                              \
+        sendMessage(std::string("Error: ") + error.what() + "\n");                                 \
+        answer = 1;                                                                                \
+    }                                                                                              \
+    catch (const CppSQLite3Exception& error)                                                       \
+    {                                                                                              \
+        reportDatabaseError(error);                                                                \
+        answer = 1;                                                                                \
     }
 
-int Session::compileAll(std::vector<std::unique_ptr<CompilationUnit>>& units) {
+int Session::compileAll(std::vector<std::unique_ptr<CompilationUnit>>& units)
+{
     int answer = 0;
     try {
         bool override = overrideMode();
@@ -151,8 +171,9 @@ int Session::compileAll(std::vector<std::unique_ptr<CompilationUnit>>& units) {
     return answer;
 }
 
-int Session::hashAll(std::vector<std::unique_ptr<CompilationUnit>>& units,
-                     std::vector<std::string>& hashes) {
+int Session::hashAll(
+    std::vector<std::unique_ptr<CompilationUnit>>& units, std::vector<std::string>& hashes)
+{
     int answer = 0;
     bool listed = false;
     try {
@@ -165,8 +186,8 @@ int Session::hashAll(std::vector<std::unique_ptr<CompilationUnit>>& units,
     return listed && answer == 0 ? 0 : 1;
 }
 
-bool Session::openPreprocessOutput(std::ostream*& stream,
-                                   std::unique_ptr<PreprocessOutput>& file) {
+bool Session::openPreprocessOutput(std::ostream*& stream, std::unique_ptr<PreprocessOutput>& file)
+{
     if (stream) return true;
     const std::string& target = options_->preprocessOutputFile();
     if (target.empty()) {
@@ -180,13 +201,15 @@ bool Session::openPreprocessOutput(std::ostream*& stream,
 
 namespace {
 
-[[noreturn]] void raiseOutputIsInput(const PreprocessOutput& output) {
+[[noreturn]] void raiseOutputIsInput(const PreprocessOutput& output)
+{
     raiseError("The output file %s is also an input of this run.", output.target().c_str());
 }
 
 // The files of the units, and with readAlso every file their preprocessing read.
 void checkOutputIsNoInput(const PreprocessOutput& output,
-                          std::vector<std::unique_ptr<CompilationUnit>>& units, bool readAlso) {
+    std::vector<std::unique_ptr<CompilationUnit>>& units, bool readAlso)
+{
     for (auto& unit : units) {
         for (SourceFile* file : unit->sourceSet(true)->files()) {
             if (output.isTarget(file->path())) raiseOutputIsInput(output);
@@ -197,9 +220,10 @@ void checkOutputIsNoInput(const PreprocessOutput& output,
     }
 }
 
-}  // namespace
+} // namespace
 
-int Session::preprocessAll(std::vector<std::unique_ptr<CompilationUnit>>& units, bool /*tFlag*/) {
+int Session::preprocessAll(std::vector<std::unique_ptr<CompilationUnit>>& units, bool /*tFlag*/)
+{
     std::ostream* stream = nullptr;
     std::unique_ptr<PreprocessOutput> file;
     try {
@@ -228,11 +252,12 @@ int Session::preprocessAll(std::vector<std::unique_ptr<CompilationUnit>>& units,
         }
     }
     VLX_CATCH_MODE_ERRORS(answer)
-    if (file) file->discard();  // after an error the target stays as it was
+    if (file) file->discard(); // after an error the target stays as it was
     return answer;
 }
 
-int Session::protectAll(std::vector<std::unique_ptr<CompilationUnit>>& units) {
+int Session::protectAll(std::vector<std::unique_ptr<CompilationUnit>>& units)
+{
     bool ok = true;
     for (auto& unit : units) ok = unit->protectSources() && ok;
     return ok ? 0 : 1;

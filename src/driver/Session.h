@@ -19,8 +19,8 @@ class PreprocessOutput;
 
 class Session {
 public:
-    Session(const std::string& home, const HostCallbacks* callbacks, bool forceAms,
-            bool openDatabase);
+    Session(
+        const std::string& home, const HostCallbacks* callbacks, bool forceAms, bool openDatabase);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -32,8 +32,8 @@ public:
     // 0 when every input file was protected, 1 when one of them could not be.
     int protectAll(std::vector<std::unique_ptr<CompilationUnit>>& units);
     int preprocessAll(std::vector<std::unique_ptr<CompilationUnit>>& units, bool tFlag);
-    int hashAll(std::vector<std::unique_ptr<CompilationUnit>>& units,
-                std::vector<std::string>& hashes);
+    int hashAll(
+        std::vector<std::unique_ptr<CompilationUnit>>& units, std::vector<std::string>& hashes);
     int compileAll(std::vector<std::unique_ptr<CompilationUnit>>& units);
     // Chooses the preprocessed-output stream: the given one, standard output, or the -P file
     // (owned through file, which replaces its target only when committed). Raises a compile
@@ -43,8 +43,7 @@ public:
     // Messages through host callback 0, filtered by the -V and -W levels.
     void vstatus(int level, const char* format, va_list args);
     void status(int level, const char* format, ...) VLX_PRINTF(3, 4);
-    void vwarning(int level, const DiagnosticLocation* location, const char* format,
-                  va_list args);
+    void vwarning(int level, const DiagnosticLocation* location, const char* format, va_list args);
     void warning(int level, const DiagnosticLocation* location, const char* format, ...)
         VLX_PRINTF(4, 5);
     // Sends one complete text to host callback 0 when the entry is set.
@@ -60,13 +59,16 @@ public:
     int genvarUnrollDepth() const { return options_->unrollDepth(); }
     int statusLevel() const { return options_->statusLevel(); }
     IncludePath& includePath() { return includePath_; }
-    const CompilerSettings::OverrideMap& paramOverrides() const {
+    const CompilerSettings::OverrideMap& paramOverrides() const
+    {
         return options_->settings().paramOverrides();
     }
-    const CompilerSettings::OverrideMap& controlParamOverrides() const {
+    const CompilerSettings::OverrideMap& controlParamOverrides() const
+    {
         return options_->settings().controlParamOverrides();
     }
-    const CompilerSettings::SuffixMap& moduleSuffixes() const {
+    const CompilerSettings::SuffixMap& moduleSuffixes() const
+    {
         return options_->settings().moduleSuffixes();
     }
 

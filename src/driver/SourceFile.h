@@ -13,7 +13,7 @@ class WorkDatabase;
 class SourceFile {
 public:
     SourceFile(CompilationUnit* unit, const std::string& givenName, const std::string& path,
-               bool newPreprocessor);
+        bool newPreprocessor);
     ~SourceFile();
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;

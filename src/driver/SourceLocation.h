@@ -14,7 +14,7 @@ struct SourceLocation {
     FileNameRef endFile;
     int endLine = 1;
     int endColumn = 1;
-    int conditionalDepth = 0;  // conditional-compilation blocks open when the token was read
+    int conditionalDepth = 0; // conditional-compilation blocks open when the token was read
     int spare = 0;
 
     // The begin file's name, or an empty text when the location has none.

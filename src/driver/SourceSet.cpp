@@ -8,14 +8,18 @@
 #include "driver/SourceFile.h"
 #include "workdb/WorkDatabase.h"
 
-SourceSet::SourceSet(CompilationUnit* unit, int depth) : unit_(unit), depth_(depth) {}
+SourceSet::SourceSet(CompilationUnit* unit, int depth) : unit_(unit), depth_(depth)
+{
+}
 
-SourceSet::~SourceSet() {
+SourceSet::~SourceSet()
+{
     for (SourceFile* file : files_) delete file;
     child_.reset();
 }
 
-SourceFile* SourceSet::add(const std::string& path) {
+SourceFile* SourceSet::add(const std::string& path)
+{
     std::string key = makeAbsolutePath(path);
     if (pathIndex_.count(key)) return nullptr;
     auto* file = new SourceFile(unit_, path, key, unit_->session().options().newPreprocessor());
@@ -24,12 +28,14 @@ SourceFile* SourceSet::add(const std::string& path) {
     return file;
 }
 
-SourceSet* SourceSet::child(bool create) {
+SourceSet* SourceSet::child(bool create)
+{
     if (!child_ && create) child_ = std::make_unique<SourceSet>(unit_, depth_ + 1);
     return child_.get();
 }
 
-void SourceSet::storeDependencies(WorkDatabase& database) {
+void SourceSet::storeDependencies(WorkDatabase& database)
+{
     for (SourceSet* upper = this; upper && upper->child_; upper = upper->child_.get()) {
         for (SourceFile* parent : upper->files_)
             for (SourceFile* file : upper->child_->files_)

@@ -30,7 +30,7 @@ public:
 private:
     CompilationUnit* unit_;
     int depth_;
-    std::vector<SourceFile*> files_;  // owned
+    std::vector<SourceFile*> files_; // owned
     std::map<std::string, SourceFile*> pathIndex_;
     std::unique_ptr<SourceSet> child_;
 };

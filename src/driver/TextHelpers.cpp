@@ -6,31 +6,36 @@
 #include <cmath>
 #include <cstdio>
 
-std::string concatCString(const std::string& text, const char* tail) {
+std::string concatCString(const std::string& text, const char* tail)
+{
     std::string result = text;
     if (tail) result += tail;
     return result;
 }
 
-std::string intToString(int32_t value) {
+std::string intToString(int32_t value)
+{
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(value));
     return buffer;
 }
 
-std::string uintToString(uint32_t value) {
+std::string uintToString(uint32_t value)
+{
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%u", static_cast<unsigned>(value));
     return buffer;
 }
 
-std::string sizeToString(uint64_t value) {
+std::string sizeToString(uint64_t value)
+{
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "%llu", static_cast<unsigned long long>(value));
     return buffer;
 }
 
-std::string doubleBackslashes(const char* text) {
+std::string doubleBackslashes(const char* text)
+{
     std::string result;
     if (!text) return result;
     for (const char* p = text; *p; ++p) {
@@ -40,7 +45,8 @@ std::string doubleBackslashes(const char* text) {
     return result;
 }
 
-std::string stringFromRange(const char* first, const char* last) {
+std::string stringFromRange(const char* first, const char* last)
+{
     if (!first || !last || last < first) return std::string();
     return std::string(first, last + 1);
 }
@@ -48,7 +54,8 @@ std::string stringFromRange(const char* first, const char* last) {
 namespace {
 
 // Replaces every occurrence of one character, continuing after the inserted text.
-void replaceAll(std::string& text, char from, const char* to) {
+void replaceAll(std::string& text, char from, const char* to)
+{
     std::string result;
     result.reserve(text.size());
     for (char c : text) {
@@ -60,9 +67,10 @@ void replaceAll(std::string& text, char from, const char* to) {
     text.swap(result);
 }
 
-}  // namespace
+} // namespace
 
-void escapeCStringInPlace(std::string& text) {
+void escapeCStringInPlace(std::string& text)
+{
     if (text.empty()) return;
     if (text.back() == '\r') {
         text.pop_back();
@@ -75,28 +83,32 @@ void escapeCStringInPlace(std::string& text) {
     replaceAll(text, '\n', "\\n\\\n");
 }
 
-std::string quoteCString(const std::string& text) {
+std::string quoteCString(const std::string& text)
+{
     std::string copy = text;
     escapeCStringInPlace(copy);
     return "\"" + copy + "\"";
 }
 
-int32_t roundToInt(double value) {
-    if (std::isnan(value)) return 0;  // no integer stands for NaN; avoid an undefined cast
+int32_t roundToInt(double value)
+{
+    if (std::isnan(value)) return 0; // no integer stands for NaN; avoid an undefined cast
     value = value > 0 ? value + 0.5 : value - 0.5;
     if (value >= 2147483647.0) return INT32_MAX;
     if (value <= -2147483648.0) return INT32_MIN;
     return static_cast<int32_t>(value);
 }
 
-std::string trimString(const std::string& text, const std::string& set) {
+std::string trimString(const std::string& text, const std::string& set)
+{
     size_t begin = text.find_first_not_of(set);
     if (begin == std::string::npos) return std::string();
     size_t end = text.find_last_not_of(set);
     return text.substr(begin, end - begin + 1);
 }
 
-int32_t parseDecimalInt(const char* text) {
+int32_t parseDecimalInt(const char* text)
+{
     if (!text) return 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     while (std::isspace(*p)) ++p;

@@ -11,17 +11,20 @@ class VarDepState;
 
 class TopItem : public VerilogaItem {
 public:
-    TopItem(ParseContext* context, const char* name, TopItem* parent,
-            const SourceLocation& location)
-        : VerilogaItem(context, parent, location), name_(name) {}
+    TopItem(
+        ParseContext* context, const char* name, TopItem* parent, const SourceLocation& location)
+        : VerilogaItem(context, parent, location), name_(name)
+    {
+    }
     ~TopItem() override = default;
 
     const char* name() const { return name_; }
 
     virtual TempNameRegistry* scopeNameSets() { return nullptr; }
     virtual VarDepState* cloneVarDepState(const VarDepState* /*state*/) { return nullptr; }
-    virtual VarDepState* newVarDepState(TempNameRegistry* /*registry*/,
-                                        const VarDepState* /*copyFrom*/) {
+    virtual VarDepState* newVarDepState(
+        TempNameRegistry* /*registry*/, const VarDepState* /*copyFrom*/)
+    {
         return nullptr;
     }
     // Symbol kind of the name in this scope; 0 when there is no such symbol.
@@ -29,7 +32,7 @@ public:
     virtual int arraySize(const char* /*name*/) const { return 0; }
 
 private:
-    const char* name_;  // interned per compilation unit; not owned
+    const char* name_; // interned per compilation unit; not owned
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -8,12 +8,14 @@
 
 namespace VLX {
 
-std::string VerilogaItem::getMangledSymbolName(const char* symbol, void* further) const {
+std::string VerilogaItem::getMangledSymbolName(const char* symbol, void* further) const
+{
     // Every item whose storage name is asked stands below a module, paramset or function.
     return parent_ ? parent_->getMangledSymbolName(symbol, further) : std::string();
 }
 
-ModuleRep* enclosingModule(const VerilogaItem* item) {
+ModuleRep* enclosingModule(const VerilogaItem* item)
+{
     // Analog functions nest; the walk ends at a module or at anything else. The chain of
     // parents is finite (each is created before its children), so the walk terminates.
     const VerilogaItem* current = item;
@@ -26,12 +28,14 @@ ModuleRep* enclosingModule(const VerilogaItem* item) {
     return nullptr;
 }
 
-AnalogFunctionSpec* enclosingAnalogFunction(const VerilogaItem* item) {
+AnalogFunctionSpec* enclosingAnalogFunction(const VerilogaItem* item)
+{
     return item ? dynamic_cast<AnalogFunctionSpec*>(item->parent()) : nullptr;
 }
 
-ParamsetRep* enclosingParamset(const VerilogaItem* item) {
+ParamsetRep* enclosingParamset(const VerilogaItem* item)
+{
     return item ? dynamic_cast<ParamsetRep*>(item->parent()) : nullptr;
 }
 
-}  // namespace VLX
+} // namespace VLX

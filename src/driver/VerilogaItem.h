@@ -18,7 +18,9 @@ class ParamsetRep;
 class VerilogaItem {
 public:
     VerilogaItem(ParseContext* context, TopItem* parent, const SourceLocation& location)
-        : context_(context), parent_(parent), location_(location) {}
+        : context_(context), parent_(parent), location_(location)
+    {
+    }
     VerilogaItem(const VerilogaItem&) = default;
     VerilogaItem& operator=(const VerilogaItem&) = default;
     virtual ~VerilogaItem() = default;
@@ -49,4 +51,4 @@ AnalogFunctionSpec* enclosingAnalogFunction(const VerilogaItem* item);
 // The item's parent when it is a paramset (one level only).
 ParamsetRep* enclosingParamset(const VerilogaItem* item);
 
-}  // namespace VLX
+} // namespace VLX

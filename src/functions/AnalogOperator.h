@@ -23,7 +23,7 @@ public:
 protected:
     // Takes the list over (none counts as empty).
     AnalogOperator(ParseContext* context, const char* name, ExprList* arguments,
-                   const SourceLocation& location, StatementRep* scope);
+        const SourceLocation& location, StatementRep* scope);
     // Deletes the list and raises the message at the call when the count is outside the bounds.
     void checkArgumentCount(int low, int high, const char* message);
     ExprList* cloneArguments(const SubstitutionMap& map) const;
@@ -36,7 +36,7 @@ private:
 class ddtCall : public AnalogOperator {
 public:
     ddtCall(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-            StatementRep* scope = nullptr);
+        StatementRep* scope = nullptr);
     GenericExpr* operand() const { return arguments().front(); }
     const char* stateSuffix() const { return "_Q"; }
     // Set by the statement-context check.
@@ -53,7 +53,7 @@ private:
 class idtCall : public AnalogOperator {
 public:
     idtCall(ParseContext* context, ExprList* arguments, const SourceLocation& location, int form,
-            StatementRep* scope = nullptr);
+        StatementRep* scope = nullptr);
     int form() const { return form_; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
 
@@ -65,21 +65,21 @@ private:
 class DelayCall : public AnalogOperator {
 public:
     DelayCall(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-              StatementRep* scope = nullptr);
+        StatementRep* scope = nullptr);
     GenericExpr* clone(const SubstitutionMap& map) const override;
 };
 
 class TransitionCall : public AnalogOperator {
 public:
     TransitionCall(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-                   StatementRep* scope = nullptr);
+        StatementRep* scope = nullptr);
     GenericExpr* clone(const SubstitutionMap& map) const override;
 };
 
 class SlewCall : public AnalogOperator {
 public:
     SlewCall(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-             StatementRep* scope = nullptr);
+        StatementRep* scope = nullptr);
     GenericExpr* clone(const SubstitutionMap& map) const override;
 };
 
@@ -87,8 +87,8 @@ public:
 class LaplaceXX_Call : public AnalogOperator {
 public:
     LaplaceXX_Call(ParseContext* context, const char* form, GenericExpr* input,
-                   ArrayOrId* numerator, ArrayOrId* denominator, const SourceLocation& location,
-                   StatementRep* scope = nullptr);
+        ArrayOrId* numerator, ArrayOrId* denominator, const SourceLocation& location,
+        StatementRep* scope = nullptr);
     const char* form() const { return form_; }
     GenericExpr* input() const { return arguments().front(); }
     const ArrayOrId* numerator() const { return numerator_.get(); }
@@ -105,8 +105,8 @@ private:
 class Z_Call : public AnalogOperator {
 public:
     Z_Call(ParseContext* context, const char* form, GenericExpr* input, ArrayOrId* numerator,
-           ArrayOrId* denominator, ExprList* remaining, const SourceLocation& location,
-           StatementRep* scope = nullptr);
+        ArrayOrId* denominator, ExprList* remaining, const SourceLocation& location,
+        StatementRep* scope = nullptr);
     const char* form() const { return form_; }
     GenericExpr* input() const { return arguments().front(); }
     const ArrayOrId* numerator() const { return numerator_.get(); }
@@ -119,4 +119,4 @@ private:
     std::unique_ptr<ArrayOrId> denominator_;
 };
 
-}  // namespace VLX
+} // namespace VLX

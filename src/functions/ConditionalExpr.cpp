@@ -14,8 +14,8 @@
 namespace VLX {
 
 GenericExpr* makeConditionalExpr(ParseContext* context, GenericExpr* condition,
-                                 GenericExpr* trueValue, GenericExpr* falseValue,
-                                 const SourceLocation& location) {
+    GenericExpr* trueValue, GenericExpr* falseValue, const SourceLocation& location)
+{
     std::unique_ptr<GenericExpr> c(condition), a(trueValue), b(falseValue);
     bool smooth = context->session().options().settings().smooth();
     if (smooth && context->findSmoothedExpr(condition) != nullptr) {
@@ -23,7 +23,8 @@ GenericExpr* makeConditionalExpr(ParseContext* context, GenericExpr* condition,
         std::unique_ptr<GenericExpr> one(new RealConst(context, "1.0", location, nullptr));
         std::unique_ptr<GenericExpr> complement(
             new SubtractExpr(context, one.release(), copy.release(), location, nullptr));
-        std::unique_ptr<GenericExpr> left(new MultExpr(context, a.release(), c.release(), location, nullptr));
+        std::unique_ptr<GenericExpr> left(
+            new MultExpr(context, a.release(), c.release(), location, nullptr));
         std::unique_ptr<GenericExpr> right(
             new MultExpr(context, b.release(), complement.release(), location, nullptr));
         return new AddExpr(context, left.release(), right.release(), location, nullptr);
@@ -31,4 +32,4 @@ GenericExpr* makeConditionalExpr(ParseContext* context, GenericExpr* condition,
     return new QuestionColon(context, c.release(), a.release(), b.release(), location, nullptr);
 }
 
-}  // namespace VLX
+} // namespace VLX

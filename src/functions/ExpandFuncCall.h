@@ -11,4 +11,4 @@ public:
     virtual bool isUserFunctionCall() const = 0;
 };
 
-}  // namespace VLX
+} // namespace VLX

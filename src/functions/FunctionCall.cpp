@@ -16,16 +16,16 @@
 namespace VLX {
 
 FunctionCall::FunctionCall(ParseContext* context, const char* name, int expectedCount,
-                           ExprList* arguments, const SourceLocation& location, TopItem* owner)
-    : GenericExpr(context, owner, location),
-      name_(name ? name : ""),
-      expectedCount_(expectedCount),
-      arguments_(arguments ? arguments : new ExprList) {
+    ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : GenericExpr(context, owner, location), name_(name ? name : ""), expectedCount_(expectedCount),
+      arguments_(arguments ? arguments : new ExprList)
+{
     int received = static_cast<int>(arguments_->size());
     if (received != expectedCount_) {
         deleteExprList(arguments_);
-        raiseCompileError(location, "Expected %d argument(s) for function %s; received %d arguments.",
-                          expectedCount_, name_.c_str(), received);
+        raiseCompileError(location,
+            "Expected %d argument(s) for function %s; received %d arguments.", expectedCount_,
+            name_.c_str(), received);
     }
     for (GenericExpr* argument : *arguments_) {
         if (!argument) {
@@ -36,56 +36,70 @@ FunctionCall::FunctionCall(ParseContext* context, const char* name, int expected
 }
 
 FunctionCall::FunctionCall(ParseContext* context, const char* name, GenericExpr* argument,
-                           const SourceLocation& location, TopItem* owner)
-    : FunctionCall(context, name, 1, new ExprList{argument}, location, owner) {}
+    const SourceLocation& location, TopItem* owner)
+    : FunctionCall(context, name, 1, new ExprList {argument}, location, owner)
+{
+}
 
-FunctionCall::~FunctionCall() { deleteExprList(arguments_); }
+FunctionCall::~FunctionCall()
+{
+    deleteExprList(arguments_);
+}
 
-void FunctionCall::applyPostOrder(ExprAction& action) {
+void FunctionCall::applyPostOrder(ExprAction& action)
+{
     for (GenericExpr* argument : *arguments_)
         if (argument) argument->applyPostOrder(action);
     action.apply(*this);
 }
 
-void FunctionCall::collectWrittenVariables(ExprCollection& written) {
+void FunctionCall::collectWrittenVariables(ExprCollection& written)
+{
     for (GenericExpr* argument : *arguments_)
         if (argument != nullptr) argument->collectWrittenVariables(written);
 }
 
-ExprList* FunctionCall::cloneArguments(const SubstitutionMap& map) const {
+ExprList* FunctionCall::cloneArguments(const SubstitutionMap& map) const
+{
     return cloneExprList(arguments_, map);
 }
 
 namespace {
 
-bool isClampNode(const GenericExpr* expression) {
+bool isClampNode(const GenericExpr* expression)
+{
     auto* clamp = dynamic_cast<const MinMaxFunc*>(expression);
     return clamp != nullptr && clamp->isClamp();
 }
 
-bool fpProtectionOn(ParseContext* context) {
+bool fpProtectionOn(ParseContext* context)
+{
     return context == nullptr || context->session().options().settings().fpProtection();
 }
 
-}  // namespace
+} // namespace
 
-void FunctionCall::clampArgument(double low, double high) {
+void FunctionCall::clampArgument(double low, double high)
+{
     if (arguments_->empty() || isClampNode(arguments_->front())) return;
     wrapFirstArgument(low, nullptr, "max", true);
     wrapFirstArgument(high, nullptr, "min", true);
 }
 
-void FunctionCall::clampArgumentBelow(double low) {
+void FunctionCall::clampArgumentBelow(double low)
+{
     if (arguments_->empty() || isClampNode(arguments_->front())) return;
     wrapFirstArgument(low, nullptr, "max", true);
 }
 
-void FunctionCall::guardArgument() {
+void FunctionCall::guardArgument()
+{
     wrapFirstArgument(1e-300, "1e-300", "max", false);
 }
 
-void FunctionCall::wrapFirstArgument(double bound, const char* boundText, const char* name,
-                                     bool clamp) {
+void FunctionCall::wrapFirstArgument(
+    double bound, const char* boundText, const char* name, bool clamp)
+{
     if (!fpProtectionOn(context()) || arguments_->empty()) return;
     GenericExpr* first = arguments_->front();
     std::string text;
@@ -99,10 +113,11 @@ void FunctionCall::wrapFirstArgument(double bound, const char* boundText, const 
     // A clamp stands where its argument stands; the guard where the call stands.
     SourceLocation at = clamp ? first->location() : location();
     TopItem* owner = clamp ? nullptr : parent();
-    auto* list = new ExprList{first, new RealConst(context(), context()->internText(text), at, owner)};
+    auto* list =
+        new ExprList {first, new RealConst(context(), context()->internText(text), at, owner)};
     auto* node = new MinMaxFunc(context(), list, name, at, owner);
     if (clamp) node->markClamp();
     (*arguments_)[0] = node;
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -15,10 +15,10 @@ public:
     std::string toStructureText() const override;
     // Takes the list over; a list of another length or with a null entry is refused.
     FunctionCall(ParseContext* context, const char* name, int expectedCount, ExprList* arguments,
-                 const SourceLocation& location, TopItem* owner);
+        const SourceLocation& location, TopItem* owner);
     // A call of one argument.
     FunctionCall(ParseContext* context, const char* name, GenericExpr* argument,
-                 const SourceLocation& location, TopItem* owner);
+        const SourceLocation& location, TopItem* owner);
     ~FunctionCall() override;
 
     const ExprList& arguments() const { return *arguments_; }
@@ -53,4 +53,4 @@ private:
     ExprList* arguments_;
 };
 
-}  // namespace VLX
+} // namespace VLX

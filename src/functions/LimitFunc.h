@@ -15,7 +15,7 @@ public:
     // Takes the access and the extra list (may be none) over. An access that is no branch value
     // is refused, and so is an empty string literal as the limiter's name.
     LimitFunc(ParseContext* context, GenericExpr* access, int kind, const char* limiterName,
-              ExprList* extraArguments, const SourceLocation& location, TopItem* owner = nullptr);
+        ExprList* extraArguments, const SourceLocation& location, TopItem* owner = nullptr);
     ~LimitFunc() override;
 
     // The branch value followed by the extra arguments.
@@ -37,4 +37,4 @@ private:
     int descriptorIndex_ = -1;
 };
 
-}  // namespace VLX
+} // namespace VLX

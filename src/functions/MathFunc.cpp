@@ -6,16 +6,18 @@ namespace VLX {
 namespace {
 // The largest double below 1.
 constexpr double kAtanhBound = 0.9999999999999999;
-}  // namespace
+} // namespace
 
-#define VLX_DEFINE_SIMPLE_MATH_FUNC(Class, functionName, count, clamp)                            \
-    Class::Class(ParseContext* context, ExprList* arguments, const SourceLocation& location,      \
-                 TopItem* owner)                                                                  \
-        : FunctionCall(context, functionName, count, arguments, location, owner) {                \
-        clamp;                                                                                    \
-    }                                                                                             \
-    GenericExpr* Class::clone(const SubstitutionMap& map) const {                                 \
-        return new Class(context(), cloneArguments(map), location(), parent());                   \
+#define VLX_DEFINE_SIMPLE_MATH_FUNC(Class, functionName, count, clamp)                             \
+    Class::Class(ParseContext* context, ExprList* arguments, const SourceLocation& location,       \
+        TopItem* owner)                                                                            \
+        : FunctionCall(context, functionName, count, arguments, location, owner)                   \
+    {                                                                                              \
+        clamp;                                                                                     \
+    }                                                                                              \
+    GenericExpr* Class::clone(const SubstitutionMap& map) const                                    \
+    {                                                                                              \
+        return new Class(context(), cloneArguments(map), location(), parent());                    \
     }
 
 VLX_DEFINE_SIMPLE_MATH_FUNC(AbsFunc, "abs", 1, (void)0)
@@ -41,40 +43,50 @@ VLX_DEFINE_SIMPLE_MATH_FUNC(LimexpFunc, "limexp", 1, (void)0)
 #undef VLX_DEFINE_SIMPLE_MATH_FUNC
 
 ExpFunc::ExpFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-                 bool flag, TopItem* owner)
-    : FunctionCall(context, "exp", 1, arguments, location, owner), flag_(flag) {}
+    bool flag, TopItem* owner)
+    : FunctionCall(context, "exp", 1, arguments, location, owner), flag_(flag)
+{
+}
 
-GenericExpr* ExpFunc::clone(const SubstitutionMap& map) const {
+GenericExpr* ExpFunc::clone(const SubstitutionMap& map) const
+{
     return new ExpFunc(context(), cloneArguments(map), location(), flag_, parent());
 }
 
 LogFunc::LogFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-                 bool flag, TopItem* owner)
-    : FunctionCall(context, "log10", 1, arguments, location, owner), flag_(flag) {
+    bool flag, TopItem* owner)
+    : FunctionCall(context, "log10", 1, arguments, location, owner), flag_(flag)
+{
     if (flag) guardArgument();
 }
 
-GenericExpr* LogFunc::clone(const SubstitutionMap& map) const {
+GenericExpr* LogFunc::clone(const SubstitutionMap& map) const
+{
     // The copied argument already holds the guard.
     return new LogFunc(context(), cloneArguments(map), location(), false, parent());
 }
 
 LnFunc::LnFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-               bool flag, TopItem* owner)
-    : FunctionCall(context, "log", 1, arguments, location, owner), flag_(flag) {
+    bool flag, TopItem* owner)
+    : FunctionCall(context, "log", 1, arguments, location, owner), flag_(flag)
+{
     if (flag) guardArgument();
 }
 
-GenericExpr* LnFunc::clone(const SubstitutionMap& map) const {
+GenericExpr* LnFunc::clone(const SubstitutionMap& map) const
+{
     return new LnFunc(context(), cloneArguments(map), location(), false, parent());
 }
 
-LastCrossingFunc::LastCrossingFunc(ParseContext* context, ExprList* arguments,
-                                   const SourceLocation& location, TopItem* owner)
-    : FunctionCall(context, "last_crossing", 2, arguments, location, owner) {}
+LastCrossingFunc::LastCrossingFunc(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : FunctionCall(context, "last_crossing", 2, arguments, location, owner)
+{
+}
 
-GenericExpr* LastCrossingFunc::clone(const SubstitutionMap& map) const {
+GenericExpr* LastCrossingFunc::clone(const SubstitutionMap& map) const
+{
     return new LastCrossingFunc(context(), cloneArguments(map), location(), parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -8,12 +8,12 @@
 namespace VLX {
 
 // One simple math function: its constructor checks the count and applies the clamp.
-#define VLX_SIMPLE_MATH_FUNC(Class)                                                               \
-    class Class : public FunctionCall {                                                           \
-    public:                                                                                       \
-        Class(ParseContext* context, ExprList* arguments, const SourceLocation& location,         \
-              TopItem* owner);                                                                    \
-        GenericExpr* clone(const SubstitutionMap& map) const override;                            \
+#define VLX_SIMPLE_MATH_FUNC(Class)                                                                \
+    class Class : public FunctionCall {                                                            \
+    public:                                                                                        \
+        Class(ParseContext* context, ExprList* arguments, const SourceLocation& location,          \
+            TopItem* owner);                                                                       \
+        GenericExpr* clone(const SubstitutionMap& map) const override;                             \
     };
 
 VLX_SIMPLE_MATH_FUNC(AbsFunc)
@@ -42,7 +42,7 @@ VLX_SIMPLE_MATH_FUNC(LimexpFunc)
 class ExpFunc : public FunctionCall {
 public:
     ExpFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location, bool flag,
-            TopItem* owner = nullptr);
+        TopItem* owner = nullptr);
     bool linearisationAllowed() const { return flag_; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
 
@@ -54,7 +54,7 @@ private:
 class LogFunc : public FunctionCall {
 public:
     LogFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location, bool flag,
-            TopItem* owner = nullptr);
+        TopItem* owner = nullptr);
     bool argumentGuard() const { return flag_; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
 
@@ -67,7 +67,7 @@ private:
 class LnFunc : public FunctionCall {
 public:
     LnFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location, bool flag,
-           TopItem* owner = nullptr);
+        TopItem* owner = nullptr);
     bool argumentGuard() const { return flag_; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
 
@@ -79,7 +79,7 @@ private:
 class LastCrossingFunc : public FunctionCall {
 public:
     LastCrossingFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-                     TopItem* owner = nullptr);
+        TopItem* owner = nullptr);
     int crossingIndex() const { return crossingIndex_; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
 
@@ -87,4 +87,4 @@ private:
     int crossingIndex_ = -1;
 };
 
-}  // namespace VLX
+} // namespace VLX

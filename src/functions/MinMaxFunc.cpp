@@ -6,15 +6,18 @@
 namespace VLX {
 
 MinMaxFunc::MinMaxFunc(ParseContext* context, ExprList* arguments, const char* name,
-                       const SourceLocation& location, TopItem* owner)
+    const SourceLocation& location, TopItem* owner)
     : FunctionCall(context, name, 2, arguments, location, owner),
-      comparison_(name != nullptr && std::strcmp(name, "max") == 0 ? '>' : '<') {}
+      comparison_(name != nullptr && std::strcmp(name, "max") == 0 ? '>' : '<')
+{
+}
 
-GenericExpr* MinMaxFunc::clone(const SubstitutionMap& map) const {
-    auto* copy = new MinMaxFunc(context(), cloneArguments(map), comparison_ == '>' ? "max" : "min",
-                                location(), parent());
+GenericExpr* MinMaxFunc::clone(const SubstitutionMap& map) const
+{
+    auto* copy = new MinMaxFunc(
+        context(), cloneArguments(map), comparison_ == '>' ? "max" : "min", location(), parent());
     copy->isClamp_ = isClamp_;
     return copy;
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -10,7 +10,7 @@ class MinMaxFunc : public FunctionCall {
 public:
     // Takes the list over; the name is "min" or "max".
     MinMaxFunc(ParseContext* context, ExprList* arguments, const char* name,
-               const SourceLocation& location, TopItem* owner);
+        const SourceLocation& location, TopItem* owner);
 
     // ">" for max, "<" for any other name.
     char comparison() const { return comparison_; }
@@ -24,4 +24,4 @@ private:
     bool isClamp_ = false;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -10,10 +10,10 @@ class PowFunc : public FunctionCall {
 public:
     // The list form: takes the list over and checks it (two arguments).
     PowFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-            bool isOperatorForm, TopItem* owner);
+        bool isOperatorForm, TopItem* owner);
     // Base and exponent taken over.
     PowFunc(ParseContext* context, GenericExpr* base, GenericExpr* exponent,
-            const SourceLocation& location, bool isOperatorForm, TopItem* owner);
+        const SourceLocation& location, bool isOperatorForm, TopItem* owner);
 
     bool isOperatorForm() const { return isOperatorForm_; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
@@ -23,10 +23,10 @@ public:
     // (operator form) or the real 1.0; another integral constant an integer exponent; else a
     // general power.
     static GenericExpr* create(ParseContext* context, ExprList* arguments,
-                               const SourceLocation& location, bool isOperatorForm);
+        const SourceLocation& location, bool isOperatorForm);
 
 private:
     bool isOperatorForm_;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -14,8 +14,8 @@ public:
     // The runtime name is static text; takes the list over and checks its length against the
     // expected types.
     RteFunctionCall(ParseContext* context, const char* runtimeName, ValueType resultType,
-                    const std::vector<int>& argumentTypes, ExprList* arguments,
-                    const SourceLocation& location, TopItem* owner);
+        const std::vector<int>& argumentTypes, ExprList* arguments, const SourceLocation& location,
+        TopItem* owner);
 
     const char* runtimeName() const { return runtimeName_; }
     ValueType valueType() const override { return resultType_; }
@@ -34,7 +34,7 @@ private:
 
 // The method call `path(arguments)`: the last name of the path is the method, the rest the
 // string variable; the path is consumed, the list (may be none) taken over.
-GenericExpr* makeStringMethodCall(ParseContext* context, NameList* path, ExprList* arguments,
-                                  const SourceLocation& location);
+GenericExpr* makeStringMethodCall(
+    ParseContext* context, NameList* path, ExprList* arguments, const SourceLocation& location);
 
-}  // namespace VLX
+} // namespace VLX

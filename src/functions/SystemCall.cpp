@@ -22,24 +22,30 @@
 namespace VLX {
 
 SystemCall::SystemCall(ParseContext* context, const char* name, ExprList* arguments,
-                       const SourceLocation& location, TopItem* owner, ValueType valueType)
-    : GenericValue(context, owner, location),
-      name_(name != nullptr ? name : ""),
-      arguments_(arguments),
-      valueType_(valueType) {}
+    const SourceLocation& location, TopItem* owner, ValueType valueType)
+    : GenericValue(context, owner, location), name_(name != nullptr ? name : ""),
+      arguments_(arguments), valueType_(valueType)
+{
+}
 
-SystemCall::~SystemCall() { deleteExprList(arguments_); }
+SystemCall::~SystemCall()
+{
+    deleteExprList(arguments_);
+}
 
-ExprList* SystemCall::cloneArguments(const SubstitutionMap& map) const {
+ExprList* SystemCall::cloneArguments(const SubstitutionMap& map) const
+{
     return cloneExprList(arguments_, map);
 }
 
-GenericExpr* SystemCall::clone(const SubstitutionMap& map) const {
-    return new SystemCall(context(), name_.c_str(), cloneArguments(map), location(), parent(),
-                          valueType_);
+GenericExpr* SystemCall::clone(const SubstitutionMap& map) const
+{
+    return new SystemCall(
+        context(), name_.c_str(), cloneArguments(map), location(), parent(), valueType_);
 }
 
-void SystemCall::collectWrittenVariables(ExprCollection&) {
+void SystemCall::collectWrittenVariables(ExprCollection&)
+{
     static const char* const kWriters[] = {"$random", "$arandom", "$fgets", "$fscanf", "$sscanf"};
     bool writer = name_.rfind("$rdist_", 0) == 0 || name_.rfind("$dist_", 0) == 0;
     for (const char* name : kWriters) writer = writer || name_ == name;
@@ -47,14 +53,16 @@ void SystemCall::collectWrittenVariables(ExprCollection&) {
     if (writer) notYetBuilt("collectWrittenVariables");
 }
 
-AnalysisQuery::AnalysisQuery(ParseContext* context, ExprList* arguments,
-                             const SourceLocation& location, TopItem* owner)
-    : SystemCall(context, "analysis", arguments, location, owner, ValueReal) {
+AnalysisQuery::AnalysisQuery(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : SystemCall(context, "analysis", arguments, location, owner, ValueReal)
+{
     if (arguments == nullptr || arguments->empty())
         raiseCompileError(location, "The analysis() call requires at least one argument.");
 }
 
-GenericExpr* AnalysisQuery::clone(const SubstitutionMap& map) const {
+GenericExpr* AnalysisQuery::clone(const SubstitutionMap& map) const
+{
     return new AnalysisQuery(context(), cloneArguments(map), location(), parent());
 }
 
@@ -64,7 +72,7 @@ namespace {
 struct SystemFunctionRow {
     const char* name;
     int fewest;
-    int most;  // -1: no upper bound
+    int most; // -1: no upper bound
     const char* countMessage;
     ValueType valueType;
 };
@@ -83,10 +91,12 @@ const SystemFunctionRow kSystemFunctions[] = {
     {"$param_given", 1, 1, "The $param_given call expects a single argument.", ValueBoolean},
     {"$port_connected", 1, 1, "The $port_connected call expects a single argument.", ValueBoolean},
     {"$simparam", 1, 2,
-     "$simparam expects a string argument (the simulation environment parameter name) and an "
-     "optional default value.", ValueReal},
+        "$simparam expects a string argument (the simulation environment parameter name) and an "
+        "optional default value.",
+        ValueReal},
     {"$simprobe", 2, 3, "$simprobe must be called with either 2 or 3 parameters.", ValueReal},
-    {"$fopen", 1, 2, "The $fopen call expects a filename argument and an optional mode string.", ValueInteger},
+    {"$fopen", 1, 2, "The $fopen call expects a filename argument and an optional mode string.",
+        ValueInteger},
     {"$fscanf", 2, -1, "The scanf call expects a minimum of two arguments.", ValueInteger},
     {"$sscanf", 2, -1, "The scanf call expects a minimum of two arguments.", ValueInteger},
     {"$fgets", 2, 2, "The $fgets call requires two arguments.", ValueInteger},
@@ -96,25 +106,31 @@ const SystemFunctionRow kSystemFunctions[] = {
 
 // The system parameters that name an instance's placement; "$mfactor" always, the others
 // when hierarchical system parameters are enabled.
-const char* const kPlacementParameters[] = {"$angle", "$hflip", "$vflip", "$xposition", "$yposition"};
+const char* const kPlacementParameters[] = {
+    "$angle", "$hflip", "$vflip", "$xposition", "$yposition"};
 
-bool startsWith(const char* text, const char* prefix) {
+bool startsWith(const char* text, const char* prefix)
+{
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-int countOf(const ExprList* arguments) {
+int countOf(const ExprList* arguments)
+{
     return arguments != nullptr ? static_cast<int>(arguments->size()) : 0;
 }
 
 // A random-number call may end in the type string "global" or "instance".
-bool hasRandomTypeString(const ExprList* arguments) {
+bool hasRandomTypeString(const ExprList* arguments)
+{
     if (countOf(arguments) != 2) return false;
     auto* text = dynamic_cast<const StringConst*>(arguments->back());
     return text != nullptr && text->text() != nullptr &&
-           (std::strcmp(text->text(), "\"global\"") == 0 || std::strcmp(text->text(), "\"instance\"") == 0);
+        (std::strcmp(text->text(), "\"global\"") == 0 ||
+            std::strcmp(text->text(), "\"instance\"") == 0);
 }
 
-bool isSystemParameter(ParseContext* context, const char* name) {
+bool isSystemParameter(ParseContext* context, const char* name)
+{
     if (std::strcmp(name, "$mfactor") == 0) return true;
     if (!context->session().options().settings().hierarchicalSystemParams()) return false;
     for (const char* parameter : kPlacementParameters)
@@ -123,7 +139,8 @@ bool isSystemParameter(ParseContext* context, const char* name) {
 }
 
 GenericExpr* makeThermalVoltage(ParseContext* context, const char* name,
-                                std::unique_ptr<ExprList> arguments, const SourceLocation& location) {
+    std::unique_ptr<ExprList> arguments, const SourceLocation& location)
+{
     if (!arguments) {
         std::unique_ptr<GenericExpr> temperature(
             new SystemCall(context, "$temperature", nullptr, location, nullptr, ValueReal));
@@ -138,14 +155,16 @@ GenericExpr* makeThermalVoltage(ParseContext* context, const char* name,
     }
     std::unique_ptr<GenericExpr> argument(arguments->front());
     arguments->clear();
-    std::unique_ptr<GenericExpr> constant(new ConstSymbol(context, "SORVANE_k_div_q", location, nullptr));
+    std::unique_ptr<GenericExpr> constant(
+        new ConstSymbol(context, "SORVANE_k_div_q", location, nullptr));
     return new MultExpr(context, constant.release(), argument.release(), location, nullptr);
 }
 
-}  // namespace
+} // namespace
 
-GenericExpr* SystemCall::create(ParseContext* context, const char* name, ExprList* arguments,
-                                const SourceLocation& location) {
+GenericExpr* SystemCall::create(
+    ParseContext* context, const char* name, ExprList* arguments, const SourceLocation& location)
+{
     // No element, or one empty element ($name()), counts as no arguments.
     if (arguments != nullptr &&
         (arguments->empty() || (arguments->size() == 1 && arguments->front() == nullptr)))
@@ -158,14 +177,14 @@ GenericExpr* SystemCall::create(ParseContext* context, const char* name, ExprLis
 
     if (std::strcmp(name, "$limexp") == 0) {
         warnAtName(1, context, name,
-                   "Use of $limexp is deprecated. The limexp call should be used instead.");
+            "Use of $limexp is deprecated. The limexp call should be used instead.");
         return new LimexpFunc(context, arguments, location, nullptr);
     }
 
     for (const SystemFunctionRow& row : kSystemFunctions) {
         if (std::strcmp(name, row.name) != 0) continue;
         bool frequency = std::strcmp(name, "$realfreq") == 0 || std::strcmp(name, "$freq") == 0;
-        if (frequency && strict) break;  // an unknown name under -strict
+        if (frequency && strict) break; // an unknown name under -strict
         int count = countOf(arguments);
         bool random = std::strcmp(name, "$random") == 0 || std::strcmp(name, "$arandom") == 0;
         if (random && hasRandomTypeString(arguments)) count = 1;
@@ -192,7 +211,7 @@ GenericExpr* SystemCall::create(ParseContext* context, const char* name, ExprLis
         if (countOf(arguments) != 0) {
             deleteExprList(arguments);
             raiseErrorAtName(context, name,
-                             "The system parameter '%s' does not take any input arguments.", name);
+                "The system parameter '%s' does not take any input arguments.", name);
         }
         return new SymbolicIdentifier(context, name, nullptr, location, nullptr);
     }
@@ -205,4 +224,4 @@ GenericExpr* SystemCall::create(ParseContext* context, const char* name, ExprLis
     return new IntegerConst(context, 1, location, nullptr);
 }
 
-}  // namespace VLX
+} // namespace VLX

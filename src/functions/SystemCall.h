@@ -13,7 +13,7 @@ public:
     // Takes the list over; none when the call has no arguments. The value type is the
     // function's (real unless given).
     SystemCall(ParseContext* context, const char* name, ExprList* arguments,
-               const SourceLocation& location, TopItem* owner, ValueType valueType = ValueReal);
+        const SourceLocation& location, TopItem* owner, ValueType valueType = ValueReal);
     ~SystemCall() override;
 
     const std::string& name() const { return name_; }
@@ -31,7 +31,7 @@ public:
     // The node for a system function call: `arguments` is the parsed list or none for a bare
     // $name; an unknown name is an error in a Verilog-A source and the integer 1 elsewhere.
     static GenericExpr* create(ParseContext* context, const char* name, ExprList* arguments,
-                               const SourceLocation& location);
+        const SourceLocation& location);
 
 protected:
     ExprList* cloneArguments(const SubstitutionMap& map) const;
@@ -46,7 +46,7 @@ private:
 class AnalysisQuery : public SystemCall {
 public:
     AnalysisQuery(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-                  TopItem* owner = nullptr);
+        TopItem* owner = nullptr);
     int queryIndex() const { return queryIndex_; }
     std::string displayName() const override { return "$analysis()"; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
@@ -55,4 +55,4 @@ private:
     int queryIndex_ = -1;
 };
 
-}  // namespace VLX
+} // namespace VLX

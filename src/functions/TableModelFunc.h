@@ -25,8 +25,8 @@ public:
     GenericExpr* clone(const SubstitutionMap& map) const override;
 
     // Takes the records' expressions and arrays over; the caller deletes the list.
-    static TableModelFunc* create(ParseContext* context, TableModelArgList* arguments,
-                                  const SourceLocation& location);
+    static TableModelFunc* create(
+        ParseContext* context, TableModelArgList* arguments, const SourceLocation& location);
 
 private:
     TableModelFunc(ParseContext* context, const SourceLocation& location, TopItem* owner);
@@ -38,4 +38,4 @@ private:
 // The record for a parsed argument: a concatenation goes to the array slot.
 void appendTableModelArg(TableModelArgList& list, GenericExpr* expression);
 
-}  // namespace VLX
+} // namespace VLX

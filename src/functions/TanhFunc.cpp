@@ -3,9 +3,10 @@
 
 namespace VLX {
 
-GenericExpr* TanhFunc::clone(const SubstitutionMap& map) const {
+GenericExpr* TanhFunc::clone(const SubstitutionMap& map) const
+{
     std::unique_ptr<GenericExpr> argument(cloneExprWith(arguments().front(), map));
     return new TanhFunc(context(), argument.release(), location(), parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

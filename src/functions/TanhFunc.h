@@ -8,11 +8,14 @@ namespace VLX {
 class TanhFunc : public FunctionCall {
 public:
     TanhFunc(ParseContext* context, GenericExpr* argument, const SourceLocation& location,
-             TopItem* owner)
-        : FunctionCall(context, "tanh", argument, location, owner) {}
+        TopItem* owner)
+        : FunctionCall(context, "tanh", argument, location, owner)
+    {
+    }
     // The written call tanh(...): takes the list over and checks it.
-    static TanhFunc* fromList(ParseContext* context, ExprList* arguments,
-                              const SourceLocation& location) {
+    static TanhFunc* fromList(
+        ParseContext* context, ExprList* arguments, const SourceLocation& location)
+    {
         return new TanhFunc(context, arguments, location);
     }
 
@@ -20,7 +23,9 @@ public:
 
 private:
     TanhFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location)
-        : FunctionCall(context, "tanh", 1, arguments, location, nullptr) {}
+        : FunctionCall(context, "tanh", 1, arguments, location, nullptr)
+    {
+    }
 };
 
-}  // namespace VLX
+} // namespace VLX

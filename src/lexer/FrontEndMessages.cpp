@@ -19,7 +19,8 @@ void errIncludeNeedsString(ParseContext& context)
     context.reportError("`include directive must be followed by a single quoted string.", true);
 }
 
-void errIncludeNotFound(ParseContext& context, const std::string& name, const std::string& searchPath)
+void errIncludeNotFound(
+    ParseContext& context, const std::string& name, const std::string& searchPath)
 {
     std::string message = "File not found '" + name + "' in search path '" + searchPath + "'.";
     context.reportError(message.c_str(), true);
@@ -27,7 +28,8 @@ void errIncludeNotFound(ParseContext& context, const std::string& name, const st
 
 void errRecursiveInclude(ParseContext& context, const std::string& name, const std::string& chain)
 {
-    std::string message = "'" + name + "' is a recursive include. The include path is '" + chain + "'.";
+    std::string message =
+        "'" + name + "' is a recursive include. The include path is '" + chain + "'.";
     context.reportError(message.c_str(), true);
 }
 
@@ -62,7 +64,8 @@ void errUnterminatedSpecify(ParseContext& context)
 
 void errMapFileStatement(ParseContext& context)
 {
-    context.reportError("Only library, include and config statements are allowed in a map file.", true);
+    context.reportError(
+        "Only library, include and config statements are allowed in a map file.", true);
 }
 
 void errBeginKeywordUnsupported(ParseContext& context, const std::string& text)

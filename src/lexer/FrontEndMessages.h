@@ -12,8 +12,10 @@ class ParseContext;
 
 [[noreturn]] void errIncludeStringCount(ParseContext& context, int count);
 [[noreturn]] void errIncludeNeedsString(ParseContext& context);
-[[noreturn]] void errIncludeNotFound(ParseContext& context, const std::string& name, const std::string& searchPath);
-[[noreturn]] void errRecursiveInclude(ParseContext& context, const std::string& name, const std::string& chain);
+[[noreturn]] void errIncludeNotFound(
+    ParseContext& context, const std::string& name, const std::string& searchPath);
+[[noreturn]] void errRecursiveInclude(
+    ParseContext& context, const std::string& name, const std::string& chain);
 [[noreturn]] void errUnrecognizedChar(ParseContext& context, char c);
 [[noreturn]] void errUnterminatedString(ParseContext& context, const std::string& text);
 [[noreturn]] void errUnterminatedComment(ParseContext& context);

@@ -40,21 +40,20 @@ const FormalArgument* Definition::findFormal(const std::string& name) const
 
 const FormalArgument* Definition::addFormal(const std::string& name)
 {
-    if (m_formals.count(name))
-        return nullptr;
+    if (m_formals.count(name)) return nullptr;
     auto formal = std::make_unique<FormalArgument>(formalCount(), name);
     const FormalArgument* raw = formal.get();
     m_formals.emplace(name, std::move(formal));
     return raw;
 }
 
-void Definition::expand(ParseContext* context, std::string& out, const std::vector<std::unique_ptr<TextItem>>& arguments)
+void Definition::expand(ParseContext* context, std::string& out,
+    const std::vector<std::unique_ptr<TextItem>>& arguments)
 {
     Bindings bindings;
     for (auto& entry : m_formals) {
         size_t index = static_cast<size_t>(entry.second->index());
-        if (index < arguments.size())
-            bindings[entry.second.get()] = arguments[index].get();
+        if (index < arguments.size()) bindings[entry.second.get()] = arguments[index].get();
     }
     for (auto& item : m_body) {
         item->expand(context, out, &bindings);

@@ -13,7 +13,7 @@ namespace Macro {
 
 class FormalArgument {
 public:
-    FormalArgument(int index, std::string name) : m_index(index), m_name(std::move(name)) {}
+    FormalArgument(int index, std::string name) : m_index(index), m_name(std::move(name)) { }
     int index() const { return m_index; }
     const std::string& name() const { return m_name; }
 
@@ -25,9 +25,9 @@ private:
 class Definition {
 public:
     enum Kind : unsigned char {
-        Predefined = 1,       // predefined or command-line macro
+        Predefined = 1, // predefined or command-line macro
         HiddenPredefined = 2, // a kind-1 macro hidden by undef
-        Source = 3,           // defined by a define directive
+        Source = 3, // defined by a define directive
     };
 
     Definition(int kind, std::string name);
@@ -52,7 +52,8 @@ public:
     const FormalArgument* addFormal(const std::string& name);
 
     // Expands the body with each formal bound to the argument text at its index.
-    void expand(ParseContext* context, std::string& out, const std::vector<std::unique_ptr<TextItem>>& arguments);
+    void expand(ParseContext* context, std::string& out,
+        const std::vector<std::unique_ptr<TextItem>>& arguments);
 
 private:
     int m_id;

@@ -36,8 +36,7 @@ void SymbolItem::expand(ParseContext* context, std::string& out, const Bindings*
     Item* bound = nullptr;
     if (bindings) {
         auto it = bindings->find(m_formal);
-        if (it != bindings->end())
-            bound = it->second;
+        if (it != bindings->end()) bound = it->second;
     }
     if (bound)
         bound->expand(context, out, nullptr);
@@ -68,8 +67,7 @@ void ArgumentItem::addTextOrSymbol(const std::string& text, const Definition* cu
 
 void ArgumentItem::flushIdentifier(const Definition* current)
 {
-    if (m_pendingIdentifier.empty())
-        return;
+    if (m_pendingIdentifier.empty()) return;
     std::string pending;
     pending.swap(m_pendingIdentifier);
     addTextOrSymbol(pending, current);
@@ -106,7 +104,8 @@ void ArgumentItem::addItem(std::unique_ptr<Item> item)
 }
 
 InstanceItem::InstanceItem(Preprocessor* pp, std::string name, Definition* definition)
-    : Item(pp), m_definitionId(definition ? definition->id() : 0), m_name(std::move(name)), m_definition(definition)
+    : Item(pp), m_definitionId(definition ? definition->id() : 0), m_name(std::move(name)),
+      m_definition(definition)
 {
 }
 
@@ -127,10 +126,13 @@ ArgumentItem* InstanceItem::currentOrNewArgument()
     return m_currentArgument ? m_currentArgument : addArgument();
 }
 
-bool InstanceItem::checkBinding(const std::map<std::string, Definition*>& table, std::string& failedName)
+bool InstanceItem::checkBinding(
+    const std::map<std::string, Definition*>& table, std::string& failedName)
 {
     auto it = table.find(m_name);
-    Definition* found = it != table.end() && it->second->kind() != Definition::HiddenPredefined ? it->second : nullptr;
+    Definition* found = it != table.end() && it->second->kind() != Definition::HiddenPredefined
+        ? it->second
+        : nullptr;
     if (found && (found != m_definition || found->id() != m_definitionId)) {
         m_definition = found;
         if (found->formalCount() != argumentCount()) {
@@ -140,8 +142,7 @@ bool InstanceItem::checkBinding(const std::map<std::string, Definition*>& table,
     }
     for (auto& argument : m_arguments) {
         for (auto& item : argument->items()) {
-            if (item->kind() != Instance)
-                continue;
+            if (item->kind() != Instance) continue;
             if (!static_cast<InstanceItem*>(item.get())->checkBinding(table, failedName))
                 return false;
         }
@@ -153,8 +154,7 @@ void InstanceItem::expand(ParseContext* context, std::string& out, const Binding
 {
     if (!m_definition) {
         m_definition = preprocessor()->findMacro(m_name);
-        if (!m_definition)
-            errMacroNotDefined(context, m_name);
+        if (!m_definition) errMacroNotDefined(context, m_name);
     }
     // A macro that reaches itself again would recurse without end.
     Preprocessor::ExpansionGuard guard(*preprocessor(), context, m_name);
@@ -174,8 +174,7 @@ void InstanceItem::expand(ParseContext* context, std::string& out, const Binding
         }
         out += '(';
         for (size_t i = 0; i < texts.size(); ++i) {
-            if (i)
-                out += ',';
+            if (i) out += ',';
             out += texts[i]->text();
             preprocessor()->checkExpansionLength(context, out.size());
         }

@@ -24,7 +24,7 @@ class Item {
 public:
     enum Kind { Text = 0, Symbol = 1, Instance = 2, Argument = 3 };
 
-    explicit Item(Preprocessor* pp) : m_pp(pp) {}
+    explicit Item(Preprocessor* pp) : m_pp(pp) { }
     virtual std::string describe() const;
     virtual ~Item() = default;
     virtual int kind() const = 0;
@@ -44,7 +44,7 @@ using ItemList = std::vector<std::unique_ptr<Item>>;
 
 class TextItem : public Item {
 public:
-    TextItem(Preprocessor* pp, std::string text) : Item(pp), m_text(std::move(text)) {}
+    TextItem(Preprocessor* pp, std::string text) : Item(pp), m_text(std::move(text)) { }
     std::string describe() const override;
     int kind() const override { return Text; }
     void expand(ParseContext* context, std::string& out, const Bindings* bindings) override;
@@ -77,7 +77,7 @@ private:
 // One actual argument of a use.
 class ArgumentItem : public Item {
 public:
-    explicit ArgumentItem(Preprocessor* pp) : Item(pp) {}
+    explicit ArgumentItem(Preprocessor* pp) : Item(pp) { }
     int kind() const override { return Argument; }
     void expand(ParseContext* context, std::string& out, const Bindings* bindings) override;
 

@@ -70,7 +70,8 @@ void errMacroArgumentCount(ParseContext* context)
 
 void errMacroArgumentCountFor(ParseContext* context, const std::string& name)
 {
-    error(context, format("Incorrect argument count in macro expansion for definition %s.", name.c_str()));
+    error(context,
+        format("Incorrect argument count in macro expansion for definition %s.", name.c_str()));
 }
 
 void errMacroNotDefined(ParseContext* context, const std::string& name)
@@ -80,20 +81,25 @@ void errMacroNotDefined(ParseContext* context, const std::string& name)
 
 void errMacroExpansionTooDeep(ParseContext* context, const std::string& name, int limit)
 {
-    error(context, format("Macro expansion of '%s' is nested more than %d levels deep; the macro expands to itself.",
-                          name.c_str(), limit));
+    error(context,
+        format("Macro expansion of '%s' is nested more than %d levels deep; the macro expands to "
+               "itself.",
+            name.c_str(), limit));
 }
 
 void errMacroExpansionLoop(ParseContext* context, const std::string& name, int limit)
 {
-    error(context, format("Macro '%s' is used more than %d times on one line; its expansion uses itself again.",
-                          name.c_str(), limit));
+    error(context,
+        format(
+            "Macro '%s' is used more than %d times on one line; its expansion uses itself again.",
+            name.c_str(), limit));
 }
 
 void errMacroExpansionTooLong(ParseContext* context, const std::string& name, int limit)
 {
-    error(context, format("Macro expansion of '%s' is longer than %d characters; it cannot be scanned.", name.c_str(),
-                          limit));
+    error(context,
+        format("Macro expansion of '%s' is longer than %d characters; it cannot be scanned.",
+            name.c_str(), limit));
 }
 
 void errUndefMultipleArguments(ParseContext* context)
@@ -138,7 +144,8 @@ void errUnmatchedEndif(ParseContext* context)
 
 void errUnmatchedIfdefAtEnd(ParseContext* context, const std::string& fileName)
 {
-    error(context, format("Unmatched `ifdef or `ifndef at end of file '%s'.", fileName.c_str()), false);
+    error(context, format("Unmatched `ifdef or `ifndef at end of file '%s'.", fileName.c_str()),
+        false);
 }
 
 void errKeywordNotImplemented(ParseContext* context, const std::string& text)
@@ -153,15 +160,20 @@ void errUnterminatedMacroCall(ParseContext* context, const std::string& name)
 
 void errVerilog2001Directive(ParseContext* context, const std::string& text)
 {
-    error(context, format("'%s' is a Verilog 2001 directive, currently unsupported in Verilog-A.", text.c_str()));
+    error(context,
+        format(
+            "'%s' is a Verilog 2001 directive, currently unsupported in Verilog-A.", text.c_str()));
 }
 
 void reportReservedMacroPrefix(ParseContext* context, const std::string& name)
 {
     if (isStrict(context))
-        error(context, format("Macro definition '%s', LRM 2.3 reserves the macro prefix __VAMS_.", name.c_str()));
+        error(context,
+            format(
+                "Macro definition '%s', LRM 2.3 reserves the macro prefix __VAMS_.", name.c_str()));
     warning(context,
-            format("Macro definition '%s', LRM 2.3 reserves the __VAMS_ prefix. Definition is allowed.", name.c_str()));
+        format("Macro definition '%s', LRM 2.3 reserves the __VAMS_ prefix. Definition is allowed.",
+            name.c_str()));
 }
 
 void warnRedefiningMacro(ParseContext* context)
@@ -182,13 +194,16 @@ void warnUndefDirective(ParseContext* context, const std::string& name)
 void warnUndefReservedMacro(ParseContext* context, const std::string& name)
 {
     if (isStrict(context))
-        warning(context, format("Cannot undefine a reserved macro '%s'. LRM 2.3 reserved macros use the prefix "
-                                "__VAMS_ and cannot be undefined.",
-                                name.c_str()));
+        warning(context,
+            format("Cannot undefine a reserved macro '%s'. LRM 2.3 reserved macros use the prefix "
+                   "__VAMS_ and cannot be undefined.",
+                name.c_str()));
     else
-        warning(context, format("Undefine of a reserved macro '%s'. LRM 2.3 reserved macros use the prefix __VAMS_ "
-                                "and should not be undefined. Undefine is allowed.",
-                                name.c_str()));
+        warning(context,
+            format(
+                "Undefine of a reserved macro '%s'. LRM 2.3 reserved macros use the prefix __VAMS_ "
+                "and should not be undefined. Undefine is allowed.",
+                name.c_str()));
 }
 
 void warnUndefNotDefined(ParseContext* context, const std::string& name)
@@ -198,7 +213,8 @@ void warnUndefNotDefined(ParseContext* context, const std::string& name)
 
 void warnSkippedCode(ParseContext* context, const std::string& text)
 {
-    warning(context, format("Code in a skipped `ifdef must be syntactically correct '%s'.", text.c_str()));
+    warning(context,
+        format("Code in a skipped `ifdef must be syntactically correct '%s'.", text.c_str()));
 }
 
 void errCommandLineReservedDirective(const std::string& name)
@@ -208,16 +224,17 @@ void errCommandLineReservedDirective(const std::string& name)
 
 void errCommandLineReservedPrefix(const std::string& name)
 {
-    raiseError("Command line macro definition '%s', LRM 2.3 reserves the macro prefix __VAMS_.", name.c_str());
+    raiseError("Command line macro definition '%s', LRM 2.3 reserves the macro prefix __VAMS_.",
+        name.c_str());
 }
 
 void warnCommandLineReservedPrefix(Session& session, const std::string& name)
 {
-    if (session.isStrict())
-        errCommandLineReservedPrefix(name);
+    if (session.isStrict()) errCommandLineReservedPrefix(name);
     session.warning(1, nullptr,
-                    "Command line macro definition '%s', LRM 2.3 reserves the __VAMS_ prefix. Definition is allowed.",
-                    name.c_str());
+        "Command line macro definition '%s', LRM 2.3 reserves the __VAMS_ prefix. Definition is "
+        "allowed.",
+        name.c_str());
 }
 
 bool isStrict(ParseContext* context)

@@ -17,9 +17,11 @@ namespace Macro {
 [[noreturn]] void errMacroArgumentCount(ParseContext* context);
 [[noreturn]] void errMacroArgumentCountFor(ParseContext* context, const std::string& name);
 [[noreturn]] void errMacroNotDefined(ParseContext* context, const std::string& name);
-[[noreturn]] void errMacroExpansionTooDeep(ParseContext* context, const std::string& name, int limit);
+[[noreturn]] void errMacroExpansionTooDeep(
+    ParseContext* context, const std::string& name, int limit);
 [[noreturn]] void errMacroExpansionLoop(ParseContext* context, const std::string& name, int limit);
-[[noreturn]] void errMacroExpansionTooLong(ParseContext* context, const std::string& name, int limit);
+[[noreturn]] void errMacroExpansionTooLong(
+    ParseContext* context, const std::string& name, int limit);
 [[noreturn]] void errUndefMultipleArguments(ParseContext* context);
 [[noreturn]] void errInvalidIdentifier(ParseContext* context);
 [[noreturn]] void errIfdefNeedsIdentifier(ParseContext* context);

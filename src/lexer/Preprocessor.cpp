@@ -25,23 +25,40 @@ std::set<std::string>& reservedDirectiveTable()
     return table;
 }
 
-const char* const kFormalListDetail = "Macro function definition must be a comma separated list of identifiers.";
+const char* const kFormalListDetail =
+    "Macro function definition must be a comma separated list of identifiers.";
 
 } // namespace
 
 void buildReservedDirectiveTable()
 {
     std::set<std::string>& table = reservedDirectiveTable();
-    if (!table.empty())
-        return;
+    if (!table.empty()) return;
     static const char* const names[] = {
-        "celldefine", "default_nettype", "define",  "else",      "elsif",       "endcelldefine",
-        "endif",      "ifdef",           "ifndef",  "include",   "line",        "nounconnected_drive",
-        "resetall",   "timescale",       "unconnected_drive", "undef", "protect", "protected",
-        "endprotect", "endprotected",    "default_discipline", "default_function_type_analog",
+        "celldefine",
+        "default_nettype",
+        "define",
+        "else",
+        "elsif",
+        "endcelldefine",
+        "endif",
+        "ifdef",
+        "ifndef",
+        "include",
+        "line",
+        "nounconnected_drive",
+        "resetall",
+        "timescale",
+        "unconnected_drive",
+        "undef",
+        "protect",
+        "protected",
+        "endprotect",
+        "endprotected",
+        "default_discipline",
+        "default_function_type_analog",
     };
-    for (const char* name : names)
-        table.insert(name);
+    for (const char* name : names) table.insert(name);
 }
 
 bool isReservedDirective(const std::string& name)
@@ -116,8 +133,7 @@ void Preprocessor::clearTable(bool all)
             it = table.erase(it);
             continue;
         }
-        if (def->kind() == Definition::HiddenPredefined)
-            def->setKind(Definition::Predefined);
+        if (def->kind() == Definition::HiddenPredefined) def->setKind(Definition::Predefined);
         ++it;
     }
 }
@@ -158,12 +174,11 @@ void Preprocessor::definePredefinedMacros()
     defineMacro("__VAMS_COMPACT_MODELING__", "1");
 }
 
-bool Preprocessor::defineCommandLineMacro(Session& session, const std::string& name, const std::string& value)
+bool Preprocessor::defineCommandLineMacro(
+    Session& session, const std::string& name, const std::string& value)
 {
-    if (isReservedDirective(name))
-        VLX::Macro::errCommandLineReservedDirective(name);
-    if (hasReservedMacroPrefix(name))
-        VLX::Macro::warnCommandLineReservedPrefix(session, name);
+    if (isReservedDirective(name)) VLX::Macro::errCommandLineReservedDirective(name);
+    if (hasReservedMacroPrefix(name)) VLX::Macro::warnCommandLineReservedPrefix(session, name);
     defineMacro(name, value);
     return true;
 }
@@ -177,16 +192,15 @@ void Preprocessor::beginDefine()
 
 Definition* Preprocessor::startDefinition(ParseContext* context, const std::string& name)
 {
-    if (isReservedDirective(name))
-        VLX::Macro::errReservedDirective(context, name);
-    if (hasReservedMacroPrefix(name))
-        VLX::Macro::reportReservedMacroPrefix(context, name);
+    if (isReservedDirective(name)) VLX::Macro::errReservedDirective(context, name);
+    if (hasReservedMacroPrefix(name)) VLX::Macro::reportReservedMacroPrefix(context, name);
     m_currentDefinition = newDefinition(Definition::Source, name);
     m_state = Named;
     return m_currentDefinition;
 }
 
-void Preprocessor::addFormalArgument(ParseContext* context, const std::string& matched, const std::string& name)
+void Preprocessor::addFormalArgument(
+    ParseContext* context, const std::string& matched, const std::string& name)
 {
     if (!m_currentDefinition || !(m_state & (Named | FormalComma)))
         VLX::Macro::errDefineSyntax(context, kFormalListDetail);
@@ -213,8 +227,7 @@ bool Preprocessor::closeFormalList(ParseContext* context)
 bool Preprocessor::addBodyIdentifier(const std::string& text)
 {
     const bool inBody = (m_state & BodyStates) != 0;
-    if (!m_currentDefinition)
-        return inBody;
+    if (!m_currentDefinition) return inBody;
     if (const VLX::Macro::FormalArgument* formal = m_currentDefinition->findFormal(text)) {
         m_currentDefinition->appendItem(std::make_unique<SymbolItem>(this, formal));
         m_state = BodyFormal;
@@ -244,13 +257,11 @@ void Preprocessor::endDefinition(ParseContext* context)
     Definition* def = m_currentDefinition;
     m_currentUse = nullptr;
     m_currentDefinition = nullptr;
-    if (!def)
-        return;
+    if (!def) return;
     auto inserted = m_currentTable->emplace(def->name(), def);
     if (!inserted.second) {
         inserted.first->second = def;
-        if (!m_quiet)
-            VLX::Macro::warnRedefiningMacro(context);
+        if (!m_quiet) VLX::Macro::warnRedefiningMacro(context);
     }
 }
 
@@ -259,16 +270,15 @@ void Preprocessor::endDefinition(ParseContext* context)
 bool Preprocessor::checkBody(Definition* def, std::string* failedName)
 {
     for (auto& item : def->body()) {
-        if (item->kind() != Item::Instance)
-            continue;
+        if (item->kind() != Item::Instance) continue;
         if (!static_cast<InstanceItem*>(item.get())->checkBinding(*m_currentTable, *failedName))
             return false;
     }
     return true;
 }
 
-InstanceItem* Preprocessor::createUse(ParseContext* context, const std::string& name, Definition* def,
-                                      bool withParenthesis)
+InstanceItem* Preprocessor::createUse(
+    ParseContext* context, const std::string& name, Definition* def, bool withParenthesis)
 {
     auto use = std::make_unique<InstanceItem>(this, name, def);
     InstanceItem* raw = use.get();
@@ -278,31 +288,27 @@ InstanceItem* Preprocessor::createUse(ParseContext* context, const std::string& 
         m_currentDefinition->appendItem(std::move(use));
     else
         m_topLevelUses.push_back(std::move(use));
-    if (!m_currentUse && !m_currentDefinition)
-        noteTopLevelUse(context, name);
+    if (!m_currentUse && !m_currentDefinition) noteTopLevelUse(context, name);
     if (withParenthesis) {
-        if (m_currentUse)
-            m_useStack.emplace_back(m_currentUse, UseOpened);
+        if (m_currentUse) m_useStack.emplace_back(m_currentUse, UseOpened);
         m_currentUse = raw;
     }
     m_state = UseOpened;
     return raw;
 }
 
-InstanceItem* Preprocessor::useMacro(const std::string& name, ParseContext* context, const std::string& matched,
-                                     bool withParenthesis)
+InstanceItem* Preprocessor::useMacro(const std::string& name, ParseContext* context,
+    const std::string& matched, bool withParenthesis)
 {
     Definition* def = findMacro(name);
     std::string failedName;
     const bool checked = def && checkBody(def, &failedName);
     if (def && checked) {
-        if (!withParenthesis && def->formalCount() > 0)
-            VLX::Macro::errMacroArgumentCount(context);
+        if (!withParenthesis && def->formalCount() > 0) VLX::Macro::errMacroArgumentCount(context);
         return createUse(context, name, def, withParenthesis);
     }
     if (withParenthesis || !VLX::Macro::isAmsMode(context)) {
-        if (def)
-            VLX::Macro::errMacroArgumentCountFor(context, failedName);
+        if (def) VLX::Macro::errMacroArgumentCountFor(context, failedName);
         VLX::Macro::errMacroNotDefined(context, matched);
     }
     // In AMS mode an unknown name without arguments is taken for a digital directive.
@@ -312,22 +318,20 @@ InstanceItem* Preprocessor::useMacro(const std::string& name, ParseContext* cont
 }
 
 InstanceItem* Preprocessor::useInDefinition(const std::string& name, ParseContext* context,
-                                            const std::string& /*matched*/, bool withParenthesis)
+    const std::string& /*matched*/, bool withParenthesis)
 {
     Definition* def = findMacro(name);
     if (def) {
         std::string failedName;
         checkBody(def, &failedName); // re-binds the inner uses; a failure counts only when used
-        if (!withParenthesis && def->formalCount() > 0)
-            VLX::Macro::errMacroArgumentCount(context);
+        if (!withParenthesis && def->formalCount() > 0) VLX::Macro::errMacroArgumentCount(context);
     }
     return createUse(context, name, def, withParenthesis);
 }
 
 bool Preprocessor::addArgument(const std::string& text, bool assemble)
 {
-    if (!(m_state & ArgumentStates) || !m_currentUse)
-        return false;
+    if (!(m_state & ArgumentStates) || !m_currentUse) return false;
     ArgumentItem* argument = m_currentUse->currentOrNewArgument();
     if (assemble)
         argument->addToken(text, m_currentDefinition);
@@ -359,8 +363,7 @@ bool Preprocessor::addDefinitionArgumentChar(char c)
 
 bool Preprocessor::argumentComma(ParseContext*)
 {
-    if (!(m_state & OpenUseStates) || !m_currentUse)
-        return false;
+    if (!(m_state & OpenUseStates) || !m_currentUse) return false;
     if (ArgumentItem* argument = m_currentUse->currentArgument())
         argument->flushIdentifier(m_currentDefinition);
     m_currentUse->setCurrentArgument(nullptr);
@@ -370,18 +373,15 @@ bool Preprocessor::argumentComma(ParseContext*)
 
 bool Preprocessor::closeUse(ParseContext* context, InstanceItem** closed)
 {
-    if (!(m_state & OpenUseStates) || !m_currentUse)
-        return false;
+    if (!(m_state & OpenUseStates) || !m_currentUse) return false;
     InstanceItem* use = m_currentUse;
-    if (closed)
-        *closed = use;
+    if (closed) *closed = use;
     if (ArgumentItem* argument = use->currentArgument())
         argument->flushIdentifier(m_currentDefinition);
     use->setCurrentArgument(nullptr);
     if (!isDefining()) {
         Definition* def = findMacro(use->name());
-        if (!def)
-            VLX::Macro::errMacroNotDefined(context, use->name());
+        if (!def) VLX::Macro::errMacroNotDefined(context, use->name());
         if (def->formalCount() == 0)
             m_state = ClosedNoFormals;
         else if (def->formalCount() != use->argumentCount())
@@ -397,7 +397,8 @@ bool Preprocessor::closeUse(ParseContext* context, InstanceItem** closed)
     return true;
 }
 
-void Preprocessor::undefine(const std::string& name, ParseContext* context, const std::string& /*matched*/)
+void Preprocessor::undefine(
+    const std::string& name, ParseContext* context, const std::string& /*matched*/)
 {
     auto it = m_currentTable->find(name);
     if (it == m_currentTable->end()) {
@@ -413,8 +414,7 @@ void Preprocessor::undefine(const std::string& name, ParseContext* context, cons
 
 void Preprocessor::noteTopLevelUse(ParseContext* context, const std::string& name)
 {
-    if (!context)
-        return;
+    if (!context) return;
     SourceLocation location = context->currentTokenLocation();
     const std::string& file = location.beginFileName();
     if (location.beginLine == m_useLine && file == m_useFile) {
@@ -429,13 +429,13 @@ void Preprocessor::noteTopLevelUse(ParseContext* context, const std::string& nam
 
 // ---- expansion guard ------------------------------------------------------------------------
 
-Preprocessor::ExpansionGuard::ExpansionGuard(Preprocessor& pp, ParseContext* context, const std::string& name)
+Preprocessor::ExpansionGuard::ExpansionGuard(
+    Preprocessor& pp, ParseContext* context, const std::string& name)
     : m_pp(pp)
 {
     if (m_pp.m_expansionDepth >= MaxExpansionDepth)
         VLX::Macro::errMacroExpansionTooDeep(context, name, MaxExpansionDepth);
-    if (m_pp.m_expansionDepth == 0)
-        m_pp.m_outermostUse = name;
+    if (m_pp.m_expansionDepth == 0) m_pp.m_outermostUse = name;
     ++m_pp.m_expansionDepth;
 }
 
@@ -447,5 +447,6 @@ Preprocessor::ExpansionGuard::~ExpansionGuard()
 void Preprocessor::checkExpansionLength(ParseContext* context, size_t length) const
 {
     if (length > MaxExpansionLength)
-        VLX::Macro::errMacroExpansionTooLong(context, m_outermostUse, static_cast<int>(MaxExpansionLength));
+        VLX::Macro::errMacroExpansionTooLong(
+            context, m_outermostUse, static_cast<int>(MaxExpansionLength));
 }

@@ -41,8 +41,8 @@ public:
         ClosedNoFormals = 1024,
         DefinitionEnded = 2048,
     };
-    static constexpr int BodyStates =
-        Named | FormalsClosed | BodyText | BodyFormal | UseOpened | InArgument | ArgumentComma | ClosedNoFormals;
+    static constexpr int BodyStates = Named | FormalsClosed | BodyText | BodyFormal | UseOpened |
+        InArgument | ArgumentComma | ClosedNoFormals;
     static constexpr int ArgumentStates = UseOpened | InArgument | ArgumentComma;
     static constexpr int OpenUseStates = UseOpened | InArgument;
 
@@ -77,12 +77,14 @@ public:
 
     // Predefined and command-line macros.
     void definePredefinedMacros();
-    bool defineCommandLineMacro(Session& session, const std::string& name, const std::string& value);
+    bool defineCommandLineMacro(
+        Session& session, const std::string& name, const std::string& value);
 
     // Definition collection.
     void beginDefine();
     VLX::Macro::Definition* startDefinition(ParseContext* context, const std::string& name);
-    void addFormalArgument(ParseContext* context, const std::string& matched, const std::string& name);
+    void addFormalArgument(
+        ParseContext* context, const std::string& matched, const std::string& name);
     void formalComma(ParseContext* context);
     bool closeFormalList(ParseContext* context);
     bool addBodyIdentifier(const std::string& text);
@@ -90,10 +92,10 @@ public:
     void endDefinition(ParseContext* context);
 
     // Uses and their actual arguments.
-    VLX::Macro::InstanceItem* useMacro(const std::string& name, ParseContext* context, const std::string& matched,
-                                       bool withParenthesis);
+    VLX::Macro::InstanceItem* useMacro(const std::string& name, ParseContext* context,
+        const std::string& matched, bool withParenthesis);
     VLX::Macro::InstanceItem* useInDefinition(const std::string& name, ParseContext* context,
-                                              const std::string& matched, bool withParenthesis);
+        const std::string& matched, bool withParenthesis);
     bool addArgumentText(ParseContext* context, const std::string& text);
     bool addArgumentChar(ParseContext* context, char c);
     bool addDefinitionArgumentText(const std::string& text);
@@ -124,8 +126,8 @@ public:
 
 private:
     VLX::Macro::Definition* newDefinition(int kind, const std::string& name);
-    VLX::Macro::InstanceItem* createUse(ParseContext* context, const std::string& name, VLX::Macro::Definition* def,
-                                        bool withParenthesis);
+    VLX::Macro::InstanceItem* createUse(ParseContext* context, const std::string& name,
+        VLX::Macro::Definition* def, bool withParenthesis);
     bool checkBody(VLX::Macro::Definition* def, std::string* failedName);
     bool addArgument(const std::string& text, bool assemble);
     void resetCollection();

@@ -55,7 +55,8 @@ const std::string& emptyText()
 // Construction, destruction, input
 // ---------------------------------------------------------------------------------------------
 
-Scanner::Scanner(ParseContext* context, const std::string& fileName, Scanner* parent, TextBufferNode* echoBuffer)
+Scanner::Scanner(
+    ParseContext* context, const std::string& fileName, Scanner* parent, TextBufferNode* echoBuffer)
     : vlx_vcFlexLexer(static_cast<std::istream*>(nullptr), static_cast<std::ostream*>(nullptr)),
       m_fileName(std::make_shared<const std::string>(fileName))
 {
@@ -148,7 +149,8 @@ bool Scanner::open()
             std::string text;
             if (!readEncryptedSource(*m_fileName, text))
                 raiseError("Unable to decrypt encrypted file '%s'\n", m_fileName->c_str());
-            input = std::make_unique<std::istringstream>(std::move(text), std::ios::in | std::ios::binary);
+            input = std::make_unique<std::istringstream>(
+                std::move(text), std::ios::in | std::ios::binary);
         } else {
             input = std::move(file);
         }
@@ -335,7 +337,8 @@ void Scanner::captureLineBeforeNul()
 void Scanner::leaveRestOfLine()
 {
     // The rest of a line that a rule drops ends with the line.
-    while (startCondition() == SC_REST_OF_LINE || startCondition() == SC_SKIP_TO_EOL) popStartCondition();
+    while (startCondition() == SC_REST_OF_LINE || startCondition() == SC_SKIP_TO_EOL)
+        popStartCondition();
 }
 
 void Scanner::includePending()
@@ -345,9 +348,18 @@ void Scanner::includePending()
     include(name);
 }
 
-void Scanner::enterInitial() { setStartCondition(SC_INITIAL); }
-void Scanner::enterIncludeArg() { setStartCondition(SC_INCLUDE_ARG); }
-void Scanner::enterMacroArgs() { setStartCondition(SC_MACRO_ARGS); }
+void Scanner::enterInitial()
+{
+    setStartCondition(SC_INITIAL);
+}
+void Scanner::enterIncludeArg()
+{
+    setStartCondition(SC_INCLUDE_ARG);
+}
+void Scanner::enterMacroArgs()
+{
+    setStartCondition(SC_MACRO_ARGS);
+}
 
 void Scanner::startLineCapture()
 {
@@ -375,8 +387,9 @@ int Scanner::decimalValue(const char* text)
         value = value * 10u + static_cast<uint32_t>(*p - '0');
     }
     // The bits as a two's-complement int (values from 2^31 on are negative).
-    return value <= static_cast<uint32_t>(INT32_MAX) ? static_cast<int>(value)
-                                                       : static_cast<int>(value - 2147483648u) + INT32_MIN;
+    return value <= static_cast<uint32_t>(INT32_MAX)
+        ? static_cast<int>(value)
+        : static_cast<int>(value - 2147483648u) + INT32_MIN;
 }
 
 bool Scanner::isEchoMode() const
@@ -548,7 +561,9 @@ bool Scanner::isRecursiveInclude(const std::string& name, std::string& chain) co
 {
     bool recursive = fileName() == name;
     std::vector<const Scanner*> members;
-    const Scanner* root = m_context != nullptr && m_context->rootScanner() != nullptr ? m_context->rootScanner() : this;
+    const Scanner* root = m_context != nullptr && m_context->rootScanner() != nullptr
+        ? m_context->rootScanner()
+        : this;
     for (const Scanner* s = root; s != nullptr; s = s->m_child.get()) {
         members.push_back(s);
         if (s == this) break;
@@ -556,7 +571,8 @@ bool Scanner::isRecursiveInclude(const std::string& name, std::string& chain) co
     if (members.empty() || members.back() != this) {
         // This scanner is not below the context's root (a scanner used on its own): walk up.
         members.clear();
-        for (const Scanner* s = this; s != nullptr; s = s->m_parent) members.insert(members.begin(), s);
+        for (const Scanner* s = this; s != nullptr; s = s->m_parent)
+            members.insert(members.begin(), s);
     }
     for (const Scanner* s : members)
         if (s->fileName() == name) recursive = true;
@@ -584,7 +600,8 @@ void Scanner::createIncludeScanner(const std::string& resolvedName)
             m_lastIncludeLine = location.beginLine;
             m_includesOnLine = 1;
         }
-        buffer = TextBufferNode::findOrCreateChild(m_echoBuffer, location, resolvedName, m_echo, m_includesOnLine);
+        buffer = TextBufferNode::findOrCreateChild(
+            m_echoBuffer, location, resolvedName, m_echo, m_includesOnLine);
     }
     m_child = std::make_unique<Scanner>(m_context, resolvedName, this, buffer);
     if (m_echoStream != nullptr) m_child->setEchoStream(m_echoStream);
@@ -655,7 +672,8 @@ void Scanner::expandMacroUse()
         std::string expansion;
         Macro::expandWithoutBindings(use, m_context, expansion);
         std::string text = " " + expansion + " ";
-        const std::string& definitionName = use->definition() != nullptr ? use->definition()->name() : name;
+        const std::string& definitionName =
+            use->definition() != nullptr ? use->definition()->name() : name;
         pushExpansion(definitionName, text);
     } else {
         Macro::InstanceItem* use = m_preprocessor->useInDefinition(name, m_context, match, false);
@@ -682,7 +700,8 @@ void Scanner::noteMacroCall(const std::string& use)
     if (m_preprocessor->currentUse() != nullptr) return;
     m_openCallName = use;
     m_openCallLocation = m_tokenLocation;
-    m_openCallLocation.endColumn = m_openCallLocation.beginColumn + static_cast<int>(use.size()) - 1;
+    m_openCallLocation.endColumn =
+        m_openCallLocation.beginColumn + static_cast<int>(use.size()) - 1;
 }
 
 void Scanner::rewriteSourceLines(const std::string& name, const std::string& text)
@@ -695,7 +714,9 @@ void Scanner::rewriteSourceLines(const std::string& name, const std::string& tex
     // Every expansion on a line makes its saved text longer, and each rewrite copies it: a
     // macro whose text uses itself again would make that cost grow with the square of the
     // line. Past this length the saved line stays as it is (messages then show it unexpanded).
-    if (std::strlen(m_sourceLines[static_cast<size_t>(current - 1)]) + text.size() > MaxRewrittenLineLength) return;
+    if (std::strlen(m_sourceLines[static_cast<size_t>(current - 1)]) + text.size() >
+        MaxRewrittenLineLength)
+        return;
     int foundLine = 0;
     size_t foundPos = std::string::npos;
     for (int n = current; n >= 1 && foundLine == 0; --n) {
@@ -753,14 +774,16 @@ void Scanner::lineMarker(const char* text)
 bool Scanner::splitStringMacroArgument()
 {
     if (m_context == nullptr || !m_context->quotedValuesAllowed()) return false;
-    if (m_lastToken == -2 || YYText() == nullptr || YYText()[0] != '"' || m_literalText.empty()) return false;
+    if (m_lastToken == -2 || YYText() == nullptr || YYText()[0] != '"' || m_literalText.empty())
+        return false;
     if ((AmsConfig::global().parseFlags & AmsConfig::ParseQuotedParams) == 0) return false;
     size_t length = m_literalText.size();
     int closing = m_column - 2; // 0-based index of the closing quote on the current line
     int opening = closing - static_cast<int>(length) + 1;
     if (m_line >= 1 && static_cast<size_t>(m_line) <= m_sourceLines.size() && opening >= 0) {
         std::string line = m_sourceLines[static_cast<size_t>(m_line - 1)];
-        if (static_cast<size_t>(closing) < line.size() && line[static_cast<size_t>(opening)] == '"' &&
+        if (static_cast<size_t>(closing) < line.size() &&
+            line[static_cast<size_t>(opening)] == '"' &&
             line[static_cast<size_t>(closing)] == '"') {
             line[static_cast<size_t>(opening)] = ' ';
             line[static_cast<size_t>(closing)] = ' ';
@@ -881,7 +904,7 @@ int Scanner::defaultTransitionToken()
     if (m_inModule) {
         pushStartCondition(SC_SKIP_TO_EOL);
         warnOrStrictErrorAtLocation(m_context, m_tokenLocation, "%s",
-                                    "`default_transition directives are prohibited inside modules; ignoring.");
+            "`default_transition directives are prohibited inside modules; ignoring.");
         return -1;
     }
     interned(YYText());

@@ -40,7 +40,8 @@ using ConditionalStack = std::deque<bool>;
 
 class Scanner : public vlx_vcFlexLexer {
 public:
-    Scanner(ParseContext* context, const std::string& fileName, Scanner* parent, TextBufferNode* echoBuffer);
+    Scanner(ParseContext* context, const std::string& fileName, Scanner* parent,
+        TextBufferNode* echoBuffer);
     ~Scanner() override;
     Scanner(const Scanner&) = delete;
     Scanner& operator=(const Scanner&) = delete;
@@ -66,7 +67,10 @@ public:
     void echoText(const std::string& text) { echoText(text.c_str()); }
     // The text an echo pass delivers after a token: the current match, the whole literal after a
     // string literal, and nothing for a scanner that has not matched anything since it opened.
-    const char* deliveredText() const { return m_useDeliveredText ? m_deliveredText.c_str() : YYText(); }
+    const char* deliveredText() const
+    {
+        return m_useDeliveredText ? m_deliveredText.c_str() : YYText();
+    }
 
     // --- Accessors --------------------------------------------------------------------------
     const std::string& fileName() const;
@@ -143,35 +147,35 @@ public:
     // The directive rules of Scanner.l call member functions declared in this block; the block
     // belongs to the directive rules and their author adds its declarations here.
     // BEGIN directive-actions
-    void directiveDefine();                      // "`define"
-    void defineName(bool withFormals);           // the macro name, with or without "("
-    [[noreturn]] void defineNameInvalid();       // a byte that cannot start the name
-    void defineFormal();                         // a formal argument name
-    void defineFormalComma();                    // "," in the formal list
-    void defineFormalsClose();                   // ")" closing the formal list
-    [[noreturn]] void defineFormalsIllegal();    // any other byte in the formal list
-    void defineBodyText();                       // numbers, directive words, other bytes
-    void defineBodyIdentifier();                 // a name in the body (formal or text)
+    void directiveDefine(); // "`define"
+    void defineName(bool withFormals); // the macro name, with or without "("
+    [[noreturn]] void defineNameInvalid(); // a byte that cannot start the name
+    void defineFormal(); // a formal argument name
+    void defineFormalComma(); // "," in the formal list
+    void defineFormalsClose(); // ")" closing the formal list
+    [[noreturn]] void defineFormalsIllegal(); // any other byte in the formal list
+    void defineBodyText(); // numbers, directive words, other bytes
+    void defineBodyIdentifier(); // a name in the body (formal or text)
     void defineBodyMacroUse(bool withParenthesis); // a macro use inside the body
-    void directiveIfdef(bool negated);           // "`ifdef" / "`ifndef"
-    void conditionalName(bool negated);          // the name after ifdef or elsif / ifndef
-    [[noreturn]] void invalidIdentifier();       // no name after ifdef, ifndef, elsif, undef
-    void nestedConditional();                    // ifdef/ifndef inside skipped text
+    void directiveIfdef(bool negated); // "`ifdef" / "`ifndef"
+    void conditionalName(bool negated); // the name after ifdef or elsif / ifndef
+    [[noreturn]] void invalidIdentifier(); // no name after ifdef, ifndef, elsif, undef
+    void nestedConditional(); // ifdef/ifndef inside skipped text
     void directiveElse();
     void directiveElsif();
     void directiveEndif();
-    void skippedCode();                          // a control or non-ASCII byte in skipped text
+    void skippedCode(); // a control or non-ASCII byte in skipped text
     void directiveUndef();
     void undefName();
     void directiveResetall();
-    void directiveInclude();                     // "`include" in INITIAL
-    int includeOnIncludeLine();                  // a further "`include" on an include line
+    void directiveInclude(); // "`include" in INITIAL
+    int includeOnIncludeLine(); // a further "`include" on an include line
     [[noreturn]] void defaultFunctionTypeAnalog();
-    void unsupportedDirective();                 // Verilog 2001 directives outside the AMS mode
-    void macroArgumentComma();                   // "," between actual arguments
-    void macroArgumentClose();                   // ")" closing a use
-    void macroArgumentBackquote();               // a nested use inside the arguments
-    void macroArgumentText();                    // other argument text
+    void unsupportedDirective(); // Verilog 2001 directives outside the AMS mode
+    void macroArgumentComma(); // "," between actual arguments
+    void macroArgumentClose(); // ")" closing a use
+    void macroArgumentBackquote(); // a nested use inside the arguments
+    void macroArgumentText(); // other argument text
     // Hands a finished top-level expansion (" " + expansion + " ") of the named macro back to
     // the input: rewrites the saved source line, pushes the text back and returns to INITIAL
     // (INCLUDE_ARG when the use stood on an include line).
@@ -222,16 +226,16 @@ private:
     void setValuePointer(void* pointer);
     int keywordToken(int token, int mask); // kind A
     int hdlKeywordToken(int token, int mask); // kind B
-    int amsKeywordToken(int token);           // kind C
-    int connectKeywordToken(int token);       // kind D
-    int edgeKeywordToken(int token);          // kind E
-    int ams20OperatorToken(int token);        // kind F
+    int amsKeywordToken(int token); // kind C
+    int connectKeywordToken(int token); // kind D
+    int edgeKeywordToken(int token); // kind E
+    int ams20OperatorToken(int token); // kind F
     int mathFunctionToken(int token, int mask); // kind G
-    int initialToken();                        // kind H
-    int systemNameToken(int token);            // kind I
-    int digitalCallToken(const char* text);    // kind K
-    int directiveKeywordToken(int token);      // "`begin_keywords", "`end_keywords"
-    int defaultTransitionToken();              // "`default_transition"
+    int initialToken(); // kind H
+    int systemNameToken(int token); // kind I
+    int digitalCallToken(const char* text); // kind K
+    int directiveKeywordToken(int token); // "`begin_keywords", "`end_keywords"
+    int defaultTransitionToken(); // "`default_transition"
     const char* interned(const char* text);
     void captureLine(bool withTerminator);
     void captureLineBeforeNul();

@@ -17,7 +17,8 @@ namespace {
 std::string matchedText(const Scanner& scanner, int dropAtEnd = 0, int dropAtStart = 0)
 {
     int length = scanner.YYLeng() - dropAtEnd - dropAtStart;
-    return std::string(scanner.YYText() + dropAtStart, static_cast<size_t>(length > 0 ? length : 0));
+    return std::string(
+        scanner.YYText() + dropAtStart, static_cast<size_t>(length > 0 ? length : 0));
 }
 } // namespace
 
@@ -53,8 +54,7 @@ void Scanner::defineFormalComma()
 
 void Scanner::defineFormalsClose()
 {
-    if (m_preprocessor->closeFormalList(m_context))
-        setStartCondition(SC_DEFINE_BODY);
+    if (m_preprocessor->closeFormalList(m_context)) setStartCondition(SC_DEFINE_BODY);
 }
 
 void Scanner::defineFormalsIllegal()
@@ -168,10 +168,8 @@ void Scanner::nestedConditional()
 
 void Scanner::directiveElse()
 {
-    if (m_conditionalDepth < 1 || m_elseSeen.empty())
-        Macro::errUnmatchedElse(m_context);
-    if (m_elseSeen.back())
-        Macro::errDuplicateElse(m_context);
+    if (m_conditionalDepth < 1 || m_elseSeen.empty()) Macro::errUnmatchedElse(m_context);
+    if (m_elseSeen.back()) Macro::errDuplicateElse(m_context);
     m_elseSeen.back() = true;
     switch (startCondition()) {
     case SC_SKIP_BRANCH:
@@ -187,10 +185,8 @@ void Scanner::directiveElse()
 
 void Scanner::directiveElsif()
 {
-    if (m_conditionalDepth < 1 || m_elseSeen.empty())
-        Macro::errUnmatchedElse(m_context);
-    if (m_elseSeen.back())
-        Macro::errDuplicateElse(m_context);
+    if (m_conditionalDepth < 1 || m_elseSeen.empty()) Macro::errUnmatchedElse(m_context);
+    if (m_elseSeen.back()) Macro::errDuplicateElse(m_context);
     m_elseSeen.back() = false;
     setStartCondition(startCondition() == SC_SKIP_BRANCH ? SC_ELSIF_NAME : SC_SKIP_REST);
 }
@@ -198,8 +194,7 @@ void Scanner::directiveElsif()
 void Scanner::directiveEndif()
 {
     m_endifJustSeen = true;
-    if (m_conditionalDepth == 0 || m_elseSeen.empty())
-        Macro::errUnmatchedEndif(m_context);
+    if (m_conditionalDepth == 0 || m_elseSeen.empty()) Macro::errUnmatchedEndif(m_context);
     m_conditionalDepth -= 1;
     m_elseSeen.pop_back();
     popStartCondition();
@@ -220,8 +215,7 @@ void Scanner::directiveUndef()
 
 void Scanner::undefName()
 {
-    if (m_undefNameCount)
-        Macro::errUndefMultipleArguments(m_context);
+    if (m_undefNameCount) Macro::errUndefMultipleArguments(m_context);
     m_undefNameCount = true;
     std::string name = matchedText(*this);
     if (isReservedDirective(name)) {
@@ -230,8 +224,7 @@ void Scanner::undefName()
     }
     if (hasReservedMacroPrefix(name)) {
         Macro::warnUndefReservedMacro(m_context, name);
-        if (Macro::isStrict(m_context))
-            return;
+        if (Macro::isStrict(m_context)) return;
     }
     m_preprocessor->undefine(name, m_context, name);
 }
@@ -258,8 +251,7 @@ int Scanner::includeOnIncludeLine()
 {
     // A second include directive on the line of the first: without -strict the first file is
     // included now and the word is read again after it; otherwise the word is dropped.
-    if (m_includeStringCount != 1 || m_context->session().isStrict())
-        return -1;
+    if (m_includeStringCount != 1 || m_context->session().isStrict()) return -1;
     pushBackText("`include");
     echoText("`include");
     // The line goes on after the included file: its number stays, and it is not captured again.
@@ -280,8 +272,7 @@ void Scanner::defaultFunctionTypeAnalog()
 
 void Scanner::unsupportedDirective()
 {
-    if (m_context->unit().isAmsMode())
-        return;
+    if (m_context->unit().isAmsMode()) return;
     Macro::errVerilog2001Directive(m_context, matchedText(*this));
 }
 

@@ -8,15 +8,16 @@ TextBufferNode::TextBufferNode(const std::string& name, TextBufferNode* parent)
 
 TextBufferNode::~TextBufferNode() = default;
 
-std::string TextBufferNode::childKey(const SourceLocation& location, const std::string& includeName, int ordinal)
+std::string TextBufferNode::childKey(
+    const SourceLocation& location, const std::string& includeName, int ordinal)
 {
     std::string key = location.beginFileName() + ":" + std::to_string(location.beginLine);
     if (ordinal > 1) key += "#" + std::to_string(ordinal);
     return key + "(" + includeName + ")";
 }
 
-TextBufferNode* TextBufferNode::findOrCreateChild(TextBufferNode* node, const SourceLocation& location,
-                                                  const std::string& includeName, bool create, int ordinal)
+TextBufferNode* TextBufferNode::findOrCreateChild(TextBufferNode* node,
+    const SourceLocation& location, const std::string& includeName, bool create, int ordinal)
 {
     if (node == nullptr) return nullptr;
     std::string key = childKey(location, includeName, ordinal);

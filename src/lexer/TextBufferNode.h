@@ -25,10 +25,11 @@ public:
     // The key of the child for an include: file + ":" + line + "(" + resolved name + ")", file
     // and line from the begin position of the including scanner's token location. The second
     // and later includes of one line (ordinal 2, 3, ...) add "#" and the ordinal after the line.
-    static std::string childKey(const SourceLocation& location, const std::string& includeName, int ordinal = 1);
+    static std::string childKey(
+        const SourceLocation& location, const std::string& includeName, int ordinal = 1);
     // Looks the child up (or, when create is true, makes it); null when absent and not created.
     static TextBufferNode* findOrCreateChild(TextBufferNode* node, const SourceLocation& location,
-                                             const std::string& includeName, bool create, int ordinal = 1);
+        const std::string& includeName, bool create, int ordinal = 1);
     // The text as a stream read from its start, and as a stream written at its end.
     static std::istream* readStream(TextBufferNode* node);
     static std::ostream* writeStream(TextBufferNode* node);

@@ -15,4 +15,4 @@ struct AttrItem {
     std::variant<double, std::string> value = 1.0;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -22,8 +22,8 @@ public:
 
     std::string instanceName;
     PooledString masterName;
-    std::vector<double> cardValues;  // stays empty
-    int cardNumber = 0;              // stays 0
+    std::vector<double> cardValues; // stays empty
+    int cardNumber = 0; // stays 0
 };
 
 // One child instance of a module structure. Each array holds one element per line of its
@@ -33,10 +33,10 @@ public:
     ChildDef(const std::string& instance, const std::string& master);
     bool isInstanceCard() const override;
 
-    SexprNode rangeMsb;  // empty for a scalar instance
+    SexprNode rangeMsb; // empty for a scalar instance
     SexprNode rangeLsb;
     int termCount = 0;
-    std::optional<std::vector<std::string>> termNames;  // none for ordered terminals
+    std::optional<std::vector<std::string>> termNames; // none for ordered terminals
     std::vector<SexprNode> termExprs;
     int assignCount = 0;
     std::vector<PooledString> assignNames;
@@ -49,4 +49,4 @@ public:
     std::vector<AttrItem> attributes;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -18,31 +18,34 @@ namespace {
 
 // The text without its first and last character (the quotes of a written string); empty for
 // a text too short to have both.
-std::string withoutQuotes(const std::string& text) {
+std::string withoutQuotes(const std::string& text)
+{
     return text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string();
 }
 
 // Reads a count line "<keyword> <n>"; the count stays -1 and the message is reported when no
 // integer is converted.
-int readCountLine(StructureReader& reader, const char* keyword, const char* message) {
+int readCountLine(StructureReader& reader, const char* keyword, const char* message)
+{
     int count = -1;
     if (scanKeywordIntegers(readStructureLine(reader), keyword, &count, 1) != 1)
         reportStructureFormatError(message);
     return count;
 }
 
-}  // namespace
+} // namespace
 
-void readChildrenSection(StructureReader& reader) {
+void readChildrenSection(StructureReader& reader)
+{
     ModuleStructure& structure = *reader.structure;
     const char* const message = "Invalid format in subdevice section.\n";
     int count = readCountedSectionHeader(reader, "children", message);
     std::set<std::string> masters;
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
-        readStructureToken(line, pos);  // "ch" and the child's number
+        readStructureToken(line, pos); // "ch" and the child's number
         std::string master = readStructureToken(line, pos);
         std::string instance = readStructureToken(line, pos);
         auto child = std::make_unique<ChildDef>(instance, master);
@@ -64,7 +67,8 @@ void readChildrenSection(StructureReader& reader) {
     }
 }
 
-void readChildRange(StructureReader& reader, ChildDef& child) {
+void readChildRange(StructureReader& reader, ChildDef& child)
+{
     std::string line = readStructureLine(reader);
     std::size_t pos = 0;
     std::string word = readStructureToken(line, pos);
@@ -81,7 +85,8 @@ void readChildRange(StructureReader& reader, ChildDef& child) {
     }
 }
 
-void readChildTerminals(StructureReader& reader, ChildDef& child) {
+void readChildTerminals(StructureReader& reader, ChildDef& child)
+{
     child.termNames.reset();
     child.termExprs.clear();
     std::string line = readStructureLine(reader);
@@ -90,9 +95,9 @@ void readChildTerminals(StructureReader& reader, ChildDef& child) {
         child.termCount = count;
         for (int j = 0; j < count; ++j) {
             line = readStructureLine(reader);
-            if (line.empty()) break;  // the text ends
+            if (line.empty()) break; // the text ends
             std::size_t pos = 0;
-            readStructureToken(line, pos);  // position number
+            readStructureToken(line, pos); // position number
             child.termExprs.push_back(parseSexpr(line, pos));
         }
     } else {
@@ -103,18 +108,19 @@ void readChildTerminals(StructureReader& reader, ChildDef& child) {
         if (count > 0) child.termNames.emplace();
         for (int j = 0; j < count; ++j) {
             line = readStructureLine(reader);
-            if (line.empty()) break;  // the text ends
+            if (line.empty()) break; // the text ends
             std::size_t pos = 0;
-            readStructureToken(line, pos);  // position number
+            readStructureToken(line, pos); // position number
             child.termNames->push_back(readStructureToken(line, pos));
             child.termExprs.push_back(parseSexpr(line, pos));
         }
     }
 
-    count = readCountLine(reader, "inh_conn_attrib", "Invalid format in inh_conn_attrib section.\n");
+    count =
+        readCountLine(reader, "inh_conn_attrib", "Invalid format in inh_conn_attrib section.\n");
     for (int j = 0; j < count; ++j) {
         line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
         std::string key = readEscapedStringToken(line, pos);
         std::string kind = readStructureToken(line, pos);
@@ -125,14 +131,15 @@ void readChildTerminals(StructureReader& reader, ChildDef& child) {
     }
 }
 
-void readChildParameters(StructureReader& reader, ChildDef& child) {
-    child.assignCount = readCountLine(reader, "assn",
-                                      "Invalid format in parameter assignment section.\n");
+void readChildParameters(StructureReader& reader, ChildDef& child)
+{
+    child.assignCount =
+        readCountLine(reader, "assn", "Invalid format in parameter assignment section.\n");
     for (int j = 0; j < child.assignCount; ++j) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
-        readStructureToken(line, pos);  // position number
+        readStructureToken(line, pos); // position number
         child.assignNames.emplace_back(readStructureToken(line, pos));
         child.assignExprs.push_back(parseSexpr(line, pos));
     }
@@ -141,11 +148,11 @@ void readChildParameters(StructureReader& reader, ChildDef& child) {
         readCountLine(reader, "ordprm", "Invalid format in ordered parameter section.\n");
     for (int j = 0; j < child.orderedParamCount; ++j) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
-        readStructureToken(line, pos);  // position number
+        readStructureToken(line, pos); // position number
         child.orderedParamExprs.push_back(parseSexpr(line, pos));
     }
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -18,12 +18,14 @@ namespace {
 // The length of the writer's "extName=" prefix in front of an external name.
 constexpr std::size_t kExternalNamePrefix = 8;
 
-int numberToken(const std::string& line, std::size_t& pos) {
+int numberToken(const std::string& line, std::size_t& pos)
+{
     return leadingInteger(readStructureToken(line, pos));
 }
 
 // The id of a "<prefix><number>" word; -1 when it does not match.
-int prefixedId(const std::string& word, const char* prefix) {
+int prefixedId(const std::string& word, const char* prefix)
+{
     int id = -1;
     scanPrefixedInteger(word, prefix, id);
     return id;
@@ -32,32 +34,38 @@ int prefixedId(const std::string& word, const char* prefix) {
 // Parses up to `count` range s-expressions into pairs; an s-expression missing from the line
 // gives an empty pair. A line cannot hold more ranges than it has characters, so a larger
 // count stops there.
-void readRanges(const std::string& line, std::size_t& pos, int count,
-                std::vector<SexprPair>& ranges) {
+void readRanges(
+    const std::string& line, std::size_t& pos, int count, std::vector<SexprPair>& ranges)
+{
     auto limit = static_cast<int>(std::min<std::size_t>(line.size(), 1u << 20));
-    for (int k = 0; k < count && k < limit; ++k) ranges.push_back(toRangePair(parseSexpr(line, pos)));
+    for (int k = 0; k < count && k < limit; ++k)
+        ranges.push_back(toRangePair(parseSexpr(line, pos)));
 }
 
 // The branch-source code of a port line as the port's source flags.
-int sourceFlagsOf(int code) {
+int sourceFlagsOf(int code)
+{
     if (code == 1) return 4;
     if (code == 2) return 68;
     return 0;
 }
 
-bool quotedName(const std::string& token) {
+bool quotedName(const std::string& token)
+{
     return token.size() >= 2 && token.front() == '"' && token.back() == '"';
 }
 
-}  // namespace
+} // namespace
 
-SexprPair toRangePair(const SexprNode& node) {
+SexprPair toRangePair(const SexprNode& node)
+{
     if (node.text == "(_vec" && node.children.size() == 2)
-        return SexprPair{node.children[0], node.children[1]};
-    return SexprPair{};
+        return SexprPair {node.children[0], node.children[1]};
+    return SexprPair {};
 }
 
-std::string readEscapedStringToken(const std::string& line, std::size_t& pos) {
+std::string readEscapedStringToken(const std::string& line, std::size_t& pos)
+{
     std::string token = readSexprToken(line, pos);
     // "s{" + bytes + "}"; a shorter token holds no bytes.
     std::string bytes = token.size() > 3 ? token.substr(2, token.size() - 3) : std::string();
@@ -69,15 +77,16 @@ std::string readEscapedStringToken(const std::string& line, std::size_t& pos) {
     return text;
 }
 
-void readExternalConnectionsSection(StructureReader& reader) {
+void readExternalConnectionsSection(StructureReader& reader)
+{
     ModuleStructure& structure = *reader.structure;
-    int count = readCountedSectionHeader(reader, "ext_conn",
-                                         "Invalid format in external connections section.\n");
+    int count = readCountedSectionHeader(
+        reader, "ext_conn", "Invalid format in external connections section.\n");
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
-        readStructureToken(line, pos);  // sequence number
+        readStructureToken(line, pos); // sequence number
         std::string nameToken = readStructureToken(line, pos);
         ExtConnDef connection;
         // A token shorter than the prefix names nothing.
@@ -88,13 +97,14 @@ void readExternalConnectionsSection(StructureReader& reader) {
     }
 }
 
-void readInheritedConnectionsSection(StructureReader& reader) {
+void readInheritedConnectionsSection(StructureReader& reader)
+{
     ModuleStructure& structure = *reader.structure;
-    int count = readCountedSectionHeader(reader, "inh_conn",
-                                         "Invalid format in inherited connections section.\n");
+    int count = readCountedSectionHeader(
+        reader, "inh_conn", "Invalid format in inherited connections section.\n");
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
         int net = -1;
         bool matched = scanPrefixedInteger(readStructureToken(line, pos), "n", net);
@@ -106,7 +116,8 @@ void readInheritedConnectionsSection(StructureReader& reader) {
     }
 }
 
-void readVectorsAndPortsSection(StructureReader& reader) {
+void readVectorsAndPortsSection(StructureReader& reader)
+{
     ModuleStructure& structure = *reader.structure;
 
     structure.vectorCount = 0;
@@ -132,7 +143,7 @@ void readVectorsAndPortsSection(StructureReader& reader) {
     while (!line.empty() && line[0] == 'r') {
         std::size_t pos = 1;
         auto vector = std::make_unique<RegVectorDef>();
-        readStructureToken(line, pos);  // line number
+        readStructureToken(line, pos); // line number
         vector->name = readStructureToken(line, pos);
         vector->kindCode = numberToken(line, pos);
         vector->digRef = numberToken(line, pos);
@@ -168,10 +179,10 @@ void readVectorsAndPortsSection(StructureReader& reader) {
         reportStructureFormatError("Invalid format in port section.\n");
     for (int i = 0; i < ports; ++i) {
         line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
         auto port = std::make_unique<PortDef>();
-        readStructureToken(line, pos);  // terminal token: the port's number is its position
+        readStructureToken(line, pos); // terminal token: the port's number is its position
         port->name = readStructureToken(line, pos);
         port->direction = numberToken(line, pos);
         port->digRef = numberToken(line, pos);
@@ -196,15 +207,16 @@ void readVectorsAndPortsSection(StructureReader& reader) {
     }
 }
 
-void readNodesSection(StructureReader& reader) {
+void readNodesSection(StructureReader& reader)
+{
     ModuleStructure& structure = *reader.structure;
     int count = readCountedSectionHeader(reader, "nodes", "Invalid format in node section.\n");
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
         auto node = std::make_unique<NodeDef>();
-        readStructureToken(line, pos);  // node number
+        readStructureToken(line, pos); // node number
         node->name = readStructureToken(line, pos);
         node->nodeFlags = numberToken(line, pos);
         std::string idWord = readStructureToken(line, pos);
@@ -234,34 +246,36 @@ void readNodesSection(StructureReader& reader) {
     }
 }
 
-void readVectorConcatsSection(StructureReader& reader) {
+void readVectorConcatsSection(StructureReader& reader)
+{
     ModuleStructure& structure = *reader.structure;
-    int count = readCountedSectionHeader(reader, "vector_concats",
-                                         "Invalid format in vector concat section.\n");
+    int count = readCountedSectionHeader(
+        reader, "vector_concats", "Invalid format in vector concat section.\n");
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
-        readStructureToken(line, pos);  // line number
+        readStructureToken(line, pos); // line number
         std::string name = readStructureToken(line, pos);
         int id = prefixedId(readStructureToken(line, pos), "vecid_");
         structure.vectorConcatIds.push_back(id);
         structure.vectorConcatNames.push_back(std::move(name));
         structure.vectorConcatExprs.push_back(parseSexpr(line, pos));
-        structure.vectorConcatById.emplace(id, i);  // the first line of an id keeps it
+        structure.vectorConcatById.emplace(id, i); // the first line of an id keeps it
     }
 }
 
-void readGroundsSection(StructureReader& reader) {
+void readGroundsSection(StructureReader& reader)
+{
     ModuleStructure& structure = *reader.structure;
     int count = readCountedSectionHeader(reader, "grounds", "Invalid format in ground section.\n");
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
-        readStructureToken(line, pos);  // line number
+        readStructureToken(line, pos); // line number
         structure.grounds.insert(readStructureToken(line, pos));
     }
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -16,30 +16,40 @@ namespace {
 using Operands = std::vector<ExprValue>;
 
 // Largest number of elements or bytes a replication may make.
-constexpr std::size_t kMaxReplicationSize = std::size_t{1} << 26;
+constexpr std::size_t kMaxReplicationSize = std::size_t {1} << 26;
 
 const double kExpOf500 = std::exp(500.0);
 
-const ExprValue& operand(const Operands& operands, std::size_t index) {
+const ExprValue& operand(const Operands& operands, std::size_t index)
+{
     if (index >= operands.size()) throw EvaluationError("Missing operand.");
     return operands[index];
 }
 
-bool realMode(const ExprValue& left, const ExprValue& right) {
+bool realMode(const ExprValue& left, const ExprValue& right)
+{
     return std::max(left.kind(), right.kind()) != ExprValue::Integer;
 }
 
-bool isZero(const ExprValue& value) {
+bool isZero(const ExprValue& value)
+{
     if (value.kind() == ExprValue::Real) return value.asReal() == 0.0;
     return value.asInt() == 0;
 }
 
 // Integer arithmetic wraps modulo 2 to the 32.
-std::int32_t wrap(std::uint32_t value) { return static_cast<std::int32_t>(value); }
-std::uint32_t bits(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+std::int32_t wrap(std::uint32_t value)
+{
+    return static_cast<std::int32_t>(value);
+}
+std::uint32_t bits(std::int32_t value)
+{
+    return static_cast<std::uint32_t>(value);
+}
 
 // An int from a double: NaN gives 0, values beyond the int range saturate.
-int saturatingInt(double value) {
+int saturatingInt(double value)
+{
     if (std::isnan(value)) return 0;
     if (value >= 2147483647.0) return INT_MAX;
     if (value <= -2147483648.0) return INT_MIN;
@@ -47,15 +57,17 @@ int saturatingInt(double value) {
 }
 
 template <typename IntOp, typename RealOp>
-ExprValue arithmetic(const Operands& operands, IntOp intOp, RealOp realOp) {
+ExprValue arithmetic(const Operands& operands, IntOp intOp, RealOp realOp)
+{
     const ExprValue& left = operand(operands, 0);
     const ExprValue& right = operand(operands, 1);
     if (realMode(left, right)) return ExprValue(realOp(left.asReal(), right.asReal()));
-    return ExprValue(int{intOp(left.asInt(), right.asInt())});
+    return ExprValue(int {intOp(left.asInt(), right.asInt())});
 }
 
 template <typename Compare>
-ExprValue comparison(const Operands& operands, Compare compare) {
+ExprValue comparison(const Operands& operands, Compare compare)
+{
     const ExprValue& left = operand(operands, 0);
     const ExprValue& right = operand(operands, 1);
     if (realMode(left, right)) return ExprValue(compare(left.asReal(), right.asReal()));
@@ -63,13 +75,15 @@ ExprValue comparison(const Operands& operands, Compare compare) {
 }
 
 // Equality, bitwise and shift operators take no operand above real unless both are strings.
-void checkBitwiseTypes(const ExprValue& left, const ExprValue& right) {
+void checkBitwiseTypes(const ExprValue& left, const ExprValue& right)
+{
     bool bothStrings = left.kind() == ExprValue::String && right.kind() == ExprValue::String;
     if (!bothStrings && std::max(left.kind(), right.kind()) > ExprValue::Real)
         throw EvaluationError("Type mismatch detected.");
 }
 
-bool equalValues(const Operands& operands) {
+bool equalValues(const Operands& operands)
+{
     const ExprValue& left = operand(operands, 0);
     const ExprValue& right = operand(operands, 1);
     if (left.kind() == ExprValue::String && right.kind() == ExprValue::String)
@@ -81,60 +95,130 @@ bool equalValues(const Operands& operands) {
 }
 
 template <typename BitOp>
-ExprValue bitwise(const Operands& operands, BitOp bitOp) {
+ExprValue bitwise(const Operands& operands, BitOp bitOp)
+{
     const ExprValue& left = operand(operands, 0);
     const ExprValue& right = operand(operands, 1);
     checkBitwiseTypes(left, right);
-    return ExprValue(int{wrap(bitOp(bits(left.asInt()), bits(right.asInt())))});
+    return ExprValue(int {wrap(bitOp(bits(left.asInt()), bits(right.asInt())))});
 }
 
 template <double (*Function)(double)>
-ExprValue realFunction(const Operands& operands) {
+ExprValue realFunction(const Operands& operands)
+{
     return ExprValue(Function(operand(operands, 0).asReal()));
 }
 
 template <double (*Function)(double, double)>
-ExprValue realFunction2(const Operands& operands) {
+ExprValue realFunction2(const Operands& operands)
+{
     return ExprValue(Function(operand(operands, 0).asReal(), operand(operands, 1).asReal()));
 }
 
-double cSqrt(double x) { return std::sqrt(x); }
-double cCeil(double x) { return std::ceil(x); }
-double cFloor(double x) { return std::floor(x); }
-double cLog(double x) { return std::log(x); }
-double cLog10(double x) { return std::log10(x); }
-double cSin(double x) { return std::sin(x); }
-double cCos(double x) { return std::cos(x); }
-double cTan(double x) { return std::tan(x); }
-double cSinh(double x) { return std::sinh(x); }
-double cCosh(double x) { return std::cosh(x); }
-double cTanh(double x) { return std::tanh(x); }
-double cAsin(double x) { return std::asin(x); }
-double cAcos(double x) { return std::acos(x); }
-double cAtan(double x) { return std::atan(x); }
-double cAsinh(double x) { return std::asinh(x); }
-double cAcosh(double x) { return std::acosh(x); }
-double cAtanh(double x) { return std::atanh(x); }
-double cHypot(double x, double y) { return std::hypot(x, y); }
-double cAtan2(double x, double y) { return std::atan2(x, y); }
-double cPow(double x, double y) { return std::pow(x, y); }
-
-ExprValue opAdd(const Operands& o) {
-    return arithmetic(o, [](std::int32_t a, std::int32_t b) { return wrap(bits(a) + bits(b)); },
-                      std::plus<double>());
+double cSqrt(double x)
+{
+    return std::sqrt(x);
+}
+double cCeil(double x)
+{
+    return std::ceil(x);
+}
+double cFloor(double x)
+{
+    return std::floor(x);
+}
+double cLog(double x)
+{
+    return std::log(x);
+}
+double cLog10(double x)
+{
+    return std::log10(x);
+}
+double cSin(double x)
+{
+    return std::sin(x);
+}
+double cCos(double x)
+{
+    return std::cos(x);
+}
+double cTan(double x)
+{
+    return std::tan(x);
+}
+double cSinh(double x)
+{
+    return std::sinh(x);
+}
+double cCosh(double x)
+{
+    return std::cosh(x);
+}
+double cTanh(double x)
+{
+    return std::tanh(x);
+}
+double cAsin(double x)
+{
+    return std::asin(x);
+}
+double cAcos(double x)
+{
+    return std::acos(x);
+}
+double cAtan(double x)
+{
+    return std::atan(x);
+}
+double cAsinh(double x)
+{
+    return std::asinh(x);
+}
+double cAcosh(double x)
+{
+    return std::acosh(x);
+}
+double cAtanh(double x)
+{
+    return std::atanh(x);
+}
+double cHypot(double x, double y)
+{
+    return std::hypot(x, y);
+}
+double cAtan2(double x, double y)
+{
+    return std::atan2(x, y);
+}
+double cPow(double x, double y)
+{
+    return std::pow(x, y);
 }
 
-ExprValue opSubtract(const Operands& o) {
-    return arithmetic(o, [](std::int32_t a, std::int32_t b) { return wrap(bits(a) - bits(b)); },
-                      std::minus<double>());
+ExprValue opAdd(const Operands& o)
+{
+    return arithmetic(
+        o, [](std::int32_t a, std::int32_t b) { return wrap(bits(a) + bits(b)); },
+        std::plus<double>());
 }
 
-ExprValue opMultiply(const Operands& o) {
-    return arithmetic(o, [](std::int32_t a, std::int32_t b) { return wrap(bits(a) * bits(b)); },
-                      std::multiplies<double>());
+ExprValue opSubtract(const Operands& o)
+{
+    return arithmetic(
+        o, [](std::int32_t a, std::int32_t b) { return wrap(bits(a) - bits(b)); },
+        std::minus<double>());
 }
 
-ExprValue opDivide(const Operands& o) {
+ExprValue opMultiply(const Operands& o)
+{
+    return arithmetic(
+        o, [](std::int32_t a, std::int32_t b) { return wrap(bits(a) * bits(b)); },
+        std::multiplies<double>());
+}
+
+ExprValue opDivide(const Operands& o)
+{
     return arithmetic(
         o,
         [](std::int32_t a, std::int32_t b) {
@@ -145,125 +229,169 @@ ExprValue opDivide(const Operands& o) {
         std::divides<double>());
 }
 
-ExprValue opRemainder(const Operands& o) {
+ExprValue opRemainder(const Operands& o)
+{
     return arithmetic(
         o,
         [](std::int32_t a, std::int32_t b) {
             if (b == 0) throw EvaluationError("Division by zero.");
-            if (b == -1) return 0;  // also for the smallest int, whose quotient overflows
+            if (b == -1) return 0; // also for the smallest int, whose quotient overflows
             return a % b;
         },
         [](double a, double b) { return std::fmod(a, b); });
 }
 
-ExprValue opAbs(const Operands& o) { return ExprValue(std::fabs(operand(o, 0).asReal())); }
+ExprValue opAbs(const Operands& o)
+{
+    return ExprValue(std::fabs(operand(o, 0).asReal()));
+}
 
-ExprValue opExp(const Operands& o) {
+ExprValue opExp(const Operands& o)
+{
     double x = operand(o, 0).asReal();
     return ExprValue(x > 500.0 ? kExpOf500 : std::exp(x));
 }
 
-ExprValue opMin(const Operands& o) {
-    return arithmetic(o, [](std::int32_t a, std::int32_t b) { return b < a ? b : a; },
-                      [](double a, double b) { return b < a ? b : a; });
+ExprValue opMin(const Operands& o)
+{
+    return arithmetic(
+        o, [](std::int32_t a, std::int32_t b) { return b < a ? b : a; },
+        [](double a, double b) { return b < a ? b : a; });
 }
 
-ExprValue opMax(const Operands& o) {
-    return arithmetic(o, [](std::int32_t a, std::int32_t b) { return b > a ? b : a; },
-                      [](double a, double b) { return b > a ? b : a; });
+ExprValue opMax(const Operands& o)
+{
+    return arithmetic(
+        o, [](std::int32_t a, std::int32_t b) { return b > a ? b : a; },
+        [](double a, double b) { return b > a ? b : a; });
 }
 
-ExprValue opConditional(const Operands& o) {
+ExprValue opConditional(const Operands& o)
+{
     return operand(o, 0).asInt() != 0 ? operand(o, 1) : operand(o, 2);
 }
 
-ExprValue opGreater(const Operands& o) {
+ExprValue opGreater(const Operands& o)
+{
     return comparison(o, [](auto a, auto b) { return a > b; });
 }
-ExprValue opGreaterEqual(const Operands& o) {
+ExprValue opGreaterEqual(const Operands& o)
+{
     return comparison(o, [](auto a, auto b) { return a >= b; });
 }
-ExprValue opLess(const Operands& o) {
+ExprValue opLess(const Operands& o)
+{
     return comparison(o, [](auto a, auto b) { return a < b; });
 }
-ExprValue opLessEqual(const Operands& o) {
+ExprValue opLessEqual(const Operands& o)
+{
     return comparison(o, [](auto a, auto b) { return a <= b; });
 }
 
-ExprValue opEqual(const Operands& o) { return ExprValue(equalValues(o)); }
-ExprValue opNotEqual(const Operands& o) { return ExprValue(!equalValues(o)); }
+ExprValue opEqual(const Operands& o)
+{
+    return ExprValue(equalValues(o));
+}
+ExprValue opNotEqual(const Operands& o)
+{
+    return ExprValue(!equalValues(o));
+}
 
-ExprValue opLogicalAnd(const Operands& o) {
+ExprValue opLogicalAnd(const Operands& o)
+{
     bool left = !isZero(operand(o, 0));
     bool right = !isZero(operand(o, 1));
     return ExprValue(left && right);
 }
 
-ExprValue opLogicalOr(const Operands& o) {
+ExprValue opLogicalOr(const Operands& o)
+{
     bool left = !isZero(operand(o, 0));
     bool right = !isZero(operand(o, 1));
     return ExprValue(left || right);
 }
 
-ExprValue opNot(const Operands& o) { return ExprValue(isZero(operand(o, 0))); }
-
-ExprValue opComplement(const Operands& o) {
-    return ExprValue(int{wrap(~bits(operand(o, 0).asInt()))});
+ExprValue opNot(const Operands& o)
+{
+    return ExprValue(isZero(operand(o, 0)));
 }
 
-ExprValue opBitAnd(const Operands& o) {
+ExprValue opComplement(const Operands& o)
+{
+    return ExprValue(int {wrap(~bits(operand(o, 0).asInt()))});
+}
+
+ExprValue opBitAnd(const Operands& o)
+{
     return bitwise(o, [](std::uint32_t a, std::uint32_t b) { return a & b; });
 }
-ExprValue opBitOr(const Operands& o) {
+ExprValue opBitOr(const Operands& o)
+{
     return bitwise(o, [](std::uint32_t a, std::uint32_t b) { return a | b; });
 }
-ExprValue opBitXor(const Operands& o) {
+ExprValue opBitXor(const Operands& o)
+{
     return bitwise(o, [](std::uint32_t a, std::uint32_t b) { return a ^ b; });
 }
 
-ExprValue opShiftLeft(const Operands& o) {
+ExprValue opShiftLeft(const Operands& o)
+{
     const ExprValue& value = operand(o, 0);
     const ExprValue& count = operand(o, 1);
     checkBitwiseTypes(value, count);
     std::uint32_t shift = bits(count.asInt());
-    return ExprValue(int{shift < 32 ? wrap(bits(value.asInt()) << shift) : 0});
+    return ExprValue(int {shift < 32 ? wrap(bits(value.asInt()) << shift) : 0});
 }
 
-std::int32_t shiftCount(const ExprValue& value, const ExprValue& count) {
+std::int32_t shiftCount(const ExprValue& value, const ExprValue& count)
+{
     checkBitwiseTypes(value, count);
     std::int32_t shift = count.asInt();
     if (shift < 0) throw EvaluationError("Negative shift count.");
     return shift;
 }
 
-ExprValue opShiftRight(const Operands& o) {
+ExprValue opShiftRight(const Operands& o)
+{
     const ExprValue& value = operand(o, 0);
     std::int32_t shift = shiftCount(value, operand(o, 1));
-    return ExprValue(int{shift < 32 ? wrap(bits(value.asInt()) >> shift) : 0});
+    return ExprValue(int {shift < 32 ? wrap(bits(value.asInt()) >> shift) : 0});
 }
 
-ExprValue opArithmeticShiftRight(const Operands& o) {
+ExprValue opArithmeticShiftRight(const Operands& o)
+{
     const ExprValue& value = operand(o, 0);
     std::int32_t shift = shiftCount(value, operand(o, 1));
     std::int32_t x = value.asInt();
     if (shift >= 32) return ExprValue(x < 0 ? -1 : 0);
     // Shifting the complement keeps the shift on a non-negative value.
-    return ExprValue(int{x < 0 ? ~(~x >> shift) : x >> shift});
+    return ExprValue(int {x < 0 ? ~(~x >> shift) : x >> shift});
 }
 
-ExprValue opReductionNand(const Operands& o) { return ExprValue(operand(o, 0).asInt() != -1); }
-ExprValue opReductionNor(const Operands& o) { return ExprValue(operand(o, 0).asInt() == 0); }
+ExprValue opReductionNand(const Operands& o)
+{
+    return ExprValue(operand(o, 0).asInt() != -1);
+}
+ExprValue opReductionNor(const Operands& o)
+{
+    return ExprValue(operand(o, 0).asInt() == 0);
+}
 
-ExprValue opReductionXnor(const Operands& o) {
+ExprValue opReductionXnor(const Operands& o)
+{
     std::uint32_t x = bits(operand(o, 0).asInt());
     int count = 0;
     for (; x != 0; x &= x - 1) ++count;
     return ExprValue(count % 2 == 0);
 }
 
-ExprValue opAssign(const Operands&) { return ExprValue(0); }
+ExprValue opAssign(const Operands&)
+{
+    return ExprValue(0);
+}
 
-ExprValue opIndex(const Operands& o) {
+ExprValue opIndex(const Operands& o)
+{
     const ExprValue& array = operand(o, 0);
     if (!array.isArray()) return ExprValue(0);
     if (o.size() != 2)
@@ -277,18 +405,28 @@ ExprValue opIndex(const Operands& o) {
     // An empty array still has a range of two bounds; no index reaches an element of it.
     if (offset < 0 || offset >= width || static_cast<std::size_t>(offset) >= data.size())
         throw EvaluationError("Array range error -- index " + std::to_string(index) +
-                              " is outside the bounds [" + std::to_string(first) + ":" +
-                              std::to_string(second) + "].");
+            " is outside the bounds [" + std::to_string(first) + ":" + std::to_string(second) +
+            "].");
     auto at = static_cast<std::size_t>(offset);
-    if (data.elementType == 0) return ExprValue(int{data.ints[at]});
+    if (data.elementType == 0) return ExprValue(int {data.ints[at]});
     return ExprValue(data.reals[at]);
 }
 
-ExprValue opReal(const Operands& o) { return ExprValue(operand(o, 0).asReal()); }
-ExprValue opInt(const Operands& o) { return ExprValue(int{operand(o, 0).asInt()}); }
-ExprValue opString(const Operands& o) { return operand(o, 0); }
+ExprValue opReal(const Operands& o)
+{
+    return ExprValue(operand(o, 0).asReal());
+}
+ExprValue opInt(const Operands& o)
+{
+    return ExprValue(int {operand(o, 0).asInt()});
+}
+ExprValue opString(const Operands& o)
+{
+    return operand(o, 0);
+}
 
-ExprValue opConcat(const Operands& o) {
+ExprValue opConcat(const Operands& o)
+{
     Operands parts;
     for (const ExprValue& value : o) {
         if (value.kind() > ExprValue::String) {
@@ -302,7 +440,8 @@ ExprValue opConcat(const Operands& o) {
     return joinValues(parts, nullptr, true, name);
 }
 
-ExprValue opReplicate(const Operands& o) {
+ExprValue opReplicate(const Operands& o)
+{
     std::int32_t count = operand(o, 0).asInt();
     if (count < 0) throw EvaluationError("Negative replication constant detected.");
     if (count == 0) return makeIntArray({}, 0, true);
@@ -318,7 +457,8 @@ ExprValue opReplicate(const Operands& o) {
     return opConcat(Operands(copies, value));
 }
 
-ExprValue opClog2(const Operands& o) {
+ExprValue opClog2(const Operands& o)
+{
     double x = operand(o, 0).asReal();
     if (!(x > 0.0)) return ExprValue(0);
     return ExprValue(saturatingInt(std::ceil(std::log(x) / std::log(2.0))));
@@ -328,70 +468,80 @@ ExprValue opClog2(const Operands& o) {
 // operand; otherwise the first operand is the seed. The advanced state is dropped.
 struct Seeded {
     std::uint32_t state;
-    std::size_t first;  // index of the first parameter
+    std::size_t first; // index of the first parameter
 };
 
-Seeded seedOf(const Operands& o) {
+Seeded seedOf(const Operands& o)
+{
     if (o.size() == 1) return {static_cast<std::uint32_t>(combinedRand()), 0};
     return {static_cast<std::uint32_t>(operand(o, 0).asInt()), 1};
 }
 
-ExprValue opRandom(const Operands& o) {
+ExprValue opRandom(const Operands& o)
+{
     Seeded seed = seedOf(o);
-    return ExprValue(int{distRandom(seed.state)});
+    return ExprValue(int {distRandom(seed.state)});
 }
 
-ExprValue opUniform(const Operands& o) {
+ExprValue opUniform(const Operands& o)
+{
     Seeded seed = seedOf(o);
     double start = operand(o, seed.first).asReal();
     double end = operand(o, seed.first + 1).asReal();
     return ExprValue(distUniform(seed.state, start, end));
 }
 
-ExprValue opNormal(const Operands& o) {
+ExprValue opNormal(const Operands& o)
+{
     Seeded seed = seedOf(o);
     double mean = operand(o, seed.first).asReal();
     double deviation = operand(o, seed.first + 1).asReal();
     return ExprValue(distNormal(seed.state, mean, deviation));
 }
 
-ExprValue opExponential(const Operands& o) {
+ExprValue opExponential(const Operands& o)
+{
     Seeded seed = seedOf(o);
     return ExprValue(distExponential(seed.state, operand(o, seed.first).asReal()));
 }
 
-ExprValue opPoisson(const Operands& o) {
+ExprValue opPoisson(const Operands& o)
+{
     Seeded seed = seedOf(o);
     return ExprValue(distPoisson(seed.state, operand(o, seed.first).asReal()));
 }
 
-ExprValue opChiSquare(const Operands& o) {
+ExprValue opChiSquare(const Operands& o)
+{
     Seeded seed = seedOf(o);
     return ExprValue(distChiSquare(seed.state, operand(o, seed.first).asInt()));
 }
 
-ExprValue opT(const Operands& o) {
+ExprValue opT(const Operands& o)
+{
     Seeded seed = seedOf(o);
     return ExprValue(distT(seed.state, operand(o, seed.first).asInt()));
 }
 
-ExprValue opErlangian(const Operands& o) {
+ExprValue opErlangian(const Operands& o)
+{
     Seeded seed = seedOf(o);
     int order = operand(o, seed.first).asInt();
     double mean = operand(o, seed.first + 1).asReal();
     return ExprValue(distErlangian(seed.state, order, mean));
 }
 
-ExprValue opNullParam(const Operands&) {
+ExprValue opNullParam(const Operands&)
+{
     ExprValue value;
     value.setUndefined();
     return value;
 }
 
-const char* const kAnalysisNames[] = {"ac", "dc",      "noise", "tran", "ic", "static",
-                                      "nodeset", "hb", "env",   "pss",  "xf", "all"};
+const char* const kAnalysisNames[] = {
+    "ac", "dc", "noise", "tran", "ic", "static", "nodeset", "hb", "env", "pss", "xf", "all"};
 
-}  // namespace
+} // namespace
 
 const std::array<ExprOperator, kExprOperatorCount> exprOperatorTable = {{
     {"+", 2, opAdd},
@@ -467,13 +617,15 @@ const std::array<ExprOperator, kExprOperatorCount> exprOperatorTable = {{
     {"_nullParam", -1, opNullParam},
 }};
 
-const ExprOperator* findExprOperator(const std::string& word) {
+const ExprOperator* findExprOperator(const std::string& word)
+{
     for (const ExprOperator& row : exprOperatorTable)
         if (word == row.word) return &row;
     return nullptr;
 }
 
-unsigned analysisMask(int count, const char* const* names) {
+unsigned analysisMask(int count, const char* const* names)
+{
     unsigned mask = 0;
     for (int i = 0; i < count && names; ++i) {
         if (!names[i]) continue;
@@ -487,9 +639,10 @@ unsigned analysisMask(int count, const char* const* names) {
     return mask;
 }
 
-unsigned staticAnalysisMask() {
+unsigned staticAnalysisMask()
+{
     static const char* const names[] = {"dc", "static"};
     return analysisMask(2, names);
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -32,4 +32,4 @@ unsigned analysisMask(int count, const char* const* names);
 // The mask of "dc" and "static".
 unsigned staticAnalysisMask();
 
-}  // namespace VLX
+} // namespace VLX

@@ -24,24 +24,33 @@ public:
 
 class ExprValue {
 public:
-    enum Kind { Integer = 0, Real = 1, String = 2, IntegerArray = 3, RealArray = 4, Unset = 6,
-                Undefined = 7 };
+    enum Kind {
+        Integer = 0,
+        Real = 1,
+        String = 2,
+        IntegerArray = 3,
+        RealArray = 4,
+        Unset = 6,
+        Undefined = 7
+    };
 
     struct Array {
-        int elementType = 0;                       // 0 integer, 1 real
-        std::vector<std::pair<int, int>> ranges;   // (first bound, second bound)
-        std::vector<std::int32_t> ints;            // element type 0
-        std::vector<double> reals;                 // element type 1
+        int elementType = 0; // 0 integer, 1 real
+        std::vector<std::pair<int, int>> ranges; // (first bound, second bound)
+        std::vector<std::int32_t> ints; // element type 0
+        std::vector<double> reals; // element type 1
         std::size_t size() const { return elementType == 0 ? ints.size() : reals.size(); }
     };
 
     ExprValue() = default;
-    ExprValue(int value) : kind_(Integer), payload_(static_cast<std::int32_t>(value)) {}
-    ExprValue(double value) : kind_(Real), payload_(value) {}
-    ExprValue(bool value) : kind_(Integer), payload_(static_cast<std::int32_t>(value ? 1 : 0)) {}
+    ExprValue(int value) : kind_(Integer), payload_(static_cast<std::int32_t>(value)) { }
+    ExprValue(double value) : kind_(Real), payload_(value) { }
+    ExprValue(bool value) : kind_(Integer), payload_(static_cast<std::int32_t>(value ? 1 : 0)) { }
     ExprValue(const std::string& text)
-        : kind_(String), payload_(std::make_shared<const std::string>(text)) {}
-    ExprValue(const char* text) : ExprValue(std::string(text)) {}
+        : kind_(String), payload_(std::make_shared<const std::string>(text))
+    {
+    }
+    ExprValue(const char* text) : ExprValue(std::string(text)) { }
 
     Kind kind() const { return kind_; }
     bool isArray() const { return kind_ == IntegerArray || kind_ == RealArray; }
@@ -58,7 +67,7 @@ public:
 private:
     Kind kind_ = Unset;
     std::variant<std::monostate, std::int32_t, double, std::shared_ptr<const std::string>,
-                 std::shared_ptr<const Array>>
+        std::shared_ptr<const Array>>
         payload_;
 };
 
@@ -69,6 +78,6 @@ ExprValue makeRealArray(const std::vector<double>& elements, int start, bool asc
 std::vector<ExprValue> flattenValue(const ExprValue& value);
 // One array copied, the texts of strings joined, or the values as one array from index 0.
 ExprValue joinValues(const std::vector<ExprValue>& values, const InstanceContext* instance,
-                     bool realArrays, const PooledString& name);
+    bool realArrays, const PooledString& name);
 
-}  // namespace VLX
+} // namespace VLX

@@ -19,7 +19,7 @@ struct NameList {
 class VamsInstanceCard {
 public:
     struct StateVar {
-        std::shared_ptr<NameList> path;  // may be empty
+        std::shared_ptr<NameList> path; // may be empty
         std::string name;
         bool isOutput = false;
         std::int32_t index = -1;
@@ -66,4 +66,4 @@ public:
 // A list of model libraries; each element is written as one object reference.
 using ModuleDatabaseList = std::vector<std::unique_ptr<ModuleDatabase>>;
 
-}  // namespace VLX
+} // namespace VLX

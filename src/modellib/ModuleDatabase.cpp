@@ -22,11 +22,15 @@ namespace VLX {
 
 namespace {
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+bool isSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
 
 // The path with "." elements dropped (a lone one stays), every name followed by ".." dropped
 // together with it, repeated separators collapsed, and "/" between the elements.
-std::string normalizePath(const std::string& path) {
+std::string normalizePath(const std::string& path)
+{
     std::string root;
     std::size_t start = 0;
     if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
@@ -51,7 +55,7 @@ std::string normalizePath(const std::string& path) {
             parts.pop_back();
             continue;
         }
-        if (part == ".." && parts.empty() && !root.empty()) continue;  // nothing above the root
+        if (part == ".." && parts.empty() && !root.empty()) continue; // nothing above the root
         parts.push_back(std::move(part));
     }
     std::string result = root;
@@ -63,37 +67,42 @@ std::string normalizePath(const std::string& path) {
     return result;
 }
 
-std::string joined(const std::string& directory, const std::string& name) {
+std::string joined(const std::string& directory, const std::string& name)
+{
     if (directory.empty()) return name;
     if (isSeparator(directory.back())) return directory + name;
     return directory + "/" + name;
 }
 
-std::string forwardSlashes(std::string text) {
+std::string forwardSlashes(std::string text)
+{
     for (char& c : text)
         if (c == '\\') c = '/';
     return text;
 }
 
 // Every byte that is not an ASCII letter, digit or "_" becomes "_".
-std::string fileNameWord(const std::string& text) {
+std::string fileNameWord(const std::string& text)
+{
     std::string word = text;
     for (char& c : word) {
-        bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '_';
+        bool keep =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
         if (!keep) c = '_';
     }
     return word;
 }
 
-std::string textField(const CppSQLite3Query& query, int column) {
+std::string textField(const CppSQLite3Query& query, int column)
+{
     const char* text = query.getStringField(column);
     return text ? std::string(text) : std::string();
 }
 
-}  // namespace
+} // namespace
 
-std::string md5Hex(const std::string& text) {
+std::string md5Hex(const std::string& text)
+{
     Md5Context context;
     md5Init(&context);
     md5Update(&context, text.data(), static_cast<uint32_t>(text.size()));
@@ -103,40 +112,43 @@ std::string md5Hex(const std::string& text) {
 }
 
 ModuleDatabase::ModuleDatabase(const std::string& directory, const std::string& analogFilesDir,
-                               const std::string& customCDir, bool forceBuild,
-                               bool developerMode, bool hashedNames)
+    const std::string& customCDir, bool forceBuild, bool developerMode, bool hashedNames)
     : directory_(directory.empty() ? ::makeAbsolutePath(".ams_work") : directory),
-      analogFilesDir_(analogFilesDir),
-      forceBuild_(forceBuild),
-      developerMode_(developerMode),
-      hashedNames_(hashedNames),
-      customCDir_(customCDir),
-      toolSettings_(ToolChainSettings::fromConfig(AmsConfig::global())) {}
+      analogFilesDir_(analogFilesDir), forceBuild_(forceBuild), developerMode_(developerMode),
+      hashedNames_(hashedNames), customCDir_(customCDir),
+      toolSettings_(ToolChainSettings::fromConfig(AmsConfig::global()))
+{
+}
 
 ModuleDatabase::ModuleDatabase() = default;
 
 ModuleDatabase::~ModuleDatabase() = default;
 
-std::string ModuleDatabase::databasePath() const {
+std::string ModuleDatabase::databasePath() const
+{
     return normalizePath(joined(directory_, versionInfo().version));
 }
 
-std::string ModuleDatabase::analogFilesPath() const {
+std::string ModuleDatabase::analogFilesPath() const
+{
     if (isAbsolutePath(analogFilesDir_.c_str())) return normalizePath(analogFilesDir_);
     return normalizePath(joined(databasePath(), analogFilesDir_));
 }
 
-std::string ModuleDatabase::platformDirectory() const {
+std::string ModuleDatabase::platformDirectory() const
+{
     return normalizePath(joined(analogFilesPath(), "lib." + hostPlatformName()));
 }
 
-std::string ModuleDatabase::libraryFileName() const {
+std::string ModuleDatabase::libraryFileName() const
+{
     std::string directory = joined(databasePath(), "analog_files/lib." + hostPlatformName());
     return forwardSlashes(normalizePath(joined(directory, "lib_" + libraryTag_ + ".so")));
 }
 
-std::string ModuleDatabase::moduleFileName(WorkDatabase& database,
-                                           const ModuleDescriptor& descriptor) {
+std::string ModuleDatabase::moduleFileName(
+    WorkDatabase& database, const ModuleDescriptor& descriptor)
+{
     if (!hashedNames_) {
         std::string name = "module_" + fileNameWord(descriptor.name);
         if (descriptor.moduleWord) name += "_" + fileNameWord(*descriptor.moduleWord);
@@ -150,20 +162,22 @@ std::string ModuleDatabase::moduleFileName(WorkDatabase& database,
     return hash + "_" + md5Hex(descriptor.name + descriptor.moduleWord.value_or(std::string()));
 }
 
-std::string ModuleDatabase::moduleFileNameWithSuffix(WorkDatabase& database,
-                                                     const ModuleDescriptor& descriptor,
-                                                     const std::string& suffix) {
+std::string ModuleDatabase::moduleFileNameWithSuffix(
+    WorkDatabase& database, const ModuleDescriptor& descriptor, const std::string& suffix)
+{
     return moduleFileName(database, descriptor) + suffix;
 }
 
-void ModuleDatabase::readFileHashes(WorkDatabase& database,
-                                    std::map<std::string, std::string>& hashes) {
+void ModuleDatabase::readFileHashes(
+    WorkDatabase& database, std::map<std::string, std::string>& hashes)
+{
     for (CppSQLite3Query query = database.selectAllFiles(); !query.eof(); query.nextRow())
-        hashes.emplace(textField(query, 1), textField(query, 2));  // the first hash stays
+        hashes.emplace(textField(query, 1), textField(query, 2)); // the first hash stays
 }
 
-bool ModuleDatabase::open(std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors,
-                          std::string& error) {
+bool ModuleDatabase::open(
+    std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors, std::string& error)
+{
     // Database and file-system failures end the reading with their own text.
     try {
         WorkDatabase database(joined(databasePath(), databaseFile_));
@@ -183,8 +197,8 @@ bool ModuleDatabase::open(std::vector<std::unique_ptr<ModuleDescriptor>>& descri
 }
 
 bool ModuleDatabase::readDesignFile(WorkDatabase& database, const std::string& path,
-                                    std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors,
-                                    std::string& error) {
+    std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors, std::string& error)
+{
     NatureTable natures;
     DisciplineTable disciplines;
     if (!readNaturesAndDisciplines(database, path, natures, disciplines)) {
@@ -208,16 +222,15 @@ bool ModuleDatabase::readDesignFile(WorkDatabase& database, const std::string& p
 }
 
 bool ModuleDatabase::readNaturesAndDisciplines(WorkDatabase& database, const std::string& path,
-                                               NatureTable& natures,
-                                               DisciplineTable& disciplines) {
+    NatureTable& natures, DisciplineTable& disciplines)
+{
     for (CppSQLite3Query query = database.selectNatures(path); !query.eof(); query.nextRow()) {
         const char* body = query.getStringField(2);
         if (!body) continue;
         StructureReader reader(body);
         natures[textField(query, 1)] = readNatureBlock(reader);
     }
-    for (CppSQLite3Query query = database.selectDisciplines(path); !query.eof();
-         query.nextRow()) {
+    for (CppSQLite3Query query = database.selectDisciplines(path); !query.eof(); query.nextRow()) {
         const char* body = query.getStringField(2);
         if (!body) continue;
         StructureReader reader(body);
@@ -229,8 +242,8 @@ bool ModuleDatabase::readNaturesAndDisciplines(WorkDatabase& database, const std
 }
 
 bool ModuleDatabase::readModules(WorkDatabase& database, const std::string& path,
-                                 const DisciplineTable& disciplines,
-                                 std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors) {
+    const DisciplineTable& disciplines, std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors)
+{
     for (CppSQLite3Query query = database.selectModulesOfFile(path); !query.eof();
          query.nextRow()) {
         int id = query.getIntField(0, 0);
@@ -241,8 +254,8 @@ bool ModuleDatabase::readModules(WorkDatabase& database, const std::string& path
         StructureReader reader(cursor);
         std::unique_ptr<ModuleStructure> structure = readModuleStructure(reader);
         if (!structure) return false;
-        std::unique_ptr<ModuleDescriptor> descriptor = newModuleDescriptor(
-            libraryIndex_, id, name, fileId, path, *structure, disciplines);
+        std::unique_ptr<ModuleDescriptor> descriptor =
+            newModuleDescriptor(libraryIndex_, id, name, fileId, path, *structure, disciplines);
         structures_.push_back(std::move(structure));
         // A module whose binding fails is left out.
         if (descriptor) descriptors.push_back(std::move(descriptor));
@@ -250,10 +263,10 @@ bool ModuleDatabase::readModules(WorkDatabase& database, const std::string& path
     return true;
 }
 
-std::unique_ptr<ModuleDescriptor> ModuleDatabase::newModuleDescriptor(
-    std::uint64_t libraryIndex, int moduleId, const std::string& name, int fileId,
-    const std::string& sourcePath, ModuleStructure& structure,
-    const DisciplineTable& disciplines) {
+std::unique_ptr<ModuleDescriptor> ModuleDatabase::newModuleDescriptor(std::uint64_t libraryIndex,
+    int moduleId, const std::string& name, int fileId, const std::string& sourcePath,
+    ModuleStructure& structure, const DisciplineTable& disciplines)
+{
     auto descriptor = std::make_unique<ModuleDescriptor>();
     descriptor->name = name;
     descriptor->kind = 3;
@@ -266,4 +279,4 @@ std::unique_ptr<ModuleDescriptor> ModuleDatabase::newModuleDescriptor(
     return descriptor;
 }
 
-}  // namespace VLX
+} // namespace VLX

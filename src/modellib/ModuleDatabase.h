@@ -20,8 +20,8 @@ class WorkDatabase;
 namespace boost {
 namespace serialization {
 class access;
-}  // namespace serialization
-}  // namespace boost
+} // namespace serialization
+} // namespace boost
 
 namespace VLX {
 
@@ -31,8 +31,7 @@ class ModuleDatabase {
 public:
     // An empty directory stands for ".ams_work" under the current directory.
     ModuleDatabase(const std::string& directory, const std::string& analogFilesDir,
-                   const std::string& customCDir, bool forceBuild, bool developerMode,
-                   bool hashedNames);
+        const std::string& customCDir, bool forceBuild, bool developerMode, bool hashedNames);
     ModuleDatabase(const ModuleDatabase&) = delete;
     ModuleDatabase& operator=(const ModuleDatabase&) = delete;
     ~ModuleDatabase();
@@ -52,7 +51,8 @@ public:
     const std::string& libraryTag() const { return libraryTag_; }
     std::vector<int>& indexList() { return indexList_; }
     const std::map<std::string, NatureTable>& naturesByFile() const { return naturesByFile_; }
-    const std::map<std::string, DisciplineTable>& disciplinesByFile() const {
+    const std::map<std::string, DisciplineTable>& disciplinesByFile() const
+    {
         return disciplinesByFile_;
     }
 
@@ -61,19 +61,16 @@ public:
     // descriptors refer to belong to the library.
     bool open(std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors, std::string& error);
     bool readDesignFile(WorkDatabase& database, const std::string& path,
-                        std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors,
-                        std::string& error);
+        std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors, std::string& error);
     bool readNaturesAndDisciplines(WorkDatabase& database, const std::string& path,
-                                   NatureTable& natures, DisciplineTable& disciplines);
+        NatureTable& natures, DisciplineTable& disciplines);
     bool readModules(WorkDatabase& database, const std::string& path,
-                     const DisciplineTable& disciplines,
-                     std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors);
+        const DisciplineTable& disciplines,
+        std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors);
     // A descriptor bound to the structure; none when binding fails.
-    std::unique_ptr<ModuleDescriptor> newModuleDescriptor(std::uint64_t libraryIndex,
-                                                          int moduleId, const std::string& name,
-                                                          int fileId, const std::string& sourcePath,
-                                                          ModuleStructure& structure,
-                                                          const DisciplineTable& disciplines);
+    std::unique_ptr<ModuleDescriptor> newModuleDescriptor(std::uint64_t libraryIndex, int moduleId,
+        const std::string& name, int fileId, const std::string& sourcePath,
+        ModuleStructure& structure, const DisciplineTable& disciplines);
     void readFileHashes(WorkDatabase& database, std::map<std::string, std::string>& hashes);
 
     std::string databasePath() const;
@@ -81,9 +78,8 @@ public:
     std::string platformDirectory() const;
     std::string libraryFileName() const;
     std::string moduleFileName(WorkDatabase& database, const ModuleDescriptor& descriptor);
-    std::string moduleFileNameWithSuffix(WorkDatabase& database,
-                                         const ModuleDescriptor& descriptor,
-                                         const std::string& suffix);
+    std::string moduleFileNameWithSuffix(
+        WorkDatabase& database, const ModuleDescriptor& descriptor, const std::string& suffix);
 
     // The tool chain the build uses; the configuration's at construction.
     void setToolChainSettings(const ToolChainSettings& settings) { toolSettings_ = settings; }
@@ -92,20 +88,20 @@ public:
     // Compiles the selected modules (or takes their cached objects) and links the library;
     // progress goes to the callback. On false the error text says why, or is left as it was
     // when the failing tool reported its own error. No exception leaves.
-    bool platformCompile(const std::vector<ModuleDescriptor*>& selected,
-                         MessageCallback callback, std::string& error);
+    bool platformCompile(const std::vector<ModuleDescriptor*>& selected, MessageCallback callback,
+        std::string& error);
     // True when the module's object file is in the platform directory.
-    bool objectCacheValid(const ModuleDescriptor& descriptor, std::string& object,
-                          std::string& error);
+    bool objectCacheValid(
+        const ModuleDescriptor& descriptor, std::string& object, std::string& error);
     // Writes the module's C file (or takes its custom C file) and compiles it; the object
     // path is handed back.
     bool compileModule(const ModuleDescriptor& descriptor, MessageCallback callback,
-                       std::string& object, std::string& error);
+        std::string& object, std::string& error);
     // The module's C file: the runtime includes, its stored C text and the exported
     // registration wrapper named after its module file name. False when the file cannot be
     // written.
-    bool writeModuleSource(WorkDatabase& database, const ModuleDescriptor& descriptor,
-                           const std::string& cFile);
+    bool writeModuleSource(
+        WorkDatabase& database, const ModuleDescriptor& descriptor, const std::string& cFile);
 
     // The archive form: directory, analog-files directory, database file, library index, the
     // three flags, tag and index list.
@@ -120,7 +116,7 @@ private:
     std::string directory_;
     std::string analogFilesDir_;
     std::string databaseFile_ = "work.db";
-    std::uint64_t libraryIndex_ = ~std::uint64_t{0};
+    std::uint64_t libraryIndex_ = ~std::uint64_t {0};
     bool forceBuild_ = false;
     bool developerMode_ = false;
     bool hashedNames_ = false;
@@ -140,4 +136,4 @@ private:
 // The 32 lower-case hexadecimal digits of the MD5 of the text.
 std::string md5Hex(const std::string& text);
 
-}  // namespace VLX
+} // namespace VLX

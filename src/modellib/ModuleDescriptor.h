@@ -27,16 +27,16 @@ struct ModuleDescriptor {
     int moduleId = 0;
     int fileId = 0;
     int libraryIndex = 0;
-    std::optional<std::string> label;  // shown before the module name in progress lines
+    std::optional<std::string> label; // shown before the module name in progress lines
     std::string name;
     std::optional<std::string> moduleWord;
     int kind = 0;
     std::string sourcePath;
     unsigned flags = 0;
-    std::array<int, 6> allocs{};
+    std::array<int, 6> allocs {};
     ParamLookup paramLookup = nullptr;
-    ModuleStructure* structure = nullptr;  // not owned; lives to the end of the run
-    void** runtimeSlot = nullptr;          // the structure's two runtime words
+    ModuleStructure* structure = nullptr; // not owned; lives to the end of the run
+    void** runtimeSlot = nullptr; // the structure's two runtime words
 };
 
-}  // namespace VLX
+} // namespace VLX

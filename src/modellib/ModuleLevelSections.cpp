@@ -16,37 +16,41 @@ namespace VLX {
 namespace {
 
 // A count token and up to that many words; a line with fewer words keeps the words it has.
-std::vector<std::string> readWordList(const std::string& line, std::size_t& pos) {
+std::vector<std::string> readWordList(const std::string& line, std::size_t& pos)
+{
     std::vector<std::string> words;
     int count = leadingInteger(readStructureToken(line, pos));
     for (int k = 0; k < count; ++k) {
         std::string word = readStructureToken(line, pos);
-        if (word.empty()) break;  // the line ends
+        if (word.empty()) break; // the line ends
         words.push_back(std::move(word));
     }
     return words;
 }
 
-bool characterIs(const std::string& text, std::size_t index, char c) {
+bool characterIs(const std::string& text, std::size_t index, char c)
+{
     return index < text.size() && text[index] == c;
 }
 
-void readOomrParamLines(StructureReader& reader, int count) {
+void readOomrParamLines(StructureReader& reader, int count)
+{
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
-        readStructureToken(line, pos);  // sequence number
+        readStructureToken(line, pos); // sequence number
         reader.structure->oomrParams.push_back(readWordList(line, pos));
     }
 }
 
-void readOomrNetLines(StructureReader& reader, int count) {
+void readOomrNetLines(StructureReader& reader, int count)
+{
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
-        readStructureToken(line, pos);  // sequence number
+        readStructureToken(line, pos); // sequence number
         // "as=" and three digits: the access kind in the first two, the flow flag in the third.
         std::string access = readStructureToken(line, pos);
         auto net = std::make_unique<OomrNetDef>();
@@ -63,7 +67,8 @@ void readOomrNetLines(StructureReader& reader, int count) {
 }
 
 // The net depth of the line's parentheses outside double quotes.
-int parenthesisDepth(const std::string& line) {
+int parenthesisDepth(const std::string& line)
+{
     int depth = 0;
     bool quoted = false;
     for (char c : line) {
@@ -77,45 +82,48 @@ int parenthesisDepth(const std::string& line) {
     return depth;
 }
 
-bool contains(const std::string& line, const char* marker) {
+bool contains(const std::string& line, const char* marker)
+{
     return line.find(marker) != std::string::npos;
 }
 
-}  // namespace
+} // namespace
 
-void readOomrSections(StructureReader& reader) {
-    readOomrParamLines(reader, readCountedSectionHeader(reader, "oomr_param",
-                                                        "Invalid format in OOMR param section.\n"));
-    readOomrNetLines(reader, readCountedSectionHeader(reader, "oomr_net",
-                                                      "Invalid format in OOMR net section.\n"));
+void readOomrSections(StructureReader& reader)
+{
+    readOomrParamLines(reader,
+        readCountedSectionHeader(reader, "oomr_param", "Invalid format in OOMR param section.\n"));
+    readOomrNetLines(reader,
+        readCountedSectionHeader(reader, "oomr_net", "Invalid format in OOMR net section.\n"));
 }
 
-void readDefparamsSection(StructureReader& reader) {
+void readDefparamsSection(StructureReader& reader)
+{
     ModuleStructure& structure = *reader.structure;
     int count =
         readCountedSectionHeader(reader, "defparams", "Invalid format in defparam section.\n");
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
-        readStructureToken(line, pos);  // sequence number
+        readStructureToken(line, pos); // sequence number
         structure.defparamPaths.push_back(readWordList(line, pos));
         structure.defparamExprs.push_back(parseSexpr(line, pos));
     }
 }
 
-void readStructuralParamsSection(StructureReader& reader, const std::string& keyword) {
+void readStructuralParamsSection(StructureReader& reader, const std::string& keyword)
+{
     ModuleStructure& structure = *reader.structure;
-    std::set<int>& positions = keyword == "structural_params"
-                                   ? structure.structuralParams
-                                   : structure.structuralCondCtrlParams;
-    int count = readCountedSectionHeader(reader, keyword,
-                                         "Invalid format in structural param section.\n");
+    std::set<int>& positions = keyword == "structural_params" ? structure.structuralParams
+                                                              : structure.structuralCondCtrlParams;
+    int count =
+        readCountedSectionHeader(reader, keyword, "Invalid format in structural param section.\n");
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
-        readStructureToken(line, pos);  // sequence number
+        readStructureToken(line, pos); // sequence number
         int position = -1;
         if (!scanPrefixedInteger(readStructureToken(line, pos), "p", position) || position < 0)
             reportStructureFormatError("Invalid parameter position value.\n");
@@ -123,28 +131,30 @@ void readStructuralParamsSection(StructureReader& reader, const std::string& key
     }
 }
 
-void readStructuralCondCtrlExprsSection(StructureReader& reader) {
+void readStructuralCondCtrlExprsSection(StructureReader& reader)
+{
     ModuleStructure& structure = *reader.structure;
-    int count = readCountedSectionHeader(reader, "structural_cond_ctrl_exprs",
-                                         "Invalid format in structural expr section.\n");
+    int count = readCountedSectionHeader(
+        reader, "structural_cond_ctrl_exprs", "Invalid format in structural expr section.\n");
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
-        readStructureToken(line, pos);  // sequence number
+        readStructureToken(line, pos); // sequence number
         structure.structuralCondCtrlExprs.push_back(parseSexpr(line, pos));
     }
 }
 
-void readStaticCheckBlock(StructureReader& reader) {
+void readStaticCheckBlock(StructureReader& reader)
+{
     const char* const message = "Invalid format in static check section.\n";
     std::string line = readStructureLine(reader);
     if (!contains(line, "static_check")) reportStructureFormatError(message);
-    if (line.empty()) return;  // the text ended before the block
+    if (line.empty()) return; // the text ended before the block
     for (;;) {
         line = readStructureLine(reader);
         if (line.empty()) {
-            reportStructureFormatError(message);  // the text ends inside the block
+            reportStructureFormatError(message); // the text ends inside the block
             return;
         }
         if (contains(line, "static_check_end")) return;
@@ -160,26 +170,27 @@ void readStaticCheckBlock(StructureReader& reader) {
     }
 }
 
-void readDisciplinesSection(StructureReader& reader) {
+void readDisciplinesSection(StructureReader& reader)
+{
     ModuleStructure& structure = *reader.structure;
     int count =
         readCountedSectionHeader(reader, "disciplines", "Invalid format in discipline section.\n");
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
-        readStructureToken(line, pos);  // the node name
+        readStructureToken(line, pos); // the node name
         DisciplineBinding binding;
         binding.netName = readStructureToken(line, pos);
         binding.discipline = readStructureToken(line, pos);
         structure.disciplines.push_back(std::move(binding));
     }
 
-    count = readCountedSectionHeader(reader, "ext_disciplines",
-                                     "Invalid format in ext_discipline section.\n");
+    count = readCountedSectionHeader(
+        reader, "ext_disciplines", "Invalid format in ext_discipline section.\n");
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
         ExtDisciplineDef definition;
         definition.names = readWordList(line, pos);
@@ -189,12 +200,13 @@ void readDisciplinesSection(StructureReader& reader) {
     }
 }
 
-void readFuncdefsSection(StructureReader& reader) {
+void readFuncdefsSection(StructureReader& reader)
+{
     ModuleStructure& structure = *reader.structure;
     int count = readCountedSectionHeader(reader, "funcdefs", "Invalid format in func section.\n");
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
         std::string first = readStructureToken(line, pos);
         std::string name = readStructureToken(line, pos);
@@ -202,11 +214,12 @@ void readFuncdefsSection(StructureReader& reader) {
     }
 }
 
-void readGenerateRegionBlock(StructureReader& reader) {
+void readGenerateRegionBlock(StructureReader& reader)
+{
     const char* const message = "Invalid format in generate region section.\n";
     std::string line = readStructureLine(reader);
     if (!contains(line, "generate_region")) reportStructureFormatError(message);
-    if (line.empty()) return;  // the text ended before the block
+    if (line.empty()) return; // the text ended before the block
     for (;;) {
         // One group: lines joined without their newlines until the parentheses balance.
         std::string group;
@@ -214,7 +227,7 @@ void readGenerateRegionBlock(StructureReader& reader) {
         do {
             line = readStructureLine(reader);
             if (line.empty()) {
-                reportStructureFormatError(message);  // the text ends inside the block
+                reportStructureFormatError(message); // the text ends inside the block
                 return;
             }
             if (contains(line, "end_generate_region")) return;
@@ -227,4 +240,4 @@ void readGenerateRegionBlock(StructureReader& reader) {
     }
 }
 
-}  // namespace VLX
+} // namespace VLX

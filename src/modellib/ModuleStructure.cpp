@@ -10,23 +10,27 @@ namespace VLX {
 
 namespace {
 
-unsigned char foldCase(char c) {
+unsigned char foldCase(char c)
+{
     unsigned char byte = static_cast<unsigned char>(c);
     return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
 }
 
-int flagValue(const std::vector<int>& values, std::size_t index) {
+int flagValue(const std::vector<int>& values, std::size_t index)
+{
     return index < values.size() ? values[index] : 0;
 }
 
-void setBit(unsigned& bits, unsigned mask, bool on) {
+void setBit(unsigned& bits, unsigned mask, bool on)
+{
     if (on)
         bits |= mask;
     else
         bits &= ~mask;
 }
 
-const ParamDef* slotAt(const ModuleStructure& structure, int position) {
+const ParamDef* slotAt(const ModuleStructure& structure, int position)
+{
     if (position < 0 || static_cast<std::size_t>(position) >= structure.paramsByPosition.size())
         return nullptr;
     return structure.paramsByPosition[static_cast<std::size_t>(position)].get();
@@ -35,25 +39,29 @@ const ParamDef* slotAt(const ModuleStructure& structure, int position) {
 // The value of the first entry in the case-insensitive range of the name whose key is exactly
 // the name; none when there is none.
 template <typename Multimap>
-const typename Multimap::mapped_type* findExact(const Multimap& map, const std::string& name) {
+const typename Multimap::mapped_type* findExact(const Multimap& map, const std::string& name)
+{
     auto range = map.equal_range(name);
     for (auto it = range.first; it != range.second; ++it)
         if (it->first == name) return &it->second;
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
-bool CaseInsensitiveLess::operator()(const std::string& left, const std::string& right) const {
-    return std::lexicographical_compare(
-        left.begin(), left.end(), right.begin(), right.end(),
+bool CaseInsensitiveLess::operator()(const std::string& left, const std::string& right) const
+{
+    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
         [](char a, char b) { return foldCase(a) < foldCase(b); });
 }
 
-ModuleStructure::ModuleStructure(const std::string& moduleName) : name(moduleName) {}
+ModuleStructure::ModuleStructure(const std::string& moduleName) : name(moduleName)
+{
+}
 
-bool ModuleStructure::bindToDescriptor(ModuleDescriptor& target,
-                                       const DisciplineTable& disciplineTable) {
+bool ModuleStructure::bindToDescriptor(
+    ModuleDescriptor& target, const DisciplineTable& disciplineTable)
+{
     descriptor = &target;
 
     for (const DisciplineBinding& binding : disciplines) {
@@ -61,9 +69,8 @@ bool ModuleStructure::bindToDescriptor(ModuleDescriptor& target,
         int terminal = indexFromName(binding.netName);
         auto found = disciplineTable.find(binding.discipline);
         if (found == disciplineTable.end()) {
-            reportError("Unable to find discipline '" + binding.discipline +
-                            "' in the database.\n",
-                        true);
+            reportError(
+                "Unable to find discipline '" + binding.discipline + "' in the database.\n", true);
             continue;
         }
         // A terminal number outside the port list names no port.
@@ -84,15 +91,15 @@ bool ModuleStructure::bindToDescriptor(ModuleDescriptor& target,
     setBit(target.flags, 0x10, (flagValue(flags, 3) & 1) != 0);
     setBit(target.flags, 0x20, (flagValue(flags, 4) & 1) != 0);
 
-    for (std::size_t i = 0; i < target.allocs.size(); ++i)
-        target.allocs[i] = flagValue(allocs, i);
+    for (std::size_t i = 0; i < target.allocs.size(); ++i) target.allocs[i] = flagValue(allocs, i);
 
     target.paramLookup = &findParamByName;
     target.runtimeSlot = runtimeSlot;
     return true;
 }
 
-const ParamDef* findParamByName(const RuntimeModuleRef* object, const char* name) {
+const ParamDef* findParamByName(const RuntimeModuleRef* object, const char* name)
+{
     if (!object || !object->descriptor || !object->descriptor->structure || !name) return nullptr;
     const ModuleStructure& structure = *object->descriptor->structure;
     const std::string key(name);
@@ -103,4 +110,4 @@ const ParamDef* findParamByName(const RuntimeModuleRef* object, const char* name
     return nullptr;
 }
 
-}  // namespace VLX
+} // namespace VLX

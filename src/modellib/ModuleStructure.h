@@ -72,8 +72,8 @@ public:
     std::multimap<std::string, int, CaseInsensitiveLess> aliasParams;
     std::vector<std::size_t> visibleParamSeqs;
     // By type: real, integer, string, real array, integer array.
-    std::array<std::size_t, 5> instanceParamCounts{};
-    std::array<std::size_t, 5> paramCounts{};
+    std::array<std::size_t, 5> instanceParamCounts {};
+    std::array<std::size_t, 5> paramCounts {};
     std::vector<std::vector<std::string>> oomrParams;
     std::vector<std::unique_ptr<OomrNetDef>> oomrNets;
     std::vector<std::vector<std::string>> defparamPaths;
@@ -87,7 +87,7 @@ public:
     std::size_t vectorCount = 0;
     std::size_t stateVarCount = 0;
     std::size_t regVarCount = 0;
-    void* runtimeSlot[2] = {nullptr, nullptr};  // the simulator runtime's own two words
+    void* runtimeSlot[2] = {nullptr, nullptr}; // the simulator runtime's own two words
     std::vector<int> temperatureParamPositions;
     std::vector<AttrItem> attributes;
 };
@@ -96,4 +96,4 @@ public:
 // none when there is none. The descriptor's paramLookup.
 const ParamDef* findParamByName(const RuntimeModuleRef* object, const char* name);
 
-}  // namespace VLX
+} // namespace VLX

@@ -13,7 +13,8 @@ namespace {
 
 // Skips lines up to the one whose first token is the start keyword (or up to an empty first
 // token) and gives the token after it on that line.
-std::string findStartLine(StructureReader& reader, const std::string& keyword) {
+std::string findStartLine(StructureReader& reader, const std::string& keyword)
+{
     for (;;) {
         std::string line = readStructureLine(reader);
         std::size_t pos = 0;
@@ -23,7 +24,8 @@ std::string findStartLine(StructureReader& reader, const std::string& keyword) {
 }
 
 // "loc <line> <file>": the line number stays -1 and the file empty when they are not read.
-void readLocation(StructureReader& reader, std::int32_t& lineNumber, std::string& file) {
+void readLocation(StructureReader& reader, std::int32_t& lineNumber, std::string& file)
+{
     std::string line = readStructureLine(reader);
     if (line.compare(0, 3, "loc") != 0) return;
     std::size_t pos = 3;
@@ -33,15 +35,17 @@ void readLocation(StructureReader& reader, std::int32_t& lineNumber, std::string
     file = readStructureToken(line, pos);
 }
 
-int domainCode(const std::string& word) {
+int domainCode(const std::string& word)
+{
     if (word == "CONTINUOUS_DOMAIN") return 1;
     if (word == "DISCRETE_DOMAIN") return 2;
-    return 0;  // "UNSPECIFIED_DOMAIN" and any other word
+    return 0; // "UNSPECIFIED_DOMAIN" and any other word
 }
 
 // The named nature of the table; a missing one is reported and gives false.
-bool resolveNature(const NatureTable& natures, const std::string& name,
-                   const NatureDescriptor*& target) {
+bool resolveNature(
+    const NatureTable& natures, const std::string& name, const NatureDescriptor*& target)
+{
     if (name.empty()) return true;
     auto found = natures.find(name);
     if (found == natures.end()) {
@@ -52,9 +56,10 @@ bool resolveNature(const NatureTable& natures, const std::string& name,
     return true;
 }
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<NatureDescriptor> readNatureBlock(StructureReader& reader) {
+std::unique_ptr<NatureDescriptor> readNatureBlock(StructureReader& reader)
+{
     auto nature = std::make_unique<NatureDescriptor>();
     nature->name = findStartLine(reader, "start_nature");
     readLocation(reader, nature->line, nature->file);
@@ -74,8 +79,9 @@ std::unique_ptr<NatureDescriptor> readNatureBlock(StructureReader& reader) {
     return nature;
 }
 
-std::unique_ptr<DisciplineDescriptor> readDisciplineBlock(StructureReader& reader,
-                                                          const NatureTable& natures) {
+std::unique_ptr<DisciplineDescriptor> readDisciplineBlock(
+    StructureReader& reader, const NatureTable& natures)
+{
     auto discipline = std::make_unique<DisciplineDescriptor>();
     discipline->name = findStartLine(reader, "start_discipline");
     readLocation(reader, discipline->line, discipline->file);
@@ -88,4 +94,4 @@ std::unique_ptr<DisciplineDescriptor> readDisciplineBlock(StructureReader& reade
     return discipline;
 }
 
-}  // namespace VLX
+} // namespace VLX

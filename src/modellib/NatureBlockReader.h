@@ -15,7 +15,7 @@ class StructureReader;
 std::unique_ptr<NatureDescriptor> readNatureBlock(StructureReader& reader);
 // Reads one discipline block; none, after an error report, when a nature it names is not in the
 // table.
-std::unique_ptr<DisciplineDescriptor> readDisciplineBlock(StructureReader& reader,
-                                                          const NatureTable& natures);
+std::unique_ptr<DisciplineDescriptor> readDisciplineBlock(
+    StructureReader& reader, const NatureTable& natures);
 
-}  // namespace VLX
+} // namespace VLX

@@ -7,14 +7,16 @@ namespace VLX {
 
 namespace {
 
-const SexprNode& childOrEmpty(const SexprNode& node, std::size_t index) {
+const SexprNode& childOrEmpty(const SexprNode& node, std::size_t index)
+{
     static const SexprNode empty;
     return index < node.children.size() ? node.children[index] : empty;
 }
 
-}  // namespace
+} // namespace
 
-NetConnection parseNetConnection(const SexprNode& node) {
+NetConnection parseNetConnection(const SexprNode& node)
+{
     NetConnection connection;
     if (node.text.empty()) return connection;
     if (node.text[0] != '(') {
@@ -43,4 +45,4 @@ NetConnection parseNetConnection(const SexprNode& node) {
     return connection;
 }
 
-}  // namespace VLX
+} // namespace VLX

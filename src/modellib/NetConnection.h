@@ -14,14 +14,14 @@ struct NetConnection {
     enum Kind { None = 0, Net = 1, IndexedNet = 2, RangedNet = 3, Concatenation = 4 };
 
     Kind kind = None;
-    int netId = 0;                         // Net, IndexedNet, RangedNet
-    SexprNode index;                       // IndexedNet
-    SexprNode firstBound;                  // RangedNet
-    SexprNode secondBound;                 // RangedNet
-    std::vector<NetConnection> elements;   // Concatenation
+    int netId = 0; // Net, IndexedNet, RangedNet
+    SexprNode index; // IndexedNet
+    SexprNode firstBound; // RangedNet
+    SexprNode secondBound; // RangedNet
+    std::vector<NetConnection> elements; // Concatenation
 };
 
 // The connection a node of the structure text denotes.
 NetConnection parseNetConnection(const SexprNode& node);
 
-}  // namespace VLX
+} // namespace VLX

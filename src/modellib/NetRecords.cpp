@@ -3,11 +3,13 @@
 
 namespace VLX {
 
-void assignNetConnection(ExtConnDef& record, const SexprNode& node) {
+void assignNetConnection(ExtConnDef& record, const SexprNode& node)
+{
     record.connection = parseNetConnection(node);
 }
 
-std::optional<int> connectionNetId(const ExtConnDef& record) {
+std::optional<int> connectionNetId(const ExtConnDef& record)
+{
     switch (record.connection.kind) {
     case NetConnection::Net:
     case NetConnection::IndexedNet:
@@ -18,8 +20,9 @@ std::optional<int> connectionNetId(const ExtConnDef& record) {
     }
 }
 
-bool isIndexedConnection(const ExtConnDef& record) {
+bool isIndexedConnection(const ExtConnDef& record)
+{
     return record.connection.kind == NetConnection::IndexedNet;
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -31,12 +31,12 @@ bool isIndexedConnection(const ExtConnDef& record);
 struct PortDef {
     std::string name;
     std::vector<AttrItem> attributes;
-    int vecId = -1;  // -1 for a scalar port
+    int vecId = -1; // -1 for a scalar port
     SexprPair range;
-    int direction = 0;    // 1 input, 2 output, 3 inout, 0 none
-    int kindCode = 0;     // net type code
-    int sourceFlags = 0;  // 4 or 68 from the branch-source code, else 0
-    const DisciplineDescriptor* discipline = nullptr;  // set by binding; not owned
+    int direction = 0; // 1 input, 2 output, 3 inout, 0 none
+    int kindCode = 0; // net type code
+    int sourceFlags = 0; // 4 or 68 from the branch-source code, else 0
+    const DisciplineDescriptor* discipline = nullptr; // set by binding; not owned
     int digRef = 0;
     bool indexedExternally = false;
 };
@@ -44,7 +44,7 @@ struct PortDef {
 struct NodeDef {
     std::string name;
     std::vector<AttrItem> attributes;
-    int vecId = -1;  // -1 for a scalar node
+    int vecId = -1; // -1 for a scalar node
     SexprPair range;
     std::int64_t scalarId = 0;
     int nodeFlags = 0;
@@ -84,4 +84,4 @@ struct DisciplineBinding {
     std::string discipline;
 };
 
-}  // namespace VLX
+} // namespace VLX

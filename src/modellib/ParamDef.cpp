@@ -5,11 +5,13 @@ namespace VLX {
 
 ParamDef::ParamDef(const std::string& paramName, int typeCode, int offsetNumber, bool w)
     : nameText(nullptr), type(typeCode), offset(offsetNumber), name(paramName), wFlag(w),
-      isInstanceParam(paramName == "$mfactor") {
+      isInstanceParam(paramName == "$mfactor")
+{
     nameText = name.get().c_str();
 }
 
-void applyParamAttributes(ParamDef& param, std::vector<AttrItem> attributes) {
+void applyParamAttributes(ParamDef& param, std::vector<AttrItem> attributes)
+{
     param.attributes = std::move(attributes);
     if (param.isInstanceParam) return;
     for (const AttrItem& item : param.attributes) {
@@ -20,7 +22,8 @@ void applyParamAttributes(ParamDef& param, std::vector<AttrItem> attributes) {
     }
 }
 
-bool hasTemperatureReference(const SexprNode& node) {
+bool hasTemperatureReference(const SexprNode& node)
+{
     if (node.text.empty() || node.text[0] != '(') return false;
     if (node.text == "($temperature") return true;
     for (const SexprNode& child : node.children)
@@ -28,4 +31,4 @@ bool hasTemperatureReference(const SexprNode& node) {
     return false;
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -19,14 +19,14 @@ struct ParamDef {
 
     ParamDef(const std::string& paramName, int typeCode, int offsetNumber, bool w);
 
-    const char* nameText;  // the character data of `name`, owned by the pool entry
+    const char* nameText; // the character data of `name`, owned by the pool entry
     int type;
     int offset;
     PooledString name;
-    SexprNode defaultExpr;               // empty when absent
-    std::unique_ptr<SexprPair> bounds;   // none when absent
+    SexprNode defaultExpr; // empty when absent
+    std::unique_ptr<SexprPair> bounds; // none when absent
     std::vector<SexprNode> range;
-    bool wFlag;                          // the line's kind token is "W"
+    bool wFlag; // the line's kind token is "W"
     std::vector<AttrItem> attributes;
     std::vector<std::int64_t> dependents;
     std::size_t seq = 0;
@@ -41,4 +41,4 @@ void applyParamAttributes(ParamDef& param, std::vector<AttrItem> attributes);
 // True when the tree holds a call form "($temperature" anywhere below an operator node.
 bool hasTemperatureReference(const SexprNode& node);
 
-}  // namespace VLX
+} // namespace VLX

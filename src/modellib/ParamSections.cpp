@@ -32,13 +32,15 @@ const TypeWord kTypeWords[] = {
 // Count element of each type code 0 to 4.
 const int kCountSlots[] = {1, 0, 2, 4, 3};
 
-int secondFlag(const ModuleStructure& structure) {
+int secondFlag(const ModuleStructure& structure)
+{
     return structure.flags.size() > 1 ? structure.flags[1] : 0;
 }
 
 // A "p<number>" token; reports a missing or negative number. Answers the value read, -1 when
 // none could be read.
-int readPositionToken(const std::string& token) {
+int readPositionToken(const std::string& token)
+{
     int position = -1;
     if (!scanPrefixedInteger(token, "p", position) || position < 0)
         reportStructureFormatError("Invalid parameter position value.\n");
@@ -46,7 +48,8 @@ int readPositionToken(const std::string& token) {
 }
 
 // The line's tokens split at blanks and newlines only.
-std::vector<std::string> splitAtBlanks(const std::string& line) {
+std::vector<std::string> splitAtBlanks(const std::string& line)
+{
     std::vector<std::string> tokens;
     std::string token;
     for (char c : line) {
@@ -61,7 +64,8 @@ std::vector<std::string> splitAtBlanks(const std::string& line) {
     return tokens;
 }
 
-bool toInt64(const std::string& token, std::int64_t& value) {
+bool toInt64(const std::string& token, std::int64_t& value)
+{
     try {
         value = boost::lexical_cast<std::int64_t>(token);
         return true;
@@ -70,8 +74,8 @@ bool toInt64(const std::string& token, std::int64_t& value) {
     }
 }
 
-void applyParamExpression(ModuleStructure& structure, ParamDef& param, int position,
-                          SexprNode node) {
+void applyParamExpression(ModuleStructure& structure, ParamDef& param, int position, SexprNode node)
+{
     if (node.text == "(_default" && node.children.size() == 1) {
         param.defaultExpr = std::move(node.children[0]);
         if (hasTemperatureReference(param.defaultExpr)) {
@@ -80,7 +84,7 @@ void applyParamExpression(ModuleStructure& structure, ParamDef& param, int posit
         }
     } else if (node.text == "(_bounds" && node.children.size() == 2) {
         param.bounds = std::make_unique<SexprPair>(
-            SexprPair{std::move(node.children[0]), std::move(node.children[1])});
+            SexprPair {std::move(node.children[0]), std::move(node.children[1])});
     } else if (node.text == "(_range") {
         param.range = std::move(node.children);
     } else {
@@ -88,27 +92,30 @@ void applyParamExpression(ModuleStructure& structure, ParamDef& param, int posit
     }
 }
 
-}  // namespace
+} // namespace
 
-int paramTypeCode(const std::string& typeWord) {
+int paramTypeCode(const std::string& typeWord)
+{
     for (const TypeWord& entry : kTypeWords)
         if (typeWord == entry.word) return entry.code;
     return ParamDef::Other;
 }
 
-int paramCountSlot(int typeCode) {
+int paramCountSlot(int typeCode)
+{
     if (typeCode < 0 || typeCode > 4) return -1;
     return kCountSlots[typeCode];
 }
 
-void readParamsSection(StructureReader& reader) {
+void readParamsSection(StructureReader& reader)
+{
     ModuleStructure& structure = *reader.structure;
     int count = readCountedSectionHeader(reader, "params", "Invalid format in param section.\n");
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
-        readStructureToken(line, pos);  // sequence number
+        readStructureToken(line, pos); // sequence number
         std::string positionToken = readStructureToken(line, pos);
         std::string name = readStructureToken(line, pos);
         std::string typeWord = readStructureToken(line, pos);
@@ -144,18 +151,19 @@ void readParamsSection(StructureReader& reader) {
     }
 }
 
-void readParamDependencySection(StructureReader& reader) {
-    int count = readCountedSectionHeader(reader, "param_dependency",
-                                         "Invalid format in param_dependency section.\n");
+void readParamDependencySection(StructureReader& reader)
+{
+    int count = readCountedSectionHeader(
+        reader, "param_dependency", "Invalid format in param_dependency section.\n");
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::vector<std::string> tokens = splitAtBlanks(line);
         std::int64_t index = 0;
         if (tokens.empty() || !toInt64(tokens[0], index)) {
             reportStructureFormatError("Invalid format in param_dependency section: line " +
-                                       std::to_string(i) + " indep index = " +
-                                       (tokens.empty() ? std::string() : tokens[0]) + ".\n");
+                std::to_string(i) +
+                " indep index = " + (tokens.empty() ? std::string() : tokens[0]) + ".\n");
             index = 0;
         }
         // An index that selects no params line keeps none of the line's numbers.
@@ -166,8 +174,7 @@ void readParamDependencySection(StructureReader& reader) {
             std::int64_t dependent = 0;
             if (!toInt64(tokens[k], dependent)) {
                 reportStructureFormatError("Invalid format in param_dependency section: line " +
-                                           std::to_string(i) + " dep index = " + tokens[k] +
-                                           ".\n");
+                    std::to_string(i) + " dep index = " + tokens[k] + ".\n");
                 continue;
             }
             if (param) param->dependents.push_back(dependent);
@@ -175,19 +182,20 @@ void readParamDependencySection(StructureReader& reader) {
     }
 }
 
-void readAliasParamsSection(StructureReader& reader) {
+void readAliasParamsSection(StructureReader& reader)
+{
     ModuleStructure& structure = *reader.structure;
-    int count = readCountedSectionHeader(reader, "aliasparams",
-                                         "Invalid format in aliasparam section.\n");
+    int count =
+        readCountedSectionHeader(reader, "aliasparams", "Invalid format in aliasparam section.\n");
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
-        if (line.empty()) break;  // the text ends
+        if (line.empty()) break; // the text ends
         std::size_t pos = 0;
-        readStructureToken(line, pos);  // sequence number
+        readStructureToken(line, pos); // sequence number
         std::string aliasPosition = readStructureToken(line, pos);
         std::string aliasName = readStructureToken(line, pos);
         std::string targetPosition = readStructureToken(line, pos);
-        readPositionToken(aliasPosition);  // checked only
+        readPositionToken(aliasPosition); // checked only
         structure.aliasParams.emplace(aliasName, readPositionToken(targetPosition));
     }
     // Every alias counts once for each type; a malformed header adds nothing.
@@ -197,7 +205,8 @@ void readAliasParamsSection(StructureReader& reader) {
     if (secondFlag(structure) != 2) structure.instanceParamCounts = structure.paramCounts;
 }
 
-void placeParamsByPosition(StructureReader& reader) {
+void placeParamsByPosition(StructureReader& reader)
+{
     ModuleStructure& structure = *reader.structure;
     std::size_t lines = structure.paramPositions.size();
     structure.paramsByPosition.resize(lines + structure.aliasParams.size());
@@ -212,4 +221,4 @@ void placeParamsByPosition(StructureReader& reader) {
     reader.pendingParams.clear();
 }
 
-}  // namespace VLX
+} // namespace VLX

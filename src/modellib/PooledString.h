@@ -10,4 +10,4 @@ namespace VLX {
 
 using PooledString = boost::flyweight<std::string>;
 
-}  // namespace VLX
+} // namespace VLX

@@ -23,4 +23,4 @@ double distErlangian(std::uint32_t& state, int order, double mean);
 // A seed from three calls of rand().
 int combinedRand();
 
-}  // namespace VLX
+} // namespace VLX

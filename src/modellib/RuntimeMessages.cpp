@@ -12,26 +12,33 @@ MessageLog* const messageLogHook = nullptr;
 
 namespace {
 
-void reportOutOfMemory() { reportError("Fatal system error, out of memory.", true); }
+void reportOutOfMemory()
+{
+    reportError("Fatal system error, out of memory.", true);
+}
 
-}  // namespace
+} // namespace
 
-void reportInstanceError(const InstanceContext* /*instance*/, const std::string& message,
-                         bool fatal) {
+void reportInstanceError(
+    const InstanceContext* /*instance*/, const std::string& message, bool fatal)
+{
     reportError(message, fatal);
 }
 
-void printMessage(const std::string& text) {
+void printMessage(const std::string& text)
+{
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-void reportStructureFormatError(const std::string& message) {
+void reportStructureFormatError(const std::string& message)
+{
     std::string text = message;
     text += "\n Fatal error, the simulation must exit.\n";
     reportError(text, true);
 }
 
-void* checkedCalloc(int count, std::size_t size) {
+void* checkedCalloc(int count, std::size_t size)
+{
     if (count == 0) return nullptr;
     // The count is widened with its sign: a negative count asks for more than any heap holds.
     auto widened = static_cast<std::size_t>(static_cast<std::int64_t>(count));
@@ -40,7 +47,8 @@ void* checkedCalloc(int count, std::size_t size) {
     return block;
 }
 
-char* checkedStrdup(const char* text) {
+char* checkedStrdup(const char* text)
+{
     std::size_t length = std::strlen(text) + 1;
     auto* copy = static_cast<char*>(std::malloc(length));
     if (!copy) {
@@ -51,4 +59,4 @@ char* checkedStrdup(const char* text) {
     return copy;
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -37,4 +37,4 @@ void* checkedCalloc(int count, std::size_t size);
 // out-of-memory report when the heap cannot give it.
 char* checkedStrdup(const char* text);
 
-}  // namespace VLX
+} // namespace VLX

@@ -56,4 +56,4 @@ void readChildRange(StructureReader& reader, ChildDef& child);
 void readChildTerminals(StructureReader& reader, ChildDef& child);
 void readChildParameters(StructureReader& reader, ChildDef& child);
 
-}  // namespace VLX
+} // namespace VLX

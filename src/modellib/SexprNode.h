@@ -11,10 +11,10 @@ struct SexprNode {
     // An operator token with its opening parenthesis ("(+", "(_default"), a literal leaf, a
     // string literal reduced to "s{" + bytes + "}", or a name. Empty for an empty node.
     std::string text;
-    std::vector<SexprNode> children;  // empty for a leaf
+    std::vector<SexprNode> children; // empty for a leaf
 
     SexprNode() = default;
-    explicit SexprNode(std::string nodeText) : text(std::move(nodeText)) {}
+    explicit SexprNode(std::string nodeText) : text(std::move(nodeText)) { }
 };
 
 // The two children of a "(_vec" node (most significant bound first) or of a "(_bounds" node
@@ -24,4 +24,4 @@ struct SexprPair {
     SexprNode second;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -6,11 +6,12 @@
 
 namespace VLX {
 
-std::string streamIntToString(int value) {
+std::string streamIntToString(int value)
+{
     std::ostringstream stream;
     stream.imbue(std::locale::classic());
     stream << value;
     return stream.str();
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -7,4 +7,4 @@ namespace VLX {
 
 std::string streamIntToString(int value);
 
-}  // namespace VLX
+} // namespace VLX

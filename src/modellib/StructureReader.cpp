@@ -15,24 +15,34 @@ namespace VLX {
 namespace {
 
 // White space as the C library classifies it in the "C" locale.
-bool isWhite(char c) {
+bool isWhite(char c)
+{
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
-void skipWhite(const std::string& line, std::size_t& pos) {
+void skipWhite(const std::string& line, std::size_t& pos)
+{
     while (pos < line.size() && isWhite(line[pos])) ++pos;
 }
 
-void stepOver(const std::string& line, std::size_t& pos) {
+void stepOver(const std::string& line, std::size_t& pos)
+{
     if (pos < line.size()) ++pos;
 }
 
 // Accumulates decimal digits at the position, saturating at the int limits.
-bool readDigits(const std::string& line, std::size_t& pos, bool negative, int& value) {
+bool readDigits(const std::string& line, std::size_t& pos, bool negative, int& value)
+{
     std::size_t start = pos;
     long long magnitude = 0;
     while (pos < line.size() && isDigit(line[pos])) {
@@ -48,9 +58,10 @@ bool readDigits(const std::string& line, std::size_t& pos, bool negative, int& v
     return true;
 }
 
-}  // namespace
+} // namespace
 
-bool scanInteger(const std::string& line, std::size_t& pos, int& value) {
+bool scanInteger(const std::string& line, std::size_t& pos, int& value)
+{
     std::size_t at = pos;
     skipWhite(line, at);
     bool negative = false;
@@ -67,7 +78,8 @@ namespace {
 
 // An s-expression token that is neither ")" nor a string literal: up to the end of the line,
 // white space, ")", or a "(" right after a "(".
-std::string gatherSexprWord(const std::string& line, std::size_t& pos) {
+std::string gatherSexprWord(const std::string& line, std::size_t& pos)
+{
     std::size_t start = pos;
     while (pos < line.size()) {
         char c = line[pos];
@@ -78,18 +90,20 @@ std::string gatherSexprWord(const std::string& line, std::size_t& pos) {
     return line.substr(start, pos - start);
 }
 
-bool startsStringLiteral(const std::string& line, std::size_t pos) {
+bool startsStringLiteral(const std::string& line, std::size_t pos)
+{
     return pos + 1 < line.size() && line[pos] == 's' && line[pos + 1] == '{';
 }
 
 // A string literal "s{" length " " bytes "}" at the position. The length is itself read as an
 // s-expression token, so "s{" right after "s{" opens a literal inside the length; such a length
 // has no leading digits and counts 0. The bytes never reach past the end of the line.
-std::string readStringLiteral(const std::string& line, std::size_t& pos) {
+std::string readStringLiteral(const std::string& line, std::size_t& pos)
+{
     std::size_t levels = 0;
     std::string lengthToken;
     for (;;) {
-        pos += 2;  // "s{"
+        pos += 2; // "s{"
         ++levels;
         skipWhite(line, pos);
         if (pos < line.size() && line[pos] == ')') {
@@ -109,20 +123,21 @@ std::string readStringLiteral(const std::string& line, std::size_t& pos) {
             std::size_t digitsAt = 0;
             readDigits(lengthToken, digitsAt, false, length);
         }
-        stepOver(line, pos);  // the blank after the length
+        stepOver(line, pos); // the blank after the length
         std::size_t take = 0;
         if (length > 0) take = std::min(static_cast<std::size_t>(length), line.size() - pos);
         std::string taken = line.substr(pos, take);
         pos += take;
-        stepOver(line, pos);  // the closing brace, whatever stands there
+        stepOver(line, pos); // the closing brace, whatever stands there
         if (level == 1) bytes = std::move(taken);
     }
     return "s{" + bytes + "}";
 }
 
-}  // namespace
+} // namespace
 
-std::string readStructureLine(StructureReader& reader) {
+std::string readStructureLine(StructureReader& reader)
+{
     std::string line;
     while (*reader.cursor != '\0') {
         char c = *reader.cursor;
@@ -133,14 +148,15 @@ std::string readStructureLine(StructureReader& reader) {
                 ++reader.cursor;
                 continue;
             }
-            return line;  // the newline stays under the cursor and reads as a blank line next
+            return line; // the newline stays under the cursor and reads as a blank line next
         }
         ++reader.cursor;
     }
     return line;
 }
 
-std::string readStructureToken(const std::string& line, std::size_t& pos) {
+std::string readStructureToken(const std::string& line, std::size_t& pos)
+{
     skipWhite(line, pos);
     std::size_t start = pos;
     while (pos < line.size() && !isWhite(line[pos])) ++pos;
@@ -149,7 +165,8 @@ std::string readStructureToken(const std::string& line, std::size_t& pos) {
     return token;
 }
 
-std::string readSexprToken(const std::string& line, std::size_t& pos) {
+std::string readSexprToken(const std::string& line, std::size_t& pos)
+{
     skipWhite(line, pos);
     if (pos >= line.size()) return std::string();
     if (line[pos] == ')') {
@@ -160,7 +177,8 @@ std::string readSexprToken(const std::string& line, std::size_t& pos) {
     return gatherSexprWord(line, pos);
 }
 
-SexprNode parseSexpr(const std::string& line, std::size_t& pos) {
+SexprNode parseSexpr(const std::string& line, std::size_t& pos)
+{
     std::vector<SexprNode> open;
     for (;;) {
         std::string token = readSexprToken(line, pos);
@@ -186,7 +204,8 @@ SexprNode parseSexpr(const std::string& line, std::size_t& pos) {
 }
 
 void readAttributes(StructureReader& /*reader*/, const std::string& line, std::size_t& pos,
-                    std::vector<AttrItem>& items) {
+    std::vector<AttrItem>& items)
+{
     for (;;) {
         skipWhite(line, pos);
         if (line.compare(pos, 6, "attr={") != 0 || line.size() - pos < 6) return;
@@ -197,10 +216,11 @@ void readAttributes(StructureReader& /*reader*/, const std::string& line, std::s
     }
 }
 
-AttrItem readAttributeItem(const std::string& line, std::size_t& pos, bool& ok) {
+AttrItem readAttributeItem(const std::string& line, std::size_t& pos, bool& ok)
+{
     ok = true;
     AttrItem item;
-    pos = std::min(pos + 6, line.size());  // "attr={"
+    pos = std::min(pos + 6, line.size()); // "attr={"
     std::size_t nameStart = pos;
     while (pos < line.size() && line[pos] != '}' && line[pos] != '=') ++pos;
     item.name = PooledString(line.substr(nameStart, pos - nameStart));
@@ -213,7 +233,7 @@ AttrItem readAttributeItem(const std::string& line, std::size_t& pos, bool& ok) 
         ++pos;
         return item;
     }
-    ++pos;  // "="
+    ++pos; // "="
     std::size_t valueStart = pos;
     std::size_t valueEnd = std::string::npos;
     // A quoted value runs to the first closing quote followed by "}", so a "}" inside the
@@ -230,7 +250,7 @@ AttrItem readAttributeItem(const std::string& line, std::size_t& pos, bool& ok) 
         ok = false;
         return item;
     }
-    ++pos;  // "}"
+    ++pos; // "}"
     if (value.empty()) return item;
     if (value[0] == '"') {
         if (value.size() >= 3) item.value = value.substr(1, value.size() - 2);
@@ -244,14 +264,16 @@ AttrItem readAttributeItem(const std::string& line, std::size_t& pos, bool& ok) 
     return item;
 }
 
-std::string readKeywordValue(StructureReader& reader) {
+std::string readKeywordValue(StructureReader& reader)
+{
     std::string line = readStructureLine(reader);
     std::size_t pos = 0;
     readStructureToken(line, pos);
     return readStructureToken(line, pos);
 }
 
-int indexFromName(const std::string& name) {
+int indexFromName(const std::string& name)
+{
     std::size_t pos = name.empty() ? 0 : 1;
     if (pos < name.size() && isLetter(name[pos])) ++pos;
     int value = 0;
@@ -260,8 +282,8 @@ int indexFromName(const std::string& name) {
     return value;
 }
 
-int scanKeywordIntegers(const std::string& line, const std::string& keyword, int* values,
-                        int count) {
+int scanKeywordIntegers(const std::string& line, const std::string& keyword, int* values, int count)
+{
     if (line.compare(0, keyword.size(), keyword) != 0 || line.size() < keyword.size()) return 0;
     std::size_t pos = keyword.size();
     int converted = 0;
@@ -269,8 +291,9 @@ int scanKeywordIntegers(const std::string& line, const std::string& keyword, int
     return converted;
 }
 
-int readCountedSectionHeader(StructureReader& reader, const std::string& keyword,
-                             const std::string& message) {
+int readCountedSectionHeader(
+    StructureReader& reader, const std::string& keyword, const std::string& message)
+{
     std::string line = readStructureLine(reader);
     int count = -1;
     if (scanKeywordIntegers(line, keyword, &count, 1) != 1 || count < 0)
@@ -278,21 +301,23 @@ int readCountedSectionHeader(StructureReader& reader, const std::string& keyword
     return count;
 }
 
-int leadingInteger(const std::string& text) {
+int leadingInteger(const std::string& text)
+{
     std::size_t pos = 0;
     int value = 0;
     scanInteger(text, pos, value);
     return value;
 }
 
-bool scanPrefixedInteger(const std::string& token, const std::string& prefix, int& value) {
-    if (token.compare(0, prefix.size(), prefix) != 0 || token.size() < prefix.size())
-        return false;
+bool scanPrefixedInteger(const std::string& token, const std::string& prefix, int& value)
+{
+    if (token.compare(0, prefix.size(), prefix) != 0 || token.size() < prefix.size()) return false;
     std::size_t pos = prefix.size();
     return scanInteger(token, pos, value);
 }
 
-void readHeaderSection(StructureReader& reader) {
+void readHeaderSection(StructureReader& reader)
+{
     if (!reader.structure) reader.structure = std::make_unique<ModuleStructure>("");
     ModuleStructure& structure = *reader.structure;
 
@@ -324,17 +349,19 @@ void readHeaderSection(StructureReader& reader) {
     }
 }
 
-void readEndmodule(StructureReader& reader) {
+void readEndmodule(StructureReader& reader)
+{
     std::string line = readStructureLine(reader);
     std::size_t pos = 0;
     if (readStructureToken(line, pos) != "endmodule") {
         reportStructureFormatError("Missing endmodule marker.\n");
         return;
     }
-    readStructureToken(line, pos);  // the module name
+    readStructureToken(line, pos); // the module name
 }
 
-std::unique_ptr<ModuleStructure> readModuleStructure(StructureReader& reader) {
+std::unique_ptr<ModuleStructure> readModuleStructure(StructureReader& reader)
+{
     std::string line = readStructureLine(reader);
     std::size_t pos = 0;
     if (readStructureToken(line, pos) != "module")
@@ -370,4 +397,4 @@ std::unique_ptr<ModuleStructure> readModuleStructure(StructureReader& reader) {
     return std::move(reader.structure);
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -20,11 +20,11 @@ class StructureReader {
 public:
     // The cursor points into a zero-terminated text that outlives the reader; reading moves it
     // forward.
-    explicit StructureReader(const char*& textCursor) : cursor(textCursor) {}
+    explicit StructureReader(const char*& textCursor) : cursor(textCursor) { }
 
     const char*& cursor;
-    std::unique_ptr<ModuleStructure> structure;  // made at the module line
-    std::vector<std::unique_ptr<ParamDef>> pendingParams;  // params lines in order
+    std::unique_ptr<ModuleStructure> structure; // made at the module line
+    std::vector<std::unique_ptr<ParamDef>> pendingParams; // params lines in order
 };
 
 // Deepest nesting of open operator nodes that one s-expression may have.
@@ -43,7 +43,7 @@ std::string readSexprToken(const std::string& line, std::size_t& pos);
 SexprNode parseSexpr(const std::string& line, std::size_t& pos);
 // Appends the attr={...} items found at the position.
 void readAttributes(StructureReader& reader, const std::string& line, std::size_t& pos,
-                    std::vector<AttrItem>& items);
+    std::vector<AttrItem>& items);
 // One item at "attr={"; `ok` says whether the caller keeps it.
 AttrItem readAttributeItem(const std::string& line, std::size_t& pos, bool& ok);
 // Reads the next line and gives its second token.
@@ -61,13 +61,13 @@ int indexFromName(const std::string& name);
 bool scanInteger(const std::string& line, std::size_t& pos, int& value);
 // Matches the keyword at the very start of the line followed by up to `count` decimal integers
 // (each after optional white space, with an optional sign); answers how many were converted.
-int scanKeywordIntegers(const std::string& line, const std::string& keyword, int* values,
-                        int count);
+int scanKeywordIntegers(
+    const std::string& line, const std::string& keyword, int* values, int count);
 // Reads a counted section's header line "<keyword> <count>". Answers the count; when no count
 // is converted or it is negative the message is reported and the answer is -1 or that count,
 // so the section reads no lines.
-int readCountedSectionHeader(StructureReader& reader, const std::string& keyword,
-                             const std::string& message);
+int readCountedSectionHeader(
+    StructureReader& reader, const std::string& keyword, const std::string& message);
 // The number at the start of the text as C atoi reads it: white space, an optional sign and
 // digits; 0 when there are none.
 int leadingInteger(const std::string& text);
@@ -75,4 +75,4 @@ int leadingInteger(const std::string& text);
 // "<prefix>%d"; the value is written only when it is converted.
 bool scanPrefixedInteger(const std::string& token, const std::string& prefix, int& value);
 
-}  // namespace VLX
+} // namespace VLX

@@ -15,10 +15,12 @@ class StatementRep;
 class Branch {
 public:
     Branch(std::string name, std::string firstNode, std::string secondNode,
-           std::string potentialAccess, std::string flowAccess)
+        std::string potentialAccess, std::string flowAccess)
         : name_(std::move(name)), firstNode_(std::move(firstNode)),
           secondNode_(std::move(secondNode)), potentialAccess_(std::move(potentialAccess)),
-          flowAccess_(std::move(flowAccess)) {}
+          flowAccess_(std::move(flowAccess))
+    {
+    }
 
     const std::string& name() const { return name_; }
     const std::string& firstNode() const { return firstNode_; }
@@ -30,7 +32,8 @@ public:
     void setBranchType(int type) { branchType_ = type; }
 
     // 1 for the potential access name of the discipline, 2 for the flow access name, else 0.
-    int accessKind(const char* accessName) const {
+    int accessKind(const char* accessName) const
+    {
         std::string name = accessName ? accessName : "";
         if (!potentialAccess_.empty() && name == potentialAccess_) return 1;
         if (!flowAccess_.empty() && name == flowAccess_) return 2;
@@ -38,12 +41,14 @@ public:
     }
 
     void notePotentialProbe() { potentialProbed_ = true; }
-    void noteFlowProbe(StatementRep* statement) {
+    void noteFlowProbe(StatementRep* statement)
+    {
         flowProbed_ = true;
         if (!contributions_.count(statement)) flowProbedOutside_ = true;
     }
-    void addPotentialContribution(StatementRep* statement, const SourceLocation* location,
-                                  int /*flag*/) {
+    void addPotentialContribution(
+        StatementRep* statement, const SourceLocation* location, int /*flag*/)
+    {
         potentialContribution_ = true;
         contributions_.insert(statement);
         locations_.push_back(location ? *location : SourceLocation());
@@ -68,4 +73,4 @@ private:
     std::vector<SourceLocation> locations_;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -22,7 +22,8 @@ public:
     Design() = default;
     Design(const Design&) = delete;
     Design& operator=(const Design&) = delete;
-    ~Design() {
+    ~Design()
+    {
         for (VLX::ModuleRep* module : modules_) delete module;
         for (VLX::ParamsetRep* paramset : paramsets_) delete paramset;
         for (auto& entry : disciplines_) delete entry.second;
@@ -33,11 +34,13 @@ public:
     void setUnit(CompilationUnit* unit) { unit_ = unit; }
 
     // Takes ownership of the module and lists it after the modules parsed before it.
-    void addModule(VLX::ModuleRep* module) {
+    void addModule(VLX::ModuleRep* module)
+    {
         modules_.push_back(module);
         if (module->name()) moduleMap_[module->name()] = module;
     }
-    VLX::ModuleRep* findModule(const std::string& name) const {
+    VLX::ModuleRep* findModule(const std::string& name) const
+    {
         auto it = moduleMap_.find(name);
         return it == moduleMap_.end() ? nullptr : it->second;
     }
@@ -45,11 +48,13 @@ public:
 
     // Takes ownership of the paramset and files it under its name; an existing entry of the
     // name stays the one found.
-    void addParamset(VLX::ParamsetRep* paramset) {
+    void addParamset(VLX::ParamsetRep* paramset)
+    {
         paramsets_.push_back(paramset);
         paramsetMap_.emplace(paramset->name() ? paramset->name() : "", paramset);
     }
-    VLX::ParamsetRep* findParamset(const std::string& name) const {
+    VLX::ParamsetRep* findParamset(const std::string& name) const
+    {
         auto it = paramsetMap_.find(name);
         return it == paramsetMap_.end() ? nullptr : it->second;
     }
@@ -60,22 +65,26 @@ public:
     // parser rejects a second definition before filing).
     // seam: the design's own source file, with paramsets, arrives with the module code; these
     // maps and their storing move there unchanged.
-    VLX::Nature* findNature(const std::string& name) const {
+    VLX::Nature* findNature(const std::string& name) const
+    {
         auto it = natures_.find(name);
         return it == natures_.end() ? nullptr : it->second;
     }
-    VLX::Discipline* findDiscipline(const std::string& name) const {
+    VLX::Discipline* findDiscipline(const std::string& name) const
+    {
         auto it = disciplines_.find(name);
         return it == disciplines_.end() ? nullptr : it->second;
     }
     // A unit filed under a name already taken replaces it; the earlier one stays alive (others
     // may point to it) until the design goes.
-    void addNature(VLX::Nature* nature) {
+    void addNature(VLX::Nature* nature)
+    {
         VLX::Nature*& slot = natures_[nature->name() ? nature->name() : ""];
         if (slot) replaced_.emplace_back(slot);
         slot = nature;
     }
-    void addDiscipline(VLX::Discipline* discipline) {
+    void addDiscipline(VLX::Discipline* discipline)
+    {
         VLX::Discipline*& slot = disciplines_[discipline->name() ? discipline->name() : ""];
         if (slot) replaced_.emplace_back(slot);
         slot = discipline;
@@ -86,7 +95,8 @@ public:
     // Stores natures, then disciplines, then modules and paramsets; each module and paramset
     // is deleted once it is stored. A failed store raises a compile error.
     // seam: storing modules and paramsets arrives with the module code; until then they only go.
-    void storeAll(WorkDatabase& database) {
+    void storeAll(WorkDatabase& database)
+    {
         if (unit_) {
             for (auto& entry : natures_)
                 if (entry.second) entry.second->store(*unit_, database);
@@ -102,7 +112,8 @@ public:
     }
 
     // A copy of the text that lives as long as the design.
-    const char* internString(const std::string& text) {
+    const char* internString(const std::string& text)
+    {
         strings_.emplace_back(new char[text.size() + 1]);
         std::memcpy(strings_.back().get(), text.c_str(), text.size() + 1);
         return strings_.back().get();
@@ -125,5 +136,11 @@ inline Design* g_currentDesign = nullptr;
 }
 
 // The design that string interning uses; the unit sets it at preparation.
-inline void setCurrentDesign(Design* design) { detail::g_currentDesign = design; }
-inline Design* currentDesign() { return detail::g_currentDesign; }
+inline void setCurrentDesign(Design* design)
+{
+    detail::g_currentDesign = design;
+}
+inline Design* currentDesign()
+{
+    return detail::g_currentDesign;
+}

@@ -18,12 +18,8 @@ SourceLocation firstStatementLocation(const ParamsetStatementList* statements)
 
 ParamsetRep::ParamsetRep(ParseContext* context, int fileId, const char* name,
     const char* moduleName, ItemList* declarations, ParamsetStatementList* statements, int index)
-    : DeclItem(context, name, nullptr, firstStatementLocation(statements)),
-      fileId_(fileId),
-      moduleName_(moduleName),
-      index_(index),
-      declarations_(declarations),
-      statements_(statements)
+    : DeclItem(context, name, nullptr, firstStatementLocation(statements)), fileId_(fileId),
+      moduleName_(moduleName), index_(index), declarations_(declarations), statements_(statements)
 {
 }
 

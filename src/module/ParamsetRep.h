@@ -30,7 +30,8 @@ public:
     ~ParamsetRep() override;
 
     bool isParamset() const override { return true; }
-    std::string getMangledSymbolName(const char* symbol, void*) const override {
+    std::string getMangledSymbolName(const char* symbol, void*) const override
+    {
         return symbol ? std::string(symbol) : std::string();
     }
 
@@ -44,26 +45,26 @@ public:
     // statements.
     // seam: declaring items in a paramset, its symbol table and statement binding arrive with
     // paramset elaboration; until then elaboration checks nothing.
-    void elaborate() {}
+    void elaborate() { }
 
     // seam: the paramset's symbol table and its outvar dependencies arrive with paramset
     // elaboration; until then it knows no symbol (getSymbolKind answers 0) and the check of
     // outvar-dependent variables checks nothing.
     virtual Symbol* findSymbol(const std::string& /*key*/) const { return nullptr; }
-    virtual void checkOutvarDependentUse(const char* /*name*/, StatementRep* /*scope*/) {}
+    virtual void checkOutvarDependentUse(const char* /*name*/, StatementRep* /*scope*/) { }
 
     // seam: paramset declarations arrive with paramset elaboration; until then the paramset
     // keeps the default values and value ranges it takes over and declares nothing.
     // A parameter with type code 0 untyped, 1 integer or 2 real.
     virtual void addParam(const char* /*name*/, std::unique_ptr<GenericExpr> defaultValue,
-                          std::unique_ptr<ValueRangeList> valueRanges, int /*typeCode*/,
-                          int /*local*/) {
+        std::unique_ptr<ValueRangeList> valueRanges, int /*typeCode*/, int /*local*/)
+    {
         held_.takeExpression(defaultValue.release());
         if (valueRanges) valueRanges->clear();
     }
-    virtual void addIntegerVar(const char* /*name*/, const AttributeList& /*attributes*/) {}
-    virtual void addRealVar(const char* /*name*/, const AttributeList& /*attributes*/) {}
-    virtual void addAliasParam(const char* /*alias*/, const char* /*target*/) {}
+    virtual void addIntegerVar(const char* /*name*/, const AttributeList& /*attributes*/) { }
+    virtual void addRealVar(const char* /*name*/, const AttributeList& /*attributes*/) { }
+    virtual void addAliasParam(const char* /*alias*/, const char* /*target*/) { }
 
 private:
     HeldDeclarationParts held_;
@@ -74,4 +75,4 @@ private:
     ParamsetStatementList* statements_ = nullptr;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -12,7 +12,9 @@ class InitDeclSpec;
 class Symbol {
 public:
     Symbol(std::string key, std::string name, int kind)
-        : key_(std::move(key)), name_(std::move(name)), kind_(kind) {}
+        : key_(std::move(key)), name_(std::move(name)), kind_(kind)
+    {
+    }
 
     const std::string& key() const { return key_; }
     const std::string& name() const { return name_; }
@@ -28,7 +30,8 @@ public:
     bool isEventOnly() const { return eventOnly_; }
     void clearEventOnly() { eventOnly_ = false; }
     // "<block path>.<name>" inside a named block, else the name.
-    const std::string& hierarchicalName() const {
+    const std::string& hierarchicalName() const
+    {
         return hierarchicalName_.empty() ? name_ : hierarchicalName_;
     }
     void setHierarchicalName(std::string name) { hierarchicalName_ = std::move(name); }
@@ -45,7 +48,8 @@ public:
     // The number the module's analog block gives the symbol; negative until numbered.
     long long index() const { return index_; }
     // Gives the symbol the counter's value (and advances it) unless it has a number already.
-    void assignIndex(unsigned long long& counter) {
+    void assignIndex(unsigned long long& counter)
+    {
         if (index_ < 0) index_ = static_cast<long long>(counter++);
     }
 
@@ -63,4 +67,4 @@ private:
     long long index_ = -1;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -44,14 +44,16 @@ enum SymbolKind : int {
 };
 
 // Real, integer and string variables, genvars, real and integer arrays.
-inline bool isVariableSymbolKind(int kind) {
+inline bool isVariableSymbolKind(int kind)
+{
     return (kind >= SymbolReal && kind <= SymbolString) ||
-           (kind >= SymbolGenvar && kind <= SymbolIntegerArray);
+        (kind >= SymbolGenvar && kind <= SymbolIntegerArray);
 }
 
 // Registers, register vectors and arrays, and register ports.
-inline bool isDigitalKind(int kind) {
+inline bool isDigitalKind(int kind)
+{
     return kind == 4 || kind == 5 || kind == 13 || kind == 14 || kind == 18 || kind == 19;
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -3,7 +3,8 @@
 
 namespace VLX {
 
-ArrayOrId* ArrayOrId::clone(const SubstitutionMap& map) const {
+ArrayOrId* ArrayOrId::clone(const SubstitutionMap& map) const
+{
     auto copy = std::make_unique<ArrayOrId>();
     copy->name = name;
     copy->expression.reset(cloneExprWith(expression.get(), map));
@@ -12,4 +13,4 @@ ArrayOrId* ArrayOrId::clone(const SubstitutionMap& map) const {
     return copy.release();
 }
 
-}  // namespace VLX
+} // namespace VLX

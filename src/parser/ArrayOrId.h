@@ -14,8 +14,8 @@ struct ArrayOrId {
     ArrayOrId(const ArrayOrId&) = delete;
     ArrayOrId& operator=(const ArrayOrId&) = delete;
 
-    const char* name = nullptr;               // interned
-    std::unique_ptr<GenericExpr> expression;  // the concatenation
+    const char* name = nullptr; // interned
+    std::unique_ptr<GenericExpr> expression; // the concatenation
     std::unique_ptr<GenericExpr> low;
     std::unique_ptr<GenericExpr> high;
 
@@ -24,4 +24,4 @@ struct ArrayOrId {
     ArrayOrId* clone(const SubstitutionMap& map) const;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -12,8 +12,8 @@
 
 namespace VLX {
 
-void attachItemAttributes(GramModuleItem* item, AttributeList* attributes,
-                          const SourceLocation& location)
+void attachItemAttributes(
+    GramModuleItem* item, AttributeList* attributes, const SourceLocation& location)
 {
     std::unique_ptr<AttributeList> owned(attributes);
     if (item != nullptr && owned) item->setAttributesAndLocation(*owned, location);
@@ -52,20 +52,21 @@ SourceLocation nextTokenLocation(ParseContext* context, const SourceLocation& fa
 }
 
 GramBranchDecl* makeBranchItem(ParseContext* /*context*/, NetRef* first, NetRef* second,
-                               BranchId* name, const SourceLocation& location)
+    BranchId* name, const SourceLocation& location)
 {
     std::unique_ptr<NetRef> ownedFirst(first);
     std::unique_ptr<NetRef> ownedSecond(second);
     std::unique_ptr<BranchId> ownedName(name);
-    if ((ownedFirst && ownedFirst->name == nullptr) || (ownedSecond && ownedSecond->name == nullptr))
-        raiseCompileError(location, "Hierarchical node names are not supported in branch declarations.");
+    if ((ownedFirst && ownedFirst->name == nullptr) ||
+        (ownedSecond && ownedSecond->name == nullptr))
+        raiseCompileError(
+            location, "Hierarchical node names are not supported in branch declarations.");
     GenericExpr* firstIndex = ownedFirst ? ownedFirst->index : nullptr;
     GenericExpr* secondIndex = ownedSecond ? ownedSecond->index : nullptr;
     if (ownedFirst) ownedFirst->index = nullptr;
     if (ownedSecond) ownedSecond->index = nullptr;
     return new GramBranchDecl(ownedFirst ? ownedFirst->name : nullptr, firstIndex,
-                              ownedSecond ? ownedSecond->name : nullptr, secondIndex, *ownedName,
-                              location);
+        ownedSecond ? ownedSecond->name : nullptr, secondIndex, *ownedName, location);
 }
 
-}  // namespace VLX
+} // namespace VLX

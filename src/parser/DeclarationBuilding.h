@@ -19,8 +19,8 @@ struct NetRef;
 
 // Attaches the attribute instance in front of an item, located at the instance, and frees the
 // list; with no item the list is only freed.
-void attachItemAttributes(GramModuleItem* item, AttributeList* attributes,
-                          const SourceLocation& location);
+void attachItemAttributes(
+    GramModuleItem* item, AttributeList* attributes, const SourceLocation& location);
 
 // A variable entry; ranges is the registry's range list or none.
 VarDeclEntry varDeclEntry(const char* name, GenericExpr* initialValue, void* ranges);
@@ -35,7 +35,7 @@ SourceLocation nextTokenLocation(ParseContext* context, const SourceLocation& fa
 // A branch item between the first net and the second (none: the branch to ground) with one
 // branch name; both net records and the name record are freed. A node written as a
 // hierarchical name is refused.
-GramBranchDecl* makeBranchItem(ParseContext* context, NetRef* first, NetRef* second,
-                               BranchId* name, const SourceLocation& location);
+GramBranchDecl* makeBranchItem(ParseContext* context, NetRef* first, NetRef* second, BranchId* name,
+    const SourceLocation& location);
 
-}  // namespace VLX
+} // namespace VLX

@@ -37,15 +37,15 @@ const char* realComponent(ParseContext& context, const SourceLocation& location,
     return text != nullptr ? text : context.internText("");
 }
 
-const char* dotlessComponent(ParseContext& context, const SourceLocation& location, const char* text)
+const char* dotlessComponent(
+    ParseContext& context, const SourceLocation& location, const char* text)
 {
     const char* written = realComponent(context, location, text);
     return written[0] == '.' ? context.internText(written + 1) : written;
 }
 
 GenericExpr* makeLimitCall(ParseContext& context, BranchAccessRef* reference, int kind,
-                           const char* limiterName, ExprList* extraArguments,
-                           const SourceLocation& location)
+    const char* limiterName, ExprList* extraArguments, const SourceLocation& location)
 {
     std::unique_ptr<BranchAccessRef> owned(reference);
     std::unique_ptr<ExprList> extras(extraArguments);
@@ -55,8 +55,8 @@ GenericExpr* makeLimitCall(ParseContext& context, BranchAccessRef* reference, in
     };
     GenericExpr* access = nullptr;
     try {
-        access = context.makeAccess(owned->accessName, owned->first.get(), owned->second.get(),
-                                    nullptr, location);
+        access = context.makeAccess(
+            owned->accessName, owned->first.get(), owned->second.get(), nullptr, location);
     } catch (...) {
         releaseExtras();
         throw;
@@ -71,7 +71,8 @@ NoiseTableArgument* noiseTableArgument(ArrayOrId* argument, const SourceLocation
     auto table = std::make_unique<NoiseTableArgument>();
     if (owned->low || owned->high)
         // seam: a slice of an array parameter as the table comes with the noise-table binding.
-        raiseCompileError(location, "Internal error: %s is not yet built.", "the array slice of noise_table");
+        raiseCompileError(
+            location, "Internal error: %s is not yet built.", "the array slice of noise_table");
     if (owned->expression) {
         auto* literal = dynamic_cast<ConcatExpr*>(owned->expression.get());
         if (literal != nullptr) {

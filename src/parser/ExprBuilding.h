@@ -54,13 +54,13 @@ const char* numberComponent(ParseContext& context, const SourceLocation& locatio
 const char* realComponent(ParseContext& context, const SourceLocation& location, const char* text);
 
 // The source text of a real-number token without its leading dot, interned.
-const char* dotlessComponent(ParseContext& context, const SourceLocation& location, const char* text);
+const char* dotlessComponent(
+    ParseContext& context, const SourceLocation& location, const char* text);
 
 // $limit over the branch access (the record is consumed), with the limiter kind, its name text
 // and the extra arguments (taken over, may be none).
 GenericExpr* makeLimitCall(ParseContext& context, BranchAccessRef* reference, int kind,
-                           const char* limiterName, ExprList* extraArguments,
-                           const SourceLocation& location);
+    const char* limiterName, ExprList* extraArguments, const SourceLocation& location);
 
 // The table argument of noise_table from an array argument (consumed).
 NoiseTableArgument* noiseTableArgument(ArrayOrId* argument, const SourceLocation& location);

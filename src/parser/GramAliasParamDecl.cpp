@@ -16,4 +16,4 @@ void GramAliasParamDecl::declareInParamset(ParamsetRep* paramset)
     paramset->addAliasParam(alias_, target_);
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -8,7 +8,9 @@ namespace VLX {
 class GramAliasParamDecl : public GramModuleItem {
 public:
     GramAliasParamDecl(const char* alias, const char* target, const SourceLocation& location)
-        : GramModuleItem(location), alias_(alias), target_(target) {}
+        : GramModuleItem(location), alias_(alias), target_(target)
+    {
+    }
 
     const char* alias() const { return alias_; }
     const char* target() const { return target_; }
@@ -21,4 +23,4 @@ private:
     const char* target_;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -8,19 +8,24 @@
 namespace VLX {
 
 GramAttribute::GramAttribute(const GramAttribute& other)
-    : name_(other.name_), value_(cloneExpr(other.value_.get())) {}
+    : name_(other.name_), value_(cloneExpr(other.value_.get()))
+{
+}
 
-bool GramAttribute::isString() const {
+bool GramAttribute::isString() const
+{
     return dynamic_cast<const StringConst*>(value_.get()) != nullptr;
 }
 
-std::string GramAttribute::stringValue() const {
+std::string GramAttribute::stringValue() const
+{
     auto* text = dynamic_cast<const StringConst*>(value_.get());
     return text != nullptr && text->text() != nullptr ? text->text() : "";
 }
 
-bool GramAttribute::hasName(const char* text) const {
+bool GramAttribute::hasName(const char* text) const
+{
     return name_ != nullptr && std::strcmp(name_, text) == 0;
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -12,7 +12,7 @@ namespace VLX {
 class GramAttribute {
 public:
     // Takes the value over.
-    GramAttribute(const char* name, GenericExpr* value) : name_(name), value_(value) {}
+    GramAttribute(const char* name, GenericExpr* value) : name_(name), value_(value) { }
     // The name is shared, the value deep-copied.
     GramAttribute(const GramAttribute& other);
     GramAttribute& operator=(const GramAttribute&) = delete;
@@ -37,4 +37,4 @@ private:
     std::unique_ptr<GenericExpr> value_;
 };
 
-}  // namespace VLX
+} // namespace VLX

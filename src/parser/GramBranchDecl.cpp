@@ -9,10 +9,9 @@
 namespace VLX {
 
 GramBranchDecl::GramBranchDecl(const char* first, GenericExpr* firstIndex, const char* second,
-                               GenericExpr* secondIndex, const BranchId& name,
-                               const SourceLocation& location)
+    GenericExpr* secondIndex, const BranchId& name, const SourceLocation& location)
     : GramModuleItem(location), first_(first), firstIndex_(firstIndex), second_(second),
-      secondIndex_(secondIndex), names_{name}
+      secondIndex_(secondIndex), names_ {name}
 {
 }
 
@@ -28,8 +27,8 @@ void GramBranchDecl::declareInModule(ModuleRep* module, NamedBlock* block)
         raiseError("Branch declarations may not be declared inside named blocks.");
     module->addBranchDecl(this);
     for (const BranchId& name : names_)
-        module->declareVectorBranch(name.name, name.range, first_, firstIndex_, second_,
-                                    secondIndex_);
+        module->declareVectorBranch(
+            name.name, name.range, first_, firstIndex_, second_, secondIndex_);
 }
 
 void GramBranchDecl::declareInParamset(ParamsetRep* /*paramset*/)
@@ -43,8 +42,8 @@ void GramBranchDecl::addBranches(ModuleRep* module)
         module->addBranch(name.name, name.range, first_, firstIndex_, second_, secondIndex_);
 }
 
-GramBranchListDecl::GramBranchListDecl(std::vector<GramBranchDecl*>* items,
-                                       const SourceLocation& location)
+GramBranchListDecl::GramBranchListDecl(
+    std::vector<GramBranchDecl*>* items, const SourceLocation& location)
     : GramModuleItem(location)
 {
     if (items != nullptr) {
@@ -68,4 +67,4 @@ void GramBranchListDecl::declareInParamset(ParamsetRep* paramset)
     for (GramBranchDecl* item : items_) item->declareInParamset(paramset);
 }
 
-}  // namespace VLX
+} // namespace VLX

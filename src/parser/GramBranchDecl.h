@@ -22,7 +22,7 @@ class GramBranchDecl : public GramModuleItem {
 public:
     // Takes both index expressions over; second may be none (the branch to ground).
     GramBranchDecl(const char* first, GenericExpr* firstIndex, const char* second,
-                   GenericExpr* secondIndex, const BranchId& name, const SourceLocation& location);
+        GenericExpr* secondIndex, const BranchId& name, const SourceLocation& location);
     ~GramBranchDecl() override;
 
     const char* first() const { return first_; }
@@ -60,4 +60,4 @@ private:
     std::vector<GramBranchDecl*> items_;
 };
 
-}  // namespace VLX
+} // namespace VLX

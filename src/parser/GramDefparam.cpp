@@ -35,4 +35,4 @@ void GramDefparam::declareInParamset(ParamsetRep* /*paramset*/)
     raiseCompileError(location(), "Defparams are not allowed within paramsets.");
 }
 
-}  // namespace VLX
+} // namespace VLX

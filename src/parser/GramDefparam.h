@@ -13,7 +13,7 @@ class GenericExpr;
 // One defparam assignment: the target path (owned by the allocation registry) and the value.
 struct DefparamAssign {
     NameList* path = nullptr;
-    GenericExpr* value = nullptr;  // owned by the item until the module takes it over
+    GenericExpr* value = nullptr; // owned by the item until the module takes it over
 };
 using DefparamAssignList = std::vector<DefparamAssign>;
 
@@ -32,4 +32,4 @@ private:
     DefparamAssignList assignments_;
 };
 
-}  // namespace VLX
+} // namespace VLX

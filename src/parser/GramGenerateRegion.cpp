@@ -24,4 +24,4 @@ void GramGenerateRegion::assignBlockNames(int regionNumber)
         if (item != nullptr) item->assignBlockNames(regionNumber);
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -21,4 +21,4 @@ void GramGenvarDecl::declareInParamset(ParamsetRep* /*paramset*/)
     raiseCompileError(location(), "Genvar declarations are not allowed inside paramsets.");
 }
 
-}  // namespace VLX
+} // namespace VLX

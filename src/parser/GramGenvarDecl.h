@@ -9,8 +9,8 @@ namespace VLX {
 class GramGenvarDecl : public GramModuleItem {
 public:
     // The name list belongs to the allocation registry; the item copies the names.
-    GramGenvarDecl(const NameList* names, const SourceLocation& location)
-        : GramModuleItem(location) {
+    GramGenvarDecl(const NameList* names, const SourceLocation& location) : GramModuleItem(location)
+    {
         if (names != nullptr) names_ = *names;
     }
 
@@ -23,4 +23,4 @@ private:
     NameList names_;
 };
 
-}  // namespace VLX
+} // namespace VLX

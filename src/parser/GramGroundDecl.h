@@ -10,14 +10,16 @@ class GramGroundDecl : public GramModuleItem {
 public:
     // The name list belongs to the allocation registry.
     GramGroundDecl(NameList* names, const SourceLocation& location)
-        : GramModuleItem(location), m_names(names) {}
+        : GramModuleItem(location), m_names(names)
+    {
+    }
 
     const NameList* names() const { return m_names; }
 
     // seam: marking the nets as ground in the module, and the paramset's refusal, arrive with
     // the module's nets; until then the item only keeps the names.
-    void declareInModule(ModuleRep* /*module*/, NamedBlock* /*block*/) override {}
-    void declareInParamset(ParamsetRep* /*paramset*/) override {}
+    void declareInModule(ModuleRep* /*module*/, NamedBlock* /*block*/) override { }
+    void declareInParamset(ParamsetRep* /*paramset*/) override { }
 
 private:
     NameList* m_names;

@@ -8,9 +8,7 @@ namespace VLX {
 GramModuleInst::GramModuleInst(ParseContext* context, const char* moduleName,
     ExprList* orderedValues, NamedParamValueList* namedValues, InstanceList* instances,
     const SourceLocation& location)
-    : GramModuleItem(location),
-      m_context(context),
-      m_moduleName(moduleName),
+    : GramModuleItem(location), m_context(context), m_moduleName(moduleName),
       m_orderedValues(orderedValues),
       m_namedValues(namedValues ? namedValues : new NamedParamValueList),
       m_instances(instances ? instances : new InstanceList)

@@ -16,8 +16,7 @@ class GramModuleInst : public GramModuleItem {
 public:
     // Takes over the ordered values (or none), the named values and the instances.
     GramModuleInst(ParseContext* context, const char* moduleName, ExprList* orderedValues,
-        NamedParamValueList* namedValues, InstanceList* instances,
-        const SourceLocation& location);
+        NamedParamValueList* namedValues, InstanceList* instances, const SourceLocation& location);
     ~GramModuleInst() override;
 
     ParseContext* context() const { return m_context; }
@@ -30,8 +29,8 @@ public:
     // seam: declaring the instances in the module (ModuleRep::addInstance) and the paramset's
     // refusal arrive with the module's child instances; until then the item only keeps what
     // the grammar collected.
-    void declareInModule(ModuleRep* /*module*/, NamedBlock* /*block*/) override {}
-    void declareInParamset(ParamsetRep* /*paramset*/) override {}
+    void declareInModule(ModuleRep* /*module*/, NamedBlock* /*block*/) override { }
+    void declareInParamset(ParamsetRep* /*paramset*/) override { }
 
 private:
     ParseContext* m_context;

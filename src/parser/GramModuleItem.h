@@ -16,7 +16,7 @@ class ParamsetRep;
 
 class GramModuleItem {
 public:
-    explicit GramModuleItem(const SourceLocation& location) : m_location(location) {}
+    explicit GramModuleItem(const SourceLocation& location) : m_location(location) { }
     GramModuleItem(const GramModuleItem&) = delete;
     GramModuleItem& operator=(const GramModuleItem&) = delete;
     virtual ~GramModuleItem() = default;
@@ -26,8 +26,8 @@ public:
     // Declares the item in the module; block is the named block that holds the declaration.
     virtual void declareInModule(ModuleRep* module, NamedBlock* block) = 0;
     // The module structure text of generate regions; nothing for most items.
-    virtual void writeInstanceText(std::string& /*text*/) {}
-    virtual void assignBlockNames(int /*regionNumber*/) {}
+    virtual void writeInstanceText(std::string& /*text*/) { }
+    virtual void assignBlockNames(int /*regionNumber*/) { }
 
     const SourceLocation& location() const { return m_location; }
     const AttributeList& attributes() const { return m_attributes; }

@@ -11,11 +11,8 @@
 namespace VLX {
 
 GramNetDisciplineDecl::GramNetDisciplineDecl(ParseContext* context, const char* discipline,
-                                             NetDeclPathList* paths,
-                                             const SourceLocation& location,
-                                             const SourceLocation& firstLocation,
-                                             const SourceLocation& secondLocation,
-                                             const SourceLocation& nextLocation)
+    NetDeclPathList* paths, const SourceLocation& location, const SourceLocation& firstLocation,
+    const SourceLocation& secondLocation, const SourceLocation& nextLocation)
     : GramModuleItem(location), context_(context), discipline_(discipline),
       firstLocation_(firstLocation), secondLocation_(secondLocation), nextLocation_(nextLocation)
 {
@@ -34,19 +31,19 @@ void GramNetDisciplineDecl::declareInModule(ModuleRep* module, NamedBlock* block
 {
     if (block != nullptr)
         raiseErrorAtName(context_, discipline_,
-                         "Net discipline declarations may not be declared inside named blocks.");
+            "Net discipline declarations may not be declared inside named blocks.");
     int keywords = context_ != nullptr ? context_->keywordSet() : 1;
     if (keywords != 1 && keywords != 16)
         raiseErrorAtName(context_, discipline_,
-                         "Net discipline declarations are not supported in Verilog only files.");
+            "Net discipline declarations are not supported in Verilog only files.");
     std::unique_ptr<InheritedConnection> connection = readInheritedConnection(&attributes());
     for (NetDeclPath& net : paths_) {
         if (net.path == nullptr || net.path->empty()) continue;
         if (net.path->size() == 1) {
             if (net.indices != nullptr && !net.indices->empty())
                 raiseErrorAtName(context_, discipline_,
-                                 "Array dimensions cannot be used for local net discipline "
-                                 "declarations.");
+                    "Array dimensions cannot be used for local net discipline "
+                    "declarations.");
             module->declareNode(net.path->front(), discipline_, &attributes(), connection.get());
         } else {
             ExprList* indices = net.indices;
@@ -61,9 +58,8 @@ void GramNetDisciplineDecl::declareInParamset(ParamsetRep* /*paramset*/)
     raiseError("Net discipline declarations are not allowed inside paramsets.");
 }
 
-GramVectorNetDisciplineDecl::GramVectorNetDisciplineDecl(
-    const char* discipline, RangePair* range, const NameList* names,
-    const SourceLocation& location, const SourceLocation& firstLocation,
+GramVectorNetDisciplineDecl::GramVectorNetDisciplineDecl(const char* discipline, RangePair* range,
+    const NameList* names, const SourceLocation& location, const SourceLocation& firstLocation,
     const SourceLocation& secondLocation, const SourceLocation& nextLocation)
     : GramModuleItem(location), discipline_(discipline), range_(range),
       firstLocation_(firstLocation), secondLocation_(secondLocation), nextLocation_(nextLocation)
@@ -75,7 +71,7 @@ void GramVectorNetDisciplineDecl::declareInModule(ModuleRep* module, NamedBlock*
 {
     if (block != nullptr && !names_.empty())
         raiseErrorAtName(module->context(), names_.front(),
-                         "Net discipline declarations may not be declared inside named blocks.");
+            "Net discipline declarations may not be declared inside named blocks.");
     for (const char* name : names_) {
         if (module->isInPortList(name)) {
             module->declareVectorNode(name, discipline_, range_);
@@ -92,8 +88,8 @@ void GramVectorNetDisciplineDecl::declareInParamset(ParamsetRep* /*paramset*/)
     raiseError("Vector nets may not be declared inside paramsets.");
 }
 
-GramPortDirection::GramPortDirection(int direction, RangePair* range, const NameList* names,
-                                     const SourceLocation& location)
+GramPortDirection::GramPortDirection(
+    int direction, RangePair* range, const NameList* names, const SourceLocation& location)
     : GramModuleItem(location), direction_(direction), range_(range)
 {
     if (names != nullptr) names_ = *names;
@@ -115,4 +111,4 @@ void GramPortDirection::declareInParamset(ParamsetRep* /*paramset*/)
     raiseError("Direction declarations are not allowed inside paramsets.");
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -14,8 +14,8 @@ namespace VLX {
 
 // One declared net: its name path (one name for a local net) and its index list or none.
 struct NetDeclPath {
-    NameList* path = nullptr;     // owned by the allocation registry
-    ExprList* indices = nullptr;  // owned by the item until the module takes it over
+    NameList* path = nullptr; // owned by the allocation registry
+    ExprList* indices = nullptr; // owned by the item until the module takes it over
 };
 using NetDeclPathList = std::vector<NetDeclPath>;
 
@@ -23,8 +23,8 @@ class GramNetDisciplineDecl : public GramModuleItem {
 public:
     // Takes the path list and its index lists over.
     GramNetDisciplineDecl(ParseContext* context, const char* discipline, NetDeclPathList* paths,
-                          const SourceLocation& location, const SourceLocation& firstLocation,
-                          const SourceLocation& secondLocation, const SourceLocation& nextLocation);
+        const SourceLocation& location, const SourceLocation& firstLocation,
+        const SourceLocation& secondLocation, const SourceLocation& nextLocation);
     ~GramNetDisciplineDecl() override;
 
     const char* discipline() const { return discipline_; }
@@ -46,10 +46,8 @@ class GramVectorNetDisciplineDecl : public GramModuleItem {
 public:
     // The range and the name list belong to the allocation registry.
     GramVectorNetDisciplineDecl(const char* discipline, RangePair* range, const NameList* names,
-                                const SourceLocation& location,
-                                const SourceLocation& firstLocation,
-                                const SourceLocation& secondLocation,
-                                const SourceLocation& nextLocation);
+        const SourceLocation& location, const SourceLocation& firstLocation,
+        const SourceLocation& secondLocation, const SourceLocation& nextLocation);
 
     const char* discipline() const { return discipline_; }
     const RangePair* range() const { return range_; }
@@ -70,8 +68,8 @@ private:
 class GramPortDirection : public GramModuleItem {
 public:
     // direction: 1 input, 2 output, 3 inout; the range and names belong to the registry.
-    GramPortDirection(int direction, RangePair* range, const NameList* names,
-                      const SourceLocation& location);
+    GramPortDirection(
+        int direction, RangePair* range, const NameList* names, const SourceLocation& location);
 
     int direction() const { return direction_; }
     const RangePair* range() const { return range_; }
@@ -86,4 +84,4 @@ private:
     NameList names_;
 };
 
-}  // namespace VLX
+} // namespace VLX

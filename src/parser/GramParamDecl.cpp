@@ -6,18 +6,20 @@
 namespace VLX {
 
 GramParamDecl::GramParamDecl(const char* name, GenericExpr* defaultValue,
-                             ValueRangeList* valueRanges, RangePair* arrayRange,
-                             const SourceLocation& location)
+    ValueRangeList* valueRanges, RangePair* arrayRange, const SourceLocation& location)
     : name_(name), defaultValue_(defaultValue), valueRanges_(valueRanges), arrayRange_(arrayRange),
       location_(location)
 {
     attributeLocation_.beginLine = -1;
 }
 
-GramParamDecl::~GramParamDecl() { delete defaultValue_; }
+GramParamDecl::~GramParamDecl()
+{
+    delete defaultValue_;
+}
 
-void GramParamDecl::setAttributesAndLocation(const AttributeList& attributes,
-                                             const SourceLocation& location)
+void GramParamDecl::setAttributesAndLocation(
+    const AttributeList& attributes, const SourceLocation& location)
 {
     if (&attributes != &attributes_) attributes_ = attributes;
     attributeLocation_ = location;
@@ -30,6 +32,9 @@ std::unique_ptr<GenericExpr> GramParamDecl::takeDefaultValue()
     return value;
 }
 
-std::unique_ptr<ValueRangeList> GramParamDecl::takeValueRanges() { return std::move(valueRanges_); }
+std::unique_ptr<ValueRangeList> GramParamDecl::takeValueRanges()
+{
+    return std::move(valueRanges_);
+}
 
-}  // namespace VLX
+} // namespace VLX

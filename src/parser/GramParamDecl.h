@@ -19,13 +19,13 @@ public:
     // Takes the default value and the value-range list over; the array range belongs to the
     // allocation registry.
     GramParamDecl(const char* name, GenericExpr* defaultValue, ValueRangeList* valueRanges,
-                  RangePair* arrayRange, const SourceLocation& location);
+        RangePair* arrayRange, const SourceLocation& location);
     GramParamDecl(const GramParamDecl&) = delete;
     GramParamDecl& operator=(const GramParamDecl&) = delete;
     virtual ~GramParamDecl();
 
-    virtual void setAttributesAndLocation(const AttributeList& attributes,
-                                          const SourceLocation& location);
+    virtual void setAttributesAndLocation(
+        const AttributeList& attributes, const SourceLocation& location);
 
     const char* name() const { return name_; }
     GenericExpr* defaultValue() const { return defaultValue_; }
@@ -53,4 +53,4 @@ private:
 
 using ParamDeclList = std::vector<std::unique_ptr<GramParamDecl>>;
 
-}  // namespace VLX
+} // namespace VLX

@@ -19,13 +19,13 @@ GramParamItem::GramParamItem(ParamDeclList* parameters, const SourceLocation& lo
     }
 }
 
-void GramParamItem::declareNumeric(ModuleRep* module, NamedBlock* block,
-                                   GramParamDecl* declaration, int typeCode)
+void GramParamItem::declareNumeric(
+    ModuleRep* module, NamedBlock* block, GramParamDecl* declaration, int typeCode)
 {
     if (declaration->arrayRange() != nullptr) {
         if (block != nullptr)
             raiseErrorAtName(module->context(), parameters_.front()->name(),
-                             "Array Parameters inside a named block is not supported yet.");
+                "Array Parameters inside a named block is not supported yet.");
         module->addArrayParam(declaration, typeCode, local_, attributes());
     } else if (block != nullptr) {
         block->declareParameter(declaration, typeCode, module, location());
@@ -57,13 +57,12 @@ void GramParamItem::declareInModule(ModuleRep* module, NamedBlock* block)
         default:
             if (declaration->arrayRange() != nullptr)
                 raiseErrorAtName(module->context(), declaration->name(),
-                                 "Array declarations must always be typed (integer or real).");
+                    "Array declarations must always be typed (integer or real).");
             if (dynamic_cast<StringConst*>(declaration->defaultValue()) != nullptr) {
                 const char* name = declaration->name();
                 declareString(module, block, declaration);
                 if (block == nullptr)
-                    warnOrStrictErrorAtName(
-                        module->context(), name,
+                    warnOrStrictErrorAtName(module->context(), name,
                         "Explicit 'string' keyword missing in declaration of parameter '%s'.",
                         name);
             } else {
@@ -83,24 +82,24 @@ void GramParamItem::declareInParamset(ParamsetRep* paramset)
     if (typeCode() == 3) {
         if (!parameters_.empty())
             raiseErrorAtName(paramset->context(), parameters_.front()->name(),
-                             "String parameters not supported yet inside paramsets.");
+                "String parameters not supported yet inside paramsets.");
         return;
     }
     for (const auto& declaration : parameters_) {
         if (declaration->arrayRange() != nullptr) {
             if (typeCode() == 0)
                 raiseErrorAtName(paramset->context(), declaration->name(),
-                                 "Array declarations must always be typed (integer or real).");
+                    "Array declarations must always be typed (integer or real).");
             raiseErrorAtName(paramset->context(), declaration->name(),
-                             "Array parameters are not yet supported inside paramsets.");
+                "Array parameters are not yet supported inside paramsets.");
         }
         paramset->addParam(declaration->name(), declaration->takeDefaultValue(),
-                           declaration->takeValueRanges(), typeCode(), local_);
+            declaration->takeValueRanges(), typeCode(), local_);
     }
 }
 
-GramParamItem* makeParamPortItem(int type, ParamDeclList* parameters,
-                                 const SourceLocation& location)
+GramParamItem* makeParamPortItem(
+    int type, ParamDeclList* parameters, const SourceLocation& location)
 {
     switch (type) {
     case 20:
@@ -114,4 +113,4 @@ GramParamItem* makeParamPortItem(int type, ParamDeclList* parameters,
     }
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -22,8 +22,8 @@ public:
     void declareInParamset(ParamsetRep* paramset) override;
 
 private:
-    void declareNumeric(ModuleRep* module, NamedBlock* block, GramParamDecl* declaration,
-                        int typeCode);
+    void declareNumeric(
+        ModuleRep* module, NamedBlock* block, GramParamDecl* declaration, int typeCode);
     void declareString(ModuleRep* module, NamedBlock* block, GramParamDecl* declaration);
 
     ParamDeclList parameters_;
@@ -56,7 +56,7 @@ public:
 
 // The item of a parameter-port group `#(parameter <type> ...)` by the grammar's type code:
 // 0 untyped, 20 real, 21 integer, 22 string; local flag 0.
-GramParamItem* makeParamPortItem(int type, ParamDeclList* parameters,
-                                 const SourceLocation& location);
+GramParamItem* makeParamPortItem(
+    int type, ParamDeclList* parameters, const SourceLocation& location);
 
-}  // namespace VLX
+} // namespace VLX

@@ -13,36 +13,36 @@ namespace {
 
 // Integer and real entries: kinds 11/17 and 10/16.
 void declareNumericVariables(VarDeclList& variables, ModuleRep* module, NamedBlock* block,
-                             const GramModuleItem& item, bool isInteger)
+    const GramModuleItem& item, bool isInteger)
 {
     int scalarKind = isInteger ? 11 : 10;
     int arrayKind = isInteger ? 17 : 16;
     for (VarDeclEntry& entry : variables) {
         if (block != nullptr)
-            block->declareVariable(entry.name, entry.ranges ? arrayKind : scalarKind,
-                                   item.location());
+            block->declareVariable(
+                entry.name, entry.ranges ? arrayKind : scalarKind, item.location());
         GenericExpr* initialValue = entry.initialValue;
         entry.initialValue = nullptr;
         if (entry.ranges != nullptr) {
             if (isInteger)
-                module->addIntegerVar(entry.name, entry.ranges, initialValue, item.attributes(),
-                                      block);
+                module->addIntegerVar(
+                    entry.name, entry.ranges, initialValue, item.attributes(), block);
             else
-                module->addRealVar(entry.name, entry.ranges, initialValue, item.attributes(),
-                                   block);
+                module->addRealVar(
+                    entry.name, entry.ranges, initialValue, item.attributes(), block);
         } else {
             module->addScalarVar(entry.name, scalarKind, item.attributes(), block, initialValue);
         }
     }
 }
 
-void declareNumericInParamset(const VarDeclList& variables, ParamsetRep* paramset,
-                              const GramModuleItem& item, bool isInteger)
+void declareNumericInParamset(
+    const VarDeclList& variables, ParamsetRep* paramset, const GramModuleItem& item, bool isInteger)
 {
     for (const VarDeclEntry& entry : variables) {
         if (entry.ranges != nullptr)
             raiseErrorAtName(paramset->context(), entry.name,
-                             "Array variables are not yet supported inside paramsets.");
+                "Array variables are not yet supported inside paramsets.");
         if (isInteger)
             paramset->addIntegerVar(entry.name, item.attributes());
         else
@@ -50,7 +50,7 @@ void declareNumericInParamset(const VarDeclList& variables, ParamsetRep* paramse
     }
 }
 
-}  // namespace
+} // namespace
 
 GramVarDeclItem::GramVarDeclItem(VarDeclList* variables, const SourceLocation& location)
     : GramModuleItem(location)
@@ -90,8 +90,8 @@ void GramStringVarDecl::declareInModule(ModuleRep* module, NamedBlock* block)
 {
     for (VarDeclEntry& entry : variables_) {
         if (entry.ranges != nullptr)
-            raiseErrorAtName(module->context(), entry.name,
-                             "String variable arrrays are not supported.");
+            raiseErrorAtName(
+                module->context(), entry.name, "String variable arrrays are not supported.");
         if (block != nullptr) block->declareVariable(entry.name, 12, location());
         GenericExpr* initialValue = entry.initialValue;
         entry.initialValue = nullptr;
@@ -104,10 +104,10 @@ void GramStringVarDecl::declareInParamset(ParamsetRep* paramset)
     if (variables_.empty()) return;
     const VarDeclEntry& first = variables_.front();
     if (first.ranges != nullptr)
-        raiseErrorAtName(paramset->context(), first.name,
-                         "String variable arrrays are not supported.");
+        raiseErrorAtName(
+            paramset->context(), first.name, "String variable arrrays are not supported.");
     raiseErrorAtName(paramset->context(), first.name,
-                     "String variables are not yet supported inside paramsets.");
+        "String variables are not yet supported inside paramsets.");
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -39,4 +39,4 @@ public:
     void declareInParamset(ParamsetRep* paramset) override;
 };
 
-}  // namespace VLX
+} // namespace VLX

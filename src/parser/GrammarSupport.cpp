@@ -37,16 +37,16 @@ PortNode* inheritingPortNode(const PortList& list, const char* name)
 }
 
 void completeModule(ParseContext& context, AttributeList* attributes, const char* name,
-                    ItemList* paramPorts, PortList* ports, ItemList* items,
-                    const SourceLocation& endLocation, const SourceLocation& itemsLocation,
-                    int headerForm)
+    ItemList* paramPorts, PortList* ports, ItemList* items, const SourceLocation& endLocation,
+    const SourceLocation& itemsLocation, int headerForm)
 {
     // The attribute list goes with this function whatever happens to the module.
     std::unique_ptr<AttributeList> ownedAttributes(attributes);
-    ModuleRep* module = context.createModule(name, paramPorts, ports, items, endLocation, itemsLocation,
-                                             context.headerLocation(), 0, headerForm);
+    ModuleRep* module = context.createModule(name, paramPorts, ports, items, endLocation,
+        itemsLocation, context.headerLocation(), 0, headerForm);
     if (ownedAttributes && !ownedAttributes->empty())
-        module->attributes().insert(module->attributes().end(), ownedAttributes->begin(), ownedAttributes->end());
+        module->attributes().insert(
+            module->attributes().end(), ownedAttributes->begin(), ownedAttributes->end());
     module->endModule();
     ParseContext::clearUserFunctionNames();
 }

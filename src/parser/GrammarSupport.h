@@ -24,8 +24,7 @@ PortNode* inheritingPortNode(const PortList& list, const char* name);
 // (header form 0 for a plain port list, 1 for a port declaration list), gives it the attributes
 // written in front of it, completes it and empties the user function-name set.
 void completeModule(ParseContext& context, AttributeList* attributes, const char* name,
-                    ItemList* paramPorts, PortList* ports, ItemList* items,
-                    const SourceLocation& endLocation, const SourceLocation& itemsLocation,
-                    int headerForm);
+    ItemList* paramPorts, PortList* ports, ItemList* items, const SourceLocation& endLocation,
+    const SourceLocation& itemsLocation, int headerForm);
 
 } // namespace VLX

@@ -25,7 +25,7 @@ void HeldDeclarationParts::takeExpression(GenericExpr* expression)
     if (expression != nullptr) expressions_.push_back(expression);
 }
 
-}  // namespace VLX
+} // namespace VLX
 
 namespace VLX {
 
@@ -36,4 +36,4 @@ void HeldDeclarationParts::takeExpressionList(std::vector<GenericExpr*>* list)
     delete list;
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -29,4 +29,4 @@ private:
     std::vector<ValueRange*> valueRanges_;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -22,4 +22,4 @@ std::unique_ptr<InheritedConnection> readInheritedConnection(const AttributeList
     return std::make_unique<InheritedConnection>(std::move(connection));
 }
 
-}  // namespace VLX
+} // namespace VLX

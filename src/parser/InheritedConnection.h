@@ -18,4 +18,4 @@ struct InheritedConnection {
 // when no property name is given.
 std::unique_ptr<InheritedConnection> readInheritedConnection(const AttributeList* attributes);
 
-}  // namespace VLX
+} // namespace VLX

@@ -70,9 +70,10 @@ private:
 };
 
 // Restores a value when a scope ends.
-template <typename T> class RestoreOnExit {
+template <typename T>
+class RestoreOnExit {
 public:
-    explicit RestoreOnExit(T& target) : m_target(target), m_saved(target) {}
+    explicit RestoreOnExit(T& target) : m_target(target), m_saved(target) { }
     ~RestoreOnExit() { m_target = m_saved; }
     RestoreOnExit(const RestoreOnExit&) = delete;
     RestoreOnExit& operator=(const RestoreOnExit&) = delete;
@@ -88,7 +89,7 @@ private:
 // of the hash pass.
 class ParseContext::FunctionNameCollector {
 public:
-    explicit FunctionNameCollector(ParseContext& context) : m_context(context) {}
+    explicit FunctionNameCollector(ParseContext& context) : m_context(context) { }
 
     void token(int code, const char* text, const VLX::SemanticValue& value)
     {
@@ -131,8 +132,10 @@ public:
             }
             break;
         case VLX::LXKW_ENDMODULE:
-            if (!m_analogNames.empty()) m_context.m_analogFunctions[m_module] = std::move(m_analogNames);
-            if (!m_digitalNames.empty()) m_context.m_digitalFunctions[m_module] = std::move(m_digitalNames);
+            if (!m_analogNames.empty())
+                m_context.m_analogFunctions[m_module] = std::move(m_analogNames);
+            if (!m_digitalNames.empty())
+                m_context.m_digitalFunctions[m_module] = std::move(m_digitalNames);
             m_analogNames.clear();
             m_digitalNames.clear();
             m_analog = false;
@@ -185,7 +188,8 @@ bool ParseContext::openSource(TextBufferNode* echoBuffer)
         // is never truncated.
         std::string markerName = sourceFileName() + ".v";
         m_markerFile = std::fopen(markerName.c_str(), "wx");
-        if (m_markerFile == nullptr && errno != EEXIST) raiseError("unable to open file '%s'\n", markerName.c_str());
+        if (m_markerFile == nullptr && errno != EEXIST)
+            raiseError("unable to open file '%s'\n", markerName.c_str());
     }
     return true;
 }
@@ -351,18 +355,25 @@ int ParseContext::keywordSet() const
     if (m_keywordsVersion != KeywordsVersionNone) {
         if (!amsEnabled) return KeywordsVA10;
         switch (m_keywordsVersion) {
-        case KeywordsVersion1364_1995: return Keywords1364_1995;
-        case KeywordsVersion1364_2001: return Keywords1364_2001;
-        case KeywordsVersion1364_2005: return Keywords1364_2005;
-        case KeywordsVersion1800_2005: return Keywords1800_2005;
-        case KeywordsVersionVA10: return KeywordsVA10;
-        default: return KeywordsVAMS23;
+        case KeywordsVersion1364_1995:
+            return Keywords1364_1995;
+        case KeywordsVersion1364_2001:
+            return Keywords1364_2001;
+        case KeywordsVersion1364_2005:
+            return Keywords1364_2005;
+        case KeywordsVersion1800_2005:
+            return Keywords1800_2005;
+        case KeywordsVersionVA10:
+            return KeywordsVA10;
+        default:
+            return KeywordsVAMS23;
         }
     }
     if (!amsEnabled) return KeywordsVA10;
     int kind = fileKind();
     if (kind == SourceVerilogA)
-        return (AmsConfig::global().compatFlags & AmsConfig::CompatVaOnly) ? KeywordsVA10 : KeywordsVAMS23;
+        return (AmsConfig::global().compatFlags & AmsConfig::CompatVaOnly) ? KeywordsVA10
+                                                                           : KeywordsVAMS23;
     if (kind != SourceSystemVerilog && kind != SourceVerilog) return KeywordsVAMS23;
     if (m_compatSystemVerilog || kind == SourceSystemVerilog) return Keywords1800_2005;
     if (m_compat2005) return Keywords1364_2005;
@@ -377,9 +388,12 @@ bool ParseContext::beginKeywords(const char* versionText)
     for (const char* p = versionText; p != nullptr && *p; ++p)
         if (*p != '"') version += *p;
     static const std::pair<const char*, int> versions[] = {
-        {"1364-1995", KeywordsVersion1364_1995}, {"1364-2001", KeywordsVersion1364_2001},
-        {"1364-2005", KeywordsVersion1364_2005}, {"VAMS-2.3", KeywordsVersionVAMS23},
-        {"1800-2005", KeywordsVersion1800_2005}, {"VA-1.0", KeywordsVersionVA10},
+        {"1364-1995", KeywordsVersion1364_1995},
+        {"1364-2001", KeywordsVersion1364_2001},
+        {"1364-2005", KeywordsVersion1364_2005},
+        {"VAMS-2.3", KeywordsVersionVAMS23},
+        {"1800-2005", KeywordsVersion1800_2005},
+        {"VA-1.0", KeywordsVersionVA10},
     };
     for (const auto& entry : versions) {
         if (version == entry.first) {
@@ -418,10 +432,11 @@ void ParseContext::applyCompatibilityOptions()
     else if (flags & AmsConfig::CompatVlog95)
         m_compat1995 = true;
     int count = 0;
-    for (uint32_t bit : {AmsConfig::CompatSystemVlog05, AmsConfig::CompatVlog05, AmsConfig::CompatVlog01,
-                         AmsConfig::CompatVlog95})
+    for (uint32_t bit : {AmsConfig::CompatSystemVlog05, AmsConfig::CompatVlog05,
+             AmsConfig::CompatVlog01, AmsConfig::CompatVlog95})
         if (flags & bit) ++count;
-    if (count >= 2) raiseError("Only 1 (not %d) Verilog compatibility option can be set to true.", count);
+    if (count >= 2)
+        raiseError("Only 1 (not %d) Verilog compatibility option can be set to true.", count);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -450,7 +465,8 @@ const char* ParseContext::internWithOrigin(const std::string& text)
 const char* ParseContext::internIdentifier(const char* text)
 {
     std::string copy = text != nullptr ? text : "";
-    while (!copy.empty() && (copy.back() == ' ' || copy.back() == '\t' || copy.back() == '\r')) copy.pop_back();
+    while (!copy.empty() && (copy.back() == ' ' || copy.back() == '\t' || copy.back() == '\r'))
+        copy.pop_back();
     if (!copy.empty() && copy[0] == '\\') copy.erase(0, 1);
     return internWithOrigin(copy);
 }
@@ -497,18 +513,39 @@ const char* scaleFactorText(ParseContext& context, const char* text)
     if (!number.empty()) number.pop_back();
     const char* factor = "";
     switch (scale) {
-    case 'T': factor = ")*(1e12))"; break;
-    case 'G': factor = ")*(1e9))"; break;
-    case 'M': factor = ")*(1e6))"; break;
+    case 'T':
+        factor = ")*(1e12))";
+        break;
+    case 'G':
+        factor = ")*(1e9))";
+        break;
+    case 'M':
+        factor = ")*(1e6))";
+        break;
     case 'K':
-    case 'k': factor = ")*(1e3))"; break;
-    case 'm': factor = ")*(1e-3))"; break;
-    case 'u': factor = ")*(1e-6))"; break;
-    case 'n': factor = ")*(1e-9))"; break;
-    case 'p': factor = ")*(1e-12))"; break;
-    case 'f': factor = ")*(1e-15))"; break;
-    case 'a': factor = ")*(1e-18))"; break;
-    default: break;
+    case 'k':
+        factor = ")*(1e3))";
+        break;
+    case 'm':
+        factor = ")*(1e-3))";
+        break;
+    case 'u':
+        factor = ")*(1e-6))";
+        break;
+    case 'n':
+        factor = ")*(1e-9))";
+        break;
+    case 'p':
+        factor = ")*(1e-12))";
+        break;
+    case 'f':
+        factor = ")*(1e-15))";
+        break;
+    case 'a':
+        factor = ")*(1e-18))";
+        break;
+    default:
+        break;
     }
     return context.internText("((" + number + factor);
 }
@@ -516,7 +553,8 @@ const char* scaleFactorText(ParseContext& context, const char* text)
 void ParseContext::recordNameOrigin(const char* interned)
 {
     if (m_currentScanner == nullptr) return;
-    unit().recordNameOrigin(interned, m_currentScanner->line(), m_currentScanner->fileName().c_str());
+    unit().recordNameOrigin(
+        interned, m_currentScanner->line(), m_currentScanner->fileName().c_str());
 }
 
 bool ParseContext::findNameOrigin(const void* name, NameOrigin& origin) const
@@ -604,7 +642,8 @@ const char* ParseContext::overriddenModuleName(const char* name)
     const auto& overrides = session().paramOverrides();
     auto moduleOverrides = overrides.find(name);
     if (moduleOverrides != overrides.end())
-        for (const auto& entry : moduleOverrides->second) parameters += "_" + entry.first + "_" + entry.second;
+        for (const auto& entry : moduleOverrides->second)
+            parameters += "_" + entry.first + "_" + entry.second;
     std::string suffix;
     const auto& suffixes = session().moduleSuffixes();
     auto moduleSuffix = suffixes.find(name);
@@ -613,10 +652,10 @@ const char* ParseContext::overriddenModuleName(const char* name)
     return internText(std::string(name) + "  " + parameters + suffix);
 }
 
-VLX::ModuleRep* ParseContext::createModule(const char* name, VLX::ItemList* paramPorts, PortList* ports,
-                                           VLX::ItemList* items, const SourceLocation& endLocation,
-                                           const SourceLocation& itemsLocation,
-                                           const SourceLocation& headerLocation, int reserved, int headerForm)
+VLX::ModuleRep* ParseContext::createModule(const char* name, VLX::ItemList* paramPorts,
+    PortList* ports, VLX::ItemList* items, const SourceLocation& endLocation,
+    const SourceLocation& itemsLocation, const SourceLocation& headerLocation, int reserved,
+    int headerForm)
 {
     Design* design = unit().design();
     const char* designName = overriddenModuleName(name);
@@ -624,12 +663,15 @@ VLX::ModuleRep* ParseContext::createModule(const char* name, VLX::ItemList* para
         VLX::deleteItemList(paramPorts);
         deletePortList(ports);
         VLX::deleteItemList(items);
-        if (design == nullptr) raiseCompileError(headerLocation, "Internal error: no design holds the module '%s'.", designName);
-        raiseCompileError(headerLocation, "Module name conflict. The module '%s' is redefined", designName);
+        if (design == nullptr)
+            raiseCompileError(
+                headerLocation, "Internal error: no design holds the module '%s'.", designName);
+        raiseCompileError(
+            headerLocation, "Module name conflict. The module '%s' is redefined", designName);
     }
-    auto* module = new VLX::ModuleRep(this, sourceFileId(), sourceFileName(), designName, name, paramPorts, ports,
-                                      items, endLocation, itemsLocation, headerLocation, reserved, headerForm,
-                                      takeAllocations());
+    auto* module = new VLX::ModuleRep(this, sourceFileId(), sourceFileName(), designName, name,
+        paramPorts, ports, items, endLocation, itemsLocation, headerLocation, reserved, headerForm,
+        takeAllocations());
     design->addModule(module);
     assignModuleCName(module);
     return module;
@@ -706,7 +748,7 @@ void ParseContext::reportError(const char* message, bool located)
         if (file.empty() && m_currentScanner != nullptr) file = m_currentScanner->fileName();
         int line = location.beginLine;
         DiagnosticLocation where(file, static_cast<uint32_t>(line), sourceLineText(line),
-                                 static_cast<uint32_t>(location.beginColumn), static_cast<uint32_t>(location.endColumn));
+            static_cast<uint32_t>(location.beginColumn), static_cast<uint32_t>(location.endColumn));
         formatErrorText(text, &where, "%s", message);
     } else {
         DiagnosticLocation where(sourceFileName(), 0);
@@ -720,7 +762,7 @@ void ParseContext::reportWarning(const char* message)
     DiagnosticLocation where(sourceFileName(), 0);
     SourceLocation location = currentTokenLocation();
     where.set(static_cast<uint32_t>(location.beginLine), sourceLineText(location.beginLine),
-              static_cast<uint32_t>(location.beginColumn), static_cast<uint32_t>(location.endColumn));
+        static_cast<uint32_t>(location.beginColumn), static_cast<uint32_t>(location.endColumn));
     session().warning(1, &where, "%s", message);
 }
 
@@ -734,16 +776,14 @@ void recordLineDirective(int physicalLine, const std::string& fileName, int decl
 // ---------------------------------------------------------------------------------------------
 
 VLX::GenericExpr* ParseContext::makeAccess(const char* accessName, VLX::NetRef* first,
-                                           VLX::NetRef* second, VLX::TopItem* owner,
-                                           const SourceLocation& location)
+    VLX::NetRef* second, VLX::TopItem* owner, const SourceLocation& location)
 {
-    return VLX::makeAccessExpr(this, accessName, first, second, owner,
-                               [this] { return newNameList(); }, location);
+    return VLX::makeAccessExpr(
+        this, accessName, first, second, owner, [this] { return newNameList(); }, location);
 }
 
 VLX::GenericExpr* ParseContext::makeComparison(VLX::GenericExpr* left, const char* operatorText,
-                                               VLX::GenericExpr* right,
-                                               const SourceLocation& location)
+    VLX::GenericExpr* right, const SourceLocation& location)
 {
     const CompilerSettings& settings = session().options().settings();
     VLX::SmoothingOptions options;

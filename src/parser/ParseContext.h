@@ -37,11 +37,11 @@ struct NetRef;
 
 // Bits of the keyword set in force for a file; exactly one is active at a time.
 enum KeywordSetBits : int {
-    KeywordsVA10 = 1,      // Verilog-A 1.0
+    KeywordsVA10 = 1, // Verilog-A 1.0
     Keywords1364_1995 = 2, // Verilog 1364-1995
     Keywords1364_2001 = 4, // Verilog 1364-2001
     Keywords1364_2005 = 8, // Verilog 1364-2005
-    KeywordsVAMS23 = 16,   // Verilog-AMS 2.3
+    KeywordsVAMS23 = 16, // Verilog-AMS 2.3
     Keywords1800_2005 = 32 // SystemVerilog 1800-2005
 };
 
@@ -140,9 +140,9 @@ public:
     // Creates the module of a completed declaration, files it in the design and names it; the
     // three lists (each may be none) are taken over, also when the module is rejected.
     VLX::ModuleRep* createModule(const char* name, VLX::ItemList* paramPorts, PortList* ports,
-                                 VLX::ItemList* items, const SourceLocation& endLocation,
-                                 const SourceLocation& itemsLocation, const SourceLocation& headerLocation,
-                                 int reserved, int headerForm);
+        VLX::ItemList* items, const SourceLocation& endLocation,
+        const SourceLocation& itemsLocation, const SourceLocation& headerLocation, int reserved,
+        int headerForm);
     // The design name of a module: the name, or with -Xparam:/-Xmodsfx: entries for it the
     // name, two blanks, "_param_value" per parameter (ascending names) and the suffix.
     const char* overriddenModuleName(const char* name);
@@ -150,7 +150,10 @@ public:
     void assignModuleCName(VLX::ModuleRep* module);
     // The allocation registry of the unit being parsed, created on demand.
     ParseAllocations* allocations();
-    void setAllocations(std::unique_ptr<ParseAllocations> allocations) { m_allocations = std::move(allocations); }
+    void setAllocations(std::unique_ptr<ParseAllocations> allocations)
+    {
+        m_allocations = std::move(allocations);
+    }
     // Hands the registry (none when nothing was allocated) to the unit being declared.
     std::unique_ptr<ParseAllocations> takeAllocations() { return std::move(m_allocations); }
     NameList* newNameList() { return allocations()->newNameList(); }
@@ -166,9 +169,9 @@ public:
 
     // --- Expression building (access expressions and comparisons, src/ast/expr) -------------
     VLX::GenericExpr* makeAccess(const char* accessName, VLX::NetRef* first, VLX::NetRef* second,
-                                 VLX::TopItem* owner, const SourceLocation& location);
+        VLX::TopItem* owner, const SourceLocation& location);
     VLX::GenericExpr* makeComparison(VLX::GenericExpr* left, const char* operatorText,
-                                     VLX::GenericExpr* right, const SourceLocation& location);
+        VLX::GenericExpr* right, const SourceLocation& location);
     VLX::GenericExpr* findSmoothedExpr(const VLX::GenericExpr* expression) const;
     VLX::SmoothingMap& smoothing();
     // Appends a shared copy of the attribute to the list; the caller keeps the attribute.

@@ -8,8 +8,8 @@
 namespace VLX {
 
 struct PortAccessRef {
-    const char* accessName = nullptr;  // interned
+    const char* accessName = nullptr; // interned
     std::unique_ptr<NetRef> port;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -13,7 +13,12 @@ class GenericExpr;
 }
 
 // Directions of a port declaration.
-enum PortDirectionCode : int { PortDirNone = 0, PortDirInput = 1, PortDirOutput = 2, PortDirInout = 3 };
+enum PortDirectionCode : int {
+    PortDirNone = 0,
+    PortDirInput = 1,
+    PortDirOutput = 2,
+    PortDirInout = 3
+};
 
 // Net and variable types of port and net declarations.
 enum PortTypeCode : int {
@@ -30,15 +35,15 @@ struct PortNode;
 using PortList = std::vector<PortNode*>;
 
 struct PortNode {
-    const char* name = "";         // interned; "" for a braced concatenation
-    bool named = false;            // the `.name(...)` form
-    int direction = PortDirNone;   // PortDirectionCode
-    int type = PortTypeNone;       // PortTypeCode
-    RangePair* range = nullptr;    // [left:right], or none
-    int explicitDecl = 0;          // 1 when the node carries its own declaration or reference
+    const char* name = ""; // interned; "" for a braced concatenation
+    bool named = false; // the `.name(...)` form
+    int direction = PortDirNone; // PortDirectionCode
+    int type = PortTypeNone; // PortTypeCode
+    RangePair* range = nullptr; // [left:right], or none
+    int explicitDecl = 0; // 1 when the node carries its own declaration or reference
     VLX::GenericExpr* index = nullptr; // name[index], or none
-    PortList* members = nullptr;   // references of a braced concatenation, or none
-    PortNode* inner = nullptr;     // port expression of the `.name(...)` form, or none
+    PortList* members = nullptr; // references of a braced concatenation, or none
+    PortNode* inner = nullptr; // port expression of the `.name(...)` form, or none
 
     PortNode() = default;
     PortNode(const PortNode&) = delete;

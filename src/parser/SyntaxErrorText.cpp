@@ -14,13 +14,33 @@ struct OperatorText {
 };
 
 const OperatorText OperatorTexts[] = {
-    {"CONTRIB", "<+"},     {"EQ", "=="},          {"NOTEQ", "!="},        {"LESSEQ", "<="},
-    {"GRTREQ", ">="},      {"LOGICAL_AND", "&&"}, {"LOGICAL_OR", "||"},   {"SHIFT_LEFT", "<<"},
-    {"SHIFT_RIGHT", ">>"}, {"NOR", "~|"},         {"NAND", "~&"},         {"NXOR", "~^"},
-    {"ATT_LEFT", "(*"},    {"ATT_RIGHT", "*)"},   {"EVENT_TRIG", "->"},   {"EVENT_ALL", "(*)"},
-    {"PLUS_COLON", "+:"},  {"MINUS_COLON", "-:"}, {"PARENT_SEARCH", ".."}, {"ANY_HIER", "..."},
-    {"LIT_EQ", "==="},     {"LIT_NOTEQ", "!=="},  {"ASHIFT_LEFT", "<<<"}, {"ASHIFT_RIGHT", ">>>"},
-    {"EQGRTR", "=>"},      {"AST_GRTR", "*>"},    {"TRIPLE_AND", "&&&"},
+    {"CONTRIB", "<+"},
+    {"EQ", "=="},
+    {"NOTEQ", "!="},
+    {"LESSEQ", "<="},
+    {"GRTREQ", ">="},
+    {"LOGICAL_AND", "&&"},
+    {"LOGICAL_OR", "||"},
+    {"SHIFT_LEFT", "<<"},
+    {"SHIFT_RIGHT", ">>"},
+    {"NOR", "~|"},
+    {"NAND", "~&"},
+    {"NXOR", "~^"},
+    {"ATT_LEFT", "(*"},
+    {"ATT_RIGHT", "*)"},
+    {"EVENT_TRIG", "->"},
+    {"EVENT_ALL", "(*)"},
+    {"PLUS_COLON", "+:"},
+    {"MINUS_COLON", "-:"},
+    {"PARENT_SEARCH", ".."},
+    {"ANY_HIER", "..."},
+    {"LIT_EQ", "==="},
+    {"LIT_NOTEQ", "!=="},
+    {"ASHIFT_LEFT", "<<<"},
+    {"ASHIFT_RIGHT", ">>>"},
+    {"EQGRTR", "=>"},
+    {"AST_GRTR", "*>"},
+    {"TRIPLE_AND", "&&&"},
 };
 
 bool isNameCharacter(char c)
@@ -35,7 +55,8 @@ std::string lowerCase(std::string text)
 }
 
 // Replaces every occurrence of the prefix followed by a name with the rewritten name.
-template <typename Rewrite> std::string rewritePrefixed(const std::string& text, const char* prefix, Rewrite rewrite)
+template <typename Rewrite>
+std::string rewritePrefixed(const std::string& text, const char* prefix, Rewrite rewrite)
 {
     std::string out;
     size_t prefixLength = std::strlen(prefix);
@@ -73,14 +94,17 @@ std::string readableSyntaxMessage(const std::string& message)
     std::string text = message;
     static const char invalidToken[] = "unexpected invalid token";
     size_t invalid = text.find(invalidToken);
-    if (invalid != std::string::npos) text.replace(invalid, sizeof invalidToken - 1, "unexpected $undefined");
+    if (invalid != std::string::npos)
+        text.replace(invalid, sizeof invalidToken - 1, "unexpected $undefined");
 
-    text = rewritePrefixed(text, "LXKW_", [](const std::string& name) { return quoted(lowerCase(name)); });
+    text = rewritePrefixed(
+        text, "LXKW_", [](const std::string& name) { return quoted(lowerCase(name)); });
     text = rewritePrefixed(text, "LXOP_", [](const std::string& name) {
         const char* op = operatorTokenText(name);
         return quoted(op != nullptr ? op : lowerCase(name));
     });
-    text = rewritePrefixed(text, "LXT_", [](const std::string& name) { return quoted(name == "ID" ? "IDENTIFIER" : name); });
+    text = rewritePrefixed(text, "LXT_",
+        [](const std::string& name) { return quoted(name == "ID" ? "IDENTIFIER" : name); });
     text = rewritePrefixed(text, "LXN_", [](const std::string& name) { return quoted(name); });
     return text;
 }

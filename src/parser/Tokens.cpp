@@ -15,7 +15,8 @@ const char* const NamedTokens[] = {
 };
 
 constexpr int NamedTokenCount = sizeof NamedTokens / sizeof NamedTokens[0];
-static_assert(NamedTokenCount == TOKEN_LAST_NAMED - TOKEN_FIRST_NAMED + 1, "token list and codes differ");
+static_assert(
+    NamedTokenCount == TOKEN_LAST_NAMED - TOKEN_FIRST_NAMED + 1, "token list and codes differ");
 
 const char SingleCharacterTokens[] = "#(),;.{}[]=:'@<>?|^&+-*/%!~";
 
@@ -24,7 +25,8 @@ const char SingleCharacterTokens[] = "#(),;.{}[]=:'@<>?|^&+-*/%!~";
 const char* tokenName(int code)
 {
     if (code == TOKEN_END) return "end of file";
-    if (code >= TOKEN_FIRST_NAMED && code <= TOKEN_LAST_NAMED) return NamedTokens[code - TOKEN_FIRST_NAMED];
+    if (code >= TOKEN_FIRST_NAMED && code <= TOKEN_LAST_NAMED)
+        return NamedTokens[code - TOKEN_FIRST_NAMED];
     if (code > 0 && code < 256 && std::strchr(SingleCharacterTokens, code) != nullptr) {
         static std::string names[256];
         std::string& name = names[code];

@@ -12,11 +12,11 @@ class GenericExpr;
 
 struct VarDeclEntry {
     const char* name = nullptr;
-    GenericExpr* initialValue = nullptr;  // owned by the item that holds the entry
-    RangeList* ranges = nullptr;          // owned by the allocation registry
+    GenericExpr* initialValue = nullptr; // owned by the item that holds the entry
+    RangeList* ranges = nullptr; // owned by the allocation registry
     void* spare = nullptr;
 };
 
 using VarDeclList = std::vector<VarDeclEntry>;
 
-}  // namespace VLX
+} // namespace VLX

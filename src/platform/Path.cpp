@@ -3,12 +3,14 @@
 
 #include <system_error>
 
-bool Path::exists() const {
+bool Path::exists() const
+{
     std::error_code error;
     return !path_.empty() && std::filesystem::exists(path_, error);
 }
 
-Path Path::resolve_path() const {
+Path Path::resolve_path() const
+{
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path_, error);
     if (error) return *this;

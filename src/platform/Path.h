@@ -9,8 +9,8 @@
 class Path {
 public:
     Path() = default;
-    Path(const std::string& text) : path_(text) {}
-    Path(const char* text) : path_(text ? text : "") {}
+    Path(const std::string& text) : path_(text) { }
+    Path(const char* text) : path_(text ? text : "") { }
 
     bool exists() const;
     Path filename() const { return Path(path_.filename().string()); }

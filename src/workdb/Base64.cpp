@@ -12,9 +12,9 @@ std::string base64Encode(const std::string& bytes)
     out.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
-        unsigned v = (static_cast<unsigned char>(bytes[i]) << 16)
-                     | (static_cast<unsigned char>(bytes[i + 1]) << 8)
-                     | static_cast<unsigned char>(bytes[i + 2]);
+        unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
+            (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+            static_cast<unsigned char>(bytes[i + 2]);
         out += base64Alphabet[(v >> 18) & 63];
         out += base64Alphabet[(v >> 12) & 63];
         out += base64Alphabet[(v >> 6) & 63];
@@ -23,8 +23,7 @@ std::string base64Encode(const std::string& bytes)
     std::size_t rest = bytes.size() - i;
     if (rest > 0) {
         unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-        if (rest == 2)
-            v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (rest == 2) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
         out += base64Alphabet[(v >> 18) & 63];
         out += base64Alphabet[(v >> 12) & 63];
         if (rest == 2) {
@@ -44,8 +43,7 @@ std::string base64Decode(const std::string& text)
     int count = 0;
     for (char c : text) {
         const char* hit = c ? std::strchr(base64Alphabet, c) : nullptr;
-        if (!hit)
-            break; // "=", a line break or any other character ends the text
+        if (!hit) break; // "=", a line break or any other character ends the text
         group = (group << 6) | static_cast<unsigned>(hit - base64Alphabet);
         if (++count == 4) {
             out += static_cast<char>((group >> 16) & 0xFF);

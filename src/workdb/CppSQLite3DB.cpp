@@ -10,7 +10,9 @@ namespace {
 constexpr int kBusyTimeoutMs = 60000;
 }
 
-CppSQLite3DB::CppSQLite3DB() : busyTimeout_(kBusyTimeoutMs) {}
+CppSQLite3DB::CppSQLite3DB() : busyTimeout_(kBusyTimeoutMs)
+{
+}
 
 CppSQLite3DB::~CppSQLite3DB()
 {
@@ -19,8 +21,7 @@ CppSQLite3DB::~CppSQLite3DB()
 
 void CppSQLite3DB::open(const char* path)
 {
-    if (connection_)
-        return;
+    if (connection_) return;
     int rc = sqlite3_open(path, &connection_);
     if (rc != SQLITE_OK)
         throw CppSQLite3Exception(rc, connection_ ? sqlite3_errmsg(connection_) : nullptr);
@@ -29,14 +30,12 @@ void CppSQLite3DB::open(const char* path)
 
 void CppSQLite3DB::close()
 {
-    if (connection_)
-        sqlite3_close_v2(std::exchange(connection_, nullptr));
+    if (connection_) sqlite3_close_v2(std::exchange(connection_, nullptr));
 }
 
 void CppSQLite3DB::checkOpen() const
 {
-    if (!connection_)
-        throw CppSQLite3Exception(CPPSQLITE_ERROR, "Database not open");
+    if (!connection_) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Database not open");
 }
 
 sqlite3_stmt* CppSQLite3DB::compile(const char* sql)
@@ -49,8 +48,7 @@ sqlite3_stmt* CppSQLite3DB::compile(const char* sql)
     // the step's specific code.
     int rc = sqlite3_prepare_v2(connection_, sql, -1, &statement, nullptr);
     if (rc != SQLITE_OK) {
-        if (statement)
-            sqlite3_finalize(statement);
+        if (statement) sqlite3_finalize(statement);
         throw CppSQLite3Exception(rc, sqlite3_errmsg(connection_));
     }
     return statement;
@@ -61,8 +59,7 @@ int CppSQLite3DB::execDML(const char* sql)
     checkOpen();
     char* error = nullptr;
     int rc = sqlite3_exec(connection_, sql, nullptr, nullptr, &error);
-    if (rc != SQLITE_OK)
-        throw CppSQLite3Exception(rc, error, true);
+    if (rc != SQLITE_OK) throw CppSQLite3Exception(rc, error, true);
     return sqlite3_changes(connection_);
 }
 
@@ -95,8 +92,8 @@ int CppSQLite3DB::execScalar(const char* sql)
 
 bool CppSQLite3DB::tableExists(const char* table)
 {
-    CppSQLite3Statement statement = compileStatement(
-        "select count(*) from sqlite_master where type='table' and name=?");
+    CppSQLite3Statement statement =
+        compileStatement("select count(*) from sqlite_master where type='table' and name=?");
     statement.bind(1, table);
     return execScalar(statement) > 0;
 }

@@ -7,8 +7,8 @@
 
 #include <utility>
 
-CppSQLite3Query::CppSQLite3Query(sqlite3* connection, sqlite3_stmt* statement, bool atEnd,
-                                 bool ownsStatement)
+CppSQLite3Query::CppSQLite3Query(
+    sqlite3* connection, sqlite3_stmt* statement, bool atEnd, bool ownsStatement)
     : connection_(connection), statement_(statement), atEnd_(atEnd),
       columnCount_(sqlite3_column_count(statement)), ownsStatement_(ownsStatement)
 {
@@ -17,8 +17,7 @@ CppSQLite3Query::CppSQLite3Query(sqlite3* connection, sqlite3_stmt* statement, b
 CppSQLite3Query::CppSQLite3Query(CppSQLite3Query&& other) noexcept
     : connection_(std::exchange(other.connection_, nullptr)),
       statement_(std::exchange(other.statement_, nullptr)),
-      atEnd_(std::exchange(other.atEnd_, true)),
-      columnCount_(std::exchange(other.columnCount_, 0)),
+      atEnd_(std::exchange(other.atEnd_, true)), columnCount_(std::exchange(other.columnCount_, 0)),
       ownsStatement_(std::exchange(other.ownsStatement_, false))
 {
 }
@@ -49,8 +48,7 @@ CppSQLite3Query::~CppSQLite3Query()
 
 void CppSQLite3Query::checkStatement() const
 {
-    if (!statement_)
-        throw CppSQLite3Exception(CPPSQLITE_ERROR, "Null Virtual Machine pointer");
+    if (!statement_) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Null Virtual Machine pointer");
 }
 
 void CppSQLite3Query::checkColumn(int column) const
@@ -88,15 +86,13 @@ int CppSQLite3Query::fieldDataType(int column) const
 
 int CppSQLite3Query::getIntField(int column, int nullValue) const
 {
-    if (fieldDataType(column) == SQLITE_NULL)
-        return nullValue;
+    if (fieldDataType(column) == SQLITE_NULL) return nullValue;
     return sqlite3_column_int(statement_, column);
 }
 
 const char* CppSQLite3Query::getStringField(int column, const char* nullValue) const
 {
-    if (fieldDataType(column) == SQLITE_NULL)
-        return nullValue;
+    if (fieldDataType(column) == SQLITE_NULL) return nullValue;
     return reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
 }
 
@@ -108,9 +104,7 @@ const char* CppSQLite3Query::getStringField(int column) const
 
 void CppSQLite3Query::finalize()
 {
-    if (!statement_ || !ownsStatement_)
-        return;
+    if (!statement_ || !ownsStatement_) return;
     int rc = sqlite3_finalize(std::exchange(statement_, nullptr));
-    if (rc != SQLITE_OK)
-        throw CppSQLite3Exception(rc, sqlite3_errmsg(connection_));
+    if (rc != SQLITE_OK) throw CppSQLite3Exception(rc, sqlite3_errmsg(connection_));
 }

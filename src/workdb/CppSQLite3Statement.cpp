@@ -22,8 +22,7 @@ CppSQLite3Statement::CppSQLite3Statement(CppSQLite3Statement&& other) noexcept
 CppSQLite3Statement& CppSQLite3Statement::operator=(CppSQLite3Statement&& other) noexcept
 {
     if (this != &other) {
-        if (statement_)
-            sqlite3_finalize(statement_);
+        if (statement_) sqlite3_finalize(statement_);
         connection_ = std::exchange(other.connection_, nullptr);
         statement_ = std::exchange(other.statement_, nullptr);
     }
@@ -40,16 +39,14 @@ CppSQLite3Statement::~CppSQLite3Statement()
 
 void CppSQLite3Statement::checkStatement() const
 {
-    if (!statement_)
-        throw CppSQLite3Exception(CPPSQLITE_ERROR, "Null Virtual Machine pointer");
+    if (!statement_) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Null Virtual Machine pointer");
 }
 
 void CppSQLite3Statement::bind(int index, int value)
 {
     checkStatement();
     int rc = sqlite3_bind_int(statement_, index, value);
-    if (rc != SQLITE_OK)
-        throw CppSQLite3Exception(rc, "Error binding int param");
+    if (rc != SQLITE_OK) throw CppSQLite3Exception(rc, "Error binding int param");
 }
 
 void CppSQLite3Statement::bind(int index, const char* value)
@@ -57,8 +54,7 @@ void CppSQLite3Statement::bind(int index, const char* value)
     checkStatement();
     int rc = value ? sqlite3_bind_text(statement_, index, value, -1, SQLITE_TRANSIENT)
                    : sqlite3_bind_null(statement_, index);
-    if (rc != SQLITE_OK)
-        throw CppSQLite3Exception(rc, "Error binding string param");
+    if (rc != SQLITE_OK) throw CppSQLite3Exception(rc, "Error binding string param");
 }
 
 void CppSQLite3Statement::bindNull(int index)
@@ -68,15 +64,13 @@ void CppSQLite3Statement::bindNull(int index)
 
 int CppSQLite3Statement::execDML()
 {
-    if (!connection_)
-        throw CppSQLite3Exception(CPPSQLITE_ERROR, "Database not open");
+    if (!connection_) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Database not open");
     checkStatement();
     int rc = sqlite3_step(statement_);
     if (rc == SQLITE_DONE) {
         int changes = sqlite3_changes(connection_);
         rc = sqlite3_reset(statement_);
-        if (rc == SQLITE_OK)
-            return changes;
+        if (rc == SQLITE_OK) return changes;
     } else {
         // The legacy prepare reports only a generic error from the step; the reset gives the
         // specific code.
@@ -87,8 +81,7 @@ int CppSQLite3Statement::execDML()
 
 CppSQLite3Query CppSQLite3Statement::execQuery()
 {
-    if (!connection_)
-        throw CppSQLite3Exception(CPPSQLITE_ERROR, "Database not open");
+    if (!connection_) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Database not open");
     checkStatement();
     sqlite3_stmt* statement = std::exchange(statement_, nullptr);
     int rc = sqlite3_step(statement);
@@ -100,18 +93,14 @@ CppSQLite3Query CppSQLite3Statement::execQuery()
 
 void CppSQLite3Statement::reset()
 {
-    if (!statement_)
-        return;
+    if (!statement_) return;
     int rc = sqlite3_reset(statement_);
-    if (rc != SQLITE_OK)
-        throw CppSQLite3Exception(rc, sqlite3_errmsg(connection_));
+    if (rc != SQLITE_OK) throw CppSQLite3Exception(rc, sqlite3_errmsg(connection_));
 }
 
 void CppSQLite3Statement::finalize()
 {
-    if (!statement_)
-        return;
+    if (!statement_) return;
     int rc = sqlite3_finalize(std::exchange(statement_, nullptr));
-    if (rc != SQLITE_OK)
-        throw CppSQLite3Exception(rc, sqlite3_errmsg(connection_));
+    if (rc != SQLITE_OK) throw CppSQLite3Exception(rc, sqlite3_errmsg(connection_));
 }

@@ -22,32 +22,29 @@ namespace {
 
 // The built-in key and IV are kept as tables masked byte by byte and are assembled in a
 // scrambled order each time they are needed.
-const unsigned char kKeyTable[kProtectKeySize] = {
-    0xb4, 0x12, 0x50, 0x3a, 0xb5, 0xe1, 0x02, 0x4a, 0x32, 0x05, 0x36, 0x7d, 0xca, 0x87, 0xd9, 0xc4,
-    0xfd, 0xdd, 0x10, 0x33, 0x8a, 0xa0, 0x16, 0x88, 0x4b, 0xf6, 0xee, 0x5f, 0x5d, 0x4e, 0x67, 0x21};
-const unsigned char kKeyMask[kProtectKeySize] = {
-    0x9c, 0x66, 0x2e, 0x1a, 0xb3, 0x94, 0xcb, 0x38, 0x99, 0x2e, 0x9d, 0x1f, 0x9a, 0xe1, 0x5b, 0x7d,
-    0xe9, 0x30, 0x38, 0x9a, 0xd1, 0x7c, 0xfa, 0xac, 0xc7, 0x04, 0x21, 0xee, 0xe4, 0x0e, 0x5c, 0x56};
-const unsigned char kKeyOrder[kProtectKeySize] = {
-    3, 20, 10, 9, 11, 25, 2, 14, 7, 23, 4, 22, 24, 6, 12, 30,
-    28, 31, 19, 26, 5, 0, 21, 13, 16, 29, 8, 18, 27, 15, 1, 17};
+const unsigned char kKeyTable[kProtectKeySize] = {0xb4, 0x12, 0x50, 0x3a, 0xb5, 0xe1, 0x02, 0x4a,
+    0x32, 0x05, 0x36, 0x7d, 0xca, 0x87, 0xd9, 0xc4, 0xfd, 0xdd, 0x10, 0x33, 0x8a, 0xa0, 0x16, 0x88,
+    0x4b, 0xf6, 0xee, 0x5f, 0x5d, 0x4e, 0x67, 0x21};
+const unsigned char kKeyMask[kProtectKeySize] = {0x9c, 0x66, 0x2e, 0x1a, 0xb3, 0x94, 0xcb, 0x38,
+    0x99, 0x2e, 0x9d, 0x1f, 0x9a, 0xe1, 0x5b, 0x7d, 0xe9, 0x30, 0x38, 0x9a, 0xd1, 0x7c, 0xfa, 0xac,
+    0xc7, 0x04, 0x21, 0xee, 0xe4, 0x0e, 0x5c, 0x56};
+const unsigned char kKeyOrder[kProtectKeySize] = {3, 20, 10, 9, 11, 25, 2, 14, 7, 23, 4, 22, 24, 6,
+    12, 30, 28, 31, 19, 26, 5, 0, 21, 13, 16, 29, 8, 18, 27, 15, 1, 17};
 
 const unsigned char kIvTable[kProtectIvSize] = {
     0x72, 0x46, 0x13, 0x4f, 0xb2, 0x16, 0x12, 0xb1, 0xfe, 0x3e, 0xce, 0x56, 0xf5, 0x43, 0x37, 0xe9};
 const unsigned char kIvMask[kProtectIvSize] = {
     0x12, 0x72, 0xbd, 0x95, 0x89, 0x81, 0x86, 0xd9, 0x55, 0xbf, 0x6b, 0xc7, 0x08, 0x41, 0xe7, 0x28};
-const unsigned char kIvOrder[kProtectIvSize] = {13, 5, 7, 11, 15, 14, 1, 6, 9, 2, 0, 4, 12, 3, 10, 8};
+const unsigned char kIvOrder[kProtectIvSize] = {
+    13, 5, 7, 11, 15, 14, 1, 6, 9, 2, 0, 4, 12, 3, 10, 8};
 
 bool randomSeeded = false;
 
 int hexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -56,8 +53,7 @@ int hexDigit(char c)
 bool valueFromSetting(const char* variable, unsigned char* out, std::size_t size)
 {
     const char* text = std::getenv(variable);
-    if (!text || !*text)
-        return false;
+    if (!text || !*text) return false;
     bool valid = std::strlen(text) == 2 * size;
     for (std::size_t i = 0; valid && i < size; ++i) {
         int high = hexDigit(text[2 * i]);
@@ -68,8 +64,8 @@ bool valueFromSetting(const char* variable, unsigned char* out, std::size_t size
             out[i] = static_cast<unsigned char>(high * 16 + low);
     }
     if (!valid)
-        throw CryptoPP::InvalidArgument(std::string(variable) + " must hold "
-                                        + std::to_string(2 * size) + " hexadecimal digits");
+        throw CryptoPP::InvalidArgument(std::string(variable) + " must hold " +
+            std::to_string(2 * size) + " hexadecimal digits");
     return true;
 }
 
@@ -82,8 +78,8 @@ void scrub(unsigned char* buffer, std::size_t size)
 // Key and IV copied into the cipher's own storage; the caller's buffers are overwritten at
 // once. The blocks are zeroed when they go out of scope.
 struct KeyMaterial {
-    CryptoPP::SecByteBlock key{kProtectKeySize};
-    CryptoPP::SecByteBlock iv{kProtectIvSize};
+    CryptoPP::SecByteBlock key {kProtectKeySize};
+    CryptoPP::SecByteBlock iv {kProtectIvSize};
 
     KeyMaterial()
     {
@@ -113,18 +109,15 @@ void assembleKey(unsigned char (&key)[kProtectKeySize])
         std::srand(static_cast<unsigned>(std::time(nullptr)));
         randomSeeded = true;
     }
-    if (valueFromSetting(kProtectKeyVariable, key, kProtectKeySize))
-        return;
+    if (valueFromSetting(kProtectKeyVariable, key, kProtectKeySize)) return;
     for (unsigned char position : kKeyOrder)
         key[position] = kKeyTable[position] ^ kKeyMask[position];
 }
 
 void assembleIv(unsigned char (&iv)[kProtectIvSize])
 {
-    if (valueFromSetting(kProtectIvVariable, iv, kProtectIvSize))
-        return;
-    for (unsigned char position : kIvOrder)
-        iv[position] = kIvTable[position] ^ kIvMask[position];
+    if (valueFromSetting(kProtectIvVariable, iv, kProtectIvSize)) return;
+    for (unsigned char position : kIvOrder) iv[position] = kIvTable[position] ^ kIvMask[position];
 }
 
 void aesGcmEncrypt(const std::string& input, std::string& output)
@@ -133,10 +126,9 @@ void aesGcmEncrypt(const std::string& input, std::string& output)
     KeyMaterial material;
     GcmCipher::Encryption cipher;
     cipher.SetKeyWithIV(material.key, material.key.size(), material.iv, material.iv.size());
-    CryptoPP::StringSource source(
-        input, true,
-        new CryptoPP::AuthenticatedEncryptionFilter(cipher, new CryptoPP::StringSink(output),
-                                                    false, static_cast<int>(kProtectTagSize)));
+    CryptoPP::StringSource source(input, true,
+        new CryptoPP::AuthenticatedEncryptionFilter(
+            cipher, new CryptoPP::StringSink(output), false, static_cast<int>(kProtectTagSize)));
 }
 
 void aesGcmDecrypt(const std::string& input, std::string& output)
@@ -146,10 +138,8 @@ void aesGcmDecrypt(const std::string& input, std::string& output)
     GcmCipher::Decryption cipher;
     cipher.SetKeyWithIV(material.key, material.key.size(), material.iv, material.iv.size());
     std::string plain;
-    CryptoPP::StringSource source(
-        input, true,
-        new CryptoPP::AuthenticatedDecryptionFilter(
-            cipher, new CryptoPP::StringSink(plain),
+    CryptoPP::StringSource source(input, true,
+        new CryptoPP::AuthenticatedDecryptionFilter(cipher, new CryptoPP::StringSink(plain),
             CryptoPP::AuthenticatedDecryptionFilter::DEFAULT_FLAGS,
             static_cast<int>(kProtectTagSize)));
     output.swap(plain);
@@ -159,8 +149,8 @@ bool encryptSourceFile(const std::string& path)
 {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        reportLine("Error occured during verilog file encryption, Input file \"" + path
-                   + "\" not found.");
+        reportLine(
+            "Error occured during verilog file encryption, Input file \"" + path + "\" not found.");
         return false;
     }
 
@@ -185,8 +175,8 @@ bool encryptSourceFile(const std::string& path)
 
     const std::string outputName = path + "x";
     try {
-        CryptoPP::StringSource sink(protectedBytes, true,
-                                    new CryptoPP::FileSink(outputName.c_str(), true));
+        CryptoPP::StringSource sink(
+            protectedBytes, true, new CryptoPP::FileSink(outputName.c_str(), true));
     } catch (const CryptoPP::FileSink::OpenErr& e) {
         reportLine("Error occurred during file open " + outputName + " : " + e.what());
         return false;
@@ -212,8 +202,7 @@ bool readEncryptedSource(const std::string& path, std::string& text)
 {
     text.clear();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return false;
+    if (!std::filesystem::exists(path, ec)) return false;
     try {
         text = decryptFile(path);
         return true;

@@ -25,23 +25,32 @@ struct TableSchema {
     const char* create;
 };
 const TableSchema kSchema[] = {
-    {"files", "create table files   (id INTEGER PRIMARY KEY, path TEXT, hash TEXT, compiled INTEGER)"},
-    {"modules", "create table modules (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
-                "structure BLOB, analog_code BLOB,compiled INTEGER,secured INTEGER)"},
-    {"libs", "create table libs    (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, def TEXT, "
-             "body TEXT)"},
-    {"configs", "create table configs (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
-                "def TEXT, body TEXT)"},
-    {"natures", "create table natures (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
-                "body TEXT)"},
-    {"disciplines", "create table disciplines (id INTEGER PRIMARY KEY, name TEXT, "
-                    "fileid INTEGER, body TEXT)"},
-    {"connectrules", "create table connectrules (id INTEGER PRIMARY KEY, name TEXT, "
-                     "fileid INTEGER, def TEXT, body TEXT)"},
-    {"sources", "create table sources (id INTEGER PRIMARY KEY, fileid INTEGER, path TEXT, "
-                "linecnt INTEGER, source BLOB,secured INTEGER)"},
-    {"paramsets", "create table paramsets (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
-                  "def TEXT, body TEXT)"},
+    {"files",
+        "create table files   (id INTEGER PRIMARY KEY, path TEXT, hash TEXT, compiled INTEGER)"},
+    {"modules",
+        "create table modules (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
+        "structure BLOB, analog_code BLOB,compiled INTEGER,secured INTEGER)"},
+    {"libs",
+        "create table libs    (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, def TEXT, "
+        "body TEXT)"},
+    {"configs",
+        "create table configs (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
+        "def TEXT, body TEXT)"},
+    {"natures",
+        "create table natures (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
+        "body TEXT)"},
+    {"disciplines",
+        "create table disciplines (id INTEGER PRIMARY KEY, name TEXT, "
+        "fileid INTEGER, body TEXT)"},
+    {"connectrules",
+        "create table connectrules (id INTEGER PRIMARY KEY, name TEXT, "
+        "fileid INTEGER, def TEXT, body TEXT)"},
+    {"sources",
+        "create table sources (id INTEGER PRIMARY KEY, fileid INTEGER, path TEXT, "
+        "linecnt INTEGER, source BLOB,secured INTEGER)"},
+    {"paramsets",
+        "create table paramsets (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
+        "def TEXT, body TEXT)"},
     {"dependency", "create table dependency (parent INTEGER, fileid INTEGER,type INTEGER)"},
     {"session", "create table session (key TEXT, fileid INTEGER)"},
 };
@@ -55,8 +64,7 @@ void ensureSchema(CppSQLite3DB& db)
     db.execDML("BEGIN IMMEDIATE;");
     try {
         for (const TableSchema& table : kSchema) {
-            if (!db.tableExists(table.name))
-                db.execDML(table.create);
+            if (!db.tableExists(table.name)) db.execDML(table.create);
         }
         db.execDML("COMMIT;");
     } catch (...) {
@@ -101,11 +109,16 @@ enum Slot {
 
 // Rows a file defined, removed with the file (the files row itself stays).
 const char* const kFileContentDeletes[] = {
-    "delete from modules where fileid=?;",    "delete from libs where fileid=?;",
-    "delete from configs where fileid=?;",    "delete from natures where fileid=?;",
-    "delete from disciplines where fileid=?;", "delete from connectrules where fileid=?;",
-    "delete from sources where fileid=?;",    "delete from paramsets where fileid=?;",
-    "delete from dependency where parent=?;", "delete from dependency where fileid=?;",
+    "delete from modules where fileid=?;",
+    "delete from libs where fileid=?;",
+    "delete from configs where fileid=?;",
+    "delete from natures where fileid=?;",
+    "delete from disciplines where fileid=?;",
+    "delete from connectrules where fileid=?;",
+    "delete from sources where fileid=?;",
+    "delete from paramsets where fileid=?;",
+    "delete from dependency where parent=?;",
+    "delete from dependency where fileid=?;",
 };
 
 void reportDatabaseError(const CppSQLite3Exception& e)
@@ -120,8 +133,7 @@ std::string selectText(CppSQLite3DB& db, const char* sql, int id)
     CppSQLite3Statement statement = db.compileStatement(sql);
     statement.bind(1, id);
     CppSQLite3Query query = statement.execQuery();
-    if (query.eof())
-        return std::string();
+    if (query.eof()) return std::string();
     const char* text = query.getStringField(0, nullptr);
     return text ? std::string(text) : std::string();
 }
@@ -142,14 +154,15 @@ CppSQLite3Query queryWithId(CppSQLite3DB& db, const char* sql, int id)
 
 } // namespace
 
-WorkDatabase::WorkDatabase(const std::string& path) : path_(path) {}
+WorkDatabase::WorkDatabase(const std::string& path) : path_(path)
+{
+}
 
 WorkDatabase::~WorkDatabase() = default;
 
 bool WorkDatabase::openOrCreate()
 {
-    if (open_)
-        return true;
+    if (open_) return true;
 
     std::string directory;
     directoryOfPath(path_, &directory, nullptr);
@@ -175,8 +188,7 @@ bool WorkDatabase::openOrCreate()
 
 bool WorkDatabase::openCompiledDatabase()
 {
-    if (open_)
-        return true;
+    if (open_) return true;
 
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) {
@@ -189,22 +201,20 @@ bool WorkDatabase::openCompiledDatabase()
             open_ = true;
             return true;
         }
-        reportWarning("Compiled module database '" + path_
-                      + "'\ndoes not appear to have a valid schema.");
+        reportWarning(
+            "Compiled module database '" + path_ + "'\ndoes not appear to have a valid schema.");
     } catch (const CppSQLite3Exception& e) {
-        reportError("Error while accessing the compiled module database '" + path_ + "'\n"
-                        + std::to_string(e.errorCode()) + ":" + e.errorMessage(),
-                    false);
+        reportError("Error while accessing the compiled module database '" + path_ + "'\n" +
+                std::to_string(e.errorCode()) + ":" + e.errorMessage(),
+            false);
     }
     return false;
 }
 
 void WorkDatabase::close()
 {
-    if (!open_)
-        return;
-    for (CppSQLite3Statement& statement : statements_)
-        statement.finalize();
+    if (!open_) return;
+    for (CppSQLite3Statement& statement : statements_) statement.finalize();
     db_.close();
     open_ = false;
 }
@@ -232,20 +242,19 @@ int WorkDatabase::insertFile(const std::string& path, const char* hash)
     }
 }
 
-void WorkDatabase::insertModule(int fileId, const std::string& name, const std::string& structure,
-                                const char* cCode)
+void WorkDatabase::insertModule(
+    int fileId, const std::string& name, const std::string& structure, const char* cCode)
 {
     bool protect = secured_;
-    if (!protect)
-        protect = isEncryptedSourceName(selectFilePath(fileId).c_str());
+    if (!protect) protect = isEncryptedSourceName(selectFilePath(fileId).c_str());
     if (protect)
         insertModuleProtected(fileId, name, structure, cCode);
     else
         insertModulePlain(fileId, name, structure, cCode);
 }
 
-int WorkDatabase::insertModulePlain(int fileId, const std::string& name,
-                                    const std::string& structure, const char* cCode)
+int WorkDatabase::insertModulePlain(
+    int fileId, const std::string& name, const std::string& structure, const char* cCode)
 {
     try {
         CppSQLite3Statement& statement = statements_[kModuleSlot];
@@ -262,17 +271,15 @@ int WorkDatabase::insertModulePlain(int fileId, const std::string& name,
     }
 }
 
-int WorkDatabase::insertModuleProtected(int fileId, const std::string& name,
-                                        const std::string& structure, const char* cCode)
+int WorkDatabase::insertModuleProtected(
+    int fileId, const std::string& name, const std::string& structure, const char* cCode)
 {
     // A text that cannot be encrypted fails the insert (encryptText has reported why): the
     // module is never stored as a bare marker or as plain text.
     std::string protectedStructure;
-    if (!encodeCipherBlock(structure, protectedStructure))
-        return -1;
+    if (!encodeCipherBlock(structure, protectedStructure)) return -1;
     std::string protectedCode;
-    if (cCode && !encodeCipherBlock(cCode, protectedCode))
-        return -1;
+    if (cCode && !encodeCipherBlock(cCode, protectedCode)) return -1;
     try {
         CppSQLite3Statement& statement = statements_[kModuleSlot];
         statement.bind(1, name.c_str());
@@ -288,7 +295,8 @@ int WorkDatabase::insertModuleProtected(int fileId, const std::string& name,
     }
 }
 
-int WorkDatabase::insertNamedBody(int slot, int fileId, const std::string& name, const std::string& body)
+int WorkDatabase::insertNamedBody(
+    int slot, int fileId, const std::string& name, const std::string& body)
 {
     try {
         CppSQLite3Statement& statement = statements_[slot];
@@ -312,8 +320,8 @@ int WorkDatabase::insertDiscipline(int fileId, const std::string& name, const st
     return insertNamedBody(kDisciplineSlot, fileId, name, body);
 }
 
-int WorkDatabase::insertParamset(int fileId, const std::string& name, const std::string& def,
-                                 const std::string& body)
+int WorkDatabase::insertParamset(
+    int fileId, const std::string& name, const std::string& def, const std::string& body)
 {
     try {
         CppSQLite3Statement& statement = statements_[kParamsetSlot];
@@ -359,8 +367,7 @@ void WorkDatabase::insertSessionKey(const std::string& key, int fileId)
 int WorkDatabase::selectFileId(const std::string& path)
 {
     CppSQLite3Query query = queryWithText(db_, "select id from files where path=?", path);
-    if (query.eof())
-        return 0;
+    if (query.eof()) return 0;
     return query.getIntField(0, 0);
 }
 
@@ -377,8 +384,7 @@ std::string WorkDatabase::selectFileHash(int fileId)
 bool WorkDatabase::selectCompiledFlag(int fileId)
 {
     CppSQLite3Query query = queryWithId(db_, "select compiled from files where id=?", fileId);
-    if (query.eof())
-        return true;
+    if (query.eof()) return true;
     // A NULL value reads as 0.
     return query.getIntField(0, 0) != 0;
 }
@@ -401,29 +407,26 @@ CppSQLite3Query WorkDatabase::selectSessionFileIds(const std::string& key)
 void WorkDatabase::selectSessionFiles(const std::string& key, std::map<int, bool>& fileIds)
 {
     CppSQLite3Query query = selectSessionFileIds(key);
-    for (; !query.eof(); query.nextRow())
-        fileIds[query.getIntField(0, 0)] = true;
+    for (; !query.eof(); query.nextRow()) fileIds[query.getIntField(0, 0)] = true;
 }
 
 CppSQLite3Query WorkDatabase::selectModulesOfFile(const std::string& path)
 {
     return queryWithText(db_,
-                         "select id,name,fileid,secured from modules where "
-                         "fileid=(select id from files where path=?)",
-                         path);
+        "select id,name,fileid,secured from modules where "
+        "fileid=(select id from files where path=?)",
+        path);
 }
 
 CppSQLite3Query WorkDatabase::selectNatures(const std::string& path)
 {
-    return queryWithText(
-        db_, "select id,name,body from natures where fileid=(select id from files where path=?)",
-        path);
+    return queryWithText(db_,
+        "select id,name,body from natures where fileid=(select id from files where path=?)", path);
 }
 
 CppSQLite3Query WorkDatabase::selectDisciplines(const std::string& path)
 {
-    return queryWithText(
-        db_,
+    return queryWithText(db_,
         "select id,name,body from disciplines where fileid=(select id from files where path=?)",
         path);
 }
@@ -441,8 +444,7 @@ std::string WorkDatabase::decodeCipherBlock(const std::string& block)
 std::string WorkDatabase::selectModuleText(const char* sql, int moduleId)
 {
     std::string text = selectText(db_, sql, moduleId);
-    if (isCipherBlock(text))
-        return decodeCipherBlock(text);
+    if (isCipherBlock(text)) return decodeCipherBlock(text);
     return text;
 }
 
@@ -537,14 +539,12 @@ int WorkDatabase::deleteFileVisited(int fileId, std::set<int>& visited)
     std::vector<int> dependents;
     {
         CppSQLite3Query query = selectDependents(fileId);
-        for (; !query.eof(); query.nextRow())
-            dependents.push_back(query.getIntField(0, 0));
+        for (; !query.eof(); query.nextRow()) dependents.push_back(query.getIntField(0, 0));
     }
     // Depth first; a file already on the walk (a repeated edge or a cycle) is not visited
     // again.
     for (int dependent : dependents) {
-        if (visited.count(dependent) == 0)
-            deleteFileVisited(dependent, visited);
+        if (visited.count(dependent) == 0) deleteFileVisited(dependent, visited);
     }
     deleteFileContents(fileId);
 

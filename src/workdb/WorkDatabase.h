@@ -34,16 +34,16 @@ public:
     // --- inserts: answer the new row id, or -1 after reporting the error on standard error.
     int insertFile(const std::string& path, const char* hash = nullptr);
     // cCode may be null (module without C text).
-    void insertModule(int fileId, const std::string& name, const std::string& structure,
-                      const char* cCode);
-    int insertModulePlain(int fileId, const std::string& name, const std::string& structure,
-                          const char* cCode);
-    int insertModuleProtected(int fileId, const std::string& name, const std::string& structure,
-                              const char* cCode);
+    void insertModule(
+        int fileId, const std::string& name, const std::string& structure, const char* cCode);
+    int insertModulePlain(
+        int fileId, const std::string& name, const std::string& structure, const char* cCode);
+    int insertModuleProtected(
+        int fileId, const std::string& name, const std::string& structure, const char* cCode);
     int insertNature(int fileId, const std::string& name, const std::string& body);
     int insertDiscipline(int fileId, const std::string& name, const std::string& body);
-    int insertParamset(int fileId, const std::string& name, const std::string& def,
-                       const std::string& body);
+    int insertParamset(
+        int fileId, const std::string& name, const std::string& def, const std::string& body);
     void insertDependency(int parentId, int fileId, int type);
     void insertSessionKey(const std::string& key, int fileId);
 

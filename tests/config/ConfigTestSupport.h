@@ -13,14 +13,15 @@
 // A fresh directory under the system's temporary directory, removed with its contents.
 class TempDir {
 public:
-    TempDir() {
+    TempDir()
+    {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "vlxc-config-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "mkdtemp failed";
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
         path_ = pattern;
     }
-    ~TempDir() {
+    ~TempDir()
+    {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
@@ -29,7 +30,8 @@ public:
 
     const std::string& path() const { return path_; }
     // Writes the bytes to the relative name (parents created) and answers the full path.
-    std::string write(const std::string& name, const std::string& bytes) const {
+    std::string write(const std::string& name, const std::string& bytes) const
+    {
         std::filesystem::path full = std::filesystem::path(path_) / name;
         std::filesystem::create_directories(full.parent_path());
         std::ofstream(full, std::ios::binary) << bytes;
@@ -43,15 +45,16 @@ private:
 // Sets (or unsets, with no value) an environment variable for the scope.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) old_ = old;
         if (value)
             ::setenv(name, value->c_str(), 1);
         else
             ::unsetenv(name);
     }
-    ~ScopedEnv() {
+    ~ScopedEnv()
+    {
         if (old_)
             ::setenv(name_.c_str(), old_->c_str(), 1);
         else
@@ -68,11 +71,12 @@ private:
 // Changes the current directory for the scope.
 class ScopedCurrentDirectory {
 public:
-    explicit ScopedCurrentDirectory(const std::string& path)
-        : old_(std::filesystem::current_path()) {
+    explicit ScopedCurrentDirectory(const std::string& path) : old_(std::filesystem::current_path())
+    {
         std::filesystem::current_path(path);
     }
-    ~ScopedCurrentDirectory() {
+    ~ScopedCurrentDirectory()
+    {
         std::error_code ignored;
         std::filesystem::current_path(old_, ignored);
     }

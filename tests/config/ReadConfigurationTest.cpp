@@ -14,14 +14,15 @@ struct SearchResult {
 };
 
 SearchResult search(AmsConfig& config, const std::string& searchPath,
-                    const std::vector<std::string>& extraFiles = {},
-                    const std::string& workDir = "") {
+    const std::vector<std::string>& extraFiles = {}, const std::string& workDir = "")
+{
     ::testing::internal::CaptureStdout();
     bool ok = readConfiguration(workDir, "", searchPath.c_str(), extraFiles, "", config, false);
     return {ok, ::testing::internal::GetCapturedStdout()};
 }
 
-TEST(ReadConfiguration, LaterDirectoriesOverrideEarlierOnes) {
+TEST(ReadConfiguration, LaterDirectoriesOverrideEarlierOnes)
+{
     TempDir dir;
     dir.write("site/ams.cfg", "VERILOG_PATH = site\nAMS_COMPILER = siteCompiler\n");
     dir.write("user/ams.cfg", "VERILOG_PATH = user\n");
@@ -36,7 +37,8 @@ TEST(ReadConfiguration, LaterDirectoriesOverrideEarlierOnes) {
     EXPECT_EQ(config.amsCompiler, "siteCompiler");
 }
 
-TEST(ReadConfiguration, CurrentDirectoryFileIsReadLast) {
+TEST(ReadConfiguration, CurrentDirectoryFileIsReadLast)
+{
     TempDir dir;
     dir.write("home/config/ams.cfg", "VERILOG_PATH = installation\nCUSTOM_C_DIR = cc\n");
     dir.write("work/ams.cfg", "VERILOG_PATH = local\n");
@@ -51,7 +53,8 @@ TEST(ReadConfiguration, CurrentDirectoryFileIsReadLast) {
     EXPECT_EQ(config.customCDir, "cc");
 }
 
-TEST(ReadConfiguration, DirectoryListedTwiceIsReadTwice) {
+TEST(ReadConfiguration, DirectoryListedTwiceIsReadTwice)
+{
     // The second reading of the same file extends the value once more through its
     // self-reference.
     TempDir dir;
@@ -62,7 +65,8 @@ TEST(ReadConfiguration, DirectoryListedTwiceIsReadTwice) {
     EXPECT_EQ(config.verilogPath, "++");
 }
 
-TEST(ReadConfiguration, ExtraFilesAreReadAfterTheSearchPath) {
+TEST(ReadConfiguration, ExtraFilesAreReadAfterTheSearchPath)
+{
     TempDir dir;
     dir.write("a/ams.cfg", "VERILOG_PATH = searched\n");
     std::string extra = dir.write("extra.cfg", "VERILOG_PATH = extra\n");
@@ -72,7 +76,8 @@ TEST(ReadConfiguration, ExtraFilesAreReadAfterTheSearchPath) {
     EXPECT_EQ(config.verilogPath, "extra");
 }
 
-TEST(ReadConfiguration, NoFileAnywhereGivesTheDefaults) {
+TEST(ReadConfiguration, NoFileAnywhereGivesTheDefaults)
+{
     TempDir dir;
     ScopedEnv root("VLXT_ROOT", dir.path());
     AmsConfig config;
@@ -85,7 +90,8 @@ TEST(ReadConfiguration, NoFileAnywhereGivesTheDefaults) {
     EXPECT_EQ(config.fileKind("x.vams"), SourceVerilogAms);
 }
 
-TEST(ReadConfiguration, MessagesOfTheLoadAreShown) {
+TEST(ReadConfiguration, MessagesOfTheLoadAreShown)
+{
     TempDir dir;
     dir.write("a/ams.cfg", "CML_TOOLS = MSVC\r\nSIMULATOR_LANG = x\r\n");
     ScopedEnv root("VLXT_ROOT", dir.path());
@@ -93,11 +99,12 @@ TEST(ReadConfiguration, MessagesOfTheLoadAreShown) {
     SearchResult result = search(config, "$VLXT_ROOT/a");
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.output,
-              "SIMULATOR_LANG can only be 'spectre' or 'spice'. Using 'spice'.\n"
-              "Invalid value 'MSVC' for CML_TOOLS variable, default 'mingw' will be used.\n");
+        "SIMULATOR_LANG can only be 'spectre' or 'spice'. Using 'spice'.\n"
+        "Invalid value 'MSVC' for CML_TOOLS variable, default 'mingw' will be used.\n");
 }
 
-TEST(ReadConfiguration, SelfReferenceIsReportedAsAnError) {
+TEST(ReadConfiguration, SelfReferenceIsReportedAsAnError)
+{
     TempDir dir;
     dir.write("a/ams.cfg", "LOOP = x$LOOP\nVERILOG_PATH = $LOOP\n");
     ScopedEnv root("VLXT_ROOT", dir.path());
@@ -106,11 +113,12 @@ TEST(ReadConfiguration, SelfReferenceIsReportedAsAnError) {
     SearchResult result = search(config, "$VLXT_ROOT/a");
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.output,
-              "Error: The configuration variable 'LOOP' refers to itself, directly or through "
-              "other variables.\n");
+        "Error: The configuration variable 'LOOP' refers to itself, directly or through "
+        "other variables.\n");
 }
 
-TEST(ReadConfiguration, UnusedSelfReferenceIsHarmless) {
+TEST(ReadConfiguration, UnusedSelfReferenceIsHarmless)
+{
     // Only keys the compiler reads are expanded.
     TempDir dir;
     dir.write("a/ams.cfg", "LOOP = x$LOOP\n");
@@ -120,16 +128,17 @@ TEST(ReadConfiguration, UnusedSelfReferenceIsHarmless) {
     EXPECT_TRUE(search(config, "$VLXT_ROOT/a").ok);
 }
 
-TEST(CompilerSettingsFromConfiguration, CopiesTheConfiguredSwitches) {
+TEST(CompilerSettingsFromConfiguration, CopiesTheConfiguredSwitches)
+{
     ScopedEnv home("SORVANE_HOME", std::string("/sh"));
     AmsConfig config;
     ::testing::internal::CaptureStdout();
-    config.load("", "",  {}, "", false);
+    config.load("", "", {}, "", false);
     ::testing::internal::GetCapturedStdout();
     CompilerSettings settings;
     settings.fromConfiguration(config);
     EXPECT_TRUE(settings.amsEnabled());
-    EXPECT_TRUE(settings.fpProtection());  // the key's default is on, the settings' off
+    EXPECT_TRUE(settings.fpProtection()); // the key's default is on, the settings' off
     EXPECT_FALSE(settings.smartSmooth());
     EXPECT_TRUE(settings.invarianceOptimization());
     EXPECT_TRUE(settings.inlineAnalogFunctions());
@@ -138,12 +147,12 @@ TEST(CompilerSettingsFromConfiguration, CopiesTheConfiguredSwitches) {
 
     ::testing::internal::CaptureStdout();
     config.load("", "", {},
-                "DISABLE_AMS = 1\nMINIMIZE_MEMORY = 1\nINVARIANCE_OPTIMIZATION = 1\n"
-                "DISABLE_ANALOG_FUNCTION_INLINING = 1\nDISABLE_HIERARCHICAL_SYSTEM_PARAMS = 1\n"
-                "HYPERBOLIC_SMOOTHING = 1\nENABLE_FP_PROTECTION = 0\nDISABLE_NODE_ALIASING = 1\n"
-                "ALLOW_CONTRIB_IN_GLOBAL_EVENTS = 1\nENABLE_VERILOG_SOURCE_FLOW = 1\n"
-                "MAX_SOFT_EXP_ARG = 80\nX_CMOPT = 1\nDEBUG_INTERNALS = 1\n",
-                false);
+        "DISABLE_AMS = 1\nMINIMIZE_MEMORY = 1\nINVARIANCE_OPTIMIZATION = 1\n"
+        "DISABLE_ANALOG_FUNCTION_INLINING = 1\nDISABLE_HIERARCHICAL_SYSTEM_PARAMS = 1\n"
+        "HYPERBOLIC_SMOOTHING = 1\nENABLE_FP_PROTECTION = 0\nDISABLE_NODE_ALIASING = 1\n"
+        "ALLOW_CONTRIB_IN_GLOBAL_EVENTS = 1\nENABLE_VERILOG_SOURCE_FLOW = 1\n"
+        "MAX_SOFT_EXP_ARG = 80\nX_CMOPT = 1\nDEBUG_INTERNALS = 1\n",
+        false);
     ::testing::internal::GetCapturedStdout();
     settings.fromConfiguration(config);
     EXPECT_FALSE(settings.amsEnabled());
@@ -162,7 +171,8 @@ TEST(CompilerSettingsFromConfiguration, CopiesTheConfiguredSwitches) {
     EXPECT_TRUE(settings.debugInternals());
 }
 
-TEST(CompilerSettingsFromConfiguration, KeepsTheUnkeyedSwitches) {
+TEST(CompilerSettingsFromConfiguration, KeepsTheUnkeyedSwitches)
+{
     ScopedEnv home("SORVANE_HOME", std::string("/sh"));
     AmsConfig config;
     ::testing::internal::CaptureStdout();
@@ -179,4 +189,4 @@ TEST(CompilerSettingsFromConfiguration, KeepsTheUnkeyedSwitches) {
     EXPECT_EQ(after, "0000001000000101100000100000");
 }
 
-}  // namespace
+} // namespace

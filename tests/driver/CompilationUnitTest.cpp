@@ -20,22 +20,30 @@
 namespace {
 
 // MD5 by another implementation, so the unit's digest is checked independently.
-std::string referenceMd5(const std::string& text) {
+std::string referenceMd5(const std::string& text)
+{
     CryptoPP::Weak::MD5 md5;
     std::string digest(CryptoPP::Weak::MD5::DIGESTSIZE, '\0');
     md5.CalculateDigest(reinterpret_cast<CryptoPP::byte*>(&digest[0]),
-                        reinterpret_cast<const CryptoPP::byte*>(text.data()), text.size());
+        reinterpret_cast<const CryptoPP::byte*>(text.data()), text.size());
     std::string hex;
-    CryptoPP::StringSource(digest, true, new CryptoPP::HexEncoder(new CryptoPP::StringSink(hex), false));
+    CryptoPP::StringSource(
+        digest, true, new CryptoPP::HexEncoder(new CryptoPP::StringSink(hex), false));
     return hex;
 }
 
-const char* const kDefaultFingerprint =
-    "0000001000000100000000100000" "0000" "10000" "1" "1" "2" "{\"libext\":[],\"paths\":[]}";
+const char* const kDefaultFingerprint = "0000001000000100000000100000"
+                                        "0000"
+                                        "10000"
+                                        "1"
+                                        "1"
+                                        "2"
+                                        "{\"libext\":[],\"paths\":[]}";
 
 using CompilationUnitTest = SessionTest;
 
-TEST_F(CompilationUnitTest, HashComposesFingerprintPathAndFedText) {
+TEST_F(CompilationUnitTest, HashComposesFingerprintPathAndFedText)
+{
     Session& session = makeSession({"vlxc"});
     CompilationUnit unit(&session);
     unit.beginHash();
@@ -43,7 +51,7 @@ TEST_F(CompilationUnitTest, HashComposesFingerprintPathAndFedText) {
     unit.hashText("module a;");
     unit.hashText(" endmodule\n");
     EXPECT_EQ(unit.finishHash(),
-              referenceMd5(std::string(kDefaultFingerprint) + "/abs/a.va" + "module a; endmodule\n"));
+        referenceMd5(std::string(kDefaultFingerprint) + "/abs/a.va" + "module a; endmodule\n"));
     EXPECT_EQ(unit.hashTextValue().size(), 32u);
 
     // Options that enter the fingerprint change every hash.
@@ -52,11 +60,19 @@ TEST_F(CompilationUnitTest, HashComposesFingerprintPathAndFedText) {
     other.beginHash();
     other.hashText("/abs/a.va");
     EXPECT_EQ(other.finishHash(),
-              referenceMd5("0000001000000100000000100000" "0000" "10000" "2" "1" "2"
-                           "{\"libext\":[],\"paths\":[]}" "X2" "/abs/a.va"));
+        referenceMd5("0000001000000100000000100000"
+                     "0000"
+                     "10000"
+                     "2"
+                     "1"
+                     "2"
+                     "{\"libext\":[],\"paths\":[]}"
+                     "X2"
+                     "/abs/a.va"));
 }
 
-TEST_F(CompilationUnitTest, ListedHashCoversThePreprocessedText) {
+TEST_F(CompilationUnitTest, ListedHashCoversThePreprocessedText)
+{
     writeFile("a.va", "`define W 3\nmodule a; parameter real p = `W; endmodule\n");
     Session& session = makeSession({"vlxc", "-H", "a.va"});
     auto units = session.createUnits();
@@ -66,11 +82,12 @@ TEST_F(CompilationUnitTest, ListedHashCoversThePreprocessedText) {
     std::vector<std::string> hashes;
     ASSERT_TRUE(units[0]->listHashes(false, hashes));
     ASSERT_EQ(hashes.size(), 1u);
-    EXPECT_EQ(hashes[0], referenceMd5(std::string(kDefaultFingerprint) + dir_ + "/a.va" +
-                                      preprocessed.str()));
+    EXPECT_EQ(hashes[0],
+        referenceMd5(std::string(kDefaultFingerprint) + dir_ + "/a.va" + preprocessed.str()));
 }
 
-TEST_F(CompilationUnitTest, CompileWritesTheFileRow) {
+TEST_F(CompilationUnitTest, CompileWritesTheFileRow)
+{
     writeFile("a.va", "module a; endmodule\n");
     Session& session = makeSession({"vlxc", "-S", "sub/../a.va"});
     auto units = session.createUnits();
@@ -86,7 +103,8 @@ TEST_F(CompilationUnitTest, CompileWritesTheFileRow) {
     EXPECT_TRUE(file->compiledThisRun());
 }
 
-TEST_F(CompilationUnitTest, OverrideModeKeepsTheStoredHashAndClearsCompiled) {
+TEST_F(CompilationUnitTest, OverrideModeKeepsTheStoredHashAndClearsCompiled)
+{
     writeFile("a.va", "module a; endmodule\n");
     {
         Session& first = makeSession({"vlxc", "-S", "a.va"});
@@ -98,10 +116,11 @@ TEST_F(CompilationUnitTest, OverrideModeKeepsTheStoredHashAndClearsCompiled) {
     Session& second = makeSession({"vlxc", "-S", "-Xparam:a", "p=2", "a.va"});
     auto units = second.createUnits();
     ASSERT_TRUE(units[0]->compile(true));
-    EXPECT_EQ(rows("select hash, compiled from files"), std::vector<std::string>{before + "|0"});
+    EXPECT_EQ(rows("select hash, compiled from files"), std::vector<std::string> {before + "|0"});
 }
 
-TEST_F(CompilationUnitTest, FailedFileLeavesAnEmptyHashAndNoCompiledFlag) {
+TEST_F(CompilationUnitTest, FailedFileLeavesAnEmptyHashAndNoCompiledFlag)
+{
     writeFile("a.va", "module a; endmodule\n\"unterminated\n");
     Session& session = makeSession({"vlxc", "-S", "a.va"});
     auto units = session.createUnits();
@@ -117,14 +136,15 @@ TEST_F(CompilationUnitTest, FailedFileLeavesAnEmptyHashAndNoCompiledFlag) {
     for (const std::string& row : rows("select hash, compiled from files")) EXPECT_EQ(row, "|0");
 }
 
-TEST_F(CompilationUnitTest, NamedSessionRows) {
+TEST_F(CompilationUnitTest, NamedSessionRows)
+{
     writeFile("a.va", "module a; endmodule\n");
     Session& session = makeSession({"vlxc", "-S", "-V", "2", "-session", "s1", "a.va"});
     auto units = session.createUnits();
     ASSERT_TRUE(units[0]->compile(false));
-    EXPECT_EQ(rows("select key, fileid from session"), std::vector<std::string>{"s1|1"});
-    ASSERT_TRUE(units[0]->compile(false));  // a second run finds the file recorded already
-    EXPECT_EQ(rows("select key, fileid from session"), std::vector<std::string>{"s1|1"});
+    EXPECT_EQ(rows("select key, fileid from session"), std::vector<std::string> {"s1|1"});
+    ASSERT_TRUE(units[0]->compile(false)); // a second run finds the file recorded already
+    EXPECT_EQ(rows("select key, fileid from session"), std::vector<std::string> {"s1|1"});
     bool added = false, ignored = false;
     for (const std::string& m : messages()) {
         added |= m == "\tAdd file file:" + dir_ + "/a.va id:1.\n";
@@ -134,7 +154,8 @@ TEST_F(CompilationUnitTest, NamedSessionRows) {
     EXPECT_TRUE(ignored);
 }
 
-TEST_F(CompilationUnitTest, OneUnitPerInputAndOneFilePerPath) {
+TEST_F(CompilationUnitTest, OneUnitPerInputAndOneFilePerPath)
+{
     Session& session = makeSession({"vlxc", "a.va", "./a.va", "b.va"});
     EXPECT_EQ(session.createUnits().size(), 3u);
     // One unit per input by default; the same path twice in one set is one file.
@@ -146,25 +167,27 @@ TEST_F(CompilationUnitTest, OneUnitPerInputAndOneFilePerPath) {
     EXPECT_EQ(set->size(), 2u);
 }
 
-TEST_F(CompilationUnitTest, NameOriginsAreKeyedByAddress) {
+TEST_F(CompilationUnitTest, NameOriginsAreKeyedByAddress)
+{
     Session& session = makeSession({"vlxc"});
     CompilationUnit unit(&session);
     char nameA[] = "x";
     char nameB[] = "x";
     std::string file = "f.va";
     unit.recordNameOrigin(nameA, 3, file.c_str());
-    unit.recordNameOrigin(nameA, 4, file.c_str());  // replaces
+    unit.recordNameOrigin(nameA, 4, file.c_str()); // replaces
     NameOrigin origin;
     ASSERT_TRUE(unit.findNameOrigin(nameA, origin));
     EXPECT_EQ(origin.line, 4);
     EXPECT_STREQ(origin.fileName, "f.va");
-    EXPECT_NE(origin.fileName, file.c_str());  // the unit keeps its own copy
+    EXPECT_NE(origin.fileName, file.c_str()); // the unit keeps its own copy
     EXPECT_FALSE(unit.findNameOrigin(nameB, origin));
     unit.clearNameTables();
     EXPECT_FALSE(unit.findNameOrigin(nameA, origin));
 }
 
-TEST_F(CompilationUnitTest, NameOriginsSurviveAReusedFileNameAddress) {
+TEST_F(CompilationUnitTest, NameOriginsSurviveAReusedFileNameAddress)
+{
     Session& session = makeSession({"vlxc"});
     CompilationUnit unit(&session);
     char nameA[] = "a";
@@ -185,12 +208,15 @@ TEST_F(CompilationUnitTest, NameOriginsSurviveAReusedFileNameAddress) {
 class Literal : public VLX::GenericExpr {
 public:
     Literal(double value, bool numeric, int line)
-        : GenericExpr(nullptr, nullptr, at(line)), value_(value), numeric_(numeric) {}
+        : GenericExpr(nullptr, nullptr, at(line)), value_(value), numeric_(numeric)
+    {
+    }
     bool isNumericLiteral() const override { return numeric_; }
     double evaluateConstant() const override { return value_; }
 
 private:
-    static SourceLocation at(int line) {
+    static SourceLocation at(int line)
+    {
         SourceLocation location;
         location.beginFile = std::make_shared<const std::string>("t.va");
         location.beginLine = line;
@@ -200,16 +226,17 @@ private:
     bool numeric_;
 };
 
-TEST_F(CompilationUnitTest, DefaultTransition) {
+TEST_F(CompilationUnitTest, DefaultTransition)
+{
     Session& session = makeSession({"vlxc"});
     CompilationUnit unit(&session);
     EXPECT_EQ(unit.defaultTransition(), 0.0);
     Literal ten(1e-9, true, 10), thirty(2e-9, true, 30);
     unit.setDefaultTransition(&thirty, thirty.location());
     unit.setDefaultTransition(&ten, ten.location());
-    EXPECT_EQ(unit.defaultTransition(), 2e-9);  // the latest line wins
-    EXPECT_EQ(unit.defaultTransition(), 2e-9);  // and stays
-    unit.setDefaultTransition(nullptr, ten.location());  // resetall
+    EXPECT_EQ(unit.defaultTransition(), 2e-9); // the latest line wins
+    EXPECT_EQ(unit.defaultTransition(), 2e-9); // and stays
+    unit.setDefaultTransition(nullptr, ten.location()); // resetall
     EXPECT_EQ(unit.defaultTransition(), 0.0);
 
     Literal negative(-1, true, 5), name(0, false, 6);
@@ -218,16 +245,16 @@ TEST_F(CompilationUnitTest, DefaultTransition) {
         FAIL();
     } catch (const VLX::CompilerError& error) {
         EXPECT_STREQ(error.what(),
-                     "Error: Negative arguments to `default_transition are prohibited.\n    ['t.va',5]\n");
+            "Error: Negative arguments to `default_transition are prohibited.\n    ['t.va',5]\n");
     }
     try {
         unit.setDefaultTransition(&name, name.location());
         FAIL();
     } catch (const VLX::CompilerError& error) {
         EXPECT_STREQ(error.what(),
-                     "Error: `default_transition value must be an explicit numerical constant.\n"
-                     "    ['t.va',6]\n");
+            "Error: `default_transition value must be an explicit numerical constant.\n"
+            "    ['t.va',6]\n");
     }
 }
 
-}  // namespace
+} // namespace

@@ -17,7 +17,8 @@ struct Parsed {
     bool valid = false;
 };
 
-std::unique_ptr<Parsed> parseWords(std::vector<std::string> words) {
+std::unique_ptr<Parsed> parseWords(std::vector<std::string> words)
+{
     words.insert(words.begin(), "vlxc");
     std::vector<const char*> argv;
     for (const std::string& w : words) argv.push_back(w.c_str());
@@ -35,11 +36,16 @@ struct OptionCase {
     const char* what;
 };
 
-TEST(CompilerOptions, OptionTable) {
+TEST(CompilerOptions, OptionTable)
+{
     using O = const CompilerOptions&;
     const std::vector<OptionCase> cases = {
         {{}, true, [](O o) { return o.inputFiles().empty(); }, "no words"},
-        {{"a.va", "b.va"}, true, [](O o) { return o.inputFiles() == std::vector<std::string>{"a.va", "b.va"}; }, "inputs in order"},
+        {{"a.va", "b.va"}, true,
+            [](O o) {
+                return o.inputFiles() == std::vector<std::string> {"a.va", "b.va"};
+            },
+            "inputs in order"},
         {{"-B"}, true, [](O o) { return o.allCurrentsForOutput(); }, "-B"},
         {{"-Bxyz"}, true, [](O o) { return o.allCurrentsForOutput(); }, "-B with more characters"},
         {{"-E"}, true, [](O o) { return o.preprocessOnly(); }, "-E"},
@@ -51,25 +57,32 @@ TEST(CompilerOptions, OptionTable) {
         {{"-strict"}, true, [](O o) { return o.strict(); }, "-strict"},
         {{"-distribute"}, true, [](O o) { return o.distribute(); }, "-distribute"},
         {{"-distributex"}, false, nullptr, "other -d word"},
-        {{"-noEncryptWorkDB"}, true, [](O o) { return !o.encryptWorkDatabase(); }, "-noEncryptWorkDB"},
+        {{"-noEncryptWorkDB"}, true, [](O o) { return !o.encryptWorkDatabase(); },
+            "-noEncryptWorkDB"},
         {{"-no_expand"}, true, [](O o) { return o.encryptWorkDatabase(); }, "-no_expand accepted"},
         {{"-nothing"}, true, [](O o) { return o.encryptWorkDatabase(); }, "other -n ignored"},
-        {{"-fast_compact"}, true, [](O o) { return o.fastCompact() && !o.floatingPointChecking(); }, "-fast_compact"},
+        {{"-fast_compact"}, true, [](O o) { return o.fastCompact() && !o.floatingPointChecking(); },
+            "-fast_compact"},
         {{"-f"}, true, [](O o) { return o.floatingPointChecking() && !o.fastCompact(); }, "-f"},
         {{"-fwhatever"}, true, [](O o) { return o.floatingPointChecking(); }, "other -f word"},
-        {{"-createVerilogXml"}, true, [](O o) { return o.createVerilogXml(); }, "-createVerilogXml"},
-        {{"-createVerilogXml", "-cx"}, true, [](O o) { return !o.createVerilogXml(); }, "other -c clears"},
+        {{"-createVerilogXml"}, true, [](O o) { return o.createVerilogXml(); },
+            "-createVerilogXml"},
+        {{"-createVerilogXml", "-cx"}, true, [](O o) { return !o.createVerilogXml(); },
+            "other -c clears"},
         {{"-encrypt"}, true, [](O o) { return o.encryptSources(); }, "-encrypt"},
         {{"-encryptx"}, true, [](O o) { return !o.encryptSources(); }, "other -e ignored"},
-        {{"-amswork", "w", "a.va"}, true, [](O o) { return o.inputFiles().size() == 1; }, "-amswork skips its value"},
+        {{"-amswork", "w", "a.va"}, true, [](O o) { return o.inputFiles().size() == 1; },
+            "-amswork skips its value"},
         {{"-amswork"}, false, nullptr, "-amswork last"},
-        {{"-abc", "a.va"}, true, [](O o) { return o.inputFiles().size() == 1; }, "other -a ignored"},
+        {{"-abc", "a.va"}, true, [](O o) { return o.inputFiles().size() == 1; },
+            "other -a ignored"},
         {{"-session", "s1"}, true, [](O o) { return o.sessionName() == "s1"; }, "-session"},
         {{"-session"}, false, nullptr, "-session last"},
         {{"-sx"}, false, nullptr, "other -s word"},
         {{"-U", "0"}, true, [](O o) { return o.unrollDepth() == 0; }, "-U 0"},
         {{"-U", "-5"}, false, nullptr, "-U negative"},
-        {{"-U", "99999999999"}, true, [](O o) { return o.unrollDepth() == INT_MAX; }, "-U beyond int"},
+        {{"-U", "99999999999"}, true, [](O o) { return o.unrollDepth() == INT_MAX; },
+            "-U beyond int"},
         {{"-U", "-99999999999"}, false, nullptr, "-U below int"},
         {{"-V", "2"}, true, [](O o) { return o.statusLevel() == 2; }, "-V 2"},
         {{"-V", "3"}, false, nullptr, "-V 3"},
@@ -82,13 +95,16 @@ TEST(CompilerOptions, OptionTable) {
         {{"-"}, false, nullptr, "dash alone"},
         {{"-3"}, false, nullptr, "digit"},
         {{"-V", "3", "-encrypt"}, false, [](O o) { return !o.encryptSources(); }, "walk stops"},
-        {{"-vx", "a.va"}, true, [](O o) { return o.inputFiles().size() == 1; }, "other -v word then input"},
+        {{"-vx", "a.va"}, true, [](O o) { return o.inputFiles().size() == 1; },
+            "other -v word then input"},
         {{"-vx"}, false, nullptr, "other -v word last"},
-        {{"-libext", ".va"}, true, [](O o) { return o.librarySearch().extensions().size() == 1; }, "-libext"},
+        {{"-libext", ".va"}, true, [](O o) { return o.librarySearch().extensions().size() == 1; },
+            "-libext"},
         {{"-libext"}, false, nullptr, "-libext last"},
         {{"-lib"}, false, nullptr, "other -l word"},
         {{"-v", "/nope/x.va"}, false, nullptr, "-v missing file"},
-        {{"-Xnothing", "a.va"}, true, [](O o) { return o.inputFiles().size() == 1; }, "unknown -X ignored"},
+        {{"-Xnothing", "a.va"}, true, [](O o) { return o.inputFiles().size() == 1; },
+            "unknown -X ignored"},
     };
     for (const OptionCase& c : cases) {
         auto parsed = parseWords(c.words);
@@ -97,7 +113,8 @@ TEST(CompilerOptions, OptionTable) {
     }
 }
 
-TEST(CompilerOptions, DefaultsAndAbsolutePaths) {
+TEST(CompilerOptions, DefaultsAndAbsolutePaths)
+{
     auto parsed = parseWords({"-I", "inc/../inc2", "-P", "out.txt"});
     const CompilerOptions& o = parsed->options;
     ASSERT_TRUE(parsed->valid);
@@ -112,7 +129,8 @@ TEST(CompilerOptions, DefaultsAndAbsolutePaths) {
     EXPECT_EQ(o.preprocessOutputFile(), makeAbsolutePath("out.txt"));
 }
 
-TEST(CompilerOptions, LibrarySearchErrorsGoToStandardOutput) {
+TEST(CompilerOptions, LibrarySearchErrorsGoToStandardOutput)
+{
     const char* argv[] = {"vlxc", "-v", "/nope", "a.va"};
     CompilerOptions options;
     testing::internal::CaptureStdout();
@@ -122,7 +140,8 @@ TEST(CompilerOptions, LibrarySearchErrorsGoToStandardOutput) {
     EXPECT_TRUE(options.inputFiles().empty());
 }
 
-TEST(CompilerOptions, MacroDefinitionSplitting) {
+TEST(CompilerOptions, MacroDefinitionSplitting)
+{
     struct Case {
         std::vector<std::string> words;
         std::string name, value;
@@ -148,7 +167,8 @@ TEST(CompilerOptions, MacroDefinitionSplitting) {
     EXPECT_FALSE(parseWords({"-D"})->valid);
 }
 
-TEST(CompilerSettings, XSwitchTable) {
+TEST(CompilerSettings, XSwitchTable)
+{
     using S = const CompilerSettings&;
     struct Case {
         const char* word;
@@ -189,9 +209,10 @@ TEST(CompilerSettings, XSwitchTable) {
     EXPECT_TRUE(parseWords({"-Xmang-read", "-Xmang-path"})->options.settings().mangleMode() == 2);
 }
 
-TEST(CompilerSettings, PrefixedOverrides) {
+TEST(CompilerSettings, PrefixedOverrides)
+{
     auto parsed = parseWords({"-Xparam:top", "w=1e-6", "-Xparam:top", "a=b=c", "-Xparam:", "w=1",
-                              "-Xctrlprm:top", "k=2", "-Xmodsfx:amp", "_v1", "-Xmodsfx:amp", "_v2"});
+        "-Xctrlprm:top", "k=2", "-Xmodsfx:amp", "_v1", "-Xmodsfx:amp", "_v2"});
     ASSERT_TRUE(parsed->valid);
     const CompilerSettings& s = parsed->options.settings();
     EXPECT_EQ(s.paramOverrides().at("top").at("w"), "1e-6");
@@ -200,16 +221,14 @@ TEST(CompilerSettings, PrefixedOverrides) {
     EXPECT_EQ(s.controlParamOverrides().at("top").at("k"), "2");
     EXPECT_EQ(s.moduleSuffixes().at("amp"), "_v2");
 
-    for (std::vector<std::string> bad : {std::vector<std::string>{"-Xparam:top", "=3"},
-                                         {"-Xparam:top", "w"},
-                                         {"-Xparam:top", ""},
-                                         {"-Xparam:top"},
-                                         {"-Xctrlprm:top", "novalue"},
-                                         {"-Xmodsfx:amp"}})
+    for (std::vector<std::string> bad :
+        {std::vector<std::string> {"-Xparam:top", "=3"}, {"-Xparam:top", "w"}, {"-Xparam:top", ""},
+            {"-Xparam:top"}, {"-Xctrlprm:top", "novalue"}, {"-Xmodsfx:amp"}})
         EXPECT_FALSE(parseWords(bad)->valid) << bad[0];
 }
 
-TEST(CompilerSettings, FingerprintOfDefaults) {
+TEST(CompilerSettings, FingerprintOfDefaults)
+{
     CompilerSettings settings;
     std::string text = "junk";
     settings.fingerprint(text);
@@ -220,19 +239,34 @@ TEST(CompilerSettings, FingerprintOfDefaults) {
     }
 }
 
-TEST(CompilerOptions, FingerprintOfDefaultsAndChanges) {
+TEST(CompilerOptions, FingerprintOfDefaultsAndChanges)
+{
     CompilerOptions options;
     std::string text;
     options.fingerprint(text);
-    EXPECT_EQ(text, "0000001000000100000000100000" "0000" "10000" "1" "1" "2"
-                    "{\"libext\":[],\"paths\":[]}");
+    EXPECT_EQ(text,
+        "0000001000000100000000100000"
+        "0000"
+        "10000"
+        "1"
+        "1"
+        "2"
+        "{\"libext\":[],\"paths\":[]}");
 
-    auto a = parseWords({"-V", "2", "-I", "/", "-D", "x=y", "-libext", ".va", "-libext", ".va",
-                         "-f", "-U", "-0"});
+    auto a = parseWords(
+        {"-V", "2", "-I", "/", "-D", "x=y", "-libext", ".va", "-libext", ".va", "-f", "-U", "-0"});
     std::string changed;
     a->options.fingerprint(changed);
-    EXPECT_EQ(changed, "0000001000000100000000100000" "0001" "0" "2" "1" "2" "/"
-                       "{\"libext\":[\".va\",\".va\"],\"paths\":[]}" "xy");
+    EXPECT_EQ(changed,
+        "0000001000000100000000100000"
+        "0001"
+        "0"
+        "2"
+        "1"
+        "2"
+        "/"
+        "{\"libext\":[\".va\",\".va\"],\"paths\":[]}"
+        "xy");
 
     // Overrides of control parameters, parameters and suffixes do not enter the fingerprint.
     auto b = parseWords({"-Xctrlprm:m", "a=1", "-Xparam:m", "b=2", "-Xmodsfx:m", "_s"});
@@ -247,7 +281,8 @@ TEST(CompilerOptions, FingerprintOfDefaultsAndChanges) {
     EXPECT_EQ(switched.substr(0, 28), "1020001000000101000000110000");
 }
 
-TEST(LibrarySearch, FingerprintAndEntries) {
+TEST(LibrarySearch, FingerprintAndEntries)
+{
     std::string text;
     LibrarySearch plain;
     plain.fingerprint(text);
@@ -259,17 +294,19 @@ TEST(LibrarySearch, FingerprintAndEntries) {
     EXPECT_EQ(plain.errorText(), "'/' is not a file.");
     EXPECT_FALSE(plain.addLibraryDirectory(VLXC_TEST_SOURCE_DIR "/driver/CompilerOptionsTest.cpp"));
     EXPECT_EQ(plain.errorText(),
-              "'" VLXC_TEST_SOURCE_DIR "/driver/CompilerOptionsTest.cpp' is not a directory.");
+        "'" VLXC_TEST_SOURCE_DIR "/driver/CompilerOptionsTest.cpp' is not a directory.");
     EXPECT_TRUE(plain.entries().empty());
 
     LibrarySearch mixed;
     mixed.addExtension(".va");
     mixed.addExtension(".v");
     ASSERT_TRUE(mixed.addLibraryDirectory("/tmp/../tmp"));
-    ASSERT_TRUE(mixed.addLibraryFile(VLXC_TEST_SOURCE_DIR "/driver/../driver/CompilerOptionsTest.cpp"));
+    ASSERT_TRUE(
+        mixed.addLibraryFile(VLXC_TEST_SOURCE_DIR "/driver/../driver/CompilerOptionsTest.cpp"));
     mixed.fingerprint(text);
-    EXPECT_EQ(text, "{\"libext\":[\".va\",\".v\"],\"paths\":[(\"/tmp\",0),(\"" VLXC_TEST_SOURCE_DIR
-                    "/driver/CompilerOptionsTest.cpp\",1)]}");
+    EXPECT_EQ(text,
+        "{\"libext\":[\".va\",\".v\"],\"paths\":[(\"/tmp\",0),(\"" VLXC_TEST_SOURCE_DIR
+        "/driver/CompilerOptionsTest.cpp\",1)]}");
 }
 
-}  // namespace
+} // namespace

@@ -12,8 +12,9 @@ namespace {
 
 class ContextMessagesTest : public SessionTest {
 protected:
-    ParseContext& context(std::vector<const char*> words) {
-        context_.reset();  // the context refers to its file, the file to its unit
+    ParseContext& context(std::vector<const char*> words)
+    {
+        context_.reset(); // the context refers to its file, the file to its unit
         unit_.reset();
         Session& session = makeSession(words);
         unit_ = std::make_unique<CompilationUnit>(&session);
@@ -21,12 +22,14 @@ protected:
         context_ = std::make_unique<ParseContext>(file);
         return *context_;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         context_.reset();
         unit_.reset();
         SessionTest::TearDown();
     }
-    static SourceLocation at(const char* file, int line) {
+    static SourceLocation at(const char* file, int line)
+    {
         SourceLocation location;
         location.beginFile = std::make_shared<const std::string>(file);
         location.beginLine = line;
@@ -36,10 +39,11 @@ protected:
     std::unique_ptr<ParseContext> context_;
 };
 
-TEST_F(ContextMessagesTest, RelaxableWarningOrStrictError) {
+TEST_F(ContextMessagesTest, RelaxableWarningOrStrictError)
+{
     ParseContext& relaxed = context({"vlxc"});
     warnOrStrictErrorAtLocation(&relaxed, at("m.va", 3), "odd %s", "thing");
-    EXPECT_EQ(messages(), std::vector<std::string>{"Warning: odd thing\n    ['m.va',3]\n"});
+    EXPECT_EQ(messages(), std::vector<std::string> {"Warning: odd thing\n    ['m.va',3]\n"});
 
     ParseContext& strict = context({"vlxc", "-strict"});
     messages().clear();
@@ -52,13 +56,15 @@ TEST_F(ContextMessagesTest, RelaxableWarningOrStrictError) {
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(ContextMessagesTest, LongRelaxableTextsAreWhole) {
+TEST_F(ContextMessagesTest, LongRelaxableTextsAreWhole)
+{
     std::string longText(5000, 'y');
     ParseContext& relaxed = context({"vlxc"});
     warnOrStrictErrorAtLocation(&relaxed, at("m.va", 3), "odd %s", longText.c_str());
     warnOrStrictErrorAtName(&relaxed, "gain", "odd %s", longText.c_str());
-    EXPECT_EQ(messages(), (std::vector<std::string>{"Warning: odd " + longText + "\n    ['m.va',3]\n",
-                                                    "Warning: odd " + longText + "\n"}));
+    EXPECT_EQ(messages(),
+        (std::vector<std::string> {
+            "Warning: odd " + longText + "\n    ['m.va',3]\n", "Warning: odd " + longText + "\n"}));
     ParseContext& strict = context({"vlxc", "-strict"});
     try {
         warnOrStrictErrorAtName(&strict, "gain", "odd %s", longText.c_str());
@@ -68,14 +74,16 @@ TEST_F(ContextMessagesTest, LongRelaxableTextsAreWhole) {
     }
 }
 
-TEST_F(ContextMessagesTest, NoContextNoCrash) {
+TEST_F(ContextMessagesTest, NoContextNoCrash)
+{
     // Without a parse context there is no session to send a warning to: nothing happens.
     warnAtName(1, nullptr, "gain", "unused %s", "gain");
     warnOrStrictErrorAtName(nullptr, "gain", "odd");
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(ContextMessagesTest, MessagesAtNames) {
+TEST_F(ContextMessagesTest, MessagesAtNames)
+{
     ParseContext& ctx = context({"vlxc", "-W", "2"});
     static const char known[] = "gain";
     static const char unknown[] = "gain";
@@ -85,9 +93,9 @@ TEST_F(ContextMessagesTest, MessagesAtNames) {
     warnAtName(1, &ctx, nullptr, "no name");
     warn(1, &ctx, "plain");
     statusMessage(1, &ctx, "status");
-    EXPECT_EQ(messages(), (std::vector<std::string>{"Warning: unused gain\n    ['lib.va',7]\n",
-                                                    "Warning: unused gain\n", "Warning: no name\n",
-                                                    "Warning: plain\n", "status\n"}));
+    EXPECT_EQ(messages(),
+        (std::vector<std::string> {"Warning: unused gain\n    ['lib.va',7]\n",
+            "Warning: unused gain\n", "Warning: no name\n", "Warning: plain\n", "status\n"}));
     try {
         raiseErrorAtName(&ctx, known, "bad %s", known);
         FAIL();
@@ -102,4 +110,4 @@ TEST_F(ContextMessagesTest, MessagesAtNames) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,8 @@
 
 class SessionTest : public ::testing::Test {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/vlxc_driverXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
@@ -26,7 +27,8 @@ public:
         ASSERT_EQ(chdir(dir_.c_str()), 0);
         messages().clear();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         session_.reset();
         if (!oldDir_.empty()) (void)chdir(oldDir_.c_str());
         std::string command = "rm -rf '" + dir_ + "'";
@@ -35,7 +37,8 @@ public:
 
     // A session over the words (program name first), its work database opened. The
     // configuration holds its defaults (no "ams.cfg" in the temporary directory).
-    Session& makeSession(std::vector<const char*> words) {
+    Session& makeSession(std::vector<const char*> words)
+    {
         EXPECT_TRUE(readConfiguration("", "", ".", {}, "", AmsConfig::global(), false));
         host_.message = &SessionTest::collect;
         session_ = std::make_unique<Session>(dir_ + "/home", &host_, false, true);
@@ -44,13 +47,15 @@ public:
         return *session_;
     }
 
-    void writeFile(const std::string& name, const std::string& text) {
+    void writeFile(const std::string& name, const std::string& text)
+    {
         std::ofstream out(name, std::ios::binary);
         out << text;
     }
 
     // Rows of a query, each row's columns joined by "|".
-    std::vector<std::string> rows(const std::string& sql) {
+    std::vector<std::string> rows(const std::string& sql)
+    {
         std::vector<std::string> result;
         CppSQLite3Query query = session_->workDatabase().connection().execQuery(sql.c_str());
         for (; !query.eof(); query.nextRow()) {
@@ -65,7 +70,8 @@ public:
         return result;
     }
 
-    static std::vector<std::string>& messages() {
+    static std::vector<std::string>& messages()
+    {
         static std::vector<std::string> collected;
         return collected;
     }

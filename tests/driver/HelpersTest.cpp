@@ -13,7 +13,8 @@
 
 namespace {
 
-std::string md5Of(const std::string& text) {
+std::string md5Of(const std::string& text)
+{
     Md5Context context;
     md5Init(&context);
     md5Update(&context, text.data(), static_cast<uint32_t>(text.size()));
@@ -21,7 +22,8 @@ std::string md5Of(const std::string& text) {
     return md5FinalHex(&context, hex);
 }
 
-TEST(Md5, Rfc1321Vectors) {
+TEST(Md5, Rfc1321Vectors)
+{
     const std::pair<std::string, std::string> vectors[] = {
         {"", "d41d8cd98f00b204e9800998ecf8427e"},
         {"a", "0cc175b9c0f1b6a831c399e269772661"},
@@ -29,27 +31,30 @@ TEST(Md5, Rfc1321Vectors) {
         {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-         "d174ab98d277d9f5a5611c2c9f419d9f"},
+            "d174ab98d277d9f5a5611c2c9f419d9f"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-         "57edf4a22be3c955ac49da2e2107b67a"},
+            "57edf4a22be3c955ac49da2e2107b67a"},
     };
     for (const auto& v : vectors) EXPECT_EQ(md5Of(v.first), v.second) << v.first;
 }
 
-TEST(Md5, PiecewiseFeedingEqualsOneFeedAndFinishClears) {
+TEST(Md5, PiecewiseFeedingEqualsOneFeedAndFinishClears)
+{
     std::string text(200, 'q');
     Md5Context context;
     md5Init(&context);
     for (size_t i = 0; i < text.size(); i += 7)
-        md5Update(&context, text.data() + i, static_cast<uint32_t>(std::min<size_t>(7, text.size() - i)));
-    EXPECT_EQ(md5FinalHex(&context, nullptr), nullptr);  // no buffer: context unchanged
+        md5Update(
+            &context, text.data() + i, static_cast<uint32_t>(std::min<size_t>(7, text.size() - i)));
+    EXPECT_EQ(md5FinalHex(&context, nullptr), nullptr); // no buffer: context unchanged
     char hex[33];
     EXPECT_EQ(std::string(md5FinalHex(&context, hex)), md5Of(text));
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&context);
     for (size_t i = 0; i < sizeof context; ++i) ASSERT_EQ(bytes[i], 0) << i;
 }
 
-TEST(TextHelpers, NumbersAndText) {
+TEST(TextHelpers, NumbersAndText)
+{
     EXPECT_EQ(intToString(INT32_MIN), "-2147483648");
     EXPECT_EQ(intToString(42), "42");
     EXPECT_EQ(uintToString(4294967295u), "4294967295");
@@ -64,16 +69,25 @@ TEST(TextHelpers, NumbersAndText) {
     EXPECT_EQ(trimString(" \t ", " \t"), "");
 }
 
-TEST(TextHelpers, RoundToInt) {
+TEST(TextHelpers, RoundToInt)
+{
     const std::pair<double, int32_t> cases[] = {
-        {2.5, 3}, {-2.5, -3}, {0.0, 0}, {1e300, INT32_MAX}, {-1e300, INT32_MIN},
-        {2.4, 2}, {-2.4, -2}, {2147483646.6, INT32_MAX}, {-2147483648.4, INT32_MIN},
+        {2.5, 3},
+        {-2.5, -3},
+        {0.0, 0},
+        {1e300, INT32_MAX},
+        {-1e300, INT32_MIN},
+        {2.4, 2},
+        {-2.4, -2},
+        {2147483646.6, INT32_MAX},
+        {-2147483648.4, INT32_MIN},
     };
     for (const auto& c : cases) EXPECT_EQ(roundToInt(c.first), c.second) << c.first;
     EXPECT_EQ(roundToInt(std::nan("")), 0);
 }
 
-TEST(TextHelpers, CStringEscaping) {
+TEST(TextHelpers, CStringEscaping)
+{
     const std::pair<std::string, std::string> cases[] = {
         {"", ""},
         {"a\\b\"c\n", "a\\\\b\\\"c\\n\\\n"},
@@ -92,20 +106,35 @@ TEST(TextHelpers, CStringEscaping) {
     EXPECT_EQ(original, "\\\"\n");
 }
 
-TEST(TextHelpers, DecimalParsingSaturates) {
+TEST(TextHelpers, DecimalParsingSaturates)
+{
     const std::pair<const char*, int32_t> cases[] = {
-        {"12", 12}, {"  -7x", -7}, {"+3", 3}, {"abc", 0}, {"", 0},
-        {"99999999999999999999", INT32_MAX}, {"-99999999999999999999", INT32_MIN},
-        {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
+        {"12", 12},
+        {"  -7x", -7},
+        {"+3", 3},
+        {"abc", 0},
+        {"", 0},
+        {"99999999999999999999", INT32_MAX},
+        {"-99999999999999999999", INT32_MIN},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
     };
     for (const auto& c : cases) EXPECT_EQ(parseDecimalInt(c.first), c.second) << c.first;
 }
 
-TEST(PathHelpers, Predicates) {
+TEST(PathHelpers, Predicates)
+{
     const std::pair<const char*, bool> absolute[] = {
-        {"/usr/x", true},  // host rule
-        {"//server/x", true}, {"\\\\server\\x", true}, {"C:\\x", true}, {"C:/x", true},
-        {"C:", false}, {"C:x", false}, {"a/b", false}, {"", false}, {"\\x", false},
+        {"/usr/x", true}, // host rule
+        {"//server/x", true},
+        {"\\\\server\\x", true},
+        {"C:\\x", true},
+        {"C:/x", true},
+        {"C:", false},
+        {"C:x", false},
+        {"a/b", false},
+        {"", false},
+        {"\\x", false},
     };
     for (const auto& c : absolute) EXPECT_EQ(isAbsolutePath(c.first), c.second) << c.first;
     EXPECT_FALSE(isEncryptedSourceName(""));
@@ -119,23 +148,37 @@ TEST(PathHelpers, Predicates) {
     EXPECT_FALSE(directoryExists("/nope/nope"));
 }
 
-TEST(PathHelpers, JoinAndSplit) {
+TEST(PathHelpers, JoinAndSplit)
+{
     std::string out;
     const struct {
         const char *dir, *name, *expected;
     } joins[] = {
-        {nullptr, "n", "n"}, {"d", nullptr, "d"}, {"d", "n", "d/n"}, {"d/", "n", "d/n"},
-        {"d\\", "n", "d\\n"}, {"", "n", "n"}, {"d", "C:/x", "C:/x"}, {"d", "C:", "d/C:"},
+        {nullptr, "n", "n"},
+        {"d", nullptr, "d"},
+        {"d", "n", "d/n"},
+        {"d/", "n", "d/n"},
+        {"d\\", "n", "d\\n"},
+        {"", "n", "n"},
+        {"d", "C:/x", "C:/x"},
+        {"d", "C:", "d/C:"},
     };
     for (const auto& j : joins) {
         EXPECT_TRUE(joinPath(j.dir, j.name, out));
-        EXPECT_EQ(out, j.expected) << (j.dir ? j.dir : "(none)") << " + " << (j.name ? j.name : "(none)");
+        EXPECT_EQ(out, j.expected)
+            << (j.dir ? j.dir : "(none)") << " + " << (j.name ? j.name : "(none)");
     }
     const struct {
         const char *path, *dir, *file;
     } splits[] = {
-        {"a/b/c.v", "a/b", "c.v"}, {"a//b", "a", "b"}, {"/c.v", "/", "c.v"}, {"a/b/", "a/b", ""},
-        {"c.v", "", "c.v"}, {"", "", ""}, {"a\\b", "a", "b"}, {"//c", "//", "c"},
+        {"a/b/c.v", "a/b", "c.v"},
+        {"a//b", "a", "b"},
+        {"/c.v", "/", "c.v"},
+        {"a/b/", "a/b", ""},
+        {"c.v", "", "c.v"},
+        {"", "", ""},
+        {"a\\b", "a", "b"},
+        {"//c", "//", "c"},
     };
     for (const auto& s : splits) {
         std::string dir = "junk", file = "junk";
@@ -145,7 +188,8 @@ TEST(PathHelpers, JoinAndSplit) {
     }
 }
 
-TEST(PathHelpers, MakeAbsolutePath) {
+TEST(PathHelpers, MakeAbsolutePath)
+{
     char buffer[4096];
     ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
     std::string cwd = buffer;
@@ -159,18 +203,19 @@ TEST(PathHelpers, MakeAbsolutePath) {
     EXPECT_EQ(makeAbsolutePath("/.."), "/");
 }
 
-TEST(PathHelpers, MakeDirectories) {
+TEST(PathHelpers, MakeDirectories)
+{
     char pattern[] = "/tmp/vlxc_dirsXXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     std::string base = pattern;
     EXPECT_TRUE(makeDirectories(""));
     EXPECT_TRUE(makeDirectories(base + "/a/b/c"));
     EXPECT_TRUE(directoryExists((base + "/a/b/c").c_str()));
-    EXPECT_TRUE(makeDirectories(base + "/a/b/c"));  // existing
+    EXPECT_TRUE(makeDirectories(base + "/a/b/c")); // existing
     EXPECT_TRUE(makeDirectories(base + "/d/e/"));
     EXPECT_TRUE(directoryExists((base + "/d/e").c_str()));
     std::string command = "rm -rf '" + base + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,8 @@
 
 namespace {
 
-std::string format(const char* prefix, const DiagnosticLocation* location, const char* fmt, ...) {
+std::string format(const char* prefix, const DiagnosticLocation* location, const char* fmt, ...)
+{
     std::string out;
     va_list args;
     va_start(args, fmt);
@@ -21,7 +22,8 @@ std::string format(const char* prefix, const DiagnosticLocation* location, const
     return out;
 }
 
-TEST(MessageFormat, LocationBlock) {
+TEST(MessageFormat, LocationBlock)
+{
     DiagnosticLocation fileAndLine("a.va", 12);
     DiagnosticLocation lineZero("a.va", 0);
     DiagnosticLocation nothing("", 7);
@@ -37,7 +39,8 @@ TEST(MessageFormat, LocationBlock) {
     for (const Case& c : cases) EXPECT_EQ(format("Warning: ", c.location, "msg %d", 3), c.expected);
 }
 
-TEST(MessageFormat, CaretLine) {
+TEST(MessageFormat, CaretLine)
+{
     struct Case {
         const char* source;
         uint32_t start, end;
@@ -52,8 +55,8 @@ TEST(MessageFormat, CaretLine) {
     };
     for (const Case& c : cases) {
         DiagnosticLocation where("f.va", 4, c.source, c.start, c.end);
-        std::string expected = std::string("Error: bad\n    ['f.va',4]\n    ") + c.source + "\n    " +
-                               c.caret + "\n";
+        std::string expected =
+            std::string("Error: bad\n    ['f.va',4]\n    ") + c.source + "\n    " + c.caret + "\n";
         EXPECT_EQ(format("Error: ", &where, "bad"), expected) << c.source;
     }
     DiagnosticLocation sourceOnly("", 0, "text", 1, 2);
@@ -61,21 +64,23 @@ TEST(MessageFormat, CaretLine) {
     EXPECT_EQ(format("", &sourceOnly, "m"), "m    text\n    ^^\n");
 }
 
-TEST(MessageFormat, LongTextsAreWhole) {
+TEST(MessageFormat, LongTextsAreWhole)
+{
     // A missing include with a long search path, for example, must print all of it.
     std::string longText(20000, 'x');
     std::string out = format("", nullptr, "%s", longText.c_str());
     EXPECT_EQ(out, longText + "\n");
     DiagnosticLocation where("a.va", 2);
-    std::string located = format("Error: ", &where, "File not found 'x.vams' in search path '%s'.",
-                                 longText.c_str());
-    EXPECT_EQ(located, "Error: File not found 'x.vams' in search path '" + longText +
-                           "'.\n    ['a.va',2]\n");
+    std::string located =
+        format("Error: ", &where, "File not found 'x.vams' in search path '%s'.", longText.c_str());
+    EXPECT_EQ(located,
+        "Error: File not found 'x.vams' in search path '" + longText + "'.\n    ['a.va',2]\n");
     // Outside text is an argument, never a format.
     EXPECT_EQ(format("", nullptr, "%s", "100%d"), "100%d\n");
 }
 
-TEST(CompilerError, RaisedTexts) {
+TEST(CompilerError, RaisedTexts)
+{
     SourceLocation location;
     location.beginFile = std::make_shared<const std::string>("m.va");
     location.beginLine = 5;
@@ -87,7 +92,7 @@ TEST(CompilerError, RaisedTexts) {
         VLX::CompilerError copy(error);
         EXPECT_STREQ(copy.what(), error.what());
     }
-    SourceLocation noFile;  // no begin file: formats as an empty file name
+    SourceLocation noFile; // no begin file: formats as an empty file name
     try {
         raiseCompileError(noFile, "no file");
         FAIL();
@@ -109,16 +114,20 @@ TEST(CompilerError, RaisedTexts) {
 }
 
 std::vector<std::string>* g_messages = nullptr;
-void collect(const std::string& text) { g_messages->push_back(text); }
+void collect(const std::string& text)
+{
+    g_messages->push_back(text);
+}
 
-TEST(SessionMessages, LevelFiltering) {
+TEST(SessionMessages, LevelFiltering)
+{
     std::vector<std::string> messages;
     g_messages = &messages;
     HostCallbacks host;
     host.message = collect;
     struct Case {
         std::vector<const char*> words;
-        int statusShown, warningShown;  // bit i: level i shown
+        int statusShown, warningShown; // bit i: level i shown
     } cases[] = {
         {{"vlxc"}, 0b011, 0b011},
         {{"vlxc", "-V", "0"}, 0b001, 0b011},
@@ -132,12 +141,16 @@ TEST(SessionMessages, LevelFiltering) {
             messages.clear();
             session.status(level, "s%d", level);
             EXPECT_EQ(messages.size(), (c.statusShown >> level) & 1u) << level;
-            if (!messages.empty()) { EXPECT_EQ(messages[0], "s" + std::to_string(level) + "\n"); }
+            if (!messages.empty()) {
+                EXPECT_EQ(messages[0], "s" + std::to_string(level) + "\n");
+            }
             messages.clear();
             DiagnosticLocation where("a.va", 12);
             session.warning(level, &where, "w");
             EXPECT_EQ(messages.size(), (c.warningShown >> level) & 1u) << level;
-            if (!messages.empty()) { EXPECT_EQ(messages[0], "Warning: w\n    ['a.va',12]\n"); }
+            if (!messages.empty()) {
+                EXPECT_EQ(messages[0], "Warning: w\n    ['a.va',12]\n");
+            }
         }
     }
     // An empty entry 0 drops every message.
@@ -147,4 +160,4 @@ TEST(SessionMessages, LevelFiltering) {
     g_messages = nullptr;
 }
 
-}  // namespace
+} // namespace

@@ -11,10 +11,11 @@
 
 namespace {
 
-class ModuleResolverTest : public SessionTest {};
+class ModuleResolverTest : public SessionTest { };
 
 // Compiles the unit's top set with a parsed module "top" that instantiates the given masters.
-void compileWithInstances(CompilationUnit& unit, const std::vector<std::string>& masters) {
+void compileWithInstances(CompilationUnit& unit, const std::vector<std::string>& masters)
+{
     unit.prepare();
     auto* top = new VLX::ModuleRep(nullptr, "top", nullptr, SourceLocation());
     for (const std::string& master : masters) top->addChildInstance(master);
@@ -28,14 +29,15 @@ void compileWithInstances(CompilationUnit& unit, const std::vector<std::string>&
     }
 }
 
-TEST_F(ModuleResolverTest, DirectoryAndFileEntriesGiveDependencyRows) {
+TEST_F(ModuleResolverTest, DirectoryAndFileEntriesGiveDependencyRows)
+{
     ASSERT_EQ(mkdir("lib", 0755), 0);
     writeFile("top.va", "module top_file; endmodule\n");
     writeFile("lib/sub.va", "module sub; endmodule\n");
     writeFile("lib/sub.v", "module sub_v; endmodule\n");
     writeFile("cells.va", "module cellmod; endmodule\n");
     Session& session = makeSession({"vlxc", "-S", "-V", "2", "-y", "lib", "-libext", ".va",
-                                    "-libext", ".v", "-v", "cells.va", "top.va"});
+        "-libext", ".v", "-v", "cells.va", "top.va"});
     auto units = session.createUnits();
     compileWithInstances(*units[0], {"sub", "cell", "top", "nowhere"});
 
@@ -44,22 +46,24 @@ TEST_F(ModuleResolverTest, DirectoryAndFileEntriesGiveDependencyRows) {
     std::vector<std::string> found;
     for (SourceFile* f : child->files())
         found.push_back(f->path() + "#" + std::to_string(f->dependencyType()));
-    EXPECT_EQ(found, (std::vector<std::string>{dir_ + "/lib/sub.va#1", dir_ + "/lib/sub.v#1",
-                                               dir_ + "/cells.va#2"}));
+    EXPECT_EQ(found,
+        (std::vector<std::string> {
+            dir_ + "/lib/sub.va#1", dir_ + "/lib/sub.v#1", dir_ + "/cells.va#2"}));
     EXPECT_EQ(rows("select parent, fileid, type from dependency order by rowid"),
-              (std::vector<std::string>{"1|2|1", "1|3|1", "1|4|2"}));
-    EXPECT_EQ(rows("select compiled from files"), (std::vector<std::string>{"1", "1", "1", "1"}));
+        (std::vector<std::string> {"1|2|1", "1|3|1", "1|4|2"}));
+    EXPECT_EQ(rows("select compiled from files"), (std::vector<std::string> {"1", "1", "1", "1"}));
 
     std::string tree;
     for (const std::string& m : messages()) tree += m;
     EXPECT_NE(tree.find("\t\t[1] module:top unresolved:sub\n"), std::string::npos);
     EXPECT_NE(tree.find("\nResolving modules [size=3].\n"), std::string::npos);
     EXPECT_NE(tree.find("\n\nSource Dependency Tree\n\t[" + dir_ + "/top.va]\n\t\t[" + dir_ +
-                        "/lib/sub.va]\n"),
-              std::string::npos);
+                  "/lib/sub.va]\n"),
+        std::string::npos);
 }
 
-TEST_F(ModuleResolverTest, ExtensionsWithoutEntriesCollectButScanNothing) {
+TEST_F(ModuleResolverTest, ExtensionsWithoutEntriesCollectButScanNothing)
+{
     writeFile("top.va", "module top_file; endmodule\n");
     Session& session = makeSession({"vlxc", "-S", "-V", "2", "-libext", ".va", "top.va"});
     auto units = session.createUnits();
@@ -70,7 +74,8 @@ TEST_F(ModuleResolverTest, ExtensionsWithoutEntriesCollectButScanNothing) {
     EXPECT_TRUE(rows("select * from dependency").empty());
 }
 
-TEST_F(ModuleResolverTest, NoLibrarySearchMeansNoResolution) {
+TEST_F(ModuleResolverTest, NoLibrarySearchMeansNoResolution)
+{
     writeFile("top.va", "module top_file; endmodule\n");
     Session& session = makeSession({"vlxc", "-S", "top.va"});
     auto units = session.createUnits();
@@ -78,11 +83,12 @@ TEST_F(ModuleResolverTest, NoLibrarySearchMeansNoResolution) {
     EXPECT_EQ(units[0]->sourceSet(false)->child(false), nullptr);
 }
 
-TEST_F(ModuleResolverTest, LibraryFileGivenTwiceIsCompiledOnce) {
+TEST_F(ModuleResolverTest, LibraryFileGivenTwiceIsCompiledOnce)
+{
     writeFile("top.va", "module top_file; endmodule\n");
     writeFile("cells.va", "module cellmod; endmodule\n");
-    Session& session = makeSession({"vlxc", "-S", "-V", "2", "-v", "cells.va", "-v", "cells.va",
-                                    "top.va"});
+    Session& session =
+        makeSession({"vlxc", "-S", "-V", "2", "-v", "cells.va", "-v", "cells.va", "top.va"});
     auto units = session.createUnits();
     compileWithInstances(*units[0], {"a", "b"});
     EXPECT_EQ(units[0]->sourceSet(false)->child(false)->size(), 1u);
@@ -91,7 +97,8 @@ TEST_F(ModuleResolverTest, LibraryFileGivenTwiceIsCompiledOnce) {
     EXPECT_NE(all.find("\t\tIgnoring compiled file:" + dir_ + "/cells.va\n"), std::string::npos);
 }
 
-TEST_F(ModuleResolverTest, KeywordNamesAreIgnored) {
+TEST_F(ModuleResolverTest, KeywordNamesAreIgnored)
+{
     writeFile("top.va", "module top_file; endmodule\n");
     Session& session = makeSession({"vlxc", "-S", "-V", "2", "-libext", ".va", "top.va"});
     auto units = session.createUnits();
@@ -103,4 +110,4 @@ TEST_F(ModuleResolverTest, KeywordNamesAreIgnored) {
     EXPECT_EQ(units[0]->sourceSet(false)->child(false), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -7,7 +7,8 @@
 
 namespace {
 
-TEST(RunDriver, Prescan) {
+TEST(RunDriver, Prescan)
+{
     struct Case {
         std::vector<const char*> words;
         const char* amswork;
@@ -26,4 +27,4 @@ TEST(RunDriver, Prescan) {
     }
 }
 
-}  // namespace
+} // namespace

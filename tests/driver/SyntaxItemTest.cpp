@@ -11,7 +11,8 @@ namespace {
 
 using namespace VLX;
 
-TEST(SyntaxItems, EnclosingLookups) {
+TEST(SyntaxItems, EnclosingLookups)
+{
     SourceLocation at;
     ModuleRep module(nullptr, "m", nullptr, at);
     AnalogFunctionSpec function(nullptr, "f", &module, at);
@@ -35,7 +36,8 @@ TEST(SyntaxItems, EnclosingLookups) {
     EXPECT_EQ(enclosingAnalogFunction(&inModule), nullptr);
 }
 
-TEST(SyntaxItems, KindSlots) {
+TEST(SyntaxItems, KindSlots)
+{
     SourceLocation at;
     at.beginLine = 9;
     ModuleRep module(nullptr, "m", nullptr, at);
@@ -49,7 +51,7 @@ TEST(SyntaxItems, KindSlots) {
         const VerilogaItem* item = items[i];
         std::string kinds;
         for (bool b : {item->isModule(), item->isAnalogFunction(), item->isParamset(),
-                       item->isExpression(), item->isStatement()})
+                 item->isExpression(), item->isStatement()})
             kinds += b ? '1' : '0';
         EXPECT_EQ(kinds, expected[i]);
         EXPECT_EQ(item->location().beginLine, 9);
@@ -62,4 +64,4 @@ TEST(SyntaxItems, KindSlots) {
     EXPECT_EQ(expr.getMangledSymbolName("v", nullptr), module.getMangledSymbolName("v", nullptr));
 }
 
-}  // namespace
+} // namespace

@@ -19,66 +19,235 @@ struct CloneCase {
     std::string expected;
 };
 
-ExprList* list(std::vector<GenericExpr*> entries) { return new ExprList(entries.begin(), entries.end()); }
+ExprList* list(std::vector<GenericExpr*> entries)
+{
+    return new ExprList(entries.begin(), entries.end());
+}
 
-TEST(Clone, Rules) {
-    auto none = [](Build&) { return std::vector<std::pair<std::string, GenericExpr*>>{}; };
+TEST(Clone, Rules)
+{
+    auto none = [](Build&) { return std::vector<std::pair<std::string, GenericExpr*>> {}; };
     const std::vector<CloneCase> cases = {
         {"sum with a constant for x", [](Build& b) { return b.add(b.id("x"), b.id("y")); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"x", b.integer(3)}}; }, "(+ 3 y)"},
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {{"x", b.integer(3)}};
+            },
+            "(+ 3 y)"},
         {"no substitution inside a replacement", [](Build& b) { return b.id("x"); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"x", b.add(b.id("y"), b.integer(1))}, {"y", b.integer(2)}}; }, "(+ y 1)"},
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {
+                    {"x", b.add(b.id("y"), b.integer(1))}, {"y", b.integer(2)}};
+            },
+            "(+ y 1)"},
         {"indexed, array renamed", [](Build& b) { return b.indexed("a", {b.id("i")}); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"a", b.id("b")}}; }, "b[i]"},
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {{"a", b.id("b")}};
+            },
+            "b[i]"},
         {"indexed, index replaced", [](Build& b) { return b.indexed("a", {b.id("i")}); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"i", b.integer(2)}}; }, "a[2]"},
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {{"i", b.integer(2)}};
+            },
+            "a[2]"},
         {"indexed, array by an expression", [](Build& b) { return b.indexed("a", {b.id("i")}); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"a", b.add(b.id("p"), b.id("q"))}}; }, "(+ p q)"},
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {
+                    {"a", b.add(b.id("p"), b.id("q"))}};
+            },
+            "(+ p q)"},
         {"indexed, array by an indexed name", [](Build& b) { return b.indexed("a", {b.id("i")}); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"a", b.indexed("c", {b.integer(0)})}}; }, "a[i]"},
-        {"branch accesses replaced", [](Build& b) { return b.sub(b.branch("a", "b"), b.branch("c")); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{" BranchValue", b.real("0")}}; }, "(- 0 0)"},
-        {"branch accesses kept", [](Build& b) { return b.sub(b.branch("a", "b"), b.branch("c")); }, none, "(- V(a,b) V(c))"},
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {
+                    {"a", b.indexed("c", {b.integer(0)})}};
+            },
+            "a[i]"},
+        {"branch accesses replaced",
+            [](Build& b) { return b.sub(b.branch("a", "b"), b.branch("c")); },
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {
+                    {" BranchValue", b.real("0")}};
+            },
+            "(- 0 0)"},
+        {"branch accesses kept", [](Build& b) { return b.sub(b.branch("a", "b"), b.branch("c")); },
+            none, "(- V(a,b) V(c))"},
         {"extern accesses replaced",
-         [](Build& b) { static NameList path; return b.add(new ExternNetValue(b.context(), "V", &path, nullptr, at(1), nullptr, false), b.branch("a")); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{" ExternNetValue", b.integer(7)}}; }, "(+ 7 V(a))"},
+            [](Build& b) {
+                static NameList path;
+                return b.add(
+                    new ExternNetValue(b.context(), "V", &path, nullptr, at(1), nullptr, false),
+                    b.branch("a"));
+            },
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {
+                    {" ExternNetValue", b.integer(7)}};
+            },
+            "(+ 7 V(a))"},
         {"names are not special keys", [](Build& b) { return b.id("BranchValue"); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{" BranchValue", b.integer(1)}}; }, "BranchValue"},
-        {"xnor", [](Build& b) { return new BitwiseOperation(b.context(), "~", b.id("a"), "^", b.id("b"), at(1), nullptr); }, none, "(~ (^ a b))"},
-        {"shift", [](Build& b) { return new BitwiseOperation(b.context(), b.id("a"), "<<<", b.integer(2), at(1), nullptr); }, none, "(<<< a 2)"},
-        {"reduction", [](Build& b) { return new UnaryReduction(b.context(), b.id("x"), "~&", at(1), nullptr); }, none, "(~& x)"},
-        {"case equality", [](Build& b) { return new EqualOperation(b.context(), b.id("a"), "===", b.id("b"), at(1), nullptr); }, none, "(eq=== a b)"},
-        {"logical and", [](Build& b) { return new BooleanOperation(b.context(), b.id("a"), "&&", b.id("b"), at(1), nullptr); }, none, "(&& a b)"},
-        {"conditional", [](Build& b) { return new QuestionColon(b.context(), b.id("c"), b.id("x"), b.integer(0), at(1), nullptr); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"c", b.integer(1)}}; }, "(?: 1 x 0)"},
-        {"unary operators", [](Build& b) { return new UnaryNegation(b.context(), new UnaryLogicalNegation(b.context(), new UnaryBitwiseNegation(b.context(), b.id("x"), at(1), nullptr), at(1), nullptr), at(1), nullptr); },
-         none, "(- (! (~ x)))"},
-        {"remainder and quotient", [](Build& b) { return new RemainderExpr(b.context(), new DivExpr(b.context(), b.id("x"), b.id("y"), at(1), nullptr), b.integer(2), at(1), nullptr); },
-         none, "(% (/ x y) 2)"},
-        {"concatenation", [](Build& b) { return new ConcatExpr(b.context(), list({b.id("a"), b.integer(1)}), at(1), nullptr); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"a", b.integer(9)}}; }, "{9,1}"},
-        {"replication", [](Build& b) { return new ConcatExpr(b.context(), list({b.id("n")}), new ConcatExpr(b.context(), list({b.id("a")}), at(1), nullptr), at(1), nullptr); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"n", b.integer(2)}}; }, "{2{a}}"},
-        {"wrapper copies what it wraps", [](Build& b) { return new WrapperExpr(b.context(), nullptr, b.id("x")); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"x", b.integer(4)}}; }, "4"},
-        {"port access", [](Build& b) { NetRef p(b.intern("p"), b.integer(1), nullptr); return new PortValue(b.context(), "I", p, at(1), nullptr); }, none, "port I(<p[1]>)"},
-        {"nature attribute", [](Build& b) { return new HierarchicalReference(b.context(), "n", "potential", "abstol", nullptr, at(1), nullptr); }, none, "n.potential.abstol"},
-        {"ac_stim", [](Build& b) { return new AC_Stim(b.context(), list({b.str("\"ac\""), b.id("m"), b.integer(0)}), at(1), nullptr); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"m", b.real("2.0")}}; }, "ac_stim(\"ac\",2.0,0,null,null)"},
-        {"white noise", [](Build& b) { return new WhiteNoise(b.context(), b.id("p"), nullptr, at(1), nullptr); }, none, "white_noise(p,\"__white__\")"},
-        {"flicker noise", [](Build& b) { return new FlickerNoise(b.context(), b.id("p"), b.id("e"), b.str("\"f\""), at(1), nullptr); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"e", b.integer(1)}}; }, "flicker_noise(p,1,\"f\")"},
-        {"noise table literal", [](Build& b) { auto* t = new NoiseTableArgument; t->arrayLiteral = new ConcatExpr(b.context(), list({b.integer(1), b.id("v")}), at(1), nullptr); return new NoiseTable(b.context(), t, nullptr, at(1), 1, nullptr); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"v", b.integer(2)}}; }, "noise_table_log({1,2},\"__table__\")"},
-        {"noise table file", [](Build& b) { return new NoiseTable(b.context(), b.intern("\"f.tbl\""), nullptr, at(1), 0, nullptr); }, none, "noise_table(\"f.tbl\",\"__table_file__\")"},
-        {"smoothed comparison", [](Build& b) { return new SmoothBooleanOperation(b.context(), b.id("a"), ">=", b.id("b"), at(1), nullptr); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"a", b.id("z")}}; }, "smooth(>= z b)"},
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {
+                    {" BranchValue", b.integer(1)}};
+            },
+            "BranchValue"},
+        {"xnor",
+            [](Build& b) {
+                return new BitwiseOperation(
+                    b.context(), "~", b.id("a"), "^", b.id("b"), at(1), nullptr);
+            },
+            none, "(~ (^ a b))"},
+        {"shift",
+            [](Build& b) {
+                return new BitwiseOperation(
+                    b.context(), b.id("a"), "<<<", b.integer(2), at(1), nullptr);
+            },
+            none, "(<<< a 2)"},
+        {"reduction",
+            [](Build& b) {
+                return new UnaryReduction(b.context(), b.id("x"), "~&", at(1), nullptr);
+            },
+            none, "(~& x)"},
+        {"case equality",
+            [](Build& b) {
+                return new EqualOperation(b.context(), b.id("a"), "===", b.id("b"), at(1), nullptr);
+            },
+            none, "(eq=== a b)"},
+        {"logical and",
+            [](Build& b) {
+                return new BooleanOperation(
+                    b.context(), b.id("a"), "&&", b.id("b"), at(1), nullptr);
+            },
+            none, "(&& a b)"},
+        {"conditional",
+            [](Build& b) {
+                return new QuestionColon(
+                    b.context(), b.id("c"), b.id("x"), b.integer(0), at(1), nullptr);
+            },
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {{"c", b.integer(1)}};
+            },
+            "(?: 1 x 0)"},
+        {"unary operators",
+            [](Build& b) {
+                return new UnaryNegation(b.context(),
+                    new UnaryLogicalNegation(b.context(),
+                        new UnaryBitwiseNegation(b.context(), b.id("x"), at(1), nullptr), at(1),
+                        nullptr),
+                    at(1), nullptr);
+            },
+            none, "(- (! (~ x)))"},
+        {"remainder and quotient",
+            [](Build& b) {
+                return new RemainderExpr(b.context(),
+                    new DivExpr(b.context(), b.id("x"), b.id("y"), at(1), nullptr), b.integer(2),
+                    at(1), nullptr);
+            },
+            none, "(% (/ x y) 2)"},
+        {"concatenation",
+            [](Build& b) {
+                return new ConcatExpr(b.context(), list({b.id("a"), b.integer(1)}), at(1), nullptr);
+            },
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {{"a", b.integer(9)}};
+            },
+            "{9,1}"},
+        {"replication",
+            [](Build& b) {
+                return new ConcatExpr(b.context(), list({b.id("n")}),
+                    new ConcatExpr(b.context(), list({b.id("a")}), at(1), nullptr), at(1), nullptr);
+            },
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {{"n", b.integer(2)}};
+            },
+            "{2{a}}"},
+        {"wrapper copies what it wraps",
+            [](Build& b) { return new WrapperExpr(b.context(), nullptr, b.id("x")); },
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {{"x", b.integer(4)}};
+            },
+            "4"},
+        {"port access",
+            [](Build& b) {
+                NetRef p(b.intern("p"), b.integer(1), nullptr);
+                return new PortValue(b.context(), "I", p, at(1), nullptr);
+            },
+            none, "port I(<p[1]>)"},
+        {"nature attribute",
+            [](Build& b) {
+                return new HierarchicalReference(
+                    b.context(), "n", "potential", "abstol", nullptr, at(1), nullptr);
+            },
+            none, "n.potential.abstol"},
+        {"ac_stim",
+            [](Build& b) {
+                return new AC_Stim(
+                    b.context(), list({b.str("\"ac\""), b.id("m"), b.integer(0)}), at(1), nullptr);
+            },
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {{"m", b.real("2.0")}};
+            },
+            "ac_stim(\"ac\",2.0,0,null,null)"},
+        {"white noise",
+            [](Build& b) {
+                return new WhiteNoise(b.context(), b.id("p"), nullptr, at(1), nullptr);
+            },
+            none, "white_noise(p,\"__white__\")"},
+        {"flicker noise",
+            [](Build& b) {
+                return new FlickerNoise(
+                    b.context(), b.id("p"), b.id("e"), b.str("\"f\""), at(1), nullptr);
+            },
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {{"e", b.integer(1)}};
+            },
+            "flicker_noise(p,1,\"f\")"},
+        {"noise table literal",
+            [](Build& b) {
+                auto* t = new NoiseTableArgument;
+                t->arrayLiteral =
+                    new ConcatExpr(b.context(), list({b.integer(1), b.id("v")}), at(1), nullptr);
+                return new NoiseTable(b.context(), t, nullptr, at(1), 1, nullptr);
+            },
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {{"v", b.integer(2)}};
+            },
+            "noise_table_log({1,2},\"__table__\")"},
+        {"noise table file",
+            [](Build& b) {
+                return new NoiseTable(
+                    b.context(), b.intern("\"f.tbl\""), nullptr, at(1), 0, nullptr);
+            },
+            none, "noise_table(\"f.tbl\",\"__table_file__\")"},
+        {"smoothed comparison",
+            [](Build& b) {
+                return new SmoothBooleanOperation(
+                    b.context(), b.id("a"), ">=", b.id("b"), at(1), nullptr);
+            },
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {{"a", b.id("z")}};
+            },
+            "smooth(>= z b)"},
         {"tanh call", [](Build& b) { return new TanhFunc(b.context(), b.id("x"), at(1), nullptr); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"x", b.integer(1)}}; }, "tanh(1)"},
-        {"unresolved call", [](Build& b) { return new AccessOrUserFuncCall(b.context(), "f", list({b.id("x"), nullptr}), at(1), nullptr); },
-         [](Build& b) { return std::vector<std::pair<std::string, GenericExpr*>>{{"x", b.integer(1)}}; }, "f?(1,null)"},
-        {"port connection", [](Build& b) { return new ConnTerm(b.context(), b.id("n"), at(1), at(2)); }, none, "conn n"},
-        {"constants", [](Build& b) { return b.add(new TextualSymbol(b.context(), "VLX_KSMOOTH", at(1), nullptr), b.add(b.real("1.5"), b.str("\"s\""))); }, none, "(+ VLX_KSMOOTH (+ 1.5 \"s\"))"},
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {{"x", b.integer(1)}};
+            },
+            "tanh(1)"},
+        {"unresolved call",
+            [](Build& b) {
+                return new AccessOrUserFuncCall(
+                    b.context(), "f", list({b.id("x"), nullptr}), at(1), nullptr);
+            },
+            [](Build& b) {
+                return std::vector<std::pair<std::string, GenericExpr*>> {{"x", b.integer(1)}};
+            },
+            "f?(1,null)"},
+        {"port connection",
+            [](Build& b) { return new ConnTerm(b.context(), b.id("n"), at(1), at(2)); }, none,
+            "conn n"},
+        {"constants",
+            [](Build& b) {
+                return b.add(new TextualSymbol(b.context(), "VLX_KSMOOTH", at(1), nullptr),
+                    b.add(b.real("1.5"), b.str("\"s\"")));
+            },
+            none, "(+ VLX_KSMOOTH (+ 1.5 \"s\"))"},
     };
     for (const CloneCase& c : cases) {
         SCOPED_TRACE(c.title);
@@ -114,18 +283,21 @@ TEST(Clone, Rules) {
 // Records every node a walk meets.
 class Collect : public ExprAction {
 public:
-    GenericExpr* apply(GenericExpr& node) override {
+    GenericExpr* apply(GenericExpr& node) override
+    {
         nodes.push_back(&node);
         return &node;
     }
     std::vector<GenericExpr*> nodes;
 };
 
-TEST(Clone, SharesNoNodeAndIsUnbound) {
+TEST(Clone, SharesNoNodeAndIsUnbound)
+{
     ExprSession session;
     Build b(session.context());
     OwnerStandIn owner({});
-    std::unique_ptr<GenericExpr> tree(new AddExpr(session.context(), b.integer(1), b.mult(b.real("2.0"), b.integer(3)), at(3), &owner));
+    std::unique_ptr<GenericExpr> tree(new AddExpr(
+        session.context(), b.integer(1), b.mult(b.real("2.0"), b.integer(3)), at(3), &owner));
     tree->setDependencyFlags(16);
     tree->setDependencyFlags2(8);
     std::unique_ptr<GenericExpr> copy(cloneExpr(tree.get()));
@@ -142,7 +314,8 @@ TEST(Clone, SharesNoNodeAndIsUnbound) {
         EXPECT_EQ(std::find(inTree.nodes.begin(), inTree.nodes.end(), node), inTree.nodes.end());
 }
 
-TEST(Clone, ClassSpecificAnswers) {
+TEST(Clone, ClassSpecificAnswers)
+{
     ExprSession session;
     ParseContext* ctx = session.context();
     Build b(ctx);
@@ -157,7 +330,8 @@ TEST(Clone, ClassSpecificAnswers) {
     EXPECT_FALSE(textual->isInvariant());
     EXPECT_TRUE(textualCopy->isInvariant());
     // A copied temporary is a plain identifier.
-    std::unique_ptr<SymbolicIdentifier> temp(new InlineFuncTempVar(ctx, b.intern("t"), nullptr, at(1), nullptr));
+    std::unique_ptr<SymbolicIdentifier> temp(
+        new InlineFuncTempVar(ctx, b.intern("t"), nullptr, at(1), nullptr));
     std::unique_ptr<GenericExpr> tempCopy(cloneExpr(temp.get()));
     auto* copiedIdentifier = dynamic_cast<SymbolicIdentifier*>(tempCopy.get());
     ASSERT_NE(copiedIdentifier, nullptr);
@@ -167,21 +341,26 @@ TEST(Clone, ClassSpecificAnswers) {
     EXPECT_EQ(copiedIdentifier->resolvedName(), "");
     // The path form shares its path.
     NameList path = {b.intern("top"), b.intern("x")};
-    std::unique_ptr<SymbolicIdentifier> dotted(new SymbolicIdentifier(ctx, &path, nullptr, at(1), nullptr));
+    std::unique_ptr<SymbolicIdentifier> dotted(
+        new SymbolicIdentifier(ctx, &path, nullptr, at(1), nullptr));
     std::unique_ptr<GenericExpr> dottedCopy(cloneExpr(dotted.get()));
     EXPECT_EQ(static_cast<SymbolicIdentifier*>(dottedCopy.get())->namePath(), &path);
     // Logic literals copy through the unsized form.
-    std::unique_ptr<LogicValue> logic(new LogicValue(ctx, 4, parseBasedLiteral(ctx, "'sb1", at(1)), at(1), nullptr));
+    std::unique_ptr<LogicValue> logic(
+        new LogicValue(ctx, 4, parseBasedLiteral(ctx, "'sb1", at(1)), at(1), nullptr));
     std::unique_ptr<GenericExpr> logicCopy(cloneExpr(logic.get()));
     auto* copiedLogic = static_cast<LogicValue*>(logicCopy.get());
     EXPECT_FALSE(copiedLogic->isSized());
     EXPECT_EQ(copiedLogic->bits().width, 32);
     EXPECT_EQ(copiedLogic->integerValue(), -1);
     collectedMessages().clear();
-    std::unique_ptr<LogicValue> wide(new LogicValue(ctx, 64, parseBasedLiteral(ctx, "'bx", at(5)), at(5), nullptr));
+    std::unique_ptr<LogicValue> wide(
+        new LogicValue(ctx, 64, parseBasedLiteral(ctx, "'bx", at(5)), at(5), nullptr));
     EXPECT_EQ(collectedMessages(), "");
     std::unique_ptr<GenericExpr> wideCopy(cloneExpr(wide.get()));
-    EXPECT_NE(collectedMessages().find("Redundant bits in numeric literal: 64 bit value but size is 32 bits"), std::string::npos);
+    EXPECT_NE(collectedMessages().find(
+                  "Redundant bits in numeric literal: 64 bit value but size is 32 bits"),
+        std::string::npos);
     // Noise sources copy unregistered; a logarithmic table stays logarithmic.
     auto* table = new NoiseTableArgument;
     table->arrayName = b.intern("vals");
@@ -191,7 +370,8 @@ TEST(Clone, ClassSpecificAnswers) {
     EXPECT_EQ(static_cast<NoiseTable*>(noiseCopy.get())->sourceIndex(), -1);
     EXPECT_EQ(describe(noiseCopy.get()), "noise_table_log(vals,\"__table__\")");
     // A smoothed comparison is rebuilt: plain again, with fresh plain and smoothed forms.
-    std::unique_ptr<SmoothBooleanOperation> smooth(new SmoothBooleanOperation(ctx, b.id("a"), "<", b.id("b"), at(1), nullptr));
+    std::unique_ptr<SmoothBooleanOperation> smooth(
+        new SmoothBooleanOperation(ctx, b.id("a"), "<", b.id("b"), at(1), nullptr));
     smooth->setPlain();
     std::unique_ptr<GenericExpr> smoothCopy(cloneExpr(smooth.get()));
     auto* copiedSmooth = static_cast<SmoothBooleanOperation*>(smoothCopy.get());
@@ -202,7 +382,8 @@ TEST(Clone, ClassSpecificAnswers) {
     EXPECT_EQ(copiedSmooth->valueType(), ValueReal);
 }
 
-TEST(Clone, DdxOwnsItsOwnReference) {
+TEST(Clone, DdxOwnsItsOwnReference)
+{
     ExprSession session;
     ParseContext* ctx = session.context();
     Build b(ctx);
@@ -226,7 +407,8 @@ TEST(Clone, DdxOwnsItsOwnReference) {
     EXPECT_EQ(cloneExpr(bare.get()), nullptr);
 }
 
-TEST(Clone, Lists) {
+TEST(Clone, Lists)
+{
     ExprSession session;
     Build b(session.context());
     SubstitutionMap empty;
@@ -257,4 +439,4 @@ TEST(Clone, Lists) {
     EXPECT_EQ(describeList(plain->indices()), "y");
 }
 
-}  // namespace
+} // namespace

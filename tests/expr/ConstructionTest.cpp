@@ -8,14 +8,19 @@ using namespace exprtest;
 
 namespace {
 
-ExprList* list(std::vector<GenericExpr*> entries) { return new ExprList(entries.begin(), entries.end()); }
+ExprList* list(std::vector<GenericExpr*> entries)
+{
+    return new ExprList(entries.begin(), entries.end());
+}
 
-TEST(AcStim, ArgumentsAndErrors) {
+TEST(AcStim, ArgumentsAndErrors)
+{
     ExprSession session;
     ParseContext* ctx = session.context();
     Build b(ctx);
     {
-        std::unique_ptr<AC_Stim> stim(new AC_Stim(ctx, list({b.str("\"ac\""), b.integer(1), b.real("0.5")}), at(4), nullptr));
+        std::unique_ptr<AC_Stim> stim(
+            new AC_Stim(ctx, list({b.str("\"ac\""), b.integer(1), b.real("0.5")}), at(4), nullptr));
         EXPECT_EQ(describe(stim.get()), "ac_stim(\"ac\",1,0.5,null,null)");
         EXPECT_EQ(stim->acStimName(), nullptr);
         EXPECT_EQ(stim->stimulusIndex(), -1);
@@ -28,36 +33,47 @@ TEST(AcStim, ArgumentsAndErrors) {
         EXPECT_EQ(describe(none.get()), "ac_stim(null,null,null,null)");
     }
     {
-        std::unique_ptr<AC_Stim> four(new AC_Stim(ctx, list({b.str("\"a\""), b.str("\"b\""), b.integer(1), b.integer(2), b.integer(3), b.integer(4)}), at(4), nullptr));
+        std::unique_ptr<AC_Stim> four(new AC_Stim(ctx,
+            list({b.str("\"a\""), b.str("\"b\""), b.integer(1), b.integer(2), b.integer(3),
+                b.integer(4)}),
+            at(4), nullptr));
         EXPECT_EQ(describe(four.get()), "ac_stim(\"a\",\"b\",1,2,3,4)");
     }
     Build late(ctx, 7);
     EXPECT_EQ(errorOf([&] {
-                  GenericExpr* first = b.integer(1);
-                  GenericExpr* name = late.str("\"ac\"");
-                  delete new AC_Stim(ctx, list({first, name, b.integer(2)}), at(4), nullptr);
-              }),
-              errorText("Analysis argument \"ac\" to ac_stim must precede mag/phase expressions.", 7));
+        GenericExpr* first = b.integer(1);
+        GenericExpr* name = late.str("\"ac\"");
+        delete new AC_Stim(ctx, list({first, name, b.integer(2)}), at(4), nullptr);
+    }),
+        errorText("Analysis argument \"ac\" to ac_stim must precede mag/phase expressions.", 7));
     EXPECT_EQ(errorOf([&] {
-                  delete new AC_Stim(ctx, list({b.integer(1), b.integer(2), b.integer(3), b.integer(4), late.integer(5), b.integer(6)}), at(4), nullptr);
-              }),
-              errorText("Extra argument to ac_stim (mag and phase have already been specified).", 7));
+        delete new AC_Stim(ctx,
+            list({b.integer(1), b.integer(2), b.integer(3), b.integer(4), late.integer(5),
+                b.integer(6)}),
+            at(4), nullptr);
+    }),
+        errorText("Extra argument to ac_stim (mag and phase have already been specified).", 7));
 }
 
-TEST(Replication, CountListHoldsOneExpression) {
+TEST(Replication, CountListHoldsOneExpression)
+{
     ExprSession session;
     ParseContext* ctx = session.context();
     Build b(ctx);
-    std::unique_ptr<ConcatExpr> replication(
-        new ConcatExpr(ctx, list({b.integer(3)}), new ConcatExpr(ctx, list({b.id("a"), b.id("b")}), at(2), nullptr), at(2), nullptr));
+    std::unique_ptr<ConcatExpr> replication(new ConcatExpr(ctx, list({b.integer(3)}),
+        new ConcatExpr(ctx, list({b.id("a"), b.id("b")}), at(2), nullptr), at(2), nullptr));
     EXPECT_EQ(describe(replication.get()), "{3{a,b}}");
     EXPECT_EQ(errorOf([&] {
-                  delete new ConcatExpr(ctx, list({b.integer(3), b.integer(4)}), new ConcatExpr(ctx, list({b.id("a")}), at(2), nullptr), at(6), nullptr);
-              }),
-              errorText("Illegal syntax for a replicated concatenation.\n Only one expression allowed for replication term.", 6));
+        delete new ConcatExpr(ctx, list({b.integer(3), b.integer(4)}),
+            new ConcatExpr(ctx, list({b.id("a")}), at(2), nullptr), at(6), nullptr);
+    }),
+        errorText("Illegal syntax for a replicated concatenation.\n Only one expression allowed "
+                  "for replication term.",
+            6));
 }
 
-BranchAccessRef* nodeReference(Build& b, const char* first, const char* second) {
+BranchAccessRef* nodeReference(Build& b, const char* first, const char* second)
+{
     auto* ref = new BranchAccessRef;
     ref->accessName = b.intern("V");
     ref->first = std::make_unique<NetRef>(b.intern(first), nullptr, nullptr);
@@ -65,49 +81,67 @@ BranchAccessRef* nodeReference(Build& b, const char* first, const char* second) 
     return ref;
 }
 
-TEST(Ddx, SingleNodeOnly) {
+TEST(Ddx, SingleNodeOnly)
+{
     ExprSession session;
     ParseContext* ctx = session.context();
     Build b(ctx);
-    std::unique_ptr<ddxOp> ddx(new ddxOp(ctx, b.branch("a"), nodeReference(b, "a", nullptr), at(3), true, nullptr));
+    std::unique_ptr<ddxOp> ddx(
+        new ddxOp(ctx, b.branch("a"), nodeReference(b, "a", nullptr), at(3), true, nullptr));
     EXPECT_EQ(describe(ddx.get()), "ddx(V(a), V(a))");
-    EXPECT_EQ(errorOf([&] { delete new ddxOp(ctx, b.branch("a"), nodeReference(b, "a", "b"), at(8), true, nullptr); }),
-              errorText("The second argument to ddx must refer to a single state variable.", 8));
+    EXPECT_EQ(errorOf([&] {
+        delete new ddxOp(ctx, b.branch("a"), nodeReference(b, "a", "b"), at(8), true, nullptr);
+    }),
+        errorText("The second argument to ddx must refer to a single state variable.", 8));
 }
 
-TEST(PortConnections, ExpressionsOnlyInAmsMode) {
+TEST(PortConnections, ExpressionsOnlyInAmsMode)
+{
     Build none(nullptr);
     struct ConnCase {
         const char* title;
         bool ams;
         std::function<GenericExpr*(Build&)> expression;
-        std::string expected;  // the term, or the error
+        std::string expected; // the term, or the error
     };
     const std::string refused = errorText("Expressions cannot be used in port connections.", 5);
     const std::vector<ConnCase> cases = {
         {"identifier", false, [](Build& b) { return b.id("n"); }, "conn n"},
-        {"indexed identifier", false, [](Build& b) { return b.indexed("n", {b.integer(2)}); }, "conn n[2]"},
+        {"indexed identifier", false, [](Build& b) { return b.indexed("n", {b.integer(2)}); },
+            "conn n[2]"},
         {"empty connection", false, [](Build&) { return nullptr; }, "conn null"},
         {"expression", false, [](Build& b) { return b.add(b.id("a"), b.id("b")); }, refused},
-        {"concatenation", false, [](Build& b) { return new ConcatExpr(b.context(), list({b.id("a"), b.id("b")}), at(1), nullptr); }, refused},
-        {"expression in AMS", true, [](Build& b) { return b.add(b.id("a"), b.id("b")); }, "conn (+ a b)"},
-        {"concatenation in AMS", true, [](Build& b) { return new ConcatExpr(b.context(), list({b.id("a"), b.id("b")}), at(1), nullptr); }, "conn {a,b}"},
+        {"concatenation", false,
+            [](Build& b) {
+                return new ConcatExpr(b.context(), list({b.id("a"), b.id("b")}), at(1), nullptr);
+            },
+            refused},
+        {"expression in AMS", true, [](Build& b) { return b.add(b.id("a"), b.id("b")); },
+            "conn (+ a b)"},
+        {"concatenation in AMS", true,
+            [](Build& b) {
+                return new ConcatExpr(b.context(), list({b.id("a"), b.id("b")}), at(1), nullptr);
+            },
+            "conn {a,b}"},
     };
     for (const ConnCase& c : cases) {
         SCOPED_TRACE(c.title);
-        ExprSession session(c.ams ? std::vector<std::string>{} : std::vector<std::string>{"-Xdisable-ams"});
+        ExprSession session(
+            c.ams ? std::vector<std::string> {} : std::vector<std::string> {"-Xdisable-ams"});
         ASSERT_EQ(session.session().isAmsMode(), c.ams);
         Build b(session.context());
         std::string result;
         std::string error = errorOf([&] {
-            std::unique_ptr<ConnTerm> term(new ConnTerm(session.context(), c.expression(b), at(5), at(6)));
+            std::unique_ptr<ConnTerm> term(
+                new ConnTerm(session.context(), c.expression(b), at(5), at(6)));
             result = describe(term.get());
         });
         EXPECT_EQ(error.empty() ? result : error, c.expected);
     }
     ExprSession session({"-Xdisable-ams"});
     Build b(session.context());
-    std::unique_ptr<ConnTerm> term(new ConnTerm(session.context(), b.indexed("n", {b.integer(2)}), at(5), at(6)));
+    std::unique_ptr<ConnTerm> term(
+        new ConnTerm(session.context(), b.indexed("n", {b.integer(2)}), at(5), at(6)));
     EXPECT_STREQ(term->netName(), "n");
     ASSERT_NE(term->indexList(), nullptr);
     EXPECT_EQ(term->indexList()->size(), 1u);
@@ -117,47 +151,57 @@ TEST(PortConnections, ExpressionsOnlyInAmsMode) {
     EXPECT_TRUE(empty->isNumericLiteral());
 }
 
-TEST(FunctionCalls, ArgumentChecks) {
+TEST(FunctionCalls, ArgumentChecks)
+{
     ExprSession session;
     ParseContext* ctx = session.context();
     Build b(ctx);
     EXPECT_EQ(errorOf([&] { delete new TanhFunc(ctx, nullptr, at(4), nullptr); }),
-              errorText("Null arguments are not allowed for 'tanh'.", 4));
-    EXPECT_EQ(errorOf([&] { delete new FunctionCall(ctx, "hypot", 2, list({b.id("x")}), at(5), nullptr); }),
-              errorText("Expected 2 argument(s) for function hypot; received 1 arguments.", 5));
+        errorText("Null arguments are not allowed for 'tanh'.", 4));
+    EXPECT_EQ(errorOf([&] {
+        delete new FunctionCall(ctx, "hypot", 2, list({b.id("x")}), at(5), nullptr);
+    }),
+        errorText("Expected 2 argument(s) for function hypot; received 1 arguments.", 5));
     std::unique_ptr<TanhFunc> call(new TanhFunc(ctx, b.id("x"), at(4), nullptr));
     EXPECT_EQ(call->displayName(), "tanh()");
     EXPECT_EQ(describe(call.get()), "tanh(x)");
 }
 
-TEST(UnaryOperators, CTextAndReductions) {
+TEST(UnaryOperators, CTextAndReductions)
+{
     ExprSession session;
     ParseContext* ctx = session.context();
     Build b(ctx);
     std::unique_ptr<GenericExpr> negation(new UnaryNegation(ctx, b.integer(-3), at(1), nullptr));
     EXPECT_EQ(negation->toCText(), "(-(-3))");
-    std::unique_ptr<GenericExpr> inverse(new UnaryBitwiseNegation(ctx, b.real("2.5"), at(1), nullptr));
+    std::unique_ptr<GenericExpr> inverse(
+        new UnaryBitwiseNegation(ctx, b.real("2.5"), at(1), nullptr));
     EXPECT_EQ(inverse->toCText(), "(~2.5)");
     Build operand(ctx, 12);
-    std::unique_ptr<GenericExpr> reduction(new UnaryReduction(ctx, operand.integer(5), "~&", at(11), nullptr));
+    std::unique_ptr<GenericExpr> reduction(
+        new UnaryReduction(ctx, operand.integer(5), "~&", at(11), nullptr));
     EXPECT_EQ(errorOf([&] { reduction->toCText(); }),
-              errorText("Reduction operator '~&' is not supported in the analog block.", 12));
+        errorText("Reduction operator '~&' is not supported in the analog block.", 12));
 }
 
-TEST(NoiseSources, DefaultNames) {
+TEST(NoiseSources, DefaultNames)
+{
     ExprSession session;
     ParseContext* ctx = session.context();
     Build b(ctx);
-    std::unique_ptr<GenericExpr> flicker(new FlickerNoise(ctx, b.id("p"), b.real("1.0"), nullptr, at(2), nullptr));
+    std::unique_ptr<GenericExpr> flicker(
+        new FlickerNoise(ctx, b.id("p"), b.real("1.0"), nullptr, at(2), nullptr));
     EXPECT_EQ(describe(flicker.get()), "flicker_noise(p,1.0,\"__flicker__\")");
-    std::unique_ptr<GenericExpr> white(new WhiteNoise(ctx, b.id("p"), b.str("\"th\""), at(2), nullptr));
+    std::unique_ptr<GenericExpr> white(
+        new WhiteNoise(ctx, b.id("p"), b.str("\"th\""), at(2), nullptr));
     EXPECT_EQ(describe(white.get()), "white_noise(p,\"th\")");
     auto* table = new NoiseTableArgument;
     table->arrayName = b.intern("vals");
     std::unique_ptr<NoiseTable> byTable(new NoiseTable(ctx, table, nullptr, at(2), 1, nullptr));
     EXPECT_EQ(describe(byTable.get()), "noise_table_log(vals,\"__table__\")");
     EXPECT_EQ(byTable->noiseFlagText(), "1");
-    std::unique_ptr<NoiseTable> byFile(new NoiseTable(ctx, b.intern("\"n.tbl\""), nullptr, at(2), 0, nullptr));
+    std::unique_ptr<NoiseTable> byFile(
+        new NoiseTable(ctx, b.intern("\"n.tbl\""), nullptr, at(2), 0, nullptr));
     EXPECT_EQ(describe(byFile.get()), "noise_table(\"n.tbl\",\"__table_file__\")");
     EXPECT_EQ(byFile->noiseFlagText(), "0");
     EXPECT_EQ(byFile->name()->location().beginLine, 2);
@@ -167,15 +211,20 @@ TEST(NoiseSources, DefaultNames) {
     EXPECT_EQ(describe(namedCopy.get()), "white_noise(p,n)");
 }
 
-TEST(ValueRanges, SingleValueDeletedOnce) {
+TEST(ValueRanges, SingleValueDeletedOnce)
+{
     ExprSession session;
     Build b(session.context());
     GenericExpr* value = b.integer(3);
     // One expression as both bounds: deleting the entry frees it once.
-    { ValueRange exclude('[', value, value, ']', false); EXPECT_EQ(exclude.low(), exclude.high()); }
-    ValueRange interval('(', b.integer(0), new RealInfinity(session.context(), at(1), nullptr), ']', true);
+    {
+        ValueRange exclude('[', value, value, ']', false);
+        EXPECT_EQ(exclude.low(), exclude.high());
+    }
+    ValueRange interval(
+        '(', b.integer(0), new RealInfinity(session.context(), at(1), nullptr), ']', true);
     EXPECT_EQ(interval.high()->infinitySign(), 1);
     EXPECT_TRUE(interval.isFrom());
 }
 
-}  // namespace
+} // namespace

@@ -54,15 +54,20 @@ namespace exprtest {
 namespace fs = std::filesystem;
 using namespace VLX;
 
-inline std::string& collectedMessages() {
+inline std::string& collectedMessages()
+{
     static std::string messages;
     return messages;
 }
 
-inline void collectMessage(const std::string& text) { collectedMessages() += text; }
+inline void collectMessage(const std::string& text)
+{
+    collectedMessages() += text;
+}
 
 // The parse context of the innermost live ExprSession (stand-ins build their records over it).
-inline ParseContext*& currentTestContext() {
+inline ParseContext*& currentTestContext()
+{
     static ParseContext* context = nullptr;
     return context;
 }
@@ -71,7 +76,8 @@ inline ParseContext*& currentTestContext() {
 // context of that file.
 class ExprSession {
 public:
-    explicit ExprSession(std::vector<std::string> options = {}, const std::string& source = "t.va") {
+    explicit ExprSession(std::vector<std::string> options = {}, const std::string& source = "t.va")
+    {
         std::string pattern = (fs::temp_directory_path() / "vlxc-expr-XXXXXX").string();
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
@@ -88,8 +94,8 @@ public:
         for (const std::string& word : words) argv.push_back(word.c_str());
         std::string home = (dir_ / "home").string();
         fs::current_path(dir_);
-        session_ = createSession(static_cast<int>(argv.size()), argv.data(), home, home,
-                                 &callbacks_, false, false);
+        session_ = createSession(
+            static_cast<int>(argv.size()), argv.data(), home, home, &callbacks_, false, false);
         session_->options().parse(static_cast<int>(argv.size()), argv.data());
         session_->prepare();
         unit_ = std::make_unique<CompilationUnit>(session_.get());
@@ -100,7 +106,8 @@ public:
         previousContext_ = currentTestContext();
         currentTestContext() = context_.get();
     }
-    ~ExprSession() {
+    ~ExprSession()
+    {
         currentTestContext() = previousContext_;
         context_.reset();
         file_.reset();
@@ -128,7 +135,8 @@ private:
     ParseContext* previousContext_ = nullptr;
 };
 
-inline SourceLocation at(int line) {
+inline SourceLocation at(int line)
+{
     static FileNameRef file = std::make_shared<const std::string>("t.va");
     SourceLocation location;
     location.beginFile = file;
@@ -140,7 +148,8 @@ inline SourceLocation at(int line) {
 
 // The text of the compile error the call raises, or "" when it raises none.
 template <typename Call>
-std::string errorOf(Call&& call) {
+std::string errorOf(Call&& call)
+{
     try {
         call();
     } catch (const CompilerError& error) {
@@ -150,7 +159,8 @@ std::string errorOf(Call&& call) {
 }
 
 // "Error: <message>" with the location block of t.va at the line.
-inline std::string errorText(const std::string& message, int line) {
+inline std::string errorText(const std::string& message, int line)
+{
     return "Error: " + message + "\n    ['t.va'," + std::to_string(line) + "]\n";
 }
 
@@ -158,8 +168,11 @@ inline std::string errorText(const std::string& message, int line) {
 class OwnerStandIn : public TopItem {
 public:
     OwnerStandIn(std::map<std::string, int> kinds)
-        : TopItem(nullptr, "m", nullptr, SourceLocation()), kinds_(std::move(kinds)) {}
-    int getSymbolKind(const char* name) const override {
+        : TopItem(nullptr, "m", nullptr, SourceLocation()), kinds_(std::move(kinds))
+    {
+    }
+    int getSymbolKind(const char* name) const override
+    {
         auto found = kinds_.find(name ? name : "");
         return found == kinds_.end() ? 0 : found->second;
     }
@@ -170,7 +183,8 @@ private:
 
 std::string describe(const GenericExpr* node);
 
-inline std::string describeList(const ExprList* list) {
+inline std::string describeList(const ExprList* list)
+{
     std::string text;
     if (!list) return "null";
     for (size_t i = 0; i < list->size(); ++i) {
@@ -180,13 +194,15 @@ inline std::string describeList(const ExprList* list) {
     return text;
 }
 
-inline std::string describeNet(const char* name, const GenericExpr* index) {
+inline std::string describeNet(const char* name, const GenericExpr* index)
+{
     std::string text = name ? name : "-";
     if (index) text += "[" + describe(index) + "]";
     return text;
 }
 
-inline std::string joinPath(const NameList* path) {
+inline std::string joinPath(const NameList* path)
+{
     std::string text;
     if (!path) return "null";
     for (size_t i = 0; i < path->size(); ++i) {
@@ -197,7 +213,8 @@ inline std::string joinPath(const NameList* path) {
 }
 
 // Prefix text of a tree: operators as (op left right), leaves by their name or text.
-inline std::string describe(const GenericExpr* node) {
+inline std::string describe(const GenericExpr* node)
+{
     if (!node) return "null";
     if (auto* n = dynamic_cast<const IntegerConst*>(node)) return std::to_string(n->value());
     if (auto* n = dynamic_cast<const RealConst*>(node)) return n->text();
@@ -213,8 +230,8 @@ inline std::string describe(const GenericExpr* node) {
         return text;
     }
     if (auto* n = dynamic_cast<const BitwiseOperation*>(node)) {
-        std::string inner = std::string("(") + n->operatorText() + " " + describe(n->left()) +
-                            " " + describe(n->right()) + ")";
+        std::string inner = std::string("(") + n->operatorText() + " " + describe(n->left()) + " " +
+            describe(n->right()) + ")";
         return n->negationText() ? "(~ " + inner + ")" : inner;
     }
     if (auto* n = dynamic_cast<const BinaryOperation*>(node)) {
@@ -226,56 +243,58 @@ inline std::string describe(const GenericExpr* node) {
         return "(" + n->sourceOperatorText() + " " + describe(n->operand()) + ")";
     if (auto* n = dynamic_cast<const QuestionColon*>(node))
         return "(?: " + describe(n->condition()) + " " + describe(n->trueValue()) + " " +
-               describe(n->falseValue()) + ")";
+            describe(n->falseValue()) + ")";
     if (auto* n = dynamic_cast<const SmoothBooleanOperation*>(node))
         return std::string("smooth(") + n->operatorText() + " " + describe(n->left()) + " " +
-               describe(n->right()) + ")";
+            describe(n->right()) + ")";
     if (auto* n = dynamic_cast<const FunctionCall*>(node))
         return n->name() + "(" + describeList(&n->arguments()) + ")";
     if (auto* n = dynamic_cast<const BranchValue*>(node)) {
-        std::string text = std::string(n->accessName()) + "(" +
-                           describeNet(n->firstName(), n->firstIndex());
+        std::string text =
+            std::string(n->accessName()) + "(" + describeNet(n->firstName(), n->firstIndex());
         if (n->secondName() || n->secondIndex())
             text += "," + describeNet(n->secondName(), n->secondIndex());
         return text + ")";
     }
     if (auto* n = dynamic_cast<const PortValue*>(node))
         return std::string("port ") + n->accessName() + "(<" +
-               describeNet(n->portName(), n->index()) + ">)" +
-               (n->isDeprecatedForm() ? " deprecated" : "");
+            describeNet(n->portName(), n->index()) + ">)" +
+            (n->isDeprecatedForm() ? " deprecated" : "");
     if (auto* n = dynamic_cast<const ExternNetValue*>(node))
         return std::string("ext ") + n->accessName() + "(" + joinPath(n->netPath()) +
-               (n->index() ? "[" + describe(n->index()) + "]" : "") + ")" +
-               (n->isParameterNamed() ? " by parameter" : "");
+            (n->index() ? "[" + describe(n->index()) + "]" : "") + ")" +
+            (n->isParameterNamed() ? " by parameter" : "");
     if (auto* n = dynamic_cast<const ConcatExpr*>(node)) {
         if (n->count()) return "{" + describe(n->count()) + describe(n->replicated()) + "}";
         return "{" + describeList(n->elements()) + "}";
     }
-    if (auto* n = dynamic_cast<const WrapperExpr*>(node)) return "wrap(" + describe(n->wrapped()) + ")";
+    if (auto* n = dynamic_cast<const WrapperExpr*>(node))
+        return "wrap(" + describe(n->wrapped()) + ")";
     if (auto* n = dynamic_cast<const ddxOp*>(node)) {
         std::string text = "ddx(" + describe(n->operand());
         if (const BranchAccessRef* ref = n->reference())
             text += std::string(", ") + ref->accessName + "(" +
-                    describeNet(ref->first->name, ref->first->index) + ")";
+                describeNet(ref->first->name, ref->first->index) + ")";
         return text + ")";
     }
     if (auto* n = dynamic_cast<const FlickerNoise*>(node))
         return "flicker_noise(" + describe(n->power()) + "," + describe(n->exponent()) + "," +
-               describe(n->name()) + ")";
+            describe(n->name()) + ")";
     if (auto* n = dynamic_cast<const WhiteNoise*>(node))
         return "white_noise(" + describe(n->power()) + "," + describe(n->name()) + ")";
     if (auto* n = dynamic_cast<const NoiseTable*>(node)) {
-        std::string table = n->fileName() ? n->fileName()
-                            : n->arrayLiteral() ? describe(n->arrayLiteral())
-                            : n->table() && n->table()->arrayName ? n->table()->arrayName
-                                                                  : "null";
-        return std::string(n->logarithmic() ? "noise_table_log(" : "noise_table(") + table +
-               "," + describe(n->name()) + ")";
+        std::string table = n->fileName()         ? n->fileName()
+            : n->arrayLiteral()                   ? describe(n->arrayLiteral())
+            : n->table() && n->table()->arrayName ? n->table()->arrayName
+                                                  : "null";
+        return std::string(n->logarithmic() ? "noise_table_log(" : "noise_table(") + table + "," +
+            describe(n->name()) + ")";
     }
     if (auto* n = dynamic_cast<const AC_Stim*>(node)) {
         std::string text = "ac_stim(";
         for (const std::string& name : n->analysisNames()) text += name + ",";
-        for (int slot = 0; slot < 4; ++slot) text += (slot ? "," : "") + describe(n->expression(slot));
+        for (int slot = 0; slot < 4; ++slot)
+            text += (slot ? "," : "") + describe(n->expression(slot));
         return text + ")";
     }
     if (auto* n = dynamic_cast<const ConnTerm*>(node)) {
@@ -293,21 +312,46 @@ inline std::string describe(const GenericExpr* node) {
 // Small builders over one context, for tables of trees.
 class Build {
 public:
-    explicit Build(ParseContext* context, int line = 1) : context_(context), line_(line) {}
+    explicit Build(ParseContext* context, int line = 1) : context_(context), line_(line) { }
 
-    GenericExpr* id(const char* name) { return new SymbolicIdentifier(context_, intern(name), nullptr, at(line_), nullptr); }
-    GenericExpr* indexed(const char* name, std::vector<GenericExpr*> indices) {
-        auto* list = new ExprList(indices.begin(), indices.end());
-        return new SymbolicIdentifier(context_, intern(name), new SelectList(list, 0), at(line_), nullptr);
+    GenericExpr* id(const char* name)
+    {
+        return new SymbolicIdentifier(context_, intern(name), nullptr, at(line_), nullptr);
     }
-    GenericExpr* integer(int value) { return new IntegerConst(context_, value, at(line_), nullptr); }
-    GenericExpr* real(const char* text) { return new RealConst(context_, intern(text), at(line_), nullptr); }
-    GenericExpr* str(const char* text) { return new StringConst(context_, intern(text), at(line_), nullptr); }
-    GenericExpr* add(GenericExpr* l, GenericExpr* r) { return new AddExpr(context_, l, r, at(line_), nullptr); }
-    GenericExpr* sub(GenericExpr* l, GenericExpr* r) { return new SubtractExpr(context_, l, r, at(line_), nullptr); }
-    GenericExpr* mult(GenericExpr* l, GenericExpr* r) { return new MultExpr(context_, l, r, at(line_), nullptr); }
-    GenericExpr* branch(const char* a, const char* b = nullptr) {
-        return new BranchValue(context_, intern("V"), intern(a), nullptr, b ? intern(b) : nullptr, nullptr, at(line_), nullptr);
+    GenericExpr* indexed(const char* name, std::vector<GenericExpr*> indices)
+    {
+        auto* list = new ExprList(indices.begin(), indices.end());
+        return new SymbolicIdentifier(
+            context_, intern(name), new SelectList(list, 0), at(line_), nullptr);
+    }
+    GenericExpr* integer(int value)
+    {
+        return new IntegerConst(context_, value, at(line_), nullptr);
+    }
+    GenericExpr* real(const char* text)
+    {
+        return new RealConst(context_, intern(text), at(line_), nullptr);
+    }
+    GenericExpr* str(const char* text)
+    {
+        return new StringConst(context_, intern(text), at(line_), nullptr);
+    }
+    GenericExpr* add(GenericExpr* l, GenericExpr* r)
+    {
+        return new AddExpr(context_, l, r, at(line_), nullptr);
+    }
+    GenericExpr* sub(GenericExpr* l, GenericExpr* r)
+    {
+        return new SubtractExpr(context_, l, r, at(line_), nullptr);
+    }
+    GenericExpr* mult(GenericExpr* l, GenericExpr* r)
+    {
+        return new MultExpr(context_, l, r, at(line_), nullptr);
+    }
+    GenericExpr* branch(const char* a, const char* b = nullptr)
+    {
+        return new BranchValue(context_, intern("V"), intern(a), nullptr, b ? intern(b) : nullptr,
+            nullptr, at(line_), nullptr);
     }
     const char* intern(const char* text) { return context_ ? context_->internText(text) : text; }
     int line() const { return line_; }
@@ -319,4 +363,4 @@ private:
     int line_;
 };
 
-}  // namespace exprtest
+} // namespace exprtest

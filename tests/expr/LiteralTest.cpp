@@ -13,7 +13,8 @@ using namespace exprtest;
 namespace {
 
 // The low `width` bits, most significant first: 0, 1, x or z.
-std::string bitText(const LogicBits& bits) {
+std::string bitText(const LogicBits& bits)
+{
     std::string text;
     for (int bit = bits.width - 1; bit >= 0; --bit) {
         size_t word = static_cast<size_t>(bit) / 32;
@@ -27,23 +28,27 @@ std::string bitText(const LogicBits& bits) {
 
 struct BasedCase {
     const char* text;
-    int readWidth;        // width the digits give
-    int size;             // the written size; 0 for an unsized literal (32 bits)
-    std::string bits;     // after fitting
-    const char* warning;  // expected warning text, "" for none
+    int readWidth; // width the digits give
+    int size; // the written size; 0 for an unsized literal (32 bits)
+    std::string bits; // after fitting
+    const char* warning; // expected warning text, "" for none
 };
 
-std::string repeat(char c, int n) { return std::string(static_cast<size_t>(n), c); }
+std::string repeat(char c, int n)
+{
+    return std::string(static_cast<size_t>(n), c);
+}
 
-const std::vector<BasedCase>& basedCases() {
+const std::vector<BasedCase>& basedCases()
+{
     static const std::vector<BasedCase> cases = {
         {"'b10101", 5, 4, "0101",
-         "Redundant bits in numeric literal: 5 bit value but size is 4 bits"},
+            "Redundant bits in numeric literal: 5 bit value but size is 4 bits"},
         {"'hx", 4, 8, repeat('x', 8), ""},
         {"'hz", 4, 0, repeat('z', 32), ""},
         {"'d10x", 10, 0, repeat('x', 32),
-         "Decimal integer literal 'd10x should only contain 1 digit since it has an 'x', 'z' or "
-         "'?'."},
+            "Decimal integer literal 'd10x should only contain 1 digit since it has an 'x', 'z' or "
+            "'?'."},
         {"'dx", 4, 0, repeat('x', 32), ""},
         {"'dz", 4, 8, repeat('z', 8), ""},
         {"'d0x", 7, 8, repeat('x', 8), ""},
@@ -60,18 +65,19 @@ const std::vector<BasedCase>& basedCases() {
         {"'B1?", 2, 2, "1z", ""},
         {"'d255", 10, 10, "0011111111", ""},
         {"'d255", 10, 8, "11111111",
-         "Redundant bits in numeric literal: 10 bit value but size is 8 bits"},
+            "Redundant bits in numeric literal: 10 bit value but size is 8 bits"},
         {"'h 1F", 8, 8, "00011111", ""},
         {"'bx", 1, 64, repeat('x', 64), ""},
         {"'sb1", 1, 40, repeat('1', 40), ""},
         {"'d4294967296", 34, 40, "00000001" + repeat('0', 32), ""},
         {"'hFFFFFFFFF", 36, 32, repeat('1', 32),
-         "Redundant bits in numeric literal: 36 bit value but size is 32 bits"},
+            "Redundant bits in numeric literal: 36 bit value but size is 32 bits"},
     };
     return cases;
 }
 
-TEST(BasedLiterals, ReadAndFitted) {
+TEST(BasedLiterals, ReadAndFitted)
+{
     ExprSession session;
     for (const BasedCase& c : basedCases()) {
         SCOPED_TRACE(c.text);
@@ -82,7 +88,8 @@ TEST(BasedLiterals, ReadAndFitted) {
         EXPECT_EQ(bits->width, c.size ? c.size : 32);
         EXPECT_EQ(bitText(*bits), c.bits);
         if (*c.warning) {
-            EXPECT_NE(collectedMessages().find(c.warning), std::string::npos) << collectedMessages();
+            EXPECT_NE(collectedMessages().find(c.warning), std::string::npos)
+                << collectedMessages();
             EXPECT_NE(collectedMessages().find("['t.va',3]"), std::string::npos);
         } else {
             EXPECT_EQ(collectedMessages(), "");
@@ -90,7 +97,8 @@ TEST(BasedLiterals, ReadAndFitted) {
     }
 }
 
-TEST(BasedLiterals, Refused) {
+TEST(BasedLiterals, Refused)
+{
     ExprSession session;
     struct Refusal {
         const char* text;
@@ -111,23 +119,30 @@ TEST(BasedLiterals, Refused) {
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.text);
         EXPECT_EQ(errorOf([&] { delete parseBasedLiteral(session.context(), r.text, at(9)); }),
-                  errorText(r.message, 9));
+            errorText(r.message, 9));
     }
 }
 
-TEST(BasedLiterals, LiteralNodes) {
+TEST(BasedLiterals, LiteralNodes)
+{
     ExprSession session;
     ParseContext* ctx = session.context();
     struct NodeCase {
         const char* text;
-        int size;  // 0: unsized
+        int size; // 0: unsized
         int32_t value;
         bool zeroAtZeroBias;
     };
     const NodeCase cases[] = {
-        {"'sb1", 4, -1, false},   {"'b1", 4, 1, false},     {"'hz", 0, 0, true},
-        {"'sh8", 8, -8, false},   {"'sh8", 0, -8, false},    {"'hx", 8, 0, true},
-        {"'h0", 0, 0, true},      {"'d255", 0, 255, false}, {"'sb1000", 4, -8, false},
+        {"'sb1", 4, -1, false},
+        {"'b1", 4, 1, false},
+        {"'hz", 0, 0, true},
+        {"'sh8", 8, -8, false},
+        {"'sh8", 0, -8, false},
+        {"'hx", 8, 0, true},
+        {"'h0", 0, 0, true},
+        {"'d255", 0, 255, false},
+        {"'sb1000", 4, -8, false},
     };
     for (const NodeCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -144,7 +159,8 @@ TEST(BasedLiterals, LiteralNodes) {
 }
 
 // A size far beyond any real literal keeps the words bounded; the width is still the size.
-TEST(BasedLiterals, HugeSizes) {
+TEST(BasedLiterals, HugeSizes)
+{
     ExprSession session;
     std::unique_ptr<LogicBits> bits(parseBasedLiteral(session.context(), "'sbx", at(1)));
     bits->resize(session.context(), 2147483647, at(1));
@@ -158,7 +174,8 @@ TEST(BasedLiterals, HugeSizes) {
     EXPECT_EQ(one->valueWords.back(), 0u);
 }
 
-TEST(ScaledLiterals, ProductTextAndValue) {
+TEST(ScaledLiterals, ProductTextAndValue)
+{
     ExprSession session;
     struct ScaledCase {
         const char* token;
@@ -166,9 +183,12 @@ TEST(ScaledLiterals, ProductTextAndValue) {
         double value;
     };
     const ScaledCase cases[] = {
-        {"1.5k", "((1.5)*(1e3))", 1500.0},     {"2.2u", "((2.2)*(1e-6))", 2.2e-6},
-        {".5k", "((0.5)*(1e3))", 500.0},       {"1_0T", "((10)*(1e12))", 1e13},
-        {"3a", "((3)*(1e-18))", 3e-18},        {"4.7M", "((4.7)*(1e6))", 4.7e6},
+        {"1.5k", "((1.5)*(1e3))", 1500.0},
+        {"2.2u", "((2.2)*(1e-6))", 2.2e-6},
+        {".5k", "((0.5)*(1e3))", 500.0},
+        {"1_0T", "((10)*(1e12))", 1e13},
+        {"3a", "((3)*(1e-18))", 3e-18},
+        {"4.7M", "((4.7)*(1e6))", 4.7e6},
     };
     for (const ScaledCase& c : cases) {
         SCOPED_TRACE(c.token);
@@ -185,7 +205,8 @@ TEST(ScaledLiterals, ProductTextAndValue) {
 }
 
 // The scanner hands a based literal's bits to the grammar; a bad digit stops the scan.
-TEST(BasedLiterals, FromTheScanner) {
+TEST(BasedLiterals, FromTheScanner)
+{
     ExprSession session;
     std::ofstream("lit.va") << "8'h1_F 'b102\n";
     SourceFile file(&session.context()->unit(), "lit.va", makeAbsolutePath("lit.va"), false);
@@ -204,9 +225,9 @@ TEST(BasedLiterals, FromTheScanner) {
     std::string error = errorOf([&] { context.nextToken(&value, &location); });
     EXPECT_NE(error.find("Digit '2' is illegal for literal 'b102; its value exceeds the given "
                          "base."),
-              std::string::npos)
+        std::string::npos)
         << error;
     context.rootScanner()->close();
 }
 
-}  // namespace
+} // namespace

@@ -9,7 +9,8 @@ namespace {
 
 using namespace exprtest;
 
-TEST(Predicates, ZeroTests) {
+TEST(Predicates, ZeroTests)
+{
     ExprSession session;
     Build b(session.context());
     std::unique_ptr<GenericExpr> literalDifference(b.sub(b.real("1.0"), b.real("1.0")));
@@ -20,16 +21,19 @@ TEST(Predicates, ZeroTests) {
     EXPECT_FALSE(nameDifference->isZero());
     std::unique_ptr<GenericExpr> zeroTimesAccess(b.mult(b.integer(0), b.branch("a")));
     EXPECT_TRUE(zeroTimesAccess->isZero());
-    std::unique_ptr<GenericExpr> accessOverZero(new DivExpr(b.context(), b.branch("a"), b.integer(0), at(1), nullptr));
+    std::unique_ptr<GenericExpr> accessOverZero(
+        new DivExpr(b.context(), b.branch("a"), b.integer(0), at(1), nullptr));
     EXPECT_FALSE(accessOverZero->isZero());
 
     std::unique_ptr<GenericExpr> product(b.mult(b.branch("a"), b.branch("b")));
     EXPECT_TRUE(product->isZeroAtZeroBias());
     std::unique_ptr<GenericExpr> plusOne(b.add(b.branch("a"), b.integer(1)));
     EXPECT_FALSE(plusOne->isZeroAtZeroBias());
-    std::unique_ptr<GenericExpr> quotient(new DivExpr(b.context(), b.branch("a"), b.branch("b"), at(1), nullptr));
+    std::unique_ptr<GenericExpr> quotient(
+        new DivExpr(b.context(), b.branch("a"), b.branch("b"), at(1), nullptr));
     EXPECT_FALSE(quotient->isZeroAtZeroBias());
-    std::unique_ptr<GenericExpr> quotientByOne(new DivExpr(b.context(), b.branch("a"), b.integer(1), at(1), nullptr));
+    std::unique_ptr<GenericExpr> quotientByOne(
+        new DivExpr(b.context(), b.branch("a"), b.integer(1), at(1), nullptr));
     EXPECT_TRUE(quotientByOne->isZeroAtZeroBias());
 
     for (const char* text : {"0", "0.0"}) {
@@ -40,10 +44,12 @@ TEST(Predicates, ZeroTests) {
     EXPECT_FALSE(longer.isZero());
 }
 
-TEST(Predicates, InfinitySigns) {
+TEST(Predicates, InfinitySigns)
+{
     ExprSession session;
     ParseContext* c = session.context();
-    std::unique_ptr<GenericExpr> minus(new UnaryNegation(c, new RealInfinity(c, at(1), nullptr), at(1), nullptr));
+    std::unique_ptr<GenericExpr> minus(
+        new UnaryNegation(c, new RealInfinity(c, at(1), nullptr), at(1), nullptr));
     EXPECT_EQ(minus->infinitySign(), -1);
     std::unique_ptr<GenericExpr> twice(new UnaryNegation(c, minus.release(), at(1), nullptr));
     EXPECT_EQ(twice->infinitySign(), 1);
@@ -51,10 +57,12 @@ TEST(Predicates, InfinitySigns) {
     EXPECT_EQ(plain.infinitySign(), 0);
 }
 
-TEST(Predicates, IdentifiersAnswerFromTheirKind) {
+TEST(Predicates, IdentifiersAnswerFromTheirKind)
+{
     ExprSession session;
     Build b(session.context());
-    ModuleStandIn module({{"oomr", 34}, {"g", 15}, {"sp", 22}, {"rp", 20}, {"ip", 21}, {"x", 10}, {"arr", 24}});
+    ModuleStandIn module(
+        {{"oomr", 34}, {"g", 15}, {"sp", 22}, {"rp", 20}, {"ip", 21}, {"x", 10}, {"arr", 24}});
     auto bound = [&](GenericExpr* e, TopItem* owner) {
         e->bindInModule(nullptr, owner);
         return std::unique_ptr<GenericExpr>(e);
@@ -95,40 +103,51 @@ public:
     bool isStatic() const override { raiseCompileError(location(), "refused"); }
 };
 
-TEST(Predicates, OomrFlagIsClearedWhenIsStaticThrows) {
+TEST(Predicates, OomrFlagIsClearedWhenIsStaticThrows)
+{
     ThrowingConst node(nullptr, 1, at(1), nullptr);
     EXPECT_THROW(node.isStaticWithOomr(), CompilerError);
     EXPECT_FALSE(oomrCountsAsStatic());
 }
 
-TEST(Predicates, BiasDependence) {
+TEST(Predicates, BiasDependence)
+{
     ExprSession session;
     Build b(session.context());
-    std::unique_ptr<GenericExpr> comparison(new BooleanOperation(b.context(), b.branch("a"), "<", b.branch("b"), at(1), nullptr));
+    std::unique_ptr<GenericExpr> comparison(
+        new BooleanOperation(b.context(), b.branch("a"), "<", b.branch("b"), at(1), nullptr));
     EXPECT_FALSE(comparison->isBiasDependent());
-    std::unique_ptr<GenericExpr> accessCondition(new QuestionColon(b.context(), b.branch("a"), b.integer(1), b.integer(0), at(1), nullptr));
+    std::unique_ptr<GenericExpr> accessCondition(
+        new QuestionColon(b.context(), b.branch("a"), b.integer(1), b.integer(0), at(1), nullptr));
     EXPECT_FALSE(accessCondition->isBiasDependent());
-    std::unique_ptr<GenericExpr> accessValue(new QuestionColon(b.context(), b.id("c"), b.branch("a"), b.integer(0), at(1), nullptr));
+    std::unique_ptr<GenericExpr> accessValue(
+        new QuestionColon(b.context(), b.id("c"), b.branch("a"), b.integer(0), at(1), nullptr));
     EXPECT_TRUE(accessValue->isBiasDependent());
-    std::unique_ptr<GenericExpr> negated(new UnaryNegation(b.context(), b.branch("a"), at(1), nullptr));
+    std::unique_ptr<GenericExpr> negated(
+        new UnaryNegation(b.context(), b.branch("a"), at(1), nullptr));
     EXPECT_TRUE(negated->isBiasDependent());
-    std::unique_ptr<GenericExpr> bitwise(new BitwiseOperation(b.context(), b.integer(1), "&", b.integer(1), at(1), nullptr));
+    std::unique_ptr<GenericExpr> bitwise(
+        new BitwiseOperation(b.context(), b.integer(1), "&", b.integer(1), at(1), nullptr));
     EXPECT_FALSE(bitwise->isBiasDependent());
-    std::unique_ptr<GenericExpr> remainder(new RemainderExpr(b.context(), b.branch("a"), b.integer(1), at(1), nullptr));
+    std::unique_ptr<GenericExpr> remainder(
+        new RemainderExpr(b.context(), b.branch("a"), b.integer(1), at(1), nullptr));
     EXPECT_TRUE(remainder->isBiasDependent());
     // A smoothed comparison is not asked through its smoothed form when neither operand
     // depends on the solution, nor once it is marked plain.
-    auto* smooth = new SmoothBooleanOperation(b.context(), b.id("x"), "<", b.integer(1), at(1), nullptr);
+    auto* smooth =
+        new SmoothBooleanOperation(b.context(), b.id("x"), "<", b.integer(1), at(1), nullptr);
     std::unique_ptr<GenericExpr> owned(smooth);
     EXPECT_FALSE(smooth->isBiasDependent());
-    auto* accessSmooth = new SmoothBooleanOperation(b.context(), b.branch("a"), "<", b.integer(1), at(1), nullptr);
+    auto* accessSmooth =
+        new SmoothBooleanOperation(b.context(), b.branch("a"), "<", b.integer(1), at(1), nullptr);
     std::unique_ptr<GenericExpr> ownedAccess(accessSmooth);
     accessSmooth->setPlain();
     EXPECT_FALSE(accessSmooth->isBiasDependent());
     // A port access depends on the solution once bound to its port branch.
     ModuleStandIn module({{"p", 1}});
     NetRef port(b.intern("p"), nullptr, nullptr);
-    std::unique_ptr<GenericExpr> flow(new PortValue(b.context(), b.intern("I"), port, at(1), nullptr));
+    std::unique_ptr<GenericExpr> flow(
+        new PortValue(b.context(), b.intern("I"), port, at(1), nullptr));
     EXPECT_FALSE(flow->isBiasDependent());
     flow->bindInModule(nullptr, &module);
     EXPECT_TRUE(flow->isBiasDependent());
@@ -136,11 +155,12 @@ TEST(Predicates, BiasDependence) {
 
 class EmittingModule : public ModuleStandIn {
 public:
-    EmittingModule() : ModuleStandIn({}) {}
+    EmittingModule() : ModuleStandIn({}) { }
     bool isEmittingEvalBlock() const override { return true; }
 };
 
-TEST(Predicates, EvaluationOptimisationOfTheModule) {
+TEST(Predicates, EvaluationOptimisationOfTheModule)
+{
     ExprSession session;
     Build b(session.context());
     std::unique_ptr<GenericExpr> free(b.integer(1));
@@ -149,14 +169,16 @@ TEST(Predicates, EvaluationOptimisationOfTheModule) {
     std::unique_ptr<GenericExpr> inModule(new IntegerConst(session.context(), 1, at(1), &module));
     EXPECT_TRUE(usesEvaluationOptimization(*inModule));
     FunctionStandIn function(&module, {});
-    std::unique_ptr<GenericExpr> inFunction(new IntegerConst(session.context(), 1, at(1), &function));
+    std::unique_ptr<GenericExpr> inFunction(
+        new IntegerConst(session.context(), 1, at(1), &function));
     EXPECT_TRUE(usesEvaluationOptimization(*inFunction));
     ModuleStandIn quiet({});
     std::unique_ptr<GenericExpr> notEmitting(new IntegerConst(session.context(), 1, at(1), &quiet));
     EXPECT_FALSE(usesEvaluationOptimization(*notEmitting));
 }
 
-TEST(Predicates, BiasIndependenceGivenFlowRecords) {
+TEST(Predicates, BiasIndependenceGivenFlowRecords)
+{
     ExprSession session;
     Build b(session.context());
     ModuleStandIn module({{"x", 10}, {"y", 10}, {"z", 10}, {"w", 10}, {"p", 20}});
@@ -172,7 +194,7 @@ TEST(Predicates, BiasIndependenceGivenFlowRecords) {
     EXPECT_TRUE(bound("x")->isBiasIndependentGiven(flow));
     EXPECT_FALSE(bound("y")->isBiasIndependentGiven(flow));
     EXPECT_FALSE(bound("z")->isBiasIndependentGiven(flow));
-    EXPECT_FALSE(bound("w")->isBiasIndependentGiven(flow));  // an assignable variable without record
+    EXPECT_FALSE(bound("w")->isBiasIndependentGiven(flow)); // an assignable variable without record
     EXPECT_TRUE(bound("p")->isBiasIndependentGiven(flow));
     std::unique_ptr<GenericExpr> sum(b.add(b.id("x"), b.id("y")));
     sum->bindInModule(nullptr, &module);
@@ -181,10 +203,13 @@ TEST(Predicates, BiasIndependenceGivenFlowRecords) {
     EXPECT_FALSE(access->isBiasIndependentGiven(flow));
 }
 
-TEST(Predicates, RelationalOperatorTexts) {
-    for (const char* text : {"==", "!=", ">", ">=", "<", "<="}) EXPECT_TRUE(isRelationalOperator(text)) << text;
-    for (const char* text : {"=", "===", "!==", "&&", "||", "<<", ""}) EXPECT_FALSE(isRelationalOperator(text)) << text;
+TEST(Predicates, RelationalOperatorTexts)
+{
+    for (const char* text : {"==", "!=", ">", ">=", "<", "<="})
+        EXPECT_TRUE(isRelationalOperator(text)) << text;
+    for (const char* text : {"=", "===", "!==", "&&", "||", "<<", ""})
+        EXPECT_FALSE(isRelationalOperator(text)) << text;
     EXPECT_FALSE(isRelationalOperator(nullptr));
 }
 
-}  // namespace
+} // namespace

@@ -16,15 +16,18 @@ namespace {
 // Records every node the walk reaches, in order; refuses at the root when asked to.
 class Recorder : public ExprVisitor {
 public:
-    bool filter(GenericExpr&) override {
+    bool filter(GenericExpr&) override
+    {
         ++filtered;
         return !refuseRoot;
     }
-    bool onNode(GenericExpr& node) override {
+    bool onNode(GenericExpr& node) override
+    {
         seen.push_back(describe(&node));
         return true;
     }
-    bool visit(GenericExpr& node) override {
+    bool visit(GenericExpr& node) override
+    {
         ++visits;
         return ExprVisitor::visit(node);
     }
@@ -37,18 +40,23 @@ public:
 class PersistentModule : public ModuleStandIn {
 public:
     using ModuleStandIn::ModuleStandIn;
-    bool isPersistentVariable(const std::string& key) const override { return key != "scalar_kept"; }
+    bool isPersistentVariable(const std::string& key) const override
+    {
+        return key != "scalar_kept";
+    }
 };
 
-std::string supportOf(const GenericExpr& node) {
+std::string supportOf(const GenericExpr& node)
+{
     std::string reason;
     int answer = node.checkEvalOptSupport(reason);
     return std::to_string(answer) + (reason.empty() ? "" : " " + reason);
 }
 
-}  // namespace
+} // namespace
 
-TEST(Visitors, FilterRefusingTheRootVisitsNothing) {
+TEST(Visitors, FilterRefusingTheRootVisitsNothing)
+{
     ExprSession session;
     Build b(session.context());
     std::unique_ptr<GenericExpr> literal(b.integer(1));
@@ -59,7 +67,8 @@ TEST(Visitors, FilterRefusingTheRootVisitsNothing) {
     EXPECT_TRUE(recorder.seen.empty());
 }
 
-TEST(Visitors, DefaultWalkOrders) {
+TEST(Visitors, DefaultWalkOrders)
+{
     ExprSession session;
     ParseContext* c = session.context();
     Build b(c);
@@ -67,7 +76,8 @@ TEST(Visitors, DefaultWalkOrders) {
         new QuestionColon(c, b.id("c"), b.add(b.id("t"), b.integer(1)), b.id("f"), at(1), nullptr));
     Recorder recorder;
     EXPECT_TRUE(choice->accept(recorder));
-    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"(?: c (+ t 1) f)", "c", "(+ t 1)", "t", "1", "f"}));
+    EXPECT_EQ(recorder.seen,
+        (std::vector<std::string> {"(?: c (+ t 1) f)", "c", "(+ t 1)", "t", "1", "f"}));
 
     // A connection to an identifier visits nothing below the term; one to a concatenation
     // visits the concatenation.
@@ -82,13 +92,15 @@ TEST(Visitors, DefaultWalkOrders) {
     EXPECT_EQ(concats.seen.size(), 3u);
 }
 
-TEST(Visitors, OptCheckStopsAtTwentyReasons) {
+TEST(Visitors, OptCheckStopsAtTwentyReasons)
+{
     ExprSession session;
     ParseContext* c = session.context();
     Build b(c, 7);
     ExprList* elements = new ExprList;
     for (int i = 0; i < 25; ++i)
-        elements->push_back(new HierarchicalReference(c, "n", "flow", "abstol", nullptr, at(7), nullptr));
+        elements->push_back(
+            new HierarchicalReference(c, "n", "flow", "abstol", nullptr, at(7), nullptr));
     std::unique_ptr<GenericExpr> all(new ConcatExpr(c, elements, at(7), nullptr));
     std::vector<std::string> reasons;
     ExprOptCheckVisitor visitor(&reasons);
@@ -101,7 +113,8 @@ TEST(Visitors, OptCheckStopsAtTwentyReasons) {
     EXPECT_EQ(reasons.size(), 20u);
 }
 
-TEST(Visitors, IndexVisitorNumbersSymbolsInFirstAppearanceOrder) {
+TEST(Visitors, IndexVisitorNumbersSymbolsInFirstAppearanceOrder)
+{
     ExprSession session;
     ParseContext* c = session.context();
     Build b(c);
@@ -117,7 +130,8 @@ TEST(Visitors, IndexVisitorNumbersSymbolsInFirstAppearanceOrder) {
     EXPECT_EQ(visitor.counter(), 3u);
 }
 
-TEST(Visitors, LiteralsAndStatelessness) {
+TEST(Visitors, LiteralsAndStatelessness)
+{
     ExprSession session;
     ParseContext* c = session.context();
     Build b(c);
@@ -136,7 +150,8 @@ TEST(Visitors, LiteralsAndStatelessness) {
     EXPECT_FALSE(port->accept(stateless));
 }
 
-TEST(SupportChecks, SwitchBranchesAndIdentifierKinds) {
+TEST(SupportChecks, SwitchBranchesAndIdentifierKinds)
+{
     ExprSession session;
     ParseContext* c = session.context();
     Build b(c, 4);
@@ -148,13 +163,16 @@ TEST(SupportChecks, SwitchBranchesAndIdentifierKinds) {
     module.branch("_ub_a")->setBranchType(3);
     EXPECT_EQ(supportOf(*access), "1 _ub_a(a, <gnd>) is a switch branch and it is not supported.");
 
-    PersistentModule kept({{"arr", 16}, {"scalar_kept", 10}, {"s", 22}, {"pa", 24}, {"d", 18}, {"vp", 2}});
+    PersistentModule kept(
+        {{"arr", 16}, {"scalar_kept", 10}, {"s", 22}, {"pa", 24}, {"d", 18}, {"vp", 2}});
     struct Case {
         GenericExpr* node;
         const char* expected;
     };
     std::vector<Case> cases = {
-        {b.indexed("arr", {b.integer(0)}), "1 Variable 'arr' is initialized in inital_step block, but it is not type of real or integer."},
+        {b.indexed("arr", {b.integer(0)}),
+            "1 Variable 'arr' is initialized in inital_step block, but it is not type of real or "
+            "integer."},
         {b.id("scalar_kept"), "2"},
         {b.id("s"), "1 String parameter 's' is not supported."},
         {b.indexed("pa", {b.integer(1)}), "1 Array parameter 'pa' is not supported."},
@@ -170,7 +188,8 @@ TEST(SupportChecks, SwitchBranchesAndIdentifierKinds) {
     EXPECT_EQ(supportOf(*loose), "2");
 }
 
-TEST(SupportChecks, StaticInitialBlockRecordsOnlyBelowLevelTwo) {
+TEST(SupportChecks, StaticInitialBlockRecordsOnlyBelowLevelTwo)
+{
     ExprSession session;
     ParseContext* c = session.context();
     Build b(c, 6);
@@ -179,11 +198,13 @@ TEST(SupportChecks, StaticInitialBlockRecordsOnlyBelowLevelTwo) {
         ModuleStandIn module({{"a", 8}, {"x", 10}, {"y", 10}, {"p", 20}});
         StatementStandIn statement;
         std::unique_ptr<GenericExpr> access(b.branch("a"));
-        std::unique_ptr<GenericExpr> noise(new WhiteNoise(c, b.integer(1), nullptr, at(6), nullptr));
+        std::unique_ptr<GenericExpr> noise(
+            new WhiteNoise(c, b.integer(1), nullptr, at(6), nullptr));
         std::unique_ptr<GenericExpr> x(b.id("x"));
         std::unique_ptr<GenericExpr> y(b.id("y"));
         std::unique_ptr<GenericExpr> p(b.id("p"));
-        for (GenericExpr* node : {access.get(), x.get(), y.get(), p.get()}) node->bindInModule(&statement, &module);
+        for (GenericExpr* node : {access.get(), x.get(), y.get(), p.get()})
+            node->bindInModule(&statement, &module);
         FlowContext flow(&module, level);
         flow.setVariable("y", {1, true, false});
         for (GenericExpr* node : {access.get(), noise.get(), x.get(), y.get(), p.get()})
@@ -198,8 +219,9 @@ TEST(SupportChecks, StaticInitialBlockRecordsOnlyBelowLevelTwo) {
         } else {
             EXPECT_FALSE(module.evalOptimisation());
             EXPECT_EQ(module.evalOptReasons(),
-                      (std::vector<std::string>{"[line 6] Branch access V(a) inside initial static block.",
-                                                "[line 6] Noise contribution inside initial static block."}));
+                (std::vector<std::string> {
+                    "[line 6] Branch access V(a) inside initial static block.",
+                    "[line 6] Noise contribution inside initial static block."}));
             ASSERT_EQ(module.uninitialisedStaticReads().size(), 1u);
             EXPECT_EQ(module.uninitialisedStaticReads().begin()->first, "x");
         }

@@ -13,49 +13,59 @@ using namespace exprtest;
 // Records every node a walk hands it.
 class Record : public ExprAction {
 public:
-    explicit Record(ModuleRep* module = nullptr) : ExprAction(nullptr, module) {}
-    GenericExpr* apply(GenericExpr& node) override {
+    explicit Record(ModuleRep* module = nullptr) : ExprAction(nullptr, module) { }
+    GenericExpr* apply(GenericExpr& node) override
+    {
         nodes.push_back(&node);
         return &node;
     }
     std::vector<GenericExpr*> nodes;
 };
 
-std::vector<std::string> describeAll(const std::vector<GenericExpr*>& nodes) {
+std::vector<std::string> describeAll(const std::vector<GenericExpr*>& nodes)
+{
     std::vector<std::string> texts;
     for (const GenericExpr* node : nodes) texts.push_back(describe(node));
     return texts;
 }
 
-ExprCollection collectAll(GenericExpr& tree) {
+ExprCollection collectAll(GenericExpr& tree)
+{
     ExprCollection found;
     tree.collectMatching(found, [](const GenericExpr&, const ExprCollection&) { return true; });
     return found;
 }
 
-TEST(Walks, PostOrderAndPreOrderSequences) {
+TEST(Walks, PostOrderAndPreOrderSequences)
+{
     ExprSession session;
     Build b(session.context());
     std::unique_ptr<GenericExpr> product(b.mult(b.add(b.id("a"), b.id("b")), b.id("c")));
     Record record;
     product->applyPostOrder(record);
-    EXPECT_EQ(describeAll(record.nodes), (std::vector<std::string>{"a", "b", "(+ a b)", "c", "(* (+ a b) c)"}));
+    EXPECT_EQ(describeAll(record.nodes),
+        (std::vector<std::string> {"a", "b", "(+ a b)", "c", "(* (+ a b) c)"}));
 
-    std::unique_ptr<GenericExpr> conditional(new QuestionColon(b.context(), b.id("x"), b.id("y"), b.id("z"), at(1), nullptr));
-    EXPECT_EQ(describeAll(collectAll(*conditional)), (std::vector<std::string>{"(?: x y z)", "y", "z", "x"}));
+    std::unique_ptr<GenericExpr> conditional(
+        new QuestionColon(b.context(), b.id("x"), b.id("y"), b.id("z"), at(1), nullptr));
+    EXPECT_EQ(describeAll(collectAll(*conditional)),
+        (std::vector<std::string> {"(?: x y z)", "y", "z", "x"}));
     Record conditionalRecord;
     conditional->applyPostOrder(conditionalRecord);
-    EXPECT_EQ(describeAll(conditionalRecord.nodes), (std::vector<std::string>{"y", "z", "x", "(?: x y z)"}));
+    EXPECT_EQ(describeAll(conditionalRecord.nodes),
+        (std::vector<std::string> {"y", "z", "x", "(?: x y z)"}));
 
     // Indices and concatenation elements: pre-order only; ac_stim expressions: post-order only.
     std::unique_ptr<GenericExpr> element(b.indexed("arr", {b.id("i")}));
-    EXPECT_EQ(describeAll(collectAll(*element)), (std::vector<std::string>{"arr[i]", "i"}));
+    EXPECT_EQ(describeAll(collectAll(*element)), (std::vector<std::string> {"arr[i]", "i"}));
     Record elementRecord;
     element->applyPostOrder(elementRecord);
-    EXPECT_EQ(describeAll(elementRecord.nodes), (std::vector<std::string>{"arr[i]"}));
-    std::unique_ptr<GenericExpr> concat(new ConcatExpr(b.context(), exprList({b.id("p"), b.id("q")}), at(1), nullptr));
-    EXPECT_EQ(describeAll(collectAll(*concat)), (std::vector<std::string>{"{p,q}", "p", "q"}));
-    std::unique_ptr<GenericExpr> stim(new AC_Stim(b.context(), exprList({b.id("m"), b.id("ph")}), at(1), nullptr));
+    EXPECT_EQ(describeAll(elementRecord.nodes), (std::vector<std::string> {"arr[i]"}));
+    std::unique_ptr<GenericExpr> concat(
+        new ConcatExpr(b.context(), exprList({b.id("p"), b.id("q")}), at(1), nullptr));
+    EXPECT_EQ(describeAll(collectAll(*concat)), (std::vector<std::string> {"{p,q}", "p", "q"}));
+    std::unique_ptr<GenericExpr> stim(
+        new AC_Stim(b.context(), exprList({b.id("m"), b.id("ph")}), at(1), nullptr));
     EXPECT_EQ(collectAll(*stim).size(), 1u);
     Record stimRecord;
     stim->applyPostOrder(stimRecord);
@@ -65,53 +75,68 @@ TEST(Walks, PostOrderAndPreOrderSequences) {
 
     // The predicate sees what was collected so far.
     ExprCollection firstTwo;
-    product->collectMatching(firstTwo, [](const GenericExpr&, const ExprCollection& found) { return found.size() < 2; });
-    EXPECT_EQ(describeAll(firstTwo), (std::vector<std::string>{"(* (+ a b) c)", "(+ a b)"}));
+    product->collectMatching(
+        firstTwo, [](const GenericExpr&, const ExprCollection& found) { return found.size() < 2; });
+    EXPECT_EQ(describeAll(firstTwo), (std::vector<std::string> {"(* (+ a b) c)", "(+ a b)"}));
     // A connection term tests its connected expression only.
     std::unique_ptr<GenericExpr> connection(new ConnTerm(b.context(), b.id("n"), at(1), at(1)));
-    EXPECT_EQ(describeAll(collectAll(*connection)), (std::vector<std::string>{"n"}));
+    EXPECT_EQ(describeAll(collectAll(*connection)), (std::vector<std::string> {"n"}));
 }
 
 // A system call that stores into its seed argument.
 class SeedWriter : public FunctionCall {
 public:
     SeedWriter(ParseContext* context, GenericExpr* seed)
-        : FunctionCall(context, "$random", seed, at(1), nullptr) {}
-    void collectWrittenVariables(ExprCollection& written) override {
+        : FunctionCall(context, "$random", seed, at(1), nullptr)
+    {
+    }
+    void collectWrittenVariables(ExprCollection& written) override
+    {
         written.push_back(arguments().front());
     }
 };
 
-TEST(Walks, WrittenVariables) {
+TEST(Walks, WrittenVariables)
+{
     ExprSession session;
     Build b(session.context());
-    std::unique_ptr<GenericExpr> assignment(new InlineAssn(b.context(), b.id("x"), new SeedWriter(b.context(), b.id("seed")), at(1), nullptr));
+    std::unique_ptr<GenericExpr> assignment(new InlineAssn(
+        b.context(), b.id("x"), new SeedWriter(b.context(), b.id("seed")), at(1), nullptr));
     ExprCollection written;
     assignment->collectWrittenVariables(written);
-    EXPECT_EQ(describeAll(written), (std::vector<std::string>{"seed"}));
-    std::unique_ptr<GenericExpr> sum(b.add(b.id("y"), new QuestionColon(b.context(), b.id("c"), b.integer(1), new SeedWriter(b.context(), b.id("s")), at(1), nullptr)));
+    EXPECT_EQ(describeAll(written), (std::vector<std::string> {"seed"}));
+    std::unique_ptr<GenericExpr> sum(b.add(b.id("y"),
+        new QuestionColon(b.context(), b.id("c"), b.integer(1),
+            new SeedWriter(b.context(), b.id("s")), at(1), nullptr)));
     ExprCollection fromSum;
     sum->collectWrittenVariables(fromSum);
-    EXPECT_EQ(describeAll(fromSum), (std::vector<std::string>{"s"}));
+    EXPECT_EQ(describeAll(fromSum), (std::vector<std::string> {"s"}));
 }
 
-TEST(Walks, PendingCallsResolveOnTheWay) {
+TEST(Walks, PendingCallsResolveOnTheWay)
+{
     ExprSession session;
     Build b(session.context());
     ModuleStandIn module({{"a", 8}});
-    std::unique_ptr<GenericExpr> call(new AccessOrUserFuncCall(b.context(), b.intern("V"), exprList({b.id("a")}), at(1), nullptr));
+    std::unique_ptr<GenericExpr> call(new AccessOrUserFuncCall(
+        b.context(), b.intern("V"), exprList({b.id("a")}), at(1), nullptr));
     Record record(&module);
     call->applyPostOrder(record);
-    EXPECT_EQ(describeAll(record.nodes), (std::vector<std::string>{"V(a)"}));
+    EXPECT_EQ(describeAll(record.nodes), (std::vector<std::string> {"V(a)"}));
     EXPECT_EQ(describe(static_cast<AccessOrUserFuncCall*>(call.get())->target()), "V(a)");
-    std::unique_ptr<GenericExpr> tooMany(new AccessOrUserFuncCall(b.context(), b.intern("V"), exprList({b.id("a"), b.id("b"), b.id("c")}), at(4), nullptr));
+    std::unique_ptr<GenericExpr> tooMany(new AccessOrUserFuncCall(
+        b.context(), b.intern("V"), exprList({b.id("a"), b.id("b"), b.id("c")}), at(4), nullptr));
     Record withoutModule;
-    EXPECT_EQ(errorOf([&] { tooMany->applyPostOrder(withoutModule); }), errorText("Invalid net access or function call ('V').", 4));
-    std::unique_ptr<GenericExpr> literal(new AccessOrUserFuncCall(b.context(), b.intern("V"), exprList({b.integer(1)}), at(4), nullptr));
-    EXPECT_EQ(errorOf([&] { literal->applyPostOrder(withoutModule); }), errorText("Invalid expression in access or call 'V'.", 4));
+    EXPECT_EQ(errorOf([&] { tooMany->applyPostOrder(withoutModule); }),
+        errorText("Invalid net access or function call ('V').", 4));
+    std::unique_ptr<GenericExpr> literal(new AccessOrUserFuncCall(
+        b.context(), b.intern("V"), exprList({b.integer(1)}), at(4), nullptr));
+    EXPECT_EQ(errorOf([&] { literal->applyPostOrder(withoutModule); }),
+        errorText("Invalid expression in access or call 'V'.", 4));
 }
 
-TEST(Walks, HierarchicalPaths) {
+TEST(Walks, HierarchicalPaths)
+{
     auto join = [](std::vector<const char*> names, const char* separator) {
         NameList path(names.begin(), names.end());
         return joinHierarchicalPath(path, separator);
@@ -123,14 +148,16 @@ TEST(Walks, HierarchicalPaths) {
     EXPECT_EQ(join({".", "a"}, "."), ".a");
 }
 
-ddxOp* makeDdx(ParseContext* c, GenericExpr* operand, const char* access, const char* node) {
+ddxOp* makeDdx(ParseContext* c, GenericExpr* operand, const char* access, const char* node)
+{
     auto* reference = new BranchAccessRef;
     reference->accessName = c->internText(access);
     reference->first = std::make_unique<NetRef>(c->internText(node), nullptr, nullptr);
     return new ddxOp(c, operand, reference, at(2), true, nullptr);
 }
 
-TEST(Walks, DdxBindingAndChainPrefixes) {
+TEST(Walks, DdxBindingAndChainPrefixes)
+{
     ExprSession session;
     ParseContext* c = session.context();
     Build b(c);
@@ -146,18 +173,22 @@ TEST(Walks, DdxBindingAndChainPrefixes) {
     EXPECT_EQ(middle->enclosingDdx(), outer.get());
     EXPECT_EQ(outer->enclosingDdx(), nullptr);
     EXPECT_EQ(module.currentDdxScope(), nullptr);
-    EXPECT_EQ(module.nestedDdxScopes(outer.get()), std::vector<ddxOp*>{middle});
-    EXPECT_EQ(collectChainPrefixes(*inner), (std::vector<std::vector<ddxOp*>>{{middle}, {middle, outer.get()}}));
+    EXPECT_EQ(module.nestedDdxScopes(outer.get()), std::vector<ddxOp*> {middle});
+    EXPECT_EQ(collectChainPrefixes(*inner),
+        (std::vector<std::vector<ddxOp*>> {{middle}, {middle, outer.get()}}));
     EXPECT_TRUE(collectChainPrefixes(*outer).empty());
     // The identifier in the innermost operand knows its ddx operator.
     EXPECT_EQ(static_cast<SymbolicIdentifier*>(inner->operand())->enclosingDdx(), inner);
 
     std::unique_ptr<ddxOp> vector(makeDdx(c, b.id("x"), "V", "vn"));
-    EXPECT_EQ(errorOf([&] { vector->bindInModule(nullptr, &module); }), errorText("Vector state variables are not yet supported as ddx arguments.", 2));
+    EXPECT_EQ(errorOf([&] { vector->bindInModule(nullptr, &module); }),
+        errorText("Vector state variables are not yet supported as ddx arguments.", 2));
     std::unique_ptr<ddxOp> variable(makeDdx(c, b.id("x"), "V", "x"));
-    EXPECT_EQ(errorOf([&] { variable->bindInModule(nullptr, &module); }), errorText("'x' is not a valid state variable for use within ddx.", 2));
+    EXPECT_EQ(errorOf([&] { variable->bindInModule(nullptr, &module); }),
+        errorText("'x' is not a valid state variable for use within ddx.", 2));
     std::unique_ptr<ddxOp> access(makeDdx(c, b.id("x"), "Q", "a"));
-    EXPECT_EQ(errorOf([&] { access->bindInModule(nullptr, &module); }), nameErrorText("Invalid access specifier 'Q' for ddx with-respect-to variable."));
+    EXPECT_EQ(errorOf([&] { access->bindInModule(nullptr, &module); }),
+        nameErrorText("Invalid access specifier 'Q' for ddx with-respect-to variable."));
     std::unique_ptr<ddxOp> branch(makeDdx(c, b.id("x"), "I", "br"));
     EXPECT_EQ(errorOf([&] { branch->bindInModule(nullptr, &module); }), "");
     EXPECT_EQ(module.currentDdxScope(), nullptr);
@@ -167,21 +198,27 @@ TEST(Walks, DdxBindingAndChainPrefixes) {
 class TableModelStandIn : public FunctionCall, public ExpandFuncCall {
 public:
     TableModelStandIn(ParseContext* context, GenericExpr* argument)
-        : FunctionCall(context, "$table_model", argument, at(1), nullptr) {}
+        : FunctionCall(context, "$table_model", argument, at(1), nullptr)
+    {
+    }
     bool isUserFunctionCall() const override { return false; }
 };
 
 class UserCallStandIn : public FunctionCall, public ExpandFuncCall {
 public:
     UserCallStandIn(ParseContext* context, GenericExpr* argument)
-        : FunctionCall(context, "f", argument, at(1), nullptr) {}
+        : FunctionCall(context, "f", argument, at(1), nullptr)
+    {
+    }
     bool isUserFunctionCall() const override { return true; }
 };
 
-TEST(Walks, GatherActionFollowsInlining) {
+TEST(Walks, GatherActionFollowsInlining)
+{
     for (bool inlining : {true, false}) {
         SCOPED_TRACE(inlining ? "inlining" : "-Xno-inline");
-        ExprSession session(inlining ? std::vector<std::string>{} : std::vector<std::string>{"-Xno-inline"});
+        ExprSession session(
+            inlining ? std::vector<std::string> {} : std::vector<std::string> {"-Xno-inline"});
         ParseContext* c = session.context();
         Build b(c);
         auto* table = new TableModelStandIn(c, b.id("x"));
@@ -199,14 +236,16 @@ TEST(Walks, GatherActionFollowsInlining) {
     ExprSession session;
     Build b(session.context());
     DisableSmartSmoothing disable;
-    std::unique_ptr<SmoothBooleanOperation> smooth(new SmoothBooleanOperation(b.context(), b.id("x"), "<", b.integer(1), at(1), nullptr));
+    std::unique_ptr<SmoothBooleanOperation> smooth(
+        new SmoothBooleanOperation(b.context(), b.id("x"), "<", b.integer(1), at(1), nullptr));
     EXPECT_EQ(disable.apply(*smooth), smooth.get());
     EXPECT_TRUE(smooth->isPlain());
     std::unique_ptr<GenericExpr> other(b.id("x"));
     EXPECT_EQ(disable.apply(*other), nullptr);
 }
 
-TEST(Walks, NoiseKindsAndSmallTexts) {
+TEST(Walks, NoiseKindsAndSmallTexts)
+{
     ExprSession session;
     ParseContext* c = session.context();
     Build b(c);
@@ -223,7 +262,8 @@ TEST(Walks, NoiseKindsAndSmallTexts) {
     std::string structure;
     printStringLiteralStructure(structure, "\"ab\"");
     EXPECT_EQ(structure, "s{4 \"ab\"}");
-    std::unique_ptr<GenericExpr> minusInf(new UnaryNegation(c, new RealInfinity(c, at(1), nullptr), at(1), nullptr));
+    std::unique_ptr<GenericExpr> minusInf(
+        new UnaryNegation(c, new RealInfinity(c, at(1), nullptr), at(1), nullptr));
     EXPECT_EQ(rangeBoundStructureText(*minusInf), "r{-inf}");
     EXPECT_EQ(rangeBoundCText(*minusInf), "-HUGE_VAL");
     std::unique_ptr<GenericExpr> plusInf(new UnaryNegation(c, minusInf.release(), at(1), nullptr));
@@ -239,4 +279,4 @@ TEST(Walks, NoiseKindsAndSmallTexts) {
     for (GenericExpr* e : texts) delete e;
 }
 
-}  // namespace
+} // namespace

@@ -5,7 +5,8 @@
 
 #include "FrontEndRun.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     static FrontEndRun frontEnd;
     frontEnd.run(std::string(reinterpret_cast<const char*>(data), size));
     return 0;

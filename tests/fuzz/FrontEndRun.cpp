@@ -25,12 +25,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // The host callbacks are plain function pointers: the messages of the current run go here.
-std::string& runMessages() {
+std::string& runMessages()
+{
     static std::string messages;
     return messages;
 }
 
-void collectMessage(const std::string& text) {
+void collectMessage(const std::string& text)
+{
     runMessages() += text;
 }
 
@@ -38,8 +40,9 @@ const char kInputName[] = "input.va";
 
 // A session over the one input file, with the given options before it, as the command line
 // would build it. Null when the configuration could not be read.
-std::unique_ptr<Session> openSession(const std::string& home, std::vector<std::string> words,
-                                     const HostCallbacks* callbacks) {
+std::unique_ptr<Session> openSession(
+    const std::string& home, std::vector<std::string> words, const HostCallbacks* callbacks)
+{
     words.insert(words.begin(), "vlxc");
     words.push_back(kInputName);
     std::vector<const char*> argv;
@@ -53,9 +56,10 @@ std::unique_ptr<Session> openSession(const std::string& home, std::vector<std::s
     return session;
 }
 
-}  // namespace
+} // namespace
 
-FrontEndRun::FrontEndRun() {
+FrontEndRun::FrontEndRun()
+{
     std::string pattern = (fs::temp_directory_path() / "vlxc-fuzz-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
@@ -69,12 +73,14 @@ FrontEndRun::FrontEndRun() {
     fs::current_path(directory_);
 }
 
-FrontEndRun::~FrontEndRun() {
+FrontEndRun::~FrontEndRun()
+{
     std::error_code ignored;
     fs::remove_all(directory_, ignored);
 }
 
-std::string FrontEndRun::run(const std::string& text) {
+std::string FrontEndRun::run(const std::string& text)
+{
     runMessages().clear();
     // The scanner changes into the directory of the file it reads; start each run from ours.
     fs::current_path(directory_);
@@ -88,7 +94,8 @@ std::string FrontEndRun::run(const std::string& text) {
     return runMessages();
 }
 
-void FrontEndRun::preprocessPass(const std::string& /*source*/) {
+void FrontEndRun::preprocessPass(const std::string& /*source*/)
+{
     HostCallbacks callbacks;
     callbacks.message = &collectMessage;
     std::unique_ptr<Session> session = openSession(home_, {"-N", "-E"}, &callbacks);
@@ -105,7 +112,8 @@ void FrontEndRun::preprocessPass(const std::string& /*source*/) {
     }
 }
 
-void FrontEndRun::compilePasses(const std::string& /*source*/) {
+void FrontEndRun::compilePasses(const std::string& /*source*/)
+{
     HostCallbacks callbacks;
     callbacks.message = &collectMessage;
     std::unique_ptr<Session> session = openSession(home_, {"-N"}, &callbacks);

@@ -32,8 +32,7 @@ std::string readAll(int fd)
     std::string text;
     char buffer[4096];
     ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(n));
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
     return text;
 }
 
@@ -43,23 +42,20 @@ RunResult runCompiler(const fs::path& dir, const std::vector<std::string>& args)
     const char* binary = std::getenv("VLXC_BINARY");
     std::string program = binary ? binary : VLXC_BINARY;
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return {};
+    if (::pipe(pipeFds) != 0) return {};
     pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(pipeFds[1], 1);
         ::dup2(pipeFds[1], 2);
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
-        if (::chdir(dir.c_str()) != 0)
-            ::_exit(127);
+        if (::chdir(dir.c_str()) != 0) ::_exit(127);
         std::string home = (dir / "home").string();
         ::setenv("SORVANE_HOME", home.c_str(), 1);
         ::unsetenv("QUENTAR_DIR");
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
@@ -102,11 +98,11 @@ private:
 
 struct DirectiveCase {
     const char* title;
-    const char* source;       // top.va
-    const char* options;      // extra options before the file, blank separated ("" for none)
-    int status;               // exit status
-    const char* output;       // whole standard output; null: only `contains` is checked
-    const char* contains;     // a text the output must hold (null: none); "@WORK@": the directory
+    const char* source; // top.va
+    const char* options; // extra options before the file, blank separated ("" for none)
+    int status; // exit status
+    const char* output; // whole standard output; null: only `contains` is checked
+    const char* contains; // a text the output must hold (null: none); "@WORK@": the directory
 };
 
 std::vector<std::string> splitOptions(const std::string& text)
@@ -115,19 +111,17 @@ std::vector<std::string> splitOptions(const std::string& text)
     std::string word;
     for (char c : text) {
         if (c == ' ') {
-            if (!word.empty())
-                words.push_back(word);
+            if (!word.empty()) words.push_back(word);
             word.clear();
         } else {
             word += c;
         }
     }
-    if (!word.empty())
-        words.push_back(word);
+    if (!word.empty()) words.push_back(word);
     return words;
 }
 
-class DirectiveTable : public ::testing::TestWithParam<DirectiveCase> {};
+class DirectiveTable : public ::testing::TestWithParam<DirectiveCase> { };
 
 TEST_P(DirectiveTable, PreprocessedOutput)
 {
@@ -145,7 +139,8 @@ TEST_P(DirectiveTable, PreprocessedOutput)
     if (c.contains) {
         // "@WORK@" in the expected text stands for the directory the compiler ran in.
         std::string contains = c.contains;
-        for (size_t at = contains.find("@WORK@"); at != std::string::npos; at = contains.find("@WORK@", at))
+        for (size_t at = contains.find("@WORK@"); at != std::string::npos;
+             at = contains.find("@WORK@", at))
             contains.replace(at, 6, ws.dir().string());
         EXPECT_NE(result.out.find(contains), std::string::npos) << c.title << "\n" << result.out;
     }
@@ -264,7 +259,10 @@ const DirectiveCase kMacroCases[] = {
 };
 // clang-format on
 
-void PrintTo(const DirectiveCase& c, std::ostream* out) { lexertest::printReadable(c.title, out); }
+void PrintTo(const DirectiveCase& c, std::ostream* out)
+{
+    lexertest::printReadable(c.title, out);
+}
 
 std::string caseName(const ::testing::TestParamInfo<DirectiveCase>& info)
 {
@@ -274,7 +272,8 @@ std::string caseName(const ::testing::TestParamInfo<DirectiveCase>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Conditionals, DirectiveTable, ::testing::ValuesIn(kConditionalCases), caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Conditionals, DirectiveTable, ::testing::ValuesIn(kConditionalCases), caseName);
 INSTANTIATE_TEST_SUITE_P(Macros, DirectiveTable, ::testing::ValuesIn(kMacroCases), caseName);
 
 TEST(DirectiveFiles, ConditionalsDoNotCrossFiles)
@@ -294,7 +293,8 @@ TEST(DirectiveFiles, ConditionalsDoNotCrossFiles)
     ws.write("top.va", "`include \"inc.vams\"\n`endif\n");
     RunResult open = ws.run({"-N", "-E", "top.va"});
     EXPECT_EQ(open.status, 1);
-    EXPECT_NE(open.out.find("Unmatched `ifdef or `ifndef at end of file '"), std::string::npos) << open.out;
+    EXPECT_NE(open.out.find("Unmatched `ifdef or `ifndef at end of file '"), std::string::npos)
+        << open.out;
     EXPECT_NE(open.out.find("inc.vams'."), std::string::npos) << open.out;
 }
 
@@ -312,7 +312,8 @@ TEST(DirectiveFiles, MacroUseNamesTheIncludedFile)
 {
     Workspace ws;
     ws.write("inc.vams", "inc\n");
-    ws.write("top.va", "`define F \"inc.vams\"\n`define G(x) x\n`include `F\n`include `G(\"inc.vams\")\nz\n");
+    ws.write("top.va",
+        "`define F \"inc.vams\"\n`define G(x) x\n`include `F\n`include `G(\"inc.vams\")\nz\n");
     RunResult result = ws.run({"-N", "-E", "top.va"});
     EXPECT_EQ(result.status, 0) << result.out;
     EXPECT_EQ(result.out, "\n\ninc\ninc\nz\n");
@@ -331,9 +332,11 @@ TEST(DirectiveFiles, TwoIncludesOnOneLine)
 
     RunResult strict = ws.run({"-N", "-E", "-strict", "top.va"});
     EXPECT_EQ(strict.status, 1) << strict.out;
-    EXPECT_NE(strict.out.find("Error: `include directive must be followed by a a single quoted string, 2 string(s) "
-                              "given."),
-              std::string::npos)
+    EXPECT_NE(
+        strict.out.find(
+            "Error: `include directive must be followed by a a single quoted string, 2 string(s) "
+            "given."),
+        std::string::npos)
         << strict.out;
 }
 
@@ -355,11 +358,13 @@ TEST(DirectiveCompile, WarningsOfTheCompilePass)
     Workspace ws;
     ws.write("top.va", "`protect\n`define R 1\n`define R 2\nmodule m; endmodule\n");
     RunResult result = ws.run({"-N", "top.va"});
-    EXPECT_NE(result.out.find("Warning: Presumed digital directive '`protect' is deferred."), std::string::npos)
+    EXPECT_NE(result.out.find("Warning: Presumed digital directive '`protect' is deferred."),
+        std::string::npos)
         << result.out;
     size_t first = result.out.find("Warning: Redefining macro");
     ASSERT_NE(first, std::string::npos) << result.out;
-    EXPECT_EQ(result.out.find("Warning: Redefining macro", first + 1), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("Warning: Redefining macro", first + 1), std::string::npos)
+        << result.out;
 }
 
 TEST(DirectiveCommandLine, LongMacroThatUsesItselfEndsQuickly)
@@ -371,9 +376,11 @@ TEST(DirectiveCommandLine, LongMacroThatUsesItselfEndsQuickly)
     ws.write("top.va", "`A\n");
     auto start = std::chrono::steady_clock::now();
     RunResult result = ws.run({"-N", "-E", "-D", "A=" + std::string(300, 'x') + "`A", "top.va"});
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.out.find("Error: Macro 'A' is used more than 10000 times on one line"), std::string::npos);
+    EXPECT_NE(result.out.find("Error: Macro 'A' is used more than 10000 times on one line"),
+        std::string::npos);
     EXPECT_LT(seconds.count(), 20);
 }
 
@@ -383,21 +390,25 @@ TEST(DirectiveCommandLine, ReservedPrefixWarnsOrFailsUnderStrict)
     ws.write("top.va", "`__VAMS_X\n");
     RunResult warned = ws.run({"-N", "-E", "-D", "__VAMS_X=1", "top.va"});
     EXPECT_EQ(warned.status, 0) << warned.out;
-    EXPECT_NE(warned.out.find("Warning: Command line macro definition '__VAMS_X', LRM 2.3 reserves the __VAMS_ "
-                              "prefix. Definition is allowed."),
-              std::string::npos)
+    EXPECT_NE(warned.out.find(
+                  "Warning: Command line macro definition '__VAMS_X', LRM 2.3 reserves the __VAMS_ "
+                  "prefix. Definition is allowed."),
+        std::string::npos)
         << warned.out;
 
     RunResult strict = ws.run({"-N", "-E", "-strict", "-D", "__VAMS_X=1", "top.va"});
     EXPECT_EQ(strict.status, 1) << strict.out;
-    EXPECT_NE(strict.out.find("Error: Command line macro definition '__VAMS_X', LRM 2.3 reserves the macro prefix "
-                              "__VAMS_."),
-              std::string::npos)
+    EXPECT_NE(
+        strict.out.find(
+            "Error: Command line macro definition '__VAMS_X', LRM 2.3 reserves the macro prefix "
+            "__VAMS_."),
+        std::string::npos)
         << strict.out;
 
     RunResult reserved = ws.run({"-N", "-E", "-D", "define=1", "top.va"});
     EXPECT_EQ(reserved.status, 1) << reserved.out;
-    EXPECT_NE(reserved.out.find("Error: 'define' is a reserved compiler directive."), std::string::npos)
+    EXPECT_NE(
+        reserved.out.find("Error: 'define' is a reserved compiler directive."), std::string::npos)
         << reserved.out;
 }
 

@@ -19,8 +19,7 @@ inline std::string testNameOf(const std::string& text)
         else if (!name.empty() && name.back() != '_')
             name += '_';
     }
-    while (!name.empty() && name.back() == '_')
-        name.pop_back();
+    while (!name.empty() && name.back() == '_') name.pop_back();
     return name.empty() ? "empty" : name;
 }
 
@@ -38,8 +37,7 @@ inline void printReadable(const std::string& text, std::ostream* out)
         else
             shown += c;
     }
-    if (shown.size() > 60)
-        shown = shown.substr(0, 57) + "...";
+    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
     *out << shown;
 }
 

@@ -109,24 +109,22 @@ TEST(IncludeLineComment, TheParseSeesEveryLineInPlace)
     TempDir dir;
     dir.write("top.va", "`include \"a.vams\" // std\nx\n");
     dir.write("a.vams", "module m;\nendmodule\n");
-    std::vector<Located> expected = {{LXKW_MODULE, 1, "a.vams"},
-                                     {LXT_ID, 1, "a.vams"},
-                                     {';', 1, "a.vams"},
-                                     {LXKW_ENDMODULE, 2, "a.vams"},
-                                     {LXT_ID, 2, "top.va"}};
+    std::vector<Located> expected = {{LXKW_MODULE, 1, "a.vams"}, {LXT_ID, 1, "a.vams"},
+        {';', 1, "a.vams"}, {LXKW_ENDMODULE, 2, "a.vams"}, {LXT_ID, 2, "top.va"}};
     ScanSession session(dir);
     EXPECT_EQ(tokensFromFiles(session, "top.va"), expected);
     EXPECT_EQ(tokensAfterHashPass(session, "top.va"), expected);
 }
 
-// ---- default_transition inside a module ----------------------------------------------------------
+// ---- default_transition inside a module
+// ----------------------------------------------------------
 
 TEST(DirectiveLine, DefaultTransitionWithOnlyBlanksKeepsTheNextLine)
 {
     TempDir dir;
     dir.write("t.va", "module m;\n`default_transition   \n\nendmodule\n");
-    std::vector<Located> expected = {
-        {LXKW_MODULE, 1, "t.va"}, {LXT_ID, 1, "t.va"}, {';', 1, "t.va"}, {LXKW_ENDMODULE, 4, "t.va"}};
+    std::vector<Located> expected = {{LXKW_MODULE, 1, "t.va"}, {LXT_ID, 1, "t.va"},
+        {';', 1, "t.va"}, {LXKW_ENDMODULE, 4, "t.va"}};
     ScanSession session(dir);
     EXPECT_EQ(tokensFromFiles(session, "t.va"), expected);
     EXPECT_EQ(session.preprocessed("t.va"), "module m;\n\n\nendmodule\n");
@@ -142,7 +140,8 @@ TEST(DirectiveLine, DefaultTransitionDropsOnlyTheRestOfItsLine)
         {"module m;\n`default_transition 1\nx\n", {LXKW_MODULE, LXT_ID, ';', LXT_ID}},
         {"module m;\n`default_transition\nx\n", {LXKW_MODULE, LXT_ID, ';', LXT_ID}},
         {"module m;\n`default_transition \t\r\nx\n", {LXKW_MODULE, LXT_ID, ';', LXT_ID}},
-        {"module m;\n`default_transition 1 // c\nx y\n", {LXKW_MODULE, LXT_ID, ';', LXT_ID, LXT_ID}},
+        {"module m;\n`default_transition 1 // c\nx y\n",
+            {LXKW_MODULE, LXT_ID, ';', LXT_ID, LXT_ID}},
         {"module m;\n`default_transition  ", {LXKW_MODULE, LXT_ID, ';'}},
     };
     for (const auto& c : cases) {
@@ -155,7 +154,8 @@ TEST(DirectiveLine, DefaultTransitionDropsOnlyTheRestOfItsLine)
     }
 }
 
-// ---- Several includes on one line ------------------------------------------------------------------
+// ---- Several includes on one line
+// ------------------------------------------------------------------
 
 TEST(IncludesOnOneLine, LaterLinesKeepTheirNumbers)
 {
@@ -188,11 +188,13 @@ TEST(IncludesOnOneLine, MessagesShowTheirOwnLine)
     dir.write("top.va", "`include \"a.vams\" `include \"a.vams\"\nx $\n");
     dir.write("a.vams", "a\n");
     ScanSession session(dir);
-    EXPECT_EQ(session.scanError("top.va"), "Error: Unrecognized char '$'.\n    ['" +
-                                               makeAbsolutePath(dir.file("top.va")) + "',2]\n    x $\n      ^\n");
+    EXPECT_EQ(session.scanError("top.va"),
+        "Error: Unrecognized char '$'.\n    ['" + makeAbsolutePath(dir.file("top.va")) +
+            "',2]\n    x $\n      ^\n");
 }
 
-// ---- Macro calls that never close ----------------------------------------------------------------
+// ---- Macro calls that never close
+// ----------------------------------------------------------------
 
 TEST(UnterminatedMacroCall, IsAnErrorAtTheUse)
 {
@@ -202,13 +204,14 @@ TEST(UnterminatedMacroCall, IsAnErrorAtTheUse)
         const char* expected; // "@" stands for the absolute name of t.va
     } cases[] = {
         {"arguments run to the end", "`define F(a) a\nx `F(1, \ny\nz\n",
-         "Error: Unterminated macro call of '`F'.\n    ['@',2]\n    x `F(1, \n      ^^\n"},
+            "Error: Unterminated macro call of '`F'.\n    ['@',2]\n    x `F(1, \n      ^^\n"},
         {"open parenthesis inside", "`define F(a) a\n`F((1\n",
-         "Error: Unterminated macro call of '`F'.\n    ['@',2]\n    `F((1\n    ^^\n"},
+            "Error: Unterminated macro call of '`F'.\n    ['@',2]\n    `F((1\n    ^^\n"},
         {"the outer of two calls", "`define F(a) a\n`define G(a) a\ny `F(`G(2), 3\n",
-         "Error: Unterminated macro call of '`F'.\n    ['@',3]\n    y `F(`G(2), 3\n      ^^\n"},
+            "Error: Unterminated macro call of '`F'.\n    ['@',3]\n    y `F(`G(2), 3\n      ^^\n"},
         {"inside a definition", "`define F(a) a\n`define H `F(1\n",
-         "Error: Unterminated macro call of '`F'.\n    ['@',2]\n    `define H `F(1\n              ^^\n"},
+            "Error: Unterminated macro call of '`F'.\n    ['@',2]\n    `define H `F(1\n            "
+            "  ^^\n"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -228,17 +231,19 @@ TEST(UnterminatedMacroCall, InAnIncludedFileEndsWithThatFile)
     dir.write("t.va", "`define F(a) a\n`include \"inc.vams\"\n)\n");
     dir.write("inc.vams", "p\n`F(1\n");
     ScanSession session(dir);
-    EXPECT_EQ(session.scanError("t.va"), "Error: Unterminated macro call of '`F'.\n    ['inc.vams',2]\n    `F(1\n"
-                                         "    ^^\n");
+    EXPECT_EQ(session.scanError("t.va"),
+        "Error: Unterminated macro call of '`F'.\n    ['inc.vams',2]\n    `F(1\n"
+        "    ^^\n");
 }
 
-// ---- NUL bytes -----------------------------------------------------------------------------------------
+// ---- NUL bytes
+// -----------------------------------------------------------------------------------------
 
 TEST(NulBytes, ALongRunOnOneLineTakesLinearTime)
 {
     // Each case holds 100,000 NUL bytes on one line; a scan rescanning the line at every NUL
-    // byte takes more than half a minute, a linear one a fraction of a second (the bound leaves room for a
-    // loaded machine and sanitizer builds).
+    // byte takes more than half a minute, a linear one a fraction of a second (the bound leaves
+    // room for a loaded machine and sanitizer builds).
     const std::string nuls(100000, '\0');
     struct {
         const char* title;
@@ -250,7 +255,7 @@ TEST(NulBytes, ALongRunOnOneLineTakesLinearTime)
         {"skipped branch", "`ifdef U\n" + nuls + "\n`endif\nx\n", "\n\n\nx\n"},
         {"timescale", "`timescale 1ns" + nuls + "\nx\n", "`timescale 1ns\nx\n"},
         {"default_transition", "module m;\n`default_transition 1" + nuls + "\nendmodule\n",
-         "module m;\n\nendmodule\n"},
+            "module m;\n\nendmodule\n"},
         {"include line comment", "`include \"a.vams\" // c" + nuls + "\nx\n", "// c\na\nx\n"},
         {"string", "\"" + nuls + "\"\n", "\"\"\n"},
         {"line marker", "# 1 \"f" + nuls + "\"\nx\n", "# 1 \"f\nx\n"},
@@ -262,7 +267,8 @@ TEST(NulBytes, ALongRunOnOneLineTakesLinearTime)
         ScanSession session(dir);
         auto start = std::chrono::steady_clock::now();
         std::string text = session.preprocessed("t.va");
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(text, c.text) << c.title;
         EXPECT_LT(seconds, 10.0) << c.title;
     }
@@ -273,7 +279,7 @@ TEST(NulBytes, ALineKeepsItsTextUpToTheFirstNul)
     TempDir dir;
     dir.write("t.va", std::string("y /* a\0b */ $\n", 14));
     ScanSession session(dir);
-    std::string expected =
-        "Error: Unrecognized char '$'.\n    ['" + makeAbsolutePath(dir.file("t.va")) + "',1]\n    y /* a\n";
+    std::string expected = "Error: Unrecognized char '$'.\n    ['" +
+        makeAbsolutePath(dir.file("t.va")) + "',1]\n    y /* a\n";
     EXPECT_EQ(session.scanError("t.va").substr(0, expected.size()), expected);
 }

@@ -14,15 +14,21 @@
 
 namespace {
 
-bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+bool isNameStart(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool isNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
 
 // Feeds source text to a preprocessor with the scanner's calls: define lines, macro uses and
 // their arguments, nothing else (plain text is collected as is). No message is expected, so no
 // parse context is given.
 class Feeder {
 public:
-    explicit Feeder(Preprocessor& pp) : pp_(pp) {}
+    explicit Feeder(Preprocessor& pp) : pp_(pp) { }
 
     // Scans the text; answers the plain text with every top-level use replaced by
     // " " + expansion + " ".
@@ -48,16 +54,14 @@ private:
     std::string name()
     {
         size_t start = pos_;
-        while (pos_ < text_.size() && isNameChar(text_[pos_]))
-            ++pos_;
+        while (pos_ < text_.size() && isNameChar(text_[pos_])) ++pos_;
         return text_.substr(start, pos_ - start);
     }
 
     void define()
     {
         pp_.beginDefine();
-        while (text_[pos_] == ' ')
-            ++pos_;
+        while (text_[pos_] == ' ') ++pos_;
         std::string macro = name();
         pp_.startDefinition(nullptr, macro);
         if (pos_ < text_.size() && text_[pos_] == '(') {
@@ -86,24 +90,21 @@ private:
                 ++pos_;
                 std::string used = name();
                 bool paren = pos_ < text_.size() && text_[pos_] == '(';
-                if (paren)
-                    ++pos_;
+                if (paren) ++pos_;
                 if (pp_.useInDefinition(used, nullptr, "`" + used, paren) && pp_.currentUse())
                     arguments(true);
             } else if (isNameStart(c)) {
                 pp_.addBodyIdentifier(name());
             } else if (c == ' ' || c == '\t') {
                 size_t start = pos_;
-                while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t'))
-                    ++pos_;
+                while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
                 pp_.addBodyText(text_.substr(start, pos_ - start));
             } else {
                 pp_.addBodyText(std::string(1, c));
                 ++pos_;
             }
         }
-        if (pos_ < text_.size())
-            ++pos_; // the newline ends the definition
+        if (pos_ < text_.size()) ++pos_; // the newline ends the definition
         pp_.endDefinition(nullptr);
     }
 
@@ -113,15 +114,12 @@ private:
         ++pos_;
         std::string used = name();
         bool paren = pos_ < text_.size() && text_[pos_] == '(';
-        if (paren)
-            ++pos_;
-        VLX::Macro::InstanceItem* item = pp_.useMacro(used, nullptr, "`" + used + (paren ? "(" : ""), paren);
-        if (!item)
-            return "`" + used;
-        if (paren)
-            item = arguments(false);
-        if (!item)
-            return "";
+        if (paren) ++pos_;
+        VLX::Macro::InstanceItem* item =
+            pp_.useMacro(used, nullptr, "`" + used + (paren ? "(" : ""), paren);
+        if (!item) return "`" + used;
+        if (paren) item = arguments(false);
+        if (!item) return "";
         std::string out = " ";
         VLX::Macro::expandWithoutBindings(item, nullptr, out);
         return out + " ";
@@ -138,8 +136,7 @@ private:
             };
             if (parens > 0) {
                 ++pos_;
-                if (c == ' ' || c == '\t')
-                    continue;
+                if (c == ' ' || c == '\t') continue;
                 add(std::string(1, c));
                 if (c == '(')
                     ++parens;
@@ -151,8 +148,7 @@ private:
                 ++pos_;
                 std::string used = name();
                 bool paren = pos_ < text_.size() && text_[pos_] == '(';
-                if (paren)
-                    ++pos_;
+                if (paren) ++pos_;
                 if (defining)
                     pp_.useInDefinition(used, nullptr, "`" + used, paren);
                 else
@@ -163,16 +159,14 @@ private:
             } else if (c == ')') {
                 ++pos_;
                 VLX::Macro::InstanceItem* closed = nullptr;
-                if (pp_.closeUse(nullptr, &closed) && !pp_.currentUse())
-                    return closed;
+                if (pp_.closeUse(nullptr, &closed) && !pp_.currentUse()) return closed;
             } else if (c == '(') {
                 ++pos_;
                 add("(");
                 ++parens;
             } else if (c == ' ' || c == '\t') {
                 defining ? pp_.addDefinitionArgumentChar(c) : pp_.addArgumentChar(nullptr, c);
-                while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t'))
-                    ++pos_;
+                while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
             } else if (c == '"') {
                 size_t end = text_.find('"', pos_ + 1);
                 add(text_.substr(pos_, end + 1 - pos_));
@@ -196,7 +190,7 @@ struct ExpansionCase {
     const char* expected;
 };
 
-class MacroExpansionTable : public ::testing::TestWithParam<ExpansionCase> {};
+class MacroExpansionTable : public ::testing::TestWithParam<ExpansionCase> { };
 
 TEST_P(MacroExpansionTable, ExpandsAsTheScannerWouldRescan)
 {
@@ -210,28 +204,34 @@ TEST_P(MacroExpansionTable, ExpandsAsTheScannerWouldRescan)
 const ExpansionCase kExpansionCases[] = {
     {"formal reference gets one blank each side", "`define A(x)[x]\n`A(1)", " [ 1 ] "},
     {"blank after the formal list belongs to the body", "`define A(x) [x]\n`A(1)", "  [ 1 ] "},
-    {"comma inside parentheses is argument text", "`define A(x,y)x+y\n`A((p,q),r)", "  (p,q) + r  "},
-    {"blank runs become one blank; blanks in parentheses dropped", "`define A(x)x\n`A(  a  b ( c , d ))",
-     "   a b (c,d)  "},
+    {"comma inside parentheses is argument text", "`define A(x,y)x+y\n`A((p,q),r)",
+        "  (p,q) + r  "},
+    {"blank runs become one blank; blanks in parentheses dropped",
+        "`define A(x)x\n`A(  a  b ( c , d ))", "   a b (c,d)  "},
     {"macro without formals used with a list", "`define B body\n`B(1,2)", "  body(1,2) "},
     {"macro without formals used alone", "`define B body\n`B;", "  body ;"},
     {"comma then name gives a single argument", "`define A(x)<x>\n`A(,y)", " < y > "},
     {"empty parentheses close with no argument", "`define B b\n`B()", "  b "},
-    {"trailing comma does not close at the parenthesis", "`define A(x,y)<x|y>\n`A(x,)q)", " < x | q > "},
-    {"nested use inside a body binds the outer argument", "`define A(x)<x>\n`define B(y)`A(y)y\n`B(1)",
-     " <  1  > 1  "},
+    {"trailing comma does not close at the parenthesis", "`define A(x,y)<x|y>\n`A(x,)q)",
+        " < x | q > "},
+    {"nested use inside a body binds the outer argument",
+        "`define A(x)<x>\n`define B(y)`A(y)y\n`B(1)", " <  1  > 1  "},
     {"use inside a body of a macro defined later", "`define B `L+1\n`define L 7\n`B", "   7+1 "},
     {"nested use inside top-level arguments", "`define A(x)[x]\n`define C 3\n`A(`C)", " [  3 ] "},
     {"nested use with arguments inside arguments", "`define A(x)[x]\n`A(`A(2))", " [ [ 2 ] ] "},
-    {"string literal argument kept whole", "`define S(x)$strobe(x)\n`S(\"a, b\")", " $strobe( \"a, b\" ) "},
+    {"string literal argument kept whole", "`define S(x)$strobe(x)\n`S(\"a, b\")",
+        " $strobe( \"a, b\" ) "},
     {"formal inside the argument of a use in a body", "`define P(a)(a)\n`define Q(b)`P(b*2)\n`Q(k)",
-     " (  k *2 ) "},
+        " (  k *2 ) "},
     {"predefined version", "`__VERSION__", " 2.91 "},
     {"predefined full version", "`__SUBVERSION__", " 2.91.101 "},
     {"redefinition replaces the macro", "`define R 1\n`define R(x) x\n`R(2)", "   2  "},
 };
 
-void PrintTo(const ExpansionCase& c, std::ostream* out) { lexertest::printReadable(c.title, out); }
+void PrintTo(const ExpansionCase& c, std::ostream* out)
+{
+    lexertest::printReadable(c.title, out);
+}
 
 std::string caseName(const ::testing::TestParamInfo<ExpansionCase>& info)
 {
@@ -241,16 +241,22 @@ std::string caseName(const ::testing::TestParamInfo<ExpansionCase>& info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Macros, MacroExpansionTable, ::testing::ValuesIn(kExpansionCases), caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Macros, MacroExpansionTable, ::testing::ValuesIn(kExpansionCases), caseName);
 
 TEST(PreprocessorTables, PredefinedMacrosAreInBothTables)
 {
     Preprocessor pp;
     pp.definePredefinedMacros();
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"__VAMS_ENABLE__", "1"}, {"__SORVANEDA__", "1"},   {"__VERSION__", "2.91"},
-        {"__SUBVERSION__", "2.91.101"}, {"__VAMS_STD__", "2.2"}, {"__VAMS_MAJOR__", "2"},
-        {"__VAMS_MINOR__", "2"},   {"__VAMS_COMPACT_MODELING__", "1"},
+        {"__VAMS_ENABLE__", "1"},
+        {"__SORVANEDA__", "1"},
+        {"__VERSION__", "2.91"},
+        {"__SUBVERSION__", "2.91.101"},
+        {"__VAMS_STD__", "2.2"},
+        {"__VAMS_MAJOR__", "2"},
+        {"__VAMS_MINOR__", "2"},
+        {"__VAMS_COMPACT_MODELING__", "1"},
     };
     for (bool unit : {true, false}) {
         EXPECT_EQ(pp.selectMacroTable(unit).size(), expected.size());

@@ -11,8 +11,8 @@ using namespace VLX;
 
 namespace {
 
-std::vector<Token> scanText(const std::string& text, const char* version = nullptr,
-                            std::vector<std::string> options = {})
+std::vector<Token> scanText(
+    const std::string& text, const char* version = nullptr, std::vector<std::string> options = {})
 {
     TempDir dir;
     dir.write("t.va", text);
@@ -40,14 +40,37 @@ TEST(ScannerTokens, RepresentativeModule)
                                          "  analog V(a) <+ cos(r) * 1_000 + .5;\n"
                                          "endmodule\n");
     std::vector<Token> expected = {
-        {LXKW_MODULE, "module ", "module"}, {LXT_ID, "m", "m"}, {'(', "(", ""}, {LXT_ID, "a", "a"},
-        {')', ")", ""}, {';', ";", ""}, {LXT_ID, "electrical", "electrical"}, {LXT_ID, "a", "a"},
-        {';', ";", ""}, {LXKW_PARAMETER, "parameter ", "parameter"}, {LXKW_REAL, "real ", "real"},
-        {LXT_ID, "r", "r"}, {'=', "=", ""}, {LXN_REALNUM, "2.5k", "((2.5)*(1e3))"}, {';', ";", ""},
-        {LXKW_ANALOG, "analog ", "analog"}, {LXT_ID, "V", "V"}, {'(', "(", ""}, {LXT_ID, "a", "a"},
-        {')', ")", ""}, {LXOP_CONTRIB, "<+", ""}, {LXKW_COS, "cos", "cos"}, {'(', "(", ""},
-        {LXT_ID, "r", "r"}, {')', ")", ""}, {'*', "*", ""}, {LXN_UNSIGNED_INT, "1_000", "1000"},
-        {'+', "+", ""}, {LXN_REALNUM, ".5", "0.5"}, {';', ";", ""}, {LXKW_ENDMODULE, "endmodule", "endmodule"},
+        {LXKW_MODULE, "module ", "module"},
+        {LXT_ID, "m", "m"},
+        {'(', "(", ""},
+        {LXT_ID, "a", "a"},
+        {')', ")", ""},
+        {';', ";", ""},
+        {LXT_ID, "electrical", "electrical"},
+        {LXT_ID, "a", "a"},
+        {';', ";", ""},
+        {LXKW_PARAMETER, "parameter ", "parameter"},
+        {LXKW_REAL, "real ", "real"},
+        {LXT_ID, "r", "r"},
+        {'=', "=", ""},
+        {LXN_REALNUM, "2.5k", "((2.5)*(1e3))"},
+        {';', ";", ""},
+        {LXKW_ANALOG, "analog ", "analog"},
+        {LXT_ID, "V", "V"},
+        {'(', "(", ""},
+        {LXT_ID, "a", "a"},
+        {')', ")", ""},
+        {LXOP_CONTRIB, "<+", ""},
+        {LXKW_COS, "cos", "cos"},
+        {'(', "(", ""},
+        {LXT_ID, "r", "r"},
+        {')', ")", ""},
+        {'*', "*", ""},
+        {LXN_UNSIGNED_INT, "1_000", "1000"},
+        {'+', "+", ""},
+        {LXN_REALNUM, ".5", "0.5"},
+        {';', ";", ""},
+        {LXKW_ENDMODULE, "endmodule", "endmodule"},
     };
     EXPECT_EQ(tokens, expected);
 }
@@ -60,9 +83,12 @@ struct LexCase {
     std::vector<Token> expected;
 };
 
-void PrintTo(const LexCase& c, std::ostream* out) { lexertest::printReadable(c.title, out); }
+void PrintTo(const LexCase& c, std::ostream* out)
+{
+    lexertest::printReadable(c.title, out);
+}
 
-class ScannerLexical : public ::testing::TestWithParam<LexCase> {};
+class ScannerLexical : public ::testing::TestWithParam<LexCase> { };
 
 TEST_P(ScannerLexical, Tokens)
 {
@@ -70,54 +96,63 @@ TEST_P(ScannerLexical, Tokens)
     EXPECT_EQ(scanText(c.source), c.expected) << c.title;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScannerLexical,
-    ::testing::Values(
-        LexCase{"line comment is skipped", "a // b c\nd", {{LXT_ID, "a", "a"}, {LXT_ID, "d", "d"}}},
-        LexCase{"block comment over lines", "a /* b\n c */ d", {{LXT_ID, "a", "a"}, {LXT_ID, "d", "d"}}},
-        LexCase{"block comments do not nest", "a /* /* b */ c */",
-                {{LXT_ID, "a", "a"}, {LXT_ID, "c", "c"}, {'*', "*", ""}, {'/', "/", ""}}},
-        LexCase{"string keeps escapes and quotes", "\"a\\\"b\\\\\"",
-                {{LXT_STRING, "\"", "\"a\\\"b\\\\\""}}},
-        LexCase{"string continued by a backslash", "\"ab\\\ncd\"", {{LXT_STRING, "\"", "\"abcd\""}}},
-        LexCase{"string holds a comment opener", "\"a/*b\"", {{LXT_STRING, "\"", "\"a/*b\""}}},
-        LexCase{"integer with separators", "1_000", {{LXN_UNSIGNED_INT, "1_000", "1000"}}},
-        LexCase{"integer then point", "5.", {{LXN_UNSIGNED_INT, "5", "5"}, {'.', ".", ""}}},
-        LexCase{"reals", "1e3 1_000.25 .5e-2",
-                {{LXN_REALNUM, "1e3", "1e3"}, {LXN_REALNUM, "1_000.25", "1000.25"}, {LXN_REALNUM, ".5e-2", "0.5e-2"}}},
-        LexCase{"scale factors", "3M 1.5u 2f",
-                {{LXN_REALNUM, "3M", "((3)*(1e6))"}, {LXN_REALNUM, "1.5u", "((1.5)*(1e-6))"},
-                 {LXN_REALNUM, "2f", "((2)*(1e-15))"}}},
-        LexCase{"sized based literal", "8'hFF", {{LXN_UNSIGNED_INT, "8", "8"}, {LXN_LOGIC, "'hFF", ""}}},
-        LexCase{"based literal with blank", "'b 1x0", {{LXN_LOGIC, "'b 1x0", ""}}},
-        LexCase{"two-character operators", "<= >= == != && || << >> -> <+",
-                {{LXOP_LESSEQ, "<=", ""}, {LXOP_GRTREQ, ">=", ""}, {LXOP_EQ, "==", ""}, {LXOP_NOTEQ, "!=", ""},
-                 {LXOP_LOGICAL_AND, "&&", ""}, {LXOP_LOGICAL_OR, "||", ""}, {LXOP_SHIFT_LEFT, "<<", ""},
-                 {LXOP_SHIFT_RIGHT, ">>", ""}, {LXOP_EVENT_TRIG, "->", ""}, {LXOP_CONTRIB, "<+", ""}}},
-        LexCase{"negations and attributes", "~| ~& ~^ ^~ (* *) (*)",
-                {{LXOP_NOR, "~|", ""}, {LXOP_NAND, "~&", ""}, {LXOP_NXOR, "~^", ""}, {LXOP_NXOR, "^~", ""},
-                 {LXOP_ATT_LEFT, "(*", ""}, {LXOP_ATT_RIGHT, "*)", ""}, {LXOP_EVENT_ALL, "(*)", ""}}},
-        LexCase{"part selects and paths", "+ : -: => *> &&& .. ...",
-                {{LXOP_PLUS_COLON, "+ :", ""}, {LXOP_MINUS_COLON, "-:", ""}, {LXOP_EQGRTR, "=>", ""},
-                 {LXOP_AST_GRTR, "*>", ""}, {LXOP_TRIPLE_AND, "&&&", ""}, {LXOP_PARENT_SEARCH, "..", ""},
-                 {LXOP_PROBE_SEARCH, "...", ""}}},
-        LexCase{"escaped identifier", "\\bus+index x",
-                {{LXT_ID, "\\bus+index", "bus+index"}, {LXT_ID, "x", "x"}}},
-        LexCase{"system names", "$temperature $limit $table_model",
-                {{LXT_SYSID, "$temperature", "$temperature"}, {LXT_SYSID_LIMIT, "$limit", "$limit"},
-                 {LXT_SYSID_TABLE_MODEL, "$table_model", "$table_model"}}},
-        LexCase{"keyword wins over the call rule", "always (",
-                {{LXKW_ALWAYS, "always ", "always"}, {'(', "(", ""}}},
-        LexCase{"name before parenthesis", "foo (", {{LXT_ID, "foo ", "foo"}, {'(', "(", ""}}},
-        LexCase{"end word absorbs semicolons", "endmodule ; ;", {{LXKW_ENDMODULE, "endmodule ; ;", "endmodule ; ;"}}},
-        LexCase{"endtask keeps its semicolon", "endtask;", {{LXKW_ENDTASK, "endtask", "endtask"}, {';', ";", ""}}},
-        LexCase{"last line without line end", "a\nb", {{LXT_ID, "a", "a"}, {LXT_ID, "b", "b"}}},
-        LexCase{"CRLF line ends", "a\r\nb\r\n", {{LXT_ID, "a", "a"}, {LXT_ID, "b", "b"}}},
-        LexCase{"library statement", "library lib1 /a/b/*.v;",
-                {{LXKW_LIBRARY, "library ", "library"}, {LXT_ID, "lib1", "lib1"}, {'/', "/", ""},
-                 {LXT_ID, "a", "a"}, {'/', "/", ""}, {LXT_ID, "b", "b"}, {'/', "/", ""}, {'*', "*", ""},
-                 {'.', ".", ""}, {LXT_ID, "v", "v"}, {';', ";", ""}}}),
-    [](const ::testing::TestParamInfo<LexCase>& info) { return lexertest::testNameOf(info.param.title); });
+INSTANTIATE_TEST_SUITE_P(Cases, ScannerLexical,
+    ::testing::Values(LexCase {"line comment is skipped", "a // b c\nd",
+                          {{LXT_ID, "a", "a"}, {LXT_ID, "d", "d"}}},
+        LexCase {"block comment over lines", "a /* b\n c */ d",
+            {{LXT_ID, "a", "a"}, {LXT_ID, "d", "d"}}},
+        LexCase {"block comments do not nest", "a /* /* b */ c */",
+            {{LXT_ID, "a", "a"}, {LXT_ID, "c", "c"}, {'*', "*", ""}, {'/', "/", ""}}},
+        LexCase {"string keeps escapes and quotes", "\"a\\\"b\\\\\"",
+            {{LXT_STRING, "\"", "\"a\\\"b\\\\\""}}},
+        LexCase {
+            "string continued by a backslash", "\"ab\\\ncd\"", {{LXT_STRING, "\"", "\"abcd\""}}},
+        LexCase {"string holds a comment opener", "\"a/*b\"", {{LXT_STRING, "\"", "\"a/*b\""}}},
+        LexCase {"integer with separators", "1_000", {{LXN_UNSIGNED_INT, "1_000", "1000"}}},
+        LexCase {"integer then point", "5.", {{LXN_UNSIGNED_INT, "5", "5"}, {'.', ".", ""}}},
+        LexCase {"reals", "1e3 1_000.25 .5e-2",
+            {{LXN_REALNUM, "1e3", "1e3"}, {LXN_REALNUM, "1_000.25", "1000.25"},
+                {LXN_REALNUM, ".5e-2", "0.5e-2"}}},
+        LexCase {"scale factors", "3M 1.5u 2f",
+            {{LXN_REALNUM, "3M", "((3)*(1e6))"}, {LXN_REALNUM, "1.5u", "((1.5)*(1e-6))"},
+                {LXN_REALNUM, "2f", "((2)*(1e-15))"}}},
+        LexCase {"sized based literal", "8'hFF",
+            {{LXN_UNSIGNED_INT, "8", "8"}, {LXN_LOGIC, "'hFF", ""}}},
+        LexCase {"based literal with blank", "'b 1x0", {{LXN_LOGIC, "'b 1x0", ""}}},
+        LexCase {"two-character operators", "<= >= == != && || << >> -> <+",
+            {{LXOP_LESSEQ, "<=", ""}, {LXOP_GRTREQ, ">=", ""}, {LXOP_EQ, "==", ""},
+                {LXOP_NOTEQ, "!=", ""}, {LXOP_LOGICAL_AND, "&&", ""}, {LXOP_LOGICAL_OR, "||", ""},
+                {LXOP_SHIFT_LEFT, "<<", ""}, {LXOP_SHIFT_RIGHT, ">>", ""},
+                {LXOP_EVENT_TRIG, "->", ""}, {LXOP_CONTRIB, "<+", ""}}},
+        LexCase {"negations and attributes", "~| ~& ~^ ^~ (* *) (*)",
+            {{LXOP_NOR, "~|", ""}, {LXOP_NAND, "~&", ""}, {LXOP_NXOR, "~^", ""},
+                {LXOP_NXOR, "^~", ""}, {LXOP_ATT_LEFT, "(*", ""}, {LXOP_ATT_RIGHT, "*)", ""},
+                {LXOP_EVENT_ALL, "(*)", ""}}},
+        LexCase {"part selects and paths", "+ : -: => *> &&& .. ...",
+            {{LXOP_PLUS_COLON, "+ :", ""}, {LXOP_MINUS_COLON, "-:", ""}, {LXOP_EQGRTR, "=>", ""},
+                {LXOP_AST_GRTR, "*>", ""}, {LXOP_TRIPLE_AND, "&&&", ""},
+                {LXOP_PARENT_SEARCH, "..", ""}, {LXOP_PROBE_SEARCH, "...", ""}}},
+        LexCase {"escaped identifier", "\\bus+index x",
+            {{LXT_ID, "\\bus+index", "bus+index"}, {LXT_ID, "x", "x"}}},
+        LexCase {"system names", "$temperature $limit $table_model",
+            {{LXT_SYSID, "$temperature", "$temperature"}, {LXT_SYSID_LIMIT, "$limit", "$limit"},
+                {LXT_SYSID_TABLE_MODEL, "$table_model", "$table_model"}}},
+        LexCase {"keyword wins over the call rule", "always (",
+            {{LXKW_ALWAYS, "always ", "always"}, {'(', "(", ""}}},
+        LexCase {"name before parenthesis", "foo (", {{LXT_ID, "foo ", "foo"}, {'(', "(", ""}}},
+        LexCase {"end word absorbs semicolons", "endmodule ; ;",
+            {{LXKW_ENDMODULE, "endmodule ; ;", "endmodule ; ;"}}},
+        LexCase {"endtask keeps its semicolon", "endtask;",
+            {{LXKW_ENDTASK, "endtask", "endtask"}, {';', ";", ""}}},
+        LexCase {"last line without line end", "a\nb", {{LXT_ID, "a", "a"}, {LXT_ID, "b", "b"}}},
+        LexCase {"CRLF line ends", "a\r\nb\r\n", {{LXT_ID, "a", "a"}, {LXT_ID, "b", "b"}}},
+        LexCase {"library statement", "library lib1 /a/b/*.v;",
+            {{LXKW_LIBRARY, "library ", "library"}, {LXT_ID, "lib1", "lib1"}, {'/', "/", ""},
+                {LXT_ID, "a", "a"}, {'/', "/", ""}, {LXT_ID, "b", "b"}, {'/', "/", ""},
+                {'*', "*", ""}, {'.', ".", ""}, {LXT_ID, "v", "v"}, {';', ";", ""}}}),
+    [](const ::testing::TestParamInfo<LexCase>& info) {
+        return lexertest::testNameOf(info.param.title);
+    });
 
 // ---- Keyword sets --------------------------------------------------------------------------
 
@@ -132,73 +167,77 @@ void PrintTo(const KeywordCase& c, std::ostream* out)
     lexertest::printReadable(std::string(c.source) + " under " + c.version, out);
 }
 
-class ScannerKeywords : public ::testing::TestWithParam<KeywordCase> {};
+class ScannerKeywords : public ::testing::TestWithParam<KeywordCase> { };
 
 TEST_P(ScannerKeywords, Codes)
 {
     const KeywordCase& c = GetParam();
-    EXPECT_EQ(codes(scanText(c.source, c.version)), c.expected) << c.source << " under " << c.version;
+    EXPECT_EQ(codes(scanText(c.source, c.version)), c.expected)
+        << c.source << " under " << c.version;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScannerKeywords,
-    ::testing::Values(
-        KeywordCase{"logic assert", "VAMS-2.3", {LXT_ID, LXT_ID}},
-        KeywordCase{"logic assert", "1800-2005", {LXKW_LOGIC, LXKW_ASSERT}},
-        KeywordCase{"sync_accept_on sync_reject_on", "1800-2005", {LXKW_SYNC_ACCEPT_ON, LXKW_SYNC_REJECT_ON}},
-        KeywordCase{"sync_accept_on sync_reject_on", "VAMS-2.3", {LXT_ID, LXT_ID}},
-        KeywordCase{"wreal", "VAMS-2.3", {LXKW_WREAL}},
-        KeywordCase{"dynamicparam", "VAMS-2.3", {LXKW_PARAMETER}},
-        KeywordCase{"===", "VAMS-2.3", {LXOP_LIT_EQ}},
-        KeywordCase{"posedge", "1364-1995", {LXKW_POSEDGE}},
-        KeywordCase{"cos(x)", "VA-1.0", {LXKW_COS, '(', LXT_ID, ')'}},
-        KeywordCase{"cos\t(", "VAMS-2.3", {LXKW_COS, '('}},
-        KeywordCase{"cos (", "1364-2005", {LXT_ID, '('}},
-        KeywordCase{"cos\n(", "VAMS-2.3", {LXT_ID, '('}},
-        KeywordCase{"cos", "VAMS-2.3", {LXT_ID}},
-        KeywordCase{"$cos(", "1364-2005", {LXKW_COS, '('}},
-        KeywordCase{"$cos(", "1364-2001", {LXT_ID, '('}},
-        KeywordCase{"$cos", "VA-1.0", {LXT_SYSID}},
-        KeywordCase{"log10( $log10(", "VAMS-2.3", {LXKW_LOG, '(', LXKW_LOG, '('}},
-        KeywordCase{"initial", "VA-1.0", {LXKW_A_INITIAL}},
-        KeywordCase{"initial", "1364-2001", {LXKW_INITIAL}},
-        KeywordCase{"connect", "VAMS-2.3", {LXT_ID}},
-        KeywordCase{"connectrules connect endconnectrules", "VAMS-2.3",
-                    {LXKW_CONNECTRULES, LXKW_CONNECT, LXKW_ENDCONNECTRULES}},
-        KeywordCase{"abstol units access domain discrete", "VAMS-2.3", {LXT_ID, LXT_ID, LXT_ID, LXT_ID, LXT_ID}},
-        KeywordCase{"generate uwire", "1364-1995", {LXT_ID, LXT_ID}},
-        KeywordCase{"generate uwire", "1364-2005", {LXKW_GENERATE, LXKW_UWIRE}},
-        KeywordCase{"analog ddt(", "1364-2005", {LXT_ID, LXT_ID, '('}},
-        KeywordCase{"`begin_keywords `end_keywords", "VA-1.0", {LXKW_BEGIN_KEYWORD, LXKW_END_KEYWORD}},
-        KeywordCase{"`default_transition", "VAMS-2.3", {LXKW_DEFAULT_TRANSITION}},
-        KeywordCase{"`default_transition", "1364-2005", {LXT_ID}},
-        KeywordCase{"module m; `default_transition 1\n x endmodule", "VAMS-2.3",
-                    {LXKW_MODULE, LXT_ID, ';', LXT_ID, LXKW_ENDMODULE}},
-        KeywordCase{"macromodule m; `default_transition", "VAMS-2.3",
-                    {LXKW_MACROMODULE, LXT_ID, ';', LXKW_DEFAULT_TRANSITION}}),
+INSTANTIATE_TEST_SUITE_P(Cases, ScannerKeywords,
+    ::testing::Values(KeywordCase {"logic assert", "VAMS-2.3", {LXT_ID, LXT_ID}},
+        KeywordCase {"logic assert", "1800-2005", {LXKW_LOGIC, LXKW_ASSERT}},
+        KeywordCase {"sync_accept_on sync_reject_on", "1800-2005",
+            {LXKW_SYNC_ACCEPT_ON, LXKW_SYNC_REJECT_ON}},
+        KeywordCase {"sync_accept_on sync_reject_on", "VAMS-2.3", {LXT_ID, LXT_ID}},
+        KeywordCase {"wreal", "VAMS-2.3", {LXKW_WREAL}},
+        KeywordCase {"dynamicparam", "VAMS-2.3", {LXKW_PARAMETER}},
+        KeywordCase {"===", "VAMS-2.3", {LXOP_LIT_EQ}},
+        KeywordCase {"posedge", "1364-1995", {LXKW_POSEDGE}},
+        KeywordCase {"cos(x)", "VA-1.0", {LXKW_COS, '(', LXT_ID, ')'}},
+        KeywordCase {"cos\t(", "VAMS-2.3", {LXKW_COS, '('}},
+        KeywordCase {"cos (", "1364-2005", {LXT_ID, '('}},
+        KeywordCase {"cos\n(", "VAMS-2.3", {LXT_ID, '('}},
+        KeywordCase {"cos", "VAMS-2.3", {LXT_ID}},
+        KeywordCase {"$cos(", "1364-2005", {LXKW_COS, '('}},
+        KeywordCase {"$cos(", "1364-2001", {LXT_ID, '('}},
+        KeywordCase {"$cos", "VA-1.0", {LXT_SYSID}},
+        KeywordCase {"log10( $log10(", "VAMS-2.3", {LXKW_LOG, '(', LXKW_LOG, '('}},
+        KeywordCase {"initial", "VA-1.0", {LXKW_A_INITIAL}},
+        KeywordCase {"initial", "1364-2001", {LXKW_INITIAL}},
+        KeywordCase {"connect", "VAMS-2.3", {LXT_ID}},
+        KeywordCase {"connectrules connect endconnectrules", "VAMS-2.3",
+            {LXKW_CONNECTRULES, LXKW_CONNECT, LXKW_ENDCONNECTRULES}},
+        KeywordCase {"abstol units access domain discrete", "VAMS-2.3",
+            {LXT_ID, LXT_ID, LXT_ID, LXT_ID, LXT_ID}},
+        KeywordCase {"generate uwire", "1364-1995", {LXT_ID, LXT_ID}},
+        KeywordCase {"generate uwire", "1364-2005", {LXKW_GENERATE, LXKW_UWIRE}},
+        KeywordCase {"analog ddt(", "1364-2005", {LXT_ID, LXT_ID, '('}},
+        KeywordCase {
+            "`begin_keywords `end_keywords", "VA-1.0", {LXKW_BEGIN_KEYWORD, LXKW_END_KEYWORD}},
+        KeywordCase {"`default_transition", "VAMS-2.3", {LXKW_DEFAULT_TRANSITION}},
+        KeywordCase {"`default_transition", "1364-2005", {LXT_ID}},
+        KeywordCase {"module m; `default_transition 1\n x endmodule", "VAMS-2.3",
+            {LXKW_MODULE, LXT_ID, ';', LXT_ID, LXKW_ENDMODULE}},
+        KeywordCase {"macromodule m; `default_transition", "VAMS-2.3",
+            {LXKW_MACROMODULE, LXT_ID, ';', LXKW_DEFAULT_TRANSITION}}),
     [](const ::testing::TestParamInfo<KeywordCase>& info) {
         // Sources repeat under several versions and differ only in blanks: the position keeps
         // the names apart.
-        return lexertest::testNameOf(std::string(info.param.source) + " under " + info.param.version) + "_" +
-               std::to_string(info.index);
+        return lexertest::testNameOf(
+                   std::string(info.param.source) + " under " + info.param.version) +
+            "_" + std::to_string(info.index);
     });
 
 TEST(ScannerKeywords, SystemVerilogWordsAreKeywordsOnlyUnder1800)
 {
     // The 107 words reserved by 1800-2005 alone; each yields the keyword token of its name.
-    const std::vector<std::string> words = {
-        "assert", "accept_on", "alias", "always_comb", "always_ff", "always_latch", "assume", "before", "bind", "bins",
-        "binsof", "bit", "break", "byte", "chandle", "checker", "class", "clocking", "const", "constraint",
-        "context", "continue", "cover", "covergroup", "coverpoint", "dist", "do", "endclocking", "endprogram",
-        "endproperty", "endsequence", "enum", "expect", "export", "extends", "extern", "final", "first_match",
-        "foreach", "forkjoin", "iff", "ignore_bins", "illegal_bins", "implies", "import", "inside", "int",
-        "interface", "intersect", "join_any", "join_none", "let", "local", "logic", "longint", "matches",
-        "modport", "new", "nexttime", "null", "package", "packed", "priority", "program", "property", "pure",
-        "rand", "randc", "randcase", "randsequence", "ref", "reject_on", "restrict", "return", "s_always",
-        "s_eventually", "s_nexttime", "s_until", "s_until_with", "sequence", "shortint", "shortreal", "solve",
-        "static", "strong", "struct", "super", "sync_accept_on", "sync_reject_on", "tagged", "this", "throughout",
-        "timeprecision", "timeunit", "type", "typedef", "union", "unique", "unique0", "var", "virtual", "void",
-        "wait_order", "weak", "wildcard", "with", "within"};
+    const std::vector<std::string> words = {"assert", "accept_on", "alias", "always_comb",
+        "always_ff", "always_latch", "assume", "before", "bind", "bins", "binsof", "bit", "break",
+        "byte", "chandle", "checker", "class", "clocking", "const", "constraint", "context",
+        "continue", "cover", "covergroup", "coverpoint", "dist", "do", "endclocking", "endprogram",
+        "endproperty", "endsequence", "enum", "expect", "export", "extends", "extern", "final",
+        "first_match", "foreach", "forkjoin", "iff", "ignore_bins", "illegal_bins", "implies",
+        "import", "inside", "int", "interface", "intersect", "join_any", "join_none", "let",
+        "local", "logic", "longint", "matches", "modport", "new", "nexttime", "null", "package",
+        "packed", "priority", "program", "property", "pure", "rand", "randc", "randcase",
+        "randsequence", "ref", "reject_on", "restrict", "return", "s_always", "s_eventually",
+        "s_nexttime", "s_until", "s_until_with", "sequence", "shortint", "shortreal", "solve",
+        "static", "strong", "struct", "super", "sync_accept_on", "sync_reject_on", "tagged", "this",
+        "throughout", "timeprecision", "timeunit", "type", "typedef", "union", "unique", "unique0",
+        "var", "virtual", "void", "wait_order", "weak", "wildcard", "with", "within"};
     ASSERT_EQ(words.size(), 107u);
     std::string source;
     std::vector<int> keywords;
@@ -225,8 +264,8 @@ TEST(ScannerKeywords, KeywordSetFollowsVersionAndFileKind)
         int set;
         bool unsupported;
     } cases[] = {{"\"1364-1995\"", 2, false}, {"1364-2001", 4, false}, {"1364-2005", 8, false},
-                 {"VAMS-2.3", 16, false},     {"1800-2005", 32, false}, {"VA-1.0", 1, false},
-                 {"\"1364-2009\"", 16, true}};
+        {"VAMS-2.3", 16, false}, {"1800-2005", 32, false}, {"VA-1.0", 1, false},
+        {"\"1364-2009\"", 16, true}};
     for (const auto& c : cases) {
         EXPECT_EQ(va.beginKeywords(c.version), c.unsupported) << c.version;
         EXPECT_EQ(va.keywordSet(), c.set) << c.version;
@@ -261,7 +300,7 @@ TEST(ScannerIncludes, TokensContinueAfterTheIncludedFile)
     // Started elsewhere: relative names are found from the including file's directory.
     fs::current_path(dir.path() / "home");
     std::vector<Token> expected = {{LXT_ID, "p", "p"}, {LXT_ID, "r1", "r1"}, {LXT_ID, "s", "s"},
-                                   {LXT_ID, "r2", "r2"}, {LXT_ID, "q", "q"}};
+        {LXT_ID, "r2", "r2"}, {LXT_ID, "q", "q"}};
     EXPECT_EQ(session.tokens("top.va"), expected);
     EXPECT_EQ(fs::current_path(), dir.path() / "home");
 }
@@ -272,7 +311,7 @@ TEST(ScannerIncludes, IncludeOnLastLineWithoutLineEnd)
     dir.write("top.va", "p\n`include \"r.va\"");
     dir.write("r.va", "r\n");
     ScanSession session(dir);
-    EXPECT_EQ(codes(session.tokens("top.va")), (std::vector<int>{LXT_ID, LXT_ID}));
+    EXPECT_EQ(codes(session.tokens("top.va")), (std::vector<int> {LXT_ID, LXT_ID}));
 }
 
 // ---- Preprocessed text -------------------------------------------------------------------
@@ -319,21 +358,24 @@ TEST(ScannerEcho, EchoBufferKeepsLinesForTheParse)
     EXPECT_EQ(child->name(), ctx.sourceFileName() + ":2(r.va)");
     EXPECT_EQ(child->text(), "r\n");
     // The parse reads the buffers and sees the same tokens.
-    EXPECT_EQ(codes(ScanSession::drain(ctx)), (std::vector<int>{LXT_ID, LXT_ID, LXT_ID}));
+    EXPECT_EQ(codes(ScanSession::drain(ctx)), (std::vector<int> {LXT_ID, LXT_ID, LXT_ID}));
 }
 
 // ---- Messages ----------------------------------------------------------------------------
 
 struct ErrorCase {
     const char* title;
-    const char* source;     // t.va
-    const char* version;    // keywords version, or null
-    std::string expected;   // the error text; "@" stands for the absolute name of t.va
+    const char* source; // t.va
+    const char* version; // keywords version, or null
+    std::string expected; // the error text; "@" stands for the absolute name of t.va
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* out) { lexertest::printReadable(c.title, out); }
+void PrintTo(const ErrorCase& c, std::ostream* out)
+{
+    lexertest::printReadable(c.title, out);
+}
 
-class ScannerErrors : public ::testing::TestWithParam<ErrorCase> {};
+class ScannerErrors : public ::testing::TestWithParam<ErrorCase> { };
 
 TEST_P(ScannerErrors, ExactText)
 {
@@ -344,39 +386,46 @@ TEST_P(ScannerErrors, ExactText)
     ScanSession session(dir);
     std::string expected = c.expected;
     std::string name = makeAbsolutePath(dir.file("t.va"));
-    for (size_t at = expected.find('@'); at != std::string::npos; at = expected.find('@', at + name.size()))
+    for (size_t at = expected.find('@'); at != std::string::npos;
+         at = expected.find('@', at + name.size()))
         expected.replace(at, 1, name);
     EXPECT_EQ(session.scanError("t.va", c.version), expected) << c.title;
     EXPECT_EQ(fs::current_path(), dir.path()) << c.title;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScannerErrors,
-    ::testing::Values(
-        ErrorCase{"unterminated string", "s = \"abc\n", nullptr,
-                  "Error: Unterminated string constant '\"abc'.\n    ['@',1]\n    s = \"abc\n           ^\n"},
-        ErrorCase{"unterminated comment", "a /* b\n", nullptr,
-                  "Error: Input ends with unterminated comment.\n    ['@',1]\n    a /* b\n         ^\n"},
-        ErrorCase{"unrecognised character", "x = `;\n", nullptr,
-                  "Error: Unrecognized char '`'.\n    ['@',1]\n    x = `;\n        ^\n"},
-        ErrorCase{"missing include", "`include \"none.vams\"\n", nullptr,
-                  "Error: File not found 'none.vams' in search path '.'.\n    ['@',1]\n"
-                  "    `include \"none.vams\"\n                       ^\n"},
-        ErrorCase{"recursive include", "`include \"loop.vams\"\n", nullptr,
-                  "Error: 'loop.vams' is a recursive include. The include path is '@->loop.vams->t.va->loop.vams'.\n"
-                  "    ['t.va',1]\n    `include \"loop.vams\"\n                       ^\n"},
-        ErrorCase{"Verilog-AMS keyword in Verilog-A", "wreal w;\n", "VA-1.0",
-                  "Error: 'wreal' is a Verilog-AMS keyword. It is a reserved word in Verilog-A.\n    ['@',1]\n"
-                  "    wreal w;\n    ^^^^^^\n"},
-        ErrorCase{"Verilog-AMS 2.0 operator in Verilog-A", "x === y\n", "VA-1.0",
-                  "Error: '===' is a Verilog-AMS 2.0 operator. It is not supported in Verilog-A.\n    ['@',1]\n"
-                  "    x === y\n      ^^^\n"},
-        ErrorCase{"message after a macro use shows the expanded line", "`define W 1.5\ny = `W $\n", nullptr,
-                  "Error: Unrecognized char '$'.\n    ['@',2]\n    y =   1.5  $\n               ^\n"},
-        ErrorCase{"edge keyword in Verilog-A", "posedge\n", "VA-1.0",
-                  "Error: 'posedge' is a Verilog-AMS keyword. It is a reserved word in Verilog-A.\n    ['@',1]\n"
-                  "    posedge\n    ^^^^^^^\n"}),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) { return lexertest::testNameOf(info.param.title); });
+INSTANTIATE_TEST_SUITE_P(Cases, ScannerErrors,
+    ::testing::Values(ErrorCase {"unterminated string", "s = \"abc\n", nullptr,
+                          "Error: Unterminated string constant '\"abc'.\n    ['@',1]\n    s = "
+                          "\"abc\n           ^\n"},
+        ErrorCase {"unterminated comment", "a /* b\n", nullptr,
+            "Error: Input ends with unterminated comment.\n    ['@',1]\n    a /* b\n         ^\n"},
+        ErrorCase {"unrecognised character", "x = `;\n", nullptr,
+            "Error: Unrecognized char '`'.\n    ['@',1]\n    x = `;\n        ^\n"},
+        ErrorCase {"missing include", "`include \"none.vams\"\n", nullptr,
+            "Error: File not found 'none.vams' in search path '.'.\n    ['@',1]\n"
+            "    `include \"none.vams\"\n                       ^\n"},
+        ErrorCase {"recursive include", "`include \"loop.vams\"\n", nullptr,
+            "Error: 'loop.vams' is a recursive include. The include path is "
+            "'@->loop.vams->t.va->loop.vams'.\n"
+            "    ['t.va',1]\n    `include \"loop.vams\"\n                       ^\n"},
+        ErrorCase {"Verilog-AMS keyword in Verilog-A", "wreal w;\n", "VA-1.0",
+            "Error: 'wreal' is a Verilog-AMS keyword. It is a reserved word in Verilog-A.\n    "
+            "['@',1]\n"
+            "    wreal w;\n    ^^^^^^\n"},
+        ErrorCase {"Verilog-AMS 2.0 operator in Verilog-A", "x === y\n", "VA-1.0",
+            "Error: '===' is a Verilog-AMS 2.0 operator. It is not supported in Verilog-A.\n    "
+            "['@',1]\n"
+            "    x === y\n      ^^^\n"},
+        ErrorCase {"message after a macro use shows the expanded line", "`define W 1.5\ny = `W $\n",
+            nullptr,
+            "Error: Unrecognized char '$'.\n    ['@',2]\n    y =   1.5  $\n               ^\n"},
+        ErrorCase {"edge keyword in Verilog-A", "posedge\n", "VA-1.0",
+            "Error: 'posedge' is a Verilog-AMS keyword. It is a reserved word in Verilog-A.\n    "
+            "['@',1]\n"
+            "    posedge\n    ^^^^^^^\n"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) {
+        return lexertest::testNameOf(info.param.title);
+    });
 
 TEST(ScannerMessages, HdlKeywordInVerilogAWarns)
 {
@@ -386,8 +435,10 @@ TEST(ScannerMessages, HdlKeywordInVerilogAWarns)
     std::vector<Token> tokens = session.tokens("t.va", "VA-1.0");
     ASSERT_FALSE(tokens.empty());
     EXPECT_EQ(tokens[0].code, LXT_ID);
-    EXPECT_EQ(collectedMessages(), "Warning: 'wire' is a Verilog HDL keyword. It is a reserved word in Verilog-A.\n"
-                                   "    ['" + makeAbsolutePath(dir.file("t.va")) + "',1]\n");
+    EXPECT_EQ(collectedMessages(),
+        "Warning: 'wire' is a Verilog HDL keyword. It is a reserved word in Verilog-A.\n"
+        "    ['" +
+            makeAbsolutePath(dir.file("t.va")) + "',1]\n");
 }
 
 TEST(ScannerMessages, WarningInAnIncludedFileNamesTheSourceFile)
@@ -398,8 +449,9 @@ TEST(ScannerMessages, WarningInAnIncludedFileNamesTheSourceFile)
     dir.write("inc.vams", "`undef Q\n");
     ScanSession session(dir);
     session.tokens("t.va");
-    EXPECT_EQ(collectedMessages(), "Warning: Macro not defined, `undef ignored 'Q'.\n    ['" +
-                                       makeAbsolutePath(dir.file("t.va")) + "',1]\n    `undef Q\n           ^\n");
+    EXPECT_EQ(collectedMessages(),
+        "Warning: Macro not defined, `undef ignored 'Q'.\n    ['" +
+            makeAbsolutePath(dir.file("t.va")) + "',1]\n    `undef Q\n           ^\n");
 }
 
 TEST(ScannerMessages, HdlKeywordInVerilogAIsAnErrorUnderStrict)
@@ -408,8 +460,8 @@ TEST(ScannerMessages, HdlKeywordInVerilogAIsAnErrorUnderStrict)
     dir.write("t.va", "x\nwire w;\n");
     ScanSession session(dir, {"-strict"});
     EXPECT_EQ(session.scanError("t.va", "VA-1.0"),
-              "Error: 'wire' is a Verilog HDL keyword. It is a reserved word in Verilog-A.\n    ['" +
-                  makeAbsolutePath(dir.file("t.va")) + "',2]\n");
+        "Error: 'wire' is a Verilog HDL keyword. It is a reserved word in Verilog-A.\n    ['" +
+            makeAbsolutePath(dir.file("t.va")) + "',2]\n");
 }
 
 TEST(ScannerMessages, DefaultTransitionInsideModuleWarnsAndSkipsTheLine)
@@ -417,10 +469,11 @@ TEST(ScannerMessages, DefaultTransitionInsideModuleWarnsAndSkipsTheLine)
     TempDir dir;
     dir.write("t.va", "module m;\n`default_transition 1\nx\n");
     ScanSession session(dir);
-    EXPECT_EQ(codes(session.tokens("t.va", "VAMS-2.3")), (std::vector<int>{LXKW_MODULE, LXT_ID, ';', LXT_ID}));
+    EXPECT_EQ(codes(session.tokens("t.va", "VAMS-2.3")),
+        (std::vector<int> {LXKW_MODULE, LXT_ID, ';', LXT_ID}));
     EXPECT_EQ(collectedMessages(),
-              "Warning: `default_transition directives are prohibited inside modules; ignoring.\n    ['" +
-                  makeAbsolutePath(dir.file("t.va")) + "',2]\n");
+        "Warning: `default_transition directives are prohibited inside modules; ignoring.\n    ['" +
+            makeAbsolutePath(dir.file("t.va")) + "',2]\n");
 }
 
 TEST(ScannerMessages, UnopenableFile)
@@ -428,7 +481,7 @@ TEST(ScannerMessages, UnopenableFile)
     TempDir dir;
     ScanSession session(dir);
     EXPECT_EQ(session.scanError("missing.va"),
-              "Error: unable to open file '" + makeAbsolutePath(dir.file("missing.va")) + "'\n\n");
+        "Error: unable to open file '" + makeAbsolutePath(dir.file("missing.va")) + "'\n\n");
 }
 
 TEST(ScannerMessages, DirectoryIsNoFileToScan)
@@ -451,7 +504,8 @@ TEST(ScannerMessages, TokenLongerThanTheBufferEndsTheProcess)
             ScanSession session(dir);
             session.tokens("t.va");
         },
-        ::testing::ExitedWithCode(2), "input buffer overflow, can't enlarge buffer because scanner uses REJECT");
+        ::testing::ExitedWithCode(2),
+        "input buffer overflow, can't enlarge buffer because scanner uses REJECT");
 }
 
 // ---- Marker file ---------------------------------------------------------------------------
@@ -498,7 +552,8 @@ std::string runProgram(const fs::path& dir, const std::vector<std::string>& args
     std::string out;
     char buffer[4096];
     ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<size_t>(n));
     ::close(fds[0]);
     int raw = 0;
     ::waitpid(pid, &raw, 0);
@@ -517,7 +572,8 @@ std::string compilerBinary()
 TEST(ScannerHash, HashIsMd5OfFingerprintPathAndPreprocessedText)
 {
     TempDir dir;
-    dir.write("a.va", "`define W 2\nmodule a; // c\n  real x = `W;\n`include \"b.vams\"\nendmodule\n");
+    dir.write(
+        "a.va", "`define W 2\nmodule a; // c\n  real x = `W;\n`include \"b.vams\"\nendmodule\n");
     dir.write("b.vams", "/* block */ real y;\n");
     int status = 0;
     std::string text = runProgram(dir.path(), {compilerBinary(), "-N", "-E", "a.va"}, &status);
@@ -585,7 +641,7 @@ TEST(ScannerMessages, KeywordMessageQuotesAnEndWordWithAllItsSemicolons)
     ScanSession session(dir);
     std::string error = session.scanError("t.va", "VA-1.0");
     EXPECT_EQ(error.substr(0, error.find('\n')),
-              "Error: '" + word + "' is a Verilog-AMS keyword. It is a reserved word in Verilog-A.");
+        "Error: '" + word + "' is a Verilog-AMS keyword. It is a reserved word in Verilog-A.");
 }
 
 TEST(ScannerMessages, HdlWarningQuotesAnEndWordWithAllItsSemicolons)
@@ -597,7 +653,7 @@ TEST(ScannerMessages, HdlWarningQuotesAnEndWordWithAllItsSemicolons)
     session.tokens("t.va", "VA-1.0");
     std::string messages = collectedMessages();
     EXPECT_EQ(messages.substr(0, messages.find('\n')),
-              "Warning: '" + word + "' is a Verilog HDL keyword. It is a reserved word in Verilog-A.");
+        "Warning: '" + word + "' is a Verilog HDL keyword. It is a reserved word in Verilog-A.");
 }
 
 TEST(ScannerNumbers, DecimalLiteralsBeyond32BitsKeepTheirLowBits)
@@ -610,7 +666,7 @@ TEST(ScannerNumbers, DecimalLiteralsBeyond32BitsKeepTheirLowBits)
         {"2147483648", -2147483647 - 1},
         {"4294967295", -1},
         {"4294967296", 0},
-        {"99999999999", 1215752191},                  // 99999999999 mod 2^32
+        {"99999999999", 1215752191}, // 99999999999 mod 2^32
         {"99_999_999_999_999_999_999_999", -159383553}, // 4135583743 as a 32-bit int
         {"000000000000000000000000000000000000000012", 12},
     };

@@ -88,17 +88,18 @@ struct Token {
 
 inline std::ostream& operator<<(std::ostream& out, const Token& token)
 {
-    return out << "{" << VLX::tokenName(token.code) << ", \"" << token.text << "\", \"" << token.value << "\"}";
+    return out << "{" << VLX::tokenName(token.code) << ", \"" << token.text << "\", \""
+               << token.value << "\"}";
 }
 
 inline bool carriesText(int code)
 {
-    return code >= VLX::TOKEN_FIRST_NAMED && code <= VLX::TOKEN_LAST_NAMED && code != VLX::LXN_UNSIGNED_INT &&
-           code != VLX::LXN_UN_INT && code != VLX::LXN_LOGIC &&
-           !(code >= VLX::LXOP_CONTRIB && code <= VLX::LXOP_EVENT_ALL && code != VLX::LXOP_LIT_EQ &&
-             code != VLX::LXOP_LIT_NOTEQ && code != VLX::LXOP_POWER && code != VLX::LXOP_ASHIFT_LEFT &&
-             code != VLX::LXOP_ASHIFT_RIGHT) &&
-           code != VLX::LXT_PATHPULSE;
+    return code >= VLX::TOKEN_FIRST_NAMED && code <= VLX::TOKEN_LAST_NAMED &&
+        code != VLX::LXN_UNSIGNED_INT && code != VLX::LXN_UN_INT && code != VLX::LXN_LOGIC &&
+        !(code >= VLX::LXOP_CONTRIB && code <= VLX::LXOP_EVENT_ALL && code != VLX::LXOP_LIT_EQ &&
+            code != VLX::LXOP_LIT_NOTEQ && code != VLX::LXOP_POWER &&
+            code != VLX::LXOP_ASHIFT_LEFT && code != VLX::LXOP_ASHIFT_RIGHT) &&
+        code != VLX::LXT_PATHPULSE;
 }
 
 // One session, one compilation unit and one source file of a private directory.
@@ -116,8 +117,8 @@ public:
         for (const std::string& word : words) argv.push_back(word.c_str());
         std::string home = dir.file("home");
         fs::current_path(dir.path());
-        m_session = createSession(static_cast<int>(argv.size()), argv.data(), home, dir.file("home"), &m_callbacks,
-                                  false, false);
+        m_session = createSession(static_cast<int>(argv.size()), argv.data(), home,
+            dir.file("home"), &m_callbacks, false, false);
         m_session->options().parse(static_cast<int>(argv.size()), argv.data());
         m_session->prepare();
         m_unit = std::make_unique<CompilationUnit>(m_session.get());
@@ -157,7 +158,7 @@ public:
             SourceLocation location;
             int code = ctx.nextToken(&value, &location);
             if (code == VLX::TOKEN_END) break;
-            Token token{code, ctx.currentScanner()->deliveredText(), ""};
+            Token token {code, ctx.currentScanner()->deliveredText(), ""};
             if (code == VLX::LXN_UNSIGNED_INT)
                 token.value = std::to_string(value.integer);
             else if (carriesText(code) && value.text != nullptr)

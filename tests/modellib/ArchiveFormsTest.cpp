@@ -17,7 +17,8 @@ using namespace VLX;
 using Card = VamsInstanceCard;
 
 template <typename T>
-std::string written(const T& value) {
+std::string written(const T& value)
+{
     std::ostringstream out;
     {
         boost::archive::text_oarchive archive(out);
@@ -27,17 +28,19 @@ std::string written(const T& value) {
 }
 
 template <typename T>
-void readBack(const std::string& text, T& value) {
+void readBack(const std::string& text, T& value)
+{
     std::istringstream in(text);
     boost::archive::text_iarchive archive(in);
     archive >> value;
 }
 
-TEST(ArchiveForms, SharedStateVarIsWrittenOnceAndReadBackAsOneObject) {
+TEST(ArchiveForms, SharedStateVarIsWrittenOnceAndReadBackAsOneObject)
+{
     Card card;
     card.name = "x1";
     auto var = std::make_shared<Card::StateVar>();
-    var->path = std::make_shared<NameList>(NameList{{"top", "x1"}});
+    var->path = std::make_shared<NameList>(NameList {{"top", "x1"}});
     var->name = "vout";
     var->isOutput = true;
     var->index = 4;
@@ -45,7 +48,7 @@ TEST(ArchiveForms, SharedStateVarIsWrittenOnceAndReadBackAsOneObject) {
     card.stateVarCount = 2;
     card.values = {1.5, -2.0};
     card.bytes = {0, 255};
-    card.mode = Card::Digital{true, false, "logic"};
+    card.mode = Card::Digital {true, false, "logic"};
     card.scale = 0.25;
     card.flags = -7;
 
@@ -55,18 +58,19 @@ TEST(ArchiveForms, SharedStateVarIsWrittenOnceAndReadBackAsOneObject) {
     EXPECT_EQ(copy.stateVars[0], copy.stateVars[1]) << "two references to one object";
     EXPECT_EQ(copy.stateVars[0].use_count(), 2);
     EXPECT_EQ(copy.stateVars[0]->name, "vout");
-    EXPECT_EQ(copy.stateVars[0]->path->names, (std::vector<std::string>{"top", "x1"}));
+    EXPECT_EQ(copy.stateVars[0]->path->names, (std::vector<std::string> {"top", "x1"}));
     EXPECT_EQ(copy.stateVars[0]->index, 4);
     EXPECT_EQ(copy.name, "x1");
-    EXPECT_EQ(copy.values, (std::vector<double>{1.5, -2.0}));
-    EXPECT_EQ(copy.bytes, (std::vector<unsigned char>{0, 255}));
+    EXPECT_EQ(copy.values, (std::vector<double> {1.5, -2.0}));
+    EXPECT_EQ(copy.bytes, (std::vector<unsigned char> {0, 255}));
     ASSERT_EQ(copy.mode.index(), 1u);
     EXPECT_EQ(std::get<Card::Digital>(copy.mode).domain, "logic");
     EXPECT_EQ(copy.scale, 0.25);
     EXPECT_EQ(copy.flags, -7);
 }
 
-TEST(ArchiveForms, BusChoiceWritesItsAlternativeNumberFirst) {
+TEST(ArchiveForms, BusChoiceWritesItsAlternativeNumberFirst)
+{
     Card::StateVarAccess access;
     access.position = 5;
     access.kind = Card::StateVarAccess::Kind::Bus;
@@ -103,7 +107,8 @@ TEST(ArchiveForms, BusChoiceWritesItsAlternativeNumberFirst) {
     }
 }
 
-TEST(ArchiveForms, ModuleDatabaseThroughAReference) {
+TEST(ArchiveForms, ModuleDatabaseThroughAReference)
+{
     ModuleDatabase library("/w/area", "/pool", "custom", true, false, true);
     library.setLibraryIndex(42);
     library.indexList() = {3, -1};
@@ -122,15 +127,17 @@ TEST(ArchiveForms, ModuleDatabaseThroughAReference) {
     EXPECT_FALSE(copy->developerMode());
     EXPECT_TRUE(copy->hashedNames());
     EXPECT_EQ(copy->libraryTag(), "pxm");
-    EXPECT_EQ(copy->indexList(), (std::vector<int>{3, -1}));
+    EXPECT_EQ(copy->indexList(), (std::vector<int> {3, -1}));
     EXPECT_EQ(copy->customCDir(), "") << "not part of the archive form";
     EXPECT_TRUE(copy->naturesByFile().empty());
     EXPECT_TRUE(copy->disciplinesByFile().empty());
 }
 
-TEST(ArchiveForms, ListOfLibraries) {
+TEST(ArchiveForms, ListOfLibraries)
+{
     ModuleDatabaseList list;
-    list.push_back(std::make_unique<ModuleDatabase>("/a", "analog_files", "c", false, false, false));
+    list.push_back(
+        std::make_unique<ModuleDatabase>("/a", "analog_files", "c", false, false, false));
     list.push_back(std::make_unique<ModuleDatabase>("/b", "analog_files", "c", false, true, false));
     ModuleDatabaseList copy;
     readBack(written(list), copy);
@@ -139,4 +146,4 @@ TEST(ArchiveForms, ListOfLibraries) {
     EXPECT_TRUE(copy[1]->developerMode());
 }
 
-}  // namespace
+} // namespace

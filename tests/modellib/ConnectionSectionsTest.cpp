@@ -15,13 +15,15 @@ using namespace sectiontest;
 const std::string kEmptyVectorBlock =
     "vectors 0\nstate_vars 0\n\nreg_vars 0\n\nvector_regs\n\nports 0\n";
 
-void readConnectionsAndVectors(StructureReader& reader) {
+void readConnectionsAndVectors(StructureReader& reader)
+{
     readExternalConnectionsSection(reader);
     readInheritedConnectionsSection(reader);
     readVectorsAndPortsSection(reader);
 }
 
-TEST(VectorsBlock, CountsWithoutVectorLines) {
+TEST(VectorsBlock, CountsWithoutVectorLines)
+{
     const char* text = "vectors 3\nstate_vars 2\n\nreg_vars 1\n\nvector_regs\n\nports 0\n\nnext\n";
     const char* cursor = text;
     StructureReader reader(cursor);
@@ -40,18 +42,18 @@ TEST(VectorsBlock, CountsWithoutVectorLines) {
     EXPECT_EQ(std::string(cursor), "\n\nnext\n");
 }
 
-TEST(VectorsBlock, RegisterVectorsVectorsAndPorts) {
-    SectionRun run = runSection(
-        "vectors 2\nstate_vars 0\n\nreg_vars 1\n"
-        "r 0 bus 6 3 2 (_vec i{7} i{0}) (+ i{1}) attr={a} attr={b=2} \n"
-        "r 1 one 9 0 3 (_vec i{1} i{0})\n"
-        "\nvector_regs\n"
-        "v data 1 0 0 vecid_7 (_vec i{3} i{0}) attr={c}\n"
-        "v again 1 0 1 vecid_7 (_vec i{1} i{0}) (_vec i{5} i{2})\n"
-        "v odd 1 0 0 vecid_x\n"
-        "\nports 2\n"
-        "t0 p 3 0 1 2 vecid_4 (_vec i{3} i{0}) attr={port=\"x\"}\n"
-        "t1 q 1 5 2 1 scalar attr={s}\n",
+TEST(VectorsBlock, RegisterVectorsVectorsAndPorts)
+{
+    SectionRun run = runSection("vectors 2\nstate_vars 0\n\nreg_vars 1\n"
+                                "r 0 bus 6 3 2 (_vec i{7} i{0}) (+ i{1}) attr={a} attr={b=2} \n"
+                                "r 1 one 9 0 3 (_vec i{1} i{0})\n"
+                                "\nvector_regs\n"
+                                "v data 1 0 0 vecid_7 (_vec i{3} i{0}) attr={c}\n"
+                                "v again 1 0 1 vecid_7 (_vec i{1} i{0}) (_vec i{5} i{2})\n"
+                                "v odd 1 0 0 vecid_x\n"
+                                "\nports 2\n"
+                                "t0 p 3 0 1 2 vecid_4 (_vec i{3} i{0}) attr={port=\"x\"}\n"
+                                "t1 q 1 5 2 1 scalar attr={s}\n",
         readVectorsAndPortsSection);
     EXPECT_EQ(run.output, "");
     const ModuleStructure& s = *run.structure;
@@ -74,7 +76,7 @@ TEST(VectorsBlock, RegisterVectorsVectorsAndPorts) {
     EXPECT_EQ(pairText(s.vectors[1]->ranges[0]), "i{1}:i{0}");
     EXPECT_EQ(pairText(s.vectors[1]->vectorRange), "i{5}:i{2}");
     EXPECT_EQ(s.vectors[2]->vecId, -1);
-    EXPECT_EQ(s.vectorById, (std::map<int, int>{{-1, 2}, {7, 1}})) << "a later id moves the entry";
+    EXPECT_EQ(s.vectorById, (std::map<int, int> {{-1, 2}, {7, 1}})) << "a later id moves the entry";
 
     ASSERT_EQ(s.ports.size(), 2u);
     const PortDef& p = *s.ports[0];
@@ -96,55 +98,56 @@ TEST(VectorsBlock, RegisterVectorsVectorsAndPorts) {
     EXPECT_EQ(q.discipline, nullptr);
 }
 
-class PortSourceFlags : public ::testing::TestWithParam<std::pair<const char*, int>> {};
+class PortSourceFlags : public ::testing::TestWithParam<std::pair<const char*, int>> { };
 
-TEST_P(PortSourceFlags, FromTheBranchSourceCode) {
+TEST_P(PortSourceFlags, FromTheBranchSourceCode)
+{
     SectionRun run = runSection("vectors 0\nstate_vars 0\nreg_vars 0\nvector_regs\nports 1\n"
-                                "t0 p 1 0 1 " + std::string(GetParam().first) + " scalar\n",
-                                readVectorsAndPortsSection);
+                                "t0 p 1 0 1 " +
+            std::string(GetParam().first) + " scalar\n",
+        readVectorsAndPortsSection);
     ASSERT_EQ(run.structure->ports.size(), 1u);
     EXPECT_EQ(run.structure->ports[0]->sourceFlags, GetParam().second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PortSourceFlags,
-                         ::testing::Values(std::make_pair("2", 68), std::make_pair("1", 4),
-                                           std::make_pair("0", 0), std::make_pair("3", 0),
-                                           std::make_pair("x", 0)));
+    ::testing::Values(std::make_pair("2", 68), std::make_pair("1", 4), std::make_pair("0", 0),
+        std::make_pair("3", 0), std::make_pair("x", 0)));
 
 struct VectorBlockErrorCase {
     std::string text;
     std::string output;
 };
 
-class VectorBlockErrors : public ::testing::TestWithParam<VectorBlockErrorCase> {};
+class VectorBlockErrors : public ::testing::TestWithParam<VectorBlockErrorCase> { };
 
-TEST_P(VectorBlockErrors, ReportedAndReadOn) {
+TEST_P(VectorBlockErrors, ReportedAndReadOn)
+{
     SectionRun run = runSection(GetParam().text, readVectorsAndPortsSection);
     EXPECT_EQ(run.output, GetParam().output);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, VectorBlockErrors,
+INSTANTIATE_TEST_SUITE_P(Table, VectorBlockErrors,
     ::testing::Values(
-        VectorBlockErrorCase{"vectors -1\nstate_vars x\nreg_vars\nvector_regs\nports 0\n",
-                             formatError("Invalid format in vector section.\n") +
-                                 formatError("Invalid format in state_var section.\n") +
-                                 formatError("Invalid format in reg_var section.\n")},
-        VectorBlockErrorCase{"vectors 0\nstate_vars 0\nreg_vars 0\nvector_regs \nports 0\n",
-                             formatError("Invalid format in vector_regs section.\n")},
-        VectorBlockErrorCase{"vectors 0\nstate_vars 0\nreg_vars 0\nvector_regs\nport 1\n",
-                             formatError("Invalid format in port section.\n")},
-        VectorBlockErrorCase{"vectors 0\nstate_vars 0\nreg_vars 0\nvector_regs\nports -1\n",
-                             formatError("Invalid format in port section.\n")}));
+        VectorBlockErrorCase {"vectors -1\nstate_vars x\nreg_vars\nvector_regs\nports 0\n",
+            formatError("Invalid format in vector section.\n") +
+                formatError("Invalid format in state_var section.\n") +
+                formatError("Invalid format in reg_var section.\n")},
+        VectorBlockErrorCase {"vectors 0\nstate_vars 0\nreg_vars 0\nvector_regs \nports 0\n",
+            formatError("Invalid format in vector_regs section.\n")},
+        VectorBlockErrorCase {"vectors 0\nstate_vars 0\nreg_vars 0\nvector_regs\nport 1\n",
+            formatError("Invalid format in port section.\n")},
+        VectorBlockErrorCase {"vectors 0\nstate_vars 0\nreg_vars 0\nvector_regs\nports -1\n",
+            formatError("Invalid format in port section.\n")}));
 
-TEST(ExternalConnections, NamesAndConnectionForms) {
-    SectionRun run = runSection(
-        "ext_conn 5\n"
-        "0 extName=a t0\n"
-        "1 ABCDEFGHb (_range t1 i{3} i{0})\n"
-        "2 extName= (_concat t0 t1)\n"
-        "3 extName= \n"
-        "4 short t1\n",
+TEST(ExternalConnections, NamesAndConnectionForms)
+{
+    SectionRun run = runSection("ext_conn 5\n"
+                                "0 extName=a t0\n"
+                                "1 ABCDEFGHb (_range t1 i{3} i{0})\n"
+                                "2 extName= (_concat t0 t1)\n"
+                                "3 extName= \n"
+                                "4 short t1\n",
         readExternalConnectionsSection);
     EXPECT_EQ(run.output, "");
     const auto& c = run.structure->externalConnections;
@@ -161,15 +164,15 @@ TEST(ExternalConnections, NamesAndConnectionForms) {
     EXPECT_EQ(c[4].connection.netId, 1);
 }
 
-TEST(ExternalConnections, IndexedConnectionMarksOnlyAVectorPort) {
-    SectionRun run = runSection(
-        "ext_conn 4\n0 extName=v (_ix t2 i{0})\n1 extName=s (_ix t1 i{0})\n"
-        "2 extName=r (_range t0 i{1} i{0})\n3 extName=w (_ix t9 i{0})\n"
-        "inh_conn 0\n"
-        "vectors 0\nstate_vars 0\nreg_vars 0\nvector_regs\nports 3\n"
-        "t0 r 1 0 1 0 vecid_0 (_vec i{1} i{0})\n"
-        "t1 s 1 0 1 0 scalar\n"
-        "t2 v 1 0 1 0 vecid_1 (_vec i{3} i{0})\n",
+TEST(ExternalConnections, IndexedConnectionMarksOnlyAVectorPort)
+{
+    SectionRun run = runSection("ext_conn 4\n0 extName=v (_ix t2 i{0})\n1 extName=s (_ix t1 i{0})\n"
+                                "2 extName=r (_range t0 i{1} i{0})\n3 extName=w (_ix t9 i{0})\n"
+                                "inh_conn 0\n"
+                                "vectors 0\nstate_vars 0\nreg_vars 0\nvector_regs\nports 3\n"
+                                "t0 r 1 0 1 0 vecid_0 (_vec i{1} i{0})\n"
+                                "t1 s 1 0 1 0 scalar\n"
+                                "t2 v 1 0 1 0 vecid_1 (_vec i{3} i{0})\n",
         readConnectionsAndVectors);
     EXPECT_EQ(run.output, "");
     const auto& ports = run.structure->ports;
@@ -179,51 +182,54 @@ TEST(ExternalConnections, IndexedConnectionMarksOnlyAVectorPort) {
     EXPECT_TRUE(ports[2]->indexedExternally);
 }
 
-TEST(ExternalConnections, BadHeaderReadsNoLines) {
+TEST(ExternalConnections, BadHeaderReadsNoLines)
+{
     SectionRun run = runSection("ext_conn\n0 extName=a t0\n", readExternalConnectionsSection);
     EXPECT_EQ(run.output, formatError("Invalid format in external connections section.\n"));
     EXPECT_TRUE(run.structure->externalConnections.empty());
     EXPECT_EQ(run.rest, "\n0 extName=a t0\n");
 }
 
-TEST(InheritedConnections, NameUnquotedAndTextUnescaped) {
-    SectionRun run = runSection(
-        "inh_conn 5\n"
-        "n4 \"vdd\" s{7 a\\\"b\\\\c}\n"
-        "n5 vdd s{1 x}\n"
-        "x6 \"gnd\" s{1 y}\n"
-        "n-1 \"q\" s{1 z}\n"
-        "n4 \"vcc\" s{2 v\\}\n",
+TEST(InheritedConnections, NameUnquotedAndTextUnescaped)
+{
+    SectionRun run = runSection("inh_conn 5\n"
+                                "n4 \"vdd\" s{7 a\\\"b\\\\c}\n"
+                                "n5 vdd s{1 x}\n"
+                                "x6 \"gnd\" s{1 y}\n"
+                                "n-1 \"q\" s{1 z}\n"
+                                "n4 \"vcc\" s{2 v\\}\n",
         readInheritedConnectionsSection);
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.structure->inheritedConnNames, (std::map<int, std::string>{{4, "vcc"}}));
-    EXPECT_EQ(run.structure->inheritedConnExprs, (std::map<int, std::string>{{4, "v\\"}}))
+    EXPECT_EQ(run.structure->inheritedConnNames, (std::map<int, std::string> {{4, "vcc"}}));
+    EXPECT_EQ(run.structure->inheritedConnExprs, (std::map<int, std::string> {{4, "v\\"}}))
         << "a later line replaces; a backslash at the very end is kept";
 }
 
-TEST(InheritedConnections, EscapedTextOfTheFirstLine) {
-    SectionRun run = runSection("inh_conn 1\nn4 \"vdd\" s{7 a\\\"b\\\\c}\n",
-                                readInheritedConnectionsSection);
+TEST(InheritedConnections, EscapedTextOfTheFirstLine)
+{
+    SectionRun run =
+        runSection("inh_conn 1\nn4 \"vdd\" s{7 a\\\"b\\\\c}\n", readInheritedConnectionsSection);
     EXPECT_EQ(run.structure->inheritedConnNames.at(4), "vdd");
     EXPECT_EQ(run.structure->inheritedConnExprs.at(4), "a\"b\\c");
 }
 
-TEST(EscapedStringToken, ShortTokensGiveEmptyText) {
+TEST(EscapedStringToken, ShortTokensGiveEmptyText)
+{
     for (const char* line : {"s{0 }", "", "x", "s{"}) {
         std::size_t pos = 0;
         EXPECT_EQ(readEscapedStringToken(line, pos), "") << line;
     }
 }
 
-TEST(NodesSection, FlagTokensOnlyWithBitZero) {
-    SectionRun run = runSection(
-        "nodes 6\n"
-        "n0 a 1 scalarid_5 (+ i{1}) _b_x1 attr={k} \n"
-        "n1 b 0 scalarid_2 attr={k} \n"
-        "n2 c 2 scalarid_x attr={k} (ignored)\n"
-        "n3 d 12 vecid_3 (_vec i{7} i{0})\n"
-        "n4 e 5 scalarid_1 br n9 i{1} rep attr={k} \n"
-        "n5 f 1 scalarid_3 _br_x1 n2 attr={k} \n",
+TEST(NodesSection, FlagTokensOnlyWithBitZero)
+{
+    SectionRun run = runSection("nodes 6\n"
+                                "n0 a 1 scalarid_5 (+ i{1}) _b_x1 attr={k} \n"
+                                "n1 b 0 scalarid_2 attr={k} \n"
+                                "n2 c 2 scalarid_x attr={k} (ignored)\n"
+                                "n3 d 12 vecid_3 (_vec i{7} i{0})\n"
+                                "n4 e 5 scalarid_1 br n9 i{1} rep attr={k} \n"
+                                "n5 f 1 scalarid_3 _br_x1 n2 attr={k} \n",
         readNodesSection);
     EXPECT_EQ(run.output, "");
     const auto& nodes = run.structure->nodes;
@@ -252,22 +258,24 @@ TEST(NodesSection, FlagTokensOnlyWithBitZero) {
     EXPECT_EQ(nodes[5]->attributes.size(), 1u);
 }
 
-TEST(VectorConcats, FirstLineOfAnIdKeepsIt) {
+TEST(VectorConcats, FirstLineOfAnIdKeepsIt)
+{
     SectionRun run = runSection(
         "vector_concats 3\n0 c1 vecid_4 (_concat  t0 t1)\n1 c2 vecid_4 (_concat  n0 n1)\n"
         "2 c3 vecid_ (_concat )\n",
         readVectorConcatsSection);
     const ModuleStructure& s = *run.structure;
-    EXPECT_EQ(s.vectorConcatIds, (std::vector<int>{4, 4, -1}));
-    EXPECT_EQ(s.vectorConcatNames, (std::vector<std::string>{"c1", "c2", "c3"}));
+    EXPECT_EQ(s.vectorConcatIds, (std::vector<int> {4, 4, -1}));
+    EXPECT_EQ(s.vectorConcatNames, (std::vector<std::string> {"c1", "c2", "c3"}));
     ASSERT_EQ(s.vectorConcatExprs.size(), 3u);
     EXPECT_EQ(treeText(s.vectorConcatExprs[1]), "(_concat[n0 n1]");
-    EXPECT_EQ(s.vectorConcatById, (std::map<int, int>{{-1, 2}, {4, 0}}));
+    EXPECT_EQ(s.vectorConcatById, (std::map<int, int> {{-1, 2}, {4, 0}}));
 }
 
-TEST(GroundsSection, RepeatedNameGivesOneEntry) {
+TEST(GroundsSection, RepeatedNameGivesOneEntry)
+{
     SectionRun run = runSection("grounds 2\n0 gnd\n1 gnd\n", readGroundsSection);
-    EXPECT_EQ(run.structure->grounds, std::set<std::string>{"gnd"});
+    EXPECT_EQ(run.structure->grounds, std::set<std::string> {"gnd"});
 }
 
 struct CountedHeaderCase {
@@ -276,25 +284,25 @@ struct CountedHeaderCase {
     std::string message;
 };
 
-class ConnectionHeaders : public ::testing::TestWithParam<CountedHeaderCase> {};
+class ConnectionHeaders : public ::testing::TestWithParam<CountedHeaderCase> { };
 
-TEST_P(ConnectionHeaders, MismatchReportsAndReadsNoLines) {
+TEST_P(ConnectionHeaders, MismatchReportsAndReadsNoLines)
+{
     SectionRun run = runSection(GetParam().header + "\n0 a b\n", GetParam().reader);
     EXPECT_EQ(run.output, formatError(GetParam().message));
     EXPECT_EQ(run.rest, "\n0 a b\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ConnectionHeaders,
-    ::testing::Values(
-        CountedHeaderCase{readInheritedConnectionsSection, "inh_conn x",
+INSTANTIATE_TEST_SUITE_P(Table, ConnectionHeaders,
+    ::testing::Values(CountedHeaderCase {readInheritedConnectionsSection, "inh_conn x",
                           "Invalid format in inherited connections section.\n"},
-        CountedHeaderCase{readNodesSection, "nodes -1", "Invalid format in node section.\n"},
-        CountedHeaderCase{readVectorConcatsSection, "vector_concat 1",
-                          "Invalid format in vector concat section.\n"},
-        CountedHeaderCase{readGroundsSection, "grounds", "Invalid format in ground section.\n"}));
+        CountedHeaderCase {readNodesSection, "nodes -1", "Invalid format in node section.\n"},
+        CountedHeaderCase {readVectorConcatsSection, "vector_concat 1",
+            "Invalid format in vector concat section.\n"},
+        CountedHeaderCase {readGroundsSection, "grounds", "Invalid format in ground section.\n"}));
 
-TEST(ToRangePair, OnlyAVecNodeOfTwoChildren) {
+TEST(ToRangePair, OnlyAVecNodeOfTwoChildren)
+{
     SexprNode vec("(_vec");
     vec.children = {SexprNode("i{3}"), SexprNode("i{0}")};
     EXPECT_EQ(pairText(toRangePair(vec)), "i{3}:i{0}");
@@ -303,14 +311,15 @@ TEST(ToRangePair, OnlyAVecNodeOfTwoChildren) {
     EXPECT_EQ(pairText(toRangePair(SexprNode())), ":");
 }
 
-TEST(VectorsBlock, HugeRangeCountStopsAtTheLine) {
+TEST(VectorsBlock, HugeRangeCountStopsAtTheLine)
+{
     SectionRun run = runSection("vectors 0\nstate_vars 0\nreg_vars 1\n"
                                 "r 0 x 9 0 2147483647 (_vec i{1} i{0})\nvector_regs\nports 0\n",
-                                readVectorsAndPortsSection);
+        readVectorsAndPortsSection);
     ASSERT_EQ(run.structure->regVectors.size(), 1u);
     EXPECT_LE(run.structure->regVectors[0]->ranges.size(), 64u);
     EXPECT_EQ(pairText(run.structure->regVectors[0]->ranges[0]), "i{1}:i{0}");
     EXPECT_EQ(run.output, "");
 }
 
-}  // namespace
+} // namespace

@@ -14,18 +14,18 @@ using namespace VLX;
 using namespace sectiontest;
 using Words = std::vector<std::string>;
 
-TEST(OomrSections, ParamWordListsAndNetAccessDigits) {
-    SectionRun run = runSection(
-        "oomr_param 2\n0 3 top sub gain\n1 2 only\n"
-        "\noomr_net 4\n"
-        "0 as=110 (_string p3) (_ix i{2})\n"
-        "1 as=100 2 a b\n"
-        "2 as=011 1 x (_range i{7} i{0})\n"
-        "3 as=1\n",
+TEST(OomrSections, ParamWordListsAndNetAccessDigits)
+{
+    SectionRun run = runSection("oomr_param 2\n0 3 top sub gain\n1 2 only\n"
+                                "\noomr_net 4\n"
+                                "0 as=110 (_string p3) (_ix i{2})\n"
+                                "1 as=100 2 a b\n"
+                                "2 as=011 1 x (_range i{7} i{0})\n"
+                                "3 as=1\n",
         readOomrSections);
     EXPECT_EQ(run.output, "");
     const ModuleStructure& s = *run.structure;
-    EXPECT_EQ(s.oomrParams, (std::vector<Words>{{"top", "sub", "gain"}, {"only"}}))
+    EXPECT_EQ(s.oomrParams, (std::vector<Words> {{"top", "sub", "gain"}, {"only"}}))
         << "a line with fewer words than its count keeps its words";
     ASSERT_EQ(s.oomrNets.size(), 4u);
 
@@ -38,14 +38,14 @@ TEST(OomrSections, ParamWordListsAndNetAccessDigits) {
     EXPECT_FALSE(parameter.asThirdDigitOne);
 
     const OomrNetDef& path = *s.oomrNets[1];
-    EXPECT_EQ(std::get<Words>(path.target), (Words{"a", "b"}));
+    EXPECT_EQ(std::get<Words>(path.target), (Words {"a", "b"}));
     EXPECT_TRUE(path.netExpr.text.empty());
     EXPECT_TRUE(path.asFirstDigitOne);
     EXPECT_TRUE(path.asDigitsTen);
     EXPECT_FALSE(path.asThirdDigitOne);
 
     const OomrNetDef& child = *s.oomrNets[2];
-    EXPECT_EQ(std::get<Words>(child.target), Words{"x"});
+    EXPECT_EQ(std::get<Words>(child.target), Words {"x"});
     EXPECT_EQ(treeText(child.netExpr), "(_range[i{7} i{0}]");
     EXPECT_FALSE(child.asFirstDigitOne);
     EXPECT_TRUE(child.asThirdDigitOne);
@@ -61,11 +61,12 @@ struct HeaderCase {
     std::string message;
 };
 
-class ModuleLevelHeaders : public ::testing::TestWithParam<HeaderCase> {};
+class ModuleLevelHeaders : public ::testing::TestWithParam<HeaderCase> { };
 
 // A header that does not match, or a negative count, reports and reads no lines: the next line
 // stays for the next reader.
-TEST_P(ModuleLevelHeaders, MismatchReportsAndReadsNothing) {
+TEST_P(ModuleLevelHeaders, MismatchReportsAndReadsNothing)
+{
     SectionRun run = runSection(GetParam().text + "\nnext 1\n", [](StructureReader& reader) {
         readOomrSections(reader);
         readDefparamsSection(reader);
@@ -79,51 +80,51 @@ TEST_P(ModuleLevelHeaders, MismatchReportsAndReadsNothing) {
     EXPECT_EQ(run.rest, "\nnext 1\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ModuleLevelHeaders,
-    ::testing::Values(
-        HeaderCase{"oomr_param x\noomr_net 0\ndefparams 0\nstructural_params 0\n"
-                   "structural_cond_ctrl_params 0\nstructural_cond_ctrl_exprs 0",
-                   "Invalid format in OOMR param section.\n"},
-        HeaderCase{"oomr_param 0\noomr_net -1\ndefparams 0\nstructural_params 0\n"
-                   "structural_cond_ctrl_params 0\nstructural_cond_ctrl_exprs 0",
-                   "Invalid format in OOMR net section.\n"},
-        HeaderCase{"oomr_param 0\noomr_net 0\ndefparams -1\nstructural_params 0\n"
-                   "structural_cond_ctrl_params 0\nstructural_cond_ctrl_exprs 0",
-                   "Invalid format in defparam section.\n"},
-        HeaderCase{"oomr_param 0\noomr_net 0\ndefparams 0\nstructural_params 0\n"
-                   "structural_cond_ctrl_param 0\nstructural_cond_ctrl_exprs 0",
-                   "Invalid format in structural param section.\n"},
-        HeaderCase{"oomr_param 0\noomr_net 0\ndefparams 0\nstructural_params 0\n"
-                   "structural_cond_ctrl_params 0\nstructural_cond_ctrl_exprs",
-                   "Invalid format in structural expr section.\n"}));
+INSTANTIATE_TEST_SUITE_P(Table, ModuleLevelHeaders,
+    ::testing::Values(HeaderCase {"oomr_param x\noomr_net 0\ndefparams 0\nstructural_params 0\n"
+                                  "structural_cond_ctrl_params 0\nstructural_cond_ctrl_exprs 0",
+                          "Invalid format in OOMR param section.\n"},
+        HeaderCase {"oomr_param 0\noomr_net -1\ndefparams 0\nstructural_params 0\n"
+                    "structural_cond_ctrl_params 0\nstructural_cond_ctrl_exprs 0",
+            "Invalid format in OOMR net section.\n"},
+        HeaderCase {"oomr_param 0\noomr_net 0\ndefparams -1\nstructural_params 0\n"
+                    "structural_cond_ctrl_params 0\nstructural_cond_ctrl_exprs 0",
+            "Invalid format in defparam section.\n"},
+        HeaderCase {"oomr_param 0\noomr_net 0\ndefparams 0\nstructural_params 0\n"
+                    "structural_cond_ctrl_param 0\nstructural_cond_ctrl_exprs 0",
+            "Invalid format in structural param section.\n"},
+        HeaderCase {"oomr_param 0\noomr_net 0\ndefparams 0\nstructural_params 0\n"
+                    "structural_cond_ctrl_params 0\nstructural_cond_ctrl_exprs",
+            "Invalid format in structural expr section.\n"}));
 
-TEST(DefparamsSection, PathAndValueInStep) {
-    SectionRun run = runSection("defparams 2\n0 3 a b p i{2}\n1 1 q (+ p0 i{1})\n",
-                                readDefparamsSection);
-    EXPECT_EQ(run.structure->defparamPaths, (std::vector<Words>{{"a", "b", "p"}, {"q"}}));
+TEST(DefparamsSection, PathAndValueInStep)
+{
+    SectionRun run =
+        runSection("defparams 2\n0 3 a b p i{2}\n1 1 q (+ p0 i{1})\n", readDefparamsSection);
+    EXPECT_EQ(run.structure->defparamPaths, (std::vector<Words> {{"a", "b", "p"}, {"q"}}));
     ASSERT_EQ(run.structure->defparamExprs.size(), 2u);
     EXPECT_EQ(treeText(run.structure->defparamExprs[1]), "(+[p0 i{1}]");
 }
 
-TEST(StructuralSections, PositionsAsSetsAndConditions) {
-    SectionRun run = runSection(
-        "structural_params 3\n0 p2 b\n1 p2 b\n2 q a\n"
-        "structural_cond_ctrl_params 1\n0 p5 c\n"
-        "structural_cond_ctrl_exprs 1\n0 (!= p5 i{0})\n",
+TEST(StructuralSections, PositionsAsSetsAndConditions)
+{
+    SectionRun run = runSection("structural_params 3\n0 p2 b\n1 p2 b\n2 q a\n"
+                                "structural_cond_ctrl_params 1\n0 p5 c\n"
+                                "structural_cond_ctrl_exprs 1\n0 (!= p5 i{0})\n",
         [](StructureReader& reader) {
             readStructuralParamsSection(reader, "structural_params");
             readStructuralParamsSection(reader, "structural_cond_ctrl_params");
             readStructuralCondCtrlExprsSection(reader);
         });
     EXPECT_EQ(run.output, formatError("Invalid parameter position value.\n"));
-    EXPECT_EQ(run.structure->structuralParams, (std::set<int>{-1, 2}));
-    EXPECT_EQ(run.structure->structuralCondCtrlParams, std::set<int>{5});
+    EXPECT_EQ(run.structure->structuralParams, (std::set<int> {-1, 2}));
+    EXPECT_EQ(run.structure->structuralCondCtrlParams, std::set<int> {5});
     ASSERT_EQ(run.structure->structuralCondCtrlExprs.size(), 1u);
     EXPECT_EQ(treeText(run.structure->structuralCondCtrlExprs[0]), "(!=[p5 i{0}]");
 }
 
-TEST(StaticCheckBlock, LinesEndingInAParenthesisAreJoined) {
+TEST(StaticCheckBlock, LinesEndingInAParenthesisAreJoined)
+{
     SectionRun run = runSection(
         "static_check\n(<+ (\nV t0) (f (\nx)) p1)\n(x i{1}) ignored\nstatic_check_end\nnext\n",
         readStaticCheckBlock);
@@ -134,7 +135,8 @@ TEST(StaticCheckBlock, LinesEndingInAParenthesisAreJoined) {
     EXPECT_EQ(run.rest, "\nnext\n");
 }
 
-TEST(StaticCheckBlock, EmptyBlockAndMissingMarkers) {
+TEST(StaticCheckBlock, EmptyBlockAndMissingMarkers)
+{
     SectionRun empty = runSection("static_check\n\nstatic_check_end\n", readStaticCheckBlock);
     EXPECT_EQ(empty.output, "");
     EXPECT_TRUE(empty.structure->staticChecks.empty());
@@ -149,11 +151,12 @@ TEST(StaticCheckBlock, EmptyBlockAndMissingMarkers) {
     EXPECT_EQ(unended.structure->staticChecks.size(), 1u);
 }
 
-TEST(DisciplinesSection, BindingsAndExternalDisciplines) {
-    SectionRun run = runSection(
-        "disciplines 2\nin t0 electrical\nmid n3 thermal\n\n"
-        "ext_disciplines 2\n3 top a b electrical (_ix i{2})\n1 x magnetic\n",
-        readDisciplinesSection);
+TEST(DisciplinesSection, BindingsAndExternalDisciplines)
+{
+    SectionRun run =
+        runSection("disciplines 2\nin t0 electrical\nmid n3 thermal\n\n"
+                   "ext_disciplines 2\n3 top a b electrical (_ix i{2})\n1 x magnetic\n",
+            readDisciplinesSection);
     EXPECT_EQ(run.output, "");
     const ModuleStructure& s = *run.structure;
     ASSERT_EQ(s.disciplines.size(), 2u);
@@ -161,38 +164,40 @@ TEST(DisciplinesSection, BindingsAndExternalDisciplines) {
     EXPECT_EQ(s.disciplines[0].discipline, "electrical");
     EXPECT_EQ(s.disciplines[1].netName, "n3");
     ASSERT_EQ(s.extDisciplines.size(), 2u);
-    EXPECT_EQ(s.extDisciplines[0].names, (Words{"top", "a", "b"}));
+    EXPECT_EQ(s.extDisciplines[0].names, (Words {"top", "a", "b"}));
     EXPECT_EQ(s.extDisciplines[0].discipline, "electrical");
     EXPECT_EQ(treeText(s.extDisciplineExprs[0]), "(_ix[i{2}]");
     EXPECT_EQ(s.extDisciplines[1].discipline, "magnetic");
     EXPECT_TRUE(s.extDisciplineExprs[1].text.empty());
 }
 
-TEST(DisciplinesSection, BadHeaderStillReadsTheExternalHeader) {
-    SectionRun run = runSection("disciplines\next_disciplines 1\n1 x electrical\n",
-                                readDisciplinesSection);
+TEST(DisciplinesSection, BadHeaderStillReadsTheExternalHeader)
+{
+    SectionRun run =
+        runSection("disciplines\next_disciplines 1\n1 x electrical\n", readDisciplinesSection);
     EXPECT_EQ(run.output, formatError("Invalid format in discipline section.\n"));
     EXPECT_EQ(run.structure->extDisciplines.size(), 1u);
 }
 
-TEST(FuncdefsSection, NumberFromTheFirstTokenAsAtoiReadsIt) {
-    SectionRun run = runSection("funcdefs 3\n12x f args=2\nfn1 g OUTFN\n3 f\n",
-                                readFuncdefsSection);
-    EXPECT_EQ(run.structure->functions, (std::map<std::string, int>{{"f", 3}, {"g", 0}}));
+TEST(FuncdefsSection, NumberFromTheFirstTokenAsAtoiReadsIt)
+{
+    SectionRun run =
+        runSection("funcdefs 3\n12x f args=2\nfn1 g OUTFN\n3 f\n", readFuncdefsSection);
+    EXPECT_EQ(run.structure->functions, (std::map<std::string, int> {{"f", 3}, {"g", 0}}));
     SectionRun bad = runSection("funcdefs -2\n", readFuncdefsSection);
     EXPECT_EQ(bad.output, formatError("Invalid format in func section.\n"));
 }
 
-TEST(GenerateRegionBlock, GroupsLinesUntilTheParenthesesBalance) {
-    SectionRun run = runSection(
-        "generate_region\n"
-        "(if (> p0 i{0})\n"
-        "(mi i{1} ))\n"
-        "(nm s{5 \"(x)\"} (mi i{2} ))\n"
-        "(nm s{3 \")\"}\n"
-        ")\n"
-        "end_generate_region\n"
-        "endmodule m\n",
+TEST(GenerateRegionBlock, GroupsLinesUntilTheParenthesesBalance)
+{
+    SectionRun run = runSection("generate_region\n"
+                                "(if (> p0 i{0})\n"
+                                "(mi i{1} ))\n"
+                                "(nm s{5 \"(x)\"} (mi i{2} ))\n"
+                                "(nm s{3 \")\"}\n"
+                                ")\n"
+                                "end_generate_region\n"
+                                "endmodule m\n",
         readGenerateRegionBlock);
     EXPECT_EQ(run.output, "");
     const auto& regions = run.structure->generateRegions;
@@ -203,7 +208,8 @@ TEST(GenerateRegionBlock, GroupsLinesUntilTheParenthesesBalance) {
     EXPECT_EQ(run.rest, "\nendmodule m\n");
 }
 
-TEST(GenerateRegionBlock, MissingMarkersAndEndOfText) {
+TEST(GenerateRegionBlock, MissingMarkersAndEndOfText)
+{
     const std::string message = formatError("Invalid format in generate region section.\n");
     SectionRun unmarked = runSection("(a)\n(b)\nend_generate_region\n", readGenerateRegionBlock);
     EXPECT_EQ(unmarked.output, message);
@@ -217,4 +223,4 @@ TEST(GenerateRegionBlock, MissingMarkersAndEndOfText) {
     EXPECT_EQ(nothing.output, message);
 }
 
-}  // namespace
+} // namespace

@@ -17,13 +17,14 @@ struct FlagsCase {
     unsigned bits;
 };
 
-class BindingFlags : public ::testing::TestWithParam<FlagsCase> {};
+class BindingFlags : public ::testing::TestWithParam<FlagsCase> { };
 
-TEST_P(BindingFlags, SetOnlyTheirBits) {
+TEST_P(BindingFlags, SetOnlyTheirBits)
+{
     ModuleStructure structure("m");
     structure.flags = GetParam().flags;
     ModuleDescriptor descriptor;
-    descriptor.flags = 0x48;  // bits the binding leaves alone
+    descriptor.flags = 0x48; // bits the binding leaves alone
     DisciplineTable none;
     EXPECT_TRUE(structure.bindToDescriptor(descriptor, none));
     EXPECT_EQ(descriptor.flags, GetParam().bits | 0x48);
@@ -33,19 +34,18 @@ TEST_P(BindingFlags, SetOnlyTheirBits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BindingFlags,
-                         ::testing::Values(FlagsCase{{0, 0, 2, 1, 1, 0}, 0x01 | 0x04 | 0x10 | 0x20},
-                                           FlagsCase{{0, 1, 0, 0, 0, 0}, 0x01},
-                                           FlagsCase{{0, 2, 0, 3, 2, 0}, 0x10},
-                                           FlagsCase{{9, 0, 1, 0, 0, 9}, 0x02},
-                                           FlagsCase{{}, 0}));
+    ::testing::Values(FlagsCase {{0, 0, 2, 1, 1, 0}, 0x01 | 0x04 | 0x10 | 0x20},
+        FlagsCase {{0, 1, 0, 0, 0, 0}, 0x01}, FlagsCase {{0, 2, 0, 3, 2, 0}, 0x10},
+        FlagsCase {{9, 0, 1, 0, 0, 9}, 0x02}, FlagsCase {{}, 0}));
 
-TEST(Binding, FillsAllocsLookupAndRuntimeSlot) {
+TEST(Binding, FillsAllocsLookupAndRuntimeSlot)
+{
     ModuleStructure structure("m");
     structure.allocs = {1, 2, 3, 4, 5, 6};
     ModuleDescriptor descriptor;
-    structure.bindToDescriptor(descriptor, DisciplineTable{});
+    structure.bindToDescriptor(descriptor, DisciplineTable {});
     EXPECT_EQ(structure.descriptor, &descriptor);
-    EXPECT_EQ(descriptor.allocs, (std::array<int, 6>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(descriptor.allocs, (std::array<int, 6> {1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(descriptor.paramLookup, &findParamByName);
     EXPECT_EQ(descriptor.runtimeSlot, structure.runtimeSlot);
     EXPECT_EQ(structure.runtimeSlot[0], nullptr);
@@ -57,14 +57,15 @@ struct WordCase {
     bool copied;
 };
 
-class BindingModuleWord : public ::testing::TestWithParam<WordCase> {};
+class BindingModuleWord : public ::testing::TestWithParam<WordCase> { };
 
-TEST_P(BindingModuleWord, CopiedUnlessItBeginsWithModuleMarker) {
+TEST_P(BindingModuleWord, CopiedUnlessItBeginsWithModuleMarker)
+{
     ModuleStructure structure("m");
     structure.moduleWord = GetParam().word;
     ModuleDescriptor descriptor;
     descriptor.moduleWord = "stale";
-    structure.bindToDescriptor(descriptor, DisciplineTable{});
+    structure.bindToDescriptor(descriptor, DisciplineTable {});
     if (GetParam().copied) {
         ASSERT_TRUE(descriptor.moduleWord.has_value());
         EXPECT_EQ(*descriptor.moduleWord, GetParam().word);
@@ -74,21 +75,23 @@ TEST_P(BindingModuleWord, CopiedUnlessItBeginsWithModuleMarker) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BindingModuleWord,
-                         ::testing::Values(WordCase{"_module", false}, WordCase{"_modules", false},
-                                           WordCase{"_MODULE", true}, WordCase{"_modul", true},
-                                           WordCase{"amp_c", true}, WordCase{"", true}));
+    ::testing::Values(WordCase {"_module", false}, WordCase {"_modules", false},
+        WordCase {"_MODULE", true}, WordCase {"_modul", true}, WordCase {"amp_c", true},
+        WordCase {"", true}));
 
-std::unique_ptr<DisciplineDescriptor> discipline(const std::string& name) {
+std::unique_ptr<DisciplineDescriptor> discipline(const std::string& name)
+{
     auto record = std::make_unique<DisciplineDescriptor>();
     record->name = name;
     return record;
 }
 
-TEST(Binding, TerminalDisciplinesBindByNumber) {
+TEST(Binding, TerminalDisciplinesBindByNumber)
+{
     ModuleStructure structure("m");
     for (int i = 0; i < 3; ++i) structure.ports.push_back(std::make_unique<PortDef>());
     structure.disciplines = {{"t2", "electrical"}, {"n0", "electrical"}, {"tb1", "thermal"},
-                             {"t7", "electrical"}, {"t-1", "electrical"}};
+        {"t7", "electrical"}, {"t-1", "electrical"}};
     DisciplineTable table;
     table["electrical"] = discipline("electrical");
     table["thermal"] = discipline("thermal");
@@ -101,7 +104,8 @@ TEST(Binding, TerminalDisciplinesBindByNumber) {
     EXPECT_EQ(structure.ports[2]->discipline, table["electrical"].get());
 }
 
-TEST(Binding, TwoLetterPrefixNamesTheSameTerminal) {
+TEST(Binding, TwoLetterPrefixNamesTheSameTerminal)
+{
     DisciplineTable table;
     table["electrical"] = discipline("electrical");
     for (const char* name : {"t2", "tb2"}) {
@@ -116,7 +120,8 @@ TEST(Binding, TwoLetterPrefixNamesTheSameTerminal) {
     }
 }
 
-TEST(Binding, MissingDisciplineIsReportedAndBindingGoesOn) {
+TEST(Binding, MissingDisciplineIsReportedAndBindingGoesOn)
+{
     ModuleStructure structure("m");
     for (int i = 0; i < 3; ++i) structure.ports.push_back(std::make_unique<PortDef>());
     structure.disciplines = {{"t0", "electrical"}, {"t1", "electrical"}, {"t2", "thermal"}};
@@ -127,15 +132,16 @@ TEST(Binding, MissingDisciplineIsReportedAndBindingGoesOn) {
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(structure.bindToDescriptor(descriptor, table));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "Error: Unable to find discipline 'electrical' in the database.\n\n"
-              "Error: Unable to find discipline 'electrical' in the database.\n\n");
+        "Error: Unable to find discipline 'electrical' in the database.\n\n"
+        "Error: Unable to find discipline 'electrical' in the database.\n\n");
     EXPECT_EQ(structure.ports[0]->discipline, nullptr);
     EXPECT_EQ(structure.ports[1]->discipline, nullptr);
     EXPECT_EQ(structure.ports[2]->discipline, table["thermal"].get());
 }
 
 // Enters a parameter line's record at its position, growing the slots as needed.
-ParamDef* addParam(ModuleStructure& structure, const std::string& name, int position) {
+ParamDef* addParam(ModuleStructure& structure, const std::string& name, int position)
+{
     if (structure.paramsByPosition.size() <= static_cast<std::size_t>(position))
         structure.paramsByPosition.resize(static_cast<std::size_t>(position) + 1);
     auto param = std::make_unique<ParamDef>(name, ParamDef::Real, 0, false);
@@ -147,17 +153,19 @@ ParamDef* addParam(ModuleStructure& structure, const std::string& name, int posi
 }
 
 struct Lookup {
-    ModuleStructure structure{"m"};
+    ModuleStructure structure {"m"};
     ModuleDescriptor descriptor;
     RuntimeModuleRef object;
-    Lookup() {
+    Lookup()
+    {
         descriptor.structure = &structure;
         object.descriptor = &descriptor;
     }
     const ParamDef* find(const char* name) { return findParamByName(&object, name); }
 };
 
-TEST(FindParamByName, ExactNameOnly) {
+TEST(FindParamByName, ExactNameOnly)
+{
     Lookup lookup;
     ParamDef* vth = addParam(lookup.structure, "Vth", 1);
     EXPECT_EQ(lookup.find("Vth"), vth);
@@ -167,7 +175,8 @@ TEST(FindParamByName, ExactNameOnly) {
     EXPECT_EQ(lookup.find(""), nullptr);
 }
 
-TEST(FindParamByName, NamesThatDifferInCaseFindTheirOwn) {
+TEST(FindParamByName, NamesThatDifferInCaseFindTheirOwn)
+{
     Lookup lookup;
     ParamDef* lower = addParam(lookup.structure, "vth", 0);
     ParamDef* upper = addParam(lookup.structure, "VTH", 1);
@@ -176,12 +185,13 @@ TEST(FindParamByName, NamesThatDifferInCaseFindTheirOwn) {
     EXPECT_EQ(lookup.find("Vth"), nullptr);
 }
 
-TEST(FindParamByName, AliasFindsItsTarget) {
+TEST(FindParamByName, AliasFindsItsTarget)
+{
     Lookup lookup;
     ParamDef* vth = addParam(lookup.structure, "vth0", 0);
-    lookup.structure.paramsByPosition.resize(3);  // slots 1 and 2 are alias slots
+    lookup.structure.paramsByPosition.resize(3); // slots 1 and 2 are alias slots
     lookup.structure.aliasParams.emplace("vt", 0);
-    lookup.structure.aliasParams.emplace("VT", 2);  // its target is an alias slot
+    lookup.structure.aliasParams.emplace("VT", 2); // its target is an alias slot
     lookup.structure.aliasParams.emplace("far", 9);
     lookup.structure.aliasParams.emplace("neg", -1);
     EXPECT_EQ(lookup.find("vt"), vth);
@@ -191,7 +201,8 @@ TEST(FindParamByName, AliasFindsItsTarget) {
     EXPECT_EQ(lookup.find("neg"), nullptr);
 }
 
-TEST(FindParamByName, ParameterWinsOverAliasOfTheSameName) {
+TEST(FindParamByName, ParameterWinsOverAliasOfTheSameName)
+{
     Lookup lookup;
     ParamDef* first = addParam(lookup.structure, "a", 0);
     ParamDef* second = addParam(lookup.structure, "b", 1);
@@ -200,27 +211,30 @@ TEST(FindParamByName, ParameterWinsOverAliasOfTheSameName) {
     EXPECT_NE(lookup.find("b"), first);
 }
 
-TEST(FindParamByName, PositionOutsideTheSlotsFindsNothing) {
+TEST(FindParamByName, PositionOutsideTheSlotsFindsNothing)
+{
     Lookup lookup;
     addParam(lookup.structure, "a", 0);
-    lookup.structure.paramIndex.emplace("lost", std::make_pair(std::size_t{1}, 5));
-    lookup.structure.paramIndex.emplace("neg", std::make_pair(std::size_t{2}, -1));
+    lookup.structure.paramIndex.emplace("lost", std::make_pair(std::size_t {1}, 5));
+    lookup.structure.paramIndex.emplace("neg", std::make_pair(std::size_t {2}, -1));
     EXPECT_EQ(lookup.find("lost"), nullptr);
     EXPECT_EQ(lookup.find("neg"), nullptr);
 }
 
-TEST(FindParamByName, BoundDescriptorCarriesTheLookup) {
+TEST(FindParamByName, BoundDescriptorCarriesTheLookup)
+{
     ModuleStructure structure("m");
     ParamDef* gain = addParam(structure, "gain", 0);
     ModuleDescriptor descriptor;
-    structure.bindToDescriptor(descriptor, DisciplineTable{});
+    structure.bindToDescriptor(descriptor, DisciplineTable {});
     descriptor.structure = &structure;
-    RuntimeModuleRef object{&descriptor};
+    RuntimeModuleRef object {&descriptor};
     EXPECT_EQ(descriptor.paramLookup(&object, "gain"), gain);
     EXPECT_EQ(descriptor.paramLookup(nullptr, "gain"), nullptr);
 }
 
-TEST(ParamDef, MfactorIsAnInstanceParameter) {
+TEST(ParamDef, MfactorIsAnInstanceParameter)
+{
     ParamDef mfactor("$mfactor", ParamDef::Real, 0, false);
     EXPECT_TRUE(mfactor.isInstanceParam);
     applyParamAttributes(mfactor, {});
@@ -239,7 +253,8 @@ TEST(ParamDef, MfactorIsAnInstanceParameter) {
     EXPECT_EQ(upper.attributes.size(), 2u);
 }
 
-TEST(ParamDef, TemperatureReferenceNeedsTheCallForm) {
+TEST(ParamDef, TemperatureReferenceNeedsTheCallForm)
+{
     SexprNode sum("(+");
     sum.children.emplace_back("i{1}");
     SexprNode call("($temperature");
@@ -256,13 +271,15 @@ TEST(ParamDef, TemperatureReferenceNeedsTheCallForm) {
     EXPECT_FALSE(hasTemperatureReference(leafChild));
 }
 
-SexprNode node(const std::string& text, std::vector<SexprNode> children = {}) {
+SexprNode node(const std::string& text, std::vector<SexprNode> children = {})
+{
     SexprNode result(text);
     result.children = std::move(children);
     return result;
 }
 
-TEST(NetConnection, FormsAndNumbers) {
+TEST(NetConnection, FormsAndNumbers)
+{
     ExtConnDef record;
     assignNetConnection(record, SexprNode());
     EXPECT_EQ(record.connection.kind, NetConnection::None);
@@ -289,7 +306,8 @@ TEST(NetConnection, FormsAndNumbers) {
     EXPECT_EQ(connectionNetId(record), 0) << "missing children read as empty nodes";
 }
 
-TEST(NetConnection, NestedConcatenation) {
+TEST(NetConnection, NestedConcatenation)
+{
     SexprNode inner = node("(_concat", {node("n1"), node("n2")});
     ExtConnDef record;
     assignNetConnection(record, node("(_concat", {inner, node("t3")}));
@@ -305,7 +323,8 @@ TEST(NetConnection, NestedConcatenation) {
     EXPECT_EQ(c.elements[1].netId, 3);
 }
 
-TEST(ChildDef, StartsEmptyAndIsNoInstanceCard) {
+TEST(ChildDef, StartsEmptyAndIsNoInstanceCard)
+{
     ChildDef child("x1", "amp");
     EXPECT_EQ(child.instanceName, "x1");
     EXPECT_EQ(child.masterName.get(), "amp");
@@ -318,17 +337,19 @@ TEST(ChildDef, StartsEmptyAndIsNoInstanceCard) {
     EXPECT_TRUE(card.cardValues.empty());
 }
 
-TEST(PooledString, EqualTextsShareOneEntry) {
+TEST(PooledString, EqualTextsShareOneEntry)
+{
     PooledString a(std::string("gain"));
     PooledString b(std::string("gain"));
     EXPECT_EQ(&a.get(), &b.get());
     EXPECT_EQ(PooledString().get(), "");
 }
 
-TEST(StreamIntToString, DecimalText) {
+TEST(StreamIntToString, DecimalText)
+{
     EXPECT_EQ(streamIntToString(-5), "-5");
     EXPECT_EQ(streamIntToString(0), "0");
     EXPECT_EQ(streamIntToString(1234567), "1234567");
 }
 
-}  // namespace
+} // namespace

@@ -10,27 +10,28 @@ namespace {
 
 using namespace VLX;
 
-const char* const kVoltageBlock =
-    "\n"
-    "start_nature Voltage\n"
-    "loc 12 /opt/home/verilogams/include/disciplines.vams\n"
-    "abstol 1.2345678901234567e-06\n"
-    "access V\n"
-    "units V\n"
-    "idt_nature Flux\n"
-    "ddt_nature \n"
-    "string_attrib 1\n"
-    "huge_attrib \"x\"\n"
-    "real_attrib 0\n"
-    "end_nature\n";
+const char* const kVoltageBlock = "\n"
+                                  "start_nature Voltage\n"
+                                  "loc 12 /opt/home/verilogams/include/disciplines.vams\n"
+                                  "abstol 1.2345678901234567e-06\n"
+                                  "access V\n"
+                                  "units V\n"
+                                  "idt_nature Flux\n"
+                                  "ddt_nature \n"
+                                  "string_attrib 1\n"
+                                  "huge_attrib \"x\"\n"
+                                  "real_attrib 0\n"
+                                  "end_nature\n";
 
-std::unique_ptr<NatureDescriptor> nature(const std::string& text) {
+std::unique_ptr<NatureDescriptor> nature(const std::string& text)
+{
     const char* cursor = text.c_str();
     StructureReader reader(cursor);
     return readNatureBlock(reader);
 }
 
-TEST(NatureBlock, ReadsTheWritersLayout) {
+TEST(NatureBlock, ReadsTheWritersLayout)
+{
     auto voltage = nature(kVoltageBlock);
     ASSERT_NE(voltage, nullptr);
     EXPECT_EQ(voltage->name, "Voltage");
@@ -43,10 +44,11 @@ TEST(NatureBlock, ReadsTheWritersLayout) {
     EXPECT_EQ(voltage->ddtNature, "");
 }
 
-TEST(NatureBlock, LinesBeforeTheStartAreSkippedAndOrderAloneDecides) {
-    auto current = nature(
-        "junk line\nother\n\nstart_nature Current extra\nloc 3 f.vams\nabstol 1e-12\n"
-        "first I\nsecond milli amps\n\nthird\nfourth Charge\n");
+TEST(NatureBlock, LinesBeforeTheStartAreSkippedAndOrderAloneDecides)
+{
+    auto current =
+        nature("junk line\nother\n\nstart_nature Current extra\nloc 3 f.vams\nabstol 1e-12\n"
+               "first I\nsecond milli amps\n\nthird\nfourth Charge\n");
     EXPECT_EQ(current->name, "Current");
     EXPECT_EQ(current->abstol, 1e-12);
     EXPECT_EQ(current->access, "I");
@@ -55,7 +57,8 @@ TEST(NatureBlock, LinesBeforeTheStartAreSkippedAndOrderAloneDecides) {
     EXPECT_EQ(current->ddtNature, "Charge");
 }
 
-TEST(NatureBlock, MissingLocationAndToleranceKeepTheirDefaults) {
+TEST(NatureBlock, MissingLocationAndToleranceKeepTheirDefaults)
+{
     auto n = nature("start_nature N\nloc x f\nabstol big\naccess A\n");
     EXPECT_EQ(n->line, -1);
     EXPECT_EQ(n->file, "");
@@ -68,7 +71,8 @@ TEST(NatureBlock, MissingLocationAndToleranceKeepTheirDefaults) {
     EXPECT_EQ(empty->line, -1);
 }
 
-TEST(NatureBlock, LocationWordHasNoLengthLimit) {
+TEST(NatureBlock, LocationWordHasNoLengthLimit)
+{
     std::string longFile(100000, 'f');
     auto n = nature("start_nature N\nloc 7 " + longFile + " tail\n");
     EXPECT_EQ(n->line, 7);
@@ -80,7 +84,8 @@ struct DisciplineRead {
     std::string output;
 };
 
-DisciplineRead discipline(const std::string& text, const NatureTable& natures) {
+DisciplineRead discipline(const std::string& text, const NatureTable& natures)
+{
     const char* cursor = text.c_str();
     StructureReader reader(cursor);
     ::testing::internal::CaptureStdout();
@@ -88,14 +93,16 @@ DisciplineRead discipline(const std::string& text, const NatureTable& natures) {
     return {std::move(record), ::testing::internal::GetCapturedStdout()};
 }
 
-NatureTable voltageAndCurrent() {
+NatureTable voltageAndCurrent()
+{
     NatureTable natures;
     natures["Voltage"] = nature(kVoltageBlock);
     natures["Current"] = nature("start_nature Current\n");
     return natures;
 }
 
-TEST(DisciplineBlock, ResolvesItsNatures) {
+TEST(DisciplineBlock, ResolvesItsNatures)
+{
     NatureTable natures = voltageAndCurrent();
     DisciplineRead read = discipline(
         "\nstart_discipline electrical\nloc 40 /x/disciplines.vams\ndomain CONTINUOUS_DOMAIN\n"
@@ -116,36 +123,37 @@ struct DomainCase {
     int domain;
 };
 
-class DisciplineDomain : public ::testing::TestWithParam<DomainCase> {};
+class DisciplineDomain : public ::testing::TestWithParam<DomainCase> { };
 
-TEST_P(DisciplineDomain, ExactWords) {
+TEST_P(DisciplineDomain, ExactWords)
+{
     DisciplineRead read = discipline("start_discipline d\nloc 1 f\ndomain " + GetParam().word +
-                                         "\npoten_nature \nflow_nature \n",
-                                     NatureTable{});
+            "\npoten_nature \nflow_nature \n",
+        NatureTable {});
     ASSERT_NE(read.record, nullptr);
     EXPECT_EQ(read.record->domain, GetParam().domain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DisciplineDomain,
-                         ::testing::Values(DomainCase{"UNSPECIFIED_DOMAIN", 0},
-                                           DomainCase{"CONTINUOUS_DOMAIN", 1},
-                                           DomainCase{"DISCRETE_DOMAIN", 2},
-                                           DomainCase{"continuous_domain", 0},
-                                           DomainCase{"", 0}));
+    ::testing::Values(DomainCase {"UNSPECIFIED_DOMAIN", 0}, DomainCase {"CONTINUOUS_DOMAIN", 1},
+        DomainCase {"DISCRETE_DOMAIN", 2}, DomainCase {"continuous_domain", 0},
+        DomainCase {"", 0}));
 
-TEST(DisciplineBlock, PotentialLineWithoutNameHasNoNature) {
+TEST(DisciplineBlock, PotentialLineWithoutNameHasNoNature)
+{
     NatureTable natures = voltageAndCurrent();
-    DisciplineRead read = discipline(
-        "start_discipline flowonly\nloc 2 f\ndomain CONTINUOUS_DOMAIN\npoten_nature \n"
-        "flow_nature Current\nend_discipline\n",
-        natures);
+    DisciplineRead read =
+        discipline("start_discipline flowonly\nloc 2 f\ndomain CONTINUOUS_DOMAIN\npoten_nature \n"
+                   "flow_nature Current\nend_discipline\n",
+            natures);
     ASSERT_NE(read.record, nullptr);
     EXPECT_EQ(read.output, "");
     EXPECT_EQ(read.record->potentialNature, nullptr);
     EXPECT_EQ(read.record->flowNature, natures["Current"].get());
 }
 
-TEST(DisciplineBlock, NatureOfAnotherFileIsNotFound) {
+TEST(DisciplineBlock, NatureOfAnotherFileIsNotFound)
+{
     NatureTable natures;
     natures["Voltage"] = nature(kVoltageBlock);
     DisciplineRead read = discipline(
@@ -156,7 +164,8 @@ TEST(DisciplineBlock, NatureOfAnotherFileIsNotFound) {
     EXPECT_EQ(read.output, "Error: Unable to find nature 'Current' in the database.\n\n");
 }
 
-TEST(DisciplineBlock, NatureNamesAreCaseSensitive) {
+TEST(DisciplineBlock, NatureNamesAreCaseSensitive)
+{
     NatureTable natures = voltageAndCurrent();
     DisciplineRead read = discipline(
         "start_discipline e\nloc 1 f\ndomain CONTINUOUS_DOMAIN\npoten_nature voltage\n", natures);
@@ -164,4 +173,4 @@ TEST(DisciplineBlock, NatureNamesAreCaseSensitive) {
     EXPECT_EQ(read.output, "Error: Unable to find nature 'voltage' in the database.\n\n");
 }
 
-}  // namespace
+} // namespace

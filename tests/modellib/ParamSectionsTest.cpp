@@ -12,25 +12,27 @@ namespace {
 using namespace VLX;
 using namespace sectiontest;
 
-void readAll(StructureReader& reader) {
+void readAll(StructureReader& reader)
+{
     readParamsSection(reader);
     readParamDependencySection(reader);
     readAliasParamsSection(reader);
     placeParamsByPosition(reader);
 }
 
-SectionRun readParams(const std::string& text, int secondFlag = 0) {
+SectionRun readParams(const std::string& text, int secondFlag = 0)
+{
     return runSections(text, {3, secondFlag, 0, 0, 0, 0}, readAll);
 }
 
-TEST(ParamsSection, LineFieldsDefaultBoundsRangeAndAttributes) {
-    SectionRun run = readParams(
-        "params 2\n"
-        "0 p1 w VLX_ARRAY_OF_REAL_PARAM_TYPE 4 W attr={desc=\"width\"} "
-        "(_bounds i{0} i{3}) (_default (+ i{1} ($temperature))) "
-        "(_range (_from s{4 \"[)\"} i{0} r{inf}))\n"
-        "1 p0 $mfactor VLX_REAL_PARAM_TYPE 0 S (_default r{1.0})\n"
-        "\nparam_dependency 0\n\naliasparams 0\n");
+TEST(ParamsSection, LineFieldsDefaultBoundsRangeAndAttributes)
+{
+    SectionRun run = readParams("params 2\n"
+                                "0 p1 w VLX_ARRAY_OF_REAL_PARAM_TYPE 4 W attr={desc=\"width\"} "
+                                "(_bounds i{0} i{3}) (_default (+ i{1} ($temperature))) "
+                                "(_range (_from s{4 \"[)\"} i{0} r{inf}))\n"
+                                "1 p0 $mfactor VLX_REAL_PARAM_TYPE 0 S (_default r{1.0})\n"
+                                "\nparam_dependency 0\n\naliasparams 0\n");
     EXPECT_EQ(run.output, "");
     const ModuleStructure& s = *run.structure;
     ASSERT_EQ(s.paramsByPosition.size(), 2u);
@@ -48,18 +50,19 @@ TEST(ParamsSection, LineFieldsDefaultBoundsRangeAndAttributes) {
     EXPECT_TRUE(w.isTemperatureDependent);
     ASSERT_EQ(w.range.size(), 1u);
     EXPECT_EQ(treeText(w.range[0]), "(_from[s{\"[)\"} i{0} r{inf}]");
-    EXPECT_EQ(s.temperatureParamPositions, std::vector<int>{1});
+    EXPECT_EQ(s.temperatureParamPositions, std::vector<int> {1});
     const ParamDef& m = *s.paramsByPosition[0];
     EXPECT_EQ(m.name.get(), "$mfactor");
     EXPECT_FALSE(m.wFlag);
     EXPECT_TRUE(m.isInstanceParam);
-    EXPECT_EQ(s.visibleParamSeqs, std::vector<std::size_t>{0}) << "$mfactor is not visible";
-    EXPECT_EQ(s.paramPositions, (std::vector<int>{1, 0}));
+    EXPECT_EQ(s.visibleParamSeqs, std::vector<std::size_t> {0}) << "$mfactor is not visible";
+    EXPECT_EQ(s.paramPositions, (std::vector<int> {1, 0}));
     EXPECT_TRUE(run.pending.empty());
 }
 
 // The count arrays hold real, integer, string, real array, integer array in that order.
-TEST(ParamsSection, CountsByTypeAndInstanceCounts) {
+TEST(ParamsSection, CountsByTypeAndInstanceCounts)
+{
     const std::string params =
         "params 4\n"
         "0 p0 $mfactor VLX_REAL_PARAM_TYPE 0 S (_default r{1.0})\n"
@@ -68,13 +71,13 @@ TEST(ParamsSection, CountsByTypeAndInstanceCounts) {
         "3 p3 q OTHER_TYPE 3 S (_default i{0})\n"
         "param_dependency 0\n";
     SectionRun instance = readParams(params + "aliasparams 0\n", 2);
-    EXPECT_EQ(instance.structure->paramCounts, (std::array<std::size_t, 5>{1, 1, 1, 0, 0}));
-    EXPECT_EQ(instance.structure->instanceParamCounts,
-              (std::array<std::size_t, 5>{1, 1, 0, 0, 0}));
+    EXPECT_EQ(instance.structure->paramCounts, (std::array<std::size_t, 5> {1, 1, 1, 0, 0}));
+    EXPECT_EQ(
+        instance.structure->instanceParamCounts, (std::array<std::size_t, 5> {1, 1, 0, 0, 0}));
     EXPECT_EQ(instance.structure->paramsByPosition[3]->type, ParamDef::Other);
 
     SectionRun aliases = readParams(params + "aliasparams 2\n0 p4 a p1 n\n0 p5 b p2 s\n", 0);
-    EXPECT_EQ(aliases.structure->paramCounts, (std::array<std::size_t, 5>{3, 3, 3, 2, 2}));
+    EXPECT_EQ(aliases.structure->paramCounts, (std::array<std::size_t, 5> {3, 3, 3, 2, 2}));
     EXPECT_EQ(aliases.structure->instanceParamCounts, aliases.structure->paramCounts);
     EXPECT_EQ(aliases.output, "");
 }
@@ -86,13 +89,14 @@ struct ParamLineCase {
     int offset;
 };
 
-class ParamLineErrors : public ::testing::TestWithParam<ParamLineCase> {};
+class ParamLineErrors : public ::testing::TestWithParam<ParamLineCase> { };
 
-TEST_P(ParamLineErrors, ReportedAndLineStillUsed) {
-    SectionRun run = readParams("params 1\n" + GetParam().line +
-                                "\nparam_dependency 0\naliasparams 0\n");
+TEST_P(ParamLineErrors, ReportedAndLineStillUsed)
+{
+    SectionRun run =
+        readParams("params 1\n" + GetParam().line + "\nparam_dependency 0\naliasparams 0\n");
     EXPECT_EQ(run.output, GetParam().output);
-    EXPECT_EQ(run.structure->paramPositions, std::vector<int>{GetParam().position});
+    EXPECT_EQ(run.structure->paramPositions, std::vector<int> {GetParam().position});
     ASSERT_EQ(run.structure->paramIndex.size(), 1u);
     EXPECT_EQ(run.structure->paramIndex.begin()->second.second, GetParam().position);
     // The parameter is placed only when its position names a slot.
@@ -104,89 +108,94 @@ TEST_P(ParamLineErrors, ReportedAndLineStillUsed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ParamLineErrors,
-    ::testing::Values(
-        ParamLineCase{"0 px a VLX_REAL_PARAM_TYPE 0 S (_default r{1.0})",
-                      formatError("Invalid parameter position value.\n"), -1, 0},
-        ParamLineCase{"0 p-2 a VLX_REAL_PARAM_TYPE 0 S (_default r{1.0})",
-                      formatError("Invalid parameter position value.\n"), -2, 0},
-        ParamLineCase{"0 p7 a VLX_REAL_PARAM_TYPE 0 S", "", 7, 0},
-        ParamLineCase{"0 p0 a VLX_REAL_PARAM_TYPE -1 S (_default r{1.0})",
-                      formatError("Invalid parameter offset value.\n"), 0, -1},
-        ParamLineCase{"0 p0 a VLX_REAL_PARAM_TYPE x S (_default r{1.0})",
-                      formatError("Invalid parameter offset value.\n"), 0, -1},
-        ParamLineCase{"0 p0 a VLX_REAL_PARAM_TYPE 2 S (_default i{1} i{2})",
-                      formatError("Unexpected data in .s file.\n"), 0, 2},
-        ParamLineCase{"0 p0 a VLX_REAL_PARAM_TYPE 2 S (_bounds i{1}) (+ i{1})",
-                      formatError("Unexpected data in .s file.\n") +
-                          formatError("Unexpected data in .s file.\n"),
-                      0, 2},
+INSTANTIATE_TEST_SUITE_P(Table, ParamLineErrors,
+    ::testing::Values(ParamLineCase {"0 px a VLX_REAL_PARAM_TYPE 0 S (_default r{1.0})",
+                          formatError("Invalid parameter position value.\n"), -1, 0},
+        ParamLineCase {"0 p-2 a VLX_REAL_PARAM_TYPE 0 S (_default r{1.0})",
+            formatError("Invalid parameter position value.\n"), -2, 0},
+        ParamLineCase {"0 p7 a VLX_REAL_PARAM_TYPE 0 S", "", 7, 0},
+        ParamLineCase {"0 p0 a VLX_REAL_PARAM_TYPE -1 S (_default r{1.0})",
+            formatError("Invalid parameter offset value.\n"), 0, -1},
+        ParamLineCase {"0 p0 a VLX_REAL_PARAM_TYPE x S (_default r{1.0})",
+            formatError("Invalid parameter offset value.\n"), 0, -1},
+        ParamLineCase {"0 p0 a VLX_REAL_PARAM_TYPE 2 S (_default i{1} i{2})",
+            formatError("Unexpected data in .s file.\n"), 0, 2},
+        ParamLineCase {"0 p0 a VLX_REAL_PARAM_TYPE 2 S (_bounds i{1}) (+ i{1})",
+            formatError("Unexpected data in .s file.\n") +
+                formatError("Unexpected data in .s file.\n"),
+            0, 2},
         // The premature ")" and the leaf after it are two nodes.
-        ParamLineCase{"0 p0 a VLX_REAL_PARAM_TYPE 2 S ) x",
-                      formatError("Unexpected data in .s file.\n") +
-                          formatError("Unexpected data in .s file.\n"),
-                      0, 2}));
+        ParamLineCase {"0 p0 a VLX_REAL_PARAM_TYPE 2 S ) x",
+            formatError("Unexpected data in .s file.\n") +
+                formatError("Unexpected data in .s file.\n"),
+            0, 2}));
 
-TEST(ParamsSection, DefaultWithTwoChildrenLeavesItEmpty) {
-    SectionRun run = readParams(
-        "params 1\n0 p0 a VLX_REAL_PARAM_TYPE 0 S (_default i{1} i{2})\n"
-        "param_dependency 0\naliasparams 0\n");
+TEST(ParamsSection, DefaultWithTwoChildrenLeavesItEmpty)
+{
+    SectionRun run = readParams("params 1\n0 p0 a VLX_REAL_PARAM_TYPE 0 S (_default i{1} i{2})\n"
+                                "param_dependency 0\naliasparams 0\n");
     EXPECT_TRUE(run.structure->paramsByPosition[0]->defaultExpr.text.empty());
 }
 
-TEST(ParamsSection, EveryTemperatureDefaultAppendsItsPosition) {
-    SectionRun run = readParams(
-        "params 1\n0 p0 t VLX_REAL_PARAM_TYPE 0 S (_default ($temperature)) "
-        "(_default (* i{2} ($temperature)))\nparam_dependency 0\naliasparams 0\n");
-    EXPECT_EQ(run.structure->temperatureParamPositions, (std::vector<int>{0, 0}));
-    EXPECT_EQ(treeText(run.structure->paramsByPosition[0]->defaultExpr),
-              "(*[i{2} ($temperature]");
+TEST(ParamsSection, EveryTemperatureDefaultAppendsItsPosition)
+{
+    SectionRun run =
+        readParams("params 1\n0 p0 t VLX_REAL_PARAM_TYPE 0 S (_default ($temperature)) "
+                   "(_default (* i{2} ($temperature)))\nparam_dependency 0\naliasparams 0\n");
+    EXPECT_EQ(run.structure->temperatureParamPositions, (std::vector<int> {0, 0}));
+    EXPECT_EQ(treeText(run.structure->paramsByPosition[0]->defaultExpr), "(*[i{2} ($temperature]");
 }
 
-TEST(ParamDependencySection, NumbersGoToTheParamsLineOfTheIndex) {
+TEST(ParamDependencySection, NumbersGoToTheParamsLineOfTheIndex)
+{
     const std::string params =
         "params 2\n0 p1 a VLX_REAL_PARAM_TYPE 0 S\n1 p0 b VLX_REAL_PARAM_TYPE 1 S\n";
-    SectionRun run = readParams(params + "param_dependency 3\n0 3 x 5 \n1\n" +
-                                "1\t 4\naliasparams 0\n");
+    SectionRun run =
+        readParams(params + "param_dependency 3\n0 3 x 5 \n1\n" + "1\t 4\naliasparams 0\n");
     EXPECT_EQ(run.output,
-              formatError("Invalid format in param_dependency section: line 0 dep index = x.\n") +
-                  formatError("Invalid format in param_dependency section: line 2 indep index = "
-                              "1\t.\n"));
+        formatError("Invalid format in param_dependency section: line 0 dep index = x.\n") +
+            formatError("Invalid format in param_dependency section: line 2 indep index = "
+                        "1\t.\n"));
     // Line 0 of the params section sits at position 1.
-    EXPECT_EQ(run.structure->paramsByPosition[1]->dependents, (std::vector<std::int64_t>{3, 5, 4}));
+    EXPECT_EQ(
+        run.structure->paramsByPosition[1]->dependents, (std::vector<std::int64_t> {3, 5, 4}));
     EXPECT_TRUE(run.structure->paramsByPosition[0]->dependents.empty());
 }
 
-TEST(ParamDependencySection, IndexSelectingNoLineDropsItsNumbers) {
-    SectionRun run = readParams(
-        "params 1\n0 p0 a VLX_REAL_PARAM_TYPE 0 S\n"
-        "param_dependency 3\n5 1 2\n-1 3\n+0 4 99999999999999999999\naliasparams 0\n");
-    EXPECT_EQ(run.structure->paramsByPosition[0]->dependents, std::vector<std::int64_t>{4});
-    EXPECT_EQ(run.output, formatError("Invalid format in param_dependency section: line 2 dep "
-                                      "index = 99999999999999999999.\n"));
+TEST(ParamDependencySection, IndexSelectingNoLineDropsItsNumbers)
+{
+    SectionRun run =
+        readParams("params 1\n0 p0 a VLX_REAL_PARAM_TYPE 0 S\n"
+                   "param_dependency 3\n5 1 2\n-1 3\n+0 4 99999999999999999999\naliasparams 0\n");
+    EXPECT_EQ(run.structure->paramsByPosition[0]->dependents, std::vector<std::int64_t> {4});
+    EXPECT_EQ(run.output,
+        formatError("Invalid format in param_dependency section: line 2 dep "
+                    "index = 99999999999999999999.\n"));
     SectionRun empty = readParams("params 0\nparam_dependency 1\n0 1\naliasparams 0\n");
     EXPECT_EQ(empty.output, "");
 }
 
-TEST(AliasParamsSection, AliasesMapToTargetPositions) {
-    SectionRun run = readParams(
-        "params 1\n0 p0 a VLX_REAL_PARAM_TYPE 0 S\nparam_dependency 0\n"
-        "aliasparams 2\n0 p1 A2 p0 a\n0 q1 B px a\n");
-    EXPECT_EQ(run.output, formatError("Invalid parameter position value.\n") +
-                              formatError("Invalid parameter position value.\n"));
+TEST(AliasParamsSection, AliasesMapToTargetPositions)
+{
+    SectionRun run = readParams("params 1\n0 p0 a VLX_REAL_PARAM_TYPE 0 S\nparam_dependency 0\n"
+                                "aliasparams 2\n0 p1 A2 p0 a\n0 q1 B px a\n");
+    EXPECT_EQ(run.output,
+        formatError("Invalid parameter position value.\n") +
+            formatError("Invalid parameter position value.\n"));
     ASSERT_EQ(run.structure->aliasParams.size(), 2u);
     EXPECT_EQ(run.structure->aliasParams.find("a2")->second, 0) << "compared without case";
     EXPECT_EQ(run.structure->aliasParams.find("B")->second, -1);
 }
 
-TEST(AliasParamsSection, MalformedHeaderAddsNothingToTheCounts) {
+TEST(AliasParamsSection, MalformedHeaderAddsNothingToTheCounts)
+{
     SectionRun run = readParams("params 0\nparam_dependency 0\naliasparams -3\n");
     EXPECT_EQ(run.output, formatError("Invalid format in aliasparam section.\n"));
-    EXPECT_EQ(run.structure->paramCounts, (std::array<std::size_t, 5>{}));
+    EXPECT_EQ(run.structure->paramCounts, (std::array<std::size_t, 5> {}));
 }
 
-TEST(PlaceParams, PositionsZeroOneThreeAndOneAliasGiveFourSlots) {
+TEST(PlaceParams, PositionsZeroOneThreeAndOneAliasGiveFourSlots)
+{
     SectionRun run = readParams(
         "params 3\n0 p0 a VLX_REAL_PARAM_TYPE 0 S\n1 p1 b VLX_REAL_PARAM_TYPE 1 S\n"
         "2 p3 c VLX_REAL_PARAM_TYPE 2 S\nparam_dependency 0\naliasparams 1\n0 p2 d p1 b\n");
@@ -199,26 +208,30 @@ TEST(PlaceParams, PositionsZeroOneThreeAndOneAliasGiveFourSlots) {
     EXPECT_TRUE(run.pending.empty());
 }
 
-TEST(PlaceParams, LaterLineOfTheSamePositionWins) {
-    SectionRun run = readParams(
-        "params 2\n0 p0 a VLX_REAL_PARAM_TYPE 0 S\n1 p0 b VLX_REAL_PARAM_TYPE 1 S\n"
-        "param_dependency 0\naliasparams 0\n");
+TEST(PlaceParams, LaterLineOfTheSamePositionWins)
+{
+    SectionRun run =
+        readParams("params 2\n0 p0 a VLX_REAL_PARAM_TYPE 0 S\n1 p0 b VLX_REAL_PARAM_TYPE 1 S\n"
+                   "param_dependency 0\naliasparams 0\n");
     ASSERT_EQ(run.structure->paramsByPosition.size(), 2u);
     EXPECT_EQ(run.structure->paramsByPosition[0]->name.get(), "b");
     EXPECT_EQ(run.structure->paramsByPosition[1], nullptr);
 }
 
-TEST(ParamsSection, CountBeyondTheTextStopsAtItsEnd) {
+TEST(ParamsSection, CountBeyondTheTextStopsAtItsEnd)
+{
     SectionRun run = readParams("params 2147483647\n0 p0 a VLX_REAL_PARAM_TYPE 0 S\n");
     EXPECT_EQ(run.structure->paramPositions.size(), 1u);
-    EXPECT_EQ(run.output, formatError("Invalid format in param_dependency section.\n") +
-                              formatError("Invalid format in aliasparam section.\n"));
+    EXPECT_EQ(run.output,
+        formatError("Invalid format in param_dependency section.\n") +
+            formatError("Invalid format in aliasparam section.\n"));
 }
 
-TEST(ParamTypeCode, MatchesExactly) {
+TEST(ParamTypeCode, MatchesExactly)
+{
     EXPECT_EQ(paramTypeCode("VLX_INT_PARAM_TYPE"), 0);
     EXPECT_EQ(paramTypeCode("VLX_ARRAY_OF_INT_PARAM_TYPE"), 3);
     EXPECT_EQ(paramTypeCode("vlx_int_param_type"), 6);
 }
 
-}  // namespace
+} // namespace

@@ -10,16 +10,18 @@ namespace {
 
 using namespace VLX;
 
-TEST(RuntimeMessages, StructureFormatErrorPrintsFourLines) {
+TEST(RuntimeMessages, StructureFormatErrorPrintsFourLines)
+{
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     reportStructureFormatError("Invalid directive.\n");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "Error: Invalid directive.\n\n Fatal error, the simulation must exit.\n\n");
+        "Error: Invalid directive.\n\n Fatal error, the simulation must exit.\n\n");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
-TEST(RuntimeMessages, FatalErrorReturnsAndGoesToStandardOutput) {
+TEST(RuntimeMessages, FatalErrorReturnsAndGoesToStandardOutput)
+{
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     reportError("first", true);
@@ -29,34 +31,39 @@ TEST(RuntimeMessages, FatalErrorReturnsAndGoesToStandardOutput) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Warning: careful\n");
 }
 
-TEST(RuntimeMessages, PrintMessageAddsNothing) {
+TEST(RuntimeMessages, PrintMessageAddsNothing)
+{
     ::testing::internal::CaptureStdout();
     printMessage("Compiling ");
     printMessage("m1");
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Compiling m1");
 }
 
-TEST(RuntimeMessages, CheckedCallocOfZeroGivesNoneSilently) {
+TEST(RuntimeMessages, CheckedCallocOfZeroGivesNoneSilently)
+{
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(checkedCalloc(0, 8), nullptr);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
-TEST(RuntimeMessages, CheckedCallocOfNegativeCountReportsOutOfMemory) {
+TEST(RuntimeMessages, CheckedCallocOfNegativeCountReportsOutOfMemory)
+{
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(checkedCalloc(-1, 16), nullptr);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "Error: Fatal system error, out of memory.\n");
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStdout(), "Error: Fatal system error, out of memory.\n");
 }
 
-TEST(RuntimeMessages, CheckedCallocGivesZeroFilledBlock) {
+TEST(RuntimeMessages, CheckedCallocGivesZeroFilledBlock)
+{
     auto* block = static_cast<unsigned char*>(checkedCalloc(3, 4));
     ASSERT_NE(block, nullptr);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(block[i], 0);
     std::free(block);
 }
 
-TEST(RuntimeMessages, CheckedStrdupCopiesWithTerminatingZero) {
+TEST(RuntimeMessages, CheckedStrdupCopiesWithTerminatingZero)
+{
     char* empty = checkedStrdup("");
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty[0], '\0');
@@ -67,6 +74,9 @@ TEST(RuntimeMessages, CheckedStrdupCopiesWithTerminatingZero) {
     std::free(copy);
 }
 
-TEST(RuntimeMessages, NoMessageLogIsInstalled) { EXPECT_EQ(messageLogHook, nullptr); }
+TEST(RuntimeMessages, NoMessageLogIsInstalled)
+{
+    EXPECT_EQ(messageLogHook, nullptr);
+}
 
-}  // namespace
+} // namespace

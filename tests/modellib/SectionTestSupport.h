@@ -17,7 +17,8 @@ namespace sectiontest {
 const std::string kFatal = "\n Fatal error, the simulation must exit.\n\n";
 
 // The report of one format error as standard output shows it.
-inline std::string formatError(const std::string& message) {
+inline std::string formatError(const std::string& message)
+{
     return "Error: " + message + kFatal;
 }
 
@@ -30,7 +31,8 @@ struct SectionRun {
 
 // Runs the readers in order on one reader whose structure has the given flags.
 template <typename... Readers>
-SectionRun runSections(const std::string& text, std::vector<int> flags, Readers... readers) {
+SectionRun runSections(const std::string& text, std::vector<int> flags, Readers... readers)
+{
     const char* cursor = text.c_str();
     VLX::StructureReader reader(cursor);
     reader.structure = std::make_unique<VLX::ModuleStructure>("m");
@@ -46,16 +48,18 @@ SectionRun runSections(const std::string& text, std::vector<int> flags, Readers.
 }
 
 template <typename Reader>
-SectionRun runSection(const std::string& text, Reader reader) {
+SectionRun runSection(const std::string& text, Reader reader)
+{
     return runSections(text, {0, 0, 0, 0, 0, 0}, reader);
 }
 
-}  // namespace sectiontest
+} // namespace sectiontest
 
 namespace sectiontest {
 
 // A tree as its text followed by its children in brackets: "(+[i{0} p1]".
-inline std::string treeText(const VLX::SexprNode& node) {
+inline std::string treeText(const VLX::SexprNode& node)
+{
     std::string text = node.text;
     if (!node.children.empty()) {
         text += "[";
@@ -68,8 +72,9 @@ inline std::string treeText(const VLX::SexprNode& node) {
     return text;
 }
 
-inline std::string pairText(const VLX::SexprPair& pair) {
+inline std::string pairText(const VLX::SexprPair& pair)
+{
     return treeText(pair.first) + ":" + treeText(pair.second);
 }
 
-}  // namespace sectiontest
+} // namespace sectiontest

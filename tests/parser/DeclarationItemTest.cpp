@@ -32,7 +32,10 @@ using treetext::tree;
 
 namespace {
 
-std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+std::string firstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
 
 // One parsed file: the first line of its error, or its only module.
 struct Parsed {
@@ -97,7 +100,7 @@ struct KindCase {
     int local;
 };
 
-class ParameterKindTest : public ::testing::TestWithParam<KindCase> {};
+class ParameterKindTest : public ::testing::TestWithParam<KindCase> { };
 
 TEST_P(ParameterKindTest, TypeAndLocalFlagFollowTheKeywords)
 {
@@ -109,16 +112,12 @@ TEST_P(ParameterKindTest, TypeAndLocalFlagFollowTheKeywords)
     EXPECT_EQ(item->local(), GetParam().local);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keywords, ParameterKindTest,
-    ::testing::Values(KindCase{"localparam integer n = 3;", 1, 1},
-                      KindCase{"integer localparam n = 3;", 1, 1},
-                      KindCase{"parameter time t = 1;", 2, 0},
-                      KindCase{"time parameter t = 1;", 2, 0},
-                      KindCase{"parameter signed s = 1;", 0, 0},
-                      KindCase{"localparam x = 1;", 0, 1},
-                      KindCase{"string localparam s = \"a\";", 3, 1},
-                      KindCase{"parameter string s = \"a\";", 3, 0}));
+INSTANTIATE_TEST_SUITE_P(Keywords, ParameterKindTest,
+    ::testing::Values(KindCase {"localparam integer n = 3;", 1, 1},
+        KindCase {"integer localparam n = 3;", 1, 1}, KindCase {"parameter time t = 1;", 2, 0},
+        KindCase {"time parameter t = 1;", 2, 0}, KindCase {"parameter signed s = 1;", 0, 0},
+        KindCase {"localparam x = 1;", 0, 1}, KindCase {"string localparam s = \"a\";", 3, 1},
+        KindCase {"parameter string s = \"a\";", 3, 0}));
 
 TEST(ParameterItemTest, ArrayParameterHasRangeAndConcatenation)
 {
@@ -134,8 +133,9 @@ TEST(ParameterItemTest, ArrayParameterHasRangeAndConcatenation)
 TEST(ParameterItemTest, ParameterPortGroupsBecomeItems)
 {
     TempDir dir;
-    dir.write("a.va", "module m #(parameter integer a = 1, b = 2, parameter real c = 1.0) (p);\n"
-                      "endmodule\n");
+    dir.write("a.va",
+        "module m #(parameter integer a = 1, b = 2, parameter real c = 1.0) (p);\n"
+        "endmodule\n");
     ScanSession session(dir);
     ASSERT_EQ(session.context("a.va").parse(), 0);
     const VLX::ModuleRep* module = session.unit().design()->modules().at(0);
@@ -228,7 +228,7 @@ struct RangeCase {
     std::vector<std::string> indices;
 };
 
-class IndexRangeTest : public ::testing::TestWithParam<RangeCase> {};
+class IndexRangeTest : public ::testing::TestWithParam<RangeCase> { };
 
 TEST_P(IndexRangeTest, BuildsTheSelectList)
 {
@@ -248,12 +248,10 @@ TEST_P(IndexRangeTest, BuildsTheSelectList)
     EXPECT_EQ(indices, GetParam().indices);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, IndexRangeTest,
-    ::testing::Values(RangeCase{"x[1][2:0]", 1, {"1", "2", "0"}},
-                      RangeCase{"x[1][2]", 0, {"1", "2"}},
-                      RangeCase{"x[3+:2]", 2, {"3", "2"}},
-                      RangeCase{"x[1][3-:2]", 3, {"1", "3", "2"}}));
+INSTANTIATE_TEST_SUITE_P(Ranges, IndexRangeTest,
+    ::testing::Values(RangeCase {"x[1][2:0]", 1, {"1", "2", "0"}},
+        RangeCase {"x[1][2]", 0, {"1", "2"}}, RangeCase {"x[3+:2]", 2, {"3", "2"}},
+        RangeCase {"x[1][3-:2]", 3, {"1", "3", "2"}}));
 
 TEST(NetItemTest, VectorNetsDirectionsAndAttributes)
 {
@@ -338,7 +336,7 @@ TEST(ModuleItemTest, EmptyGenerateRegionHasNoItems)
 TEST(BranchItemTest, HierarchicalNodeIsRefused)
 {
     EXPECT_EQ(Parsed("branch (top.a, b) br;").error,
-              "Error: Hierarchical node names are not supported in branch declarations.");
+        "Error: Hierarchical node names are not supported in branch declarations.");
 }
 
 // --- Declare operations on a module and a paramset that record the calls -----------------
@@ -346,109 +344,136 @@ TEST(BranchItemTest, HierarchicalNodeIsRefused)
 class RecordingModule : public VLX::ModuleRep {
 public:
     explicit RecordingModule(ParseContext* context)
-        : VLX::ModuleRep(context, "rec", nullptr, SourceLocation()) {}
+        : VLX::ModuleRep(context, "rec", nullptr, SourceLocation())
+    {
+    }
     std::vector<std::string> calls;
 
     void addParam(VLX::GramParamDecl* decl, int type, int local,
-                  const VLX::AttributeList& attributes) override {
-        calls.push_back("addParam " + std::string(decl->name()) + " " + std::to_string(type) +
-                        " " + std::to_string(local) + " attrs=" +
-                        std::to_string(attributes.size()));
+        const VLX::AttributeList& attributes) override
+    {
+        calls.push_back("addParam " + std::string(decl->name()) + " " + std::to_string(type) + " " +
+            std::to_string(local) + " attrs=" + std::to_string(attributes.size()));
         ModuleRep::addParam(decl, type, local, attributes);
     }
     void addArrayParam(VLX::GramParamDecl* decl, int type, int local,
-                       const VLX::AttributeList& attributes) override {
-        calls.push_back("addArrayParam " + std::string(decl->name()) + " " +
-                        std::to_string(type) + " " + std::to_string(local));
+        const VLX::AttributeList& attributes) override
+    {
+        calls.push_back("addArrayParam " + std::string(decl->name()) + " " + std::to_string(type) +
+            " " + std::to_string(local));
         ModuleRep::addArrayParam(decl, type, local, attributes);
     }
-    void addStringParam(VLX::GramParamDecl* decl, int local,
-                        const VLX::AttributeList& attributes) override {
-        calls.push_back("addStringParam " + std::string(decl->name()) + " " +
-                        std::to_string(local));
+    void addStringParam(
+        VLX::GramParamDecl* decl, int local, const VLX::AttributeList& attributes) override
+    {
+        calls.push_back(
+            "addStringParam " + std::string(decl->name()) + " " + std::to_string(local));
         ModuleRep::addStringParam(decl, local, attributes);
     }
     void addScalarVar(const char* name, int kind, const VLX::AttributeList& attributes,
-                      VLX::NamedBlock* block, VLX::GenericExpr* init) override {
+        VLX::NamedBlock* block, VLX::GenericExpr* init) override
+    {
         calls.push_back("addScalarVar " + std::string(name) + " " + std::to_string(kind) +
-                        (block ? " block" : "") + (init ? " init=" + tree(init) : ""));
+            (block ? " block" : "") + (init ? " init=" + tree(init) : ""));
         ModuleRep::addScalarVar(name, kind, attributes, block, init);
     }
     void addIntegerVar(const char* name, const RangeList* ranges, VLX::GenericExpr* init,
-                       const VLX::AttributeList& attributes, VLX::NamedBlock* block) override {
-        calls.push_back("addIntegerVar " + std::string(name) + " ranges=" +
-                        std::to_string(ranges->size()));
+        const VLX::AttributeList& attributes, VLX::NamedBlock* block) override
+    {
+        calls.push_back(
+            "addIntegerVar " + std::string(name) + " ranges=" + std::to_string(ranges->size()));
         ModuleRep::addIntegerVar(name, ranges, init, attributes, block);
     }
     void addRealVar(const char* name, const RangeList* ranges, VLX::GenericExpr* init,
-                    const VLX::AttributeList& attributes, VLX::NamedBlock* block) override {
-        calls.push_back("addRealVar " + std::string(name) + " ranges=" +
-                        std::to_string(ranges->size()));
+        const VLX::AttributeList& attributes, VLX::NamedBlock* block) override
+    {
+        calls.push_back(
+            "addRealVar " + std::string(name) + " ranges=" + std::to_string(ranges->size()));
         ModuleRep::addRealVar(name, ranges, init, attributes, block);
     }
-    void addAliasParam(const char* alias, const char* target) override {
+    void addAliasParam(const char* alias, const char* target) override
+    {
         calls.push_back("addAliasParam " + std::string(alias) + " " + target);
     }
-    void declareGenvar(const char* name, VLX::NamedBlock* block) override {
+    void declareGenvar(const char* name, VLX::NamedBlock* block) override
+    {
         calls.push_back("declareGenvar " + std::string(name) + (block ? " block" : ""));
     }
-    bool isInPortList(const char* name) const override {
+    bool isInPortList(const char* name) const override
+    {
         return std::string(name) == "p" || std::string(name) == "q";
     }
     void declareNode(const char* name, const char* discipline, const VLX::AttributeList* attributes,
-                     const VLX::InheritedConnection* connection) override {
+        const VLX::InheritedConnection* connection) override
+    {
         calls.push_back("declareNode " + std::string(name) + " " + discipline +
-                        (attributes ? " attrs=" + std::to_string(attributes->size()) : "") +
-                        (connection ? " inh=" + connection->propertyName : ""));
+            (attributes ? " attrs=" + std::to_string(attributes->size()) : "") +
+            (connection ? " inh=" + connection->propertyName : ""));
     }
-    void addNetDisciplineDecl(NameList* path, VLX::ExprList* indices, const char* discipline) override {
+    void addNetDisciplineDecl(
+        NameList* path, VLX::ExprList* indices, const char* discipline) override
+    {
         calls.push_back("addNetDisciplineDecl " + std::to_string(path->size()) + " " + discipline +
-                        " indices=" + std::to_string(indices ? indices->size() : 0));
+            " indices=" + std::to_string(indices ? indices->size() : 0));
         ModuleRep::addNetDisciplineDecl(path, indices, discipline);
     }
-    void declareVectorNode(const char* name, const char* discipline, const RangePair* range) override {
-        calls.push_back("declareVectorNode " + std::string(name) + " " + discipline + " " + rangeText(range));
+    void declareVectorNode(
+        const char* name, const char* discipline, const RangePair* range) override
+    {
+        calls.push_back(
+            "declareVectorNode " + std::string(name) + " " + discipline + " " + rangeText(range));
     }
-    void setVectorRange(const char* name, const RangePair* range) override {
+    void setVectorRange(const char* name, const RangePair* range) override
+    {
         calls.push_back("setVectorRange " + std::string(name) + " " + rangeText(range));
     }
-    VLX::Symbol* defineSymbol(const std::string& name, int kind) override {
+    VLX::Symbol* defineSymbol(const std::string& name, int kind) override
+    {
         calls.push_back("defineSymbol " + name + " " + std::to_string(kind));
         return nullptr;
     }
-    void declarePortDirection(const char* name, int direction, const RangePair* range) override {
-        calls.push_back("declarePortDirection " + std::string(name) + " " + std::to_string(direction) +
-                        " " + rangeText(range));
+    void declarePortDirection(const char* name, int direction, const RangePair* range) override
+    {
+        calls.push_back("declarePortDirection " + std::string(name) + " " +
+            std::to_string(direction) + " " + rangeText(range));
     }
     void declareInheritedConnection(const char* name, const VLX::InheritedConnection& connection,
-                                    const VLX::AttributeList& attributes) override {
+        const VLX::AttributeList& attributes) override
+    {
         calls.push_back("declareInheritedConnection " + std::string(name) + " " +
-                        connection.propertyName + " attrs=" + std::to_string(attributes.size()));
+            connection.propertyName + " attrs=" + std::to_string(attributes.size()));
     }
-    void addDefparam(NameList* path, VLX::GenericExpr* value) override {
+    void addDefparam(NameList* path, VLX::GenericExpr* value) override
+    {
         calls.push_back("addDefparam " + std::string(path->back()) + " " + tree(value));
         ModuleRep::addDefparam(path, value);
     }
-    void addBranchDecl(VLX::GramBranchDecl* item) override {
+    void addBranchDecl(VLX::GramBranchDecl* item) override
+    {
         calls.push_back("addBranchDecl " + std::to_string(item->names().size()));
     }
     void declareVectorBranch(const char* name, const RangePair* range, const char* first,
-                             VLX::GenericExpr*, const char* second, VLX::GenericExpr*) override {
+        VLX::GenericExpr*, const char* second, VLX::GenericExpr*) override
+    {
         calls.push_back("declareVectorBranch " + std::string(name) + " " + rangeText(range) + " " +
-                        first + " " + (second ? second : "-"));
+            first + " " + (second ? second : "-"));
     }
 };
 
 class RecordingBlock : public VLX::NamedBlock {
 public:
-    explicit RecordingBlock(ParseContext* context) : VLX::NamedBlock(context, "b", SourceLocation()) {}
+    explicit RecordingBlock(ParseContext* context) : VLX::NamedBlock(context, "b", SourceLocation())
+    {
+    }
     std::vector<std::string> calls;
     void declareParameter(VLX::GramParamDecl* decl, int type, VLX::ModuleRep* module,
-                          const SourceLocation& location) override {
+        const SourceLocation& location) override
+    {
         calls.push_back("parameter " + std::string(decl->name()) + " " + std::to_string(type));
         NamedBlock::declareParameter(decl, type, module, location);
     }
-    void declareVariable(const char* name, int kind, const SourceLocation&) override {
+    void declareVariable(const char* name, int kind, const SourceLocation&) override
+    {
         calls.push_back("variable " + std::string(name) + " " + std::to_string(kind));
     }
 };
@@ -456,21 +481,27 @@ public:
 class RecordingParamset : public VLX::ParamsetRep {
 public:
     explicit RecordingParamset(ParseContext* context)
-        : VLX::ParamsetRep(context, "ps", nullptr, SourceLocation()) {}
+        : VLX::ParamsetRep(context, "ps", nullptr, SourceLocation())
+    {
+    }
     std::vector<std::string> calls;
     void addParam(const char* name, std::unique_ptr<VLX::GenericExpr> value,
-                  std::unique_ptr<VLX::ValueRangeList> ranges, int type, int local) override {
+        std::unique_ptr<VLX::ValueRangeList> ranges, int type, int local) override
+    {
         calls.push_back("addParam " + std::string(name) + " " + tree(value.get()) + " " +
-                        std::to_string(type) + " " + std::to_string(local) +
-                        " ranges=" + std::to_string(ranges ? ranges->size() : 0));
+            std::to_string(type) + " " + std::to_string(local) +
+            " ranges=" + std::to_string(ranges ? ranges->size() : 0));
     }
-    void addIntegerVar(const char* name, const VLX::AttributeList&) override {
+    void addIntegerVar(const char* name, const VLX::AttributeList&) override
+    {
         calls.push_back("addIntegerVar " + std::string(name));
     }
-    void addRealVar(const char* name, const VLX::AttributeList&) override {
+    void addRealVar(const char* name, const VLX::AttributeList&) override
+    {
         calls.push_back("addRealVar " + std::string(name));
     }
-    void addAliasParam(const char* alias, const char* target) override {
+    void addAliasParam(const char* alias, const char* target) override
+    {
         calls.push_back("addAliasParam " + std::string(alias) + " " + target);
     }
 };
@@ -482,8 +513,8 @@ struct DeclareRun {
     std::string error;
 };
 
-DeclareRun declareInModule(const std::string& body, bool inBlock = false,
-                           std::vector<std::string> options = {})
+DeclareRun declareInModule(
+    const std::string& body, bool inBlock = false, std::vector<std::string> options = {})
 {
     Parsed parsed(body, options);
     DeclareRun run;
@@ -514,7 +545,8 @@ DeclareRun declareInParamset(const std::string& body)
     }
     RecordingParamset paramset(parsed.context());
     try {
-        for (VLX::GramModuleItem* item : *parsed.module->items()) item->declareInParamset(&paramset);
+        for (VLX::GramModuleItem* item : *parsed.module->items())
+            item->declareInParamset(&paramset);
     } catch (const VLX::CompilerError& e) {
         run.error = firstLine(e.what());
     }
@@ -530,9 +562,9 @@ TEST(DeclareInModuleTest, ParametersReachTheModule)
         "(* a = 1 *) parameter integer n = 1, k = 2;\nlocalparam real r = 1.0;\n"
         "parameter real v[0:1] = {1.0, 2.0};\nparameter string s = \"x\";\nparameter u = 3;");
     EXPECT_EQ(run.error, "");
-    EXPECT_EQ(run.calls, (Calls{"addParam n 1 0 attrs=1", "addParam k 1 0 attrs=1",
-                                "addParam r 2 1 attrs=0", "addArrayParam v 2 0",
-                                "addStringParam s 0", "addParam u 0 0 attrs=0"}));
+    EXPECT_EQ(run.calls,
+        (Calls {"addParam n 1 0 attrs=1", "addParam k 1 0 attrs=1", "addParam r 2 1 attrs=0",
+            "addArrayParam v 2 0", "addStringParam s 0", "addParam u 0 0 attrs=0"}));
 }
 
 TEST(DeclareInModuleTest, UntypedStringParameterWarnsOrFailsUnderStrict)
@@ -540,7 +572,7 @@ TEST(DeclareInModuleTest, UntypedStringParameterWarnsOrFailsUnderStrict)
     const char* message = "Explicit 'string' keyword missing in declaration of parameter 'p'.";
     DeclareRun run = declareInModule("parameter p = \"abc\";");
     EXPECT_EQ(run.error, "");
-    EXPECT_EQ(run.calls, (Calls{"addStringParam p 0"}));
+    EXPECT_EQ(run.calls, (Calls {"addStringParam p 0"}));
     EXPECT_NE(scannertest::collectedMessages().find(message), std::string::npos)
         << scannertest::collectedMessages();
     DeclareRun strict = declareInModule("parameter p = \"abc\";", false, {"-strict"});
@@ -553,7 +585,7 @@ struct MessageCase {
     std::string error;
 };
 
-class DeclareMessageTest : public ::testing::TestWithParam<MessageCase> {};
+class DeclareMessageTest : public ::testing::TestWithParam<MessageCase> { };
 
 TEST_P(DeclareMessageTest, RaisesTheMessage)
 {
@@ -561,14 +593,12 @@ TEST_P(DeclareMessageTest, RaisesTheMessage)
     EXPECT_EQ(run.error, "Error: " + GetParam().error);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, DeclareMessageTest,
-    ::testing::Values(
-        MessageCase{"parameter a[0:1] = {1, 2};", false,
-                    "Array declarations must always be typed (integer or real)."},
-        MessageCase{"parameter real a[0:1] = {1.0, 2.0};", true,
-                    "Array Parameters inside a named block is not supported yet."},
-        MessageCase{"string s[0:1];", false, "String variable arrrays are not supported."}));
+INSTANTIATE_TEST_SUITE_P(Messages, DeclareMessageTest,
+    ::testing::Values(MessageCase {"parameter a[0:1] = {1, 2};", false,
+                          "Array declarations must always be typed (integer or real)."},
+        MessageCase {"parameter real a[0:1] = {1.0, 2.0};", true,
+            "Array Parameters inside a named block is not supported yet."},
+        MessageCase {"string s[0:1];", false, "String variable arrrays are not supported."}));
 
 TEST(DeclareInModuleTest, MessagesStandAtTheName)
 {
@@ -590,10 +620,10 @@ TEST(DeclareInModuleTest, VariablesGenvarsAndAliases)
         "integer i = 1, a[0:3];\nreal r, b[0:1][0:2];\nstring s = \"t\";\ngenvar g;\n"
         "aliasparam m = n;");
     EXPECT_EQ(run.error, "");
-    EXPECT_EQ(run.calls, (Calls{"addScalarVar i 11 init=1", "addIntegerVar a ranges=1",
-                                "addScalarVar r 10", "addRealVar b ranges=2",
-                                "addScalarVar s 12 init=\"t\"", "declareGenvar g",
-                                "addAliasParam m n"}));
+    EXPECT_EQ(run.calls,
+        (Calls {"addScalarVar i 11 init=1", "addIntegerVar a ranges=1", "addScalarVar r 10",
+            "addRealVar b ranges=2", "addScalarVar s 12 init=\"t\"", "declareGenvar g",
+            "addAliasParam m n"}));
 }
 
 TEST(DeclareInModuleTest, NamedBlockDeclaresParametersAndVariables)
@@ -603,9 +633,9 @@ TEST(DeclareInModuleTest, NamedBlockDeclaresParametersAndVariables)
         true);
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.calls,
-              (Calls{"parameter n 1", "parameter s 3", "variable i 11", "variable a 17",
-                     "variable r 10", "variable g 15", "addScalarVar i 11 block",
-                     "addIntegerVar a ranges=1", "addScalarVar r 10 block", "declareGenvar g block"}));
+        (Calls {"parameter n 1", "parameter s 3", "variable i 11", "variable a 17", "variable r 10",
+            "variable g 15", "addScalarVar i 11 block", "addIntegerVar a ranges=1",
+            "addScalarVar r 10 block", "declareGenvar g block"}));
 }
 
 TEST(DeclareInParamsetTest, ParametersVariablesAndAliases)
@@ -614,8 +644,9 @@ TEST(DeclareInParamsetTest, ParametersVariablesAndAliases)
         "parameter real r = 1.0 from [0:2];\nlocalparam integer n = 2;\ninteger i = 3;\n"
         "real x;\naliasparam m = r;");
     EXPECT_EQ(run.error, "");
-    EXPECT_EQ(run.calls, (Calls{"addParam r 1.0 2 0 ranges=1", "addParam n 2 1 1 ranges=0",
-                                "addIntegerVar i", "addRealVar x", "addAliasParam m r"}));
+    EXPECT_EQ(run.calls,
+        (Calls {"addParam r 1.0 2 0 ranges=1", "addParam n 2 1 1 ranges=0", "addIntegerVar i",
+            "addRealVar x", "addAliasParam m r"}));
 }
 
 TEST(DeclareInModuleTest, NetsDirectionsAndBranches)
@@ -626,59 +657,62 @@ TEST(DeclareInModuleTest, NetsDirectionsAndBranches)
         "defparam x.y = 1, z = 2;");
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.calls,
-              (Calls{"declareNode p electrical attrs=0", "addNetDisciplineDecl 2 electrical indices=1",
-                     "defineSymbol v 9", "setVectorRange v [0:1]", "declareNode v electrical",
-                     "declareVectorNode q electrical [0:1]", "declarePortDirection p 2 [1:0]",
-                     "declareInheritedConnection q \"gnd\" attrs=1", "addBranchDecl 2",
-                     "declareVectorBranch b1 none p q", "declareVectorBranch b2 [0:1] p q",
-                     "addBranchDecl 1", "declareVectorBranch b3 none p -", "addDefparam y 1",
-                     "addDefparam z 2"}));
+        (Calls {"declareNode p electrical attrs=0", "addNetDisciplineDecl 2 electrical indices=1",
+            "defineSymbol v 9", "setVectorRange v [0:1]", "declareNode v electrical",
+            "declareVectorNode q electrical [0:1]", "declarePortDirection p 2 [1:0]",
+            "declareInheritedConnection q \"gnd\" attrs=1", "addBranchDecl 2",
+            "declareVectorBranch b1 none p q", "declareVectorBranch b2 [0:1] p q",
+            "addBranchDecl 1", "declareVectorBranch b3 none p -", "addDefparam y 1",
+            "addDefparam z 2"}));
 }
 
 TEST(DeclareInModuleTest, NetMessages)
 {
     EXPECT_EQ(declareInModule("electrical a.n[1];").error, "");
     EXPECT_EQ(declareInModule("electrical n;", true).error,
-              "Error: Net discipline declarations may not be declared inside named blocks.");
+        "Error: Net discipline declarations may not be declared inside named blocks.");
     EXPECT_EQ(declareInModule("electrical [0:1] n;", true).error,
-              "Error: Net discipline declarations may not be declared inside named blocks.");
+        "Error: Net discipline declarations may not be declared inside named blocks.");
     EXPECT_EQ(declareInModule("branch (p) b;", true).error,
-              "Error: Branch declarations may not be declared inside named blocks.");
+        "Error: Branch declarations may not be declared inside named blocks.");
 }
 
-class ParamsetMessageTest : public ::testing::TestWithParam<MessageCase> {};
+class ParamsetMessageTest : public ::testing::TestWithParam<MessageCase> { };
 
 TEST_P(ParamsetMessageTest, RejectsTheItem)
 {
     EXPECT_EQ(declareInParamset(GetParam().body).error, "Error: " + GetParam().error);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, ParamsetMessageTest,
-    ::testing::Values(
-        MessageCase{"integer a[0:3];", false, "Array variables are not yet supported inside paramsets."},
-        MessageCase{"parameter real a[0:1] = {1.0, 2.0};", false,
-                    "Array parameters are not yet supported inside paramsets."},
-        MessageCase{"parameter a[0:1] = {1, 2};", false,
-                    "Array declarations must always be typed (integer or real)."},
-        MessageCase{"parameter string s = \"a\";", false,
-                    "String parameters not supported yet inside paramsets."},
-        MessageCase{"string s;", false, "String variables are not yet supported inside paramsets."},
-        MessageCase{"string s[0:1];", false, "String variable arrrays are not supported."},
-        MessageCase{"genvar g;", false, "Genvar declarations are not allowed inside paramsets."},
-        MessageCase{"electrical n;", false,
-                    "Net discipline declarations are not allowed inside paramsets."},
-        MessageCase{"electrical [0:1] n;", false, "Vector nets may not be declared inside paramsets."},
-        MessageCase{"generate endgenerate", false,
-                    "Generate blocks may not be declared inside paramsets."},
-        MessageCase{"defparam a.b = 1;", false, "Defparams are not allowed within paramsets."},
-        MessageCase{"input p;", false, "Direction declarations are not allowed inside paramsets."},
-        MessageCase{"branch (p) b;", false, "Branch declarations are not allowed inside paramsets."}));
+INSTANTIATE_TEST_SUITE_P(Messages, ParamsetMessageTest,
+    ::testing::Values(MessageCase {"integer a[0:3];", false,
+                          "Array variables are not yet supported inside paramsets."},
+        MessageCase {"parameter real a[0:1] = {1.0, 2.0};", false,
+            "Array parameters are not yet supported inside paramsets."},
+        MessageCase {"parameter a[0:1] = {1, 2};", false,
+            "Array declarations must always be typed (integer or real)."},
+        MessageCase {"parameter string s = \"a\";", false,
+            "String parameters not supported yet inside paramsets."},
+        MessageCase {
+            "string s;", false, "String variables are not yet supported inside paramsets."},
+        MessageCase {"string s[0:1];", false, "String variable arrrays are not supported."},
+        MessageCase {"genvar g;", false, "Genvar declarations are not allowed inside paramsets."},
+        MessageCase {"electrical n;", false,
+            "Net discipline declarations are not allowed inside paramsets."},
+        MessageCase {
+            "electrical [0:1] n;", false, "Vector nets may not be declared inside paramsets."},
+        MessageCase {
+            "generate endgenerate", false, "Generate blocks may not be declared inside paramsets."},
+        MessageCase {"defparam a.b = 1;", false, "Defparams are not allowed within paramsets."},
+        MessageCase {"input p;", false, "Direction declarations are not allowed inside paramsets."},
+        MessageCase {
+            "branch (p) b;", false, "Branch declarations are not allowed inside paramsets."}));
 
 TEST(InheritedConnectionTest, ReadsTheLastOfEachAttribute)
 {
-    Parsed parsed("(* inh_conn_prop_name = \"a\", inh_conn_def_value = \"gnd\", "
-                  "inh_conn_prop_name = \"b\" *) real r;\n(* inh_conn_def_value = \"x\" *) real s;");
+    Parsed parsed(
+        "(* inh_conn_prop_name = \"a\", inh_conn_def_value = \"gnd\", "
+        "inh_conn_prop_name = \"b\" *) real r;\n(* inh_conn_def_value = \"x\" *) real s;");
     ASSERT_EQ(parsed.error, "");
     auto connection = VLX::readInheritedConnection(&parsed.item(0)->attributes());
     ASSERT_NE(connection, nullptr);
@@ -690,4 +724,4 @@ TEST(InheritedConnectionTest, ReadsTheLastOfEachAttribute)
     EXPECT_EQ(VLX::readInheritedConnection(&empty), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -56,7 +56,8 @@ inline std::string path(const NameList* names)
 
 inline std::string net(const NetRef& ref)
 {
-    std::string text = ref.path != nullptr ? path(ref.path) : std::string(ref.name ? ref.name : "-");
+    std::string text =
+        ref.path != nullptr ? path(ref.path) : std::string(ref.name ? ref.name : "-");
     if (ref.index != nullptr) text += "[" + tree(ref.index) + "]";
     return text;
 }
@@ -66,7 +67,8 @@ inline std::string array(const ArrayOrId* argument)
     if (argument == nullptr || argument->isEmpty()) return "-";
     if (argument->expression) return tree(argument->expression.get());
     std::string text = argument->name;
-    if (argument->low) text += "[" + tree(argument->low.get()) + ":" + tree(argument->high.get()) + "]";
+    if (argument->low)
+        text += "[" + tree(argument->low.get()) + ":" + tree(argument->high.get()) + "]";
     return text;
 }
 
@@ -77,25 +79,30 @@ inline std::string tree(const GenericExpr* node)
     if (auto* n = dynamic_cast<const RealConst*>(node)) return n->text();
     if (auto* n = dynamic_cast<const StringConst*>(node)) return n->text();
     if (auto* n = dynamic_cast<const ConstSymbol*>(node)) return n->text();
-    if (auto* n = dynamic_cast<const LogicValue*>(node)) return "'" + std::to_string(n->integerValue());
+    if (auto* n = dynamic_cast<const LogicValue*>(node))
+        return "'" + std::to_string(n->integerValue());
     if (auto* n = dynamic_cast<const SymbolicIdentifier*>(node)) {
         std::string text = n->namePath() != nullptr ? path(n->namePath()) : std::string(n->name());
         if (n->indexList() != nullptr && n->indexList()->indices() != nullptr)
-            for (const GenericExpr* index : *n->indexList()->indices()) text += "[" + tree(index) + "]";
+            for (const GenericExpr* index : *n->indexList()->indices())
+                text += "[" + tree(index) + "]";
         return text;
     }
     if (auto* n = dynamic_cast<const BitwiseOperation*>(node)) {
-        std::string op = std::string(n->negationText() ? n->negationText() : "") + n->operatorText();
+        std::string op =
+            std::string(n->negationText() ? n->negationText() : "") + n->operatorText();
         return "(" + op + " " + tree(n->left()) + " " + tree(n->right()) + ")";
     }
     if (auto* n = dynamic_cast<const BinaryOperation*>(node))
-        return "(" + std::string(n->operatorText()) + " " + tree(n->left()) + " " + tree(n->right()) + ")";
+        return "(" + std::string(n->operatorText()) + " " + tree(n->left()) + " " +
+            tree(n->right()) + ")";
     if (auto* n = dynamic_cast<const UnaryReduction*>(node))
         return "(red " + n->sourceOperatorText() + " " + tree(n->operand()) + ")";
     if (auto* n = dynamic_cast<const UnaryOperation*>(node))
         return "(" + n->sourceOperatorText() + " " + tree(n->operand()) + ")";
     if (auto* n = dynamic_cast<const QuestionColon*>(node))
-        return "(? " + tree(n->condition()) + " " + tree(n->trueValue()) + " " + tree(n->falseValue()) + ")";
+        return "(? " + tree(n->condition()) + " " + tree(n->trueValue()) + " " +
+            tree(n->falseValue()) + ")";
     if (auto* n = dynamic_cast<const InlineAssn*>(node))
         return "(= " + tree(n->target()) + " " + tree(n->value()) + ")";
     if (auto* n = dynamic_cast<const MinMaxFunc*>(node))
@@ -104,11 +111,11 @@ inline std::string tree(const GenericExpr* node)
         return n->name() + "(" + list(&n->arguments()) + ")";
     if (auto* n = dynamic_cast<const LaplaceXX_Call*>(node))
         return n->name() + "(" + tree(n->input()) + "; " + array(n->numerator()) + "; " +
-               array(n->denominator()) + ")";
+            array(n->denominator()) + ")";
     if (auto* n = dynamic_cast<const Z_Call*>(node)) {
         ExprList rest(n->arguments().begin() + 1, n->arguments().end());
         return n->name() + "(" + tree(n->input()) + "; " + array(n->numerator()) + "; " +
-               array(n->denominator()) + "; " + list(&rest) + ")";
+            array(n->denominator()) + "; " + list(&rest) + ")";
     }
     if (auto* n = dynamic_cast<const AnalogOperator*>(node))
         return n->name() + "(" + list(&n->arguments()) + ")";
@@ -116,14 +123,15 @@ inline std::string tree(const GenericExpr* node)
         return n->name() + (n->arguments() != nullptr ? "(" + list(n->arguments()) + ")" : "");
     if (auto* n = dynamic_cast<const LimitFunc*>(node))
         return "$limit[" + std::to_string(n->limiterKind()) + " " + n->limiterName() + "](" +
-               list(&n->arguments()) + ")";
+            list(&n->arguments()) + ")";
     if (auto* n = dynamic_cast<const TableModelFunc*>(node)) {
         std::string text = "$table_model(";
         for (size_t i = 0; i < n->arguments().size(); ++i) {
             const TableModelArg& record = n->arguments()[i];
             text += i ? "," : "";
-            text += record.array ? "array" + tree(record.array.get())
-                    : record.expression ? tree(record.expression.get()) : "-";
+            text += record.array    ? "array" + tree(record.array.get())
+                : record.expression ? tree(record.expression.get())
+                                    : "-";
         }
         return text + ")";
     }
@@ -135,7 +143,8 @@ inline std::string tree(const GenericExpr* node)
         return text + ")";
     }
     if (auto* n = dynamic_cast<const PortValue*>(node)) {
-        std::string port = n->namePath() != nullptr ? path(n->namePath()) : std::string(n->portName());
+        std::string port =
+            n->namePath() != nullptr ? path(n->namePath()) : std::string(n->portName());
         if (n->index() != nullptr) port += "[" + tree(n->index()) + "]";
         return "port " + std::string(n->accessName()) + "(<" + port + ">)";
     }
@@ -145,21 +154,23 @@ inline std::string tree(const GenericExpr* node)
     }
     if (auto* n = dynamic_cast<const HierarchicalReference*>(node))
         return std::string(n->netName()) + (n->index() ? "[" + tree(n->index()) + "]" : "") + "." +
-               n->selector() + "." + n->attributeName();
+            n->selector() + "." + n->attributeName();
     if (auto* n = dynamic_cast<const ddxOp*>(node)) {
         const BranchAccessRef* ref = n->reference();
         return "ddx(" + tree(n->operand()) + ", " + ref->accessName + "(" + net(*ref->first) + "))";
     }
     if (auto* n = dynamic_cast<const FlickerNoise*>(node))
-        return "flicker_noise(" + tree(n->power()) + "," + tree(n->exponent()) + "," + tree(n->name()) + ")";
+        return "flicker_noise(" + tree(n->power()) + "," + tree(n->exponent()) + "," +
+            tree(n->name()) + ")";
     if (auto* n = dynamic_cast<const WhiteNoise*>(node))
         return "white_noise(" + tree(n->power()) + "," + tree(n->name()) + ")";
     if (auto* n = dynamic_cast<const NoiseTable*>(node)) {
-        std::string table = n->fileName() ? n->fileName()
-                            : n->arrayLiteral() ? tree(n->arrayLiteral())
-                            : n->table() && n->table()->arrayName ? n->table()->arrayName : "-";
+        std::string table = n->fileName()         ? n->fileName()
+            : n->arrayLiteral()                   ? tree(n->arrayLiteral())
+            : n->table() && n->table()->arrayName ? n->table()->arrayName
+                                                  : "-";
         return std::string(n->logarithmic() ? "noise_table_log(" : "noise_table(") + table + "," +
-               tree(n->name()) + ")";
+            tree(n->name()) + ")";
     }
     if (auto* n = dynamic_cast<const AC_Stim*>(node)) {
         std::string text = "ac_stim(";

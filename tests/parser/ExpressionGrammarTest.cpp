@@ -58,7 +58,7 @@ struct ExprRun {
 };
 
 ExprRun parseExpression(const std::string& expression, std::vector<std::string> options = {},
-                        const std::string& fileName = "a.va")
+    const std::string& fileName = "a.va")
 {
     TempDir dir;
     dir.write(fileName, "(* v = " + expression + " *) module m; endmodule\n");
@@ -80,7 +80,7 @@ struct TreeCase {
     std::string tree;
 };
 
-class ExpressionTreeTest : public ::testing::TestWithParam<TreeCase> {};
+class ExpressionTreeTest : public ::testing::TestWithParam<TreeCase> { };
 
 TEST_P(ExpressionTreeTest, BuildsTheTree)
 {
@@ -89,171 +89,175 @@ TEST_P(ExpressionTreeTest, BuildsTheTree)
     EXPECT_EQ(run.tree, GetParam().tree);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Precedence, ExpressionTreeTest,
-    ::testing::Values(
-        TreeCase{"a - b - c", "(- (- a b) c)"},
-        TreeCase{"a ? b : c ? d : e", "(? a b (? c d e))"},
-        TreeCase{"a || b && c | d ^ e & f == g < h << i + j * k", "(|| a (&& b (| c (^ d (& e (== f (< g (<< h (+ i (* j k))))))))))"},
-        TreeCase{"a / b % c", "(% (/ a b) c)"},
-        TreeCase{"a !== b === c != d", "(!= (=== (!== a b) c) d)"},
-        TreeCase{"a >>> b <<< c >> d", "(>> (<<< (>>> a b) c) d)"},
-        TreeCase{"a <= b >= c > d", "(> (>= (<= a b) c) d)"},
-        TreeCase{"-2**2", "(* (* 1 (- 2)) (- 2))"},
-        TreeCase{"2**3**2", "(* (* 1 (* (* (* 1 2) 2) 2)) (* (* (* 1 2) 2) 2))"},
-        TreeCase{"a ** -b", "pow(a,(- b))"},
-        TreeCase{"x ** 5", "pow(x,5)"},
-        TreeCase{"x ** 2", "(* (* 1 x) x)"},
-        TreeCase{"pow(x, 2)", "(* (* 1.0 x) x)"},
-        TreeCase{"pow(x, 0)", "1.0"},
-        TreeCase{"pow(x, 2.5)", "pow(x,2.5)"},
-        TreeCase{"a ~& b", "(~& a b)"},
-        TreeCase{"a ~| b ~^ c", "(~| a (~^ b c))"},
-        TreeCase{"~&a", "(red ~& a)"},
-        TreeCase{"^a | &b", "(| (red ^ a) (red & b))"},
-        TreeCase{"~|a + ~^b", "(+ (red ~| a) (red ~^ b))"},
-        TreeCase{"!a - ~b", "(- (! a) (~ b))"},
-        TreeCase{"+x", "x"},
-        TreeCase{"(1:2:3)", "2"},
-        TreeCase{"(a)", "a"}),
-    [](const ::testing::TestParamInfo<TreeCase>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Precedence, ExpressionTreeTest,
+    ::testing::Values(TreeCase {"a - b - c", "(- (- a b) c)"},
+        TreeCase {"a ? b : c ? d : e", "(? a b (? c d e))"},
+        TreeCase {"a || b && c | d ^ e & f == g < h << i + j * k",
+            "(|| a (&& b (| c (^ d (& e (== f (< g (<< h (+ i (* j k))))))))))"},
+        TreeCase {"a / b % c", "(% (/ a b) c)"},
+        TreeCase {"a !== b === c != d", "(!= (=== (!== a b) c) d)"},
+        TreeCase {"a >>> b <<< c >> d", "(>> (<<< (>>> a b) c) d)"},
+        TreeCase {"a <= b >= c > d", "(> (>= (<= a b) c) d)"},
+        TreeCase {"-2**2", "(* (* 1 (- 2)) (- 2))"},
+        TreeCase {"2**3**2", "(* (* 1 (* (* (* 1 2) 2) 2)) (* (* (* 1 2) 2) 2))"},
+        TreeCase {"a ** -b", "pow(a,(- b))"}, TreeCase {"x ** 5", "pow(x,5)"},
+        TreeCase {"x ** 2", "(* (* 1 x) x)"}, TreeCase {"pow(x, 2)", "(* (* 1.0 x) x)"},
+        TreeCase {"pow(x, 0)", "1.0"}, TreeCase {"pow(x, 2.5)", "pow(x,2.5)"},
+        TreeCase {"a ~& b", "(~& a b)"}, TreeCase {"a ~| b ~^ c", "(~| a (~^ b c))"},
+        TreeCase {"~&a", "(red ~& a)"}, TreeCase {"^a | &b", "(| (red ^ a) (red & b))"},
+        TreeCase {"~|a + ~^b", "(+ (red ~| a) (red ~^ b))"},
+        TreeCase {"!a - ~b", "(- (! a) (~ b))"}, TreeCase {"+x", "x"}, TreeCase {"(1:2:3)", "2"},
+        TreeCase {"(a)", "a"}),
+    [](const ::testing::TestParamInfo<TreeCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
 
-INSTANTIATE_TEST_SUITE_P(
-    Primaries, ExpressionTreeTest,
-    ::testing::Values(
-        TreeCase{"12", "12"},
-        TreeCase{"1.5e3", "1.5e3"},
-        TreeCase{"\"text\"", "\"text\""},
-        TreeCase{"4'b1010", "'10"},
-        TreeCase{"'hff", "'255"},
-        TreeCase{"inf", "3.40282346638528860e+38"},
-        TreeCase{"top.sub.n", "<top/sub/n>"},
-        TreeCase{".n", "<./n>"},
-        TreeCase{".top.n", "<./top/n>"},
-        TreeCase{"$root.top.n", "<$root/top/n>"},
-        TreeCase{"..n", "<../n>"},
-        TreeCase{"...a.b", "<.../a/b>"},
-        TreeCase{"a.potential.abstol", "a.potential.abstol"},
-        TreeCase{"a[1].flow.units", "a[1].flow.units"},
-        TreeCase{"delay(x, 1)", "absdelay(x,1)"},
-        TreeCase{"Delay(x, 1)", "Delay?(x,1)"},
-        TreeCase{"V(a,b)", "V?(a,b)"},
-        TreeCase{"I(<p>)", "port I(<p>)"},
-        TreeCase{"f()", "f?()"},
-        TreeCase{"f(a, )", "f?(a,null)"},
-        TreeCase{"f(,)", "f?(null,null)"},
-        TreeCase{"f({})", "f?()"},
-        TreeCase{"f(a, {})", "f?(a,null)"},
-        TreeCase{"{a, b}", "{a,b}"},
-        TreeCase{"{2{a}}", "{2{a}}"},
-        TreeCase{"s.len()", "len(<s>)"},
-        TreeCase{"top.s.substr(1, 2)", "substr(<top/s>,1,2)"},
-        TreeCase{"$abstime", "$abstime"},
-        TreeCase{"$abstime()", "$abstime"},
-        TreeCase{"$temperature", "$temperature"},
-        TreeCase{"$random(s, \"instance\") + $arandom", "(+ $random(s,\"instance\") $arandom)"},
-        TreeCase{"$vt", "(* (SORVANE_k_div_q) $temperature)"},
-        TreeCase{"$vt(t)", "(* SORVANE_k_div_q t)"},
-        TreeCase{"$mfactor", "$mfactor"},
-        TreeCase{"$foo(1)", "1"},
-        TreeCase{"analysis(\"ac\", \"tran\")", "analysis(\"ac\",\"tran\")"},
-        TreeCase{"ac_stim(\"ac\", 2)", "ac_stim(\"ac\";2,null,null,null)"}),
-    [](const ::testing::TestParamInfo<TreeCase>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Primaries, ExpressionTreeTest,
+    ::testing::Values(TreeCase {"12", "12"}, TreeCase {"1.5e3", "1.5e3"},
+        TreeCase {"\"text\"", "\"text\""}, TreeCase {"4'b1010", "'10"}, TreeCase {"'hff", "'255"},
+        TreeCase {"inf", "3.40282346638528860e+38"}, TreeCase {"top.sub.n", "<top/sub/n>"},
+        TreeCase {".n", "<./n>"}, TreeCase {".top.n", "<./top/n>"},
+        TreeCase {"$root.top.n", "<$root/top/n>"}, TreeCase {"..n", "<../n>"},
+        TreeCase {"...a.b", "<.../a/b>"}, TreeCase {"a.potential.abstol", "a.potential.abstol"},
+        TreeCase {"a[1].flow.units", "a[1].flow.units"}, TreeCase {"delay(x, 1)", "absdelay(x,1)"},
+        TreeCase {"Delay(x, 1)", "Delay?(x,1)"}, TreeCase {"V(a,b)", "V?(a,b)"},
+        TreeCase {"I(<p>)", "port I(<p>)"}, TreeCase {"f()", "f?()"},
+        TreeCase {"f(a, )", "f?(a,null)"}, TreeCase {"f(,)", "f?(null,null)"},
+        TreeCase {"f({})", "f?()"}, TreeCase {"f(a, {})", "f?(a,null)"},
+        TreeCase {"{a, b}", "{a,b}"}, TreeCase {"{2{a}}", "{2{a}}"},
+        TreeCase {"s.len()", "len(<s>)"}, TreeCase {"top.s.substr(1, 2)", "substr(<top/s>,1,2)"},
+        TreeCase {"$abstime", "$abstime"}, TreeCase {"$abstime()", "$abstime"},
+        TreeCase {"$temperature", "$temperature"},
+        TreeCase {"$random(s, \"instance\") + $arandom", "(+ $random(s,\"instance\") $arandom)"},
+        TreeCase {"$vt", "(* (SORVANE_k_div_q) $temperature)"},
+        TreeCase {"$vt(t)", "(* SORVANE_k_div_q t)"}, TreeCase {"$mfactor", "$mfactor"},
+        TreeCase {"$foo(1)", "1"},
+        TreeCase {"analysis(\"ac\", \"tran\")", "analysis(\"ac\",\"tran\")"},
+        TreeCase {"ac_stim(\"ac\", 2)", "ac_stim(\"ac\";2,null,null,null)"}),
+    [](const ::testing::TestParamInfo<TreeCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, ExpressionTreeTest,
+INSTANTIATE_TEST_SUITE_P(Calls, ExpressionTreeTest,
     ::testing::Values(
-        TreeCase{"acos(x)", "acos(clamp-min(clamp-max(x,-1.0000000000000000e+00),1.0000000000000000e+00))"},
-        TreeCase{"asin(min(x, 1))", "asin(clamp-min(clamp-max(min(x,1),-1.0000000000000000e+00),1.0000000000000000e+00))"},
-        TreeCase{"atanh(x)", "atanh(clamp-min(clamp-max(x,-9.9999999999999989e-01),9.9999999999999989e-01))"},
-        TreeCase{"cosh(x) + sinh(y)", "(+ cosh(clamp-min(clamp-max(x,-5.0000000000000000e+02),5.0000000000000000e+02)) sinh(clamp-min(clamp-max(y,-5.0000000000000000e+02),5.0000000000000000e+02)))"},
-        TreeCase{"acosh(x)", "acosh(clamp-max(x,1.0000000000000000e+00))"},
-        TreeCase{"abs(x) + asinh(x) + atan(x) + atan2(y, x)", "(+ (+ (+ abs(x) asinh(x)) atan(x)) atan2(y,x))"},
-        TreeCase{"ceil(x) + clog2(x) + cos(x) + floor(x)", "(+ (+ (+ ceil(x) clog2(x)) cos(x)) floor(x))"},
-        TreeCase{"hypot(x, y) + sin(x) + sqrt(x) + tan(x) + tanh(x)", "(+ (+ (+ (+ hypot(x,y) sin(x)) sqrt(x)) tan(x)) tanh(x))"},
-        TreeCase{"exp(x) + limexp(x)", "(+ exp(x) limexp(x))"},
-        TreeCase{"log(x) + ln(x)", "(+ log10(max(x,1e-300)) log(max(x,1e-300)))"},
-        TreeCase{"min(a, b) + max(a, b)", "(+ min(a,b) max(a,b))"},
-        TreeCase{"last_crossing(x, 1)", "last_crossing(x,1)"},
-        TreeCase{"ddt(x) + ddt(x, 1)", "(+ ddt(x) ddt(x,1))"},
-        TreeCase{"idt(x, 0) + idtmod(x, 0, 1)", "(+ idt(x,0) idtmod(x,0,1))"},
-        TreeCase{"absdelay(x, 1, 2)", "absdelay(x,1,2)"},
-        TreeCase{"transition(x, 0, 1) + slew(x)", "(+ transition(x,0,1) slew(x))"},
-        TreeCase{"ddx(x, V(a))", "ddx(x, V(a))"},
-        TreeCase{"ddx(x, V(a.b.1))", "ddx(x, V(<a/b/1>))"},
-        TreeCase{"ddx(x, V(a.b[2]))", "ddx(x, V(<a/b>[2]))"},
-        TreeCase{"ddx(x, I(.1))", "ddx(x, I(<./1>))"},
-        TreeCase{"ddx(x, V(..007))", "ddx(x, V(<../007>))"},
-        TreeCase{"ddx(x, V(...1.50))", "ddx(x, V(<.../1.50>))"},
-        TreeCase{"ddx(x, V(...a.2.5))", "ddx(x, V(<.../a/2/5>))"},
-        TreeCase{"ddx(x, V(.3))", "ddx(x, V(<./3>))"},
-        TreeCase{"laplace_nd(x, {1}, {1, 1e-3}, 1e-6)", "laplace_nd(x; {1}; {1,1e-3})"},
-        TreeCase{"laplace_nd(x, {1}, {1, 1e-3})", "laplace_nd(x; {1}; {1,1e-3})"},
-        TreeCase{"laplace_zp(x, n, d) + laplace_np(x, n[0:1], )", "(+ laplace_zp(x; n; d) laplace_np(x; n[0:1]; -))"},
-        TreeCase{"zi_nd(x, {1}, {1}, 1e-3, 0)", "zi_nd(x; {1}; {1}; 1e-3,0)"},
-        TreeCase{"$limit(V(a,c))", "$limit[0 default](V(a,c))"},
-        TreeCase{"$limit(V(a,c), \"pnjlim\", vt, vcrit)", "$limit[1 \"pnjlim\"](V(a,c),vt,vcrit)"},
-        TreeCase{"$limit(V(a,c), myfn)", "$limit[2 myfn](V(a,c))"},
-        TreeCase{"$table_model(x, y, \"data.tbl\", \"1L,1L\")", "$table_model(x,y,\"data.tbl\",\"1L,1L\")"},
-        TreeCase{"$table_model(x, {1,2,3}, \"f\")", "$table_model(x,array{1,2,3},\"f\")"},
-        TreeCase{"$table_model(a,,b)", "$table_model(a,-,b)"},
-        TreeCase{"$table_model(,,b)", "$table_model(-,b)"},
-        TreeCase{"white_noise(pwr)", "white_noise(pwr,\"__white__\")"},
-        TreeCase{"flicker_noise(p, 1, \"f\")", "flicker_noise(p,1,\"f\")"},
-        TreeCase{"noise_table_log(\"f.dat\", \"n\")", "noise_table_log(\"f.dat\",\"n\")"},
-        TreeCase{"noise_table({1, 2}) + noise_table(tab)", "(+ noise_table({1,2},\"__table__\") noise_table(tab,\"__table__\"))"}),
-    [](const ::testing::TestParamInfo<TreeCase>& info) { return "Case" + std::to_string(info.index); });
+        TreeCase {"acos(x)",
+            "acos(clamp-min(clamp-max(x,-1.0000000000000000e+00),1.0000000000000000e+00))"},
+        TreeCase {"asin(min(x, 1))",
+            "asin(clamp-min(clamp-max(min(x,1),-1.0000000000000000e+00),1.0000000000000000e+00))"},
+        TreeCase {"atanh(x)",
+            "atanh(clamp-min(clamp-max(x,-9.9999999999999989e-01),9.9999999999999989e-01))"},
+        TreeCase {"cosh(x) + sinh(y)",
+            "(+ cosh(clamp-min(clamp-max(x,-5.0000000000000000e+02),5.0000000000000000e+02)) "
+            "sinh(clamp-min(clamp-max(y,-5.0000000000000000e+02),5.0000000000000000e+02)))"},
+        TreeCase {"acosh(x)", "acosh(clamp-max(x,1.0000000000000000e+00))"},
+        TreeCase {"abs(x) + asinh(x) + atan(x) + atan2(y, x)",
+            "(+ (+ (+ abs(x) asinh(x)) atan(x)) atan2(y,x))"},
+        TreeCase {"ceil(x) + clog2(x) + cos(x) + floor(x)",
+            "(+ (+ (+ ceil(x) clog2(x)) cos(x)) floor(x))"},
+        TreeCase {"hypot(x, y) + sin(x) + sqrt(x) + tan(x) + tanh(x)",
+            "(+ (+ (+ (+ hypot(x,y) sin(x)) sqrt(x)) tan(x)) tanh(x))"},
+        TreeCase {"exp(x) + limexp(x)", "(+ exp(x) limexp(x))"},
+        TreeCase {"log(x) + ln(x)", "(+ log10(max(x,1e-300)) log(max(x,1e-300)))"},
+        TreeCase {"min(a, b) + max(a, b)", "(+ min(a,b) max(a,b))"},
+        TreeCase {"last_crossing(x, 1)", "last_crossing(x,1)"},
+        TreeCase {"ddt(x) + ddt(x, 1)", "(+ ddt(x) ddt(x,1))"},
+        TreeCase {"idt(x, 0) + idtmod(x, 0, 1)", "(+ idt(x,0) idtmod(x,0,1))"},
+        TreeCase {"absdelay(x, 1, 2)", "absdelay(x,1,2)"},
+        TreeCase {"transition(x, 0, 1) + slew(x)", "(+ transition(x,0,1) slew(x))"},
+        TreeCase {"ddx(x, V(a))", "ddx(x, V(a))"},
+        TreeCase {"ddx(x, V(a.b.1))", "ddx(x, V(<a/b/1>))"},
+        TreeCase {"ddx(x, V(a.b[2]))", "ddx(x, V(<a/b>[2]))"},
+        TreeCase {"ddx(x, I(.1))", "ddx(x, I(<./1>))"},
+        TreeCase {"ddx(x, V(..007))", "ddx(x, V(<../007>))"},
+        TreeCase {"ddx(x, V(...1.50))", "ddx(x, V(<.../1.50>))"},
+        TreeCase {"ddx(x, V(...a.2.5))", "ddx(x, V(<.../a/2/5>))"},
+        TreeCase {"ddx(x, V(.3))", "ddx(x, V(<./3>))"},
+        TreeCase {"laplace_nd(x, {1}, {1, 1e-3}, 1e-6)", "laplace_nd(x; {1}; {1,1e-3})"},
+        TreeCase {"laplace_nd(x, {1}, {1, 1e-3})", "laplace_nd(x; {1}; {1,1e-3})"},
+        TreeCase {"laplace_zp(x, n, d) + laplace_np(x, n[0:1], )",
+            "(+ laplace_zp(x; n; d) laplace_np(x; n[0:1]; -))"},
+        TreeCase {"zi_nd(x, {1}, {1}, 1e-3, 0)", "zi_nd(x; {1}; {1}; 1e-3,0)"},
+        TreeCase {"$limit(V(a,c))", "$limit[0 default](V(a,c))"},
+        TreeCase {"$limit(V(a,c), \"pnjlim\", vt, vcrit)", "$limit[1 \"pnjlim\"](V(a,c),vt,vcrit)"},
+        TreeCase {"$limit(V(a,c), myfn)", "$limit[2 myfn](V(a,c))"},
+        TreeCase {"$table_model(x, y, \"data.tbl\", \"1L,1L\")",
+            "$table_model(x,y,\"data.tbl\",\"1L,1L\")"},
+        TreeCase {"$table_model(x, {1,2,3}, \"f\")", "$table_model(x,array{1,2,3},\"f\")"},
+        TreeCase {"$table_model(a,,b)", "$table_model(a,-,b)"},
+        TreeCase {"$table_model(,,b)", "$table_model(-,b)"},
+        TreeCase {"white_noise(pwr)", "white_noise(pwr,\"__white__\")"},
+        TreeCase {"flicker_noise(p, 1, \"f\")", "flicker_noise(p,1,\"f\")"},
+        TreeCase {"noise_table_log(\"f.dat\", \"n\")", "noise_table_log(\"f.dat\",\"n\")"},
+        TreeCase {"noise_table({1, 2}) + noise_table(tab)",
+            "(+ noise_table({1,2},\"__table__\") noise_table(tab,\"__table__\"))"}),
+    [](const ::testing::TestParamInfo<TreeCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
 
 struct MessageCase {
     std::string expression;
     std::string message;
 };
 
-class ExpressionMessageTest : public ::testing::TestWithParam<MessageCase> {};
+class ExpressionMessageTest : public ::testing::TestWithParam<MessageCase> { };
 
 TEST_P(ExpressionMessageTest, ReportsTheError)
 {
     EXPECT_EQ(parseExpression(GetParam().expression).error, GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, ExpressionMessageTest,
-    ::testing::Values(
-        MessageCase{"sin()", "Error: Expected 1 argument(s) for function sin; received 0 arguments."},
-        MessageCase{"sin(a, b)", "Error: Expected 1 argument(s) for function sin; received 2 arguments."},
-        MessageCase{"atan2(x, )", "Error: Null arguments are not allowed for 'atan2'."},
+INSTANTIATE_TEST_SUITE_P(Messages, ExpressionMessageTest,
+    ::testing::Values(MessageCase {"sin()",
+                          "Error: Expected 1 argument(s) for function sin; received 0 arguments."},
+        MessageCase {
+            "sin(a, b)", "Error: Expected 1 argument(s) for function sin; received 2 arguments."},
+        MessageCase {"atan2(x, )", "Error: Null arguments are not allowed for 'atan2'."},
         // A lone empty argument is no argument at all.
-        MessageCase{"sin({})", "Error: Expected 1 argument(s) for function sin; received 0 arguments."},
-        MessageCase{"max(a, {})", "Error: Null arguments are not allowed for 'max'."},
-        MessageCase{"ln()", "Error: Expected 1 argument(s) for function log; received 0 arguments."},
-        MessageCase{"log(a, b)", "Error: Expected 1 argument(s) for function log10; received 2 arguments."},
-        MessageCase{"pow(x)", "Error: Expected 2 argument(s) for function pow; received 1 arguments."},
-        MessageCase{"ddt()", "Error: The ddt operator must be called with one or two arguments."},
-        MessageCase{"idt(a, b, c, d, e)", "Error: The idt operator takes between 1 and 4 arguments."},
-        MessageCase{"idtmod(a, b, c, d, e, f)", "Error: The idtmod operator takes between 1 and 5 arguments."},
-        MessageCase{"absdelay(x)", "Error: The absdelay operator takes either 2 or 3 arguments."},
-        MessageCase{"delay(x)", "Error: The absdelay operator takes either 2 or 3 arguments."},
-        MessageCase{"transition()", "Error: The transition operator takes between 1 and 5 arguments."},
-        MessageCase{"slew(a,b,c,d)", "Error: The slew operator takes between 1 and 3 arguments."},
-        MessageCase{"$limit(V(a,c), \"\")",
-                    "Error: In '$limit()', invalid limit function name argument (argument 1). Name has zero length"},
-        MessageCase{"$limit(V(top.x))", "Error: In '$limit()', the limited quantity must be a branch access."},
-        MessageCase{"$foo(1)", "Error: Unable to recognize system call '$foo'."},
-        MessageCase{"$abstime(1)", "Error: $realtime() call does not take any arguments."},
-        MessageCase{"$abstime(,)", "Error: $realtime() call does not take any arguments."},
-        MessageCase{"$random(s, \"Global\")", "Error: $random takes at most one argument."},
-        MessageCase{"$fgets(s)", "Error: The $fgets call requires two arguments."},
-        MessageCase{"$vt(a, b)", "Error: The $vt() function takes at most one argument."},
-        MessageCase{"$mfactor(1)", "Error: The system parameter '$mfactor' does not take any input arguments."},
-        MessageCase{"analysis()", "Error: The analysis() call requires at least one argument."},
-        MessageCase{"{a,,b}", "Error: syntax error, unexpected ','"},
-        MessageCase{"ddx(x, V(a.1))", "Error: syntax error, unexpected 'REALNUM', expecting ')' or ','"},
-        MessageCase{"x = 1", "Error: Inline assignments are prohibited."},
-        MessageCase{"s.foo()", "Error: Unsupported method call 'foo'."},
-        MessageCase{"s.len(1)", "Error: The .len() call takes no arguments."},
-        MessageCase{"s.substr(1)", "Error: The .substr() call takes two arguments."},
-        MessageCase{"noise_table(t[0:1])", "Error: Internal error: the array slice of noise_table is not yet built."}),
-    [](const ::testing::TestParamInfo<MessageCase>& info) { return "Case" + std::to_string(info.index); });
+        MessageCase {
+            "sin({})", "Error: Expected 1 argument(s) for function sin; received 0 arguments."},
+        MessageCase {"max(a, {})", "Error: Null arguments are not allowed for 'max'."},
+        MessageCase {
+            "ln()", "Error: Expected 1 argument(s) for function log; received 0 arguments."},
+        MessageCase {
+            "log(a, b)", "Error: Expected 1 argument(s) for function log10; received 2 arguments."},
+        MessageCase {
+            "pow(x)", "Error: Expected 2 argument(s) for function pow; received 1 arguments."},
+        MessageCase {"ddt()", "Error: The ddt operator must be called with one or two arguments."},
+        MessageCase {
+            "idt(a, b, c, d, e)", "Error: The idt operator takes between 1 and 4 arguments."},
+        MessageCase {"idtmod(a, b, c, d, e, f)",
+            "Error: The idtmod operator takes between 1 and 5 arguments."},
+        MessageCase {"absdelay(x)", "Error: The absdelay operator takes either 2 or 3 arguments."},
+        MessageCase {"delay(x)", "Error: The absdelay operator takes either 2 or 3 arguments."},
+        MessageCase {
+            "transition()", "Error: The transition operator takes between 1 and 5 arguments."},
+        MessageCase {"slew(a,b,c,d)", "Error: The slew operator takes between 1 and 3 arguments."},
+        MessageCase {"$limit(V(a,c), \"\")",
+            "Error: In '$limit()', invalid limit function name argument (argument 1). Name has "
+            "zero length"},
+        MessageCase {"$limit(V(top.x))",
+            "Error: In '$limit()', the limited quantity must be a branch access."},
+        MessageCase {"$foo(1)", "Error: Unable to recognize system call '$foo'."},
+        MessageCase {"$abstime(1)", "Error: $realtime() call does not take any arguments."},
+        MessageCase {"$abstime(,)", "Error: $realtime() call does not take any arguments."},
+        MessageCase {"$random(s, \"Global\")", "Error: $random takes at most one argument."},
+        MessageCase {"$fgets(s)", "Error: The $fgets call requires two arguments."},
+        MessageCase {"$vt(a, b)", "Error: The $vt() function takes at most one argument."},
+        MessageCase {"$mfactor(1)",
+            "Error: The system parameter '$mfactor' does not take any input arguments."},
+        MessageCase {"analysis()", "Error: The analysis() call requires at least one argument."},
+        MessageCase {"{a,,b}", "Error: syntax error, unexpected ','"},
+        MessageCase {
+            "ddx(x, V(a.1))", "Error: syntax error, unexpected 'REALNUM', expecting ')' or ','"},
+        MessageCase {"x = 1", "Error: Inline assignments are prohibited."},
+        MessageCase {"s.foo()", "Error: Unsupported method call 'foo'."},
+        MessageCase {"s.len(1)", "Error: The .len() call takes no arguments."},
+        MessageCase {"s.substr(1)", "Error: The .substr() call takes two arguments."},
+        MessageCase {"noise_table(t[0:1])",
+            "Error: Internal error: the array slice of noise_table is not yet built."}),
+    [](const ::testing::TestParamInfo<MessageCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
 
 // --- Locations -------------------------------------------------------------------------------
 
@@ -281,15 +285,16 @@ TEST(ExpressionWarningTest, InlineAssignmentIsWarnedWhenAllowed)
     ExprRun run = parseExpression("x = y = 1", {"-Xallow-inline-assn"});
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.tree, "(= x (= y 1))");
-    EXPECT_NE(scannertest::collectedMessages().find("Inline assignments are prohibited."), std::string::npos)
+    EXPECT_NE(scannertest::collectedMessages().find("Inline assignments are prohibited."),
+        std::string::npos)
         << scannertest::collectedMessages();
 }
 
 TEST(ExpressionWarningTest, BracketedArrayIsWarnedOrRefusedUnderStrict)
 {
     const char* text = "laplace_nd(x, [1, 2], {1})";
-    const char* message =
-        "Concatenation syntax does not comply with Verilog-AMS LRM 2.0 and beyond, please change '[' to '}'.";
+    const char* message = "Concatenation syntax does not comply with Verilog-AMS LRM 2.0 and "
+                          "beyond, please change '[' to '}'.";
     ExprRun run = parseExpression(text);
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.tree, "laplace_nd(x; {1,2}; {1})");
@@ -300,27 +305,29 @@ TEST(ExpressionWarningTest, BracketedArrayIsWarnedOrRefusedUnderStrict)
 TEST(ExpressionWarningTest, FrequencyIsUnknownUnderStrict)
 {
     EXPECT_EQ(parseExpression("$freq").tree, "$freq");
-    EXPECT_EQ(parseExpression("$freq", {"-strict"}).error, "Error: Unable to recognize system call '$freq'.");
+    EXPECT_EQ(parseExpression("$freq", {"-strict"}).error,
+        "Error: Unable to recognize system call '$freq'.");
     EXPECT_EQ(parseExpression("$fopen(\"f\", \"r\")", {"-strict"}).error,
-              "Error: The $fopen call expects a single argument.");
+        "Error: The $fopen call expects a single argument.");
 }
 
 TEST(ExpressionWarningTest, DeprecatedLimexpBecomesLimexp)
 {
     ExprRun run = parseExpression("$limexp(x)");
     EXPECT_EQ(run.tree, "limexp(x)");
-    EXPECT_NE(scannertest::collectedMessages().find("Use of $limexp is deprecated. The limexp call should be used instead."),
-              std::string::npos);
+    EXPECT_NE(scannertest::collectedMessages().find(
+                  "Use of $limexp is deprecated. The limexp call should be used instead."),
+        std::string::npos);
 }
 
 // --- Attributes ------------------------------------------------------------------------------
 
 struct AttributeCase {
     std::string attributes;
-    std::string names;  // name=tree, ...
+    std::string names; // name=tree, ...
 };
 
-class AttributeListTest : public ::testing::TestWithParam<AttributeCase> {};
+class AttributeListTest : public ::testing::TestWithParam<AttributeCase> { };
 
 TEST_P(AttributeListTest, ReadsTheAttributes)
 {
@@ -330,25 +337,26 @@ TEST_P(AttributeListTest, ReadsTheAttributes)
     ASSERT_EQ(parseFile(session, "a.va"), "");
     std::string names;
     for (const auto& attribute : *moduleAttributes(session))
-        names += (names.empty() ? "" : ", ") + std::string(attribute->name()) + "=" + tree(attribute->value());
+        names += (names.empty() ? "" : ", ") + std::string(attribute->name()) + "=" +
+            tree(attribute->value());
     EXPECT_EQ(names, GetParam().names);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, AttributeListTest,
-    ::testing::Values(AttributeCase{"(* a *)", "a=1"},
-                      AttributeCase{"(* a = \"x\" *)", "a=\"x\""},
-                      AttributeCase{"(* a, b = 2, *)", "a=1, b=2"},
-                      AttributeCase{"(* a; b *)", "a=1, b=1"},
-                      AttributeCase{"(* a *) (* b *)", "a=1, b=1"},
-                      AttributeCase{"(* integer n[3:0] = 5 *)", "n=5"},
-                      AttributeCase{"(* real r = 1.5, integer i *)", "r=1.5, i=1"}),
-    [](const ::testing::TestParamInfo<AttributeCase>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Lists, AttributeListTest,
+    ::testing::Values(AttributeCase {"(* a *)", "a=1"},
+        AttributeCase {"(* a = \"x\" *)", "a=\"x\""}, AttributeCase {"(* a, b = 2, *)", "a=1, b=2"},
+        AttributeCase {"(* a; b *)", "a=1, b=1"}, AttributeCase {"(* a *) (* b *)", "a=1, b=1"},
+        AttributeCase {"(* integer n[3:0] = 5 *)", "n=5"},
+        AttributeCase {"(* real r = 1.5, integer i *)", "r=1.5, i=1"}),
+    [](const ::testing::TestParamInfo<AttributeCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
 
 TEST(AttributeTest, StringValueAndNameTests)
 {
     TempDir dir;
-    dir.write("a.va", "(* a = \"x\", VLX_PROBE, vlx_probe, vlx_compact_model, b = 1 *) module m; endmodule\n");
+    dir.write("a.va",
+        "(* a = \"x\", VLX_PROBE, vlx_probe, vlx_compact_model, b = 1 *) module m; endmodule\n");
     ScanSession session(dir);
     ASSERT_EQ(parseFile(session, "a.va"), "");
     const VLX::AttributeList& list = *moduleAttributes(session);
@@ -367,11 +375,11 @@ TEST(AttributeTest, StringValueAndNameTests)
 
 struct OverrideCase {
     std::string value;
-    std::string tree;   // of the port index, when it parses
+    std::string tree; // of the port index, when it parses
     std::string error;
 };
 
-class ParameterOverrideTest : public ::testing::TestWithParam<OverrideCase> {};
+class ParameterOverrideTest : public ::testing::TestWithParam<OverrideCase> { };
 
 TEST_P(ParameterOverrideTest, ReplacesTheIdentifier)
 {
@@ -387,21 +395,24 @@ TEST_P(ParameterOverrideTest, ReplacesTheIdentifier)
     EXPECT_EQ(tree(port.index), GetParam().tree);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ParameterOverrideTest,
-    ::testing::Values(
-        OverrideCase{"3", "3", ""},
-        OverrideCase{"-2", "-2", ""},
-        OverrideCase{"1.5", "1.5", ""},
-        OverrideCase{"1e3", "1e3", ""},
-        OverrideCase{".5E-2", ".5E-2", ""},
-        OverrideCase{"abc", "", "Error: Invalid value 'abc' for parameter 'p' given with -Xparam."},
-        OverrideCase{"1.5x", "", "Error: Invalid value '1.5x' for parameter 'p' given with -Xparam."},
-        OverrideCase{"", "", "Error: Invalid value '' for parameter 'p' given with -Xparam."},
-        OverrideCase{"99999999999", "", "Error: Invalid value '99999999999' for parameter 'p' given with -Xparam."},
-        OverrideCase{"1e999", "", "Error: Invalid value '1e999' for parameter 'p' given with -Xparam."},
-        OverrideCase{"0x10", "", "Error: Invalid value '0x10' for parameter 'p' given with -Xparam."}),
-    [](const ::testing::TestParamInfo<OverrideCase>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Values, ParameterOverrideTest,
+    ::testing::Values(OverrideCase {"3", "3", ""}, OverrideCase {"-2", "-2", ""},
+        OverrideCase {"1.5", "1.5", ""}, OverrideCase {"1e3", "1e3", ""},
+        OverrideCase {".5E-2", ".5E-2", ""},
+        OverrideCase {
+            "abc", "", "Error: Invalid value 'abc' for parameter 'p' given with -Xparam."},
+        OverrideCase {
+            "1.5x", "", "Error: Invalid value '1.5x' for parameter 'p' given with -Xparam."},
+        OverrideCase {"", "", "Error: Invalid value '' for parameter 'p' given with -Xparam."},
+        OverrideCase {"99999999999", "",
+            "Error: Invalid value '99999999999' for parameter 'p' given with -Xparam."},
+        OverrideCase {
+            "1e999", "", "Error: Invalid value '1e999' for parameter 'p' given with -Xparam."},
+        OverrideCase {
+            "0x10", "", "Error: Invalid value '0x10' for parameter 'p' given with -Xparam."}),
+    [](const ::testing::TestParamInfo<OverrideCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
 
 TEST(ParameterOverrideTest, OtherModulesAndNamesKeepTheIdentifier)
 {
@@ -424,8 +435,9 @@ TEST(DefaultTransitionTest, TrailingUnitIsWarnedAndTheValueKept)
     ScanSession session(dir);
     ASSERT_EQ(parseFile(session, "a.va"), "");
     EXPECT_EQ(session.unit().defaultTransition(), 10.0);
-    EXPECT_NE(scannertest::collectedMessages().find("Illegal trailing unit 'ns' on `default_transition."),
-              std::string::npos)
+    EXPECT_NE(
+        scannertest::collectedMessages().find("Illegal trailing unit 'ns' on `default_transition."),
+        std::string::npos)
         << scannertest::collectedMessages();
 }
 
@@ -434,7 +446,8 @@ TEST(DefaultTransitionTest, TrailingUnitIsAnErrorUnderStrict)
     TempDir dir;
     dir.write("a.va", "`default_transition 10 ns\nmodule m; endmodule\n");
     ScanSession session(dir, {"-strict"});
-    EXPECT_EQ(parseFile(session, "a.va"), "Error: Illegal trailing unit 'ns' on `default_transition.");
+    EXPECT_EQ(
+        parseFile(session, "a.va"), "Error: Illegal trailing unit 'ns' on `default_transition.");
 }
 
 TEST(DefaultTransitionTest, NegativeValueIsRefused)
@@ -442,7 +455,8 @@ TEST(DefaultTransitionTest, NegativeValueIsRefused)
     TempDir dir;
     dir.write("a.va", "`default_transition -1\nmodule m; endmodule\n");
     ScanSession session(dir);
-    EXPECT_EQ(parseFile(session, "a.va"), "Error: Negative arguments to `default_transition are prohibited.");
+    EXPECT_EQ(parseFile(session, "a.va"),
+        "Error: Negative arguments to `default_transition are prohibited.");
 }
 
 } // namespace
@@ -452,7 +466,7 @@ namespace {
 TEST(GramModuleItemTest, AttributeListsAreSharedCopies)
 {
     auto attribute = std::make_shared<VLX::GramAttribute>("a", nullptr);
-    VLX::AttributeList grammarList{attribute};
+    VLX::AttributeList grammarList {attribute};
     SourceLocation itemLocation;
     itemLocation.beginLine = 7;
     VLX::GramGenvarDecl item(nullptr, itemLocation);
@@ -469,8 +483,8 @@ TEST(GramModuleItemTest, AttributeListsAreSharedCopies)
     EXPECT_EQ(item.attributes().size(), 1u);
 
     grammarList.clear();
-    EXPECT_EQ(attribute.use_count(), 2);  // the test's pointer and the item's copy
-    item.setAttributes(VLX::AttributeList{});
+    EXPECT_EQ(attribute.use_count(), 2); // the test's pointer and the item's copy
+    item.setAttributes(VLX::AttributeList {});
     EXPECT_TRUE(item.attributes().empty());
     EXPECT_EQ(item.attributeLocation().beginLine, -1);
     EXPECT_EQ(item.location().beginLine, 7);
@@ -519,10 +533,10 @@ struct SystemTypeCase {
 
 TEST(SystemCallTest, ValueTypesFollowTheFunction)
 {
-    const SystemTypeCase cases[] = {{"$abstime", VLX::ValueReal},       {"$random", VLX::ValueInteger},
-                                    {"$param_given(p)", VLX::ValueBoolean}, {"$fopen(\"f\")", VLX::ValueInteger},
-                                    {"$rdist_normal(s, 0, 1)", VLX::ValueReal}, {"$dist_poisson(s, 2)", VLX::ValueInteger},
-                                    {"analysis(\"ac\")", VLX::ValueReal}};
+    const SystemTypeCase cases[] = {{"$abstime", VLX::ValueReal}, {"$random", VLX::ValueInteger},
+        {"$param_given(p)", VLX::ValueBoolean}, {"$fopen(\"f\")", VLX::ValueInteger},
+        {"$rdist_normal(s, 0, 1)", VLX::ValueReal}, {"$dist_poisson(s, 2)", VLX::ValueInteger},
+        {"analysis(\"ac\")", VLX::ValueReal}};
     for (const SystemTypeCase& c : cases) {
         SCOPED_TRACE(c.call);
         TempDir dir;
@@ -540,7 +554,8 @@ TEST(SystemCallTest, WrittenVariablesOfWritingCallsAreNotGuessed)
     ScanSession session(dir);
     ASSERT_EQ(parseFile(session, "a.va"), "");
     VLX::ExprCollection written;
-    EXPECT_THROW((*moduleAttributes(session))[0]->value()->collectWrittenVariables(written), VLX::CompilerError);
+    EXPECT_THROW((*moduleAttributes(session))[0]->value()->collectWrittenVariables(written),
+        VLX::CompilerError);
     EXPECT_NO_THROW((*moduleAttributes(session))[1]->value()->collectWrittenVariables(written));
     EXPECT_TRUE(written.empty());
 }

@@ -73,7 +73,8 @@ size_t tableSize(const std::string& text, const std::string& name)
     }
     size_t count = 0;
     std::regex number("-?[0-9]+");
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), number); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), number);
+         it != std::sregex_iterator(); ++it)
         ++count;
     return count;
 }
@@ -93,8 +94,8 @@ TEST(GrammarTablesTest, FiguresOfTheCompleteGrammar)
     // Rules are numbered from 1 (entry 0 is unused); rule 1 is $accept: top_level, end of file.
     EXPECT_EQ(tableSize(text, "Parser::yyr1_"), 946u + 1u);
     EXPECT_EQ(tableSize(text, "Parser::yyr2_"), 946u + 1u);
-    EXPECT_EQ(tableEntries(text, "Parser::yyr1_", 3), (std::vector<long>{0, 408, 409}));
-    EXPECT_EQ(tableEntries(text, "Parser::yyr2_", 2), (std::vector<long>{0, 2}));
+    EXPECT_EQ(tableEntries(text, "Parser::yyr1_", 3), (std::vector<long> {0, 408, 409}));
+    EXPECT_EQ(tableEntries(text, "Parser::yyr2_", 2), (std::vector<long> {0, 2}));
     EXPECT_EQ(tableSize(text, "Parser::yytable_"), 7716u);
     EXPECT_EQ(tableSize(text, "Parser::yycheck_"), 7716u);
     EXPECT_EQ(tableSize(text, "Parser::yytname_"), 408u + 217u);
@@ -121,7 +122,8 @@ TEST(GrammarTablesTest, SymbolNamesFollowTheTokenList)
     EXPECT_EQ(VLX::Parser::symbol_name(static_cast<Kind>(0)), "end of file");
     EXPECT_EQ(VLX::Parser::symbol_name(static_cast<Kind>(1)), "error");
     for (int code = VLX::TOKEN_FIRST_NAMED; code <= VLX::TOKEN_LAST_NAMED; ++code)
-        EXPECT_EQ(VLX::Parser::symbol_name(static_cast<Kind>(code - 255)), VLX::tokenName(code)) << code;
+        EXPECT_EQ(VLX::Parser::symbol_name(static_cast<Kind>(code - 255)), VLX::tokenName(code))
+            << code;
     const char characters[] = "#(),;.{}[]=:'@<>?|^&+-*/%!~";
     for (int i = 0; i < 27; ++i) {
         // The generator writes the apostrophe token escaped.

@@ -126,9 +126,9 @@ TEST(ModuleInstanceGrammarTest, NamedParameterMayBeAKeywordWithAWarning)
     EXPECT_STREQ(items[0]->namedValues()[0].name, "begin");
     EXPECT_NE(items[0]->namedValues()[0].value, nullptr);
     EXPECT_EQ(items[0]->orderedValues(), nullptr);
-    EXPECT_NE(scannertest::collectedMessages().find(
-                  "Keyword 'begin' is being used as an identifier."),
-              std::string::npos)
+    EXPECT_NE(
+        scannertest::collectedMessages().find("Keyword 'begin' is being used as an identifier."),
+        std::string::npos)
         << scannertest::collectedMessages();
 }
 
@@ -146,7 +146,7 @@ struct ConnectionCase {
     const char* positions; // empty text: no ordered list at all
 };
 
-class OrderedConnectionTest : public ::testing::TestWithParam<ConnectionCase> {};
+class OrderedConnectionTest : public ::testing::TestWithParam<ConnectionCase> { };
 
 TEST_P(OrderedConnectionTest, EveryPositionIsKept)
 {
@@ -166,9 +166,9 @@ TEST_P(OrderedConnectionTest, EveryPositionIsKept)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, OrderedConnectionTest,
-    ::testing::Values(ConnectionCase{"(a, , b)", "a,e,b"}, ConnectionCase{"(, a)", "e,a"},
-        ConnectionCase{"(a, )", "a,e"}, ConnectionCase{"()", ""},
-        ConnectionCase{"(, , a)", "e,e,a"}, ConnectionCase{"(a, b, )", "a,b,e"}));
+    ::testing::Values(ConnectionCase {"(a, , b)", "a,e,b"}, ConnectionCase {"(, a)", "e,a"},
+        ConnectionCase {"(a, )", "a,e"}, ConnectionCase {"()", ""},
+        ConnectionCase {"(, , a)", "e,e,a"}, ConnectionCase {"(a, b, )", "a,b,e"}));
 
 TEST(ModuleInstanceGrammarTest, SeveralInstancesInOneItem)
 {

@@ -37,9 +37,10 @@ const char* const kCurrent = "nature I; access = I; abstol = 1e-12; units = \"A\
 TEST(NatureDisciplineGrammarTest, NatureAndDisciplineAreFiledAndChecked)
 {
     TempDir dir;
-    dir.write("a.va", std::string(kVoltage) + kCurrent +
-                          "discipline e potential V; flow I; domain continuous; enddiscipline\n"
-                          "discipline d; enddiscipline\n");
+    dir.write("a.va",
+        std::string(kVoltage) + kCurrent +
+            "discipline e potential V; flow I; domain continuous; enddiscipline\n"
+            "discipline d; enddiscipline\n");
     ScanSession session(dir);
     ASSERT_EQ(parseError(session, "a.va"), "");
     Design& design = *session.unit().design();
@@ -72,10 +73,10 @@ TEST(NatureDisciplineGrammarTest, NatureBeforeAModuleIsKnownToIt)
 struct BadUnitCase {
     const char* source;
     const char* message; // first line of the error
-    int line;            // where it is reported
+    int line; // where it is reported
 };
 
-class NatureDisciplineErrorTest : public ::testing::TestWithParam<BadUnitCase> {};
+class NatureDisciplineErrorTest : public ::testing::TestWithParam<BadUnitCase> { };
 
 TEST_P(NatureDisciplineErrorTest, ReportsTheFaultAtItsPlace)
 {
@@ -89,36 +90,36 @@ TEST_P(NatureDisciplineErrorTest, ReportsTheFaultAtItsPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Definitions, NatureDisciplineErrorTest,
-    ::testing::Values(
-        BadUnitCase{"nature V access = V; abstol = 1; units = \"V\"; endnature\n\n"
-                    "nature V access = V; abstol = 1; units = \"V\"; endnature\n",
-            "Attempt to redefine nature 'V'.", 3},
-        BadUnitCase{"discipline d; enddiscipline\ndiscipline d; enddiscipline\n",
+    ::testing::Values(BadUnitCase {"nature V access = V; abstol = 1; units = \"V\"; endnature\n\n"
+                                   "nature V access = V; abstol = 1; units = \"V\"; endnature\n",
+                          "Attempt to redefine nature 'V'.", 3},
+        BadUnitCase {"discipline d; enddiscipline\ndiscipline d; enddiscipline\n",
             "Attempt to redefine discipline 'd'.", 2},
-        BadUnitCase{"discipline d\n  foo continuous;\nenddiscipline\n",
+        BadUnitCase {"discipline d\n  foo continuous;\nenddiscipline\n",
             "Illegal construct 'foo continuous' inside discipline definition.", 2},
-        BadUnitCase{"discipline d\n  domain\n  digital;\nenddiscipline\n",
+        BadUnitCase {"discipline d\n  domain\n  digital;\nenddiscipline\n",
             "Unrecognized domain type 'digital'.", 3},
-        BadUnitCase{"discipline d\n  domain Continuous;\nenddiscipline\n",
+        BadUnitCase {"discipline d\n  domain Continuous;\nenddiscipline\n",
             "Unrecognized domain type 'Continuous'.", 2},
         // `analog` is a keyword of the analog languages, so it cannot name a domain at all.
-        BadUnitCase{"discipline d\n  domain analog;\nenddiscipline\n",
+        BadUnitCase {"discipline d\n  domain analog;\nenddiscipline\n",
             "syntax error, unexpected 'analog', expecting 'IDENTIFIER'", 2},
-        BadUnitCase{"nature V\n  access = V;\n  access = W; abstol = 1; units = \"V\";\nendnature\n",
+        BadUnitCase {
+            "nature V\n  access = V;\n  access = W; abstol = 1; units = \"V\";\nendnature\n",
             "Duplicate declaration of access attribute.", 3},
-        BadUnitCase{"nature V\n  access = \"V\"; abstol = 1; units = \"V\";\nendnature\n",
+        BadUnitCase {"nature V\n  access = \"V\"; abstol = 1; units = \"V\";\nendnature\n",
             "The access attribute cannot be a quoted string.", 2},
-        BadUnitCase{"nature V\n  access = V; units = \"V\";\nendnature\n",
+        BadUnitCase {"nature V\n  access = V; units = \"V\";\nendnature\n",
             "abstol not specified in nature 'V'", 1},
-        BadUnitCase{"nature V\n  abstol = 1; units = \"V\";\nendnature\n",
+        BadUnitCase {"nature V\n  abstol = 1; units = \"V\";\nendnature\n",
             "access not specified in nature 'V'.", 1},
-        BadUnitCase{"nature V\n  access = V; abstol = 1;\nendnature\n",
+        BadUnitCase {"nature V\n  access = V; abstol = 1;\nendnature\n",
             "units not specified in nature 'V'.", 1},
-        BadUnitCase{"discipline d\n  potential\n  Nope;\nenddiscipline\n",
+        BadUnitCase {"discipline d\n  potential\n  Nope;\nenddiscipline\n",
             "Reference to undefined nature 'Nope'.", 3},
-        BadUnitCase{"nature V access = V; abstol = 1; units = \"V\"; endnature\n"
-                    "discipline d\n  potential V;\n  potential V;\nenddiscipline\n",
+        BadUnitCase {"nature V access = V; abstol = 1; units = \"V\"; endnature\n"
+                     "discipline d\n  potential V;\n  potential V;\nenddiscipline\n",
             "Potential nature already specified for discipline d.", 4},
-        BadUnitCase{"nature V access = V; abstol = 1; units = \"V\"; endnature\n"
-                    "discipline d\n  domain discrete;\n  potential V;\nenddiscipline\n",
+        BadUnitCase {"nature V access = V; abstol = 1; units = \"V\"; endnature\n"
+                     "discipline d\n  domain discrete;\n  potential V;\nenddiscipline\n",
             "Natures cannot be defined for discrete domain discipline d.", 2}));

@@ -52,7 +52,7 @@ struct WireSyntaxCase {
     const char* message; // first line
 };
 
-class WireSyntaxErrorTest : public ::testing::TestWithParam<WireSyntaxCase> {};
+class WireSyntaxErrorTest : public ::testing::TestWithParam<WireSyntaxCase> { };
 
 TEST_P(WireSyntaxErrorTest, IsRejected)
 {
@@ -66,8 +66,8 @@ TEST_P(WireSyntaxErrorTest, IsRejected)
 INSTANTIATE_TEST_SUITE_P(Forms, WireSyntaxErrorTest,
     ::testing::Values(
         // vectored and scalared need a range.
-        WireSyntaxCase{"wire vectored a;",
+        WireSyntaxCase {"wire vectored a;",
             "Error: syntax error, unexpected 'IDENTIFIER', expecting 'signed' or '['"},
         // Drive strengths and delays are not accepted.
-        WireSyntaxCase{"wire #1 a;",
-            "Error: syntax error, unexpected '#', expecting 'IDENTIFIER'"}));
+        WireSyntaxCase {
+            "wire #1 a;", "Error: syntax error, unexpected '#', expecting 'IDENTIFIER'"}));

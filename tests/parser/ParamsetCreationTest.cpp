@@ -17,8 +17,8 @@ TEST(ParamsetCreationTest, ParamsetsAreFiledInOrderUnderTheirNames)
     ScanSession session(dir);
     ParseContext& context = session.context("a.va");
     Design& design = *session.unit().design();
-    VLX::ParamsetRep* first = VLX::createParamset(
-        context, "p", "m", new VLX::ItemList, new VLX::ParamsetStatementList);
+    VLX::ParamsetRep* first =
+        VLX::createParamset(context, "p", "m", new VLX::ItemList, new VLX::ParamsetStatementList);
     VLX::ParamsetRep* second =
         VLX::createParamset(context, "q", "n", nullptr, new VLX::ParamsetStatementList);
     // A second paramset of a name is kept, but the name still finds the first.

@@ -95,7 +95,7 @@ struct DesignNameCase {
     std::string designName;
 };
 
-class ParserDesignNameTest : public ::testing::TestWithParam<DesignNameCase> {};
+class ParserDesignNameTest : public ::testing::TestWithParam<DesignNameCase> { };
 
 TEST_P(ParserDesignNameTest, OverridesAndSuffixesNameTheModule)
 {
@@ -110,21 +110,21 @@ TEST_P(ParserDesignNameTest, OverridesAndSuffixesNameTheModule)
     EXPECT_EQ(module(session, GetParam().designName), m);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ParserDesignNameTest,
-    ::testing::Values(DesignNameCase{{}, "m"},
-                      DesignNameCase{{"-Xparam:m", "a=1", "-Xparam:m", "b=2"}, "m  _a_1_b_2"},
-                      DesignNameCase{{"-Xparam:m", "b=2", "-Xparam:m", "a=1"}, "m  _a_1_b_2"},
-                      DesignNameCase{{"-Xmodsfx:m", "_x"}, "m  _x"},
-                      DesignNameCase{{"-Xparam:m", "a=1", "-Xmodsfx:m", "_x"}, "m  _a_1_x"},
-                      DesignNameCase{{"-Xparam:other", "a=1", "-Xmodsfx:other", "_x"}, "m"}));
+INSTANTIATE_TEST_SUITE_P(Names, ParserDesignNameTest,
+    ::testing::Values(DesignNameCase {{}, "m"},
+        DesignNameCase {{"-Xparam:m", "a=1", "-Xparam:m", "b=2"}, "m  _a_1_b_2"},
+        DesignNameCase {{"-Xparam:m", "b=2", "-Xparam:m", "a=1"}, "m  _a_1_b_2"},
+        DesignNameCase {{"-Xmodsfx:m", "_x"}, "m  _x"},
+        DesignNameCase {{"-Xparam:m", "a=1", "-Xmodsfx:m", "_x"}, "m  _a_1_x"},
+        DesignNameCase {{"-Xparam:other", "a=1", "-Xmodsfx:other", "_x"}, "m"}));
 
 TEST(ParserModuleTest, OverriddenNamesOfTwoModulesStayApart)
 {
     TempDir dir;
     dir.write("a.va", "module m; endmodule\nmodule m; endmodule\n");
     ScanSession session(dir, {"-Xmodsfx:m", "_x"});
-    EXPECT_EQ(firstLine(parseError(session, "a.va")), "Error: Module name conflict. The module 'm  _x' is redefined");
+    EXPECT_EQ(firstLine(parseError(session, "a.va")),
+        "Error: Module name conflict. The module 'm  _x' is redefined");
 }
 
 // --- Header port lists -----------------------------------------------------------------------
@@ -158,7 +158,8 @@ TEST(ParserPortTest, BareNameAfterPortDeclarationInheritsIt)
 TEST(ParserPortTest, PortDeclarationTypesAndDirections)
 {
     TempDir dir;
-    dir.write("a.va", "module m(inout a, output reg b, input integer c, input time d); endmodule\n");
+    dir.write(
+        "a.va", "module m(inout a, output reg b, input integer c, input time d); endmodule\n");
     dir.write("b.sv", "module n(input logic e); endmodule\n");
     ScanSession session(dir);
     ASSERT_EQ(parseError(session, "a.va"), "");
@@ -237,7 +238,9 @@ TEST(ParserPortTest, SignedIsNoPartOfAPortDeclaration)
     TempDir dir;
     dir.write("a.va", "module m(input signed a); endmodule\n");
     ScanSession session(dir);
-    EXPECT_EQ(firstLine(parseError(session, "a.va")).rfind("Error: syntax error, unexpected 'signed'", 0), 0u);
+    EXPECT_EQ(
+        firstLine(parseError(session, "a.va")).rfind("Error: syntax error, unexpected 'signed'", 0),
+        0u);
 }
 
 TEST(ParserPortTest, AttributesInFrontOfPortDeclarationsHaveNoEffect)
@@ -260,7 +263,7 @@ struct SyntaxCase {
     const char* firstLine;
 };
 
-class ParserSyntaxErrorTest : public ::testing::TestWithParam<SyntaxCase> {};
+class ParserSyntaxErrorTest : public ::testing::TestWithParam<SyntaxCase> { };
 
 TEST_P(ParserSyntaxErrorTest, MessageNamesTheTokensReadably)
 {
@@ -273,67 +276,96 @@ TEST_P(ParserSyntaxErrorTest, MessageNamesTheTokensReadably)
     EXPECT_NE(error.find("a.va',"), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, ParserSyntaxErrorTest,
+INSTANTIATE_TEST_SUITE_P(Messages, ParserSyntaxErrorTest,
     ::testing::Values(
         // Cut off inside a module: more than four tokens could follow, so none is listed.
-        SyntaxCase{"module m(a, b);\n", "Error: syntax error, unexpected end of file"},
-        SyntaxCase{"module m(a, b) x\n", "Error: syntax error, unexpected 'IDENTIFIER', expecting ';'"},
-        SyntaxCase{"module m(a, b) endmodule\n", "Error: syntax error, unexpected 'endmodule', expecting ';'"},
-        SyntaxCase{"module m(a, b) >=\n", "Error: syntax error, unexpected '>=', expecting ';'"},
-        SyntaxCase{"module m(a b); endmodule\n", "Error: syntax error, unexpected 'IDENTIFIER', expecting ')' or ','"},
-        SyntaxCase{"module m; endmodule endmodule\n",
-                   "Error: syntax error, unexpected 'endmodule', expecting 'macromodule' or 'module'"},
-        SyntaxCase{"module 1; endmodule\n", "Error: syntax error, unexpected 'UNSIGNED_INT', expecting 'IDENTIFIER'"},
-        SyntaxCase{"module m(input a; endmodule\n", "Error: syntax error, unexpected ';', expecting ')' or ','"},
-        SyntaxCase{"module m(a); wire vectored a; endmodule\n",
-                   "Error: syntax error, unexpected 'IDENTIFIER', expecting 'signed' or '['"},
-        SyntaxCase{"module m; endmodule : m m\n",
-                   "Error: syntax error, unexpected 'IDENTIFIER', expecting 'macromodule' or 'module'"}));
+        SyntaxCase {"module m(a, b);\n", "Error: syntax error, unexpected end of file"},
+        SyntaxCase {
+            "module m(a, b) x\n", "Error: syntax error, unexpected 'IDENTIFIER', expecting ';'"},
+        SyntaxCase {"module m(a, b) endmodule\n",
+            "Error: syntax error, unexpected 'endmodule', expecting ';'"},
+        SyntaxCase {"module m(a, b) >=\n", "Error: syntax error, unexpected '>=', expecting ';'"},
+        SyntaxCase {"module m(a b); endmodule\n",
+            "Error: syntax error, unexpected 'IDENTIFIER', expecting ')' or ','"},
+        SyntaxCase {"module m; endmodule endmodule\n",
+            "Error: syntax error, unexpected 'endmodule', expecting 'macromodule' or 'module'"},
+        SyntaxCase {"module 1; endmodule\n",
+            "Error: syntax error, unexpected 'UNSIGNED_INT', expecting 'IDENTIFIER'"},
+        SyntaxCase {"module m(input a; endmodule\n",
+            "Error: syntax error, unexpected ';', expecting ')' or ','"},
+        SyntaxCase {"module m(a); wire vectored a; endmodule\n",
+            "Error: syntax error, unexpected 'IDENTIFIER', expecting 'signed' or '['"},
+        SyntaxCase {"module m; endmodule : m m\n",
+            "Error: syntax error, unexpected 'IDENTIFIER', expecting 'macromodule' or 'module'"}));
 
 struct RewriteCase {
     const char* message;
     const char* readable;
 };
 
-class ParserTokenNameTest : public ::testing::TestWithParam<RewriteCase> {};
+class ParserTokenNameTest : public ::testing::TestWithParam<RewriteCase> { };
 
 TEST_P(ParserTokenNameTest, GeneratorNamesBecomeSourceWords)
 {
     EXPECT_EQ(VLX::readableSyntaxMessage(GetParam().message), GetParam().readable);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rewritings, ParserTokenNameTest,
-    ::testing::Values(
-        RewriteCase{"syntax error, unexpected LXKW_ENDMODULE", "syntax error, unexpected 'endmodule'"},
-        RewriteCase{"syntax error, unexpected LXKW_A_INITIAL", "syntax error, unexpected 'a_initial'"},
-        RewriteCase{"syntax error, unexpected LXOP_GRTREQ", "syntax error, unexpected '>='"},
-        RewriteCase{"syntax error, unexpected LXOP_CONTRIB, expecting LXOP_ATT_RIGHT",
-                    "syntax error, unexpected '<+', expecting '*)'"},
-        RewriteCase{"syntax error, unexpected LXOP_PROBE_SEARCH", "syntax error, unexpected 'probe_search'"},
-        RewriteCase{"syntax error, unexpected LXOP_POWER", "syntax error, unexpected 'power'"},
-        RewriteCase{"syntax error, unexpected LXOP_EVENT_ALL", "syntax error, unexpected '(*)'"},
-        RewriteCase{"syntax error, unexpected LXT_ID", "syntax error, unexpected 'IDENTIFIER'"},
-        RewriteCase{"syntax error, unexpected LXT_STRING", "syntax error, unexpected 'STRING'"},
-        RewriteCase{"syntax error, unexpected LXT_SYSID_ROOT", "syntax error, unexpected 'SYSID_ROOT'"},
-        RewriteCase{"syntax error, unexpected LXN_REALNUM", "syntax error, unexpected 'REALNUM'"},
-        RewriteCase{"syntax error, unexpected ',', expecting LXT_ID or LXKW_MODULE or LXN_LOGIC or ')'",
-                    "syntax error, unexpected ',', expecting 'IDENTIFIER' or 'module' or 'LOGIC' or ')'"},
-        RewriteCase{"syntax error, unexpected end of file", "syntax error, unexpected end of file"},
-        RewriteCase{"syntax error, unexpected invalid token", "syntax error, unexpected $undefined"},
-        RewriteCase{"syntax error", "syntax error"}));
+INSTANTIATE_TEST_SUITE_P(Rewritings, ParserTokenNameTest,
+    ::testing::Values(RewriteCase {"syntax error, unexpected LXKW_ENDMODULE",
+                          "syntax error, unexpected 'endmodule'"},
+        RewriteCase {
+            "syntax error, unexpected LXKW_A_INITIAL", "syntax error, unexpected 'a_initial'"},
+        RewriteCase {"syntax error, unexpected LXOP_GRTREQ", "syntax error, unexpected '>='"},
+        RewriteCase {"syntax error, unexpected LXOP_CONTRIB, expecting LXOP_ATT_RIGHT",
+            "syntax error, unexpected '<+', expecting '*)'"},
+        RewriteCase {"syntax error, unexpected LXOP_PROBE_SEARCH",
+            "syntax error, unexpected 'probe_search'"},
+        RewriteCase {"syntax error, unexpected LXOP_POWER", "syntax error, unexpected 'power'"},
+        RewriteCase {"syntax error, unexpected LXOP_EVENT_ALL", "syntax error, unexpected '(*)'"},
+        RewriteCase {"syntax error, unexpected LXT_ID", "syntax error, unexpected 'IDENTIFIER'"},
+        RewriteCase {"syntax error, unexpected LXT_STRING", "syntax error, unexpected 'STRING'"},
+        RewriteCase {
+            "syntax error, unexpected LXT_SYSID_ROOT", "syntax error, unexpected 'SYSID_ROOT'"},
+        RewriteCase {"syntax error, unexpected LXN_REALNUM", "syntax error, unexpected 'REALNUM'"},
+        RewriteCase {
+            "syntax error, unexpected ',', expecting LXT_ID or LXKW_MODULE or LXN_LOGIC or ')'",
+            "syntax error, unexpected ',', expecting 'IDENTIFIER' or 'module' or 'LOGIC' or ')'"},
+        RewriteCase {
+            "syntax error, unexpected end of file", "syntax error, unexpected end of file"},
+        RewriteCase {
+            "syntax error, unexpected invalid token", "syntax error, unexpected $undefined"},
+        RewriteCase {"syntax error", "syntax error"}));
 
 TEST(ParserTokenNameTest, EveryOperatorTokenOfTheTableHasItsText)
 {
     const std::pair<const char*, const char*> table[] = {
-        {"CONTRIB", "<+"},      {"EQ", "=="},          {"NOTEQ", "!="},          {"LESSEQ", "<="},
-        {"GRTREQ", ">="},       {"LOGICAL_AND", "&&"}, {"LOGICAL_OR", "||"},     {"SHIFT_LEFT", "<<"},
-        {"SHIFT_RIGHT", ">>"},  {"NOR", "~|"},         {"NAND", "~&"},           {"NXOR", "~^"},
-        {"ATT_LEFT", "(*"},     {"ATT_RIGHT", "*)"},   {"EVENT_TRIG", "->"},     {"EVENT_ALL", "(*)"},
-        {"PLUS_COLON", "+:"},   {"MINUS_COLON", "-:"}, {"PARENT_SEARCH", ".."},  {"ANY_HIER", "..."},
-        {"LIT_EQ", "==="},      {"LIT_NOTEQ", "!=="},  {"ASHIFT_LEFT", "<<<"},   {"ASHIFT_RIGHT", ">>>"},
-        {"EQGRTR", "=>"},       {"AST_GRTR", "*>"},    {"TRIPLE_AND", "&&&"},
+        {"CONTRIB", "<+"},
+        {"EQ", "=="},
+        {"NOTEQ", "!="},
+        {"LESSEQ", "<="},
+        {"GRTREQ", ">="},
+        {"LOGICAL_AND", "&&"},
+        {"LOGICAL_OR", "||"},
+        {"SHIFT_LEFT", "<<"},
+        {"SHIFT_RIGHT", ">>"},
+        {"NOR", "~|"},
+        {"NAND", "~&"},
+        {"NXOR", "~^"},
+        {"ATT_LEFT", "(*"},
+        {"ATT_RIGHT", "*)"},
+        {"EVENT_TRIG", "->"},
+        {"EVENT_ALL", "(*)"},
+        {"PLUS_COLON", "+:"},
+        {"MINUS_COLON", "-:"},
+        {"PARENT_SEARCH", ".."},
+        {"ANY_HIER", "..."},
+        {"LIT_EQ", "==="},
+        {"LIT_NOTEQ", "!=="},
+        {"ASHIFT_LEFT", "<<<"},
+        {"ASHIFT_RIGHT", ">>>"},
+        {"EQGRTR", "=>"},
+        {"AST_GRTR", "*>"},
+        {"TRIPLE_AND", "&&&"},
     };
     for (const auto& entry : table) {
         ASSERT_NE(VLX::operatorTokenText(entry.first), nullptr) << entry.first;
@@ -352,7 +384,8 @@ TEST(ParserRestartTest, UnbuiltConstructStopsTheFileAtItsLocation)
     dir.write("a.va", "module m(a);\n  analog x = 1;\nendmodule\n");
     ScanSession session(dir);
     std::string error = parseError(session, "a.va");
-    EXPECT_EQ(firstLine(error), "Error: Internal error: the assignment statement is not yet built.");
+    EXPECT_EQ(
+        firstLine(error), "Error: Internal error: the assignment statement is not yet built.");
     EXPECT_NE(error.find("a.va',2]"), std::string::npos) << error;
     EXPECT_TRUE(session.unit().design()->modules().empty());
 }
@@ -434,7 +467,7 @@ TEST(ParserTopLevelTest, UnsupportedBeginKeywordsVersionIsReported)
     EXPECT_EQ(context.parse(), 0);
     EXPECT_NE(scannertest::collectedMessages().find(
                   "The `begin_keyword directive does not support '\"1364-1999\"'."),
-              std::string::npos)
+        std::string::npos)
         << scannertest::collectedMessages();
     EXPECT_EQ(context.keywordsVersion(), KeywordsVersionNone);
 }
@@ -445,7 +478,7 @@ TEST(ParserTopLevelTest, ModuleInALibraryMapFileIsRejected)
     dir.write("lib.map", "module m(a); endmodule\n");
     ScanSession session(dir);
     EXPECT_EQ(firstLine(parseError(session, "lib.map")),
-              "Error: Only library, include and config statements are allowed in a map file.");
+        "Error: Only library, include and config statements are allowed in a map file.");
 }
 
 TEST(ParserTopLevelTest, EmptyFileAndTimeUnitsParse)
@@ -468,7 +501,7 @@ TEST(ParserTopLevelTest, TrailingNameAfterEndmoduleWarnsOutsideSystemVerilog)
     EXPECT_EQ(parseError(session, "a.va"), "");
     EXPECT_NE(scannertest::collectedMessages().find(
                   "The ': id' feature after an end... is only supported in SystemVerilog."),
-              std::string::npos)
+        std::string::npos)
         << scannertest::collectedMessages();
 }
 
@@ -478,7 +511,8 @@ TEST(ParserTopLevelTest, TrailingNameAfterEndmoduleIsQuietInSystemVerilog)
     dir.write("a.sv", "module m(a); endmodule : m\n");
     ScanSession session(dir);
     EXPECT_EQ(parseError(session, "a.sv"), "");
-    EXPECT_EQ(scannertest::collectedMessages().find("is only supported in SystemVerilog"), std::string::npos)
+    EXPECT_EQ(scannertest::collectedMessages().find("is only supported in SystemVerilog"),
+        std::string::npos)
         << scannertest::collectedMessages();
 }
 
@@ -487,7 +521,9 @@ TEST(ParserTopLevelTest, TimeUnitsInsideAModuleAreASyntaxError)
     TempDir dir;
     dir.write("a.sv", "timeunit 1ns / 1ps;\nmodule m(a);\ntimeunit 1ns;\nendmodule\n");
     ScanSession session(dir);
-    EXPECT_EQ(firstLine(parseError(session, "a.sv")).rfind("Error: syntax error, unexpected 'timeunit'", 0), 0u);
+    EXPECT_EQ(firstLine(parseError(session, "a.sv"))
+                  .rfind("Error: syntax error, unexpected 'timeunit'", 0),
+        0u);
 }
 
 TEST(ParserTopLevelTest, IncludedFileEndingInsideAHeaderContinuesInTheIncludingFile)

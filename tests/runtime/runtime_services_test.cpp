@@ -17,29 +17,33 @@ TEST(RuntimeServices, CallocReportsAndAbortsInsteadOfAnsweringNull)
 
 TEST(RuntimeServices, CallocOfNothingAnswersAFreeableBlock)
 {
-    void *p = VLX_CALLOC(double, 0, nullptr, nullptr, 0);
+    void* p = VLX_CALLOC(double, 0, nullptr, nullptr, 0);
     ASSERT_NE(p, nullptr);
     VLX_free(p);
 }
 
 TEST(RuntimeServices, NotYetGeneratedReportsWhatAndAborts)
 {
-    EXPECT_DEATH(VLX_notYetGenerated("The evaluation block"), "The evaluation block is not yet generated");
+    EXPECT_DEATH(
+        VLX_notYetGenerated("The evaluation block"), "The evaluation block is not yet generated");
 }
 
 TEST(RuntimeServices, BranchCreationSharesInformationOfTheSameBranch)
 {
-    VLX_DeviceInst inst{};
-    VLX_StateVar a{}, b{};
-    VLX_StateVar *first = VLX_CreateBranchStateVar("br", VLX_CURRENT_BRANCH, &a, &b, &inst, nullptr);
+    VLX_DeviceInst inst {};
+    VLX_StateVar a {}, b {};
+    VLX_StateVar* first =
+        VLX_CreateBranchStateVar("br", VLX_CURRENT_BRANCH, &a, &b, &inst, nullptr);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(first->pBranchInfo, nullptr);
     EXPECT_LT(first->pBranchInfo->id, 0);
     first->pBranchInfo->id = 0;
-    VLX_StateVar *again = VLX_CreateBranchStateVar("br", VLX_CURRENT_BRANCH, &a, &b, &inst, nullptr);
+    VLX_StateVar* again =
+        VLX_CreateBranchStateVar("br", VLX_CURRENT_BRANCH, &a, &b, &inst, nullptr);
     EXPECT_EQ(again->pBranchInfo->id, 0);
     EXPECT_EQ(again->pBranchInfo->dupCount, 2);
-    VLX_StateVar *implicit = VLX_CreateBranchStateVar(nullptr, VLX_CURRENT_BRANCH, &a, &b, &inst, nullptr);
+    VLX_StateVar* implicit =
+        VLX_CreateBranchStateVar(nullptr, VLX_CURRENT_BRANCH, &a, &b, &inst, nullptr);
     ASSERT_NE(implicit, nullptr);
     EXPECT_TRUE(VLX_UBranchMatch(implicit->pBranchInfo, &a, &b));
     EXPECT_FALSE(VLX_UBranchMatch(first->pBranchInfo, &a, &b));
@@ -47,8 +51,8 @@ TEST(RuntimeServices, BranchCreationSharesInformationOfTheSameBranch)
 
 TEST(RuntimeServices, TableModelSharedByACloneIsDestroyedTwiceSafely)
 {
-    void *table = VLX_createTableModelFileSource(nullptr, 1, nullptr);
-    void *copy = table; // the clone's flat copy of the private data
+    void* table = VLX_createTableModelFileSource(nullptr, 1, nullptr);
+    void* copy = table; // the clone's flat copy of the private data
     VLX_destroyTableModel(table);
     EXPECT_EQ(VLX_callTableModel(copy, "t.tbl", nullptr, 1, 0.5), 0.0);
     VLX_destroyTableModel(copy);
@@ -59,11 +63,11 @@ TEST(RuntimeServices, TableModelSharedByACloneIsDestroyedTwiceSafely)
 
 TEST(RuntimeServices, NoiseTableFileSharedByACloneIsDestroyedTwiceSafely)
 {
-    VLX_NoiseSrc src{};
-    void *file = nullptr;
+    VLX_NoiseSrc src {};
+    void* file = nullptr;
     VLX_setNoiseTableFile(&src, &file, "noise.tbl");
     ASSERT_NE(file, nullptr);
-    void *copy = file;
+    void* copy = file;
     VLX_destroyNoiseTableFile(file);
     VLX_destroyNoiseTableFile(copy);
     VLX_releaseRetiredObjects();
@@ -72,7 +76,7 @@ TEST(RuntimeServices, NoiseTableFileSharedByACloneIsDestroyedTwiceSafely)
 
 TEST(RuntimeServices, ArraysKeepBoundsAndElements)
 {
-    VLX_Array *a = VLX_createArray(VLX_REAL_ARRAY, "a", nullptr);
+    VLX_Array* a = VLX_createArray(VLX_REAL_ARRAY, "a", nullptr);
     VLX_setArrayBounds(a, 3, 0);
     VLX_initRealArray(a, 4, 1.0, 2.0, 3.0, 4.0);
     EXPECT_EQ(VLX_getArrayReal(a, VLX_getArrayIndex_1(a, 3)), 1.0);
@@ -82,13 +86,14 @@ TEST(RuntimeServices, ArraysKeepBoundsAndElements)
     a->_contentsModified = 0;
     VLX_setArrayReal(a, 1, 9.0);
     EXPECT_TRUE(a->_contentsModified);
-    VLX_Array *copy = VLX_cloneArray(a);
+    VLX_Array* copy = VLX_cloneArray(a);
     EXPECT_EQ(VLX_getArrayReal(copy, 1), 9.0);
     VLX_freeArray(copy);
 
-    VLX_Array *b = VLX_createArrayVar(VLX_INT_ARRAY, "b", nullptr);
-    VLX_initAndSetBoundsOfIntArrayByConcat(
-        b, VLX_IntReplicate(nullptr, 1, 2, VLX_Int(nullptr, 5), VLX_IntReplicate(nullptr, 2, 1, VLX_Int(nullptr, 7))));
+    VLX_Array* b = VLX_createArrayVar(VLX_INT_ARRAY, "b", nullptr);
+    VLX_initAndSetBoundsOfIntArrayByConcat(b,
+        VLX_IntReplicate(nullptr, 1, 2, VLX_Int(nullptr, 5),
+            VLX_IntReplicate(nullptr, 2, 1, VLX_Int(nullptr, 7))));
     ASSERT_EQ(b->size, 3);
     EXPECT_EQ(VLX_getArrayInt(b, 0), 5);
     EXPECT_EQ(VLX_getArrayInt(b, 2), 7);
@@ -100,9 +105,9 @@ TEST(RuntimeServices, PureRhsLoaderSkipsJacobianLoads)
 {
     VLX_SimInterface sim;
     VLX_initSimInterface(&sim);
-    VLX_StateVar a{}, b{};
-    void *jac = (sim.pGetDerivQuartet)(&a, &b, &a, &b, DC_ENTRY, LIN_DEP, nullptr, nullptr);
-    void *rhs = (sim.pGetRhsPair)(&a, &b, LIN_DEP, nullptr, nullptr);
+    VLX_StateVar a {}, b {};
+    void* jac = (sim.pGetDerivQuartet)(&a, &b, &a, &b, DC_ENTRY, LIN_DEP, nullptr, nullptr);
+    void* rhs = (sim.pGetRhsPair)(&a, &b, LIN_DEP, nullptr, nullptr);
     VLX_ContribLoader ldr;
     VLX_initAddingLoader(&ldr);
     VLX_ContribLoader rhsOnly = VLX_getPureRhsLoader(&ldr);

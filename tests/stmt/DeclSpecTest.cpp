@@ -13,7 +13,9 @@ namespace {
 class PortModule : public ModuleStandIn {
 public:
     PortModule(std::map<std::string, int> kinds, ParseContext* context, std::set<std::string> ports)
-        : ModuleStandIn(std::move(kinds), context), ports_(std::move(ports)) {}
+        : ModuleStandIn(std::move(kinds), context), ports_(std::move(ports))
+    {
+    }
     bool isInPortList(const char* name) const override { return ports_.count(name) != 0; }
     void addArrayVariable(const std::string& key, RangeList*) override { arrays.push_back(key); }
     std::vector<std::string> arrays;
@@ -22,20 +24,23 @@ private:
     std::set<std::string> ports_;
 };
 
-std::string messageOf(const std::function<void()>& call) {
+std::string messageOf(const std::function<void()>& call)
+{
     std::string text = errorOf(call);
     return text;
 }
 
-ValueRangeList* ranges(std::vector<ValueRange*> entries) {
+ValueRangeList* ranges(std::vector<ValueRange*> entries)
+{
     auto* list = new ValueRangeList;
     for (ValueRange* entry : entries) list->emplace_back(entry);
     return list;
 }
 
-}  // namespace
+} // namespace
 
-TEST(DeclSpecs, ParameterKindsFollowTypeAndDefault) {
+TEST(DeclSpecs, ParameterKindsFollowTypeAndDefault)
+{
     ExprSession session;
     ParseContext* c = session.context();
     Build b(c);
@@ -46,23 +51,29 @@ TEST(DeclSpecs, ParameterKindsFollowTypeAndDefault) {
         int kind;
     };
     std::vector<Case> cases = {
-        {"s", b.str("\"x\""), 0, 22}, {"r", b.real("1.5"), 0, 20}, {"i", b.integer(2), 0, 21},
-        {"ir", b.real("2.5"), 1, 21}, {"rr", b.integer(1), 2, 20},
+        {"s", b.str("\"x\""), 0, 22},
+        {"r", b.real("1.5"), 0, 20},
+        {"i", b.integer(2), 0, 21},
+        {"ir", b.real("2.5"), 1, 21},
+        {"rr", b.integer(1), 2, 20},
     };
     PortModule module({}, c, {});
     std::vector<std::unique_ptr<ParamDeclSpec>> specs;
     for (const Case& test : cases) {
-        specs.emplace_back(new ParamDeclSpec(b.intern(test.name), test.initialiser, test.type, {}, &module, nullptr));
+        specs.emplace_back(new ParamDeclSpec(
+            b.intern(test.name), test.initialiser, test.type, {}, &module, nullptr));
         specs.back()->declare(&module, nullptr);
         EXPECT_EQ(module.getSymbolKind(test.name), test.kind) << test.name;
         EXPECT_EQ(module.findSymbol(test.name)->declaration(), specs.back().get());
         EXPECT_TRUE(specs.back()->isParameter());
     }
-    EXPECT_NE(collectedMessages().find("Attempt to initialize integer parameter 'ir' with real expression."),
-              std::string::npos);
+    EXPECT_NE(collectedMessages().find(
+                  "Attempt to initialize integer parameter 'ir' with real expression."),
+        std::string::npos);
 }
 
-TEST(DeclSpecs, ParameterErrors) {
+TEST(DeclSpecs, ParameterErrors)
+{
     ExprSession session;
     ParseContext* c = session.context();
     Build b(c);
@@ -70,12 +81,12 @@ TEST(DeclSpecs, ParameterErrors) {
     // The array ranges belong to the allocation registry of the unit being parsed.
     ParseAllocations allocations;
     auto pair = [&](GenericExpr* left, GenericExpr* right) {
-        auto* range = new RangePair{left, right};
+        auto* range = new RangePair {left, right};
         allocations.addRange(range);
         return range;
     };
     auto rangeList = [&](RangePair* only) {
-        auto* list = new RangeList{only};
+        auto* list = new RangeList {only};
         allocations.addRangeList(list);
         return list;
     };
@@ -85,30 +96,41 @@ TEST(DeclSpecs, ParameterErrors) {
     };
     std::vector<Case> cases = {
         {[&] { return new ParamDeclSpec(b.intern("a"), b.id("x"), 2, {}, &module, nullptr); },
-         "Invalid (non-static) initialization for parameter 'a'."},
-        {[&] { return new ParamDeclSpec(b.intern("a"), b.integer(1), 2, {}, &module,
-                                        ranges({new ValueRange('[', b.integer(0), b.id("x"), ']', true)})); },
-         "Invalid range spec for parameter 'a'."},
+            "Invalid (non-static) initialization for parameter 'a'."},
+        {[&] {
+             return new ParamDeclSpec(b.intern("a"), b.integer(1), 2, {}, &module,
+                 ranges({new ValueRange('[', b.integer(0), b.id("x"), ']', true)}));
+         },
+            "Invalid range spec for parameter 'a'."},
         {[&] { return new ParamDeclSpec(b.intern("a"), b.str("\"s\""), 1, {}, &module, nullptr); },
-         "Attempt to initialize integer parameter 'a' with a string-valued expression."},
+            "Attempt to initialize integer parameter 'a' with a string-valued expression."},
         {[&] { return new ParamDeclSpec(b.intern("a"), b.str("\"s\""), 2, {}, &module, nullptr); },
-         "Attempt to initialize real parameter 'a' with a string-valued expression."},
+            "Attempt to initialize real parameter 'a' with a string-valued expression."},
         {[&] { return new StringParamDeclSpec(b.intern("a"), b.integer(1), {}, &module, nullptr); },
-         "Attempt to initialize string parameter 'a' with non-string type."},
-        {[&] { return new ArrayParamDeclSpec(b.intern("ap"), new ConcatExpr(c, exprList({b.integer(1)}), at(1), nullptr), 2, {}, &module,
-                                             nullptr, pair(b.integer(0), b.id("x"))); },
-         "Invalid (non-static) array bounds for 'ap'."},
-        {[&] { return new ArrayParamDeclSpec(b.intern("ap"), new ConcatExpr(c, exprList({b.id("x")}), at(1), nullptr), 2, {}, &module,
-                                             nullptr, pair(b.integer(0), b.integer(1))); },
-         "Initializer for array 'ap' contains at least one non-static entry."},
-        {[&] { return new VarArrayDeclSpec(b.intern("arr"), rangeList(pair(b.integer(0), b.id("x"))), nullptr, 16, &module); },
-         "Invalid (non-static) initialization for 'arr'."},
+            "Attempt to initialize string parameter 'a' with non-string type."},
+        {[&] {
+             return new ArrayParamDeclSpec(b.intern("ap"),
+                 new ConcatExpr(c, exprList({b.integer(1)}), at(1), nullptr), 2, {}, &module,
+                 nullptr, pair(b.integer(0), b.id("x")));
+         },
+            "Invalid (non-static) array bounds for 'ap'."},
+        {[&] {
+             return new ArrayParamDeclSpec(b.intern("ap"),
+                 new ConcatExpr(c, exprList({b.id("x")}), at(1), nullptr), 2, {}, &module, nullptr,
+                 pair(b.integer(0), b.integer(1)));
+         },
+            "Initializer for array 'ap' contains at least one non-static entry."},
+        {[&] {
+             return new VarArrayDeclSpec(
+                 b.intern("arr"), rangeList(pair(b.integer(0), b.id("x"))), nullptr, 16, &module);
+         },
+            "Invalid (non-static) initialization for 'arr'."},
         {[&] { return new ScalarVarDeclSpec(&module, b.intern("r"), b.id("x"), 10); },
-         "Invalid (non-static) initialization for string variable 'r'."},
+            "Invalid (non-static) initialization for string variable 'r'."},
         {[&] { return new ScalarVarDeclSpec(&module, b.intern("t"), b.integer(1), 12); },
-         "Attempt to initialize string variable 't' with non-string type."},
+            "Attempt to initialize string variable 't' with non-string type."},
         {[&] { return new ScalarVarDeclSpec(&module, b.intern("r"), b.str("\"s\""), 10); },
-         "Attempt to initialize 'r' with a string type."},
+            "Attempt to initialize 'r' with a string type."},
     };
     for (const Case& test : cases) {
         std::unique_ptr<InitDeclSpec> spec(test.make());
@@ -116,15 +138,16 @@ TEST(DeclSpecs, ParameterErrors) {
     }
 }
 
-TEST(DeclSpecs, RangesAcceptStaticAndInfiniteBounds) {
+TEST(DeclSpecs, RangesAcceptStaticAndInfiniteBounds)
+{
     ExprSession session;
     ParseContext* c = session.context();
     Build b(c);
     PortModule module({{"p", 20}}, c, {});
     GenericExpr* five = b.integer(5);
     ParamDeclSpec spec(b.intern("q"), b.add(b.id("p"), b.integer(1)), 2, {}, &module,
-                       ranges({new ValueRange('[', b.id("p"), new RealInfinity(c, at(1), nullptr), ')', true),
-                               new ValueRange('[', five, five, ']', false)}));
+        ranges({new ValueRange('[', b.id("p"), new RealInfinity(c, at(1), nullptr), ')', true),
+            new ValueRange('[', five, five, ']', false)}));
     EXPECT_EQ(errorOf([&] { spec.declare(&module, nullptr); }), "");
     spec.collectDependencies();
     ASSERT_EQ(spec.referencedParameters().size(), 1u);
@@ -133,35 +156,38 @@ TEST(DeclSpecs, RangesAcceptStaticAndInfiniteBounds) {
     EXPECT_EQ(spec.rangeList()->size(), 2u);
 }
 
-TEST(DeclSpecs, RegsArraysAndScalars) {
+TEST(DeclSpecs, RegsArraysAndScalars)
+{
     ExprSession session;
     ParseContext* c = session.context();
     Build b(c);
     PortModule module({{"q", 1}, {"qv", 1}}, c, {"q", "qv"});
-    RangePair vector{b.integer(3), b.integer(0)};
-    RangeList dims{new RangePair{b.integer(0), b.real("3.0")}};
+    RangePair vector {b.integer(3), b.integer(0)};
+    RangeList dims {new RangePair {b.integer(0), b.real("3.0")}};
     VarArrayDeclSpec port(b.intern("q"), static_cast<RangePair*>(nullptr), nullptr, 2, &module);
     VarArrayDeclSpec vectorPort(b.intern("qv"), &vector, nullptr, 2, &module);
     VarArrayDeclSpec regArray(b.intern("ra"), nullptr, &dims, 2, &module);
     VarArrayDeclSpec noDims(b.intern("nd"), static_cast<RangeList*>(nullptr), nullptr, 16, &module);
     ScalarVarDeclSpec scalar(&module, b.intern("sv"), b.real("1.5"), 10);
     EXPECT_STREQ(regArray.name(), "");
-    for (InitDeclSpec* spec : std::vector<InitDeclSpec*>{&port, &vectorPort, &regArray, &noDims, &scalar})
+    for (InitDeclSpec* spec :
+        std::vector<InitDeclSpec*> {&port, &vectorPort, &regArray, &noDims, &scalar})
         spec->declare(&module, nullptr);
-    EXPECT_EQ(module.getSymbolKind("q"), 1);  // the stand-in's kind table is its own
+    EXPECT_EQ(module.getSymbolKind("q"), 1); // the stand-in's kind table is its own
     EXPECT_EQ(module.findSymbol("q")->kind(), 4);
     EXPECT_EQ(module.findSymbol("qv")->kind(), 5);
     EXPECT_EQ(module.findSymbol("ra")->kind(), 18);
     EXPECT_EQ(module.findSymbol("ra")->assignState(), 2);
     EXPECT_EQ(module.findSymbol("ra")->domain(), 2);
     EXPECT_STREQ(regArray.name(), "ra");
-    EXPECT_EQ(module.arrays, std::vector<std::string>{"ra"});
+    EXPECT_EQ(module.arrays, std::vector<std::string> {"ra"});
     EXPECT_EQ(module.findSymbol("nd"), nullptr);
     EXPECT_TRUE(noDims.isDeclared());
     EXPECT_EQ(scalar.symbolKey(), "sv");
     EXPECT_NE(module.findSymbol("sv")->initialExpression(), nullptr);
-    EXPECT_NE(collectedMessages().find("Real-valued array bounds for 'ra' will be rounded to the nearest integer."),
-              std::string::npos);
+    EXPECT_NE(collectedMessages().find(
+                  "Real-valued array bounds for 'ra' will be rounded to the nearest integer."),
+        std::string::npos);
     for (RangePair* pair : dims) {
         delete pair->left;
         delete pair->right;
@@ -171,7 +197,8 @@ TEST(DeclSpecs, RegsArraysAndScalars) {
     delete vector.right;
 }
 
-TEST(DeclSpecs, InstanceParameters) {
+TEST(DeclSpecs, InstanceParameters)
+{
     ExprSession session;
     ParseContext* c = session.context();
     Build b(c);

@@ -158,7 +158,8 @@ TEST_F(CppSQLite3Test, MovedStatementLeavesTheSourceEmpty)
 
 TEST_F(CppSQLite3Test, QueryCursorWalksRowsAndReadsNulls)
 {
-    db.execDML("insert into t (name, n) values('a', 1);insert into t (name, n) values(NULL, NULL);");
+    db.execDML(
+        "insert into t (name, n) values('a', 1);insert into t (name, n) values(NULL, NULL);");
     CppSQLite3Query query = db.execQuery("select name, n from t order by id");
     ASSERT_FALSE(query.eof());
     EXPECT_EQ(2, query.numFields());

@@ -43,8 +43,13 @@ const std::string kSource("module m;\r\nanalog begin\n\tV(a) <+ 1.0;\nend\0endmo
 TEST(Base64Test, EncodesAndDecodesRfcVectors)
 {
     const std::pair<std::string, std::string> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
         {std::string("\xff\xfe\x00", 3), "//4A"},
     };
     for (const auto& [bytes, text] : vectors) {
@@ -59,12 +64,11 @@ TEST(Base64Test, DecodingStopsAtTheFirstCharacterOutsideTheAlphabet)
         {"Zm9v=Zm9v", "foo"},
         {"Zm9v\nYmFy", "foo"},
         {"Zm9v Zm9v", "foo"},
-        {"Zm9vY", "foo"},   // a single leftover character gives nothing
+        {"Zm9vY", "foo"}, // a single leftover character gives nothing
         {"Zm9vYg", "foob"}, // two characters give one byte
         {"Zm9vYmE", "fooba"},
     };
-    for (const auto& [text, bytes] : cases)
-        EXPECT_EQ(bytes, base64Decode(text)) << text;
+    for (const auto& [text, bytes] : cases) EXPECT_EQ(bytes, base64Decode(text)) << text;
 }
 
 TEST(SourceProtectionTest, ProtectedFileRoundTrip)
@@ -75,7 +79,7 @@ TEST(SourceProtectionTest, ProtectedFileRoundTrip)
         testing::internal::CaptureStdout();
         ASSERT_TRUE(encryptSourceFile(path));
         EXPECT_EQ("Created verilog encrypted file \"" + path + "x\".\n",
-                  testing::internal::GetCapturedStdout());
+            testing::internal::GetCapturedStdout());
         const std::string protectedBytes = TempDirectory::read(path + "x");
         EXPECT_EQ(contents.size() + 16, protectedBytes.size());
         if (!contents.empty()) {
@@ -110,14 +114,15 @@ TEST(SourceProtectionTest, AlteredProtectedFilesFailTheTagCheck)
     std::string flippedTag = good;
     flippedTag[good.size() - 1] ^= 0x80;
     for (const std::string& bad : {flippedFirst, flippedTag, good.substr(0, good.size() - 1),
-                                   good.substr(0, 10), std::string()}) {
+             good.substr(0, 10), std::string()}) {
         const std::string altered = dir.write("b.vax", bad);
         std::string text = "stale";
         testing::internal::CaptureStderr();
         EXPECT_FALSE(readEncryptedSource(altered, text));
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ("", text);
-        EXPECT_EQ(0u, err.rfind("Error occurred during file decryption " + altered + " : ", 0)) << err;
+        EXPECT_EQ(0u, err.rfind("Error occurred during file decryption " + altered + " : ", 0))
+            << err;
         EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
     }
 }
@@ -136,9 +141,9 @@ TEST(SourceProtectionTest, MissingFiles)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(encryptSourceFile(missing));
     EXPECT_EQ("", testing::internal::GetCapturedStdout());
-    EXPECT_EQ("Error occured during verilog file encryption, Input file \"" + missing
-                  + "\" not found.\n",
-              testing::internal::GetCapturedStderr());
+    EXPECT_EQ(
+        "Error occured during verilog file encryption, Input file \"" + missing + "\" not found.\n",
+        testing::internal::GetCapturedStderr());
     EXPECT_FALSE(std::filesystem::exists(missing + "x"));
 }
 
@@ -188,14 +193,15 @@ TEST(SourceProtectionTest, KeyAndIvComeFromTheSetting)
     ASSERT_FALSE(builtIn.empty());
     {
         ScopedEnvironment key(kProtectKeyVariable,
-                              "00112233445566778899aabbccddeeff00112233445566778899AABBCCDDEEFF");
+            "00112233445566778899aabbccddeeff00112233445566778899AABBCCDDEEFF");
         const std::string withKey = encryptText("text");
         EXPECT_NE(builtIn, withKey);
         EXPECT_EQ("text", decryptText(withKey));
         testing::internal::CaptureStderr();
         EXPECT_EQ("", decryptText(builtIn));
-        EXPECT_EQ(0u, testing::internal::GetCapturedStderr().rfind(
-                          "Error occurred during text decryption : ", 0));
+        EXPECT_EQ(0u,
+            testing::internal::GetCapturedStderr().rfind(
+                "Error occurred during text decryption : ", 0));
     }
     {
         ScopedEnvironment iv(kProtectIvVariable, "0f0e0d0c0b0a09080706050403020100");
@@ -207,13 +213,14 @@ TEST(SourceProtectionTest, KeyAndIvComeFromTheSetting)
         ScopedEnvironment empty(kProtectKeyVariable, "");
         EXPECT_EQ(builtIn, encryptText("text")) << "an empty setting keeps the built-in key";
     }
-    for (const char* bad : {"0011", "zz112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"}) {
+    for (const char* bad :
+        {"0011", "zz112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"}) {
         ScopedEnvironment key(kProtectKeyVariable, bad);
         testing::internal::CaptureStderr();
         EXPECT_EQ("", encryptText("text"));
         EXPECT_EQ("Error occurred during text encryption : VLXC_PROTECT_KEY must hold 64 "
                   "hexadecimal digits\n",
-                  testing::internal::GetCapturedStderr());
+            testing::internal::GetCapturedStderr());
     }
 }
 

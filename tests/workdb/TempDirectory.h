@@ -11,9 +11,9 @@ class TempDirectory {
 public:
     TempDirectory()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vlxc-workdb-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data()))
-            path_ = made;
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vlxc-workdb-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) path_ = made;
     }
     ~TempDirectory()
     {

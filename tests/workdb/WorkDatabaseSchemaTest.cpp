@@ -14,22 +14,31 @@
 namespace {
 
 const std::vector<std::pair<std::string, std::string>> kTables = {
-    {"files", "create table files   (id INTEGER PRIMARY KEY, path TEXT, hash TEXT, compiled INTEGER)"},
-    {"modules", "create table modules (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
-                "structure BLOB, analog_code BLOB,compiled INTEGER,secured INTEGER)"},
-    {"libs", "create table libs    (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, def TEXT, "
-             "body TEXT)"},
-    {"configs", "create table configs (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, def "
-                "TEXT, body TEXT)"},
-    {"natures", "create table natures (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, body TEXT)"},
-    {"disciplines", "create table disciplines (id INTEGER PRIMARY KEY, name TEXT, fileid "
-                    "INTEGER, body TEXT)"},
-    {"connectrules", "create table connectrules (id INTEGER PRIMARY KEY, name TEXT, fileid "
-                     "INTEGER, def TEXT, body TEXT)"},
-    {"sources", "create table sources (id INTEGER PRIMARY KEY, fileid INTEGER, path TEXT, "
-                "linecnt INTEGER, source BLOB,secured INTEGER)"},
-    {"paramsets", "create table paramsets (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
-                  "def TEXT, body TEXT)"},
+    {"files",
+        "create table files   (id INTEGER PRIMARY KEY, path TEXT, hash TEXT, compiled INTEGER)"},
+    {"modules",
+        "create table modules (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
+        "structure BLOB, analog_code BLOB,compiled INTEGER,secured INTEGER)"},
+    {"libs",
+        "create table libs    (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, def TEXT, "
+        "body TEXT)"},
+    {"configs",
+        "create table configs (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, def "
+        "TEXT, body TEXT)"},
+    {"natures",
+        "create table natures (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, body TEXT)"},
+    {"disciplines",
+        "create table disciplines (id INTEGER PRIMARY KEY, name TEXT, fileid "
+        "INTEGER, body TEXT)"},
+    {"connectrules",
+        "create table connectrules (id INTEGER PRIMARY KEY, name TEXT, fileid "
+        "INTEGER, def TEXT, body TEXT)"},
+    {"sources",
+        "create table sources (id INTEGER PRIMARY KEY, fileid INTEGER, path TEXT, "
+        "linecnt INTEGER, source BLOB,secured INTEGER)"},
+    {"paramsets",
+        "create table paramsets (id INTEGER PRIMARY KEY, name TEXT, fileid INTEGER, "
+        "def TEXT, body TEXT)"},
     {"dependency", "create table dependency (parent INTEGER, fileid INTEGER,type INTEGER)"},
     {"session", "create table session (key TEXT, fileid INTEGER)"},
 };
@@ -37,7 +46,8 @@ const std::vector<std::pair<std::string, std::string>> kTables = {
 // Changes the working directory for the scope of one test.
 class ScopedCurrentDirectory {
 public:
-    explicit ScopedCurrentDirectory(const std::string& path) : saved_(std::filesystem::current_path())
+    explicit ScopedCurrentDirectory(const std::string& path)
+        : saved_(std::filesystem::current_path())
     {
         std::filesystem::current_path(path);
     }
@@ -95,10 +105,10 @@ TEST(WorkDatabaseSchemaTest, PreparedInsertsWorkAfterOpen)
     db.insertDependency(1, 1, 0);
     db.insertSessionKey("s", 1);
     db.insertModule(1, "m", "structure", "code");
-    for (const char* table : {"files", "natures", "disciplines", "paramsets", "dependency",
-                              "session", "modules"}) {
-        EXPECT_EQ(1, db.connection().execScalar(
-                         (std::string("select count(*) from ") + table).c_str()))
+    for (const char* table :
+        {"files", "natures", "disciplines", "paramsets", "dependency", "session", "modules"}) {
+        EXPECT_EQ(
+            1, db.connection().execScalar((std::string("select count(*) from ") + table).c_str()))
             << table;
     }
 }
@@ -144,8 +154,9 @@ TEST(WorkDatabaseSchemaTest, PartialSchemaIsCompletedOnOpen)
         std::vector<std::string> present;
     } cases[] = {
         {"FilesOnly", {"files"}},
-        {"AllButTheLast", {"files", "modules", "libs", "configs", "natures", "disciplines",
-                           "connectrules", "sources", "paramsets", "dependency"}},
+        {"AllButTheLast",
+            {"files", "modules", "libs", "configs", "natures", "disciplines", "connectrules",
+                "sources", "paramsets", "dependency"}},
         {"WithoutFiles", {"modules", "session"}},
     };
     for (const Case& c : cases) {
@@ -186,8 +197,8 @@ TEST(WorkDatabaseSchemaTest, SchemaIsCreatedInOneTransaction)
     WorkDatabase db(path);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(db.openOrCreate());
-    EXPECT_EQ("1:SQLITE_ERROR[1]: view libs already exists\n",
-              testing::internal::GetCapturedStderr());
+    EXPECT_EQ(
+        "1:SQLITE_ERROR[1]: view libs already exists\n", testing::internal::GetCapturedStderr());
     EXPECT_FALSE(db.isOpen());
     CppSQLite3DB check;
     check.open(path.c_str());
@@ -201,15 +212,15 @@ TEST(WorkDatabaseSchemaTest, DirectoryUnderRegularFileCannotBeCreated)
     WorkDatabase db(dir.file("plain/sub/work.db"));
     testing::internal::CaptureStdout();
     EXPECT_FALSE(db.openOrCreate());
-    EXPECT_EQ("While trying to create the design database, unable to create directory '"
-                  + dir.file("plain/sub") + "'\n",
-              testing::internal::GetCapturedStdout());
+    EXPECT_EQ("While trying to create the design database, unable to create directory '" +
+            dir.file("plain/sub") + "'\n",
+        testing::internal::GetCapturedStdout());
     EXPECT_FALSE(db.isOpen());
     // Later inserts report and fail instead of crashing.
     testing::internal::CaptureStderr();
     EXPECT_EQ(-1, db.insertFile("/src/a.va"));
     EXPECT_EQ("1000:CPPSQLITE_ERROR[1000]: Null Virtual Machine pointer\n",
-              testing::internal::GetCapturedStderr());
+        testing::internal::GetCapturedStderr());
 }
 
 TEST(WorkDatabaseSchemaTest, OpenCompiledDatabase)
@@ -221,7 +232,7 @@ TEST(WorkDatabaseSchemaTest, OpenCompiledDatabase)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(absent.openCompiledDatabase());
     EXPECT_EQ("Warning: Compiled module database '" + missing + "'\ndoes not exist.\n",
-              testing::internal::GetCapturedStderr());
+        testing::internal::GetCapturedStderr());
     EXPECT_FALSE(std::filesystem::exists(missing));
 
     const std::string noSchema = dir.file("other.db");
@@ -233,17 +244,17 @@ TEST(WorkDatabaseSchemaTest, OpenCompiledDatabase)
     WorkDatabase schemaLess(noSchema);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(schemaLess.openCompiledDatabase());
-    EXPECT_EQ("Warning: Compiled module database '" + noSchema
-                  + "'\ndoes not appear to have a valid schema.\n",
-              testing::internal::GetCapturedStderr());
+    EXPECT_EQ("Warning: Compiled module database '" + noSchema +
+            "'\ndoes not appear to have a valid schema.\n",
+        testing::internal::GetCapturedStderr());
 
     const std::string junk = dir.write("junk.db", std::string(4096, 'j'));
     WorkDatabase notADatabase(junk);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(notADatabase.openCompiledDatabase());
-    EXPECT_EQ("Error: Error while accessing the compiled module database '" + junk
-                  + "'\n26:UNKNOWN_ERROR[26]: file is not a database\n",
-              testing::internal::GetCapturedStdout());
+    EXPECT_EQ("Error: Error while accessing the compiled module database '" + junk +
+            "'\n26:UNKNOWN_ERROR[26]: file is not a database\n",
+        testing::internal::GetCapturedStdout());
 
     const std::string good = dir.file("good.db");
     {

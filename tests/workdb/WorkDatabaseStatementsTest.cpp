@@ -32,8 +32,9 @@ protected:
         db.insertNature(id, "n", "nature");
         db.insertDiscipline(id, "d", "discipline");
         db.insertParamset(id, "p", "def", "body");
-        CppSQLite3Statement source = db.connection().compileStatement(
-            "insert into sources (fileid, path, linecnt, source, secured) values(?, ?, 1, 'src', 0);");
+        CppSQLite3Statement source =
+            db.connection().compileStatement("insert into sources (fileid, path, linecnt, source, "
+                                             "secured) values(?, ?, 1, 'src', 0);");
         source.bind(1, id);
         source.bind(2, path.c_str());
         source.execDML();
@@ -43,15 +44,15 @@ protected:
     {
         int rows = 0;
         for (const char* table : {"modules", "natures", "disciplines", "paramsets", "sources"})
-            rows += count(std::string("select count(*) from ") + table + " where fileid="
-                          + std::to_string(id));
-        rows += count("select count(*) from dependency where parent=" + std::to_string(id)
-                      + " or fileid=" + std::to_string(id));
+            rows += count(std::string("select count(*) from ") + table +
+                " where fileid=" + std::to_string(id));
+        rows += count("select count(*) from dependency where parent=" + std::to_string(id) +
+            " or fileid=" + std::to_string(id));
         return rows + count("select count(*) from files where id=" + std::to_string(id));
     }
 
     TempDirectory dir;
-    WorkDatabase db{dir.file("work.db")};
+    WorkDatabase db {dir.file("work.db")};
 };
 
 TEST_F(WorkDatabaseTest, FileRowsAndLookups)
@@ -97,7 +98,7 @@ TEST_F(WorkDatabaseTest, ValuesWithApostrophesAreData)
     db.insertSessionKey("bob's run", id);
     std::map<int, bool> members;
     db.selectSessionFiles("bob's run", members);
-    EXPECT_EQ((std::map<int, bool>{{id, true}}), members);
+    EXPECT_EQ((std::map<int, bool> {{id, true}}), members);
     EXPECT_EQ(0, db.selectFileId("' or '1'='1"));
 }
 
@@ -118,7 +119,7 @@ TEST_F(WorkDatabaseTest, QueriesOfAFile)
         EXPECT_EQ(a, modules.getIntField(2, 0));
         EXPECT_EQ(-1, modules.getIntField(3, 0));
     }
-    EXPECT_EQ((std::vector<std::string>{"m1", "m2"}), names);
+    EXPECT_EQ((std::vector<std::string> {"m1", "m2"}), names);
 
     CppSQLite3Query natures = db.selectNatures("/src/a.va");
     ASSERT_FALSE(natures.eof());
@@ -174,7 +175,8 @@ TEST_F(WorkDatabaseTest, ModuleWithoutCTextAfterOneWithCText)
         EXPECT_GT(db.insertModulePlain(file, "m1", "s", "code"), 0);
         db.insertModule(file, "m2", "s", nullptr);
         int id = static_cast<int>(db.connection().lastRowId());
-        EXPECT_EQ("<null>", column("select analog_code from modules where id=" + std::to_string(id)));
+        EXPECT_EQ(
+            "<null>", column("select analog_code from modules where id=" + std::to_string(id)));
         EXPECT_EQ("", db.selectAnalogCode(id));
         EXPECT_EQ("s", db.selectStructure(id));
     }
@@ -193,8 +195,8 @@ TEST_F(WorkDatabaseTest, StoredCipherBlockTexts)
     } cases[] = {
         {"__cipherblock__", "__cipherblock__", false}, // the marker alone is not a cipher block
         {good, "module text\n", false},
-        {"__cipherblock__AAAA", "", true},       // too short for a tag
-        {wrapped, "", true},                     // decoding stops at the line break
+        {"__cipherblock__AAAA", "", true}, // too short for a tag
+        {wrapped, "", true}, // decoding stops at the line break
         {"plain text", "plain text", false},
     };
     CppSQLite3Statement insert = db.connection().compileStatement(
@@ -236,9 +238,9 @@ TEST_F(WorkDatabaseTest, SessionRowsSetOnlyTheirEntries)
     db.insertSessionKey("run1", a);
     db.insertSessionKey("run1", b);
     db.insertSessionKey("run2", a);
-    std::map<int, bool> members{{b, false}, {7, false}};
+    std::map<int, bool> members {{b, false}, {7, false}};
     db.selectSessionFiles("run1", members);
-    EXPECT_EQ((std::map<int, bool>{{a, true}, {b, true}, {7, false}}), members);
+    EXPECT_EQ((std::map<int, bool> {{a, true}, {b, true}, {7, false}}), members);
     std::map<int, bool> none;
     db.selectSessionFiles("nobody", none);
     EXPECT_TRUE(none.empty());
@@ -268,8 +270,7 @@ TEST_F(WorkDatabaseTest, DeleteFileRemovesItsDependentsRecursively)
     db.insertDependency(b, d, 2);
     db.insertDependency(e, a, 1); // a depends on e; e is not removed
     EXPECT_EQ(1, db.deleteFile(a));
-    for (int id : {a, b, c, d})
-        EXPECT_EQ(0, rowsOfFile(id)) << id;
+    for (int id : {a, b, c, d}) EXPECT_EQ(0, rowsOfFile(id)) << id;
     EXPECT_EQ(6, rowsOfFile(e));
     EXPECT_EQ(0, count("select count(*) from dependency"));
 
@@ -290,8 +291,7 @@ TEST_F(WorkDatabaseTest, DeleteFileEndsOnADependencyCycle)
     db.insertDependency(c, a, 1);
     db.insertDependency(c, c, 1);
     EXPECT_EQ(1, db.deleteFile(b));
-    for (int id : {a, b, c})
-        EXPECT_EQ(0, rowsOfFile(id)) << id;
+    for (int id : {a, b, c}) EXPECT_EQ(0, rowsOfFile(id)) << id;
     EXPECT_EQ(0, count("select count(*) from files"));
 }
 
@@ -324,8 +324,8 @@ TEST_F(WorkDatabaseTest, UpdateColumnReportsAndContinues)
 {
     testing::internal::CaptureStderr();
     db.updateColumn("nosuchtable", "x", nullptr);
-    EXPECT_EQ("1:SQLITE_ERROR[1]: no such table: nosuchtable\n",
-              testing::internal::GetCapturedStderr());
+    EXPECT_EQ(
+        "1:SQLITE_ERROR[1]: no such table: nosuchtable\n", testing::internal::GetCapturedStderr());
 }
 
 TEST_F(WorkDatabaseTest, InsertFailuresAnswerMinusOneAndStatementsStayUsable)
@@ -363,9 +363,8 @@ TEST_F(WorkDatabaseDeathTest, FailedHashOrFlagUpdateEndsTheProcess)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     db.close();
     EXPECT_EXIT(db.setFileHash(1, "h"), testing::ExitedWithCode(1),
-                "1000:CPPSQLITE_ERROR\\[1000\\]: Database not open");
-    EXPECT_EXIT(db.setFileCompiled(1, true), testing::ExitedWithCode(1),
-                "Database not open");
+        "1000:CPPSQLITE_ERROR\\[1000\\]: Database not open");
+    EXPECT_EXIT(db.setFileCompiled(1, true), testing::ExitedWithCode(1), "Database not open");
 }
 
 } // namespace

@@ -12,19 +12,23 @@ namespace VLX {
 namespace {
 
 // Deletes the list and the entries from `next` on, which no node took over.
-void releaseRest(ExprList* list, size_t next) {
+void releaseRest(ExprList* list, size_t next)
+{
     for (size_t i = next; i < list->size(); ++i) delete (*list)[i];
     delete list;
 }
 
-}  // namespace
+} // namespace
 
 AC_Stim::AC_Stim(ParseContext* context, const SourceLocation& location, TopItem* owner)
-    : GenericValue(context, owner, location) {}
+    : GenericValue(context, owner, location)
+{
+}
 
-AC_Stim::AC_Stim(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-                 TopItem* owner)
-    : GenericValue(context, owner, location) {
+AC_Stim::AC_Stim(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location)
+{
     if (!arguments) return;
     // ac_stim() arrives as one omitted argument: an empty stimulus.
     if (arguments->size() == 1 && !arguments->front()) {
@@ -39,9 +43,10 @@ AC_Stim::AC_Stim(ParseContext* context, ExprList* arguments, const SourceLocatio
                 SourceLocation at = name->location();
                 std::string text = name->text() ? name->text() : "";
                 releaseRest(arguments, i);
-                raiseCompileError(at, "Analysis argument %s to ac_stim must precede mag/phase "
-                                      "expressions.",
-                                  text.c_str());
+                raiseCompileError(at,
+                    "Analysis argument %s to ac_stim must precede mag/phase "
+                    "expressions.",
+                    text.c_str());
             }
             analysisNames_.emplace_back(name->text() ? name->text() : "");
             delete name;
@@ -51,36 +56,41 @@ AC_Stim::AC_Stim(ParseContext* context, ExprList* arguments, const SourceLocatio
             SourceLocation at = argument ? argument->location() : location;
             releaseRest(arguments, i);
             raiseCompileError(at,
-                              "Extra argument to ac_stim (mag and phase have already been "
-                              "specified).");
+                "Extra argument to ac_stim (mag and phase have already been "
+                "specified).");
         }
         expressions_[taken++].reset(argument);
     }
     delete arguments;
 }
 
-void AC_Stim::propagateFlagsToArguments(StatementRep*) {
+void AC_Stim::propagateFlagsToArguments(StatementRep*)
+{
     // seam: the statement side also carries the bits on to the definitions of the variables
     // read; until it exists only the arguments' own masks widen.
     for (auto& expression : expressions_)
         if (expression) expression->setDependencyFlags(expression->dependencyFlags() | 16u);
 }
 
-void AC_Stim::applyPostOrder(ExprAction& action) {
+void AC_Stim::applyPostOrder(ExprAction& action)
+{
     for (auto& expression : expressions_)
         if (expression) expression->applyPostOrder(action);
     action.apply(*this);
 }
 
-void AC_Stim::bindInParamset(StatementRep*, TopItem*) {
+void AC_Stim::bindInParamset(StatementRep*, TopItem*)
+{
     raiseCompileError(location(), "ac_stim is not allowed inside paramsets.");
 }
 
-void AC_Stim::bindInAnalogFunction(StatementRep*, TopItem*) {
+void AC_Stim::bindInAnalogFunction(StatementRep*, TopItem*)
+{
     raiseCompileError(location(), "ac_stim is not allowed inside analog functions.");
 }
 
-void AC_Stim::bindInModule(StatementRep* scope, TopItem* owner) {
+void AC_Stim::bindInModule(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     if (auto* module = dynamic_cast<ModuleRep*>(owner)) {
         stimulusIndex_ = module->addAcStimulus(this);
@@ -91,7 +101,8 @@ void AC_Stim::bindInModule(StatementRep* scope, TopItem* owner) {
         if (expression) expression->bindInModule(scope, owner);
 }
 
-GenericExpr* AC_Stim::clone(const SubstitutionMap& map) const {
+GenericExpr* AC_Stim::clone(const SubstitutionMap& map) const
+{
     // seam: the parse context's ac_stim flag, which construction also sets, is not kept yet.
     std::unique_ptr<AC_Stim> copy(new AC_Stim(context(), location(), parent()));
     copy->analysisNames_ = analysisNames_;
@@ -102,4 +113,4 @@ GenericExpr* AC_Stim::clone(const SubstitutionMap& map) const {
     return copy.release();
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -14,8 +14,8 @@ class AC_Stim : public GenericValue {
 public:
     bool accept(ExprVisitor& visitor) override;
     // Consumes the argument list: its expressions move into the node or are deleted.
-    AC_Stim(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-            TopItem* owner);
+    AC_Stim(
+        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
 
     const std::vector<std::string>& analysisNames() const { return analysisNames_; }
     GenericExpr* magnitude() const { return expressions_[0].get(); }
@@ -43,9 +43,9 @@ private:
     AC_Stim(ParseContext* context, const SourceLocation& location, TopItem* owner);
 
     std::vector<std::string> analysisNames_;
-    std::unique_ptr<GenericExpr> expressions_[4];  // magnitude, phase, third, fourth
+    std::unique_ptr<GenericExpr> expressions_[4]; // magnitude, phase, third, fourth
     int stimulusIndex_ = -1;
-    const char* stimulusName_ = nullptr;  // set when the module registers the stimulus
+    const char* stimulusName_ = nullptr; // set when the module registers the stimulus
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -18,17 +18,22 @@ namespace {
 // Symbol kind of a string parameter.
 constexpr int kStringParameterKind = 22;
 
-bool isStringParameter(const NetRef* net, TopItem* owner) {
+bool isStringParameter(const NetRef* net, TopItem* owner)
+{
     return owner && net && net->name && !net->path &&
-           owner->getSymbolKind(net->name) == kStringParameterKind;
+        owner->getSymbolKind(net->name) == kStringParameterKind;
 }
 
-bool isLocal(const NetRef* net, bool stringParameter) { return !net->path && !stringParameter; }
+bool isLocal(const NetRef* net, bool stringParameter)
+{
+    return !net->path && !stringParameter;
+}
 
 // The node of one net that is not local: by its path, or by the string parameter naming it.
 GenericExpr* externNet(ParseContext* context, const char* accessName, NetRef* net,
-                       bool stringParameter, const NameListFactory& newNameList,
-                       TopItem* owner, const SourceLocation& location) {
+    bool stringParameter, const NameListFactory& newNameList, TopItem* owner,
+    const SourceLocation& location)
+{
     NameList* path = net->path;
     if (stringParameter) {
         path = newNameList();
@@ -40,24 +45,26 @@ GenericExpr* externNet(ParseContext* context, const char* accessName, NetRef* ne
 }
 
 GenericExpr* oneNetBranch(ParseContext* context, const char* accessName, NetRef* net,
-                          TopItem* owner, const SourceLocation& location) {
+    TopItem* owner, const SourceLocation& location)
+{
     GenericExpr* index = net->index;
     net->index = nullptr;
-    return new BranchValue(context, accessName, net->name, index, nullptr, nullptr, location,
-                           owner);
+    return new BranchValue(
+        context, accessName, net->name, index, nullptr, nullptr, location, owner);
 }
 
-}  // namespace
+} // namespace
 
 GenericExpr* makeAccessExpr(ParseContext* context, const char* accessName, NetRef* first,
-                            NetRef* second, TopItem* owner, const NameListFactory& newNameList,
-                            const SourceLocation& location) {
+    NetRef* second, TopItem* owner, const NameListFactory& newNameList,
+    const SourceLocation& location)
+{
     if (first && second && first->name && second->name &&
         std::strcmp(first->name, second->name) == 0 && !first->index && !second->index &&
         !first->path && !second->path) {
         warnOrStrictErrorAtLocation(context, location,
-                                    "Access expression '%s(%s, %s)' is deprecated.",
-                                    accessName ? accessName : "", first->name, second->name);
+            "Access expression '%s(%s, %s)' is deprecated.", accessName ? accessName : "",
+            first->name, second->name);
         auto* port = new PortValue(context, accessName, *first, location, nullptr);
         port->setDeprecatedForm();
         return port;
@@ -68,8 +75,8 @@ GenericExpr* makeAccessExpr(ParseContext* context, const char* accessName, NetRe
 
     std::unique_ptr<GenericExpr> firstNode;
     if (!isLocal(first, firstParameter)) {
-        firstNode.reset(externNet(context, accessName, first, firstParameter, newNameList, owner,
-                                  location));
+        firstNode.reset(
+            externNet(context, accessName, first, firstParameter, newNameList, owner, location));
     } else if (!second || isLocal(second, secondParameter)) {
         GenericExpr* firstIndex = first->index;
         first->index = nullptr;
@@ -79,7 +86,7 @@ GenericExpr* makeAccessExpr(ParseContext* context, const char* accessName, NetRe
             second->index = nullptr;
         }
         return new BranchValue(context, accessName, first->name, firstIndex,
-                               second ? second->name : nullptr, secondIndex, location, owner);
+            second ? second->name : nullptr, secondIndex, location, owner);
     } else {
         firstNode.reset(oneNetBranch(context, accessName, first, owner, location));
     }
@@ -87,8 +94,8 @@ GenericExpr* makeAccessExpr(ParseContext* context, const char* accessName, NetRe
     if (!second) return firstNode.release();
     std::unique_ptr<GenericExpr> secondNode;
     if (!isLocal(second, secondParameter))
-        secondNode.reset(externNet(context, accessName, second, secondParameter, newNameList,
-                                   owner, location));
+        secondNode.reset(
+            externNet(context, accessName, second, secondParameter, newNameList, owner, location));
     else
         secondNode.reset(oneNetBranch(context, accessName, second, owner, location));
     GenericExpr* minuend = firstNode.release();
@@ -96,4 +103,4 @@ GenericExpr* makeAccessExpr(ParseContext* context, const char* accessName, NetRe
     return new SubtractExpr(context, minuend, subtrahend, location, owner);
 }
 
-}  // namespace VLX
+} // namespace VLX

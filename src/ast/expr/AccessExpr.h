@@ -12,7 +12,7 @@ namespace VLX {
 // the nodes built; the records stay with the caller. A net named by a string parameter of the
 // owner (when one is given) gets a one-name path list made by the factory.
 GenericExpr* makeAccessExpr(ParseContext* context, const char* accessName, NetRef* first,
-                            NetRef* second, TopItem* owner, const NameListFactory& newNameList,
-                            const SourceLocation& location);
+    NetRef* second, TopItem* owner, const NameListFactory& newNameList,
+    const SourceLocation& location);
 
-}  // namespace VLX
+} // namespace VLX

@@ -18,160 +18,201 @@
 namespace VLX {
 
 BinaryOperation::BinaryOperation(ParseContext* context, GenericExpr* left, GenericExpr* right,
-                                 const char* operatorText, const SourceLocation& location,
-                                 TopItem* owner)
-    : GenericExpr(context, owner, location), left_(left), right_(right), operator_(operatorText) {}
+    const char* operatorText, const SourceLocation& location, TopItem* owner)
+    : GenericExpr(context, owner, location), left_(left), right_(right), operator_(operatorText)
+{
+}
 
-BinaryOperation::OperandCopies BinaryOperation::cloneOperands(const SubstitutionMap& map) const {
+BinaryOperation::OperandCopies BinaryOperation::cloneOperands(const SubstitutionMap& map) const
+{
     OperandCopies copies;
     copies.first.reset(cloneExprWith(left_.get(), map));
     copies.second.reset(cloneExprWith(right_.get(), map));
     return copies;
 }
 
-NoiseSourceSet BinaryOperation::operandNoiseSources() const {
+NoiseSourceSet BinaryOperation::operandNoiseSources() const
+{
     NoiseSourceSet sources;
     if (left_) mergeNoiseSources(sources, left_->noiseSources());
     if (right_) mergeNoiseSources(sources, right_->noiseSources());
     return sources;
 }
 
-bool BinaryOperation::isNumericLiteral() const {
+bool BinaryOperation::isNumericLiteral() const
+{
     return left_->isNumericLiteral() && right_->isNumericLiteral();
 }
-bool BinaryOperation::isStatic() const { return left_->isStatic() && right_->isStatic(); }
-bool BinaryOperation::isGenvarExpression() const {
+bool BinaryOperation::isStatic() const
+{
+    return left_->isStatic() && right_->isStatic();
+}
+bool BinaryOperation::isGenvarExpression() const
+{
     return left_->isGenvarExpression() && right_->isGenvarExpression();
 }
-bool BinaryOperation::isInvariant() const {
+bool BinaryOperation::isInvariant() const
+{
     return left_->isInvariant() && right_->isInvariant();
 }
 
-void BinaryOperation::applyPostOrder(ExprAction& action) {
+void BinaryOperation::applyPostOrder(ExprAction& action)
+{
     left_->applyPostOrder(action);
     right_->applyPostOrder(action);
     action.apply(*this);
 }
 
-void BinaryOperation::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+void BinaryOperation::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
     collectNode(found, predicate);
     left_->collectMatching(found, predicate);
     right_->collectMatching(found, predicate);
 }
 
-bool BinaryOperation::integerOperands() const {
+bool BinaryOperation::integerOperands() const
+{
     return left_->valueType() <= ValueInteger && right_->valueType() <= ValueInteger;
 }
 
-bool BinaryOperation::operandsBiasDependent() const {
+bool BinaryOperation::operandsBiasDependent() const
+{
     return left_->isBiasDependent() || right_->isBiasDependent();
 }
 
-ValueType BinaryOperation::widerOperandType() const {
+ValueType BinaryOperation::widerOperandType() const
+{
     return std::max(left_->valueType(), right_->valueType());
 }
 
-void BinaryOperation::bindInParamset(StatementRep* scope, TopItem* owner) {
+void BinaryOperation::bindInParamset(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     left_->bindInParamset(scope, owner);
     right_->bindInParamset(scope, owner);
     typeCheck();
 }
 
-void BinaryOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+void BinaryOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     left_->bindInAnalogFunction(scope, owner);
     right_->bindInAnalogFunction(scope, owner);
     typeCheck();
 }
 
-void BinaryOperation::bindInModule(StatementRep* scope, TopItem* owner) {
+void BinaryOperation::bindInModule(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     left_->bindInModule(scope, owner);
     right_->bindInModule(scope, owner);
     typeCheck();
 }
 
-void BinaryOperation::typeCheck() {
+void BinaryOperation::typeCheck()
+{
     int strings = (left_->valueType() == ValueString) + (right_->valueType() == ValueString);
     if (strings == 1)
-        raiseCompileError(left_->location(), "Incompatible types in binary operation '%s'.",
-                          operator_);
+        raiseCompileError(
+            left_->location(), "Incompatible types in binary operation '%s'.", operator_);
     if (strings == 2 && !isRelationalOperator(operator_))
-        raiseCompileError(left_->location(), "Operation '%s' is not supported for string types.",
-                          operator_);
+        raiseCompileError(
+            left_->location(), "Operation '%s' is not supported for string types.", operator_);
 }
 
-void BinaryOperation::registerDependencies() {
+void BinaryOperation::registerDependencies()
+{
     left_->registerDependencies();
     right_->registerDependencies();
 }
 
-void BinaryOperation::checkStatementContext(StatementRep* statement) {
+void BinaryOperation::checkStatementContext(StatementRep* statement)
+{
     left_->checkStatementContext(statement);
     right_->checkStatementContext(statement);
 }
 
-bool BinaryOperation::isBiasIndependentGiven(const FlowContext& flow) const {
+bool BinaryOperation::isBiasIndependentGiven(const FlowContext& flow) const
+{
     return left_->isBiasIndependentGiven(flow) && right_->isBiasIndependentGiven(flow);
 }
 
-void BinaryOperation::collectWrittenVariables(ExprCollection& written) {
+void BinaryOperation::collectWrittenVariables(ExprCollection& written)
+{
     left_->collectWrittenVariables(written);
     right_->collectWrittenVariables(written);
 }
 
-double AddExpr::evaluateConstant() const {
+double AddExpr::evaluateConstant() const
+{
     return left()->evaluateConstant() + right()->evaluateConstant();
 }
-bool AddExpr::isZero() const {
+bool AddExpr::isZero() const
+{
     if (left()->isZero() && right()->isZero()) return true;
     return left()->isNumericLiteral() && right()->isNumericLiteral() && evaluateConstant() == 0.0;
 }
-bool AddExpr::isZeroAtZeroBias() const {
+bool AddExpr::isZeroAtZeroBias() const
+{
     return left()->isZeroAtZeroBias() && right()->isZeroAtZeroBias();
 }
-GenericExpr* AddExpr::clone(const SubstitutionMap& map) const {
+GenericExpr* AddExpr::clone(const SubstitutionMap& map) const
+{
     OperandCopies copies = cloneOperands(map);
-    return new AddExpr(context(), copies.first.release(), copies.second.release(), location(),
-                       parent());
+    return new AddExpr(
+        context(), copies.first.release(), copies.second.release(), location(), parent());
 }
 
-double SubtractExpr::evaluateConstant() const {
+double SubtractExpr::evaluateConstant() const
+{
     return left()->evaluateConstant() - right()->evaluateConstant();
 }
-bool SubtractExpr::isZero() const {
+bool SubtractExpr::isZero() const
+{
     if (left()->isZero() && right()->isZero()) return true;
     return left()->isNumericLiteral() && right()->isNumericLiteral() && evaluateConstant() == 0.0;
 }
-bool SubtractExpr::isZeroAtZeroBias() const {
+bool SubtractExpr::isZeroAtZeroBias() const
+{
     return left()->isZeroAtZeroBias() && right()->isZeroAtZeroBias();
 }
-GenericExpr* SubtractExpr::clone(const SubstitutionMap& map) const {
+GenericExpr* SubtractExpr::clone(const SubstitutionMap& map) const
+{
     OperandCopies copies = cloneOperands(map);
-    return new SubtractExpr(context(), copies.first.release(), copies.second.release(),
-                            location(), parent());
+    return new SubtractExpr(
+        context(), copies.first.release(), copies.second.release(), location(), parent());
 }
 
-double MultExpr::evaluateConstant() const {
+double MultExpr::evaluateConstant() const
+{
     return left()->evaluateConstant() * right()->evaluateConstant();
 }
-bool MultExpr::isZero() const { return left()->isZero() || right()->isZero(); }
-bool MultExpr::isZeroAtZeroBias() const {
+bool MultExpr::isZero() const
+{
+    return left()->isZero() || right()->isZero();
+}
+bool MultExpr::isZeroAtZeroBias() const
+{
     return left()->isZeroAtZeroBias() || right()->isZeroAtZeroBias();
 }
-GenericExpr* MultExpr::clone(const SubstitutionMap& map) const {
+GenericExpr* MultExpr::clone(const SubstitutionMap& map) const
+{
     OperandCopies copies = cloneOperands(map);
-    return new MultExpr(context(), copies.first.release(), copies.second.release(), location(),
-                        parent());
+    return new MultExpr(
+        context(), copies.first.release(), copies.second.release(), location(), parent());
 }
 
-bool DivExpr::isZero() const { return left()->isZero(); }
-bool DivExpr::isZeroAtZeroBias() const {
+bool DivExpr::isZero() const
+{
+    return left()->isZero();
+}
+bool DivExpr::isZeroAtZeroBias() const
+{
     return left()->isZeroAtZeroBias() && !right()->isZeroAtZeroBias();
 }
 
-double DivExpr::evaluateConstant() const {
+double DivExpr::evaluateConstant() const
+{
     static const char* const kDivideByZero = "Explicit divide by zero detected.";
     if (integerOperands()) {
         // The dividend is folded first, then the divisor; the quotient is computed in 64 bits
@@ -186,18 +227,21 @@ double DivExpr::evaluateConstant() const {
     if (divisor == 0.0) raiseCompileError(right()->location(), "%s", kDivideByZero);
     return dividend / divisor;
 }
-GenericExpr* DivExpr::clone(const SubstitutionMap& map) const {
+GenericExpr* DivExpr::clone(const SubstitutionMap& map) const
+{
     OperandCopies copies = cloneOperands(map);
-    return new DivExpr(context(), copies.first.release(), copies.second.release(), location(),
-                       parent());
+    return new DivExpr(
+        context(), copies.first.release(), copies.second.release(), location(), parent());
 }
 
-ValueType RemainderExpr::valueType() const {
+ValueType RemainderExpr::valueType() const
+{
     return (left()->valueType() == ValueReal || right()->valueType() == ValueReal) ? ValueReal
                                                                                    : ValueInteger;
 }
 
-double RemainderExpr::evaluateConstant() const {
+double RemainderExpr::evaluateConstant() const
+{
     if (integerOperands()) {
         int64_t dividend = foldRounded(left()->evaluateConstant());
         int64_t divisor = foldRounded(right()->evaluateConstant());
@@ -209,15 +253,23 @@ double RemainderExpr::evaluateConstant() const {
     return std::fmod(dividend, right()->evaluateConstant());
 }
 
-bool RemainderExpr::isZero() const { return left()->isZero(); }
-bool RemainderExpr::isZeroAtZeroBias() const { return left()->isZeroAtZeroBias(); }
-GenericExpr* RemainderExpr::clone(const SubstitutionMap& map) const {
+bool RemainderExpr::isZero() const
+{
+    return left()->isZero();
+}
+bool RemainderExpr::isZeroAtZeroBias() const
+{
+    return left()->isZeroAtZeroBias();
+}
+GenericExpr* RemainderExpr::clone(const SubstitutionMap& map) const
+{
     OperandCopies copies = cloneOperands(map);
-    return new RemainderExpr(context(), copies.first.release(), copies.second.release(),
-                             location(), parent());
+    return new RemainderExpr(
+        context(), copies.first.release(), copies.second.release(), location(), parent());
 }
 
-double BooleanOperation::evaluateConstant() const {
+double BooleanOperation::evaluateConstant() const
+{
     double l = left()->evaluateConstant();
     double r = right()->evaluateConstant();
     return foldComparison(operatorText(), l, r);
@@ -225,13 +277,15 @@ double BooleanOperation::evaluateConstant() const {
 
 namespace {
 
-bool logicBit(const std::vector<uint32_t>& words, int bit) {
+bool logicBit(const std::vector<uint32_t>& words, int bit)
+{
     size_t word = static_cast<size_t>(bit) / 32;
     return word < words.size() && ((words[word] >> (bit % 32)) & 1u);
 }
 
 // Two based literals equal bit by bit, unknown bits included, over the wider width.
-bool sameLogicBits(const LogicBits& a, const LogicBits& b) {
+bool sameLogicBits(const LogicBits& a, const LogicBits& b)
+{
     int width = std::max(a.width, b.width);
     for (int bit = 0; bit < width; ++bit) {
         bool unknownA = a.hasUnknown && logicBit(a.unknownWords, bit);
@@ -242,9 +296,10 @@ bool sameLogicBits(const LogicBits& a, const LogicBits& b) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-double EqualOperation::evaluateConstant() const {
+double EqualOperation::evaluateConstant() const
+{
     bool negated = std::strcmp(operatorText(), "!==") == 0;
     auto* a = dynamic_cast<const LogicValue*>(left());
     auto* b = dynamic_cast<const LogicValue*>(right());
@@ -259,7 +314,8 @@ double EqualOperation::evaluateConstant() const {
     return (equal != negated) ? 1.0 : 0.0;
 }
 
-double BitwiseOperation::evaluateConstant() const {
+double BitwiseOperation::evaluateConstant() const
+{
     int32_t a = foldTruncated(left()->evaluateConstant());
     int32_t n = foldTruncated(right()->evaluateConstant());
     return foldBitwise(operatorText(), a, n, negation_ != nullptr);
@@ -268,14 +324,16 @@ double BitwiseOperation::evaluateConstant() const {
 namespace {
 
 // Bitwise operands must not be real once the smoothing policy has made comparisons plain.
-void rejectRealOperands(const GenericExpr& left, const GenericExpr& right) {
+void rejectRealOperands(const GenericExpr& left, const GenericExpr& right)
+{
     if (left.valueType() == ValueReal || right.valueType() == ValueReal)
         raiseCompileError(left.location(), "Bitwise operations are not allowed on real arguments.");
 }
 
-}  // namespace
+} // namespace
 
-void BitwiseOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+void BitwiseOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     leftSlot()->bindInAnalogFunction(scope, owner);
     rightSlot()->bindInAnalogFunction(scope, owner);
@@ -290,33 +348,36 @@ void BitwiseOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
     typeCheck();
 }
 
-void BitwiseOperation::bindInModule(StatementRep* scope, TopItem* owner) {
+void BitwiseOperation::bindInModule(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     applySmoothingPolicy(context(), leftSlot());
     applySmoothingPolicy(context(), rightSlot());
     leftSlot()->bindInModule(scope, owner);
     rightSlot()->bindInModule(scope, owner);
-    if (isVerilogAFile(context()))
-        rejectRealOperands(*left(), *right());
+    if (isVerilogAFile(context())) rejectRealOperands(*left(), *right());
     typeCheck();
 }
 
-GenericExpr* BooleanOperation::clone(const SubstitutionMap& map) const {
+GenericExpr* BooleanOperation::clone(const SubstitutionMap& map) const
+{
     OperandCopies copies = cloneOperands(map);
     return new BooleanOperation(context(), copies.first.release(), operatorText(),
-                                copies.second.release(), location(), parent());
+        copies.second.release(), location(), parent());
 }
 
-GenericExpr* EqualOperation::clone(const SubstitutionMap& map) const {
+GenericExpr* EqualOperation::clone(const SubstitutionMap& map) const
+{
     OperandCopies copies = cloneOperands(map);
     return new EqualOperation(context(), copies.first.release(), operatorText(),
-                              copies.second.release(), location(), parent());
+        copies.second.release(), location(), parent());
 }
 
-GenericExpr* BitwiseOperation::clone(const SubstitutionMap& map) const {
+GenericExpr* BitwiseOperation::clone(const SubstitutionMap& map) const
+{
     OperandCopies copies = cloneOperands(map);
     return new BitwiseOperation(context(), negation_, copies.first.release(), operatorText(),
-                                copies.second.release(), location(), parent());
+        copies.second.release(), location(), parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

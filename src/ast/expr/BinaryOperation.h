@@ -46,7 +46,7 @@ protected:
     std::unique_ptr<GenericExpr>& leftSlot() { return left_; }
     std::unique_ptr<GenericExpr>& rightSlot() { return right_; }
     BinaryOperation(ParseContext* context, GenericExpr* left, GenericExpr* right,
-                    const char* operatorText, const SourceLocation& location, TopItem* owner);
+        const char* operatorText, const SourceLocation& location, TopItem* owner);
     using OperandCopies = std::pair<std::unique_ptr<GenericExpr>, std::unique_ptr<GenericExpr>>;
     OperandCopies cloneOperands(const SubstitutionMap& map) const;
     // The union of the noise sources of both operands.
@@ -61,8 +61,10 @@ private:
 class AddExpr : public BinaryOperation {
 public:
     AddExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
-            const SourceLocation& location, TopItem* owner)
-        : BinaryOperation(context, left, right, "+", location, owner) {}
+        const SourceLocation& location, TopItem* owner)
+        : BinaryOperation(context, left, right, "+", location, owner)
+    {
+    }
     ValueType valueType() const override { return widerOperandType(); }
     bool isBiasDependent() const override { return operandsBiasDependent(); }
     double evaluateConstant() const override;
@@ -75,8 +77,10 @@ public:
 class SubtractExpr : public BinaryOperation {
 public:
     SubtractExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
-                 const SourceLocation& location, TopItem* owner)
-        : BinaryOperation(context, left, right, "-", location, owner) {}
+        const SourceLocation& location, TopItem* owner)
+        : BinaryOperation(context, left, right, "-", location, owner)
+    {
+    }
     ValueType valueType() const override { return widerOperandType(); }
     bool isBiasDependent() const override { return operandsBiasDependent(); }
     double evaluateConstant() const override;
@@ -89,8 +93,10 @@ public:
 class MultExpr : public BinaryOperation {
 public:
     MultExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
-             const SourceLocation& location, TopItem* owner)
-        : BinaryOperation(context, left, right, "*", location, owner) {}
+        const SourceLocation& location, TopItem* owner)
+        : BinaryOperation(context, left, right, "*", location, owner)
+    {
+    }
     ValueType valueType() const override { return widerOperandType(); }
     bool isBiasDependent() const override { return operandsBiasDependent(); }
     double evaluateConstant() const override;
@@ -103,8 +109,10 @@ public:
 class DivExpr : public BinaryOperation {
 public:
     DivExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
-            const SourceLocation& location, TopItem* owner)
-        : BinaryOperation(context, left, right, "/", location, owner) {}
+        const SourceLocation& location, TopItem* owner)
+        : BinaryOperation(context, left, right, "/", location, owner)
+    {
+    }
     ValueType valueType() const override { return widerOperandType(); }
     bool isBiasDependent() const override { return operandsBiasDependent(); }
     double evaluateConstant() const override;
@@ -117,8 +125,10 @@ public:
 class RemainderExpr : public BinaryOperation {
 public:
     RemainderExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
-                  const SourceLocation& location, TopItem* owner)
-        : BinaryOperation(context, left, right, "%", location, owner) {}
+        const SourceLocation& location, TopItem* owner)
+        : BinaryOperation(context, left, right, "%", location, owner)
+    {
+    }
     ValueType valueType() const override;
     double evaluateConstant() const override;
     bool isBiasDependent() const override { return operandsBiasDependent(); }
@@ -131,8 +141,10 @@ public:
 class BooleanOperation : public BinaryOperation {
 public:
     BooleanOperation(ParseContext* context, GenericExpr* left, const char* operatorText,
-                     GenericExpr* right, const SourceLocation& location, TopItem* owner)
-        : BinaryOperation(context, left, right, operatorText, location, owner) {}
+        GenericExpr* right, const SourceLocation& location, TopItem* owner)
+        : BinaryOperation(context, left, right, operatorText, location, owner)
+    {
+    }
     ValueType valueType() const override { return ValueBoolean; }
     double evaluateConstant() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
@@ -153,13 +165,16 @@ public:
     std::string toStructureText() const override;
     std::string toSourceText() const override;
     BitwiseOperation(ParseContext* context, GenericExpr* left, const char* operatorText,
-                     GenericExpr* right, const SourceLocation& location, TopItem* owner)
-        : BinaryOperation(context, left, right, operatorText, location, owner) {}
+        GenericExpr* right, const SourceLocation& location, TopItem* owner)
+        : BinaryOperation(context, left, right, operatorText, location, owner)
+    {
+    }
     BitwiseOperation(ParseContext* context, const char* negation, GenericExpr* left,
-                     const char* operatorText, GenericExpr* right,
-                     const SourceLocation& location, TopItem* owner)
-        : BinaryOperation(context, left, right, operatorText, location, owner),
-          negation_(negation) {}
+        const char* operatorText, GenericExpr* right, const SourceLocation& location,
+        TopItem* owner)
+        : BinaryOperation(context, left, right, operatorText, location, owner), negation_(negation)
+    {
+    }
 
     const char* negationText() const { return negation_; }
     ValueType valueType() const override { return ValueInteger; }
@@ -172,4 +187,4 @@ private:
     const char* negation_ = nullptr;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -9,56 +9,62 @@
 namespace VLX {
 
 BranchValue::BranchValue(ParseContext* context, const char* accessName, const char* firstName,
-                         GenericExpr* firstIndex, const char* secondName,
-                         GenericExpr* secondIndex, const SourceLocation& location,
-                         TopItem* owner)
-    : GenericValue(context, owner, location),
-      accessName_(accessName),
-      firstName_(firstName),
-      firstIndex_(firstIndex),
-      secondName_(secondName),
-      secondIndex_(secondIndex) {}
+    GenericExpr* firstIndex, const char* secondName, GenericExpr* secondIndex,
+    const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location), accessName_(accessName), firstName_(firstName),
+      firstIndex_(firstIndex), secondName_(secondName), secondIndex_(secondIndex)
+{
+}
 
-int BranchValue::accessKind() const {
+int BranchValue::accessKind() const
+{
     // The access kind is the answer of the branch's discipline, known once binding found it.
     if (!branch_) notYetBuilt("accessKind");
     return branch_->accessKind(accessName_);
 }
 
-void BranchValue::bindInParamset(StatementRep*, TopItem*) {
+void BranchValue::bindInParamset(StatementRep*, TopItem*)
+{
     raiseCompileError(location(), "Branch value access is forbidden inside paramsets.");
 }
 
-void BranchValue::bindInAnalogFunction(StatementRep*, TopItem*) {
+void BranchValue::bindInAnalogFunction(StatementRep*, TopItem*)
+{
     raiseCompileError(location(), "Branch value access is forbidden inside analog functions.");
 }
 
 namespace {
 
-bool isNetKind(int kind) { return kind == 1 || kind == 2 || kind == 8 || kind == 9; }
+bool isNetKind(int kind)
+{
+    return kind == 1 || kind == 2 || kind == 8 || kind == 9;
+}
 
-}  // namespace
+} // namespace
 
-void BranchValue::checkVectorIndex(const char* name, GenericExpr* index, StatementRep* scope,
-                                   TopItem* owner) {
+void BranchValue::checkVectorIndex(
+    const char* name, GenericExpr* index, StatementRep* scope, TopItem* owner)
+{
     int kind = owner ? owner->getSymbolKind(name) : 0;
     if (kind == 2 || kind == 7 || kind == 9) {
         if (!index) raiseErrorAtName(context(), name, "Missing vector index for '%s'.", name);
         index->bindInModule(scope, owner);
         if (!index->isGenvarExpression())
-            raiseErrorAtName(context(), name,
-                             "Vector access index for '%s' must be a genvar expression.", name);
+            raiseErrorAtName(
+                context(), name, "Vector access index for '%s' must be a genvar expression.", name);
     } else if (index) {
         raiseErrorAtName(context(), name, "Illegal access for '%s'.", name);
     }
 }
 
-void BranchValue::checkVectorIndices(StatementRep* scope, TopItem* owner) {
+void BranchValue::checkVectorIndices(StatementRep* scope, TopItem* owner)
+{
     checkVectorIndex(firstName_, firstIndex_.get(), scope, owner);
     if (secondName_) checkVectorIndex(secondName_, secondIndex_.get(), scope, owner);
 }
 
-void BranchValue::bindInModule(StatementRep* scope, TopItem* owner) {
+void BranchValue::bindInModule(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     auto* module = dynamic_cast<ModuleRep*>(owner);
     const char* first = firstName_ ? firstName_ : "";
@@ -66,11 +72,11 @@ void BranchValue::bindInModule(StatementRep* scope, TopItem* owner) {
     int kind = owner ? owner->getSymbolKind(first) : 0;
     if (isNetKind(kind)) {
         if (secondName_ && !isNetKind(owner->getSymbolKind(secondName_)))
-            raiseErrorAtName(context(), secondName_, "Identifier '%s' must be a net name.",
-                             secondName_);
+            raiseErrorAtName(
+                context(), secondName_, "Identifier '%s' must be a net name.", secondName_);
         if (!module) notYetBuilt("bindInModule");
-        branch_ = module->getUnnamedBranch(accessName_, firstName_, firstIndex_.get(),
-                                           secondName_, secondIndex_.get(), location());
+        branch_ = module->getUnnamedBranch(accessName_, firstName_, firstIndex_.get(), secondName_,
+            secondIndex_.get(), location());
     } else if (kind == 6 || kind == 7) {
         if (secondName_) raiseCompileError(location(), "Illegal syntax in branch access.");
         if (!module) notYetBuilt("bindInModule");
@@ -79,7 +85,7 @@ void BranchValue::bindInModule(StatementRep* scope, TopItem* owner) {
         branch_ = module->resolveAccess(element, location());
     } else {
         raiseErrorAtName(context(), firstName_,
-                         "Identifier '%s' (%d) is neither a branch nor a net name.", first, kind);
+            "Identifier '%s' (%d) is neither a branch nor a net name.", first, kind);
     }
     if (!branch_) notYetBuilt("bindInModule");
     switch (branch_->accessKind(accessName_)) {
@@ -93,29 +99,30 @@ void BranchValue::bindInModule(StatementRep* scope, TopItem* owner) {
             GenericExpr* a = firstIndex_.get();
             GenericExpr* b = secondIndex_.get();
             bool identical = (!a && !b) ||
-                             (a && b && a->isNumericLiteral() && b->isNumericLiteral() &&
-                              a->evaluateConstant() == b->evaluateConstant());
+                (a && b && a->isNumericLiteral() && b->isNumericLiteral() &&
+                    a->evaluateConstant() == b->evaluateConstant());
             if (identical)
                 raiseErrorAtName(context(), firstName_,
-                                 "Flow access between identical nodes is prohibited;\nto access "
-                                 "port current, please use %s(<portName>) syntax.",
-                                 accessName_ ? accessName_ : "");
+                    "Flow access between identical nodes is prohibited;\nto access "
+                    "port current, please use %s(<portName>) syntax.",
+                    accessName_ ? accessName_ : "");
         }
         break;
     }
     default:
-        raiseCompileError(location(), "Unrecognized access name '%s'.",
-                          accessName_ ? accessName_ : "");
+        raiseCompileError(
+            location(), "Unrecognized access name '%s'.", accessName_ ? accessName_ : "");
     }
 }
 
-GenericExpr* BranchValue::clone(const SubstitutionMap& map) const {
+GenericExpr* BranchValue::clone(const SubstitutionMap& map) const
+{
     auto replacement = map.find(" BranchValue");
     if (replacement != map.end()) return cloneExpr(replacement->second);
     std::unique_ptr<GenericExpr> first(cloneExprWith(firstIndex_.get(), map));
     std::unique_ptr<GenericExpr> second(cloneExprWith(secondIndex_.get(), map));
     return new BranchValue(context(), accessName_, firstName_, first.release(), secondName_,
-                           second.release(), location(), parent());
+        second.release(), location(), parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -15,8 +15,8 @@ public:
     void checkInitialStaticBlock(FlowContext& flow) override;
     // Names are interned; the indices are taken over (each may be null).
     BranchValue(ParseContext* context, const char* accessName, const char* firstName,
-                GenericExpr* firstIndex, const char* secondName, GenericExpr* secondIndex,
-                const SourceLocation& location, TopItem* owner);
+        GenericExpr* firstIndex, const char* secondName, GenericExpr* secondIndex,
+        const SourceLocation& location, TopItem* owner);
 
     const char* accessName() const { return accessName_; }
     const char* firstName() const { return firstName_; }
@@ -45,10 +45,10 @@ public:
 private:
     // The vector-index rules of the first name and then of the second node.
     void checkVectorIndices(StatementRep* scope, TopItem* owner);
-    void checkVectorIndex(const char* name, GenericExpr* index, StatementRep* scope,
-                          TopItem* owner);
-public:
+    void checkVectorIndex(
+        const char* name, GenericExpr* index, StatementRep* scope, TopItem* owner);
 
+public:
 private:
     const char* accessName_;
     const char* firstName_;
@@ -59,4 +59,4 @@ private:
     Branch* branch_ = nullptr;
 };
 
-}  // namespace VLX
+} // namespace VLX

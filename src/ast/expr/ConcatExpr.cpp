@@ -7,36 +7,46 @@
 
 namespace VLX {
 
-ConcatExpr::ConcatExpr(ParseContext* context, ExprList* elements, const SourceLocation& location,
-                       TopItem* owner)
-    : GenericValue(context, owner, location), elements_(elements) {}
+ConcatExpr::ConcatExpr(
+    ParseContext* context, ExprList* elements, const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location), elements_(elements)
+{
+}
 
 ConcatExpr::ConcatExpr(ParseContext* context, ExprList* countList, ConcatExpr* replicated,
-                       const SourceLocation& location, TopItem* owner)
-    : GenericValue(context, owner, location), replicated_(replicated) {
+    const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location), replicated_(replicated)
+{
     if (!countList || countList->size() != 1) {
         deleteExprList(countList);
         raiseCompileError(location,
-                          "Illegal syntax for a replicated concatenation.\n Only one expression "
-                          "allowed for replication term.");
+            "Illegal syntax for a replicated concatenation.\n Only one expression "
+            "allowed for replication term.");
     }
     count_.reset(countList->front());
     delete countList;
 }
 
 ConcatExpr::ConcatExpr(ParseContext* context, GenericExpr* count, ConcatExpr* replicated,
-                       const SourceLocation& location, TopItem* owner)
-    : GenericValue(context, owner, location), count_(count), replicated_(replicated) {}
+    const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location), count_(count), replicated_(replicated)
+{
+}
 
-ConcatExpr::~ConcatExpr() { deleteExprList(elements_); }
+ConcatExpr::~ConcatExpr()
+{
+    deleteExprList(elements_);
+}
 
-ValueType ConcatExpr::valueType() const {
+ValueType ConcatExpr::valueType() const
+{
     // Binding stores the value type; an unbound concatenation has none to give.
     if (!bound_) notYetBuilt("valueType");
     return valueType_;
 }
 
-bool ConcatExpr::isStatic() const {
+bool ConcatExpr::isStatic() const
+{
     if (elements_)
         for (const GenericExpr* element : *elements_)
             if (element && !element->isStatic()) return false;
@@ -45,7 +55,8 @@ bool ConcatExpr::isStatic() const {
     return true;
 }
 
-void ConcatExpr::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+void ConcatExpr::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
     collectNode(found, predicate);
     if (count_ && replicated_) {
         count_->collectMatching(found, predicate);
@@ -58,7 +69,8 @@ void ConcatExpr::collectMatching(ExprCollection& found, const ExprPredicate& pre
 }
 
 template <typename Bind>
-void ConcatExpr::bindParts(StatementRep* scope, TopItem* owner, Bind bind) {
+void ConcatExpr::bindParts(StatementRep* scope, TopItem* owner, Bind bind)
+{
     recordBinding(scope, owner);
     bool first = true;
     ValueType running = ValueInteger;
@@ -74,16 +86,16 @@ void ConcatExpr::bindParts(StatementRep* scope, TopItem* owner, Bind bind) {
             }
             if (type != running && ((type == ValueString) != (running == ValueString)))
                 raiseCompileError(element->location(),
-                                  "Invalid combination of string and non-string data types\n"
-                                  "\twithin a concatenation.");
+                    "Invalid combination of string and non-string data types\n"
+                    "\twithin a concatenation.");
             running = std::max(running, type);
         }
     }
     if (count_) {
         bind(*count_);
         if (count_->valueType() != ValueInteger)
-            raiseCompileError(count_->location(),
-                              "Encountered a non-integer type as a replication specifier.");
+            raiseCompileError(
+                count_->location(), "Encountered a non-integer type as a replication specifier.");
     }
     if (replicated_) {
         bind(*replicated_);
@@ -93,19 +105,23 @@ void ConcatExpr::bindParts(StatementRep* scope, TopItem* owner, Bind bind) {
     bound_ = true;
 }
 
-void ConcatExpr::bindInParamset(StatementRep* scope, TopItem* owner) {
+void ConcatExpr::bindInParamset(StatementRep* scope, TopItem* owner)
+{
     bindParts(scope, owner, [&](GenericExpr& e) { e.bindInParamset(scope, owner); });
 }
 
-void ConcatExpr::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+void ConcatExpr::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
     bindParts(scope, owner, [&](GenericExpr& e) { e.bindInAnalogFunction(scope, owner); });
 }
 
-void ConcatExpr::bindInModule(StatementRep* scope, TopItem* owner) {
+void ConcatExpr::bindInModule(StatementRep* scope, TopItem* owner)
+{
     bindParts(scope, owner, [&](GenericExpr& e) { e.bindInModule(scope, owner); });
 }
 
-GenericExpr* ConcatExpr::clone(const SubstitutionMap& map) const {
+GenericExpr* ConcatExpr::clone(const SubstitutionMap& map) const
+{
     if (!count_ && !replicated_) {
         std::unique_ptr<ExprList> elements(cloneExprList(elements_, map));
         ExprList* list = elements.release();
@@ -114,7 +130,7 @@ GenericExpr* ConcatExpr::clone(const SubstitutionMap& map) const {
     std::unique_ptr<GenericExpr> count(cloneExprWith(count_.get(), map));
     std::unique_ptr<GenericExpr> inner(cloneExprWith(replicated_.get(), map));
     return new ConcatExpr(context(), count.release(), static_cast<ConcatExpr*>(inner.release()),
-                          location(), parent());
+        location(), parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -16,12 +16,12 @@ public:
     // The body of the structure text without the "(concat " head and the closing parenthesis.
     static std::string printReplicationStructure(const ConcatExpr& concatenation);
     // Concatenation: takes the element list over.
-    ConcatExpr(ParseContext* context, ExprList* elements, const SourceLocation& location,
-               TopItem* owner);
+    ConcatExpr(
+        ParseContext* context, ExprList* elements, const SourceLocation& location, TopItem* owner);
     // Replication: the count list must hold exactly one expression; the list container is
     // freed, its expression becomes the count.
     ConcatExpr(ParseContext* context, ExprList* countList, ConcatExpr* replicated,
-               const SourceLocation& location, TopItem* owner);
+        const SourceLocation& location, TopItem* owner);
     ~ConcatExpr() override;
 
     const ExprList* elements() const { return elements_; }
@@ -45,7 +45,7 @@ public:
 
 private:
     ConcatExpr(ParseContext* context, GenericExpr* count, ConcatExpr* replicated,
-               const SourceLocation& location, TopItem* owner);
+        const SourceLocation& location, TopItem* owner);
 
     template <typename Bind>
     void bindParts(StatementRep* scope, TopItem* owner, Bind bind);
@@ -53,8 +53,8 @@ private:
     ExprList* elements_ = nullptr;
     std::unique_ptr<GenericExpr> count_;
     std::unique_ptr<ConcatExpr> replicated_;
-    ValueType valueType_ = ValueInteger;  // set by binding
+    ValueType valueType_ = ValueInteger; // set by binding
     bool bound_ = false;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -10,10 +10,10 @@
 namespace VLX {
 
 ConnTerm::ConnTerm(ParseContext* context, GenericExpr* expression, const SourceLocation& location,
-                   const SourceLocation& secondLocation, TopItem* owner)
-    : GenericValue(context, owner, location),
-      secondLocation_(secondLocation),
-      expression_(expression) {
+    const SourceLocation& secondLocation, TopItem* owner)
+    : GenericValue(context, owner, location), secondLocation_(secondLocation),
+      expression_(expression)
+{
     if (auto* identifier = dynamic_cast<SymbolicIdentifier*>(expression)) {
         if (identifier->namePath())
             netPath_ = identifier->namePath();
@@ -34,26 +34,32 @@ ConnTerm::ConnTerm(ParseContext* context, GenericExpr* expression, const SourceL
 
 ConnTerm::~ConnTerm() = default;
 
-ValueType ConnTerm::valueType() const {
+ValueType ConnTerm::valueType() const
+{
     return expression_ ? expression_->valueType() : ValueInteger;
 }
 
-GenericExpr* ConnTerm::connected() const {
+GenericExpr* ConnTerm::connected() const
+{
     return concat_ ? static_cast<GenericExpr*>(concat_.get()) : expression_.get();
 }
 
-bool ConnTerm::isNumericLiteral() const {
+bool ConnTerm::isNumericLiteral() const
+{
     return expression_ ? expression_->isNumericLiteral() : true;
 }
 
-bool ConnTerm::isStatic() const { return expression_ ? expression_->isStatic() : true; }
+bool ConnTerm::isStatic() const
+{
+    return expression_ ? expression_->isStatic() : true;
+}
 
-GenericExpr* ConnTerm::clone(const SubstitutionMap& map) const {
-    std::unique_ptr<GenericExpr> copy(
-        cloneExprWith(concat_ ? static_cast<const GenericExpr*>(concat_.get()) : expression_.get(),
-                      map));
+GenericExpr* ConnTerm::clone(const SubstitutionMap& map) const
+{
+    std::unique_ptr<GenericExpr> copy(cloneExprWith(
+        concat_ ? static_cast<const GenericExpr*>(concat_.get()) : expression_.get(), map));
     GenericExpr* connected = copy.release();
     return new ConnTerm(context(), connected, location(), secondLocation_, parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

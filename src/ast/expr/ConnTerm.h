@@ -17,7 +17,7 @@ public:
     bool accept(ExprVisitor& visitor) override;
     // Takes the expression over (may be null).
     ConnTerm(ParseContext* context, GenericExpr* expression, const SourceLocation& location,
-             const SourceLocation& secondLocation, TopItem* owner = nullptr);
+        const SourceLocation& secondLocation, TopItem* owner = nullptr);
     ~ConnTerm() override;
 
     const char* netName() const { return netName_; }
@@ -37,19 +37,24 @@ public:
     int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
     // The connected expression only; a concatenation connection is skipped.
-    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override {
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override
+    {
         if (expression_) expression_->collectMatching(found, predicate);
     }
-    void bindInParamset(StatementRep* scope, TopItem* owner) override {
+    void bindInParamset(StatementRep* scope, TopItem* owner) override
+    {
         if (GenericExpr* e = connected()) e->bindInParamset(scope, owner);
     }
-    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override {
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override
+    {
         if (GenericExpr* e = connected()) e->bindInAnalogFunction(scope, owner);
     }
-    void bindInModule(StatementRep* scope, TopItem* owner) override {
+    void bindInModule(StatementRep* scope, TopItem* owner) override
+    {
         if (GenericExpr* e = connected()) e->bindInModule(scope, owner);
     }
-    void checkStatementContext(StatementRep* statement) override {
+    void checkStatementContext(StatementRep* statement) override
+    {
         if (GenericExpr* e = connected()) e->checkStatementContext(statement);
     }
 
@@ -58,11 +63,11 @@ private:
 
     const char* netName_ = nullptr;
     NameList* netPath_ = nullptr;
-    const SelectList* indices_ = nullptr;  // the connected identifier's
+    const SelectList* indices_ = nullptr; // the connected identifier's
     SourceLocation secondLocation_;
     std::unique_ptr<GenericExpr> expression_;
-    void* elaboration_[2] = {nullptr, nullptr};  // used by instance elaboration
+    void* elaboration_[2] = {nullptr, nullptr}; // used by instance elaboration
     std::unique_ptr<ConcatExpr> concat_;
 };
 
-}  // namespace VLX
+} // namespace VLX

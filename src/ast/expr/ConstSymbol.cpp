@@ -3,12 +3,15 @@
 
 namespace VLX {
 
-ConstSymbol::ConstSymbol(ParseContext* context, std::string text, const SourceLocation& location,
-                         TopItem* owner)
-    : GenericValue(context, owner, location), text_(std::move(text)) {}
+ConstSymbol::ConstSymbol(
+    ParseContext* context, std::string text, const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location), text_(std::move(text))
+{
+}
 
-GenericExpr* ConstSymbol::clone(const SubstitutionMap&) const {
+GenericExpr* ConstSymbol::clone(const SubstitutionMap&) const
+{
     return new ConstSymbol(context(), text_, location(), parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -10,8 +10,8 @@ namespace VLX {
 
 class ConstSymbol : public GenericValue {
 public:
-    ConstSymbol(ParseContext* context, std::string text, const SourceLocation& location,
-                TopItem* owner);
+    ConstSymbol(
+        ParseContext* context, std::string text, const SourceLocation& location, TopItem* owner);
 
     const std::string& text() const { return text_; }
 
@@ -39,4 +39,4 @@ public:
     bool isInvariant() const override { return false; }
 };
 
-}  // namespace VLX
+} // namespace VLX

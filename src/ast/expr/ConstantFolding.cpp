@@ -11,22 +11,28 @@ namespace VLX {
 
 namespace {
 
-bool is(const char* text, const char* expected) {
+bool is(const char* text, const char* expected)
+{
     return text && std::strcmp(text, expected) == 0;
 }
 
-}  // namespace
+} // namespace
 
-int32_t foldRounded(double value) { return roundToInt(value); }
+int32_t foldRounded(double value)
+{
+    return roundToInt(value);
+}
 
-int32_t foldTruncated(double value) {
+int32_t foldTruncated(double value)
+{
     if (std::isnan(value)) return 0;
     if (value >= 2147483647.0) return INT32_MAX;
     if (value <= -2147483648.0) return INT32_MIN;
     return static_cast<int32_t>(value);
 }
 
-double foldComparison(const char* op, double left, double right) {
+double foldComparison(const char* op, double left, double right)
+{
     if (is(op, "<")) return left < right ? 1.0 : 0.0;
     if (is(op, "<=")) return left <= right ? 1.0 : 0.0;
     if (is(op, ">")) return left > right ? 1.0 : 0.0;
@@ -38,9 +44,10 @@ double foldComparison(const char* op, double left, double right) {
     return 0.0;
 }
 
-int32_t foldBitwise(const char* op, int32_t left, int32_t count, bool complement) {
+int32_t foldBitwise(const char* op, int32_t left, int32_t count, bool complement)
+{
     uint32_t a = static_cast<uint32_t>(left);
-    uint32_t n = static_cast<uint32_t>(count);  // a negative count acts as 32 or more
+    uint32_t n = static_cast<uint32_t>(count); // a negative count acts as 32 or more
     uint32_t result = 0;
     if (is(op, "|")) {
         result = a | n;
@@ -62,7 +69,8 @@ int32_t foldBitwise(const char* op, int32_t left, int32_t count, bool complement
     return static_cast<int32_t>(result);
 }
 
-int foldReduction(const char* op, const uint32_t* words, int wordCount, int width) {
+int foldReduction(const char* op, const uint32_t* words, int wordCount, int width)
+{
     bool negated = op && op[0] == '~';
     const char* base = negated ? op + 1 : op;
     if (is(op, "^~")) {
@@ -87,4 +95,4 @@ int foldReduction(const char* op, const uint32_t* words, int wordCount, int widt
     return negated ? 1 - result : result;
 }
 
-}  // namespace VLX
+} // namespace VLX

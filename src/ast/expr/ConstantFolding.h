@@ -20,4 +20,4 @@ int32_t foldBitwise(const char* operatorText, int32_t left, int32_t count, bool 
 // pattern given in 32-bit words, least significant first (missing words read as 0).
 int foldReduction(const char* operatorText, const uint32_t* words, int wordCount, int width);
 
-}  // namespace VLX
+} // namespace VLX

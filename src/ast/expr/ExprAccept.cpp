@@ -27,79 +27,101 @@ namespace {
 using Hook = bool (ExprVisitor::*)(GenericExpr&);
 
 template <typename Node, typename As = Node>
-bool dispatch(ExprVisitor& visitor, Node& node, Hook hook) {
+bool dispatch(ExprVisitor& visitor, Node& node, Hook hook)
+{
     if (!visitor.filter(node) || !(visitor.*hook)(node)) return false;
     return visitor.visit(static_cast<As&>(node));
 }
 
-}  // namespace
+} // namespace
 
 // Constants, named constants, based literals and proxies.
-bool GenericExpr::accept(ExprVisitor& visitor) {
+bool GenericExpr::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterOperation);
 }
 
-bool BinaryOperation::accept(ExprVisitor& visitor) {
+bool BinaryOperation::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterOperation);
 }
-bool UnaryOperation::accept(ExprVisitor& visitor) {
+bool UnaryOperation::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterOperation);
 }
-bool QuestionColon::accept(ExprVisitor& visitor) {
+bool QuestionColon::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterOperation);
 }
-bool SmoothBooleanOperation::accept(ExprVisitor& visitor) {
+bool SmoothBooleanOperation::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterOperation);
 }
-bool WrapperExpr::accept(ExprVisitor& visitor) {
+bool WrapperExpr::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterOperation);
 }
-bool InlineAssn::accept(ExprVisitor& visitor) {
+bool InlineAssn::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterOperation);
 }
-bool AccessOrUserFuncCall::accept(ExprVisitor& visitor) {
+bool AccessOrUserFuncCall::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterOperation);
 }
-bool FunctionCall::accept(ExprVisitor& visitor) {
+bool FunctionCall::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterOperation);
 }
 
-bool SymbolicIdentifier::accept(ExprVisitor& visitor) {
+bool SymbolicIdentifier::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterIdentifier);
 }
-bool BranchValue::accept(ExprVisitor& visitor) {
+bool BranchValue::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterBranchAccess);
 }
 
-bool ConcatExpr::accept(ExprVisitor& visitor) {
+bool ConcatExpr::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterValue);
 }
-bool ConnTerm::accept(ExprVisitor& visitor) {
+bool ConnTerm::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterValue);
 }
-bool PortValue::accept(ExprVisitor& visitor) {
+bool PortValue::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterValue);
 }
-bool ExternNetValue::accept(ExprVisitor& visitor) {
+bool ExternNetValue::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterValue);
 }
-bool HierarchicalReference::accept(ExprVisitor& visitor) {
+bool HierarchicalReference::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterValue);
 }
-bool ddxOp::accept(ExprVisitor& visitor) {
+bool ddxOp::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterValue);
 }
-bool AC_Stim::accept(ExprVisitor& visitor) {
+bool AC_Stim::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterValue);
 }
-bool FlickerNoise::accept(ExprVisitor& visitor) {
+bool FlickerNoise::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterValue);
 }
-bool WhiteNoise::accept(ExprVisitor& visitor) {
+bool WhiteNoise::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterValue);
 }
-bool NoiseTable::accept(ExprVisitor& visitor) {
+bool NoiseTable::accept(ExprVisitor& visitor)
+{
     return dispatch(visitor, *this, &ExprVisitor::enterValue);
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -11,7 +11,9 @@ class StatementRep;
 class ExprAction {
 public:
     explicit ExprAction(StatementRep* statement = nullptr, ModuleRep* module = nullptr)
-        : statement_(statement), module_(module) {}
+        : statement_(statement), module_(module)
+    {
+    }
     // The work done on one node; the node when the action acted on it, else null.
     virtual GenericExpr* apply(GenericExpr& node) = 0;
     virtual bool isEnabled() const { return true; }
@@ -25,4 +27,4 @@ private:
     ModuleRep* module_;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -9,14 +9,16 @@
 
 namespace VLX {
 
-GenericExpr* DisableSmartSmoothing::apply(GenericExpr& node) {
+GenericExpr* DisableSmartSmoothing::apply(GenericExpr& node)
+{
     auto* smooth = dynamic_cast<SmoothBooleanOperation*>(&node);
     if (!smooth) return nullptr;
     smooth->setPlain();
     return smooth;
 }
 
-GenericExpr* GatherExpandFuncCall::apply(GenericExpr& node) {
+GenericExpr* GatherExpandFuncCall::apply(GenericExpr& node)
+{
     auto* call = dynamic_cast<ExpandFuncCall*>(&node);
     if (!call) return nullptr;
     if (call->isUserFunctionCall()) {
@@ -28,4 +30,4 @@ GenericExpr* GatherExpandFuncCall::apply(GenericExpr& node) {
     return &node;
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -19,13 +19,15 @@ public:
 // analog functions only while analog functions are inlined.
 class GatherExpandFuncCall : public ExprAction {
 public:
-    GatherExpandFuncCall(std::vector<GenericExpr*>& calls, StatementRep* statement,
-                         ModuleRep* module)
-        : ExprAction(statement, module), calls_(calls) {}
+    GatherExpandFuncCall(
+        std::vector<GenericExpr*>& calls, StatementRep* statement, ModuleRep* module)
+        : ExprAction(statement, module), calls_(calls)
+    {
+    }
     GenericExpr* apply(GenericExpr& node) override;
 
 private:
     std::vector<GenericExpr*>& calls_;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -10,14 +10,16 @@
 
 namespace VLX {
 
-void ExprIndexVisitor::numberSymbol(const std::string& name) {
+void ExprIndexVisitor::numberSymbol(const std::string& name)
+{
     if (!module_) return;
     unsigned long long counter = counter_;
     if (Symbol* symbol = module_->findSymbol(name)) symbol->assignIndex(counter);
     counter_ = counter;
 }
 
-bool ExprIndexVisitor::enterBranchAccess(GenericExpr& node) {
+bool ExprIndexVisitor::enterBranchAccess(GenericExpr& node)
+{
     auto* access = dynamic_cast<BranchValue*>(&node);
     Branch* branch = access ? access->branch() : nullptr;
     if (!branch) return true;
@@ -30,7 +32,8 @@ bool ExprIndexVisitor::enterBranchAccess(GenericExpr& node) {
     return true;
 }
 
-bool ExprIndexVisitor::enterIdentifier(GenericExpr& node) {
+bool ExprIndexVisitor::enterIdentifier(GenericExpr& node)
+{
     auto* identifier = dynamic_cast<SymbolicIdentifier*>(&node);
     if (identifier && identifier->symbol()) {
         unsigned long long counter = counter_;
@@ -40,4 +43,4 @@ bool ExprIndexVisitor::enterIdentifier(GenericExpr& node) {
     return true;
 }
 
-}  // namespace VLX
+} // namespace VLX

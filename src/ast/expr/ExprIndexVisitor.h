@@ -13,7 +13,7 @@ class ModuleRep;
 
 class ExprIndexVisitor : public ExprVisitor {
 public:
-    explicit ExprIndexVisitor(ModuleRep* module) : module_(module) {}
+    explicit ExprIndexVisitor(ModuleRep* module) : module_(module) { }
 
     bool enterBranchAccess(GenericExpr& node) override;
     bool enterIdentifier(GenericExpr& node) override;
@@ -26,4 +26,4 @@ private:
     uint64_t counter_ = 0;
 };
 
-}  // namespace VLX
+} // namespace VLX

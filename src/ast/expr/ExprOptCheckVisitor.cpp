@@ -6,14 +6,18 @@
 
 namespace VLX {
 
-bool ExprOptCheckVisitor::filter(GenericExpr&) { return reasons_->size() < kMaxEvalOptReasons; }
-
-bool ExprOptCheckVisitor::onNode(GenericExpr& node) {
-    std::string reason;
-    if (node.checkEvalOptSupport(reason) != EvalOptNotSupported) return true;
-    reasons_->push_back("'" + location().beginFileName() + "', " +
-                        std::to_string(location().beginLine) + ": " + reason);
+bool ExprOptCheckVisitor::filter(GenericExpr&)
+{
     return reasons_->size() < kMaxEvalOptReasons;
 }
 
-}  // namespace VLX
+bool ExprOptCheckVisitor::onNode(GenericExpr& node)
+{
+    std::string reason;
+    if (node.checkEvalOptSupport(reason) != EvalOptNotSupported) return true;
+    reasons_->push_back("'" + location().beginFileName() + "', " +
+        std::to_string(location().beginLine) + ": " + reason);
+    return reasons_->size() < kMaxEvalOptReasons;
+}
+
+} // namespace VLX

@@ -12,7 +12,7 @@ namespace VLX {
 class ExprOptCheckVisitor : public ExprVisitor {
 public:
     // The list belongs to the caller (the module's list of reasons).
-    explicit ExprOptCheckVisitor(std::vector<std::string>* reasons) : reasons_(reasons) {}
+    explicit ExprOptCheckVisitor(std::vector<std::string>* reasons) : reasons_(reasons) { }
 
     bool filter(GenericExpr& node) override;
     bool onNode(GenericExpr& node) override;
@@ -21,4 +21,4 @@ private:
     std::vector<std::string>* reasons_;
 };
 
-}  // namespace VLX
+} // namespace VLX

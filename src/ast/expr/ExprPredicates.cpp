@@ -9,31 +9,42 @@
 
 namespace VLX {
 
-bool isRelationalOperator(const char* op) {
+bool isRelationalOperator(const char* op)
+{
     if (!op) return false;
     for (const char* relational : {"==", "!=", ">", ">=", "<", "<="})
         if (std::strcmp(op, relational) == 0) return true;
     return false;
 }
 
-ValueType valueTypeOfSymbolKind(int kind) {
+ValueType valueTypeOfSymbolKind(int kind)
+{
     switch (kind) {
-    case 10: case 16: case 20: case 24: case 27: case 34:
+    case 10:
+    case 16:
+    case 20:
+    case 24:
+    case 27:
+    case 34:
         return ValueReal;
-    case 12: case 22: case 29:
+    case 12:
+    case 22:
+    case 29:
         return ValueString;
     default:
         return ValueInteger;
     }
 }
 
-bool usesEvaluationOptimization(const GenericExpr& expression) {
+bool usesEvaluationOptimization(const GenericExpr& expression)
+{
     ModuleRep* module = enclosingModule(&expression);
     return module && module->isEmittingEvalBlock();
 }
 
-bool isVerilogAFile(ParseContext* context) {
+bool isVerilogAFile(ParseContext* context)
+{
     return context && context->fileKind() == SourceVerilogA;
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -17,4 +17,4 @@ bool usesEvaluationOptimization(const GenericExpr& expression);
 // True when the root source file of the context is a Verilog-A file.
 bool isVerilogAFile(ParseContext* context);
 
-}  // namespace VLX
+} // namespace VLX

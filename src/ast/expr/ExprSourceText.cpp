@@ -15,39 +15,49 @@
 
 namespace VLX {
 
-std::string StringConst::toCText() const { return text_ ? text_ : ""; }
+std::string StringConst::toCText() const
+{
+    return text_ ? text_ : "";
+}
 
-std::string SymbolicIdentifier::toSourceText() const {
+std::string SymbolicIdentifier::toSourceText() const
+{
     if (path_) return joinHierarchicalPath(*path_, ".");
     return name_ ? name_ : "";
 }
 
-std::string BinaryOperation::toSourceText() const {
+std::string BinaryOperation::toSourceText() const
+{
     return "(" + left_->toSourceText() + " " + operator_ + " " + right_->toSourceText() + ")";
 }
 
 // a ~& b reads ~(a & b).
-std::string BitwiseOperation::toSourceText() const {
+std::string BitwiseOperation::toSourceText() const
+{
     std::string plain = BinaryOperation::toSourceText();
     return negation_ ? negation_ + plain : plain;
 }
 
-std::string UnaryOperation::toSourceText() const {
+std::string UnaryOperation::toSourceText() const
+{
     return "(" + cOperator_ + " " + operand_->toSourceText() + ")";
 }
 
-std::string QuestionColon::toSourceText() const {
-    return "( (" + condition_->toSourceText() + ") ? (" + trueValue_->toSourceText() +
-           ") : (" + falseValue_->toSourceText() + ") )";
+std::string QuestionColon::toSourceText() const
+{
+    return "( (" + condition_->toSourceText() + ") ? (" + trueValue_->toSourceText() + ") : (" +
+        falseValue_->toSourceText() + ") )";
 }
 
-std::string SmoothBooleanOperation::toSourceText() const {
+std::string SmoothBooleanOperation::toSourceText() const
+{
     if (printsSmoothedForm()) return smoothed_->toSourceText();
     return plain_->toSourceText();
 }
 
 // {a, b}; a replication reads {count{a}}.
-std::string ConcatExpr::toSourceText() const {
+std::string ConcatExpr::toSourceText() const
+{
     if (elements_) {
         std::string text = "{";
         joinSourceTexts(text, *elements_);
@@ -59,9 +69,13 @@ std::string ConcatExpr::toSourceText() const {
     return text + "}";
 }
 
-std::string ProxyExpr::toSourceText() const { return resolved("toSourceText").toSourceText(); }
+std::string ProxyExpr::toSourceText() const
+{
+    return resolved("toSourceText").toSourceText();
+}
 
-std::string AccessOrUserFuncCall::toSourceText() const {
+std::string AccessOrUserFuncCall::toSourceText() const
+{
     if (target()) return target()->toSourceText();
     if (!arguments_) return std::string();
     std::string text = std::string(name_ ? name_ : "") + "(";
@@ -74,7 +88,8 @@ std::string AccessOrUserFuncCall::toSourceText() const {
     return text + ")";
 }
 
-std::string GenericExpr::toIntegerCText() const {
+std::string GenericExpr::toIntegerCText() const
+{
     if (isNumericLiteral()) {
         int32_t value = roundToInt(evaluateConstant());
         std::string text = std::to_string(value);
@@ -84,4 +99,4 @@ std::string GenericExpr::toIntegerCText() const {
     return toCText();
 }
 
-}  // namespace VLX
+} // namespace VLX

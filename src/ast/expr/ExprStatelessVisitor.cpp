@@ -5,6 +5,9 @@
 
 namespace VLX {
 
-bool ExprStatelessVisitor::onValue(GenericExpr& node) { return node.isGenvarExpression(); }
+bool ExprStatelessVisitor::onValue(GenericExpr& node)
+{
+    return node.isGenvarExpression();
+}
 
-}  // namespace VLX
+} // namespace VLX

@@ -12,4 +12,4 @@ public:
     bool onValue(GenericExpr& node) override;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -25,7 +25,8 @@ namespace VLX {
 namespace {
 
 // The number as printf's "%.16g" writes it.
-std::string formatG16(double value) {
+std::string formatG16(double value)
+{
     int length = std::snprintf(nullptr, 0, "%.16g", value);
     if (length <= 0) return std::string();
     std::string text(static_cast<size_t>(length) + 1, '\0');
@@ -34,21 +35,25 @@ std::string formatG16(double value) {
     return text;
 }
 
-std::string list3(const char* head, const std::string& first, const std::string& second) {
+std::string list3(const char* head, const std::string& first, const std::string& second)
+{
     return std::string("(") + head + " " + first + " " + second + ")";
 }
 
-}  // namespace
+} // namespace
 
-std::string IntegerConst::toStructureText() const {
+std::string IntegerConst::toStructureText() const
+{
     return "i{" + std::to_string(value()) + "}";
 }
 
-std::string LogicValue::toStructureText() const {
+std::string LogicValue::toStructureText() const
+{
     return "i{" + std::to_string(integerValue()) + "}";
 }
 
-std::string RealConst::toStructureText() const {
+std::string RealConst::toStructureText() const
+{
     const char* text = text_ ? text_ : "";
     double a = 0.0;
     double b = 0.0;
@@ -56,23 +61,25 @@ std::string RealConst::toStructureText() const {
     return std::string("r{") + text + "}";
 }
 
-std::string StringConst::toStructureText() const {
+std::string StringConst::toStructureText() const
+{
     std::string text;
     printStringLiteralStructure(text, text_);
     return text;
 }
 
-std::string SymbolicIdentifier::toStructureText() const {
+std::string SymbolicIdentifier::toStructureText() const
+{
     ModuleRep* module = enclosingModule(this);
-    const std::string& name = resolvedName_.empty() ? std::string(name_ ? name_ : "")
-                                                    : resolvedName_;
+    const std::string& name =
+        resolvedName_.empty() ? std::string(name_ ? name_ : "") : resolvedName_;
     int kind = symbolKind_;
     if (kind >= 20 && kind <= 24) {
         int index = module ? module->givenFlagIndex(name) : -1;
         // A parameter without an index would be read back as p-1.
         if (index < 0)
-            raiseCompileError(location(), "Internal error: parameter '%s' has no index in its module.",
-                              name.c_str());
+            raiseCompileError(location(),
+                "Internal error: parameter '%s' has no index in its module.", name.c_str());
         std::string head = "p" + std::to_string(index);
         if (!indices_) return head;
         if (!indices_->indices()) return std::string();
@@ -97,8 +104,8 @@ std::string SymbolicIdentifier::toStructureText() const {
         // A reference without an index would be read back as op-1.
         if (index < 0)
             raiseCompileError(location(),
-                              "Internal error: parameter reference '%s' has no index in its module.",
-                              name.c_str());
+                "Internal error: parameter reference '%s' has no index in its module.",
+                name.c_str());
         return "op" + std::to_string(index);
     }
     if ((kind == 10 || kind == 11) && module && !module->inDescriptionMode()) {
@@ -109,54 +116,62 @@ std::string SymbolicIdentifier::toStructureText() const {
     if (kind == 30) {
         std::string target = module ? module->aliasTarget(name) : std::string();
         raiseCompileError(location(),
-                          "aliasparam '%s' may not be used in the analog block, use the aliased "
-                          "parameter '%s'",
-                          name.c_str(), target.c_str());
+            "aliasparam '%s' may not be used in the analog block, use the aliased "
+            "parameter '%s'",
+            name.c_str(), target.c_str());
     }
     std::string text = parent() ? parent()->getMangledSymbolName(name.c_str(), nullptr) : name;
     if (module) module->notePendingFunction(text);
     return text;
 }
 
-std::string BinaryOperation::toStructureText() const {
+std::string BinaryOperation::toStructureText() const
+{
     // The right operand is asked first.
     std::string right = right_->toStructureText();
     std::string left = left_->toStructureText();
     return list3(operator_, left, right);
 }
 
-std::string BitwiseOperation::toStructureText() const {
+std::string BitwiseOperation::toStructureText() const
+{
     std::string inner = BinaryOperation::toStructureText();
     if (!negation_) return inner;
     return std::string("(") + negation_ + " " + inner + ")";
 }
 
-std::string UnaryOperation::toStructureText() const {
+std::string UnaryOperation::toStructureText() const
+{
     return "(" + sourceOperator_ + " " + operand_->toStructureText() + ")";
 }
 
-std::string UnaryNegation::toStructureText() const {
+std::string UnaryNegation::toStructureText() const
+{
     return "(- i{0} " + operand()->toStructureText() + ")";
 }
 
-std::string QuestionColon::toStructureText() const {
+std::string QuestionColon::toStructureText() const
+{
     std::string falseText = falseValue_->toStructureText();
     std::string trueText = trueValue_->toStructureText();
     std::string condition = condition_->toStructureText();
     return "(?: " + condition + " " + trueText + " " + falseText + ")";
 }
 
-bool SmoothBooleanOperation::printsSmoothedForm() const {
+bool SmoothBooleanOperation::printsSmoothedForm() const
+{
     if (!smoothed_ || plainFlag_) return false;
     return left_->isBiasDependent() || right_->isBiasDependent();
 }
 
-std::string SmoothBooleanOperation::toStructureText() const {
+std::string SmoothBooleanOperation::toStructureText() const
+{
     if (printsSmoothedForm()) return smoothed_->toStructureText();
     return plain_->toStructureText();
 }
 
-std::string ConcatExpr::printReplicationStructure(const ConcatExpr& node) {
+std::string ConcatExpr::printReplicationStructure(const ConcatExpr& node)
+{
     std::string text;
     if (node.elements_) {
         for (const GenericExpr* element : *node.elements_) {
@@ -172,16 +187,19 @@ std::string ConcatExpr::printReplicationStructure(const ConcatExpr& node) {
     return "(repl " + count + " " + node.replicated_->toStructureText() + " ) ";
 }
 
-std::string ConcatExpr::toStructureText() const {
+std::string ConcatExpr::toStructureText() const
+{
     if (!elements_ && (!count_ || !replicated_)) return " ";
     return "(concat " + printReplicationStructure(*this) + ")";
 }
 
-std::string ProxyExpr::toStructureText() const {
+std::string ProxyExpr::toStructureText() const
+{
     return resolved("toStructureText").toStructureText();
 }
 
-std::string FunctionCall::toStructureText() const {
+std::string FunctionCall::toStructureText() const
+{
     std::string text = "(" + name();
     for (const GenericExpr* argument : *arguments_) {
         text += " ";
@@ -190,4 +208,4 @@ std::string FunctionCall::toStructureText() const {
     return text + ")";
 }
 
-}  // namespace VLX
+} // namespace VLX

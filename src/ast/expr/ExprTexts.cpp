@@ -5,7 +5,8 @@
 
 namespace VLX {
 
-std::string joinHierarchicalPath(const NameList& path, const char* separator) {
+std::string joinHierarchicalPath(const NameList& path, const char* separator)
+{
     std::string text;
     for (size_t i = 0; i < path.size(); ++i) {
         const char* component = path[i] ? path[i] : "";
@@ -22,7 +23,8 @@ std::string joinHierarchicalPath(const NameList& path, const char* separator) {
     return text;
 }
 
-void printStringLiteralStructure(std::string& out, const char* text) {
+void printStringLiteralStructure(std::string& out, const char* text)
+{
     std::string literal = text ? text : "";
     out += "s{";
     out += std::to_string(literal.size());
@@ -31,25 +33,29 @@ void printStringLiteralStructure(std::string& out, const char* text) {
     out += "}";
 }
 
-std::string rangeBoundStructureText(const GenericExpr& bound) {
+std::string rangeBoundStructureText(const GenericExpr& bound)
+{
     int sign = bound.infinitySign();
     if (sign == 1) return "r{inf}";
     if (sign == -1) return "r{-inf}";
     return bound.toStructureText();
 }
 
-std::string rangeBoundCText(const GenericExpr& bound) {
+std::string rangeBoundCText(const GenericExpr& bound)
+{
     int sign = bound.infinitySign();
     if (sign == 1) return "HUGE_VAL";
     if (sign == -1) return "-HUGE_VAL";
     return bound.toCText();
 }
 
-void appendSourceText(std::string& out, const GenericExpr& expression) {
+void appendSourceText(std::string& out, const GenericExpr& expression)
+{
     out += expression.toSourceText();
 }
 
-void joinSourceTexts(std::string& out, const ExprList& list) {
+void joinSourceTexts(std::string& out, const ExprList& list)
+{
     bool first = true;
     for (const GenericExpr* expression : list) {
         if (!first) out += ", ";
@@ -58,4 +64,4 @@ void joinSourceTexts(std::string& out, const ExprList& list) {
     }
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -23,4 +23,4 @@ void appendSourceText(std::string& out, const GenericExpr& expression);
 // Appends the source-like texts of the list's expressions separated by ", ".
 void joinSourceTexts(std::string& out, const ExprList& list);
 
-}  // namespace VLX
+} // namespace VLX

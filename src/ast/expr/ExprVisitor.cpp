@@ -23,24 +23,42 @@
 
 namespace VLX {
 
-bool ExprVisitor::acceptChild(GenericExpr* child) { return !child || child->accept(*this); }
+bool ExprVisitor::acceptChild(GenericExpr* child)
+{
+    return !child || child->accept(*this);
+}
 
-bool ExprVisitor::visit(AC_Stim& node) {
+bool ExprVisitor::visit(AC_Stim& node)
+{
     for (int slot = 0; slot < 4; ++slot)
         if (!acceptChild(node.expression(slot))) return false;
     return true;
 }
 
-bool ExprVisitor::visit(HierarchicalReference& node) { return acceptChild(node.index()); }
-bool ExprVisitor::visit(ddxOp& node) { return acceptChild(node.operand()); }
-bool ExprVisitor::visit(PortValue& node) { return acceptChild(node.index()); }
-bool ExprVisitor::visit(ExternNetValue& node) { return acceptChild(node.index()); }
+bool ExprVisitor::visit(HierarchicalReference& node)
+{
+    return acceptChild(node.index());
+}
+bool ExprVisitor::visit(ddxOp& node)
+{
+    return acceptChild(node.operand());
+}
+bool ExprVisitor::visit(PortValue& node)
+{
+    return acceptChild(node.index());
+}
+bool ExprVisitor::visit(ExternNetValue& node)
+{
+    return acceptChild(node.index());
+}
 
-bool ExprVisitor::visit(BranchValue& node) {
+bool ExprVisitor::visit(BranchValue& node)
+{
     return acceptChild(node.firstIndex()) && acceptChild(node.secondIndex());
 }
 
-bool ExprVisitor::visit(SymbolicIdentifier& node) {
+bool ExprVisitor::visit(SymbolicIdentifier& node)
+{
     const SelectList* list = node.indexList();
     if (!list || !list->indices()) return true;
     for (GenericExpr* index : *list->indices())
@@ -48,24 +66,39 @@ bool ExprVisitor::visit(SymbolicIdentifier& node) {
     return true;
 }
 
-bool ExprVisitor::visit(NoiseTable& node) { return acceptChild(node.arrayLiteral()); }
+bool ExprVisitor::visit(NoiseTable& node)
+{
+    return acceptChild(node.arrayLiteral());
+}
 
-bool ExprVisitor::visit(FlickerNoise& node) {
+bool ExprVisitor::visit(FlickerNoise& node)
+{
     return acceptChild(node.power()) && acceptChild(node.exponent());
 }
 
-bool ExprVisitor::visit(WhiteNoise& node) { return acceptChild(node.power()); }
-bool ExprVisitor::visit(AccessOrUserFuncCall& node) { return acceptChild(node.target()); }
+bool ExprVisitor::visit(WhiteNoise& node)
+{
+    return acceptChild(node.power());
+}
+bool ExprVisitor::visit(AccessOrUserFuncCall& node)
+{
+    return acceptChild(node.target());
+}
 
-bool ExprVisitor::visit(FunctionCall& node) {
+bool ExprVisitor::visit(FunctionCall& node)
+{
     for (GenericExpr* argument : node.arguments())
         if (!acceptChild(argument)) return false;
     return true;
 }
 
-bool ExprVisitor::visit(ConnTerm& node) { return acceptChild(node.concatenation()); }
+bool ExprVisitor::visit(ConnTerm& node)
+{
+    return acceptChild(node.concatenation());
+}
 
-bool ExprVisitor::visit(ConcatExpr& node) {
+bool ExprVisitor::visit(ConcatExpr& node)
+{
     if (const ExprList* elements = node.elements()) {
         for (GenericExpr* element : *elements)
             if (!acceptChild(element)) return false;
@@ -73,27 +106,40 @@ bool ExprVisitor::visit(ConcatExpr& node) {
     return acceptChild(node.count()) && acceptChild(node.replicated());
 }
 
-bool ExprVisitor::visit(InlineAssn& node) {
+bool ExprVisitor::visit(InlineAssn& node)
+{
     return acceptChild(node.target()) && acceptChild(node.value());
 }
 
-bool ExprVisitor::visit(UnaryOperation& node) { return acceptChild(node.operand()); }
+bool ExprVisitor::visit(UnaryOperation& node)
+{
+    return acceptChild(node.operand());
+}
 
-bool ExprVisitor::visit(QuestionColon& node) {
+bool ExprVisitor::visit(QuestionColon& node)
+{
     return acceptChild(node.condition()) && acceptChild(node.trueValue()) &&
-           acceptChild(node.falseValue());
+        acceptChild(node.falseValue());
 }
 
-bool ExprVisitor::visit(SmoothBooleanOperation& node) {
+bool ExprVisitor::visit(SmoothBooleanOperation& node)
+{
     return acceptChild(node.left()) && acceptChild(node.right()) &&
-           acceptChild(node.plainComparison()) && acceptChild(node.smoothedForm());
+        acceptChild(node.plainComparison()) && acceptChild(node.smoothedForm());
 }
 
-bool ExprVisitor::visit(BinaryOperation& node) {
+bool ExprVisitor::visit(BinaryOperation& node)
+{
     return acceptChild(node.left()) && acceptChild(node.right());
 }
 
-bool ExprVisitor::visit(WrapperExpr& node) { return acceptChild(node.wrapped()); }
-bool ExprVisitor::visit(GenericExpr&) { return true; }
+bool ExprVisitor::visit(WrapperExpr& node)
+{
+    return acceptChild(node.wrapped());
+}
+bool ExprVisitor::visit(GenericExpr&)
+{
+    return true;
+}
 
-}  // namespace VLX
+} // namespace VLX

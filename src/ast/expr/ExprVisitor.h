@@ -84,4 +84,4 @@ private:
     SourceLocation location_;
 };
 
-}  // namespace VLX
+} // namespace VLX

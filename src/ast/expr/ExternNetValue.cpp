@@ -10,23 +10,24 @@
 namespace VLX {
 
 ExternNetValue::ExternNetValue(ParseContext* context, const char* accessName, NameList* path,
-                               GenericExpr* index, const SourceLocation& location,
-                               TopItem* owner, bool parameterNamed)
-    : GenericValue(context, owner, location),
-      accessName_(accessName),
-      path_(path),
-      parameterNamed_(parameterNamed),
-      index_(index) {}
+    GenericExpr* index, const SourceLocation& location, TopItem* owner, bool parameterNamed)
+    : GenericValue(context, owner, location), accessName_(accessName), path_(path),
+      parameterNamed_(parameterNamed), index_(index)
+{
+}
 
-void ExternNetValue::bindInParamset(StatementRep*, TopItem*) {
+void ExternNetValue::bindInParamset(StatementRep*, TopItem*)
+{
     raiseCompileError(location(), "Branch value access is forbidden inside paramsets.");
 }
 
-void ExternNetValue::bindInAnalogFunction(StatementRep*, TopItem*) {
+void ExternNetValue::bindInAnalogFunction(StatementRep*, TopItem*)
+{
     raiseCompileError(location(), "Branch value access is forbidden inside analog functions.");
 }
 
-void ExternNetValue::bindInModule(StatementRep* scope, TopItem* owner) {
+void ExternNetValue::bindInModule(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     if (index_) index_->bindInModule(scope, owner);
     const char* access = accessName_ ? accessName_ : "";
@@ -40,12 +41,13 @@ void ExternNetValue::bindInModule(StatementRep* scope, TopItem* owner) {
         module->addNetOomr(path_, index_.get(), parameterNamed_ ? 2 : 1, accessKind_ == 2);
 }
 
-GenericExpr* ExternNetValue::clone(const SubstitutionMap& map) const {
+GenericExpr* ExternNetValue::clone(const SubstitutionMap& map) const
+{
     auto replacement = map.find(" ExternNetValue");
     if (replacement != map.end()) return cloneExpr(replacement->second);
     std::unique_ptr<GenericExpr> index(cloneExprWith(index_.get(), map));
-    return new ExternNetValue(context(), accessName_, path_, index.release(), location(),
-                              parent(), parameterNamed_);
+    return new ExternNetValue(
+        context(), accessName_, path_, index.release(), location(), parent(), parameterNamed_);
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -14,8 +14,7 @@ public:
     bool accept(ExprVisitor& visitor) override;
     // The path is shared (the allocation registry owns it); the index is taken over.
     ExternNetValue(ParseContext* context, const char* accessName, NameList* path,
-                   GenericExpr* index, const SourceLocation& location, TopItem* owner,
-                   bool parameterNamed);
+        GenericExpr* index, const SourceLocation& location, TopItem* owner, bool parameterNamed);
 
     const char* accessName() const { return accessName_; }
     NameList* netPath() const { return path_; }
@@ -41,7 +40,7 @@ private:
     NameList* path_;
     bool parameterNamed_;
     std::unique_ptr<GenericExpr> index_;
-    int accessKind_ = 0;  // 1 potential, 2 flow after binding
+    int accessKind_ = 0; // 1 potential, 2 flow after binding
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -26,49 +26,120 @@ public:
     OomrStaticScope& operator=(const OomrStaticScope&) = delete;
 };
 
-}  // namespace
+} // namespace
 
-bool oomrCountsAsStatic() { return g_oomrCountsAsStatic; }
+bool oomrCountsAsStatic()
+{
+    return g_oomrCountsAsStatic;
+}
 
 // seam: the per-class rules of these operations come with the type rules, static properties,
 // folding, visitors, walks, binding, text forms, differentiation and code generation.
-ValueType GenericExpr::valueType() const { notYetBuilt("valueType"); }
-bool GenericExpr::isNumericLiteral() const { notYetBuilt("isNumericLiteral"); }
-double GenericExpr::evaluateConstant() const { notYetBuilt("evaluateConstant"); }
-bool GenericExpr::isStatic() const { notYetBuilt("isStatic"); }
-bool GenericExpr::isGenvarExpression() const { notYetBuilt("isGenvarExpression"); }
-bool GenericExpr::isInvariant() const { notYetBuilt("isInvariant"); }
-bool GenericExpr::isZeroAtZeroBias() const { notYetBuilt("isZeroAtZeroBias"); }
-bool GenericExpr::isZero() const { notYetBuilt("isZero"); }
-void GenericExpr::applyPostOrder(ExprAction&) { notYetBuilt("applyPostOrder"); }
-void GenericExpr::bindInParamset(StatementRep*, TopItem*) { notYetBuilt("bindInParamset"); }
-void GenericExpr::bindInAnalogFunction(StatementRep*, TopItem*) {
+ValueType GenericExpr::valueType() const
+{
+    notYetBuilt("valueType");
+}
+bool GenericExpr::isNumericLiteral() const
+{
+    notYetBuilt("isNumericLiteral");
+}
+double GenericExpr::evaluateConstant() const
+{
+    notYetBuilt("evaluateConstant");
+}
+bool GenericExpr::isStatic() const
+{
+    notYetBuilt("isStatic");
+}
+bool GenericExpr::isGenvarExpression() const
+{
+    notYetBuilt("isGenvarExpression");
+}
+bool GenericExpr::isInvariant() const
+{
+    notYetBuilt("isInvariant");
+}
+bool GenericExpr::isZeroAtZeroBias() const
+{
+    notYetBuilt("isZeroAtZeroBias");
+}
+bool GenericExpr::isZero() const
+{
+    notYetBuilt("isZero");
+}
+void GenericExpr::applyPostOrder(ExprAction&)
+{
+    notYetBuilt("applyPostOrder");
+}
+void GenericExpr::bindInParamset(StatementRep*, TopItem*)
+{
+    notYetBuilt("bindInParamset");
+}
+void GenericExpr::bindInAnalogFunction(StatementRep*, TopItem*)
+{
     notYetBuilt("bindInAnalogFunction");
 }
-void GenericExpr::bindInModule(StatementRep*, TopItem*) { notYetBuilt("bindInModule"); }
-void GenericExpr::checkStatementContext(StatementRep*) { notYetBuilt("checkStatementContext"); }
-bool GenericExpr::isBiasDependent() const { notYetBuilt("isBiasDependent"); }
-GenericExpr* GenericExpr::clone(const SubstitutionMap&) const { notYetBuilt("clone"); }
-std::string GenericExpr::toCText() const { notYetBuilt("toCText"); }
-CodeValue* GenericExpr::generateCode(std::string&, unsigned) { notYetBuilt("generateCode"); }
-std::string GenericExpr::toStructureText() const { notYetBuilt("toStructureText"); }
-std::string GenericExpr::toSourceText() const { notYetBuilt("toSourceText"); }
-void GenericExpr::collectMatching(ExprCollection&, const ExprPredicate&) {
+void GenericExpr::bindInModule(StatementRep*, TopItem*)
+{
+    notYetBuilt("bindInModule");
+}
+void GenericExpr::checkStatementContext(StatementRep*)
+{
+    notYetBuilt("checkStatementContext");
+}
+bool GenericExpr::isBiasDependent() const
+{
+    notYetBuilt("isBiasDependent");
+}
+GenericExpr* GenericExpr::clone(const SubstitutionMap&) const
+{
+    notYetBuilt("clone");
+}
+std::string GenericExpr::toCText() const
+{
+    notYetBuilt("toCText");
+}
+CodeValue* GenericExpr::generateCode(std::string&, unsigned)
+{
+    notYetBuilt("generateCode");
+}
+std::string GenericExpr::toStructureText() const
+{
+    notYetBuilt("toStructureText");
+}
+std::string GenericExpr::toSourceText() const
+{
+    notYetBuilt("toSourceText");
+}
+void GenericExpr::collectMatching(ExprCollection&, const ExprPredicate&)
+{
     notYetBuilt("collectMatching");
 }
-GenericExpr* GenericExpr::derivative(const GenericExpr*) const { notYetBuilt("derivative"); }
-void GenericExpr::collectWrittenVariables(ExprCollection&) {
+GenericExpr* GenericExpr::derivative(const GenericExpr*) const
+{
+    notYetBuilt("derivative");
+}
+void GenericExpr::collectWrittenVariables(ExprCollection&)
+{
     notYetBuilt("collectWrittenVariables");
 }
-StackValuePtr GenericExpr::toStackValue(DdxContext&) { notYetBuilt("toStackValue"); }
-void GenericExpr::typeCheck() { notYetBuilt("typeCheck"); }
+StackValuePtr GenericExpr::toStackValue(DdxContext&)
+{
+    notYetBuilt("toStackValue");
+}
+void GenericExpr::typeCheck()
+{
+    notYetBuilt("typeCheck");
+}
 
-bool GenericExpr::isStaticWithOomr() const {
+bool GenericExpr::isStaticWithOomr() const
+{
     OomrStaticScope scope;
     return isStatic();
 }
 
-int GenericExpr::checkEvalOptSupport(std::string& reason) const {
+int GenericExpr::checkEvalOptSupport(std::string& reason) const
+{
     reason += "[line ";
     reason += std::to_string(location().beginLine);
     reason += "] ";
@@ -77,50 +148,59 @@ int GenericExpr::checkEvalOptSupport(std::string& reason) const {
     return EvalOptNotSupported;
 }
 
-bool GenericExpr::isBiasIndependentGiven(const FlowContext& /*flow*/) const {
+bool GenericExpr::isBiasIndependentGiven(const FlowContext& /*flow*/) const
+{
     return !isBiasDependent();
 }
 
-std::string GenericExpr::toCTextWithOperatorCode(std::string& /*code*/) {
+std::string GenericExpr::toCTextWithOperatorCode(std::string& /*code*/)
+{
     // seam: the pre-evaluation code of embedded analog operators comes with statement code
     // generation; until then there is none to append.
     return toCText();
 }
 
-TempNameRegistry* GenericExpr::temporaries() const {
+TempNameRegistry* GenericExpr::temporaries() const
+{
     return parent() ? parent()->scopeNameSets() : nullptr;
 }
 
-VarDepState* GenericExpr::dataFlowState() const {
+VarDepState* GenericExpr::dataFlowState() const
+{
     if (!scope()) return nullptr;
     // seam: statements carry their data-flow state once the data-flow passes exist.
     notYetBuilt("dataFlowState");
 }
 
-void GenericExpr::declareTemporaries(std::vector<std::string>& lines) const {
+void GenericExpr::declareTemporaries(std::vector<std::string>& lines) const
+{
     lines.push_back("double " + toCText() + " = 0.0;");
     // seam: the derivative chains an expression carries come from the data-flow pass; until
     // it exists there are none to declare.
 }
 
-void GenericExpr::collectNode(ExprCollection& found, const ExprPredicate& predicate) {
+void GenericExpr::collectNode(ExprCollection& found, const ExprPredicate& predicate)
+{
     if (!predicate(*this, found)) return;
     if (std::find(found.begin(), found.end(), this) == found.end()) found.push_back(this);
 }
 
-void GenericExpr::checkStringMix(const GenericExpr& other) const {
+void GenericExpr::checkStringMix(const GenericExpr& other) const
+{
     if (isStringValued() != other.isStringValued())
-        raiseCompileError(other.location(),
-                          "Invalid combination of string and non-string data types.");
+        raiseCompileError(
+            other.location(), "Invalid combination of string and non-string data types.");
 }
 
-void GenericExpr::checkAssignTypes(int targetKind) const {
+void GenericExpr::checkAssignTypes(int targetKind) const
+{
     bool stringTarget = targetKind == 12 || targetKind == 22;
     if (isStringValued() != stringTarget)
         raiseCompileError(location(), "Invalid combination of string and non-string data types.");
 }
 
-std::string GenericExpr::className() const {
+std::string GenericExpr::className() const
+{
     const char* mangled = typeid(*this).name();
     int status = 0;
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
@@ -129,23 +209,27 @@ std::string GenericExpr::className() const {
     return name;
 }
 
-void GenericExpr::notYetBuilt(const char* operation) const {
+void GenericExpr::notYetBuilt(const char* operation) const
+{
     std::string name = className();
-    raiseCompileError(location(), "Internal error: %s of %s is not yet built.", operation,
-                      name.c_str());
+    raiseCompileError(
+        location(), "Internal error: %s of %s is not yet built.", operation, name.c_str());
 }
 
-GenericExpr* cloneExpr(const GenericExpr* expression) {
+GenericExpr* cloneExpr(const GenericExpr* expression)
+{
     if (!expression) return nullptr;
     SubstitutionMap empty;
     return expression->clone(empty);
 }
 
-GenericExpr* cloneExprWith(const GenericExpr* expression, const SubstitutionMap& map) {
+GenericExpr* cloneExprWith(const GenericExpr* expression, const SubstitutionMap& map)
+{
     return expression ? expression->clone(map) : nullptr;
 }
 
-ExprList* cloneExprList(const ExprList* list, const SubstitutionMap& map) {
+ExprList* cloneExprList(const ExprList* list, const SubstitutionMap& map)
+{
     if (!list) return nullptr;
     auto copy = std::make_unique<ExprList>();
     copy->reserve(list->size());
@@ -158,16 +242,18 @@ ExprList* cloneExprList(const ExprList* list, const SubstitutionMap& map) {
     return copy.release();
 }
 
-void deleteExprList(ExprList*& list) {
+void deleteExprList(ExprList*& list)
+{
     if (!list) return;
     for (GenericExpr* entry : *list) delete entry;
     delete list;
     list = nullptr;
 }
 
-void mergeNoiseSources(NoiseSourceSet& into, const NoiseSourceSet& from) {
+void mergeNoiseSources(NoiseSourceSet& into, const NoiseSourceSet& from)
+{
     for (NoiseContrib* source : from)
         if (std::find(into.begin(), into.end(), source) == into.end()) into.push_back(source);
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -53,7 +53,9 @@ using StackValuePtr = std::shared_ptr<StackValue>;
 class GenericExpr : public VerilogaItem {
 protected:
     GenericExpr(ParseContext* context, TopItem* owner, const SourceLocation& location)
-        : VerilogaItem(context, owner, location) {}
+        : VerilogaItem(context, owner, location)
+    {
+    }
 
 public:
     GenericExpr(const GenericExpr&) = delete;
@@ -80,7 +82,7 @@ public:
     virtual bool accept(ExprVisitor& visitor);
     virtual int checkEvalOptSupport(std::string& reason) const;
     virtual void applyPostOrder(ExprAction& action);
-    virtual void registerDependencies() {}
+    virtual void registerDependencies() { }
     virtual void bindInParamset(StatementRep* scope, TopItem* owner);
     virtual void bindInAnalogFunction(StatementRep* scope, TopItem* owner);
     virtual void bindInModule(StatementRep* scope, TopItem* owner);
@@ -100,9 +102,9 @@ public:
     virtual std::string toSourceText() const;
     virtual std::string displayName() const { return std::string(); }
     virtual const char* acStimName() const { return nullptr; }
-    virtual void propagateFlagsToArguments(StatementRep* /*statement*/) {}
+    virtual void propagateFlagsToArguments(StatementRep* /*statement*/) { }
     virtual void collectMatching(ExprCollection& found, const ExprPredicate& predicate);
-    virtual void checkInitialStaticBlock(FlowContext& /*flow*/) {}
+    virtual void checkInitialStaticBlock(FlowContext& /*flow*/) { }
     // The derivative by the given unknown, owned by the caller; null means zero.
     virtual GenericExpr* derivative(const GenericExpr* by) const;
     virtual SourceLocation sourceLocation() const { return location(); }
@@ -141,7 +143,8 @@ protected:
     // Tests the node with the predicate and adds it once when it matches.
     void collectNode(ExprCollection& found, const ExprPredicate& predicate);
     // What every binding operation records first.
-    void recordBinding(StatementRep* scope, TopItem* owner) {
+    void recordBinding(StatementRep* scope, TopItem* owner)
+    {
         scope_ = scope;
         setParent(owner);
     }
@@ -167,4 +170,4 @@ void deleteExprList(ExprList*& list);
 // Adds the sources of `from` to `into`, keeping the order and each node once.
 void mergeNoiseSources(NoiseSourceSet& into, const NoiseSourceSet& from);
 
-}  // namespace VLX
+} // namespace VLX

@@ -5,14 +5,19 @@
 
 namespace VLX {
 
-void GenericValue::applyPostOrder(ExprAction& action) { action.apply(*this); }
+void GenericValue::applyPostOrder(ExprAction& action)
+{
+    action.apply(*this);
+}
 
-void GenericValue::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+void GenericValue::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
     collectNode(found, predicate);
 }
 
-std::string GenericValue::toStructureText() const {
+std::string GenericValue::toStructureText() const
+{
     return isStatic() ? toCText() : std::string("(_)");
 }
 
-}  // namespace VLX
+} // namespace VLX

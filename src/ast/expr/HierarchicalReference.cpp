@@ -6,24 +6,24 @@
 namespace VLX {
 
 HierarchicalReference::HierarchicalReference(ParseContext* context, const char* netName,
-                                             const char* selector, const char* attributeName,
-                                             GenericExpr* index, const SourceLocation& location,
-                                             TopItem* owner)
-    : GenericValue(context, owner, location),
-      netName_(netName),
-      selector_(selector),
-      attributeName_(attributeName),
-      index_(index) {}
-
-void HierarchicalReference::bindInParamset(StatementRep*, TopItem*) {
-    raiseCompileError(location(),
-                      "Hierarchical references are not yet supported inside paramsets.");
+    const char* selector, const char* attributeName, GenericExpr* index,
+    const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location), netName_(netName), selector_(selector),
+      attributeName_(attributeName), index_(index)
+{
 }
 
-GenericExpr* HierarchicalReference::clone(const SubstitutionMap& map) const {
+void HierarchicalReference::bindInParamset(StatementRep*, TopItem*)
+{
+    raiseCompileError(
+        location(), "Hierarchical references are not yet supported inside paramsets.");
+}
+
+GenericExpr* HierarchicalReference::clone(const SubstitutionMap& map) const
+{
     std::unique_ptr<GenericExpr> index(cloneExprWith(index_.get(), map));
-    return new HierarchicalReference(context(), netName_, selector_, attributeName_,
-                                     index.release(), location(), parent());
+    return new HierarchicalReference(
+        context(), netName_, selector_, attributeName_, index.release(), location(), parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -12,8 +12,8 @@ public:
     bool accept(ExprVisitor& visitor) override;
     // Texts are interned; the index is taken over (may be null).
     HierarchicalReference(ParseContext* context, const char* netName, const char* selector,
-                          const char* attributeName, GenericExpr* index,
-                          const SourceLocation& location, TopItem* owner);
+        const char* attributeName, GenericExpr* index, const SourceLocation& location,
+        TopItem* owner);
 
     const char* netName() const { return netName_; }
     const char* selector() const { return selector_; }
@@ -37,4 +37,4 @@ private:
     std::unique_ptr<GenericExpr> index_;
 };
 
-}  // namespace VLX
+} // namespace VLX

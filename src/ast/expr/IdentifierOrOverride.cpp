@@ -22,20 +22,23 @@ namespace VLX {
 namespace {
 
 // The value of a decimal integer text that fits an int.
-bool readInteger(const std::string& text, int& value) {
+bool readInteger(const std::string& text, int& value)
+{
     static const std::regex integer("[+-]?[0-9]+");
     if (!std::regex_match(text, integer)) return false;
     errno = 0;
     char* end = nullptr;
     long long read = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || read < std::numeric_limits<int>::min() || read > std::numeric_limits<int>::max())
+    if (errno != 0 || read < std::numeric_limits<int>::min() ||
+        read > std::numeric_limits<int>::max())
         return false;
     value = static_cast<int>(read);
     return true;
 }
 
 // Whether the text is a finite decimal real number.
-bool isRealText(const std::string& text) {
+bool isRealText(const std::string& text)
+{
     static const std::regex real("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?");
     if (!std::regex_match(text, real)) return false;
     errno = 0;
@@ -43,10 +46,11 @@ bool isRealText(const std::string& text) {
     return errno == 0 && std::isfinite(value);
 }
 
-}  // namespace
+} // namespace
 
 GenericExpr* makeIdentifierOrOverride(ParseContext* context, const char* name, SelectList* indices,
-                                      const std::string& moduleScope, const SourceLocation& location) {
+    const std::string& moduleScope, const SourceLocation& location)
+{
     std::unique_ptr<SelectList> ownedIndices(indices);
     const auto& overrides = context->session().paramOverrides();
     auto module = overrides.find(moduleScope);
@@ -61,10 +65,10 @@ GenericExpr* makeIdentifierOrOverride(ParseContext* context, const char* name, S
             if (realForm && isRealText(text))
                 return new RealConst(context, context->internText(text), location, nullptr);
             raiseCompileError(location, "Invalid value '%s' for parameter '%s' given with -Xparam.",
-                              text.c_str(), name);
+                text.c_str(), name);
         }
     }
     return new SymbolicIdentifier(context, name, ownedIndices.release(), location, nullptr);
 }
 
-}  // namespace VLX
+} // namespace VLX

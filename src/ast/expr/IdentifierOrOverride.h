@@ -15,6 +15,6 @@ class SelectList;
 // constant of the text. A text that reads as neither is an error at the identifier. Otherwise
 // a new identifier with the name and the index list (taken over).
 GenericExpr* makeIdentifierOrOverride(ParseContext* context, const char* name, SelectList* indices,
-                                      const std::string& moduleScope, const SourceLocation& location);
+    const std::string& moduleScope, const SourceLocation& location);
 
-}  // namespace VLX
+} // namespace VLX

@@ -8,53 +8,63 @@
 namespace VLX {
 
 InlineAssn::InlineAssn(ParseContext* context, GenericExpr* target, GenericExpr* value,
-                       const SourceLocation& location, TopItem* owner)
-    : GenericExpr(context, owner, location), target_(target), value_(value) {}
+    const SourceLocation& location, TopItem* owner)
+    : GenericExpr(context, owner, location), target_(target), value_(value)
+{
+}
 
-void InlineAssn::applyPostOrder(ExprAction& action) {
+void InlineAssn::applyPostOrder(ExprAction& action)
+{
     target_->applyPostOrder(action);
     value_->applyPostOrder(action);
     action.apply(*this);
 }
 
-void InlineAssn::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+void InlineAssn::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
     collectNode(found, predicate);
     target_->collectMatching(found, predicate);
     value_->collectMatching(found, predicate);
 }
 
-void InlineAssn::bindInParamset(StatementRep*, TopItem*) {
+void InlineAssn::bindInParamset(StatementRep*, TopItem*)
+{
     raiseCompileError(location(), "Inline assignments are not supported within paramsets.");
 }
 
-void InlineAssn::checkTarget() const {
+void InlineAssn::checkTarget() const
+{
     auto* identifier = dynamic_cast<const SymbolicIdentifier*>(target_.get());
-    if (!identifier) raiseCompileError(location(), "Invalid lhs target in inline assignment operation.");
+    if (!identifier)
+        raiseCompileError(location(), "Invalid lhs target in inline assignment operation.");
     int kind = identifier->symbolKind();
     if (kind != 10 && kind != 11)
         raiseCompileError(location(),
-                          "Inline assignments are only supported for scalar real and integer "
-                          "variables.");
+            "Inline assignments are only supported for scalar real and integer "
+            "variables.");
 }
 
-void InlineAssn::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+void InlineAssn::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     target_->bindInAnalogFunction(scope, owner);
     value_->bindInAnalogFunction(scope, owner);
     checkTarget();
 }
 
-void InlineAssn::bindInModule(StatementRep* scope, TopItem* owner) {
+void InlineAssn::bindInModule(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     target_->bindInModule(scope, owner);
     value_->bindInModule(scope, owner);
     checkTarget();
 }
 
-GenericExpr* InlineAssn::clone(const SubstitutionMap& map) const {
+GenericExpr* InlineAssn::clone(const SubstitutionMap& map) const
+{
     std::unique_ptr<GenericExpr> target(cloneExprWith(target_.get(), map));
     std::unique_ptr<GenericExpr> value(cloneExprWith(value_.get(), map));
     return new InlineAssn(context(), target.release(), value.release(), location(), parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

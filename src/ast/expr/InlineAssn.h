@@ -14,7 +14,7 @@ public:
     std::string toStructureText() const override { return std::string(); }
     std::string toSourceText() const override { return std::string(); }
     InlineAssn(ParseContext* context, GenericExpr* target, GenericExpr* value,
-               const SourceLocation& location, TopItem* owner);
+        const SourceLocation& location, TopItem* owner);
 
     GenericExpr* target() const { return target_.get(); }
     GenericExpr* value() const { return value_.get(); }
@@ -33,10 +33,12 @@ public:
     bool isBiasDependent() const override { return value_->isBiasDependent(); }
     void applyPostOrder(ExprAction& action) override;
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
-    void collectWrittenVariables(ExprCollection& written) override {
+    void collectWrittenVariables(ExprCollection& written) override
+    {
         value_->collectWrittenVariables(written);
     }
-    void checkStatementContext(StatementRep* statement) override {
+    void checkStatementContext(StatementRep* statement) override
+    {
         target_->checkStatementContext(statement);
         value_->checkStatementContext(statement);
     }
@@ -44,15 +46,15 @@ public:
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
     // Binding checks the target; there is no type rule of its own.
-    void typeCheck() override {}
+    void typeCheck() override { }
 
 private:
     void checkTarget() const;
-public:
 
+public:
 private:
     std::unique_ptr<GenericExpr> target_;
     std::unique_ptr<GenericExpr> value_;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -3,19 +3,26 @@
 
 namespace VLX {
 
-IntegerConst::IntegerConst(ParseContext* context, int value, const SourceLocation& location,
-                           TopItem* owner)
-    : GenericValue(context, owner, location), value_(value) {}
+IntegerConst::IntegerConst(
+    ParseContext* context, int value, const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location), value_(value)
+{
+}
 
-ValueType IntegerConst::valueType() const { return ValueInteger; }
+ValueType IntegerConst::valueType() const
+{
+    return ValueInteger;
+}
 
-GenericExpr* IntegerConst::clone(const SubstitutionMap&) const {
+GenericExpr* IntegerConst::clone(const SubstitutionMap&) const
+{
     return new IntegerConst(context(), value_, location(), parent());
 }
 
-std::string IntegerConst::toCText() const {
+std::string IntegerConst::toCText() const
+{
     std::string text = std::to_string(value_);
     return value_ < 0 ? "(" + text + ")" : text;
 }
 
-}  // namespace VLX
+} // namespace VLX

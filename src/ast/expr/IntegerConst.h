@@ -8,8 +8,7 @@ namespace VLX {
 class IntegerConst : public GenericValue {
 public:
     std::string toStructureText() const override;
-    IntegerConst(ParseContext* context, int value, const SourceLocation& location,
-                 TopItem* owner);
+    IntegerConst(ParseContext* context, int value, const SourceLocation& location, TopItem* owner);
 
     int value() const { return value_; }
 
@@ -30,4 +29,4 @@ private:
     int value_;
 };
 
-}  // namespace VLX
+} // namespace VLX

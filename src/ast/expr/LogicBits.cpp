@@ -14,7 +14,8 @@ namespace VLX {
 namespace {
 
 // words = words * base + digit, growing by a word on a carry out of the top.
-void multiplyAdd(std::vector<uint32_t>& words, unsigned base, unsigned digit) {
+void multiplyAdd(std::vector<uint32_t>& words, unsigned base, unsigned digit)
+{
     uint64_t carry = digit;
     for (uint32_t& word : words) {
         uint64_t t = static_cast<uint64_t>(word) * base + carry;
@@ -24,7 +25,8 @@ void multiplyAdd(std::vector<uint32_t>& words, unsigned base, unsigned digit) {
     if (carry) words.push_back(static_cast<uint32_t>(carry));
 }
 
-int digitValue(char c) {
+int digitValue(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -35,14 +37,16 @@ int digitValue(char c) {
 // it has (the bits above them read as the extension of the top bit).
 constexpr size_t kMaxGrownWords = 65536 / 32;
 
-uint32_t lowBits(int count) {
+uint32_t lowBits(int count)
+{
     return count >= 32 ? 0xFFFFFFFFu : ((1u << count) - 1u);
 }
 
-}  // namespace
+} // namespace
 
-LogicBits* parseBasedLiteral(ParseContext* context, const char* text,
-                             const SourceLocation& location) {
+LogicBits* parseBasedLiteral(
+    ParseContext* context, const char* text, const SourceLocation& location)
+{
     const char* literal = text ? text : "";
     const char* p = literal;
     if (*p != '\'') raiseCompileError(location, "Unable to parse integer base literal %s", literal);
@@ -54,13 +58,25 @@ LogicBits* parseBasedLiteral(ParseContext* context, const char* text,
     }
     unsigned base = 0;
     switch (*p) {
-    case 'b': case 'B': base = 2; break;
-    case 'o': case 'O': base = 8; break;
-    case 'd': case 'D': base = 10; break;
-    case 'h': case 'H': base = 16; break;
+    case 'b':
+    case 'B':
+        base = 2;
+        break;
+    case 'o':
+    case 'O':
+        base = 8;
+        break;
+    case 'd':
+    case 'D':
+        base = 10;
+        break;
+    case 'h':
+    case 'H':
+        base = 16;
+        break;
     default:
-        raiseCompileError(location, "Unable to recognize base character in integer literal %s",
-                          literal);
+        raiseCompileError(
+            location, "Unable to recognize base character in integer literal %s", literal);
     }
     ++p;
     while (*p == ' ' || *p == '\t') ++p;
@@ -83,13 +99,13 @@ LogicBits* parseBasedLiteral(ParseContext* context, const char* text,
         } else {
             int d = digitValue(c);
             if (d < 0)
-                raiseCompileError(location, "Illegal character '%c' in integer literal %s.", c,
-                                  literal);
+                raiseCompileError(
+                    location, "Illegal character '%c' in integer literal %s.", c, literal);
             if (static_cast<unsigned>(d) >= base)
                 raiseCompileError(location,
-                                  "Digit '%c' is illegal for literal %s; its value exceeds the "
-                                  "given base.",
-                                  c, literal);
+                    "Digit '%c' is illegal for literal %s; its value exceeds the "
+                    "given base.",
+                    c, literal);
             value = static_cast<unsigned>(d);
             if (d != 0) nonZeroDigit = true;
         }
@@ -98,15 +114,16 @@ LogicBits* parseBasedLiteral(ParseContext* context, const char* text,
         ++digits;
     }
     // A literal without digits has no value to read (and no top bit to fit).
-    if (digits == 0) raiseCompileError(location, "Unable to parse integer base literal %s", literal);
+    if (digits == 0)
+        raiseCompileError(location, "Unable to parse integer base literal %s", literal);
 
     if (base == 10 && (xDigits || zDigits)) {
         if ((xDigits && zDigits) || xDigits >= 2 || zDigits >= 2 || nonZeroDigit) {
             if (context)
                 warnAtLocation(1, context, location,
-                               "Decimal integer literal %s should only contain 1 digit since it "
-                               "has an 'x', 'z' or '?'.",
-                               literal);
+                    "Decimal integer literal %s should only contain 1 digit since it "
+                    "has an 'x', 'z' or '?'.",
+                    literal);
         }
         for (uint32_t& word : bits->unknownWords) word = 0xFFFFFFFFu;
         for (uint32_t& word : bits->valueWords) word = xDigits ? 0xFFFFFFFFu : 0u;
@@ -115,16 +132,16 @@ LogicBits* parseBasedLiteral(ParseContext* context, const char* text,
     if (base == 10)
         bits->width = static_cast<int>(std::ceil(std::log(10.0) * digits / std::log(2.0)));
     else
-        bits->width = static_cast<int>(std::lround(std::log(static_cast<double>(base)) * digits /
-                                                   std::log(2.0)));
+        bits->width = static_cast<int>(
+            std::lround(std::log(static_cast<double>(base)) * digits / std::log(2.0)));
     return bits.release();
 }
 
-void LogicBits::resize(ParseContext* context, int size, const SourceLocation& location) {
+void LogicBits::resize(ParseContext* context, int size, const SourceLocation& location)
+{
     if (size < width && context)
         warnAtLocation(1, context, location,
-                       "Redundant bits in numeric literal: %d bit value but size is %d bits\n",
-                       width, size);
+            "Redundant bits in numeric literal: %d bit value but size is %d bits\n", width, size);
     hasUnknown = false;
     for (uint32_t word : unknownWords)
         if (word) hasUnknown = true;
@@ -143,8 +160,8 @@ void LogicBits::resize(ParseContext* context, int size, const SourceLocation& lo
         if (hasUnknown) truncate(unknownWords);
     } else if (size > width && width > 0) {
         // The words grow to the size, so that the extension reaches every bit below it.
-        size_t needed = std::min((static_cast<size_t>(size) + 31) / 32,
-                                 std::max(valueWords.size(), kMaxGrownWords));
+        size_t needed = std::min(
+            (static_cast<size_t>(size) + 31) / 32, std::max(valueWords.size(), kMaxGrownWords));
         if (valueWords.size() < needed) valueWords.resize(needed, 0);
         if (unknownWords.size() < valueWords.size()) unknownWords.resize(valueWords.size(), 0);
         size_t top = static_cast<size_t>(width - 1) / 32;
@@ -166,7 +183,8 @@ void LogicBits::resize(ParseContext* context, int size, const SourceLocation& lo
     width = size;
 }
 
-int32_t LogicBits::integerValue() const {
+int32_t LogicBits::integerValue() const
+{
     uint32_t value = valueWords.empty() ? 0u : valueWords[0];
     if (!unknownWords.empty()) value &= ~unknownWords[0];
     if (isSigned && width > 0 && width < 32 && ((value >> (width - 1)) & 1u))
@@ -174,4 +192,4 @@ int32_t LogicBits::integerValue() const {
     return static_cast<int32_t>(value);
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -12,9 +12,9 @@ class ParseContext;
 namespace VLX {
 
 struct LogicBits {
-    bool hasUnknown = false;           // computed when the value is fitted to its size
-    std::vector<uint32_t> valueWords;  // for an x bit the value bit is 1, for a z bit 0
-    std::vector<uint32_t> unknownWords;  // 1 where the bit is x or z
+    bool hasUnknown = false; // computed when the value is fitted to its size
+    std::vector<uint32_t> valueWords; // for an x bit the value bit is 1, for a z bit 0
+    std::vector<uint32_t> unknownWords; // 1 where the bit is x or z
     int width = 0;
     bool isSigned = false;
 
@@ -27,7 +27,7 @@ struct LogicBits {
 };
 
 // Reads the based part of a literal (from the apostrophe on); the caller owns the result.
-LogicBits* parseBasedLiteral(ParseContext* context, const char* text,
-                             const SourceLocation& location);
+LogicBits* parseBasedLiteral(
+    ParseContext* context, const char* text, const SourceLocation& location);
 
-}  // namespace VLX
+} // namespace VLX

@@ -4,24 +4,30 @@
 namespace VLX {
 
 LogicValue::LogicValue(ParseContext* context, int width, LogicBits* bits,
-                       const SourceLocation& location, TopItem* owner)
-    : GenericValue(context, owner, location), sized_(true), bits_(bits) {
+    const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location), sized_(true), bits_(bits)
+{
     if (!bits_) bits_ = std::make_unique<LogicBits>();
     bits_->resize(context, width, location);
 }
 
-LogicValue::LogicValue(ParseContext* context, LogicBits* bits, const SourceLocation& location,
-                       TopItem* owner)
-    : GenericValue(context, owner, location), sized_(false), bits_(bits) {
+LogicValue::LogicValue(
+    ParseContext* context, LogicBits* bits, const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location), sized_(false), bits_(bits)
+{
     if (!bits_) bits_ = std::make_unique<LogicBits>();
     bits_->resize(context, 32, location);
 }
 
-ValueType LogicValue::valueType() const { return ValueInteger; }
+ValueType LogicValue::valueType() const
+{
+    return ValueInteger;
+}
 
-GenericExpr* LogicValue::clone(const SubstitutionMap&) const {
+GenericExpr* LogicValue::clone(const SubstitutionMap&) const
+{
     // The unsized form fits the copied record to 32 bits, as at construction.
     return new LogicValue(context(), new LogicBits(*bits_), location(), parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -14,10 +14,10 @@ public:
     std::string toStructureText() const override;
     // Sized literal: takes the bits over and fits them to the width.
     LogicValue(ParseContext* context, int width, LogicBits* bits, const SourceLocation& location,
-               TopItem* owner);
+        TopItem* owner);
     // Unsized literal: takes the bits over and fits them to 32 bits.
-    LogicValue(ParseContext* context, LogicBits* bits, const SourceLocation& location,
-               TopItem* owner);
+    LogicValue(
+        ParseContext* context, LogicBits* bits, const SourceLocation& location, TopItem* owner);
 
     bool isSized() const { return sized_; }
     const LogicBits& bits() const { return *bits_; }
@@ -39,4 +39,4 @@ private:
     std::unique_ptr<LogicBits> bits_;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -11,12 +11,13 @@
 
 namespace VLX {
 
-GenericExpr* makeInlineAssn(ParseContext* context, GenericExpr* target, GenericExpr* value,
-                            const SourceLocation& location) {
+GenericExpr* makeInlineAssn(
+    ParseContext* context, GenericExpr* target, GenericExpr* value, const SourceLocation& location)
+{
     if (!context->session().options().settings().allowInlineAssignments())
         raiseCompileError(location, "Inline assignments are prohibited.");
     warnAtLocation(1, context, location, "Inline assignments are prohibited.");
     return new InlineAssn(context, target, value, location, nullptr);
 }
 
-}  // namespace VLX
+} // namespace VLX

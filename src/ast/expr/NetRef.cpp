@@ -5,6 +5,9 @@
 
 namespace VLX {
 
-NetRef::~NetRef() { delete index; }
+NetRef::~NetRef()
+{
+    delete index;
+}
 
-}  // namespace VLX
+} // namespace VLX

@@ -21,22 +21,24 @@ using NameListFactory = std::function<NameList*()>;
 struct NetRef {
     NetRef() = default;
     NetRef(const char* name, GenericExpr* index, NameList* path)
-        : name(name), index(index), path(path) {}
+        : name(name), index(index), path(path)
+    {
+    }
     NetRef(const NetRef&) = delete;
     NetRef& operator=(const NetRef&) = delete;
     ~NetRef();
 
-    const char* name = nullptr;   // interned; the local net's identifier
+    const char* name = nullptr; // interned; the local net's identifier
     GenericExpr* index = nullptr; // owned until an access node takes it over
-    NameList* path = nullptr;     // not owned
+    NameList* path = nullptr; // not owned
 };
 
 struct BranchAccessRef {
-    const char* accessName = nullptr;  // interned
+    const char* accessName = nullptr; // interned
     std::unique_ptr<NetRef> first;
-    std::unique_ptr<NetRef> second;    // null for a one-net access
+    std::unique_ptr<NetRef> second; // null for a one-net access
     SourceLocation firstLocation;
     SourceLocation secondLocation;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -11,69 +11,94 @@ namespace VLX {
 
 namespace {
 
-void orUsageBits(GenericExpr* expression, unsigned bits) {
+void orUsageBits(GenericExpr* expression, unsigned bits)
+{
     // seam: the statement side also carries the bits on to the definitions of the variables
     // read; until it exists only the argument's own mask widens.
     if (expression) expression->setDependencyFlags(expression->dependencyFlags() | bits);
 }
 
-}  // namespace
+} // namespace
 
 NoiseContrib::NoiseContrib(ParseContext* context, GenericExpr* name, const char* defaultName,
-                           const SourceLocation& location, TopItem* owner)
-    : GenericValue(context, owner, location), name_(name) {
+    const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location), name_(name)
+{
     if (!name_) name_.reset(new StringConst(context, defaultName, location, owner));
 }
 
-NoiseSourceSet NoiseContrib::noiseSources() const {
+NoiseSourceSet NoiseContrib::noiseSources() const
+{
     return {const_cast<NoiseContrib*>(this)};
 }
 
 // seam: noise-source kinds, flag texts, name suffixes and set-up code come with the module's
 // noise registration.
-void NoiseContrib::emitNoiseSetup(std::string&) { notYetBuilt("emitNoiseSetup"); }
-std::string NoiseContrib::noiseSourceKind() const { notYetBuilt("noiseSourceKind"); }
-std::string NoiseContrib::noiseFlagText() const { notYetBuilt("noiseFlagText"); }
-std::string NoiseContrib::noiseNameSuffix() const { notYetBuilt("noiseNameSuffix"); }
-void NoiseContrib::propagateNoiseFlagsToArguments(StatementRep*) {}
+void NoiseContrib::emitNoiseSetup(std::string&)
+{
+    notYetBuilt("emitNoiseSetup");
+}
+std::string NoiseContrib::noiseSourceKind() const
+{
+    notYetBuilt("noiseSourceKind");
+}
+std::string NoiseContrib::noiseFlagText() const
+{
+    notYetBuilt("noiseFlagText");
+}
+std::string NoiseContrib::noiseNameSuffix() const
+{
+    notYetBuilt("noiseNameSuffix");
+}
+void NoiseContrib::propagateNoiseFlagsToArguments(StatementRep*)
+{
+}
 
-void NoiseContrib::bindInParamset(StatementRep*, TopItem*) {
+void NoiseContrib::bindInParamset(StatementRep*, TopItem*)
+{
     raiseCompileError(location(), "Noise sources are not allowed inside paramsets.");
 }
 
-void NoiseContrib::bindInAnalogFunction(StatementRep*, TopItem*) {
+void NoiseContrib::bindInAnalogFunction(StatementRep*, TopItem*)
+{
     raiseCompileError(location(), "Noise sources are not allowed inside analog functions.\n");
 }
 
-void NoiseContrib::bindInModule(StatementRep* scope, TopItem* owner) {
+void NoiseContrib::bindInModule(StatementRep* scope, TopItem* owner)
+{
     if (name_) name_->bindInModule(scope, owner);
 }
 
 namespace {
 
-void registerNoiseSource(NoiseContrib& node, TopItem* owner, int& index) {
+void registerNoiseSource(NoiseContrib& node, TopItem* owner, int& index)
+{
     if (auto* module = dynamic_cast<ModuleRep*>(owner)) index = module->addNoiseSource(&node);
 }
 
-}  // namespace
+} // namespace
 
-std::string FlickerNoise::staticExponentText() const {
+std::string FlickerNoise::staticExponentText() const
+{
     return exponent_ && exponent_->isStatic() ? exponent_->toCText() : std::string();
 }
 
-void FlickerNoise::applyPostOrder(ExprAction& action) {
+void FlickerNoise::applyPostOrder(ExprAction& action)
+{
     if (power_) power_->applyPostOrder(action);
     if (exponent_) exponent_->applyPostOrder(action);
     action.apply(*this);
 }
 
-void FlickerNoise::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+void FlickerNoise::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
     collectNode(found, predicate);
     if (power_) power_->collectMatching(found, predicate);
     if (exponent_) exponent_->collectMatching(found, predicate);
 }
 
-void FlickerNoise::bindInModule(StatementRep* scope, TopItem* owner) {
+void FlickerNoise::bindInModule(StatementRep* scope, TopItem* owner)
+{
     NoiseContrib::bindInModule(scope, owner);
     recordBinding(scope, owner);
     if (power_) power_->bindInModule(scope, owner);
@@ -84,27 +109,31 @@ void FlickerNoise::bindInModule(StatementRep* scope, TopItem* owner) {
     typeCheck();
 }
 
-void FlickerNoise::typeCheck() {
+void FlickerNoise::typeCheck()
+{
     if (power_ && power_->isStringValued())
         raiseCompileError(power_->location(),
-                          "The first argument ('pwr') to flicker_noise() must be real-valued.");
+            "The first argument ('pwr') to flicker_noise() must be real-valued.");
     if (exponent_ && exponent_->isStringValued())
         raiseCompileError(exponent_->location(),
-                          "The second argument ('exponent') to flicker_noise() must be "
-                          "real-valued.");
+            "The second argument ('exponent') to flicker_noise() must be "
+            "real-valued.");
 }
 
-void WhiteNoise::applyPostOrder(ExprAction& action) {
+void WhiteNoise::applyPostOrder(ExprAction& action)
+{
     if (power_) power_->applyPostOrder(action);
     action.apply(*this);
 }
 
-void WhiteNoise::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+void WhiteNoise::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
     collectNode(found, predicate);
     if (power_) power_->collectMatching(found, predicate);
 }
 
-void WhiteNoise::bindInModule(StatementRep* scope, TopItem* owner) {
+void WhiteNoise::bindInModule(StatementRep* scope, TopItem* owner)
+{
     NoiseContrib::bindInModule(scope, owner);
     recordBinding(scope, owner);
     if (power_) power_->bindInModule(scope, owner);
@@ -114,12 +143,14 @@ void WhiteNoise::bindInModule(StatementRep* scope, TopItem* owner) {
     typeCheck();
 }
 
-void WhiteNoise::typeCheck() {
+void WhiteNoise::typeCheck()
+{
     if (power_ && power_->isStringValued())
         raiseCompileError(power_->location(), "The argument to white_noise() must be real-valued.");
 }
 
-void NoiseTable::bindInModule(StatementRep* scope, TopItem* owner) {
+void NoiseTable::bindInModule(StatementRep* scope, TopItem* owner)
+{
     NoiseContrib::bindInModule(scope, owner);
     recordBinding(scope, owner);
     auto* module = dynamic_cast<ModuleRep*>(owner);
@@ -128,9 +159,9 @@ void NoiseTable::bindInModule(StatementRep* scope, TopItem* owner) {
             int kind = owner ? owner->getSymbolKind(table_->arrayName) : 0;
             if (kind != 16 && kind != 24)
                 raiseErrorAtName(context(), table_->arrayName,
-                                 "First argument ('%s') to noise_table must be a real-valued "
-                                 "array.",
-                                 table_->arrayName);
+                    "First argument ('%s') to noise_table must be a real-valued "
+                    "array.",
+                    table_->arrayName);
             text_ = owner ? owner->getMangledSymbolName(table_->arrayName, nullptr) : "";
         } else if (table_->arrayLiteral) {
             table_->arrayLiteral->bindInModule(scope, owner);
@@ -148,81 +179,95 @@ void NoiseTable::bindInModule(StatementRep* scope, TopItem* owner) {
     setSourceIndex(index);
 }
 
-GenericExpr* NoiseContrib::cloneName(const SubstitutionMap& map) const {
+GenericExpr* NoiseContrib::cloneName(const SubstitutionMap& map) const
+{
     return cloneExprWith(name_.get(), map);
 }
 
 FlickerNoise::FlickerNoise(ParseContext* context, GenericExpr* power, GenericExpr* exponent,
-                           GenericExpr* name, const SourceLocation& location, TopItem* owner)
-    : NoiseContrib(context, name, "\"__flicker__\"", location, owner),
-      power_(power),
-      exponent_(exponent) {}
+    GenericExpr* name, const SourceLocation& location, TopItem* owner)
+    : NoiseContrib(context, name, "\"__flicker__\"", location, owner), power_(power),
+      exponent_(exponent)
+{
+}
 
 FlickerNoise::~FlickerNoise() = default;
 
-GenericExpr* FlickerNoise::clone(const SubstitutionMap& map) const {
+GenericExpr* FlickerNoise::clone(const SubstitutionMap& map) const
+{
     std::unique_ptr<GenericExpr> power(cloneExprWith(power_.get(), map));
     std::unique_ptr<GenericExpr> exponent(cloneExprWith(exponent_.get(), map));
     std::unique_ptr<GenericExpr> name(cloneName(map));
-    return new FlickerNoise(context(), power.release(), exponent.release(), name.release(),
-                            location(), parent());
+    return new FlickerNoise(
+        context(), power.release(), exponent.release(), name.release(), location(), parent());
 }
 
-void FlickerNoise::propagateNoiseFlagsToArguments(StatementRep*) {
+void FlickerNoise::propagateNoiseFlagsToArguments(StatementRep*)
+{
     orUsageBits(power_.get(), 8u);
     orUsageBits(exponent_.get(), 8u);
 }
 
 WhiteNoise::WhiteNoise(ParseContext* context, GenericExpr* power, GenericExpr* name,
-                       const SourceLocation& location, TopItem* owner)
-    : NoiseContrib(context, name, "\"__white__\"", location, owner), power_(power) {}
+    const SourceLocation& location, TopItem* owner)
+    : NoiseContrib(context, name, "\"__white__\"", location, owner), power_(power)
+{
+}
 
 WhiteNoise::~WhiteNoise() = default;
 
-GenericExpr* WhiteNoise::clone(const SubstitutionMap& map) const {
+GenericExpr* WhiteNoise::clone(const SubstitutionMap& map) const
+{
     std::unique_ptr<GenericExpr> power(cloneExprWith(power_.get(), map));
     std::unique_ptr<GenericExpr> name(cloneName(map));
     return new WhiteNoise(context(), power.release(), name.release(), location(), parent());
 }
 
-void WhiteNoise::propagateNoiseFlagsToArguments(StatementRep*) { orUsageBits(power_.get(), 8u); }
+void WhiteNoise::propagateNoiseFlagsToArguments(StatementRep*)
+{
+    orUsageBits(power_.get(), 8u);
+}
 
-NoiseTableArgument::~NoiseTableArgument() { delete arrayLiteral; }
+NoiseTableArgument::~NoiseTableArgument()
+{
+    delete arrayLiteral;
+}
 
 NoiseTable::NoiseTable(ParseContext* context, NoiseTableArgument* table, GenericExpr* name,
-                       const SourceLocation& location, int logarithmic, TopItem* owner)
-    : NoiseContrib(context, name, "\"__table__\"", location, owner),
-      table_(table),
-      arrayLiteral_(table ? table->arrayLiteral : nullptr),
-      logarithmic_(logarithmic) {}
+    const SourceLocation& location, int logarithmic, TopItem* owner)
+    : NoiseContrib(context, name, "\"__table__\"", location, owner), table_(table),
+      arrayLiteral_(table ? table->arrayLiteral : nullptr), logarithmic_(logarithmic)
+{
+}
 
 NoiseTable::NoiseTable(ParseContext* context, const char* fileName, GenericExpr* name,
-                       const SourceLocation& location, int logarithmic, TopItem* owner)
-    : NoiseContrib(context, name, "\"__table_file__\"", location, owner),
-      fileName_(fileName),
-      logarithmic_(logarithmic) {}
+    const SourceLocation& location, int logarithmic, TopItem* owner)
+    : NoiseContrib(context, name, "\"__table_file__\"", location, owner), fileName_(fileName),
+      logarithmic_(logarithmic)
+{
+}
 
 NoiseTable::~NoiseTable() = default;
 
-GenericExpr* NoiseTable::clone(const SubstitutionMap& map) const {
+GenericExpr* NoiseTable::clone(const SubstitutionMap& map) const
+{
     std::unique_ptr<GenericExpr> name(cloneName(map));
     if (!table_) {
-        return new NoiseTable(context(), fileName_, name.release(), location(), logarithmic_,
-                              parent());
+        return new NoiseTable(
+            context(), fileName_, name.release(), location(), logarithmic_, parent());
     }
     auto table = std::make_unique<NoiseTableArgument>();
     if (table_->arrayLiteral) {
         // A new concatenation of copies of the literal's elements.
-        std::unique_ptr<ExprList> elements(
-            cloneExprList(table_->arrayLiteral->elements(), map));
+        std::unique_ptr<ExprList> elements(cloneExprList(table_->arrayLiteral->elements(), map));
         ExprList* list = elements.release();
         table->arrayLiteral =
             new ConcatExpr(context(), list, table_->arrayLiteral->location(), parent());
     } else {
         table->arrayName = table_->arrayName;
     }
-    return new NoiseTable(context(), table.release(), name.release(), location(), logarithmic_,
-                          parent());
+    return new NoiseTable(
+        context(), table.release(), name.release(), location(), logarithmic_, parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -43,7 +43,7 @@ public:
 protected:
     // Takes the name over; without one, a string constant with the default text is made.
     NoiseContrib(ParseContext* context, GenericExpr* name, const char* defaultName,
-                 const SourceLocation& location, TopItem* owner);
+        const SourceLocation& location, TopItem* owner);
     GenericExpr* cloneName(const SubstitutionMap& map) const;
     void setSourceIndex(int index) { sourceIndex_ = index; }
 
@@ -56,7 +56,7 @@ class FlickerNoise : public NoiseContrib {
 public:
     bool accept(ExprVisitor& visitor) override;
     FlickerNoise(ParseContext* context, GenericExpr* power, GenericExpr* exponent,
-                 GenericExpr* name, const SourceLocation& location, TopItem* owner);
+        GenericExpr* name, const SourceLocation& location, TopItem* owner);
     ~FlickerNoise() override;
 
     GenericExpr* power() const { return power_.get(); }
@@ -83,7 +83,7 @@ class WhiteNoise : public NoiseContrib {
 public:
     bool accept(ExprVisitor& visitor) override;
     WhiteNoise(ParseContext* context, GenericExpr* power, GenericExpr* name,
-               const SourceLocation& location, TopItem* owner);
+        const SourceLocation& location, TopItem* owner);
     ~WhiteNoise() override;
 
     GenericExpr* power() const { return power_.get(); }
@@ -110,8 +110,8 @@ struct NoiseTableArgument {
     NoiseTableArgument& operator=(const NoiseTableArgument&) = delete;
     ~NoiseTableArgument();
 
-    ConcatExpr* arrayLiteral = nullptr;  // owned
-    const char* arrayName = nullptr;     // interned
+    ConcatExpr* arrayLiteral = nullptr; // owned
+    const char* arrayName = nullptr; // interned
 };
 
 class NoiseTable : public NoiseContrib {
@@ -119,10 +119,10 @@ public:
     bool accept(ExprVisitor& visitor) override;
     // Table form: takes the argument over.
     NoiseTable(ParseContext* context, NoiseTableArgument* table, GenericExpr* name,
-               const SourceLocation& location, int logarithmic, TopItem* owner);
+        const SourceLocation& location, int logarithmic, TopItem* owner);
     // File form: the interned file-name text.
     NoiseTable(ParseContext* context, const char* fileName, GenericExpr* name,
-               const SourceLocation& location, int logarithmic, TopItem* owner);
+        const SourceLocation& location, int logarithmic, TopItem* owner);
     ~NoiseTable() override;
 
     const NoiseTableArgument* table() const { return table_.get(); }
@@ -132,7 +132,7 @@ public:
 
     GenericExpr* clone(const SubstitutionMap& map) const override;
     std::string noiseFlagText() const override { return logarithmic_ == 1 ? "1" : "0"; }
-    void propagateNoiseFlagsToArguments(StatementRep*) override {}
+    void propagateNoiseFlagsToArguments(StatementRep*) override { }
     std::string noiseSourceKind() const override { return "VLX_TABLE_NOISE_SRC"; }
     // The C text of the table array, set by binding.
     const std::string& tableText() const { return text_; }
@@ -141,11 +141,11 @@ public:
 
 private:
     std::unique_ptr<NoiseTableArgument> table_;
-    ConcatExpr* arrayLiteral_ = nullptr;  // the table argument's
+    ConcatExpr* arrayLiteral_ = nullptr; // the table argument's
     const char* fileName_ = nullptr;
     std::string text_;
     int tableIndex_ = -1;
     int logarithmic_;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -13,38 +13,40 @@ namespace VLX {
 namespace {
 
 // Access names are interned texts: compare their characters; a missing name matches nothing.
-bool sameAccessName(const char* name, const char* access) {
+bool sameAccessName(const char* name, const char* access)
+{
     return name != nullptr && access != nullptr && std::strcmp(name, access) == 0;
 }
 
-}  // namespace
+} // namespace
 
 PortValue::PortValue(ParseContext* context, const char* accessName, NetRef& port,
-                     const SourceLocation& location, TopItem* owner)
-    : GenericValue(context, owner, location),
-      accessName_(accessName),
-      portName_(port.name),
-      index_(port.index),
-      path_(port.path) {
+    const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location), accessName_(accessName), portName_(port.name),
+      index_(port.index), path_(port.path)
+{
     port.index = nullptr;
 }
 
 PortValue::PortValue(ParseContext* context, const char* accessName, const char* portName,
-                     GenericExpr* index, const SourceLocation& location, TopItem* owner)
-    : GenericValue(context, owner, location),
-      accessName_(accessName),
-      portName_(portName),
-      index_(index) {}
+    GenericExpr* index, const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location), accessName_(accessName), portName_(portName),
+      index_(index)
+{
+}
 
-void PortValue::bindInParamset(StatementRep*, TopItem*) {
+void PortValue::bindInParamset(StatementRep*, TopItem*)
+{
     raiseCompileError(location(), "Port access is forbidden inside paramsets.");
 }
 
-void PortValue::bindInAnalogFunction(StatementRep*, TopItem*) {
+void PortValue::bindInAnalogFunction(StatementRep*, TopItem*)
+{
     raiseCompileError(location(), "Port access not allowed inside analog functions.");
 }
 
-void PortValue::bindInModule(StatementRep* scope, TopItem* owner) {
+void PortValue::bindInModule(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     auto* module = dynamic_cast<ModuleRep*>(owner);
     const char* port = portName_ ? portName_ : "";
@@ -53,27 +55,26 @@ void PortValue::bindInModule(StatementRep* scope, TopItem* owner) {
     if (deprecated_ && discipline && sameAccessName(discipline->potentialAccessName(), access)) {
         if (context())
             warnOrStrictErrorAtName(context(), portName_,
-                                    "Voltage access '%s(%s, %s') will always return 0.", access,
-                                    port, port);
+                "Voltage access '%s(%s, %s') will always return 0.", access, port, port);
         return;
     }
     int kind = owner ? owner->getSymbolKind(port) : 0;
     if (kind == 1) {
         if (index_)
-            raiseCompileError(location(),
-                              "Illegal use of array index to access scalar port '%s'.", port);
+            raiseCompileError(
+                location(), "Illegal use of array index to access scalar port '%s'.", port);
     } else if (kind == 2) {
         if (!index_) raiseCompileError(location(), "Missing vector index for '%s'.", port);
         index_->bindInModule(scope, owner);
         if (!index_->isStatic())
             raiseCompileError(location(), "Vector access index must be invariant for '%s'.", port);
     } else {
-        raiseCompileError(location(), "Attempt to access flow of a non-port quantity ('%s').",
-                          port);
+        raiseCompileError(
+            location(), "Attempt to access flow of a non-port quantity ('%s').", port);
     }
     if (!discipline)
-        raiseCompileError(location(),
-                          "Attempt to access port ('%s') with unspecified discipline.", port);
+        raiseCompileError(
+            location(), "Attempt to access port ('%s') with unspecified discipline.", port);
     if (!sameAccessName(discipline->flowAccessName(), access))
         raiseCompileError(location(), "Access specifier '%s' does not refer to flow.", access);
     const char* element = module->encodeVectorElementName(portName_, index_.get(), location());
@@ -86,10 +87,10 @@ void PortValue::bindInModule(StatementRep* scope, TopItem* owner) {
     }
 }
 
-GenericExpr* PortValue::clone(const SubstitutionMap& map) const {
+GenericExpr* PortValue::clone(const SubstitutionMap& map) const
+{
     std::unique_ptr<GenericExpr> index(cloneExprWith(index_.get(), map));
-    return new PortValue(context(), accessName_, portName_, index.release(), location(),
-                         parent());
+    return new PortValue(context(), accessName_, portName_, index.release(), location(), parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -17,7 +17,7 @@ public:
     bool accept(ExprVisitor& visitor) override;
     // Takes the port's index over from the record (the record stays with the caller).
     PortValue(ParseContext* context, const char* accessName, NetRef& port,
-              const SourceLocation& location, TopItem* owner);
+        const SourceLocation& location, TopItem* owner);
 
     const char* accessName() const { return accessName_; }
     const char* portName() const { return portName_; }
@@ -44,16 +44,16 @@ public:
 
 private:
     PortValue(ParseContext* context, const char* accessName, const char* portName,
-              GenericExpr* index, const SourceLocation& location, TopItem* owner);
+        GenericExpr* index, const SourceLocation& location, TopItem* owner);
 
     const char* accessName_;
     const char* portName_;
-    Branch* portBranch_ = nullptr;  // set by binding
+    Branch* portBranch_ = nullptr; // set by binding
     std::unique_ptr<GenericExpr> index_;
     NameList* path_ = nullptr;
-    std::string elementName_;  // set by binding
-    std::string branchName_;   // "_pb_" and the element name, set by binding
+    std::string elementName_; // set by binding
+    std::string branchName_; // "_pb_" and the element name, set by binding
     bool deprecated_ = false;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -12,45 +12,62 @@
 
 namespace VLX {
 
-GenericExpr& ProxyExpr::resolved(const char* operation) const {
+GenericExpr& ProxyExpr::resolved(const char* operation) const
+{
     // seam: resolution into a net access or a user function call comes with binding.
     if (!target_) notYetBuilt(operation);
     return *target_;
 }
 
-void ProxyExpr::registerDependencies() { resolved("registerDependencies").registerDependencies(); }
+void ProxyExpr::registerDependencies()
+{
+    resolved("registerDependencies").registerDependencies();
+}
 
-void ProxyExpr::checkStatementContext(StatementRep* statement) {
+void ProxyExpr::checkStatementContext(StatementRep* statement)
+{
     resolved("checkStatementContext").checkStatementContext(statement);
 }
 
-NoiseSourceSet ProxyExpr::noiseSources() const {
+NoiseSourceSet ProxyExpr::noiseSources() const
+{
     return target_ ? target_->noiseSources() : NoiseSourceSet();
 }
 
-VarDepState* ProxyExpr::dataFlowState() const {
+VarDepState* ProxyExpr::dataFlowState() const
+{
     return target_ ? target_->dataFlowState() : GenericExpr::dataFlowState();
 }
 
-void ProxyExpr::collectWrittenVariables(ExprCollection& written) {
+void ProxyExpr::collectWrittenVariables(ExprCollection& written)
+{
     resolved("collectWrittenVariables").collectWrittenVariables(written);
 }
 
-void ProxyExpr::typeCheck() { resolved("typeCheck").typeCheck(); }
+void ProxyExpr::typeCheck()
+{
+    resolved("typeCheck").typeCheck();
+}
 
 AccessOrUserFuncCall::AccessOrUserFuncCall(ParseContext* context, const char* name,
-                                           ExprList* arguments, const SourceLocation& location,
-                                           TopItem* owner)
-    : ProxyExpr(context, owner, location), name_(name), arguments_(arguments) {}
+    ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : ProxyExpr(context, owner, location), name_(name), arguments_(arguments)
+{
+}
 
-AccessOrUserFuncCall::~AccessOrUserFuncCall() { deleteExprList(arguments_); }
+AccessOrUserFuncCall::~AccessOrUserFuncCall()
+{
+    deleteExprList(arguments_);
+}
 
-void AccessOrUserFuncCall::resolve(ModuleRep* module) {
+void AccessOrUserFuncCall::resolve(ModuleRep* module)
+{
     const char* name = name_ ? name_ : "";
     if (module && module->getSymbolKind(name) == SymbolAnalogFunction) {
         // seam: calls of analog functions arrive with the call classes; until then a call that
         // resolves to one cannot be bound.
-        raiseCompileError(location(), "Internal error: calls of analog functions are not yet built.");
+        raiseCompileError(
+            location(), "Internal error: calls of analog functions are not yet built.");
     }
     size_t count = arguments_ ? arguments_->size() : 0;
     if (count != 1 && count != 2)
@@ -66,36 +83,41 @@ void AccessOrUserFuncCall::resolve(ModuleRep* module) {
         else
             raiseCompileError(location(), "Invalid expression in access or call '%s'.", name);
     }
-    setTarget(makeAccessExpr(context(), name_, nets[0].get(), nets[1].get(), module, newNameList,
-                             location()));
+    setTarget(makeAccessExpr(
+        context(), name_, nets[0].get(), nets[1].get(), module, newNameList, location()));
 }
 
-void AccessOrUserFuncCall::applyPostOrder(ExprAction& action) {
+void AccessOrUserFuncCall::applyPostOrder(ExprAction& action)
+{
     if (!target()) resolve(action.module());
     target()->applyPostOrder(action);
 }
 
-void AccessOrUserFuncCall::bindInParamset(StatementRep*, TopItem*) {
+void AccessOrUserFuncCall::bindInParamset(StatementRep*, TopItem*)
+{
     // seam: inside a paramset the call is a call of an analog function, which arrives with the
     // call classes.
     raiseCompileError(location(), "Internal error: calls of analog functions are not yet built.");
 }
 
-void AccessOrUserFuncCall::bindInAnalogFunction(StatementRep*, TopItem*) {
+void AccessOrUserFuncCall::bindInAnalogFunction(StatementRep*, TopItem*)
+{
     // seam: as in a paramset.
     raiseCompileError(location(), "Internal error: calls of analog functions are not yet built.");
 }
 
-void AccessOrUserFuncCall::bindInModule(StatementRep* scope, TopItem* owner) {
+void AccessOrUserFuncCall::bindInModule(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     if (!target()) resolve(dynamic_cast<ModuleRep*>(owner));
     target()->bindInModule(scope, owner);
 }
 
-GenericExpr* AccessOrUserFuncCall::clone(const SubstitutionMap& map) const {
+GenericExpr* AccessOrUserFuncCall::clone(const SubstitutionMap& map) const
+{
     std::unique_ptr<ExprList> arguments(cloneExprList(arguments_, map));
     ExprList* list = arguments.release();
     return new AccessOrUserFuncCall(context(), name_, list, location(), parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -20,7 +20,8 @@ public:
     double evaluateConstant() const override { return 0.0; }
     bool isBiasDependent() const override { return resolved("isBiasDependent").isBiasDependent(); }
     // The target only; the proxy itself is not tested.
-    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override {
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override
+    {
         if (target_) target_->collectMatching(found, predicate);
     }
     void registerDependencies() override;
@@ -47,7 +48,7 @@ public:
     std::string toSourceText() const override;
     // Takes the argument list over (the resolution hands it to the node it builds).
     AccessOrUserFuncCall(ParseContext* context, const char* name, ExprList* arguments,
-                         const SourceLocation& location, TopItem* owner);
+        const SourceLocation& location, TopItem* owner);
     ~AccessOrUserFuncCall() override;
 
     const char* name() const { return name_; }
@@ -55,11 +56,13 @@ public:
 
     ValueType valueType() const override { return resolved("valueType").valueType(); }
     bool isNumericLiteral() const override { return false; }
-    bool isGenvarExpression() const override {
+    bool isGenvarExpression() const override
+    {
         return resolved("isGenvarExpression").isGenvarExpression();
     }
     bool isInvariant() const override { return resolved("isInvariant").isInvariant(); }
-    bool isZeroAtZeroBias() const override {
+    bool isZeroAtZeroBias() const override
+    {
         return resolved("isZeroAtZeroBias").isZeroAtZeroBias();
     }
     bool isZero() const override { return false; }
@@ -79,4 +82,4 @@ private:
     ExprList* arguments_;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -9,74 +9,85 @@
 
 namespace VLX {
 
-QuestionColon::QuestionColon(ParseContext* context, GenericExpr* condition,
-                             GenericExpr* trueValue, GenericExpr* falseValue,
-                             const SourceLocation& location, TopItem* owner)
-    : GenericExpr(context, owner, location),
-      condition_(condition),
-      falseValue_(falseValue),
-      trueValue_(trueValue) {}
+QuestionColon::QuestionColon(ParseContext* context, GenericExpr* condition, GenericExpr* trueValue,
+    GenericExpr* falseValue, const SourceLocation& location, TopItem* owner)
+    : GenericExpr(context, owner, location), condition_(condition), falseValue_(falseValue),
+      trueValue_(trueValue)
+{
+}
 
-NoiseSourceSet QuestionColon::noiseSources() const {
+NoiseSourceSet QuestionColon::noiseSources() const
+{
     NoiseSourceSet sources;
     if (trueValue_) mergeNoiseSources(sources, trueValue_->noiseSources());
     if (falseValue_) mergeNoiseSources(sources, falseValue_->noiseSources());
     return sources;
 }
 
-ValueType QuestionColon::valueType() const {
+ValueType QuestionColon::valueType() const
+{
     return std::max(trueValue_->valueType(), falseValue_->valueType());
 }
 
-double QuestionColon::evaluateConstant() const {
+double QuestionColon::evaluateConstant() const
+{
     return condition_->evaluateConstant() != 0.0 ? trueValue_->evaluateConstant()
                                                  : falseValue_->evaluateConstant();
 }
 
-bool QuestionColon::isStatic() const {
+bool QuestionColon::isStatic() const
+{
     return condition_->isStatic() && trueValue_->isStatic() && falseValue_->isStatic();
 }
 
-bool QuestionColon::isGenvarExpression() const {
+bool QuestionColon::isGenvarExpression() const
+{
     return condition_->isGenvarExpression() && trueValue_->isGenvarExpression() &&
-           falseValue_->isGenvarExpression();
+        falseValue_->isGenvarExpression();
 }
 
-bool QuestionColon::isInvariant() const {
+bool QuestionColon::isInvariant() const
+{
     return condition_->isInvariant() && trueValue_->isInvariant() && falseValue_->isInvariant();
 }
 
-bool QuestionColon::isBiasDependent() const {
+bool QuestionColon::isBiasDependent() const
+{
     return trueValue_->isBiasDependent() || falseValue_->isBiasDependent();
 }
 
-void QuestionColon::applyPostOrder(ExprAction& action) {
+void QuestionColon::applyPostOrder(ExprAction& action)
+{
     trueValue_->applyPostOrder(action);
     falseValue_->applyPostOrder(action);
     condition_->applyPostOrder(action);
     action.apply(*this);
 }
 
-void QuestionColon::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+void QuestionColon::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
     collectNode(found, predicate);
     trueValue_->collectMatching(found, predicate);
     falseValue_->collectMatching(found, predicate);
     condition_->collectMatching(found, predicate);
 }
 
-void QuestionColon::collectWrittenVariables(ExprCollection& written) {
+void QuestionColon::collectWrittenVariables(ExprCollection& written)
+{
     trueValue_->collectWrittenVariables(written);
     falseValue_->collectWrittenVariables(written);
     condition_->collectWrittenVariables(written);
 }
 
-void QuestionColon::checkStatementContext(StatementRep* statement) {
+void QuestionColon::checkStatementContext(StatementRep* statement)
+{
     trueValue_->checkStatementContext(statement);
     falseValue_->checkStatementContext(statement);
     condition_->checkStatementContext(statement);
 }
 
-void QuestionColon::bindInParamset(StatementRep* scope, TopItem* owner) {
+void QuestionColon::bindInParamset(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     trueValue_->bindInParamset(scope, owner);
     falseValue_->bindInParamset(scope, owner);
@@ -84,7 +95,8 @@ void QuestionColon::bindInParamset(StatementRep* scope, TopItem* owner) {
     typeCheck();
 }
 
-void QuestionColon::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+void QuestionColon::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     applySmoothingPolicy(context(), condition_);
     trueValue_->bindInAnalogFunction(scope, owner);
@@ -93,7 +105,8 @@ void QuestionColon::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
     typeCheck();
 }
 
-void QuestionColon::bindInModule(StatementRep* scope, TopItem* owner) {
+void QuestionColon::bindInModule(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     applySmoothingPolicy(context(), condition_);
     trueValue_->bindInModule(scope, owner);
@@ -102,21 +115,23 @@ void QuestionColon::bindInModule(StatementRep* scope, TopItem* owner) {
     typeCheck();
 }
 
-void QuestionColon::typeCheck() {
+void QuestionColon::typeCheck()
+{
     if (condition_->valueType() == ValueString)
         raiseCompileError(condition_->location(),
-                          "The conditional expression in a ?/: operator cannot be a string.");
+            "The conditional expression in a ?/: operator cannot be a string.");
     if (trueValue_->isStringValued() != falseValue_->isStringValued())
-        raiseCompileError(trueValue_->location(),
-                          "Invalid combination of string and non-string data types.");
+        raiseCompileError(
+            trueValue_->location(), "Invalid combination of string and non-string data types.");
 }
 
-GenericExpr* QuestionColon::clone(const SubstitutionMap& map) const {
+GenericExpr* QuestionColon::clone(const SubstitutionMap& map) const
+{
     std::unique_ptr<GenericExpr> condition(cloneExprWith(condition_.get(), map));
     std::unique_ptr<GenericExpr> trueValue(cloneExprWith(trueValue_.get(), map));
     std::unique_ptr<GenericExpr> falseValue(cloneExprWith(falseValue_.get(), map));
     return new QuestionColon(context(), condition.release(), trueValue.release(),
-                             falseValue.release(), location(), parent());
+        falseValue.release(), location(), parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

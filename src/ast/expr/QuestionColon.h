@@ -13,15 +13,16 @@ public:
     std::string toStructureText() const override;
     std::string toSourceText() const override;
     QuestionColon(ParseContext* context, GenericExpr* condition, GenericExpr* trueValue,
-                  GenericExpr* falseValue, const SourceLocation& location, TopItem* owner);
+        GenericExpr* falseValue, const SourceLocation& location, TopItem* owner);
 
     GenericExpr* condition() const { return condition_.get(); }
     GenericExpr* trueValue() const { return trueValue_.get(); }
     GenericExpr* falseValue() const { return falseValue_.get(); }
 
-    bool isNumericLiteral() const override {
+    bool isNumericLiteral() const override
+    {
         return condition_->isNumericLiteral() && trueValue_->isNumericLiteral() &&
-               falseValue_->isNumericLiteral();
+            falseValue_->isNumericLiteral();
     }
     bool isZeroAtZeroBias() const override { return false; }
     bool isZero() const override { return false; }
@@ -54,4 +55,4 @@ private:
     std::unique_ptr<GenericExpr> trueValue_;
 };
 
-}  // namespace VLX
+} // namespace VLX

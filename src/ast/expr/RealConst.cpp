@@ -9,7 +9,8 @@ namespace VLX {
 namespace {
 
 // Reads one number at *p; false when none is there.
-bool readNumber(const char*& p, double& value) {
+bool readNumber(const char*& p, double& value)
+{
     char* end = nullptr;
     value = std::strtod(p, &end);
     if (end == p) return false;
@@ -17,16 +18,18 @@ bool readNumber(const char*& p, double& value) {
     return true;
 }
 
-bool skip(const char*& p, const char* expected) {
+bool skip(const char*& p, const char* expected)
+{
     size_t n = std::strlen(expected);
     if (std::strncmp(p, expected, n) != 0) return false;
     p += n;
     return true;
 }
 
-}  // namespace
+} // namespace
 
-double RealConst::valueOfText(const char* text) {
+double RealConst::valueOfText(const char* text)
+{
     if (!text) return 0.0;
     const char* p = text;
     double a = 0.0, b = 0.0;
@@ -38,13 +41,16 @@ double RealConst::valueOfText(const char* text) {
     return readNumber(p, plain) ? plain : 0.0;
 }
 
-RealConst::RealConst(ParseContext* context, const char* text, const SourceLocation& location,
-                     TopItem* owner)
-    : GenericValue(context, owner, location), text_(text), value_(valueOfText(text)) {}
+RealConst::RealConst(
+    ParseContext* context, const char* text, const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location), text_(text), value_(valueOfText(text))
+{
+}
 
-GenericExpr* RealConst::clone(const SubstitutionMap&) const {
+GenericExpr* RealConst::clone(const SubstitutionMap&) const
+{
     // The copy of the infinite bound is a plain real constant with the same text.
     return new RealConst(context(), text_, location(), parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -10,8 +10,8 @@ class RealConst : public GenericValue {
 public:
     std::string toStructureText() const override;
     // The text is interned (or a literal that lives as long as the program).
-    RealConst(ParseContext* context, const char* text, const SourceLocation& location,
-              TopItem* owner);
+    RealConst(
+        ParseContext* context, const char* text, const SourceLocation& location, TopItem* owner);
 
     const char* text() const { return text_; }
     double value() const { return value_; }
@@ -43,9 +43,11 @@ public:
     std::string toSourceText() const override { return "inf"; }
     static constexpr const char* kText = "3.40282346638528860e+38";
     RealInfinity(ParseContext* context, const SourceLocation& location, TopItem* owner)
-        : RealConst(context, kText, location, owner) {}
+        : RealConst(context, kText, location, owner)
+    {
+    }
 
     int infinitySign() const override { return 1; }
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -3,12 +3,14 @@
 
 namespace VLX {
 
-SelectList* SelectList::cloneWith(const SelectList* list, const SubstitutionMap& map) {
+SelectList* SelectList::cloneWith(const SelectList* list, const SubstitutionMap& map)
+{
     if (!list) return nullptr;
     return new SelectList(cloneExprList(list->indices_, map), list->flags_);
 }
 
-SelectList* SelectList::clone(const SelectList* list) {
+SelectList* SelectList::clone(const SelectList* list)
+{
     if (!list) return nullptr;
     auto copy = std::make_unique<SelectList>(nullptr, list->flags_);
     if (list->indices_) {
@@ -19,4 +21,4 @@ SelectList* SelectList::clone(const SelectList* list) {
     return copy.release();
 }
 
-}  // namespace VLX
+} // namespace VLX

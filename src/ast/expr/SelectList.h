@@ -11,7 +11,7 @@ namespace VLX {
 class SelectList {
 public:
     SelectList() = default;
-    SelectList(ExprList* indices, int flags) : indices_(indices), flags_(flags) {}
+    SelectList(ExprList* indices, int flags) : indices_(indices), flags_(flags) { }
     SelectList(const SelectList&) = delete;
     SelectList& operator=(const SelectList&) = delete;
     ~SelectList() { deleteExprList(indices_); }
@@ -29,4 +29,4 @@ private:
     int flags_ = 0;
 };
 
-}  // namespace VLX
+} // namespace VLX

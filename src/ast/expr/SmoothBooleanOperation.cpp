@@ -18,76 +18,82 @@ namespace {
 
 const char* const kSmoothConstant = "VLX_KSMOOTH";
 
-}  // namespace
+} // namespace
 
 GenericExpr* makeComparisonDifference(ParseContext* context, const char* operatorText,
-                                      GenericExpr* left, GenericExpr* right,
-                                      const SourceLocation& location, TopItem* owner) {
+    GenericExpr* left, GenericExpr* right, const SourceLocation& location, TopItem* owner)
+{
     bool greater = operatorText &&
-                   (std::strcmp(operatorText, ">") == 0 || std::strcmp(operatorText, ">=") == 0);
+        (std::strcmp(operatorText, ">") == 0 || std::strcmp(operatorText, ">=") == 0);
     if (greater) return new SubtractExpr(context, left, right, location, owner);
     return new SubtractExpr(context, right, left, location, owner);
 }
 
-GenericExpr* makeSmoothStep(ParseContext* context, GenericExpr* difference,
-                            const SourceLocation& location, TopItem* owner) {
+GenericExpr* makeSmoothStep(
+    ParseContext* context, GenericExpr* difference, const SourceLocation& location, TopItem* owner)
+{
     std::unique_ptr<GenericExpr> d(difference);
-    std::unique_ptr<GenericExpr> product(new MultExpr(
-        context, new TextualSymbol(context, kSmoothConstant, location, owner), d.release(),
-        location, owner));
+    std::unique_ptr<GenericExpr> product(
+        new MultExpr(context, new TextualSymbol(context, kSmoothConstant, location, owner),
+            d.release(), location, owner));
     std::unique_ptr<GenericExpr> tanh(new TanhFunc(context, product.release(), location, owner));
-    std::unique_ptr<GenericExpr> sum(
-        new AddExpr(context, new RealConst(context, "1.0", location, owner), tanh.release(),
-                    location, owner));
-    return new MultExpr(context, new RealConst(context, "0.5", location, owner), sum.release(),
-                        location, owner);
+    std::unique_ptr<GenericExpr> sum(new AddExpr(
+        context, new RealConst(context, "1.0", location, owner), tanh.release(), location, owner));
+    return new MultExpr(
+        context, new RealConst(context, "0.5", location, owner), sum.release(), location, owner);
 }
 
 SmoothBooleanOperation::SmoothBooleanOperation(ParseContext* context, GenericExpr* left,
-                                               const char* operatorText, GenericExpr* right,
-                                               const SourceLocation& location, TopItem* owner)
-    : GenericExpr(context, owner, location), left_(left), right_(right), operator_(operatorText) {
+    const char* operatorText, GenericExpr* right, const SourceLocation& location, TopItem* owner)
+    : GenericExpr(context, owner, location), left_(left), right_(right), operator_(operatorText)
+{
     std::unique_ptr<GenericExpr> plainLeft(cloneExpr(left_.get()));
     std::unique_ptr<GenericExpr> plainRight(cloneExpr(right_.get()));
-    plain_.reset(new BooleanOperation(context, plainLeft.release(), operator_,
-                                      plainRight.release(), location, owner));
+    plain_.reset(new BooleanOperation(
+        context, plainLeft.release(), operator_, plainRight.release(), location, owner));
     if (left_->isNumericLiteral() && right_->isNumericLiteral()) return;
 
     std::unique_ptr<GenericExpr> a(cloneExpr(left_.get()));
     std::unique_ptr<GenericExpr> b(cloneExpr(right_.get()));
-    std::unique_ptr<GenericExpr> step(makeSmoothStep(
-        context,
+    std::unique_ptr<GenericExpr> step(makeSmoothStep(context,
         makeComparisonDifference(context, operator_, a.release(), b.release(), location, owner),
         location, owner));
-    std::unique_ptr<GenericExpr> guard(new BooleanOperation(
-        context, new TextualSymbol(context, kSmoothConstant, location, owner), ">",
-        new RealConst(context, "0", location, owner), location, owner));
+    std::unique_ptr<GenericExpr> guard(
+        new BooleanOperation(context, new TextualSymbol(context, kSmoothConstant, location, owner),
+            ">", new RealConst(context, "0", location, owner), location, owner));
     std::unique_ptr<GenericExpr> fallback(cloneExpr(plain_.get()));
-    smoothed_.reset(new QuestionColon(context, guard.release(), step.release(),
-                                      fallback.release(), location, owner));
+    smoothed_.reset(new QuestionColon(
+        context, guard.release(), step.release(), fallback.release(), location, owner));
 }
 
 SmoothBooleanOperation::~SmoothBooleanOperation() = default;
 
-ValueType SmoothBooleanOperation::valueType() const {
+ValueType SmoothBooleanOperation::valueType() const
+{
     return (plainFlag_ || !smoothed_) ? ValueBoolean : ValueReal;
 }
 
-double SmoothBooleanOperation::evaluateConstant() const { return plain_->evaluateConstant(); }
+double SmoothBooleanOperation::evaluateConstant() const
+{
+    return plain_->evaluateConstant();
+}
 
-bool SmoothBooleanOperation::isBiasDependent() const {
+bool SmoothBooleanOperation::isBiasDependent() const
+{
     if (!smoothed_ || plainFlag_) return false;
     if (!left_->isBiasDependent() && !right_->isBiasDependent()) return false;
     return smoothed_->isBiasDependent();
 }
 
-bool SmoothBooleanOperation::isBiasIndependentGiven(const FlowContext& flow) const {
+bool SmoothBooleanOperation::isBiasIndependentGiven(const FlowContext& flow) const
+{
     if (smoothed_ && !plainFlag_ && (left_->isBiasDependent() || right_->isBiasDependent()))
         return smoothed_->isBiasIndependentGiven(flow);
     return left_->isBiasIndependentGiven(flow) && right_->isBiasIndependentGiven(flow);
 }
 
-void SmoothBooleanOperation::applyPostOrder(ExprAction& action) {
+void SmoothBooleanOperation::applyPostOrder(ExprAction& action)
+{
     left_->applyPostOrder(action);
     right_->applyPostOrder(action);
     plain_->applyPostOrder(action);
@@ -95,8 +101,8 @@ void SmoothBooleanOperation::applyPostOrder(ExprAction& action) {
     action.apply(*this);
 }
 
-void SmoothBooleanOperation::collectMatching(ExprCollection& found,
-                                             const ExprPredicate& predicate) {
+void SmoothBooleanOperation::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
     collectNode(found, predicate);
     left_->collectMatching(found, predicate);
     right_->collectMatching(found, predicate);
@@ -104,14 +110,16 @@ void SmoothBooleanOperation::collectMatching(ExprCollection& found,
     if (smoothed_) smoothed_->collectMatching(found, predicate);
 }
 
-void SmoothBooleanOperation::collectWrittenVariables(ExprCollection& written) {
+void SmoothBooleanOperation::collectWrittenVariables(ExprCollection& written)
+{
     left_->collectWrittenVariables(written);
     right_->collectWrittenVariables(written);
     plain_->collectWrittenVariables(written);
     if (smoothed_) smoothed_->collectWrittenVariables(written);
 }
 
-void SmoothBooleanOperation::checkStatementContext(StatementRep* statement) {
+void SmoothBooleanOperation::checkStatementContext(StatementRep* statement)
+{
     left_->checkStatementContext(statement);
     right_->checkStatementContext(statement);
     plain_->checkStatementContext(statement);
@@ -119,7 +127,8 @@ void SmoothBooleanOperation::checkStatementContext(StatementRep* statement) {
 }
 
 template <typename Bind>
-void SmoothBooleanOperation::bindParts(StatementRep* scope, TopItem* owner, Bind bind) {
+void SmoothBooleanOperation::bindParts(StatementRep* scope, TopItem* owner, Bind bind)
+{
     recordBinding(scope, owner);
     bind(*left_);
     bind(*right_);
@@ -131,29 +140,34 @@ void SmoothBooleanOperation::bindParts(StatementRep* scope, TopItem* owner, Bind
     typeCheck();
 }
 
-void SmoothBooleanOperation::bindInParamset(StatementRep* scope, TopItem* owner) {
+void SmoothBooleanOperation::bindInParamset(StatementRep* scope, TopItem* owner)
+{
     bindParts(scope, owner, [&](GenericExpr& e) { e.bindInParamset(scope, owner); });
 }
 
-void SmoothBooleanOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+void SmoothBooleanOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
     bindParts(scope, owner, [&](GenericExpr& e) { e.bindInAnalogFunction(scope, owner); });
 }
 
-void SmoothBooleanOperation::bindInModule(StatementRep* scope, TopItem* owner) {
+void SmoothBooleanOperation::bindInModule(StatementRep* scope, TopItem* owner)
+{
     bindParts(scope, owner, [&](GenericExpr& e) { e.bindInModule(scope, owner); });
 }
 
-void SmoothBooleanOperation::typeCheck() {
+void SmoothBooleanOperation::typeCheck()
+{
     int strings = left_->isStringValued() + right_->isStringValued();
     if (strings == 1)
-        raiseCompileError(left_->location(), "Incompatible types in binary operation '%s'.",
-                          operator_);
+        raiseCompileError(
+            left_->location(), "Incompatible types in binary operation '%s'.", operator_);
     if (strings == 2 && !isRelationalOperator(operator_))
-        raiseCompileError(left_->location(), "Operation '%s' is not supported for string types.",
-                          operator_);
+        raiseCompileError(
+            left_->location(), "Operation '%s' is not supported for string types.", operator_);
 }
 
-GenericExpr* SmoothBooleanOperation::clone(const SubstitutionMap& map) const {
+GenericExpr* SmoothBooleanOperation::clone(const SubstitutionMap& map) const
+{
     std::unique_ptr<GenericExpr> left(cloneExprWith(left_.get(), map));
     std::unique_ptr<GenericExpr> right(cloneExprWith(right_.get(), map));
     // The constructor copies its operands again for the plain and smoothed forms; if that
@@ -163,4 +177,4 @@ GenericExpr* SmoothBooleanOperation::clone(const SubstitutionMap& map) const {
     return new SmoothBooleanOperation(context(), l, operator_, r, location(), parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

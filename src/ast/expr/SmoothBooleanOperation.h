@@ -20,7 +20,7 @@ public:
     bool printsSmoothedForm() const;
     // Takes left and right over; the plain comparison and the smoothed form use copies.
     SmoothBooleanOperation(ParseContext* context, GenericExpr* left, const char* operatorText,
-                           GenericExpr* right, const SourceLocation& location, TopItem* owner);
+        GenericExpr* right, const SourceLocation& location, TopItem* owner);
     ~SmoothBooleanOperation() override;
 
     GenericExpr* left() const { return left_.get(); }
@@ -32,7 +32,8 @@ public:
     void setPlain() { plainFlag_ = true; }
 
     ValueType valueType() const override;
-    bool isNumericLiteral() const override {
+    bool isNumericLiteral() const override
+    {
         return left_->isNumericLiteral() && right_->isNumericLiteral();
     }
     bool isZeroAtZeroBias() const override { return false; }
@@ -42,7 +43,8 @@ public:
     // The value of the plain comparison.
     double evaluateConstant() const override;
     bool isStatic() const override { return left_->isStatic() && right_->isStatic(); }
-    bool isGenvarExpression() const override {
+    bool isGenvarExpression() const override
+    {
         return left_->isGenvarExpression() && right_->isGenvarExpression();
     }
     bool isInvariant() const override { return left_->isInvariant() && right_->isInvariant(); }
@@ -62,8 +64,8 @@ private:
     // smoothed form of string operands, else binds it; then the type check.
     template <typename Bind>
     void bindParts(StatementRep* scope, TopItem* owner, Bind bind);
-public:
 
+public:
 private:
     bool plainFlag_ = false;
     std::unique_ptr<GenericExpr> left_;
@@ -74,12 +76,11 @@ private:
 };
 
 // 0.5*(1.0+tanh(VLX_KSMOOTH*d)) over the difference d (owned by the result).
-GenericExpr* makeSmoothStep(ParseContext* context, GenericExpr* difference,
-                            const SourceLocation& location, TopItem* owner);
+GenericExpr* makeSmoothStep(
+    ParseContext* context, GenericExpr* difference, const SourceLocation& location, TopItem* owner);
 // The difference a smoothed comparison steps over: left - right for ">" and ">=", right - left
 // otherwise; the operands are taken over.
 GenericExpr* makeComparisonDifference(ParseContext* context, const char* operatorText,
-                                      GenericExpr* left, GenericExpr* right,
-                                      const SourceLocation& location, TopItem* owner);
+    GenericExpr* left, GenericExpr* right, const SourceLocation& location, TopItem* owner);
 
-}  // namespace VLX
+} // namespace VLX

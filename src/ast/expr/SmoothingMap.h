@@ -30,8 +30,8 @@ private:
 };
 
 struct SmoothingOptions {
-    bool smartSmooth = false;  // HYPERBOLIC_SMOOTHING or -Xsmart-smooth
-    bool smooth = false;       // -Xsmooth
+    bool smartSmooth = false; // HYPERBOLIC_SMOOTHING or -Xsmart-smooth
+    bool smooth = false; // -Xsmooth
 };
 
 // A relational comparison ("<", "<=", ">", ">=") of the operands (taken over): a smoothed
@@ -39,8 +39,7 @@ struct SmoothingOptions {
 // under -Xsmooth (the plain comparison recorded in the map), else the plain comparison. Two
 // numeric literals always compare plainly.
 GenericExpr* makeComparisonExpr(ParseContext* context, const SmoothingOptions& options,
-                                SmoothingMap& smoothing, GenericExpr* left,
-                                const char* operatorText, GenericExpr* right,
-                                const SourceLocation& location);
+    SmoothingMap& smoothing, GenericExpr* left, const char* operatorText, GenericExpr* right,
+    const SourceLocation& location);
 
-}  // namespace VLX
+} // namespace VLX

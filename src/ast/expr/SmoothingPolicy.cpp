@@ -9,7 +9,8 @@
 
 namespace VLX {
 
-void applySmoothingPolicy(ParseContext* context, GenericExpr*& slot) {
+void applySmoothingPolicy(ParseContext* context, GenericExpr*& slot)
+{
     if (!context || !slot) return;
     const CompilerSettings& settings = context->session().options().settings();
     if (settings.smartSmooth()) {
@@ -24,7 +25,8 @@ void applySmoothingPolicy(ParseContext* context, GenericExpr*& slot) {
     }
 }
 
-void applySmoothingPolicy(ParseContext* context, std::unique_ptr<GenericExpr>& slot) {
+void applySmoothingPolicy(ParseContext* context, std::unique_ptr<GenericExpr>& slot)
+{
     GenericExpr* expression = slot.release();
     try {
         applySmoothingPolicy(context, expression);
@@ -35,10 +37,11 @@ void applySmoothingPolicy(ParseContext* context, std::unique_ptr<GenericExpr>& s
     slot.reset(expression);
 }
 
-void applySmoothingPolicyToList(ParseContext* context, ExprList* list) {
+void applySmoothingPolicyToList(ParseContext* context, ExprList* list)
+{
     if (!list) return;
     for (GenericExpr*& entry : *list)
         if (entry) applySmoothingPolicy(context, entry);
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -18,4 +18,4 @@ void applySmoothingPolicy(ParseContext* context, std::unique_ptr<GenericExpr>& s
 void applySmoothingPolicy(ParseContext* context, GenericExpr*& slot);
 void applySmoothingPolicyToList(ParseContext* context, ExprList* list);
 
-}  // namespace VLX
+} // namespace VLX

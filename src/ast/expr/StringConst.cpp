@@ -5,17 +5,24 @@
 
 namespace VLX {
 
-StringConst::StringConst(ParseContext* context, const char* text, const SourceLocation& location,
-                         TopItem* owner)
-    : GenericValue(context, owner, location), text_(text) {}
+StringConst::StringConst(
+    ParseContext* context, const char* text, const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location), text_(text)
+{
+}
 
-ValueType StringConst::valueType() const { return ValueString; }
+ValueType StringConst::valueType() const
+{
+    return ValueString;
+}
 
-GenericExpr* StringConst::clone(const SubstitutionMap&) const {
+GenericExpr* StringConst::clone(const SubstitutionMap&) const
+{
     return new StringConst(context(), text_, location(), parent());
 }
 
-NetRef* StringConst::toNetReference(const NameListFactory& newNameList) const {
+NetRef* StringConst::toNetReference(const NameListFactory& newNameList) const
+{
     NameList* path = newNameList();
     std::string text = text_ ? text_ : "";
     size_t pos = (!text.empty() && text[0] == '"') ? 1 : 0;
@@ -39,4 +46,4 @@ NetRef* StringConst::toNetReference(const NameListFactory& newNameList) const {
     return ref.release();
 }
 
-}  // namespace VLX
+} // namespace VLX

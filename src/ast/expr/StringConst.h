@@ -12,8 +12,8 @@ public:
     // The literal text with its double quotes.
     std::string toCText() const override;
     // The text is interned.
-    StringConst(ParseContext* context, const char* text, const SourceLocation& location,
-                TopItem* owner);
+    StringConst(
+        ParseContext* context, const char* text, const SourceLocation& location, TopItem* owner);
 
     const char* text() const { return text_; }
 
@@ -37,4 +37,4 @@ private:
     const char* text_;
 };
 
-}  // namespace VLX
+} // namespace VLX

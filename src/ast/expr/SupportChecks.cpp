@@ -15,43 +15,52 @@ namespace {
 
 constexpr int kSwitchBranch = 3;
 
-std::string linePrefix(const GenericExpr& node) {
+std::string linePrefix(const GenericExpr& node)
+{
     return "[line " + std::to_string(node.location().beginLine) + "] ";
 }
 
 // Turns the optimisation off for the module of the context and gives the reason.
-void refuseInStaticBlock(FlowContext& flow, const std::string& reason) {
+void refuseInStaticBlock(FlowContext& flow, const std::string& reason)
+{
     ModuleRep* module = flow.module();
     if (!module) return;
     module->disableEvalOptimisation();
     module->evalOptReasons().push_back(reason);
 }
 
-}  // namespace
+} // namespace
 
-int BranchValue::checkEvalOptSupport(std::string& reason) const {
+int BranchValue::checkEvalOptSupport(std::string& reason) const
+{
     if (!branch_ || branch_->branchType() != kSwitchBranch) return EvalOptSupported;
-    auto nodeName = [](const std::string& name) { return name.empty() ? std::string("<gnd>") : name; };
+    auto nodeName = [](const std::string& name) {
+        return name.empty() ? std::string("<gnd>") : name;
+    };
     reason += branch_->name() + "(" + nodeName(branch_->firstNode()) + ", " +
-              nodeName(branch_->secondNode()) + ") is a switch branch and it is not supported.";
+        nodeName(branch_->secondNode()) + ") is a switch branch and it is not supported.";
     return EvalOptNotSupported;
 }
 
-void BranchValue::checkInitialStaticBlock(FlowContext& flow) {
+void BranchValue::checkInitialStaticBlock(FlowContext& flow)
+{
     if (flow.analysisLevel() == 2) return;
     std::string reason = linePrefix(*this) + "Branch access " + (accessName_ ? accessName_ : "") +
-                         "(" + (firstName_ ? firstName_ : "");
+        "(" + (firstName_ ? firstName_ : "");
     if (secondName_) reason += std::string(",") + secondName_;
     reason += ") inside initial static block.";
     refuseInStaticBlock(flow, reason);
 }
 
-void NoiseContrib::checkInitialStaticBlock(FlowContext& flow) {
+void NoiseContrib::checkInitialStaticBlock(FlowContext& flow)
+{
     if (flow.analysisLevel() == 2) return;
-    refuseInStaticBlock(flow, linePrefix(*this) + "Noise contribution inside initial static block.");
+    refuseInStaticBlock(
+        flow, linePrefix(*this) + "Noise contribution inside initial static block.");
 }
 
-int SymbolicIdentifier::checkEvalOptSupport(std::string& reason) const {
+int SymbolicIdentifier::checkEvalOptSupport(std::string& reason) const
+{
     const std::string name = displayName();
     switch (symbolKind_) {
     case 4:
@@ -78,8 +87,8 @@ int SymbolicIdentifier::checkEvalOptSupport(std::string& reason) const {
         ModuleRep* module = enclosingModule(this);
         if (module && module->isPersistentVariable(resolvedName_)) {
             reason += "Variable '" + name +
-                      "' is initialized in inital_step block, but it is not type of real or "
-                      "integer.";
+                "' is initialized in inital_step block, but it is not type of real or "
+                "integer.";
             return EvalOptNotSupported;
         }
         return EvalOptSupported;
@@ -89,7 +98,8 @@ int SymbolicIdentifier::checkEvalOptSupport(std::string& reason) const {
     }
 }
 
-void SymbolicIdentifier::checkInitialStaticBlock(FlowContext& flow) {
+void SymbolicIdentifier::checkInitialStaticBlock(FlowContext& flow)
+{
     if (isParameterKind()) return;
     const std::string& key = resolvedName_;
     if (key.compare(0, 6, "_ufnid") == 0 || flow.isMemoryState(key)) return;
@@ -105,4 +115,4 @@ void SymbolicIdentifier::checkInitialStaticBlock(FlowContext& flow) {
     flow.noteRead(key, false);
 }
 
-}  // namespace VLX
+} // namespace VLX

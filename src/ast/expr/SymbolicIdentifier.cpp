@@ -14,56 +14,72 @@
 
 namespace VLX {
 
-SymbolicIdentifier::SymbolicIdentifier(ParseContext* context, const char* name,
-                                       SelectList* indices, const SourceLocation& location,
-                                       TopItem* owner)
-    : GenericValue(context, owner, location), name_(name), indices_(indices) {}
+SymbolicIdentifier::SymbolicIdentifier(ParseContext* context, const char* name, SelectList* indices,
+    const SourceLocation& location, TopItem* owner)
+    : GenericValue(context, owner, location), name_(name), indices_(indices)
+{
+}
 
-SymbolicIdentifier::SymbolicIdentifier(ParseContext* context, NameList* path,
-                                       SelectList* indices, const SourceLocation& location,
-                                       TopItem* owner)
+SymbolicIdentifier::SymbolicIdentifier(ParseContext* context, NameList* path, SelectList* indices,
+    const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location),
-      name_(path && !path->empty() ? path->back() : nullptr),
-      indices_(indices),
-      path_(path) {}
+      name_(path && !path->empty() ? path->back() : nullptr), indices_(indices), path_(path)
+{
+}
 
-ValueType SymbolicIdentifier::valueType() const { return valueTypeOfSymbolKind(symbolKind_); }
+ValueType SymbolicIdentifier::valueType() const
+{
+    return valueTypeOfSymbolKind(symbolKind_);
+}
 
 // An identifier is never a numeric literal, so nothing folds it.
-double SymbolicIdentifier::evaluateConstant() const { return 0.0; }
+double SymbolicIdentifier::evaluateConstant() const
+{
+    return 0.0;
+}
 
 namespace {
 
 template <typename Test>
-bool everyIndex(const SelectList* indices, Test test) {
+bool everyIndex(const SelectList* indices, Test test)
+{
     if (!indices || !indices->indices()) return true;
     for (const GenericExpr* index : *indices->indices())
         if (index && !test(*index)) return false;
     return true;
 }
 
-}  // namespace
+} // namespace
 
-bool SymbolicIdentifier::isStatic() const {
+bool SymbolicIdentifier::isStatic() const
+{
     switch (symbolKind_) {
-    case 20: case 21: case 23: case 24:
+    case 20:
+    case 21:
+    case 23:
+    case 24:
         return everyIndex(indices_.get(), [](const GenericExpr& e) { return e.isStatic(); });
     case 22:
         return true;
     case 34:
         return oomrCountsAsStatic();
-    case 27: case 28:
+    case 27:
+    case 28:
         return parent() && parent()->isAnalogFunction();
     default:
         return false;
     }
 }
 
-bool SymbolicIdentifier::isGenvarExpression() const {
+bool SymbolicIdentifier::isGenvarExpression() const
+{
     switch (symbolKind_) {
-    case 15: case 20: case 21:
+    case 15:
+    case 20:
+    case 21:
         return true;
-    case 10: case 11:
+    case 10:
+    case 11:
         // seam: variables set only from genvar expressions are recognised once the
         // reaching-definitions pass marks the statement trees; until then none is.
         return false;
@@ -72,16 +88,30 @@ bool SymbolicIdentifier::isGenvarExpression() const {
     }
 }
 
-bool SymbolicIdentifier::isInvariant() const {
+bool SymbolicIdentifier::isInvariant() const
+{
     if (ModuleRep* module = enclosingModule(this)) {
-        if (module->hasNonInvariantAssignment(resolvedName_) || module->isMemoryState(resolvedName_))
+        if (module->hasNonInvariantAssignment(resolvedName_) ||
+            module->isMemoryState(resolvedName_))
             return false;
     }
     if (!symbol_ || symbol_->assignState() == 2) return false;
     switch (symbolKind_) {
-    case 1: case 2: case 4: case 5: case 13: case 14: case 18: case 19:
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+    case 13:
+    case 14:
+    case 18:
+    case 19:
         return false;
-    case 11: case 15: case 20: case 21: case 23: case 24:
+    case 11:
+    case 15:
+    case 20:
+    case 21:
+    case 23:
+    case 24:
         return everyIndex(indices_.get(), [](const GenericExpr& e) { return e.isInvariant(); });
     case 10:
         // seam: a real variable is invariant when its data-flow entry has neither dependencies
@@ -93,9 +123,11 @@ bool SymbolicIdentifier::isInvariant() const {
     }
 }
 
-bool SymbolicIdentifier::isBiasDependent() const {
+bool SymbolicIdentifier::isBiasDependent() const
+{
     switch (symbolKind_) {
-    case 10: case 16:
+    case 10:
+    case 16:
         // seam: the unknowns a variable depends on come from the data-flow state of the
         // enclosing statement (the data-flow pass); a variable outside any statement has none.
         if (!scope()) return false;
@@ -110,7 +142,8 @@ bool SymbolicIdentifier::isBiasDependent() const {
     }
 }
 
-bool SymbolicIdentifier::isBiasIndependentGiven(const FlowContext& flow) const {
+bool SymbolicIdentifier::isBiasIndependentGiven(const FlowContext& flow) const
+{
     if (symbolKind_ == 27) {
         auto* function = dynamic_cast<AnalogFunctionSpec*>(parent());
         if (function && function->isBiasDependentArgument(resolvedName_)) return false;
@@ -119,27 +152,30 @@ bool SymbolicIdentifier::isBiasIndependentGiven(const FlowContext& flow) const {
     if (!record) {
         // seam: a variable declared as a net is not assignable; net declarations of variables
         // arrive with the module's declarations, so every variable kind counts as assignable.
-        bool assignable = (symbolKind_ >= 10 && symbolKind_ <= 12) || symbolKind_ == 16 ||
-                          symbolKind_ == 17;
+        bool assignable =
+            (symbolKind_ >= 10 && symbolKind_ <= 12) || symbolKind_ == 16 || symbolKind_ == 17;
         return !assignable;
     }
     if (record->assignKind == 2) return false;
     return record->isStatic;
 }
 
-void SymbolicIdentifier::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+void SymbolicIdentifier::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
     collectNode(found, predicate);
     if (indices_ && indices_->indices())
         for (GenericExpr* index : *indices_->indices())
             if (index) index->collectMatching(found, predicate);
 }
 
-void SymbolicIdentifier::errorAtName(const char* format, const std::string& argument) const {
+void SymbolicIdentifier::errorAtName(const char* format, const std::string& argument) const
+{
     raiseErrorAtName(context(), name_, format, argument.c_str());
 }
 
 template <typename Bind>
-void SymbolicIdentifier::bindIndices(Bind bind) {
+void SymbolicIdentifier::bindIndices(Bind bind)
+{
     if (!indices_ || !indices_->indices()) return;
     for (GenericExpr* index : *indices_->indices()) {
         if (!index) continue;
@@ -149,23 +185,34 @@ void SymbolicIdentifier::bindIndices(Bind bind) {
     }
 }
 
-void SymbolicIdentifier::bindInParamset(StatementRep* scope, TopItem* owner) {
+void SymbolicIdentifier::bindInParamset(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     std::string name = name_ ? name_ : "";
     if (path_)
         errorAtName("Hierarchical paths ('%s') are not supported inside paramsets.",
-                    joinHierarchicalPath(*path_, "."));
+            joinHierarchicalPath(*path_, "."));
     resolvedName_ = name;
     displayName_ = name;
     bindIndices([&](GenericExpr& e) { e.bindInParamset(scope, owner); });
     symbolKind_ = owner ? owner->getSymbolKind(name.c_str()) : 0;
     switch (symbolKind_) {
-    case 16: case 17: case 23: case 24:
+    case 16:
+    case 17:
+    case 23:
+    case 24:
         if (!hasIndices()) errorAtName("Missing array index in using '%s'.", name);
         break;
-    case 11: case 13: case 14: case 15: case 21:
+    case 11:
+    case 13:
+    case 14:
+    case 15:
+    case 21:
         break;
-    case 10: case 20: case 27: case 28:
+    case 10:
+    case 20:
+    case 27:
+    case 28:
         if (hasIndices()) errorAtName("Attempt to index non-array quantity '%s'.", name);
         break;
     case 0:
@@ -182,23 +229,36 @@ void SymbolicIdentifier::bindInParamset(StatementRep* scope, TopItem* owner) {
     }
 }
 
-void SymbolicIdentifier::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+void SymbolicIdentifier::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     std::string name = name_ ? name_ : "";
     if (path_ && path_->size() != 1)
         errorAtName("Hierarchical paths ('%s') are not supported inside analog functions.",
-                    joinHierarchicalPath(*path_, "."));
+            joinHierarchicalPath(*path_, "."));
     resolvedName_ = name;
     displayName_ = name;
     bindIndices([&](GenericExpr& e) { e.bindInAnalogFunction(scope, owner); });
     symbolKind_ = owner ? owner->getSymbolKind(name.c_str()) : 0;
     switch (symbolKind_) {
-    case 16: case 17: case 23: case 24:
+    case 16:
+    case 17:
+    case 23:
+    case 24:
         if (!hasIndices()) errorAtName("Missing array index in using '%s'.", name);
         break;
-    case 11: case 13: case 14: case 15: case 21:
+    case 11:
+    case 13:
+    case 14:
+    case 15:
+    case 21:
         break;
-    case 10: case 12: case 20: case 27: case 28: case 29:
+    case 10:
+    case 12:
+    case 20:
+    case 27:
+    case 28:
+    case 29:
         if (hasIndices()) errorAtName("Attempt to index non-array quantity '%s'.", name);
         break;
     case 0:
@@ -213,7 +273,8 @@ void SymbolicIdentifier::bindInAnalogFunction(StatementRep* scope, TopItem* owne
     if (scope && isVariableSymbolKind(symbolKind_)) scope->addNamesOf(resolvedName_, this);
 }
 
-void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner) {
+void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     auto* module = dynamic_cast<ModuleRep*>(owner);
     std::string name = name_ ? name_ : "";
@@ -270,10 +331,10 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner) {
         if (module && !module->nodeDiscipline(key.c_str())) module->setSymbolAssignState(key, 2);
         checked = true;
     } else if (kind == 2 || kind == 5 || kind == 11 || kind == 13 || kind == 14 || kind == 15 ||
-               kind == 21) {
+        kind == 21) {
         checked = true;
     } else if (kind == 10 || kind == 12 || kind == 20 || kind == 22 || kind == 34 ||
-               (kind != 0 && !scope)) {
+        (kind != 0 && !scope)) {
         if (hasIndices()) errorAtName("Attempt to index non-array quantity '%s'.", displayName_);
         checked = true;
     } else if (module && module->symbolDomain(key) == 2) {
@@ -283,13 +344,13 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner) {
         if (kind == SymbolAliasParam) {
             std::string target = module ? module->aliasTarget(key) : std::string();
             raiseCompileError(location(),
-                              "aliasparam '%s' may not be used in the analog block, use the "
-                              "aliased parameter '%s'",
-                              displayName_.c_str(), target.c_str());
+                "aliasparam '%s' may not be used in the analog block, use the "
+                "aliased parameter '%s'",
+                displayName_.c_str(), target.c_str());
         }
         if (kind == 0) errorAtName("Symbol '%s' not defined.", displayName_);
-        raiseErrorAtName(context(), name_, "Symbol '%s' (%d) is neither a parameter nor a variable.",
-                         displayName_.c_str(), kind);
+        raiseErrorAtName(context(), name_,
+            "Symbol '%s' (%d) is neither a parameter nor a variable.", displayName_.c_str(), kind);
     }
 
     // Symbol record and its marks.
@@ -309,16 +370,21 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner) {
     ddxScope_ = module ? module->currentDdxScope() : nullptr;
 }
 
-void SymbolicIdentifier::checkStatementContext(StatementRep*) {
+void SymbolicIdentifier::checkStatementContext(StatementRep*)
+{
     // seam: inside a ddx operand a real variable or array that depends on the operator's
     // unknown is checked against its reaching definitions; the dependencies come from the
     // data-flow pass (ModuleRep::variableDependsOn answers false until then), so nothing is
     // rejected yet.
 }
 // seam: recording dependencies comes with the data-flow pass.
-void SymbolicIdentifier::registerDependencies() { notYetBuilt("registerDependencies"); }
+void SymbolicIdentifier::registerDependencies()
+{
+    notYetBuilt("registerDependencies");
+}
 
-NoiseSourceSet SymbolicIdentifier::noiseSources() const {
+NoiseSourceSet SymbolicIdentifier::noiseSources() const
+{
     // Real variables and real arrays carry the noise sources their data-flow state records.
     if (symbolKind_ == 10 || symbolKind_ == 16) {
         // seam: the data-flow state's noise sources come with the data-flow pass.
@@ -327,7 +393,8 @@ NoiseSourceSet SymbolicIdentifier::noiseSources() const {
     return {};
 }
 
-GenericExpr* SymbolicIdentifier::clone(const SubstitutionMap& map) const {
+GenericExpr* SymbolicIdentifier::clone(const SubstitutionMap& map) const
+{
     const GenericExpr* replacement = nullptr;
     if (name_) {
         auto found = map.find(name_);
@@ -340,21 +407,22 @@ GenericExpr* SymbolicIdentifier::clone(const SubstitutionMap& map) const {
         if (!named->indices_) {
             // An indexed reference under the new name.
             std::unique_ptr<SelectList> indices(SelectList::cloneWith(indices_.get(), map));
-            auto* copy = new SymbolicIdentifier(context(), named->name_, indices.get(),
-                                                location(), parent());
+            auto* copy = new SymbolicIdentifier(
+                context(), named->name_, indices.get(), location(), parent());
             indices.release();
             return copy;
         }
     }
     std::unique_ptr<SelectList> indices(SelectList::cloneWith(indices_.get(), map));
-    SymbolicIdentifier* copy =
-        path_ ? new SymbolicIdentifier(context(), path_, indices.get(), location(), parent())
-              : new SymbolicIdentifier(context(), name_, indices.get(), location(), parent());
+    SymbolicIdentifier* copy = path_
+        ? new SymbolicIdentifier(context(), path_, indices.get(), location(), parent())
+        : new SymbolicIdentifier(context(), name_, indices.get(), location(), parent());
     indices.release();
     return copy;
 }
 
-NetRef* SymbolicIdentifier::toNetReference(TopItem*) const {
+NetRef* SymbolicIdentifier::toNetReference(TopItem*) const
+{
     if (indices_ && indices_->size() > 1)
         raiseErrorAtName(context(), name_, "Multi-dimensional net access is not supported.");
     GenericExpr* index = nullptr;
@@ -363,4 +431,4 @@ NetRef* SymbolicIdentifier::toNetReference(TopItem*) const {
     return new NetRef(name_, index, nullptr);
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -22,10 +22,10 @@ public:
     void checkInitialStaticBlock(FlowContext& flow) override;
     // Plain form: the name as written (interned) and the index list (taken over, may be null).
     SymbolicIdentifier(ParseContext* context, const char* name, SelectList* indices,
-                       const SourceLocation& location, TopItem* owner);
+        const SourceLocation& location, TopItem* owner);
     // Path form: the name is the path's last component; the path is shared, not owned.
     SymbolicIdentifier(ParseContext* context, NameList* path, SelectList* indices,
-                       const SourceLocation& location, TopItem* owner);
+        const SourceLocation& location, TopItem* owner);
 
     const char* name() const { return name_; }
     const std::string& resolvedName() const { return resolvedName_; }
@@ -39,11 +39,13 @@ public:
     ddxOp* enclosingDdx() const { return ddxScope_; }
 
     bool isParameterKind() const { return symbolKind_ >= 20 && symbolKind_ <= 24; }
-    bool isScalarOrArrayVariableKind() const {
-        return symbolKind_ == 10 || symbolKind_ == 11 || symbolKind_ == 12 ||
-               symbolKind_ == 16 || symbolKind_ == 17;
+    bool isScalarOrArrayVariableKind() const
+    {
+        return symbolKind_ == 10 || symbolKind_ == 11 || symbolKind_ == 12 || symbolKind_ == 16 ||
+            symbolKind_ == 17;
     }
-    static bool isIndexedArrayKind(int kind) {
+    static bool isIndexedArrayKind(int kind)
+    {
         return kind == 16 || kind == 17 || kind == 23 || kind == 24;
     }
 
@@ -99,4 +101,4 @@ public:
     bool isInlineFunctionTemp() const override { return true; }
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -12,50 +12,55 @@
 namespace VLX {
 
 UnaryOperation::UnaryOperation(ParseContext* context, GenericExpr* operand, const char* cOperator,
-                               const char* sourceOperator, const SourceLocation& location,
-                               TopItem* owner)
-    : GenericExpr(context, owner, location),
-      operand_(operand),
-      cOperator_(cOperator ? cOperator : ""),
-      sourceOperator_(sourceOperator ? sourceOperator : "") {}
+    const char* sourceOperator, const SourceLocation& location, TopItem* owner)
+    : GenericExpr(context, owner, location), operand_(operand),
+      cOperator_(cOperator ? cOperator : ""), sourceOperator_(sourceOperator ? sourceOperator : "")
+{
+}
 
-void UnaryOperation::applyPostOrder(ExprAction& action) {
+void UnaryOperation::applyPostOrder(ExprAction& action)
+{
     operand_->applyPostOrder(action);
     action.apply(*this);
 }
 
-void UnaryOperation::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+void UnaryOperation::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
     collectNode(found, predicate);
     operand_->collectMatching(found, predicate);
 }
 
-void UnaryOperation::bindInParamset(StatementRep* scope, TopItem* owner) {
+void UnaryOperation::bindInParamset(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     operand_->bindInParamset(scope, owner);
     typeCheck();
 }
 
-void UnaryOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+void UnaryOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     operand_->bindInAnalogFunction(scope, owner);
     typeCheck();
 }
 
-void UnaryOperation::bindInModule(StatementRep* scope, TopItem* owner) {
+void UnaryOperation::bindInModule(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     operand_->bindInModule(scope, owner);
     typeCheck();
 }
 
-void UnaryOperation::typeCheck() {
+void UnaryOperation::typeCheck()
+{
     if (operand_->valueType() == ValueString)
         raiseCompileError(operand_->location(),
-                          "Unary operation '%s' is not supported for string types.",
-                          sourceOperator_.c_str());
+            "Unary operation '%s' is not supported for string types.", sourceOperator_.c_str());
 }
 
 void UnaryOperation::bindBitOperand(StatementRep* scope, TopItem* owner, bool inModule,
-                                    const char* booleanWarning, const char* realError) {
+    const char* booleanWarning, const char* realError)
+{
     recordBinding(scope, owner);
     applySmoothingPolicy(context(), operand_);
     if (inModule)
@@ -72,26 +77,32 @@ void UnaryOperation::bindBitOperand(StatementRep* scope, TopItem* owner, bool in
     typeCheck();
 }
 
-double UnaryLogicalNegation::evaluateConstant() const {
+double UnaryLogicalNegation::evaluateConstant() const
+{
     // A NaN operand is not equal to 0.0, so it gives 0.0 as in C.
     return operand()->evaluateConstant() == 0.0 ? 1.0 : 0.0;
 }
 
-double UnaryBitwiseNegation::evaluateConstant() const {
-    return static_cast<int32_t>(~static_cast<uint32_t>(foldTruncated(operand()->evaluateConstant())));
+double UnaryBitwiseNegation::evaluateConstant() const
+{
+    return static_cast<int32_t>(
+        ~static_cast<uint32_t>(foldTruncated(operand()->evaluateConstant())));
 }
 
-void UnaryBitwiseNegation::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+void UnaryBitwiseNegation::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
     bindBitOperand(scope, owner, false, "Bitwise negation of boolean expression.",
-                   "Bitwise negation of real expressions is forbidden.");
+        "Bitwise negation of real expressions is forbidden.");
 }
 
-void UnaryBitwiseNegation::bindInModule(StatementRep* scope, TopItem* owner) {
+void UnaryBitwiseNegation::bindInModule(StatementRep* scope, TopItem* owner)
+{
     bindBitOperand(scope, owner, true, "Bitwise negation of boolean expression.",
-                   "Bitwise negation of real expressions is forbidden.");
+        "Bitwise negation of real expressions is forbidden.");
 }
 
-double UnaryReduction::evaluateConstant() const {
+double UnaryReduction::evaluateConstant() const
+{
     const char* op = sourceOperatorText().c_str();
     if (auto* literal = dynamic_cast<const LogicValue*>(operand())) {
         const LogicBits& bits = literal->bits();
@@ -105,43 +116,50 @@ double UnaryReduction::evaluateConstant() const {
     return foldReduction(op, &word, 1, 32);
 }
 
-void UnaryReduction::bindInAnalogFunction(StatementRep* scope, TopItem* owner) {
+void UnaryReduction::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
     bindBitOperand(scope, owner, false, "Reduction of boolean expression.",
-                   "Reduction of real expressions is forbidden.");
+        "Reduction of real expressions is forbidden.");
 }
 
-void UnaryReduction::bindInModule(StatementRep* scope, TopItem* owner) {
+void UnaryReduction::bindInModule(StatementRep* scope, TopItem* owner)
+{
     bindBitOperand(scope, owner, true, "Reduction of boolean expression.",
-                   "Reduction of real expressions is forbidden.");
+        "Reduction of real expressions is forbidden.");
 }
 
-std::string UnaryOperation::toCText() const {
+std::string UnaryOperation::toCText() const
+{
     if (cOperator_ == "NA")
         raiseCompileError(operand_->location(),
-                          "Reduction operator '%s' is not supported in the analog block.",
-                          sourceOperator_.c_str());
+            "Reduction operator '%s' is not supported in the analog block.",
+            sourceOperator_.c_str());
     return "(" + cOperator_ + operand_->toCText() + ")";
 }
 
-GenericExpr* UnaryNegation::clone(const SubstitutionMap& map) const {
+GenericExpr* UnaryNegation::clone(const SubstitutionMap& map) const
+{
     std::unique_ptr<GenericExpr> copy(cloneExprWith(operand(), map));
     return new UnaryNegation(context(), copy.release(), location(), parent());
 }
 
-GenericExpr* UnaryLogicalNegation::clone(const SubstitutionMap& map) const {
+GenericExpr* UnaryLogicalNegation::clone(const SubstitutionMap& map) const
+{
     std::unique_ptr<GenericExpr> copy(cloneExprWith(operand(), map));
     return new UnaryLogicalNegation(context(), copy.release(), location(), parent());
 }
 
-GenericExpr* UnaryBitwiseNegation::clone(const SubstitutionMap& map) const {
+GenericExpr* UnaryBitwiseNegation::clone(const SubstitutionMap& map) const
+{
     std::unique_ptr<GenericExpr> copy(cloneExprWith(operand(), map));
     return new UnaryBitwiseNegation(context(), copy.release(), location(), parent());
 }
 
-GenericExpr* UnaryReduction::clone(const SubstitutionMap& map) const {
+GenericExpr* UnaryReduction::clone(const SubstitutionMap& map) const
+{
     std::unique_ptr<GenericExpr> copy(cloneExprWith(operand(), map));
-    return new UnaryReduction(context(), copy.release(), sourceOperatorText().c_str(), location(),
-                              parent());
+    return new UnaryReduction(
+        context(), copy.release(), sourceOperatorText().c_str(), location(), parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

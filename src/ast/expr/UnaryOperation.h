@@ -27,11 +27,13 @@ public:
     int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
     void applyPostOrder(ExprAction& action) override;
     void registerDependencies() override { operand_->registerDependencies(); }
-    void checkStatementContext(StatementRep* statement) override {
+    void checkStatementContext(StatementRep* statement) override
+    {
         operand_->checkStatementContext(statement);
     }
     std::string toCText() const override;
-    void collectWrittenVariables(ExprCollection& written) override {
+    void collectWrittenVariables(ExprCollection& written) override
+    {
         operand_->collectWrittenVariables(written);
     }
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
@@ -47,10 +49,10 @@ protected:
     // operand, then (in an analog function, or for a Verilog-A file) the boolean warning and
     // the real rejection.
     void bindBitOperand(StatementRep* scope, TopItem* owner, bool inModule,
-                        const char* booleanWarning, const char* realError);
+        const char* booleanWarning, const char* realError);
 
     UnaryOperation(ParseContext* context, GenericExpr* operand, const char* cOperator,
-                   const char* sourceOperator, const SourceLocation& location, TopItem* owner);
+        const char* sourceOperator, const SourceLocation& location, TopItem* owner);
 
 private:
     std::unique_ptr<GenericExpr> operand_;
@@ -61,9 +63,11 @@ private:
 class UnaryNegation : public UnaryOperation {
 public:
     std::string toStructureText() const override;
-    UnaryNegation(ParseContext* context, GenericExpr* operand, const SourceLocation& location,
-                  TopItem* owner)
-        : UnaryOperation(context, operand, "-", "-", location, owner) {}
+    UnaryNegation(
+        ParseContext* context, GenericExpr* operand, const SourceLocation& location, TopItem* owner)
+        : UnaryOperation(context, operand, "-", "-", location, owner)
+    {
+    }
     ValueType valueType() const override { return operand()->valueType(); }
     bool isBiasDependent() const override { return operand()->isBiasDependent(); }
     double evaluateConstant() const override { return -operand()->evaluateConstant(); }
@@ -76,9 +80,11 @@ public:
 
 class UnaryLogicalNegation : public UnaryOperation {
 public:
-    UnaryLogicalNegation(ParseContext* context, GenericExpr* operand,
-                         const SourceLocation& location, TopItem* owner)
-        : UnaryOperation(context, operand, "!", "!", location, owner) {}
+    UnaryLogicalNegation(
+        ParseContext* context, GenericExpr* operand, const SourceLocation& location, TopItem* owner)
+        : UnaryOperation(context, operand, "!", "!", location, owner)
+    {
+    }
     ValueType valueType() const override { return ValueBoolean; }
     double evaluateConstant() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
@@ -86,9 +92,11 @@ public:
 
 class UnaryBitwiseNegation : public UnaryOperation {
 public:
-    UnaryBitwiseNegation(ParseContext* context, GenericExpr* operand,
-                         const SourceLocation& location, TopItem* owner)
-        : UnaryOperation(context, operand, "~", "~", location, owner) {}
+    UnaryBitwiseNegation(
+        ParseContext* context, GenericExpr* operand, const SourceLocation& location, TopItem* owner)
+        : UnaryOperation(context, operand, "~", "~", location, owner)
+    {
+    }
     ValueType valueType() const override { return ValueInteger; }
     double evaluateConstant() const override;
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
@@ -100,8 +108,10 @@ public:
 class UnaryReduction : public UnaryOperation {
 public:
     UnaryReduction(ParseContext* context, GenericExpr* operand, const char* operatorText,
-                   const SourceLocation& location, TopItem* owner)
-        : UnaryOperation(context, operand, "NA", operatorText, location, owner) {}
+        const SourceLocation& location, TopItem* owner)
+        : UnaryOperation(context, operand, "NA", operatorText, location, owner)
+    {
+    }
     ValueType valueType() const override { return ValueInteger; }
     // The operand's bits: over the literal's width for a based literal, else 32 bits.
     double evaluateConstant() const override;
@@ -110,4 +120,4 @@ public:
     GenericExpr* clone(const SubstitutionMap& map) const override;
 };
 
-}  // namespace VLX
+} // namespace VLX

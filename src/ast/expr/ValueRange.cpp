@@ -9,16 +9,21 @@ namespace VLX {
 
 namespace {
 
-const ExprList* setElements(const GenericExpr* low) {
+const ExprList* setElements(const GenericExpr* low)
+{
     auto* set = dynamic_cast<const ConcatExpr*>(low);
     return set ? set->elements() : nullptr;
 }
 
-}  // namespace
+} // namespace
 
-bool ValueRange::isValueSet() const { return dynamic_cast<const ConcatExpr*>(low_) != nullptr; }
+bool ValueRange::isValueSet() const
+{
+    return dynamic_cast<const ConcatExpr*>(low_) != nullptr;
+}
 
-std::string ValueRange::toCCheck(const std::string& value) const {
+std::string ValueRange::toCCheck(const std::string& value) const
+{
     if (isValueSet()) {
         const ExprList* elements = setElements(low_);
         if (!elements) return std::string();
@@ -37,11 +42,12 @@ std::string ValueRange::toCCheck(const std::string& value) const {
     std::string lower = opening_ == '(' ? " < " : " <= ";
     std::string upper = closing_ == ')' ? " < " : " <= ";
     std::string text = "(" + rangeBoundCText(*low_) + lower + value + ") && (" + value + upper +
-                       rangeBoundCText(*high_) + ")";
+        rangeBoundCText(*high_) + ")";
     return from_ ? text : "(!(" + text + "))";
 }
 
-std::string ValueRange::toStructureText() const {
+std::string ValueRange::toStructureText() const
+{
     const char* plainTag = from_ ? "from" : "exclude";
     if (isValueSet()) {
         std::string text = plainTag;
@@ -55,10 +61,11 @@ std::string ValueRange::toStructureText() const {
     }
     std::string brackets = std::string("\"") + opening_ + closing_ + "\"";
     return std::string("(") + (from_ ? "_from" : "_exclude") + " s{4 " + brackets + "} " +
-           rangeBoundStructureText(*low_) + " " + rangeBoundStructureText(*high_) + ")";
+        rangeBoundStructureText(*low_) + " " + rangeBoundStructureText(*high_) + ")";
 }
 
-std::string ValueRange::toXmlText() const {
+std::string ValueRange::toXmlText() const
+{
     const char* tag = from_ ? "from" : "exclude";
     if (isValueSet()) {
         const ExprList* elements = setElements(low_);
@@ -67,8 +74,8 @@ std::string ValueRange::toXmlText() const {
         joinSourceTexts(text, *elements);
         return text + "}";
     }
-    return std::string(tag) + " " + opening_ + low_->toSourceText() + ":" +
-           high_->toSourceText() + closing_;
+    return std::string(tag) + " " + opening_ + low_->toSourceText() + ":" + high_->toSourceText() +
+        closing_;
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -14,10 +14,13 @@ class ValueRange {
 public:
     // Takes both bounds over; low and high may be the same expression.
     ValueRange(char opening, GenericExpr* low, GenericExpr* high, char closing, bool isFrom)
-        : low_(low), high_(high), opening_(opening), closing_(closing), from_(isFrom) {}
+        : low_(low), high_(high), opening_(opening), closing_(closing), from_(isFrom)
+    {
+    }
     ValueRange(const ValueRange&) = delete;
     ValueRange& operator=(const ValueRange&) = delete;
-    ~ValueRange() {
+    ~ValueRange()
+    {
         if (high_ != low_) delete high_;
         delete low_;
     }
@@ -48,4 +51,4 @@ private:
 // The from/exclude entries of one parameter, in source order.
 using ValueRangeList = std::vector<std::unique_ptr<ValueRange>>;
 
-}  // namespace VLX
+} // namespace VLX

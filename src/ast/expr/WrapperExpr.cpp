@@ -5,17 +5,21 @@ namespace VLX {
 
 namespace {
 
-SourceLocation locationOf(const GenericExpr* expression) {
+SourceLocation locationOf(const GenericExpr* expression)
+{
     return expression ? expression->location() : SourceLocation();
 }
 
-}  // namespace
+} // namespace
 
 WrapperExpr::WrapperExpr(ParseContext* context, TopItem* owner, GenericExpr* wrapped)
-    : GenericExpr(context, owner, locationOf(wrapped)), wrapped_(wrapped) {}
+    : GenericExpr(context, owner, locationOf(wrapped)), wrapped_(wrapped)
+{
+}
 
-GenericExpr* WrapperExpr::clone(const SubstitutionMap& map) const {
+GenericExpr* WrapperExpr::clone(const SubstitutionMap& map) const
+{
     return cloneExprWith(wrapped_.get(), map);
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -23,12 +23,12 @@ public:
     bool isZeroAtZeroBias() const override { return wrapped_->isZeroAtZeroBias(); }
     bool isZero() const override { return wrapped_->isZero(); }
     int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
-    void applyPostOrder(ExprAction&) override {}
-    void registerDependencies() override {}
-    void bindInParamset(StatementRep*, TopItem*) override {}
-    void bindInAnalogFunction(StatementRep*, TopItem*) override {}
-    void bindInModule(StatementRep*, TopItem*) override {}
-    void checkStatementContext(StatementRep*) override {}
+    void applyPostOrder(ExprAction&) override { }
+    void registerDependencies() override { }
+    void bindInParamset(StatementRep*, TopItem*) override { }
+    void bindInAnalogFunction(StatementRep*, TopItem*) override { }
+    void bindInModule(StatementRep*, TopItem*) override { }
+    void checkStatementContext(StatementRep*) override { }
     NoiseSourceSet noiseSources() const override { return wrapped_->noiseSources(); }
     double evaluateConstant() const override { return wrapped_->evaluateConstant(); }
     bool isBiasDependent() const override { return wrapped_->isBiasDependent(); }
@@ -38,9 +38,10 @@ public:
     CodeValue* generateCode(std::string&, unsigned) override { return nullptr; }
     std::string toStructureText() const override { return wrapped_->toStructureText(); }
     std::string toSourceText() const override { return wrapped_->toSourceText(); }
-    void collectMatching(ExprCollection&, const ExprPredicate&) override {}
+    void collectMatching(ExprCollection&, const ExprPredicate&) override { }
     VarDepState* dataFlowState() const override { return wrapped_->dataFlowState(); }
-    void collectWrittenVariables(ExprCollection& written) override {
+    void collectWrittenVariables(ExprCollection& written) override
+    {
         wrapped_->collectWrittenVariables(written);
     }
     void typeCheck() override { wrapped_->typeCheck(); }
@@ -49,4 +50,4 @@ private:
     std::unique_ptr<GenericExpr> wrapped_;
 };
 
-}  // namespace VLX
+} // namespace VLX

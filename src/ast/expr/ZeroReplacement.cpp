@@ -6,17 +6,18 @@
 
 namespace VLX {
 
-GenericExpr* replaceZeroByIntegerConst(GenericExpr* expression) {
+GenericExpr* replaceZeroByIntegerConst(GenericExpr* expression)
+{
     if (!expression) return nullptr;
     if (dynamic_cast<RealConst*>(expression) || dynamic_cast<IntegerConst*>(expression))
         return expression;
     bool zero = (expression->isNumericLiteral() && expression->evaluateConstant() == 0.0) ||
-                expression->isZero();
+        expression->isZero();
     if (!zero) return expression;
-    auto* constant = new IntegerConst(expression->context(), 0, expression->location(),
-                                      expression->parent());
+    auto* constant =
+        new IntegerConst(expression->context(), 0, expression->location(), expression->parent());
     delete expression;
     return constant;
 }
 
-}  // namespace VLX
+} // namespace VLX

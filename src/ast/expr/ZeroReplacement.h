@@ -10,4 +10,4 @@ namespace VLX {
 // expression is then deleted. Null gives null.
 GenericExpr* replaceZeroByIntegerConst(GenericExpr* expression);
 
-}  // namespace VLX
+} // namespace VLX

@@ -19,22 +19,25 @@ namespace VLX {
 namespace {
 
 // Access names are interned texts: compare their characters; a missing name matches nothing.
-bool sameAccessName(const char* name, const char* access) {
+bool sameAccessName(const char* name, const char* access)
+{
     return name != nullptr && access != nullptr && std::strcmp(name, access) == 0;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-std::unique_ptr<NetRef> copyNetRef(const NetRef* net) {
+std::unique_ptr<NetRef> copyNetRef(const NetRef* net)
+{
     if (!net) return nullptr;
     return std::make_unique<NetRef>(net->name, cloneExpr(net->index), net->path);
 }
 
-}  // namespace
+} // namespace
 
-BranchAccessRef* copyBranchAccessRef(const BranchAccessRef& reference) {
+BranchAccessRef* copyBranchAccessRef(const BranchAccessRef& reference)
+{
     auto copy = std::make_unique<BranchAccessRef>();
     copy->accessName = reference.accessName;
     copy->first = copyNetRef(reference.first.get());
@@ -45,42 +48,47 @@ BranchAccessRef* copyBranchAccessRef(const BranchAccessRef& reference) {
 }
 
 ddxOp::ddxOp(ParseContext* context, GenericExpr* operand, BranchAccessRef* reference,
-             const SourceLocation& location, bool ownsReference, TopItem* owner)
-    : GenericValue(context, owner, location),
-      operand_(operand),
-      reference_(reference),
-      ownsReference_(ownsReference) {
+    const SourceLocation& location, bool ownsReference, TopItem* owner)
+    : GenericValue(context, owner, location), operand_(operand), reference_(reference),
+      ownsReference_(ownsReference)
+{
     if (reference_ && reference_->second) {
         if (ownsReference_) delete reference_;
         reference_ = nullptr;
-        raiseCompileError(location,
-                          "The second argument to ddx must refer to a single state variable.");
+        raiseCompileError(
+            location, "The second argument to ddx must refer to a single state variable.");
     }
 }
 
-ddxOp::~ddxOp() {
+ddxOp::~ddxOp()
+{
     if (ownsReference_) delete reference_;
 }
 
-void ddxOp::applyPostOrder(ExprAction& action) {
+void ddxOp::applyPostOrder(ExprAction& action)
+{
     operand_->applyPostOrder(action);
     action.apply(*this);
 }
 
-void ddxOp::collectMatching(ExprCollection& found, const ExprPredicate& predicate) {
+void ddxOp::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
     collectNode(found, predicate);
     operand_->collectMatching(found, predicate);
 }
 
-void ddxOp::bindInParamset(StatementRep*, TopItem*) {
+void ddxOp::bindInParamset(StatementRep*, TopItem*)
+{
     raiseCompileError(location(), "Analog operator ddx is forbidden inside paramsets.");
 }
 
-void ddxOp::bindInAnalogFunction(StatementRep*, TopItem*) {
+void ddxOp::bindInAnalogFunction(StatementRep*, TopItem*)
+{
     raiseCompileError(location(), "Analog operator ddx is forbidden inside functions.");
 }
 
-void ddxOp::bindInModule(StatementRep* scope, TopItem* owner) {
+void ddxOp::bindInModule(StatementRep* scope, TopItem* owner)
+{
     recordBinding(scope, owner);
     auto* module = dynamic_cast<ModuleRep*>(owner);
     if (!reference_ || !reference_->first || !module) notYetBuilt("bindInModule");
@@ -93,28 +101,31 @@ void ddxOp::bindInModule(StatementRep* scope, TopItem* owner) {
     bool accessOk = false;
     if (kind == 1 || kind == 8) {
         const Discipline* discipline = module->nodeDiscipline(nodeName);
-        accessOk = discipline && (sameAccessName(discipline->potentialAccessName(), access) ||
-                                  sameAccessName(discipline->flowAccessName(), access));
+        accessOk = discipline &&
+            (sameAccessName(discipline->potentialAccessName(), access) ||
+                sameAccessName(discipline->flowAccessName(), access));
     } else if (kind == 6) {
         Branch* branch = module->resolveAccess(nodeName, location());
         accessOk = branch && branch->accessKind(access) != 0;
     } else if (kind == 2 || kind == 9) {
-        raiseCompileError(location(), "Vector state variables are not yet supported as ddx arguments.");
+        raiseCompileError(
+            location(), "Vector state variables are not yet supported as ddx arguments.");
     } else {
-        raiseCompileError(location(), "'%s' is not a valid state variable for use within ddx.",
-                          nodeName);
+        raiseCompileError(
+            location(), "'%s' is not a valid state variable for use within ddx.", nodeName);
     }
     if (!accessOk)
         raiseErrorAtName(context(), node.name,
-                         "Invalid access specifier '%s' for ddx with-respect-to variable.", access);
+            "Invalid access specifier '%s' for ddx with-respect-to variable.", access);
 
     index_ = module->pushDdxScope(this);
     struct PopScope {
         ModuleRep* module;
-        ~PopScope() {
+        ~PopScope()
+        {
             if (module) module->popDdxScope();
         }
-    } pop{module};
+    } pop {module};
     // The access of the with-respect-to pair records its probe on the branch.
     NetRef net(node.name, cloneExpr(node.index), node.path);
     std::unique_ptr<GenericExpr> probe(makeAccessExpr(
@@ -128,17 +139,19 @@ void ddxOp::bindInModule(StatementRep* scope, TopItem* owner) {
     enclosing_ = module->currentDdxScope();
 }
 
-void ddxOp::checkStatementContext(StatementRep* statement) {
+void ddxOp::checkStatementContext(StatementRep* statement)
+{
     // seam: the differentiator by the with-respect-to access (a branch differentiator of the
     // data-flow side) is kept here once differentiation exists; until then only the operand
     // is checked.
     operand_->checkStatementContext(statement);
 }
 
-std::vector<std::vector<ddxOp*>> collectChainPrefixes(const ddxOp& d) {
+std::vector<std::vector<ddxOp*>> collectChainPrefixes(const ddxOp& d)
+{
     std::vector<std::vector<ddxOp*>> prefixes;
     std::vector<ddxOp*> chain;
-    std::set<const ddxOp*> seen{&d};
+    std::set<const ddxOp*> seen {&d};
     for (ddxOp* e = d.enclosingDdx(); e && seen.insert(e).second; e = e->enclosingDdx()) {
         chain.push_back(e);
         prefixes.push_back(chain);
@@ -146,7 +159,8 @@ std::vector<std::vector<ddxOp*>> collectChainPrefixes(const ddxOp& d) {
     return prefixes;
 }
 
-GenericExpr* ddxOp::clone(const SubstitutionMap& map) const {
+GenericExpr* ddxOp::clone(const SubstitutionMap& map) const
+{
     if (!reference_) return nullptr;
     std::unique_ptr<GenericExpr> operand(cloneExprWith(operand_.get(), map));
     // The copy owns its own reference, so that it never outlives the one it was made from.
@@ -156,4 +170,4 @@ GenericExpr* ddxOp::clone(const SubstitutionMap& map) const {
     return new ddxOp(context(), copiedOperand, copiedReference, location(), true, parent());
 }
 
-}  // namespace VLX
+} // namespace VLX

@@ -18,7 +18,7 @@ public:
     // Takes the operand over, and the node reference when ownsReference is set. A reference
     // that names a second node is refused.
     ddxOp(ParseContext* context, GenericExpr* operand, BranchAccessRef* reference,
-          const SourceLocation& location, bool ownsReference, TopItem* owner);
+        const SourceLocation& location, bool ownsReference, TopItem* owner);
     ~ddxOp() override;
 
     GenericExpr* operand() const { return operand_.get(); }
@@ -58,7 +58,7 @@ private:
     BranchAccessRef* reference_;
     int index_ = -1;
     int count_ = 0;
-    BranchDiff* branchDiff_ = nullptr;  // set by the context check
+    BranchDiff* branchDiff_ = nullptr; // set by the context check
     bool ownsReference_;
     bool flag_ = false;
 };
@@ -70,4 +70,4 @@ std::vector<std::vector<ddxOp*>> collectChainPrefixes(const ddxOp& d);
 // A deep copy of a node reference: names and paths shared, indices copied.
 BranchAccessRef* copyBranchAccessRef(const BranchAccessRef& reference);
 
-}  // namespace VLX
+} // namespace VLX

@@ -12,28 +12,32 @@ namespace {
 
 constexpr int kUntypedArgument = 26;
 
-bool isDirection(const std::string& keyword) {
+bool isDirection(const std::string& keyword)
+{
     return keyword == "input" || keyword == "output" || keyword == "inout";
 }
 
-}  // namespace
+} // namespace
 
 AnalogFunctionSpec::AnalogFunctionSpec(ParseContext* context, const char* name,
-                                       const FunctionItemList& items, StatementRep* body,
-                                       int returnType, ModuleRep* module,
-                                       const SourceLocation& location)
-    : TopItem(context, name, module, location), returnType_(returnType), body_(body) {
+    const FunctionItemList& items, StatementRep* body, int returnType, ModuleRep* module,
+    const SourceLocation& location)
+    : TopItem(context, name, module, location), returnType_(returnType), body_(body)
+{
     declareSymbol(name, returnType == 1 ? 11 : 10, 0);
     declareItems(items);
 }
 
-AnalogFunctionSpec::AnalogFunctionSpec(ParseContext* context, const char* name, TopItem* parent,
-                                       const SourceLocation& location)
-    : TopItem(context, name, parent, location) {}
+AnalogFunctionSpec::AnalogFunctionSpec(
+    ParseContext* context, const char* name, TopItem* parent, const SourceLocation& location)
+    : TopItem(context, name, parent, location)
+{
+}
 
 AnalogFunctionSpec::~AnalogFunctionSpec() = default;
 
-void AnalogFunctionSpec::declareItems(const FunctionItemList& items) {
+void AnalogFunctionSpec::declareItems(const FunctionItemList& items)
+{
     const char* functionName = name();
     std::map<std::string, int> working;
     std::map<std::string, const char*> interned;
@@ -43,8 +47,8 @@ void AnalogFunctionSpec::declareItems(const FunctionItemList& items) {
             std::string argument = entry.name ? entry.name : "";
             if (working.count(argument))
                 raiseErrorAtName(context(), entry.name,
-                                 "Redeclaration of param '%s' in function '%s'.", argument.c_str(),
-                                 functionName);
+                    "Redeclaration of param '%s' in function '%s'.", argument.c_str(),
+                    functionName);
             working[argument] = kUntypedArgument;
             interned[argument] = entry.name;
             argumentNames_.push_back(argument);
@@ -77,8 +81,7 @@ void AnalogFunctionSpec::declareItems(const FunctionItemList& items) {
             }
             if (found->second != kUntypedArgument)
                 raiseErrorAtName(context(), entry.name,
-                                 "Duplicate declaration of '%s' in function '%s'.", local.c_str(),
-                                 functionName);
+                    "Duplicate declaration of '%s' in function '%s'.", local.c_str(), functionName);
             if (direction != "input" || isArray) {
                 found->second = kind;
                 if (isArray) notCallable_ = true;
@@ -89,7 +92,7 @@ void AnalogFunctionSpec::declareItems(const FunctionItemList& items) {
     }
     if (argumentNames_.empty())
         raiseErrorAtName(context(), functionName, "Analog function '%s' has zero input arguments.",
-                         functionName);
+            functionName);
     for (const std::string& argument : argumentNames_) {
         int kind = working[argument];
         bool input = directions_[argument] == "input";
@@ -97,12 +100,13 @@ void AnalogFunctionSpec::declareItems(const FunctionItemList& items) {
                            : (kind == 10 || kind == 11 || kind == 12 || kind == 16 || kind == 17);
         if (!typed)
             raiseError("Parameter '%s' in function '%s' has undefined type.", argument.c_str(),
-                       functionName);
+                functionName);
     }
     for (const auto& entry : working) declareSymbol(interned[entry.first], entry.second, 0);
 }
 
-std::string AnalogFunctionSpec::declareSymbol(const char* name, int kind, int /*expansionFlag*/) {
+std::string AnalogFunctionSpec::declareSymbol(const char* name, int kind, int /*expansionFlag*/)
+{
     std::string key = name ? name : "";
     if (variables_.count(key))
         raiseErrorAtName(context(), name, "Symbol '%s' being redefined.", key.c_str());
@@ -113,35 +117,41 @@ std::string AnalogFunctionSpec::declareSymbol(const char* name, int kind, int /*
     return key;
 }
 
-std::string AnalogFunctionSpec::declareRealArrayLocal(const char* name, RangeList* ranges) {
+std::string AnalogFunctionSpec::declareRealArrayLocal(const char* name, RangeList* ranges)
+{
     std::string key = declareSymbol(name, 16, 0);
     arrays_[key] = ranges;
     return key;
 }
 
-std::string AnalogFunctionSpec::declareIntArrayLocal(const char* name, RangeList* ranges) {
+std::string AnalogFunctionSpec::declareIntArrayLocal(const char* name, RangeList* ranges)
+{
     std::string key = declareSymbol(name, 17, 0);
     arrays_[key] = ranges;
     return key;
 }
 
-SourceLocation AnalogFunctionSpec::location() const {
+SourceLocation AnalogFunctionSpec::location() const
+{
     return body_ ? body_->location() : TopItem::location();
 }
 
-std::string AnalogFunctionSpec::getMangledSymbolName(const char* symbol, void* further) const {
+std::string AnalogFunctionSpec::getMangledSymbolName(const char* symbol, void* further) const
+{
     if (symbol && variables_.count(symbol)) return symbol;
     ModuleRep* module = enclosingModule(this);
     return module ? module->getMangledSymbolName(symbol, further)
                   : std::string(symbol ? symbol : "");
 }
 
-int AnalogFunctionSpec::ownSymbolKind(const char* name) const {
+int AnalogFunctionSpec::ownSymbolKind(const char* name) const
+{
     auto found = variables_.find(name ? name : "");
     return found == variables_.end() ? 0 : found->second->kind();
 }
 
-int AnalogFunctionSpec::getSymbolKind(const char* name) const {
+int AnalogFunctionSpec::getSymbolKind(const char* name) const
+{
     int kind = ownSymbolKind(name);
     if (kind) return kind;
     ModuleRep* module = enclosingModule(this);
@@ -150,28 +160,33 @@ int AnalogFunctionSpec::getSymbolKind(const char* name) const {
     return (moduleKind >= 20 && moduleKind <= 24) || moduleKind == 30 ? moduleKind : 0;
 }
 
-int AnalogFunctionSpec::arraySize(const char* name) const {
+int AnalogFunctionSpec::arraySize(const char* name) const
+{
     auto found = arrays_.find(name ? name : "");
     return found == arrays_.end() || !found->second ? 0 : static_cast<int>(found->second->size());
 }
 
-Symbol* AnalogFunctionSpec::findVariable(const std::string& name) const {
+Symbol* AnalogFunctionSpec::findVariable(const std::string& name) const
+{
     auto found = variables_.find(name);
     if (found != variables_.end()) return found->second.get();
     ModuleRep* module = enclosingModule(this);
     return module ? module->findSymbol(name) : nullptr;
 }
 
-int AnalogFunctionSpec::argumentKind(size_t position) const {
+int AnalogFunctionSpec::argumentKind(size_t position) const
+{
     return ownSymbolKind(argumentNames_.at(position).c_str());
 }
 
-std::string AnalogFunctionSpec::argumentDirection(const std::string& name) const {
+std::string AnalogFunctionSpec::argumentDirection(const std::string& name) const
+{
     auto found = directions_.find(name);
     return found == directions_.end() ? std::string() : found->second;
 }
 
-std::set<std::pair<std::string, bool>> AnalogFunctionSpec::arrayLocals() const {
+std::set<std::pair<std::string, bool>> AnalogFunctionSpec::arrayLocals() const
+{
     std::set<std::pair<std::string, bool>> locals;
     for (const auto& entry : variables_) {
         int kind = entry.second->kind();
@@ -180,4 +195,4 @@ std::set<std::pair<std::string, bool>> AnalogFunctionSpec::arrayLocals() const {
     return locals;
 }
 
-}  // namespace VLX
+} // namespace VLX

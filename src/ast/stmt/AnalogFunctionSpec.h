@@ -26,11 +26,10 @@ public:
     // check; takes the body over. Of the items only the array range lists are kept (by
     // reference). Return type 0 real, 1 integer.
     AnalogFunctionSpec(ParseContext* context, const char* name, const FunctionItemList& items,
-                       StatementRep* body, int returnType, ModuleRep* module,
-                       const SourceLocation& location);
+        StatementRep* body, int returnType, ModuleRep* module, const SourceLocation& location);
     // A function scope without declarations.
-    AnalogFunctionSpec(ParseContext* context, const char* name, TopItem* parent,
-                       const SourceLocation& location);
+    AnalogFunctionSpec(
+        ParseContext* context, const char* name, TopItem* parent, const SourceLocation& location);
     ~AnalogFunctionSpec() override;
 
     SourceLocation location() const override;
@@ -43,7 +42,8 @@ public:
     virtual int ownSymbolKind(const char* name) const;
     // The function's symbol, else the module's; null when neither has one.
     virtual Symbol* findVariable(const std::string& name) const;
-    virtual bool isBiasDependentArgument(const std::string& name) const {
+    virtual bool isBiasDependentArgument(const std::string& name) const
+    {
         return biasDependentArguments_.count(name) != 0;
     }
 
@@ -89,4 +89,4 @@ private:
     int limiterFlag_ = 0;
 };
 
-}  // namespace VLX
+} // namespace VLX

@@ -10,10 +10,10 @@
 namespace VLX {
 
 struct FunctionItem {
-    std::string keyword;  // "input", "output", "inout", "real", "integer" or "string"
+    std::string keyword; // "input", "output", "inout", "real", "integer" or "string"
     std::vector<VarDeclEntry> names;
 };
 
 using FunctionItemList = std::vector<FunctionItem>;
 
-}  // namespace VLX
+} // namespace VLX

@@ -16,67 +16,84 @@ namespace VLX {
 
 namespace {
 
-bool staticOrInfinite(const GenericExpr* bound) {
+bool staticOrInfinite(const GenericExpr* bound)
+{
     return bound->isStatic() || bound->infinitySign() != 0;
 }
 
-ParseContext* contextOf(const ModuleRep* module) { return module ? module->context() : nullptr; }
+ParseContext* contextOf(const ModuleRep* module)
+{
+    return module ? module->context() : nullptr;
+}
 
-[[noreturn]] void declError(const ModuleRep* module, const char* name, const char* format) {
+[[noreturn]] void declError(const ModuleRep* module, const char* name, const char* format)
+{
     raiseErrorAtName(contextOf(module), name, format, name);
 }
 
-void declWarning(const ModuleRep* module, const char* name, const char* format) {
+void declWarning(const ModuleRep* module, const char* name, const char* format)
+{
     warnAtName(1, contextOf(module), name, format, name);
 }
 
-bool isSystemParameterName(const char* name) {
-    static const char* const kNames[] = {"$mfactor",   "$hflip",     "$vflip",
-                                         "$angle",     "$xposition", "$yposition"};
+bool isSystemParameterName(const char* name)
+{
+    static const char* const kNames[] = {
+        "$mfactor", "$hflip", "$vflip", "$angle", "$xposition", "$yposition"};
     if (!name || name[0] != '$') return false;
     for (const char* known : kNames)
         if (std::strcmp(name, known) == 0) return true;
     return false;
 }
 
-}  // namespace
+} // namespace
 
-void InitDeclSpec::addAttributes(const AttributeList& attributes) {
+void InitDeclSpec::addAttributes(const AttributeList& attributes)
+{
     attributes_.insert(attributes_.end(), attributes.begin(), attributes.end());
 }
 
 // --- Parameters ---------------------------------------------------------------------------
 
 BaseParamDeclSpec::BaseParamDeclSpec(const char* name, GenericExpr* initialiser, int declaredType,
-                                     const AttributeList& attributes, ModuleRep* owner)
-    : InitDeclSpec(owner), name_(name), initialiser_(initialiser), declaredType_(declaredType) {
+    const AttributeList& attributes, ModuleRep* owner)
+    : InitDeclSpec(owner), name_(name), initialiser_(initialiser), declaredType_(declaredType)
+{
     addAttributes(attributes);
 }
 
 // seam: the C text of range checks comes with declaration C emission; until then it is empty.
-std::string BaseParamDeclSpec::emitRangeCheck() const { return std::string(); }
-
-bool BaseParamDeclSpec::isInstanceParameter() const {
-    if (isSystemParameterName(name_)) return true;
-    return std::any_of(attributes().begin(), attributes().end(),
-                       [](const std::shared_ptr<GramAttribute>& attribute) {
-                           return attribute && attribute->isInstanceParamAttr();
-                       });
+std::string BaseParamDeclSpec::emitRangeCheck() const
+{
+    return std::string();
 }
 
-void BaseParamDeclSpec::bind(GenericExpr* expression, ModuleRep* module) const {
+bool BaseParamDeclSpec::isInstanceParameter() const
+{
+    if (isSystemParameterName(name_)) return true;
+    return std::any_of(attributes().begin(), attributes().end(),
+        [](const std::shared_ptr<GramAttribute>& attribute) {
+            return attribute && attribute->isInstanceParamAttr();
+        });
+}
+
+void BaseParamDeclSpec::bind(GenericExpr* expression, ModuleRep* module) const
+{
     if (expression) expression->bindInModule(nullptr, module);
 }
 
-void BaseParamDeclSpec::errorAtName(const char* format) const {
+void BaseParamDeclSpec::errorAtName(const char* format) const
+{
     declError(owner(), name_, format);
 }
 
-void BaseParamDeclSpec::warningAtName(const char* format) const {
+void BaseParamDeclSpec::warningAtName(const char* format) const
+{
     declWarning(owner(), name_, format);
 }
 
-void BaseParamDeclSpec::checkRanges(const ValueRangeList* ranges, ModuleRep* module) const {
+void BaseParamDeclSpec::checkRanges(const ValueRangeList* ranges, ModuleRep* module) const
+{
     if (!ranges) return;
     for (const auto& range : *ranges) {
         bind(range->low(), module);
@@ -86,7 +103,8 @@ void BaseParamDeclSpec::checkRanges(const ValueRangeList* ranges, ModuleRep* mod
     }
 }
 
-std::vector<GenericExpr*> BaseParamDeclSpec::rangeBounds(const ValueRangeList* ranges) const {
+std::vector<GenericExpr*> BaseParamDeclSpec::rangeBounds(const ValueRangeList* ranges) const
+{
     std::vector<GenericExpr*> bounds;
     if (!ranges) return bounds;
     for (const auto& range : *ranges) {
@@ -96,7 +114,8 @@ std::vector<GenericExpr*> BaseParamDeclSpec::rangeBounds(const ValueRangeList* r
     return bounds;
 }
 
-void BaseParamDeclSpec::collectFrom(const std::vector<GenericExpr*>& expressions) {
+void BaseParamDeclSpec::collectFrom(const std::vector<GenericExpr*>& expressions)
+{
     ExprCollection found;
     auto isParameter = [](const GenericExpr& node, const ExprCollection&) {
         auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);
@@ -106,29 +125,35 @@ void BaseParamDeclSpec::collectFrom(const std::vector<GenericExpr*>& expressions
         if (expression) expression->collectMatching(found, isParameter);
     for (GenericExpr* node : found) {
         Symbol* symbol = static_cast<SymbolicIdentifier*>(node)->symbol();
-        if (symbol && std::find(referenced_.begin(), referenced_.end(), symbol) == referenced_.end())
+        if (symbol &&
+            std::find(referenced_.begin(), referenced_.end(), symbol) == referenced_.end())
             referenced_.push_back(symbol);
     }
 }
 
 ParamDeclSpec::ParamDeclSpec(const char* name, GenericExpr* initialiser, int declaredType,
-                             const AttributeList& attributes, ModuleRep* owner,
-                             ValueRangeList* ranges)
-    : BaseParamDeclSpec(name, initialiser, declaredType, attributes, owner), ranges_(ranges) {}
+    const AttributeList& attributes, ModuleRep* owner, ValueRangeList* ranges)
+    : BaseParamDeclSpec(name, initialiser, declaredType, attributes, owner), ranges_(ranges)
+{
+}
 
-ParamDeclSpec::~ParamDeclSpec() {
+ParamDeclSpec::~ParamDeclSpec()
+{
     delete ranges_;
 }
 
-void ParamDeclSpec::declare(ModuleRep* module, SequenceBlock*) {
+void ParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
+{
     bind(initialiser(), module);
     if (!initialiser()->isStatic())
         errorAtName("Invalid (non-static) initialization for parameter '%s'.");
     checkRanges(ranges_, module);
     ValueType type = initialiser()->valueType();
     int kind = 21;
-    if (declaredType() == 0) kind = type == ValueString ? 22 : type == ValueReal ? 20 : 21;
-    else if (declaredType() == 2) kind = 20;
+    if (declaredType() == 0)
+        kind = type == ValueString ? 22 : type == ValueReal ? 20 : 21;
+    else if (declaredType() == 2)
+        kind = 20;
     Symbol* symbol = module->defineSymbol(name(), kind, nullptr, nullptr, 0);
     if (declaredType() == 1) {
         if (type == ValueReal)
@@ -143,22 +168,28 @@ void ParamDeclSpec::declare(ModuleRep* module, SequenceBlock*) {
 }
 
 // seam: parameter declarations get their C text with declaration C emission.
-std::string ParamDeclSpec::emitDeclaration() const { return std::string(); }
+std::string ParamDeclSpec::emitDeclaration() const
+{
+    return std::string();
+}
 
-void ParamDeclSpec::collectDependencies() {
+void ParamDeclSpec::collectDependencies()
+{
     std::vector<GenericExpr*> expressions = {initialiser()};
     for (GenericExpr* bound : rangeBounds(ranges_)) expressions.push_back(bound);
     collectFrom(expressions);
 }
 
-ArrayParamDeclSpec::ArrayParamDeclSpec(const char* name, GenericExpr* initialiser,
-                                       int declaredType, const AttributeList& attributes,
-                                       ModuleRep* owner, ValueRangeList* ranges,
-                                       RangePair* arrayRange)
+ArrayParamDeclSpec::ArrayParamDeclSpec(const char* name, GenericExpr* initialiser, int declaredType,
+    const AttributeList& attributes, ModuleRep* owner, ValueRangeList* ranges,
+    RangePair* arrayRange)
     : ParamDeclSpec(name, initialiser, declaredType, attributes, owner, ranges),
-      arrayRange_(arrayRange) {}
+      arrayRange_(arrayRange)
+{
+}
 
-void ArrayParamDeclSpec::declare(ModuleRep* module, SequenceBlock*) {
+void ArrayParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
+{
     setOwner(module);
     GenericExpr* left = arrayRange_ ? arrayRange_->left : nullptr;
     GenericExpr* right = arrayRange_ ? arrayRange_->right : nullptr;
@@ -182,9 +213,13 @@ void ArrayParamDeclSpec::declare(ModuleRep* module, SequenceBlock*) {
 }
 
 // seam: array parameters get their C text with declaration C emission.
-std::string ArrayParamDeclSpec::emitDeclaration() const { return std::string(); }
+std::string ArrayParamDeclSpec::emitDeclaration() const
+{
+    return std::string();
+}
 
-void ArrayParamDeclSpec::collectDependencies() {
+void ArrayParamDeclSpec::collectDependencies()
+{
     std::vector<GenericExpr*> expressions = {initialiser()};
     for (GenericExpr* bound : rangeBounds(rangeList())) expressions.push_back(bound);
     if (arrayRange_) {
@@ -195,11 +230,13 @@ void ArrayParamDeclSpec::collectDependencies() {
 }
 
 StringParamDeclSpec::StringParamDeclSpec(const char* name, GenericExpr* initialiser,
-                                         const AttributeList& attributes, ModuleRep* owner,
-                                         ValueRange* valueRange)
-    : BaseParamDeclSpec(name, initialiser, 3, attributes, owner), valueRange_(valueRange) {}
+    const AttributeList& attributes, ModuleRep* owner, ValueRange* valueRange)
+    : BaseParamDeclSpec(name, initialiser, 3, attributes, owner), valueRange_(valueRange)
+{
+}
 
-void StringParamDeclSpec::declare(ModuleRep* module, SequenceBlock*) {
+void StringParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
+{
     bind(initialiser(), module);
     if (!initialiser()->isStatic())
         errorAtName("Invalid (non-static) initialization for parameter '%s'.");
@@ -210,23 +247,34 @@ void StringParamDeclSpec::declare(ModuleRep* module, SequenceBlock*) {
 }
 
 // seam: string parameters get their C text with declaration C emission.
-std::string StringParamDeclSpec::emitDeclaration() const { return std::string(); }
+std::string StringParamDeclSpec::emitDeclaration() const
+{
+    return std::string();
+}
 
-void StringParamDeclSpec::collectDependencies() { collectFrom({initialiser()}); }
+void StringParamDeclSpec::collectDependencies()
+{
+    collectFrom({initialiser()});
+}
 
 // --- Variables ----------------------------------------------------------------------------
 
-ScalarVarDeclSpec::ScalarVarDeclSpec(ModuleRep* owner, const char* name, GenericExpr* initialiser,
-                                     int kind)
-    : InitDeclSpec(owner), name_(name), initialiser_(initialiser), kind_(kind) {}
+ScalarVarDeclSpec::ScalarVarDeclSpec(
+    ModuleRep* owner, const char* name, GenericExpr* initialiser, int kind)
+    : InitDeclSpec(owner), name_(name), initialiser_(initialiser), kind_(kind)
+{
+}
 
-void ScalarVarDeclSpec::declare(ModuleRep* module, SequenceBlock* block) {
+void ScalarVarDeclSpec::declare(ModuleRep* module, SequenceBlock* block)
+{
     if (GenericExpr* initialiser = initialiser_.get()) {
         initialiser->bindInModule(nullptr, module);
         if (!initialiser->isStatic())
-            declError(module, name_, "Invalid (non-static) initialization for string variable '%s'.");
+            declError(
+                module, name_, "Invalid (non-static) initialization for string variable '%s'.");
         if (kind_ == 12 && initialiser->valueType() != ValueString)
-            declError(module, name_, "Attempt to initialize string variable '%s' with non-string type.");
+            declError(
+                module, name_, "Attempt to initialize string variable '%s' with non-string type.");
         if (kind_ != 12 && initialiser->valueType() == ValueString)
             declError(module, name_, "Attempt to initialize '%s' with a string type.");
     }
@@ -236,17 +284,22 @@ void ScalarVarDeclSpec::declare(ModuleRep* module, SequenceBlock* block) {
     symbol->setDeclaration(this);
 }
 
-VarArrayDeclSpec::VarArrayDeclSpec(const char* name, RangeList* dimensions,
-                                   GenericExpr* initialiser, int kind, ModuleRep* owner)
+VarArrayDeclSpec::VarArrayDeclSpec(
+    const char* name, RangeList* dimensions, GenericExpr* initialiser, int kind, ModuleRep* owner)
     : InitDeclSpec(owner), name_(name), dimensions_(dimensions), initialiser_(initialiser),
-      kind_(kind) {}
+      kind_(kind)
+{
+}
 
-VarArrayDeclSpec::VarArrayDeclSpec(const char* name, RangePair* vectorRange, RangeList* dimensions,
-                                   int domain, ModuleRep* owner)
+VarArrayDeclSpec::VarArrayDeclSpec(
+    const char* name, RangePair* vectorRange, RangeList* dimensions, int domain, ModuleRep* owner)
     : InitDeclSpec(owner), name_(name), vectorRange_(vectorRange), dimensions_(dimensions),
-      kind_(18), domain_(domain) {}
+      kind_(18), domain_(domain)
+{
+}
 
-void VarArrayDeclSpec::checkBounds(const RangePair& range, ModuleRep* module) const {
+void VarArrayDeclSpec::checkBounds(const RangePair& range, ModuleRep* module) const
+{
     GenericExpr* left = range.left;
     GenericExpr* right = range.right;
     if (left) left->bindInModule(nullptr, module);
@@ -257,10 +310,11 @@ void VarArrayDeclSpec::checkBounds(const RangePair& range, ModuleRep* module) co
         declError(module, name_, "Array bounds for '%s' must be integer-valued.");
     if ((left && left->valueType() == ValueReal) || (right && right->valueType() == ValueReal))
         declWarning(module, name_,
-                    "Real-valued array bounds for '%s' will be rounded to the nearest integer.");
+            "Real-valued array bounds for '%s' will be rounded to the nearest integer.");
 }
 
-void VarArrayDeclSpec::declare(ModuleRep* module, SequenceBlock* block) {
+void VarArrayDeclSpec::declare(ModuleRep* module, SequenceBlock* block)
+{
     declared_ = 1;
     setOwner(module);
     if (vectorRange_) checkBounds(*vectorRange_, module);
@@ -271,7 +325,8 @@ void VarArrayDeclSpec::declare(ModuleRep* module, SequenceBlock* block) {
     if (GenericExpr* initialiser = initialiser_.get()) {
         initialiser->bindInModule(nullptr, module);
         if (!initialiser->isStatic())
-            declError(module, name_, "Invalid (non-static) initialization for string variable '%s'.");
+            declError(
+                module, name_, "Invalid (non-static) initialization for string variable '%s'.");
         if (initialiser->valueType() == ValueString)
             declError(module, name_, "Attempt to initialize '%s' with a string type.");
     }
@@ -299,6 +354,9 @@ void VarArrayDeclSpec::declare(ModuleRep* module, SequenceBlock* block) {
 }
 
 // seam: array variables get their C text with declaration C emission.
-std::string VarArrayDeclSpec::emitDeclaration() const { return std::string(); }
+std::string VarArrayDeclSpec::emitDeclaration() const
+{
+    return std::string();
+}
 
-}  // namespace VLX
+} // namespace VLX

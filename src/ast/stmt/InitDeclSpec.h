@@ -23,7 +23,7 @@ using ReferencedParameters = std::vector<Symbol*>;
 
 class InitDeclSpec {
 public:
-    explicit InitDeclSpec(ModuleRep* owner) : owner_(owner) {}
+    explicit InitDeclSpec(ModuleRep* owner) : owner_(owner) { }
     InitDeclSpec(const InitDeclSpec&) = delete;
     InitDeclSpec& operator=(const InitDeclSpec&) = delete;
     virtual ~InitDeclSpec() = default;
@@ -35,7 +35,7 @@ public:
     virtual std::string emitRangeCheck() const { return std::string(); }
     virtual const ValueRangeList* rangeList() const { return nullptr; }
     virtual const char* name() const = 0;
-    virtual void collectDependencies() {}
+    virtual void collectDependencies() { }
     virtual bool isParameter() const { return false; }
 
     // Appends the records of the list (shared, not copied).
@@ -55,7 +55,7 @@ class BaseParamDeclSpec : public InitDeclSpec {
 public:
     // Takes the initialiser over; the attribute list is copied.
     BaseParamDeclSpec(const char* name, GenericExpr* initialiser, int declaredType,
-                      const AttributeList& attributes, ModuleRep* owner);
+        const AttributeList& attributes, ModuleRep* owner);
 
     std::string emitRangeCheck() const override;
     const char* name() const override { return name_; }
@@ -91,7 +91,7 @@ class ParamDeclSpec : public BaseParamDeclSpec {
 public:
     // Takes the range list (and its ranges) over; it may be null.
     ParamDeclSpec(const char* name, GenericExpr* initialiser, int declaredType,
-                  const AttributeList& attributes, ModuleRep* owner, ValueRangeList* ranges);
+        const AttributeList& attributes, ModuleRep* owner, ValueRangeList* ranges);
     ~ParamDeclSpec() override;
 
     void declare(ModuleRep* module, SequenceBlock* block) override;
@@ -107,8 +107,8 @@ class ArrayParamDeclSpec : public ParamDeclSpec {
 public:
     // The array range stays with the allocation registry of the unit being parsed.
     ArrayParamDeclSpec(const char* name, GenericExpr* initialiser, int declaredType,
-                       const AttributeList& attributes, ModuleRep* owner,
-                       ValueRangeList* ranges, RangePair* arrayRange);
+        const AttributeList& attributes, ModuleRep* owner, ValueRangeList* ranges,
+        RangePair* arrayRange);
 
     void declare(ModuleRep* module, SequenceBlock* block) override;
     std::string emitDeclaration() const override;
@@ -123,7 +123,7 @@ class StringParamDeclSpec : public BaseParamDeclSpec {
 public:
     // Takes the value range (the allowed strings) over; it may be null.
     StringParamDeclSpec(const char* name, GenericExpr* initialiser, const AttributeList& attributes,
-                        ModuleRep* owner, ValueRange* valueRange);
+        ModuleRep* owner, ValueRange* valueRange);
 
     void declare(ModuleRep* module, SequenceBlock* block) override;
     std::string emitDeclaration() const override;
@@ -156,10 +156,10 @@ class VarArrayDeclSpec : public InitDeclSpec {
 public:
     // Array variables (kind 16 real, 17 integer): takes the initialiser over.
     VarArrayDeclSpec(const char* name, RangeList* dimensions, GenericExpr* initialiser, int kind,
-                     ModuleRep* owner);
+        ModuleRep* owner);
     // Regs (kind 18) with their vector range, dimensions and discipline domain.
     VarArrayDeclSpec(const char* name, RangePair* vectorRange, RangeList* dimensions, int domain,
-                     ModuleRep* owner);
+        ModuleRep* owner);
 
     void declare(ModuleRep* module, SequenceBlock* block) override;
     std::string emitDeclaration() const override;
@@ -176,12 +176,12 @@ private:
     unsigned char declared_ = 0;
     std::string key_;
     const char* name_;
-    RangePair* vectorRange_ = nullptr;  // with the allocation registry
-    RangeList* dimensions_ = nullptr;   // with the allocation registry
+    RangePair* vectorRange_ = nullptr; // with the allocation registry
+    RangeList* dimensions_ = nullptr; // with the allocation registry
     // Kept here; the defined symbol refers to it as its initial expression.
     std::unique_ptr<GenericExpr> initialiser_;
     int kind_;
     int domain_ = 0;
 };
 
-}  // namespace VLX
+} // namespace VLX

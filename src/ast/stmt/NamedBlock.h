@@ -13,7 +13,9 @@ class ModuleRep;
 class NamedBlock : public StatementRep {
 public:
     NamedBlock(ParseContext* context, const char* blockName, const SourceLocation& location)
-        : StatementRep(context, nullptr, location), blockName_(blockName) {}
+        : StatementRep(context, nullptr, location), blockName_(blockName)
+    {
+    }
     ~NamedBlock() override = default;
 
     bool isSequenceBlock() const override { return true; }
@@ -24,15 +26,17 @@ public:
     // seam: block-local parameter specifications arrive with named blocks; until then the
     // block keeps the parts it takes and declares nothing.
     virtual void declareParameter(GramParamDecl* declaration, int typeCode, ModuleRep* module,
-                                  const SourceLocation& location);
+        const SourceLocation& location);
     // A variable declared in the block with its symbol kind.
     // seam: block-local variables arrive with named blocks; until then nothing is declared.
-    virtual void declareVariable(const char* /*name*/, int /*kind*/,
-                                 const SourceLocation& /*location*/) {}
+    virtual void declareVariable(
+        const char* /*name*/, int /*kind*/, const SourceLocation& /*location*/)
+    {
+    }
 
 private:
     const char* blockName_;
     HeldDeclarationParts held_;
 };
 
-}  // namespace VLX
+} // namespace VLX

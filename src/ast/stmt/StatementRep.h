@@ -34,7 +34,8 @@ public:
     // The symbol-table key of a name as seen from the statement; empty when it is unknown.
     // seam: named blocks qualify the names they declare once they exist; until then the key
     // is the name itself when the owner knows it.
-    virtual std::string resolveScopedName(const char* name, const TopItem* owner) const {
+    virtual std::string resolveScopedName(const char* name, const TopItem* owner) const
+    {
         if (!name || !owner || !owner->getSymbolKind(name)) return std::string();
         return name;
     }
@@ -44,7 +45,8 @@ public:
     virtual StatementRep* findNamedBlock(const NameList& /*names*/) const { return nullptr; }
 
     // Records a variable identifier the statement reads.
-    void addNamesOf(const std::string& key, GenericExpr* identifier) {
+    void addNamesOf(const std::string& key, GenericExpr* identifier)
+    {
         namesRead_.emplace(key, identifier);
         identifiersRead_.insert(identifier);
     }
@@ -56,4 +58,4 @@ private:
     std::set<GenericExpr*> identifiersRead_;
 };
 
-}  // namespace VLX
+} // namespace VLX
