@@ -39,7 +39,7 @@ bool hasSupportedModifiers(const std::string& spec)
     return i == spec.size();
 }
 
-// The C conversion of one letter of the table: kind, and the text after the spec.
+// The C conversion of one letter of the table: kind, and the text after the flags and width.
 struct Conversion {
     char letter;
     int kind;
