@@ -169,7 +169,6 @@ public:
     bool isInPortList(const std::string& name) const { return isInPortList(name.c_str()); }
     virtual bool isPersistentVariable(const std::string& /*key*/) const { return false; }
     virtual void addArrayVariable(const std::string& /*key*/, RangeList* /*dimensions*/) { }
-    virtual void setVectorRange(const std::string& /*key*/, RangePair* /*range*/) { }
     // Defines a symbol inside the named block (or at module level) with its initial
     // expression (not owned by the symbol).
     Symbol* defineSymbol(const std::string& name, int kind, SequenceBlock* /*block*/,

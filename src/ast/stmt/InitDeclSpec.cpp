@@ -348,7 +348,7 @@ void VarArrayDeclSpec::declare(ModuleRep* module, SequenceBlock* block)
         module->setSymbolAssignState(key_, 2);
         module->setSymbolDomain(key_, domain_);
         if (dimensions_) module->addArrayVariable(key_, dimensions_);
-        if (vectorRange_) module->setVectorRange(key_, vectorRange_);
+        if (vectorRange_) module->setVectorRange(key_.c_str(), vectorRange_);
     }
     if (symbol) symbol->setDeclaration(this);
 }
