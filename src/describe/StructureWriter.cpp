@@ -12,6 +12,7 @@
 #include "describe/ModuleView.h"
 #include "describe/ParamDependencyMap.h"
 #include "driver/PathHelpers.h"
+#include "module/ModuleRep.h"
 #include "parser/GramAttribute.h"
 #include "parser/GramGenerateRegion.h"
 
@@ -124,11 +125,20 @@ std::string writeAttributeItems(const AttributeList& attributes)
 std::string structureSourcePath(const std::string& path, const std::string& startDirectory)
 {
     std::string absolute = path;
-    if (!isAbsolutePath(path.c_str())) joinPath(startDirectory.c_str(), path.c_str(), absolute);
+    // Without a known start directory the path stays as recorded.
+    if (!isAbsolutePath(path.c_str()) && !startDirectory.empty())
+        joinPath(startDirectory.c_str(), path.c_str(), absolute);
     std::string text = normaliseElements(absolute);
     for (char& c : text)
         if (c == '\\') c = '/';
     return text;
+}
+
+std::string moduleStructureText(const ModuleRep& module, bool compactModel)
+{
+    ModuleView view = ModuleView::ofModule(module);
+    StructureWriter writer(view, compactModel);
+    return writer.getText();
 }
 
 const std::string& StructureWriter::getText()
@@ -210,8 +220,7 @@ void StructureWriter::writeParams()
         sequenceOf[declaration.name] = sequence;
         for (const std::string& referenced : declaration.referencedParams) {
             auto earlier = sequenceOf.find(referenced);
-            if (earlier != sequenceOf.end() && earlier->second != sequence)
-                dependencies.add(earlier->second, sequence);
+            if (earlier != sequenceOf.end()) dependencies.add(earlier->second, sequence);
         }
 
         std::string line = std::to_string(sequence) + " p" +

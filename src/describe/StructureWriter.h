@@ -11,6 +11,7 @@
 
 namespace VLX {
 
+class ModuleRep;
 struct ModuleView;
 
 // The attribute items of a list: "attr={name}" or "attr={name=value}", each followed by a blank.
@@ -66,5 +67,8 @@ private:
 // The source path as the header writes it: made absolute against the start directory when it
 // is relative, "." and "name/.." elements removed, backslashes turned into forward slashes.
 std::string structureSourcePath(const std::string& path, const std::string& startDirectory);
+
+// The structure text of a module under compilation, as storing the module takes it.
+std::string moduleStructureText(const ModuleRep& module, bool compactModel);
 
 } // namespace VLX

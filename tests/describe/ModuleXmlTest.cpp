@@ -104,6 +104,18 @@ TEST_F(ModuleXmlTest, EmptyModuleHoldsOnlyTheStructure)
             "</file>\n");
 }
 
+TEST_F(ModuleXmlTest, ReservedCharactersAreEscaped)
+{
+    fs::create_directories(directory / "a&b");
+    ViewBuilder b;
+    b.view.sourcePath = (directory / "a&b" / "m.va").string();
+    b.param("s", 22, 3, 1, b.string("\"<x>\""));
+    std::string text = write(b.view);
+    EXPECT_NE(text.find("a&amp;b/m.va\""), std::string::npos) << text;
+    // A value holding a double quote goes between single quotes.
+    EXPECT_NE(text.find("default='&quot;&lt;x&gt;&quot;'"), std::string::npos) << text;
+}
+
 TEST(ModuleXmlGatherTest, PortsParametersVariablesAndChildren)
 {
     ViewBuilder b;

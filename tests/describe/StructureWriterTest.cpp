@@ -262,12 +262,10 @@ TEST(StructureWriterTest, SourcePathIsAbsoluteAndNormalised)
         const char* expected;
     };
     const Case cases[] = {
-        {"a/./b/../c/x.va", "/w", "/w/a/c/x.va"},
-        {"x.va", "/w/run/", "/w/run/x.va"},
-        {"../x.va", "/w/run", "/w/x.va"},
-        {"/abs/./x.va", "/w", "/abs/x.va"},
-        {"C:\\m\\x.va", "/w", "C:/m/x.va"},
-        {"./x.va", "/w", "/w/x.va"},
+        {"a/./b/../c/x.va", "/w", "/w/a/c/x.va"}, {"x.va", "/w/run/", "/w/run/x.va"},
+        {"../x.va", "/w/run", "/w/x.va"}, {"/abs/./x.va", "/w", "/abs/x.va"},
+        {"C:\\m\\x.va", "/w", "C:/m/x.va"}, {"./x.va", "/w", "/w/x.va"},
+        {"rel/x.va", "", "rel/x.va"}, // no start directory known: the path as recorded
     };
     for (const Case& c : cases)
         EXPECT_EQ(structureSourcePath(c.path, c.start), c.expected) << c.path;
