@@ -20,6 +20,7 @@
 #include "ast/stmt/ParamsetAssignStmnt.h"
 #include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/SystemTask.h"
+#include "ast/stmt/TopStmntContainer.h"
 #include "ast/stmt/WhileStmnt.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
@@ -378,6 +379,52 @@ TEST(ParamsetTest, ParamsetAssignmentAndRefusedAnalogBlock)
             std::string::npos);
     }
 }
+
+// --- Static context ---------------------------------------------------------------------------
+
+struct StaticCase {
+    const char* source;
+    int kind; // of the container
+    bool isStatic; // the answer of the innermost assignment
+};
+
+class StaticContextTest : public ::testing::TestWithParam<StaticCase> { };
+
+// The first assignment found below the statement, walking the classes the cases use.
+const VLX::StatementRep* firstAssignment(const VLX::StatementRep* statement)
+{
+    if (statement == nullptr || as<VLX::AssignStmnt>(statement)) return statement;
+    if (auto* c = as<VLX::CondStmnt>(statement)) return firstAssignment(c->thenPart());
+    if (auto* w = as<VLX::WhileStmnt>(statement)) return firstAssignment(w->body());
+    if (auto* e = as<VLX::EventBlockStmnt>(statement)) return firstAssignment(e->body());
+    if (auto* f = as<VLX::ForStmnt>(statement)) return firstAssignment(f->body());
+    if (auto* k = as<VLX::CaseStmnt>(statement))
+        return firstAssignment((*k->items())[0]->statement);
+    return nullptr;
+}
+
+TEST_P(StaticContextTest, AnswersThroughTheParentChain)
+{
+    Analog parsed(GetParam().source);
+    ASSERT_EQ(parsed.error, "") << GetParam().source;
+    SourceLocation at;
+    VLX::ModuleRep module(nullptr, "m", nullptr, at);
+    VLX::TopStmntContainer container(nullptr, at, GetParam().kind, &module);
+    parsed.statement()->setParentStatement(&container);
+    const VLX::StatementRep* assignment = firstAssignment(parsed.statement());
+    ASSERT_NE(assignment, nullptr) << GetParam().source;
+    EXPECT_EQ(assignment->inStaticContext(), GetParam().isStatic) << GetParam().source;
+    EXPECT_EQ(assignment->topContainer(), &container);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, StaticContextTest,
+    ::testing::Values(StaticCase {"x = 1;", 1, true}, StaticCase {"x = 1;", 2, false},
+        StaticCase {"if (1) x = 1;", 1, true}, StaticCase {"while (1) x = 1;", 1, false},
+        StaticCase {"case (1) 1: x = 1; endcase", 1, true},
+        StaticCase {"for (i = 0; i < 2; i = i + 1) x = 1;", 1, false},
+        StaticCase {"while (1) @(initial_step) x = 1;", 1, true},
+        StaticCase {"@(initial_step(\"tran\")) x = 1;", 1, false},
+        StaticCase {"@(initial_step(\"static\")) x = 1;", 2, true}));
 
 // --- Events -------------------------------------------------------------------------------------
 

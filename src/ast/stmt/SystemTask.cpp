@@ -39,8 +39,8 @@ RegularSystemTask::~RegularSystemTask()
 
 void RegularSystemTask::refuse(const SourceLocation& location, const char* message)
 {
-    // The destructor does not run for an object whose constructor throws.
-    deleteExprList(parsed_);
+    // Raised from the constructors of derived tasks: this part is complete by then, so the
+    // unwinding runs its destructor, which frees the parsed arguments.
     raiseCompileError(location, "%s", message);
 }
 

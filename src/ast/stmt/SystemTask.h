@@ -48,8 +48,8 @@ public:
 protected:
     // Takes the list over.
     RegularSystemTask(ParseContext* context, ExprList* arguments, const SourceLocation& location);
-    // Deletes the parsed arguments, then raises the message at the location; for the checks
-    // of constructors, so that a refused task leaves nothing behind.
+    // Raises the message at the location; for the checks of derived constructors, whose
+    // unwinding frees the parsed arguments with this part.
     [[noreturn]] void refuse(const SourceLocation& location, const char* message);
 
 private:
