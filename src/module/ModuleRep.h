@@ -280,6 +280,14 @@ public:
         held_.takeExpression(value);
     }
     virtual void addBranchDecl(GramBranchDecl* /*item*/) { }
+    // seam: the analog block, the analog initial block and initial blocks are completed with
+    // the module; until then the module keeps their statements and frees them with itself.
+    virtual void addAnalogStatement(StatementRep* statement) { held_.takeStatement(statement); }
+    virtual void addAnalogInitialStatement(StatementRep* statement)
+    {
+        held_.takeStatement(statement);
+    }
+    virtual void addInitialBlock(StatementRep* statement) { held_.takeStatement(statement); }
     virtual void declareVectorBranch(const char* /*name*/, const RangePair* /*range*/,
         const char* /*first*/, GenericExpr* /*firstIndex*/, const char* /*second*/,
         GenericExpr* /*secondIndex*/)

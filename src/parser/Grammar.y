@@ -52,6 +52,20 @@ class ParseContext;
 #include "parser/GramGenvarDecl.h"
 #include "parser/GramParamItem.h"
 #include "parser/GramVarDeclItem.h"
+#include "parser/GramAnalogBlockDecl.h"
+#include "parser/GramInitialBlockDecl.h"
+#include "parser/StatementBuilding.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/BlankStmnt.h"
+#include "ast/stmt/CaseStmnt.h"
+#include "ast/stmt/CondStmnt.h"
+#include "ast/stmt/EventBlockStmnt.h"
+#include "ast/stmt/ForStmnt.h"
+#include "ast/stmt/GenerateStubStmnt.h"
+#include "ast/stmt/ParamsetAssignStmnt.h"
+#include "ast/stmt/RepeatStmnt.h"
+#include "ast/stmt/SystemTask.h"
+#include "ast/stmt/WhileStmnt.h"
 #include "ast/expr/SelectList.h"
 #include "ast/expr/ValueRange.h"
 
@@ -1721,7 +1735,8 @@ array_or_id
     | %empty { $$ = new ArrayOrId; }
     ;
 analog_block
-    : LXKW_ANALOG antype_tok statement { VLX_NOT_BUILT(@$, "the analog block item"); }
+    : LXKW_ANALOG antype_tok statement
+        { $$ = new GramAnalogBlockDecl(static_cast<StatementRep*>($3), $2, @1); }
     ;
 antype_tok
     : %empty { $$ = nullptr; }
@@ -1729,11 +1744,12 @@ antype_tok
     | LXKW_INITIAL { $$ = "analog_initial"; }
     ;
 initial_block
-    : LXKW_A_INITIAL statement { VLX_NOT_BUILT(@$, "the analog initial block item"); }
+    : LXKW_A_INITIAL statement
+        { $$ = new GramInitialBlockDecl(static_cast<StatementRep*>($2), @1); }
     ;
 statement
     : opt_attrib_inst seq_block
-        { $$ = $2; if ($1 != nullptr) VLX_NOT_BUILT(@1, "the attribute attachment"); }
+        { $$ = $2; attachStatementAttributes(static_cast<StatementRep*>($$), $1); }
     | branch_contrib
     | indirect_branch_assign
     | procedural_assignment
@@ -1746,46 +1762,67 @@ statement
     | opt_attrib_inst system_task { $$ = $2; delete $1; }
     | opt_attrib_inst event_ctrl_statement { $$ = $2; delete $1; }
     | opt_attrib_inst generate_statement { $$ = $2; delete $1; }
-    | ';' { VLX_NOT_BUILT(@$, "the statement"); }
+    | ';' { $$ = new BlankStmnt(parseContext, @1, std::string(), std::string()); }
     ;
 seq_block
-    : LXKW_BEGIN statement_list LXKW_END { VLX_NOT_BUILT(@$, "the block statement"); }
+    : LXKW_BEGIN statement_list LXKW_END
+        { $$ = makeBlock(parseContext, static_cast<StatementList*>($2), nullptr, nullptr, @1); }
     | LXKW_BEGIN analog_declaration_list statement_list LXKW_END
-        { VLX_NOT_BUILT(@$, "the block statement"); }
+        { $$ = makeBlock(parseContext, static_cast<StatementList*>($3), nullptr, $2, @1); }
     | LXKW_BEGIN ':' LXT_ID analog_declaration_list statement_list LXKW_END
-        { VLX_NOT_BUILT(@$, "the block statement"); }
-    | LXKW_BEGIN ':' LXT_ID statement_list LXKW_END { VLX_NOT_BUILT(@$, "the block statement"); }
-    | LXKW_BEGIN LXKW_END { VLX_NOT_BUILT(@$, "the block statement"); }
-    | LXKW_BEGIN ':' LXT_ID LXKW_END { VLX_NOT_BUILT(@$, "the block statement"); }
+        { $$ = makeBlock(parseContext, static_cast<StatementList*>($5), $3, $4, @1); }
+    | LXKW_BEGIN ':' LXT_ID statement_list LXKW_END
+        { $$ = makeBlock(parseContext, static_cast<StatementList*>($4), $3, nullptr, @1); }
+    | LXKW_BEGIN LXKW_END { $$ = makeBlock(parseContext, nullptr, nullptr, nullptr, @1); }
+    | LXKW_BEGIN ':' LXT_ID LXKW_END { $$ = makeBlock(parseContext, nullptr, $3, nullptr, @1); }
     | LXKW_BEGIN ':' LXT_ID analog_declaration_list LXKW_END
-        { VLX_NOT_BUILT(@$, "the block statement"); }
+        { $$ = makeBlock(parseContext, nullptr, $3, $4, @1); }
     ;
 generate_statement
     : LXKW_GENERATE LXT_ID '(' expr ',' expr ')' statement
-        { VLX_NOT_BUILT(@$, "the generate statement"); }
+        {
+            $$ = new GenerateStubStmnt(
+                parseContext, $2, $4, $6, nullptr, static_cast<StatementRep*>($8), @1);
+        }
     | LXKW_GENERATE LXT_ID '(' expr ',' expr ',' expr ')' statement
-        { VLX_NOT_BUILT(@$, "the generate statement"); }
+        {
+            $$ = new GenerateStubStmnt(
+                parseContext, $2, $4, $6, $8, static_cast<StatementRep*>($10), @1);
+        }
     ;
 statement_list
-    : statement { VLX_NOT_BUILT(@$, "the statement list"); }
-    | statement_list statement { VLX_NOT_BUILT(@$, "the statement list"); }
+    : statement { $$ = appendStatement(nullptr, static_cast<StatementRep*>($1)); }
+    | statement_list statement
+        {
+            $$ = appendStatement(static_cast<StatementList*>($1), static_cast<StatementRep*>($2));
+        }
     ;
 branch_contrib
-    : bvalue LXOP_CONTRIB expr ';' { VLX_NOT_BUILT(@$, "the branch contribution"); }
+    : bvalue LXOP_CONTRIB expr ';' { $$ = makeContribution(parseContext, $1, $3, @1); }
     ;
 indirect_branch_assign
-    : bvalue ':' nexpr LXOP_EQ expr ';' { VLX_NOT_BUILT(@$, "the indirect branch assignment"); }
+    : bvalue ':' nexpr LXOP_EQ expr ';'
+        {
+            $$ = makeIndirectContribution(
+                parseContext, $1, static_cast<GenericExpr*>($3), $5, @1);
+        }
     ;
 nexpr
-    : bvalue { VLX_NOT_BUILT(@$, "makeAccess"); }
-    | pvalue { VLX_NOT_BUILT(@$, "the port access"); }
-    | LXKW_DDT '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the ddt operator"); }
-    | LXKW_IDT '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the idt operator"); }
+    : bvalue { $$ = makeBranchAccess(parseContext, $1, @1); }
+    | pvalue
+        {
+            std::unique_ptr<PortAccessRef> reference($1);
+            $$ = new PortValue(parseContext, reference->accessName, *reference->port, @1, nullptr);
+        }
+    | LXKW_DDT '(' comma_sep_expr_list ')' { $$ = new ddtCall(parseContext, $3, @1); }
+    | LXKW_IDT '(' comma_sep_expr_list ')' { $$ = new idtCall(parseContext, $3, @1, 0); }
     ;
 procedural_assignment
-    : LXT_ID '=' expr ';' { VLX_NOT_BUILT(@$, "the assignment statement"); }
-    | LXT_ID dim_range '=' expr ';' { VLX_NOT_BUILT(@$, "the assignment statement"); }
-    | dot_path opt_dim_range '=' expr ';' { VLX_NOT_BUILT(@$, "the assignment statement"); }
+    : LXT_ID '=' expr ';' { $$ = new AssignStmnt(parseContext, $1, $3, nullptr, @1, 0); }
+    | LXT_ID dim_range '=' expr ';'
+        { $$ = new AssignStmnt(parseContext, $1, $4, takeIndexList($2), @1, 0); }
+    | dot_path opt_dim_range '=' expr ';'
+        { $$ = new AssignStmnt(parseContext, $1, $4, takeIndexList($2), @1); }
     ;
 array_dim_list
     : array_dimension { $$ = new ExprList{$1}; }
@@ -1795,29 +1832,38 @@ array_dimension
     : '[' expr ']' { $$ = $2; }
     ;
 paramset_assignment
-    : '.' any_id '=' expr ';' { VLX_NOT_BUILT(@$, "the paramset assignment"); }
+    : '.' any_id '=' expr ';' { $$ = new ParamsetAssignStmnt(parseContext, $2, $4, @1); }
     ;
 conditional_statement
-    : LXKW_IF '(' expr ')' statement { VLX_NOT_BUILT(@$, "the conditional statement"); }
+    : LXKW_IF '(' expr ')' statement
+        { $$ = new CondStmnt(parseContext, $3, static_cast<StatementRep*>($5), nullptr, @1); }
     | LXKW_IF '(' expr ')' statement LXKW_ELSE statement
-        { VLX_NOT_BUILT(@$, "the conditional statement"); }
+        {
+            $$ = new CondStmnt(parseContext, $3, static_cast<StatementRep*>($5),
+                static_cast<StatementRep*>($7), @1);
+        }
     ;
 for_statement
     : LXKW_FOR '(' mod_lhs '=' expr ';' expr ';' mod_lhs '=' expr ')' statement
-        { VLX_NOT_BUILT(@$, "the for statement"); }
+        {
+            $$ = new ForStmnt(parseContext, static_cast<LoopTarget*>($3), $5, $7,
+                static_cast<LoopTarget*>($9), $11, static_cast<StatementRep*>($13), @1);
+        }
     ;
 mod_lhs
-    : LXT_ID opt_dim_range { VLX_NOT_BUILT(@$, "the loop target"); }
+    : LXT_ID opt_dim_range { $$ = new LoopTarget{$1, takeIndexList($2)}; }
     ;
 while_statement
-    : LXKW_WHILE '(' expr ')' statement { VLX_NOT_BUILT(@$, "the while statement"); }
+    : LXKW_WHILE '(' expr ')' statement
+        { $$ = new WhileStmnt(parseContext, $3, static_cast<StatementRep*>($5), @1); }
     ;
 repeat_statement
-    : LXKW_REPEAT '(' expr ')' statement { VLX_NOT_BUILT(@$, "the repeat statement"); }
+    : LXKW_REPEAT '(' expr ')' statement
+        { $$ = new RepeatStmnt(parseContext, $3, static_cast<StatementRep*>($5), @1); }
     ;
 case_statement
     : case_type '(' expr ')' case_item_list LXKW_ENDCASE
-        { VLX_NOT_BUILT(@$, "the case statement"); }
+        { $$ = new CaseStmnt(parseContext, $3, static_cast<CaseItemList*>($5), $1, @1); }
     ;
 case_type
     : LXKW_CASE { $$ = 0; }
@@ -1825,43 +1871,55 @@ case_type
     | LXKW_CASEZ { $$ = 2; }
     ;
 case_item_list
-    : case_item { VLX_NOT_BUILT(@$, "the case item list"); }
-    | case_item_list case_item { VLX_NOT_BUILT(@$, "the case item list"); }
+    : case_item { $$ = new CaseItemList{static_cast<CaseItem*>($1)}; }
+    | case_item_list case_item
+        { $$ = $1; static_cast<CaseItemList*>($$)->push_back(static_cast<CaseItem*>($2)); }
     ;
 case_item
-    : comma_sep_expr_list ':' statement { VLX_NOT_BUILT(@$, "the case item"); }
-    | LXKW_DEFAULT ':' statement { VLX_NOT_BUILT(@$, "the case item"); }
-    | LXKW_DEFAULT statement { VLX_NOT_BUILT(@$, "the case item"); }
+    : comma_sep_expr_list ':' statement
+        { $$ = new CaseItem{$1, static_cast<StatementRep*>($3)}; }
+    | LXKW_DEFAULT ':' statement { $$ = new CaseItem{nullptr, static_cast<StatementRep*>($3)}; }
+    | LXKW_DEFAULT statement { $$ = new CaseItem{nullptr, static_cast<StatementRep*>($2)}; }
     ;
 system_task
-    : LXT_SYSID '(' comma_sep_expr_list ')' ';' { VLX_NOT_BUILT(@$, "the system task"); }
-    | LXT_SYSID ';' { VLX_NOT_BUILT(@$, "the system task"); }
-    | LXKW_BOUND_STEP '(' comma_sep_expr_list ')' ';' { VLX_NOT_BUILT(@$, "the system task"); }
+    : LXT_SYSID '(' comma_sep_expr_list ')' ';'
+        { $$ = createSystemTask(parseContext, $1, $3, @1); }
+    | LXT_SYSID ';' { $$ = createSystemTask(parseContext, $1, new ExprList, @1); }
+    | LXKW_BOUND_STEP '(' comma_sep_expr_list ')' ';'
+        { $$ = createSystemTask(parseContext, "$bound_step", $3, @1); }
     ;
 event_ctrl_statement
     : '@' '(' event_expression_list ')' statement
-        { VLX_NOT_BUILT(@$, "the event control statement"); }
+        {
+            $$ = new EventBlockStmnt(parseContext, static_cast<EventList*>($3),
+                static_cast<StatementRep*>($5), @1);
+        }
     ;
 event_expression_list
-    : event_expression { VLX_NOT_BUILT(@$, "the event list"); }
-    | event_expression_list LXKW_OR event_expression { VLX_NOT_BUILT(@$, "the event list"); }
+    : event_expression { $$ = appendEvent(nullptr, static_cast<Event*>($1)); }
+    | event_expression_list LXKW_OR event_expression
+        { $$ = appendEvent($1, static_cast<Event*>($3)); }
     ;
 event_expression
     : analog_event_expression
     ;
 analog_event_expression
-    : LXKW_INITIAL_STEP { VLX_NOT_BUILT(@$, "the analog event"); }
-    | LXKW_INITIAL_STEP '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog event"); }
-    | LXKW_FINAL_STEP { VLX_NOT_BUILT(@$, "the analog event"); }
-    | LXKW_FINAL_STEP '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog event"); }
+    : LXKW_INITIAL_STEP { $$ = new X_StepEvent(parseContext, "initial_step", nullptr, @1, 1); }
+    | LXKW_INITIAL_STEP '(' comma_sep_expr_list ')'
+        { $$ = new X_StepEvent(parseContext, "initial_step", $3, @1, 1); }
+    | LXKW_FINAL_STEP { $$ = new X_StepEvent(parseContext, "final_step", nullptr, @1, 1); }
+    | LXKW_FINAL_STEP '(' comma_sep_expr_list ')'
+        { $$ = new X_StepEvent(parseContext, "final_step", $3, @1, 1); }
     | event_function
     | '(' analog_event_expression ')'
         { $$ = $2; warnOrStrictErrorAtLocation(parseContext, @1, "Extra parentheses on event expression."); }
     ;
 event_function
-    : LXKW_CROSS '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog event"); }
-    | LXKW_TIMER '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog event"); }
-    | LXKW_ABOVE '(' comma_sep_expr_list ')' { VLX_NOT_BUILT(@$, "the analog event"); }
+    : LXKW_CROSS '(' comma_sep_expr_list ')'
+        { $$ = new CrossEvent(parseContext, $3, "cross", @1); }
+    | LXKW_TIMER '(' comma_sep_expr_list ')' { $$ = new TimerEvent(parseContext, $3, @1); }
+    | LXKW_ABOVE '(' comma_sep_expr_list ')'
+        { $$ = new CrossEvent(parseContext, $3, "above", @1); }
     ;
 bvalue
     : LXT_ID '(' net_access ')' { $$ = newBranchAccessRef($1, $3, nullptr); }

@@ -2,12 +2,14 @@
 #include "parser/HeldDeclarationParts.h"
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/StatementRep.h"
 #include "parser/GramParamDecl.h"
 
 namespace VLX {
 
 HeldDeclarationParts::~HeldDeclarationParts()
 {
+    for (StatementRep* statement : statements_) delete statement;
     for (ValueRange* range : valueRanges_) delete range;
     for (GenericExpr* expression : expressions_) delete expression;
 }
@@ -34,6 +36,15 @@ void HeldDeclarationParts::takeExpressionList(std::vector<GenericExpr*>* list)
     if (list == nullptr) return;
     for (GenericExpr* expression : *list) takeExpression(expression);
     delete list;
+}
+
+} // namespace VLX
+
+namespace VLX {
+
+void HeldDeclarationParts::takeStatement(StatementRep* statement)
+{
+    if (statement != nullptr) statements_.push_back(statement);
 }
 
 } // namespace VLX

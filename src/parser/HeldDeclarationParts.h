@@ -8,6 +8,7 @@ namespace VLX {
 
 class GenericExpr;
 class GramParamDecl;
+class StatementRep;
 class ValueRange;
 
 class HeldDeclarationParts {
@@ -23,10 +24,13 @@ public:
     void takeExpression(GenericExpr* expression);
     // Takes the list and its expressions over; nothing for none.
     void takeExpressionList(std::vector<GenericExpr*>* list);
+    // Takes the statement tree over; nothing for none.
+    void takeStatement(StatementRep* statement);
 
 private:
     std::vector<GenericExpr*> expressions_;
     std::vector<ValueRange*> valueRanges_;
+    std::vector<StatementRep*> statements_;
 };
 
 } // namespace VLX

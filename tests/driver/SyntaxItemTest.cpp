@@ -3,7 +3,7 @@
 
 #include "ast/expr/IntegerConst.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
-#include "ast/stmt/StatementRep.h"
+#include "ast/stmt/TopStmntContainer.h"
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
 
@@ -22,7 +22,7 @@ TEST(SyntaxItems, EnclosingLookups)
     IntegerConst inInner(nullptr, 0, at, &inner);
     IntegerConst inParamset(nullptr, 0, at, &paramset);
     IntegerConst orphan(nullptr, 0, at, nullptr);
-    StatementRep inModule(nullptr, &module, at);
+    TopStmntContainer inModule(nullptr, at, 1, &module);
 
     EXPECT_EQ(enclosingModule(&inFunction), &module);
     EXPECT_EQ(enclosingAnalogFunction(&inFunction), &function);
@@ -44,7 +44,7 @@ TEST(SyntaxItems, KindSlots)
     AnalogFunctionSpec function(nullptr, "f", &module, at);
     ParamsetRep paramset(nullptr, "p", nullptr, at);
     IntegerConst expr(nullptr, 0, at, &module);
-    StatementRep stmt(nullptr, &module, at);
+    TopStmntContainer stmt(nullptr, at, 1, &module);
     const VerilogaItem* items[] = {&module, &function, &paramset, &expr, &stmt};
     const char* expected[] = {"10000", "01000", "00100", "00010", "00001"};
     for (int i = 0; i < 5; ++i) {

@@ -195,6 +195,7 @@ private:
 class StatementStandIn : public StatementRep {
 public:
     StatementStandIn() : StatementRep(nullptr, nullptr, SourceLocation()) { }
+    const char* className() const override { return "StatementStandIn"; }
 };
 
 inline ExprList* exprList(std::vector<GenericExpr*> entries)

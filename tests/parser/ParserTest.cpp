@@ -378,14 +378,13 @@ TEST(ParserTokenNameTest, EveryOperatorTokenOfTheTableHasItsText)
 
 // --- Not-yet-built constructs and a clean restart -------------------------------------------
 
-TEST(ParserRestartTest, UnbuiltConstructStopsTheFileAtItsLocation)
+TEST(ParserRestartTest, ActionErrorStopsTheFileAtItsLocation)
 {
     TempDir dir;
-    dir.write("a.va", "module m(a);\n  analog x = 1;\nendmodule\n");
+    dir.write("a.va", "module m(a);\n  analog $nosuch;\nendmodule\n");
     ScanSession session(dir);
     std::string error = parseError(session, "a.va");
-    EXPECT_EQ(
-        firstLine(error), "Error: Internal error: the assignment statement is not yet built.");
+    EXPECT_EQ(firstLine(error), "Error: Unable to recognize system task $nosuch.");
     EXPECT_NE(error.find("a.va',2]"), std::string::npos) << error;
     EXPECT_TRUE(session.unit().design()->modules().empty());
 }
@@ -393,7 +392,7 @@ TEST(ParserRestartTest, UnbuiltConstructStopsTheFileAtItsLocation)
 TEST(ParserRestartTest, NextParseAfterAnActionErrorStartsClean)
 {
     TempDir dir;
-    dir.write("a.va", "module m(a);\n  analog x = 1;\nendmodule\n");
+    dir.write("a.va", "module m(a);\n  analog $nosuch;\nendmodule\n");
     ScanSession session(dir);
     ParseContext& context = session.context("a.va");
     EXPECT_THROW(context.parse(), VLX::CompilerError);

@@ -19,6 +19,13 @@ public:
     const ExprList* indices() const { return indices_; }
     size_t size() const { return indices_ ? indices_->size() : 0; }
     int flags() const { return flags_; }
+    // Hands the index list (or none) to the caller; the select list is left without one.
+    ExprList* releaseIndices()
+    {
+        ExprList* indices = indices_;
+        indices_ = nullptr;
+        return indices;
+    }
 
     // Copies of an index list (null gives null), the indices copied with the map.
     static SelectList* cloneWith(const SelectList* list, const SubstitutionMap& map);

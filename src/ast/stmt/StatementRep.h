@@ -1,61 +1,173 @@
-// The statement node interface: the parent chain and the scope services that expression
-// binding asks of the statement an expression stands in.
+// The statement node interface: the common part of every statement (parent chain, flow
+// states, read records, definitions, mark, flow class, attributes) and the operations the
+// later passes fill in.
 #pragma once
 
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ast/expr/NetRef.h"
 #include "driver/TopItem.h"
 #include "driver/VerilogaItem.h"
+#include "parser/AttributeList.h"
 
 namespace VLX {
 
 class GenericExpr;
+class StatementRep;
+class TopStmntContainer;
+class VarDepState;
+
+// Statements in source order.
+using StatementList = std::vector<StatementRep*>;
+// A variable name to the statements that define it at a point.
+using DefinitionTable = std::map<std::string, std::set<StatementRep*>>;
 
 class StatementRep : public VerilogaItem {
 public:
-    using VerilogaItem::VerilogaItem;
+    // The common part of a statement built by the parser and the passes: no owner yet.
+    StatementRep(ParseContext* context, const SourceLocation& location, int mark)
+        : VerilogaItem(context, nullptr, location), mark_(mark)
+    {
+    }
+    // A statement with an owner item (containers and stand-ins).
+    StatementRep(ParseContext* context, TopItem* owner, const SourceLocation& location)
+        : VerilogaItem(context, owner, location)
+    {
+    }
+    StatementRep(const StatementRep&) = delete;
+    StatementRep& operator=(const StatementRep&) = delete;
     ~StatementRep() override = default;
 
     bool isStatement() const override { return true; }
 
+    // --- Parent and container chain ----------------------------------------------------------
     StatementRep* parentStatement() const { return parentStatement_; }
     void setParentStatement(StatementRep* parent) { parentStatement_ = parent; }
+    // The root container of the statement's tree; null for a statement that is not rooted.
+    virtual TopStmntContainer* topContainer() const;
+    TopStmntContainer* findTopContainer() const { return topContainer(); }
 
     virtual bool isSequenceBlock() const { return false; }
     virtual bool isEventBlock() const { return false; }
     // The root container of a module's analog block.
     virtual bool isAnalogBlock() const { return false; }
-    // seam: the attribute vlx_compact_model_op arrives with statement attributes.
-    virtual bool inCompactModelOpBlock() const { return false; }
+    // True when the statement or an enclosing statement carries vlx_compact_model_op.
+    virtual bool inCompactModelOpBlock() const;
+    // True when control reaches the statement only through decisions fixed before simulation.
+    virtual bool inStaticContext() const;
+    // The condition of a conditional statement; null for the others.
+    virtual GenericExpr* condition() const { return nullptr; }
+    // The statement's class name.
+    virtual const char* className() const = 0;
 
     // The symbol-table key of a name as seen from the statement; empty when it is unknown.
-    // seam: named blocks qualify the names they declare once they exist; until then the key
-    // is the name itself when the owner knows it.
+    // seam: named blocks qualify the names they declare once their declarations exist; until
+    // then the key is the name itself when the owner knows it.
     virtual std::string resolveScopedName(const char* name, const TopItem* owner) const
     {
         if (!name || !owner || !owner->getSymbolKind(name)) return std::string();
         return name;
     }
-    // seam: the names of enclosing named blocks arrive with named blocks (none until then).
-    virtual std::string scopePrefix(const char* /*separator*/) const { return std::string(); }
-    // seam: named-block lookup arrives with named blocks (none is found until then).
+    // The names of the enclosing named blocks joined by the separator; empty outside them.
+    virtual std::string scopePath(const char* separator) const;
+    // The scope path followed by the separator; empty outside named blocks.
+    std::string scopePrefix(const char* separator) const;
+    // seam: named-block lookup arrives with the registry of nested blocks (none is found).
     virtual StatementRep* findNamedBlock(const NameList& /*names*/) const { return nullptr; }
 
-    // Records a variable identifier the statement reads.
+    // --- Common records ----------------------------------------------------------------------
+    int mark() const { return mark_; }
+    void setMarked() { mark_ = 1; }
+    int flowClass() const { return flowClass_; }
+    VarDepState* entryState() const { return entryState_; }
+    VarDepState* exitState() const { return exitState_; }
+    const AttributeList& attributes() const { return attributes_; }
+    // Copies the parsed attribute entries into the statement's own list; none changes nothing.
+    void setAttributes(const AttributeList* attributes)
+    {
+        if (attributes != nullptr)
+            attributes_.insert(attributes_.end(), attributes->begin(), attributes->end());
+    }
+
+    // Records a variable name the statement reads.
+    void addName(std::string name) { namesRead_.emplace(std::move(name), nullptr); }
+    // Records a variable identifier the statement reads, under its key.
     void addNamesOf(const std::string& key, GenericExpr* identifier)
     {
         namesRead_.emplace(key, identifier);
-        identifiersRead_.insert(identifier);
+        if (identifier != nullptr) identifiersRead_.insert(identifier);
     }
     const std::multimap<std::string, GenericExpr*>& namesRead() const { return namesRead_; }
+    const std::set<GenericExpr*>& identifiersRead() const { return identifiersRead_; }
+    DefinitionTable& definedNames() { return firstPassDefinitions_; }
+    DefinitionTable& outStateTable() { return reachingDefinitions_; }
+
+    // --- Operations of the later passes ------------------------------------------------------
+    // Sets both flow states to none, in the statement and the statements below it.
+    virtual void resetFlowState();
+    // seam: the context checks of paramsets, analog functions and modules check nothing yet.
+    virtual void checkInParamset(TopItem* /*owner*/, StatementRep* /*parent*/) { }
+    virtual void checkInAnalogFunction(TopItem* /*owner*/, StatementRep* /*parent*/, int /*flag*/)
+    {
+    }
+    virtual void checkInModule(TopItem* /*owner*/, StatementRep* /*parent*/) { }
+    // seam: the expression context scan checks nothing yet.
+    virtual void scanExpressions() { }
+    // seam: the data-flow passes record nothing yet.
+    virtual void propagateDependencies(VarDepState* /*state*/) { }
+    virtual void registerBranches() { }
+    virtual void classifyFlow() { }
+    virtual void registerInvariance() { }
+    virtual void trackDefinitions() { }
+    virtual void recordReads() { }
+    virtual void propagateFlags() { }
+    // seam: the C texts and the debug text are empty until statement emission exists.
+    virtual void emitEvalCode(std::string& /*text*/, int /*mode*/) { }
+    virtual void emitLoadCode(std::string& /*text*/, int /*mode*/) { }
+    virtual void emitModeText(std::string& /*text*/, int /*mode*/) { }
+    virtual void debugPrint(std::string& /*text*/, int /*depth*/) const { }
+    // Results the classification, expansion and unrolling passes give; each raises "Internal
+    // error: ... is not yet built." until its pass exists.
+    virtual bool isCacheableContext() const;
+    virtual bool isInvariant() const;
+    virtual bool inInitialStep() const;
+    virtual bool isAtTopLevel() const;
+    virtual bool isTrackedAssignment() const { return false; }
+    virtual StatementRep* expandCallsInFunction(TopItem* function, bool& keep);
+    virtual StatementRep* expandCallsInModule(TopItem* module, bool& keep);
+    virtual StatementRep* cloneSubstituted(const std::map<std::string, GenericExpr*>& map) const;
+
+protected:
+    // Raises "Internal error: <what> is not yet built." at the statement.
+    [[noreturn]] void notYetBuilt(const char* what) const;
+    // Sets this statement as the parent of a present child.
+    void adopt(StatementRep* child)
+    {
+        if (child != nullptr) child->setParentStatement(this);
+    }
+    void clearFlowStates()
+    {
+        entryState_ = nullptr;
+        exitState_ = nullptr;
+    }
 
 private:
     StatementRep* parentStatement_ = nullptr;
+    VarDepState* entryState_ = nullptr;
+    VarDepState* exitState_ = nullptr;
     std::multimap<std::string, GenericExpr*> namesRead_;
     std::set<GenericExpr*> identifiersRead_;
+    DefinitionTable firstPassDefinitions_;
+    DefinitionTable reachingDefinitions_;
+    int mark_ = 0;
+    int flowClass_ = 0;
+    AttributeList attributes_;
 };
+
+// Deletes every statement of the list and the list; nothing for none.
+void deleteStatementList(StatementList* list);
 
 } // namespace VLX

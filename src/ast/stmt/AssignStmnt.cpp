@@ -1,0 +1,30 @@
+// The assignment statement.
+#include "ast/stmt/AssignStmnt.h"
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/ZeroReplacement.h"
+
+namespace VLX {
+
+AssignStmnt::AssignStmnt(ParseContext* context, const char* target, GenericExpr* value,
+    ExprList* indices, const SourceLocation& location, int mark)
+    : StatementRep(context, location, mark), target_(target),
+      value_(replaceZeroByIntegerConst(value)), indices_(indices), path_(nullptr)
+{
+}
+
+AssignStmnt::AssignStmnt(ParseContext* context, NameList* path, GenericExpr* value,
+    ExprList* indices, const SourceLocation& location)
+    : StatementRep(context, location, 0),
+      target_(path != nullptr && !path->empty() ? path->back() : nullptr),
+      value_(replaceZeroByIntegerConst(value)), indices_(indices), path_(path)
+{
+}
+
+AssignStmnt::~AssignStmnt()
+{
+    delete value_;
+    deleteExprList(indices_);
+}
+
+} // namespace VLX

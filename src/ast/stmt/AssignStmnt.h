@@ -1,0 +1,55 @@
+// The assignment of a value to a variable, an array element or a hierarchical name.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ast/stmt/StatementRep.h"
+#include "parser/ExprList.h"
+
+namespace VLX {
+
+class Symbol;
+class ddxOp;
+
+class AssignStmnt : public StatementRep {
+public:
+    // By name: takes the value and the index list (or none) over; the path is none.
+    AssignStmnt(ParseContext* context, const char* target, GenericExpr* value, ExprList* indices,
+        const SourceLocation& location, int mark);
+    // A hierarchical target: the target name is the last name of the path, which is kept.
+    AssignStmnt(ParseContext* context, NameList* path, GenericExpr* value, ExprList* indices,
+        const SourceLocation& location);
+    ~AssignStmnt() override;
+
+    const char* targetName() const { return target_; }
+    const std::string& targetKey() const { return targetKey_; }
+    GenericExpr* value() const { return value_; }
+    const ExprList* indices() const { return indices_; }
+    const NameList* path() const { return path_; }
+    unsigned usageMask1() const { return usageMask1_; }
+    unsigned usageMask2() const { return usageMask2_; }
+
+    const char* className() const override { return "AssignStmnt"; }
+    // seam: tracked (genvar-like) assignments are known once statement classification exists.
+    bool isTrackedAssignment() const override
+    {
+        notYetBuilt("the tracked-assignment classification");
+    }
+
+private:
+    const char* target_;
+    std::string targetKey_;
+    Symbol* targetSymbol_ = nullptr;
+    int targetKind_ = 0;
+    GenericExpr* value_;
+    ExprList* indices_;
+    NameList* path_;
+    unsigned usageMask1_ = 0;
+    unsigned usageMask2_ = 0;
+    std::set<std::vector<ddxOp*>> ddxRequests_;
+    bool zeroesWholeArray_ = false;
+};
+
+} // namespace VLX

@@ -1,0 +1,29 @@
+// The empty statement `;` and the marker statements of expansion (a label and a text).
+#pragma once
+
+#include <string>
+
+#include "ast/stmt/StatementRep.h"
+
+namespace VLX {
+
+class BlankStmnt : public StatementRep {
+public:
+    BlankStmnt(
+        ParseContext* context, const SourceLocation& location, std::string label, std::string text)
+        : StatementRep(context, location, 0), label_(std::move(label)), text_(std::move(text))
+    {
+    }
+
+    const std::string& label() const { return label_; }
+    const std::string& text() const { return text_; }
+
+    const char* className() const override { return "BlankStmnt"; }
+    bool inStaticContext() const override { return true; }
+
+private:
+    std::string label_;
+    std::string text_;
+};
+
+} // namespace VLX

@@ -1,0 +1,79 @@
+// The branch contribution statement in its direct and indirect forms.
+#include "ast/stmt/BranchContribStmnt.h"
+
+#include <memory>
+
+#include "ast/expr/AccessExpr.h"
+#include "ast/expr/BinaryOperation.h"
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/ZeroReplacement.h"
+#include "parser/ParseAllocations.h"
+
+namespace VLX {
+
+namespace {
+
+// The net's name and path, and its index taken out of the record.
+ContribNet takeNet(NetRef* net)
+{
+    ContribNet taken;
+    if (net == nullptr) return taken;
+    taken.name = net->name;
+    taken.path = net->path;
+    taken.index = net->index;
+    net->index = nullptr;
+    return taken;
+}
+
+// The net's name and path, and a copy of its index.
+ContribNet copyNet(const NetRef* net)
+{
+    ContribNet copied;
+    if (net == nullptr) return copied;
+    copied.name = net->name;
+    copied.path = net->path;
+    copied.index = cloneExpr(net->index);
+    return copied;
+}
+
+} // namespace
+
+BranchContribStmnt::BranchContribStmnt(ParseContext* context, const char* accessName, NetRef* first,
+    NetRef* second, GenericExpr* value, const SourceLocation& location)
+    : StatementRep(context, location, 0), value_(replaceZeroByIntegerConst(value)),
+      first_(takeNet(first)), second_(takeNet(second)), accessName_(accessName)
+{
+}
+
+BranchContribStmnt::BranchContribStmnt(ParseContext* context, const char* accessName, NetRef* first,
+    NetRef* second, GenericExpr* left, GenericExpr* right, ParseAllocations* allocations,
+    const SourceLocation& location)
+    : StatementRep(context, location, 0), first_(copyNet(first)), second_(copyNet(second)),
+      accessName_(accessName)
+{
+    std::unique_ptr<GenericExpr> ownedLeft(left);
+    std::unique_ptr<GenericExpr> ownedRight(right);
+    try {
+        // The access node takes the records' indices; the statement keeps its own copies.
+        std::unique_ptr<GenericExpr> target(makeAccessExpr(
+            context, accessName, first, second, nullptr,
+            [allocations] { return allocations->newNameList(); }, location));
+        SourceLocation differenceLocation = ownedLeft ? ownedLeft->location() : location;
+        auto* difference = new SubtractExpr(
+            context, ownedLeft.release(), ownedRight.release(), differenceLocation, nullptr);
+        value_ = new AddExpr(context, target.release(), difference, location, nullptr);
+    } catch (...) {
+        delete first_.index;
+        delete second_.index;
+        throw;
+    }
+}
+
+BranchContribStmnt::~BranchContribStmnt()
+{
+    delete value_;
+    delete first_.index;
+    delete second_.index;
+}
+
+} // namespace VLX

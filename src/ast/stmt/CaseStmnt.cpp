@@ -1,0 +1,56 @@
+// The case statement.
+#include "ast/stmt/CaseStmnt.h"
+
+#include "ast/expr/GenericExpr.h"
+
+namespace VLX {
+
+void deleteCaseItemList(CaseItemList* items)
+{
+    if (items == nullptr) return;
+    for (CaseItem* item : *items) {
+        if (item == nullptr) continue;
+        deleteExprList(item->values);
+        delete item->statement;
+        delete item;
+    }
+    delete items;
+}
+
+CaseStmnt::CaseStmnt(ParseContext* context, GenericExpr* selector, CaseItemList* items, int kind,
+    const SourceLocation& location)
+    : StatementRep(context, location, 0), selector_(selector), items_(items), kind_(kind)
+{
+    if (items_ != nullptr)
+        for (CaseItem* item : *items_)
+            if (item != nullptr) adopt(item->statement);
+}
+
+CaseStmnt::~CaseStmnt()
+{
+    delete selector_;
+    deleteCaseItemList(items_);
+}
+
+bool CaseStmnt::inStaticContext() const
+{
+    if (!StatementRep::inStaticContext()) return false;
+    if (selector_ == nullptr || !selector_->isGenvarExpression()) return false;
+    if (items_ != nullptr)
+        for (const CaseItem* item : *items_) {
+            if (item == nullptr || item->values == nullptr) continue;
+            for (const GenericExpr* value : *item->values)
+                if (value != nullptr && !value->isGenvarExpression()) return false;
+        }
+    return true;
+}
+
+void CaseStmnt::resetFlowState()
+{
+    clearFlowStates();
+    if (items_ == nullptr) return;
+    for (CaseItem* item : *items_)
+        if (item != nullptr && item->statement != nullptr) item->statement->resetFlowState();
+}
+
+} // namespace VLX

@@ -1,0 +1,43 @@
+// The statements `case`, `casex` and `casez` with their items.
+#pragma once
+
+#include <vector>
+
+#include "ast/stmt/StatementRep.h"
+#include "parser/ExprList.h"
+
+namespace VLX {
+
+// One item: its values (none for `default`) and its statement.
+struct CaseItem {
+    ExprList* values = nullptr;
+    StatementRep* statement = nullptr;
+};
+
+using CaseItemList = std::vector<CaseItem*>;
+
+// Deletes every item with its values and statement, and the list; nothing for none.
+void deleteCaseItemList(CaseItemList* items);
+
+class CaseStmnt : public StatementRep {
+public:
+    // Takes the selector and the item list over; kind 0 `case`, 1 `casex`, 2 `casez`.
+    CaseStmnt(ParseContext* context, GenericExpr* selector, CaseItemList* items, int kind,
+        const SourceLocation& location);
+    ~CaseStmnt() override;
+
+    GenericExpr* selector() const { return selector_; }
+    const CaseItemList* items() const { return items_; }
+    int caseKind() const { return kind_; }
+
+    const char* className() const override { return "CaseStmnt"; }
+    bool inStaticContext() const override;
+    void resetFlowState() override;
+
+private:
+    GenericExpr* selector_;
+    CaseItemList* items_;
+    int kind_;
+};
+
+} // namespace VLX

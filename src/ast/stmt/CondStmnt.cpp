@@ -1,0 +1,36 @@
+// The conditional statement.
+#include "ast/stmt/CondStmnt.h"
+
+#include "ast/expr/GenericExpr.h"
+
+namespace VLX {
+
+CondStmnt::CondStmnt(ParseContext* context, GenericExpr* condition, StatementRep* thenPart,
+    StatementRep* elsePart, const SourceLocation& location)
+    : StatementRep(context, location, 0), condition_(condition), then_(thenPart), else_(elsePart)
+{
+    adopt(then_);
+    adopt(else_);
+}
+
+CondStmnt::~CondStmnt()
+{
+    delete condition_;
+    delete then_;
+    delete else_;
+}
+
+bool CondStmnt::inStaticContext() const
+{
+    return StatementRep::inStaticContext() && condition_ != nullptr &&
+        condition_->isGenvarExpression();
+}
+
+void CondStmnt::resetFlowState()
+{
+    clearFlowStates();
+    if (then_) then_->resetFlowState();
+    if (else_) else_->resetFlowState();
+}
+
+} // namespace VLX

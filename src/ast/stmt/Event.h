@@ -1,0 +1,119 @@
+// The analog events of an event control: cross and above, timer, initial_step and
+// final_step. The constructors check the argument counts; the later operations (binding,
+// registration, signal texts) belong to the module's checks and code generation.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "driver/SourceLocation.h"
+#include "parser/ExprList.h"
+
+class ParseContext;
+
+namespace VLX {
+
+class GenericExpr;
+
+class Event {
+public:
+    Event(ParseContext* context, const SourceLocation& location)
+        : location_(location), context_(context)
+    {
+    }
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    virtual ~Event() = default;
+
+    const SourceLocation& location() const { return location_; }
+    ParseContext* context() const { return context_; }
+    // The index into the instance's event array; -1 until the module registers the event.
+    int index() const { return index_; }
+    void setIndex(int index) { index_ = index; }
+
+    // The runtime type of the event: "SimEvent_" and the event's name.
+    virtual std::string simEventTypeName() const = 0;
+    virtual bool isStepEvent() const { return false; }
+    bool isNotStepEvent() const { return !isStepEvent(); }
+    virtual bool isSignalEvent() const { return !isStepEvent(); }
+    virtual bool isNonAlgebraic() const { return !isStepEvent(); }
+    virtual bool isInitialStepInDc() const { return false; }
+    // The present arguments in slot order; none for step events.
+    virtual std::vector<GenericExpr*> argumentExpressions() const { return {}; }
+
+private:
+    SourceLocation location_;
+    ParseContext* context_;
+    int index_ = -1;
+};
+
+using EventList = std::vector<Event*>;
+
+// Deletes every event of the list and the list; nothing for none.
+void deleteEventList(EventList* events);
+
+// `cross(expression, direction, time tolerance, value tolerance, enable)` and `above`, which
+// is a cross event with the direction 1 inserted.
+class CrossEvent : public Event {
+public:
+    // Takes the argument list over; name is "cross" or "above".
+    CrossEvent(ParseContext* context, ExprList* arguments, const char* name,
+        const SourceLocation& location);
+    ~CrossEvent() override;
+
+    const char* name() const { return name_; }
+    const ExprList& arguments() const { return *arguments_; }
+    // Slot 0 to 4: expression, direction, time tolerance, value tolerance, enable.
+    GenericExpr* slot(int number) const { return slots_[number]; }
+
+    std::string simEventTypeName() const override { return std::string("SimEvent_") + name_; }
+    std::vector<GenericExpr*> argumentExpressions() const override;
+
+private:
+    GenericExpr* slots_[5] = {};
+    const char* name_;
+    ExprList* arguments_;
+};
+
+// `timer(start, period, time tolerance, enable)`.
+class TimerEvent : public Event {
+public:
+    // Takes the argument list over.
+    TimerEvent(ParseContext* context, ExprList* arguments, const SourceLocation& location);
+    ~TimerEvent() override;
+
+    const ExprList& arguments() const { return *arguments_; }
+    GenericExpr* slot(int number) const { return slots_[number]; }
+
+    std::string simEventTypeName() const override { return "SimEvent_timer"; }
+    std::vector<GenericExpr*> argumentExpressions() const override;
+
+private:
+    GenericExpr* slots_[4] = {};
+    ExprList* arguments_;
+};
+
+// `initial_step` and `final_step`, with the names of the analyses they apply to.
+class X_StepEvent : public Event {
+public:
+    // Takes the argument list (or none) over when ownsArguments is 1.
+    X_StepEvent(ParseContext* context, const char* name, ExprList* arguments,
+        const SourceLocation& location, int ownsArguments);
+    ~X_StepEvent() override;
+
+    const char* name() const { return name_; }
+    // The analysis-name literals with their double quotes, in argument order.
+    const std::vector<std::string>& analysisNames() const { return analysisNames_; }
+
+    std::string simEventTypeName() const override { return std::string("SimEvent_") + name_; }
+    bool isStepEvent() const override { return true; }
+    bool isInitialStepInDc() const override;
+
+private:
+    const char* name_;
+    std::vector<std::string> analysisNames_;
+    ExprList* arguments_;
+    int ownsArguments_;
+};
+
+} // namespace VLX

@@ -1,0 +1,32 @@
+// The event-controlled statement `@(event or event ...) statement`.
+#pragma once
+
+#include "ast/stmt/Event.h"
+#include "ast/stmt/StatementRep.h"
+
+namespace VLX {
+
+class EventBlockStmnt : public StatementRep {
+public:
+    // Takes the event list and the statement over.
+    EventBlockStmnt(ParseContext* context, EventList* events, StatementRep* body,
+        const SourceLocation& location);
+    ~EventBlockStmnt() override;
+
+    const EventList& events() const { return *events_; }
+    StatementRep* body() const { return body_; }
+    // True when any event is not an initial_step or final_step event.
+    bool hasNonStepEvent() const;
+
+    bool isEventBlock() const override { return true; }
+    const char* className() const override { return "EventBlockStmnt"; }
+    bool inStaticContext() const override;
+    void resetFlowState() override;
+
+private:
+    EventList* events_;
+    StatementRep* body_;
+    bool resolving_ = false;
+};
+
+} // namespace VLX

@@ -1,0 +1,50 @@
+// The for loop.
+#include "ast/stmt/ForStmnt.h"
+
+#include <memory>
+
+#include "ast/expr/GenericExpr.h"
+
+namespace VLX {
+
+ForStmnt::ForStmnt(ParseContext* context, LoopTarget* initTarget, GenericExpr* initValue,
+    GenericExpr* condition, LoopTarget* stepTarget, GenericExpr* stepValue, StatementRep* body,
+    const SourceLocation& location)
+    : StatementRep(context, location, 0), initName_(initTarget ? initTarget->name : nullptr),
+      initIndices_(initTarget ? initTarget->indices : nullptr), initValue_(initValue),
+      condition_(condition), stepName_(stepTarget ? stepTarget->name : nullptr),
+      stepIndices_(stepTarget ? stepTarget->indices : nullptr), stepValue_(stepValue), body_(body)
+{
+    delete initTarget;
+    delete stepTarget;
+    adopt(body_);
+}
+
+ForStmnt::~ForStmnt()
+{
+    deleteExprList(initIndices_);
+    deleteExprList(stepIndices_);
+    delete initValue_;
+    delete condition_;
+    delete stepValue_;
+    delete body_;
+    delete unrolled_;
+}
+
+bool ForStmnt::inStaticContext() const
+{
+    constexpr int genvarKind = 15;
+    if (unrolled_ == nullptr && !(initKind_ == genvarKind && stepKind_ == genvarKind)) return false;
+    return StatementRep::inStaticContext();
+}
+
+void ForStmnt::resetFlowState()
+{
+    clearFlowStates();
+    if (unrolled_ != nullptr)
+        unrolled_->resetFlowState();
+    else if (body_ != nullptr)
+        body_->resetFlowState();
+}
+
+} // namespace VLX

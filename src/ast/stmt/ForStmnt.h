@@ -1,0 +1,61 @@
+// The loop `for (target = value; condition; target = value) body`, with the record of a loop
+// target the grammar passes to it.
+#pragma once
+
+#include <string>
+
+#include "ast/stmt/StatementRep.h"
+#include "parser/ExprList.h"
+
+namespace VLX {
+
+class Symbol;
+
+// The target of a loop's initial or step assignment: a name and its indices (or none).
+struct LoopTarget {
+    const char* name = nullptr;
+    ExprList* indices = nullptr;
+};
+
+class ForStmnt : public StatementRep {
+public:
+    // Takes the names and index lists out of both target records and deletes the records;
+    // takes the three expressions and the body over.
+    ForStmnt(ParseContext* context, LoopTarget* initTarget, GenericExpr* initValue,
+        GenericExpr* condition, LoopTarget* stepTarget, GenericExpr* stepValue, StatementRep* body,
+        const SourceLocation& location);
+    ~ForStmnt() override;
+
+    const char* initName() const { return initName_; }
+    const ExprList* initIndices() const { return initIndices_; }
+    GenericExpr* initValue() const { return initValue_; }
+    GenericExpr* loopCondition() const { return condition_; }
+    const char* stepName() const { return stepName_; }
+    const ExprList* stepIndices() const { return stepIndices_; }
+    GenericExpr* stepValue() const { return stepValue_; }
+    StatementRep* body() const { return body_; }
+    StatementRep* unrolled() const { return unrolled_; }
+
+    const char* className() const override { return "ForStmnt"; }
+    bool inStaticContext() const override;
+    void resetFlowState() override;
+
+private:
+    const char* initName_;
+    std::string initKey_;
+    ExprList* initIndices_;
+    GenericExpr* initValue_;
+    GenericExpr* condition_;
+    const char* stepName_;
+    std::string stepKey_;
+    ExprList* stepIndices_;
+    GenericExpr* stepValue_;
+    StatementRep* body_;
+    StatementRep* unrolled_ = nullptr;
+    Symbol* initSymbol_ = nullptr;
+    Symbol* stepSymbol_ = nullptr;
+    int initKind_ = 0;
+    int stepKind_ = 0;
+};
+
+} // namespace VLX

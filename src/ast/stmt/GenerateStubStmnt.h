@@ -1,0 +1,32 @@
+// The old-style `generate i (start, stop [, step]) statement`, kept as written until the
+// module is completed and the statement is expanded.
+#pragma once
+
+#include "ast/stmt/BlankStmnt.h"
+
+namespace VLX {
+
+class GenerateStubStmnt : public BlankStmnt {
+public:
+    // Takes the three expressions (step may be none) and the body over.
+    GenerateStubStmnt(ParseContext* context, const char* indexName, GenericExpr* start,
+        GenericExpr* stop, GenericExpr* step, StatementRep* body, const SourceLocation& location);
+    ~GenerateStubStmnt() override;
+
+    const char* indexName() const { return indexName_; }
+    GenericExpr* start() const { return start_; }
+    GenericExpr* stop() const { return stop_; }
+    GenericExpr* step() const { return step_; }
+    StatementRep* body() const { return body_; }
+
+    const char* className() const override { return "GenerateStubStmnt"; }
+
+private:
+    const char* indexName_;
+    GenericExpr* start_;
+    GenericExpr* stop_;
+    GenericExpr* step_;
+    StatementRep* body_;
+};
+
+} // namespace VLX

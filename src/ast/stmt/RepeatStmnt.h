@@ -1,0 +1,30 @@
+// The loop `repeat (count) body`.
+#pragma once
+
+#include "ast/stmt/StatementRep.h"
+
+namespace VLX {
+
+class RepeatStmnt : public StatementRep {
+public:
+    // Takes the count and the body over.
+    RepeatStmnt(ParseContext* context, GenericExpr* count, StatementRep* body,
+        const SourceLocation& location);
+    ~RepeatStmnt() override;
+
+    GenericExpr* count() const { return count_; }
+    // The loop's counter number; -1 until the context checks give it one.
+    int counterNumber() const { return counterNumber_; }
+    StatementRep* body() const { return body_; }
+
+    const char* className() const override { return "RepeatStmnt"; }
+    bool inStaticContext() const override { return false; }
+    void resetFlowState() override;
+
+private:
+    GenericExpr* count_;
+    StatementRep* body_;
+    int counterNumber_ = -1;
+};
+
+} // namespace VLX

@@ -1,0 +1,100 @@
+// The common part of every statement: the container chain, scope path, attribute and
+// static-context queries, and the pass operations not yet built.
+#include "ast/stmt/StatementRep.h"
+
+#include <cstring>
+
+#include "ast/stmt/TopStmntContainer.h"
+#include "driver/CompilerError.h"
+#include "parser/GramAttribute.h"
+
+namespace VLX {
+
+TopStmntContainer* StatementRep::topContainer() const
+{
+    return parentStatement_ != nullptr ? parentStatement_->topContainer() : nullptr;
+}
+
+bool StatementRep::inCompactModelOpBlock() const
+{
+    for (const auto& attribute : attributes_)
+        if (attribute && attribute->name() &&
+            std::strcmp(attribute->name(), "vlx_compact_model_op") == 0)
+            return true;
+    return parentStatement_ != nullptr && parentStatement_->inCompactModelOpBlock();
+}
+
+bool StatementRep::inStaticContext() const
+{
+    return parentStatement_ != nullptr && parentStatement_->inStaticContext();
+}
+
+std::string StatementRep::scopePath(const char* separator) const
+{
+    return parentStatement_ != nullptr ? parentStatement_->scopePath(separator) : std::string();
+}
+
+std::string StatementRep::scopePrefix(const char* separator) const
+{
+    std::string path = scopePath(separator);
+    if (!path.empty()) path += separator ? separator : "";
+    return path;
+}
+
+void StatementRep::resetFlowState()
+{
+    clearFlowStates();
+}
+
+void StatementRep::notYetBuilt(const char* what) const
+{
+    raiseCompileError(location(), "Internal error: %s is not yet built.", what);
+}
+
+// seam: statement classification (cacheable context, invariance, initial step, top level)
+// arrives with the classification passes.
+bool StatementRep::isCacheableContext() const
+{
+    notYetBuilt("the cacheable-context classification of statements");
+}
+
+bool StatementRep::isInvariant() const
+{
+    notYetBuilt("the invariance classification of statements");
+}
+
+bool StatementRep::inInitialStep() const
+{
+    notYetBuilt("the initial-step classification of statements");
+}
+
+bool StatementRep::isAtTopLevel() const
+{
+    notYetBuilt("the top-level classification of statements");
+}
+
+// seam: inline expansion of analog-function calls arrives with its pass.
+StatementRep* StatementRep::expandCallsInFunction(TopItem* /*function*/, bool& /*keep*/)
+{
+    notYetBuilt("the inline expansion of analog-function calls");
+}
+
+StatementRep* StatementRep::expandCallsInModule(TopItem* /*module*/, bool& /*keep*/)
+{
+    notYetBuilt("the inline expansion of analog-function calls");
+}
+
+// seam: copying statements arrives with genvar unrolling.
+StatementRep* StatementRep::cloneSubstituted(const std::map<std::string, GenericExpr*>&) const
+{
+    notYetBuilt("the copy of statements");
+}
+
+void deleteStatementList(StatementList* list)
+{
+    if (list == nullptr) return;
+    for (StatementRep* statement : *list) delete statement;
+    delete list;
+}
+
+} // namespace VLX

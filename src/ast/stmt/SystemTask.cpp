@@ -1,0 +1,346 @@
+// The system-task statements: construction, argument checks and the task factory.
+#include "ast/stmt/SystemTask.h"
+
+#include <cstring>
+#include <string>
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/IntegerConst.h"
+#include "ast/expr/StringConst.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "driver/CompilerError.h"
+#include "driver/Messages.h"
+#include "functions/SystemCall.h"
+
+namespace VLX {
+
+SystemTask::SystemTask(
+    ParseContext* context, const ExprList* arguments, const SourceLocation& location)
+    : StatementRep(context, location, 0)
+{
+    if (arguments != nullptr) working_ = *arguments;
+}
+
+void SystemTask::checkInParamset(TopItem* /*owner*/, StatementRep* /*parent*/)
+{
+    raiseCompileError(location(), "System task statements are not allowed inside paramsets.");
+}
+
+RegularSystemTask::RegularSystemTask(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+    : SystemTask(context, arguments, location), parsed_(arguments ? arguments : new ExprList)
+{
+}
+
+RegularSystemTask::~RegularSystemTask()
+{
+    deleteExprList(parsed_);
+}
+
+void RegularSystemTask::refuse(const SourceLocation& location, const char* message)
+{
+    // Raised from the constructors of derived tasks: this part is complete by then, so the
+    // unwinding runs its destructor, which frees the parsed arguments.
+    raiseCompileError(location, "%s", message);
+}
+
+void StrobeTaskBase::prepareArguments(ParseContext* context, const SourceLocation& location)
+{
+    if (!working().empty()) return;
+    emptyLiteral_.reset(new StringConst(context, "\"\"", location, nullptr));
+    working().push_back(emptyLiteral_.get());
+}
+
+StrobeTask::StrobeTask(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, StrobeTaskKind kind)
+    : StrobeTaskBase(context, arguments, location), kind_(kind)
+{
+}
+
+const char* StrobeTask::className() const
+{
+    static const char* const kNames[] = {
+        "$strobe", "$display", "$write", "$error", "$warning", "$info", "$debug"};
+    return kind_ >= 0 && kind_ <= 6 ? kNames[kind_] : "<error>";
+}
+
+FileStrobeTask::FileStrobeTask(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, StrobeTaskKind kind)
+    : StrobeTask(context, arguments, location, kind)
+{
+    if (working().empty())
+        refuse(location, "System file task calls must have a file descriptor as a first argument.");
+    if (working().front() == nullptr)
+        refuse(location, "The file descriptor for system file tasks must be an integer.");
+    descriptor_ = working().front();
+    working().erase(working().begin());
+}
+
+const char* FileStrobeTask::className() const
+{
+    switch (kind()) {
+    case 0:
+        return "$fstrobe";
+    case 2:
+        return "$fwrite";
+    case 6:
+        return "$fdebug";
+    default:
+        return "<error>";
+    }
+}
+
+StringStrobeTask::StringStrobeTask(ParseContext* context, ExprList* arguments,
+    const SourceLocation& location, const char* missingTargetMessage)
+    : StrobeTaskBase(context, arguments, location)
+{
+    if (working().empty() || working().front() == nullptr) refuse(location, missingTargetMessage);
+    target_ = working().front();
+    working().erase(working().begin());
+}
+
+StringWriteTask::StringWriteTask(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+    : StringStrobeTask(context, arguments, location,
+          "The $write call requires a string variable as its first argument.")
+{
+}
+
+StringFormatTask::StringFormatTask(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+    : StringStrobeTask(context, arguments, location,
+          "The $format call requires a string variable as its first argument.")
+{
+}
+
+FatalTask::FatalTask(ParseContext* context, ExprList* arguments, const SourceLocation& location)
+    : StrobeTaskBase(context, arguments, location)
+{
+    if (working().empty()) return;
+    exitCode_ = working().front();
+    working().erase(working().begin());
+}
+
+FileCloseTask::FileCloseTask(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+    : RegularSystemTask(context, arguments, location)
+{
+    if (working().size() != 1) refuse(location, "$fclose task expects one integer argument.");
+    if (working().front() == nullptr)
+        refuse(location, "Argument to $fclose must be an integer expression.");
+}
+
+FileFlushTask::FileFlushTask(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+    : RegularSystemTask(context, arguments, location)
+{
+    if (working().size() > 1) refuse(location, "The $fflush task expects at most one argument.");
+    if (working().size() == 1 && working().front() == nullptr)
+        refuse(location, "Argument to $fflush must be an integer expression.");
+    if (working().empty())
+        defaultDescriptor_.reset(new IntegerConst(context, 0x7FFFFFFF, location, nullptr));
+}
+
+BoundStepTask::BoundStepTask(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+    : RegularSystemTask(context, arguments, location)
+{
+    if (working().size() != 1) refuse(location, "$bound_step takes 1 argument.");
+    if (working().front() == nullptr)
+        refuse(location, "$bound_step does not accept null arguments.");
+}
+
+DiscontinuityTask::DiscontinuityTask(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+    : RegularSystemTask(context, arguments, location)
+{
+    if (working().size() >= 2) refuse(location, "$discontinuity takes at most 1 argument.");
+    if (working().size() == 1 && working().front() == nullptr)
+        refuse(location, "$discontinuity does not accept null arguments.");
+}
+
+RequestTask::RequestTask(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+    const char* requestName)
+    : RegularSystemTask(context, arguments, location), requestName_(requestName)
+{
+    if (working().size() >= 2)
+        refuse(location,
+            ("The $" + std::string(requestName) + " task accepts at most one argument.").c_str());
+    if (working().size() == 1 && working().front() == nullptr)
+        refuse(location,
+            ("$" + std::string(requestName) + " does not accept null arguments.").c_str());
+    if (working().empty()) defaultCode_.reset(new IntegerConst(context, 1, location, nullptr));
+}
+
+const char* RequestTask::className() const
+{
+    return std::strcmp(requestName_, "finish") == 0 ? "$finish" : "$stop";
+}
+
+ScanTask::ScanTask(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, int fileFlag)
+    : SystemTask(context, arguments, location), fileFlag_(fileFlag)
+{
+    // seam: the scan call is the generic system-call node until the scanf call class exists.
+    call_ = SystemCall::create(
+        context, fileFlag ? "$fscanf" : "$sscanf", arguments ? arguments : new ExprList, location);
+}
+
+ScanTask::~ScanTask()
+{
+    delete call_;
+}
+
+FileGetsTask::FileGetsTask(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+    : SystemTask(context, arguments, location)
+{
+    // seam: the gets call is the generic system-call node until the fgets call class exists.
+    call_ = SystemCall::create(context, "$fgets", arguments ? arguments : new ExprList, location);
+}
+
+FileGetsTask::~FileGetsTask()
+{
+    delete call_;
+}
+
+namespace {
+
+// The task families the factory builds, by exact task name.
+enum class TaskFamily {
+    Strobe,
+    FileStrobe,
+    StringWrite,
+    StringFormat,
+    Fatal,
+    Scan,
+    Gets,
+    Flush,
+    Discontinuity,
+    BoundStep,
+    Request,
+    Close,
+    Power
+};
+
+struct TaskEntry {
+    const char* name;
+    TaskFamily family;
+    int code; // strobe kind, scan file flag
+    const char* warning; // given before the task is built; none for most
+};
+
+const TaskEntry kTasks[] = {
+    {"$strobe", TaskFamily::Strobe, 0, nullptr},
+    {"$display", TaskFamily::Strobe, 1, nullptr},
+    {"$write", TaskFamily::Strobe, 2, nullptr},
+    {"$error", TaskFamily::Strobe, 3, nullptr},
+    {"$warning", TaskFamily::Strobe, 4, nullptr},
+    {"$info", TaskFamily::Strobe, 5, nullptr},
+    {"$debug", TaskFamily::Strobe, 6, nullptr},
+    {"$fstrobe", TaskFamily::FileStrobe, 0, nullptr},
+    {"$fdisplay", TaskFamily::FileStrobe, 0, nullptr},
+    {"$fwrite", TaskFamily::FileStrobe, 2, nullptr},
+    {"$fdebug", TaskFamily::FileStrobe, 6,
+        "The $fdebug system function is not supported by the Verilog-AMS 2.2 standard."},
+    {"$swrite", TaskFamily::StringWrite, 0, nullptr},
+    {"$sformat", TaskFamily::StringFormat, 0, nullptr},
+    {"$fatal", TaskFamily::Fatal, 0, nullptr},
+    {"$fscanf", TaskFamily::Scan, 1,
+        "The $fscanf call is being used as a system task. The return value will be discarded."},
+    {"$sscanf", TaskFamily::Scan, 0,
+        "The $sscanf call is being used as a system task. The return value will be discarded."},
+    {"$fgets", TaskFamily::Gets, 0,
+        "The $fgets call is being used as a system task. The return value will be discarded."},
+    {"$fflush", TaskFamily::Flush, 0, nullptr},
+    {"$discontinuity", TaskFamily::Discontinuity, 0, nullptr},
+    {"$bound_step", TaskFamily::BoundStep, 0, nullptr},
+    {"$finish", TaskFamily::Request, 0, nullptr},
+    {"$stop", TaskFamily::Request, 0, nullptr},
+    {"$fclose", TaskFamily::Close, 0, nullptr},
+    {"$pwr", TaskFamily::Power, 0, nullptr},
+};
+
+const TaskEntry* findTask(const char* name)
+{
+    if (name == nullptr) return nullptr;
+    for (const TaskEntry& entry : kTasks)
+        if (std::strcmp(entry.name, name) == 0) return &entry;
+    return nullptr;
+}
+
+// The assignment a `$pwr(value)` task stands for.
+StatementRep* makePowerAssignment(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+{
+    // seam: `$pwr` without an argument has no value to assign.
+    if (arguments->empty() || arguments->front() == nullptr) {
+        deleteExprList(arguments);
+        raiseCompileError(
+            location, "Internal error: %s is not yet built.", "the $pwr task without a value");
+    }
+    GenericExpr* value = arguments->front();
+    arguments->erase(arguments->begin());
+    deleteExprList(arguments);
+    return new AssignStmnt(context, "$pwr", value, nullptr, location, 0);
+}
+
+} // namespace
+
+StatementRep* createSystemTask(
+    ParseContext* context, const char* name, ExprList* arguments, const SourceLocation& location)
+{
+    if (arguments == nullptr) arguments = new ExprList;
+    dropEmptySingletonList(arguments);
+    const TaskEntry* entry = findTask(name);
+    if (entry == nullptr) {
+        deleteExprList(arguments);
+        raiseCompileError(location, "Unable to recognize system task %s.", name ? name : "");
+    }
+    if (entry->warning != nullptr) {
+        try {
+            warnOrStrictErrorAtLocation(context, location, "%s", entry->warning);
+        } catch (...) {
+            deleteExprList(arguments);
+            throw;
+        }
+    }
+    SystemTask* task = nullptr;
+    switch (entry->family) {
+    case TaskFamily::Strobe:
+        task = new StrobeTask(context, arguments, location, entry->code);
+        break;
+    case TaskFamily::FileStrobe:
+        task = new FileStrobeTask(context, arguments, location, entry->code);
+        break;
+    case TaskFamily::StringWrite:
+        task = new StringWriteTask(context, arguments, location);
+        break;
+    case TaskFamily::StringFormat:
+        task = new StringFormatTask(context, arguments, location);
+        break;
+    case TaskFamily::Fatal:
+        task = new FatalTask(context, arguments, location);
+        break;
+    case TaskFamily::Scan:
+        return new ScanTask(context, arguments, location, entry->code);
+    case TaskFamily::Gets:
+        return new FileGetsTask(context, arguments, location);
+    case TaskFamily::Flush:
+        return new FileFlushTask(context, arguments, location);
+    case TaskFamily::Discontinuity:
+        return new DiscontinuityTask(context, arguments, location);
+    case TaskFamily::BoundStep:
+        return new BoundStepTask(context, arguments, location);
+    case TaskFamily::Request:
+        return new RequestTask(context, arguments, location, entry->name + 1);
+    case TaskFamily::Close:
+        return new FileCloseTask(context, arguments, location);
+    case TaskFamily::Power:
+        return makePowerAssignment(context, arguments, location);
+    }
+    task->prepareArguments(context, location);
+    return task;
+}
+
+} // namespace VLX

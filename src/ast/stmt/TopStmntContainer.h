@@ -1,0 +1,40 @@
+// The root container of one statement tree: an analog block, an analog initial block, an
+// analog-function body or a paramset body. Its owner item owns the tree.
+#pragma once
+
+#include "ast/stmt/StatementRep.h"
+
+namespace VLX {
+
+// 0 paramset, 1 analog block or analog-function body, 2 analog initial block.
+using TopStmntKind = int;
+
+class TopStmntContainer : public StatementRep {
+public:
+    TopStmntContainer(
+        ParseContext* context, const SourceLocation& location, TopStmntKind kind, TopItem* owner)
+        : StatementRep(context, owner, location), kind_(kind)
+    {
+    }
+
+    TopStmntKind kind() const { return kind_; }
+    bool staticAnalysisReady() const { return staticAnalysisReady_; }
+    void setStaticAnalysisReady() { staticAnalysisReady_ = true; }
+
+    const char* className() const override { return "TopStmntContainer"; }
+    TopStmntContainer* topContainer() const override
+    {
+        return const_cast<TopStmntContainer*>(this);
+    }
+    bool isAnalogBlock() const override { return kind_ == 1 && parent() && parent()->isModule(); }
+    // True for the analog block of a module.
+    bool inStaticContext() const override { return isAnalogBlock(); }
+    // The container owns no statement: nothing to reset.
+    void resetFlowState() override { }
+
+private:
+    TopStmntKind kind_;
+    bool staticAnalysisReady_ = false;
+};
+
+} // namespace VLX

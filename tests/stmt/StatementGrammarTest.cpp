@@ -1,0 +1,674 @@
+// Statements, events and system tasks as the grammar builds them from the analog blocks of
+// small modules.
+#include "../lexer/ScannerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../parser/ExprTreeText.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/BlankStmnt.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/CaseStmnt.h"
+#include "ast/stmt/CondStmnt.h"
+#include "ast/stmt/EventBlockStmnt.h"
+#include "ast/stmt/ForStmnt.h"
+#include "ast/stmt/GenerateStubStmnt.h"
+#include "ast/stmt/NamedBlock.h"
+#include "ast/stmt/ParamsetAssignStmnt.h"
+#include "ast/stmt/RepeatStmnt.h"
+#include "ast/stmt/SystemTask.h"
+#include "ast/stmt/TopStmntContainer.h"
+#include "ast/stmt/WhileStmnt.h"
+#include "module/Design.h"
+#include "module/ModuleRep.h"
+#include "module/ParamsetRep.h"
+#include "parser/GramAnalogBlockDecl.h"
+#include "parser/GramAttribute.h"
+#include "parser/GramInitialBlockDecl.h"
+
+using scannertest::ScanSession;
+using scannertest::TempDir;
+using treetext::tree;
+
+namespace {
+
+std::string firstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+// One parsed module whose body is the given text: the first line of its error, or the
+// statement of its first analog block.
+struct Parsed {
+    TempDir dir;
+    std::unique_ptr<ScanSession> session;
+    std::string error;
+    std::string fullError;
+    const VLX::ModuleRep* module = nullptr;
+
+    explicit Parsed(const std::string& body, std::vector<std::string> options = {})
+    {
+        dir.write("a.va", "module m(a, b);\nelectrical a, b;\n" + body + "\nendmodule\n");
+        session = std::make_unique<ScanSession>(dir, options);
+        try {
+            if (session->context("a.va").parse() != 0) error = "parse failed";
+        } catch (const VLX::CompilerError& e) {
+            error = firstLine(e.what());
+            fullError = e.what();
+        }
+        const auto& modules = session->unit().design()->modules();
+        if (modules.size() == 1) module = modules[0];
+    }
+    const VLX::GramAnalogBlockDecl* block() const
+    {
+        if (module == nullptr || module->items() == nullptr) return nullptr;
+        for (VLX::GramModuleItem* item : *module->items())
+            if (auto* found = dynamic_cast<VLX::GramAnalogBlockDecl*>(item)) return found;
+        return nullptr;
+    }
+    VLX::StatementRep* statement() const
+    {
+        const VLX::GramAnalogBlockDecl* found = block();
+        return found ? found->statement() : nullptr;
+    }
+    std::string messages() const { return scannertest::collectedMessages(); }
+};
+
+// The statement of `analog <text>`.
+struct Analog : Parsed {
+    explicit Analog(const std::string& text, std::vector<std::string> options = {})
+        : Parsed("analog " + text, std::move(options))
+    {
+    }
+};
+
+template <typename T>
+const T* as(const VLX::StatementRep* statement)
+{
+    return dynamic_cast<const T*>(statement);
+}
+
+struct ClassCase {
+    const char* source;
+    const char* className;
+};
+
+class StatementClassTest : public ::testing::TestWithParam<ClassCase> { };
+
+TEST_P(StatementClassTest, BuildsTheClass)
+{
+    Analog parsed(GetParam().source);
+    ASSERT_EQ(parsed.error, "") << GetParam().source;
+    ASSERT_NE(parsed.statement(), nullptr);
+    EXPECT_STREQ(parsed.statement()->className(), GetParam().className) << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, StatementClassTest,
+    ::testing::Values(ClassCase {";", "BlankStmnt"}, ClassCase {"begin end", "BlankStmnt"},
+        ClassCase {"begin : b end", "BlankStmnt"}, ClassCase {"begin ; end", "SequenceBlock"},
+        ClassCase {"begin real x; x = 1; end", "SequenceBlock"},
+        ClassCase {"x = 1;", "AssignStmnt"}, ClassCase {"V(a) <+ 1;", "BranchContribStmnt"},
+        ClassCase {"if (1) ;", "CondStmnt"}, ClassCase {"while (0) ;", "WhileStmnt"},
+        ClassCase {"repeat (2) ;", "RepeatStmnt"},
+        ClassCase {"for (i = 0; i < 2; i = i + 1) ;", "ForStmnt"},
+        ClassCase {"case (1) default ; endcase", "CaseStmnt"},
+        ClassCase {"@(initial_step) ;", "EventBlockStmnt"},
+        ClassCase {"generate i (0, 3) ;", "GenerateStubStmnt"}, ClassCase {"$strobe;", "$strobe"},
+        ClassCase {"$display();", "$display"}, ClassCase {"$fdisplay(1, \"x\");", "$fstrobe"},
+        ClassCase {"$fwrite(1);", "$fwrite"}, ClassCase {"$swrite(s, \"x\");", "$swrite"},
+        ClassCase {"$sformat(s);", "$sformat"}, ClassCase {"$fatal;", "$fatal"},
+        ClassCase {"$fclose(1);", "$fclose"}, ClassCase {"$fflush;", "$fflush"},
+        ClassCase {"$bound_step(1e-9);", "$bound_step"},
+        ClassCase {"$discontinuity;", "$discontinuity"}, ClassCase {"$finish;", "$finish"},
+        ClassCase {"$stop(0);", "$stop"}, ClassCase {"$pwr(1.5);", "AssignStmnt"}));
+
+TEST(BlockTest, NamedBlockWithOnlyADeclaration)
+{
+    Analog parsed("begin : b real x; end");
+    ASSERT_EQ(parsed.error, "");
+    auto* block = as<VLX::NamedBlock>(parsed.statement());
+    ASSERT_NE(block, nullptr);
+    EXPECT_STREQ(block->blockName(), "b");
+    ASSERT_NE(block->declarations(), nullptr);
+    EXPECT_EQ(block->declarations()->size(), 1u);
+    EXPECT_TRUE(block->statements().empty());
+}
+
+TEST(BlockTest, BlocksKeepStatementsInOrderWithoutSettingTheirParents)
+{
+    Analog parsed("begin : outer x = 1; begin : inner y = 2; end end");
+    ASSERT_EQ(parsed.error, "");
+    auto* outer = as<VLX::NamedBlock>(parsed.statement());
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->statements().size(), 2u);
+    EXPECT_STREQ(outer->statements()[0]->className(), "AssignStmnt");
+    auto* inner = const_cast<VLX::NamedBlock*>(as<VLX::NamedBlock>(outer->statements()[1]));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->parentStatement(), nullptr);
+    inner->setParentStatement(const_cast<VLX::NamedBlock*>(outer));
+    EXPECT_EQ(inner->scopePath("."), "outer.inner");
+    EXPECT_EQ(inner->statements()[0]->scopePrefix(" "), "");
+    inner->statements()[0]->setParentStatement(inner);
+    EXPECT_EQ(inner->statements()[0]->scopePrefix(" "), "outer inner ");
+}
+
+TEST(AttributeTest, CompactModelAttributeStaysOnBlocksOnly)
+{
+    Analog onBlock("(* vlx_compact_model_op *) begin x = 1; end");
+    ASSERT_EQ(onBlock.error, "");
+    ASSERT_NE(onBlock.statement(), nullptr);
+    ASSERT_EQ(onBlock.statement()->attributes().size(), 1u);
+    EXPECT_STREQ(onBlock.statement()->attributes()[0]->name(), "vlx_compact_model_op");
+    EXPECT_TRUE(onBlock.statement()->inCompactModelOpBlock());
+
+    Analog onIf("(* vlx_compact_model_op *) if (1) x = 1;");
+    ASSERT_EQ(onIf.error, "");
+    ASSERT_NE(onIf.statement(), nullptr);
+    EXPECT_TRUE(onIf.statement()->attributes().empty());
+    EXPECT_FALSE(onIf.statement()->inCompactModelOpBlock());
+}
+
+TEST(ConditionalTest, ElseBelongsToTheNearestIfAndParentsAreSet)
+{
+    Analog parsed("if (1) if (2) x = 1; else x = 2;");
+    ASSERT_EQ(parsed.error, "");
+    auto* outer = as<VLX::CondStmnt>(parsed.statement());
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(outer->elsePart(), nullptr);
+    auto* inner = as<VLX::CondStmnt>(outer->thenPart());
+    ASSERT_NE(inner, nullptr);
+    ASSERT_NE(inner->elsePart(), nullptr);
+    EXPECT_EQ(tree(inner->condition()), "2");
+    EXPECT_EQ(inner->parentStatement(), outer);
+    EXPECT_EQ(inner->elsePart()->parentStatement(), inner);
+}
+
+struct CaseKindCase {
+    const char* keyword;
+    int kind;
+};
+
+class CaseKindTest : public ::testing::TestWithParam<CaseKindCase> { };
+
+TEST_P(CaseKindTest, ItemsAndKind)
+{
+    Analog parsed(std::string(GetParam().keyword) + " (x) 1, 2: a = 1; default b = 2; endcase");
+    ASSERT_EQ(parsed.error, "");
+    auto* statement = as<VLX::CaseStmnt>(parsed.statement());
+    ASSERT_NE(statement, nullptr);
+    EXPECT_EQ(statement->caseKind(), GetParam().kind);
+    ASSERT_EQ(statement->items()->size(), 2u);
+    const VLX::CaseItem& first = *(*statement->items())[0];
+    ASSERT_NE(first.values, nullptr);
+    EXPECT_EQ(first.values->size(), 2u);
+    EXPECT_EQ((*statement->items())[1]->values, nullptr);
+    EXPECT_EQ((*statement->items())[1]->statement->parentStatement(), statement);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keywords, CaseKindTest,
+    ::testing::Values(
+        CaseKindCase {"case", 0}, CaseKindCase {"casex", 1}, CaseKindCase {"casez", 2}));
+
+TEST(CaseTest, DefaultWithColonIsTheSame)
+{
+    Analog parsed("case (x) default: b = 2; endcase");
+    ASSERT_EQ(parsed.error, "");
+    auto* statement = as<VLX::CaseStmnt>(parsed.statement());
+    ASSERT_NE(statement, nullptr);
+    ASSERT_EQ(statement->items()->size(), 1u);
+    EXPECT_EQ((*statement->items())[0]->values, nullptr);
+}
+
+TEST(ContributionTest, IndirectAssignmentBuildsTheSum)
+{
+    Analog parsed("V(b) : V(a) == 0;");
+    ASSERT_EQ(parsed.error, "");
+    auto* statement = as<VLX::BranchContribStmnt>(parsed.statement());
+    ASSERT_NE(statement, nullptr);
+    EXPECT_STREQ(statement->accessName(), "V");
+    EXPECT_STREQ(statement->firstNet().name, "b");
+    EXPECT_EQ(statement->secondNet().name, nullptr);
+    EXPECT_EQ(tree(statement->value()), "(+ V(b) (- V(a) 0))");
+}
+
+struct ContribCase {
+    const char* source;
+    const char* value;
+};
+
+class ContributionValueTest : public ::testing::TestWithParam<ContribCase> { };
+
+TEST_P(ContributionValueTest, KeepsOrReplacesTheValue)
+{
+    Analog parsed(GetParam().source);
+    ASSERT_EQ(parsed.error, "") << GetParam().source;
+    const VLX::GenericExpr* value = nullptr;
+    if (auto* contribution = as<VLX::BranchContribStmnt>(parsed.statement()))
+        value = contribution->value();
+    else if (auto* assignment = as<VLX::AssignStmnt>(parsed.statement()))
+        value = assignment->value();
+    ASSERT_NE(value, nullptr) << GetParam().source;
+    EXPECT_EQ(tree(value), GetParam().value) << GetParam().source;
+    EXPECT_EQ(value->valueType() == VLX::ValueInteger,
+        std::string(GetParam().value) == "0" || std::string(GetParam().value) == "3")
+        << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ContributionValueTest,
+    ::testing::Values(ContribCase {"I(a, b) <+ 0.0;", "0.0"}, ContribCase {"I(a, b) <+ 0;", "0"},
+        ContribCase {"I(a, b) <+ 0.0 * 2.5;", "0"}, ContribCase {"x = 0.0;", "0.0"},
+        ContribCase {"x = 0.0 * 2.5;", "0"}, ContribCase {"x = 3;", "3"}));
+
+TEST(ContributionTest, TwoNetAccessKeepsBothNets)
+{
+    Analog parsed("I(a, b) <+ 1.0;");
+    ASSERT_EQ(parsed.error, "");
+    auto* statement = as<VLX::BranchContribStmnt>(parsed.statement());
+    ASSERT_NE(statement, nullptr);
+    EXPECT_STREQ(statement->accessName(), "I");
+    EXPECT_STREQ(statement->firstNet().name, "a");
+    EXPECT_STREQ(statement->secondNet().name, "b");
+}
+
+TEST(AssignmentTest, DottedTargetKeepsThePath)
+{
+    Analog parsed("a.b = 1;");
+    ASSERT_EQ(parsed.error, "");
+    auto* statement = as<VLX::AssignStmnt>(parsed.statement());
+    ASSERT_NE(statement, nullptr);
+    EXPECT_STREQ(statement->targetName(), "b");
+    ASSERT_NE(statement->path(), nullptr);
+    ASSERT_EQ(statement->path()->size(), 2u);
+    EXPECT_STREQ((*statement->path())[0], "a");
+}
+
+TEST(AssignmentTest, IndexedTargetKeepsItsIndices)
+{
+    Analog parsed("x[1][2] = 1;");
+    ASSERT_EQ(parsed.error, "");
+    auto* statement = as<VLX::AssignStmnt>(parsed.statement());
+    ASSERT_NE(statement, nullptr);
+    EXPECT_STREQ(statement->targetName(), "x");
+    EXPECT_EQ(statement->path(), nullptr);
+    ASSERT_NE(statement->indices(), nullptr);
+    ASSERT_EQ(statement->indices()->size(), 2u);
+    EXPECT_EQ(tree((*statement->indices())[1]), "2");
+}
+
+TEST(LoopTest, ForTakesItsTargetsAndWhileAndRepeatAdoptTheirBodies)
+{
+    Analog loop("for (i[0] = 0; i[0] < 3; j = j + 1) x = 1;");
+    ASSERT_EQ(loop.error, "");
+    auto* statement = as<VLX::ForStmnt>(loop.statement());
+    ASSERT_NE(statement, nullptr);
+    EXPECT_STREQ(statement->initName(), "i");
+    ASSERT_NE(statement->initIndices(), nullptr);
+    EXPECT_EQ(statement->initIndices()->size(), 1u);
+    EXPECT_STREQ(statement->stepName(), "j");
+    EXPECT_EQ(statement->stepIndices(), nullptr);
+    EXPECT_EQ(statement->body()->parentStatement(), statement);
+
+    Analog repeat("repeat (3) x = 1;");
+    ASSERT_EQ(repeat.error, "");
+    auto* repeated = as<VLX::RepeatStmnt>(repeat.statement());
+    ASSERT_NE(repeated, nullptr);
+    EXPECT_EQ(repeated->counterNumber(), -1);
+    EXPECT_EQ(repeated->body()->parentStatement(), repeated);
+}
+
+TEST(GenerateStubTest, WithoutAndWithStep)
+{
+    Analog noStep("generate i (0, 3) V(a) <+ 1;");
+    ASSERT_EQ(noStep.error, "");
+    auto* stub = as<VLX::GenerateStubStmnt>(noStep.statement());
+    ASSERT_NE(stub, nullptr);
+    EXPECT_STREQ(stub->indexName(), "i");
+    EXPECT_EQ(tree(stub->start()), "0");
+    EXPECT_EQ(tree(stub->stop()), "3");
+    EXPECT_EQ(stub->step(), nullptr);
+    EXPECT_EQ(stub->label(), "");
+    EXPECT_EQ(stub->body()->parentStatement(), stub);
+
+    Analog withStep("generate i (0, 6, 2) ;");
+    ASSERT_EQ(withStep.error, "");
+    auto* stepped = as<VLX::GenerateStubStmnt>(withStep.statement());
+    ASSERT_NE(stepped, nullptr);
+    EXPECT_EQ(tree(stepped->step()), "2");
+}
+
+TEST(AnalogBlockTest, InitialKindAndInitialBlock)
+{
+    Parsed initial("analog initial x = 1;");
+    ASSERT_EQ(initial.error, "");
+    ASSERT_NE(initial.block(), nullptr);
+    EXPECT_STREQ(initial.block()->kind(), "analog_initial");
+
+    Analog plain("x = 1;");
+    ASSERT_NE(plain.block(), nullptr);
+    EXPECT_EQ(plain.block()->kind(), nullptr);
+}
+
+TEST(AnalogBlockTest, DeclaringHandsTheStatementToTheModule)
+{
+    Analog parsed("x = 1;");
+    ASSERT_EQ(parsed.error, "");
+    auto* block = const_cast<VLX::GramAnalogBlockDecl*>(parsed.block());
+    ASSERT_NE(block, nullptr);
+    block->declareInModule(const_cast<VLX::ModuleRep*>(parsed.module), nullptr);
+    EXPECT_EQ(block->statement(), nullptr);
+}
+
+TEST(ParamsetTest, ParamsetAssignmentAndRefusedAnalogBlock)
+{
+    TempDir dir;
+    dir.write("a.va", "paramset ps m;\n.r = 2;\nendparamset\n");
+    ScanSession session(dir);
+    ASSERT_EQ(session.context("a.va").parse(), 0);
+
+    Analog parsed("x = 1;");
+    auto* block = const_cast<VLX::GramAnalogBlockDecl*>(parsed.block());
+    ASSERT_NE(block, nullptr);
+    try {
+        block->declareInParamset(nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const VLX::CompilerError& e) {
+        EXPECT_NE(std::string(e.what()).find("Analog blocks may not be declared inside paramsets."),
+            std::string::npos);
+    }
+}
+
+// --- Static context ---------------------------------------------------------------------------
+
+struct StaticCase {
+    const char* source;
+    int kind; // of the container
+    bool isStatic; // the answer of the innermost assignment
+};
+
+class StaticContextTest : public ::testing::TestWithParam<StaticCase> { };
+
+// The first assignment found below the statement, walking the classes the cases use.
+const VLX::StatementRep* firstAssignment(const VLX::StatementRep* statement)
+{
+    if (statement == nullptr || as<VLX::AssignStmnt>(statement)) return statement;
+    if (auto* c = as<VLX::CondStmnt>(statement)) return firstAssignment(c->thenPart());
+    if (auto* w = as<VLX::WhileStmnt>(statement)) return firstAssignment(w->body());
+    if (auto* e = as<VLX::EventBlockStmnt>(statement)) return firstAssignment(e->body());
+    if (auto* f = as<VLX::ForStmnt>(statement)) return firstAssignment(f->body());
+    if (auto* k = as<VLX::CaseStmnt>(statement))
+        return firstAssignment((*k->items())[0]->statement);
+    return nullptr;
+}
+
+TEST_P(StaticContextTest, AnswersThroughTheParentChain)
+{
+    Analog parsed(GetParam().source);
+    ASSERT_EQ(parsed.error, "") << GetParam().source;
+    SourceLocation at;
+    VLX::ModuleRep module(nullptr, "m", nullptr, at);
+    VLX::TopStmntContainer container(nullptr, at, GetParam().kind, &module);
+    parsed.statement()->setParentStatement(&container);
+    const VLX::StatementRep* assignment = firstAssignment(parsed.statement());
+    ASSERT_NE(assignment, nullptr) << GetParam().source;
+    EXPECT_EQ(assignment->inStaticContext(), GetParam().isStatic) << GetParam().source;
+    EXPECT_EQ(assignment->topContainer(), &container);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, StaticContextTest,
+    ::testing::Values(StaticCase {"x = 1;", 1, true}, StaticCase {"x = 1;", 2, false},
+        StaticCase {"if (1) x = 1;", 1, true}, StaticCase {"while (1) x = 1;", 1, false},
+        StaticCase {"case (1) 1: x = 1; endcase", 1, true},
+        StaticCase {"for (i = 0; i < 2; i = i + 1) x = 1;", 1, false},
+        StaticCase {"while (1) @(initial_step) x = 1;", 1, true},
+        StaticCase {"@(initial_step(\"tran\")) x = 1;", 1, false},
+        StaticCase {"@(initial_step(\"static\")) x = 1;", 2, true}));
+
+// --- Events -------------------------------------------------------------------------------------
+
+struct EventErrorCase {
+    const char* events;
+    const char* message;
+};
+
+class EventErrorTest : public ::testing::TestWithParam<EventErrorCase> { };
+
+TEST_P(EventErrorTest, IsRefused)
+{
+    Analog parsed(std::string("@(") + GetParam().events + ") ;");
+    EXPECT_NE(parsed.error.find(GetParam().message), std::string::npos)
+        << GetParam().events << ": " << parsed.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, EventErrorTest,
+    ::testing::Values(
+        EventErrorCase {"cross()", "The cross event must be called with at least 1 argument."},
+        EventErrorCase {"above()", "The above event must be called with at least 1 argument."},
+        EventErrorCase {"cross(x, -1, 1e-9, 1e-6, en, 2)",
+            "The cross event supports a maximum of 5 arguments."},
+        EventErrorCase {
+            "above(x, 1e-9, 1e-6, en, 2)", "The above event supports a maximum of 4 arguments."},
+        EventErrorCase {"cross(, 1)", "The leading argument to cross cannot be null."},
+        EventErrorCase {"above(, 1)", "The leading argument to above cannot be null."},
+        EventErrorCase {"timer()", "The timer event must be called with at least 1 argument."},
+        EventErrorCase {
+            "timer(0, 1, 2, 3, 4)", "The timer event supports a maximum of 4 arguments."},
+        EventErrorCase {"initial_step(mode)", "Expressions not allowed as initial_step arguments."},
+        EventErrorCase {
+            "final_step(\"tran\", 1)", "Expressions not allowed as final_step arguments."},
+        EventErrorCase {
+            "initial_step(\"dc\",)", "Null arguments are not allowed for 'initial_step'."},
+        EventErrorCase {"final_step(,)", "Null arguments are not allowed for 'final_step'."}));
+
+TEST(EventTest, ErrorIsLocatedAtTheOffendingArgument)
+{
+    Analog parsed("@(initial_step(\"dc\",\n mode)) ;");
+    EXPECT_NE(parsed.fullError.find("a.va',4]"), std::string::npos) << parsed.fullError;
+}
+
+TEST(EventTest, StepEventsKeepTheirAnalysisNames)
+{
+    Analog bare("@(initial_step) ;");
+    Analog named("@(initial_step(\"dc\", \"tran\")) ;");
+    Analog empty("@(initial_step()) ;");
+    for (const Analog* parsed : {&bare, &named, &empty}) {
+        ASSERT_EQ(parsed->error, "");
+        auto* block = as<VLX::EventBlockStmnt>(parsed->statement());
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(block->events().size(), 1u);
+        auto* event = dynamic_cast<const VLX::X_StepEvent*>(block->events()[0]);
+        ASSERT_NE(event, nullptr);
+        EXPECT_STREQ(event->name(), "initial_step");
+        EXPECT_EQ(event->index(), -1);
+        EXPECT_TRUE(event->isInitialStepInDc());
+        EXPECT_FALSE(block->hasNonStepEvent());
+    }
+    auto* block = as<VLX::EventBlockStmnt>(named.statement());
+    auto* event = dynamic_cast<const VLX::X_StepEvent*>(block->events()[0]);
+    EXPECT_EQ(event->analysisNames(), (std::vector<std::string> {"\"dc\"", "\"tran\""}));
+
+    Analog tranOnly("@(initial_step(\"tran\") or final_step) ;");
+    ASSERT_EQ(tranOnly.error, "");
+    auto* tranBlock = as<VLX::EventBlockStmnt>(tranOnly.statement());
+    ASSERT_EQ(tranBlock->events().size(), 2u);
+    EXPECT_FALSE(tranBlock->events()[0]->isInitialStepInDc());
+    EXPECT_FALSE(tranBlock->events()[1]->isInitialStepInDc());
+    EXPECT_FALSE(tranBlock->inStaticContext());
+}
+
+TEST(EventTest, AboveInsertsARisingDirection)
+{
+    Analog parsed("@(above(V(a) - 0.5)) ;");
+    ASSERT_EQ(parsed.error, "");
+    auto* block = as<VLX::EventBlockStmnt>(parsed.statement());
+    ASSERT_NE(block, nullptr);
+    auto* event = dynamic_cast<const VLX::CrossEvent*>(block->events()[0]);
+    ASSERT_NE(event, nullptr);
+    ASSERT_EQ(event->arguments().size(), 2u);
+    EXPECT_EQ(tree(event->slot(0)), "(- V?(a) 0.5)");
+    EXPECT_EQ(tree(event->slot(1)), "1");
+    EXPECT_EQ(event->slot(2), nullptr);
+    EXPECT_EQ(event->simEventTypeName(), "SimEvent_above");
+    EXPECT_TRUE(block->hasNonStepEvent());
+
+    Analog four("@(above(x, 1e-9, 1e-6, en)) ;");
+    ASSERT_EQ(four.error, "");
+    auto* fourEvent = dynamic_cast<const VLX::CrossEvent*>(
+        as<VLX::EventBlockStmnt>(four.statement())->events()[0]);
+    EXPECT_EQ(fourEvent->arguments().size(), 5u);
+    EXPECT_EQ(fourEvent->argumentExpressions().size(), 5u);
+}
+
+TEST(EventTest, CrossWithFiveArgumentsAndEventOrder)
+{
+    Analog cross("@(cross(x, -1, 1e-9, 1e-6, en)) ;");
+    ASSERT_EQ(cross.error, "");
+    Analog list("@(timer(0, 1e-3) or initial_step) x = 1;");
+    ASSERT_EQ(list.error, "");
+    auto* block = as<VLX::EventBlockStmnt>(list.statement());
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->events().size(), 2u);
+    auto* timer = dynamic_cast<const VLX::TimerEvent*>(block->events()[0]);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->simEventTypeName(), "SimEvent_timer");
+    EXPECT_EQ(tree(timer->slot(1)), "1e-3");
+    EXPECT_NE(dynamic_cast<const VLX::X_StepEvent*>(block->events()[1]), nullptr);
+    EXPECT_EQ(block->body()->parentStatement(), block);
+}
+
+TEST(EventTest, ExtraParenthesesWarnOnceOrFailUnderStrict)
+{
+    Analog parsed("@((final_step)) ;");
+    ASSERT_EQ(parsed.error, "");
+    const std::string text = "Extra parentheses on event expression.";
+    const std::string messages = parsed.messages();
+    ASSERT_NE(messages.find(text), std::string::npos) << messages;
+    EXPECT_EQ(messages.find(text, messages.find(text) + 1), std::string::npos) << messages;
+
+    Analog strict("@((final_step)) ;", {"-strict"});
+    EXPECT_NE(strict.error.find(text), std::string::npos) << strict.error;
+}
+
+// --- System tasks ---------------------------------------------------------------------------
+
+TEST(SystemTaskTest, ArgumentLessMessageTasksPrintAnEmptyLine)
+{
+    for (const char* source : {"$display;", "$display();", "$strobe;"}) {
+        Analog parsed(source);
+        ASSERT_EQ(parsed.error, "") << source;
+        auto* task = as<VLX::StrobeTask>(parsed.statement());
+        ASSERT_NE(task, nullptr) << source;
+        ASSERT_EQ(task->workingArguments().size(), 1u) << source;
+        EXPECT_EQ(tree(task->workingArguments()[0]), "\"\"") << source;
+    }
+}
+
+TEST(SystemTaskTest, FileTasksTakeTheirDescriptor)
+{
+    Analog parsed("$fdisplay(fd, \"%d\", 1);");
+    ASSERT_EQ(parsed.error, "");
+    auto* task = as<VLX::FileStrobeTask>(parsed.statement());
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->kind(), 0);
+    EXPECT_EQ(tree(task->descriptor()), "fd");
+    EXPECT_EQ(task->workingArguments().size(), 2u);
+}
+
+TEST(SystemTaskTest, DefaultsOfFlushAndFinish)
+{
+    Analog flush("$fflush;");
+    auto* flushTask = as<VLX::FileFlushTask>(flush.statement());
+    ASSERT_NE(flushTask, nullptr);
+    EXPECT_EQ(tree(flushTask->descriptor()), "2147483647");
+    Analog finish("$finish;");
+    auto* finishTask = as<VLX::RequestTask>(finish.statement());
+    ASSERT_NE(finishTask, nullptr);
+    EXPECT_EQ(tree(finishTask->code()), "1");
+    Analog discontinuity("$discontinuity;");
+    auto* degree = as<VLX::DiscontinuityTask>(discontinuity.statement());
+    ASSERT_NE(degree, nullptr);
+    EXPECT_EQ(degree->degree(), nullptr);
+}
+
+TEST(SystemTaskTest, BoundStepReachesTheFactoryAndPwrIsAnAssignment)
+{
+    Analog bound("$bound_step(1e-9);");
+    auto* task = as<VLX::BoundStepTask>(bound.statement());
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(tree(task->step()), "1e-9");
+    Analog power("$pwr(2.5);");
+    auto* assignment = as<VLX::AssignStmnt>(power.statement());
+    ASSERT_NE(assignment, nullptr);
+    EXPECT_STREQ(assignment->targetName(), "$pwr");
+    EXPECT_EQ(tree(assignment->value()), "2.5");
+}
+
+struct TaskErrorCase {
+    const char* source;
+    const char* message;
+};
+
+class SystemTaskErrorTest : public ::testing::TestWithParam<TaskErrorCase> { };
+
+TEST_P(SystemTaskErrorTest, IsRefused)
+{
+    Analog parsed(GetParam().source);
+    EXPECT_NE(parsed.error.find(GetParam().message), std::string::npos)
+        << GetParam().source << ": " << parsed.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, SystemTaskErrorTest,
+    ::testing::Values(TaskErrorCase {"$nosuch;", "Unable to recognize system task $nosuch."},
+        TaskErrorCase {"$Strobe;", "Unable to recognize system task $Strobe."},
+        TaskErrorCase {
+            "$fstrobe;", "System file task calls must have a file descriptor as a first argument."},
+        TaskErrorCase {
+            "$fstrobe(, 1);", "The file descriptor for system file tasks must be an integer."},
+        TaskErrorCase {
+            "$swrite;", "The $write call requires a string variable as its first argument."},
+        TaskErrorCase {
+            "$sformat(, 1);", "The $format call requires a string variable as its first argument."},
+        TaskErrorCase {"$fclose;", "$fclose task expects one integer argument."},
+        TaskErrorCase {"$fclose(1, 2);", "$fclose task expects one integer argument."},
+        TaskErrorCase {"$fflush(1, 2);", "The $fflush task expects at most one argument."},
+        TaskErrorCase {"$bound_step();", "$bound_step takes 1 argument."},
+        TaskErrorCase {"$bound_step(1, 2);", "$bound_step takes 1 argument."},
+        TaskErrorCase {"$discontinuity(1, 2);", "$discontinuity takes at most 1 argument."},
+        TaskErrorCase {"$stop(1, 2);", "The $stop task accepts at most one argument."},
+        TaskErrorCase {"$finish(,);", "The $finish task accepts at most one argument."}));
+
+TEST(SystemTaskTest, UnknownTaskIsLocatedAtItsName)
+{
+    Analog parsed("begin\n  x = 1;\n  $nosuch(1);\nend");
+    EXPECT_NE(parsed.fullError.find("a.va',5]"), std::string::npos) << parsed.fullError;
+}
+
+TEST(SystemTaskTest, ScanAsTaskWarnsOrFailsUnderStrict)
+{
+    const std::string text =
+        "The $fscanf call is being used as a system task. The return value will be discarded.";
+    Analog parsed("$fscanf(fd, \"%d\", x);");
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_NE(parsed.messages().find(text), std::string::npos) << parsed.messages();
+    EXPECT_STREQ(parsed.statement()->className(), "$fscanf");
+    Analog strict("$fscanf(fd, \"%d\", x);", {"-strict"});
+    EXPECT_NE(strict.error.find(text), std::string::npos) << strict.error;
+}
+
+TEST(SystemTaskTest, EveryTaskIsRefusedInParamsets)
+{
+    Analog parsed("$strobe;");
+    ASSERT_NE(parsed.statement(), nullptr);
+    try {
+        parsed.statement()->checkInParamset(nullptr, nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const VLX::CompilerError& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("System task statements are not allowed inside paramsets."),
+            std::string::npos);
+    }
+}
+
+} // namespace
