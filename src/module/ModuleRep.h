@@ -27,6 +27,10 @@ namespace VLX {
 
 class AC_Stim;
 class ConcatExpr;
+class ConnTerm;
+struct InstanceEntry;
+struct NamedParamValue;
+using NamedParamValueList = std::vector<NamedParamValue>;
 class GramBranchDecl;
 class GramParamDecl;
 class NamedBlock;
@@ -297,6 +301,41 @@ public:
         GenericExpr* /*firstIndex*/, const char* /*second*/, GenericExpr* /*secondIndex*/)
     {
     }
+    // seam: digital nets and registers, ground nodes and child instances arrive with the
+    // module's declarations; until then nothing is declared, a name has no vector range, and an
+    // instance only records its master module's name for the module resolver.
+    virtual const RangePair* findVectorRange(const char* /*name*/) const { return nullptr; }
+    // A net or register of the type code (9 `wire`); flag as the declaration passes it.
+    virtual void declareNetOrReg(const char* /*name*/, int /*type*/,
+        const AttributeList& /*attributes*/, NamedBlock* /*block*/, bool /*flag*/)
+    {
+    }
+    // A register array or vector; both ranges belong to the allocation registry.
+    virtual void addRegArray(const char* /*name*/, int /*type*/, const RangePair* /*range*/,
+        const RangeList* /*ranges*/, const AttributeList& /*attributes*/, NamedBlock* /*block*/)
+    {
+    }
+    // A name that carries an inherited connection: defined as internal node when new, marked.
+    virtual void markInheritedConnection(
+        const char* /*name*/, const InheritedConnection& /*connection*/)
+    {
+    }
+    virtual void declareGround(const char* /*name*/) { }
+    // A port connection whose connected value is an expression (not owned).
+    virtual void addConnectionExpression(ConnTerm* /*term*/) { }
+    virtual void addInstance(const char* /*instanceName*/, const InstanceEntry& /*entry*/,
+        const ExprList* /*orderedValues*/, const NamedParamValueList& /*namedValues*/,
+        const char* moduleName, int /*flag*/, int /*generateNumber*/,
+        const SourceLocation& /*location*/, const AttributeList& /*attributes*/)
+    {
+        addChildInstance(moduleName ? moduleName : "");
+    }
+    // Set while the generate regions are attached: the number the next instantiation takes.
+    int generateInstanceCounter() const { return generateInstanceCounter_; }
+    void setGenerateInstanceCounter(int counter) { generateInstanceCounter_ = counter; }
+    // Set when the module declares digital variables (a register type other than `wire`).
+    bool declaresDigitalVariables() const { return declaresDigitalVariables_; }
+    void setDeclaresDigitalVariables() { declaresDigitalVariables_ = true; }
     // True when the name is a port of the module header's port list.
     virtual bool isInPortList(const char* name) const
     {
@@ -385,6 +424,8 @@ private:
     std::vector<std::string> evalOptReasons_;
     std::map<std::string, SymbolicIdentifier*> uninitialisedStaticReads_;
     HeldDeclarationParts held_;
+    int generateInstanceCounter_ = 0;
+    bool declaresDigitalVariables_ = false;
 };
 
 } // namespace VLX

@@ -1,9 +1,16 @@
 // Generate regions as module items.
 #include "parser/GramGenerateRegion.h"
 
+#include "ast/stmt/GenerateStmnt.h"
 #include "driver/CompilerError.h"
 
 namespace VLX {
+
+GramGenerateRegion::~GramGenerateRegion()
+{
+    deleteItemList(items_);
+    delete construct_;
+}
 
 void GramGenerateRegion::declareInParamset(ParamsetRep* /*paramset*/)
 {
@@ -12,16 +19,33 @@ void GramGenerateRegion::declareInParamset(ParamsetRep* /*paramset*/)
 
 void GramGenerateRegion::writeInstanceText(std::string& text)
 {
-    if (items_ == nullptr) return;
-    for (GramModuleItem* item : *items_)
-        if (item != nullptr) item->writeInstanceText(text);
+    if (items_ != nullptr)
+        for (GramModuleItem* item : *items_)
+            if (item != nullptr) item->writeInstanceText(text);
+    if (construct_ != nullptr) construct_->writeDescription(text);
 }
 
 void GramGenerateRegion::assignBlockNames(int regionNumber)
 {
-    if (items_ == nullptr) return;
-    for (GramModuleItem* item : *items_)
-        if (item != nullptr) item->assignBlockNames(regionNumber);
+    if (items_ != nullptr)
+        for (GramModuleItem* item : *items_)
+            if (item != nullptr) item->assignBlockNames(regionNumber);
+    if (construct_ != nullptr) construct_->assignBlockNames(regionNumber);
+}
+
+void GramGenerateRegion::setParent(ModuleRep* module, GramGenerateRegion* parent)
+{
+    parent_ = parent;
+    if (items_ != nullptr) {
+        for (GramModuleItem* item : *items_) {
+            if (item == nullptr) continue;
+            if (auto* region = dynamic_cast<GramGenerateRegion*>(item))
+                region->setParent(module, this);
+            else
+                item->declareInModule(module, nullptr);
+        }
+    }
+    if (construct_ != nullptr) construct_->attachToScope(module, this);
 }
 
 } // namespace VLX

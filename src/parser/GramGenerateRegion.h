@@ -6,6 +6,8 @@
 
 namespace VLX {
 
+class GenerateStmnt;
+
 class GramGenerateRegion : public GramModuleItem {
 public:
     // Takes the item list over (none for an empty region).
@@ -13,22 +15,32 @@ public:
         : GramModuleItem(location), items_(items)
     {
     }
-    ~GramGenerateRegion() override { deleteItemList(items_); }
+    // Takes the construct over.
+    GramGenerateRegion(GenerateStmnt* construct, const SourceLocation& location)
+        : GramModuleItem(location), construct_(construct)
+    {
+    }
+    ~GramGenerateRegion() override;
 
     const ItemList* items() const { return items_; }
+    GenerateStmnt* construct() const { return construct_; }
     GramGenerateRegion* parentRegion() const { return parent_; }
 
-    // Regions are attached when the module is completed, not declared as items.
+    // Regions are attached by setParent when the module is completed, not declared as items.
     void declareInModule(ModuleRep* /*module*/, NamedBlock* /*block*/) override { }
     void declareInParamset(ParamsetRep* paramset) override;
-    // seam: the generate construct's description and block naming arrive with the generate
-    // statements; until then only the region's items write and name.
     void writeInstanceText(std::string& text) override;
     void assignBlockNames(int regionNumber) override;
 
+    // Attaches the region in the module under the parent region (none at module level): nested
+    // regions are attached in turn, the other items are declared into the module, then the
+    // construct is attached.
+    void setParent(ModuleRep* module, GramGenerateRegion* parent);
+
 private:
     GramGenerateRegion* parent_ = nullptr;
-    ItemList* items_;
+    ItemList* items_ = nullptr;
+    GenerateStmnt* construct_ = nullptr;
 };
 
 } // namespace VLX

@@ -16,10 +16,8 @@ public:
 
     const NameList* names() const { return m_names; }
 
-    // seam: marking the nets as ground in the module, and the paramset's refusal, arrive with
-    // the module's nets; until then the item only keeps the names.
-    void declareInModule(ModuleRep* /*module*/, NamedBlock* /*block*/) override { }
-    void declareInParamset(ParamsetRep* /*paramset*/) override { }
+    void declareInModule(ModuleRep* module, NamedBlock* block) override;
+    void declareInParamset(ParamsetRep* paramset) override;
 
 private:
     NameList* m_names;

@@ -26,11 +26,19 @@ public:
     const NamedParamValueList& namedValues() const { return *m_namedValues; }
     const InstanceList& instances() const { return *m_instances; }
 
-    // seam: declaring the instances in the module (ModuleRep::addInstance) and the paramset's
-    // refusal arrive with the module's child instances; until then the item only keeps what
-    // the grammar collected.
-    void declareInModule(ModuleRep* /*module*/, NamedBlock* /*block*/) override { }
-    void declareInParamset(ParamsetRep* /*paramset*/) override { }
+    // The number the instantiation took while the module attached its generate regions; 0
+    // outside generate regions.
+    int generateInstanceNumber() const { return m_generateNumber; }
+
+    // Adds the hierarchical system parameters to the named values: a written value of one of
+    // them combines with the value the instance inherits, and each one not written is inherited
+    // (only $mfactor when hierarchical system parameters are off), inserted at the front.
+    void addHierarchicalSystemParameters(const SourceLocation& location);
+
+    void declareInModule(ModuleRep* module, NamedBlock* block) override;
+    void declareInParamset(ParamsetRep* paramset) override;
+    // "(mi i{N} )" for an instantiation inside a generate region.
+    void writeInstanceText(std::string& text) override;
 
 private:
     ParseContext* m_context;
@@ -38,6 +46,7 @@ private:
     ExprList* m_orderedValues;
     std::unique_ptr<NamedParamValueList> m_namedValues;
     std::unique_ptr<InstanceList> m_instances;
+    int m_generateNumber = 0;
 };
 
 } // namespace VLX

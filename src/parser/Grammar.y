@@ -48,6 +48,8 @@ class ParseContext;
 #include "parser/GramBranchDecl.h"
 #include "parser/GramDefparam.h"
 #include "parser/GramGenerateRegion.h"
+#include "parser/LoopTarget.h"
+#include "ast/stmt/GenerateStmnt.h"
 #include "parser/GramNetItems.h"
 #include "parser/GramGenvarDecl.h"
 #include "parser/GramParamItem.h"
@@ -66,6 +68,7 @@ class ParseContext;
 #include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/WhileStmnt.h"
+#include "parser/GramRegVarDecl.h"
 #include "ast/expr/SelectList.h"
 #include "ast/expr/ValueRange.h"
 
@@ -717,9 +720,12 @@ module_or_generate_item_basic
     | local_param_declaration
     | parameter_override
     | module_instantiation
-    | loop_generate_construct { VLX_NOT_BUILT(@$, "the generate region"); }
-    | cond_generate_construct { VLX_NOT_BUILT(@$, "the generate region"); }
-    | begin_generate_construct { VLX_NOT_BUILT(@$, "the generate region"); }
+    | loop_generate_construct
+        { $$ = new GramGenerateRegion(static_cast<GenerateStmnt*>($1), @1); }
+    | cond_generate_construct
+        { $$ = new GramGenerateRegion(static_cast<GenerateStmnt*>($1), @1); }
+    | begin_generate_construct
+        { $$ = new GramGenerateRegion(static_cast<GenerateStmnt*>($1), @1); }
     | analog_construct
     ;
 analog_construct
@@ -759,7 +765,10 @@ generate_block_or_null
     ;
 loop_generate_construct
     : LXKW_FOR '(' mod_lhs '=' expr ';' expr ';' mod_lhs '=' expr ')' generate_block
-        { VLX_NOT_BUILT(@$, "the loop generate construct"); }
+        {
+            $$ = new LoopGenerate(parseContext, static_cast<LoopTarget*>($3), $5, $7,
+                                  static_cast<LoopTarget*>($9), $11, $13, @1);
+        }
     ;
 cond_generate_construct
     : case_generate_construct
@@ -767,30 +776,36 @@ cond_generate_construct
     ;
 case_generate_item
     : comma_sep_expr_list ':' generate_block_or_null
-        { VLX_NOT_BUILT(@$, "the case generate item"); }
-    | LXKW_DEFAULT generate_block_or_null { VLX_NOT_BUILT(@$, "the case generate item"); }
-    | LXKW_DEFAULT ':' generate_block_or_null { VLX_NOT_BUILT(@$, "the case generate item"); }
+        { $$ = new CaseGenerateItem(parseContext, $1, $3, @1); }
+    | LXKW_DEFAULT generate_block_or_null
+        { $$ = new CaseGenerateItem(parseContext, nullptr, $2, @1); }
+    | LXKW_DEFAULT ':' generate_block_or_null
+        { $$ = new CaseGenerateItem(parseContext, nullptr, $3, @1); }
     ;
 case_generate_item_list
-    : case_generate_item { VLX_NOT_BUILT(@$, "the case generate item list"); }
+    : case_generate_item
+        { $$ = new CaseGenerateItemList{static_cast<CaseGenerateItem*>($1)}; }
     | case_generate_item_list case_generate_item
-        { VLX_NOT_BUILT(@$, "the case generate item list"); }
+        {
+            $$ = $1;
+            static_cast<CaseGenerateItemList*>($$)->push_back(static_cast<CaseGenerateItem*>($2));
+        }
     ;
 case_generate_construct
     : LXKW_CASE '(' expr ')' case_generate_item_list LXKW_ENDCASE
-        { VLX_NOT_BUILT(@$, "the case generate construct"); }
+        { $$ = new CaseGenerate(parseContext, $3, static_cast<CaseGenerateItemList*>($5), @1); }
     ;
 if_generate_construct
     : LXKW_IF '(' expr ')' generate_block_or_null
-        { VLX_NOT_BUILT(@$, "the if generate construct"); }
+        { $$ = new IfGenerate(parseContext, $3, $5, nullptr, @1); }
     | LXKW_IF '(' expr ')' generate_block_or_null LXKW_ELSE generate_block_or_null
-        { VLX_NOT_BUILT(@$, "the if generate construct"); }
+        { $$ = new IfGenerate(parseContext, $3, $5, $7, @1); }
     ;
 begin_generate_construct
     : LXKW_BEGIN ':' LXT_ID opt_module_or_generate_item_list LXKW_END
-        { VLX_NOT_BUILT(@$, "the begin generate construct"); }
+        { $$ = new BeginGenerate(parseContext, $3, $4, @1); }
     | LXKW_BEGIN opt_module_or_generate_item_list LXKW_END
-        { VLX_NOT_BUILT(@$, "the begin generate construct"); }
+        { $$ = new BeginGenerate(parseContext, nullptr, $2, @1); }
     ;
 analog_declaration_list
     : analog_declaration_attr_item { $$ = new VLX::ItemList{$1}; }
@@ -2313,23 +2328,25 @@ attribute_hdr
 nonstd_attribute
     : LXOP_ATT_LEFT attribute_list ';' LXOP_ATT_RIGHT { $$ = $2; }
     ;
-// seam: a `wire` declaration becomes a reg/var declaration item over variable entries, which
-// arrive with the variable declaration items; until then it raises the not-yet-built error.
 net_declaration
     : net_type opt_drive_strength opt_delay3 dig_assign_list ';'
-        { VLX_NOT_BUILT(@$, "the net declaration item"); }
+        { $$ = new GramRegVarDecl($1, nullptr, static_cast<VarDeclList*>($4), @1, PortDirNone); }
     | net_type opt_drive_strength LXKW_SIGNED opt_delay3 dig_assign_list ';'
-        { VLX_NOT_BUILT(@$, "the net declaration item"); }
+        { $$ = new GramRegVarDecl($1, nullptr, static_cast<VarDeclList*>($5), @1, PortDirNone); }
     | net_type opt_drive_strength array_range opt_delay3 dig_assign_list ';'
-        { VLX_NOT_BUILT(@$, "the net declaration item"); }
+        { $$ = new GramRegVarDecl($1, $3, static_cast<VarDeclList*>($5), @1, PortDirNone); }
     | net_type opt_drive_strength LXKW_SIGNED array_range opt_delay3 dig_assign_list ';'
-        { VLX_NOT_BUILT(@$, "the net declaration item"); }
+        { $$ = new GramRegVarDecl($1, $4, static_cast<VarDeclList*>($6), @1, PortDirNone); }
     | net_type opt_drive_strength vect_scal array_range opt_delay3 dig_assign_list ';'
-        { VLX_NOT_BUILT(@$, "the net declaration item"); }
+        { $$ = new GramRegVarDecl($1, $4, static_cast<VarDeclList*>($6), @1, PortDirNone); }
     | net_type opt_drive_strength vect_scal LXKW_SIGNED array_range opt_delay3 dig_assign_list ';'
-        { VLX_NOT_BUILT(@$, "the net declaration item"); }
+        { $$ = new GramRegVarDecl($1, $5, static_cast<VarDeclList*>($7), @1, PortDirNone); }
     | net_type nonstd_attribute dig_assign_list ';'
-        { VLX_NOT_BUILT(@$, "the net declaration item"); }
+        {
+            std::unique_ptr<AttributeList> attributes($2);
+            $$ = new GramRegVarDecl($1, nullptr, static_cast<VarDeclList*>($3), @1, PortDirNone);
+            $$->setAttributes(*attributes);
+        }
     | LXKW_GROUND comma_sep_list ';' { $$ = new GramGroundDecl($2, @1); }
     ;
 vect_scal
@@ -2337,11 +2354,12 @@ vect_scal
     | LXKW_SCALARED
     ;
 dig_assign_list
-    : LXT_ID { VLX_NOT_BUILT(@$, "the net declaration entries"); }
-    | LXT_ID array_range_list { VLX_NOT_BUILT(@$, "the net declaration entries"); }
-    | dig_assign_list ',' LXT_ID { VLX_NOT_BUILT(@$, "the net declaration entries"); }
+    : LXT_ID { $$ = new VarDeclList{varDeclEntry($1, nullptr, nullptr)}; }
+    | LXT_ID array_range_list { $$ = new VarDeclList{varDeclEntry($1, nullptr, $2)}; }
+    | dig_assign_list ',' LXT_ID
+        { $$ = $1; static_cast<VarDeclList*>($$)->push_back(varDeclEntry($3, nullptr, nullptr)); }
     | dig_assign_list ',' LXT_ID array_range_list
-        { VLX_NOT_BUILT(@$, "the net declaration entries"); }
+        { $$ = $1; static_cast<VarDeclList*>($$)->push_back(varDeclEntry($3, nullptr, $4)); }
     ;
 net_type
     : LXKW_WIRE opt_logic { $$ = PortTypeWire; }

@@ -1,0 +1,97 @@
+// Generate constructs: construction, ownership and the attachment seam.
+#include "ast/stmt/GenerateStmnt.h"
+
+#include "ast/expr/GenericExpr.h"
+#include "driver/CompilerError.h"
+#include "parser/LoopTarget.h"
+
+namespace VLX {
+
+void GenerateStmnt::attachToScope(ModuleRep* /*module*/, GramGenerateRegion* /*region*/)
+{
+    raiseCompileError(location(), "Internal error: %s is not yet built.",
+        "the elaboration of generate constructs");
+}
+
+BeginGenerate::BeginGenerate(
+    ParseContext* context, const char* name, ItemList* items, const SourceLocation& location)
+    : GenerateStmnt(context, location), declaredName_(name), items_(items)
+{
+}
+
+BeginGenerate::~BeginGenerate()
+{
+    deleteItemList(items_);
+}
+
+CaseGenerate::CaseGenerate(ParseContext* context, GenericExpr* selector,
+    CaseGenerateItemList* items, const SourceLocation& location)
+    : GenerateStmnt(context, location), selector_(selector)
+{
+    if (items != nullptr) {
+        items_ = std::move(*items);
+        delete items;
+    }
+}
+
+CaseGenerate::~CaseGenerate()
+{
+    delete selector_;
+    for (CaseGenerateItem* item : items_) delete item;
+}
+
+CaseGenerateItem::CaseGenerateItem(
+    ParseContext* context, ExprList* values, GramModuleItem* block, const SourceLocation& location)
+    : GenerateStmnt(context, location), values_(values), block_(block)
+{
+}
+
+CaseGenerateItem::~CaseGenerateItem()
+{
+    deleteExprList(values_);
+    delete block_;
+}
+
+IfGenerate::IfGenerate(ParseContext* context, GenericExpr* condition, GramModuleItem* thenBlock,
+    GramModuleItem* elseBlock, const SourceLocation& location)
+    : GenerateStmnt(context, location), condition_(condition), thenBlock_(thenBlock),
+      elseBlock_(elseBlock)
+{
+}
+
+IfGenerate::~IfGenerate()
+{
+    delete condition_;
+    delete thenBlock_;
+    delete elseBlock_;
+}
+
+LoopGenerate::LoopGenerate(ParseContext* context, LoopTarget* initTarget, GenericExpr* initValue,
+    GenericExpr* condition, LoopTarget* stepTarget, GenericExpr* stepValue, GramModuleItem* body,
+    const SourceLocation& location)
+    : GenerateStmnt(context, location), initValue_(initValue), condition_(condition),
+      stepValue_(stepValue), body_(body)
+{
+    if (initTarget != nullptr) {
+        initVariable_ = initTarget->name;
+        initIndices_ = initTarget->indices;
+        delete initTarget;
+    }
+    if (stepTarget != nullptr) {
+        stepVariable_ = stepTarget->name;
+        stepIndices_ = stepTarget->indices;
+        delete stepTarget;
+    }
+}
+
+LoopGenerate::~LoopGenerate()
+{
+    deleteExprList(initIndices_);
+    deleteExprList(stepIndices_);
+    delete initValue_;
+    delete condition_;
+    delete stepValue_;
+    delete body_;
+}
+
+} // namespace VLX

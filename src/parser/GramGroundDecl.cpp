@@ -1,0 +1,22 @@
+// How a ground declaration marks its nets in a module.
+#include "parser/GramGroundDecl.h"
+
+#include "driver/CompilerError.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+void GramGroundDecl::declareInModule(ModuleRep* module, NamedBlock* block)
+{
+    if (block != nullptr)
+        raiseError("Ground declarations may not be declared inside named blocks.");
+    if (m_names == nullptr) return;
+    for (const char* name : *m_names) module->declareGround(name);
+}
+
+void GramGroundDecl::declareInParamset(ParamsetRep* /*paramset*/)
+{
+    raiseError("Ground declarations are not allowed inside paramsets.");
+}
+
+} // namespace VLX
