@@ -8,6 +8,7 @@
 
 namespace VLX {
 
+class AnalogFunctionSpec;
 class BranchValue;
 
 class LimitFunc : public GenericExpr {
@@ -28,6 +29,14 @@ public:
     int descriptorIndex() const { return descriptorIndex_; }
     std::string displayName() const override { return "$limit()"; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    // Binds the access and the extra arguments; a user-defined limiter (kind 2) is checked
+    // against the module's analog function of that name, which becomes marked as a limiter.
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    // The user-defined limiter once a kind-2 call is bound; none before and for other kinds.
+    AnalogFunctionSpec* limiterFunction() const { return limiterFunction_; }
+    const std::string& moduleCName() const { return moduleCName_; }
 
 private:
     ExprList* arguments_ = nullptr;
@@ -35,6 +44,8 @@ private:
     int kind_;
     std::string limiterName_;
     int descriptorIndex_ = -1;
+    AnalogFunctionSpec* limiterFunction_ = nullptr;
+    std::string moduleCName_;
 };
 
 } // namespace VLX

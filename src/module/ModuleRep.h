@@ -26,6 +26,7 @@
 namespace VLX {
 
 class AC_Stim;
+class AnalogFunctionSpec;
 class ConcatExpr;
 class ConnTerm;
 struct InstanceEntry;
@@ -44,6 +45,7 @@ class VarDepState;
 class ddxOp;
 class SequenceBlock;
 class SymbolicIdentifier;
+struct FunctionItem;
 
 // One instance inside a module: the name of the instantiated master module.
 struct ChildInstance {
@@ -74,6 +76,7 @@ public:
         deleteItemList(paramPorts_);
         deletePortList(ports_);
         deleteItemList(items_);
+        deleteAnalogFunctions();
     }
 
     bool isModule() const override { return true; }
@@ -397,7 +400,33 @@ public:
         return found == nestedDdx_.end() ? std::vector<ddxOp*>() : found->second;
     }
 
+    // --- Analog functions and the services their bodies use ---------------------------------
+    // Declares the name as an analog function (kind 25), makes the function with this module as
+    // parent and files it by name and in declaration order; takes the items and the body over.
+    AnalogFunctionSpec* addAnalogFunction(const char* name, std::vector<FunctionItem>* items,
+        StatementRep* body, int returnType, const SourceLocation& location);
+    // The function of that name, or none.
+    AnalogFunctionSpec* findAnalogFunction(const std::string& name) const;
+    // The functions in declaration order.
+    const std::vector<AnalogFunctionSpec*>& analogFunctions() const { return functions_; }
+    // $fopen calls get their descriptor numbers from 0.
+    int allocateFileDescriptorIndex() { return fileDescriptorCount_++; }
+    // Random-number calls get their seed numbers from 0; the flag tells whether the seed is a
+    // variable.
+    int allocateRandomSeedIndex(bool seedIsVariable)
+    {
+        int index = randomSeedCount_++;
+        randomSeeds_[index] = seedIsVariable;
+        return index;
+    }
+    const std::map<int, bool>& randomSeeds() const { return randomSeeds_; }
+    // A $fscanf or $sscanf call is used: the module declares its scan-failure variable.
+    void markUsesScanf() { usesScanf_ = true; }
+    bool usesScanf() const { return usesScanf_; }
+
 private:
+    void deleteAnalogFunctions();
+
     int fileId_ = 0;
     std::string sourcePath_;
     const char* plainName_ = nullptr;
@@ -426,6 +455,12 @@ private:
     HeldDeclarationParts held_;
     int generateInstanceCounter_ = 0;
     bool declaresDigitalVariables_ = false;
+    std::vector<AnalogFunctionSpec*> functions_; // owned, in declaration order
+    std::map<std::string, AnalogFunctionSpec*> functionsByName_;
+    int fileDescriptorCount_ = 0;
+    int randomSeedCount_ = 0;
+    std::map<int, bool> randomSeeds_;
+    bool usesScanf_ = false;
 };
 
 } // namespace VLX

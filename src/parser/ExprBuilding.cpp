@@ -65,14 +65,12 @@ GenericExpr* makeLimitCall(ParseContext& context, BranchAccessRef* reference, in
     return new LimitFunc(&context, access, kind, limiterName, extras.release(), location);
 }
 
-NoiseTableArgument* noiseTableArgument(ArrayOrId* argument, const SourceLocation& location)
+NoiseTableArgument* noiseTableArgument(ArrayOrId* argument, const SourceLocation& /*location*/)
 {
     std::unique_ptr<ArrayOrId> owned(argument);
     auto table = std::make_unique<NoiseTableArgument>();
-    if (owned->low || owned->high)
-        // seam: a slice of an array parameter as the table comes with the noise-table binding.
-        raiseCompileError(
-            location, "Internal error: %s is not yet built.", "the array slice of noise_table");
+    table->low = std::move(owned->low);
+    table->high = std::move(owned->high);
     if (owned->expression) {
         auto* literal = dynamic_cast<ConcatExpr*>(owned->expression.get());
         if (literal != nullptr) {

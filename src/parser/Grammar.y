@@ -44,6 +44,7 @@ class ParseContext;
 #include "parser/ParseContext.h"
 #include "parser/SyntaxErrorText.h"
 #include "parser/DeclarationBuilding.h"
+#include "parser/FunctionDeclBuilding.h"
 #include "parser/GramAliasParamDecl.h"
 #include "parser/GramBranchDecl.h"
 #include "parser/GramDefparam.h"
@@ -1209,15 +1210,15 @@ func_declaration
     : func_start func_name ';'
       { parseContext->beginFunctionDeclaration($2); }
       func_item_list statement LXKW_ENDFUNCTION
-        { VLX_NOT_BUILT(@$, "the analog function item"); }
+        { $$ = makeFuncDecl(parseContext, $2, $5, $6, 0, @7, @1); }
     | func_start LXKW_REAL func_name ';'
       { parseContext->beginFunctionDeclaration($3); }
       func_item_list statement LXKW_ENDFUNCTION
-        { VLX_NOT_BUILT(@$, "the analog function item"); }
+        { $$ = makeFuncDecl(parseContext, $3, $6, $7, 0, @8, @1); }
     | func_start LXKW_INTEGER func_name ';'
       { parseContext->beginFunctionDeclaration($3); }
       func_item_list statement LXKW_ENDFUNCTION
-        { VLX_NOT_BUILT(@$, "the analog function item"); }
+        { $$ = makeFuncDecl(parseContext, $3, $6, $7, 1, @8, @1); }
     ;
 func_name
     : LXT_ID
@@ -1226,16 +1227,16 @@ func_start
     : LXKW_ANALOG LXKW_FUNCTION
     ;
 func_item_list
-    : func_item { VLX_NOT_BUILT(@$, "the analog function item list"); }
-    | func_item_list func_item { VLX_NOT_BUILT(@$, "the analog function item list"); }
+    : func_item { $$ = appendFunctionItem(nullptr, $1); }
+    | func_item_list func_item { $$ = appendFunctionItem($1, $2); }
     ;
 func_item
-    : LXKW_INPUT comma_sep_var_list ';' { VLX_NOT_BUILT(@$, "the analog function item"); }
-    | LXKW_OUTPUT comma_sep_var_list ';' { VLX_NOT_BUILT(@$, "the analog function item"); }
-    | LXKW_INOUT comma_sep_var_list ';' { VLX_NOT_BUILT(@$, "the analog function item"); }
-    | LXKW_REAL comma_sep_var_list ';' { VLX_NOT_BUILT(@$, "the analog function item"); }
-    | LXKW_INTEGER comma_sep_var_list ';' { VLX_NOT_BUILT(@$, "the analog function item"); }
-    | LXKW_STRING comma_sep_var_list ';' { VLX_NOT_BUILT(@$, "the analog function item"); }
+    : LXKW_INPUT comma_sep_var_list ';' { $$ = newFunctionItem("input", $2); }
+    | LXKW_OUTPUT comma_sep_var_list ';' { $$ = newFunctionItem("output", $2); }
+    | LXKW_INOUT comma_sep_var_list ';' { $$ = newFunctionItem("inout", $2); }
+    | LXKW_REAL comma_sep_var_list ';' { $$ = newFunctionItem("real", $2); }
+    | LXKW_INTEGER comma_sep_var_list ';' { $$ = newFunctionItem("integer", $2); }
+    | LXKW_STRING comma_sep_var_list ';' { $$ = newFunctionItem("string", $2); }
     ;
 module_instantiation
     : LXT_ID instance_list ';'
@@ -1375,12 +1376,15 @@ named_param_list
         }
     ;
 comma_sep_var_list
-    : LXT_ID { VLX_NOT_BUILT(@$, "the variable list"); }
-    | LXT_ID array_range_list { VLX_NOT_BUILT(@$, "the variable list"); }
-    | array_range_list LXT_ID { VLX_NOT_BUILT(@$, "the variable list"); }
-    | comma_sep_var_list ',' LXT_ID { VLX_NOT_BUILT(@$, "the variable list"); }
-    | comma_sep_var_list ',' LXT_ID array_range_list { VLX_NOT_BUILT(@$, "the variable list"); }
-    | comma_sep_var_list ',' array_range_list LXT_ID { VLX_NOT_BUILT(@$, "the variable list"); }
+    : LXT_ID { $$ = new VarDeclList{varDeclEntry($1, nullptr, nullptr)}; }
+    | LXT_ID array_range_list { $$ = new VarDeclList{varDeclEntry($1, nullptr, $2)}; }
+    | array_range_list LXT_ID { $$ = new VarDeclList{varDeclEntry($2, nullptr, $1)}; }
+    | comma_sep_var_list ',' LXT_ID
+        { $$ = $1; static_cast<VarDeclList*>($$)->push_back(varDeclEntry($3, nullptr, nullptr)); }
+    | comma_sep_var_list ',' LXT_ID array_range_list
+        { $$ = $1; static_cast<VarDeclList*>($$)->push_back(varDeclEntry($3, nullptr, $4)); }
+    | comma_sep_var_list ',' array_range_list LXT_ID
+        { $$ = $1; static_cast<VarDeclList*>($$)->push_back(varDeclEntry($4, nullptr, $3)); }
     ;
 comma_sep_var_assign_list
     : LXT_ID { $$ = new VarDeclList{varDeclEntry($1, nullptr, nullptr)}; }

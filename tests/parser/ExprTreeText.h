@@ -169,6 +169,8 @@ inline std::string tree(const GenericExpr* node)
             : n->arrayLiteral()                   ? tree(n->arrayLiteral())
             : n->table() && n->table()->arrayName ? n->table()->arrayName
                                                   : "-";
+        if (n->table() && n->table()->low)
+            table += "[" + tree(n->table()->low.get()) + ":" + tree(n->table()->high.get()) + "]";
         return std::string(n->logarithmic() ? "noise_table_log(" : "noise_table(") + table + "," +
             tree(n->name()) + ")";
     }

@@ -189,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(Calls, ExpressionTreeTest,
         TreeCase {"flicker_noise(p, 1, \"f\")", "flicker_noise(p,1,\"f\")"},
         TreeCase {"noise_table_log(\"f.dat\", \"n\")", "noise_table_log(\"f.dat\",\"n\")"},
         TreeCase {"noise_table({1, 2}) + noise_table(tab)",
-            "(+ noise_table({1,2},\"__table__\") noise_table(tab,\"__table__\"))"}),
+            "(+ noise_table({1,2},\"__table__\") noise_table(tab,\"__table__\"))"},
+        TreeCase {"noise_table(t[0:1]) + noise_table_log(t[a:b + 1], \"n\")",
+            "(+ noise_table(t[0:1],\"__table__\") noise_table_log(t[a:(+ b 1)],\"n\"))"}),
     [](const ::testing::TestParamInfo<TreeCase>& info) {
         return "Case" + std::to_string(info.index);
     });
@@ -252,9 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, ExpressionMessageTest,
         MessageCase {"x = 1", "Error: Inline assignments are prohibited."},
         MessageCase {"s.foo()", "Error: Unsupported method call 'foo'."},
         MessageCase {"s.len(1)", "Error: The .len() call takes no arguments."},
-        MessageCase {"s.substr(1)", "Error: The .substr() call takes two arguments."},
-        MessageCase {"noise_table(t[0:1])",
-            "Error: Internal error: the array slice of noise_table is not yet built."}),
+        MessageCase {"s.substr(1)", "Error: The .substr() call takes two arguments."}),
     [](const ::testing::TestParamInfo<MessageCase>& info) {
         return "Case" + std::to_string(info.index);
     });

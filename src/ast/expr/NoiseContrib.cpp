@@ -163,6 +163,8 @@ void NoiseTable::bindInModule(StatementRep* scope, TopItem* owner)
                     "array.",
                     table_->arrayName);
             text_ = owner ? owner->getMangledSymbolName(table_->arrayName, nullptr) : "";
+            if (table_->low) table_->low->bindInModule(scope, owner);
+            if (table_->high) table_->high->bindInModule(scope, owner);
         } else if (table_->arrayLiteral) {
             table_->arrayLiteral->bindInModule(scope, owner);
             if (!module) notYetBuilt("bindInModule");
@@ -265,6 +267,8 @@ GenericExpr* NoiseTable::clone(const SubstitutionMap& map) const
             new ConcatExpr(context(), list, table_->arrayLiteral->location(), parent());
     } else {
         table->arrayName = table_->arrayName;
+        table->low.reset(cloneExprWith(table_->low.get(), map));
+        table->high.reset(cloneExprWith(table_->high.get(), map));
     }
     return new NoiseTable(
         context(), table.release(), name.release(), location(), logarithmic_, parent());

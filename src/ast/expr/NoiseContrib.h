@@ -112,6 +112,9 @@ struct NoiseTableArgument {
 
     ConcatExpr* arrayLiteral = nullptr; // owned
     const char* arrayName = nullptr; // interned
+    // The bounds of a slice name[low:high] of the array; none for the whole array.
+    std::unique_ptr<GenericExpr> low;
+    std::unique_ptr<GenericExpr> high;
 };
 
 class NoiseTable : public NoiseContrib {

@@ -6,6 +6,7 @@
 #include "ast/expr/StringConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "driver/CompilerError.h"
+#include "functions/UserFunctionCall.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 #include "parser/ParseContext.h"
@@ -60,14 +61,20 @@ AccessOrUserFuncCall::~AccessOrUserFuncCall()
     deleteExprList(arguments_);
 }
 
+void AccessOrUserFuncCall::resolveAsUserCall()
+{
+    ExprList* arguments = arguments_;
+    arguments_ = nullptr;
+    setTarget(new UserFunctionCall(context(), name_, arguments, location(), parent()));
+}
+
 void AccessOrUserFuncCall::resolve(ModuleRep* module)
 {
     const char* name = name_ ? name_ : "";
-    if (module && module->getSymbolKind(name) == SymbolAnalogFunction) {
-        // seam: calls of analog functions arrive with the call classes; until then a call that
-        // resolves to one cannot be bound.
-        raiseCompileError(
-            location(), "Internal error: calls of analog functions are not yet built.");
+    if (module &&
+        (module->getSymbolKind(name) == SymbolAnalogFunction || module->findAnalogFunction(name))) {
+        resolveAsUserCall();
+        return;
     }
     size_t count = arguments_ ? arguments_->size() : 0;
     if (count != 1 && count != 2)
@@ -93,17 +100,18 @@ void AccessOrUserFuncCall::applyPostOrder(ExprAction& action)
     target()->applyPostOrder(action);
 }
 
-void AccessOrUserFuncCall::bindInParamset(StatementRep*, TopItem*)
+void AccessOrUserFuncCall::bindInParamset(StatementRep* scope, TopItem* owner)
 {
-    // seam: inside a paramset the call is a call of an analog function, which arrives with the
-    // call classes.
-    raiseCompileError(location(), "Internal error: calls of analog functions are not yet built.");
+    recordBinding(scope, owner);
+    if (!target()) resolveAsUserCall();
+    target()->bindInParamset(scope, owner);
 }
 
-void AccessOrUserFuncCall::bindInAnalogFunction(StatementRep*, TopItem*)
+void AccessOrUserFuncCall::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {
-    // seam: as in a paramset.
-    raiseCompileError(location(), "Internal error: calls of analog functions are not yet built.");
+    recordBinding(scope, owner);
+    if (!target()) resolveAsUserCall();
+    target()->bindInAnalogFunction(scope, owner);
 }
 
 void AccessOrUserFuncCall::bindInModule(StatementRep* scope, TopItem* owner)
@@ -115,6 +123,7 @@ void AccessOrUserFuncCall::bindInModule(StatementRep* scope, TopItem* owner)
 
 GenericExpr* AccessOrUserFuncCall::clone(const SubstitutionMap& map) const
 {
+    if (target()) return target()->clone(map);
     std::unique_ptr<ExprList> arguments(cloneExprList(arguments_, map));
     ExprList* list = arguments.release();
     return new AccessOrUserFuncCall(context(), name_, list, location(), parent());

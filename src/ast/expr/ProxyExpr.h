@@ -73,11 +73,14 @@ public:
     void bindInParamset(StatementRep* scope, TopItem* owner) override;
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
-    // Resolves the call into a net access, or a call of the module's analog function of that
-    // name (kind 25); without a module always a net access.
+    // Resolves the call into a call of the module's analog function of that name (kind 25),
+    // else into a net access; without a module always a net access.
     void resolve(ModuleRep* module);
 
 private:
+    // The target becomes a call of the analog function of the name, taking the arguments over.
+    void resolveAsUserCall();
+
     const char* name_;
     ExprList* arguments_;
 };

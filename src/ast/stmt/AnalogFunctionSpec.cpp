@@ -2,8 +2,11 @@
 // checks, and the scope answers of the function.
 #include "ast/stmt/AnalogFunctionSpec.h"
 
+#include <algorithm>
+
 #include "ast/stmt/StatementRep.h"
 #include "driver/CompilerError.h"
+#include "functions/UserFunctionCall.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -15,6 +18,16 @@ constexpr int kUntypedArgument = 26;
 bool isDirection(const std::string& keyword)
 {
     return keyword == "input" || keyword == "output" || keyword == "inout";
+}
+
+// The module of a function; a function always has one.
+ModuleRep& moduleOf(AnalogFunctionSpec* function)
+{
+    ModuleRep* module = function ? enclosingModule(function) : nullptr;
+    if (!module)
+        raiseError("Internal error: the analog function '%s' has no module.",
+            function && function->name() ? function->name() : "");
+    return *module;
 }
 
 } // namespace
@@ -193,6 +206,53 @@ std::set<std::pair<std::string, bool>> AnalogFunctionSpec::arrayLocals() const
         if (kind == 16 || kind == 17) locals.insert({entry.first, kind == 16});
     }
     return locals;
+}
+
+VarDepState* AnalogFunctionSpec::cloneVarDepState(const VarDepState* state)
+{
+    if (!state) return newVarDepState(nullptr, nullptr);
+    ownedStates_.push_back(std::make_unique<VarDepState>(*state));
+    return ownedStates_.back().get();
+}
+
+VarDepState* AnalogFunctionSpec::newVarDepState(
+    TempNameRegistry* registry, const VarDepState* copyFrom)
+{
+    ownedStates_.push_back(std::make_unique<VarDepState>(registry, copyFrom));
+    return ownedStates_.back().get();
+}
+
+std::vector<AnalogFunctionSpec*> AnalogFunctionSpec::callingFunctions() const
+{
+    std::map<std::string, AnalogFunctionSpec*> callers;
+    for (UserFunctionCall* call : callSites_) {
+        StatementRep* scope = call ? call->scope() : nullptr;
+        if (!scope) continue;
+        if (AnalogFunctionSpec* caller = enclosingAnalogFunction(scope))
+            callers.emplace(caller->name() ? caller->name() : "", caller);
+    }
+    std::vector<AnalogFunctionSpec*> result;
+    for (const auto& entry : callers) result.push_back(entry.second);
+    return result;
+}
+
+int allocateFileDescriptorIndex(AnalogFunctionSpec* function)
+{
+    return moduleOf(function).allocateFileDescriptorIndex();
+}
+
+int allocateRandomSeedIndex(AnalogFunctionSpec* function, bool seedIsVariable)
+{
+    ModuleRep& module = moduleOf(function);
+    function->markUsesRandom();
+    return module.allocateRandomSeedIndex(seedIsVariable);
+}
+
+ModuleRep* markModuleUsesScanf(AnalogFunctionSpec* function)
+{
+    ModuleRep& module = moduleOf(function);
+    module.markUsesScanf();
+    return &module;
 }
 
 } // namespace VLX

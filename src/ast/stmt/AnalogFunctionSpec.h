@@ -11,6 +11,7 @@
 
 #include "ast/stmt/FunctionItem.h"
 #include "ast/stmt/StatementRep.h"
+#include "deriv/VarDepState.h"
 #include "driver/TopItem.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
@@ -19,6 +20,7 @@ namespace VLX {
 
 class ModuleRep;
 class StatementRep;
+class UserFunctionCall;
 
 class AnalogFunctionSpec : public TopItem {
 public:
@@ -37,6 +39,12 @@ public:
     std::string getMangledSymbolName(const char* symbol, void* further) const override;
     int getSymbolKind(const char* name) const override;
     int arraySize(const char* name) const override;
+    // The states belong to the function; the caller must not delete them.
+    VarDepState* cloneVarDepState(const VarDepState* state) override;
+    VarDepState* newVarDepState(TempNameRegistry* registry, const VarDepState* copyFrom) override;
+    // seam: the function's own name registry comes with the registry class; until then the
+    // function has none.
+    TempNameRegistry* scopeNameSets() override { return nullptr; }
 
     // The kind of a name the function declares itself; 0 for others.
     virtual int ownSymbolKind(const char* name) const;
@@ -64,11 +72,41 @@ public:
     std::set<std::pair<std::string, bool>> arrayLocals() const;
     bool isCallable() const { return !notCallable_; }
     bool usesRandom() const { return usesRandom_; }
+    void markUsesRandom() { usesRandom_ = true; }
     bool hasSideEffects() const { return hasSideEffects_; }
     void markHasSideEffects() { hasSideEffects_ = true; }
     int limiterFlag() const { return limiterFlag_; }
     void setLimiterFlag() { limiterFlag_ = 1; }
     StatementRep* body() const { return body_.get(); }
+    // The expanded body replaces the body (which is deleted).
+    void replaceBody(StatementRep* body) { body_.reset(body); }
+
+    // Calls of this function, in binding order; each call adds itself when it is bound.
+    void addCallSite(UserFunctionCall* call) { callSites_.push_back(call); }
+    const std::vector<UserFunctionCall*>& callSites() const { return callSites_; }
+    // The analog functions whose bodies call this one, in name order.
+    std::vector<AnalogFunctionSpec*> callingFunctions() const;
+
+    // The cached inline expansion of the body (owned); none until it is first made.
+    StatementRep* inlineExpansion() const { return inlineExpansion_.get(); }
+    void setInlineExpansion(StatementRep* block) { inlineExpansion_.reset(block); }
+    bool bodyFinished() const { return bodyFinished_; }
+    void markBodyFinished() { bodyFinished_ = true; }
+    bool callSitesAnalysed() const { return callSitesAnalysed_; }
+    void markCallSitesAnalysed() { callSitesAnalysed_ = true; }
+    // A real input argument that receives a solution-dependent value at some call site.
+    void addBiasDependentArgument(const std::string& name, int position)
+    {
+        biasDependentArguments_.insert(name);
+        biasDependentPositions_.insert(position);
+    }
+    const std::set<int>& biasDependentPositions() const { return biasDependentPositions_; }
+    const std::string& codeText() const { return codeText_; }
+    void setCodeText(const std::string& text) { codeText_ = text; }
+    // The root container of the body (owned); none until the body is checked.
+    StatementRep* topContainer() const { return topContainer_.get(); }
+    void setTopContainer(StatementRep* container) { topContainer_.reset(container); }
+    size_t ownedStateCount() const { return ownedStates_.size(); }
     // Names in byte-wise order with their kinds, and the order in which they were declared.
     const std::vector<std::string>& declarationOrder() const { return declarationOrder_; }
 
@@ -87,6 +125,22 @@ private:
     bool usesRandom_ = false;
     bool hasSideEffects_ = false;
     int limiterFlag_ = 0;
+    std::unique_ptr<StatementRep> inlineExpansion_;
+    bool bodyFinished_ = false;
+    std::vector<UserFunctionCall*> callSites_; // not owned
+    bool callSitesAnalysed_ = false;
+    std::set<int> biasDependentPositions_;
+    std::string codeText_;
+    std::vector<std::unique_ptr<VarDepState>> ownedStates_;
+    std::unique_ptr<StatementRep> topContainer_;
 };
+
+// Services of the calls and tasks inside a function body.
+// The module's next $fopen descriptor number.
+int allocateFileDescriptorIndex(AnalogFunctionSpec* function);
+// Marks the function as using random numbers and gives the module's next seed number.
+int allocateRandomSeedIndex(AnalogFunctionSpec* function, bool seedIsVariable);
+// Marks the module as using $fscanf or $sscanf; gives the module.
+ModuleRep* markModuleUsesScanf(AnalogFunctionSpec* function);
 
 } // namespace VLX

@@ -1,0 +1,42 @@
+// The analog functions of a module: making them from their declarations, finding them by name
+// and deleting them with the module.
+#include <memory>
+
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/StatementRep.h"
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
+
+namespace VLX {
+
+AnalogFunctionSpec* ModuleRep::addAnalogFunction(const char* name, std::vector<FunctionItem>* items,
+    StatementRep* body, int returnType, const SourceLocation& location)
+{
+    std::unique_ptr<std::vector<FunctionItem>> ownedItems(items);
+    std::unique_ptr<StatementRep> ownedBody(body);
+    std::string key = name ? name : "";
+    if (functionsByName_.count(key))
+        raiseErrorAtName(context(), name, "Symbol '%s' being redefined.", key.c_str());
+    defineSymbol(key, SymbolAnalogFunction);
+    static const std::vector<FunctionItem> noItems;
+    auto function = std::make_unique<AnalogFunctionSpec>(context(), name,
+        ownedItems ? *ownedItems : noItems, ownedBody.release(), returnType, this, location);
+    functions_.push_back(function.get());
+    functionsByName_[key] = function.get();
+    return function.release();
+}
+
+AnalogFunctionSpec* ModuleRep::findAnalogFunction(const std::string& name) const
+{
+    auto found = functionsByName_.find(name);
+    return found == functionsByName_.end() ? nullptr : found->second;
+}
+
+void ModuleRep::deleteAnalogFunctions()
+{
+    for (AnalogFunctionSpec* function : functions_) delete function;
+    functions_.clear();
+    functionsByName_.clear();
+}
+
+} // namespace VLX
