@@ -14,6 +14,20 @@ using namespace exprtest;
 
 namespace {
 
+// A statement of an analog function body, standing for any statement a call can lie in.
+class BodyStatement : public StatementRep {
+public:
+    BodyStatement(ParseContext* context, TopItem* owner, const SourceLocation& at)
+        : StatementRep(context, owner, at)
+    {
+    }
+    const char* className() const override { return "BodyStatement"; }
+};
+
+} // namespace
+
+namespace {
+
 // One item line: keyword and names (a name ending in "[]" is an array of one range).
 struct Line {
     const char* keyword;
@@ -210,8 +224,8 @@ TEST(FunctionsInModules, CallsInsideFunctionsGiveTheCallingFunctions)
     AnalogFunctionSpec* f = fx.add("f", {{"input", {"x"}}, {"real", {"x"}}});
     AnalogFunctionSpec* h = fx.add("h", {{"input", {"x"}}, {"real", {"x"}}});
     AnalogFunctionSpec* g = fx.add("g", {{"input", {"x"}}, {"real", {"x"}}});
-    StatementRep inG(fx.session.context(), g, at(6));
-    StatementRep inH(fx.session.context(), h, at(7));
+    BodyStatement inG(fx.session.context(), g, at(6));
+    BodyStatement inH(fx.session.context(), h, at(7));
     auto fromG = fx.call("f", {b.real("1.0")});
     auto fromH = fx.call("f", {b.real("2.0")});
     auto fromG2 = fx.call("f", {b.real("3.0")});
@@ -292,10 +306,10 @@ TEST(FunctionsInModules, FunctionOwnsItsStatesExpansionAndContainer)
     EXPECT_EQ(f->ownedStateCount(), 3u);
     // The expansion, the container and a replaced body are deleted with the function (the
     // sanitized build checks the release).
-    f->setInlineExpansion(new StatementRep(fx.session.context(), f, at(4)));
-    f->setTopContainer(new StatementRep(fx.session.context(), f, at(4)));
-    f->replaceBody(new StatementRep(fx.session.context(), f, at(4)));
-    f->replaceBody(new StatementRep(fx.session.context(), f, at(8)));
+    f->setInlineExpansion(new BodyStatement(fx.session.context(), f, at(4)));
+    f->setTopContainer(new BodyStatement(fx.session.context(), f, at(4)));
+    f->replaceBody(new BodyStatement(fx.session.context(), f, at(4)));
+    f->replaceBody(new BodyStatement(fx.session.context(), f, at(8)));
     EXPECT_EQ(f->location().beginLine, 8);
     EXPECT_FALSE(f->bodyFinished());
     f->markBodyFinished();

@@ -6,16 +6,11 @@
 
 #include "ast/stmt/StatementRep.h"
 #include "parser/ExprList.h"
+#include "parser/LoopTarget.h"
 
 namespace VLX {
 
 class Symbol;
-
-// The target of a loop's initial or step assignment: a name and its indices (or none).
-struct LoopTarget {
-    const char* name = nullptr;
-    ExprList* indices = nullptr;
-};
 
 class ForStmnt : public StatementRep {
 public:
