@@ -207,3 +207,29 @@ TEST(ExprTextTest, UnregisteredReferencesAreInternalErrors)
     EXPECT_NE(errorOf([&] { oomr->toCText(); }).find("Internal error: the out-of-module reference"),
         std::string::npos);
 }
+
+TEST(ExprTextTest, LogicLiterals)
+{
+    ExprSession session;
+    CodegenModule module(testKinds(), session.context());
+    Nodes n(session, module);
+    auto logic = [&](const char* text, int width) {
+        return new LogicValue(session.context(), width,
+            parseBasedLiteral(session.context(), session.intern(text), at(1)), at(1), &module);
+    };
+    std::unique_ptr<GenericExpr> lowest(logic("'h80000000", 32));
+    EXPECT_EQ(lowest->toCText(), " -2147483648LL ");
+    std::string pre;
+    std::unique_ptr<CodeValue> value(lowest->generateCode(pre, 0));
+    EXPECT_EQ(value->text(), "(-2147483648LL)");
+    std::unique_ptr<GenericExpr> five(logic("'d5", 8));
+    EXPECT_EQ(five->toCText(), " 5 ");
+    // "===" against a plain literal compares plainly; an x bit (bit 2 here) puts the literal
+    // first.
+    std::unique_ptr<GenericExpr> plain(
+        n.bind(new EqualOperation(nullptr, n.id("n"), "===", logic("'d5", 8), at(1), &module)));
+    EXPECT_EQ(plain->toCText(), "(pInst->S_n== 5 )");
+    std::unique_ptr<GenericExpr> unknown(
+        n.bind(new EqualOperation(nullptr, n.id("n"), "!==", logic("'b1x10", 4), at(1), &module)));
+    EXPECT_EQ(unknown->toCText(), "(!VLX_compareLogInt(VLX_initLogic( 4,14,4 ),pInst->S_n, 0))");
+}
