@@ -1,77 +1,75 @@
-// The per-variable dependency state of one point of a statement tree: for each variable the
-// unknowns (node and branch quantities) its value depends on, its noise sources and the names of
-// the ddx derivative quantities recorded for it.
+// What each real variable carries at one point of an analog block or function body: the
+// unknowns its value depends on with their levels, the noise sources and the AC stimuli that
+// reach it. Assigning also registers the derivative-variable names the generated C declares.
 #pragma once
 
 #include <map>
 #include <set>
 #include <string>
 
+#include "ast/expr/GenericExpr.h"
+
+class ParseContext;
+
 namespace VLX {
 
+class Symbol;
 class TempNameRegistry;
+class TopItem;
 
-// seam: the data-flow pass that fills the tables comes with its own subsystem; until then a
-// state starts empty (or as a copy) and answers from what callers record.
+// Orders symbols by their key, so that walks never depend on heap addresses.
+struct SymbolKeyLess {
+    bool operator()(const Symbol* a, const Symbol* b) const;
+};
+
+// True for the kinds whose assignments the data flow follows: real, integer, string, genvar,
+// real array and integer array variables.
+bool isTrackedVariableKind(int kind);
+
 class VarDepState {
 public:
-    // The registry receives the derivative variable names the state creates; copies the given
-    // state's tables when there is one.
-    VarDepState(TempNameRegistry* registry, const VarDepState* copyFrom) : registry_(registry)
-    {
-        if (copyFrom) {
-            dependencies_ = copyFrom->dependencies_;
-            noiseSources_ = copyFrom->noiseSources_;
-            ddxDerivatives_ = copyFrom->ddxDerivatives_;
-        }
-    }
-    VarDepState(const VarDepState&) = default;
+    using StimulusNames = std::set<std::string>;
+
+    explicit VarDepState(TempNameRegistry* owner, const VarDepState* copyFrom = nullptr);
+    VarDepState(const VarDepState& other) = default;
     VarDepState& operator=(const VarDepState&) = delete;
 
-    TempNameRegistry* registry() const { return registry_; }
+    // Messages go to the anchor's parse context at the given name text (a scanned name, or
+    // any text without a recorded origin).
+    struct Anchor {
+        ParseContext* context = nullptr;
+        const char* name = nullptr;
+    };
 
-    void addDependency(const std::string& variable, const std::string& unknown)
-    {
-        dependencies_[variable].insert(unknown);
-    }
-    void addNoiseSource(const std::string& variable, const std::string& source)
-    {
-        noiseSources_[variable].insert(source);
-    }
-    void addDdxDerivative(const std::string& variable, const std::string& derivative)
-    {
-        ddxDerivatives_[variable].insert(derivative);
-    }
+    // Strong update: the variable's map becomes the given one (erased when it is empty).
+    void assign(const Anchor& anchor, const Symbol* symbol, const DependencyLevelMap& map);
+    // Weak update: the given map is added, a shared unknown taking the larger level.
+    void addAssignment(const Anchor& anchor, const Symbol* symbol, const DependencyLevelMap& map);
+    void setNoiseSources(const Symbol* symbol, NoiseSourceSet sources);
+    void addNoiseSources(const Symbol* symbol, const NoiseSourceSet& sources);
+    void setAcStimNames(const Symbol* symbol, const StimulusNames& names);
 
-    bool hasNoDependencies(const std::string& variable) const
-    {
-        return lookup(dependencies_, variable).empty();
-    }
-    bool hasNoNoiseSources(const std::string& variable) const
-    {
-        return lookup(noiseSources_, variable).empty();
-    }
-    std::set<std::string> dependenciesOf(const std::string& variable) const
-    {
-        return lookup(dependencies_, variable);
-    }
-    std::set<std::string> ddxDerivativesOf(const std::string& variable) const
-    {
-        return lookup(ddxDerivatives_, variable);
-    }
+    // A new state for a control-flow join, created through the owner item: a copy of the first
+    // with the second's dependencies, noise sources and stimulus names added.
+    static VarDepState* merge(const VarDepState* first, const VarDepState* second, TopItem* owner);
+
+    DependencyLevelMap dependenciesOf(const Symbol* symbol) const;
+    NoiseSourceSet noiseSourcesOf(const Symbol* symbol) const;
+    StimulusNames acStimNamesOf(const Symbol* symbol) const;
+    bool hasNoDependencies(const Symbol* symbol) const;
+    bool hasNoNoiseSources(const Symbol* symbol) const;
+    TempNameRegistry* owner() const { return owner_; }
 
 private:
-    using Table = std::map<std::string, std::set<std::string>>;
-    static std::set<std::string> lookup(const Table& table, const std::string& variable)
-    {
-        auto found = table.find(variable);
-        return found == table.end() ? std::set<std::string>() : found->second;
-    }
+    void registerDerivativeNames(const Symbol* symbol, const DependencyLevelMap& map);
 
-    TempNameRegistry* registry_ = nullptr;
-    Table dependencies_;
-    Table noiseSources_;
-    Table ddxDerivatives_;
+    std::map<const Symbol*, DependencyLevelMap, SymbolKeyLess> dependencies_;
+    std::map<const Symbol*, NoiseSourceSet, SymbolKeyLess> noiseSources_;
+    std::map<const Symbol*, StimulusNames, SymbolKeyLess> acStimNames_;
+    TempNameRegistry* owner_;
 };
+
+// Adds every entry of `from` to `into`; a key in both takes the larger level.
+void mergeDependencyLevels(DependencyLevelMap& into, const DependencyLevelMap& from);
 
 } // namespace VLX

@@ -105,6 +105,13 @@ public:
     DefinitionTable& definedNames() { return firstPassDefinitions_; }
     DefinitionTable& outStateTable() { return reachingDefinitions_; }
 
+    // The variable dependency states that reach the statement and that it leaves (owned by
+    // the module or analog function); null until the dependency pass has run.
+    VarDepState* inputState() const { return entryState_; }
+    void setInputState(VarDepState* state) { entryState_ = state; }
+    VarDepState* outputState() const { return exitState_; }
+    void setOutputState(VarDepState* state) { exitState_ = state; }
+
     // --- Operations of the later passes ------------------------------------------------------
     // Sets both flow states to none, in the statement and the statements below it.
     virtual void resetFlowState();

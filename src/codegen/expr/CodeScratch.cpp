@@ -1,0 +1,38 @@
+// The scratch buffer and bounded formatting into it.
+#include "codegen/expr/CodeScratch.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace VLX {
+
+char* codeScratchBuffer()
+{
+    static char buffer[codeScratchSize];
+    return buffer;
+}
+
+std::string scratchFormat(const char* format, ...)
+{
+    char* buffer = codeScratchBuffer();
+    va_list arguments;
+    va_start(arguments, format);
+    va_list again;
+    va_copy(again, arguments);
+    int needed = std::vsnprintf(buffer, codeScratchSize, format, arguments);
+    va_end(arguments);
+    std::string text;
+    if (needed < 0) {
+        text.clear();
+    } else if (static_cast<std::size_t>(needed) < codeScratchSize) {
+        text.assign(buffer, static_cast<std::size_t>(needed));
+    } else {
+        text.resize(static_cast<std::size_t>(needed) + 1);
+        std::vsnprintf(&text[0], text.size(), format, again);
+        text.resize(static_cast<std::size_t>(needed));
+    }
+    va_end(again);
+    return text;
+}
+
+} // namespace VLX

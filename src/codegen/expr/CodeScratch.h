@@ -1,0 +1,23 @@
+// The shared scratch buffer into which the expression emitters format names and lines.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace VLX {
+
+constexpr std::size_t codeScratchSize = 100000;
+
+// The first of the codeScratchSize characters of the process-wide scratch buffer.
+char* codeScratchBuffer();
+
+// Formats into the scratch buffer and returns a copy. A text that does not fit, terminating
+// zero included, is formatted into a string of its own size instead, so it comes out whole and
+// nothing is written past the buffer. The format is always one of the emitters' literals.
+std::string scratchFormat(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
+} // namespace VLX

@@ -1,0 +1,38 @@
+// The operations of an emitted value: derivative entries and in-place negation.
+#include "codegen/expr/CodeValue.h"
+
+namespace VLX {
+
+void CodeValue::setDerivative(const std::string& unknown, const std::string& text)
+{
+    if (!derivatives_) derivatives_ = std::make_unique<DerivativeMap>();
+    (*derivatives_)[unknown] = text;
+}
+
+bool CodeValue::hasDerivative(const std::string& unknown) const
+{
+    return derivatives_ && derivatives_->count(unknown) != 0;
+}
+
+std::string CodeValue::derivative(const std::string& unknown) const
+{
+    if (!derivatives_) return "()";
+    auto found = derivatives_->find(unknown);
+    // Callers ask only for entries that exist; a missing one reads as a zero derivative.
+    if (found == derivatives_->end()) return "(0.0)";
+    return "(" + found->second + ")";
+}
+
+void CodeValue::negate()
+{
+    text_ = "(-(" + text_ + "))";
+    if (derivatives_)
+        for (auto& entry : *derivatives_) entry.second = "(-(" + entry.second + "))";
+}
+
+void deleteCodeValue(CodeValue* value)
+{
+    delete value;
+}
+
+} // namespace VLX

@@ -1,0 +1,71 @@
+// The value that code with derivatives answers for an expression: its C text, the C text of
+// each partial derivative keyed by the unknown's name, and the next free temporary number.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VLX {
+
+// Unknown name to the C text of the partial derivative, ordered byte-wise by name.
+using DerivativeMap = std::map<std::string, std::string>;
+
+class CodeValue {
+public:
+    // A record of two maps that some callers attach to a value; the expression emitters
+    // leave it null.
+    struct Auxiliary {
+        std::map<std::string, std::string> first;
+        std::map<std::string, std::string> second;
+    };
+
+    // A value without derivatives.
+    CodeValue(std::string text, int nextTemp, Auxiliary* auxiliary = nullptr)
+        : text_(std::move(text)), nextTemp_(nextTemp), auxiliary_(auxiliary)
+    {
+    }
+    // A value with its own copy of the given map; a null map gives no map.
+    CodeValue(std::string text, int nextTemp, const DerivativeMap* derivatives,
+        Auxiliary* auxiliary = nullptr)
+        : text_(std::move(text)), nextTemp_(nextTemp), auxiliary_(auxiliary)
+    {
+        if (derivatives) derivatives_ = std::make_unique<DerivativeMap>(*derivatives);
+    }
+    CodeValue(const CodeValue&) = delete;
+    CodeValue& operator=(const CodeValue&) = delete;
+    ~CodeValue() = default;
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text) { text_ = std::move(text); }
+    int nextTemp() const { return nextTemp_; }
+    void setNextTemp(int number) { nextTemp_ = number; }
+
+    // The map, null until the first derivative is stored.
+    const DerivativeMap* derivatives() const { return derivatives_.get(); }
+    // True when the map exists and holds at least one entry.
+    bool hasDerivatives() const { return derivatives_ && !derivatives_->empty(); }
+    void setDerivative(const std::string& unknown, const std::string& text);
+    bool hasDerivative(const std::string& unknown) const;
+    // The stored text in parentheses; "()" without a map.
+    std::string derivative(const std::string& unknown) const;
+    // In place: the text and every derivative text x become "(-(" x "))".
+    void negate();
+
+    Auxiliary* auxiliary() const { return auxiliary_.get(); }
+    // Temporary names that the derivative texts need declared.
+    std::vector<std::string>& neededNames() { return neededNames_; }
+
+private:
+    std::string text_;
+    int nextTemp_;
+    std::unique_ptr<DerivativeMap> derivatives_;
+    std::unique_ptr<Auxiliary> auxiliary_;
+    std::vector<std::string> neededNames_;
+};
+
+// Destroys a value (null is allowed).
+void deleteCodeValue(CodeValue* value);
+
+} // namespace VLX

@@ -1,0 +1,27 @@
+// Naming and registration of temporaries.
+#include "codegen/expr/TempNameRegistry.h"
+
+#include "codegen/expr/CodeScratch.h"
+
+namespace VLX {
+
+std::string insertName(TempNameRegistry::NameSet& names, const std::string& name)
+{
+    names.insert(name);
+    return name;
+}
+
+std::string newTemp(TempNameRegistry* registry, int number, const char* unknown)
+{
+    std::string name =
+        unknown ? scratchFormat("_t%d_d%s", number, unknown) : scratchFormat("_t%d", number);
+    if (registry) insertName(registry->declaredNames(), name);
+    return name;
+}
+
+std::string newDerivativeTemp(TempNameRegistry* registry, int number, const std::string& unknown)
+{
+    return newTemp(registry, number, unknown.c_str());
+}
+
+} // namespace VLX

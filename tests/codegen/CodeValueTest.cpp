@@ -1,0 +1,82 @@
+// Emitted values, temporary names and the scratch formatting.
+#include <gtest/gtest.h>
+
+#include "codegen/expr/CodeScratch.h"
+#include "codegen/expr/CodeValue.h"
+#include "codegen/expr/TempNameRegistry.h"
+
+using namespace VLX;
+
+TEST(CodeValueTest, ValueWithoutDerivativesAnswersEmptyParentheses)
+{
+    CodeValue value("x", 3);
+    EXPECT_FALSE(value.hasDerivatives());
+    EXPECT_FALSE(value.hasDerivative("_dep_0"));
+    EXPECT_EQ(value.derivative("_dep_0"), "()");
+    EXPECT_EQ(value.nextTemp(), 3);
+}
+
+TEST(CodeValueTest, SetDerivativeCreatesAndReplaces)
+{
+    CodeValue value("x", 0);
+    value.setDerivative("_dep_1", "a");
+    value.setDerivative("_dep_0", "b");
+    value.setDerivative("_dep_1", "c");
+    ASSERT_TRUE(value.hasDerivatives());
+    EXPECT_EQ(value.derivative("_dep_1"), "(c)");
+    std::vector<std::string> order;
+    for (const auto& entry : *value.derivatives()) order.push_back(entry.first);
+    EXPECT_EQ(order, (std::vector<std::string> {"_dep_0", "_dep_1"}));
+}
+
+TEST(CodeValueTest, EmptyMapCountsAsNoDerivatives)
+{
+    DerivativeMap empty;
+    CodeValue value("x", 0, &empty);
+    EXPECT_NE(value.derivatives(), nullptr);
+    EXPECT_FALSE(value.hasDerivatives());
+}
+
+TEST(CodeValueTest, MapIsCopiedNotShared)
+{
+    DerivativeMap map {{"u", "1.0"}};
+    CodeValue value("x", 0, &map);
+    map["u"] = "2.0";
+    EXPECT_EQ(value.derivative("u"), "(1.0)");
+}
+
+TEST(CodeValueTest, NegateWrapsTextAndEveryDerivative)
+{
+    CodeValue value("x", 5);
+    value.setDerivative("u", "d");
+    value.negate();
+    EXPECT_EQ(value.text(), "(-(x))");
+    EXPECT_EQ(value.derivative("u"), "((-(d)))");
+    value.negate();
+    EXPECT_EQ(value.text(), "(-((-(x))))");
+    EXPECT_EQ(value.nextTemp(), 5);
+}
+
+TEST(TempNameRegistryTest, NamesAndRegistration)
+{
+    TempNameRegistry registry;
+    EXPECT_EQ(newTemp(&registry, 3), "_t3");
+    EXPECT_EQ(newTemp(&registry, 3, "_dep_0"), "_t3_d_dep_0");
+    EXPECT_EQ(newDerivativeTemp(&registry, 12, "U"), "_t12_dU");
+    EXPECT_EQ(newTemp(&registry, 3), "_t3");
+    EXPECT_EQ(
+        registry.declaredNames(), (TempNameRegistry::NameSet {"_t12_dU", "_t3", "_t3_d_dep_0"}));
+    EXPECT_EQ(insertName(registry.declaredNames(), "x_d_dep_0"), "x_d_dep_0");
+    EXPECT_EQ(registry.declaredNames().size(), 4u);
+    registry.addDerivativePair("arr_d_dep_0", "arr");
+    registry.addDerivativePair("arr_d_dep_0", "arr");
+    EXPECT_EQ(registry.derivativeArrays().size(), 1u);
+}
+
+TEST(CodeScratchTest, TextLongerThanTheBufferComesOutWhole)
+{
+    std::string operand(codeScratchSize + 10, 'a');
+    std::string line = scratchFormat("_t%d = (%s + %s);\n", 0, operand.c_str(), "b");
+    EXPECT_EQ(line, "_t0 = (" + operand + " + b);\n");
+    EXPECT_EQ(scratchFormat("_t%d", 7), "_t7");
+}
