@@ -294,15 +294,18 @@ TEST(FunctionsInModules, FunctionOwnsItsStatesExpansionAndContainer)
 {
     Functions fx;
     AnalogFunctionSpec* f = fx.add("f", {{"input", {"x"}}, {"real", {"x"}}});
+    // A state made fresh, one copied and one seeded from a state keep their own tables.
+    Symbol x("x", "x", 11);
+    VarDepState::Anchor anchor {fx.session.context(), "x"};
     VarDepState* fresh = f->newVarDepState(nullptr, nullptr);
-    fresh->addDependency("x", "V(a)");
+    fresh->assign(anchor, &x, DependencyLevelMap {{"a", 1}});
     VarDepState* copy = f->cloneVarDepState(fresh);
     VarDepState* seeded = f->newVarDepState(nullptr, fresh);
-    fresh->addDependency("x", "V(b)");
-    EXPECT_EQ(copy->dependenciesOf("x"), (std::set<std::string> {"V(a)"}));
-    EXPECT_EQ(seeded->dependenciesOf("x"), (std::set<std::string> {"V(a)"}));
-    EXPECT_TRUE(copy->hasNoNoiseSources("x"));
-    EXPECT_TRUE(copy->hasNoDependencies("y"));
+    fresh->addAssignment(anchor, &x, DependencyLevelMap {{"b", 1}});
+    EXPECT_EQ(copy->dependenciesOf(&x), (DependencyLevelMap {{"a", 1}}));
+    EXPECT_EQ(seeded->dependenciesOf(&x), (DependencyLevelMap {{"a", 1}}));
+    EXPECT_EQ(fresh->dependenciesOf(&x).size(), 2u);
+    EXPECT_TRUE(copy->hasNoNoiseSources(&x));
     EXPECT_EQ(f->ownedStateCount(), 3u);
     // The expansion, the container and a replaced body are deleted with the function (the
     // sanitized build checks the release).
