@@ -196,6 +196,32 @@ TEST(DdxEngine, RulePushesInOrder)
         {"sqrt", 1, "double t1 = (0.5) * (1);\ndouble t0_da = (t1) / (t0);\n"},
         {"log10", 1, "double t1 = (x) * (M_LN10);\ndouble t0_da = (1) / (t1);\n"},
         {"log", 1, "double t0_da = (1) / (x);\n"},
+        {"sin", 1, "double t1 = cos(x);\ndouble t0_da = (t1) * (1);\n"},
+        {"cos", 1, "double t1 = sin(x);\ndouble t2 = (0) - (t1);\ndouble t0_da = (t2) * (1);\n"},
+        {"tan", 1,
+            "double t1 = cos(x);\ndouble t2 = (1.0) / (t1);\ndouble t3 = (t2) * (t2);\n"
+            "double t0_da = (t3) * (1);\n"},
+        {"tanh", 1,
+            "double t1 = tanh(x);\ndouble t2 = (t1) * (t1);\ndouble t3 = (1.0) - (t2);\n"
+            "double t0_da = (t3) * (1);\n"},
+        {"atan", 1,
+            "double t1 = (x) * (x);\ndouble t2 = (1.0) + (t1);\ndouble t3 = (1.0) / (t2);\n"
+            "double t0_da = (t3) * (1);\n"},
+        {"abs", 1,
+            "int t1 = (1) + (0);\nint t2 = (x) >= (0);\nint t3 = (2) * (t2);\n"
+            "int t4 = (t3) - (1);\ndouble t0_da = (t1) * (t4);\n"},
+        // The product of the exponent and the lower power only where the exponent is not 0.
+        {"VLX_intPow", 2,
+            "int t1 = (3) - (1);\nint t2 = (3) != (0);\n"
+            "double t3 = ((t2) ? (VLX_intPow(x, t1)) : 0);\n"
+            "double t4 = ((t2) ? ((t3) * (3)) : 0);\ndouble t0_da = (1) * (t4);\n"},
+        // The logarithm term only where the base is positive.
+        {"pow", 2,
+            "double t1 = (3) - (1.0);\ndouble t2 = pow(x, t1);\ndouble t3 = (3) * (t2);\n"
+            "double t4 = (t3) * (1);\nint t5 = (x) > (0);\n"
+            "double t6 = ((t5) ? (pow(x, 3)) : 0);\ndouble t7 = ((t5) ? (log(x)) : 0);\n"
+            "double t8 = ((t5) ? ((t6) * (t7)) : 0);\ndouble t9 = (t8) * (0);\n"
+            "double t0_da = (t4) + (t9);\n"},
         {"VLX_LIMEXP", 2, "double t1 = VLX_LIMEXP(x, 3);\ndouble t0_da = (t1) * (1);\n"},
     };
     for (const Row& row : rows) {
@@ -204,8 +230,10 @@ TEST(DdxEngine, RulePushesInOrder)
         if (row.operands == 2) arguments.push_back(new IndexNode(3));
         Expansion e(call(row.name, arguments));
         e.context.derivative({&a});
-        std::string root = "double t0 = " + std::string(row.name) + "(x" +
-            (row.operands == 2 ? ", 3" : "") + ");\n";
+        // A real abs prints as fabs.
+        std::string shown = std::string(row.name) == "abs" ? "fabs" : row.name;
+        std::string root =
+            "double t0 = " + shown + "(x" + (row.operands == 2 ? ", 3" : "") + ");\n";
         EXPECT_EQ(e.context.emitDeclarations(), root + row.declarations);
     }
 }

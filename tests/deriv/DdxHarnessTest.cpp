@@ -231,6 +231,14 @@ protected:
         source += printCase("case_max_tie", *maxTie);
         std::unique_ptr<GenericExpr> minTie(call("min", {Va(), Vb()}));
         source += printCase("case_min_tie", *minTie);
+        // An integer quotient by a zero divisor is 0 instead of trapping.
+        std::unique_ptr<GenericExpr> intDivision(call("+",
+            {Va(),
+                call("/",
+                    {probe("k", "-", ValueInteger),
+                        call("-",
+                            {probe("k", "-", ValueInteger), probe("k", "-", ValueInteger)})})}));
+        source += printCase("case_int_division", *intDivision);
         std::ofstream(dir_ / "cases.c") << source;
         // Declarations alone compile as an object.
         objectStatus_ =
@@ -359,4 +367,12 @@ TEST_F(DdxHarness, PowersAtNonPositiveBases)
     EXPECT_EQ(zero.byA, 0.0);
     EXPECT_EQ(zero.value, 1.0);
     EXPECT_DOUBLE_EQ(evaluate(intPow, -2, 0, 3).byA, 12.0);
+}
+
+TEST_F(DdxHarness, IntegerDivisionByZeroDoesNotTrap)
+{
+    ASSERT_NE(handle_, nullptr);
+    Values values = evaluate(function("case_int_division"), 1.5, 0, 7);
+    EXPECT_EQ(values.value, 1.5);
+    EXPECT_EQ(values.byA, 1.0);
 }
