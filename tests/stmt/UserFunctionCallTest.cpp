@@ -295,7 +295,7 @@ TEST(FunctionsInModules, FunctionOwnsItsStatesExpansionAndContainer)
     Functions fx;
     AnalogFunctionSpec* f = fx.add("f", {{"input", {"x"}}, {"real", {"x"}}});
     // A state made fresh, one copied and one seeded from a state keep their own tables.
-    Symbol x("x", "x", 11);
+    Symbol x("x", "x", 10);
     VarDepState::Anchor anchor {fx.session.context(), "x"};
     VarDepState* fresh = f->newVarDepState(nullptr, nullptr);
     fresh->assign(anchor, &x, DependencyLevelMap {{"a", 1}});
