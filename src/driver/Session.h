@@ -12,6 +12,7 @@
 #include "driver/HostCallbacks.h"
 #include "driver/IncludePath.h"
 #include "driver/Messages.h"
+#include "module/CIdentifierSet.h"
 #include "workdb/WorkDatabase.h"
 
 class CompilationUnit;
@@ -77,6 +78,8 @@ public:
     WorkDatabase& workDatabase() { return workDatabase_; }
     const HostCallbacks* callbacks() const { return callbacks_; }
     const std::string& versionText() const { return versionText_; }
+    // The C identifiers given to symbols in this run (never cleared).
+    VLX::CIdentifierSet& cIdentifiers() { return cIdentifiers_; }
 
 private:
     bool overrideMode() const;
@@ -87,4 +90,5 @@ private:
     std::unique_ptr<CompilerOptions> options_;
     IncludePath includePath_;
     WorkDatabase workDatabase_;
+    VLX::CIdentifierSet cIdentifiers_;
 };

@@ -1,6 +1,7 @@
-// The module under compilation. Only what the driver and the parser use is here so far: the
-// kind test, the names, the header and item lists handed over at `endmodule`, and the list of
-// child instances that the module resolver reads.
+// The module under compilation: its names, the header and item lists handed over at
+// `endmodule`, its symbol table, the structural declarations (ports, directions, nodes, ground,
+// vector ranges, out-of-module net references), vector element names, the list of child
+// instances that the module resolver reads, and the registries that expression binding fills.
 #pragma once
 
 #include <algorithm>
@@ -14,13 +15,17 @@
 #include "codegen/expr/TempNameRegistry.h"
 #include "driver/CompilerError.h"
 #include "module/Branch.h"
+#include "module/CIdentifierSet.h"
+#include "module/NetOomrKey.h"
 #include "module/Symbol.h"
+#include "module/SymbolKind.h"
 
 #include "driver/DeclItem.h"
 #include "parser/AttributeList.h"
 #include "parser/ExprList.h"
 #include "parser/GramModuleItem.h"
 #include "parser/HeldDeclarationParts.h"
+#include "parser/InheritedConnection.h"
 #include "parser/ParseAllocations.h"
 #include "parser/PortNode.h"
 
@@ -36,7 +41,6 @@ using NamedParamValueList = std::vector<NamedParamValue>;
 class GramBranchDecl;
 class GramParamDecl;
 class NamedBlock;
-struct InheritedConnection;
 class Discipline;
 class GenericExpr;
 class NoiseContrib;
@@ -47,6 +51,14 @@ class ddxOp;
 class SequenceBlock;
 class SymbolicIdentifier;
 struct FunctionItem;
+
+// A queued discipline declaration of a hierarchical net: the path, the subscripts (owned by
+// the module's held parts) and the discipline.
+struct NetDisciplineDecl {
+    NameList* path = nullptr;
+    std::vector<GenericExpr*> indices;
+    const Discipline* discipline = nullptr;
+};
 
 // One instance inside a module: the name of the instantiated master module.
 struct ChildInstance {
@@ -67,20 +79,16 @@ public:
         : DeclItem(context, designName, nullptr, headerLocation), fileId_(fileId),
           sourcePath_(std::move(sourcePath)), plainName_(plainName), paramPorts_(paramPorts),
           ports_(ports), items_(items), endLocation_(endLocation), itemsLocation_(itemsLocation),
-          headerLocation_(headerLocation), reserved_(reserved), headerForm_(headerForm),
-          allocations_(std::move(allocations))
+          headerLocation_(headerLocation), reserved_(reserved), headerForm_(headerForm)
     {
+        adoptAllocations(std::move(allocations));
     }
 
-    ~ModuleRep() override
-    {
-        deleteItemList(paramPorts_);
-        deletePortList(ports_);
-        deleteItemList(items_);
-        deleteAnalogFunctions();
-    }
+    ~ModuleRep() override;
 
     bool isModule() const override { return true; }
+    // seam: the C storage text of a symbol comes with module code generation; until then it
+    // is the name as written.
     std::string getMangledSymbolName(const char* symbol, void*) const override
     {
         return symbol ? std::string(symbol) : std::string();
@@ -104,7 +112,6 @@ public:
     const SourceLocation& headerLocation() const { return headerLocation_; }
     AttributeList& attributes() { return attributes_; }
     const AttributeList& attributes() const { return attributes_; }
-    const ParseAllocations* allocations() const { return allocations_.get(); }
 
     const std::vector<ChildInstance>& childInstances() const { return childInstances_; }
     void addChildInstance(const std::string& masterName)
@@ -113,19 +120,23 @@ public:
     }
 
     // --- Symbols, branches and registries as expression binding asks them -------------------
-    // seam: the symbol table, branches, disciplines and out-of-module references arrive with
-    // the module's declarations; until then the module knows no symbol (getSymbolKind answers
-    // 0), the checks that need a table check nothing and the lookups that must give a record
-    // raise an internal error.
-    virtual Symbol* findSymbol(const std::string& /*key*/) const { return nullptr; }
+    // The symbol of the key; an element name falls back to its base's symbol.
+    virtual Symbol* findSymbol(const std::string& key) const;
+    // The kind of the name's symbol; 0 for a null or undeclared name.
+    int getSymbolKind(const char* name) const override;
+    // seam: branches, branch resolution, parameter references and aliases arrive with their
+    // declarations; until then the lookups that must give a record raise an internal error.
     virtual bool bindingQueuedExpressions() const { return false; }
     // Registers a parameter out-of-module reference; its index.
     virtual int addParamOomr(const NameList& /*path*/) { return -1; }
-    virtual Symbol* defineSymbol(const std::string& /*name*/, int /*kind*/) { return nullptr; }
+    // Defines the name at module level (see the full form below).
+    virtual Symbol* defineSymbol(const std::string& name, int kind);
     virtual std::string aliasTarget(const std::string& /*key*/) const { return std::string(); }
-    // 0 unspecified or unknown, 1 continuous, 2 discrete.
-    virtual int symbolDomain(const std::string& /*key*/) const { return 0; }
-    virtual const Discipline* nodeDiscipline(const char* /*name*/) const { return nullptr; }
+    // The symbol's net type: 0 unspecified, 1 continuous, 2 and above discrete; 0 when
+    // undeclared.
+    virtual int symbolDomain(const std::string& key) const;
+    // The discipline of the node (element names allowed); null without one.
+    virtual const Discipline* nodeDiscipline(const char* name) const;
     virtual Branch* getUnnamedBranch(const char* /*accessName*/, const char* /*first*/,
         GenericExpr* /*firstIndex*/, const char* /*second*/, GenericExpr* /*secondIndex*/,
         const SourceLocation& location)
@@ -140,24 +151,22 @@ public:
     {
         raiseCompileError(location, "Internal error: port branches are not yet built.");
     }
-    // The element name of a vector element; the name itself for a scalar.
+    // The element name of a vector element; the name itself for a scalar. The name lives in
+    // the design's interned texts.
+    // seam: the check of a literal index against the declared range comes with the module's
+    // end analyses; until then no index is checked.
     virtual const char* encodeVectorElementName(
-        const char* name, const GenericExpr* index, const SourceLocation& location)
-    {
-        if (!index) return name;
-        raiseCompileError(location, "Internal error: vector element names are not yet built.");
-    }
+        const char* name, const GenericExpr* index, const SourceLocation& location);
     // The C text of a registered constant array literal.
     virtual std::string checkArrayLiteral(
         ConcatExpr* /*literal*/, StatementRep* /*statement*/, const SourceLocation& location)
     {
         raiseCompileError(location, "Internal error: array literals are not yet built.");
     }
-    virtual int addNetOomr(const NameList* /*path*/, GenericExpr* /*subscript*/,
-        int /*referenceKind*/, bool /*flowAccessed*/)
-    {
-        return -1;
-    }
+    // Registers an out-of-module net reference with the reference kind as access code and the
+    // flow mark as flag; its index.
+    virtual int addNetOomr(
+        const NameList* path, GenericExpr* subscript, int referenceKind, bool flowAccessed);
     // Evaluation optimisation on and the evaluation block being written.
     virtual bool isEmittingEvalBlock() const { return false; }
     virtual bool hasNonInvariantAssignment(const std::string& /*key*/) const { return false; }
@@ -169,31 +178,66 @@ public:
     }
 
     // --- Symbols, indices and modes that declarations, texts and checks ask ----------------
-    // seam: the module's symbol table, parameter numbering and out-of-module references come
-    // with the module's own issue. Until then an unindexed name answers -1 and nothing is recorded
-    // for array variables or vector ranges.
+    // seam: parameter given-flag numbering, parameter out-of-module references and array
+    // variables come with the parameter and variable declarations; until then an unindexed
+    // name answers -1 and nothing is recorded for array variables.
     virtual int givenFlagIndex(const std::string& /*name*/) const { return -1; }
     virtual int paramOomrIndex(const NameList& /*path*/) const { return -1; }
     bool isInPortList(const std::string& name) const { return isInPortList(name.c_str()); }
-    virtual bool isPersistentVariable(const std::string& /*key*/) const { return false; }
+    // seam: memory states and the data-flow marks come with the module's analyses; until then
+    // only an output variable is persistent.
+    virtual bool isPersistentVariable(const std::string& key) const;
     virtual void addArrayVariable(const std::string& /*key*/, RangeList* /*dimensions*/) { }
     // Defines a symbol inside the named block (or at module level) with its initial
     // expression (not owned by the symbol).
-    Symbol* defineSymbol(const std::string& name, int kind, SequenceBlock* /*block*/,
-        GenericExpr* initial, int /*flag*/)
-    {
-        Symbol* symbol = defineSymbol(name, kind);
-        if (symbol) symbol->setInitialExpression(initial);
-        return symbol;
-    }
+    // Defines the name with the initial expression (not owned) and the plain-C-name mark; the
+    // name pointer, when it is the scanned text, locates errors.
+    // seam: declarations inside blocks wait for the block statements; until then a block
+    // raises an internal error.
+    Symbol* defineSymbol(const std::string& name, int kind, SequenceBlock* block,
+        GenericExpr* initial, int plainCName);
+    Symbol* defineSymbol(
+        const char* name, int kind, SequenceBlock* block, GenericExpr* initial, int plainCName);
+    // The definition: a "$" name must be a system parameter the settings allow or "$pwr";
+    // the key is the block's scope prefix and the name; a new key gets a new symbol (the
+    // initial expression kept for scalar and array real, integer and string variables); an
+    // existing key is returned for ports, block names, a reg over an internal node, while
+    // redefinitions are quiet and for a variable of the same kind inside a block, else the
+    // redefinition is an error at the name. The name pointer locates the errors.
+    Symbol* defineScopedSymbol(const char* name, int kind, StatementRep* namedBlock,
+        const std::string& scopePrefix, GenericExpr* initial, bool plainCName);
     void setSymbolKind(const std::string& key, int kind)
     {
         if (Symbol* symbol = findSymbol(key)) symbol->setKind(kind);
     }
-    void setSymbolDomain(const std::string& key, int domain)
+    Symbol* setSymbolDomain(const std::string& key, int domain)
     {
-        if (Symbol* symbol = findSymbol(key)) symbol->setDomain(domain);
+        Symbol* symbol = findSymbol(key);
+        if (symbol) symbol->setNetType(domain);
+        return symbol;
     }
+    int symbolAssignState(const char* name) const;
+    // While above 0, a redefinition returns the existing symbol.
+    void beginQuietRedefinition() { ++redefinitionQuiet_; }
+    void endQuietRedefinition() { --redefinitionQuiet_; }
+    // Symbols by key, in key order.
+    const std::map<std::string, std::unique_ptr<Symbol>>& symbols() const { return symbols_; }
+    // Declarations of the kind so far (real, integer and string variables and parameters,
+    // genvars, array variables and parameters); 0 for other kinds.
+    int declarationCount(int kind) const;
+    // True with -G, or for a module-level symbol whose declared attributes hold "desc" or
+    // "units"; the second way marks the module as having behaviour.
+    bool isOutputVariable(Symbol* symbol);
+    // Some vector port, node, branch or reg port, or a reg vector or array connected to a
+    // child instance.
+    bool hasVectorNets() const;
+    // Compact-model compilation asked by option or by the module attribute.
+    bool isCompactModel() const;
+    bool hasBehaviour() const { return hasBehaviour_; }
+    void setHasBehaviour() { hasBehaviour_ = true; }
+    // The number of the index expression's C text, from 1 in order of first use; 0 for null.
+    int indexExprNumber(const GenericExpr* index);
+    const GenericExpr* indexExpr(int number) const;
     // seam: called functions are queued only in the description mode that collects them,
     // which comes with the module's description writer.
     virtual void notePendingFunction(const std::string& /*name*/) { }
@@ -254,34 +298,55 @@ public:
     virtual void addAliasParam(const char* /*alias*/, const char* /*target*/) { }
     virtual void declareGenvar(const char* /*name*/, NamedBlock* /*block*/) { }
 
-    // seam: nodes, port directions, vector ranges and branches arrive with the module's
-    // declarations; until then nothing is declared and the index lists handed over are kept.
-    virtual void declareNode(const char* /*name*/, const char* /*discipline*/,
-        const AttributeList* /*attributes*/, const InheritedConnection* /*connection*/)
-    {
-    }
-    // An out-of-module net declaration; takes the index list over.
-    virtual void addNetDisciplineDecl(
-        NameList* /*path*/, ExprList* indices, const char* /*discipline*/)
-    {
-        held_.takeExpressionList(indices);
-    }
+    // --- Ports, nodes, ground, vector ranges and out-of-module nets --------------------------
+    // A node or port, with the discipline of that name (none when null): a declared net,
+    // integer or reg takes the discipline once; another symbol is an error in a Verilog-A file
+    // and ignored elsewhere; a new name becomes an internal node. The attributes are filed
+    // under the name; an inherited connection hides a scalar internal node.
+    virtual void declareNode(const char* name, const char* discipline,
+        const AttributeList* attributes, const InheritedConnection* connection);
+    // A hierarchical net declaration, queued for the end of the module; takes the index list
+    // over.
+    virtual void addNetDisciplineDecl(NameList* path, ExprList* indices, const char* discipline);
     virtual void declareVectorNode(
-        const char* /*name*/, const char* /*discipline*/, const RangePair* /*range*/)
-    {
-    }
-    virtual void setVectorRange(const char* /*name*/, const RangePair* /*range*/) { }
+        const char* name, const char* discipline, const RangePair* range);
+    // Sets the name's range unless the range is null.
+    virtual void setVectorRange(const char* name, const RangePair* range);
+    const RangePair* findVectorRange(const std::string& name) const;
     // 1 input, 2 output, 3 inout.
-    virtual void declarePortDirection(
-        const char* /*name*/, int /*direction*/, const RangePair* /*range*/)
-    {
-    }
+    virtual void declarePortDirection(const char* name, int direction, const RangePair* range);
+    int portDirection(const std::string& name) const;
     // A name that carries an inherited connection: defined as internal node when new, marked,
     // and the attributes filed under the name.
-    virtual void declareInheritedConnection(const char* /*name*/,
-        const InheritedConnection& /*connection*/, const AttributeList& /*attributes*/)
-    {
-    }
+    virtual void declareInheritedConnection(
+        const char* name, const InheritedConnection& connection, const AttributeList& attributes);
+    // Enters a net name of the header's port list once, as scalar port.
+    void addHeaderPort(const char* name);
+    const std::vector<const char*>& headerPortNames() const { return headerPortNames_; }
+    void declareGround(const char* name);
+    bool isGroundNode(const char* name) const;
+    // Registers an out-of-module net reference; bounds and subscript must be static. Its index.
+    int staticRangeValue(const NameList* path, GenericExpr* left, GenericExpr* right, int carried,
+        GenericExpr* subscript, int accessCode, bool flag);
+    size_t netOomrCount() const { return netOomrs_.size(); }
+    // True when the attributes filed under exactly this name hold vlx_probe.
+    bool isProbeNode(const char* name) const;
+    // The attributes filed under a declared name; null without.
+    const AttributeList* declaredAttributes(const std::string& name) const;
+    void fileAttributes(const std::string& name, const AttributeList& attributes);
+    // Reads an element name: its base, index expression (for the expression form; null for
+    // number 0), base kind and index. False when the text is no element name.
+    bool decodeVectorElementName(const char* text, std::string& base,
+        const GenericExpr*& indexExpression, int& kind, long long& index) const;
+    // The interned base of an element name, or the interned name.
+    const char* plainNodeName(const char* name);
+    // "base[index]" for an element name, the name itself otherwise.
+    std::string elementDisplayName(const char* name) const;
+    // True when the plain name has a declared range.
+    bool isVectorName(const char* name) const;
+    // Takes the expressions of a list over (they are freed with the module).
+    void holdExpressionList(ExprList* list) { held_.takeExpressionList(list); }
+    const std::vector<NetDisciplineDecl>& netDisciplineDecls() const { return netDisciplineDecls_; }
     // A defparam assignment, queued for the end of the module; takes the value over.
     virtual void addDefparam(NameList* /*path*/, GenericExpr* value)
     {
@@ -341,26 +406,25 @@ public:
     bool declaresDigitalVariables() const { return declaresDigitalVariables_; }
     void setDeclaresDigitalVariables() { declaresDigitalVariables_ = true; }
     // True when the name is a port of the module header's port list.
-    virtual bool isInPortList(const char* name) const
-    {
-        if (ports_ == nullptr || name == nullptr) return false;
-        for (const PortNode* port : *ports_)
-            if (port != nullptr && port->name != nullptr && std::string(port->name) == name)
-                return true;
-        return false;
-    }
+    // seam: the header's port names are entered when the module's items are replayed at
+    // `endmodule`; until then the header's own port list answers for names not yet entered.
+    virtual bool isInPortList(const char* name) const;
 
-    void markSymbolUsed(const std::string& key)
+    Symbol* markSymbolUsed(const std::string& key)
     {
-        if (Symbol* symbol = findSymbol(key)) symbol->markUsed();
+        Symbol* symbol = findSymbol(key);
+        if (symbol) symbol->markUsed();
+        return symbol;
     }
     void clearEventOnlyFlag(const std::string& key)
     {
         if (Symbol* symbol = findSymbol(key)) symbol->clearEventOnly();
     }
-    void setSymbolAssignState(const std::string& key, int state)
+    Symbol* setSymbolAssignState(const std::string& key, int state)
     {
-        if (Symbol* symbol = findSymbol(key)) symbol->setAssignState(state);
+        Symbol* symbol = findSymbol(key);
+        if (symbol) symbol->setAssignState(state);
+        return symbol;
     }
 
     // Small-signal stimuli, noise sources and file noise tables, numbered from 0.
@@ -450,6 +514,10 @@ public:
 
 private:
     void deleteAnalogFunctions();
+    // How new symbols get their C identifiers: the session's run-wide set and settings.
+    SymbolNaming symbolNaming();
+    int sourceFileKind() const;
+    unsigned long long exprSerial(const GenericExpr* expression);
 
     int fileId_ = 0;
     std::string sourcePath_;
@@ -464,7 +532,6 @@ private:
     int headerForm_ = 0;
     std::string cName_;
     AttributeList attributes_;
-    std::unique_ptr<ParseAllocations> allocations_;
     std::vector<ChildInstance> childInstances_;
     std::vector<AC_Stim*> acStimuli_;
     std::vector<NoiseContrib*> noiseSources_;
@@ -490,6 +557,31 @@ private:
     std::map<std::pair<std::string, std::string>, std::string> unknownByPair_;
     std::map<std::string, std::pair<std::string, std::string>> pairByUnknown_;
     std::vector<std::shared_ptr<VarDepState>> varDepStates_;
+    std::map<std::string, std::unique_ptr<Symbol>> symbols_;
+    std::unique_ptr<CIdentifierSet> ownIdentifiers_; // without a session only
+    int redefinitionQuiet_ = 0;
+    // What the full definition hands to the two-argument one: the scanned name, the initial
+    // expression and the plain-C-name mark; `definitionDone_` tells that the table's own
+    // definition used them.
+    const char* pendingName_ = nullptr;
+    GenericExpr* pendingInitial_ = nullptr;
+    bool pendingPlainCName_ = false;
+    bool definitionDone_ = false;
+    std::map<int, int> declarationCounts_;
+    bool hasBehaviour_ = false;
+    std::vector<const char*> headerPortNames_;
+    std::set<std::string> headerPortSet_;
+    std::map<std::string, int> portDirections_;
+    std::map<std::string, const RangePair*> vectorRanges_;
+    std::map<std::string, const Discipline*> nodeDisciplines_;
+    std::set<std::string> groundNodes_;
+    std::vector<NetDisciplineDecl> netDisciplineDecls_;
+    std::map<NetOomrKey, int> netOomrs_;
+    std::map<const GenericExpr*, unsigned long long> exprSerials_;
+    std::map<std::string, AttributeList> declaredAttributes_;
+    std::vector<std::unique_ptr<InheritedConnection>> connections_;
+    std::map<std::string, int> indexExprNumbers_;
+    std::map<int, const GenericExpr*> indexExprs_;
 };
 
 } // namespace VLX

@@ -415,7 +415,7 @@ public:
     {
         calls.push_back("addNetDisciplineDecl " + std::to_string(path->size()) + " " + discipline +
             " indices=" + std::to_string(indices ? indices->size() : 0));
-        ModuleRep::addNetDisciplineDecl(path, indices, discipline);
+        holdExpressionList(indices); // the expressions go with the module
     }
     void declareVectorNode(
         const char* name, const char* discipline, const RangePair* range) override

@@ -1,0 +1,72 @@
+// Derivation of the C identifiers of symbols and the run-wide set that keeps them unique.
+#include "module/CIdentifierSet.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+
+namespace VLX {
+
+namespace {
+
+// The reserved words of C (C11), in sorted order.
+const char* const kCKeywords[] = {"_Alignas", "_Alignof", "_Atomic", "_Bool", "_Complex",
+    "_Generic", "_Imaginary", "_Noreturn", "_Static_assert", "_Thread_local", "auto", "break",
+    "case", "char", "const", "continue", "default", "do", "double", "else", "enum", "extern",
+    "float", "for", "goto", "if", "inline", "int", "long", "register", "restrict", "return",
+    "short", "signed", "sizeof", "static", "struct", "switch", "typedef", "union", "unsigned",
+    "void", "volatile", "while"};
+
+} // namespace
+
+bool CIdentifierSet::isCKeyword(const std::string& word)
+{
+    return std::binary_search(std::begin(kCKeywords), std::end(kCKeywords), word,
+        [](const std::string& a, const std::string& b) { return a < b; });
+}
+
+std::string CIdentifierSet::validC(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + 1);
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        out += (std::isalnum(u) && u < 0x80) || c == '_' ? c : '_';
+    }
+    if (out.empty() || std::isdigit(static_cast<unsigned char>(out[0]))) out.insert(0, "_");
+    return out;
+}
+
+std::string CIdentifierSet::enterUnique(const std::string& text)
+{
+    std::string result = text;
+    if (isCKeyword(result) || contains(result)) {
+        for (unsigned long long suffix = 0;; ++suffix) {
+            result = text + std::to_string(suffix);
+            if (!contains(result)) break;
+        }
+    }
+    taken_.insert(result);
+    return result;
+}
+
+std::string CIdentifierSet::numbered()
+{
+    std::string result = "_id" + std::to_string(taken_.size());
+    // A clash can only come from identifiers given in another mode; keep the set's size rule
+    // but never hand out a taken identifier.
+    return enterUnique(result);
+}
+
+std::string CIdentifierSet::readable(const std::string& name)
+{
+    return enterUnique(validC(name));
+}
+
+std::string CIdentifierSet::pathed(
+    const std::string& prefix, const std::string& scope, const std::string& name)
+{
+    return enterUnique(validC(prefix + scope + name));
+}
+
+} // namespace VLX

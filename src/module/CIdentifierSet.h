@@ -1,0 +1,41 @@
+// The run-wide set of C identifiers that symbols have been given, and the rules that derive a
+// new symbol's identifier in each naming mode. The session holds the one set of a run.
+#pragma once
+
+#include <cstddef>
+#include <set>
+#include <string>
+
+namespace VLX {
+
+class CIdentifierSet {
+public:
+    CIdentifierSet() = default;
+    CIdentifierSet(const CIdentifierSet&) = delete;
+    CIdentifierSet& operator=(const CIdentifierSet&) = delete;
+
+    bool contains(const std::string& identifier) const { return taken_.count(identifier) != 0; }
+    size_t size() const { return taken_.size(); }
+
+    // Mode 0: "_id" and the number of identifiers given so far.
+    std::string numbered();
+    // Mode 1: the name made valid C; a C keyword or a taken identifier gets the first free
+    // numeric suffix (0, 1, ...).
+    std::string readable(const std::string& name);
+    // Mode 2: the prefix, the scope text and the name, made valid C and unique as in mode 1.
+    std::string pathed(
+        const std::string& prefix, const std::string& scope, const std::string& name);
+
+    // Each character outside letters, digits and "_" becomes "_"; a leading digit gets a "_"
+    // before it; an empty text becomes "_".
+    static std::string validC(const std::string& text);
+    static bool isCKeyword(const std::string& word);
+
+private:
+    // Enters the text, or its first free suffixed form when it is a keyword or taken.
+    std::string enterUnique(const std::string& text);
+
+    std::set<std::string> taken_;
+};
+
+} // namespace VLX

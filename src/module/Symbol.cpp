@@ -1,0 +1,71 @@
+// Construction of declared symbols with their C identifiers, and the symbol's derived texts.
+#include "module/Symbol.h"
+
+#include <cstdio>
+
+#include "ast/expr/GenericExpr.h"
+#include "driver/TopItem.h"
+#include "module/CIdentifierSet.h"
+#include "module/SymbolKind.h"
+
+namespace VLX {
+
+namespace {
+
+// The block path of a key declared inside named blocks: the key without the blank and the
+// name at its end; empty at module level.
+std::string blockPathOf(const std::string& key, const std::string& name)
+{
+    if (key.size() <= name.size() + 1 || key == name) return std::string();
+    if (key.compare(key.size() - name.size(), name.size(), name) != 0) return std::string();
+    return key.substr(0, key.size() - name.size() - 1);
+}
+
+} // namespace
+
+Symbol::Symbol(const SymbolNaming& naming, std::string name, std::string key, int kind,
+    StatementRep* namedBlock, TopItem* owner, TopItem* declaringItem, GenericExpr* initial,
+    bool plainCName)
+    : key_(std::move(key)), name_(std::move(name)), kind_(kind), namedBlock_(namedBlock),
+      owner_(owner), declaringItem_(declaringItem), initial_(initial), plainCName_(plainCName)
+{
+    if (!naming.identifiers) return;
+    CIdentifierSet& identifiers = *naming.identifiers;
+    switch (naming.mode) {
+    case 1:
+        cIdentifier_ = identifiers.readable(name_);
+        break;
+    case 2:
+        if (declaringItem_) {
+            cIdentifier_ = identifiers.pathed(symbolKindPrefix(kind_), "", name_);
+        } else {
+            std::string path = blockPathOf(key_, name_);
+            std::string scope = (owner_ && owner_->name() ? owner_->name() : "") +
+                (path.empty() ? std::string("_") : path);
+            cIdentifier_ = identifiers.pathed(symbolKindPrefix(kind_), scope, name_);
+        }
+        break;
+    default:
+        cIdentifier_ = identifiers.numbered();
+        break;
+    }
+    if (naming.debug) std::printf("%s ==> %s\n", name_.c_str(), cIdentifier_.c_str());
+}
+
+std::string Symbol::hierarchicalName() const
+{
+    if (!hierarchicalName_.empty()) return hierarchicalName_;
+    std::string path = blockPathOf(key_, name_);
+    if (path.empty()) return key_;
+    for (char& c : path)
+        if (c == ' ') c = '.';
+    return path + "." + name_;
+}
+
+std::string Symbol::initialValueText() const
+{
+    if (initial_) return initial_->toCText();
+    return kind_ == SymbolString ? std::string("\"\"") : std::string("0");
+}
+
+} // namespace VLX

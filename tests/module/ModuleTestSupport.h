@@ -1,0 +1,71 @@
+// A module under test: a session with the given options, a parse context for a file of the
+// given name and a module created in it, with the standard disciplines filed in the design.
+#pragma once
+
+#include "../lexer/ScannerTestSupport.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/CompilerError.h"
+#include "module/Design.h"
+#include "module/ModuleRep.h"
+#include "parser/GramAttribute.h"
+#include "parser/ParseContext.h"
+
+namespace moduletest {
+
+using scannertest::ScanSession;
+using scannertest::TempDir;
+
+class ModuleUnderTest {
+public:
+    explicit ModuleUnderTest(std::vector<std::string> options = {},
+        const std::string& fileName = "a.va", const std::string& moduleName = "m")
+        : session_(dir_, std::move(options))
+    {
+        // Disciplines come from a parsed source so that they carry their domains.
+        dir_.write("disc.vams",
+            "discipline electrical; domain continuous; enddiscipline\n"
+            "discipline thermal; domain continuous; enddiscipline\n"
+            "discipline logic; domain discrete; enddiscipline\n");
+        session_.context("disc.vams").parse();
+        dir_.write(fileName, "");
+        context_ = &session_.context(fileName);
+        module_ = std::make_unique<VLX::ModuleRep>(context_,
+            session_.unit().design()->internString(moduleName), nullptr, SourceLocation());
+    }
+
+    VLX::ModuleRep& module() { return *module_; }
+    VLX::ModuleRep* operator->() { return module_.get(); }
+    ScanSession& session() { return session_; }
+    ParseContext& context() { return *context_; }
+    // A second module in the same run.
+    std::unique_ptr<VLX::ModuleRep> another(const std::string& name)
+    {
+        return std::make_unique<VLX::ModuleRep>(
+            context_, session_.unit().design()->internString(name), nullptr, SourceLocation());
+    }
+
+private:
+    TempDir dir_;
+    ScanSession session_;
+    ParseContext* context_ = nullptr;
+    std::unique_ptr<VLX::ModuleRep> module_;
+};
+
+// The first line of the error an action raises; "" when it raises none.
+template <typename Action>
+std::string firstErrorLine(Action action)
+{
+    try {
+        action();
+    } catch (const VLX::CompilerError& error) {
+        std::string text = error.what();
+        return text.substr(0, text.find('\n'));
+    }
+    return "";
+}
+
+} // namespace moduletest
