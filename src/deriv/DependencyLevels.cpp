@@ -16,6 +16,7 @@
 #include "deriv/VarDepState.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -34,12 +35,6 @@ DependencyLevelMap allNonlinear(const DependencyLevelMap& a, const DependencyLev
     for (const auto& entry : a) map[entry.first] = 1;
     for (const auto& entry : b) map[entry.first] = 1;
     return map;
-}
-
-// True for the names of analog-operator values ("_op" and more).
-bool isOperatorTempName(const std::string& name)
-{
-    return name.size() > 3 && name.compare(0, 3, "_op") == 0;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "describe/ParamDependencyMap.h"
 #include "driver/PathHelpers.h"
 #include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
 #include "parser/GramAttribute.h"
 #include "parser/GramGenerateRegion.h"
 
@@ -33,30 +34,14 @@ constexpr ParamTypeWord kParamTypeWords[] = {
     {24, "VLX_ARRAY_OF_REAL_PARAM_TYPE"},
 };
 
-// The system parameters of a module's place in a schematic hierarchy.
-constexpr const char* kHierarchicalSystemParams[] = {
-    "$hflip", "$vflip", "$angle", "$xposition", "$yposition"};
-
 // Access-kind codes of the oomr_net lines, by access kind.
 constexpr const char* kNetAccessCodes[] = {"01", "10", "11"};
-
-bool isParameterKind(int kind)
-{
-    return kind >= 20 && kind <= 24;
-}
 
 const char* paramTypeWord(int kind)
 {
     for (const ParamTypeWord& entry : kParamTypeWords)
         if (entry.kind == kind) return entry.word;
     return "";
-}
-
-bool isHierarchicalSystemParam(const std::string& name)
-{
-    for (const char* system : kHierarchicalSystemParams)
-        if (name == system) return true;
-    return false;
 }
 
 std::string structureText(const GenericExpr* expression)

@@ -312,7 +312,7 @@ public:
         const char* name, const char* discipline, const RangePair* range);
     // Sets the name's range unless the range is null.
     virtual void setVectorRange(const char* name, const RangePair* range);
-    const RangePair* findVectorRange(const std::string& name) const;
+    virtual const RangePair* findVectorRange(const std::string& name) const;
     // 1 input, 2 output, 3 inout.
     virtual void declarePortDirection(const char* name, int direction, const RangePair* range);
     int portDirection(const std::string& name) const;
@@ -323,7 +323,7 @@ public:
     // Enters a net name of the header's port list once, as scalar port.
     void addHeaderPort(const char* name);
     const std::vector<const char*>& headerPortNames() const { return headerPortNames_; }
-    void declareGround(const char* name);
+    virtual void declareGround(const char* name);
     bool isGroundNode(const char* name) const;
     // Registers an out-of-module net reference; bounds and subscript must be static. Its index.
     int staticRangeValue(const NameList* path, GenericExpr* left, GenericExpr* right, int carried,
@@ -373,7 +373,6 @@ public:
     // seam: digital nets and registers, ground nodes and child instances arrive with the
     // module's declarations; until then nothing is declared, a name has no vector range, and an
     // instance only records its master module's name for the module resolver.
-    virtual const RangePair* findVectorRange(const char* /*name*/) const { return nullptr; }
     // A net or register of the type code (9 `wire`); flag as the declaration passes it.
     virtual void declareNetOrReg(const char* /*name*/, int /*type*/,
         const AttributeList& /*attributes*/, NamedBlock* /*block*/, bool /*flag*/)
@@ -389,7 +388,6 @@ public:
         const char* /*name*/, const InheritedConnection& /*connection*/)
     {
     }
-    virtual void declareGround(const char* /*name*/) { }
     // A port connection whose connected value is an expression (not owned).
     virtual void addConnectionExpression(ConnTerm* /*term*/) { }
     virtual void addInstance(const char* /*instanceName*/, const InstanceEntry& /*entry*/,

@@ -48,7 +48,10 @@ public:
     StatementRep* namedBlock() const { return namedBlock_; }
     TopItem* owner() const { return owner_; }
     TopItem* declaringItem() const { return declaringItem_; }
-    const std::string& cIdentifier() const { return cIdentifier_; }
+    // The identifier in generated C; a symbol made without naming settings goes by its name.
+    const std::string& cIdentifier() const { return cIdentifier_.empty() ? name_ : cIdentifier_; }
+    // Gives the symbol another C identifier (tests and storage mappings that fix their own).
+    void setCIdentifier(std::string identifier) { cIdentifier_ = std::move(identifier); }
     bool plainCName() const { return plainCName_; }
 
     // 0 not assigned, 1 assigned in an analog block, 2 assigned in the digital domain.

@@ -74,7 +74,7 @@ public:
     const char* rangedName = nullptr; // a name with a declared vector range
     RangePair declaredRange {};
 
-    const RangePair* findVectorRange(const char* name) const override
+    const RangePair* findVectorRange(const std::string& name) const override
     {
         return rangedName && std::string(name) == rangedName ? &declaredRange : nullptr;
     }
