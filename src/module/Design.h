@@ -94,7 +94,8 @@ public:
 
     // Stores natures, then disciplines, then modules and paramsets; each module and paramset
     // is deleted once it is stored. A failed store raises a compile error.
-    // seam: storing modules and paramsets arrives with the module code; until then they only go.
+    // Modules are stored in name order. seam: storing paramsets arrives with the paramset code;
+    // until then they only go.
     void storeAll(WorkDatabase& database)
     {
         if (unit_) {
@@ -103,6 +104,11 @@ public:
             for (auto& entry : disciplines_)
                 if (entry.second) entry.second->store(*unit_, database);
         }
+        // seam: a module is stored once its structure text is written; until then only modules
+        // with C text are stored (with an empty structure text), since a stored empty structure
+        // would stop the model-library build of every design.
+        for (auto& entry : moduleMap_)
+            if (entry.second && entry.second->hasAnalogBehavior()) entry.second->store(database);
         for (VLX::ModuleRep* module : modules_) delete module;
         modules_.clear();
         moduleMap_.clear();

@@ -23,6 +23,9 @@
 #include "parser/ParseAllocations.h"
 #include "parser/PortNode.h"
 
+class CompilerSettings;
+class WorkDatabase;
+
 namespace VLX {
 
 class AC_Stim;
@@ -350,6 +353,32 @@ public:
         return found == nestedDdx_.end() ? std::vector<ddxOp*>() : found->second;
     }
 
+    // --- The module's C text (written by the code generator, src/codegen) ---------------
+    const std::string& cText() const { return cText_; }
+    // Set when the module has an analog block and by section writers; a module without it is
+    // stored without C text.
+    bool hasAnalogBehavior() const { return hasAnalogBehavior_; }
+    void setHasAnalogBehavior() { hasAnalogBehavior_ = true; }
+    // The last step of the end of the module: the header part, then the body part.
+    void generateCText(const CompilerSettings& settings);
+    std::string genHeaderPart(const CompilerSettings& settings) const;
+    std::string genBodyPart(const CompilerSettings& settings);
+    void genStaticPrototypes(std::string& text) const;
+    void genChildModuleDefNames(std::string& text) const;
+    std::string genStaticCheckText();
+    std::string genAnalogBlockText();
+    void genRegisterCallbacks(std::string& text) const;
+    // Stores the structure text and, with analog behaviour, the C text with the registration
+    // function in the work database.
+    void store(WorkDatabase& database);
+    // Names queued while a chain pass (mode bit 4) runs, and those already done.
+    void notePendingName(const std::string& storageText);
+    bool isNameDone(const std::string& name) const { return doneNames_.count(name) != 0; }
+    std::set<std::string>& pendingNames() { return pendingNames_; }
+    std::set<std::string>& doneNames() { return doneNames_; }
+    // 1 while the load and strobe functions are written.
+    bool loaderInScope() const { return loaderInScope_; }
+
 private:
     int fileId_ = 0;
     std::string sourcePath_;
@@ -377,6 +406,11 @@ private:
     std::vector<std::string> evalOptReasons_;
     std::map<std::string, SymbolicIdentifier*> uninitialisedStaticReads_;
     HeldDeclarationParts held_;
+    std::string cText_;
+    bool hasAnalogBehavior_ = false;
+    bool loaderInScope_ = false;
+    std::set<std::string> pendingNames_;
+    std::set<std::string> doneNames_;
 };
 
 } // namespace VLX
