@@ -55,11 +55,15 @@ void appendPendingFunctions(
     for (const PendingFunction& f : functions) appendPendingFunction(text, cName, f);
 }
 
-// The value of the soft-exponential limit as a stream prints a double with precision 32.
+// The value of the soft-exponential limit as a stream prints a double with precision 32. A
+// setting past the double range gives infinity, which C spells HUGE_VAL (a stream's "inf" would
+// not compile).
 std::string softExpLimitText(double argument)
 {
+    double value = std::exp(argument);
+    if (std::isinf(value)) return "HUGE_VAL";
     std::ostringstream out;
-    out << std::setprecision(32) << std::exp(argument);
+    out << std::setprecision(32) << value;
     return out.str();
 }
 

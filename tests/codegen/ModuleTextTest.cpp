@@ -79,6 +79,11 @@ TEST(ModuleTextTest, SoftExponentialLimitLineOnlyForPositiveSetting)
         EXPECT_EQ(header.find(line) != std::string::npos, c.written) << c.setting << header;
         EXPECT_EQ(header.find("__sExpMax") != std::string::npos, c.written) << c.setting;
     }
+    // A setting past the double range: infinity in its C spelling.
+    auto module = makeModule("res", "_module1");
+    EXPECT_NE(
+        module->genHeaderPart(settingsWith(1000)).find("static double __sExpMax = HUGE_VAL; \n\n"),
+        std::string::npos);
     // 32 significant digits in the shorter notation, as a stream prints them.
     char value[64];
     std::snprintf(value, sizeof value, "%.32g", std::exp(80.0));
@@ -259,7 +264,8 @@ TEST(ModuleCFileTest, GeneratedModuleCompilesAndDefinesTheEntry)
         bool minimizeMemory;
         const char* suffix;
     };
-    for (const Case& c : {Case {0, false, "res"}, Case {80, true, "my_lib_file"}}) {
+    for (const Case& c : {Case {0, false, "res"}, Case {80, true, "my_lib_file"},
+             Case {1000, false, "huge_limit"}}) {
         TempDirectory dir;
         auto module = makeModule("res", "_module1");
         module->addChildInstance("sub");
@@ -276,6 +282,11 @@ TEST(ModuleCFileTest, GeneratedModuleCompilesAndDefinesTheEntry)
                       "", dir.file("gcc.log")),
             0)
             << c.suffix << TempDirectory::read(dir.file("gcc.log"));
+        // Every runtime name the text uses is declared by the runtime headers.
+        EXPECT_EQ(runProgram({VLXC_VOCAB_CHECK, VLXC_RUNTIME_INCLUDE_DIR, source},
+                      dir.file("vocabulary"), dir.file("vocabulary")),
+            0)
+            << TempDirectory::read(dir.file("vocabulary"));
         std::string symbols = dir.file("symbols");
         ASSERT_EQ(runProgram({"nm", "-g", "--defined-only", object}, symbols), 0);
         std::string listing = TempDirectory::read(symbols);

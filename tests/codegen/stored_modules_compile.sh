@@ -13,6 +13,8 @@ TOOL=$2
 HOME_BUILT=$3
 MODE=$4
 RES_DIR=${5:-}
+# The vocabulary check of generated C (optional).
+VOCAB=${VLXC_VOCAB_CHECK:-}
 if [ -z "${VLXC_CORPUS_DIR:-}" ]; then
   VLXC_CORPUS_DIR=$(cd "$(dirname "$0")/../../.." && pwd)/shared/corpus
 fi
@@ -53,6 +55,10 @@ check_stored() {
     if ! gcc "${cc_flags[@]}" "$out/$n.c" -o "$out/$n.o" 2>"$out/$n.log"; then
       echo "$2: the C file of module $suffix does not compile:"; cat "$out/$n.log"; status=1
       continue
+    fi
+    if [ -n "$VOCAB" ] && ! "$VOCAB" "$tmp/home/include" "$out/$n.c" > "$out/$n.vocab" 2>&1; then
+      echo "$2: the C file of module $suffix uses names the runtime lacks:"; cat "$out/$n.vocab"
+      status=1
     fi
     if ! nm -g --defined-only "$out/$n.o" | grep -q " T registerCallbacks_$suffix\$"; then
       echo "$2: the C file of module $suffix does not define registerCallbacks_$suffix"; status=1
