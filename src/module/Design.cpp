@@ -78,8 +78,13 @@ void Design::storeAll(WorkDatabase& database)
         for (auto& entry : disciplines_)
             if (entry.second) entry.second->store(*unit_, database);
     }
-    // seam: storing modules and paramsets arrives with the storage of finished units; until
-    // then they only go.
+    // Modules are stored in name order.
+    // seam: a module is stored once its structure text is written; until then only modules
+    // with C text are stored (with an empty structure text), since a stored empty structure
+    // would stop the model-library build of every design. Storing paramsets arrives with the
+    // paramset code; until then they only go.
+    for (auto& entry : moduleMap_)
+        if (entry.second && entry.second->hasAnalogBehavior()) entry.second->store(database);
     for (VLX::ModuleRep* module : modules_) delete module;
     modules_.clear();
     moduleMap_.clear();

@@ -29,6 +29,9 @@
 #include "parser/ParseAllocations.h"
 #include "parser/PortNode.h"
 
+class CompilerSettings;
+class WorkDatabase;
+
 namespace VLX {
 
 class AC_Stim;
@@ -509,6 +512,29 @@ public:
         return -1;
     }
     virtual void markOperatorReferenced(const std::string& /*name*/, bool /*mark*/) { }
+    // --- The module's C text (written by the code generator, src/codegen) ---------------
+    const std::string& cText() const { return cText_; }
+    // Set when the module has an analog block and by section writers; a module without it is
+    // stored without C text.
+    bool hasAnalogBehavior() const { return hasAnalogBehavior_; }
+    void setHasAnalogBehavior() { hasAnalogBehavior_ = true; }
+    // The last step of the end of the module: the header part, then the body part.
+    void generateCText(const CompilerSettings& settings);
+    std::string genHeaderPart(const CompilerSettings& settings) const;
+    std::string genBodyPart(const CompilerSettings& settings);
+    void genStaticPrototypes(std::string& text) const;
+    void genChildModuleDefNames(std::string& text) const;
+    std::string genStaticCheckText();
+    std::string genAnalogBlockText();
+    void genRegisterCallbacks(std::string& text) const;
+    // Stores the structure text and, with analog behaviour, the C text with the registration
+    // function in the work database.
+    void store(WorkDatabase& database);
+    // Names queued while a chain pass (mode bit 4) runs, and those already done.
+    void notePendingName(const std::string& storageText);
+    bool isNameDone(const std::string& name) const { return doneNames_.count(name) != 0; }
+    std::set<std::string>& pendingNames() { return pendingNames_; }
+    std::set<std::string>& doneNames() { return doneNames_; }
 
 private:
     void deleteAnalogFunctions();
@@ -580,6 +606,10 @@ private:
     std::vector<std::unique_ptr<InheritedConnection>> connections_;
     std::map<std::string, int> indexExprNumbers_;
     std::map<int, const GenericExpr*> indexExprs_;
+    std::string cText_;
+    bool hasAnalogBehavior_ = false;
+    std::set<std::string> pendingNames_;
+    std::set<std::string> doneNames_;
 };
 
 } // namespace VLX

@@ -2,6 +2,8 @@
 #include "parser/GrammarSupport.h"
 
 #include "module/ModuleRep.h"
+#include "driver/CompilerOptions.h"
+#include "driver/Session.h"
 #include "parser/ParseContext.h"
 
 namespace VLX {
@@ -48,6 +50,7 @@ void completeModule(ParseContext& context, AttributeList* attributes, const char
         module->attributes().insert(
             module->attributes().end(), ownedAttributes->begin(), ownedAttributes->end());
     module->endModule();
+    module->generateCText(context.session().options().settings());
     ParseContext::clearUserFunctionNames();
 }
 

@@ -1,0 +1,44 @@
+// The pass-driven emission of the analog block (see ModePassDriver.h).
+#include "codegen/ModePassDriver.h"
+
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+constexpr unsigned kDefaultMode = 2;
+constexpr std::size_t kTextReserve = 1 << 20;
+
+// Puts the mode word back to its default when the passes end, however they end.
+struct DefaultModeGuard {
+    ModuleRep& module;
+    ~DefaultModeGuard() { module.setEmissionMode(kDefaultMode); }
+};
+
+} // namespace
+
+std::string runModePasses(ModuleRep& module, const ModePasses& passes, const ModeTextWriter& write)
+{
+    DefaultModeGuard guard {module};
+    std::string text;
+    text.reserve(kTextReserve);
+    module.setEmissionMode(passes.first);
+    module.pendingNames().clear();
+    module.doneNames().clear();
+    write(text, passes.first);
+    // Every repeat pass moves the queued names to the done names, and a done name is never
+    // queued again, so the passes end once the block reads no new name.
+    while (!module.pendingNames().empty()) {
+        module.doneNames().insert(module.pendingNames().begin(), module.pendingNames().end());
+        module.pendingNames().clear();
+        module.setEmissionMode(passes.repeat);
+        write(text, passes.repeat);
+    }
+    text.clear();
+    module.setEmissionMode(passes.final);
+    write(text, passes.final);
+    return text;
+}
+
+} // namespace VLX

@@ -1,0 +1,327 @@
+// The module's C text frame: the header and body starts, the soft-exponential limit line, the
+// child-name table, the pass-driven emission, storing, and the C file compiled with the
+// runtime stand-in.
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "../workdb/TempDirectory.h"
+#include "codegen/ModePassDriver.h"
+#include "codegen/ModuleCFile.h"
+#include "config/AmsConfig.h"
+#include "driver/CompilerSettings.h"
+#include "module/Design.h"
+#include "module/ModuleRep.h"
+#include "workdb/WorkDatabase.h"
+
+extern char** environ;
+
+namespace {
+
+using VLX::ModuleRep;
+
+std::unique_ptr<ModuleRep> makeModule(const char* name, const char* cName)
+{
+    auto module = std::make_unique<ModuleRep>(nullptr, name, nullptr, SourceLocation());
+    module->setCName(cName);
+    return module;
+}
+
+CompilerSettings settingsWith(double maxSoftExpArg, bool minimizeMemory = false)
+{
+    AmsConfig config;
+    config.maxSoftExpArg = maxSoftExpArg;
+    config.minimizeMemory = minimizeMemory;
+    CompilerSettings settings;
+    settings.fromConfiguration(config);
+    return settings;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+const std::string kPrototypes =
+    "static void _module1_doAnalogInitial(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr);\n"
+    "static void _module1_staticCheck(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr);\n"
+    "static void _module1_initArrayLiterals(VLX_DeviceInst *pInst);\n"
+    "static void _module1_destroyArrayLiterals(VLX_DeviceInst *pInst);\n"
+    "static void _module1_initVectorData(VLX_DeviceInst *pInst, void *pContext);\n"
+    "static void _module1_checkVectorIndices(VLX_DeviceInst *pInst);\n";
+
+TEST(ModuleTextTest, HeaderStartsWithTheSixPrototypesInOrder)
+{
+    auto module = makeModule("res", "_module1");
+    std::string header = module->genHeaderPart(settingsWith(0));
+    EXPECT_TRUE(startsWith(header, "\n\n" + kPrototypes)) << header;
+}
+
+TEST(ModuleTextTest, SoftExponentialLimitLineOnlyForPositiveSetting)
+{
+    struct Case {
+        double setting;
+        bool written;
+    };
+    for (const Case& c : {Case {80, true}, Case {0.5, true}, Case {0, false}, Case {-3, false}}) {
+        auto module = makeModule("res", "_module1");
+        std::string header = module->genHeaderPart(settingsWith(c.setting));
+        char value[64];
+        std::snprintf(value, sizeof value, "%.32g", std::exp(c.setting));
+        std::string line = "static double __sExpMax = " + std::string(value) + "; \n\n";
+        EXPECT_EQ(header.find(line) != std::string::npos, c.written) << c.setting << header;
+        EXPECT_EQ(header.find("__sExpMax") != std::string::npos, c.written) << c.setting;
+    }
+    // A setting past the double range: infinity in its C spelling.
+    auto module = makeModule("res", "_module1");
+    EXPECT_NE(
+        module->genHeaderPart(settingsWith(1000)).find("static double __sExpMax = HUGE_VAL; \n\n"),
+        std::string::npos);
+    // 32 significant digits in the shorter notation, as a stream prints them.
+    char value[64];
+    std::snprintf(value, sizeof value, "%.32g", std::exp(80.0));
+    EXPECT_EQ(std::string(value).substr(0, 20), "5.540622384393509834");
+    EXPECT_NE(std::string(value).find("e+34"), std::string::npos);
+}
+
+TEST(ModuleTextTest, BodyStartsWithTheChildNameTable)
+{
+    auto module = makeModule("res", "_module1");
+    std::string body = module->genBodyPart(settingsWith(0));
+    EXPECT_TRUE(
+        startsWith(body, "static const char *ChildModuleDefNames__module1[] = {\n    0\n};\n\n\n"))
+        << body;
+    EXPECT_FALSE(module->loaderInScope());
+}
+
+TEST(ModuleTextTest, ChildNamesOnceEachInByteOrderAsCStrings)
+{
+    auto module = makeModule("top", "_module2");
+    for (const char* child : {"b", "a", "b", "Z", "q\"x"}) module->addChildInstance(child);
+    std::string text;
+    module->genChildModuleDefNames(text);
+    EXPECT_EQ(text,
+        "static const char *ChildModuleDefNames__module2[] = {\n"
+        "\"Z\",\n\"a\",\n\"b\",\n\"q\\\"x\",\n    0\n};\n\n\n");
+}
+
+TEST(ModuleTextTest, BodyFunctionsStopWithANotYetGeneratedReport)
+{
+    auto module = makeModule("res", "_module1");
+    std::string body = module->genBodyPart(settingsWith(0));
+    for (const char* head : {"\n\nstatic void _module1_doAnalogInitial(VLX_DeviceInst *pInst, "
+                             "VLX_ContribLoader *ldr)\n{\nVLX_notYetGenerated(\"",
+             "\n\nstatic int _module1_finalizeAnalogTopology(", "\n\nstatic void *_module1_clone(",
+             "\n\nstatic const char *_module1_saveDeviceState("})
+        EXPECT_NE(body.find(head), std::string::npos) << head;
+    // The vector-index check ends the body.
+    EXPECT_NE(body.rfind("_module1_checkVectorIndices"), std::string::npos);
+    EXPECT_GT(body.rfind("_module1_checkVectorIndices"), body.rfind("_module1_saveDeviceState"));
+}
+
+// --- Pass-driven emission ------------------------------------------------------------------
+
+struct PassLog {
+    std::vector<unsigned> modes;
+};
+
+TEST(ModePassDriverTest, NoQueuedNameRunsFirstAndFinalPassOnly)
+{
+    for (const VLX::ModePasses& passes : {VLX::ModePasses {2, 8, 16}, VLX::ModePasses {3, 9, 17}}) {
+        auto module = makeModule("m", "_module1");
+        PassLog log;
+        std::string result =
+            VLX::runModePasses(*module, passes, [&](std::string& text, unsigned mode) {
+                log.modes.push_back(mode);
+                EXPECT_EQ(module->emissionMode(), mode);
+                text += "pass" + std::to_string(mode) + ";";
+            });
+        EXPECT_EQ(log.modes, (std::vector<unsigned> {passes.first, passes.final}));
+        EXPECT_EQ(result, "pass" + std::to_string(passes.final) + ";");
+        EXPECT_EQ(module->emissionMode(), 2u);
+    }
+}
+
+TEST(ModePassDriverTest, RepeatPassesUntilNoNewNameIsQueued)
+{
+    auto module = makeModule("m", "_module1");
+    PassLog log;
+    // Each pass reads one more name than the one before, up to three; names are queued only
+    // while a chain pass (mode bit 4) runs.
+    std::string result =
+        VLX::runModePasses(*module, {2, 8, 16}, [&](std::string& text, unsigned mode) {
+            log.modes.push_back(mode);
+            module->notePendingName("_RV[0]"); // not a chain pass: ignored
+            unsigned saved = module->emissionMode();
+            module->setEmissionMode(4);
+            std::size_t reads = std::min<std::size_t>(module->doneNames().size() + 1, 3);
+            for (std::size_t i = 0; i < reads; ++i)
+                module->notePendingName("_RV[" + std::to_string(i) + "]");
+            module->setEmissionMode(saved);
+            text += std::to_string(mode) + ";";
+        });
+    EXPECT_EQ(log.modes, (std::vector<unsigned> {2, 8, 8, 8, 16}));
+    EXPECT_EQ(result, "16;");
+    EXPECT_EQ(module->doneNames().size(), 3u);
+    EXPECT_TRUE(module->isNameDone("_RV[2]"));
+}
+
+TEST(ModePassDriverTest, ModeWordIsResetWhenAPassThrows)
+{
+    auto module = makeModule("m", "_module1");
+    EXPECT_THROW(VLX::runModePasses(*module, {3, 9, 17},
+                     [](std::string&, unsigned) { throw std::runtime_error("stop"); }),
+        std::runtime_error);
+    EXPECT_EQ(module->emissionMode(), 2u);
+}
+
+// --- Storing --------------------------------------------------------------------------------
+
+TEST(ModuleTextTest, StoresCTextWithRegistrationOnlyWithAnalogBehaviour)
+{
+    TempDirectory dir;
+    WorkDatabase db(dir.file("work.db"));
+    ASSERT_TRUE(db.openOrCreate());
+    int fileId = db.insertFile(dir.file("a.va"), "h");
+    ASSERT_GE(fileId, 0);
+    CompilerSettings settings = settingsWith(0);
+    for (bool analog : {true, false}) {
+        auto module = std::make_unique<ModuleRep>(
+            nullptr, analog ? "withcode" : "plain", nullptr, SourceLocation());
+        module->setCName("_module1");
+        module->generateCText(settings);
+        if (analog) module->setHasAnalogBehavior();
+        module->store(db);
+        CppSQLite3Query row = db.connection().execQuery(analog
+                ? "select analog_code is null, analog_code from modules where name='withcode'"
+                : "select analog_code is null, '' from modules where name='plain'");
+        ASSERT_FALSE(row.eof());
+        EXPECT_EQ(row.getIntField(0), analog ? 0 : 1);
+        if (analog) {
+            std::string stored = row.getStringField(1);
+            std::string expected = module->cText();
+            module->genRegisterCallbacks(expected);
+            EXPECT_EQ(stored, expected);
+            EXPECT_NE(stored.find("static void registerCallbacks(VLX_ModuleDescriptor* pMD)"),
+                std::string::npos);
+        }
+    }
+}
+
+// --- The C file -------------------------------------------------------------------------------
+
+// Runs a program with an argument vector; its standard output and error go to the files given.
+int runProgram(const std::vector<std::string>& args, const std::string& outputPath = "",
+    const std::string& errorPath = "")
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!outputPath.empty())
+        posix_spawn_file_actions_addopen(
+            &actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!errorPath.empty())
+        posix_spawn_file_actions_addopen(
+            &actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST(ModuleCFileTest, WrapsTheStoredTextBetweenIncludesAndTheEntry)
+{
+    std::string file = VLX::moduleCFileText("TEXT", "lib_1");
+    EXPECT_TRUE(startsWith(file,
+        "#include \"VLX_Interface.h\"\n#include \"VLX_Version.h\"\n"
+        "#include \"VLX_SupportLib.h\"\nTEXT\n#if defined __cplusplus\n"
+        "extern \"C\" {\n#endif\n\n#ifndef _WIN32\n"
+        "void registerCallbacks_lib_1(VLX_ModuleDescriptor* pMD)\n{\n"
+        "    registerCallbacks(pMD);\n}\n#else\n"
+        "__declspec(dllexport) void registerCallbacks_lib_1("));
+    const std::string tail = "#endif\n\n#if defined __cplusplus\n}\n#endif\n";
+    EXPECT_TRUE(file.size() > tail.size() &&
+        file.compare(file.size() - tail.size(), tail.size(), tail) == 0)
+        << file;
+}
+
+TEST(ModuleCFileTest, GeneratedModuleCompilesAndDefinesTheEntry)
+{
+    struct Case {
+        double maxSoftExpArg;
+        bool minimizeMemory;
+        const char* suffix;
+    };
+    for (const Case& c : {Case {0, false, "res"}, Case {80, true, "my_lib_file"},
+             Case {1000, false, "huge_limit"}}) {
+        TempDirectory dir;
+        auto module = makeModule("res", "_module1");
+        module->addChildInstance("sub");
+        module->generateCText(settingsWith(c.maxSoftExpArg, c.minimizeMemory));
+        module->setHasAnalogBehavior();
+        std::string stored = module->cText();
+        module->genRegisterCallbacks(stored);
+        std::string source = dir.write("m.c", VLX::moduleCFileText(stored, c.suffix));
+        std::string object = dir.file("m.o");
+        ASSERT_EQ(runProgram({"gcc", "-c", "-Wall", "-Werror=implicit-function-declaration",
+                                 "-Werror=incompatible-pointer-types", "-Werror=int-conversion",
+                                 "-Werror=return-type", "-I", VLXC_RUNTIME_INCLUDE_DIR, source,
+                                 "-o", object},
+                      "", dir.file("gcc.log")),
+            0)
+            << c.suffix << TempDirectory::read(dir.file("gcc.log"));
+        // Every runtime name the text uses is declared by the runtime headers.
+        EXPECT_EQ(runProgram({VLXC_VOCAB_CHECK, VLXC_RUNTIME_INCLUDE_DIR, source},
+                      dir.file("vocabulary"), dir.file("vocabulary")),
+            0)
+            << TempDirectory::read(dir.file("vocabulary"));
+        std::string symbols = dir.file("symbols");
+        ASSERT_EQ(runProgram({"nm", "-g", "--defined-only", object}, symbols), 0);
+        std::string listing = TempDirectory::read(symbols);
+        EXPECT_NE(
+            listing.find(" T registerCallbacks_" + std::string(c.suffix) + "\n"), std::string::npos)
+            << listing;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ModuleTextTest, DesignStoresModulesInNameOrderAndDeletesThem)
+{
+    TempDirectory dir;
+    WorkDatabase db(dir.file("work.db"));
+    ASSERT_TRUE(db.openOrCreate());
+    Design design;
+    CompilerSettings settings = settingsWith(0);
+    for (const char* name : {"b", "a"}) {
+        auto* module = new ModuleRep(nullptr, name, nullptr, SourceLocation());
+        module->setCName(std::string("_module_") + name);
+        module->generateCText(settings);
+        module->setHasAnalogBehavior();
+        design.addModule(module);
+    }
+    design.storeAll(db);
+    EXPECT_TRUE(design.modules().empty());
+    EXPECT_EQ(design.findModule("a"), nullptr);
+    std::string names;
+    for (CppSQLite3Query row = db.connection().execQuery("select name from modules order by id");
+         !row.eof(); row.nextRow())
+        names += std::string(row.getStringField(0)) + ";";
+    EXPECT_EQ(names, "a;b;");
+}
+
+} // namespace
