@@ -1,0 +1,74 @@
+// The XML interface description of one module: source file, name, ports with directions,
+// parameters with types, defaults and value ranges, instantiated modules, variables and whether
+// the module is structural. Written beside the source file as "<source name>.xml".
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace VLX {
+
+class ModuleRep;
+struct ModuleView;
+
+// Receives a warning of the given level.
+using XmlWarningSink = std::function<void(int level, const std::string& text)>;
+
+class ModuleXmlDescription {
+public:
+    struct Port {
+        std::string name;
+        std::string direction; // "input", "output", "inout" or empty
+        std::string rangeText; // gathered, never written
+    };
+    struct Param {
+        std::string name;
+        std::string type; // "integer", "real", "string" or empty
+        std::string defaultText;
+        std::string valueRange;
+    };
+    struct Variable {
+        std::string name;
+        std::string type; // "real", "integer", "string" or empty
+    };
+
+    explicit ModuleXmlDescription(const ModuleView& module) : module_(module) { }
+
+    void gather();
+    // Builds the document and saves it; false when the file cannot be written.
+    bool writeDocument() const;
+    // The source file's directory joined with its file name and ".xml".
+    std::string outputPath() const;
+
+    const std::vector<Port>& ports() const { return ports_; }
+    const std::vector<Param>& params() const { return params_; }
+    const std::vector<Variable>& variables() const { return variables_; }
+    const std::vector<std::string>& children() const { return children_; }
+    const std::string& structureType() const { return structureType_; }
+
+private:
+    void gatherPorts();
+    void gatherParams();
+    void gatherVariables();
+    void gatherChildren();
+    std::string portDirection(const std::string& name) const;
+    std::string portRangeText(const std::string& name) const;
+
+    const ModuleView& module_;
+    std::vector<Port> ports_;
+    std::vector<Param> params_;
+    std::vector<Variable> variables_;
+    std::vector<std::string> children_;
+    std::string fileName_;
+    std::string moduleName_;
+    std::string structureType_;
+};
+
+// Gathers and writes the description of the module; a file that cannot be written gives a
+// level-1 warning through the sink.
+void writeModuleXml(const ModuleView& module, const XmlWarningSink& warn);
+// The same for a module under compilation, warning through its session.
+void writeModuleXml(const ModuleRep& module);
+
+} // namespace VLX
