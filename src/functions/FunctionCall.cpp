@@ -59,6 +59,121 @@ void FunctionCall::collectWrittenVariables(ExprCollection& written)
         if (argument != nullptr) argument->collectWrittenVariables(written);
 }
 
+bool FunctionCall::isNumericLiteral() const
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument == nullptr || !argument->isNumericLiteral()) return false;
+    return true;
+}
+
+bool FunctionCall::isStatic() const
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument == nullptr || !argument->isStatic()) return false;
+    return true;
+}
+
+bool FunctionCall::isGenvarExpression() const
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument == nullptr || !argument->isGenvarExpression()) return false;
+    return true;
+}
+
+bool FunctionCall::isInvariant() const
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument == nullptr || !argument->isInvariant()) return false;
+    return true;
+}
+
+void FunctionCall::registerDependencies()
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->registerDependencies();
+}
+
+void FunctionCall::bindInParamset(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->bindInParamset(scope, owner);
+    typeCheck();
+}
+
+void FunctionCall::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->bindInAnalogFunction(scope, owner);
+    typeCheck();
+}
+
+void FunctionCall::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->bindInModule(scope, owner);
+    typeCheck();
+}
+
+void FunctionCall::checkStatementContext(StatementRep* statement)
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->checkStatementContext(statement);
+}
+
+DependencyLevelMap FunctionCall::dependencyLevels() const
+{
+    DependencyLevelMap levels;
+    for (GenericExpr* argument : *arguments_) {
+        if (argument == nullptr) continue;
+        for (const auto& entry : argument->dependencyLevels()) levels[entry.first] = 1;
+    }
+    return levels;
+}
+
+NoiseSourceSet FunctionCall::noiseSources() const
+{
+    NoiseSourceSet sources;
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) mergeNoiseSources(sources, argument->noiseSources());
+    return sources;
+}
+
+bool FunctionCall::isBiasDependent() const
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr && argument->isBiasDependent()) return true;
+    return false;
+}
+
+std::string FunctionCall::toSourceText() const
+{
+    std::string text = name_ + "(";
+    for (size_t i = 0; i < arguments_->size(); ++i) {
+        if (i > 0) text += " ,";
+        if ((*arguments_)[i] != nullptr) text += (*arguments_)[i]->toSourceText();
+    }
+    return text + ")";
+}
+
+void FunctionCall::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
+    collectNode(found, predicate);
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->collectMatching(found, predicate);
+}
+
+void FunctionCall::typeCheck()
+{
+    for (GenericExpr* argument : *arguments_) {
+        if (argument != nullptr && argument->valueType() == ValueString)
+            raiseCompileError(argument->location(), "Function '%s' received a string argument.",
+                name_.c_str());
+    }
+}
+
 ExprList* FunctionCall::cloneArguments(const SubstitutionMap& map) const
 {
     return cloneExprList(arguments_, map);
