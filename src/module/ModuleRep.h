@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ast/expr/NetRef.h"
+#include "codegen/expr/TempNameRegistry.h"
 #include "driver/CompilerError.h"
 #include "module/Branch.h"
 #include "module/Symbol.h"
@@ -350,6 +351,30 @@ public:
         return found == nestedDdx_.end() ? std::vector<ddxOp*>() : found->second;
     }
 
+    // --- Code generation state and names ----------------------------------------------------
+    TempNameRegistry* scopeNameSets() override { return &temporaries_; }
+    VarDepState* newVarDepState(TempNameRegistry* registry, const VarDepState* copyFrom) override;
+    VarDepState* cloneVarDepState(const VarDepState* state) override;
+    // The unknown of a node pair (a null or empty name counts as "0"): the registered name,
+    // else a new one, readable under -Xmang-read and numbered otherwise.
+    std::string dependencyVarName(const char* first, const char* second = nullptr);
+    // The node pair of a registered unknown; false when the name is not registered.
+    bool dependencyPair(const std::string& name, std::pair<std::string, std::string>& pair) const;
+    // Set while the functions that have the loader `ldr` in scope are written.
+    bool loaderInScope() const { return loaderInScope_; }
+    void setLoaderInScope(bool inScope) { loaderInScope_ = inScope; }
+    // seam: the evaluation-block inputs, named-branch lookup, out-of-module net registry and
+    // operator table come with the module's own issue; until then no name is an input, no
+    // branch is found, no net reference is registered (-1) and no operator is marked.
+    virtual bool isEvalInput(const std::string& /*name*/) const { return false; }
+    virtual Branch* findBranch(const std::string& /*name*/) const { return nullptr; }
+    virtual int findNetOomr(const NameList* /*path*/, const GenericExpr* /*index*/, int /*form*/,
+        int /*quantity*/) const
+    {
+        return -1;
+    }
+    virtual void markOperatorReferenced(const std::string& /*name*/, bool /*mark*/) { }
+
 private:
     int fileId_ = 0;
     std::string sourcePath_;
@@ -377,6 +402,11 @@ private:
     std::vector<std::string> evalOptReasons_;
     std::map<std::string, SymbolicIdentifier*> uninitialisedStaticReads_;
     HeldDeclarationParts held_;
+    TempNameRegistry temporaries_;
+    bool loaderInScope_ = false;
+    std::map<std::pair<std::string, std::string>, std::string> unknownByPair_;
+    std::map<std::string, std::pair<std::string, std::string>> pairByUnknown_;
+    std::vector<std::shared_ptr<VarDepState>> varDepStates_;
 };
 
 } // namespace VLX

@@ -21,6 +21,9 @@ public:
     int kind() const { return kind_; }
     void setKind(int kind) { kind_ = kind; }
 
+    // The identifier of the symbol in generated C; the name until one is given.
+    const std::string& cIdentifier() const { return cIdentifier_.empty() ? name_ : cIdentifier_; }
+    void setCIdentifier(std::string identifier) { cIdentifier_ = std::move(identifier); }
     // 0 none, 1 assigned in the analog block, 2 initialised in its declaration.
     int assignState() const { return assignState_; }
     void setAssignState(int state) { assignState_ = state; }
@@ -61,6 +64,7 @@ private:
     bool used_ = false;
     bool eventOnly_ = true;
     std::string hierarchicalName_;
+    std::string cIdentifier_;
     GenericExpr* initial_ = nullptr;
     InitDeclSpec* declaration_ = nullptr;
     int domain_ = 0;

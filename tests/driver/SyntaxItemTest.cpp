@@ -59,7 +59,8 @@ TEST(SyntaxItems, KindSlots)
     EXPECT_STREQ(module.name(), "m");
     EXPECT_EQ(module.getSymbolKind("x"), 0);
     EXPECT_EQ(function.arraySize("x"), 0);
-    EXPECT_EQ(module.scopeNameSets(), nullptr);
+    // A module owns the registry of the temporaries its functions declare.
+    EXPECT_NE(module.scopeNameSets(), nullptr);
     // Items ask their owner for symbol storage names.
     EXPECT_EQ(expr.getMangledSymbolName("v", nullptr), module.getMangledSymbolName("v", nullptr));
 }

@@ -82,13 +82,13 @@ TEST(FixedAnswers, Table)
                 return new LogicValue(
                     b.context(), parseBasedLiteral(b.context(), "'h0", at(7)), at(7), nullptr);
             },
-            "1101 01 0 0", "E"},
+            "1101 01 0 0", "1 [line 7]  0  is not supported."},
         {"logic 4'sb1",
             [](Build& b) {
                 return new LogicValue(
                     b.context(), 4, parseBasedLiteral(b.context(), "'sb1", at(7)), at(7), nullptr);
             },
-            "1101 00 0 -1", "E"},
+            "1101 00 0 -1", "1 [line 7]  -1  is not supported."},
         {"symbol 0", [](Build& b) { return new ConstSymbol(b.context(), "0", at(7), nullptr); },
             "0101 11 0 0", "2"},
         {"symbol x", [](Build& b) { return new ConstSymbol(b.context(), "x", at(7), nullptr); },
@@ -353,8 +353,8 @@ TEST(InterfaceDefaults, OperationsNotYetBuilt)
     EXPECT_EQ(errorOf([&] { integer->toStructureText(); }), "");
     EXPECT_EQ(integer->valueType(), ValueInteger);
     std::unique_ptr<GenericExpr> sum(b.add(b.id("x"), b.integer(1)));
-    EXPECT_EQ(errorOf([&] { sum->toCText(); }),
-        errorText("Internal error: toCText of VLX::AddExpr is not yet built.", 12));
+    EXPECT_EQ(errorOf([&] { sum->derivative(nullptr); }),
+        errorText("Internal error: derivative of VLX::AddExpr is not yet built.", 12));
     EXPECT_EQ(sum->toStructureText(), "(+ x i{1})");
     std::unique_ptr<GenericExpr> ddx(
         new ddxOp(session.context(), b.branch("a"), nullptr, at(12), false, nullptr));

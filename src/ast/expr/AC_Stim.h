@@ -12,6 +12,9 @@ namespace VLX {
 
 class AC_Stim : public GenericValue {
 public:
+    std::string toCText() const override;
+    // The number of analysis names, then each as written.
+    std::string analysisListText() const;
     bool accept(ExprVisitor& visitor) override;
     // Consumes the argument list: its expressions move into the node or are deleted.
     AC_Stim(

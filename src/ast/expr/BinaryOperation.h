@@ -11,6 +11,7 @@ namespace VLX {
 
 class BinaryOperation : public GenericExpr {
 public:
+    std::string toCText() const override;
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override;
     std::string toSourceText() const override;
@@ -60,6 +61,8 @@ private:
 
 class AddExpr : public BinaryOperation {
 public:
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    DependencyLevelMap dependencyLevels() const override;
     AddExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
         const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "+", location, owner)
@@ -76,6 +79,8 @@ public:
 
 class SubtractExpr : public BinaryOperation {
 public:
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    DependencyLevelMap dependencyLevels() const override;
     SubtractExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
         const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "-", location, owner)
@@ -92,6 +97,8 @@ public:
 
 class MultExpr : public BinaryOperation {
 public:
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    DependencyLevelMap dependencyLevels() const override;
     MultExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
         const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "*", location, owner)
@@ -108,6 +115,9 @@ public:
 
 class DivExpr : public BinaryOperation {
 public:
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    DependencyLevelMap dependencyLevels() const override;
     DivExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
         const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "/", location, owner)
@@ -124,6 +134,9 @@ public:
 
 class RemainderExpr : public BinaryOperation {
 public:
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    DependencyLevelMap dependencyLevels() const override;
     RemainderExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
         const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "%", location, owner)
@@ -153,6 +166,7 @@ public:
 // "===" and "!==": bit-by-bit comparison including unknown bits.
 class EqualOperation : public BooleanOperation {
 public:
+    std::string toCText() const override;
     using BooleanOperation::BooleanOperation;
     // Folds like "==" and "!="; two based literals also compare their unknown bits.
     double evaluateConstant() const override;
@@ -162,6 +176,7 @@ public:
 // "|", "^", "&", "<<", "<<<", ">>", ">>>"; nor, nand and xnor carry the negation text "~".
 class BitwiseOperation : public BinaryOperation {
 public:
+    std::string toCText() const override;
     std::string toStructureText() const override;
     std::string toSourceText() const override;
     BitwiseOperation(ParseContext* context, GenericExpr* left, const char* operatorText,

@@ -8,9 +8,15 @@
 namespace VLX {
 
 class Branch;
+class ModuleRep;
 
 class BranchValue : public GenericValue {
 public:
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    DependencyLevelMap dependencyLevels() const override;
+    // The evaluation-block text of the access, read from the solution vector.
+    std::string solutionVectorText(const ModuleRep& module) const;
     bool accept(ExprVisitor& visitor) override;
     void checkInitialStaticBlock(FlowContext& flow) override;
     // Names are interned; the indices are taken over (each may be null).

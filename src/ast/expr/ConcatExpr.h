@@ -10,6 +10,10 @@ namespace VLX {
 
 class ConcatExpr : public GenericValue {
 public:
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    std::string bitwiseConcatText() const;
+    std::string stringConcatText() const;
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override;
     std::string toSourceText() const override;

@@ -14,6 +14,8 @@ class ConcatExpr;
 
 class ConnTerm : public GenericValue {
 public:
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     bool accept(ExprVisitor& visitor) override;
     // Takes the expression over (may be null).
     ConnTerm(ParseContext* context, GenericExpr* expression, const SourceLocation& location,

@@ -10,6 +10,7 @@ namespace VLX {
 
 class ConstSymbol : public GenericValue {
 public:
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     ConstSymbol(
         ParseContext* context, std::string text, const SourceLocation& location, TopItem* owner);
 

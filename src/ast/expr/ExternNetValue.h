@@ -11,6 +11,9 @@ namespace VLX {
 
 class ExternNetValue : public GenericValue {
 public:
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    DependencyLevelMap dependencyLevels() const override;
     bool accept(ExprVisitor& visitor) override;
     // The path is shared (the allocation registry owns it); the index is taken over.
     ExternNetValue(ParseContext* context, const char* accessName, NameList* path,

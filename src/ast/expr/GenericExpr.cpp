@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "ast/stmt/StatementRep.h"
 #include "driver/CompilerError.h"
 #include "driver/TopItem.h"
 
@@ -167,9 +168,7 @@ TempNameRegistry* GenericExpr::temporaries() const
 
 VarDepState* GenericExpr::dataFlowState() const
 {
-    if (!scope()) return nullptr;
-    // seam: statements carry their data-flow state once the data-flow passes exist.
-    notYetBuilt("dataFlowState");
+    return scope() ? scope()->inputState() : nullptr;
 }
 
 void GenericExpr::declareTemporaries(std::vector<std::string>& lines) const

@@ -9,6 +9,8 @@ namespace VLX {
 
 class HierarchicalReference : public GenericValue {
 public:
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     bool accept(ExprVisitor& visitor) override;
     // Texts are interned; the index is taken over (may be null).
     HierarchicalReference(ParseContext* context, const char* netName, const char* selector,

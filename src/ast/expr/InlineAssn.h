@@ -10,6 +10,7 @@ namespace VLX {
 
 class InlineAssn : public GenericExpr {
 public:
+    std::string toCText() const override;
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override { return std::string(); }
     std::string toSourceText() const override { return std::string(); }

@@ -11,6 +11,10 @@ namespace VLX {
 
 class LogicValue : public GenericValue {
 public:
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    // " width,value,mask " for VLX_initLogic.
+    std::string initArgsText() const;
     std::string toStructureText() const override;
     // Sized literal: takes the bits over and fits them to the width.
     LogicValue(ParseContext* context, int width, LogicBits* bits, const SourceLocation& location,

@@ -14,6 +14,7 @@ class ConcatExpr;
 
 class NoiseContrib : public GenericValue {
 public:
+    std::string toCText() const override;
     void checkInitialStaticBlock(FlowContext& flow) override;
     // The source's index in decimal, with a leading '-' when negative.
     std::string indexText() const { return std::to_string(sourceIndex_); }

@@ -14,6 +14,9 @@ class Branch;
 
 class PortValue : public GenericValue {
 public:
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    DependencyLevelMap dependencyLevels() const override;
     bool accept(ExprVisitor& visitor) override;
     // Takes the port's index over from the record (the record stays with the caller).
     PortValue(ParseContext* context, const char* accessName, NetRef& port,

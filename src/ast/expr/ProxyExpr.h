@@ -11,6 +11,9 @@ namespace VLX {
 
 class ProxyExpr : public GenericExpr {
 public:
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    DependencyLevelMap dependencyLevels() const override;
     std::string toStructureText() const override;
     std::string toSourceText() const override;
     GenericExpr* target() const { return target_.get(); }

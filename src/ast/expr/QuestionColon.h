@@ -9,6 +9,8 @@ namespace VLX {
 
 class QuestionColon : public GenericExpr {
 public:
+    std::string toCText() const override;
+    DependencyLevelMap dependencyLevels() const override;
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override;
     std::string toSourceText() const override;

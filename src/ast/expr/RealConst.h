@@ -8,6 +8,7 @@ namespace VLX {
 
 class RealConst : public GenericValue {
 public:
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     std::string toStructureText() const override;
     // The text is interned (or a literal that lives as long as the program).
     RealConst(

@@ -13,6 +13,8 @@ class BooleanOperation;
 
 class SmoothBooleanOperation : public GenericExpr {
 public:
+    std::string toCText() const override;
+    DependencyLevelMap dependencyLevels() const override;
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override;
     std::string toSourceText() const override;

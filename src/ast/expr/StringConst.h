@@ -8,6 +8,7 @@ namespace VLX {
 
 class StringConst : public GenericValue {
 public:
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     std::string toStructureText() const override;
     // The literal text with its double quotes.
     std::string toCText() const override;

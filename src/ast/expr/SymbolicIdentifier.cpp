@@ -7,6 +7,7 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/StatementRep.h"
 #include "deriv/FlowContext.h"
+#include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
@@ -377,18 +378,12 @@ void SymbolicIdentifier::checkStatementContext(StatementRep*)
     // data-flow pass (ModuleRep::variableDependsOn answers false until then), so nothing is
     // rejected yet.
 }
-// seam: recording dependencies comes with the data-flow pass.
-void SymbolicIdentifier::registerDependencies()
-{
-    notYetBuilt("registerDependencies");
-}
-
 NoiseSourceSet SymbolicIdentifier::noiseSources() const
 {
     // Real variables and real arrays carry the noise sources their data-flow state records.
     if (symbolKind_ == 10 || symbolKind_ == 16) {
-        // seam: the data-flow state's noise sources come with the data-flow pass.
-        notYetBuilt("noiseSources");
+        VarDepState* state = dataFlowState();
+        if (state && symbol_) return state->noiseSourcesOf(symbol_);
     }
     return {};
 }

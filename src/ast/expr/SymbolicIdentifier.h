@@ -16,6 +16,9 @@ class ddxOp;
 
 class SymbolicIdentifier : public GenericValue {
 public:
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    DependencyLevelMap dependencyLevels() const override;
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override;
     std::string toSourceText() const override;

@@ -62,6 +62,8 @@ private:
 
 class UnaryNegation : public UnaryOperation {
 public:
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    DependencyLevelMap dependencyLevels() const override;
     std::string toStructureText() const override;
     UnaryNegation(
         ParseContext* context, GenericExpr* operand, const SourceLocation& location, TopItem* owner)

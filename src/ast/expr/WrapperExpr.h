@@ -40,7 +40,11 @@ public:
     // A copy of the wrapped expression: a null copy would leave its consumer without operand.
     GenericExpr* clone(const SubstitutionMap& map) const override;
     std::string toCText() const override { return wrapped_->toCText(); }
-    CodeValue* generateCode(std::string&, unsigned) override { return nullptr; }
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override
+    {
+        return wrapped_->generateCode(preCode, nextTemporary);
+    }
+    DependencyLevelMap dependencyLevels() const override { return wrapped_->dependencyLevels(); }
     std::string toStructureText() const override { return wrapped_->toStructureText(); }
     std::string toSourceText() const override { return wrapped_->toSourceText(); }
     void collectMatching(ExprCollection&, const ExprPredicate&) override { }

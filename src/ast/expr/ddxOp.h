@@ -14,6 +14,8 @@ class BranchDiff;
 
 class ddxOp : public GenericValue {
 public:
+    std::string toCText() const override;
+    DependencyLevelMap dependencyLevels() const override;
     bool accept(ExprVisitor& visitor) override;
     // Takes the operand over, and the node reference when ownsReference is set. A reference
     // that names a second node is refused.

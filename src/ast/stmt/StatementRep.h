@@ -13,6 +13,7 @@
 namespace VLX {
 
 class GenericExpr;
+class VarDepState;
 
 class StatementRep : public VerilogaItem {
 public:
@@ -52,8 +53,17 @@ public:
     }
     const std::multimap<std::string, GenericExpr*>& namesRead() const { return namesRead_; }
 
+    // The variable dependency states that reach the statement and that it leaves (owned by
+    // the module or analog function); null until the dependency pass has run.
+    VarDepState* inputState() const { return inputState_; }
+    void setInputState(VarDepState* state) { inputState_ = state; }
+    VarDepState* outputState() const { return outputState_; }
+    void setOutputState(VarDepState* state) { outputState_ = state; }
+
 private:
     StatementRep* parentStatement_ = nullptr;
+    VarDepState* inputState_ = nullptr;
+    VarDepState* outputState_ = nullptr;
     std::multimap<std::string, GenericExpr*> namesRead_;
     std::set<GenericExpr*> identifiersRead_;
 };

@@ -1,0 +1,124 @@
+// Text builders shared by the expression emitters.
+#include "codegen/expr/CTextHelpers.h"
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/SelectList.h"
+#include "driver/CompilerOptions.h"
+#include "driver/Session.h"
+#include "driver/TopItem.h"
+#include "module/ModuleRep.h"
+#include "parser/ParseContext.h"
+
+namespace VLX {
+
+std::string intContextText(const GenericExpr& expression)
+{
+    std::string text = expression.toCText();
+    if (expression.valueType() == ValueReal) return "VLX_doubleToInt(" + text + ")";
+    return text;
+}
+
+namespace {
+
+struct CheckFlags {
+    bool fp = false;
+    bool protect = false;
+};
+
+CheckFlags checkFlags(ParseContext* context)
+{
+    CheckFlags flags;
+    if (context) {
+        // The parse context's own switch, or -f for the whole run.
+        flags.fp =
+            context->floatingPointChecks() || context->session().options().floatingPointChecking();
+        flags.protect = context->session().options().settings().fpProtection();
+    }
+    return flags;
+}
+
+std::string intGuardedText(ParseContext* context, const std::string& left, const std::string& right,
+    const std::string& base, const SourceLocation& location, bool loader)
+{
+    CheckFlags flags = checkFlags(context);
+    return "( (" + right + "!= 0.0) ? (" + base + ") : VLX_IntDivByZero(" + left + ", pInst, " +
+        std::to_string(location.beginLine) + (loader ? ", ldr, " : ", NULL, ") +
+        (flags.fp ? "1" : "0") + " ) )";
+}
+
+} // namespace
+
+std::string guardedDivisionText(ParseContext* context, const std::string& left,
+    const std::string& right, int valueType, const SourceLocation& location, bool guard,
+    bool loader)
+{
+    std::string base = "(" + left + ")/(" + right + ")";
+    if (guard) {
+        CheckFlags flags = checkFlags(context);
+        if (valueType > ValueInteger) {
+            if (flags.fp || flags.protect)
+                return "VLX_RealChkDiv(" + left + ", " + right + ", pInst, " +
+                    std::to_string(location.beginLine) + (loader ? ", ldr, " : ", NULL, ") +
+                    (flags.fp ? "1" : "0") + ")";
+        } else {
+            return intGuardedText(context, left, right, base, location, loader);
+        }
+    }
+    return "(" + base + ")";
+}
+
+std::string guardedRemainderText(ParseContext* context, const std::string& left,
+    const std::string& right, const SourceLocation& location, bool guard, bool loader)
+{
+    if (!guard) return "(" + left + "%" + right + ")";
+    return intGuardedText(context, left, right, "(" + left + ")%(" + right + ")", location, loader);
+}
+
+DivisionFlags divisionFlags(const GenericExpr& node, const GenericExpr& divisor, bool integer)
+{
+    DivisionFlags flags;
+    flags.guard = !(divisor.isNumericLiteral() && !divisor.isZero());
+    if (ModuleRep* module = enclosingModule(&node)) {
+        if (module->isEmittingEvalBlock() && !integer) flags.guard = false;
+        flags.loader = module->loaderInScope();
+    }
+    return flags;
+}
+
+std::string indexListText(const SelectList* list)
+{
+    if (!list || list->size() == 0) return std::string();
+    std::string text = std::to_string(list->flags()) + ", " + std::to_string(list->size());
+    for (const GenericExpr* index : *list->indices())
+        text += ", " + (index ? index->toIntegerCText() : std::string());
+    return text;
+}
+
+std::string arrayIndexText(const std::string& storage, const SelectList* list)
+{
+    if (!list || list->size() == 0) return std::string();
+    if (list->size() == 1) {
+        const GenericExpr* index = list->indices()->front();
+        return "VLX_getArrayIndex_1(" + storage + ", " +
+            (index ? index->toIntegerCText() : std::string()) + ")";
+    }
+    return "VLX_getArrayIndex(" + storage + ", " + indexListText(list) + ")";
+}
+
+std::string integerArrayReadText(const TopItem* owner, const std::string& name,
+    const std::string& storage, const SelectList* list)
+{
+    if (!list || list->size() == 0) return std::string();
+    int dimensions = owner ? owner->arraySize(name.c_str()) : 0;
+    if (dimensions == 1 && list->flags() == 0 && list->size() != 2)
+        return "VLX_getArrayInt(" + storage + ", " + arrayIndexText(storage, list) + ")";
+    return "VLX_getArrayIntGeneric(" + storage + "," + indexListText(list) + ")";
+}
+
+std::string storageText(const GenericExpr& node, const std::string& name, const GenericExpr* index)
+{
+    return node.getMangledSymbolName(
+        name.c_str(), const_cast<void*>(static_cast<const void*>(index)));
+}
+
+} // namespace VLX

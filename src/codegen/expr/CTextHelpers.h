@@ -1,0 +1,48 @@
+// Small text builders shared by the plain C text of expressions, the code with derivatives and
+// the statement emitters: integer contexts, guarded division, array element reads and indices.
+#pragma once
+
+#include <string>
+
+#include "driver/SourceLocation.h"
+
+class ParseContext;
+
+namespace VLX {
+
+class GenericExpr;
+class ModuleRep;
+class SelectList;
+class TopItem;
+
+// The text of the expression, through VLX_doubleToInt when it is real.
+std::string intContextText(const GenericExpr& expression);
+
+// The quotient of two texts. A guarded real division checks the divisor at run time when the
+// -f option or the floating-point protection is on; a guarded integer division (value type 0
+// or 1) always does, since an integer division by zero traps.
+std::string guardedDivisionText(ParseContext* context, const std::string& left,
+    const std::string& right, int valueType, const SourceLocation& location, bool guard,
+    bool loader);
+// The integer remainder of two texts, guarded like an integer division.
+std::string guardedRemainderText(ParseContext* context, const std::string& left,
+    const std::string& right, const SourceLocation& location, bool guard, bool loader);
+
+// The guard and loader flags of a division or remainder node: guarded unless the divisor is a
+// non-zero numeric literal; a real quotient is not guarded in the evaluation block.
+struct DivisionFlags {
+    bool guard = true;
+    bool loader = false;
+};
+DivisionFlags divisionFlags(const GenericExpr& node, const GenericExpr& divisor, bool integer);
+
+std::string integerArrayReadText(const TopItem* owner, const std::string& name,
+    const std::string& storage, const SelectList* list);
+std::string arrayIndexText(const std::string& storage, const SelectList* list);
+std::string indexListText(const SelectList* list);
+
+// The storage text of a name in the item that owns the expression, optionally indexed.
+std::string storageText(
+    const GenericExpr& node, const std::string& name, const GenericExpr* index = nullptr);
+
+} // namespace VLX

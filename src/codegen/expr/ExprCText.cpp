@@ -1,0 +1,414 @@
+// The plain C text of every expression class: one C expression, without derivative
+// temporaries, for conditions, indices, runtime-call arguments and values whose derivatives
+// are not wanted.
+#include <climits>
+#include <cstring>
+
+#include "ast/expr/AC_Stim.h"
+#include "ast/expr/BinaryOperation.h"
+#include "ast/expr/BranchValue.h"
+#include "ast/expr/ConcatExpr.h"
+#include "ast/expr/ConnTerm.h"
+#include "ast/expr/Discipline.h"
+#include "ast/expr/ExprPredicates.h"
+#include "ast/expr/ExternNetValue.h"
+#include "ast/expr/HierarchicalReference.h"
+#include "ast/expr/InlineAssn.h"
+#include "ast/expr/LogicValue.h"
+#include "ast/expr/NoiseContrib.h"
+#include "ast/expr/PortValue.h"
+#include "ast/expr/ProxyExpr.h"
+#include "ast/expr/QuestionColon.h"
+#include "ast/expr/SmoothBooleanOperation.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/expr/ddxOp.h"
+#include "codegen/expr/CTextHelpers.h"
+#include "codegen/expr/CodeScratch.h"
+#include "driver/CompilerError.h"
+#include "module/Branch.h"
+#include "module/ModuleRep.h"
+#include "module/Symbol.h"
+
+namespace VLX {
+
+namespace {
+
+// The C identifier of the module symbol of exactly this name, for the evaluation-block texts.
+std::string symbolIdentifier(
+    const ModuleRep& module, const std::string& name, const SourceLocation& location)
+{
+    Symbol* symbol = module.findSymbol(name);
+    if (!symbol)
+        raiseCompileError(
+            location, "Internal error: '%s' is not in the module's symbol table.", name.c_str());
+    return symbol->cIdentifier();
+}
+
+bool isLogicOperand(const GenericExpr* operand)
+{
+    auto* logic = dynamic_cast<const LogicValue*>(operand);
+    return logic && (logic->bits().hasUnknown || logic->bits().width > 32);
+}
+
+} // namespace
+
+std::string BinaryOperation::toCText() const
+{
+    std::string right = right_->toCText();
+    std::string left = left_->toCText();
+    int strings = (left_->valueType() == ValueString) + (right_->valueType() == ValueString);
+    if (strings == 1)
+        raiseCompileError(
+            left_->location(), "Incompatible types in binary operation '%s'.", operator_);
+    if (strings == 2) {
+        if (!isRelationalOperator(operator_))
+            raiseCompileError(
+                left_->location(), "Operation '%s' is not supported for string types.", operator_);
+        return "(strcmp(" + left + ", " + right + ")" + operator_ + "0)";
+    }
+    return "(" + left + operator_ + right + ")";
+}
+
+std::string BitwiseOperation::toCText() const
+{
+    std::string right = this->right()->toCText();
+    std::string left = this->left()->toCText();
+    std::string op = operatorText();
+    // A negative count is no valid C shift: compared as unsigned it fails the bound as well.
+    std::string inRange = "(((unsigned)(" + right + ") < 32) ? ";
+    std::string text;
+    if (op == "<<" || op == "<<<")
+        text = inRange + "((int)((unsigned)(" + left + ")<<" + right + ")) : 0)";
+    else if (op == ">>")
+        text = inRange + "((unsigned long long)((" + left + ") & 0xFFFFFFFFUL)>>" + right + ")" +
+            " : 0)";
+    else if (op == ">>>")
+        text = inRange + "(" + left + ">>" + right + ") : (" + left + " < 0) ? -1 : 0 )";
+    else
+        text = "(" + left + " " + op + " " + right + ")";
+    if (negationText()) text = "(" + std::string(negationText()) + text + ")";
+    return text;
+}
+
+std::string EqualOperation::toCText() const
+{
+    bool caseEqual = std::strcmp(operatorText(), "===") == 0;
+    std::string rel = caseEqual ? "==" : "!=";
+    std::string neg = caseEqual ? "" : "!";
+    bool leftLogic = isLogicOperand(left());
+    bool rightLogic = isLogicOperand(right());
+    auto logicText = [](const GenericExpr* operand) {
+        return "VLX_initLogic(" + static_cast<const LogicValue*>(operand)->initArgsText() + ")";
+    };
+    if (leftLogic && rightLogic)
+        return "(" + neg + "VLX_compareLogic(" + logicText(left()) + "," + logicText(right()) +
+            ", 0))";
+    if (leftLogic)
+        return "(" + neg + "VLX_compareLogInt(" + logicText(left()) + "," +
+            intContextText(*right()) + ", 0))";
+    if (rightLogic)
+        return "(" + neg + "VLX_compareLogInt(" + logicText(right()) + "," +
+            intContextText(*left()) + ", 0))";
+    std::string rightText = right()->toCText();
+    return "(" + left()->toCText() + rel + rightText + ")";
+}
+
+std::string DivExpr::toCText() const
+{
+    std::string right = this->right()->toCText();
+    std::string left = this->left()->toCText();
+    int type = valueType();
+    DivisionFlags flags = divisionFlags(*this, *this->right(), type <= ValueInteger);
+    return guardedDivisionText(context(), left, right, type, location(), flags.guard, flags.loader);
+}
+
+std::string RemainderExpr::toCText() const
+{
+    std::string right = this->right()->toCText();
+    std::string left = this->left()->toCText();
+    if (this->left()->valueType() != ValueReal && this->right()->valueType() != ValueReal) {
+        DivisionFlags flags = divisionFlags(*this, *this->right(), true);
+        return guardedRemainderText(context(), left, right, location(), flags.guard, flags.loader);
+    }
+    return "(fmod(" + left + ", " + right + "))";
+}
+
+std::string QuestionColon::toCText() const
+{
+    std::string falseText = falseValue_->toCText();
+    std::string trueText = trueValue_->toCText();
+    std::string conditionText = condition_->toCText();
+    return scratchFormat(
+        "( %s ? %s : %s )", conditionText.c_str(), trueText.c_str(), falseText.c_str());
+}
+
+std::string SmoothBooleanOperation::toCText() const
+{
+    if (printsSmoothedForm()) return smoothedForm()->toCText();
+    return plainComparison()->toCText();
+}
+
+std::string InlineAssn::toCText() const
+{
+    std::string valueText = value_->toCText();
+    return "(" + target_->toCText() + "=" + valueText + ")";
+}
+
+std::string ConcatExpr::bitwiseConcatText() const
+{
+    std::string text;
+    if (count()) {
+        text = "VLX_BitwiseConcatenate(pInst, 1, VLX_BitwiseReplicate(pInst, " +
+            count()->toCText() + ", " + (replicated() ? replicated()->toCText() : "") + ")";
+    } else {
+        text =
+            "VLX_BitwiseConcatenate(pInst, " + std::to_string(elements() ? elements()->size() : 0);
+        if (elements())
+            for (const GenericExpr* element : *elements())
+                text += ", " + (element ? element->toCText() : std::string());
+    }
+    return text + ")";
+}
+
+std::string ConcatExpr::stringConcatText() const
+{
+    std::string text;
+    if (count()) {
+        text = "VLX_StringConcatenate(pInst, 1, VLX_StringReplicate(pInst, " + count()->toCText() +
+            ", " + (replicated() ? replicated()->toCText() : "") + ")";
+    } else {
+        text =
+            "VLX_StringConcatenate(pInst, " + std::to_string(elements() ? elements()->size() : 0);
+        if (elements())
+            for (const GenericExpr* element : *elements())
+                text += ", " + (element ? element->toCText() : std::string());
+    }
+    return text + ")";
+}
+
+std::string ConcatExpr::toCText() const
+{
+    return valueType() == ValueString ? stringConcatText() : bitwiseConcatText();
+}
+
+std::string ConnTerm::toCText() const
+{
+    GenericExpr* expression = connected();
+    return expression ? expression->toCText() : std::string("0");
+}
+
+std::string ProxyExpr::toCText() const
+{
+    return resolved("toCText").toCText();
+}
+
+std::string AC_Stim::toCText() const
+{
+    return "0";
+}
+
+std::string AC_Stim::analysisListText() const
+{
+    std::string text = std::to_string(analysisNames().size());
+    for (const std::string& name : analysisNames()) text += ", " + name;
+    return text;
+}
+
+std::string NoiseContrib::toCText() const
+{
+    return "0";
+}
+
+std::string LogicValue::toCText() const
+{
+    int32_t value = integerValue();
+    if (value == INT32_MIN) return scratchFormat(" %dLL ", value);
+    return scratchFormat(" %d ", value);
+}
+
+std::string LogicValue::initArgsText() const
+{
+    const LogicBits& logic = bits();
+    unsigned value = logic.valueWords.empty() ? 0u : logic.valueWords.front();
+    unsigned mask = logic.unknownWords.empty() ? 0u : logic.unknownWords.front();
+    return scratchFormat(" %d,%u,%u ", logic.width, value, mask);
+}
+
+std::string ddxOp::toCText() const
+{
+    return "_ddx_val" + std::to_string(scopeNumber());
+}
+
+std::string SymbolicIdentifier::toCText() const
+{
+    ModuleRep* module = enclosingModule(this);
+    int kind = symbolKind_;
+    // seam: symbols do not record yet whether they were declared as nets; until the module's
+    // declarations do, every port counts as not declared a net.
+    if ((kind == 1 || kind == 2) && scope() && module) {
+        const Discipline* discipline = module->nodeDiscipline(name_);
+        if (!discipline)
+            raiseCompileError(location(), "Attempt to access a port ('%s') with no discipline.",
+                symbol_ ? symbol_->hierarchicalName().c_str() : resolvedName_.c_str());
+        if (discipline->domain() == 1)
+            raiseCompileError(location(),
+                "Attempt to access port ('%s') without an access function.", resolvedName_.c_str());
+    }
+    std::string storage = storageText(*this, resolvedName_);
+    if (!isParameterKind() && module) module->notePendingFunction(storage);
+    const SelectList* list = indices_.get();
+    switch (kind) {
+    case 10:
+    case 12:
+    case 20:
+    case 22:
+    case 27:
+    case 28:
+    case 29:
+        return storage;
+    case 11:
+    case 15:
+    case 21:
+        if (list && list->size() > 0)
+            return "VLX_extractBits( pInst, " + storage + ", " + indexListText(list) + ")";
+        return storage;
+    case 16:
+    case 24:
+        // A bare array reads as its storage.
+        if (!list || list->size() == 0) return storage;
+        return "VLX_getArrayReal(" + storage + ", " + arrayIndexText(storage, list) + ")";
+    case 17:
+    case 23:
+        if (!list || list->size() == 0) return storage;
+        return integerArrayReadText(parent(), resolvedName_, storage, list);
+    case 34: {
+        int index = module && path_ ? module->paramOomrIndex(*path_) : -1;
+        if (index < 0)
+            raiseCompileError(location(),
+                "Internal error: the out-of-module reference '%s' is not registered.",
+                displayName_.empty() ? resolvedName_.c_str() : displayName_.c_str());
+        return "pInst->OOMR[" + std::to_string(index) + "]";
+    }
+    default:
+        return std::string();
+    }
+}
+
+std::string BranchValue::solutionVectorText(const ModuleRep& module) const
+{
+    const std::string& a = branch_->firstNode();
+    const std::string& b = branch_->secondNode();
+    bool r = reversed_;
+    if (branch_->accessKind(accessName_) == 1) {
+        auto sol = [&](const std::string& node) {
+            return "realVars[_V_SOL" + symbolIdentifier(module, node, location()) + "]";
+        };
+        if (!a.empty() && !b.empty())
+            return r ? "(" + sol(b) + " - " + sol(a) + ")" : "(" + sol(a) + " - " + sol(b) + ")";
+        if (!a.empty()) return r ? "(-" + sol(a) + ")" : sol(a);
+        if (!b.empty()) return r ? sol(b) : "(-" + sol(b) + ")";
+        return std::string();
+    }
+    if (branch_->name().empty()) return "0";
+    std::string text =
+        "realVars[_I_SOL" + symbolIdentifier(module, branch_->name(), location()) + "]";
+    return r ? "(-" + text + ")" : text;
+}
+
+std::string BranchValue::toCText() const
+{
+    if (!branch_) raiseCompileError(location(), "Internal error: the branch access is not bound.");
+    ModuleRep* module = enclosingModule(this);
+    if (module && module->isEmittingEvalBlock() && module->isEvalInput(branch_->name()))
+        return solutionVectorText(*module);
+    const std::string& first = branch_->firstNode();
+    const std::string& second = branch_->secondNode();
+    if (branch_->accessKind(accessName_) == 1) {
+        std::string text;
+        if (!first.empty() && !second.empty())
+            text = "VLX_V2(" + storageText(*this, first, firstIndex_.get()) + ", " +
+                storageText(*this, second, secondIndex_.get()) + ", ldr, pInst)";
+        else if (!first.empty())
+            text = "VLX_V(" + storageText(*this, first, firstIndex_.get()) + ", ldr, pInst)";
+        else if (!second.empty())
+            text = "(-VLX_V(" + storageText(*this, second, secondIndex_.get()) + ", ldr, pInst))";
+        else
+            return "0";
+        return reversed_ ? "(-" + text + ")" : text;
+    }
+    if (branch_->name().empty()) return "0";
+    std::string storage = storageText(*this, branch_->name(), firstIndex_.get());
+    return reversed_ ? "(-VLX_I(" + storage + ", ldr, pInst))"
+                     : "VLX_I(" + storage + ", ldr, pInst)";
+}
+
+std::string PortValue::toCText() const
+{
+    if (branchName_.empty()) return "0";
+    ModuleRep* module = enclosingModule(this);
+    if (module && module->isEmittingEvalBlock())
+        return "realVars[_I_SOL" + symbolIdentifier(*module, branchName_, location()) + "]";
+    return "VLX_I(" + storageText(*this, branchName_) + ", ldr, pInst)";
+}
+
+// The registry index of an out-of-module net access; an unregistered reference is an
+// internal error, never a text.
+static int netOomrIndex(const ExternNetValue& node, const ModuleRep* module)
+{
+    int index = module ? module->findNetOomr(node.netPath(), node.index(),
+                             node.isParameterNamed() ? 2 : 1, node.accessKind() == 2 ? 1 : 0)
+                       : -1;
+    if (index < 0) {
+        std::string name;
+        for (const char* part : *node.netPath()) {
+            if (!name.empty()) name += ".";
+            name += part ? part : "";
+        }
+        raiseCompileError(node.location(),
+            "Internal error: the out-of-module reference '%s' is not registered.", name.c_str());
+    }
+    return index;
+}
+
+std::string ExternNetValue::toCText() const
+{
+    if (!path_ || (accessKind_ != 1 && accessKind_ != 2)) return std::string();
+    int index = netOomrIndex(*this, enclosingModule(this));
+    return std::string(accessKind_ == 1 ? "VLX_V" : "VLX_I") + "(pInst->netOOMR[" +
+        std::to_string(index) + "], ldr, pInst)";
+}
+
+std::string HierarchicalReference::toCText() const
+{
+    ModuleRep* module = enclosingModule(this);
+    std::string side = selector_ ? selector_ : "";
+    std::string text;
+    if (module && attributeName_ && std::strcmp(attributeName_, "abstol") == 0 &&
+        (side == "flow" || side == "potential")) {
+        std::string prefix = "VLX_" + side + "AbsTol(";
+        std::string net = netName_ ? netName_ : "";
+        Branch* branch = module->findBranch(net);
+        if (branch && branch->branchType() == 0 && !branch->firstNode().empty()) {
+            if (!branch->secondNode().empty())
+                text = "VLX_MIN(" + prefix + storageText(*this, branch->firstNode()) + ")," +
+                    prefix + storageText(*this, branch->secondNode()) + "))";
+            else
+                text = prefix + storageText(*this, branch->firstNode()) + ")";
+        } else {
+            int kind = module->getSymbolKind(net.c_str());
+            if (kind == 1 || kind == 6 || kind == 8) {
+                text = prefix + storageText(*this, net) + ")";
+            } else if ((kind == 2 || kind == 9) && index_) {
+                const char* element =
+                    module->encodeVectorElementName(netName_, index_.get(), location());
+                text = prefix + storageText(*this, element ? element : "") + ")";
+            }
+        }
+    }
+    if (text.empty())
+        raiseCompileError(
+            location(), "Unable to resolve hierarchical access of '%s'.", netName_ ? netName_ : "");
+    return text;
+}
+
+} // namespace VLX

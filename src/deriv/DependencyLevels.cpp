@@ -1,0 +1,156 @@
+// The unknowns an expression depends on, each linear (0) or nonlinear (1), for the classes of
+// the expression tree; leaves without an unknown and the logical and bitwise operators keep the
+// empty answer of the base. Also the operator marking of identifiers.
+#include <algorithm>
+
+#include "ast/expr/BinaryOperation.h"
+#include "ast/expr/BranchValue.h"
+#include "ast/expr/ExternNetValue.h"
+#include "ast/expr/PortValue.h"
+#include "ast/expr/ProxyExpr.h"
+#include "ast/expr/QuestionColon.h"
+#include "ast/expr/SmoothBooleanOperation.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/expr/UnaryOperation.h"
+#include "ast/expr/ddxOp.h"
+#include "deriv/VarDepState.h"
+#include "module/Branch.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+DependencyLevelMap unionOf(const GenericExpr& a, const GenericExpr& b)
+{
+    DependencyLevelMap map = a.dependencyLevels();
+    mergeDependencyLevels(map, b.dependencyLevels());
+    return map;
+}
+
+DependencyLevelMap allNonlinear(const DependencyLevelMap& a, const DependencyLevelMap& b)
+{
+    DependencyLevelMap map;
+    for (const auto& entry : a) map[entry.first] = 1;
+    for (const auto& entry : b) map[entry.first] = 1;
+    return map;
+}
+
+// True for the names of analog-operator values ("_op" and more).
+bool isOperatorTempName(const std::string& name)
+{
+    return name.size() > 3 && name.compare(0, 3, "_op") == 0;
+}
+
+} // namespace
+
+DependencyLevelMap AddExpr::dependencyLevels() const
+{
+    return unionOf(*left(), *right());
+}
+
+DependencyLevelMap SubtractExpr::dependencyLevels() const
+{
+    return unionOf(*left(), *right());
+}
+
+DependencyLevelMap RemainderExpr::dependencyLevels() const
+{
+    return unionOf(*left(), *right());
+}
+
+DependencyLevelMap QuestionColon::dependencyLevels() const
+{
+    return unionOf(*trueValue_, *falseValue_);
+}
+
+DependencyLevelMap MultExpr::dependencyLevels() const
+{
+    DependencyLevelMap a = left()->dependencyLevels();
+    DependencyLevelMap b = right()->dependencyLevels();
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return allNonlinear(a, b);
+}
+
+DependencyLevelMap DivExpr::dependencyLevels() const
+{
+    DependencyLevelMap a = left()->dependencyLevels();
+    DependencyLevelMap b = right()->dependencyLevels();
+    if (b.empty()) return a;
+    return allNonlinear(a, b);
+}
+
+DependencyLevelMap UnaryNegation::dependencyLevels() const
+{
+    return operand()->dependencyLevels();
+}
+
+DependencyLevelMap ProxyExpr::dependencyLevels() const
+{
+    // An unresolved call depends on no unknown.
+    return target_ ? target_->dependencyLevels() : DependencyLevelMap();
+}
+
+DependencyLevelMap ddxOp::dependencyLevels() const
+{
+    return operand_->dependencyLevels();
+}
+
+DependencyLevelMap SmoothBooleanOperation::dependencyLevels() const
+{
+    if (printsSmoothedForm()) return smoothedForm()->dependencyLevels();
+    return plainComparison()->dependencyLevels();
+}
+
+DependencyLevelMap BranchValue::dependencyLevels() const
+{
+    ModuleRep* module = enclosingModule(this);
+    if (!module || !branch_) return {};
+    if (branch_->accessKind(accessName_) == 1) {
+        if (branch_->firstNode().empty() && branch_->secondNode().empty()) return {};
+        return {
+            {module->dependencyVarName(branch_->firstNode().c_str(), branch_->secondNode().c_str()),
+                0}};
+    }
+    if (branch_->name().empty()) return {};
+    return {{module->dependencyVarName(branch_->name().c_str()), 0}};
+}
+
+DependencyLevelMap PortValue::dependencyLevels() const
+{
+    ModuleRep* module = enclosingModule(this);
+    if (!module || branchName_.empty()) return {};
+    return {{module->dependencyVarName(branchName_.c_str()), 0}};
+}
+
+DependencyLevelMap ExternNetValue::dependencyLevels() const
+{
+    ModuleRep* module = enclosingModule(this);
+    if (!module || (accessKind_ != 1 && accessKind_ != 2)) return {};
+    int index =
+        module->findNetOomr(path_, index_.get(), parameterNamed_ ? 2 : 1, accessKind_ == 2 ? 1 : 0);
+    std::string name = "_netoomr" + std::to_string(index);
+    return {{module->dependencyVarName(name.c_str()), 0}};
+}
+
+DependencyLevelMap SymbolicIdentifier::dependencyLevels() const
+{
+    if (symbolKind_ == 10 || symbolKind_ == 16) {
+        VarDepState* state = dataFlowState();
+        return state && symbol_ ? state->dependenciesOf(symbol_) : DependencyLevelMap();
+    }
+    // seam: the arguments that call sites differentiate come with the analog functions' call
+    // analysis; until then no argument is an unknown.
+    return {};
+}
+
+void SymbolicIdentifier::registerDependencies()
+{
+    ModuleRep* module = enclosingModule(this);
+    if (!module) return;
+    for (const auto& entry : dependencyLevels())
+        if (isOperatorTempName(entry.first)) module->markOperatorReferenced(entry.first, true);
+}
+
+} // namespace VLX

@@ -1,0 +1,75 @@
+// What each real variable carries at one point of an analog block or function body: the
+// unknowns its value depends on with their levels, the noise sources and the AC stimuli that
+// reach it. Assigning also registers the derivative-variable names the generated C declares.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "ast/expr/GenericExpr.h"
+
+class ParseContext;
+
+namespace VLX {
+
+class Symbol;
+class TempNameRegistry;
+class TopItem;
+
+// Orders symbols by their key, so that walks never depend on heap addresses.
+struct SymbolKeyLess {
+    bool operator()(const Symbol* a, const Symbol* b) const;
+};
+
+// True for the kinds whose assignments the data flow follows: real, integer, string, genvar,
+// real array and integer array variables.
+bool isTrackedVariableKind(int kind);
+
+class VarDepState {
+public:
+    using StimulusNames = std::set<std::string>;
+
+    explicit VarDepState(TempNameRegistry* owner, const VarDepState* copyFrom = nullptr);
+    VarDepState(const VarDepState& other) = default;
+    VarDepState& operator=(const VarDepState&) = delete;
+
+    // Messages go to the anchor's parse context at the given name text (a scanned name, or
+    // any text without a recorded origin).
+    struct Anchor {
+        ParseContext* context = nullptr;
+        const char* name = nullptr;
+    };
+
+    // Strong update: the variable's map becomes the given one (erased when it is empty).
+    void assign(const Anchor& anchor, const Symbol* symbol, const DependencyLevelMap& map);
+    // Weak update: the given map is added, a shared unknown taking the larger level.
+    void addAssignment(const Anchor& anchor, const Symbol* symbol, const DependencyLevelMap& map);
+    void setNoiseSources(const Symbol* symbol, NoiseSourceSet sources);
+    void addNoiseSources(const Symbol* symbol, const NoiseSourceSet& sources);
+    void setAcStimNames(const Symbol* symbol, const StimulusNames& names);
+
+    // A new state for a control-flow join, created through the owner item: a copy of the first
+    // with the second's dependencies, noise sources and stimulus names added.
+    static VarDepState* merge(const VarDepState* first, const VarDepState* second, TopItem* owner);
+
+    DependencyLevelMap dependenciesOf(const Symbol* symbol) const;
+    NoiseSourceSet noiseSourcesOf(const Symbol* symbol) const;
+    StimulusNames acStimNamesOf(const Symbol* symbol) const;
+    bool hasNoDependencies(const Symbol* symbol) const;
+    bool hasNoNoiseSources(const Symbol* symbol) const;
+    TempNameRegistry* owner() const { return owner_; }
+
+private:
+    void registerDerivativeNames(const Symbol* symbol, const DependencyLevelMap& map);
+
+    std::map<const Symbol*, DependencyLevelMap, SymbolKeyLess> dependencies_;
+    std::map<const Symbol*, NoiseSourceSet, SymbolKeyLess> noiseSources_;
+    std::map<const Symbol*, StimulusNames, SymbolKeyLess> acStimNames_;
+    TempNameRegistry* owner_;
+};
+
+// Adds every entry of `from` to `into`; a key in both takes the larger level.
+void mergeDependencyLevels(DependencyLevelMap& into, const DependencyLevelMap& from);
+
+} // namespace VLX

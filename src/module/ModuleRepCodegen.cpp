@@ -1,0 +1,46 @@
+// The module's answers to code generation: names of unknowns and the data-flow states it owns.
+#include "deriv/VarDepState.h"
+#include "driver/CompilerOptions.h"
+#include "driver/Session.h"
+#include "module/ModuleRep.h"
+#include "parser/ParseContext.h"
+
+namespace VLX {
+
+std::string ModuleRep::dependencyVarName(const char* first, const char* second)
+{
+    std::string a = first && *first ? first : "0";
+    std::string b = second && *second ? second : "0";
+    auto found = unknownByPair_.find({a, b});
+    if (found != unknownByPair_.end()) return found->second;
+    bool readable = context() && context()->session().options().settings().mangleMode() == 1;
+    std::string name =
+        readable ? "_dep_" + a + "_neg_" + b : "_dep_" + std::to_string(unknownByPair_.size());
+    unknownByPair_[{a, b}] = name;
+    pairByUnknown_[name] = {a, b};
+    return name;
+}
+
+bool ModuleRep::dependencyPair(
+    const std::string& name, std::pair<std::string, std::string>& pair) const
+{
+    auto found = pairByUnknown_.find(name);
+    if (found == pairByUnknown_.end()) return false;
+    pair = found->second;
+    return true;
+}
+
+VarDepState* ModuleRep::newVarDepState(TempNameRegistry* registry, const VarDepState* copyFrom)
+{
+    auto state = copyFrom ? std::make_shared<VarDepState>(*copyFrom)
+                          : std::make_shared<VarDepState>(registry ? registry : &temporaries_);
+    varDepStates_.push_back(state);
+    return state.get();
+}
+
+VarDepState* ModuleRep::cloneVarDepState(const VarDepState* state)
+{
+    return newVarDepState(&temporaries_, state);
+}
+
+} // namespace VLX

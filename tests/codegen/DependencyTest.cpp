@@ -1,0 +1,192 @@
+// Dependency levels of expressions and the variable dependency state.
+#include <gtest/gtest.h>
+
+#include "CodegenTestSupport.h"
+#include "deriv/VarDepState.h"
+
+using namespace codegentest;
+
+namespace {
+
+std::map<std::string, int> testKinds()
+{
+    return {{"a", 8}, {"b", 8}, {"x", 10}, {"y", 10}, {"n", 11}, {"p", 20}, {"ra", 16}};
+}
+
+std::string levels(const DependencyLevelMap& map)
+{
+    std::string text;
+    for (const auto& entry : map) text += entry.first + ":" + std::to_string(entry.second) + " ";
+    return text;
+}
+
+} // namespace
+
+TEST(DependencyLevelsTest, LevelsOfEachForm)
+{
+    struct Row {
+        const char* label;
+        std::function<GenericExpr*(Nodes&)> build;
+        std::string levels;
+    };
+    // _dep_0 is V(a), _dep_1 is V(b): each row registers V(a) first.
+    const std::vector<Row> rows = {
+        {"potential times a constant", [](Nodes& n) { return n.mul(n.V("a"), n.real("2.0")); },
+            "_dep_0:0 "},
+        {"potential times a parameter", [](Nodes& n) { return n.mul(n.V("a"), n.id("p")); },
+            "_dep_0:0 "},
+        {"potential over a parameter", [](Nodes& n) { return n.div(n.V("a"), n.id("p")); },
+            "_dep_0:0 "},
+        {"product of two potentials", [](Nodes& n) { return n.mul(n.V("a"), n.V("b")); },
+            "_dep_0:1 _dep_1:1 "},
+        {"square", [](Nodes& n) { return n.mul(n.V("a"), n.V("a")); }, "_dep_0:1 "},
+        {"parameter over a potential", [](Nodes& n) { return n.div(n.id("p"), n.V("a")); },
+            "_dep_0:1 "},
+        {"sum keeps the larger level",
+            [](Nodes& n) { return n.add(n.V("a"), n.mul(n.V("a"), n.V("b"))); },
+            "_dep_0:1 _dep_1:1 "},
+        {"difference", [](Nodes& n) { return n.sub(n.V("a"), n.V("b")); }, "_dep_0:0 _dep_1:0 "},
+        {"negation", [](Nodes& n) { return n.neg(n.V("a")); }, "_dep_0:0 "},
+        {"remainder", [](Nodes& n) { return n.rem(n.V("a"), n.real("2.0")); }, "_dep_0:0 "},
+        {"constants", [](Nodes& n) { return n.add(n.real("1.0"), n.id("p")); }, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        ExprSession session;
+        CodegenModule module(testKinds(), session.context());
+        Nodes n(session, module);
+        module.dependencyVarName("a");
+        std::unique_ptr<GenericExpr> node(n.bind(row.build(n)));
+        EXPECT_EQ(levels(node->dependencyLevels()), row.levels);
+    }
+}
+
+TEST(DependencyLevelsTest, ConditionalAndLogicalForms)
+{
+    ExprSession session;
+    CodegenModule module(testKinds(), session.context());
+    Nodes n(session, module);
+    std::unique_ptr<GenericExpr> choice(
+        n.bind(new QuestionColon(nullptr, n.V("a"), n.V("b"), n.I("a", "b"), at(1), &module)));
+    EXPECT_EQ(levels(choice->dependencyLevels()), "_dep_0:0 _dep_1:0 ");
+    std::unique_ptr<GenericExpr> compare(
+        n.bind(new BooleanOperation(nullptr, n.V("a"), "<", n.real("1.0"), at(1), &module)));
+    EXPECT_EQ(levels(compare->dependencyLevels()), "");
+}
+
+TEST(DependencyLevelsTest, UnknownNamesNumberedOrReadable)
+{
+    {
+        ExprSession session;
+        CodegenModule module(testKinds(), session.context());
+        EXPECT_EQ(module.dependencyVarName("a", "b"), "_dep_0");
+        EXPECT_EQ(module.dependencyVarName("br"), "_dep_1");
+        EXPECT_EQ(module.dependencyVarName("a", "b"), "_dep_0");
+        EXPECT_EQ(module.dependencyVarName("br", nullptr), "_dep_1");
+        std::pair<std::string, std::string> pair;
+        ASSERT_TRUE(module.dependencyPair("_dep_1", pair));
+        EXPECT_EQ(pair, (std::pair<std::string, std::string>("br", "0")));
+    }
+    ExprSession session({"-Xmang-read"});
+    CodegenModule module(testKinds(), session.context());
+    EXPECT_EQ(module.dependencyVarName("a", "b"), "_dep_a_neg_b");
+    EXPECT_EQ(module.dependencyVarName("br"), "_dep_br_neg_0");
+}
+
+class VarDepStateTest : public ::testing::Test {
+protected:
+    ExprSession session;
+    CodegenModule module {testKinds(), session.context()};
+    Nodes n {session, module};
+    VarDepState::Anchor anchor {session.context(), nullptr};
+
+    const Symbol* symbol(const char* key) { return module.findSymbol(key); }
+    DependencyLevelMap read(const char* name, VarDepState* state)
+    {
+        n.statement.setInputState(state);
+        std::unique_ptr<GenericExpr> identifier(n.bind(n.id(name)));
+        return identifier->dependencyLevels();
+    }
+};
+
+TEST_F(VarDepStateTest, StrongUpdateReplacesAndErases)
+{
+    VarDepState* state = module.newVarDepState(nullptr, nullptr);
+    state->assign(anchor, symbol("x"), {{"_dep_0", 0}});
+    EXPECT_EQ(levels(read("x", state)), "_dep_0:0 ");
+    EXPECT_EQ(module.scopeNameSets()->declaredNames().count("x_d_dep_0"), 1u);
+    state->assign(anchor, symbol("x"), {});
+    EXPECT_TRUE(state->hasNoDependencies(symbol("x")));
+    EXPECT_EQ(levels(read("x", state)), "");
+}
+
+TEST_F(VarDepStateTest, IntegerTargetWarnsAndStoresNothing)
+{
+    exprtest::collectedMessages().clear();
+    VarDepState* state = module.newVarDepState(nullptr, nullptr);
+    state->assign(anchor, symbol("n"), {{"_dep_0", 0}});
+    EXPECT_NE(exprtest::collectedMessages().find(
+                  "Variable 'n' isn't real-valued; derivatives will be ignored."),
+        std::string::npos);
+    EXPECT_TRUE(state->hasNoDependencies(symbol("n")));
+}
+
+TEST_F(VarDepStateTest, ArrayElementsAddUp)
+{
+    VarDepState* state = module.newVarDepState(nullptr, nullptr);
+    state->addAssignment(anchor, symbol("ra"), {{"_dep_0", 0}});
+    state->addAssignment(anchor, symbol("ra"), {{"_dep_1", 1}});
+    EXPECT_EQ(levels(state->dependenciesOf(symbol("ra"))), "_dep_0:0 _dep_1:1 ");
+    const auto& pairs = module.scopeNameSets()->derivativeArrays();
+    EXPECT_EQ(pairs.count({"ra_d_dep_0", "ra"}), 1u);
+    EXPECT_EQ(pairs.count({"ra_d_dep_1", "ra"}), 1u);
+}
+
+TEST_F(VarDepStateTest, JoinTakesEveryPath)
+{
+    VarDepState* input = module.newVarDepState(nullptr, nullptr);
+    input->assign(anchor, symbol("y"), {{"_dep_2", 0}});
+    VarDepState* thenState = module.cloneVarDepState(input);
+    thenState->assign(anchor, symbol("x"), {{"_dep_0", 0}});
+    thenState->setAcStimNames(symbol("x"), {"acStim0"});
+    VarDepState* elseState = module.cloneVarDepState(input);
+    elseState->assign(anchor, symbol("x"), {{"_dep_0", 1}, {"_dep_1", 0}});
+    elseState->setAcStimNames(symbol("x"), {"acStim1"});
+    VarDepState* joined = VarDepState::merge(thenState, elseState, &module);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(levels(joined->dependenciesOf(symbol("x"))), "_dep_0:1 _dep_1:0 ");
+    EXPECT_EQ(levels(joined->dependenciesOf(symbol("y"))), "_dep_2:0 ");
+    // The stimuli of both branches reach the join.
+    EXPECT_EQ(
+        joined->acStimNamesOf(symbol("x")), (VarDepState::StimulusNames {"acStim0", "acStim1"}));
+    EXPECT_EQ(module.scopeNameSets()->declaredNames().count("x_d__acStim1"), 0u);
+    EXPECT_EQ(module.scopeNameSets()->declaredNames().count("x_d_acStim1"), 1u);
+}
+
+TEST_F(VarDepStateTest, SquaredVariableReadsNonlinear)
+{
+    VarDepState* state = module.newVarDepState(nullptr, nullptr);
+    state->assign(anchor, symbol("x"), {{"_dep_0", 0}});
+    n.statement.setInputState(state);
+    std::unique_ptr<GenericExpr> square(n.bind(n.mul(n.id("x"), n.id("x"))));
+    state->assign(anchor, symbol("y"), square->dependencyLevels());
+    EXPECT_EQ(levels(read("y", state)), "_dep_0:1 ");
+}
+
+TEST_F(VarDepStateTest, RealVariableCarriesItsDerivativeNames)
+{
+    VarDepState* state = module.newVarDepState(nullptr, nullptr);
+    state->assign(anchor, symbol("x"), {{"_dep_1", 0}, {"_dep_0", 1}});
+    n.statement.setInputState(state);
+    std::unique_ptr<GenericExpr> x(n.bind(n.id("x")));
+    std::string pre;
+    std::unique_ptr<CodeValue> value(x->generateCode(pre, 0));
+    EXPECT_EQ(value->text(), "pInst->S_x");
+    ASSERT_TRUE(value->hasDerivatives());
+    EXPECT_EQ(value->derivative("_dep_0"), "(x_d_dep_0)");
+    EXPECT_EQ(value->derivative("_dep_1"), "(x_d_dep_1)");
+    // A variable assigned in the digital domain is read without derivatives.
+    module.findSymbol("x")->setAssignState(2);
+    std::unique_ptr<CodeValue> digital(x->generateCode(pre, 0));
+    EXPECT_FALSE(digital->hasDerivatives());
+}

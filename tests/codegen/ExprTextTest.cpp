@@ -1,0 +1,235 @@
+// The plain C text of expressions: one row per node form.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "CodegenTestSupport.h"
+
+using namespace codegentest;
+
+namespace {
+
+std::map<std::string, int> testKinds()
+{
+    return {{"a", 8}, {"b", 8}, {"c", 8}, {"x", 10}, {"y", 10}, {"n", 11}, {"m", 11}, {"p", 20},
+        {"s", 12}, {"r", 13}, {"ra", 16}, {"ia", 17}, {"po", 34}};
+}
+
+struct TextRow {
+    const char* label;
+    std::vector<std::string> options;
+    std::function<GenericExpr*(Nodes&, CodegenModule&)> build;
+    std::string text;
+};
+
+SelectList* indices(Nodes& n, std::vector<int> values, int kind = 0)
+{
+    auto* list = new ExprList;
+    for (int value : values) list->push_back(n.num(value));
+    return new SelectList(list, kind);
+}
+
+} // namespace
+
+TEST(ExprTextTest, TextOfEachForm)
+{
+    const std::vector<TextRow> rows = {
+        {"negative integer", {}, [](Nodes& n, CodegenModule&) { return n.num(-3); }, "(-3)"},
+        {"positive integer", {}, [](Nodes& n, CodegenModule&) { return n.num(5); }, "5"},
+        {"zero", {}, [](Nodes& n, CodegenModule&) { return n.num(0); }, "0"},
+        {"sum", {}, [](Nodes& n, CodegenModule&) { return n.add(n.id("x"), n.num(2)); },
+            "(pInst->S_x+2)"},
+        {"node pair", {}, [](Nodes& n, CodegenModule&) { return n.V("a", "b"); },
+            "VLX_V2(pInst->S_a, pInst->S_b, ldr, pInst)"},
+        {"node to ground", {}, [](Nodes& n, CodegenModule&) { return n.V("a"); },
+            "VLX_V(pInst->S_a, ldr, pInst)"},
+        {"reversed pair", {},
+            [](Nodes& n, CodegenModule&) {
+                delete n.bind(n.V("a", "b"));
+                return n.V("b", "a");
+            },
+            "(-VLX_V2(pInst->S_a, pInst->S_b, ldr, pInst))"},
+        {"flow", {}, [](Nodes& n, CodegenModule&) { return n.I("a", "b"); },
+            "VLX_I(pInst->S__ub_a_b, ldr, pInst)"},
+        {"reversed flow", {},
+            [](Nodes& n, CodegenModule&) {
+                delete n.bind(n.I("a", "b"));
+                return n.I("b", "a");
+            },
+            "(-VLX_I(pInst->S__ub_a_b, ldr, pInst))"},
+        {"evaluation block pair", {},
+            [](Nodes& n, CodegenModule& m) {
+                m.evalBlock = true;
+                m.evalInputs.insert("_ub_a_b");
+                m.defineSymbol("a", 8)->setCIdentifier("A");
+                m.defineSymbol("b", 8)->setCIdentifier("B");
+                return n.V("a", "b");
+            },
+            "(realVars[_V_SOLA] - realVars[_V_SOLB])"},
+        {"real variable", {}, [](Nodes& n, CodegenModule&) { return n.id("x"); }, "pInst->S_x"},
+        {"reg", {}, [](Nodes& n, CodegenModule&) { return n.id("r"); }, ""},
+        {"integer bit select", {},
+            [](Nodes& n, CodegenModule&) { return n.id("n", indices(n, {3})); },
+            "VLX_extractBits( pInst, pInst->S_n, 0, 1, 3)"},
+        {"integer range select", {},
+            [](Nodes& n, CodegenModule&) {
+                return n.id("n", indices(n, {7, 0}, 1));
+            },
+            "VLX_extractBits( pInst, pInst->S_n, 1, 2, 7, 0)"},
+        {"real array element", {},
+            [](Nodes& n, CodegenModule&) { return n.id("ra", indices(n, {2})); },
+            "VLX_getArrayReal(pInst->S_ra, VLX_getArrayIndex_1(pInst->S_ra, 2))"},
+        {"integer array element", {},
+            [](Nodes& n, CodegenModule& m) {
+                m.dimensions["ia"] = 1;
+                return n.id("ia", indices(n, {2}));
+            },
+            "VLX_getArrayInt(pInst->S_ia, VLX_getArrayIndex_1(pInst->S_ia, 2))"},
+        {"two-dimensional integer array", {},
+            [](Nodes& n, CodegenModule& m) {
+                m.dimensions["ia"] = 2;
+                return n.id("ia", indices(n, {1, 2}));
+            },
+            "VLX_getArrayIntGeneric(pInst->S_ia,0, 2, 1, 2)"},
+        {"division by a literal", {},
+            [](Nodes& n, CodegenModule&) { return n.div(n.id("x"), n.real("2.0")); },
+            "((pInst->S_x)/(2.0))"},
+        {"real division under the default protection, without -f", {},
+            [](Nodes& n, CodegenModule&) { return n.div(n.id("x"), n.id("y")); },
+            "VLX_RealChkDiv(pInst->S_x, pInst->S_y, pInst, 1, NULL, 0)"},
+        {"real division with -f", {"-f"},
+            [](Nodes& n, CodegenModule&) { return n.div(n.id("x"), n.id("y")); },
+            "VLX_RealChkDiv(pInst->S_x, pInst->S_y, pInst, 1, NULL, 1)"},
+        {"real division with -f in a load function", {"-f"},
+            [](Nodes& n, CodegenModule& m) {
+                m.setLoaderInScope(true);
+                return n.div(n.id("x"), n.id("y"));
+            },
+            "VLX_RealChkDiv(pInst->S_x, pInst->S_y, pInst, 1, ldr, 1)"},
+        {"real division with -f in the evaluation block", {"-f"},
+            [](Nodes& n, CodegenModule& m) {
+                m.evalBlock = true;
+                return n.div(n.id("x"), n.id("y"));
+            },
+            "((pInst->S_x)/(pInst->S_y))"},
+        {"division by the literal zero", {"-f"},
+            [](Nodes& n, CodegenModule&) { return n.div(n.id("x"), n.real("0.0")); },
+            "VLX_RealChkDiv(pInst->S_x, 0.0, pInst, 1, NULL, 1)"},
+        {"integer division always guarded", {},
+            [](Nodes& n, CodegenModule&) { return n.div(n.id("n"), n.id("m")); },
+            "( (pInst->S_m!= 0.0) ? ((pInst->S_n)/(pInst->S_m)) : "
+            "VLX_IntDivByZero(pInst->S_n, pInst, 1, NULL, 0 ) )"},
+        {"integer division guarded in the evaluation block", {},
+            [](Nodes& n, CodegenModule& m) {
+                m.evalBlock = true;
+                return n.div(n.id("n"), n.id("m"));
+            },
+            "( (pInst->S_m!= 0.0) ? ((pInst->S_n)/(pInst->S_m)) : "
+            "VLX_IntDivByZero(pInst->S_n, pInst, 1, NULL, 0 ) )"},
+        {"integer division by a literal", {},
+            [](Nodes& n, CodegenModule&) { return n.div(n.id("n"), n.num(4)); },
+            "((pInst->S_n)/(4))"},
+        {"real remainder", {}, [](Nodes& n, CodegenModule&) { return n.rem(n.id("x"), n.id("y")); },
+            "(fmod(pInst->S_x, pInst->S_y))"},
+        {"integer remainder by a literal", {},
+            [](Nodes& n, CodegenModule&) { return n.rem(n.id("n"), n.num(3)); }, "(pInst->S_n%3)"},
+        {"integer remainder guarded", {"-f"},
+            [](Nodes& n, CodegenModule&) { return n.rem(n.id("n"), n.id("m")); },
+            "( (pInst->S_m!= 0.0) ? ((pInst->S_n)%(pInst->S_m)) : "
+            "VLX_IntDivByZero(pInst->S_n, pInst, 1, NULL, 1 ) )"},
+        {"string comparison", {},
+            [](Nodes& n, CodegenModule& m) {
+                return new BooleanOperation(
+                    nullptr, n.str("\"a\""), "==", n.str("\"b\""), at(1), &m);
+            },
+            "(strcmp(\"a\", \"b\")==0)"},
+        {"conditional", {},
+            [](Nodes& n, CodegenModule& m) {
+                return new QuestionColon(nullptr, n.id("n"), n.id("x"), n.num(1), at(1), &m);
+            },
+            "( pInst->S_n ? pInst->S_x : 1 )"},
+    };
+    for (const TextRow& row : rows) {
+        SCOPED_TRACE(row.label);
+        ExprSession session(row.options);
+        CodegenModule module(testKinds(), session.context());
+        Nodes n(session, module);
+        std::unique_ptr<GenericExpr> node(n.bind(row.build(n, module)));
+        std::string text;
+        EXPECT_EQ(errorOf([&] { text = node->toCText(); }), "");
+        EXPECT_EQ(text, row.text);
+    }
+}
+
+TEST(ExprTextTest, ShiftsAndBitwiseForms)
+{
+    ExprSession session;
+    CodegenModule module(testKinds(), session.context());
+    Nodes n(session, module);
+    auto shift = [&](const char* op, GenericExpr* count) {
+        std::unique_ptr<GenericExpr> node(
+            n.bind(new BitwiseOperation(nullptr, n.id("n"), op, count, at(1), &module)));
+        return node->toCText();
+    };
+    EXPECT_EQ(
+        shift("<<", n.num(2)), "(((unsigned)(2) < 32) ? ((int)((unsigned)(pInst->S_n)<<2)) : 0)");
+    EXPECT_EQ(shift(">>", n.id("m")),
+        "(((unsigned)(pInst->S_m) < 32) ? ((unsigned long long)((pInst->S_n) & 0xFFFFFFFFUL)>>"
+        "pInst->S_m) : 0)");
+    EXPECT_EQ(shift(">>>", n.num(40)),
+        "(((unsigned)(40) < 32) ? (pInst->S_n>>40) : (pInst->S_n < 0) ? -1 : 0 )");
+    EXPECT_EQ(shift("&", n.id("m")), "(pInst->S_n & pInst->S_m)");
+    std::unique_ptr<GenericExpr> nor(
+        n.bind(new BitwiseOperation(nullptr, "~", n.id("n"), "|", n.id("m"), at(1), &module)));
+    EXPECT_EQ(nor->toCText(), "(~(pInst->S_n | pInst->S_m))");
+}
+
+TEST(ExprTextTest, StringOperandErrors)
+{
+    ExprSession session;
+    CodegenModule module(testKinds(), session.context());
+    Nodes n(session, module);
+    // Built without binding, whose type check raises the same messages earlier.
+    std::unique_ptr<GenericExpr> sum(n.add(n.str("\"a\""), n.str("\"b\"")));
+    EXPECT_EQ(errorOf([&] { sum->toCText(); }),
+        exprtest::errorText("Operation '+' is not supported for string types.", 1));
+    std::unique_ptr<GenericExpr> mixed(n.add(n.str("\"a\""), n.real("1.0")));
+    EXPECT_EQ(errorOf([&] { mixed->toCText(); }),
+        exprtest::errorText("Incompatible types in binary operation '+'.", 1));
+}
+
+TEST(ExprTextTest, UnregisteredReferencesAreInternalErrors)
+{
+    ExprSession session;
+    CodegenModule module(testKinds(), session.context());
+    Nodes n(session, module);
+    std::unique_ptr<GenericExpr> oomr(n.bind(n.id("po")));
+    EXPECT_NE(errorOf([&] { oomr->toCText(); }).find("Internal error: the out-of-module reference"),
+        std::string::npos);
+}
+
+TEST(ExprTextTest, LogicLiterals)
+{
+    ExprSession session;
+    CodegenModule module(testKinds(), session.context());
+    Nodes n(session, module);
+    auto logic = [&](const char* text, int width) {
+        return new LogicValue(session.context(), width,
+            parseBasedLiteral(session.context(), session.intern(text), at(1)), at(1), &module);
+    };
+    std::unique_ptr<GenericExpr> lowest(logic("'h80000000", 32));
+    EXPECT_EQ(lowest->toCText(), " -2147483648LL ");
+    std::string pre;
+    std::unique_ptr<CodeValue> value(lowest->generateCode(pre, 0));
+    EXPECT_EQ(value->text(), "(-2147483648LL)");
+    std::unique_ptr<GenericExpr> five(logic("'d5", 8));
+    EXPECT_EQ(five->toCText(), " 5 ");
+    // "===" against a plain literal compares plainly; an x bit (bit 2 here) puts the literal
+    // first.
+    std::unique_ptr<GenericExpr> plain(
+        n.bind(new EqualOperation(nullptr, n.id("n"), "===", logic("'d5", 8), at(1), &module)));
+    EXPECT_EQ(plain->toCText(), "(pInst->S_n== 5 )");
+    std::unique_ptr<GenericExpr> unknown(
+        n.bind(new EqualOperation(nullptr, n.id("n"), "!==", logic("'b1x10", 4), at(1), &module)));
+    EXPECT_EQ(unknown->toCText(), "(!VLX_compareLogInt(VLX_initLogic( 4,14,4 ),pInst->S_n, 0))");
+}
