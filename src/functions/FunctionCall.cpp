@@ -5,6 +5,8 @@
 #include "ast/expr/ExprAction.h"
 #include <cstdio>
 
+#include "deriv/ddx/DdxContext.h"
+#include "deriv/ddx/StackValue.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
@@ -172,6 +174,16 @@ void FunctionCall::typeCheck()
             raiseCompileError(argument->location(), "Function '%s' received a string argument.",
                 name_.c_str());
     }
+}
+
+StackValuePtr FunctionCall::toStackValue(DdxContext& context)
+{
+    std::vector<StackValuePtr> values(static_cast<size_t>(expectedCount_ > 0 ? expectedCount_ : 0));
+    for (size_t i = 0; i < values.size() && i < arguments_->size(); ++i)
+        values[i] = (*arguments_)[i]->toStackValue(context);
+    StackValuePtr first = values.size() >= 1 ? values[0] : StackValuePtr();
+    StackValuePtr second = values.size() >= 2 ? values[1] : StackValuePtr();
+    return context.pushOperation(name_, first, second);
 }
 
 ExprList* FunctionCall::cloneArguments(const SubstitutionMap& map) const

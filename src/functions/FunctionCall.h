@@ -55,6 +55,8 @@ public:
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
     // A string argument is refused at its own location.
     void typeCheck() override;
+    // The element operation of the function's name over the lowered arguments.
+    StackValuePtr toStackValue(DdxContext& context) override;
 
     // Replaces the first argument x by min(max(x, low), high), or by max(x, low), unless it
     // already is such a clamp; nothing while floating-point protection is off.

@@ -15,6 +15,7 @@
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
+#include "deriv/ddx/StackValue.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
@@ -333,6 +334,22 @@ CodeValue* CeilLog2_Func::generateCode(std::string& code, unsigned next)
 GenericExpr* CeilLog2_Func::derivative(const GenericExpr* by) const
 {
     return by == this ? TreeMaker(*this).real("1.0") : nullptr;
+}
+
+// ceil, floor and clog2 are constant for differentiation: they lower into the zero constant.
+StackValuePtr CeilFunc::toStackValue(DdxContext&)
+{
+    return std::make_shared<ExplicitStackValue>(0.0, "0");
+}
+
+StackValuePtr FloorFunc::toStackValue(DdxContext&)
+{
+    return std::make_shared<ExplicitStackValue>(0.0, "0");
+}
+
+StackValuePtr CeilLog2_Func::toStackValue(DdxContext&)
+{
+    return std::make_shared<ExplicitStackValue>(0.0, "0");
 }
 
 // ---- cos, sin, tan

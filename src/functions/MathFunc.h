@@ -30,10 +30,13 @@ class TempNameRegistry;
     };
 
 VLX_ONE_ARGUMENT_MATH_FUNC(AbsFunc, ValueType valueType() const override;)
-VLX_ONE_ARGUMENT_MATH_FUNC(CeilFunc, bool isBiasDependent() const override { return false; })
-VLX_ONE_ARGUMENT_MATH_FUNC(FloorFunc, bool isBiasDependent() const override { return false; })
+VLX_ONE_ARGUMENT_MATH_FUNC(CeilFunc, bool isBiasDependent() const override { return false; }
+    StackValuePtr toStackValue(DdxContext& context) override;)
+VLX_ONE_ARGUMENT_MATH_FUNC(FloorFunc, bool isBiasDependent() const override { return false; }
+    StackValuePtr toStackValue(DdxContext& context) override;)
 VLX_ONE_ARGUMENT_MATH_FUNC(
-    CeilLog2_Func, bool isBiasDependent() const override { return false; })
+    CeilLog2_Func, bool isBiasDependent() const override { return false; }
+    StackValuePtr toStackValue(DdxContext& context) override;)
 VLX_ONE_ARGUMENT_MATH_FUNC(CosFunc, )
 VLX_ONE_ARGUMENT_MATH_FUNC(SinFunc, )
 VLX_ONE_ARGUMENT_MATH_FUNC(TanFunc, )

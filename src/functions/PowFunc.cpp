@@ -13,6 +13,8 @@
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
+#include "deriv/ddx/DdxContext.h"
+#include "deriv/ddx/StackValue.h"
 #include "driver/CompilerError.h"
 #include "functions/MathFunc.h"
 
@@ -129,6 +131,16 @@ GenericExpr* PowFunc::derivative(const GenericExpr* by) const
             c, wg(), new MultExpr(c, power(lowered), df.release(), at, owner), at, owner);
     }
     return new MultExpr(c, power(wg()), new MultExpr(c, ln(), dg.release(), at, owner), at, owner);
+}
+
+StackValuePtr PowFunc::toStackValue(DdxContext& context)
+{
+    StackValuePtr base = argument(0)->toStackValue(context);
+    StackValuePtr exponent = argument(1)->toStackValue(context);
+    // A real power is its own element operation, defined for negative bases where the
+    // exponent allows it (exp(g*log(f)) under f > 0 would make it zero there).
+    if (exponent->resultType() < ValueReal) return context.pushOperation("VLX_intPow", base, exponent);
+    return context.pushOperation("pow", base, exponent);
 }
 
 GenericExpr* PowFunc::create(

@@ -26,6 +26,8 @@ public:
     std::string toCText() const override;
     CodeValue* generateCode(std::string& code, unsigned next) override;
     GenericExpr* derivative(const GenericExpr* by) const override;
+    // "VLX_intPow" for an integer exponent, else the element operation "pow".
+    StackValuePtr toStackValue(DdxContext& context) override;
 
     // The node for a power over the list [base, exponent] (taken over): an exponent that is a
     // constant integer from 0 to 3 gives repeated multiplication starting from the integer 1

@@ -58,8 +58,9 @@ GenericExpr* TanhFunc::derivative(const GenericExpr* by) const
     GenericExpr* d = argument(0)->derivative(by);
     if (d == nullptr) return nullptr;
     auto tanhOf = [&]() {
-        return new TanhFunc(
-            c, new ExprList {WrapperExpr::reference(c, owner, argument(0))}, at, owner);
+        auto* node = new TanhFunc(c, new ExprList {WrapperExpr::reference(c, owner, argument(0))}, at);
+        node->setParent(owner);
+        return node;
     };
     auto* square = new MultExpr(c, tanhOf(), tanhOf(), at, owner);
     auto* factor = new SubtractExpr(c, new RealConst(c, "1.0", at, owner), square, at, owner);

@@ -17,7 +17,7 @@ public:
     static TanhFunc* fromList(
         ParseContext* context, ExprList* arguments, const SourceLocation& location)
     {
-        return new TanhFunc(context, arguments, location, nullptr);
+        return new TanhFunc(context, arguments, location);
     }
 
     double evaluateConstant() const override;
@@ -28,9 +28,8 @@ public:
     GenericExpr* derivative(const GenericExpr* by) const override;
 
 private:
-    TanhFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-        TopItem* owner)
-        : FunctionCall(context, "tanh", 1, arguments, location, owner)
+    TanhFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location)
+        : FunctionCall(context, "tanh", 1, arguments, location, nullptr)
     {
     }
 };

@@ -124,10 +124,6 @@ void GenericExpr::collectWrittenVariables(ExprCollection&)
 {
     notYetBuilt("collectWrittenVariables");
 }
-StackValuePtr GenericExpr::toStackValue(DdxContext&)
-{
-    notYetBuilt("toStackValue");
-}
 void GenericExpr::typeCheck()
 {
     notYetBuilt("typeCheck");

@@ -1,0 +1,237 @@
+// The ddx context: lowering into the root block, block-by-block differentiation, folding of
+// zero and copy temporaries and the printed declarations.
+#include "deriv/ddx/DdxContext.h"
+
+#include "ast/expr/GenericExpr.h"
+#include "deriv/ddx/Differentiator.h"
+#include "driver/CompilerError.h"
+
+namespace VLX {
+
+namespace {
+
+NameKey namesOf(const QuantityList& quantities)
+{
+    NameKey names;
+    for (const Differentiator* quantity : quantities) names.push_back(quantity->name());
+    return names;
+}
+
+} // namespace
+
+DdxContext::DdxContext(GenericExpr& operand)
+{
+    fillElemOpRegistry();
+    auto rootBlock = std::make_unique<DdxCodeBlock>();
+    openBlocks_.push_back(rootBlock.get());
+    root_ = operand.toStackValue(*this);
+    blocks_.push_back(std::move(rootBlock));
+    openBlocks_.pop_back();
+    valueMemo_[NameKey()] = root_;
+}
+
+DdxContext::~DdxContext() = default;
+
+StackValuePtr DdxContext::pushOperation(
+    const std::string& name, StackValuePtr first, StackValuePtr second)
+{
+    const ElemOpCreator* creator = findElemOpCreator(name);
+    if (!creator) raiseError("The ddx operation for '%s' is not yet supported.\n", name.c_str());
+    std::unique_ptr<ElemOp> operation = creator->create(std::move(first), std::move(second));
+    int type = operation->resultType();
+    std::shared_ptr<TempReg> temp = makeTempReg(nextTempNumber_, type, QuantityList());
+    ++nextTempNumber_;
+    appendAssignment(temp, std::move(operation), conditions_.empty() ? nullptr : &conditions_);
+    return temp;
+}
+
+void DdxContext::pushCondition(bool polarity, StackValuePtr value)
+{
+    conditions_.push_back({polarity, std::move(value)});
+}
+
+void DdxContext::popCondition(bool /*polarity*/, const StackValuePtr& /*value*/)
+{
+    if (!conditions_.empty()) conditions_.pop_back();
+}
+
+std::shared_ptr<TempReg> DdxContext::makeTempReg(
+    int number, int resultType, const QuantityList& quantities)
+{
+    auto temp = std::make_shared<TempReg>(number, resultType, this, quantities);
+    tempsByName_[makeTempName(number, quantities)] = temp;
+    // The block that assigns the temporary is generated before the temporary is used.
+    if (!hasBlockFor(namesOf(quantities))) derivative(quantities);
+    return temp;
+}
+
+bool DdxContext::hasBlockFor(const NameKey& names) const
+{
+    if (names.empty()) return true;
+    if (!openBlocks_.empty() && openBlocks_.back()->key == names) return true;
+    return blocksByKey_.count(names) != 0;
+}
+
+StackValuePtr DdxContext::derivativeTemp(const TempReg& temporary, const Differentiator& quantity)
+{
+    QuantityList list = temporary.quantities();
+    list.push_back(&quantity);
+    auto found = tempsByName_.find(makeTempName(temporary.number(), list));
+    if (found != tempsByName_.end()) return found->second;
+    return makeTempReg(temporary.number(), 2, list);
+}
+
+StackValuePtr DdxContext::derivative(const QuantityList& quantities)
+{
+    NameKey names = namesOf(quantities);
+    auto memo = valueMemo_.find(names);
+    if (memo != valueMemo_.end()) return memo->second;
+    StackValuePtr value = root_;
+    DdxCodeBlock* source = blocks_.front().get();
+    NameKey prefix;
+    for (const Differentiator* quantity : quantities) {
+        prefix.push_back(quantity->name());
+        if (!blocksByKey_.count(prefix)) differentiateBlock(*source, *quantity);
+        source = blocksByKey_.at(prefix);
+        value = value->derivative(*quantity);
+    }
+    return value;
+}
+
+void DdxContext::differentiateBlock(DdxCodeBlock& source, const Differentiator& quantity)
+{
+    auto block = std::make_unique<DdxCodeBlock>();
+    block->key = source.key;
+    block->key.push_back(quantity.name());
+    openBlocks_.push_back(block.get());
+    // Generating a block may append assignments to the source when it is still open, so walk
+    // it by index.
+    for (size_t i = 0; i < source.assignments.size(); ++i) {
+        DdxAssignment& assignment = *source.assignments[i];
+        std::shared_ptr<TempReg> target = assignment.target;
+        std::unique_ptr<ElemOp> operation =
+            assignment.operation->derivative(*this, quantity, target);
+        StackValuePtr derivativeTarget = target->derivative(quantity);
+        auto temp = std::static_pointer_cast<TempReg>(derivativeTarget);
+        appendAssignment(temp, std::move(operation), source.assignments[i]->conditions.get());
+    }
+    DdxCodeBlock* raw = block.get();
+    blocks_.push_back(std::move(block));
+    blocksByKey_[raw->key] = raw;
+    openBlocks_.pop_back();
+}
+
+void DdxContext::appendAssignment(std::shared_ptr<TempReg> target,
+    std::unique_ptr<ElemOp> operation, const DdxConditionList* conditions)
+{
+    auto assignment = std::make_unique<DdxAssignment>();
+    assignment->target = std::move(target);
+    assignment->operation = std::move(operation);
+    if (conditions) assignment->conditions = std::make_unique<DdxConditionList>(*conditions);
+    openBlocks_.back()->assignments.push_back(std::move(assignment));
+}
+
+bool isZeroValue(const StackValuePtr& value)
+{
+    if (!value) return false;
+    double number = 0.0;
+    if (value->constantValue(number)) return number == 0.0;
+    return value->isTemporary() && static_cast<const TempReg&>(*value).isZero();
+}
+
+bool DdxContext::isZeroOperation(const ElemOp& operation) const
+{
+    const std::string& name = operation.name();
+    if (operation.textKind() != ElemOpInfix || name.size() != 1) return false;
+    bool z0 = isZeroValue(operation.operand(0));
+    bool z1 = isZeroValue(operation.operand(1));
+    switch (name[0]) {
+    case '*':
+        return z0 || z1;
+    case '/':
+        return z0;
+    case '+':
+    case '-':
+        return z0 && z1;
+    default:
+        return false;
+    }
+}
+
+std::shared_ptr<TempReg> DdxContext::aliasOf(const DdxAssignment& assignment) const
+{
+    const ElemOp& operation = *assignment.operation;
+    if (assignment.conditions || operation.textKind() != ElemOpInfix) return nullptr;
+    const StackValuePtr& first = operation.operand(0);
+    const StackValuePtr& second = operation.operand(1);
+    auto asTemp = [](const StackValuePtr& value) {
+        return value && value->isTemporary() ? std::static_pointer_cast<TempReg>(value) : nullptr;
+    };
+    if (operation.name() == "+") {
+        if (isZeroValue(first) && asTemp(second)) return asTemp(second);
+        if (isZeroValue(second) && asTemp(first)) return asTemp(first);
+    } else if (operation.name() == "-") {
+        if (isZeroValue(second) && asTemp(first)) return asTemp(first);
+    }
+    return nullptr;
+}
+
+void DdxContext::foldAliases(DdxCodeBlock& block)
+{
+    std::vector<std::unique_ptr<DdxAssignment>> kept;
+    for (auto& assignment : block.assignments) {
+        if (std::shared_ptr<TempReg> aliased = aliasOf(*assignment)) {
+            assignment->target->becomeAliasOf(*aliased);
+            block.removed.push_back(std::move(assignment));
+        } else {
+            kept.push_back(std::move(assignment));
+        }
+    }
+    block.assignments = std::move(kept);
+}
+
+void DdxContext::foldZeros()
+{
+    for (auto& block : blocks_) {
+        std::vector<std::unique_ptr<DdxAssignment>> kept;
+        for (auto& assignment : block->assignments) {
+            if (isZeroOperation(*assignment->operation)) {
+                assignment->target->markZero();
+                block->removed.push_back(std::move(assignment));
+            } else {
+                kept.push_back(std::move(assignment));
+            }
+        }
+        block->assignments = std::move(kept);
+        foldAliases(*block);
+    }
+}
+
+std::string guardedText(const std::string& text, const DdxConditionList* conditions)
+{
+    if (!conditions || conditions->empty()) return text;
+    std::string joined;
+    for (size_t i = 0; i < conditions->size(); ++i) {
+        const DdxCondition& condition = (*conditions)[i];
+        if (i) joined += "&& ";
+        std::string value = condition.value->toCText();
+        joined += condition.polarity ? value : "!(" + value + ")";
+    }
+    return "((" + joined + ") ? (" + text + ") : 0)";
+}
+
+std::string DdxContext::emitDeclarations() const
+{
+    std::string text;
+    for (const auto& block : blocks_) {
+        for (const auto& assignment : block->assignments) {
+            text += assignment->target->resultType() == 2 ? "double" : "int";
+            text += " " + assignment->target->toCText() + " = ";
+            text += guardedText(assignment->operation->toCText(), assignment->conditions.get());
+            text += ";\n";
+        }
+    }
+    return text;
+}
+
+} // namespace VLX

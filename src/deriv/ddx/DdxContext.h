@@ -1,0 +1,89 @@
+// The evaluation context of one ddx expansion: lowers an operand into numbered element
+// operations, differentiates them block by block by any list of quantities, folds zero and
+// copy temporaries and prints the survivors as C declarations.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "deriv/ddx/ElemOp.h"
+#include "deriv/ddx/TempReg.h"
+
+namespace VLX {
+
+class GenericExpr;
+
+struct DdxCondition {
+    bool polarity; // true while the true branch is lowered
+    StackValuePtr value;
+};
+using DdxConditionList = std::vector<DdxCondition>;
+using NameKey = std::vector<std::string>;
+
+struct DdxAssignment {
+    std::shared_ptr<TempReg> target;
+    std::unique_ptr<ElemOp> operation;
+    std::unique_ptr<DdxConditionList> conditions; // null: unguarded
+};
+
+struct DdxCodeBlock {
+    std::vector<std::unique_ptr<DdxAssignment>> assignments;
+    std::vector<std::unique_ptr<DdxAssignment>> removed;
+    NameKey key;
+};
+
+class DdxContext {
+public:
+    // Lowers the operand; the root block then holds its operations.
+    explicit DdxContext(GenericExpr& operand);
+    DdxContext(const DdxContext&) = delete;
+    DdxContext& operator=(const DdxContext&) = delete;
+    ~DdxContext();
+
+    // The derivative by the quantities in order; the empty list gives the root. The
+    // differentiators must outlive the printing of the values.
+    StackValuePtr derivative(const QuantityList& quantities);
+    // Removes zero and copy temporaries; call once, after the last derivative.
+    void foldZeros();
+    std::string emitDeclarations() const;
+
+    // Used by the lowering and the derivative rules.
+    StackValuePtr pushOperation(const std::string& name, StackValuePtr first, StackValuePtr second);
+    void pushCondition(bool polarity, StackValuePtr value);
+    void popCondition(bool polarity, const StackValuePtr& value);
+
+    // Used by the temporaries.
+    StackValuePtr derivativeTemp(const TempReg& temporary, const Differentiator& quantity);
+
+    const StackValuePtr& root() const { return root_; }
+
+private:
+    void differentiateBlock(DdxCodeBlock& source, const Differentiator& quantity);
+    void appendAssignment(std::shared_ptr<TempReg> target, std::unique_ptr<ElemOp> operation,
+        const DdxConditionList* conditions);
+    bool hasBlockFor(const NameKey& names) const;
+    std::shared_ptr<TempReg> makeTempReg(
+        int number, int resultType, const QuantityList& quantities);
+    bool isZeroOperation(const ElemOp& operation) const;
+    std::shared_ptr<TempReg> aliasOf(const DdxAssignment& assignment) const;
+    void foldAliases(DdxCodeBlock& block);
+
+    std::vector<std::unique_ptr<DdxCodeBlock>> blocks_;
+    std::deque<DdxCodeBlock*> openBlocks_;
+    int nextTempNumber_ = 0;
+    std::map<std::string, std::shared_ptr<TempReg>> tempsByName_;
+    StackValuePtr root_;
+    std::map<NameKey, StackValuePtr> valueMemo_;
+    std::map<NameKey, DdxCodeBlock*> blocksByKey_;
+    DdxConditionList conditions_;
+};
+
+// The text guarded by the conditions: ((c0&& !(c1)) ? (text) : 0); unchanged without any.
+std::string guardedText(const std::string& text, const DdxConditionList* conditions);
+// A known constant equal to 0 (negative zero too, NaN not) or a temporary folded to zero.
+bool isZeroValue(const StackValuePtr& value);
+
+} // namespace VLX

@@ -1,0 +1,119 @@
+// Leaf derivatives by a ddx quantity (BranchDiff) and by one unknown (StateVarDiff).
+#include "deriv/ddx/Differentiator.h"
+
+#include "ast/expr/BranchValue.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/expr/ddxOp.h"
+#include "driver/VerilogaItem.h"
+#include "module/Branch.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+// The unknowns a variable depends on in a data-flow state.
+std::set<std::string> variableDependencies(
+    const SymbolicIdentifier& /*variable*/, VarDepState* /*state*/)
+{
+    // seam: the per-variable dependency sets come with the variable dependency state; until
+    // then a variable records no unknown.
+    return {};
+}
+
+std::set<std::string> dependencyKeys(const GenericExpr& expression)
+{
+    std::set<std::string> keys;
+    for (const auto& entry : expression.dependencyLevels()) keys.insert(entry.first);
+    return keys;
+}
+
+bool isVariable(const SymbolicIdentifier& identifier)
+{
+    return identifier.isScalarOrArrayVariableKind();
+}
+
+} // namespace
+
+int branchAccessSign(const Branch& branch, const std::string& accessName, const std::string& name)
+{
+    switch (branch.accessKind(accessName.c_str())) {
+    case 1:
+        if (branch.firstNode() == name) return 1;
+        if (!branch.secondNode().empty() && branch.secondNode() == name) return -1;
+        return 0;
+    case 2:
+        return branch.name() == name ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+BranchDiff::BranchDiff(const char* accessName, const char* referencedName)
+    : accessName_(accessName ? accessName : ""),
+      referencedName_(referencedName ? referencedName : "")
+{
+}
+
+BranchDiff::BranchDiff(const BranchAccessRef& reference)
+    : BranchDiff(reference.accessName, reference.first ? reference.first->name : nullptr)
+{
+}
+
+StackValuePtr BranchDiff::leafDerivative(const GenericExpr& leaf) const
+{
+    if (auto* access = dynamic_cast<const BranchValue*>(&leaf)) {
+        const Branch* branch = access->branch();
+        if (!branch) return explicitInt(0);
+        // A potential does not change with a flow nor the other way round: the access's own
+        // kind has to be the kind of the quantity.
+        if (branch->accessKind(access->accessName()) != branch->accessKind(accessName_.c_str()))
+            return explicitInt(0);
+        int sign = branchAccessSign(*branch, accessName_, referencedName_);
+        return explicitInt(access->isReversed() ? -sign : sign);
+    }
+    if (auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&leaf)) {
+        if (!isVariable(*identifier)) return explicitInt(0);
+        ModuleRep* module = enclosingModule(identifier);
+        VarDepState* state = identifier->dataFlowState();
+        if (!module || !module->variableDependsOn(identifier->symbol(), referencedName_, state))
+            return explicitInt(0);
+        return std::make_shared<DifferentiableStackValue>(
+            std::string(identifier->name()) + "__ddx__" + "_d" + referencedName_,
+            variableDependencies(*identifier, state), module);
+    }
+    if (auto* nested = dynamic_cast<const ddxOp*>(&leaf)) {
+        return std::make_shared<DifferentiableStackValue>(
+            nested->toCText() + "_d" + referencedName_, dependencyKeys(*nested),
+            enclosingModule(nested));
+    }
+    return explicitInt(0);
+}
+
+StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
+{
+    if (auto* access = dynamic_cast<const BranchValue*>(&leaf)) {
+        // seam: the sign comes from the access's code with derivatives, which code generation
+        // supplies; until it exists the derivative cannot be formed.
+        raiseCompileError(access->location(),
+            "Internal error: derivatives of branch accesses by unknowns are not yet built.");
+    }
+    if (auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&leaf)) {
+        if (!isVariable(*identifier)) return explicitInt(0);
+        std::set<std::string> dependencies =
+            variableDependencies(*identifier, identifier->dataFlowState());
+        if (!dependencies.count(unknown_)) return explicitInt(0);
+        return std::make_shared<DifferentiableStackValue>(
+            std::string(identifier->name()) + "_d" + unknown_, dependencies,
+            enclosingModule(identifier));
+    }
+    if (auto* nested = dynamic_cast<const ddxOp*>(&leaf)) {
+        std::set<std::string> keys = dependencyKeys(*nested);
+        if (!keys.count(unknown_)) return explicitInt(0);
+        return std::make_shared<DifferentiableStackValue>(
+            nested->toCText() + "_d" + unknown_, keys, enclosingModule(nested));
+    }
+    return explicitInt(0);
+}
+
+} // namespace VLX

@@ -1,0 +1,67 @@
+// The quantities the ddx engine differentiates by: a potential or flow named by a ddx
+// operator (BranchDiff) and one unknown of the module (StateVarDiff).
+#pragma once
+
+#include <string>
+
+#include "deriv/ddx/StackValue.h"
+
+namespace VLX {
+
+class Branch;
+struct BranchAccessRef;
+
+// Owners delete the concrete objects.
+class Differentiator {
+public:
+    virtual StackValuePtr leafDerivative(const GenericExpr& leaf) const = 0;
+    // The name used in block keys and temporary names.
+    virtual std::string name() const = 0;
+    // The name under which dependency sets and derivative variables record the quantity.
+    virtual std::string unknownName() const = 0;
+
+protected:
+    ~Differentiator() = default;
+};
+
+class BranchDiff : public Differentiator {
+public:
+    // The access name and the referenced node or branch name (both interned texts).
+    BranchDiff(const char* accessName, const char* referencedName);
+    // From a ddx operator's node reference: its access name and the first name it refers to.
+    explicit BranchDiff(const BranchAccessRef& reference);
+    virtual ~BranchDiff() = default;
+
+    StackValuePtr leafDerivative(const GenericExpr& leaf) const override;
+    std::string name() const override { return referencedName_; }
+    std::string unknownName() const override { return referencedName_; }
+    const std::string& accessName() const { return accessName_; }
+
+private:
+    std::string accessName_;
+    std::string referencedName_;
+};
+
+class StateVarDiff : public Differentiator {
+public:
+    StateVarDiff(std::string unknownName, std::string nameText)
+        : unknown_(std::move(unknownName)), name_(std::move(nameText))
+    {
+    }
+    virtual ~StateVarDiff() = default;
+
+    StackValuePtr leafDerivative(const GenericExpr& leaf) const override;
+    std::string name() const override { return name_; }
+    std::string unknownName() const override { return unknown_; }
+
+private:
+    std::string unknown_;
+    std::string name_;
+};
+
+// The sign by which the branch's access named accessName changes with the quantity name: for
+// the potential access +1 at the first node and -1 at the second, for the flow access 1 at the
+// branch's own name, else 0.
+int branchAccessSign(const Branch& branch, const std::string& accessName, const std::string& name);
+
+} // namespace VLX

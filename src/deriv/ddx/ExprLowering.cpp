@@ -1,0 +1,84 @@
+// Lowering of expressions into the ddx engine: operator nodes push one element operation
+// over their lowered operands, ?: lowers both branches under its condition, wrappers lower
+// what they wrap, and every other node is a leaf that the differentiators know.
+//
+// The rules are kept here, dispatched on the node's class, rather than spread over the
+// expression classes; a class with a lowering of its own (the function calls) overrides
+// toStackValue.
+#include "ast/expr/BinaryOperation.h"
+#include "ast/expr/InlineAssn.h"
+#include "ast/expr/ProxyExpr.h"
+#include "ast/expr/QuestionColon.h"
+#include "ast/expr/SmoothBooleanOperation.h"
+#include "ast/expr/UnaryOperation.h"
+#include "ast/expr/WrapperExpr.h"
+#include "deriv/ddx/DdxContext.h"
+#include "driver/CompilerError.h"
+#include "functions/FunctionCall.h"
+
+namespace VLX {
+
+namespace {
+
+StackValuePtr lowerQuestionColon(const QuestionColon& node, DdxContext& context)
+{
+    StackValuePtr condition = node.condition()->toStackValue(context);
+    context.pushCondition(true, condition);
+    StackValuePtr whenTrue = node.trueValue()->toStackValue(context);
+    StackValuePtr zero = explicitInt(0);
+    if (!whenTrue->isTemporary()) whenTrue = context.pushOperation("+", whenTrue, zero);
+    context.popCondition(true, condition);
+    context.pushCondition(false, condition);
+    StackValuePtr whenFalse = node.falseValue()->toStackValue(context);
+    if (!whenFalse->isTemporary()) whenFalse = context.pushOperation("+", whenFalse, zero);
+    context.popCondition(false, condition);
+    return context.pushOperation("+", whenTrue, whenFalse);
+}
+
+} // namespace
+
+StackValuePtr GenericExpr::toStackValue(DdxContext& context)
+{
+    if (auto* binary = dynamic_cast<BinaryOperation*>(this)) {
+        StackValuePtr left = binary->left()->toStackValue(context);
+        StackValuePtr right = binary->right()->toStackValue(context);
+        return context.pushOperation(binary->operatorText(), left, right);
+    }
+    if (auto* negation = dynamic_cast<UnaryNegation*>(this)) {
+        StackValuePtr zero = explicitInt(0);
+        StackValuePtr operand = negation->operand()->toStackValue(context);
+        return context.pushOperation("-", zero, operand);
+    }
+    if (auto* logical = dynamic_cast<UnaryLogicalNegation*>(this))
+        return context.pushOperation("!", logical->operand()->toStackValue(context), nullptr);
+    if (auto* bitwise = dynamic_cast<UnaryBitwiseNegation*>(this))
+        return context.pushOperation("~", bitwise->operand()->toStackValue(context), nullptr);
+    if (auto* reduction = dynamic_cast<UnaryReduction*>(this)) {
+        reduction->operand()->toStackValue(context);
+        // No reduction has an element operation: "&", "^" and "|" would find the two-operand
+        // integer operators, which cannot print over one operand.
+        raiseError("The ddx operation for '%s' is not yet supported.\n",
+            reduction->sourceOperatorText().c_str());
+    }
+    if (auto* choice = dynamic_cast<QuestionColon*>(this))
+        return lowerQuestionColon(*choice, context);
+    if (auto* smooth = dynamic_cast<SmoothBooleanOperation*>(this)) {
+        GenericExpr* form = smooth->printsSmoothedForm()
+            ? smooth->smoothedForm()
+            : static_cast<GenericExpr*>(smooth->plainComparison());
+        return form->toStackValue(context);
+    }
+    if (auto* wrapper = dynamic_cast<WrapperExpr*>(this))
+        return wrapper->wrapped()->toStackValue(context);
+    if (auto* proxy = dynamic_cast<ProxyExpr*>(this)) {
+        if (!proxy->target()) notYetBuilt("toStackValue");
+        return proxy->target()->toStackValue(context);
+    }
+    if (dynamic_cast<InlineAssn*>(this))
+        raiseCompileError(location(), "Inline assignments are not supported in this context.");
+    // seam: the function calls lower themselves once their lowerings are built.
+    if (dynamic_cast<FunctionCall*>(this)) notYetBuilt("toStackValue");
+    return std::make_shared<GenericStackValue>(*this);
+}
+
+} // namespace VLX

@@ -1,0 +1,90 @@
+// Leaf values of the ddx engine: their texts, constants and derivatives.
+#include "deriv/ddx/StackValue.h"
+
+#include "ast/expr/GenericExpr.h"
+#include "deriv/ddx/Differentiator.h"
+
+namespace VLX {
+
+GenericStackValue::GenericStackValue(const GenericExpr& expression)
+    : resultType_(static_cast<int>(expression.valueType())), expression_(expression)
+{
+}
+
+bool GenericStackValue::constantValue(double& number) const
+{
+    if (!expression_.isNumericLiteral()) return false;
+    number = expression_.evaluateConstant();
+    return true;
+}
+
+std::string GenericStackValue::toCText() const
+{
+    return expression_.toCText();
+}
+
+StackValuePtr GenericStackValue::derivative(const Differentiator& by)
+{
+    return by.leafDerivative(expression_);
+}
+
+ExplicitStackValue::ExplicitStackValue(int value)
+    : resultType_(1), number_(value), text_(std::to_string(value))
+{
+}
+
+ExplicitStackValue::ExplicitStackValue(double value, std::string text)
+    : resultType_(2), number_(value), text_(std::move(text))
+{
+}
+
+bool ExplicitStackValue::constantValue(double& number) const
+{
+    number = number_;
+    return true;
+}
+
+StackValuePtr ExplicitStackValue::derivative(const Differentiator&)
+{
+    return explicitReal(0.0, "0");
+}
+
+DifferentiableStackValue::DifferentiableStackValue(
+    std::string name, std::set<std::string> dependencies, ModuleRep* module)
+    : name_(std::move(name)), dependencies_(std::move(dependencies)), module_(module)
+{
+}
+
+StackValuePtr DifferentiableStackValue::derivative(const Differentiator& by)
+{
+    std::string unknown = by.unknownName();
+    bool depends = dependencies_.count(unknown) != 0;
+    for (auto it = dependencies_.begin(); !depends && it != dependencies_.end(); ++it) {
+        auto nodes = dependencyNodeNames(module_, *it);
+        depends = nodes.first == unknown || nodes.second == unknown;
+    }
+    if (!depends) return explicitInt(0);
+    return std::make_shared<DifferentiableStackValue>(
+        name_ + "_d" + unknown, dependencies_, module_);
+}
+
+StackValuePtr explicitInt(int value)
+{
+    return std::make_shared<ExplicitStackValue>(value);
+}
+
+StackValuePtr explicitReal(double value, const std::string& text)
+{
+    return std::make_shared<ExplicitStackValue>(value, text);
+}
+
+std::pair<std::string, std::string> dependencyNodeNames(
+    const ModuleRep* /*module*/, const std::string& unknown)
+{
+    // seam: the module's dependency names (the node pair recorded for a "_dep_" name, the
+    // unknown behind a "_lim_" name) come with the module's own queries; until then every name
+    // stands for itself.
+    return {unknown, "0"};
+}
+
+} // namespace VLX

@@ -1,0 +1,96 @@
+// The values that flow between the element operations of the ddx engine: the base interface
+// and the leaf classes (wrapped expressions, explicit constants and derivative variables).
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace VLX {
+
+class Differentiator;
+class GenericExpr;
+class ModuleRep;
+class StackValue;
+
+using StackValuePtr = std::shared_ptr<StackValue>;
+
+class StackValue {
+public:
+    StackValue() = default;
+    StackValue(const StackValue&) = delete;
+    StackValue& operator=(const StackValue&) = delete;
+    virtual ~StackValue() = default;
+
+    virtual bool isTemporary() const { return false; }
+    // True, with the number, when the value is a known constant.
+    virtual bool constantValue(double& number) const = 0;
+    virtual std::string toCText() const = 0;
+    // The partial derivative by the differentiator's quantity.
+    virtual StackValuePtr derivative(const Differentiator& by) = 0;
+    // 1 integer, 2 real.
+    virtual int resultType() const = 0;
+};
+
+class Leaf : public StackValue { };
+
+// A piece of the source expression that the lowering does not take apart.
+class GenericStackValue : public Leaf {
+public:
+    explicit GenericStackValue(const GenericExpr& expression);
+    bool constantValue(double& number) const override;
+    std::string toCText() const override;
+    StackValuePtr derivative(const Differentiator& by) override;
+    int resultType() const override { return resultType_; }
+    const GenericExpr& expression() const { return expression_; }
+
+private:
+    int resultType_;
+    const GenericExpr& expression_;
+};
+
+// A constant with its number and C text.
+class ExplicitStackValue : public Leaf {
+public:
+    // An integer constant: result type 1, the decimal text.
+    explicit ExplicitStackValue(int value);
+    // A real constant with its C text: result type 2.
+    ExplicitStackValue(double value, std::string text);
+    bool constantValue(double& number) const override;
+    std::string toCText() const override { return text_; }
+    StackValuePtr derivative(const Differentiator& by) override;
+    int resultType() const override { return resultType_; }
+
+private:
+    int resultType_;
+    double number_;
+    std::string text_;
+};
+
+// A derivative variable that exists in the generated code, referred to by its name; its
+// dependency set holds the unknowns it depends on.
+class DifferentiableStackValue : public Leaf {
+public:
+    DifferentiableStackValue(
+        std::string name, std::set<std::string> dependencies, ModuleRep* module);
+    bool constantValue(double&) const override { return false; }
+    std::string toCText() const override { return name_; }
+    StackValuePtr derivative(const Differentiator& by) override;
+    int resultType() const override { return 2; }
+    const std::set<std::string>& dependencies() const { return dependencies_; }
+
+private:
+    std::string name_;
+    std::set<std::string> dependencies_;
+    ModuleRep* module_;
+};
+
+// Shorthands for the explicit constants the engine makes.
+StackValuePtr explicitInt(int value);
+StackValuePtr explicitReal(double value, const std::string& text);
+
+// The two node names of a dependency name of the module.
+std::pair<std::string, std::string> dependencyNodeNames(
+    const ModuleRep* module, const std::string& unknown);
+
+} // namespace VLX

@@ -1,0 +1,35 @@
+// Temporaries of the ddx engine: names, texts and derivatives.
+#include "deriv/ddx/TempReg.h"
+
+#include "deriv/ddx/DdxContext.h"
+#include "deriv/ddx/Differentiator.h"
+
+namespace VLX {
+
+std::string makeTempName(int number, const QuantityList& quantities)
+{
+    std::string name = "t" + std::to_string(number);
+    for (const Differentiator* quantity : quantities) name += "_d" + quantity->name();
+    return name;
+}
+
+std::string TempReg::toCText() const
+{
+    return zero_ ? std::string("(0)") : makeTempName(number_, quantities_);
+}
+
+StackValuePtr TempReg::derivative(const Differentiator& by)
+{
+    return context_->derivativeTemp(*this, by);
+}
+
+void TempReg::becomeAliasOf(const TempReg& other)
+{
+    number_ = other.number_;
+    resultType_ = other.resultType_;
+    context_ = other.context_;
+    quantities_ = other.quantities_;
+    zero_ = other.zero_;
+}
+
+} // namespace VLX

@@ -1,0 +1,350 @@
+// The ddx engine over test nodes: temporaries and their names, folding, guarded texts,
+// declarations, the element operations' texts and result types and the rules' pushes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DdxTestSupport.h"
+#include "ast/expr/BinaryOperation.h"
+#include "ast/expr/InlineAssn.h"
+#include "ast/expr/QuestionColon.h"
+#include "ast/expr/UnaryOperation.h"
+#include "deriv/ddx/ElemOps.h"
+
+using namespace ddxtest;
+using exprtest::at;
+using exprtest::errorOf;
+
+namespace {
+
+struct Expansion {
+    explicit Expansion(GenericExpr* operand) : expression(operand), context(*operand) { }
+    std::unique_ptr<GenericExpr> expression;
+    DdxContext context;
+};
+
+// The message ends in its own line feed, after which the error adds the usual one.
+const std::string unsupported = "Error: The ddx operation for '%' is not yet supported.\n\n";
+
+} // namespace
+
+TEST(DdxEngine, LeafOperandPushesNothing)
+{
+    ProbeDiff a("a");
+    ProbeDiff b("b");
+    Expansion e(probe("x", "a"));
+    StackValuePtr byA = e.context.derivative({&a});
+    StackValuePtr byB = e.context.derivative({&b});
+    EXPECT_EQ(e.context.derivative({}), e.context.root());
+    e.context.foldZeros();
+    EXPECT_EQ(e.context.emitDeclarations(), "");
+    EXPECT_EQ(byA->toCText(), "1");
+    EXPECT_EQ(byB->toCText(), "0");
+}
+
+TEST(DdxEngine, ProductNamesFoldsAndAliases)
+{
+    ProbeDiff a("a");
+    ProbeDiff b("b");
+    ProbeDiff c("c");
+    Expansion e(call("*", {probe("x", "a"), probe("y", "b")}));
+    EXPECT_EQ(e.context.root()->toCText(), "t0");
+    StackValuePtr byA = e.context.derivative({&a});
+    EXPECT_EQ(byA->toCText(), "t0_da");
+    StackValuePtr byAB = e.context.derivative({&a, &b});
+    EXPECT_EQ(byAB->toCText(), "t0_da_db");
+    // Asking again generates nothing new and returns the same temporary.
+    std::string before = e.context.emitDeclarations();
+    EXPECT_EQ(e.context.derivative({&a, &b}), byAB);
+    EXPECT_EQ(e.context.emitDeclarations(), before);
+    StackValuePtr byC = e.context.derivative({&c});
+    e.context.foldZeros();
+    // The partial products with an explicit 0 factor fold to zero, the sums with a zero fold
+    // to the temporary they copy.
+    EXPECT_EQ(byA->toCText(), "t1");
+    EXPECT_EQ(byC->toCText(), "(0)");
+    EXPECT_EQ(e.context.emitDeclarations(),
+        "double t0 = (x) * (y);\n"
+        "double t1 = (1) * (y);\n"
+        // The block by b alone is generated for t1's derivative by b, before the block by a
+        // then b that asked for it.
+        "double t6 = (x) * (1);\n"
+        "int t4 = (1) * (1);\n");
+    EXPECT_EQ(byAB->toCText(), "t4");
+}
+
+TEST(DdxEngine, GuardedTextJoinsConditions)
+{
+    auto t0 = std::make_shared<TempReg>(0, 1, nullptr, QuantityList());
+    auto t1 = std::make_shared<TempReg>(1, 1, nullptr, QuantityList());
+    DdxConditionList one = {{true, t0}};
+    DdxConditionList two = {{true, t0}, {false, t1}};
+    DdxConditionList none;
+    EXPECT_EQ(guardedText("T", &two), "((t0&& !(t1)) ? (T) : 0)");
+    EXPECT_EQ(guardedText("T", &one), "((t0) ? (T) : 0)");
+    EXPECT_EQ(guardedText("T", &none), "T");
+    EXPECT_EQ(guardedText("T", nullptr), "T");
+    t1->markZero();
+    EXPECT_EQ(t1->toCText(), "(0)");
+    EXPECT_EQ(makeTempName(12, {}), "t12");
+}
+
+TEST(DdxEngine, QuestionColonGuardsBothBranches)
+{
+    exprtest::ExprSession session;
+    ParseContext* p = session.context();
+    ProbeDiff a("a");
+    {
+        Expansion e(new QuestionColon(
+            p, probe("c", "-", ValueInteger), probe("u", "a"), probe("v", "a"), at(1), nullptr));
+        StackValuePtr byA = e.context.derivative({&a});
+        e.context.foldZeros();
+        EXPECT_EQ(e.context.emitDeclarations(),
+            "double t0 = ((c) ? ((u) + (0)) : 0);\n"
+            "double t1 = ((!(c)) ? ((v) + (0)) : 0);\n"
+            "double t2 = (t0) + (t1);\n"
+            "double t0_da = ((c) ? ((1) + (0)) : 0);\n"
+            "double t1_da = ((!(c)) ? ((1) + (0)) : 0);\n"
+            "double t2_da = (t0_da) + (t1_da);\n");
+        EXPECT_EQ(byA->toCText(), "t2_da");
+    }
+    {
+        // A branch that lowers to a temporary needs no added sum.
+        Expansion e(new QuestionColon(p, probe("c", "-", ValueInteger),
+            call("*", {probe("x", "a"), probe("y", "a")}), probe("v", "a"), at(1), nullptr));
+        EXPECT_EQ(e.context.emitDeclarations(),
+            "double t0 = ((c) ? ((x) * (y)) : 0);\n"
+            "double t1 = ((!(c)) ? ((v) + (0)) : 0);\n"
+            "double t2 = (t0) + (t1);\n");
+    }
+}
+
+TEST(DdxEngine, OperatorNodesLower)
+{
+    exprtest::ExprSession session;
+    ParseContext* p = session.context();
+    exprtest::Build b(p);
+    {
+        Expansion e(new MultExpr(p, probe("x", "a"), probe("y", "a"), at(1), nullptr));
+        EXPECT_EQ(e.context.emitDeclarations(), "double t0 = (x) * (y);\n");
+    }
+    {
+        Expansion e(new UnaryNegation(p, probe("x", "a"), at(1), nullptr));
+        EXPECT_EQ(e.context.emitDeclarations(), "double t0 = (0) - (x);\n");
+    }
+    {
+        Expansion e(new UnaryLogicalNegation(p, probe("i", "a", ValueInteger), at(1), nullptr));
+        EXPECT_EQ(e.context.emitDeclarations(), "int t0 = ( !(i) );\n");
+    }
+    {
+        Expansion e(new UnaryBitwiseNegation(p, probe("i", "a", ValueInteger), at(1), nullptr));
+        EXPECT_EQ(e.context.emitDeclarations(), "int t0 = ( ~(i) );\n");
+    }
+    {
+        Expansion e(new BooleanOperation(
+            p, probe("i", "a", ValueInteger), "<", probe("j", "a", ValueInteger), at(1), nullptr));
+        EXPECT_EQ(e.context.emitDeclarations(), "int t0 = (i) < (j);\n");
+    }
+}
+
+TEST(DdxEngine, FailuresAbandonTheExpansion)
+{
+    exprtest::ExprSession session;
+    ParseContext* p = session.context();
+    exprtest::Build b(p);
+    auto expand = [](GenericExpr* operand) {
+        std::unique_ptr<GenericExpr> owned(operand);
+        return errorOf([&] { DdxContext context(*operand); });
+    };
+    EXPECT_EQ(expand(new RemainderExpr(p, probe("x", "a"), probe("y", "a"), at(1), nullptr)),
+        unsupported);
+    EXPECT_EQ(expand(call("+",
+                  {probe("x", "a"),
+                      new RemainderExpr(p, probe("x", "a"), probe("y", "a"), at(1), nullptr)})),
+        unsupported);
+    for (const char* reduction : {"&", "^", "|", "~&"}) {
+        EXPECT_EQ(expand(new UnaryReduction(
+                      p, probe("i", "a", ValueInteger), b.intern(reduction), at(1), nullptr)),
+            std::string("Error: The ddx operation for '") + reduction +
+                "' is not yet supported.\n\n");
+    }
+    EXPECT_EQ(expand(call("mod", {probe("x", "a")})),
+        "Error: The ddx operation for 'mod' is not yet supported.\n\n");
+    EXPECT_EQ(
+        expand(call(
+            "*", {probe("x", "a"), new InlineAssn(p, b.id("v"), probe("y", "a"), at(4), nullptr)})),
+        exprtest::errorText("Inline assignments are not supported in this context.", 4));
+}
+
+TEST(DdxEngine, RulePushesInOrder)
+{
+    ProbeDiff a("a");
+    struct Row {
+        const char* name;
+        int operands;
+        const char* declarations; // of the derivative block, after the root's t0
+    };
+    const Row rows[] = {
+        {"acos", 1,
+            "double t1 = (x) * (x);\n"
+            "double t2 = (1.0) - (t1);\n"
+            "double t3 = (1.0) / (t2);\n"
+            "double t4 = sqrt(t3);\n"
+            "double t5 = (0) - (t4);\n"
+            "double t0_da = (t5) * (1);\n"},
+        {"exp", 1, "double t0_da = (t0) * (1);\n"},
+        {"sqrt", 1, "double t1 = (0.5) * (1);\ndouble t0_da = (t1) / (t0);\n"},
+        {"log10", 1, "double t1 = (x) * (M_LN10);\ndouble t0_da = (1) / (t1);\n"},
+        {"log", 1, "double t0_da = (1) / (x);\n"},
+        {"VLX_LIMEXP", 2, "double t1 = VLX_LIMEXP(x, 3);\ndouble t0_da = (t1) * (1);\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<GenericExpr*> arguments = {probe("x", "a")};
+        if (row.operands == 2) arguments.push_back(new IndexNode(3));
+        Expansion e(call(row.name, arguments));
+        e.context.derivative({&a});
+        std::string root = "double t0 = " + std::string(row.name) + "(x" +
+            (row.operands == 2 ? ", 3" : "") + ");\n";
+        EXPECT_EQ(e.context.emitDeclarations(), root + row.declarations);
+    }
+}
+
+TEST(DdxEngine, IntegerOperationsDifferentiateToZero)
+{
+    ProbeDiff a("a");
+    for (const char* name :
+        {"<", "<=", "==", "!=", ">", ">=", "<<", ">>", "&", "^", "|", "&&", "||", "max", "min"}) {
+        SCOPED_TRACE(name);
+        Expansion e(call(name, {probe("i", "a", ValueInteger), probe("j", "a", ValueInteger)}));
+        StackValuePtr d = e.context.derivative({&a});
+        e.context.foldZeros();
+        EXPECT_EQ(d->toCText(), "(0)");
+    }
+    for (const char* name : {"!", "~", "abs"}) {
+        SCOPED_TRACE(name);
+        Expansion e(call(name, {probe("i", "a", ValueInteger)}));
+        StackValuePtr d = e.context.derivative({&a});
+        e.context.foldZeros();
+        EXPECT_EQ(d->toCText(), "(0)");
+    }
+}
+
+TEST(DdxEngine, MinMaxGuardTheirBranches)
+{
+    ProbeDiff a("a");
+    Expansion e(call("max", {probe("x", "a"), probe("y", "b")}));
+    StackValuePtr d = e.context.derivative({&a});
+    e.context.foldZeros();
+    EXPECT_EQ(e.context.emitDeclarations(),
+        "double t0 = VLX_MAX(x, y);\n"
+        "int t1 = (x) > (y);\n"
+        "int t2 = ((t1) ? ((1) + (0)) : 0);\n");
+    // The false branch's copy of b' = 0 folds away, and the unguarded sum is a copy of t2.
+    EXPECT_EQ(d->toCText(), "t2");
+}
+
+// Text and result type of every element operation over real operands x, y and integer
+// operands i, j.
+TEST(DdxEngine, ElementOperationTextsAndTypes)
+{
+    fillElemOpRegistry();
+    EXPECT_EQ(elemOpRegistryKeys().size(), 42u);
+    auto x = explicitReal(1.5, "x");
+    auto y = explicitReal(2.5, "y");
+    auto i = explicitInt(3);
+    auto j = explicitInt(4);
+    struct Row {
+        const char* name;
+        StackValuePtr first, second;
+        const char* text;
+        int type;
+    };
+    const Row rows[] = {
+        {"<", i, j, "(3) < (4)", 1},
+        {"<=", x, y, "(x) <= (y)", 1},
+        {"==", x, y, "(x) == (y)", 1},
+        {"!=", x, y, "(x) != (y)", 1},
+        {">", x, y, "(x) > (y)", 1},
+        {">=", x, y, "(x) >= (y)", 1},
+        {"<<", i, j, "(3) << (4)", 1},
+        {">>", i, j, "(3) >> (4)", 1},
+        {"&", i, j, "(3) & (4)", 1},
+        {"^", i, j, "(3) ^ (4)", 1},
+        {"|", i, j, "(3) | (4)", 1},
+        {"&&", i, j, "(3) && (4)", 1},
+        {"||", i, j, "(3) || (4)", 1},
+        {"!", x, y, "( !(x) )", 1},
+        {"~", i, j, "( ~(3) )", 1},
+        {"+", i, j, "(3) + (4)", 1},
+        {"+", i, x, "(3) + (x)", 2},
+        {"-", x, i, "(x) - (3)", 2},
+        {"*", i, j, "(3) * (4)", 1},
+        {"/", x, y, "(x) / (y)", 2},
+        {"/", i, j, "( (4) != 0 ? ((3) / (4)) : 0 )", 1},
+        {"exp", i, nullptr, "exp(3)", 2},
+        {"sqrt", x, nullptr, "sqrt(x)", 2},
+        {"log", x, nullptr, "log(x)", 2},
+        {"log10", x, nullptr, "log10(x)", 2},
+        {"sin", x, nullptr, "sin(x)", 2},
+        {"cos", x, nullptr, "cos(x)", 2},
+        {"tan", x, nullptr, "tan(x)", 2},
+        {"sinh", x, nullptr, "sinh(x)", 2},
+        {"cosh", x, nullptr, "cosh(x)", 2},
+        {"tanh", x, nullptr, "tanh(x)", 2},
+        {"asin", x, nullptr, "asin(x)", 2},
+        {"acos", x, nullptr, "acos(x)", 2},
+        {"atan", x, nullptr, "atan(x)", 2},
+        {"atan2", x, y, "atan2(x, y)", 2},
+        {"asinh", x, nullptr, "asinh(x)", 2},
+        {"acosh", x, nullptr, "acosh(x)", 2},
+        {"atanh", x, nullptr, "atanh(x)", 2},
+        {"VLX_intPow", x, i, "VLX_intPow(x, 3)", 2},
+        {"VLX_LIMEXP", x, i, "VLX_LIMEXP(x, 3)", 2},
+        {"pow", x, y, "pow(x, y)", 2},
+        {"abs", x, nullptr, "fabs(x)", 2},
+        {"abs", i, nullptr, "abs(3)", 1},
+        {"max", i, j, "VLX_MAX(3, 4)", 1},
+        {"max", i, x, "VLX_MAX(3, x)", 2},
+        {"min", x, y, "VLX_MIN(x, y)", 2},
+        {"min", i, j, "VLX_MIN(3, 4)", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ElemOpCreator* creator = findElemOpCreator(row.name);
+        ASSERT_NE(creator, nullptr);
+        std::unique_ptr<ElemOp> op = creator->create(row.first, row.second);
+        EXPECT_EQ(op->toCText(), row.text);
+        EXPECT_EQ(op->resultType(), row.type);
+    }
+    // A zero-marked operand prints "(0)" and nothing is simplified.
+    auto zero = std::make_shared<TempReg>(5, 2, nullptr, QuantityList());
+    zero->markZero();
+    EXPECT_EQ(findElemOpCreator("*")->create(zero, y)->toCText(), "((0)) * (y)");
+    EXPECT_EQ(findElemOpCreator("%"), nullptr);
+}
+
+TEST(DdxEngine, ZeroValues)
+{
+    EXPECT_TRUE(isZeroValue(explicitInt(0)));
+    EXPECT_TRUE(isZeroValue(explicitReal(-0.0, "-0.0")));
+    EXPECT_FALSE(isZeroValue(explicitReal(std::nan(""), "NAN")));
+    EXPECT_FALSE(isZeroValue(explicitInt(1)));
+    ProbeDiff a("a");
+    EXPECT_EQ(explicitInt(7)->derivative(a)->toCText(), "0");
+    EXPECT_EQ(explicitInt(7)->derivative(a)->resultType(), 2);
+    // A division is zero only by its first operand.
+    Expansion e(call("/", {probe("x", "b"), probe("y", "a")}));
+    Expansion f(call("/", {probe("x", "a"), probe("y", "b")}));
+    StackValuePtr de = e.context.derivative({&a});
+    StackValuePtr df = f.context.derivative({&a});
+    e.context.foldZeros();
+    f.context.foldZeros();
+    EXPECT_EQ(de->toCText(), "t0_da");
+    EXPECT_EQ(df->toCText(), "t0_da");
+    ProbeDiff c("c");
+    Expansion g(call("/", {probe("x", "a"), probe("y", "b")}));
+    StackValuePtr dg = g.context.derivative({&c});
+    g.context.foldZeros();
+    EXPECT_EQ(dg->toCText(), "(0)");
+}
