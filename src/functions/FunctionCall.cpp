@@ -171,8 +171,8 @@ void FunctionCall::typeCheck()
 {
     for (GenericExpr* argument : *arguments_) {
         if (argument != nullptr && argument->valueType() == ValueString)
-            raiseCompileError(argument->location(), "Function '%s' received a string argument.",
-                name_.c_str());
+            raiseCompileError(
+                argument->location(), "Function '%s' received a string argument.", name_.c_str());
     }
 }
 

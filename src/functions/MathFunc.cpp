@@ -112,8 +112,7 @@ CodeValue* emitInverseBlock(std::string& code, unsigned next, GenericExpr* argum
     bool dependent = argument->isBiasDependent();
     std::unique_ptr<CodeValue> value(argument->generateCode(code, dependent ? next + 1 : next));
     const std::string& x = value->text();
-    if (!dependent)
-        return new CodeValue(std::string(name) + "(" + x + ")", value->nextTemp());
+    if (!dependent) return new CodeValue(std::string(name) + "(" + x + ")", value->nextTemp());
     code += scratchFormat("_t%d = %s(%s);\n", static_cast<int>(next), name, x.c_str());
     std::string self = newTemp(temporaries, static_cast<int>(next));
     code += opening(x, self);
@@ -211,8 +210,7 @@ VLX_DEFINE_ONE_ARGUMENT_MATH_FUNC(CoshFunc, "cosh", clampArgument(-500.0, 500.0)
 VLX_DEFINE_ONE_ARGUMENT_MATH_FUNC(SinhFunc, "sinh", clampArgument(-500.0, 500.0))
 VLX_DEFINE_ONE_ARGUMENT_MATH_FUNC(ArcCoshFunc, "acosh", clampArgumentBelow(1.0))
 VLX_DEFINE_ONE_ARGUMENT_MATH_FUNC(ArcSinhFunc, "asinh", (void)0)
-VLX_DEFINE_ONE_ARGUMENT_MATH_FUNC(
-    ArcTanhFunc, "atanh", clampArgument(-kAtanhBound, kAtanhBound))
+VLX_DEFINE_ONE_ARGUMENT_MATH_FUNC(ArcTanhFunc, "atanh", clampArgument(-kAtanhBound, kAtanhBound))
 VLX_DEFINE_ONE_ARGUMENT_MATH_FUNC(SqrtFunc, "sqrt", (void)0)
 
 #undef VLX_DEFINE_ONE_ARGUMENT_MATH_FUNC
@@ -263,8 +261,8 @@ GenericExpr* AbsFunc::derivative(const GenericExpr* by) const
         auto* negative = new BooleanOperation(
             make.context(), make.ref(u), "<", make.real("0"), make.location(), make.owner());
         // The negation owns du; the false branch refers to it.
-        return new QuestionColon(make.context(), negative, make.neg(du), make.ref(du),
-            make.location(), make.owner());
+        return new QuestionColon(
+            make.context(), negative, make.neg(du), make.ref(du), make.location(), make.owner());
     });
 }
 
@@ -311,8 +309,7 @@ GenericExpr* FloorFunc::derivative(const GenericExpr* by) const
 double CeilLog2_Func::evaluateConstant() const
 {
     double x = argument(0)->evaluateConstant();
-    if (x <= 0.0)
-        raiseCompileError(location(), "Negative or zero argument (%g) to clog2().", x);
+    if (x <= 0.0) raiseCompileError(location(), "Negative or zero argument (%g) to clog2().", x);
     if (!std::isfinite(x)) return x;
     // The smallest n with 2^n >= x, exactly: x = m * 2^e with m in [0.5, 1).
     int exponent = 0;
@@ -372,8 +369,8 @@ CodeValue* CosFunc::generateCode(std::string& code, unsigned next)
 GenericExpr* CosFunc::derivative(const GenericExpr* by) const
 {
     return chainRule(*this, by, [](const TreeMaker& make, const GenericExpr* u, GenericExpr* du) {
-        return make.neg(make.mult(
-            new SinFunc(make.context(), make.ref(u), make.location(), make.owner()), du));
+        return make.neg(
+            make.mult(new SinFunc(make.context(), make.ref(u), make.location(), make.owner()), du));
     });
 }
 
@@ -395,7 +392,8 @@ CodeValue* SinFunc::generateCode(std::string& code, unsigned next)
 GenericExpr* SinFunc::derivative(const GenericExpr* by) const
 {
     return chainRule(*this, by, [](const TreeMaker& make, const GenericExpr* u, GenericExpr* du) {
-        return make.mult(new CosFunc(make.context(), make.ref(u), make.location(), make.owner()), du);
+        return make.mult(
+            new CosFunc(make.context(), make.ref(u), make.location(), make.owner()), du);
     });
 }
 
@@ -597,7 +595,8 @@ CodeValue* CoshFunc::generateCode(std::string& code, unsigned next)
 GenericExpr* CoshFunc::derivative(const GenericExpr* by) const
 {
     return chainRule(*this, by, [](const TreeMaker& make, const GenericExpr* x, GenericExpr* d) {
-        return make.mult(new SinhFunc(make.context(), make.ref(x), make.location(), make.owner()), d);
+        return make.mult(
+            new SinhFunc(make.context(), make.ref(x), make.location(), make.owner()), d);
     });
 }
 
@@ -619,7 +618,8 @@ CodeValue* SinhFunc::generateCode(std::string& code, unsigned next)
 GenericExpr* SinhFunc::derivative(const GenericExpr* by) const
 {
     return chainRule(*this, by, [](const TreeMaker& make, const GenericExpr* x, GenericExpr* d) {
-        return make.mult(new CoshFunc(make.context(), make.ref(x), make.location(), make.owner()), d);
+        return make.mult(
+            new CoshFunc(make.context(), make.ref(x), make.location(), make.owner()), d);
     });
 }
 
@@ -811,8 +811,8 @@ std::string LogFunc::toCText() const
 
 CodeValue* LogFunc::generateCode(std::string& code, unsigned next)
 {
-    return emitLogarithm(code, next, argument(0), temporaries(), callPrefix_,
-        "_t%d_d%s = (%s)/(M_LN10*%s);\n");
+    return emitLogarithm(
+        code, next, argument(0), temporaries(), callPrefix_, "_t%d_d%s = (%s)/(M_LN10*%s);\n");
 }
 
 GenericExpr* LogFunc::derivative(const GenericExpr* by) const

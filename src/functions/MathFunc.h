@@ -14,7 +14,7 @@ class TempNameRegistry;
 
 // A math function of one argument: built from the grammar's list (count and null checks, then
 // its clamp) or from one expression (derivative trees; the clamp applies as well).
-#define VLX_ONE_ARGUMENT_MATH_FUNC(Class, ...)                                                      \
+#define VLX_ONE_ARGUMENT_MATH_FUNC(Class, ...)                                                     \
     class Class : public FunctionCall {                                                            \
     public:                                                                                        \
         Class(ParseContext* context, ExprList* arguments, const SourceLocation& location,          \
@@ -30,13 +30,18 @@ class TempNameRegistry;
     };
 
 VLX_ONE_ARGUMENT_MATH_FUNC(AbsFunc, ValueType valueType() const override;)
-VLX_ONE_ARGUMENT_MATH_FUNC(CeilFunc, bool isBiasDependent() const override { return false; }
-    StackValuePtr toStackValue(DdxContext& context) override;)
-VLX_ONE_ARGUMENT_MATH_FUNC(FloorFunc, bool isBiasDependent() const override { return false; }
-    StackValuePtr toStackValue(DdxContext& context) override;)
 VLX_ONE_ARGUMENT_MATH_FUNC(
-    CeilLog2_Func, bool isBiasDependent() const override { return false; }
-    StackValuePtr toStackValue(DdxContext& context) override;)
+    CeilFunc, bool isBiasDependent() const override {
+        return false;
+    } StackValuePtr toStackValue(DdxContext& context) override;)
+VLX_ONE_ARGUMENT_MATH_FUNC(
+    FloorFunc, bool isBiasDependent() const override {
+        return false;
+    } StackValuePtr toStackValue(DdxContext& context) override;)
+VLX_ONE_ARGUMENT_MATH_FUNC(
+    CeilLog2_Func, bool isBiasDependent() const override {
+        return false;
+    } StackValuePtr toStackValue(DdxContext& context) override;)
 VLX_ONE_ARGUMENT_MATH_FUNC(CosFunc, )
 VLX_ONE_ARGUMENT_MATH_FUNC(SinFunc, )
 VLX_ONE_ARGUMENT_MATH_FUNC(TanFunc, )
@@ -55,8 +60,8 @@ VLX_ONE_ARGUMENT_MATH_FUNC(SqrtFunc, )
 // atan2(y, x).
 class ArcTan2_Func : public FunctionCall {
 public:
-    ArcTan2_Func(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-        TopItem* owner);
+    ArcTan2_Func(
+        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     double evaluateConstant() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
     std::string toCText() const override;
@@ -153,7 +158,7 @@ CodeValue* emitUnaryFunctionCode(std::string& code, unsigned next, GenericExpr* 
 
 // The C text of sqrt before its argument: checked under -f (the derivative form when asked),
 // else the protected or the plain library call.
-std::string sqrtCallPrefix(ParseContext* context, const SourceLocation& location,
-    bool derivativeForm);
+std::string sqrtCallPrefix(
+    ParseContext* context, const SourceLocation& location, bool derivativeForm);
 
 } // namespace VLX

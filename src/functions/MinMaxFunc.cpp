@@ -73,8 +73,8 @@ CodeValue* MinMaxFunc::generateCode(std::string& code, unsigned next)
         code += scratchFormat("_t%d = %s;\n", n, value.text().c_str());
         for (const std::string& u : unknowns) {
             if (value.hasDerivative(u))
-                code += scratchFormat("_t%d_d%s = (%s);\n", n, u.c_str(),
-                    value.derivatives()->at(u).c_str());
+                code += scratchFormat(
+                    "_t%d_d%s = (%s);\n", n, u.c_str(), value.derivatives()->at(u).c_str());
             else
                 code += scratchFormat("_t%d_d%s = 0.0;\n", n, u.c_str());
         }
@@ -98,9 +98,9 @@ GenericExpr* MinMaxFunc::derivative(const GenericExpr* by) const
     if (!da) da.reset(new RealConst(context(), "0", location(), parent()));
     if (!db) db.reset(new RealConst(context(), "0", location(), parent()));
     const char* op = comparison_ == '>' ? ">" : "<";
-    auto* condition = new BooleanOperation(context(),
-        WrapperExpr::reference(context(), parent(), argument(0)), op,
-        WrapperExpr::reference(context(), parent(), argument(1)), location(), parent());
+    auto* condition =
+        new BooleanOperation(context(), WrapperExpr::reference(context(), parent(), argument(0)),
+            op, WrapperExpr::reference(context(), parent(), argument(1)), location(), parent());
     return new QuestionColon(
         context(), condition, da.release(), db.release(), location(), parent());
 }

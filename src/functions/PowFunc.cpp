@@ -57,8 +57,9 @@ double PowFunc::evaluateConstant() const
 
 std::string PowFunc::toCText() const
 {
-    return scratchFormat("%sVLX_pow(%s, %s, NULL, NULL)", valueType() == ValueInteger ? "(int)" : "",
-        argument(0)->toCText().c_str(), argument(1)->toCText().c_str());
+    return scratchFormat("%sVLX_pow(%s, %s, NULL, NULL)",
+        valueType() == ValueInteger ? "(int)" : "", argument(0)->toCText().c_str(),
+        argument(1)->toCText().c_str());
 }
 
 CodeValue* PowFunc::generateCode(std::string& code, unsigned next)
@@ -70,9 +71,9 @@ CodeValue* PowFunc::generateCode(std::string& code, unsigned next)
     std::unique_ptr<CodeValue> e(
         argument(1)->generateCode(code, static_cast<unsigned>(b->nextTemp())));
     if (!dependent) {
-        return new CodeValue(scratchFormat("%sVLX_pow(%s, %s, NULL, NULL)",
-                                 valueType() == ValueInteger ? "(int)" : "", b->text().c_str(),
-                                 e->text().c_str()),
+        return new CodeValue(
+            scratchFormat("%sVLX_pow(%s, %s, NULL, NULL)",
+                valueType() == ValueInteger ? "(int)" : "", b->text().c_str(), e->text().c_str()),
             e->nextTemp());
     }
     int a = static_cast<int>(next);
@@ -89,8 +90,8 @@ CodeValue* PowFunc::generateCode(std::string& code, unsigned next)
     const DerivativeMap& db = b->derivatives() ? *b->derivatives() : none;
     const DerivativeMap& de = e->derivatives() ? *e->derivatives() : none;
     for (const auto& entry : db) {
-        std::string line = "_t" + std::to_string(a) + "_d" + entry.first + " = " + df + "*" +
-            entry.second;
+        std::string line =
+            "_t" + std::to_string(a) + "_d" + entry.first + " = " + df + "*" + entry.second;
         auto other = de.find(entry.first);
         if (other != de.end()) line += "+" + dg + "*" + other->second;
         code += line + ";\n";
@@ -98,8 +99,8 @@ CodeValue* PowFunc::generateCode(std::string& code, unsigned next)
     }
     for (const auto& entry : de) {
         if (db.count(entry.first) != 0) continue;
-        code += "_t" + std::to_string(a) + "_d" + entry.first + " = " + dg + "*" + entry.second +
-            ";\n";
+        code +=
+            "_t" + std::to_string(a) + "_d" + entry.first + " = " + dg + "*" + entry.second + ";\n";
         result->setDerivative(entry.first, newDerivativeTemp(names, a, entry.first));
     }
     return result;
@@ -139,7 +140,8 @@ StackValuePtr PowFunc::toStackValue(DdxContext& context)
     StackValuePtr exponent = argument(1)->toStackValue(context);
     // A real power is its own element operation, defined for negative bases where the
     // exponent allows it (exp(g*log(f)) under f > 0 would make it zero there).
-    if (exponent->resultType() < ValueReal) return context.pushOperation("VLX_intPow", base, exponent);
+    if (exponent->resultType() < ValueReal)
+        return context.pushOperation("VLX_intPow", base, exponent);
     return context.pushOperation("pow", base, exponent);
 }
 

@@ -58,7 +58,8 @@ GenericExpr* TanhFunc::derivative(const GenericExpr* by) const
     GenericExpr* d = argument(0)->derivative(by);
     if (d == nullptr) return nullptr;
     auto tanhOf = [&]() {
-        auto* node = new TanhFunc(c, new ExprList {WrapperExpr::reference(c, owner, argument(0))}, at);
+        auto* node =
+            new TanhFunc(c, new ExprList {WrapperExpr::reference(c, owner, argument(0))}, at);
         node->setParent(owner);
         return node;
     };

@@ -25,6 +25,8 @@
 #include "ast/expr/UnaryOperation.h"
 #include "ast/expr/WrapperExpr.h"
 #include "codegen/expr/CodeValue.h"
+#include "deriv/ddx/DdxContext.h"
+#include "deriv/ddx/StackValue.h"
 #include "functions/MathFunc.h"
 #include "functions/MinMaxFunc.h"
 #include "functions/PowFunc.h"
@@ -199,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(Functions, CallCheckTest,
         MessageCase {"atan2(1.0, )", "Null arguments are not allowed for 'atan2'."},
         MessageCase {"ln(1, 2)", "Expected 1 argument(s) for function log; received 2 arguments."},
         MessageCase {"max(1)", "Expected 2 argument(s) for function max; received 1 arguments."},
-        MessageCase {"pow(2.0)", "Expected 2 argument(s) for function pow; received 1 arguments."}));
+        MessageCase {
+            "pow(2.0)", "Expected 2 argument(s) for function pow; received 1 arguments."}));
 
 TEST(FunctionCallTest, StringArgumentRefusedWhenBoundAtTheLiteral)
 {
@@ -258,12 +261,12 @@ INSTANTIATE_TEST_SUITE_P(Values, FoldTest,
         FoldCase {"clog2(536870913.0)", true, 30}, FoldCase {"acos(2.0)", true, 0},
         FoldCase {"acos(2.0)", false, kNaN}, FoldCase {"asin(-3)", true, -M_PI / 2},
         FoldCase {"acosh(0.5)", true, 0}, FoldCase {"atanh(1.0)", true, 18.714973875118524},
-        FoldCase {"cosh(1000.0)", true, 7.017961089264188e+216},
-        FoldCase {"tanh(1000.0)", true, 1}, FoldCase {"ln(0.0)", true, std::log(1e-300)},
-        FoldCase {"log(1000.0)", false, 3}, FoldCase {"sqrt(-4.0)", true, kNaN},
-        FoldCase {"abs(-2.5)", true, 2.5}, FoldCase {"floor(-2.5)", true, -3},
-        FoldCase {"ceil(2.1)", true, 3}, FoldCase {"max(2, 2.0)", true, 2},
-        FoldCase {"min(3, 1.5)", true, 1.5}, FoldCase {"atan2(1.0, -1.0)", true, 3 * M_PI / 4},
+        FoldCase {"cosh(1000.0)", true, 7.017961089264188e+216}, FoldCase {"tanh(1000.0)", true, 1},
+        FoldCase {"ln(0.0)", true, std::log(1e-300)}, FoldCase {"log(1000.0)", false, 3},
+        FoldCase {"sqrt(-4.0)", true, kNaN}, FoldCase {"abs(-2.5)", true, 2.5},
+        FoldCase {"floor(-2.5)", true, -3}, FoldCase {"ceil(2.1)", true, 3},
+        FoldCase {"max(2, 2.0)", true, 2}, FoldCase {"min(3, 1.5)", true, 1.5},
+        FoldCase {"atan2(1.0, -1.0)", true, 3 * M_PI / 4},
         FoldCase {"pow(2.0, 0.5)", true, std::sqrt(2.0)}, FoldCase {"2 ** 5", true, 32},
         FoldCase {"asinh(1.0)", true, std::asinh(1.0)}));
 
@@ -280,8 +283,8 @@ INSTANTIATE_TEST_SUITE_P(ProtectionOff, FoldErrorTest,
         MessageCase {"atanh(-1.0)", "Invalid argument (-1) to atanh()."},
         MessageCase {"ln(0.0)", "Negative argument (0) to ln()."},
         MessageCase {"log(-1.0)", "Negative argument (-1) to log10()."},
-        MessageCase {"pow(-1.0, 0.5)",
-            "Invalid arguments (-1.000000e+00, 5.000000e-01) to pow()."}));
+        MessageCase {
+            "pow(-1.0, 0.5)", "Invalid arguments (-1.000000e+00, 5.000000e-01) to pow()."}));
 
 TEST(FoldTest, MaxOfIntegersIsInteger)
 {
@@ -309,15 +312,14 @@ TEST_P(BuiltTreeTest, Builds)
 INSTANTIATE_TEST_SUITE_P(Builder, BuiltTreeTest,
     ::testing::Values(TreeCase {"pow(x, 2)", true, "(* (* 1.0 x) x)"},
         TreeCase {"x ** 0", true, "1"}, TreeCase {"pow(x, 4.0)", true, "pow(x,4)"},
-        TreeCase {"pow(x, -1)", true, "pow(x,-1)"},
-        TreeCase {"pow(x, 3e9)", true, "pow(x,3e9)"},
+        TreeCase {"pow(x, -1)", true, "pow(x,-1)"}, TreeCase {"pow(x, 3e9)", true, "pow(x,3e9)"},
         TreeCase {"pow(x, 1e-18)", true, "1.0"},
-        TreeCase {"acos(x)", true,
-            "acos(min(max(x,-1.0000000000000000e+00),1.0000000000000000e+00))"},
+        TreeCase {
+            "acos(x)", true, "acos(min(max(x,-1.0000000000000000e+00),1.0000000000000000e+00))"},
         TreeCase {"acos(x)", false, "acos(x)"},
         TreeCase {"acosh(max(x, 1.0))", true, "acosh(max(max(x,1.0),1.0000000000000000e+00))"},
-        TreeCase {"atanh(x)", true,
-            "atanh(min(max(x,-9.9999999999999989e-01),9.9999999999999989e-01))"},
+        TreeCase {
+            "atanh(x)", true, "atanh(min(max(x,-9.9999999999999989e-01),9.9999999999999989e-01))"},
         TreeCase {"ln(x)", true, "log(max(x,1e-300))"}, TreeCase {"log(x)", false, "log10(x)"}));
 
 TEST(ClampTest, CloningKeepsOneClamp)
@@ -352,8 +354,9 @@ INSTANTIATE_TEST_SUITE_P(Forms, PlainTextTest,
         TextCase {"max(p, a)", {}, "((P > V) ? (P) : (V))"},
         TextCase {"atan2(p, a)", {}, "atan2(P, V)"}, TextCase {"sqrt(p)", {}, "VLX_WRAPSQRT(P)"},
         TextCase {"sqrt(p)", {"-f"}, "VLX_CHKSQRT(pInst, ldr, 1, P)"},
-        TextCase {"\n\nlog(p)", {"-f"}, "VLX_CHKLOG10(pInst, ldr, 3, ((P > 1e-300) ? (P) : "
-                                         "(1e-300)))"},
+        TextCase {"\n\nlog(p)", {"-f"},
+            "VLX_CHKLOG10(pInst, ldr, 3, ((P > 1e-300) ? (P) : "
+            "(1e-300)))"},
         TextCase {"pow(p, a)", {}, "VLX_pow(P, V, NULL, NULL)"},
         TextCase {"p ** a", {}, "VLX_pow(P, V, NULL, NULL)"}));
 
@@ -396,8 +399,8 @@ INSTANTIATE_TEST_SUITE_P(Functions, DerivativeCodeTest,
     ::testing::Values(CodeCase {"cos(a)", {}, {{"q", "D"}}, {},
                           "_t5 = cos(V);\n_t5_dq = -sin(V)*(D);\n", "_t5 next 6 q:_t5_dq"},
         CodeCase {"cos(p)", {}, {}, {}, "", "cos(P) next 5"},
-        CodeCase {"tan(a)", {}, {{"q", "D"}}, {},
-            "_t5 = tan(V);\n_t5_dq = D/(cos(V)*cos(V));\n", "_t5 next 6 q:_t5_dq"},
+        CodeCase {"tan(a)", {}, {{"q", "D"}}, {}, "_t5 = tan(V);\n_t5_dq = D/(cos(V)*cos(V));\n",
+            "_t5 next 6 q:_t5_dq"},
         CodeCase {"abs(a)", {}, {{"q", "D"}}, {},
             "_t5 = fabs(V);\n_t5_dq = ((V >= 0.0) ? (D) : -(D));\n", "_t5 next 6 q:_t5_dq"},
         CodeCase {"floor(a)", {}, {{"q", "D"}}, {}, "", "((int)floor(V)) next 5"},
@@ -418,8 +421,8 @@ INSTANTIATE_TEST_SUITE_P(Functions, DerivativeCodeTest,
             "    _k = _k > 0.0 ? 1.0/_k : 0.0;\n    _t5_dq = (W*D)*_k;\n"
             "    _t5_dr = (-V*E)*_k;\n}\n",
             "_t5 next 6 q:_t5_dq r:_t5_dr"},
-        CodeCase {"tanh(a)", {}, {{"q", "D"}}, {},
-            "_t5 = tanh(V);\n_t5_dq = (1.0-_t5*_t5)*(D);\n", "_t5 next 6 q:_t5_dq"},
+        CodeCase {"tanh(a)", {}, {{"q", "D"}}, {}, "_t5 = tanh(V);\n_t5_dq = (1.0-_t5*_t5)*(D);\n",
+            "_t5 next 6 q:_t5_dq"},
         CodeCase {"sqrt(a)", {}, {{"q", "D"}}, {},
             "_t5 = VLX_WRAPSQRT(V);\n_t5_dq = (D)/((_t5>0) ? 2*_t5 : VLX_INF_EXPR_VAL);\n",
             "_t5 next 6 q:_t5_dq"},
@@ -434,6 +437,51 @@ INSTANTIATE_TEST_SUITE_P(Functions, DerivativeCodeTest,
             "_t5 = VLX_pow(V, W, &_t5_dpow_df, &_t5_dpow_dg);\n"
             "_t5_dq = _t5_dpow_df*D+_t5_dpow_dg*E;\n_t5_dr = _t5_dpow_dg*F;\n",
             "_t5 next 6 q:_t5_dq r:_t5_dr"}));
+
+TEST(DerivativeCodeTest, ClampedArgumentEmitsItsBlocksFirst)
+{
+    Parsed parsed("acos(a)");
+    auto node = parsed.over({{"q", "D"}});
+    std::string code;
+    std::unique_ptr<CodeValue> value(node->generateCode(code, 5));
+    EXPECT_NE(code.find("if(V>(-1.0000000000000000e+00))"), std::string::npos) << code;
+    EXPECT_NE(code.find("1.0000000000000000e+00"), std::string::npos) << code;
+    EXPECT_NE(code.find("_t5 = acos(_t6);\n{\n    double _k = -sqrt(1.0 - _t6*_t6);\n"
+                        "    _t5_dq = (_t6_dq)/_k;\n}\n"),
+        std::string::npos)
+        << code;
+    EXPECT_EQ(value->text(), "_t5");
+}
+
+// ---- lowering for ddx
+
+TEST(LoweringTest, RoundingFunctionsAreTheZeroConstant)
+{
+    for (const char* expression : {"floor(a)", "ceil(a)", "clog2(a)"}) {
+        Parsed parsed(expression);
+        auto node = parsed.over({{"q", "D"}});
+        DdxContext context(*node);
+        EXPECT_EQ(context.derivative({})->toCText(), "0") << expression;
+    }
+}
+
+TEST(LoweringTest, CallsLowerIntoTheirElementOperations)
+{
+    for (const char* expression :
+        {"cos(a)", "tan(a)", "abs(a)", "max(a, b)", "acos(a)", "atan2(a, b)", "acosh(a)", "tanh(a)",
+            "ln(a)", "log(a)", "sqrt(a)", "pow(a, b)", "pow(a, 4)"}) {
+        Parsed parsed(expression);
+        auto node = parsed.over({{"q", "D"}}, {{"q", "E"}});
+        std::string error;
+        try {
+            DdxContext context(*node);
+            EXPECT_NE(context.derivative({}), nullptr) << expression;
+        } catch (const CompilerError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, "") << expression;
+    }
+}
 
 // ---- derivative trees
 
@@ -451,22 +499,19 @@ TEST_P(DerivativeTreeTest, Builds)
 INSTANTIATE_TEST_SUITE_P(Classes, DerivativeTreeTest,
     ::testing::Values(TreeCase {"cos(a)", true, "(- (* sin(&V) dV))"},
         TreeCase {"tan(a)", true, "(/ dV (* cos(&V) cos(&V)))"},
-        TreeCase {"abs(a)", true, "(? (< &V 0) (- dV) &dV)"},
-        TreeCase {"floor(a)", true, "null"}, TreeCase {"cos(p)", true, "null"},
-        TreeCase {"max(a, p)", true, "(? (> &V &P) dV 0)"},
+        TreeCase {"abs(a)", true, "(? (< &V 0) (- dV) &dV)"}, TreeCase {"floor(a)", true, "null"},
+        TreeCase {"cos(p)", true, "null"}, TreeCase {"max(a, p)", true, "(? (> &V &P) dV 0)"},
         TreeCase {"acos(a)", false, "(- (/ dV sqrt((- 1.0 (* &V &V)))))"},
-        TreeCase {"atan2(a, b)", true,
-            "(/ (- (* &W dV) (* &V dW)) (+ (* &V &V) (* &W &W)))"},
+        TreeCase {"atan2(a, b)", true, "(/ (- (* &W dV) (* &V dW)) (+ (* &V &V) (* &W &W)))"},
         TreeCase {"atan2(p, a)", true, "(/ (- (* &P dV)) (+ (* &P &P) (* &V &V)))"},
         TreeCase {"cosh(a)", false, "(* sinh(&V) dV)"},
         TreeCase {"tanh(a)", true, "(* (- 1.0 (* tanh(&V) tanh(&V))) dV)"},
-        TreeCase {"acosh(a)", false,
-            "(/ (* (? (> acosh(&V) 0.0) 1.0 -1.0) dV) sqrt((- (* &V &V) 1.0)))"},
+        TreeCase {
+            "acosh(a)", false, "(/ (* (? (> acosh(&V) 0.0) 1.0 -1.0) dV) sqrt((- (* &V &V) 1.0)))"},
         TreeCase {"ln(a)", false, "(/ dV &V)"},
         TreeCase {"log(a)", false, "(/ dV (* &V 2.30258509299404568402))"},
         TreeCase {"sqrt(a)", true, "(/ dV (* 2.0 sqrt(&V)))"},
-        TreeCase {"pow(a, b)", true,
-            "(* pow(&V,&W) (+ (* dW ln(&V)) (* &W (/ dV &V))))"},
+        TreeCase {"pow(a, b)", true, "(* pow(&V,&W) (+ (* dW ln(&V)) (* &W (/ dV &V))))"},
         TreeCase {"pow(a, p)", true, "(* &P (* pow(&V,(- &P 1.0)) dV))"},
         TreeCase {"pow(p, a)", true, "(* pow(&P,&V) (* ln(&P) dV))"}));
 
@@ -475,9 +520,8 @@ TEST(DerivativeTreeTest, HyperbolicDerivativeNodesAreClamped)
     Parsed parsed("cosh(a)");
     auto node = parsed.over({{"q", "D"}});
     const GenericExpr* u = static_cast<FunctionCall*>(node.get())->argument(0);
-    std::unique_ptr<GenericExpr> sinh(
-        new SinhFunc(parsed.context(), WrapperExpr::reference(parsed.context(), nullptr, u),
-            node->location(), nullptr));
+    std::unique_ptr<GenericExpr> sinh(new SinhFunc(parsed.context(),
+        WrapperExpr::reference(parsed.context(), nullptr, u), node->location(), nullptr));
     EXPECT_EQ(shape(sinh.get()),
         "sinh(min(max(&min(max(V,-5.0000000000000000e+02),5.0000000000000000e+02),"
         "-5.0000000000000000e+02),5.0000000000000000e+02))");
@@ -509,26 +553,31 @@ TEST(EmittedCodeTest, CompilesWithGcc)
 {
     const char* expressions[] = {"cos(a)", "sin(a)", "tan(a)", "abs(a)", "ceil(a)", "floor(a)",
         "clog2(a)", "max(a, b)", "min(a, b)", "atan(a)", "asinh(a)", "atan2(a, b)", "tanh(a)",
-        "ln(p)", "log(p)", "sqrt(a)", "pow(a, b)", "pow(a, 2.5)", "a ** b"};
+        "ln(p)", "log(p)", "sqrt(a)", "pow(a, b)", "pow(a, 2.5)", "a ** b", "acos(a)", "asin(a)",
+        "acosh(a)", "atanh(a)", "cosh(a)", "sinh(a)", "ln(a)", "log(a)"};
     std::string functions;
     int index = 0;
     for (bool checks : {false, true}) {
         for (const char* expression : expressions) {
-            Parsed parsed(expression, true, checks ? std::vector<std::string> {"-f"}
-                                                   : std::vector<std::string> {});
+            Parsed parsed(expression, true,
+                checks ? std::vector<std::string> {"-f"} : std::vector<std::string> {});
             ASSERT_EQ(parsed.error(), "") << expression;
             auto node = parsed.over({{"a", "dV_a"}, {"b", "dV_b"}}, {{"b", "dW_b"}});
             std::string code;
             std::unique_ptr<CodeValue> value(node->generateCode(code, 0));
-            std::string declarations = "    double _t0 = 0.0, _t0_dpow_df = 0.0, "
-                                       "_t0_dpow_dg = 0.0, _t0_da = 0.0, _t0_db = 0.0;\n";
+            // The temporaries the calls and their clamps may use, each declared and used once.
+            std::string declarations = "    double _t0_dpow_df = 0.0, _t0_dpow_dg = 0.0;\n";
+            for (int t = 0; t < 4; ++t) {
+                std::string n = "_t" + std::to_string(t);
+                declarations += "    double " + n + " = 0.0, " + n + "_da = 0.0, " + n +
+                    "_db = 0.0;\n    (void)" + n + "; (void)" + n + "_da; (void)" + n + "_db;\n";
+            }
             functions += "double f" + std::to_string(index++) +
                 "(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, double V, double W, double P, "
                 "double dV_a, double dV_b, double dW_b)\n{\n" +
                 declarations + "    (void)pInst; (void)ldr; (void)V; (void)W; (void)P;\n" +
                 "    (void)dV_a; (void)dV_b; (void)dW_b; (void)_t0_dpow_df; (void)_t0_dpow_dg;\n" +
-                "    (void)_t0; (void)_t0_da; (void)_t0_db;\n" + code + "    return " + value->text() +
-                ";\n}\n";
+                code + "    return " + value->text() + ";\n}\n";
         }
     }
     TempDir dir;
