@@ -5,6 +5,8 @@
 #include "ast/expr/ExprAction.h"
 #include <cstdio>
 
+#include "deriv/ddx/DdxContext.h"
+#include "deriv/ddx/StackValue.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
@@ -57,6 +59,131 @@ void FunctionCall::collectWrittenVariables(ExprCollection& written)
 {
     for (GenericExpr* argument : *arguments_)
         if (argument != nullptr) argument->collectWrittenVariables(written);
+}
+
+bool FunctionCall::isNumericLiteral() const
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument == nullptr || !argument->isNumericLiteral()) return false;
+    return true;
+}
+
+bool FunctionCall::isStatic() const
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument == nullptr || !argument->isStatic()) return false;
+    return true;
+}
+
+bool FunctionCall::isGenvarExpression() const
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument == nullptr || !argument->isGenvarExpression()) return false;
+    return true;
+}
+
+bool FunctionCall::isInvariant() const
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument == nullptr || !argument->isInvariant()) return false;
+    return true;
+}
+
+void FunctionCall::registerDependencies()
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->registerDependencies();
+}
+
+void FunctionCall::bindInParamset(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->bindInParamset(scope, owner);
+    typeCheck();
+}
+
+void FunctionCall::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->bindInAnalogFunction(scope, owner);
+    typeCheck();
+}
+
+void FunctionCall::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->bindInModule(scope, owner);
+    typeCheck();
+}
+
+void FunctionCall::checkStatementContext(StatementRep* statement)
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->checkStatementContext(statement);
+}
+
+DependencyLevelMap FunctionCall::dependencyLevels() const
+{
+    DependencyLevelMap levels;
+    for (GenericExpr* argument : *arguments_) {
+        if (argument == nullptr) continue;
+        for (const auto& entry : argument->dependencyLevels()) levels[entry.first] = 1;
+    }
+    return levels;
+}
+
+NoiseSourceSet FunctionCall::noiseSources() const
+{
+    NoiseSourceSet sources;
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) mergeNoiseSources(sources, argument->noiseSources());
+    return sources;
+}
+
+bool FunctionCall::isBiasDependent() const
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr && argument->isBiasDependent()) return true;
+    return false;
+}
+
+std::string FunctionCall::toSourceText() const
+{
+    std::string text = name_ + "(";
+    for (size_t i = 0; i < arguments_->size(); ++i) {
+        if (i > 0) text += " ,";
+        if ((*arguments_)[i] != nullptr) text += (*arguments_)[i]->toSourceText();
+    }
+    return text + ")";
+}
+
+void FunctionCall::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
+    collectNode(found, predicate);
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->collectMatching(found, predicate);
+}
+
+void FunctionCall::typeCheck()
+{
+    for (GenericExpr* argument : *arguments_) {
+        if (argument != nullptr && argument->valueType() == ValueString)
+            raiseCompileError(
+                argument->location(), "Function '%s' received a string argument.", name_.c_str());
+    }
+}
+
+StackValuePtr FunctionCall::toStackValue(DdxContext& context)
+{
+    std::vector<StackValuePtr> values(static_cast<size_t>(expectedCount_ > 0 ? expectedCount_ : 0));
+    for (size_t i = 0; i < values.size() && i < arguments_->size(); ++i)
+        values[i] = (*arguments_)[i]->toStackValue(context);
+    StackValuePtr first = values.size() >= 1 ? values[0] : StackValuePtr();
+    StackValuePtr second = values.size() >= 2 ? values[1] : StackValuePtr();
+    return context.pushOperation(name_, first, second);
 }
 
 ExprList* FunctionCall::cloneArguments(const SubstitutionMap& map) const

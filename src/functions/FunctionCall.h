@@ -22,6 +22,7 @@ public:
     ~FunctionCall() override;
 
     const ExprList& arguments() const { return *arguments_; }
+    GenericExpr* argument(size_t index) const { return (*arguments_)[index]; }
     int expectedCount() const { return expectedCount_; }
     std::string displayName() const override { return name_ + "()"; }
     // The arguments in order, then the call itself.
@@ -30,6 +31,32 @@ public:
     virtual std::string name() const { return name_; }
     // The variables the arguments write.
     void collectWrittenVariables(ExprCollection& written) override;
+
+    // The operations that only walk the arguments.
+    ValueType valueType() const override { return ValueReal; }
+    bool isNumericLiteral() const override;
+    bool isStatic() const override;
+    bool isGenvarExpression() const override;
+    bool isInvariant() const override;
+    bool isZeroAtZeroBias() const override { return false; }
+    bool isZero() const override { return false; }
+    int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
+    void registerDependencies() override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void checkStatementContext(StatementRep* statement) override;
+    // Every unknown of any argument, at level 1 (nonlinear).
+    DependencyLevelMap dependencyLevels() const override;
+    NoiseSourceSet noiseSources() const override;
+    bool isBiasDependent() const override;
+    // name(a ,b): the arguments' source texts separated by " ,".
+    std::string toSourceText() const override;
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    // A string argument is refused at its own location.
+    void typeCheck() override;
+    // The element operation of the function's name over the lowered arguments.
+    StackValuePtr toStackValue(DdxContext& context) override;
 
     // Replaces the first argument x by min(max(x, low), high), or by max(x, low), unless it
     // already is such a clamp; nothing while floating-point protection is off.

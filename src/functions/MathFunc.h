@@ -1,13 +1,75 @@
-// The built-in math functions: the simple family (a name, an argument count and, for the
-// functions whose C counterparts leave their safe range, a clamp of the first argument), exp,
-// the logarithms, limexp and last_crossing. Each call owns its argument list.
+// The built-in math functions: the elementary, trigonometric and hyperbolic functions with their
+// argument clamps, the logarithms and sqrt with their guards and checked forms, exp, limexp and
+// last_crossing. Each call owns its argument list; each folds constant arguments, prints its C
+// text, emits C with derivative temporaries and builds its derivative tree.
 #pragma once
+
+#include <string>
 
 #include "functions/FunctionCall.h"
 
 namespace VLX {
 
-// One simple math function: its constructor checks the count and applies the clamp.
+class TempNameRegistry;
+
+// A math function of one argument: built from the grammar's list (count and null checks, then
+// its clamp) or from one expression (derivative trees; the clamp applies as well).
+#define VLX_ONE_ARGUMENT_MATH_FUNC(Class, ...)                                                     \
+    class Class : public FunctionCall {                                                            \
+    public:                                                                                        \
+        Class(ParseContext* context, ExprList* arguments, const SourceLocation& location,          \
+            TopItem* owner);                                                                       \
+        Class(ParseContext* context, GenericExpr* argument, const SourceLocation& location,        \
+            TopItem* owner);                                                                       \
+        double evaluateConstant() const override;                                                  \
+        GenericExpr* clone(const SubstitutionMap& map) const override;                             \
+        std::string toCText() const override;                                                      \
+        CodeValue* generateCode(std::string& code, unsigned next) override;                        \
+        GenericExpr* derivative(const GenericExpr* by) const override;                             \
+        __VA_ARGS__                                                                                \
+    };
+
+VLX_ONE_ARGUMENT_MATH_FUNC(AbsFunc, ValueType valueType() const override;)
+VLX_ONE_ARGUMENT_MATH_FUNC(
+    CeilFunc, bool isBiasDependent() const override {
+        return false;
+    } StackValuePtr toStackValue(DdxContext& context) override;)
+VLX_ONE_ARGUMENT_MATH_FUNC(
+    FloorFunc, bool isBiasDependent() const override {
+        return false;
+    } StackValuePtr toStackValue(DdxContext& context) override;)
+VLX_ONE_ARGUMENT_MATH_FUNC(
+    CeilLog2_Func, bool isBiasDependent() const override {
+        return false;
+    } StackValuePtr toStackValue(DdxContext& context) override;)
+VLX_ONE_ARGUMENT_MATH_FUNC(CosFunc, )
+VLX_ONE_ARGUMENT_MATH_FUNC(SinFunc, )
+VLX_ONE_ARGUMENT_MATH_FUNC(TanFunc, )
+VLX_ONE_ARGUMENT_MATH_FUNC(ArcCosFunc, )
+VLX_ONE_ARGUMENT_MATH_FUNC(ArcSinFunc, )
+VLX_ONE_ARGUMENT_MATH_FUNC(ArcTanFunc, )
+VLX_ONE_ARGUMENT_MATH_FUNC(CoshFunc, )
+VLX_ONE_ARGUMENT_MATH_FUNC(SinhFunc, )
+VLX_ONE_ARGUMENT_MATH_FUNC(ArcCoshFunc, )
+VLX_ONE_ARGUMENT_MATH_FUNC(ArcSinhFunc, )
+VLX_ONE_ARGUMENT_MATH_FUNC(ArcTanhFunc, )
+VLX_ONE_ARGUMENT_MATH_FUNC(SqrtFunc, )
+
+#undef VLX_ONE_ARGUMENT_MATH_FUNC
+
+// atan2(y, x).
+class ArcTan2_Func : public FunctionCall {
+public:
+    ArcTan2_Func(
+        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+    double evaluateConstant() const override;
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& code, unsigned next) override;
+    GenericExpr* derivative(const GenericExpr* by) const override;
+};
+
+// Calls that are built and copied here; their other operations come with their own work.
 #define VLX_SIMPLE_MATH_FUNC(Class)                                                                \
     class Class : public FunctionCall {                                                            \
     public:                                                                                        \
@@ -16,24 +78,7 @@ namespace VLX {
         GenericExpr* clone(const SubstitutionMap& map) const override;                             \
     };
 
-VLX_SIMPLE_MATH_FUNC(AbsFunc)
-VLX_SIMPLE_MATH_FUNC(ArcCosFunc)
-VLX_SIMPLE_MATH_FUNC(ArcCoshFunc)
-VLX_SIMPLE_MATH_FUNC(ArcSinFunc)
-VLX_SIMPLE_MATH_FUNC(ArcSinhFunc)
-VLX_SIMPLE_MATH_FUNC(ArcTanFunc)
-VLX_SIMPLE_MATH_FUNC(ArcTanhFunc)
-VLX_SIMPLE_MATH_FUNC(ArcTan2_Func)
-VLX_SIMPLE_MATH_FUNC(CeilFunc)
-VLX_SIMPLE_MATH_FUNC(CeilLog2_Func)
-VLX_SIMPLE_MATH_FUNC(CosFunc)
-VLX_SIMPLE_MATH_FUNC(CoshFunc)
-VLX_SIMPLE_MATH_FUNC(FloorFunc)
 VLX_SIMPLE_MATH_FUNC(HypotFunc)
-VLX_SIMPLE_MATH_FUNC(SinFunc)
-VLX_SIMPLE_MATH_FUNC(SinhFunc)
-VLX_SIMPLE_MATH_FUNC(SqrtFunc)
-VLX_SIMPLE_MATH_FUNC(TanFunc)
 VLX_SIMPLE_MATH_FUNC(LimexpFunc)
 
 #undef VLX_SIMPLE_MATH_FUNC
@@ -56,23 +101,41 @@ public:
     LogFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location, bool flag,
         TopItem* owner = nullptr);
     bool argumentGuard() const { return flag_; }
+    // The C text before the argument: the checked form under -f at construction, else "log10(".
+    const std::string& callPrefix() const { return callPrefix_; }
+
+    double evaluateConstant() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& code, unsigned next) override;
+    GenericExpr* derivative(const GenericExpr* by) const override;
 
 private:
     bool flag_;
+    std::string callPrefix_;
 };
 
 // ln(x), the natural logarithm (named "log" like its C function); the flag applies the argument
-// guard max(x, 1e-300).
+// guard max(x, 1e-300). Built from one expression (derivative trees) it is named "ln".
 class LnFunc : public FunctionCall {
 public:
     LnFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location, bool flag,
         TopItem* owner = nullptr);
+    LnFunc(ParseContext* context, GenericExpr* argument, const SourceLocation& location,
+        TopItem* owner);
     bool argumentGuard() const { return flag_; }
+    // The C text before the argument, decided at the first emission and kept.
+    const std::string& callPrefixText() const;
+
+    double evaluateConstant() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& code, unsigned next) override;
+    GenericExpr* derivative(const GenericExpr* by) const override;
 
 private:
-    bool flag_;
+    bool flag_ = false;
+    mutable std::string callPrefix_;
 };
 
 // last_crossing(expression, direction); its crossing state is numbered by the module.
@@ -86,5 +149,16 @@ public:
 private:
     int crossingIndex_ = -1;
 };
+
+// C with derivatives of a one-argument function f whose derivative is g(x)*dx (product form)
+// or dx/(g(x)*g(x)) (quotient form); the value belongs to the caller.
+CodeValue* emitUnaryFunctionCode(std::string& code, unsigned next, GenericExpr* argument,
+    TempNameRegistry* temporaries, const char* function, const char* derivativeFunction,
+    bool quotientForm);
+
+// The C text of sqrt before its argument: checked under -f (the derivative form when asked),
+// else the protected or the plain library call.
+std::string sqrtCallPrefix(
+    ParseContext* context, const SourceLocation& location, bool derivativeForm);
 
 } // namespace VLX

@@ -17,7 +17,14 @@ public:
     bool isClamp() const { return isClamp_; }
     void markClamp() { isClamp_ = true; }
 
+    // The wider of the two argument types.
+    ValueType valueType() const override;
+    // The first argument only when it compares strictly; else (equal, NaN) the second.
+    double evaluateConstant() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& code, unsigned next) override;
+    GenericExpr* derivative(const GenericExpr* by) const override;
 
 private:
     char comparison_;

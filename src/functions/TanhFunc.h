@@ -1,4 +1,5 @@
-// The hyperbolic tangent call, as the smoothed comparison form builds it.
+// The hyperbolic tangent call, written in a model as tanh(...) and built by the smoothed
+// comparison form.
 #pragma once
 
 #include "functions/FunctionCall.h"
@@ -19,7 +20,12 @@ public:
         return new TanhFunc(context, arguments, location);
     }
 
+    double evaluateConstant() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+    // The value line and, per unknown, (1.0-t*t)*(d) over the call's own temporary t.
+    CodeValue* generateCode(std::string& code, unsigned next) override;
+    GenericExpr* derivative(const GenericExpr* by) const override;
 
 private:
     TanhFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location)

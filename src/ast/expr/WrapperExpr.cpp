@@ -17,6 +17,19 @@ WrapperExpr::WrapperExpr(ParseContext* context, TopItem* owner, GenericExpr* wra
 {
 }
 
+WrapperExpr* WrapperExpr::reference(
+    ParseContext* context, TopItem* owner, const GenericExpr* referred)
+{
+    auto* wrapper = new WrapperExpr(context, owner, const_cast<GenericExpr*>(referred));
+    wrapper->ownsWrapped_ = false;
+    return wrapper;
+}
+
+WrapperExpr::~WrapperExpr()
+{
+    if (!ownsWrapped_) wrapped_.release();
+}
+
 GenericExpr* WrapperExpr::clone(const SubstitutionMap& map) const
 {
     return cloneExprWith(wrapped_.get(), map);

@@ -12,6 +12,11 @@ class WrapperExpr : public GenericExpr {
 public:
     bool accept(ExprVisitor& visitor) override;
     WrapperExpr(ParseContext* context, TopItem* owner, GenericExpr* wrapped);
+    // A wrapper that refers to an expression owned elsewhere and leaves it alone when it is
+    // deleted (derivative trees refer to the operands of the differentiated node this way).
+    static WrapperExpr* reference(
+        ParseContext* context, TopItem* owner, const GenericExpr* referred);
+    ~WrapperExpr() override;
 
     GenericExpr* wrapped() const { return wrapped_.get(); }
 
@@ -52,6 +57,7 @@ public:
 
 private:
     std::unique_ptr<GenericExpr> wrapped_;
+    bool ownsWrapped_ = true;
 };
 
 } // namespace VLX
