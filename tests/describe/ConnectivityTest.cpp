@@ -423,6 +423,35 @@ TEST_F(WarningsTest, EachMalformedNetSetWarns)
     }
 }
 
+TEST_F(WarningsTest, PortNamedTwiceIsLocatedAtTheRepeatedName)
+{
+    ViewBuilder b;
+    ParseContext& parse = context();
+    b.view.context = &parse;
+    const char* first = parse.internText("a");
+    parse.unit().recordNameOrigin(first, 4, "m.va");
+    ChildView child;
+    child.masterName = "amp";
+    child.instanceName = "x1";
+    child.hasNamedTerms = true;
+    child.namedCount = 2;
+    child.namedTerms = {ConnTermView(), ConnTermView()};
+    const char* again = parse.internText("a");
+    child.portNames = {first, again};
+    b.view.children = {child};
+    // The origin recorded last for the name is where it was repeated.
+    parse.unit().recordNameOrigin(again, 9, "m.va");
+    StructureWriter writer(b.view, false);
+    try {
+        writer.getText();
+        FAIL() << "no error";
+    } catch (const CompilerError& error) {
+        EXPECT_EQ(std::string(error.what()),
+            "Error: Duplicate port name ('a') in connection list for module 'x1'.\n"
+            "    ['m.va',9]\n");
+    }
+}
+
 TEST(ChildrenTest, PortNamedTwiceInANamedListIsAnError)
 {
     ViewBuilder b;
