@@ -1,16 +1,21 @@
 // The structure text writer: layout, header, parameter block, out-of-module references,
-// defparams, structural lists, static check and generate regions, with the count-0 forms of the
-// connectivity, discipline, function and child sections.
+// defparams, structural lists, static check, connectivity (vectors, ports, nodes, external and
+// inherited connections), disciplines, analog functions, children and generate regions.
 #include "describe/StructureWriter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "ast/expr/ExprTexts.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/ValueRange.h"
+#include "describe/InstanceWriter.h"
 #include "describe/ModuleView.h"
 #include "describe/ParamDependencyMap.h"
+#include "describe/PortExprWriter.h"
+#include "driver/Messages.h"
 #include "driver/PathHelpers.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
@@ -154,8 +159,7 @@ void StructureWriter::build()
     writeStructuralExprs();
     writeStaticCheck();
 
-    // seam: the branch-node pass fills branchNodeFlags_ once the module's branch table can be
-    // read; until then no node is marked.
+    collectBranchNodeFlags();
     std::string vectorBlock = writeVectorsAndPorts();
     std::string nodeBlock = writeNodes();
     appendSection(writeExternalConnections());
@@ -326,48 +330,298 @@ void StructureWriter::writeStaticCheck()
     text_ += "\nstatic_check\n" + check + "\nstatic_check_end\n";
 }
 
+void StructureWriter::collectBranchNodeFlags()
+{
+    for (const BranchView& branch : module_.branches) {
+        for (const std::string* node : {&branch.first, &branch.second}) {
+            if (node->empty()) continue;
+            auto entry = branchNodeFlags_.find(*node);
+            if (entry == branchNodeFlags_.end())
+                branchNodeFlags_.emplace(*node, branch.independentSource);
+            else if (entry->second)
+                entry->second = branch.independentSource;
+        }
+    }
+}
+
+std::string StructureWriter::vectorRangeText(const ExprPair& range)
+{
+    return " (_vec " + structureText(range.first) + " " + structureText(range.second) + ")";
+}
+
+std::string StructureWriter::arrayDimensionsText(const std::string& name, std::size_t& count) const
+{
+    std::string text;
+    count = 0;
+    auto dimensions = module_.arrayDimensions.find(name);
+    if (dimensions == module_.arrayDimensions.end()) return text;
+    count = dimensions->second.size();
+    for (const ExprPair& range : dimensions->second) text += vectorRangeText(range);
+    return text;
+}
+
+std::string StructureWriter::attributeText(const std::string& name) const
+{
+    auto found = module_.symbolAttributes.find(name);
+    if (found == module_.symbolAttributes.end() || !found->second) return std::string();
+    return writeAttributeItems(*found->second);
+}
+
+std::string StructureWriter::token(const std::string& name) const
+{
+    auto found = nodeIds_.find(name);
+    return found == nodeIds_.end() ? std::string() : found->second;
+}
+
 std::string StructureWriter::writeVectorsAndPorts()
 {
-    // seam: the vector, register and port lines and their tokens arrive with the connectivity
-    // sections; until then the block holds its headers with count 0.
-    return "vectors 0\nstate_vars 0\n\nreg_vars 0\n\nvector_regs\n\nports 0\n";
+    std::string registers;
+    int k = 0;
+    for (const SymbolView& symbol : module_.symbols) {
+        if (!symbol.childRef) continue;
+        if (symbol.kind != 8 && symbol.kind != 13 && symbol.kind != 18) continue;
+        int type = symbol.kind == 8 && symbol.netType == 0 ? 9 : symbol.netType;
+        std::size_t dimensionCount = 0;
+        std::string dimensions = arrayDimensionsText(symbol.key, dimensionCount);
+        registers += "r " + std::to_string(k) + " " + symbol.key + " " + std::to_string(type) +
+            " " + std::to_string(symbol.digRef) + " " + std::to_string(dimensionCount) + dimensions;
+        if (module_.symbolAttributes.count(symbol.key))
+            registers += " " + attributeText(symbol.key);
+        registers += "\n";
+        nodeIds_[symbol.key] = "r" + std::to_string(k);
+        ++k;
+    }
+
+    std::string vectorRegisters;
+    for (const SymbolView& symbol : module_.symbols) {
+        auto range = module_.vectorRanges.find(symbol.key);
+        if (range == module_.vectorRanges.end() || !symbol.childRef) continue;
+        if (symbol.kind != 14 && symbol.kind != 19) continue;
+        std::size_t dimensionCount = 0;
+        std::string dimensions = arrayDimensionsText(symbol.key, dimensionCount);
+        vectorRegisters += "v " + symbol.key + " " + std::to_string(symbol.netType) + " " +
+            std::to_string(symbol.digRef) + " " + std::to_string(dimensionCount) + " vecid_" +
+            std::to_string(symbol.enumIndex) + dimensions + vectorRangeText(range->second);
+        if (module_.symbolAttributes.count(symbol.key))
+            vectorRegisters += " " + attributeText(symbol.key);
+        vectorRegisters += "\n";
+    }
+
+    std::string ports;
+    for (std::size_t i = 0; i < module_.ports.size(); ++i) {
+        const std::string& name = module_.ports[i];
+        const SymbolView* symbol = module_.findSymbol(name);
+        auto direction = module_.portDirections.find(name);
+        ports += "t" + std::to_string(i) + " " + name + " " +
+            std::to_string(direction == module_.portDirections.end() ? 0 : direction->second) + " ";
+        ports += module_.variantCode == 2 ? std::string("1 ")
+                                          : std::to_string(symbol ? symbol->digRef : 0) + " ";
+
+        int netType;
+        bool assignedWithoutType = false;
+        auto discipline = module_.nodeDisciplines.find(name);
+        if (discipline != module_.nodeDisciplines.end() && !discipline->second.name.empty() &&
+            discipline->second.domain == 0) {
+            netType = 1;
+        } else {
+            netType = symbol ? symbol->netType : 0;
+            assignedWithoutType = netType == 0 && symbol && symbol->assignState == 2;
+            if (assignedWithoutType) netType = 2;
+        }
+        if (!assignedWithoutType && module_.variantCode == 2) netType = 2;
+        ports += std::to_string(netType) + " ";
+
+        auto flag = branchNodeFlags_.find(name);
+        ports += flag == branchNodeFlags_.end() ? "0 " : flag->second ? "2 " : "1 ";
+
+        auto range = module_.vectorRanges.find(name);
+        if (range == module_.vectorRanges.end())
+            ports += "scalar";
+        else
+            ports += "vecid_" + std::to_string(symbol ? symbol->enumIndex : -1) +
+                vectorRangeText(range->second);
+        if (module_.symbolAttributes.count(name)) ports += " " + attributeText(name);
+        ports += "\n";
+        nodeIds_[name] = "t" + std::to_string(i);
+    }
+
+    return "vectors " + std::to_string(module_.vectorEnumCount) + "\nstate_vars " +
+        std::to_string(module_.stateVarEnumCount) + "\n\nreg_vars " + std::to_string(k) + "\n" +
+        registers + "\nvector_regs\n" + vectorRegisters + "\nports " +
+        std::to_string(module_.ports.size()) + "\n" + ports;
 }
 
 std::string StructureWriter::writeNodes()
 {
-    // seam: node, concatenation and ground lines arrive with the connectivity sections.
-    return "nodes 0\n\nvector_concats 0\n\ngrounds 0\n";
+    std::string lines;
+    int k = 0;
+    std::vector<const SymbolView*> concatenations;
+    for (const SymbolView& symbol : module_.symbols) {
+        const std::string& name = symbol.key;
+        int flags = 0;
+        std::string suffix;
+        if (module_.shortedNodes.count(name)) {
+            flags |= 1;
+            auto branch = module_.shortingBranchIds.find(name);
+            auto alias = module_.shortedAliases.find(name);
+            suffix = " " + (branch == module_.shortingBranchIds.end() ? "" : branch->second) + " " +
+                (alias == module_.shortedAliases.end() ? "0" : alias->second);
+        }
+        auto group = module_.shortedGroups.find(name);
+        if (group != module_.shortedGroups.end()) {
+            flags |= 1;
+            suffix += " i{1} " + group->second;
+        }
+        if (symbol.hidden) flags |= 2;
+        if (symbol.netType == 0) flags |= 8;
+        auto branchFlag = branchNodeFlags_.find(name);
+        if (branchFlag != branchNodeFlags_.end()) flags |= branchFlag->second ? 4 | 64 : 4;
+        bool ground = module_.groundNodes.count(name) != 0;
+
+        if (symbol.kind == 8 && !ground && symbol.assignState != 2) {
+            lines += "n" + std::to_string(k) + " " + name + " " + std::to_string(flags) +
+                " scalarid_" + std::to_string(symbol.enumIndex) + suffix + " " +
+                attributeText(name) + "\n";
+            nodeIds_[name] = "n" + std::to_string(k);
+            ++k;
+        } else if (symbol.kind == 9 && !ground) {
+            auto range = module_.vectorRanges.find(name);
+            if (range == module_.vectorRanges.end()) {
+                concatenations.push_back(&symbol);
+                continue;
+            }
+            lines += "n" + std::to_string(k) + " " + name + " " + std::to_string(flags) +
+                " vecid_" + std::to_string(symbol.enumIndex) + vectorRangeText(range->second) +
+                "\n";
+            nodeIds_[name] = "n" + std::to_string(k);
+            ++k;
+        }
+    }
+
+    std::string block = "nodes " + std::to_string(k) + "\n" + lines + "\n";
+    block += "vector_concats " + std::to_string(concatenations.size()) + "\n";
+    for (std::size_t j = 0; j < concatenations.size(); ++j) {
+        const SymbolView& net = *concatenations[j];
+        block +=
+            std::to_string(j) + " " + net.key + " vecid_" + std::to_string(net.enumIndex) + " ";
+        if (net.connection) block += writeConcatenation(*net.connection, module_, nodeIds_);
+        block += "\n";
+    }
+    std::vector<std::string> grounds;
+    for (const SymbolView& symbol : module_.symbols)
+        if (module_.groundNodes.count(symbol.key)) grounds.push_back(symbol.key);
+    block += "\ngrounds " + std::to_string(grounds.size()) + "\n";
+    for (std::size_t j = 0; j < grounds.size(); ++j)
+        block += std::to_string(j) + " " + grounds[j] + "\n";
+    return block;
 }
 
 std::string StructureWriter::writeExternalConnections()
 {
-    // seam: the external connection lines arrive with the connection sections.
-    return "\next_conn 0\n";
+    std::string section = "\next_conn " + std::to_string(module_.externalConnections.size()) + "\n";
+    for (std::size_t i = 0; i < module_.externalConnections.size(); ++i) {
+        const ExtConnView& entry = module_.externalConnections[i];
+        section += std::to_string(i) + " extName=" + entry.name + " ";
+        if (entry.expression) {
+            PortExprWriter writer(*entry.expression, nodeIds_);
+            section += writer.getText();
+        } else if (!entry.name.empty()) {
+            section += token(entry.name);
+        }
+        section += "\n";
+    }
+    return section;
 }
 
 std::string StructureWriter::writeInheritedConnections()
 {
-    // seam: the inherited connection lines arrive with the connection sections.
-    return "inh_conn 0\n\n";
+    int count = 0;
+    std::string lines;
+    for (const SymbolView& symbol : module_.symbols) {
+        if (symbol.kind != 8 || module_.groundNodes.count(symbol.key) || !symbol.hidden ||
+            !symbol.inheritedConn)
+            continue;
+        const std::string& value = symbol.inheritedConn->defaultValue;
+        if (value.empty()) {
+            if (module_.context)
+                warn(1, module_.context,
+                    "Invalid syntax in inherited connection attribute for net '%s'; skipping.",
+                    symbol.key.c_str());
+            continue;
+        }
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
+        ++count;
+        lines += token(symbol.key) + " " + symbol.inheritedConn->propertyName + " ";
+        printStringLiteralStructure(lines, value.substr(1, value.size() - 2).c_str());
+        lines += "\n";
+    }
+    return "inh_conn " + std::to_string(count) + "\n" + lines + "\n";
 }
 
 void StructureWriter::writeDisciplines()
 {
-    // seam: the discipline lines need the node tokens and the hierarchical net-discipline
-    // queue; until then both headers carry count 0.
-    appendSection("disciplines 0\n\next_disciplines 0\n");
+    int count = 0;
+    std::string lines;
+    for (const auto& entry : module_.nodeDisciplines) {
+        if (entry.second.name.empty()) continue;
+        auto found = nodeIds_.find(entry.first);
+        if (found == nodeIds_.end()) continue;
+        lines += entry.first + " " + found->second + " " + entry.second.name + "\n";
+        ++count;
+    }
+    appendSection(
+        "disciplines " + std::to_string(count) + "\n" + lines + "\n" + writeExtDisciplines());
+}
+
+std::string StructureWriter::writeExtDisciplines() const
+{
+    std::string text =
+        "ext_disciplines " + std::to_string(module_.netDisciplineDecls.size()) + "\n";
+    for (const NetDisciplineDeclView& declaration : module_.netDisciplineDecls) {
+        text += pathWords(declaration.path) + " " + declaration.discipline;
+        const auto& subscripts = declaration.subscripts;
+        if (subscripts.size() == 1)
+            text += " (_ix " + structureText(subscripts[0]) + ")";
+        else if (subscripts.size() == 2)
+            text += " (_range " + structureText(subscripts[0]) + " " +
+                structureText(subscripts[1]) + ")";
+        text += "\n";
+    }
+    return text;
 }
 
 void StructureWriter::writeFuncDefs()
 {
-    // seam: the analog function list arrives with the function section.
-    appendSection("funcdefs 0\n");
+    std::string section = "funcdefs " + std::to_string(module_.analogFunctions.size()) + "\n";
+    int i = 0;
+    for (const auto& function : module_.analogFunctions) // a std::map of strings is in byte order
+        section += "fn" + std::to_string(i++) + " " + function.first + " " +
+            (function.second.hasOutputArgument
+                    ? std::string("OUTFN")
+                    : "args=" + std::to_string(function.second.argumentCount)) +
+            "\n";
+    appendSection(section);
 }
 
 void StructureWriter::writeChildren()
 {
-    // seam: the child instance lines arrive with the children section.
-    appendSection("children 0\n\n");
+    // Children by instance name in byte order; equal names keep the order in which they were added.
+    std::vector<const ChildView*> children;
+    for (const ChildView& child : module_.children) children.push_back(&child);
+    std::stable_sort(children.begin(), children.end(),
+        [](const ChildView* a, const ChildView* b) { return a->instanceName < b->instanceName; });
+
+    std::string section = "children " + std::to_string(children.size()) + "\n\n";
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const ChildView& child = *children[i];
+        InstanceWriter writer(child.instanceName, child, nodeIds_, module_);
+        section += "ch" + std::to_string(i) + " " + writer.getText() + "attrs ";
+        auto attributes = module_.statementAttributes.find(child.instanceName);
+        if (attributes != module_.statementAttributes.end() && attributes->second)
+            section += writeAttributeItems(*attributes->second) + "\n";
+        section += "\n";
+    }
+    appendSection(section);
 }
 
 void StructureWriter::writeGenerateRegions()

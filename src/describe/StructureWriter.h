@@ -3,16 +3,17 @@
 // section, from the module's view.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
 
+#include "describe/ModuleView.h"
 #include "parser/AttributeList.h"
 
 namespace VLX {
 
 class ModuleRep;
-struct ModuleView;
 
 // The attribute items of a list: "attr={name}" or "attr={name=value}", each followed by a blank.
 std::string writeAttributeItems(const AttributeList& attributes);
@@ -48,14 +49,21 @@ private:
     void writeStructuralParams(const char* keyword, const std::set<std::string>& names);
     void writeStructuralExprs();
     void writeStaticCheck();
+    void collectBranchNodeFlags();
     std::string writeVectorsAndPorts();
     std::string writeNodes();
     std::string writeExternalConnections();
     std::string writeInheritedConnections();
     void writeDisciplines();
+    std::string writeExtDisciplines() const;
     void writeFuncDefs();
     void writeChildren();
     void writeGenerateRegions();
+
+    static std::string vectorRangeText(const ExprPair& range);
+    std::string arrayDimensionsText(const std::string& name, std::size_t& count) const;
+    std::string attributeText(const std::string& name) const;
+    std::string token(const std::string& name) const;
 
     const ModuleView& module_;
     std::string text_;

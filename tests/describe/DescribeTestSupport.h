@@ -136,6 +136,16 @@ private:
     ItemList* items_ = nullptr;
 };
 
+// A symbol of the kind whose key and hierarchical name are the name.
+inline SymbolView symbolView(int kind, const std::string& name)
+{
+    SymbolView symbol;
+    symbol.kind = kind;
+    symbol.key = name;
+    symbol.hierarchicalName = name;
+    return symbol;
+}
+
 // The lines of a text, without their line feeds.
 inline std::vector<std::string> linesOf(const std::string& text)
 {

@@ -60,7 +60,7 @@ TEST_F(ModuleXmlTest, AmplifierExample)
     b.view.vectorRanges["out"] = {b.integer(3), b.integer(0)}; // never written
     b.param("gain", 20, 2, 1, b.real("2.0")).ranges = {b.range('(', 0, true, 0, ')')};
     b.param("$mfactor", 20, 2, 0, b.real("1.0"));
-    b.view.symbols = {{20, "gain"}, {11, "n"}};
+    b.view.symbols = {symbolView(20, "gain"), symbolView(11, "n")};
     b.view.masterNames = {"res"};
     std::string text = write(b.view);
     EXPECT_EQ(warnings, "");
@@ -125,7 +125,8 @@ TEST(ModuleXmlGatherTest, PortsParametersVariablesAndChildren)
     b.param("w", 20, 0, 1, b.real("1.5")).ranges = {b.range('[', 0, false, 2, ']'),
         b.range('[', 5, false, 6, ']', false), b.range('[', 3, false, 4, ']')};
     b.param("$angle", 20, 2, 2, nullptr);
-    b.view.symbols = {{10, "blk.x"}, {15, "g"}, {16, "ra"}, {17, "ia"}, {12, "s"}, {20, "w"}};
+    b.view.symbols = {symbolView(10, "blk.x"), symbolView(15, "g"), symbolView(16, "ra"),
+        symbolView(17, "ia"), symbolView(12, "s"), symbolView(20, "w")};
     b.view.masterNames = {"b", "a"};
     ModuleXmlDescription description(b.view);
     description.gather();

@@ -8,7 +8,10 @@
 #include <sstream>
 
 #include "DescribeTestSupport.h"
+#include "describe/ConnectionBinding.h"
 #include "describe/StructureWriter.h"
+#include "modellib/ChildDef.h"
+#include "modellib/NetRecords.h"
 #include "modellib/StructureReader.h"
 
 using namespace describetest;
@@ -144,6 +147,110 @@ TEST(StructureRoundTripTest, EveryModuleLevelSectionReadsBack)
     EXPECT_EQ(structure->structuralCondCtrlExprs.size(), 1u);
     EXPECT_EQ(structure->staticChecks.size(), 2u);
     EXPECT_EQ(structure->generateRegions.size(), 1u);
+}
+
+// A module with ports, connected nodes and registers, a concatenation net, a ground, inherited
+// connections, disciplines, an analog function and two children.
+TEST(StructureRoundTripTest, ConnectivityAndChildSectionsReadBack)
+{
+    ViewBuilder b;
+    b.view.vectorEnumCount = 2;
+    b.view.stateVarEnumCount = 3;
+    auto port = [](int kind, const char* name, int enumIndex) {
+        SymbolView symbol = symbolView(kind, name);
+        symbol.netType = 1;
+        symbol.enumIndex = enumIndex;
+        return symbol;
+    };
+    SymbolView mid = symbolView(8, "mid");
+    mid.hidden = true;
+    mid.enumIndex = 2;
+    mid.inheritedConn =
+        std::make_shared<InheritedConnView>(InheritedConnView {"\"vdd\"", "\"VDD!\""});
+    SymbolView shorted = symbolView(8, "s");
+    shorted.enumIndex = 1;
+    b.view.symbols = {port(1, "a", 0), port(2, "bus", 1), symbolView(8, "gnd"), mid, shorted};
+    b.view.ports = {"a", "bus"};
+    b.view.portDirections = {{"a", 3}, {"bus", 3}};
+    b.view.vectorRanges["bus"] = {b.integer(3), b.integer(0)};
+    b.view.groundNodes = {"gnd"};
+    b.view.branches = {{"a", "mid", false}};
+    b.view.shortedNodes = {"s"};
+    b.view.shortingBranchIds = {{"s", "br_0"}};
+    b.view.shortedAliases = {{"s", "mid"}};
+    auto indexed = std::make_shared<PortExprView>();
+    indexed->name = "bus";
+    indexed->index = b.integer(2);
+    b.view.externalConnections = {{"a", nullptr}, {"b2", indexed}};
+    b.view.nodeDisciplines = {{"a", {"electrical", 1}}, {"mid", {"electrical", 1}}};
+    b.view.netDisciplineDecls = {{{"top", "n"}, {b.integer(1)}, "electrical"}};
+    b.view.analogFunctions = {{"f", {2, false}}};
+
+    ChildView res;
+    res.masterName = "res";
+    res.instanceName = "r1";
+    res.cName = "vlx_m_chld_0";
+    res.hasOrderedTerms = true;
+    ConnTermView term;
+    term.netName = "mid";
+    ConnTermView ground;
+    ground.netName = "gnd";
+    auto concatenation = std::make_shared<ConcatView>();
+    concatenation->hasElements = true;
+    concatenation->elements.resize(2);
+    concatenation->elements[0].term.netName = "a";
+    concatenation->elements[1].term.netName = "mid";
+    ConnTermView joined;
+    joined.concatenation = concatenation;
+    res.orderedTerms = {term, ground, joined};
+    res.namedParams = {{"r", b.integer(2), false, ""}};
+    ChildView amp;
+    amp.masterName = "amp";
+    amp.instanceName = "x2";
+    amp.cName = "vlx_m_chld_1";
+    amp.range = {b.integer(1), b.integer(0)};
+    amp.hasNamedTerms = true;
+    amp.portNames = {"in", "out"};
+    amp.namedCount = 2;
+    amp.namedTerms = {term, ground};
+    amp.namedTerms[0].hasSelection = true;
+    amp.namedTerms[0].selection.elements = {b.integer(0)};
+    amp.hasOrderedParams = true;
+    amp.orderedParams = {b.real("1.5"), nullptr};
+    b.view.children = {res, amp};
+    b.view.statementAttributes["x2"] = b.attributes({{"keep", nullptr}});
+    bindChildConnections(b.view);
+    b.view.findSymbol("__CC_vlx_m_chld_0_2")->enumIndex = 1;
+
+    StructureWriter writer(b.view, false);
+    std::string errors;
+    std::unique_ptr<ModuleStructure> structure = readBack(writer.getText(), errors);
+    EXPECT_EQ(errors, "") << writer.getText();
+    EXPECT_EQ(structure->ports.size(), 2u);
+    EXPECT_EQ(structure->nodes.size(), 2u);
+    EXPECT_EQ(structure->externalConnections.size(), 2u);
+    EXPECT_EQ(structure->vectorConcatNames, (std::vector<std::string> {"__CC_vlx_m_chld_0_2"}));
+    EXPECT_EQ(structure->inheritedConnNames.size(), 1u);
+    EXPECT_EQ(structure->disciplines.size(), 2u);
+    EXPECT_EQ(structure->extDisciplines.size(), 1u);
+    ASSERT_EQ(structure->children.size(), 2u);
+    EXPECT_EQ(structure->childMasters, (std::vector<std::string> {"res", "amp"}));
+    const ChildDef& r1 = *structure->children[0];
+    EXPECT_EQ(r1.termCount, 3);
+    EXPECT_FALSE(r1.termNames.has_value());
+    EXPECT_EQ(r1.termExprs.size(), 3u);
+    EXPECT_EQ(r1.assignCount, 1);
+    const ChildDef& x2 = *structure->children[1];
+    ASSERT_TRUE(x2.termNames.has_value());
+    EXPECT_EQ(*x2.termNames, (std::vector<std::string> {"in", "out"}));
+    EXPECT_EQ(x2.orderedParamCount, 2);
+    EXPECT_EQ(x2.attributes.size(), 1u);
+    EXPECT_EQ(structure->ports[0]->direction, 3);
+    EXPECT_EQ(structure->ports[0]->sourceFlags, 4);
+    EXPECT_EQ(structure->ports[1]->vecId, 1);
+    ASSERT_EQ(structure->nodes.size(), 2u);
+    EXPECT_EQ(structure->nodes[1]->name, "s");
+    EXPECT_EQ(structure->nodes[1]->flagText, "mid");
 }
 
 } // namespace
