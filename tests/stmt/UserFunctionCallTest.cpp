@@ -307,6 +307,9 @@ TEST(FunctionsInModules, FunctionOwnsItsStatesExpansionAndContainer)
     EXPECT_EQ(fresh->dependenciesOf(&x).size(), 2u);
     EXPECT_TRUE(copy->hasNoNoiseSources(&x));
     EXPECT_EQ(f->ownedStateCount(), 3u);
+    // The function declares its temporaries in its own registry, not in the module's.
+    ASSERT_NE(f->scopeNameSets(), nullptr);
+    EXPECT_NE(f->scopeNameSets(), fx.module.scopeNameSets());
     // The expansion, the container and a replaced body are deleted with the function (the
     // sanitized build checks the release).
     f->setInlineExpansion(new BodyStatement(fx.session.context(), f, at(4)));

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "codegen/expr/TempNameRegistry.h"
 #include "ast/stmt/FunctionItem.h"
 #include "ast/stmt/StatementRep.h"
 #include "deriv/VarDepState.h"
@@ -42,9 +43,8 @@ public:
     // The states belong to the function; the caller must not delete them.
     VarDepState* cloneVarDepState(const VarDepState* state) override;
     VarDepState* newVarDepState(TempNameRegistry* registry, const VarDepState* copyFrom) override;
-    // seam: the function's own name registry comes with the registry class; until then the
-    // function has none.
-    TempNameRegistry* scopeNameSets() override { return nullptr; }
+    // The temporaries and derivative names the function's body declares.
+    TempNameRegistry* scopeNameSets() override { return &temporaries_; }
 
     // The kind of a name the function declares itself; 0 for others.
     virtual int ownSymbolKind(const char* name) const;
@@ -111,6 +111,7 @@ public:
     const std::vector<std::string>& declarationOrder() const { return declarationOrder_; }
 
 private:
+    TempNameRegistry temporaries_;
     void declareItems(const FunctionItemList& items);
 
     int returnType_ = 0;
