@@ -1,14 +1,28 @@
-// The analog operators: argument-count checks at construction, and copies.
+// The analog operators: construction with the argument-count checks, copies, the answers of the
+// expression interface every operator shares, registration under a state name, and the value,
+// code and set-argument texts of ddt.
 #include "functions/AnalogOperator.h"
 
+#include "ast/expr/ExprAction.h"
+#include "ast/expr/RealConst.h"
+#include "ast/stmt/CondStmnt.h"
+#include "ast/stmt/TopStmntContainer.h"
+#include "codegen/expr/CodeValue.h"
+#include "codegen/expr/TempNameRegistry.h"
 #include "driver/CompilerError.h"
+#include "driver/CompilerOptions.h"
+#include "driver/CompilerSettings.h"
+#include "driver/Session.h"
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
+#include "parser/ParseContext.h"
 
 namespace VLX {
 
 AnalogOperator::AnalogOperator(ParseContext* context, const char* name, ExprList* arguments,
-    const SourceLocation& location, StatementRep* scope)
+    const SourceLocation& location, StatementRep* scope, bool referenced)
     : GenericExpr(context, nullptr, location), name_(name != nullptr ? name : ""),
-      arguments_(arguments != nullptr ? arguments : new ExprList)
+      arguments_(arguments != nullptr ? arguments : new ExprList), referenced_(referenced)
 {
     setScope(scope);
 }
@@ -31,16 +45,301 @@ ExprList* AnalogOperator::cloneArguments(const SubstitutionMap& map) const
     return cloneExprList(arguments_, map);
 }
 
+std::string AnalogOperator::operatorName() const
+{
+    if (name_ == "absdelay") return "delay";
+    if (name_ == "idtmod") return "idt";
+    if (name_.compare(0, 8, "laplace_") == 0) return "lap";
+    if (name_.compare(0, 3, "zi_") == 0) return "zi";
+    return name_;
+}
+
+int AnalogOperator::checkEvalOptSupport(std::string& reason) const
+{
+    reason = "[line " + std::to_string(location().beginLine) + "] " + operatorName() +
+        " is not supported.";
+    return EvalOptNotSupported;
+}
+
+void AnalogOperator::applyPostOrder(ExprAction& action)
+{
+    for (GenericExpr* argument : argumentExpressions())
+        if (argument != nullptr) argument->applyPostOrder(action);
+    action.apply(*this);
+}
+
+void AnalogOperator::registerDependencies()
+{
+    referenced_ = true;
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->registerDependencies();
+}
+
+void AnalogOperator::bindInParamset(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    raiseCompileError(location(), "Analog operators are forbidden inside paramsets.");
+}
+
+void AnalogOperator::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    raiseCompileError(location(), "Analog operators are forbidden inside functions.");
+}
+
+void AnalogOperator::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    if (ModuleRep* module = enclosingModule(this)) {
+        index_ = -1;
+        stateName_ = module->addAnalogOperator(this, operatorName());
+    }
+    bindArguments(scope, owner);
+}
+
+void AnalogOperator::bindArguments(StatementRep* scope, TopItem* owner)
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->bindInModule(scope, owner);
+}
+
+void AnalogOperator::checkStaticContext(StatementRep* statement) const
+{
+    if (statement == nullptr || !statement->inStaticContext())
+        raiseCompileError(location(), "Analog operators are forbidden in this context.");
+}
+
+void AnalogOperator::checkStatementContext(StatementRep* statement)
+{
+    checkStaticContext(statement);
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->checkStatementContext(statement);
+}
+
+DependencyLevelMap AnalogOperator::dependencyLevels() const
+{
+    return {{stateName_, 0}};
+}
+
+std::string AnalogOperator::toCText() const
+{
+    if (!referenced_) return "0";
+    return "VLX_IBR_" + operatorName() + "(" + stateReference() + ", ldr)";
+}
+
+CodeValue* AnalogOperator::generateCode(std::string&, unsigned)
+{
+    // seam: the code of idt, absdelay, transition, slew, laplace and zi comes with those
+    // operators.
+    notYetBuilt("generateCode");
+}
+
+void AnalogOperator::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
+    collectNode(found, predicate);
+    for (GenericExpr* argument : argumentExpressions())
+        if (argument != nullptr) argument->collectMatching(found, predicate);
+}
+
+GenericExpr* AnalogOperator::derivative(const GenericExpr* by) const
+{
+    if (by == this) return new RealConst(context(), "1.0", location(), parent());
+    return nullptr;
+}
+
+void AnalogOperator::collectWrittenVariables(ExprCollection& written)
+{
+    for (GenericExpr* argument : argumentExpressions())
+        if (argument != nullptr) argument->collectWrittenVariables(written);
+}
+
+void AnalogOperator::markNestedOperators(ModuleRep& module)
+{
+    GenericExpr* inner = operand();
+    if (inner == nullptr) return;
+    for (const auto& entry : inner->dependencyLevels())
+        if (isOperatorTempName(entry.first)) module.markOperatorReferenced(entry.first, true);
+}
+
+std::string AnalogOperator::emitSetArg()
+{
+    // seam: the set-argument texts of idt, absdelay, transition, slew, laplace and zi come
+    // with those operators.
+    notYetBuilt("emitSetArg");
+}
+
+ExprList AnalogOperator::argumentExpressions() const
+{
+    // seam: the role arguments of idt, absdelay, transition, slew, laplace and zi come with
+    // those operators; until then every present argument is visited.
+    ExprList present;
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) present.push_back(argument);
+    return present;
+}
+
+DependencyLevelMap AnalogOperator::operandDependencies() const
+{
+    GenericExpr* inner = operand();
+    return inner != nullptr ? inner->dependencyLevels() : DependencyLevelMap();
+}
+
+void AnalogOperator::registerJacobianEntries(ModuleRep& module)
+{
+    for (const auto& entry : operandDependencies())
+        module.noteOperatorBranch(stateName_, entry.first, entry.second == 1);
+}
+
+// ---- ddt
+
 ddtCall::ddtCall(
     ParseContext* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
-    : AnalogOperator(context, "ddt", arguments, location, scope)
+    : AnalogOperator(context, "ddt", arguments, location, scope, false)
 {
     checkArgumentCount(1, 2, "The ddt operator must be called with one or two arguments.");
+    // An empty first position, ddt(, tol), is no operand.
+    if (this->arguments().front() == nullptr)
+        raiseCompileError(location, "The ddt operator must be called with one or two arguments.");
+}
+
+int ddtCall::checkEvalOptSupport(std::string&) const
+{
+    return EvalOptSupported;
+}
+
+void ddtCall::checkStatementContext(StatementRep* statement)
+{
+    if (!operand()->noiseSources().empty()) setReferenced();
+    checkStaticContext(statement);
+    for (GenericExpr* argument : arguments())
+        if (argument != nullptr) argument->checkStatementContext(statement);
+    ParseContext* parse = context();
+    if (parse == nullptr || !parse->session().options().settings().compiledTopology()) return;
+    if (scope() == nullptr) return;
+    const StatementRep* top = scope()->topContainer();
+    std::vector<GenericExpr*> conditions;
+    for (StatementRep* at = scope()->parentStatement(); at != nullptr; at = at->parentStatement()) {
+        if (at == top) {
+            ModuleRep* module = enclosingModule(this);
+            for (GenericExpr* condition : conditions)
+                if (module != nullptr) module->addStructuralExpression(condition);
+            if (!conditions.empty()) setConditionallyStructural();
+            return;
+        }
+        if (auto* branch = dynamic_cast<CondStmnt*>(at)) {
+            if (branch->condition() == nullptr || !branch->condition()->isGenvarExpression())
+                return;
+            conditions.push_back(branch->condition());
+        } else if (!at->isSequenceBlock()) {
+            return;
+        }
+    }
 }
 
 GenericExpr* ddtCall::clone(const SubstitutionMap& map) const
 {
+    if (isChargeDdt()) {
+        auto found = map.find(" _Q");
+        if (found != map.end()) return cloneExpr(found->second);
+    }
     return new ddtCall(context(), cloneArguments(map), location(), scope());
+}
+
+namespace {
+bool emittingEvalBlock(const GenericExpr& node)
+{
+    ModuleRep* module = enclosingModule(&node);
+    return module != nullptr && module->isEmittingEvalBlock();
+}
+} // namespace
+
+std::string ddtCall::toCText() const
+{
+    if (!referenced()) return "0";
+    if (emittingEvalBlock(*this))
+        return "realVars[_SOL_op" + operatorName() + std::to_string(index()) +
+            "] * argData[_one_div_by_ddt_scale]";
+    return "VLX_IBR_ddt(" + stateReference() + ", ldr)";
+}
+
+std::string ddtCall::operandCText() const
+{
+    return operand()->toCText();
+}
+
+CodeValue* ddtCall::generateCode(std::string& preCode, unsigned nextTemporary)
+{
+    std::unique_ptr<CodeValue> value(operand()->generateCode(preCode, nextTemporary));
+    if (const DerivativeMap* derivatives = value->derivatives()) operandDerivatives_ = *derivatives;
+    const std::string& x = value->text();
+    int next = value->nextTemp();
+    const std::string& state = stateName();
+    std::string reference = stateReference();
+    bool evalBlock = emittingEvalBlock(*this);
+    // seam: the noise records of operators and their emitters come with noise analysis; until
+    // then a noisy operand adds no noise text.
+    std::string noise;
+    std::string setArg = "VLX_OpBranch_ddt_setArg(" + reference + ", " + x + ", ldr);";
+    std::string valueCall = "VLX_IBR_ddt(" + reference + ", ldr)";
+    CodeValue* result = nullptr;
+    if (referenced() && !evalBlock) {
+        preCode += setArg + "\n";
+        for (const auto& entry : operandDerivatives_) {
+            preCode += "VLX_OpBranch_ddt_setArg_dwrt(" + reference + ", pPrivateInfo->_dbtJ_" +
+                state + "_d_" + entry.first + ", " + entry.second + ", ldr);\n";
+        }
+        preCode += noise;
+        result = new CodeValue(valueCall, next);
+        result->setDerivative(state, "VLX_IBR_ddt_scale(" + reference + ")");
+    } else if (referenced()) {
+        preCode += "/* " + setArg + " */\n";
+        preCode += "argData[" + state + "_Q] = " + x + ";\n";
+        for (const auto& entry : operandDerivatives_) {
+            std::string slot = "_dbtJ_" + state + "_d_" + entry.first;
+            preCode += "/* VLX_OpBranch_ddt_setArg_dwrt(" + reference + ", pPrivateInfo->" + slot +
+                ", " + entry.second + ", ldr); */\n";
+            preCode += "argData[" + slot + "] = " + entry.second + ";\n";
+        }
+        preCode += noise;
+        result = new CodeValue(
+            "realVars[_SOL" + state + "] * argData[_one_div_by_ddt_scale] /* " + valueCall + " */",
+            next);
+        result->setDerivative(
+            state, "argData[_one_div_by_ddt_scale] /* VLX_IBR_ddt_scale(" + reference + ") */");
+    } else {
+        std::string q = "_Q" + state;
+        if (TempNameRegistry* names = temporaries()) insertName(names->declaredNames(), q);
+        preCode += q + " = " + x + ";\n";
+        for (const auto& entry : operandDerivatives_) {
+            preCode += q + "_d" + entry.first + " = " + entry.second + ";\n";
+            if (TempNameRegistry* names = temporaries())
+                insertName(names->declaredNames(), q + "_d" + entry.first);
+        }
+        result = new CodeValue("0", next);
+        result->setDerivative(state, "1.0");
+    }
+    return result;
+}
+
+void ddtCall::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
+    collectNode(found, predicate);
+    operand()->collectMatching(found, predicate);
+}
+
+std::string ddtCall::emitSetArg()
+{
+    std::string x = operand()->toCText();
+    if (!referenced()) return "_Q" + stateName() + " = " + x + ";\n";
+    if (emittingEvalBlock(*this)) return "argData[" + stateName() + "_Q] = " + x + ";\n";
+    return "VLX_OpBranch_ddt_setArg(" + stateReference() + ", " + x + ", ldr);\n";
+}
+
+void ddtCall::registerJacobianEntries(ModuleRep& module)
+{
+    if (!referenced()) return;
+    for (const auto& entry : operandDependencies())
+        module.noteDdtOperatorBranch(stateName(), entry.first, entry.second == 1);
 }
 
 idtCall::idtCall(ParseContext* context, ExprList* arguments, const SourceLocation& location,

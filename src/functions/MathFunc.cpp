@@ -875,44 +875,4 @@ GenericExpr* LnFunc::derivative(const GenericExpr* by) const
     });
 }
 
-// ---- calls whose operations come with their own work
-
-#define VLX_DEFINE_SIMPLE_MATH_FUNC(Class, functionName, count)                                    \
-    Class::Class(ParseContext* context, ExprList* arguments, const SourceLocation& location,       \
-        TopItem* owner)                                                                            \
-        : FunctionCall(context, functionName, count, arguments, location, owner)                   \
-    {                                                                                              \
-    }                                                                                              \
-    GenericExpr* Class::clone(const SubstitutionMap& map) const                                    \
-    {                                                                                              \
-        return new Class(context(), cloneArguments(map), location(), parent());                    \
-    }
-
-VLX_DEFINE_SIMPLE_MATH_FUNC(HypotFunc, "hypot", 2)
-VLX_DEFINE_SIMPLE_MATH_FUNC(LimexpFunc, "limexp", 1)
-
-#undef VLX_DEFINE_SIMPLE_MATH_FUNC
-
-ExpFunc::ExpFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-    bool flag, TopItem* owner)
-    : FunctionCall(context, "exp", 1, arguments, location, owner), flag_(flag)
-{
-}
-
-GenericExpr* ExpFunc::clone(const SubstitutionMap& map) const
-{
-    return new ExpFunc(context(), cloneArguments(map), location(), flag_, parent());
-}
-
-LastCrossingFunc::LastCrossingFunc(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
-    : FunctionCall(context, "last_crossing", 2, arguments, location, owner)
-{
-}
-
-GenericExpr* LastCrossingFunc::clone(const SubstitutionMap& map) const
-{
-    return new LastCrossingFunc(context(), cloneArguments(map), location(), parent());
-}
-
 } // namespace VLX

@@ -69,30 +69,64 @@ public:
     GenericExpr* derivative(const GenericExpr* by) const override;
 };
 
-// Calls that are built and copied here; their other operations come with their own work.
-#define VLX_SIMPLE_MATH_FUNC(Class)                                                                \
-    class Class : public FunctionCall {                                                            \
-    public:                                                                                        \
-        Class(ParseContext* context, ExprList* arguments, const SourceLocation& location,          \
-            TopItem* owner);                                                                       \
-        GenericExpr* clone(const SubstitutionMap& map) const override;                             \
-    };
+// hypot(x, y), the length sqrt(x*x + y*y).
+class HypotFunc : public FunctionCall {
+public:
+    HypotFunc(
+        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+    double evaluateConstant() const override;
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& code, unsigned next) override;
+    GenericExpr* derivative(const GenericExpr* by) const override;
+    StackValuePtr toStackValue(DdxContext& context) override;
+};
 
-VLX_SIMPLE_MATH_FUNC(HypotFunc)
-VLX_SIMPLE_MATH_FUNC(LimexpFunc)
-
-#undef VLX_SIMPLE_MATH_FUNC
-
-// exp(x); the flag allows the linearised form.
+// exp(x); a protected call may use the protected and the linearised runtime forms.
 class ExpFunc : public FunctionCall {
 public:
-    ExpFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location, bool flag,
-        TopItem* owner = nullptr);
-    bool linearisationAllowed() const { return flag_; }
+    ExpFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+        bool isProtected, TopItem* owner = nullptr);
+    // A call of one expression (derivative trees).
+    ExpFunc(ParseContext* context, GenericExpr* argument, const SourceLocation& location,
+        bool isProtected, TopItem* owner);
+    bool isProtected() const { return isProtected_; }
+
+    double evaluateConstant() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& code, unsigned next) override;
+    GenericExpr* derivative(const GenericExpr* by) const override;
+    // The linearised form above the limit (limit > 0).
+    CodeValue* emitLinearized(std::string& code, unsigned next, double limit);
 
 private:
-    bool flag_;
+    bool isProtected_;
+};
+
+// limexp(x): an exponential whose runtime object limits the step between evaluations; each
+// call bound in a module is numbered in the module's limexp registry.
+class LimexpFunc : public FunctionCall {
+public:
+    LimexpFunc(
+        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+    int limexpIndex() const { return limexpIndex_; }
+    // The C expression that creates the call's runtime object.
+    std::string setupCallText() const;
+
+    bool isNumericLiteral() const override { return false; }
+    double evaluateConstant() const override { return 0.0; }
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void checkStatementContext(StatementRep* statement) override;
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& code, unsigned next) override;
+    GenericExpr* derivative(const GenericExpr* by) const override;
+    StackValuePtr toStackValue(DdxContext& context) override;
+
+private:
+    int limexpIndex_ = -1;
 };
 
 // log(x), the base-10 logarithm ("log10"); the flag applies the argument guard max(x, 1e-300).
@@ -138,13 +172,25 @@ private:
     mutable std::string callPrefix_;
 };
 
-// last_crossing(expression, direction); its crossing state is numbered by the module.
+// last_crossing(expression, direction); its crossing state is numbered by the module. It never
+// folds and never contributes derivatives.
 class LastCrossingFunc : public FunctionCall {
 public:
     LastCrossingFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
         TopItem* owner = nullptr);
     int crossingIndex() const { return crossingIndex_; }
+
+    bool isNumericLiteral() const override { return false; }
+    double evaluateConstant() const override { return 0.0; }
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void checkStatementContext(StatementRep* statement) override;
+    bool isBiasDependent() const override { return false; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& code, unsigned next) override;
+    GenericExpr* derivative(const GenericExpr* by) const override;
 
 private:
     int crossingIndex_ = -1;

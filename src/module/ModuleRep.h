@@ -51,6 +51,9 @@ class NoiseTable;
 class StatementRep;
 class VarDepState;
 class ddxOp;
+class AnalogOperator;
+class LimexpFunc;
+class LastCrossingFunc;
 class SequenceBlock;
 class SymbolicIdentifier;
 struct FunctionItem;
@@ -511,7 +514,39 @@ public:
     {
         return -1;
     }
-    virtual void markOperatorReferenced(const std::string& /*name*/, bool /*mark*/) { }
+    // Sets the referenced flag of the operator with the state name (ModuleOperators.cpp).
+    virtual void markOperatorReferenced(const std::string& name, bool mark);
+    // --- Analog operators, limexp and last_crossing calls (ModuleOperators.cpp) ------------
+    // Names the operator "_op" + name + the module-wide count, stores the count as its index
+    // and records it; the state name.
+    std::string addAnalogOperator(AnalogOperator* op, const std::string& name);
+    // State name to operator, in byte order of the names; the operators in registration order.
+    const std::map<std::string, AnalogOperator*>& analogOperators() const { return operators_; }
+    const std::vector<AnalogOperator*>& analogOperatorOrder() const { return operatorOrder_; }
+    AnalogOperator* findAnalogOperator(const std::string& stateName) const;
+    bool isChargeDdtOperator(const std::string& stateName) const;
+    // (state name, unknown) -> nonlinear, or-ed on a repeated entry.
+    using OperatorBranchTable = std::map<std::pair<std::string, std::string>, bool>;
+    void noteOperatorBranch(const std::string& state, const std::string& unknown, bool nonlinear);
+    void noteDdtOperatorBranch(
+        const std::string& state, const std::string& unknown, bool nonlinear);
+    const OperatorBranchTable& operatorBranches() const { return operatorBranches_; }
+    const OperatorBranchTable& ddtOperatorBranches() const { return ddtOperatorBranches_; }
+    void addStructuralExpression(GenericExpr* condition)
+    {
+        structuralExpressions_.push_back(condition);
+    }
+    const std::vector<GenericExpr*>& structuralExpressions() const
+    {
+        return structuralExpressions_;
+    }
+    // The call's 0-based position in the registry (appended on every binding).
+    int addLimexp(LimexpFunc* call);
+    const std::vector<LimexpFunc*>& limexps() const { return limexps_; }
+    int addLastCrossing(LastCrossingFunc* call);
+    const std::vector<LastCrossingFunc*>& lastCrossings() const { return lastCrossings_; }
+    // The two nodes of an unknown: its registered pair, else the name itself and "0".
+    std::pair<std::string, std::string> dependencyName(const std::string& unknown) const;
     // --- The module's C text (written by the code generator, src/codegen) ---------------
     const std::string& cText() const { return cText_; }
     // Set when the module has an analog block and by section writers; a module without it is
@@ -598,6 +633,15 @@ private:
     std::map<std::string, int> portDirections_;
     std::map<std::string, const RangePair*> vectorRanges_;
     std::map<std::string, const Discipline*> nodeDisciplines_;
+    // Analog operators, limexp and last_crossing registries (not owned).
+    std::map<std::string, AnalogOperator*> operators_;
+    std::vector<AnalogOperator*> operatorOrder_;
+    int operatorCounter_ = 0;
+    OperatorBranchTable operatorBranches_;
+    OperatorBranchTable ddtOperatorBranches_;
+    std::vector<GenericExpr*> structuralExpressions_;
+    std::vector<LimexpFunc*> limexps_;
+    std::vector<LastCrossingFunc*> lastCrossings_;
     std::set<std::string> groundNodes_;
     std::vector<NetDisciplineDecl> netDisciplineDecls_;
     std::map<NetOomrKey, int> netOomrs_;

@@ -1,0 +1,68 @@
+// last_crossing(expression, direction): numbering in the module's crossing registry, the
+// context rules, and the C text that reads the crossing state.
+#include "ast/expr/RealConst.h"
+#include "ast/stmt/StatementRep.h"
+#include "codegen/expr/CodeValue.h"
+#include "driver/CompilerError.h"
+#include "functions/MathFunc.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+LastCrossingFunc::LastCrossingFunc(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : FunctionCall(context, "last_crossing", 2, arguments, location, owner)
+{
+}
+
+GenericExpr* LastCrossingFunc::clone(const SubstitutionMap& map) const
+{
+    return new LastCrossingFunc(context(), cloneArguments(map), location(), parent());
+}
+
+void LastCrossingFunc::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    if (ModuleRep* module = enclosingModule(this)) crossingIndex_ = module->addLastCrossing(this);
+    FunctionCall::bindInModule(scope, owner);
+}
+
+void LastCrossingFunc::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    raiseCompileError(
+        location(), "The last_crossing function is not allowed inside analog functions.");
+}
+
+void LastCrossingFunc::bindInParamset(StatementRep* scope, TopItem* owner)
+{
+    // A paramset has no crossing state to read.
+    recordBinding(scope, owner);
+    raiseCompileError(location(), "The last_crossing function is not allowed inside paramsets.");
+}
+
+void LastCrossingFunc::checkStatementContext(StatementRep* statement)
+{
+    if (statement == nullptr || !statement->inStaticContext())
+        raiseCompileError(location(), "The last_crossing function is forbidden in this context.");
+    FunctionCall::checkStatementContext(statement);
+}
+
+std::string LastCrossingFunc::toCText() const
+{
+    return "VLX_LastCrossingVal(pPrivateInfo->_lastcross_" + std::to_string(crossingIndex_) +
+        ", " + argument(0)->toCText() + ", " + argument(1)->toCText() + ", ldr)";
+}
+
+CodeValue* LastCrossingFunc::generateCode(std::string& code, unsigned next)
+{
+    return new CodeValue(toCTextWithOperatorCode(code), static_cast<int>(next));
+}
+
+GenericExpr* LastCrossingFunc::derivative(const GenericExpr* by) const
+{
+    if (by == this) return new RealConst(context(), "1.0", location(), parent());
+    return nullptr;
+}
+
+} // namespace VLX

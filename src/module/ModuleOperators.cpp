@@ -1,0 +1,67 @@
+// The module's registries of analog operators, limexp and last_crossing calls: state names,
+// the referenced marks, the operator-branch tables and the node pair of an unknown.
+#include "functions/AnalogOperator.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+std::string ModuleRep::addAnalogOperator(AnalogOperator* op, const std::string& name)
+{
+    std::string stateName = "_op" + name + std::to_string(operatorCounter_);
+    op->setIndex(operatorCounter_);
+    ++operatorCounter_;
+    operators_[stateName] = op;
+    operatorOrder_.push_back(op);
+    return stateName;
+}
+
+AnalogOperator* ModuleRep::findAnalogOperator(const std::string& stateName) const
+{
+    auto found = operators_.find(stateName);
+    return found != operators_.end() ? found->second : nullptr;
+}
+
+bool ModuleRep::isChargeDdtOperator(const std::string& stateName) const
+{
+    AnalogOperator* op = findAnalogOperator(stateName);
+    return op != nullptr && op->isChargeDdt();
+}
+
+void ModuleRep::markOperatorReferenced(const std::string& name, bool mark)
+{
+    AnalogOperator* op = findAnalogOperator(name);
+    if (op != nullptr && mark) op->setReferenced();
+}
+
+void ModuleRep::noteOperatorBranch(
+    const std::string& state, const std::string& unknown, bool nonlinear)
+{
+    operatorBranches_[{state, unknown}] |= nonlinear;
+}
+
+void ModuleRep::noteDdtOperatorBranch(
+    const std::string& state, const std::string& unknown, bool nonlinear)
+{
+    ddtOperatorBranches_[{state, unknown}] |= nonlinear;
+}
+
+int ModuleRep::addLimexp(LimexpFunc* call)
+{
+    limexps_.push_back(call);
+    return static_cast<int>(limexps_.size()) - 1;
+}
+
+int ModuleRep::addLastCrossing(LastCrossingFunc* call)
+{
+    lastCrossings_.push_back(call);
+    return static_cast<int>(lastCrossings_.size()) - 1;
+}
+
+std::pair<std::string, std::string> ModuleRep::dependencyName(const std::string& unknown) const
+{
+    std::pair<std::string, std::string> pair;
+    if (dependencyPair(unknown, pair)) return pair;
+    return {unknown, "0"};
+}
+
+} // namespace VLX
