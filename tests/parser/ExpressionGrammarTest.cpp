@@ -304,7 +304,7 @@ TEST(ExpressionWarningTest, BracketedArrayIsWarnedOrRefusedUnderStrict)
 
 TEST(ExpressionWarningTest, FrequencyIsUnknownUnderStrict)
 {
-    EXPECT_EQ(parseExpression("$freq").tree, "$freq");
+    EXPECT_EQ(parseExpression("$freq").tree, "$realfreq");
     EXPECT_EQ(parseExpression("$freq", {"-strict"}).error,
         "Error: Unable to recognize system call '$freq'.");
     EXPECT_EQ(parseExpression("$fopen(\"f\", \"r\")", {"-strict"}).error,
