@@ -19,6 +19,11 @@ extern "C" {
 #define M_LN10 2.30258509299404568402
 #endif
 
+/* Boltzmann's constant over the elementary charge (V/K): the thermal voltage per kelvin. */
+#ifndef SORVANE_k_div_q
+#define SORVANE_k_div_q (1.380649e-23 / 1.602176634e-19)
+#endif
+
 /* ---- Constants ------------------------------------------------------------------------- */
 
 typedef enum VLX_StatusE { VLX_OK = 0, VLX_ERROR = -1 } VLX_StatusE;

@@ -1,5 +1,5 @@
-// System function calls: the factory's table of names with the argument counts each accepts,
-// the $vt rewrite, the hierarchical system parameters and unknown names.
+// System function calls: the shared base, the factory's table of names with the argument
+// counts each accepts, the $vt rewrite, the hierarchical system parameters and unknown names.
 #include "functions/SystemCall.h"
 
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "ast/expr/IntegerConst.h"
 #include "ast/expr/StringConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
+#include "codegen/expr/CodeValue.h"
 #include "config/ConfigQueries.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
@@ -17,56 +18,116 @@
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "functions/MathFunc.h"
+#include "functions/RandomCall.h"
+#include "functions/SimParamCall.h"
+#include "functions/SimulatorQuery.h"
+#include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
 
 namespace VLX {
 
-SystemCall::SystemCall(ParseContext* context, const char* name, ExprList* arguments,
+SystemCallBase::SystemCallBase(ParseContext* context, ExprList* arguments,
     const SourceLocation& location, TopItem* owner, ValueType valueType)
-    : GenericValue(context, owner, location), name_(name != nullptr ? name : ""),
-      arguments_(arguments), valueType_(valueType)
+    : GenericValue(context, owner, location), arguments_(arguments), valueType_(valueType)
 {
 }
 
-SystemCall::~SystemCall()
+SystemCallBase::~SystemCallBase()
 {
     deleteExprList(arguments_);
 }
 
-ExprList* SystemCall::cloneArguments(const SubstitutionMap& map) const
+ExprList* SystemCallBase::cloneArguments(const SubstitutionMap& map) const
 {
     return cloneExprList(arguments_, map);
+}
+
+GenericExpr* SystemCallBase::dropLastArgument()
+{
+    if (arguments_ == nullptr || arguments_->empty()) return nullptr;
+    GenericExpr* last = arguments_->back();
+    arguments_->pop_back();
+    return last;
+}
+
+ModuleRep* SystemCallBase::boundModule() const
+{
+    if (auto* module = dynamic_cast<ModuleRep*>(parent())) return module;
+    return enclosingModule(this);
+}
+
+ModuleRep* SystemCallBase::requireModule() const
+{
+    ModuleRep* module = boundModule();
+    // seam: a call bound outside any module (an analog function not yet placed in one) has
+    // no registry to number it.
+    if (module == nullptr) notYetBuilt("module registry");
+    return module;
+}
+
+CodeValue* SystemCallBase::generateCode(std::string&, unsigned nextTemporary)
+{
+    return new CodeValue(toCText(), static_cast<int>(nextTemporary));
+}
+
+void gatherIfPresent(GenericExpr* expression, ExprCollection& found, const ExprPredicate& predicate)
+{
+    if (expression != nullptr) expression->collectMatching(found, predicate);
+}
+
+void SystemCallBase::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
+    collectNode(found, predicate);
+    for (int i = 0; i < argumentCount(); ++i) gatherIfPresent(argument(i), found, predicate);
+}
+
+SystemCall::SystemCall(ParseContext* context, const char* name, ExprList* arguments,
+    const SourceLocation& location, TopItem* owner, ValueType valueType)
+    : SystemCallBase(context, arguments, location, owner, valueType),
+      name_(name != nullptr ? name : "")
+{
 }
 
 GenericExpr* SystemCall::clone(const SubstitutionMap& map) const
 {
     return new SystemCall(
-        context(), name_.c_str(), cloneArguments(map), location(), parent(), valueType_);
+        context(), name_.c_str(), cloneArguments(map), location(), parent(), valueType());
 }
 
 void SystemCall::collectWrittenVariables(ExprCollection&)
 {
-    static const char* const kWriters[] = {"$random", "$arandom", "$fgets", "$fscanf", "$sscanf"};
-    bool writer = name_.rfind("$rdist_", 0) == 0 || name_.rfind("$dist_", 0) == 0;
+    static const char* const kWriters[] = {"$fgets", "$fscanf", "$sscanf"};
+    bool writer = false;
     for (const char* name : kWriters) writer = writer || name_ == name;
-    // seam: the written seed and targets come with the classes of these calls.
+    // seam: the written targets of the file and scan calls come with their classes.
     if (writer) notYetBuilt("collectWrittenVariables");
 }
 
-AnalysisQuery::AnalysisQuery(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
-    : SystemCall(context, "analysis", arguments, location, owner, ValueReal)
+SystemCallConstArgs::SystemCallConstArgs(ParseContext* context, const char* name,
+    ExprList* arguments, const SourceLocation& location, TopItem* owner, ValueType valueType)
+    : SystemCallBase(context, arguments, location, owner, valueType), name_(name)
 {
-    if (arguments == nullptr || arguments->empty())
-        raiseCompileError(location, "The analysis() call requires at least one argument.");
-}
-
-GenericExpr* AnalysisQuery::clone(const SubstitutionMap& map) const
-{
-    return new AnalysisQuery(context(), cloneArguments(map), location(), parent());
 }
 
 namespace {
+
+using Builder = GenericExpr* (*)(ParseContext*, const char*, ExprList*, const SourceLocation&);
+
+template <typename Node>
+GenericExpr* build(
+    ParseContext* context, const char*, ExprList* arguments, const SourceLocation& location)
+{
+    return new Node(context, arguments, location, nullptr);
+}
+
+// seam: the file-handle and scan calls become plain system-call nodes until their classes
+// are built.
+template <ValueType type>
+GenericExpr* buildPlain(
+    ParseContext* context, const char* name, ExprList* arguments, const SourceLocation& location)
+{
+    return new SystemCall(context, name, arguments, location, nullptr, type);
+}
 
 // A system function with a fixed range of argument counts.
 struct SystemFunctionRow {
@@ -74,34 +135,36 @@ struct SystemFunctionRow {
     int fewest;
     int most; // -1: no upper bound
     const char* countMessage;
-    ValueType valueType;
+    Builder builder;
 };
 
-// seam: every name of the table becomes a plain system-call node; the per-function classes
-// with their binding and C text come later.
 const SystemFunctionRow kSystemFunctions[] = {
-    {"$temperature", 0, 0, "The $temperature call does not take any arguments.", ValueReal},
-    {"$realtime", 0, 0, "$realtime() call does not take any arguments.", ValueReal},
-    {"$abstime", 0, 0, "$realtime() call does not take any arguments.", ValueReal},
-    {"$realfreq", 0, 0, "$realfreq() call does not take any arguments.", ValueReal},
-    {"$freq", 0, 0, "$realfreq() call does not take any arguments.", ValueReal},
-    {"$system_time", 0, 1, "$system_time takes at most one argument.", ValueReal},
-    {"$random", 0, 1, "$random takes at most one argument.", ValueInteger},
-    {"$arandom", 0, 1, "$random takes at most one argument.", ValueInteger},
-    {"$param_given", 1, 1, "The $param_given call expects a single argument.", ValueBoolean},
-    {"$port_connected", 1, 1, "The $port_connected call expects a single argument.", ValueBoolean},
+    {"$temperature", 0, 0, "The $temperature call does not take any arguments.",
+        build<SysCall_temperature>},
+    {"$realtime", 0, 0, "$realtime() call does not take any arguments.", build<SysCall_time>},
+    {"$abstime", 0, 0, "$realtime() call does not take any arguments.", build<SysCall_time>},
+    {"$realfreq", 0, 0, "$realfreq() call does not take any arguments.", build<SysCall_realfreq>},
+    {"$freq", 0, 0, "$realfreq() call does not take any arguments.", build<SysCall_realfreq>},
+    {"$system_time", 0, 1, "$system_time takes at most one argument.", build<SysCall_system_time>},
+    {"$param_given", 1, 1, "The $param_given call expects a single argument.",
+        build<SysCallParamGiven>},
+    {"$port_connected", 1, 1, "The $port_connected call expects a single argument.",
+        build<SysCallPortConnected>},
     {"$simparam", 1, 2,
         "$simparam expects a string argument (the simulation environment parameter name) and an "
         "optional default value.",
-        ValueReal},
-    {"$simprobe", 2, 3, "$simprobe must be called with either 2 or 3 parameters.", ValueReal},
+        build<SysCallSimParam>},
+    {"$simprobe", 2, 3, "$simprobe must be called with either 2 or 3 parameters.",
+        build<SysCallSimProbe>},
     {"$fopen", 1, 2, "The $fopen call expects a filename argument and an optional mode string.",
-        ValueInteger},
-    {"$fscanf", 2, -1, "The scanf call expects a minimum of two arguments.", ValueInteger},
-    {"$sscanf", 2, -1, "The scanf call expects a minimum of two arguments.", ValueInteger},
-    {"$fgets", 2, 2, "The $fgets call requires two arguments.", ValueInteger},
-    {"$feof", 1, 1, "The $feof call takes a single argument.", ValueInteger},
-    {"$ferror", 2, 2, "The $ferror call requires two arguments.", ValueInteger},
+        buildPlain<ValueInteger>},
+    {"$fscanf", 2, -1, "The scanf call expects a minimum of two arguments.",
+        buildPlain<ValueInteger>},
+    {"$sscanf", 2, -1, "The scanf call expects a minimum of two arguments.",
+        buildPlain<ValueInteger>},
+    {"$fgets", 2, 2, "The $fgets call requires two arguments.", buildPlain<ValueInteger>},
+    {"$feof", 1, 1, "The $feof call takes a single argument.", buildPlain<ValueInteger>},
+    {"$ferror", 2, 2, "The $ferror call requires two arguments.", buildPlain<ValueInteger>},
 };
 
 // The system parameters that name an instance's placement; "$mfactor" always, the others
@@ -119,14 +182,15 @@ int countOf(const ExprList* arguments)
     return arguments != nullptr ? static_cast<int>(arguments->size()) : 0;
 }
 
-// A random-number call may end in the type string "global" or "instance".
-bool hasRandomTypeString(const ExprList* arguments)
+// Empty positions are refused (the single empty position of $name() is none at all).
+void refuseNullArguments(ExprList*& arguments, const char* name, const SourceLocation& location)
 {
-    if (countOf(arguments) != 2) return false;
-    auto* text = dynamic_cast<const StringConst*>(arguments->back());
-    return text != nullptr && text->text() != nullptr &&
-        (std::strcmp(text->text(), "\"global\"") == 0 ||
-            std::strcmp(text->text(), "\"instance\"") == 0);
+    if (arguments == nullptr) return;
+    for (GenericExpr* argument : *arguments) {
+        if (argument != nullptr) continue;
+        deleteExprList(arguments);
+        raiseCompileError(location, "Null arguments are not allowed for '%s'.", name);
+    }
 }
 
 bool isSystemParameter(ParseContext* context, const char* name)
@@ -143,7 +207,7 @@ GenericExpr* makeThermalVoltage(ParseContext* context, const char* name,
 {
     if (!arguments) {
         std::unique_ptr<GenericExpr> temperature(
-            new SystemCall(context, "$temperature", nullptr, location, nullptr, ValueReal));
+            new SysCall_temperature(context, nullptr, location, nullptr));
         std::unique_ptr<GenericExpr> constant(
             new ConstSymbol(context, "(SORVANE_k_div_q)", location, nullptr));
         return new MultExpr(context, constant.release(), temperature.release(), location, nullptr);
@@ -153,8 +217,11 @@ GenericExpr* makeThermalVoltage(ParseContext* context, const char* name,
         deleteExprList(list);
         raiseErrorAtName(context, name, "The $vt() function takes at most one argument.");
     }
-    std::unique_ptr<GenericExpr> argument(arguments->front());
-    arguments->clear();
+    ExprList* list = arguments.release();
+    refuseNullArguments(list, name, location);
+    std::unique_ptr<ExprList> owned(list);
+    std::unique_ptr<GenericExpr> argument(owned->front());
+    owned->clear();
     std::unique_ptr<GenericExpr> constant(
         new ConstSymbol(context, "SORVANE_k_div_q", location, nullptr));
     return new MultExpr(context, constant.release(), argument.release(), location, nullptr);
@@ -175,19 +242,11 @@ GenericExpr* SystemCall::create(
     if (std::strcmp(name, "$vt") == 0)
         return makeThermalVoltage(context, name, std::unique_ptr<ExprList>(arguments), location);
 
-    if (std::strcmp(name, "$limexp") == 0) {
-        warnAtName(1, context, name,
-            "Use of $limexp is deprecated. The limexp call should be used instead.");
-        return new LimexpFunc(context, arguments, location, nullptr);
-    }
-
     for (const SystemFunctionRow& row : kSystemFunctions) {
         if (std::strcmp(name, row.name) != 0) continue;
         bool frequency = std::strcmp(name, "$realfreq") == 0 || std::strcmp(name, "$freq") == 0;
         if (frequency && strict) break; // an unknown name under -strict
         int count = countOf(arguments);
-        bool random = std::strcmp(name, "$random") == 0 || std::strcmp(name, "$arandom") == 0;
-        if (random && hasRandomTypeString(arguments)) count = 1;
         int most = row.most;
         const char* message = row.countMessage;
         if (std::strcmp(name, "$fopen") == 0 && strict) {
@@ -198,14 +257,29 @@ GenericExpr* SystemCall::create(
             deleteExprList(arguments);
             raiseCompileError(location, "%s", message);
         }
-        return new SystemCall(context, name, arguments, location, nullptr, row.valueType);
+        refuseNullArguments(arguments, name, location);
+        return row.builder(context, name, arguments, location);
     }
 
-    // seam: the distribution calls check their type and counts with their classes.
-    if (startsWith(name, "$rdist_"))
-        return new SystemCall(context, name, arguments, location, nullptr, ValueReal);
-    if (startsWith(name, "$dist_"))
-        return new SystemCall(context, name, arguments, location, nullptr, ValueInteger);
+    if (std::strcmp(name, "$random") == 0 || std::strcmp(name, "$arandom") == 0) {
+        refuseNullArguments(arguments, name, location);
+        return new SysCall_random(context, arguments, location, nullptr, 0, name);
+    }
+    if (startsWith(name, "$rdist_")) {
+        refuseNullArguments(arguments, name, location);
+        return new SysCall_rdist(context, name + 7, arguments, location, nullptr);
+    }
+    if (startsWith(name, "$dist_")) {
+        refuseNullArguments(arguments, name, location);
+        return new SysCall_IntegerDist(context, name + 6, arguments, location, nullptr);
+    }
+
+    if (std::strcmp(name, "$limexp") == 0) {
+        warnAtName(1, context, name,
+            "Use of $limexp is deprecated. The limexp call should be used instead.");
+        // seam: the limexp node and its argument checks belong to the limexp function.
+        return new LimexpFunc(context, arguments, location, nullptr);
+    }
 
     if (isSystemParameter(context, name)) {
         if (countOf(arguments) != 0) {
@@ -216,11 +290,12 @@ GenericExpr* SystemCall::create(
         return new SymbolicIdentifier(context, name, nullptr, location, nullptr);
     }
 
-    if (context->fileKind() == SourceVerilogA) {
-        deleteExprList(arguments);
-        raiseErrorAtName(context, name, "Unable to recognize system call '%s'.", name);
-    }
     deleteExprList(arguments);
+    if (context->fileKind() == SourceVerilogA)
+        raiseErrorAtName(context, name, "Unable to recognize system call '%s'.", name);
+    // Outside a Verilog-A source the call stands for 1; say so, since the result is unlikely
+    // to be what the author meant.
+    warnAtName(1, context, name, "Unable to recognize system call '%s'.", name);
     return new IntegerConst(context, 1, location, nullptr);
 }
 

@@ -1,5 +1,6 @@
-// System function calls ($name and $name(...)) and the analysis(...) query: the node keeps the
-// name and the argument list it owns, and the factory maps a $name to its node.
+// System function calls ($name and $name(...)): the shared base of every call node, the two
+// families built on it (calls that may edit their argument list, and calls that only refer
+// to their operands) and the factory that maps a $name to its node.
 #pragma once
 
 #include <string>
@@ -8,22 +9,62 @@
 
 namespace VLX {
 
-class SystemCall : public GenericValue {
-public:
-    // Takes the list over; none when the call has no arguments. The value type is the
-    // function's (real unless given).
-    SystemCall(ParseContext* context, const char* name, ExprList* arguments,
-        const SourceLocation& location, TopItem* owner, ValueType valueType = ValueReal);
-    ~SystemCall() override;
+class ModuleRep;
 
-    const std::string& name() const { return name_; }
+// What every system call shares: the owned argument list and the answers of a call that is
+// never folded and has no derivative.
+class SystemCallBase : public GenericValue {
+public:
+    ~SystemCallBase() override;
+
     const ExprList* arguments() const { return arguments_; }
+    int argumentCount() const { return arguments_ ? static_cast<int>(arguments_->size()) : 0; }
+    GenericExpr* argument(int position) const
+    {
+        return position < argumentCount() ? (*arguments_)[position] : nullptr;
+    }
+
+    ValueType valueType() const override { return valueType_; }
     bool isNumericLiteral() const override { return false; }
     double evaluateConstant() const override { return 0.0; }
+    bool isStatic() const override { return false; }
+    bool isGenvarExpression() const override { return false; }
+    bool isInvariant() const override { return false; }
     bool isZeroAtZeroBias() const override { return false; }
     bool isZero() const override { return false; }
     bool isBiasDependent() const override { return false; }
-    ValueType valueType() const override { return valueType_; }
+    bool isBiasIndependentGiven(const FlowContext&) const override { return false; }
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    GenericExpr* derivative(const GenericExpr*) const override { return nullptr; }
+    // The node when the predicate holds, then every present argument.
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+
+protected:
+    SystemCallBase(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+        TopItem* owner, ValueType valueType);
+    ExprList* cloneArguments(const SubstitutionMap& map) const;
+    // Takes the last argument off the list; the caller owns it.
+    GenericExpr* dropLastArgument();
+    // The module the node was bound under (itself or through an analog function).
+    ModuleRep* boundModule() const;
+    // The module the node is bound under; a compile error when there is none.
+    ModuleRep* requireModule() const;
+
+    ExprList* arguments_;
+
+private:
+    ValueType valueType_;
+};
+
+// A call whose node may edit its list at construction; also the plain node of the calls
+// whose classes are not built yet.
+class SystemCall : public SystemCallBase {
+public:
+    // Takes the list over; none when the call has no arguments.
+    SystemCall(ParseContext* context, const char* name, ExprList* arguments,
+        const SourceLocation& location, TopItem* owner, ValueType valueType = ValueReal);
+
+    const std::string& name() const { return name_; }
     // The calls that write a variable (a seed, a target string or scan targets) name it.
     void collectWrittenVariables(ExprCollection& written) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
@@ -33,26 +74,26 @@ public:
     static GenericExpr* create(ParseContext* context, const char* name, ExprList* arguments,
         const SourceLocation& location);
 
+private:
+    std::string name_;
+};
+
+// A call that refers to its operands in the list and never changes the list.
+class SystemCallConstArgs : public SystemCallBase {
+public:
+    const std::string& name() const { return name_; }
+    void collectWrittenVariables(ExprCollection& /*written*/) override { }
+
 protected:
-    ExprList* cloneArguments(const SubstitutionMap& map) const;
+    SystemCallConstArgs(ParseContext* context, const char* name, ExprList* arguments,
+        const SourceLocation& location, TopItem* owner, ValueType valueType);
 
 private:
     std::string name_;
-    ExprList* arguments_;
-    ValueType valueType_;
 };
 
-// analysis("name", ...): true while one of the named analyses runs.
-class AnalysisQuery : public SystemCall {
-public:
-    AnalysisQuery(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-        TopItem* owner = nullptr);
-    int queryIndex() const { return queryIndex_; }
-    std::string displayName() const override { return "$analysis()"; }
-    GenericExpr* clone(const SubstitutionMap& map) const override;
-
-private:
-    int queryIndex_ = -1;
-};
+// Runs the expression's collectMatching when it is present.
+void gatherIfPresent(
+    GenericExpr* expression, ExprCollection& found, const ExprPredicate& predicate);
 
 } // namespace VLX

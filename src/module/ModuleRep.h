@@ -36,6 +36,8 @@ namespace VLX {
 
 class AC_Stim;
 class AnalogFunctionSpec;
+class AnalysisQuery;
+class SysCallSimParam;
 class ConcatExpr;
 class ConnTerm;
 struct InstanceEntry;
@@ -489,6 +491,24 @@ public:
         return index;
     }
     const std::map<int, bool>& randomSeeds() const { return randomSeeds_; }
+    // --- Simulator queries of the module's system calls (bodies in ModuleSystemCalls.cpp) --
+    // analysis() queries are numbered from 1 in registration order.
+    int addAnalysisQuery(AnalysisQuery* query);
+    const std::vector<AnalysisQuery*>& analysisQueries() const { return analysisQueries_; }
+    // $simparam calls are numbered from 0 in registration order.
+    int addSimParamQuery(SysCallSimParam* call);
+    const std::vector<SysCallSimParam*>& simParamQueries() const { return simParamQueries_; }
+    // $simprobe calls take the running count, from 0.
+    int takeSimProbeIndex() { return simProbeCount_++; }
+    int simProbeCount() const { return simProbeCount_; }
+    void markUsesTemperature() { usesTemperature_ = true; }
+    bool usesTemperature() const { return usesTemperature_; }
+    void markUsesTime() { usesTime_ = true; }
+    bool usesTime() const { return usesTime_; }
+    // The per-instance mask set-up lines of the analysis queries and the callback set-up of
+    // the $simparam calls, as the topology-finalising function writes them.
+    std::string analysisMaskSetupText() const;
+    std::string simParamSetupText() const;
     // A $fscanf or $sscanf call is used: the module declares its scan-failure variable.
     void markUsesScanf() { usesScanf_ = true; }
     bool usesScanf() const { return usesScanf_; }
@@ -610,6 +630,11 @@ private:
     int fileDescriptorCount_ = 0;
     int randomSeedCount_ = 0;
     std::map<int, bool> randomSeeds_;
+    std::vector<AnalysisQuery*> analysisQueries_; // not owned
+    std::vector<SysCallSimParam*> simParamQueries_; // not owned
+    int simProbeCount_ = 0;
+    bool usesTemperature_ = false;
+    bool usesTime_ = false;
     bool usesScanf_ = false;
     TempNameRegistry temporaries_;
     bool loaderInScope_ = false;

@@ -31,6 +31,7 @@
 #include "functions/MinMaxFunc.h"
 #include "functions/PowFunc.h"
 #include "functions/RteFunctionCall.h"
+#include "functions/SimulatorQuery.h"
 #include "functions/SystemCall.h"
 #include "functions/TableModelFunc.h"
 #include "functions/TanhFunc.h"

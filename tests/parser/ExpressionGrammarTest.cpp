@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Primaries, ExpressionTreeTest,
         TreeCase {"s.len()", "len(<s>)"}, TreeCase {"top.s.substr(1, 2)", "substr(<top/s>,1,2)"},
         TreeCase {"$abstime", "$abstime"}, TreeCase {"$abstime()", "$abstime"},
         TreeCase {"$temperature", "$temperature"},
-        TreeCase {"$random(s, \"instance\") + $arandom", "(+ $random(s,\"instance\") $arandom)"},
+        TreeCase {"$random(s, \"instance\") + $arandom", "(+ $random(s) $arandom)"},
         TreeCase {"$vt", "(* (SORVANE_k_div_q) $temperature)"},
         TreeCase {"$vt(t)", "(* SORVANE_k_div_q t)"}, TreeCase {"$mfactor", "$mfactor"},
         TreeCase {"$foo(1)", "1"},
@@ -304,7 +304,7 @@ TEST(ExpressionWarningTest, BracketedArrayIsWarnedOrRefusedUnderStrict)
 
 TEST(ExpressionWarningTest, FrequencyIsUnknownUnderStrict)
 {
-    EXPECT_EQ(parseExpression("$freq").tree, "$freq");
+    EXPECT_EQ(parseExpression("$freq").tree, "$realfreq");
     EXPECT_EQ(parseExpression("$freq", {"-strict"}).error,
         "Error: Unable to recognize system call '$freq'.");
     EXPECT_EQ(parseExpression("$fopen(\"f\", \"r\")", {"-strict"}).error,
@@ -547,17 +547,18 @@ TEST(SystemCallTest, ValueTypesFollowTheFunction)
     }
 }
 
-TEST(SystemCallTest, WrittenVariablesOfWritingCallsAreNotGuessed)
+TEST(SystemCallTest, RandomSeedIsAWrittenVariable)
 {
     TempDir dir;
     dir.write("a.va", "(* v = $random(seed), w = $abstime *) module m; endmodule\n");
     ScanSession session(dir);
     ASSERT_EQ(parseFile(session, "a.va"), "");
     VLX::ExprCollection written;
-    EXPECT_THROW((*moduleAttributes(session))[0]->value()->collectWrittenVariables(written),
-        VLX::CompilerError);
-    EXPECT_NO_THROW((*moduleAttributes(session))[1]->value()->collectWrittenVariables(written));
-    EXPECT_TRUE(written.empty());
+    (*moduleAttributes(session))[0]->value()->collectWrittenVariables(written);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_STREQ(dynamic_cast<VLX::SymbolicIdentifier*>(written[0])->name(), "seed");
+    (*moduleAttributes(session))[1]->value()->collectWrittenVariables(written);
+    EXPECT_EQ(written.size(), 1u);
 }
 
 } // namespace

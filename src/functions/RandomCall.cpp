@@ -1,0 +1,280 @@
+// Random-number calls: the type string, the seed checks, descriptor numbering and C texts.
+#include "functions/RandomCall.h"
+
+#include <cstring>
+
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "driver/CompilerError.h"
+#include "driver/TextHelpers.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+// The distributions and the count of their parameters after the seed.
+struct Distribution {
+    const char* name;
+    int parameters;
+};
+
+const Distribution kDistributions[] = {{"uniform", 2}, {"normal", 2}, {"erlang", 2},
+    {"exponential", 1}, {"poisson", 1}, {"chi_square", 1}, {"t", 1}};
+
+// The argument count of the distribution (seed included); 0 for an unknown name.
+int distributionArity(const std::string& name)
+{
+    for (const Distribution& row : kDistributions)
+        if (name == row.name) return row.parameters + 1;
+    return 0;
+}
+
+// Raises the message after freeing the list the half-built node still owns.
+[[noreturn]] void refuse(ExprList*& arguments, const SourceLocation& location, const char* format,
+    const std::string& name)
+{
+    deleteExprList(arguments);
+    raiseCompileError(location, format, name.c_str());
+}
+
+} // namespace
+
+RandomCallBase::RandomCallBase(ParseContext* context, const char* name, ExprList* arguments,
+    const SourceLocation& location, TopItem* owner, ValueType valueType)
+    : SystemCall(context, name, arguments, location, owner, valueType)
+{
+}
+
+bool RandomCallBase::takeTypeString()
+{
+    GenericExpr* last = argumentCount() > 0 ? argument(argumentCount() - 1) : nullptr;
+    if (last == nullptr) return false;
+    std::string text = last->toCText();
+    if (text == "\"global\"")
+        typeCode_ = 1;
+    else if (text == "\"instance\"")
+        typeCode_ = 2;
+    else
+        return false;
+    delete dropLastArgument();
+    return true;
+}
+
+bool RandomCallBase::seedIsVariable() const
+{
+    auto* name = dynamic_cast<const SymbolicIdentifier*>(seed());
+    return name != nullptr && name->symbolKind() == 11;
+}
+
+void RandomCallBase::collectWrittenVariables(ExprCollection& written)
+{
+    GenericExpr* value = seed();
+    if (value == nullptr) return;
+    if (dynamic_cast<SymbolicIdentifier*>(value) != nullptr)
+        written.push_back(value);
+    else
+        value->collectWrittenVariables(written);
+}
+
+void RandomCallBase::bindInParamset(StatementRep*, TopItem*)
+{
+    raiseCompileError(location(), "Random number generation not yet supported inside paramsets.");
+}
+
+void RandomCallBase::allocateDescriptor(TopItem* owner, bool inFunction)
+{
+    if (inFunction) {
+        auto* function = dynamic_cast<AnalogFunctionSpec*>(owner);
+        if (function != nullptr) {
+            randDescIndex_ = allocateRandomSeedIndex(function, seedIsVariable());
+            return;
+        }
+    }
+    randDescIndex_ = requireModule()->allocateRandomSeedIndex(seedIsVariable());
+}
+
+// ---- $random, $arandom
+
+SysCall_random::SysCall_random(ParseContext* context, ExprList* arguments,
+    const SourceLocation& location, TopItem* owner, int typeCode, const char* name)
+    : RandomCallBase(context, name, arguments, location, owner, ValueInteger)
+{
+    typeCode_ = typeCode;
+    if (argumentCount() == 2) takeTypeString();
+    if (argumentCount() >= 2)
+        refuse(arguments_, location, "%s", "$random takes at most one argument.");
+}
+
+GenericExpr* SysCall_random::clone(const SubstitutionMap& map) const
+{
+    return new SysCall_random(
+        context(), cloneArguments(map), location(), parent(), typeCode_, name().c_str());
+}
+
+template <typename Bind>
+void SysCall_random::bindSeed(Bind bind, TopItem* owner, bool inFunction)
+{
+    if (seed() != nullptr) {
+        bind(seed());
+        if (seed()->valueType() != ValueInteger)
+            raiseCompileError(location(), "Argument to $random must be integer-valued.");
+    }
+    allocateDescriptor(owner, inFunction);
+}
+
+void SysCall_random::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    bindSeed([&](GenericExpr* e) { e->bindInModule(scope, owner); }, owner, false);
+}
+
+void SysCall_random::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    bindSeed([&](GenericExpr* e) { e->bindInAnalogFunction(scope, owner); }, owner, true);
+}
+
+std::string SysCall_random::toCText() const
+{
+    std::string head = "(pPrivateInfo->_randDesc" + intToString(randDescIndex_);
+    std::string type = intToString(typeCode_);
+    if (seed() == nullptr) return "VLX_random" + head + ", 0, 0)";
+    if (seedIsVariable())
+        return "VLX_random" + head + ", &(" + seed()->toCText() + "), " + type + ")";
+    return "VLX_random2" + head + ", " + seed()->toCText() + ", " + type + ")";
+}
+
+std::string SysCall_random::toStructureText() const
+{
+    return "(random " + (seed() != nullptr ? seed()->toStructureText() : std::string()) + " i{" +
+        intToString(typeCode_) + "})";
+}
+
+// ---- distributions
+
+namespace {
+
+// The C head shared by both distribution forms: the function, descriptor and seed.
+std::string distributionHead(const char* prefix, const char* valuePrefix, const std::string& name,
+    int index, const GenericExpr* seed, bool seedIsVariable)
+{
+    std::string descriptor = name + "(pPrivateInfo->_randDesc" + intToString(index);
+    if (seed == nullptr) return prefix + descriptor + ", 0, ";
+    if (seedIsVariable) return prefix + descriptor + ", &(" + seed->toCText() + "), ";
+    return valuePrefix + descriptor + ", " + seed->toCText() + ", ";
+}
+
+} // namespace
+
+SysCall_rdist::SysCall_rdist(ParseContext* context, const char* distName, ExprList* arguments,
+    const SourceLocation& location, TopItem* owner, int typeCode)
+    : RandomCallBase(context,
+          ("$rdist_" + std::string(distName != nullptr ? distName : "")).c_str(), arguments,
+          location, owner, ValueReal),
+      distName_(distName != nullptr ? distName : "")
+{
+    typeCode_ = typeCode;
+    int arity = distributionArity(distName_);
+    if (arity == 0) refuse(arguments_, location, "Unknown distribution type '%s'.", distName_);
+    if (argumentCount() == arity + 1 && !takeTypeString())
+        refuse(arguments_, location,
+            "$rdist_%s type string is neither \"global\" nor \"instance\".", distName_);
+    if (argumentCount() != arity)
+        refuse(arguments_, location,
+            arity == 3 ? "$rdist_%s requires 3 arguments." : "$rdist_%s requires 2 arguments.",
+            distName_);
+}
+
+GenericExpr* SysCall_rdist::clone(const SubstitutionMap& map) const
+{
+    return new SysCall_rdist(
+        context(), distName_.c_str(), cloneArguments(map), location(), parent(), typeCode_);
+}
+
+void SysCall_rdist::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    for (int i = 0; i < argumentCount(); ++i) argument(i)->bindInModule(scope, owner);
+    allocateDescriptor(owner, false);
+}
+
+void SysCall_rdist::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    for (int i = 0; i < argumentCount(); ++i) argument(i)->bindInAnalogFunction(scope, owner);
+    allocateDescriptor(owner, true);
+}
+
+std::string SysCall_rdist::toCText() const
+{
+    std::string text = distributionHead(
+        "VLX_rdist_", "VLX_rdist2_", distName_, randDescIndex_, seed(), seedIsVariable());
+    text += argument(1)->toCText();
+    if (argument(2) != nullptr) text += ", " + argument(2)->toCText();
+    return text + ", " + intToString(typeCode_) + ")";
+}
+
+std::string SysCall_rdist::toStructureText() const
+{
+    std::string text = "(" + distName_ + " ";
+    if (seed() != nullptr) text += seed()->toStructureText();
+    text += " " + argument(1)->toStructureText();
+    if (argument(2) != nullptr) text += " " + argument(2)->toStructureText();
+    return text + " i{" + intToString(typeCode_) + "})";
+}
+
+SysCall_IntegerDist::SysCall_IntegerDist(ParseContext* context, const char* distName,
+    ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : RandomCallBase(context, ("$dist_" + std::string(distName != nullptr ? distName : "")).c_str(),
+          arguments, location, owner, ValueInteger),
+      distName_(distName != nullptr ? distName : "")
+{
+    int arity = distributionArity(distName_);
+    if (arity == 0) refuse(arguments_, location, "Unknown distribution type '%s'.", distName_);
+    if (argumentCount() != arity)
+        refuse(arguments_, location,
+            arity == 3 ? "$dist_%s requires 3 arguments." : "$dist_%s requires 2 arguments.",
+            distName_);
+}
+
+GenericExpr* SysCall_IntegerDist::clone(const SubstitutionMap& map) const
+{
+    return new SysCall_IntegerDist(
+        context(), distName_.c_str(), cloneArguments(map), location(), parent());
+}
+
+void SysCall_IntegerDist::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    for (int i = 0; i < argumentCount(); ++i) {
+        argument(i)->bindInModule(scope, owner);
+        if (argument(i)->valueType() != ValueInteger)
+            raiseCompileError(
+                location(), "$dist_%s arguments must be integer variables.", distName_.c_str());
+    }
+    allocateDescriptor(owner, false);
+}
+
+void SysCall_IntegerDist::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    for (int i = 0; i < argumentCount(); ++i) {
+        argument(i)->bindInAnalogFunction(scope, owner);
+        if (argument(i)->valueType() != ValueInteger)
+            raiseCompileError(
+                location(), "$dist_%s arguments must be integer variables.", distName_.c_str());
+    }
+    allocateDescriptor(owner, true);
+}
+
+std::string SysCall_IntegerDist::toCText() const
+{
+    std::string text = distributionHead(
+        "VLX_dist_", "VLX_dist2_", distName_, randDescIndex_, seed(), seedIsVariable());
+    text += argument(1)->toCText();
+    if (argument(2) != nullptr) text += ", " + argument(2)->toCText();
+    return text + ")";
+}
+
+} // namespace VLX

@@ -1,0 +1,88 @@
+// Random numbers: $random/$arandom and the $rdist_ and $dist_ distributions; each bound call
+// owns one random descriptor of its instance.
+#pragma once
+
+#include <string>
+
+#include "functions/SystemCall.h"
+
+namespace VLX {
+
+// What the three random calls share: the seed, the descriptor index and the type code.
+class RandomCallBase : public SystemCall {
+public:
+    int randDescIndex() const { return randDescIndex_; }
+    int typeCode() const { return typeCode_; }
+    GenericExpr* seed() const { return argument(0); }
+    // Whether the seed is an integer variable (passed by address).
+    bool seedIsVariable() const;
+    void collectWrittenVariables(ExprCollection& written) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+
+protected:
+    RandomCallBase(ParseContext* context, const char* name, ExprList* arguments,
+        const SourceLocation& location, TopItem* owner, ValueType valueType);
+    // Takes a trailing "global" or "instance" literal off the list as the type code; false
+    // when the last argument is not one.
+    bool takeTypeString();
+    // Takes the next descriptor index of the module (through the analog function when bound
+    // in one).
+    void allocateDescriptor(TopItem* owner, bool inFunction);
+
+    int randDescIndex_ = -1;
+    int typeCode_ = 0;
+};
+
+// $random and $arandom.
+class SysCall_random : public RandomCallBase {
+public:
+    SysCall_random(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+        TopItem* owner, int typeCode = 0, const char* name = "$random");
+    bool isStatic() const override { return true; }
+    std::string displayName() const override { return "$random()"; }
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+    std::string toStructureText() const override;
+
+private:
+    template <typename Bind>
+    void bindSeed(Bind bind, TopItem* owner, bool inFunction);
+};
+
+// $rdist_<name>: a real draw from the named distribution.
+class SysCall_rdist : public RandomCallBase {
+public:
+    SysCall_rdist(ParseContext* context, const char* distName, ExprList* arguments,
+        const SourceLocation& location, TopItem* owner, int typeCode = 0);
+    const std::string& distName() const { return distName_; }
+    bool isStatic() const override { return true; }
+    std::string displayName() const override { return "$rdist_" + distName_ + "()"; }
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+    std::string toStructureText() const override;
+
+private:
+    std::string distName_;
+};
+
+// $dist_<name>: an integer draw; every argument is integer-valued.
+class SysCall_IntegerDist : public RandomCallBase {
+public:
+    SysCall_IntegerDist(ParseContext* context, const char* distName, ExprList* arguments,
+        const SourceLocation& location, TopItem* owner);
+    const std::string& distName() const { return distName_; }
+    std::string displayName() const override { return "$dist_" + distName_ + "()"; }
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+
+private:
+    std::string distName_;
+};
+
+} // namespace VLX

@@ -1,0 +1,162 @@
+// $simparam and $simprobe: binding with their module numbering, checks and C texts, and the
+// callback set-up lines of $simparam.
+#include "functions/SimParamCall.h"
+
+#include "driver/CompilerError.h"
+#include "driver/TextHelpers.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+// ---- $simparam
+
+SysCallSimParam::SysCallSimParam(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : SystemCallConstArgs(context, "$simparam", arguments, location, owner, ValueReal)
+{
+}
+
+GenericExpr* SysCallSimParam::clone(const SubstitutionMap& map) const
+{
+    return new SysCallSimParam(context(), cloneArguments(map), location(), parent());
+}
+
+template <typename Bind>
+void SysCallSimParam::bindArguments(Bind bind)
+{
+    simParamIndex_ = requireModule()->addSimParamQuery(this);
+    nameArg_ = argument(0);
+    bind(nameArg_);
+    if (nameArg_->isStringValued() == false)
+        raiseCompileError(nameArg_->location(),
+            "$simparam() argument one must be a string. Numeric value specified.");
+    defaultArg_ = argument(1);
+    if (defaultArg_ == nullptr) return;
+    bind(defaultArg_);
+    if (defaultArg_->isStringValued())
+        raiseCompileError(defaultArg_->location(),
+            "$simparam expects a numeric value as second argument, string specified.");
+}
+
+void SysCallSimParam::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    bindArguments([&](GenericExpr* e) { e->bindInModule(scope, owner); });
+}
+
+void SysCallSimParam::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    bindArguments([&](GenericExpr* e) { e->bindInAnalogFunction(scope, owner); });
+}
+
+void SysCallSimParam::bindInParamset(StatementRep*, TopItem*)
+{
+    raiseCompileError(location(), "The $simparam call is not yet supported inside paramsets.");
+}
+
+std::string SysCallSimParam::toCText() const
+{
+    return "pPrivateInfo->_sim_param_" + intToString(simParamIndex_) + "->pGetValue(pInst, " +
+        (defaultArg_ != nullptr ? defaultArg_->toCText() : std::string("0.0")) + ")";
+}
+
+std::string SysCallSimParam::toStructureText() const
+{
+    std::string text = "($simparam ";
+    if (nameArg_ != nullptr) text += nameArg_->toStructureText();
+    if (defaultArg_ != nullptr) text += " " + defaultArg_->toStructureText();
+    return text + ")";
+}
+
+std::string SysCallSimParam::emitSetupCode() const
+{
+    const std::string member = "pPrivateInfo->_sim_param_" + intToString(simParamIndex_);
+    const std::string name = nameArg_ != nullptr ? nameArg_->toCText() : std::string("\"\"");
+    std::string text = member + "= VLX_getSimParamCallback(pInst, " + name + ");\n";
+    text += "if(" + member + "==0)\n";
+    text += "{\n";
+    if (defaultArg_ != nullptr) {
+        text += "    /* A default has been specified so we provide a pass through callback */\n";
+        text += "    " + member + "= VLX_getSimParamPassThroughCallback();\n";
+    } else {
+        text += "    char buf[1024];\n";
+        // Bounded: a long parameter name must not overrun the message buffer.
+        text += "    snprintf(buf, sizeof(buf), \"The environment parameter '%s' is not supported "
+                "by the simulator and no default value was passed to $simparam()\", " +
+            name + ");\n";
+        text += "    VLX_Message(pInst->pSimInterface, pInst, 0, MessageTypeE_ERROR, buf);\n";
+        text += "    (pInst->pSimInterface->pSystemRequest)(\"exit\", 1, pInst, 0, "
+                "pInst->pSimInterface);\n";
+    }
+    text += "}\n\n";
+    return text;
+}
+
+// ---- $simprobe
+
+SysCallSimProbe::SysCallSimProbe(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : SystemCallConstArgs(context, "$simprobe", arguments, location, owner, ValueReal),
+      probeArg1_(argument(0)), probeArg2_(argument(1)), defaultArg_(argument(2))
+{
+}
+
+GenericExpr* SysCallSimProbe::clone(const SubstitutionMap& map) const
+{
+    return new SysCallSimProbe(context(), cloneArguments(map), location(), parent());
+}
+
+void SysCallSimProbe::registerDependencies()
+{
+    if (defaultArg_ != nullptr) defaultArg_->registerDependencies();
+}
+
+void SysCallSimProbe::checkStatementContext(StatementRep* statement)
+{
+    if (defaultArg_ != nullptr) defaultArg_->checkStatementContext(statement);
+}
+
+void SysCallSimProbe::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    probeIndex_ = requireModule()->takeSimProbeIndex();
+    probeArg1_->bindInModule(scope, owner);
+    probeArg2_->bindInModule(scope, owner);
+    if (defaultArg_ != nullptr) defaultArg_->bindInModule(scope, owner);
+    typeCheck();
+}
+
+void SysCallSimProbe::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    probeIndex_ = requireModule()->takeSimProbeIndex();
+    probeArg1_->bindInAnalogFunction(scope, owner);
+    probeArg2_->bindInAnalogFunction(scope, owner);
+    if (defaultArg_ != nullptr) defaultArg_->bindInAnalogFunction(scope, owner);
+    typeCheck();
+}
+
+void SysCallSimProbe::bindInParamset(StatementRep*, TopItem*)
+{
+    raiseCompileError(location(), "The $simprobe call is not allowed inside paramsets.");
+}
+
+void SysCallSimProbe::typeCheck()
+{
+    if (probeArg1_->valueType() != ValueString || probeArg2_->valueType() != ValueString)
+        raiseCompileError(
+            location(), "The first two arguments to $simprobe must both be string-valued.");
+    if (defaultArg_ != nullptr && defaultArg_->valueType() == ValueString)
+        raiseCompileError(location(), "The 3rd argument to $simprobe must be real-valued.");
+}
+
+std::string SysCallSimProbe::toCText() const
+{
+    return "pInst->pSimInterface->pSimProbe(" + intToString(probeIndex_) + ", " +
+        probeArg1_->toCText() + ", " + probeArg2_->toCText() + ", " +
+        (defaultArg_ != nullptr ? "1" : "0") + ", " +
+        (defaultArg_ != nullptr ? defaultArg_->toCText() : std::string("0")) + ", ldr, pInst)";
+}
+
+} // namespace VLX

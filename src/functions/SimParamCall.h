@@ -1,0 +1,60 @@
+// $simparam (a named simulator option, read through a per-instance callback) and $simprobe
+// (a value the simulator names by two strings).
+#pragma once
+
+#include <string>
+
+#include "functions/SystemCall.h"
+
+namespace VLX {
+
+class SysCallSimParam : public SystemCallConstArgs {
+public:
+    SysCallSimParam(
+        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+    int simParamIndex() const { return simParamIndex_; }
+    bool isStatic() const override { return true; }
+    bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
+    std::string displayName() const override { return "$simparam()"; }
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+    std::string toStructureText() const override;
+    // The lines that fetch the callback when the instance's topology is finalised.
+    std::string emitSetupCode() const;
+
+private:
+    template <typename Bind>
+    void bindArguments(Bind bind);
+
+    int simParamIndex_ = -1;
+    GenericExpr* nameArg_ = nullptr;
+    GenericExpr* defaultArg_ = nullptr;
+};
+
+class SysCallSimProbe : public SystemCallConstArgs {
+public:
+    SysCallSimProbe(
+        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+    int probeIndex() const { return probeIndex_; }
+    bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
+    std::string displayName() const override { return "$simprobe()"; }
+    void registerDependencies() override;
+    void checkStatementContext(StatementRep* statement) override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void typeCheck() override;
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+
+private:
+    GenericExpr* probeArg1_;
+    GenericExpr* probeArg2_;
+    GenericExpr* defaultArg_;
+    int probeIndex_ = -1;
+};
+
+} // namespace VLX

@@ -1,0 +1,329 @@
+// The simulator-environment queries: binding in a module, an analog function or a paramset,
+// their C and structure texts.
+#include "functions/SimulatorQuery.h"
+
+#include "ast/expr/SelectList.h"
+#include "ast/expr/StringConst.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "codegen/expr/CodeValue.h"
+#include "driver/CompilerError.h"
+#include "driver/CompilerOptions.h"
+#include "driver/CompilerSettings.h"
+#include "driver/Session.h"
+#include "driver/TextHelpers.h"
+#include "module/ModuleRep.h"
+#include "parser/ParseContext.h"
+
+namespace VLX {
+
+// ---- analysis(...)
+
+AnalysisQuery::AnalysisQuery(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : SystemCall(context, "analysis", arguments, location, owner, ValueReal)
+{
+    if (argumentCount() == 0 || (argumentCount() == 1 && argument(0) == nullptr)) {
+        deleteExprList(arguments_);
+        raiseCompileError(location, "The analysis() call requires at least one argument.");
+    }
+}
+
+GenericExpr* AnalysisQuery::clone(const SubstitutionMap& map) const
+{
+    return new AnalysisQuery(context(), cloneArguments(map), location(), parent());
+}
+
+void AnalysisQuery::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    queryIndex_ = requireModule()->addAnalysisQuery(this);
+    for (int i = 0; i < argumentCount(); ++i) {
+        GenericExpr* name = argument(i);
+        if (name == nullptr) {
+            raiseCompileError(location(), "Null arguments are not allowed for '%s'.", "analysis");
+        }
+        name->bindInModule(scope, owner);
+        if (name->valueType() != ValueString)
+            raiseCompileError(name->location(),
+                "Illegal use of a numerical expression inside an analysis() command.");
+        if (dynamic_cast<StringConst*>(name) == nullptr)
+            raiseCompileError(name->location(),
+                "String parameters and variables are not yet supported within analysis() "
+                "command\n\targument lists.");
+    }
+}
+
+void AnalysisQuery::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    ModuleRep* module = requireModule();
+    bindInModule(scope, module);
+}
+
+void AnalysisQuery::bindInParamset(StatementRep*, TopItem*)
+{
+    raiseCompileError(location(), "The analysis() command is not allowed inside paramsets.");
+}
+
+std::string AnalysisQuery::toCText() const
+{
+    return "( (_globalMask & pPrivateInfo->_queryMask_" + intToString(queryIndex_) + ") ? 1 : 0)";
+}
+
+std::string AnalysisQuery::maskArgumentsText() const
+{
+    std::string text = intToString(argumentCount());
+    for (int i = 0; i < argumentCount(); ++i) {
+        text += ", ";
+        if (argument(i) != nullptr) text += argument(i)->toCText();
+    }
+    return text;
+}
+
+// ---- $param_given
+
+SysCallParamGiven::SysCallParamGiven(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : SystemCall(context, "$param_given", arguments, location, owner, ValueBoolean)
+{
+}
+
+GenericExpr* SysCallParamGiven::clone(const SubstitutionMap& map) const
+{
+    return new SysCallParamGiven(context(), cloneArguments(map), location(), parent());
+}
+
+void SysCallParamGiven::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    auto* name = dynamic_cast<SymbolicIdentifier*>(argument(0));
+    int kind = name != nullptr && owner != nullptr ? owner->getSymbolKind(name->name()) : 0;
+    if (!isParameterKind(kind))
+        raiseCompileError(location(), "The argument to $param_given is not a parameter.");
+    if (name->indexList() != nullptr && name->indexList()->size() > 0)
+        raiseCompileError(location(), "Attempt to subscript parameter in $param_given call.");
+}
+
+void SysCallParamGiven::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    bindInModule(scope, requireModule());
+}
+
+void SysCallParamGiven::bindInParamset(StatementRep*, TopItem*)
+{
+    raiseCompileError(location(), "The $param_given call is not yet supported inside paramsets.");
+}
+
+int SysCallParamGiven::givenFlagPosition() const
+{
+    auto* name = dynamic_cast<const SymbolicIdentifier*>(argument(0));
+    ModuleRep* module = boundModule();
+    if (name == nullptr || module == nullptr) return -1;
+    return module->givenFlagIndex(name->name());
+}
+
+std::string SysCallParamGiven::toCText() const
+{
+    return "VLX_GET_BIT_IN_POS(" + intToString(givenFlagPosition()) + ", pInst->givenFlag)";
+}
+
+std::string SysCallParamGiven::toStructureText() const
+{
+    return "($param_given i{" + intToString(givenFlagPosition()) + "})";
+}
+
+// ---- $port_connected
+
+SysCallPortConnected::SysCallPortConnected(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : SystemCall(context, "$port_connected", arguments, location, owner, ValueBoolean)
+{
+}
+
+GenericExpr* SysCallPortConnected::clone(const SubstitutionMap& map) const
+{
+    return new SysCallPortConnected(context(), cloneArguments(map), location(), parent());
+}
+
+void SysCallPortConnected::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    auto* port = dynamic_cast<SymbolicIdentifier*>(argument(0));
+    if (port == nullptr)
+        raiseCompileError(location(), "Invalid argument type supplied to $port_connected.");
+    int kind = owner != nullptr ? owner->getSymbolKind(port->name()) : 0;
+    bool indexed = port->indexList() != nullptr && port->indexList()->size() > 0;
+    if (kind == 1) {
+        if (indexed)
+            raiseCompileError(
+                location(), "Attempt to index a non-vector port within $port_connected.");
+        portTestText_ =
+            "VLX_PORT_CONNECTED(" + owner->getMangledSymbolName(port->name(), nullptr) + ")";
+        return;
+    }
+    if (kind == 2) {
+        if (!indexed)
+            raiseCompileError(
+                location(), "Missing index for vector port inside $port_connected call.");
+        // seam: the storage text of a vector port's element comes with the module's port
+        // storage; until then the element test cannot be written.
+        notYetBuilt("vector port element storage");
+    }
+    raiseCompileError(location(), "The argument to $port_connected is not a valid port name.");
+}
+
+void SysCallPortConnected::bindInAnalogFunction(StatementRep*, TopItem*)
+{
+    raiseCompileError(
+        location(), "The $port_connected call may not appear inside analog functions.");
+}
+
+void SysCallPortConnected::bindInParamset(StatementRep*, TopItem*)
+{
+    raiseCompileError(location(), "The $port_connected call is not allowed inside paramsets.");
+}
+
+// ---- $temperature
+
+SysCall_temperature::SysCall_temperature(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : SystemCall(context, "$temperature", arguments, location, owner, ValueReal)
+{
+}
+
+GenericExpr* SysCall_temperature::clone(const SubstitutionMap& map) const
+{
+    return new SysCall_temperature(context(), cloneArguments(map), location(), parent());
+}
+
+bool SysCall_temperature::isStatic() const
+{
+    return context()->session().options().settings().allowTempInParamInit();
+}
+
+void SysCall_temperature::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    requireModule()->markUsesTemperature();
+}
+
+void SysCall_temperature::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    requireModule()->markUsesTemperature();
+}
+
+void SysCall_temperature::bindInParamset(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    inParamset_ = true;
+}
+
+std::string SysCall_temperature::toCText() const
+{
+    if (inParamset_) return "((pSimInterface->pGetTemperature)(0, pSimInterface, pContext))";
+    ModuleRep* module = boundModule();
+    if (module != nullptr && module->evalOptimisation()) return "(evalData->_systemTemp)";
+    return "(pPrivateInfo->_systemTemp)";
+}
+
+CodeValue* SysCall_temperature::generateCode(std::string&, unsigned nextTemporary)
+{
+    ModuleRep* module = boundModule();
+    std::string text = !inParamset_ && module != nullptr && module->evalOptimisation()
+        ? std::string("evalData->_systemTemp")
+        : toCText();
+    return new CodeValue(text, static_cast<int>(nextTemporary));
+}
+
+// ---- $realtime, $abstime
+
+SysCall_time::SysCall_time(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : SystemCall(context, "$abstime", arguments, location, owner, ValueReal)
+{
+}
+
+GenericExpr* SysCall_time::clone(const SubstitutionMap& map) const
+{
+    return new SysCall_time(context(), cloneArguments(map), location(), parent());
+}
+
+void SysCall_time::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    requireModule()->markUsesTime();
+}
+
+void SysCall_time::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    requireModule()->markUsesTime();
+}
+
+void SysCall_time::bindInParamset(StatementRep*, TopItem*)
+{
+    raiseCompileError(location(), "Time-varying constructs are not allowed inside paramsets.");
+}
+
+// ---- $realfreq, $freq
+
+SysCall_realfreq::SysCall_realfreq(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : SystemCall(context, "$realfreq", arguments, location, owner, ValueReal)
+{
+}
+
+GenericExpr* SysCall_realfreq::clone(const SubstitutionMap& map) const
+{
+    return new SysCall_realfreq(context(), cloneArguments(map), location(), parent());
+}
+
+// ---- $system_time
+
+SysCall_system_time::SysCall_system_time(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : SystemCall(context, "$system_time", arguments, location, owner, ValueReal),
+      optionalArg_(argument(0))
+{
+}
+
+GenericExpr* SysCall_system_time::clone(const SubstitutionMap& map) const
+{
+    return new SysCall_system_time(context(), cloneArguments(map), location(), parent());
+}
+
+void SysCall_system_time::checkArgument() const
+{
+    if (optionalArg_ != nullptr && optionalArg_->valueType() != ValueReal)
+        raiseCompileError(location(), "Argument to $system_time must be real-valued.");
+}
+
+void SysCall_system_time::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    if (optionalArg_ != nullptr) optionalArg_->bindInModule(scope, owner);
+    checkArgument();
+}
+
+void SysCall_system_time::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    if (optionalArg_ != nullptr) optionalArg_->bindInAnalogFunction(scope, owner);
+    checkArgument();
+}
+
+void SysCall_system_time::bindInParamset(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    if (optionalArg_ != nullptr) optionalArg_->bindInParamset(scope, owner);
+    checkArgument();
+}
+
+std::string SysCall_system_time::toCText() const
+{
+    return "VLX_system_time(" + (optionalArg_ != nullptr ? optionalArg_->toCText() : "0.0") + ")";
+}
+
+} // namespace VLX

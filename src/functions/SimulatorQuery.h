@@ -1,0 +1,135 @@
+// The calls that ask the simulator about its environment at run time: analysis(...),
+// $param_given, $port_connected, $temperature, $realtime/$abstime, $realfreq/$freq and
+// $system_time.
+#pragma once
+
+#include <string>
+
+#include "functions/SystemCall.h"
+
+namespace VLX {
+
+// analysis("name", ...): true while one of the named analyses runs.
+class AnalysisQuery : public SystemCall {
+public:
+    AnalysisQuery(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+        TopItem* owner = nullptr);
+    int queryIndex() const { return queryIndex_; }
+    bool isGenvarExpression() const override { return true; }
+    std::string displayName() const override { return "$analysis()"; }
+    void collectMatching(ExprCollection&, const ExprPredicate&) override { }
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+    // The count of analysis names, then ", " and the C text of each.
+    std::string maskArgumentsText() const;
+
+private:
+    int queryIndex_ = -1;
+};
+
+// $param_given(p): whether the instance was given a value for the parameter.
+class SysCallParamGiven : public SystemCall {
+public:
+    SysCallParamGiven(
+        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+    bool isStatic() const override { return true; }
+    bool isGenvarExpression() const override { return true; }
+    bool isInvariant() const override { return true; }
+    bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
+    std::string displayName() const override { return "$param_given()"; }
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+    std::string toStructureText() const override;
+
+private:
+    int givenFlagPosition() const;
+};
+
+// $port_connected(port): whether the instance's port is connected.
+class SysCallPortConnected : public SystemCall {
+public:
+    SysCallPortConnected(
+        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+    bool isGenvarExpression() const override { return true; }
+    bool isInvariant() const override { return true; }
+    bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
+    std::string displayName() const override { return "$port_connected()"; }
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override { return portTestText_; }
+
+private:
+    std::string portTestText_;
+};
+
+// $temperature: the simulation temperature.
+class SysCall_temperature : public SystemCall {
+public:
+    SysCall_temperature(
+        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+    bool isStatic() const override;
+    bool isInvariant() const override { return true; }
+    bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
+    int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
+    std::string displayName() const override { return "$temperature"; }
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    std::string toStructureText() const override { return "($temperature)"; }
+
+private:
+    bool inParamset_ = false;
+};
+
+// $realtime and $abstime: the simulation time.
+class SysCall_time : public SystemCall {
+public:
+    SysCall_time(
+        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+    std::string displayName() const override { return "$realtime/$abstime"; }
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override { return "((ldr->pGetTime)(ldr, pInst))"; }
+};
+
+// $realfreq and $freq: the analysis frequency.
+class SysCall_realfreq : public SystemCall {
+public:
+    SysCall_realfreq(
+        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+    std::string displayName() const override { return "$freq/$realfreq"; }
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override { return "((ldr->pGetFreq)(ldr, pInst))"; }
+};
+
+// $system_time and $system_time(real): the wall-clock time.
+class SysCall_system_time : public SystemCall {
+public:
+    SysCall_system_time(
+        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+    std::string displayName() const override { return "$system_time()"; }
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+
+private:
+    GenericExpr* optionalArg_;
+    void checkArgument() const;
+};
+
+} // namespace VLX

@@ -1,0 +1,43 @@
+// The module's registries of analysis() queries and $simparam calls, and the per-instance
+// set-up lines written for them when the instance's topology is finalised.
+#include "functions/SimParamCall.h"
+#include "functions/SimulatorQuery.h"
+#include "module/ModuleRep.h"
+
+#include "driver/TextHelpers.h"
+
+namespace VLX {
+
+int ModuleRep::addAnalysisQuery(AnalysisQuery* query)
+{
+    analysisQueries_.push_back(query);
+    return static_cast<int>(analysisQueries_.size());
+}
+
+int ModuleRep::addSimParamQuery(SysCallSimParam* call)
+{
+    simParamQueries_.push_back(call);
+    return static_cast<int>(simParamQueries_.size()) - 1;
+}
+
+std::string ModuleRep::analysisMaskSetupText() const
+{
+    std::string text;
+    for (const AnalysisQuery* query : analysisQueries_)
+        text += "pPrivateInfo->_queryMask_" + intToString(query->queryIndex()) +
+            " = (pInst->pSimInterface->pFormAnalysisQueryMask)(pInst->pSimInterface, " +
+            query->maskArgumentsText() + ");\n";
+    return text;
+}
+
+std::string ModuleRep::simParamSetupText() const
+{
+    std::string text;
+    if (!simParamQueries_.empty()) {
+        text += "\n/* query simulator for $simparam callback support */\n";
+        for (const SysCallSimParam* call : simParamQueries_) text += call->emitSetupCode();
+    }
+    return text + "\n";
+}
+
+} // namespace VLX
