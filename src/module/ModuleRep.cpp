@@ -8,6 +8,8 @@
 
 #include "ast/expr/Discipline.h"
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/InitDeclSpec.h"
+#include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementRep.h"
 #include "config/AmsConfig.h"
 #include "config/ConfigQueries.h"
@@ -155,9 +157,10 @@ Symbol* ModuleRep::defineSymbol(
 Symbol* ModuleRep::defineSymbol(
     const char* name, int kind, SequenceBlock* block, GenericExpr* initial, int plainCName)
 {
+    // A name declared in a named block is keyed by the block's scope.
     if (block)
-        raiseErrorAtName(
-            context(), name, "Internal error: declarations inside blocks are not yet built.");
+        return defineScopedSymbol(
+            name, kind, block, block->scopePrefix(" "), initial, plainCName != 0);
     // The two-argument definition is the one tables of other owners answer; it reads the
     // pending parts, which are cleared again however it ends.
     struct Pending {

@@ -45,6 +45,7 @@ struct NamedParamValue;
 using NamedParamValueList = std::vector<NamedParamValue>;
 class GramBranchDecl;
 class GramParamDecl;
+class InitDeclSpec;
 class NamedBlock;
 class Discipline;
 class GenericExpr;
@@ -102,9 +103,9 @@ public:
         return symbol ? std::string(symbol) : std::string();
     }
 
-    // seam: declaring the header lists and the items and completing the module arrive with
-    // the module's own issue; the module keeps its lists and frees them with itself.
-    void endModule() { }
+    // Replays the header's parameters, the system parameters and the module's items in source
+    // order, each declaring itself in the module.
+    void endModule();
 
     int fileId() const { return fileId_; }
     const std::string& sourcePath() const { return sourcePath_; }
@@ -200,8 +201,7 @@ public:
     // expression (not owned by the symbol).
     // Defines the name with the initial expression (not owned) and the plain-C-name mark; the
     // name pointer, when it is the scanned text, locates errors.
-    // seam: declarations inside blocks wait for the block statements; until then a block
-    // raises an internal error.
+    // Inside a block the key is the block's scope prefix and the name.
     Symbol* defineSymbol(const std::string& name, int kind, SequenceBlock* block,
         GenericExpr* initial, int plainCName);
     Symbol* defineSymbol(
@@ -266,45 +266,56 @@ public:
     }
 
     // --- Declarations that the module items hand over -----------------------------------
-    // seam: parameter and variable specifications, genvars and aliases arrive with the
-    // module's declarations; until then the module keeps the parts it takes over (default
-    // and initial values, value ranges) and declares nothing.
-    // A parameter with type code 0 untyped, 1 integer or 2 real; takes the declaration's
-    // default value and value ranges over.
-    virtual void addParam(GramParamDecl* declaration, int /*typeCode*/, int /*local*/,
-        const AttributeList& /*attributes*/)
-    {
-        held_.takeParameterParts(declaration);
-    }
-    virtual void addArrayParam(GramParamDecl* declaration, int /*typeCode*/, int /*local*/,
-        const AttributeList& /*attributes*/)
-    {
-        held_.takeParameterParts(declaration);
-    }
+    // Bodies in ModuleDeclarations.cpp. Each takes over what it is handed: a declaration's
+    // default value and value ranges, initial values, specs and statements.
+    // Declares the spec in the module (or the named block), then files it by its name.
+    void declareSpec(InitDeclSpec* spec, SequenceBlock* block);
+    // A parameter with type code 0 untyped, 1 integer or 2 real.
+    virtual void addParam(
+        GramParamDecl* declaration, int typeCode, int local, const AttributeList& attributes);
+    // An array parameter whose default is a concatenation, type code 1 or 2.
+    virtual void addArrayParam(
+        GramParamDecl* declaration, int typeCode, int local, const AttributeList& attributes);
     virtual void addStringParam(
-        GramParamDecl* declaration, int /*local*/, const AttributeList& /*attributes*/)
-    {
-        held_.takeParameterParts(declaration);
-    }
-    // A scalar variable of kind 10 real, 11 integer or 12 string; takes the initial value over.
-    virtual void addScalarVar(const char* /*name*/, int /*kind*/,
-        const AttributeList& /*attributes*/, NamedBlock* /*block*/, GenericExpr* initialValue)
-    {
-        held_.takeExpression(initialValue);
-    }
+        GramParamDecl* declaration, int local, const AttributeList& attributes);
+    // The hierarchical system parameters ($mfactor alone when the settings turn them off).
+    void addSystemParameters();
+    // A scalar variable of kind 10 real, 11 integer or 12 string.
+    virtual void addScalarVar(const char* name, int kind, const AttributeList& attributes,
+        NamedBlock* block, GenericExpr* initialValue);
     // Array variables; the range list belongs to the allocation registry.
-    virtual void addIntegerVar(const char* /*name*/, const RangeList* /*ranges*/,
-        GenericExpr* initialValue, const AttributeList& /*attributes*/, NamedBlock* /*block*/)
+    virtual void addIntegerVar(const char* name, const RangeList* ranges, GenericExpr* initialValue,
+        const AttributeList& attributes, NamedBlock* block);
+    virtual void addRealVar(const char* name, const RangeList* ranges, GenericExpr* initialValue,
+        const AttributeList& attributes, NamedBlock* block);
+    virtual void addAliasParam(const char* alias, const char* target);
+    virtual void declareGenvar(const char* name, NamedBlock* block);
+    // Declares `$pwr` as an output variable once.
+    void declarePowerOutVar();
+    // Deletes the declarations and statements the module owns (their classes stay out of
+    // this header).
+    struct OwnedDeleter {
+        void operator()(InitDeclSpec* spec) const;
+        void operator()(StatementRep* statement) const;
+    };
+    using OwnedSpec = std::unique_ptr<InitDeclSpec, OwnedDeleter>;
+    using OwnedStatement = std::unique_ptr<StatementRep, OwnedDeleter>;
+    const std::vector<OwnedSpec>& declSpecs() const { return declSpecs_; }
+    InitDeclSpec* findDeclSpec(const std::string& name) const;
+    const std::map<std::string, const RangePair*>& arrayParamBounds() const
     {
-        held_.takeExpression(initialValue);
+        return arrayParamBounds_;
     }
-    virtual void addRealVar(const char* /*name*/, const RangeList* /*ranges*/,
-        GenericExpr* initialValue, const AttributeList& /*attributes*/, NamedBlock* /*block*/)
+    const std::vector<std::pair<const char*, const char*>>& aliasQueue() const
     {
-        held_.takeExpression(initialValue);
+        return aliasQueue_;
     }
-    virtual void addAliasParam(const char* /*alias*/, const char* /*target*/) { }
-    virtual void declareGenvar(const char* /*name*/, NamedBlock* /*block*/) { }
+    StatementRep* analogBlock() const { return analogBlock_.get(); }
+    StatementRep* analogInitialBlock() const { return analogInitialBlock_.get(); }
+    const std::vector<OwnedStatement>& verilogInitialBlocks() const
+    {
+        return verilogInitialBlocks_;
+    }
 
     // --- Ports, nodes, ground, vector ranges and out-of-module nets --------------------------
     // A node or port, with the discipline of that name (none when null): a declared net,
@@ -361,14 +372,10 @@ public:
         held_.takeExpression(value);
     }
     virtual void addBranchDecl(GramBranchDecl* /*item*/) { }
-    // seam: the analog block, the analog initial block and initial blocks are completed with
-    // the module; until then the module keeps their statements and frees them with itself.
-    virtual void addAnalogStatement(StatementRep* statement) { held_.takeStatement(statement); }
-    virtual void addAnalogInitialStatement(StatementRep* statement)
-    {
-        held_.takeStatement(statement);
-    }
-    virtual void addInitialBlock(StatementRep* statement) { held_.takeStatement(statement); }
+    // The statements of every analog (initial) construct merge into one block in source order.
+    virtual void addAnalogStatement(StatementRep* statement);
+    virtual void addAnalogInitialStatement(StatementRep* statement);
+    virtual void addInitialBlock(StatementRep* statement);
     virtual void declareVectorBranch(const char* /*name*/, const RangePair* /*range*/,
         const char* /*first*/, GenericExpr* /*firstIndex*/, const char* /*second*/,
         GenericExpr* /*secondIndex*/)
@@ -679,6 +686,16 @@ private:
     bool hasAnalogBehavior_ = false;
     std::set<std::string> pendingNames_;
     std::set<std::string> doneNames_;
+    // Declarations of parameters and variables, and the module's statements.
+    std::vector<OwnedSpec> declSpecs_;
+    std::vector<OwnedSpec> blockSpecs_; // specs of block-local variables
+    std::map<std::string, InitDeclSpec*> declSpecsByName_;
+    std::map<std::string, const RangePair*> arrayParamBounds_;
+    std::vector<std::pair<const char*, const char*>> aliasQueue_;
+    OwnedStatement analogBlock_;
+    OwnedStatement analogInitialBlock_;
+    std::vector<OwnedStatement> verilogInitialBlocks_;
+    AttributeList powerAttributes_;
 };
 
 } // namespace VLX

@@ -472,9 +472,10 @@ public:
         calls.push_back("parameter " + std::string(decl->name()) + " " + std::to_string(type));
         NamedBlock::declareParameter(decl, type, module, location);
     }
-    void declareVariable(const char* name, int kind, const SourceLocation&) override
+    bool declareVariable(const char* name, int kind, const SourceLocation&) override
     {
         calls.push_back("variable " + std::string(name) + " " + std::to_string(kind));
+        return true;
     }
 };
 
@@ -563,8 +564,10 @@ TEST(DeclareInModuleTest, ParametersReachTheModule)
         "parameter real v[0:1] = {1.0, 2.0};\nparameter string s = \"x\";\nparameter u = 3;");
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.calls,
-        (Calls {"addParam n 1 0 attrs=1", "addParam k 1 0 attrs=1", "addParam r 2 1 attrs=0",
-            "addArrayParam v 2 0", "addStringParam s 0", "addParam u 0 0 attrs=0"}));
+        (Calls {"addParam n 1 0 attrs=1", "defineSymbol n 21", "addParam k 1 0 attrs=1",
+            "defineSymbol k 21", "addParam r 2 1 attrs=0", "defineSymbol r 20",
+            "addArrayParam v 2 0", "defineSymbol v 24", "addStringParam s 0", "defineSymbol s 22",
+            "addParam u 0 0 attrs=0", "defineSymbol u 21"}));
 }
 
 TEST(DeclareInModuleTest, UntypedStringParameterWarnsOrFailsUnderStrict)
@@ -572,7 +575,7 @@ TEST(DeclareInModuleTest, UntypedStringParameterWarnsOrFailsUnderStrict)
     const char* message = "Explicit 'string' keyword missing in declaration of parameter 'p'.";
     DeclareRun run = declareInModule("parameter p = \"abc\";");
     EXPECT_EQ(run.error, "");
-    EXPECT_EQ(run.calls, (Calls {"addStringParam p 0"}));
+    EXPECT_EQ(run.calls, (Calls {"addStringParam p 0", "defineSymbol p 22"}));
     EXPECT_NE(scannertest::collectedMessages().find(message), std::string::npos)
         << scannertest::collectedMessages();
     DeclareRun strict = declareInModule("parameter p = \"abc\";", false, {"-strict"});
@@ -621,9 +624,10 @@ TEST(DeclareInModuleTest, VariablesGenvarsAndAliases)
         "aliasparam m = n;");
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.calls,
-        (Calls {"addScalarVar i 11 init=1", "addIntegerVar a ranges=1", "addScalarVar r 10",
-            "addRealVar b ranges=2", "addScalarVar s 12 init=\"t\"", "declareGenvar g",
-            "addAliasParam m n"}));
+        (Calls {"addScalarVar i 11 init=1", "defineSymbol i 11", "addIntegerVar a ranges=1",
+            "defineSymbol a 17", "addScalarVar r 10", "defineSymbol r 10", "addRealVar b ranges=2",
+            "defineSymbol b 16", "addScalarVar s 12 init=\"t\"", "defineSymbol s 12",
+            "declareGenvar g", "addAliasParam m n"}));
 }
 
 TEST(DeclareInModuleTest, NamedBlockDeclaresParametersAndVariables)

@@ -18,6 +18,8 @@ public:
     bool enterBranchAccess(GenericExpr& node) override;
     bool enterIdentifier(GenericExpr& node) override;
     uint64_t counter() const { return counter_; }
+    // The running counter, shared with the statement walk that numbers written symbols.
+    uint64_t& runningCounter() { return counter_; }
 
 private:
     void numberSymbol(const std::string& name);

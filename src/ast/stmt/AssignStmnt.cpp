@@ -1,5 +1,6 @@
 // The assignment statement.
 #include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/StatementVisitor.h"
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/ZeroReplacement.h"
@@ -25,6 +26,11 @@ AssignStmnt::~AssignStmnt()
 {
     delete value_;
     deleteExprList(indices_);
+}
+
+bool AssignStmnt::accept(StatementVisitor& visitor)
+{
+    return visitor.filter(*this) && visitor.enterAssign(*this) && visitor.visitAssign(*this);
 }
 
 } // namespace VLX

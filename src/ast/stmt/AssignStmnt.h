@@ -28,10 +28,20 @@ public:
     GenericExpr* value() const { return value_; }
     const ExprList* indices() const { return indices_; }
     const NameList* path() const { return path_; }
+    Symbol* targetSymbol() const { return targetSymbol_; }
+    int targetKind() const { return targetKind_; }
+    // Records the target's symbol-table key, symbol and kind once the context check resolves it.
+    void resolveTarget(std::string key, Symbol* symbol, int kind)
+    {
+        targetKey_ = std::move(key);
+        targetSymbol_ = symbol;
+        targetKind_ = kind;
+    }
     unsigned usageMask1() const { return usageMask1_; }
     unsigned usageMask2() const { return usageMask2_; }
 
     const char* className() const override { return "AssignStmnt"; }
+    bool accept(StatementVisitor& visitor) override;
     // seam: tracked (genvar-like) assignments are known once statement classification exists.
     bool isTrackedAssignment() const override
     {

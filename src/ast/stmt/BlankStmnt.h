@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ast/stmt/StatementRep.h"
+#include "ast/stmt/StatementVisitor.h"
 
 namespace VLX {
 
@@ -20,6 +21,10 @@ public:
 
     const char* className() const override { return "BlankStmnt"; }
     bool inStaticContext() const override { return true; }
+    bool accept(StatementVisitor& visitor) override
+    {
+        return visitor.filter(*this) && visitor.enterBlank(*this) && visitor.visitStatement(*this);
+    }
 
 private:
     std::string label_;

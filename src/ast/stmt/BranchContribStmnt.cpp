@@ -1,5 +1,6 @@
 // The branch contribution statement in its direct and indirect forms.
 #include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/StatementVisitor.h"
 
 #include <memory>
 
@@ -74,6 +75,12 @@ BranchContribStmnt::~BranchContribStmnt()
     delete value_;
     delete first_.index;
     delete second_.index;
+}
+
+bool BranchContribStmnt::accept(StatementVisitor& visitor)
+{
+    return visitor.filter(*this) && visitor.enterBranchContrib(*this) &&
+        visitor.visitBranchContrib(*this);
 }
 
 } // namespace VLX

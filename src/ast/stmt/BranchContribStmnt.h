@@ -37,6 +37,7 @@ public:
     int accessKind() const { return accessKind_; }
 
     const char* className() const override { return "BranchContribStmnt"; }
+    bool accept(StatementVisitor& visitor) override;
 
 private:
     GenericExpr* value_ = nullptr;

@@ -1,5 +1,7 @@
 // The case statement.
 #include "ast/stmt/CaseStmnt.h"
+#include "ast/stmt/StatementVisitor.h"
+#include "ast/stmt/StmntAction.h"
 
 #include "ast/expr/GenericExpr.h"
 
@@ -51,6 +53,20 @@ void CaseStmnt::resetFlowState()
     if (items_ == nullptr) return;
     for (CaseItem* item : *items_)
         if (item != nullptr && item->statement != nullptr) item->statement->resetFlowState();
+}
+
+bool CaseStmnt::accept(StatementVisitor& visitor)
+{
+    return visitor.filter(*this) && visitor.enterCase(*this) && visitor.visitCase(*this);
+}
+
+void CaseStmnt::traverse(StmntAction& action)
+{
+    action(*this, 0);
+    if (items_ != nullptr)
+        for (CaseItem* item : *items_)
+            if (item != nullptr && item->statement != nullptr) item->statement->traverse(action);
+    action(*this, 1);
 }
 
 } // namespace VLX

@@ -31,6 +31,8 @@ public:
     int caseKind() const { return kind_; }
 
     const char* className() const override { return "CaseStmnt"; }
+    bool accept(StatementVisitor& visitor) override;
+    void traverse(StmntAction& action) override;
     bool inStaticContext() const override;
     void resetFlowState() override;
 

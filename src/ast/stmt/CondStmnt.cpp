@@ -1,5 +1,7 @@
 // The conditional statement.
 #include "ast/stmt/CondStmnt.h"
+#include "ast/stmt/StatementVisitor.h"
+#include "ast/stmt/StmntAction.h"
 
 #include "ast/expr/GenericExpr.h"
 
@@ -31,6 +33,19 @@ void CondStmnt::resetFlowState()
     clearFlowStates();
     if (then_) then_->resetFlowState();
     if (else_) else_->resetFlowState();
+}
+
+bool CondStmnt::accept(StatementVisitor& visitor)
+{
+    return visitor.filter(*this) && visitor.enterCond(*this) && visitor.visitCond(*this);
+}
+
+void CondStmnt::traverse(StmntAction& action)
+{
+    action(*this, 0);
+    if (then_) then_->traverse(action);
+    if (else_) else_->traverse(action);
+    action(*this, 1);
 }
 
 } // namespace VLX

@@ -17,6 +17,8 @@ public:
     StatementRep* elsePart() const { return else_; }
 
     const char* className() const override { return "CondStmnt"; }
+    bool accept(StatementVisitor& visitor) override;
+    void traverse(StmntAction& action) override;
     bool inStaticContext() const override;
     void resetFlowState() override;
 

@@ -1,5 +1,7 @@
 // The event-controlled statement.
 #include "ast/stmt/EventBlockStmnt.h"
+#include "ast/stmt/StatementVisitor.h"
+#include "ast/stmt/StmntAction.h"
 
 namespace VLX {
 
@@ -35,6 +37,19 @@ void EventBlockStmnt::resetFlowState()
 {
     clearFlowStates();
     if (body_) body_->resetFlowState();
+}
+
+bool EventBlockStmnt::accept(StatementVisitor& visitor)
+{
+    return visitor.filter(*this) && visitor.enterEventBlock(*this) &&
+        visitor.visitEventBlock(*this);
+}
+
+void EventBlockStmnt::traverse(StmntAction& action)
+{
+    action(*this, 0);
+    if (body_) body_->traverse(action);
+    action(*this, 1);
 }
 
 } // namespace VLX

@@ -20,6 +20,8 @@ public:
 
     bool isEventBlock() const override { return true; }
     const char* className() const override { return "EventBlockStmnt"; }
+    bool accept(StatementVisitor& visitor) override;
+    void traverse(StmntAction& action) override;
     bool inStaticContext() const override;
     void resetFlowState() override;
 

@@ -1,5 +1,7 @@
 // The for loop.
 #include "ast/stmt/ForStmnt.h"
+#include "ast/stmt/StatementVisitor.h"
+#include "ast/stmt/StmntAction.h"
 
 #include <memory>
 
@@ -45,6 +47,23 @@ void ForStmnt::resetFlowState()
         unrolled_->resetFlowState();
     else if (body_ != nullptr)
         body_->resetFlowState();
+}
+
+bool ForStmnt::accept(StatementVisitor& visitor)
+{
+    return visitor.filter(*this) && visitor.enterFor(*this) && visitor.visitFor(*this);
+}
+
+void ForStmnt::traverse(StmntAction& action)
+{
+    // An unrolled loop shows only its expansion.
+    if (unrolled_) {
+        unrolled_->traverse(action);
+        return;
+    }
+    action(*this, 0);
+    if (body_) body_->traverse(action);
+    action(*this, 1);
 }
 
 } // namespace VLX

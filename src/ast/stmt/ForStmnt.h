@@ -32,6 +32,8 @@ public:
     StatementRep* unrolled() const { return unrolled_; }
 
     const char* className() const override { return "ForStmnt"; }
+    bool accept(StatementVisitor& visitor) override;
+    void traverse(StmntAction& action) override;
     bool inStaticContext() const override;
     void resetFlowState() override;
 

@@ -1,7 +1,28 @@
-// The named block: its scope path and the declarations made in it.
+// The named block: its scope path and the parameters and variables declared in it.
 #include "ast/stmt/NamedBlock.h"
 
+#include "ast/expr/GenericExpr.h"
+#include "ast/stmt/InitDeclSpec.h"
+#include "ast/stmt/StatementVisitor.h"
+#include "driver/CompilerError.h"
+#include "driver/Messages.h"
+#include "module/ModuleRep.h"
+#include "parser/GramParamDecl.h"
+
 namespace VLX {
+
+NamedBlock::NamedBlock(ParseContext* context, StatementList* statements, const char* blockName,
+    ItemList* declarations, const SourceLocation& location)
+    : SequenceBlock(context, statements, declarations, location), blockName_(blockName)
+{
+}
+
+NamedBlock::NamedBlock(ParseContext* context, const char* blockName, const SourceLocation& location)
+    : NamedBlock(context, nullptr, blockName, nullptr, location)
+{
+}
+
+NamedBlock::~NamedBlock() = default;
 
 std::string NamedBlock::scopePath(const char* separator) const
 {
@@ -11,10 +32,106 @@ std::string NamedBlock::scopePath(const char* separator) const
     return path;
 }
 
-void NamedBlock::declareParameter(GramParamDecl* declaration, int /*typeCode*/,
-    ModuleRep* /*module*/, const SourceLocation& /*location*/)
+bool NamedBlock::accept(StatementVisitor& visitor)
 {
-    held_.takeParameterParts(declaration);
+    return visitor.filter(*this) && visitor.enterNamedBlock(*this) &&
+        visitor.visitSequenceBlock(*this);
+}
+
+bool NamedBlock::hasSymbol(const char* name) const
+{
+    if (name == nullptr) return false;
+    return parameters_.count(name) != 0 || variables_.count(name) != 0;
+}
+
+InitDeclSpec* NamedBlock::parameter(const char* name) const
+{
+    if (name == nullptr) return nullptr;
+    auto found = parameters_.find(name);
+    return found == parameters_.end() ? nullptr : found->second.get();
+}
+
+void NamedBlock::declareParameter(
+    GramParamDecl* declaration, int typeCode, ModuleRep* module, const SourceLocation& location)
+{
+    if (declaration == nullptr || declaration->name() == nullptr) return;
+    const char* name = declaration->name();
+    const char* block = blockName_ ? blockName_ : "";
+    if (parameters_.count(name) != 0)
+        raiseCompileError(
+            location, "Duplicate parameter '%s' defined in the named block '%s'.", name, block);
+    if (variables_.count(name) != 0)
+        raiseCompileError(
+            location, "Duplicate symbol '%s' defined in the named block '%s'.", name, block);
+    if (declaration->defaultValue() == nullptr)
+        raiseCompileError(
+            location, "Parameter '%s' in named block '%s' has no default value.", name, block);
+
+    std::unique_ptr<GenericExpr> value = declaration->takeDefaultValue();
+    std::unique_ptr<ValueRangeList> ranges = declaration->takeValueRanges();
+    GenericExpr* defaultValue = value.get();
+    std::unique_ptr<InitDeclSpec> spec;
+    if (typeCode == 3) {
+        std::unique_ptr<ValueRange> range;
+        if (ranges && !ranges->empty()) range = std::move(ranges->front());
+        spec = std::make_unique<StringParamDeclSpec>(
+            name, value.release(), AttributeList(), module, range.release());
+    } else {
+        spec = std::make_unique<ParamDeclSpec>(
+            name, value.release(), typeCode, AttributeList(), module, ranges.release());
+    }
+
+    defaultValue->bindInModule(this, module);
+    const SourceLocation& at = defaultValue->location();
+    if (!defaultValue->isStatic())
+        raiseCompileError(at, "Invalid(non-static) initialization for parameter '%s'.", name);
+    int valueType = defaultValue->valueType();
+    int kind = SymbolInteger;
+    switch (typeCode) {
+    case 0:
+        kind = valueType == ValueString ? SymbolString
+            : valueType == ValueReal    ? SymbolReal
+                                        : SymbolInteger;
+        break;
+    case 1:
+        if (valueType == ValueString)
+            raiseCompileError(at,
+                "Attemp to initialize integer parameter '%s' with a string-valued expression",
+                name);
+        if (valueType == ValueReal)
+            warnAtLocation(1, context(), at,
+                "Attempt to initialize integer parameter '%s' with real expression.", name);
+        kind = SymbolInteger;
+        break;
+    case 2:
+        if (valueType == ValueString)
+            raiseCompileError(at,
+                "Attemp to initialize real parameter '%s' with a string-valued expression", name);
+        kind = SymbolReal;
+        break;
+    default:
+        kind = SymbolString;
+        break;
+    }
+
+    if (module != nullptr) {
+        std::string key = scopePrefix(" ") + name;
+        if (module->findSymbol(key) == nullptr) module->defineSymbol(name, kind, this, nullptr, 0);
+    }
+    parameters_.emplace(name, std::move(spec));
+}
+
+bool NamedBlock::declareVariable(const char* name, int /*kind*/, const SourceLocation& location)
+{
+    if (name == nullptr) return false;
+    const char* block = blockName_ ? blockName_ : "";
+    if (variables_.count(name) != 0)
+        raiseCompileError(
+            location, "Duplicate variable '%s' defined in the named block '%s'.", name, block);
+    if (parameters_.count(name) != 0)
+        raiseCompileError(
+            location, "Duplicate symbol '%s' defined in the named block '%s'.", name, block);
+    return variables_.insert(name).second;
 }
 
 } // namespace VLX

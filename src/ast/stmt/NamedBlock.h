@@ -4,10 +4,10 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "ast/stmt/SequenceBlock.h"
-#include "parser/HeldDeclarationParts.h"
 
 namespace VLX {
 
@@ -19,43 +19,37 @@ class NamedBlock : public SequenceBlock {
 public:
     // Takes both lists over (the declarations may be none).
     NamedBlock(ParseContext* context, StatementList* statements, const char* blockName,
-        ItemList* declarations, const SourceLocation& location)
-        : SequenceBlock(context, statements, declarations, location), blockName_(blockName)
-    {
-    }
+        ItemList* declarations, const SourceLocation& location);
     // A block without statements or declarations.
-    NamedBlock(ParseContext* context, const char* blockName, const SourceLocation& location)
-        : NamedBlock(context, nullptr, blockName, nullptr, location)
-    {
-    }
-    ~NamedBlock() override = default;
+    NamedBlock(ParseContext* context, const char* blockName, const SourceLocation& location);
+    ~NamedBlock() override;
 
     const char* blockName() const override { return blockName_; }
+    bool accept(StatementVisitor& visitor) override;
+    // True when the name is a parameter or variable of the block.
+    bool hasSymbol(const char* name) const override;
     // The enclosing named blocks' names and this block's name, joined by the separator.
     std::string scopePath(const char* separator) const override;
 
     // A parameter declared in the block, with type code 0 untyped, 1 integer, 2 real or
-    // 3 string. The block takes the declaration's default value and value ranges over.
-    // seam: block-local parameter specifications arrive with block declarations; until then
-    // the block keeps the parts it takes and declares nothing.
+    // 3 string: checked, entered in the module under the block's scope and kept by the block,
+    // which takes the declaration's default value and value ranges over. A failed declaration
+    // leaves the block's tables as they were.
     virtual void declareParameter(GramParamDecl* declaration, int typeCode, ModuleRep* module,
         const SourceLocation& location);
-    // A variable declared in the block with its symbol kind.
-    // seam: block-local variables arrive with block declarations; until then nothing is
-    // declared.
-    virtual void declareVariable(
-        const char* /*name*/, int /*kind*/, const SourceLocation& /*location*/)
-    {
-    }
+    // A variable declared in the block (the caller defines its symbol); false when the name
+    // was already a variable. The kind is not used here.
+    virtual bool declareVariable(const char* name, int kind, const SourceLocation& location);
+    // The parameter declaration of the name; none when the block has no such parameter.
+    InitDeclSpec* parameter(const char* name) const;
 
 private:
     struct TextLess {
         bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
     };
     const char* blockName_;
-    std::map<const char*, InitDeclSpec*, TextLess> parameters_;
+    std::map<const char*, std::unique_ptr<InitDeclSpec>, TextLess> parameters_;
     std::set<const char*, TextLess> variables_;
-    HeldDeclarationParts held_;
 };
 
 } // namespace VLX

@@ -1,5 +1,7 @@
 // The repeat loop.
 #include "ast/stmt/RepeatStmnt.h"
+#include "ast/stmt/StatementVisitor.h"
+#include "ast/stmt/StmntAction.h"
 
 #include "ast/expr/GenericExpr.h"
 
@@ -22,6 +24,18 @@ void RepeatStmnt::resetFlowState()
 {
     clearFlowStates();
     if (body_) body_->resetFlowState();
+}
+
+bool RepeatStmnt::accept(StatementVisitor& visitor)
+{
+    return visitor.filter(*this) && visitor.enterRepeat(*this) && visitor.visitRepeat(*this);
+}
+
+void RepeatStmnt::traverse(StmntAction& action)
+{
+    action(*this, 0);
+    if (body_) body_->traverse(action);
+    action(*this, 1);
 }
 
 } // namespace VLX

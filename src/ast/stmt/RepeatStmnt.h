@@ -18,6 +18,8 @@ public:
     StatementRep* body() const { return body_; }
 
     const char* className() const override { return "RepeatStmnt"; }
+    bool accept(StatementVisitor& visitor) override;
+    void traverse(StmntAction& action) override;
     bool inStaticContext() const override { return false; }
     void resetFlowState() override;
 

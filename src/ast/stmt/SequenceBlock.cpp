@@ -1,6 +1,10 @@
 // The begin-end block.
 #include "ast/stmt/SequenceBlock.h"
 
+#include "ast/stmt/NamedBlock.h"
+#include "ast/stmt/StatementVisitor.h"
+#include "ast/stmt/StmntAction.h"
+
 namespace VLX {
 
 SequenceBlock::SequenceBlock(ParseContext* context, StatementList* statements,
@@ -28,6 +32,52 @@ void SequenceBlock::resetFlowState()
     clearFlowStates();
     for (StatementRep* statement : *statements_)
         if (statement != nullptr) statement->resetFlowState();
+}
+
+bool SequenceBlock::accept(StatementVisitor& visitor)
+{
+    return visitor.filter(*this) && visitor.enterSequenceBlock(*this) &&
+        visitor.visitSequenceBlock(*this);
+}
+
+void SequenceBlock::traverse(StmntAction& action)
+{
+    action(*this, 0);
+    for (StatementRep* statement : *statements_)
+        if (statement != nullptr) statement->traverse(action);
+    action(*this, 1);
+}
+
+void SequenceBlock::registerNestedBlocks()
+{
+    SequenceBlkVisitor visitor(&nestedBlocks_, &namedBlocks_);
+    for (StatementRep* statement : *statements_)
+        if (statement != nullptr) statement->accept(visitor);
+}
+
+NamedBlock* SequenceBlock::findNamedBlockByName(const char* name) const
+{
+    if (name == nullptr) return nullptr;
+    auto found = namedBlocks_.find(name);
+    if (found != namedBlocks_.end()) return found->second;
+    for (SequenceBlock* nested : nestedBlocks_)
+        if (NamedBlock* block = nested->findNamedBlockByName(name)) return block;
+    return nullptr;
+}
+
+StatementRep* SequenceBlock::findNamedBlock(const NameList& names) const
+{
+    // Walks the path from this block; the last name must be declared by the block reached.
+    const SequenceBlock* block = this;
+    for (size_t at = 0; at < names.size(); ++at) {
+        if (at + 1 == names.size()) {
+            if (!block->hasSymbol(names[at]) || block->blockName() == nullptr) return nullptr;
+            return const_cast<SequenceBlock*>(block);
+        }
+        block = block->findNamedBlockByName(names[at]);
+        if (block == nullptr) return nullptr;
+    }
+    return nullptr;
 }
 
 } // namespace VLX

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "ast/stmt/SequenceBlkVisitor.h"
 #include "ast/stmt/StatementRep.h"
 #include "parser/GramModuleItem.h"
 
@@ -27,21 +28,32 @@ public:
 
     bool isSequenceBlock() const override { return true; }
     const char* className() const override { return "SequenceBlock"; }
+    bool accept(StatementVisitor& visitor) override;
+    void traverse(StmntAction& action) override;
     // The block's name; none for unnamed blocks.
     virtual const char* blockName() const { return nullptr; }
     // True when the block declares the name; unnamed blocks declare none.
-    virtual bool hasSymbol(const char* /*name*/) const { return false; }
+    bool hasSymbol(const char* /*name*/) const override { return false; }
+
+    // Fills the tables of the named and plain blocks nested in this block (without another
+    // block in between); a block name used twice at one level is an error.
+    void registerNestedBlocks();
+    // The named block of that name registered here or, failing that, in the nested plain
+    // blocks in the order found; none when there is no such block.
+    NamedBlock* findNamedBlockByName(const char* name) const;
+    // The named block that declares the last name of the block path; none when the path does
+    // not lead to one.
+    StatementRep* findNamedBlock(const NameList& names) const override;
+    const NamedBlockMap& namedBlocks() const { return namedBlocks_; }
+    const NestedBlockList& nestedBlocks() const { return nestedBlocks_; }
     void resetFlowState() override;
 
 private:
-    struct TextLess {
-        bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
-    };
     StatementList* statements_;
     ItemList* declarations_;
     const char* generateIndexName_ = nullptr;
-    std::map<const char*, NamedBlock*, TextLess> namedBlocks_;
-    std::vector<SequenceBlock*> nestedBlocks_;
+    NamedBlockMap namedBlocks_;
+    NestedBlockList nestedBlocks_;
 };
 
 } // namespace VLX

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "ast/stmt/StatementVisitor.h"
+#include "ast/stmt/StmntAction.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "driver/CompilerError.h"
 #include "parser/GramAttribute.h"
@@ -39,6 +41,29 @@ std::string StatementRep::scopePrefix(const char* separator) const
     std::string path = scopePath(separator);
     if (!path.empty()) path += separator ? separator : "";
     return path;
+}
+
+void StatementRep::traverse(StmntAction& action)
+{
+    action(*this, 0);
+    action(*this, 1);
+}
+
+bool StatementRep::accept(StatementVisitor& visitor)
+{
+    return visitor.filter(*this) && visitor.enterStatement(*this) && visitor.visitStatement(*this);
+}
+
+std::string StatementRep::resolveScopedName(const char* name, const TopItem* owner) const
+{
+    if (name == nullptr || owner == nullptr) return std::string();
+    if (parentStatement_ == nullptr)
+        return owner->getSymbolKind(name) != 0 ? std::string(name) : std::string();
+    if (parentStatement_->hasSymbol(name)) {
+        std::string key = parentStatement_->scopePrefix(" ") + name;
+        return owner->getSymbolKind(key.c_str()) != 0 ? key : std::string();
+    }
+    return parentStatement_->resolveScopedName(name, owner);
 }
 
 void StatementRep::resetFlowState()

@@ -17,6 +17,8 @@ namespace VLX {
 
 class GenericExpr;
 class StatementRep;
+class StatementVisitor;
+class StmntAction;
 class TopStmntContainer;
 class VarDepState;
 
@@ -63,19 +65,24 @@ public:
     // The statement's class name.
     virtual const char* className() const = 0;
 
-    // The symbol-table key of a name as seen from the statement; empty when it is unknown.
-    // seam: named blocks qualify the names they declare once their declarations exist; until
-    // then the key is the name itself when the owner knows it.
-    virtual std::string resolveScopedName(const char* name, const TopItem* owner) const
-    {
-        if (!name || !owner || !owner->getSymbolKind(name)) return std::string();
-        return name;
-    }
+    // --- Walks -------------------------------------------------------------------------------
+    // Applies the action before (phase 0) and after (phase 1) the statement's children.
+    virtual void traverse(StmntAction& action);
+    // The visitor's filter, the enter hook of the statement's class, then its visit hook;
+    // false as soon as one refuses.
+    virtual bool accept(StatementVisitor& visitor);
+
+    // The symbol-table key of a name as seen from the statement: the innermost enclosing named
+    // block that declares the name qualifies it; empty when the owner knows no such symbol.
+    virtual std::string resolveScopedName(const char* name, const TopItem* owner) const;
+    // True when the statement is a named block that declares the name.
+    virtual bool hasSymbol(const char* /*name*/) const { return false; }
     // The names of the enclosing named blocks joined by the separator; empty outside them.
     virtual std::string scopePath(const char* separator) const;
     // The scope path followed by the separator; empty outside named blocks.
     std::string scopePrefix(const char* separator) const;
-    // seam: named-block lookup arrives with the registry of nested blocks (none is found).
+    // The named block that declares the last name of the block path; none for statements
+    // other than blocks.
     virtual StatementRep* findNamedBlock(const NameList& /*names*/) const { return nullptr; }
 
     // --- Common records ----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The system-task statements: construction, argument checks and the task factory.
 #include "ast/stmt/SystemTask.h"
+#include "ast/stmt/StatementVisitor.h"
 
 #include <cstring>
 #include <string>
@@ -13,6 +14,12 @@
 #include "functions/SystemCall.h"
 
 namespace VLX {
+
+bool SystemTask::accept(StatementVisitor& visitor)
+{
+    return visitor.filter(*this) && visitor.enterSystemTask(*this) &&
+        visitor.visitSystemTask(*this);
+}
 
 SystemTask::SystemTask(
     ParseContext* context, const ExprList* arguments, const SourceLocation& location)

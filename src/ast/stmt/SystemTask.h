@@ -23,6 +23,7 @@ public:
     // A task has no statement below it.
     void resetFlowState() override { clearFlowStates(); }
     bool inStaticContext() const override { return false; }
+    bool accept(StatementVisitor& visitor) override;
 
 protected:
     // Copies the list's entries into the working list.

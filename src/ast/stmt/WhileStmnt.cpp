@@ -1,5 +1,7 @@
 // The while loop.
 #include "ast/stmt/WhileStmnt.h"
+#include "ast/stmt/StatementVisitor.h"
+#include "ast/stmt/StmntAction.h"
 
 #include "ast/expr/GenericExpr.h"
 
@@ -22,6 +24,18 @@ void WhileStmnt::resetFlowState()
 {
     clearFlowStates();
     if (body_) body_->resetFlowState();
+}
+
+bool WhileStmnt::accept(StatementVisitor& visitor)
+{
+    return visitor.filter(*this) && visitor.enterWhile(*this) && visitor.visitWhile(*this);
+}
+
+void WhileStmnt::traverse(StmntAction& action)
+{
+    action(*this, 0);
+    if (body_) body_->traverse(action);
+    action(*this, 1);
 }
 
 } // namespace VLX

@@ -16,6 +16,8 @@ public:
     StatementRep* body() const { return body_; }
 
     const char* className() const override { return "WhileStmnt"; }
+    bool accept(StatementVisitor& visitor) override;
+    void traverse(StmntAction& action) override;
     bool inStaticContext() const override { return false; }
     void resetFlowState() override;
 

@@ -1,0 +1,26 @@
+// Registration of the named and plain blocks nested in a block.
+#include "ast/stmt/SequenceBlkVisitor.h"
+
+#include "ast/stmt/NamedBlock.h"
+#include "driver/CompilerError.h"
+
+namespace VLX {
+
+bool SequenceBlkVisitor::enterNamedBlock(StatementRep& statement)
+{
+    auto* block = static_cast<NamedBlock*>(&statement);
+    const char* name = block->blockName() ? block->blockName() : "";
+    if (namedBlocks_->count(name) != 0)
+        raiseCompileError(block->location(), "The block '%s' being redefined.",
+            block->scopePath(".").c_str());
+    namedBlocks_->emplace(name, block);
+    return true;
+}
+
+bool SequenceBlkVisitor::enterSequenceBlock(StatementRep& statement)
+{
+    nestedBlocks_->push_back(static_cast<SequenceBlock*>(&statement));
+    return true;
+}
+
+} // namespace VLX
