@@ -54,14 +54,15 @@ bool containsAnalogOperator(GenericExpr* expression)
 }
 
 // D * exp(x) over a reference to the call's argument, null when D is zero.
-GenericExpr* exponentialChain(
-    const FunctionCall& call, const GenericExpr* by, bool protectedExp)
+GenericExpr* exponentialChain(const FunctionCall& call, const GenericExpr* by, bool protectedExp)
 {
     if (by == &call) return new RealConst(call.context(), "1.0", call.location(), call.parent());
     GenericExpr* d = call.argument(0)->derivative(by);
     if (d == nullptr) return nullptr;
-    GenericExpr* reference = WrapperExpr::reference(call.context(), call.parent(), call.argument(0));
-    auto* exp = new ExpFunc(call.context(), reference, call.location(), protectedExp, call.parent());
+    GenericExpr* reference =
+        WrapperExpr::reference(call.context(), call.parent(), call.argument(0));
+    auto* exp =
+        new ExpFunc(call.context(), reference, call.location(), protectedExp, call.parent());
     return new MultExpr(call.context(), d, exp, call.location(), call.parent());
 }
 
@@ -149,8 +150,8 @@ CodeValue* ExpFunc::generateCode(std::string& code, unsigned next)
     code += "{ /* exp with max limit protection */ \n";
     code += "    double exp_deriv = 0.0; \n";
     CodeValue* result = emitScaledDerivatives(code, t, *value, temporaries(),
-        scratchFormat("    _t%d = VLX_exp_FP_deriv(%s, &%s);\n", t, value->text().c_str(),
-            "exp_deriv"),
+        scratchFormat(
+            "    _t%d = VLX_exp_FP_deriv(%s, &%s);\n", t, value->text().c_str(), "exp_deriv"),
         "    ", "exp_deriv");
     code += "} /* end of exp with max limit protection */ \n";
     return result;
@@ -203,8 +204,8 @@ void LimexpFunc::bindInModule(StatementRep* scope, TopItem* owner)
 
 void LimexpFunc::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {
-    warnAtLocation(1, context(), location(),
-        "The limexp operator is being used inside an analog function.");
+    warnAtLocation(
+        1, context(), location(), "The limexp operator is being used inside an analog function.");
     // Without a registry index the call is emitted and lowered as exp of its argument.
     FunctionCall::bindInAnalogFunction(scope, owner);
 }

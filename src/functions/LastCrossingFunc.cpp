@@ -50,8 +50,8 @@ void LastCrossingFunc::checkStatementContext(StatementRep* statement)
 
 std::string LastCrossingFunc::toCText() const
 {
-    return "VLX_LastCrossingVal(pPrivateInfo->_lastcross_" + std::to_string(crossingIndex_) +
-        ", " + argument(0)->toCText() + ", " + argument(1)->toCText() + ", ldr)";
+    return "VLX_LastCrossingVal(pPrivateInfo->_lastcross_" + std::to_string(crossingIndex_) + ", " +
+        argument(0)->toCText() + ", " + argument(1)->toCText() + ", ldr)";
 }
 
 CodeValue* LastCrossingFunc::generateCode(std::string& code, unsigned next)

@@ -64,13 +64,14 @@ InitDeclSpec* ModuleRep::findDeclSpec(const std::string& name) const
     return found == declSpecsByName_.end() ? nullptr : found->second;
 }
 
-void ModuleRep::addParam(GramParamDecl* declaration, int typeCode, int /*local*/,
-    const AttributeList& attributes)
+void ModuleRep::addParam(
+    GramParamDecl* declaration, int typeCode, int /*local*/, const AttributeList& attributes)
 {
     if (declaration == nullptr) return;
     const char* name = declaration->name();
     if (declaration->defaultValue() == nullptr)
-        raiseErrorAtName(context(), name, "Parameter '%s' has no default value.", orEmptyText(name));
+        raiseErrorAtName(
+            context(), name, "Parameter '%s' has no default value.", orEmptyText(name));
     std::unique_ptr<ValueRangeList> ranges = declaration->takeValueRanges();
     auto* spec = new ParamDeclSpec(name, declaration->takeDefaultValue().release(), typeCode,
         declaration->attributes(), this, ranges.release());
@@ -78,8 +79,8 @@ void ModuleRep::addParam(GramParamDecl* declaration, int typeCode, int /*local*/
     declareSpec(spec, nullptr);
 }
 
-void ModuleRep::addArrayParam(GramParamDecl* declaration, int typeCode, int /*local*/,
-    const AttributeList& attributes)
+void ModuleRep::addArrayParam(
+    GramParamDecl* declaration, int typeCode, int /*local*/, const AttributeList& attributes)
 {
     if (declaration == nullptr) return;
     const char* name = declaration->name();
@@ -89,8 +90,8 @@ void ModuleRep::addArrayParam(GramParamDecl* declaration, int typeCode, int /*lo
     RangePair* arrayRange = declaration->arrayRange();
     arrayParamBounds_[orEmptyText(name)] = arrayRange;
     std::unique_ptr<ValueRangeList> ranges = declaration->takeValueRanges();
-    auto* spec = new ArrayParamDeclSpec(name, declaration->takeDefaultValue().release(),
-        typeCode, declaration->attributes(), this, ranges.release(), arrayRange);
+    auto* spec = new ArrayParamDeclSpec(name, declaration->takeDefaultValue().release(), typeCode,
+        declaration->attributes(), this, ranges.release(), arrayRange);
     declaration->clearArrayRange();
     if (!attributes.empty()) spec->addAttributes(attributes);
     declareSpec(spec, nullptr);
@@ -108,7 +109,8 @@ void ModuleRep::addStringParam(
             "('%s').",
             orEmptyText(name));
     if (declaration->defaultValue() == nullptr)
-        raiseErrorAtName(context(), name, "Parameter '%s' has no default value.", orEmptyText(name));
+        raiseErrorAtName(
+            context(), name, "Parameter '%s' has no default value.", orEmptyText(name));
     std::unique_ptr<ValueRangeList> taken = declaration->takeValueRanges();
     std::unique_ptr<ValueRange> range;
     if (taken && !taken->empty()) range = std::move(taken->front());
@@ -196,8 +198,8 @@ int arrayKind(bool real)
 
 } // namespace
 
-void ModuleRep::addIntegerVar(const char* name, const RangeList* ranges,
-    GenericExpr* initialValue, const AttributeList& attributes, NamedBlock* block)
+void ModuleRep::addIntegerVar(const char* name, const RangeList* ranges, GenericExpr* initialValue,
+    const AttributeList& attributes, NamedBlock* block)
 {
     auto* spec = new VarArrayDeclSpec(
         name, const_cast<RangeList*>(ranges), initialValue, arrayKind(false), this);

@@ -121,7 +121,8 @@ public:
     {
         return new Operand(context(), text, std::move(derivatives), std::move(levels));
     }
-    template <class Node> Node* keep(Node* node)
+    template <class Node>
+    Node* keep(Node* node)
     {
         nodes_.emplace_back(node);
         return node;
@@ -136,7 +137,8 @@ private:
 };
 
 // The first error line of the action, or "" when it raised none.
-template <class Action> std::string errorOf(Action action)
+template <class Action>
+std::string errorOf(Action action)
 {
     try {
         action();
@@ -150,7 +152,8 @@ std::string describe(const CodeValue& value)
 {
     std::string text = value.text() + " next " + std::to_string(value.nextTemp());
     if (value.derivatives())
-        for (const auto& entry : *value.derivatives()) text += " " + entry.first + ":" + entry.second;
+        for (const auto& entry : *value.derivatives())
+            text += " " + entry.first + ":" + entry.second;
     return text;
 }
 
@@ -184,8 +187,7 @@ TEST(AnalogOperatorTest, StatesAreNumberedAcrossKindsInBindingOrder)
 {
     Fixture f;
     auto* ddt = f.keep(new ddtCall(f.context(), f.list({f.operand("Q")}), {}));
-    auto* delay =
-        f.keep(new DelayCall(f.context(), f.list({f.operand("X"), f.operand("T")}), {}));
+    auto* delay = f.keep(new DelayCall(f.context(), f.list({f.operand("X"), f.operand("T")}), {}));
     ddt->bindInModule(nullptr, f.module());
     delay->bindInModule(nullptr, f.module());
     EXPECT_EQ(ddt->stateName(), "_opddt0");
@@ -198,8 +200,8 @@ TEST(AnalogOperatorTest, StatesAreNumberedAcrossKindsInBindingOrder)
     EXPECT_EQ(f.module()->findAnalogOperator("_opddt0"), ddt);
     EXPECT_TRUE(f.module()->isChargeDdtOperator("_opddt0"));
     // A ddt inside another operator's operand is referenced.
-    auto* outer = f.keep(new DelayCall(f.context(),
-        f.list({f.operand("Y", {}, {{"_opddt0", 0}}), f.operand("T")}), {}));
+    auto* outer = f.keep(new DelayCall(
+        f.context(), f.list({f.operand("Y", {}, {{"_opddt0", 0}}), f.operand("T")}), {}));
     outer->markNestedOperators(*f.module());
     EXPECT_FALSE(f.module()->isChargeDdtOperator("_opddt0"));
 }
@@ -235,8 +237,8 @@ TEST_P(OperatorContextTest, Refuses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ddt, OperatorContextTest,
-    ::testing::Values(
-        ContextCase {"three arguments", "The ddt operator must be called with one or two arguments."},
+    ::testing::Values(ContextCase {"three arguments",
+                          "The ddt operator must be called with one or two arguments."},
         ContextCase {"no arguments", "The ddt operator must be called with one or two arguments."},
         ContextCase {"empty operand", "The ddt operator must be called with one or two arguments."},
         ContextCase {"dynamic statement", "Analog operators are forbidden in this context."},
@@ -247,8 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Ddt, OperatorContextTest,
 TEST(DdtTest, StaticStatementAcceptsAndTheToleranceIsKept)
 {
     Fixture f;
-    auto* ddt =
-        f.keep(new ddtCall(f.context(), f.list({f.operand("Q"), f.operand("1e-6")}), {}));
+    auto* ddt = f.keep(new ddtCall(f.context(), f.list({f.operand("Q"), f.operand("1e-6")}), {}));
     Statement statement(f.context(), true);
     EXPECT_EQ(errorOf([&] { ddt->checkStatementContext(&statement); }), "");
     EXPECT_EQ(ddt->arguments().size(), 2u);
@@ -341,8 +342,8 @@ TEST_P(ExpCodeTest, Emits)
     auto* exp = f.keep(new ExpFunc(f.context(), f.list({x}), {}, true));
     std::string code;
     std::unique_ptr<CodeValue> value(exp->generateCode(code, 4));
-    EXPECT_EQ(code.substr(code.find("VLX_IBR") == std::string::npos ? 0 : code.find(");\n") + 3),
-        c.code);
+    EXPECT_EQ(
+        code.substr(code.find("VLX_IBR") == std::string::npos ? 0 : code.find(");\n") + 3), c.code);
     EXPECT_EQ(describe(*value), c.value);
     EXPECT_EQ(exp->toCText(), c.plain);
 }
@@ -363,8 +364,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, ExpCodeTest,
         ExpCase {"MAX_SOFT_EXP_ARG = 34.56789\n", false, false, "",
             "VLX_linExp(P, 34.567889999999998, __sExpMax) next 4",
             "VLX_linExp(P, 34.567889999999998, __sExpMax)"},
-        ExpCase {"MAX_SOFT_EXP_ARG = -3\n", false, false, "", "VLX_exp_FP(P) next 4",
-            "VLX_exp_FP(P)"},
+        ExpCase {
+            "MAX_SOFT_EXP_ARG = -3\n", false, false, "", "VLX_exp_FP(P) next 4", "VLX_exp_FP(P)"},
         ExpCase {"MAX_SOFT_EXP_ARG = 40\n", true, true,
             "VLX_OpBranch_ddt_setArg_dwrt(pPrivateInfo->__opddt0, "
             "pPrivateInfo->_dbtJ__opddt0_d_a, dQ, ldr);\n"
@@ -376,9 +377,11 @@ INSTANTIATE_TEST_SUITE_P(Forms, ExpCodeTest,
 TEST(ExpTest, FoldsWithoutMessage)
 {
     Fixture f;
-    auto* small = f.keep(new ExpFunc(f.context(), f.list({new RealConst(f.context(), "1.0", {}, nullptr)}), {}, true));
+    auto* small = f.keep(new ExpFunc(
+        f.context(), f.list({new RealConst(f.context(), "1.0", {}, nullptr)}), {}, true));
     EXPECT_NEAR(small->evaluateConstant(), 2.718281828459045, 1e-15);
-    auto* large = f.keep(new ExpFunc(f.context(), f.list({new RealConst(f.context(), "1000.0", {}, nullptr)}), {}, true));
+    auto* large = f.keep(new ExpFunc(
+        f.context(), f.list({new RealConst(f.context(), "1000.0", {}, nullptr)}), {}, true));
     EXPECT_TRUE(std::isinf(large->evaluateConstant()));
 }
 
@@ -386,11 +389,11 @@ TEST(LimexpTest, NumberedCallsReadTheirRuntimeObjects)
 {
     Fixture f;
     std::string unknown = f.module()->dependencyVarName("a", "b");
-    auto* first = f.keep(new LimexpFunc(f.context(),
-        f.list({f.operand("V", {{unknown, "dV"}}, {{unknown, 0}})}), {}, nullptr));
+    auto* first = f.keep(new LimexpFunc(
+        f.context(), f.list({f.operand("V", {{unknown, "dV"}}, {{unknown, 0}})}), {}, nullptr));
     auto* second = f.keep(new LimexpFunc(f.context(),
-        f.list({new SinFunc(f.context(), f.operand("V", {{unknown, "dV"}}, {{unknown, 0}}), {},
-            nullptr)}),
+        f.list({new SinFunc(
+            f.context(), f.operand("V", {{unknown, "dV"}}, {{unknown, 0}}), {}, nullptr)}),
         {}, nullptr));
     auto* constant = f.keep(new LimexpFunc(f.context(), f.list({f.operand("P")}), {}, nullptr));
     Statement dynamic(f.context(), false);
@@ -428,7 +431,8 @@ TEST(LimexpTest, NumberedCallsReadTheirRuntimeObjects)
 TEST(LimexpTest, InsideAnAnalogFunctionItIsAnExponential)
 {
     Fixture f;
-    auto* call = f.keep(new LimexpFunc(f.context(), f.list({f.operand("V", {{"a", "dV"}})}), {}, nullptr));
+    auto* call =
+        f.keep(new LimexpFunc(f.context(), f.list({f.operand("V", {{"a", "dV"}})}), {}, nullptr));
     EXPECT_EQ(errorOf([&] { call->bindInAnalogFunction(nullptr, nullptr); }), "");
     EXPECT_EQ(call->limexpIndex(), -1);
     EXPECT_EQ(call->toCText(), "exp(V)");
@@ -467,7 +471,8 @@ TEST(HypotTest, FoldsAndMergesDerivativesByUnknown)
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(value->text(), "_t1");
     }
-    EXPECT_EQ(errorOf([&] { f.keep(new HypotFunc(f.context(), f.list({f.operand("X")}), {}, nullptr)); }),
+    EXPECT_EQ(
+        errorOf([&] { f.keep(new HypotFunc(f.context(), f.list({f.operand("X")}), {}, nullptr)); }),
         "Error: Expected 2 argument(s) for function hypot; received 1 arguments.");
 }
 
@@ -546,16 +551,17 @@ TEST(OperatorCodeTest, CompilesWithGcc)
         f.context(), f.list({f.operand("V", {{"a", "dV"}}), f.operand("1")}), {}));
     crossing->bindInModule(nullptr, f.module());
     emit(crossing);
-    std::string source = "#include <math.h>\n#include <stddef.h>\n#include \"VLX_Interface.h\"\n"
-                         "#include \"VLX_SupportLib.h\"\n"
-                         "static double __sExpMax = 1e15;\n"
-                         "typedef struct { VLX_OpBranch_ddt *__opddt0; VLX_OpBranch_ddt *__opddt1;\n"
-                         "    void *_dbtJ__opddt1_d_a; VLX_LastCrossing *_lastcross_0; } Private;\n"
-                         "double f(VLX_DeviceInst *pInst, Private *pPrivateInfo, "
-                         "VLX_ContribLoader *ldr, double V, double P, double dV)\n{\n"
-                         "    double r = 0.0, _t0 = 0.0, _t0_da = 0.0, _t1 = 0.0;\n"
-                         "    double _Q_opddt0 = 0.0, _Q_opddt0_da = 0.0;\n"
-                         "    (void)_t1; (void)P;\n" +
+    std::string source =
+        "#include <math.h>\n#include <stddef.h>\n#include \"VLX_Interface.h\"\n"
+        "#include \"VLX_SupportLib.h\"\n"
+        "static double __sExpMax = 1e15;\n"
+        "typedef struct { VLX_OpBranch_ddt *__opddt0; VLX_OpBranch_ddt *__opddt1;\n"
+        "    void *_dbtJ__opddt1_d_a; VLX_LastCrossing *_lastcross_0; } Private;\n"
+        "double f(VLX_DeviceInst *pInst, Private *pPrivateInfo, "
+        "VLX_ContribLoader *ldr, double V, double P, double dV)\n{\n"
+        "    double r = 0.0, _t0 = 0.0, _t0_da = 0.0, _t1 = 0.0;\n"
+        "    double _Q_opddt0 = 0.0, _Q_opddt0_da = 0.0;\n"
+        "    (void)_t1; (void)P;\n" +
         body + "    return r + _Q_opddt0 + _Q_opddt0_da + _t0_da;\n}\n";
     TempDir dir;
     std::ofstream(dir.file("emitted.c")) << source;

@@ -56,8 +56,8 @@ void mergeSequentialCensus(BranchCensus& running, const BranchCensus& next)
         uint32_t d = entry.second;
         uint32_t c0 = byteOf(c, 0), c1 = byteOf(c, 1), c2 = byteOf(c, 2), c3 = byteOf(c, 3);
         uint32_t d0 = byteOf(d, 0), d1 = byteOf(d, 1), d2 = byteOf(d, 2), d3 = byteOf(d, 3);
-        running.set(entry.first,
-            pack(c0 | d0, (c1 & !d0) | (d1 & !c0), c2 | d2, (c3 & !d2) | (d3 & !c2)));
+        running.set(
+            entry.first, pack(c0 | d0, (c1 & !d0) | (d1 & !c0), c2 | d2, (c3 & !d2) | (d3 & !c2)));
     }
 }
 
@@ -67,14 +67,14 @@ void mergeAlternativeCensus(BranchCensus& first, const BranchCensus& second)
     for (const BranchCensus::Entry& entry : first.entries()) {
         if (second.contains(entry.first)) continue;
         uint32_t x = entry.second;
-        first.set(entry.first,
-            pack(0, byteOf(x, 0) | byteOf(x, 1), 0, byteOf(x, 2) | byteOf(x, 3)));
+        first.set(
+            entry.first, pack(0, byteOf(x, 0) | byteOf(x, 1), 0, byteOf(x, 2) | byteOf(x, 3)));
     }
     for (const BranchCensus::Entry& entry : second.entries()) {
         uint32_t c = entry.second;
         if (!first.contains(entry.first)) {
-            first.set(entry.first,
-                pack(0, byteOf(c, 0) | byteOf(c, 1), 0, byteOf(c, 2) | byteOf(c, 3)));
+            first.set(
+                entry.first, pack(0, byteOf(c, 0) | byteOf(c, 1), 0, byteOf(c, 2) | byteOf(c, 3)));
             continue;
         }
         uint32_t b = first.flags(entry.first);

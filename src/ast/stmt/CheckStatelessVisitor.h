@@ -9,10 +9,7 @@ namespace VLX {
 
 class CheckStatelessVisitor : public StatementVisitor {
 public:
-    explicit CheckStatelessVisitor(ModuleRep* module)
-        : StatementVisitor(module, &expressions_)
-    {
-    }
+    explicit CheckStatelessVisitor(ModuleRep* module) : StatementVisitor(module, &expressions_) { }
 
     bool enterBranchContrib(StatementRep& /*statement*/) override { return false; }
     bool enterEventBlock(StatementRep& /*statement*/) override { return false; }

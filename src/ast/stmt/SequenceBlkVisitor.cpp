@@ -11,8 +11,8 @@ bool SequenceBlkVisitor::enterNamedBlock(StatementRep& statement)
     auto* block = static_cast<NamedBlock*>(&statement);
     const char* name = block->blockName() ? block->blockName() : "";
     if (namedBlocks_->count(name) != 0)
-        raiseCompileError(block->location(), "The block '%s' being redefined.",
-            block->scopePath(".").c_str());
+        raiseCompileError(
+            block->location(), "The block '%s' being redefined.", block->scopePath(".").c_str());
     namedBlocks_->emplace(name, block);
     return true;
 }

@@ -23,8 +23,7 @@ class SequenceBlkVisitor : public StatementVisitor {
 public:
     // Both tables belong to the block being registered.
     SequenceBlkVisitor(NestedBlockList* nestedBlocks, NamedBlockMap* namedBlocks)
-        : StatementVisitor(nullptr, nullptr), nestedBlocks_(nestedBlocks),
-          namedBlocks_(namedBlocks)
+        : StatementVisitor(nullptr, nullptr), nestedBlocks_(nestedBlocks), namedBlocks_(namedBlocks)
     {
     }
 

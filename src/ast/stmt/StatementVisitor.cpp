@@ -67,9 +67,8 @@ bool StatementVisitor::visitWhile(WhileStmnt& statement)
 
 bool StatementVisitor::visitFor(ForStmnt& statement)
 {
-    return acceptExpression(statement.initValue()) &&
-        acceptExpression(statement.loopCondition()) && acceptExpression(statement.stepValue()) &&
-        acceptStatement(statement.body());
+    return acceptExpression(statement.initValue()) && acceptExpression(statement.loopCondition()) &&
+        acceptExpression(statement.stepValue()) && acceptStatement(statement.body());
 }
 
 bool StatementVisitor::visitBranchContrib(BranchContribStmnt& statement)
