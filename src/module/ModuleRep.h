@@ -267,8 +267,8 @@ public:
 
     // --- Declarations that the module items hand over -----------------------------------
     // Bodies in ModuleDeclarations.cpp. Each takes over what it is handed: a declaration's
-    // default value and value ranges, initial values, specs and statements.
-    // Declares the spec in the module (or the named block), then files it by its name.
+    // default value and value ranges, initial values, declaration records and statements.
+    // Declares the declaration record in the module (or the named block), then files it by name.
     void declareSpec(InitDeclSpec* spec, SequenceBlock* block);
     // A parameter with type code 0 untyped, 1 integer or 2 real.
     virtual void addParam(
