@@ -177,7 +177,7 @@ TEST(AnalogOperatorTest, AnswersTheExpressionInterface)
     std::string reason;
     EXPECT_EQ(ddt->checkEvalOptSupport(reason), EvalOptSupported);
     std::unique_ptr<GenericExpr> one(ddt->derivative(ddt));
-    EXPECT_EQ(dynamic_cast<RealConst*>(one.get())->text(), "1.0");
+    EXPECT_STREQ(dynamic_cast<RealConst*>(one.get())->text(), "1.0");
     EXPECT_EQ(ddt->derivative(f.keep(f.operand("X"))), nullptr);
     std::unique_ptr<GenericExpr> copy(ddt->clone({}));
     EXPECT_NE(dynamic_cast<ddtCall*>(copy.get()), nullptr);
