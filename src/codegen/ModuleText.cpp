@@ -91,22 +91,30 @@ void ModuleRep::genChildModuleDefNames(std::string& text) const
     text += "    0\n};\n\n\n";
 }
 
-std::string ModuleRep::genHeaderPart(const CompilerSettings& settings) const
+std::string ModuleRep::genHeaderPart(const CompilerSettings& settings)
 {
+    setMinimizeMemory(settings.minimizeMemory());
     std::string text;
     text.reserve(kTextReserve);
     text += "\n\n";
     // seam: the prototypes of the analog functions come with the module's analog-function
     // list; until then a module has none.
     genStaticPrototypes(text);
-    // seam: the parameter, variable and digital-variable enumerations are not yet written.
+    genParamEnums(text);
+    genVariableEnums(text);
+    genDigVarEnum(text);
     double maxSoftExpArg = settings.maxSoftExpArg();
     if (maxSoftExpArg > 0)
         text += "static double __sExpMax = " + softExpLimitText(maxSoftExpArg) + "; " + "\n\n";
-    // seam: the port, local-state and vector enumerations, the private-data structure, the
-    // temporaries structures, the save-state structure, the serialisation table and the
-    // output-variable table are not yet written; the evaluation data is written only with the
-    // evaluation optimisation, which no module is granted yet.
+    genPortEnum(text);
+    genLocalStateVarEnum(text);
+    genVectorEnum(text);
+    // seam: the evaluation tables and data are written only with the evaluation optimisation,
+    // which no module is granted yet.
+    genPrivateInfo(text);
+    if (minimizeMemory()) genTemporaryVars(text);
+    // seam: the save-state structure, the serialisation table and the output-variable table
+    // are not yet written.
     return text;
 }
 

@@ -96,12 +96,9 @@ public:
     ~ModuleRep() override;
 
     bool isModule() const override { return true; }
-    // seam: the C storage text of a symbol comes with module code generation; until then it
-    // is the name as written.
-    std::string getMangledSymbolName(const char* symbol, void*) const override
-    {
-        return symbol ? std::string(symbol) : std::string();
-    }
+    // The C storage text of a name (src/codegen/SymbolStorage.cpp); `element` is the index
+    // expression of a vector port element, or null.
+    std::string getMangledSymbolName(const char* symbol, void* element) const override;
 
     // Replays the header's parameters, the system parameters and the module's items in source
     // order, each declaring itself in the module.
@@ -582,7 +579,7 @@ public:
     void setHasAnalogBehavior() { hasAnalogBehavior_ = true; }
     // The last step of the end of the module: the header part, then the body part.
     void generateCText(const CompilerSettings& settings);
-    std::string genHeaderPart(const CompilerSettings& settings) const;
+    std::string genHeaderPart(const CompilerSettings& settings);
     std::string genBodyPart(const CompilerSettings& settings);
     void genStaticPrototypes(std::string& text) const;
     void genChildModuleDefNames(std::string& text) const;
@@ -598,7 +595,59 @@ public:
     std::set<std::string>& pendingNames() { return pendingNames_; }
     std::set<std::string>& doneNames() { return doneNames_; }
 
+    // --- Symbol storage, enumerations and instance structures (src/codegen) -----------------
+    // The MINIMIZE_MEMORY switch as the module text is written (set from the settings by the
+    // header part).
+    bool minimizeMemory() const { return minimizeMemory_; }
+    void setMinimizeMemory(bool on) { minimizeMemory_ = on; }
+    // Set while a load body or evaluation block writes the analog block.
+    bool emittingAnalogBlock() const { return emittingAnalogBlock_; }
+    void setEmittingAnalogBlock(bool on) { emittingAnalogBlock_ = on; }
+    // seam: the evaluation optimisation is granted by its own tables and blocks; until then no
+    // module uses it and its used-value table is empty.
+    bool usesEvalOptimisation() const { return usesEvalOptimisation_; }
+    void setUsesEvalOptimisation(bool on) { usesEvalOptimisation_ = on; }
+    std::set<std::string>& evalUsedValues() { return evalUsedValues_; }
+    // Element names whose index is checked at run time.
+    const std::set<std::string>& indexCheckSet() const { return indexCheckSet_; }
+    bool genEvalVarRef(Symbol* symbol, std::string& text) const;
+    std::string genBranchNameText(const std::string& branchName) const;
+    std::string genCollapseFlagRef(const std::string& branchName) const;
+    std::string genGivenFlagTest(const std::string& parameterName) const;
+    std::string genArgDataCounterName() const;
+    std::string genRealVarCountText() const;
+    std::string genIntVarCountText() const;
+    // Records the enumerator's index; "name=index".
+    std::string enumEntry(std::string name, int value);
+    // The recorded index of the enumerator; -1 when never recorded.
+    int enumIndex(const std::string& name) const;
+    void genParamEnums(std::string& out);
+    void genVariableEnums(std::string& out);
+    void genDigVarEnum(std::string& out);
+    void genPortEnum(std::string& out);
+    void genLocalStateVarEnum(std::string& out);
+    void genVectorEnum(std::string& out);
+    void genArgDataEnum(std::string& out);
+    void genPrivateInfo(std::string& out);
+    void genTemporaryVars(std::string& out);
+    // seam: the module's branch table comes with the branch declarations; until then the
+    // branches are those that branch symbols point at, in name order.
+    virtual std::vector<const Branch*> branchesInNameOrder() const;
+    // A parameter is an instance parameter: a "$" name, or one carrying vlx_instance_param.
+    bool isInstanceParameter(const std::string& name) const;
+    int localStateVarCount() const { return localStateVarCount_; }
+    int vectorCount() const { return vectorCount_; }
+    int persistentRealCount() const { return persistentRealCount_; }
+    int persistentIntCount() const { return persistentIntCount_; }
+    bool ddtScale() const { return ddtScale_; }
+
 private:
+    std::string variableStorageText(const Symbol& symbol, bool integer) const;
+    std::string parameterStorageText(const Symbol& symbol) const;
+    std::string vectorElementStorageText(const char* name) const;
+    int countSymbolsOfKind(int kind) const;
+    bool isTemporaryVariable(const Symbol& symbol) const;
+
     void deleteAnalogFunctions();
     // How new symbols get their C identifiers: the session's run-wide set and settings.
     SymbolNaming symbolNaming();
@@ -696,6 +745,20 @@ private:
     OwnedStatement analogInitialBlock_;
     std::vector<OwnedStatement> verilogInitialBlocks_;
     AttributeList powerAttributes_;
+    bool minimizeMemory_ = false;
+    bool emittingAnalogBlock_ = false;
+    bool usesEvalOptimisation_ = false;
+    std::set<std::string> evalUsedValues_;
+    mutable std::set<std::string> indexCheckSet_;
+    std::map<std::string, int> enumIndices_;
+    int localStateVarCount_ = 0;
+    int vectorCount_ = 0;
+    int persistentRealCount_ = 0;
+    int persistentIntCount_ = 0;
+    bool ddtScale_ = false;
 };
+
+// The runtime type-name constant of a symbol kind; empty for kinds without one.
+std::string symbolKindTypeName(int kind);
 
 } // namespace VLX

@@ -127,15 +127,19 @@ corpus)
   for entry in bsimbulk/vacode/bsimbulk107.va bsimcmg/vacode111/bsimcmg.va hisim2/vacode/hisim2.va \
                r3_cmc/vacode/r3_cmc.va ASMHEMT/vacode/asmhemt.va; do
     top=${entry%%/*}
-    rm -rf "$tmp/copy"
-    mkdir -p "$tmp/copy"
-    cp -R "$VLXC_CORPUS_DIR/$top" "$tmp/copy/"
-    dir="$tmp/copy/$(dirname "$entry")"
-    compile_source "$dir" "$(basename "$entry")"
-    rc=$?
-    [ $rc -eq 2 ] && continue
-    [ $rc -ne 0 ] && { status=1; continue; }
-    check_stored "$dir" "$entry"
+    # Once with the default memory layout and once with MINIMIZE_MEMORY.
+    for minimize in 0 1; do
+      rm -rf "$tmp/copy"
+      mkdir -p "$tmp/copy"
+      cp -R "$VLXC_CORPUS_DIR/$top" "$tmp/copy/"
+      dir="$tmp/copy/$(dirname "$entry")"
+      printf '\nMINIMIZE_MEMORY = %s\n' "$minimize" >> "$dir/ams.cfg"
+      compile_source "$dir" "$(basename "$entry")"
+      rc=$?
+      [ $rc -eq 2 ] && continue
+      [ $rc -ne 0 ] && { status=1; continue; }
+      check_stored "$dir" "$entry (MINIMIZE_MEMORY $minimize)"
+    done
   done
   ;;
 *)

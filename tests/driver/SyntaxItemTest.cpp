@@ -62,6 +62,7 @@ TEST(SyntaxItems, KindSlots)
     // A module owns the registry of the temporaries its functions declare.
     EXPECT_NE(module.scopeNameSets(), nullptr);
     // Items ask their owner for symbol storage names.
+    module.defineSymbol("v", VLX::SymbolInternalNode);
     EXPECT_EQ(expr.getMangledSymbolName("v", nullptr), module.getMangledSymbolName("v", nullptr));
 }
 

@@ -1,0 +1,104 @@
+// The instance data structures of a module's header part: the private-data structure every
+// instance owns and, under MINIMIZE_MEMORY, the enumerations and structure of the temporaries
+// that live only during one evaluation.
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+void ModuleRep::genPrivateInfo(std::string& out)
+{
+    const std::string& mod = cName();
+    bool minimize = minimizeMemory();
+    bool evalOpt = usesEvalOptimisation();
+    out += "typedef struct\n{\n";
+    out += "void *(*_pCloneSelf)(const void *pvPrivateInfo, VLX_DeviceInst *pOrigInst, "
+           "VLX_DeviceInst *pCloneInst);\n\n";
+    if ((!minimize && countSymbolsOfKind(SymbolReal) > 0) ||
+        (!evalOpt && persistentRealCount_ > 0))
+        out += "    double _RV[_CNT_rv_" + mod + "];\n";
+    if ((!minimize && countSymbolsOfKind(SymbolInteger) > 0) ||
+        (!evalOpt && persistentIntCount_ > 0))
+        out += "    int _IV[_CNT_iv_" + mod + "];\n";
+    if (countSymbolsOfKind(SymbolGenvar) > 0) out += "    int _GV[_CNT_gv_" + mod + "];\n";
+    if (countSymbolsOfKind(SymbolString) > 0) out += "    char *_SV[_CNT_sv_" + mod + "];\n";
+    if (countSymbolsOfKind(SymbolRealArray) > 0)
+        out += "    VLX_Array *_ARV[_CNT_arv_" + mod + "];\n";
+    if (countSymbolsOfKind(SymbolIntegerArray) > 0)
+        out += "    VLX_Array *_AIV[_CNT_aiv_" + mod + "];\n";
+    // seam: the block cache, the Jacobian and right-hand-side registries, array literals,
+    // analog-function arrays, memory states, analog operators, doublets, events, the call
+    // registries, analysis queries, $limit calls and the temperature flag come with their own
+    // registries; until then each holds nothing and only the section comments are written.
+    out += "\n    /* Jacobian entries */\n";
+    out += "\n    /* Memory states */\n";
+    out += "\n    /* Operator branches */\n";
+    out += "\n    /* Cross arg deriv info */\n";
+    out += "\n    /* Last crossing ops */\n";
+    out += "\n    /* Table Model descriptors */\n";
+    out += "\n    /* NoiseTable File descriptors */\n";
+    out += "\n    /* $simparam() descriptors */\n";
+    if (!evalOpt) out += "\n    /* $limit() descriptors */\n";
+    out += "\n    /* RandDescs */\n";
+    std::size_t nonProbeBranches = 0;
+    std::size_t switchBranches = 0;
+    std::vector<const Branch*> branches = branchesInNameOrder();
+    for (const Branch* branch : branches) {
+        // seam: probe branches and statically shorted branches are marked by the module's end
+        // analyses; until then every branch counts and none is shorted.
+        ++nonProbeBranches;
+        if (branch->branchType() == 3) ++switchBranches;
+    }
+    if (evalOpt) {
+        out += "\n    /* data for analog evaluation block */\n";
+        out += "_EvalData_" + mod + " _evalData;\n\n";
+    } else {
+        out += "\n    /* $limit() cache*/\n";
+        if (nonProbeBranches != 0) {
+            out += "\n    /* Array to store whether or not a branch is a duplicate. */\n";
+            out += "char isDup[" + std::to_string(nonProbeBranches) + "];\n";
+        }
+        out += "\n    /* Nodal collapse indicators */\n";
+    }
+    if (nonProbeBranches != 0) out += "int numUniqueBranches;\n";
+    if (nonProbeBranches != 0 && switchBranches > 0) out += "char *branchFlow;\nchar *_mem_branchFlow;\n";
+    out += "} _PrivateInfo_" + mod + ";\n\n";
+}
+
+bool ModuleRep::isTemporaryVariable(const Symbol& symbol) const
+{
+    return (symbol.kind() == SymbolReal || symbol.kind() == SymbolInteger) &&
+        symbol.assignState() != 2 && !symbol.plainCName() && !isPersistentVariable(symbol.key());
+}
+
+void ModuleRep::genTemporaryVars(std::string& out)
+{
+    const std::string& mod = cName();
+    out += "enum _TempReal_" + mod + "{\n";
+    std::string integers;
+    int realIndex = 0;
+    int intIndex = 0;
+    for (const auto& item : symbols_) {
+        const Symbol& symbol = *item.second;
+        if (!isTemporaryVariable(symbol)) continue;
+        const std::string& id = symbol.cIdentifier();
+        if (symbol.kind() == SymbolReal) {
+            out += "_TEMP_REAL" + id + ", \n";
+            enumEntry(id, realIndex++);
+        } else {
+            integers += "_TEMP_INT" + id + ", \n";
+            enumEntry(id, intIndex++);
+        }
+    }
+    out += "_CNT_tempReal_" + mod + "\n";
+    out += "};\n";
+    std::string structure = "typedef struct\n{\n";
+    structure += "double _RV[_CNT_tempReal_" + mod + "];\n";
+    if (!integers.empty()) {
+        integers = "\nenum _TempInt_" + mod + "{\n" + integers + "_CNT_tempInt_" + mod + "\n};\n";
+        structure += "int _IV[_CNT_tempInt_" + mod + "];\n";
+    }
+    structure += "} _TemporaryVars_" + mod + ";\n\n";
+    out += integers + "\n" + structure;
+}
+
+} // namespace VLX

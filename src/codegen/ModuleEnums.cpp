@@ -1,0 +1,289 @@
+// The enumerations of a module's header part: the enumerator index table, the five parameter
+// enumerations, the variable, digital-variable, port, local-state, vector and argument-data
+// enumerations. Each enumerator names one storage slot of the instance.
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+// One parameter enumeration: its head literal, the parameter kind it numbers and its counter
+// literal.
+struct ParamEnumKind {
+    const char* head;
+    int kind;
+    const char* counter;
+};
+
+// In the order the enumerations appear in the module text.
+const ParamEnumKind kParamEnums[] = {
+    {"enum _RealParam_", SymbolRealParam, "    _CNT_rp_"},
+    {"enum _IntParam_", SymbolIntegerParam, "    _CNT_ip_"},
+    {"enum _RealArrayParam_", SymbolRealArrayParam, "    _CNT_arp_"},
+    {"enum _IntArrayParam_", SymbolIntArrayParam, "    _CNT_aip_"},
+    {"enum _StringParam_", SymbolStringParam, "    _CNT_sp_"},
+};
+constexpr std::size_t kParamEnumCount = sizeof kParamEnums / sizeof kParamEnums[0];
+
+} // namespace
+
+// The working record of one run of the parameter enumeration writer.
+class ParamEnumBuilder {
+public:
+    explicit ParamEnumBuilder(ModuleRep& module) : module_(module)
+    {
+        compact_ = module.isCompactModel();
+        for (std::size_t i = 0; i < kParamEnumCount; ++i)
+            texts_[i] = std::string(kParamEnums[i].head) + module.cName() + "_E {\n";
+    }
+
+    // `$mfactor` is enumerator 0 of the real parameters.
+    void addMfactor()
+    {
+        // seam: every module declares $mfactor once the module's declarations are built;
+        // until then a module without it gets no enumerator for it.
+        Symbol* symbol = module_.findSymbol("$mfactor");
+        if (!symbol) return;
+        texts_[0] += "    " + entry(0, symbol->cIdentifier()) + ", /* $mfactor */ \n";
+    }
+
+    // Pass 0 writes the instance parameters, pass 1 the model parameters, each in key order.
+    void addParameters(int pass)
+    {
+        for (const auto& item : module_.symbols()) {
+            const std::string& key = item.first;
+            const Symbol& symbol = *item.second;
+            if (key == "$mfactor") continue;
+            std::size_t slot = slotOf(symbol.kind());
+            if (slot == kParamEnumCount) continue;
+            if (compact_ && isHierarchicalSystemParam(symbol.name())) continue;
+            bool instance = module_.isInstanceParameter(symbol.name());
+            if (instance != (pass == 0)) continue;
+            texts_[slot] += "    " + entry(slot, symbol.cIdentifier()) + ", " +
+                (instance ? "/* instance_param " + key + " */" : "/* " + key + " */") + "\n";
+        }
+    }
+
+    void finish(std::string& out)
+    {
+        for (std::size_t i = 0; i < kParamEnumCount; ++i) {
+            texts_[i] += std::string(kParamEnums[i].counter) + module_.cName() + "\n};\n\n";
+            out += texts_[i];
+        }
+    }
+
+private:
+    static std::size_t slotOf(int kind)
+    {
+        for (std::size_t i = 0; i < kParamEnumCount; ++i)
+            if (kParamEnums[i].kind == kind) return i;
+        return kParamEnumCount;
+    }
+    std::string entry(std::size_t slot, const std::string& identifier)
+    {
+        return module_.enumEntry(identifier, static_cast<int>(counters_[slot]++));
+    }
+
+    ModuleRep& module_;
+    bool compact_ = false;
+    std::string texts_[kParamEnumCount];
+    unsigned long long counters_[kParamEnumCount] = {};
+};
+
+std::string ModuleRep::enumEntry(std::string name, int value)
+{
+    enumIndices_[name] = value;
+    return name + "=" + std::to_string(value);
+}
+
+int ModuleRep::enumIndex(const std::string& name) const
+{
+    auto found = enumIndices_.find(name);
+    return found == enumIndices_.end() ? -1 : found->second;
+}
+
+void ModuleRep::genParamEnums(std::string& out)
+{
+    ParamEnumBuilder builder(*this);
+    builder.addMfactor();
+    builder.addParameters(0);
+    builder.addParameters(1);
+    builder.finish(out);
+}
+
+void ModuleRep::genVariableEnums(std::string& out)
+{
+    const std::string& mod = cName();
+    bool minimize = minimizeMemory();
+    bool evalOpt = usesEvalOptimisation();
+    std::string real = "enum _RealVar_" + mod + "_E {\n";
+    std::string integer = "enum _IntVar_" + mod + "_E {\n";
+    std::string genvar = "enum _GenVar_" + mod + "_E {\n";
+    std::string string = "enum _StringVar_" + mod + "_E {\n";
+    std::string reg = "enum _RegVar_" + mod + "_E {\n";
+    std::string realArray = "enum _ArrayRealVar_" + mod + "_E {\n";
+    std::string intArray = "enum _ArrayIntVar_" + mod + "_E {\n";
+    int realCount = 0, intCount = 0, stringCount = 0, regCount = 0, realArrayCount = 0,
+        intArrayCount = 0;
+    persistentRealCount_ = 0;
+    persistentIntCount_ = 0;
+    auto line = [](const std::string& identifier) { return "    " + identifier + ", \n"; };
+    for (const auto& item : symbols_) {
+        const Symbol& symbol = *item.second;
+        int kind = symbol.kind();
+        const std::string& id = symbol.cIdentifier();
+        if (symbol.assignState() == 2 && kind != SymbolReg) continue;
+        switch (kind) {
+        case SymbolReal:
+        case SymbolInteger: {
+            bool isInt = kind == SymbolInteger;
+            std::string& text = isInt ? integer : real;
+            int& counter = isInt ? intCount : realCount;
+            int& persistent = isInt ? persistentIntCount_ : persistentRealCount_;
+            if (!minimize) {
+                text += line(id);
+                enumEntry(id, counter++);
+            } else if (isPersistentVariable(item.first)) {
+                if (!evalOpt) {
+                    text += line(id);
+                    enumEntry(id, persistent);
+                }
+                ++persistent;
+            }
+            break;
+        }
+        case SymbolString:
+            string += line(id);
+            enumEntry(id, stringCount++);
+            break;
+        case SymbolReg:
+            if (symbol.childRef()) reg += "    " + enumEntry(id, regCount++) + ", \n";
+            break;
+        case SymbolGenvar: genvar += line(id); break;
+        case SymbolRealArray:
+            realArray += line(id);
+            enumEntry(id, realArrayCount++);
+            break;
+        case SymbolIntegerArray:
+            intArray += line(id);
+            enumEntry(id, intArrayCount++);
+            break;
+        default: break;
+        }
+    }
+    if (!evalOpt) {
+        out += real + "    _CNT_rv_" + mod + "\n};\n\n";
+        out += integer + "    _CNT_iv_" + mod + "\n};\n\n";
+    }
+    out += genvar + "    _CNT_gv_" + mod + "\n};\n\n";
+    out += string + "    _CNT_sv_" + mod + "\n};\n\n";
+    out += reg + "    _CNT_reg_" + mod + "\n};\n\n";
+    out += realArray + "    _CNT_arv_" + mod + "\n};\n\n";
+    out += intArray + "    _CNT_aiv_" + mod + "\n};\n\n";
+}
+
+void ModuleRep::genDigVarEnum(std::string& out)
+{
+    const std::string& mod = cName();
+    out += "enum _DigVar_" + mod + "_E {\n";
+    for (const auto& item : symbols_)
+        if (!item.second->digId().empty())
+            out += "    " + item.second->digId() + ", /* " + item.second->name() + " */\n";
+    out += "    _CNT_dig_" + mod + "\n};\n\n";
+}
+
+void ModuleRep::genPortEnum(std::string& out)
+{
+    const std::string& mod = cName();
+    out += "\nenum _Port_" + mod + "_E {\n";
+    int position = 0;
+    for (const char* portName : headerPortNames_) {
+        int p = position++;
+        Symbol* symbol = findSymbol(portName ? portName : "");
+        if (!symbol || symbol->name().empty()) continue;
+        if (symbol->kind() == SymbolVectorPort || symbol->kind() == SymbolRegVectorPort) continue;
+        out += enumEntry(symbol->cIdentifier(), p) + ", /* " + symbol->name() + " */\n";
+    }
+    out += "_CNT_port_" + mod + "\n};\n\n";
+}
+
+void ModuleRep::genLocalStateVarEnum(std::string& out)
+{
+    out += "\nenum _LocalStateVar_" + cName() + "_E {\n";
+    out += "\n    /* Internal nodes */\n";
+    int n = 0;
+    for (const auto& item : symbols_) {
+        if (item.second->kind() != SymbolInternalNode || isGroundNode(item.first.c_str())) continue;
+        out += "    " + enumEntry(item.second->cIdentifier(), n++) + ", /* " + item.first +
+            " */\n";
+        ++localStateVarCount_;
+    }
+    out += "\n    /* Branches */\n";
+    for (const Branch* branch : branchesInNameOrder()) {
+        const char* comment = nullptr;
+        switch (branch->branchType()) {
+        case 1: comment = ",  /* CurrentBranch for "; break;
+        case 2: comment = ",  /* VoltageBranch for "; break;
+        case 3: comment = ",  /* SwitchBranch for "; break;
+        default: continue;
+        }
+        Symbol* symbol = findSymbol(branch->name());
+        std::string id = symbol ? symbol->cIdentifier() : branch->name();
+        out += "    " + id + comment + branch->name() + " */\n";
+        ++localStateVarCount_;
+        enumEntry(id, n++);
+    }
+    out += "_CNT_locsv_" + cName() + "\n};\n\n";
+}
+
+void ModuleRep::genVectorEnum(std::string& out)
+{
+    out += "\nenum _Vector_" + cName() + "_E {\n";
+    vectorCount_ = 0;
+    struct Section {
+        const char* comment;
+        bool (*takes)(const Symbol&);
+    };
+    static const Section sections[] = {
+        {"/* Port vectors */\n",
+            [](const Symbol& s) {
+                return s.kind() == SymbolVectorPort || s.kind() == SymbolRegVectorPort;
+            }},
+        {"/* Internal node vectors */\n",
+            [](const Symbol& s) { return s.kind() == SymbolVectorNode; }},
+        {"/* Branch vectors */\n", [](const Symbol& s) { return s.kind() == SymbolVectorBranch; }},
+        {"/* Reg vectors */\n",
+            [](const Symbol& s) {
+                return (s.kind() == SymbolRegVector || s.kind() == SymbolRegArray ||
+                           s.kind() == SymbolRegVector2) &&
+                    s.childRef();
+            }},
+    };
+    for (const Section& section : sections) {
+        out += section.comment;
+        for (const auto& item : symbols_)
+            if (section.takes(*item.second))
+                out += "    " + enumEntry(item.second->cIdentifier(), vectorCount_++) + ", /* " +
+                    item.first + " */\n";
+    }
+    out += "_CNT_vec_" + cName() + "\n};\n\n";
+}
+
+void ModuleRep::genArgDataEnum(std::string& out)
+{
+    out += "\nenum _argData_" + cName() + "_E {\n";
+    // seam: the ddt operator slots come with the module's analog-operator table and the noise
+    // slots with its noise records; until then the enumeration holds only its counter.
+    out += genArgDataCounterName() + "\n};\n\n";
+}
+
+std::vector<const Branch*> ModuleRep::branchesInNameOrder() const
+{
+    std::vector<const Branch*> branches;
+    for (const auto& item : symbols_)
+        if (item.second->kind() == SymbolBranch && item.second->target())
+            branches.push_back(static_cast<const Branch*>(item.second->target()));
+    return branches;
+}
+
+} // namespace VLX

@@ -1,0 +1,277 @@
+// Symbol storage: the C text through which generated code reaches each port, node, branch,
+// variable and parameter of a module, and the small texts beside it (evaluation-optimised
+// access, run-time branch names, branch flags, given-flag tests, kind type names and counters).
+#include <cctype>
+#include <cstdlib>
+
+#include "ast/expr/GenericExpr.h"
+#include "driver/CompilerError.h"
+#include "driver/TextHelpers.h"
+#include "module/ModuleRep.h"
+#include "parser/GramAttribute.h"
+
+namespace VLX {
+
+namespace {
+
+bool isLiteralBound(const GenericExpr* bound) { return bound && bound->isNumericLiteral(); }
+
+// "_netoomr" followed by decimal digits only; the digits in `number`.
+bool readNetOomrName(const std::string& name, std::string& number)
+{
+    static const std::string prefix = "_netoomr";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    number = name.substr(prefix.size());
+    for (char c : number)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// The parameter array of a parameter kind ("RP", "IP", ...).
+const char* parameterMember(int kind)
+{
+    switch (kind) {
+    case SymbolRealParam: return "RP";
+    case SymbolIntegerParam: return "IP";
+    case SymbolStringParam: return "SP";
+    case SymbolIntArrayParam: return "AIP";
+    case SymbolRealArrayParam: return "ARP";
+    default: return "";
+    }
+}
+
+} // namespace
+
+std::string ModuleRep::getMangledSymbolName(const char* symbolName, void* element) const
+{
+    std::string name = symbolName ? symbolName : "";
+    if (name == "0") return "0";
+    Symbol* symbol = nullptr;
+    auto found = symbols_.find(name);
+    if (found != symbols_.end()) symbol = found->second.get();
+    bool minimize = minimizeMemory();
+    if (minimize && symbol && symbol->plainCName()) return name;
+    if (symbol && usesEvalOptimisation() && emittingAnalogBlock()) {
+        std::string text;
+        if (genEvalVarRef(symbol, text)) return text;
+    }
+    if (!symbol) {
+        std::string text = vectorElementStorageText(name.c_str());
+        if (!text.empty()) return text;
+        std::string number;
+        if (readNetOomrName(name, number)) return "pInst->netOOMR[" + number + "]";
+        raiseCompileError(headerLocation_, "No C storage for '%s' (symbol kind %d).", name.c_str(),
+            0);
+    }
+    const std::string& id = symbol->cIdentifier();
+    int kind = symbol->kind();
+    switch (kind) {
+    case SymbolScalarPort:
+    case SymbolRegPort: return "pInst->pPorts[" + id + "]";
+    case SymbolVectorPort:
+        if (element) {
+            const char* elementName = const_cast<ModuleRep*>(this)->encodeVectorElementName(
+                name.c_str(), static_cast<const GenericExpr*>(element), headerLocation_);
+            return getMangledSymbolName(elementName, nullptr);
+        }
+        return "pInst->pVectors[" + id + "]";
+    case SymbolRegVectorPort:
+    case SymbolVectorNode:
+    case SymbolRegVector:
+    case SymbolRegVector2: return "pInst->pVectors[" + id + "]";
+    case SymbolBranch:
+    case SymbolInternalNode: return "pInst->pStateVars[" + id + "]";
+    case SymbolReal: return variableStorageText(*symbol, false);
+    case SymbolInteger: return variableStorageText(*symbol, true);
+    case SymbolString: return "_SV[" + id + "]";
+    case SymbolReg:
+    case SymbolRegArray: return "pInst->pRegVars[" + id + "]";
+    case SymbolGenvar: return "_GV[" + id + "]";
+    case SymbolRealArray: return "_ARV[" + id + "]";
+    case SymbolIntegerArray: return "_AIV[" + id + "]";
+    case SymbolRealParam:
+    case SymbolIntegerParam:
+    case SymbolStringParam:
+    case SymbolIntArrayParam:
+    case SymbolRealArrayParam: return parameterStorageText(*symbol);
+    case SymbolParamOomr: return "OOMR(" + id + ")";
+    case SymbolAnalogFunction:
+    case SymbolFunctionArg:
+    case SymbolRealFunctionArg:
+    case SymbolIntegerFunctionArg: return std::string();
+    default:
+        raiseCompileError(headerLocation_, "No C storage for '%s' (symbol kind %d).", name.c_str(),
+            kind);
+    }
+}
+
+// The element's storage, or empty when the name is no element of a declared vector. An index
+// that is not a literal on literal bounds is checked at run time.
+std::string ModuleRep::vectorElementStorageText(const char* name) const
+{
+    std::string base;
+    const GenericExpr* indexExpression = nullptr;
+    int kind = 0;
+    long long index = 0;
+    if (!decodeVectorElementName(name, base, indexExpression, kind, index)) return std::string();
+    auto found = symbols_.find(base);
+    if (found == symbols_.end()) return std::string();
+    std::string indexText;
+    bool literalIndex = indexExpression == nullptr;
+    if (literalIndex)
+        indexText = std::to_string(index);
+    else
+        indexText = indexExpression->toCText();
+    const RangePair* bounds = findVectorRange(base);
+    bool checked =
+        !(literalIndex && bounds && isLiteralBound(bounds->left) && isLiteralBound(bounds->right));
+    if (checked) indexCheckSet_.insert(name);
+    return "(VLX_VECTOR( " + found->second->cIdentifier() + ", " + indexText + "))";
+}
+
+std::string ModuleRep::variableStorageText(const Symbol& symbol, bool integer) const
+{
+    const std::string& id = symbol.cIdentifier();
+    const std::string array = integer ? "_IV" : "_RV";
+    if (!minimizeMemory()) return array + "[" + id + "]";
+    bool description = (emissionMode() & 1u) != 0;
+    bool blockWritten = emittingAnalogBlock();
+    if (!isPersistentVariable(symbol.key())) {
+        if (description) return array + "_" + id;
+        std::string slot = array + "[" + (integer ? "_TEMP_INT" : "_TEMP_REAL") + id + "]";
+        return (blockWritten ? "pTmpVars->" : "tmpVars.") + slot;
+    }
+    if (!usesEvalOptimisation())
+        return description ? array + "[" + id + "]" : "pPrivateInfo->" + array + "[" + id + "]";
+    bool output = evalUsedValues_.count(symbol.key()) == 0 &&
+        const_cast<ModuleRep*>(this)->isOutputVariable(const_cast<Symbol*>(&symbol));
+    std::string prefix = output ? (integer ? "_OUTVAR_INT" : "_OUTVAR_REAL")
+                                : (integer ? "_EVAL_INT" : "_EVAL_REAL");
+    return array + "[" + prefix + id + "]";
+}
+
+std::string ModuleRep::parameterStorageText(const Symbol& symbol) const
+{
+    std::string member = parameterMember(symbol.kind());
+    std::string index = "[" + symbol.cIdentifier() + "]";
+    if (isCompactModel() && !isInstanceParameter(symbol.name()))
+        return "pInst->m_model->m_params." + member + index;
+    return "_" + member + index;
+}
+
+bool ModuleRep::isInstanceParameter(const std::string& name) const
+{
+    if (!name.empty() && name[0] == '$') return true;
+    // seam: the parameter declarations answer this with their own attributes once they are
+    // built; until then the attributes filed under the name answer.
+    const AttributeList* attributes = declaredAttributes(name);
+    if (!attributes) return false;
+    for (const auto& attribute : *attributes)
+        if (attribute && attribute->name() &&
+            std::string(attribute->name()) == "vlx_instance_param")
+            return true;
+    return false;
+}
+
+bool ModuleRep::genEvalVarRef(Symbol* symbol, std::string& text) const
+{
+    if (!symbol) return false;
+    const std::string& key = symbol->key();
+    bool used = evalUsedValues_.count(key) != 0;
+    if (!used && !const_cast<ModuleRep*>(this)->isOutputVariable(symbol)) return false;
+    const std::string& id = symbol->cIdentifier();
+    switch (symbol->kind()) {
+    case SymbolScalarPort:
+    case SymbolInternalNode: text = "realVars[_V_SOL" + id + "]"; return true;
+    case SymbolBranch: text = "realVars[_I_SOL" + id + "]"; return true;
+    case SymbolReal:
+    case SymbolInteger: {
+        if (!isPersistentVariable(key)) return false;
+        bool integer = symbol->kind() == SymbolInteger;
+        text = std::string(integer ? "intVars[" : "realVars[") +
+            (used ? (integer ? "_EVAL_INT" : "_EVAL_REAL")
+                  : (integer ? "_OUTVAR_INT" : "_OUTVAR_REAL")) +
+            id + "]";
+        return true;
+    }
+    case SymbolRealParam: text = "realVars[_EVAL_REAL_PARAM" + id + "]"; return true;
+    case SymbolIntegerParam: text = "intVars[_EVAL_INT_PARAM" + id + "]"; return true;
+    default: return false;
+    }
+}
+
+std::string ModuleRep::genBranchNameText(const std::string& branchName) const
+{
+    std::string base;
+    const GenericExpr* indexExpression = nullptr;
+    int kind = 0;
+    long long index = 0;
+    if (!decodeVectorElementName(branchName.c_str(), base, indexExpression, kind, index))
+        return quoteCString(branchName + "_i");
+    if (indexExpression)
+        return "VLX_EncodeVector( pInst, " + quoteCString(base) + ", " +
+            indexExpression->toCText() + ")";
+    if (index >= 0) return quoteCString(std::to_string(index) + base + "_i");
+    return quoteCString("_" + std::to_string(-index) + base + "_i");
+}
+
+std::string ModuleRep::genCollapseFlagRef(const std::string& branchName) const
+{
+    Symbol* symbol = findSymbol(branchName);
+    std::string id = symbol ? symbol->cIdentifier() : branchName;
+    return (usesEvalOptimisation() ? "pPrivateInfo->_evalData._collapse_"
+                                   : "pPrivateInfo->_collapse_") +
+        id;
+}
+
+std::string ModuleRep::genGivenFlagTest(const std::string& parameterName) const
+{
+    int position = givenFlagIndex(parameterName);
+    if (position < 0)
+        raiseCompileError(headerLocation_, "No given-flag position for parameter '%s'.",
+            parameterName.c_str());
+    return "VLX_GET_BIT_IN_POS(" + std::to_string(position) + ", pInst->givenFlag)";
+}
+
+std::string ModuleRep::genArgDataCounterName() const { return "_CNT_argData_" + cName(); }
+
+std::string ModuleRep::genRealVarCountText() const
+{
+    if (!minimizeMemory()) return std::to_string(countSymbolsOfKind(SymbolReal));
+    if (usesEvalOptimisation()) return "_CNT_evalReal_" + cName();
+    return std::to_string(persistentRealCount_);
+}
+
+std::string ModuleRep::genIntVarCountText() const
+{
+    if (!minimizeMemory()) return std::to_string(countSymbolsOfKind(SymbolInteger));
+    if (usesEvalOptimisation()) return "_CNT_evalInt_" + cName();
+    return std::to_string(persistentIntCount_);
+}
+
+int ModuleRep::countSymbolsOfKind(int kind) const
+{
+    int count = 0;
+    for (const auto& entry : symbols_)
+        if (entry.second->kind() == kind) ++count;
+    return count;
+}
+
+std::string symbolKindTypeName(int kind)
+{
+    switch (kind) {
+    case SymbolReal: return "VLX_REAL_VAR_TYPE";
+    case SymbolInteger: return "VLX_INT_VAR_TYPE";
+    case SymbolString: return "VLX_STRING_VAR_TYPE";
+    case SymbolRealArray: return "VLX_ARRAY_OF_REAL_VAR_TYPE";
+    case SymbolIntegerArray: return "VLX_ARRAY_OF_INT_VAR_TYPE";
+    case SymbolRealParam: return "VLX_REAL_PARAM_TYPE";
+    case SymbolIntegerParam: return "VLX_INT_PARAM_TYPE";
+    case SymbolStringParam: return "VLX_STRING_PARAM_TYPE";
+    case SymbolIntArrayParam: return "VLX_ARRAY_OF_INT_PARAM_TYPE";
+    case SymbolRealArrayParam: return "VLX_ARRAY_OF_REAL_PARAM_TYPE";
+    default: return std::string();
+    }
+}
+
+} // namespace VLX

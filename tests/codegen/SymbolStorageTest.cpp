@@ -1,0 +1,452 @@
+// Symbol storage texts by kind and emission switches, run-time branch names, and the
+// enumerations and instance structures of the module's header part, including a compile of the
+// header with the runtime stand-in.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "../module/ModuleTestSupport.h"
+#include "../workdb/TempDirectory.h"
+#include "ast/expr/IntegerConst.h"
+#include "codegen/ModuleCFile.h"
+#include "config/AmsConfig.h"
+#include "driver/CompilerSettings.h"
+#include "module/Branch.h"
+#include "module/VectorElementName.h"
+
+extern char** environ;
+
+namespace {
+
+using moduletest::firstErrorLine;
+using moduletest::ModuleUnderTest;
+using namespace VLX;
+
+void fileAttribute(ModuleRep& module, const std::string& name, const char* attribute)
+{
+    AttributeList attributes;
+    attributes.push_back(std::make_shared<GramAttribute>(attribute, nullptr));
+    module.fileAttributes(name, attributes);
+}
+
+// Switches of one storage case: M (MINIMIZE_MEMORY), E (evaluation optimisation), B (analog
+// block being written), D (description mode).
+struct StorageCase {
+    const char* name;
+    int kind;
+    bool persistent;
+    bool m, e, b, d;
+    const char* expected;
+};
+
+TEST(SymbolStorageTest, TextsByKindAndSwitches)
+{
+    const StorageCase cases[] = {
+        {"p", SymbolScalarPort, false, false, false, false, false, "pInst->pPorts[id]"},
+        {"p", SymbolRegPort, false, true, false, false, false, "pInst->pPorts[id]"},
+        {"p", SymbolVectorPort, false, false, false, false, false, "pInst->pVectors[id]"},
+        {"p", SymbolVectorNode, false, false, false, false, false, "pInst->pVectors[id]"},
+        {"p", SymbolRegVector2, false, false, false, false, false, "pInst->pVectors[id]"},
+        {"p", SymbolBranch, false, false, false, false, false, "pInst->pStateVars[id]"},
+        {"p", SymbolInternalNode, false, false, false, false, false, "pInst->pStateVars[id]"},
+        {"p", SymbolString, false, false, false, false, false, "_SV[id]"},
+        {"p", SymbolReg, false, false, false, false, false, "pInst->pRegVars[id]"},
+        {"p", SymbolRegArray, false, false, false, false, false, "pInst->pRegVars[id]"},
+        {"p", SymbolGenvar, false, false, false, false, false, "_GV[id]"},
+        {"p", SymbolRealArray, false, false, false, false, false, "_ARV[id]"},
+        {"p", SymbolIntegerArray, false, false, false, false, false, "_AIV[id]"},
+        {"p", SymbolRealParam, false, false, false, false, false, "_RP[id]"},
+        {"p", SymbolIntegerParam, false, true, false, false, false, "_IP[id]"},
+        {"p", SymbolStringParam, false, false, false, false, false, "_SP[id]"},
+        {"p", SymbolIntArrayParam, false, false, false, false, false, "_AIP[id]"},
+        {"p", SymbolRealArrayParam, false, false, false, false, false, "_ARP[id]"},
+        {"p", SymbolParamOomr, false, false, false, false, false, "OOMR(id)"},
+        {"p", SymbolAnalogFunction, false, false, false, false, false, ""},
+        {"p", SymbolIntegerFunctionArg, false, false, false, false, false, ""},
+        // Real and integer variables.
+        {"x", SymbolReal, false, false, false, false, false, "_RV[id]"},
+        {"x", SymbolReal, false, false, false, true, true, "_RV[id]"},
+        {"x", SymbolReal, false, true, false, false, true, "_RV_id"},
+        {"x", SymbolReal, false, true, false, true, false, "pTmpVars->_RV[_TEMP_REALid]"},
+        {"x", SymbolReal, false, true, false, false, false, "tmpVars._RV[_TEMP_REALid]"},
+        {"x", SymbolReal, true, true, false, false, false, "pPrivateInfo->_RV[id]"},
+        {"x", SymbolReal, true, true, false, false, true, "_RV[id]"},
+        {"x", SymbolReal, true, true, true, false, false, "_RV[_OUTVAR_REALid]"},
+        {"x", SymbolReal, true, true, true, true, false, "realVars[_OUTVAR_REALid]"},
+        {"i", SymbolInteger, false, false, false, false, false, "_IV[id]"},
+        {"i", SymbolInteger, false, true, false, false, true, "_IV_id"},
+        {"i", SymbolInteger, false, true, false, true, false, "pTmpVars->_IV[_TEMP_INTid]"},
+        {"i", SymbolInteger, false, true, false, false, false, "tmpVars._IV[_TEMP_INTid]"},
+        {"i", SymbolInteger, true, true, false, false, false, "pPrivateInfo->_IV[id]"},
+        {"i", SymbolInteger, true, true, true, false, false, "_IV[_OUTVAR_INTid]"},
+    };
+    for (const StorageCase& c : cases) {
+        ModuleUnderTest m;
+        Symbol* symbol = m->defineSymbol(c.name, SymbolReal);
+        symbol->setKind(c.kind);
+        symbol->setCIdentifier("id");
+        if (c.persistent) fileAttribute(m.module(), c.name, "desc");
+        m->setMinimizeMemory(c.m);
+        m->setUsesEvalOptimisation(c.e);
+        m->setEmittingAnalogBlock(c.b);
+        m->setEmissionMode(c.d ? 1u : 0u);
+        EXPECT_EQ(m->getMangledSymbolName(c.name, nullptr), c.expected)
+            << c.name << " kind " << c.kind << " M" << c.m << " E" << c.e << " B" << c.b << " D"
+            << c.d;
+        for (unsigned mode : {0u, 1u}) {
+            m->setEmissionMode(mode);
+            EXPECT_EQ(m->getMangledSymbolName("0", nullptr), "0");
+        }
+    }
+}
+
+TEST(SymbolStorageTest, EvaluationOptimisedTextOnlyForUsedOrOutputSymbols)
+{
+    ModuleUnderTest m;
+    for (const char* name : {"n", "p", "br", "q"}) m->defineSymbol(name, SymbolInternalNode);
+    m->findSymbol("p")->setKind(SymbolRealParam);
+    m->findSymbol("br")->setKind(SymbolBranch);
+    for (const auto& item : m->symbols()) item.second->setCIdentifier(item.first);
+    m->setUsesEvalOptimisation(true);
+    m->setEmittingAnalogBlock(true);
+    m->evalUsedValues() = {"n", "p", "br"};
+    EXPECT_EQ(m->getMangledSymbolName("n", nullptr), "realVars[_V_SOLn]");
+    EXPECT_EQ(m->getMangledSymbolName("p", nullptr), "realVars[_EVAL_REAL_PARAMp]");
+    EXPECT_EQ(m->getMangledSymbolName("br", nullptr), "realVars[_I_SOLbr]");
+    EXPECT_EQ(m->getMangledSymbolName("q", nullptr), "pInst->pStateVars[q]");
+    m->setEmittingAnalogBlock(false);
+    EXPECT_EQ(m->getMangledSymbolName("n", nullptr), "pInst->pStateVars[n]");
+}
+
+TEST(SymbolStorageTest, InlineTemporaryIsAPlainLocalUnderMinimizeMemory)
+{
+    ModuleUnderTest m;
+    Symbol* t = m->defineSymbol("__tmp", SymbolReal, nullptr, nullptr, 1);
+    t->setCIdentifier("id");
+    EXPECT_EQ(m->getMangledSymbolName("__tmp", nullptr), "_RV[id]");
+    m->setMinimizeMemory(true);
+    EXPECT_EQ(m->getMangledSymbolName("__tmp", nullptr), "__tmp");
+}
+
+TEST(SymbolStorageTest, CompactModelParametersReadTheModelUnlessInstanceParameters)
+{
+    ModuleUnderTest m;
+    m->attributes().push_back(std::make_shared<GramAttribute>("vlx_compact_model", nullptr));
+    m->defineSymbol("ip", SymbolIntegerParam)->setCIdentifier("id");
+    m->defineSymbol("inst", SymbolRealParam)->setCIdentifier("id2");
+    fileAttribute(m.module(), "inst", "vlx_instance_param");
+    EXPECT_EQ(m->getMangledSymbolName("ip", nullptr), "pInst->m_model->m_params.IP[id]");
+    EXPECT_EQ(m->getMangledSymbolName("inst", nullptr), "_RP[id2]");
+}
+
+TEST(SymbolStorageTest, VectorElementsAndTheIndexCheck)
+{
+    ModuleUnderTest m;
+    m->defineSymbol("bus", SymbolVectorNode)->setCIdentifier("vid");
+    IntegerConst zero(nullptr, 0, SourceLocation(), nullptr);
+    IntegerConst seven(nullptr, 7, SourceLocation(), nullptr);
+    IntegerConst runTime(nullptr, 2, SourceLocation(), nullptr);
+    RangePair bounds {&seven, &zero};
+    m->setVectorRange("bus", &bounds);
+    int typeCode = vectorKindToType(SymbolVectorNode);
+    std::string literal = formatElementName(typeCode, ElementIndexForm::Literal, 3, "bus");
+    std::string expression = formatElementName(
+        typeCode, ElementIndexForm::Expression, m->indexExprNumber(&runTime), "bus");
+    EXPECT_EQ(m->getMangledSymbolName(literal.c_str(), nullptr), "(VLX_VECTOR( vid, 3))");
+    EXPECT_TRUE(m->indexCheckSet().empty());
+    EXPECT_EQ(m->getMangledSymbolName(expression.c_str(), nullptr),
+        "(VLX_VECTOR( vid, " + runTime.toCText() + "))");
+    EXPECT_EQ(m->indexCheckSet(), std::set<std::string>({expression}));
+    EXPECT_EQ(m->getMangledSymbolName("_netoomr12", nullptr), "pInst->netOOMR[12]");
+}
+
+TEST(SymbolStorageTest, NoStorageIsAnErrorAtTheModule)
+{
+    struct Case {
+        const char* name;
+        int kind; // 0: undeclared
+        const char* message;
+    };
+    for (const Case& c : {Case {"ghost", 0, "No C storage for 'ghost' (symbol kind 0)."},
+             Case {"_netoomr1x", 0, "No C storage for '_netoomr1x' (symbol kind 0)."},
+             Case {"np", SymbolNamedPort, "No C storage for 'np' (symbol kind 3)."},
+             Case {"al", SymbolAliasParam, "No C storage for 'al' (symbol kind 30)."},
+             Case {"no", SymbolNetOomr, "No C storage for 'no' (symbol kind 35)."}}) {
+        ModuleUnderTest m;
+        if (c.kind != 0) m->defineSymbol(c.name, SymbolReal)->setKind(c.kind);
+        std::string line = firstErrorLine([&] { m->getMangledSymbolName(c.name, nullptr); });
+        EXPECT_NE(line.find(c.message), std::string::npos) << line;
+    }
+}
+
+TEST(SymbolStorageTest, BranchRunTimeNames)
+{
+    ModuleUnderTest m;
+    IntegerConst index(nullptr, 1, SourceLocation(), nullptr);
+    int typeCode = vectorKindToType(SymbolVectorBranch);
+    EXPECT_EQ(m->genBranchNameText("b"), "\"b_i\"");
+    EXPECT_EQ(m->genBranchNameText(
+                  formatElementName(typeCode, ElementIndexForm::Literal, 3, "bus")),
+        "\"3bus_i\"");
+    EXPECT_EQ(m->genBranchNameText(
+                  formatElementName(typeCode, ElementIndexForm::Negative, 2, "bus")),
+        "\"_2bus_i\"");
+    EXPECT_EQ(m->genBranchNameText(formatElementName(
+                  typeCode, ElementIndexForm::Expression, m->indexExprNumber(&index), "bus")),
+        "VLX_EncodeVector( pInst, \"bus\", " + index.toCText() + ")");
+}
+
+TEST(SymbolStorageTest, KindTypeNamesAndCounters)
+{
+    EXPECT_EQ(symbolKindTypeName(SymbolReal), "VLX_REAL_VAR_TYPE");
+    EXPECT_EQ(symbolKindTypeName(SymbolRealArrayParam), "VLX_ARRAY_OF_REAL_PARAM_TYPE");
+    EXPECT_EQ(symbolKindTypeName(SymbolBranch), "");
+    ModuleUnderTest m;
+    m->setCName("M");
+    m->defineSymbol("x", SymbolReal);
+    m->defineSymbol("y", SymbolReal);
+    EXPECT_EQ(m->genArgDataCounterName(), "_CNT_argData_M");
+    EXPECT_EQ(m->genRealVarCountText(), "2");
+    m->setMinimizeMemory(true);
+    EXPECT_EQ(m->genRealVarCountText(), "0");
+    m->setUsesEvalOptimisation(true);
+    EXPECT_EQ(m->genIntVarCountText(), "_CNT_evalInt_M");
+}
+
+// --- Enumerations ------------------------------------------------------------------------------
+
+std::string section(const std::string& text, const std::string& head)
+{
+    std::size_t begin = text.find(head);
+    if (begin == std::string::npos) return "<missing " + head + ">";
+    return text.substr(begin, text.find("};\n", begin) + 3 - begin);
+}
+
+TEST(ModuleEnumTest, ParameterEnumerationsInstanceFirstThenKeyOrder)
+{
+    ModuleUnderTest m({"-Xmang-read"});
+    m->setCName("M");
+    m->defineSymbol("$mfactor", SymbolRealParam);
+    for (const char* name : {"b", "a", "A"}) m->defineSymbol(name, SymbolRealParam);
+    fileAttribute(m.module(), "b", "vlx_instance_param");
+    std::string out;
+    m->genParamEnums(out);
+    std::string mfactor = m->findSymbol("$mfactor")->cIdentifier();
+    EXPECT_EQ(section(out, "enum _RealParam_"),
+        "enum _RealParam_M_E {\n    " + mfactor +
+            "=0, /* $mfactor */ \n    b=1, /* instance_param b */\n    A=2, /* A */\n"
+            "    a=3, /* a */\n    _CNT_rp_M\n};\n");
+    for (const char* head : {"enum _IntParam_M_E {\n    _CNT_ip_M\n};\n",
+             "enum _RealArrayParam_M_E {\n    _CNT_arp_M\n};\n",
+             "enum _IntArrayParam_M_E {\n    _CNT_aip_M\n};\n",
+             "enum _StringParam_M_E {\n    _CNT_sp_M\n};\n"})
+        EXPECT_NE(out.find(head), std::string::npos) << out;
+    EXPECT_EQ(m->enumIndex(mfactor), 0);
+    EXPECT_EQ(m->enumIndex("a"), 3);
+    EXPECT_EQ(m->enumIndex("_CNT_rp_M"), -1);
+}
+
+TEST(ModuleEnumTest, CompactModelLeavesHierarchicalSystemParametersOut)
+{
+    ModuleUnderTest m({"-Xmang-read"});
+    m->attributes().push_back(std::make_shared<GramAttribute>("vlx_compact_model", nullptr));
+    m->defineSymbol("$mfactor", SymbolRealParam);
+    m->defineSymbol("g", SymbolRealParam);
+    Symbol* angle = m->defineSymbol("$angle", SymbolRealParam);
+    std::string out;
+    m->genParamEnums(out);
+    EXPECT_EQ(m->enumIndex(angle->cIdentifier()), -1);
+    EXPECT_EQ(m->enumIndex(m->findSymbol("$mfactor")->cIdentifier()), 0);
+    EXPECT_EQ(m->enumIndex("g"), 1);
+}
+
+TEST(ModuleEnumTest, PortsByPositionVectorPortsLeaveAGap)
+{
+    ModuleUnderTest m({"-Xmang-read"});
+    m->setCName("M");
+    for (const char* name : {"a", "v", "b"}) m->addHeaderPort(name);
+    m->findSymbol("v")->setKind(SymbolVectorPort);
+    std::string out;
+    m->genPortEnum(out);
+    EXPECT_EQ(out, "\nenum _Port_M_E {\na=0, /* a */\nb=2, /* b */\n_CNT_port_M\n};\n\n");
+    EXPECT_EQ(m->enumIndex("b"), 2);
+    EXPECT_EQ(m->enumIndex("v"), -1);
+}
+
+TEST(ModuleEnumTest, LocalStateNodesThenBranchesInOneSequence)
+{
+    ModuleUnderTest m({"-Xmang-read"});
+    m->setCName("M");
+    m->defineSymbol("n1", SymbolInternalNode);
+    m->defineSymbol("n2", SymbolInternalNode);
+    Branch voltage("br", "n1", "n2", "V", "I");
+    voltage.setBranchType(2);
+    Branch implicit("ib", "n1", "", "V", "I");
+    m->defineSymbol("br", SymbolBranch)->setTarget(&voltage);
+    m->defineSymbol("ib", SymbolBranch)->setTarget(&implicit);
+    std::string out;
+    m->genLocalStateVarEnum(out);
+    EXPECT_EQ(out,
+        "\nenum _LocalStateVar_M_E {\n\n    /* Internal nodes */\n    n1=0, /* n1 */\n"
+        "    n2=1, /* n2 */\n\n    /* Branches */\n    br,  /* VoltageBranch for br */\n"
+        "_CNT_locsv_M\n};\n\n");
+    EXPECT_EQ(m->enumIndex("br"), 2);
+    EXPECT_EQ(m->enumIndex("ib"), -1);
+    EXPECT_EQ(m->localStateVarCount(), 3);
+}
+
+TEST(ModuleEnumTest, VariablesVectorsAndPersistentCounts)
+{
+    struct Case {
+        bool minimize;
+        const char* realEnum;
+        int persistentReal;
+    };
+    for (const Case& c : {Case {false, "enum _RealVar_M_E {\n    o, \n    x, \n    _CNT_rv_M\n};\n", 1},
+             Case {true, "enum _RealVar_M_E {\n    o, \n    _CNT_rv_M\n};\n", 1}}) {
+        ModuleUnderTest m({"-Xmang-read"});
+        m->setCName("M");
+        m->setMinimizeMemory(c.minimize);
+        m->defineSymbol("x", SymbolReal);
+        m->defineSymbol("o", SymbolReal);
+        m->defineSymbol("d", SymbolReal)->setAssignState(2);
+        fileAttribute(m.module(), "o", "desc");
+        m->defineSymbol("g", SymbolGenvar);
+        m->defineSymbol("bus", SymbolVectorNode);
+        m->defineSymbol("rv", SymbolRegVector)->setChildRef(true);
+        m->defineSymbol("ru", SymbolRegVector);
+        std::string out;
+        m->genVariableEnums(out);
+        m->genVectorEnum(out);
+        EXPECT_EQ(section(out, "enum _RealVar_"), c.realEnum);
+        EXPECT_EQ(m->persistentRealCount(), c.minimize ? c.persistentReal : 0);
+        EXPECT_EQ(m->enumIndex("g"), -1);
+        EXPECT_EQ(m->enumIndex("bus"), 0);
+        EXPECT_EQ(m->enumIndex("rv"), 1);
+        EXPECT_EQ(m->enumIndex("ru"), -1);
+        EXPECT_EQ(m->vectorCount(), 2);
+    }
+}
+
+// --- Instance structures ----------------------------------------------------------------------
+
+TEST(InstanceStructureTest, PrivateDataOfAModuleWithOnlyMfactor)
+{
+    ModuleUnderTest m;
+    m->setCName("M");
+    m->defineSymbol("$mfactor", SymbolRealParam);
+    std::string out;
+    m->genPrivateInfo(out);
+    EXPECT_EQ(out,
+        "typedef struct\n{\n"
+        "void *(*_pCloneSelf)(const void *pvPrivateInfo, VLX_DeviceInst *pOrigInst, "
+        "VLX_DeviceInst *pCloneInst);\n\n"
+        "\n    /* Jacobian entries */\n\n    /* Memory states */\n\n    /* Operator branches */\n"
+        "\n    /* Cross arg deriv info */\n\n    /* Last crossing ops */\n"
+        "\n    /* Table Model descriptors */\n\n    /* NoiseTable File descriptors */\n"
+        "\n    /* $simparam() descriptors */\n\n    /* $limit() descriptors */\n"
+        "\n    /* RandDescs */\n\n    /* $limit() cache*/\n\n    /* Nodal collapse indicators */\n"
+        "} _PrivateInfo_M;\n\n");
+}
+
+TEST(InstanceStructureTest, TemporariesByKeyOrder)
+{
+    ModuleUnderTest m({"-Xmang-read"});
+    m->setCName("M");
+    m->setMinimizeMemory(true);
+    m->defineSymbol("x", SymbolReal);
+    m->defineSymbol("b", SymbolReal);
+    m->defineSymbol("i", SymbolInteger);
+    m->defineSymbol("o", SymbolReal);
+    fileAttribute(m.module(), "o", "desc");
+    std::string out;
+    m->genTemporaryVars(out);
+    EXPECT_EQ(out,
+        "enum _TempReal_M{\n_TEMP_REALb, \n_TEMP_REALx, \n_CNT_tempReal_M\n};\n"
+        "\nenum _TempInt_M{\n_TEMP_INTi, \n_CNT_tempInt_M\n};\n"
+        "\ntypedef struct\n{\ndouble _RV[_CNT_tempReal_M];\nint _IV[_CNT_tempInt_M];\n"
+        "} _TemporaryVars_M;\n\n");
+    EXPECT_EQ(m->enumIndex("b"), 0);
+    EXPECT_EQ(m->enumIndex("x"), 1);
+    EXPECT_EQ(m->enumIndex("i"), 0);
+    EXPECT_EQ(m->enumIndex("o"), -1);
+
+    ModuleUnderTest empty;
+    empty->setCName("E");
+    std::string none;
+    empty->genTemporaryVars(none);
+    EXPECT_EQ(none,
+        "enum _TempReal_E{\n_CNT_tempReal_E\n};\n\ntypedef struct\n{\n"
+        "double _RV[_CNT_tempReal_E];\n} _TemporaryVars_E;\n\n");
+}
+
+// --- The header compiles ----------------------------------------------------------------------
+
+int runProgram(const std::vector<std::string>& args, const std::string& outputPath)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(
+        &actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST(InstanceStructureTest, HeaderWithEveryEnumerationCompiles)
+{
+    for (bool minimize : {false, true}) {
+        ModuleUnderTest m({"-Xmang-read"});
+        m->setCName("_module1");
+        m->defineSymbol("$mfactor", SymbolRealParam);
+        m->defineSymbol("gain", SymbolRealParam);
+        m->defineSymbol("n", SymbolIntegerParam);
+        for (const char* port : {"a", "v", "c"}) m->addHeaderPort(port);
+        m->findSymbol("v")->setKind(SymbolVectorPort);
+        m->defineSymbol("mid", SymbolInternalNode);
+        Branch branch("br", "a", "mid", "V", "I");
+        branch.setBranchType(3);
+        m->defineSymbol("br", SymbolBranch)->setTarget(&branch);
+        m->defineSymbol("x", SymbolReal);
+        m->defineSymbol("k", SymbolInteger);
+        m->defineSymbol("out", SymbolReal);
+        fileAttribute(m.module(), "out", "desc");
+        m->defineSymbol("s", SymbolString);
+        m->defineSymbol("gv", SymbolGenvar);
+        m->defineSymbol("arr", SymbolRealArray);
+        m->defineSymbol("r", SymbolReg)->setChildRef(true);
+        AmsConfig config;
+        config.minimizeMemory = minimize;
+        CompilerSettings settings;
+        settings.fromConfiguration(config);
+        m->generateCText(settings);
+        m->setHasAnalogBehavior();
+        std::string stored = m->cText();
+        m->genRegisterCallbacks(stored);
+        EXPECT_EQ(stored.find("_TemporaryVars__module1") != std::string::npos, minimize);
+        TempDirectory dir;
+        std::string source = dir.write("m.c", moduleCFileText(stored, "m"));
+        EXPECT_EQ(runProgram({"gcc", "-c", "-Wall", "-Werror", "-Wno-unused-function",
+                                 "-Wno-unused-variable", "-I", VLXC_RUNTIME_INCLUDE_DIR, source,
+                                 "-o", dir.file("m.o")},
+                      dir.file("gcc.log")),
+            0)
+            << TempDirectory::read(dir.file("gcc.log")) << stored;
+        EXPECT_EQ(runProgram({VLXC_VOCAB_CHECK, VLXC_RUNTIME_INCLUDE_DIR, source},
+                      dir.file("vocabulary")),
+            0)
+            << TempDirectory::read(dir.file("vocabulary"));
+    }
+}
+
+} // namespace
