@@ -10,6 +10,7 @@ namespace VLX {
 
 class SystemCall : public GenericValue {
 public:
+    GenericExpr* derivative(const GenericExpr* by) const override;
     // Takes the list over; none when the call has no arguments. The value type is the
     // function's (real unless given).
     SystemCall(ParseContext* context, const char* name, ExprList* arguments,
