@@ -353,13 +353,12 @@ TEST(InterfaceDefaults, OperationsNotYetBuilt)
     EXPECT_EQ(errorOf([&] { integer->toStructureText(); }), "");
     EXPECT_EQ(integer->valueType(), ValueInteger);
     std::unique_ptr<GenericExpr> sum(b.add(b.id("x"), b.integer(1)));
-    EXPECT_EQ(errorOf([&] { sum->derivative(nullptr); }),
-        errorText("Internal error: derivative of VLX::AddExpr is not yet built.", 12));
+    // Derivative trees are built: a node that does not occur answers zero (null).
+    EXPECT_EQ(sum->derivative(nullptr), nullptr);
     EXPECT_EQ(sum->toStructureText(), "(+ x i{1})");
     std::unique_ptr<GenericExpr> ddx(
         new ddxOp(session.context(), b.branch("a"), nullptr, at(12), false, nullptr));
-    EXPECT_EQ(errorOf([&] { ddx->derivative(nullptr); }),
-        errorText("Internal error: derivative of VLX::ddxOp is not yet built.", 12));
+    EXPECT_EQ(ddx->derivative(nullptr), nullptr);
     // The leaf defaults: the node itself is the whole post-order walk; real type.
     struct Count : ExprAction {
         GenericExpr* apply(GenericExpr& node) override

@@ -11,6 +11,7 @@ namespace VLX {
 
 class BinaryOperation : public GenericExpr {
 public:
+    GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override;
@@ -61,6 +62,7 @@ private:
 
 class AddExpr : public BinaryOperation {
 public:
+    GenericExpr* derivative(const GenericExpr* by) const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
     AddExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
@@ -79,6 +81,7 @@ public:
 
 class SubtractExpr : public BinaryOperation {
 public:
+    GenericExpr* derivative(const GenericExpr* by) const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
     SubtractExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
@@ -97,6 +100,7 @@ public:
 
 class MultExpr : public BinaryOperation {
 public:
+    GenericExpr* derivative(const GenericExpr* by) const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
     MultExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
@@ -115,6 +119,7 @@ public:
 
 class DivExpr : public BinaryOperation {
 public:
+    GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;

@@ -12,6 +12,7 @@ class ModuleRep;
 
 class BranchValue : public GenericValue {
 public:
+    GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;

@@ -14,6 +14,7 @@ class ConcatExpr;
 
 class ConnTerm : public GenericValue {
 public:
+    GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     bool accept(ExprVisitor& visitor) override;

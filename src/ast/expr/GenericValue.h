@@ -8,6 +8,7 @@ namespace VLX {
 
 class GenericValue : public GenericExpr {
 public:
+    GenericExpr* derivative(const GenericExpr* by) const override;
     ValueType valueType() const override { return ValueReal; }
     // Leaves that are not numeric literals fold to 0.0.
     double evaluateConstant() const override { return 0.0; }

@@ -10,6 +10,7 @@ namespace VLX {
 
 class InlineAssn : public GenericExpr {
 public:
+    GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override { return std::string(); }

@@ -11,6 +11,7 @@ namespace VLX {
 
 class LogicValue : public GenericValue {
 public:
+    GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     // " width,value,mask " for VLX_initLogic.

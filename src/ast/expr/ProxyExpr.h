@@ -11,6 +11,7 @@ namespace VLX {
 
 class ProxyExpr : public GenericExpr {
 public:
+    GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;

@@ -13,6 +13,7 @@ class BooleanOperation;
 
 class SmoothBooleanOperation : public GenericExpr {
 public:
+    GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
     DependencyLevelMap dependencyLevels() const override;
     bool accept(ExprVisitor& visitor) override;

@@ -16,6 +16,7 @@ class ddxOp;
 
 class SymbolicIdentifier : public GenericValue {
 public:
+    GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;

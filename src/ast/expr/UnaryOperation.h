@@ -11,6 +11,7 @@ namespace VLX {
 
 class UnaryOperation : public GenericExpr {
 public:
+    GenericExpr* derivative(const GenericExpr* by) const override;
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override;
     std::string toSourceText() const override;
@@ -62,6 +63,7 @@ private:
 
 class UnaryNegation : public UnaryOperation {
 public:
+    GenericExpr* derivative(const GenericExpr* by) const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
     std::string toStructureText() const override;

@@ -10,6 +10,7 @@ namespace VLX {
 
 class WrapperExpr : public GenericExpr {
 public:
+    GenericExpr* derivative(const GenericExpr* by) const override;
     bool accept(ExprVisitor& visitor) override;
     WrapperExpr(ParseContext* context, TopItem* owner, GenericExpr* wrapped);
     // A wrapper that refers to an expression owned elsewhere and leaves it alone when it is

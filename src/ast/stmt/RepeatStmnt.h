@@ -1,6 +1,8 @@
 // The loop `repeat (count) body`.
 #pragma once
 
+#include <string>
+
 #include "ast/stmt/StatementRep.h"
 
 namespace VLX {
@@ -15,7 +17,10 @@ public:
     GenericExpr* count() const { return count_; }
     // The loop's counter number; -1 until the context checks give it one.
     int counterNumber() const { return counterNumber_; }
+    void setCounterNumber(int number) { counterNumber_ = number; }
     StatementRep* body() const { return body_; }
+    // The C `for` header of the loop, without line end or brace.
+    std::string loopHeader() const;
 
     const char* className() const override { return "RepeatStmnt"; }
     bool accept(StatementVisitor& visitor) override;

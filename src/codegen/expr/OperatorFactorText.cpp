@@ -1,0 +1,64 @@
+// Charge factors of ddt operators and scale reports of Laplace operators.
+#include "codegen/expr/OperatorFactorText.h"
+
+#include <memory>
+
+#include "ast/expr/GenericExpr.h"
+#include "driver/CompilerError.h"
+#include "functions/AnalogOperator.h"
+
+namespace VLX {
+
+namespace {
+
+// The operators of the expression that the filter takes, each once, in the order met.
+ExprCollection collectOperators(GenericExpr& expression, bool (*take)(const AnalogOperator&))
+{
+    ExprCollection found;
+    expression.collectMatching(found, [take](const GenericExpr& node, const ExprCollection&) {
+        const auto* op = dynamic_cast<const AnalogOperator*>(&node);
+        return op != nullptr && take(*op);
+    });
+    return found;
+}
+
+bool isLoadedDdt(const AnalogOperator& op)
+{
+    // seam: the referenced flag of ddt operators comes with the operator classes; until then
+    // every ddt counts as loaded as a branch operator.
+    return dynamic_cast<const ddtCall*>(&op) != nullptr;
+}
+
+bool isLaplace(const AnalogOperator& op)
+{
+    // seam: the operator name "lap" comes with the operator classes; until then the Laplace
+    // class stands for it.
+    return dynamic_cast<const LaplaceXX_Call*>(&op) != nullptr;
+}
+
+} // namespace
+
+DdtCoefficientTexts ddtCoefficientTexts(GenericExpr& expression)
+{
+    DdtCoefficientTexts texts;
+    for (GenericExpr* op : collectOperators(expression, isLoadedDdt)) {
+        std::unique_ptr<GenericExpr> tree(expression.derivative(op));
+        if (tree) texts.push_back({op, tree->toCText()});
+    }
+    return texts;
+}
+
+std::string lapLinearScaleReports(GenericExpr& expression)
+{
+    std::string reports;
+    for (GenericExpr* op : collectOperators(expression, isLaplace)) {
+        std::unique_ptr<GenericExpr> tree(expression.derivative(op));
+        if (!tree || !tree->isGenvarExpression()) continue;
+        // seam: the instance names of analog operators come with the operator classes.
+        raiseCompileError(op->location(),
+            "Internal error: the instance names of analog operators are not yet built.");
+    }
+    return reports;
+}
+
+} // namespace VLX

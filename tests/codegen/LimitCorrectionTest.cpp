@@ -1,0 +1,111 @@
+// Limiter unknowns and correction terms, the charge factors of expressions without ddt
+// operators, and the header of repeat loops.
+#include <gtest/gtest.h>
+
+#include "CodegenTestSupport.h"
+#include "ast/stmt/RepeatStmnt.h"
+#include "codegen/expr/LimitCorrection.h"
+#include "codegen/expr/OperatorFactorText.h"
+
+using namespace codegentest;
+
+namespace {
+
+std::map<std::string, int> limitKinds()
+{
+    return {{"a", 8}, {"b", 8}, {"r", 10}, {"k", 11}};
+}
+
+} // namespace
+
+TEST(LimitCorrectionTest, LimiterUnknownNames)
+{
+    const struct {
+        const char* name;
+        bool limiter;
+        int index;
+    } rows[] = {
+        {"_lim_3", true, 3},
+        {"_lim_12", true, 12},
+        {"_lim_", false, 0},
+        {"_limit", false, 0},
+        {"_lim", false, 0},
+        {"lim_3", false, 0},
+        {"V(a)", false, 0},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(isLimitTempName(row.name), row.limiter) << row.name;
+        if (row.limiter) EXPECT_EQ(limitTempIndex(row.name), row.index) << row.name;
+    }
+}
+
+TEST(LimitCorrectionTest, TermsInBothForms)
+{
+    ExprSession session;
+    CodegenModule module(limitKinds(), session.context());
+    exprtest::StatementStandIn statement;
+    statement.setParent(&module);
+    EXPECT_EQ(limitCorrectionTerm(statement, "_lim_", "2.0"), "");
+    EXPECT_EQ(limitCorrectionTerm(statement, "_lim_3", "(_t0*2.0)"),
+        "VLX_RHS_LIMIT_CORRECTION(3, (_t0*2.0))");
+    module.evalBlock = true;
+    EXPECT_EQ(limitCorrectionTerm(statement, "_lim_3", "x"),
+        "VLX_calcBuiltinLimitCorrTerm(&evalData->_limitCache[3], x, isLimited)");
+}
+
+TEST(LimitCorrectionTest, SumJoinsLimiterTermsInNameOrder)
+{
+    ExprSession session;
+    CodegenModule module(limitKinds(), session.context());
+    exprtest::StatementStandIn statement;
+    statement.setParent(&module);
+    CodeValue value("_t4", 5);
+    value.setDerivative("_lim_2", "_t4_d_lim_2");
+    value.setDerivative("V_a_b", "1.0");
+    value.setDerivative("_lim_0", "3.0");
+    value.setDerivative("_limit", "9.0");
+    EXPECT_EQ(limitCorrectionSum(statement, value),
+        "VLX_RHS_LIMIT_CORRECTION(0, 3.0) + VLX_RHS_LIMIT_CORRECTION(2, _t4_d_lim_2)");
+    module.evalBlock = true;
+    EXPECT_EQ(limitCorrectionSum(statement, value),
+        "VLX_calcBuiltinLimitCorrTerm(&evalData->_limitCache[0], 3.0, isLimited) + "
+        "VLX_calcBuiltinLimitCorrTerm(&evalData->_limitCache[2], _t4_d_lim_2, isLimited)");
+    CodeValue plain("1.0", 0);
+    EXPECT_EQ(limitCorrectionSum(statement, plain), "");
+    CodeValue noLimiter("_t0", 1);
+    noLimiter.setDerivative("V_a", "1.0");
+    EXPECT_EQ(limitCorrectionSum(statement, noLimiter), "");
+}
+
+TEST(LimitCorrectionTest, ExpressionWithoutOperatorsHasNoFactors)
+{
+    ExprSession session;
+    CodegenModule module(limitKinds(), session.context());
+    Nodes n(session, module);
+    std::unique_ptr<GenericExpr> e(n.bind(n.mul(n.V("a"), n.add(n.id("r"), n.real("1.0")))));
+    EXPECT_TRUE(ddtCoefficientTexts(*e).empty());
+    EXPECT_EQ(lapLinearScaleReports(*e), "");
+}
+
+TEST(LimitCorrectionTest, RepeatLoopHeaders)
+{
+    ExprSession session;
+    CodegenModule module(limitKinds(), session.context());
+    Nodes n(session, module);
+    const struct {
+        std::function<GenericExpr*()> count;
+        int number;
+        const char* header;
+    } rows[] = {
+        {[&] { return n.add(n.id("r"), n.real("0.5")); }, 0,
+            "for(_rptIndx0 = VLX_doubleToInt((pInst->S_r+0.5)); _rptIndx0 > 0; --_rptIndx0)"},
+        {[&] { return n.id("k"); }, 2, "for(_rptIndx2 = pInst->S_k; _rptIndx2 > 0; --_rptIndx2)"},
+        {[&] { return n.num(3); }, 1, "for(_rptIndx1 = 3; _rptIndx1 > 0; --_rptIndx1)"},
+    };
+    for (const auto& row : rows) {
+        GenericExpr* count = n.bind(row.count());
+        RepeatStmnt loop(session.context(), count, nullptr, at(1));
+        loop.setCounterNumber(row.number);
+        EXPECT_EQ(loop.loopHeader(), row.header);
+    }
+}
