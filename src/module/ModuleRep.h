@@ -35,6 +35,8 @@ class WorkDatabase;
 namespace VLX {
 
 class AC_Stim;
+class AnalogOperator;
+class Event;
 class AnalogFunctionSpec;
 class AnalysisQuery;
 class SysCallSimParam;
@@ -133,8 +135,6 @@ public:
     // seam: branches, branch resolution, parameter references and aliases arrive with their
     // declarations; until then the lookups that must give a record raise an internal error.
     virtual bool bindingQueuedExpressions() const { return false; }
-    // Registers a parameter out-of-module reference; its index.
-    virtual int addParamOomr(const NameList& /*path*/) { return -1; }
     // Defines the name at module level (see the full form below).
     virtual Symbol* defineSymbol(const std::string& name, int kind);
     virtual std::string aliasTarget(const std::string& /*key*/) const { return std::string(); }
@@ -163,12 +163,6 @@ public:
     // end analyses; until then no index is checked.
     virtual const char* encodeVectorElementName(
         const char* name, const GenericExpr* index, const SourceLocation& location);
-    // The C text of a registered constant array literal.
-    virtual std::string checkArrayLiteral(
-        ConcatExpr* /*literal*/, StatementRep* /*statement*/, const SourceLocation& location)
-    {
-        raiseCompileError(location, "Internal error: array literals are not yet built.");
-    }
     // Registers an out-of-module net reference with the reference kind as access code and the
     // flow mark as flag; its index.
     virtual int addNetOomr(
@@ -184,11 +178,10 @@ public:
     }
 
     // --- Symbols, indices and modes that declarations, texts and checks ask ----------------
-    // seam: parameter given-flag numbering, parameter out-of-module references and array
-    // variables come with the parameter and variable declarations; until then an unindexed
-    // name answers -1 and nothing is recorded for array variables.
+    // seam: parameter given-flag numbering and array variables come with the parameter and
+    // variable declarations; until then an unindexed name answers -1 and nothing is recorded
+    // for array variables.
     virtual int givenFlagIndex(const std::string& /*name*/) const { return -1; }
-    virtual int paramOomrIndex(const NameList& /*path*/) const { return -1; }
     bool isInPortList(const std::string& name) const { return isInPortList(name.c_str()); }
     // seam: memory states and the data-flow marks come with the module's analyses; until then
     // only an output variable is persistent.
@@ -460,6 +453,7 @@ public:
     int pushDdxScope(ddxOp* node)
     {
         int number = ddxScopeCount_++;
+        ddxScopes_[number] = node;
         if (!ddxStack_.empty()) nestedDdx_[ddxStack_.back()].push_back(node);
         ddxStack_.push_back(node);
         return number;
@@ -528,16 +522,22 @@ public:
     // Set while the functions that have the loader `ldr` in scope are written.
     bool loaderInScope() const { return loaderInScope_; }
     void setLoaderInScope(bool inScope) { loaderInScope_ = inScope; }
-    // seam: the evaluation-block inputs, named-branch lookup, out-of-module net registry and
-    // operator table come with the module's own issue; until then no name is an input, no
-    // branch is found, no net reference is registered (-1) and no operator is marked.
+    // seam: the evaluation-block inputs and named-branch lookup come with the module's own
+    // issue; until then no name is an input and no branch is found.
     virtual bool isEvalInput(const std::string& /*name*/) const { return false; }
     virtual Branch* findBranch(const std::string& /*name*/) const { return nullptr; }
-    virtual int findNetOomr(const NameList* /*path*/, const GenericExpr* /*index*/, int /*form*/,
-        int /*quantity*/) const
-    {
-        return -1;
-    }
+
+    // --- Registries of runtime resources (ModuleRegistries.cpp) -------------------------
+    // Each list registry appends (duplicates included) and answers the position from 0.
+    int addTableModel(GenericExpr* node);
+    int addLimitCall(GenericExpr* node);
+    const std::vector<AC_Stim*>& acStimulusList() const { return acStimuli_; }
+    const std::vector<GenericExpr*>& tableModels() const { return tableModels_; }
+    const std::vector<GenericExpr*>& limitCalls() const { return limitCalls_; }
+    // Files the event under the event counter (replacing one of that number), stores the
+    // number in the event and answers it.
+    int addEvent(Event* event);
+    const std::map<int, Event*>& events() const { return events_; }
     // Sets the referenced flag of the operator with the state name (ModuleOperators.cpp).
     virtual void markOperatorReferenced(const std::string& name, bool mark);
     // --- Analog operators, limexp and last_crossing calls (ModuleOperators.cpp) ------------
@@ -571,6 +571,49 @@ public:
     const std::vector<LastCrossingFunc*>& lastCrossings() const { return lastCrossings_; }
     // The two nodes of an unknown: its registered pair, else the name itself and "0".
     std::pair<std::string, std::string> dependencyName(const std::string& unknown) const;
+    bool isBranchDdtOperator(const std::string& name) const;
+    // The non-algebraic contents bits of the module descriptor.
+    unsigned analogOperatorMask() const;
+    void setHasMemoryStates() { hasMemoryStates_ = true; }
+    void setTimeVarying() { timeVarying_ = true; }
+    bool isTimeVarying() const { return timeVarying_; }
+    // Binds the literal in the scope, checks it is static unless allowed otherwise, registers
+    // it anew with the parameter names it reads; its C reference text.
+    virtual std::string checkArrayLiteral(ConcatExpr* literal, StatementRep* scope,
+        const SourceLocation& location, bool allowNonStatic = false);
+    const std::map<int, ConcatExpr*>& arrayLiterals() const { return arrayLiteralExprs_; }
+    const std::set<std::string>& arrayLiteralNames(int number) const;
+    // Registers a parameter out-of-module reference once, defining its symbol when the joined
+    // path has none; its index.
+    virtual int addParamOomr(const NameList& path);
+    virtual int paramOomrIndex(const NameList& path) const;
+    // The index of a registered net reference (subscript, net count, flow mark); -1 when absent.
+    virtual int findNetOomr(
+        const NameList* path, const GenericExpr* index, int form, int quantity) const;
+
+    // --- Jacobian and right-hand-side tables (ModuleTables.cpp) -------------------------
+    // A null node is the ground "0". The resistive forms skip a pair with a probe node.
+    void addRhsPair(const char* first, const char* second);
+    void addRhsPairQ(const char* first, const char* second);
+    void addDerivQuartet(
+        const char* first, const char* second, const std::string& unknown, bool flag);
+    void addDerivQuartetQ(
+        const char* first, const char* second, const std::string& unknown, bool flag);
+    int rhsPairIndex(const char* first, const char* second) const;
+    int rhsPairQIndex(const char* first, const char* second) const;
+    int derivQuartetIndex(const char* first, const char* second, const std::string& unknown) const;
+    int derivQuartetQIndex(const char* first, const char* second, const std::string& unknown) const;
+    // The flag stored with a quartet; false when absent.
+    bool derivQuartetFlag(const char* first, const char* second, const std::string& unknown) const;
+    const std::map<int, ddxOp*>& ddxScopes() const { return ddxScopes_; }
+    // A quartet: equation node pair, unknown node pair and a flag; ordered by the four names
+    // concatenated, then by the names themselves.
+    struct QuartetKey {
+        std::string names[4];
+        bool operator<(const QuartetKey& other) const;
+    };
+    using RhsTable = std::map<std::pair<std::string, std::string>, int>;
+    using QuartetTable = std::map<QuartetKey, std::pair<int, bool>>;
     // --- The module's C text (written by the code generator, src/codegen) ---------------
     const std::string& cText() const { return cText_; }
     // Set when the module has an analog block and by section writers; a module without it is
@@ -756,6 +799,24 @@ private:
     int persistentRealCount_ = 0;
     int persistentIntCount_ = 0;
     bool ddtScale_ = false;
+    // Registries of runtime resources and the matrix tables.
+    QuartetKey quartetKey(const char* first, const char* second, const std::string& unknown) const;
+    std::vector<GenericExpr*> tableModels_;
+    std::vector<GenericExpr*> limitCalls_;
+    std::map<int, Event*> events_;
+    int eventCounter_ = 0;
+    bool hasMemoryStates_ = false;
+    bool timeVarying_ = false;
+    std::map<int, ConcatExpr*> arrayLiteralExprs_;
+    std::map<const ConcatExpr*, int> arrayLiteralNumbers_;
+    std::map<int, std::set<std::string>> arrayLiteralNames_;
+    int arrayLiteralCounter_ = 0;
+    std::map<std::string, int> paramOomrs_;
+    RhsTable rhsPairs_;
+    RhsTable rhsPairsQ_;
+    QuartetTable quartets_;
+    QuartetTable quartetsQ_;
+    std::map<int, ddxOp*> ddxScopes_;
 };
 
 // The runtime type-name constant of a symbol kind; empty for kinds without one.

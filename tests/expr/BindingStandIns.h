@@ -88,7 +88,7 @@ public:
             std::to_string(static_cast<int>(index->evaluateConstant())) + "]");
         return elementNames_.back().c_str();
     }
-    std::string checkArrayLiteral(ConcatExpr*, StatementRep*, const SourceLocation&) override
+    std::string checkArrayLiteral(ConcatExpr*, StatementRep*, const SourceLocation&, bool) override
     {
         return "pPrivateInfo->_arrayLit0";
     }

@@ -1,0 +1,129 @@
+// The module's registries of runtime resources: the nodes of an analog block that need a slot in
+// an instance's runtime data register here when they are bound and keep the index or name they
+// get; code generation walks the registries to size and fill the runtime arrays.
+#include <cstdio>
+
+#include "ast/expr/ConcatExpr.h"
+#include "ast/expr/ExprTexts.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/Event.h"
+#include "functions/AnalogOperator.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+int appendTo(std::vector<GenericExpr*>& list, GenericExpr* node)
+{
+    list.push_back(node);
+    return static_cast<int>(list.size()) - 1;
+}
+
+} // namespace
+
+int ModuleRep::addTableModel(GenericExpr* node) { return appendTo(tableModels_, node); }
+int ModuleRep::addLimitCall(GenericExpr* node) { return appendTo(limitCalls_, node); }
+
+int ModuleRep::addEvent(Event* event)
+{
+    int number = eventCounter_++;
+    events_[number] = event;
+    if (event) event->setIndex(number);
+    return number;
+}
+
+bool ModuleRep::isBranchDdtOperator(const std::string& name) const
+{
+    // A ddt whose value no other expression reads loads its charge as a branch operator.
+    return isChargeDdtOperator(name);
+}
+
+unsigned ModuleRep::analogOperatorMask() const
+{
+    unsigned mask = 0;
+    if (hasMemoryStates_) mask |= 1u;
+    for (const auto& entry : events_)
+        if (entry.second && entry.second->isNonAlgebraic()) mask |= 2u;
+    if (!lastCrossings_.empty()) mask |= 4u;
+    if (timeVarying_) mask |= 8u;
+    if (!randomSeeds_.empty()) mask |= 16u;
+    if (!ddxScopes_.empty()) mask |= 32u;
+    static const struct {
+        const char* kind;
+        unsigned bit;
+    } kindBits[] = {
+        {"transition", 64u}, {"slew", 128u}, {"zi", 256u}, {"delay", 512u}, {"idt", 1024u}};
+    for (const AnalogOperator* op : operatorOrder_) {
+        std::string kind = op->operatorName();
+        for (const auto& kindBit : kindBits)
+            if (kind == kindBit.kind) mask |= kindBit.bit;
+    }
+    return mask;
+}
+
+std::string ModuleRep::checkArrayLiteral(ConcatExpr* literal, StatementRep* scope,
+    const SourceLocation& location, bool allowNonStatic)
+{
+    if (!literal) raiseCompileError(location, "Internal error: the array literal is missing.");
+    literal->bindInModule(scope, this);
+    if (!allowNonStatic && !literal->isStaticWithOomr())
+        raiseCompileError(literal->location(), "Invalid initialization of array literal.");
+    ExprCollection identifiers;
+    literal->collectMatching(identifiers, [](const GenericExpr& node, const ExprCollection&) {
+        auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);
+        return identifier && identifier->symbolKind() >= SymbolRealParam &&
+            identifier->symbolKind() <= SymbolRealArrayParam;
+    });
+    int number = arrayLiteralCounter_++;
+    std::set<std::string>& names = arrayLiteralNames_[number];
+    for (GenericExpr* node : identifiers)
+        names.insert(static_cast<SymbolicIdentifier*>(node)->resolvedName());
+    arrayLiteralExprs_[number] = literal;
+    arrayLiteralNumbers_[literal] = number;
+    return "pPrivateInfo->_arrayLit" + std::to_string(number);
+}
+
+const std::set<std::string>& ModuleRep::arrayLiteralNames(int number) const
+{
+    static const std::set<std::string> none;
+    auto found = arrayLiteralNames_.find(number);
+    return found == arrayLiteralNames_.end() ? none : found->second;
+}
+
+// References are filed by their joined path, so the same reference bound again is found.
+int ModuleRep::addParamOomr(const NameList& path)
+{
+    std::string name = joinHierarchicalPath(path, " ");
+    auto found = paramOomrs_.find(name);
+    if (found != paramOomrs_.end()) return found->second;
+    int index = static_cast<int>(paramOomrs_.size());
+    paramOomrs_[name] = index;
+    if (!getSymbolKind(name.c_str())) defineSymbol(name, SymbolParamOomr);
+    return index;
+}
+
+int ModuleRep::paramOomrIndex(const NameList& path) const
+{
+    auto found = paramOomrs_.find(joinHierarchicalPath(path, " "));
+    return found == paramOomrs_.end() ? -1 : found->second;
+}
+
+int ModuleRep::findNetOomr(
+    const NameList* path, const GenericExpr* index, int form, int quantity) const
+{
+    NetOomrKey key;
+    if (path)
+        for (const char* name : *path) key.path.push_back(name ? name : "");
+    if (index) {
+        auto serial = exprSerials_.find(index);
+        if (serial == exprSerials_.end()) return -1;
+        key.subscriptSerial = serial->second;
+    }
+    key.accessCode = form;
+    key.flag = quantity != 0;
+    auto found = netOomrs_.find(key);
+    return found == netOomrs_.end() ? -1 : found->second;
+}
+
+} // namespace VLX

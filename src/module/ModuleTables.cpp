@@ -1,0 +1,123 @@
+// The module's matrix tables: the right-hand-side node pairs and the Jacobian quartets (equation
+// node pair by unknown node pair) that contributions stamp, resistive and reactive, each entry
+// numbered in order of first registration; and the operator-branch records.
+#include <tuple>
+
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+std::string nodeText(const char* node) { return node ? std::string(node) : std::string("0"); }
+
+void registerPair(ModuleRep::RhsTable& table, const char* first, const char* second)
+{
+    auto key = std::make_pair(nodeText(first), nodeText(second));
+    if (!table.count(key)) {
+        int index = static_cast<int>(table.size());
+        table.emplace(std::move(key), index);
+    }
+}
+
+int pairIndex(const ModuleRep::RhsTable& table, const char* first, const char* second)
+{
+    auto found = table.find({nodeText(first), nodeText(second)});
+    return found == table.end() ? -1 : found->second;
+}
+
+// A new key takes the next index; a present one keeps its index and takes a set flag.
+void registerQuartet(ModuleRep::QuartetTable& table, const ModuleRep::QuartetKey& key, bool flag)
+{
+    auto found = table.find(key);
+    if (found == table.end()) {
+        int index = static_cast<int>(table.size());
+        table.emplace(key, std::make_pair(index, flag));
+    } else if (flag) {
+        found->second.second = true;
+    }
+}
+
+int quartetIndex(const ModuleRep::QuartetTable& table, const ModuleRep::QuartetKey& key)
+{
+    auto found = table.find(key);
+    return found == table.end() ? -1 : found->second.first;
+}
+
+} // namespace
+
+// Keys whose concatenations are equal but whose names differ stay apart: (a, bc) and (ab, c)
+// are two entries.
+bool ModuleRep::QuartetKey::operator<(const QuartetKey& other) const
+{
+    std::string mine = names[0] + names[1] + names[2] + names[3];
+    std::string theirs = other.names[0] + other.names[1] + other.names[2] + other.names[3];
+    if (mine != theirs) return mine < theirs;
+    return std::tie(names[0], names[1], names[2], names[3]) <
+        std::tie(other.names[0], other.names[1], other.names[2], other.names[3]);
+}
+
+// The unknown's node pair comes from the module's dependency names; a name that is no node-pair
+// unknown (an operator state, a variable) stands for itself against the ground.
+ModuleRep::QuartetKey ModuleRep::quartetKey(
+    const char* first, const char* second, const std::string& unknown) const
+{
+    std::pair<std::string, std::string> pair;
+    if (!dependencyPair(unknown, pair)) pair = {unknown, "0"};
+    return QuartetKey{{nodeText(first), nodeText(second), pair.first, pair.second}};
+}
+
+void ModuleRep::addRhsPair(const char* first, const char* second)
+{
+    if (isProbeNode(first) || isProbeNode(second)) return;
+    registerPair(rhsPairs_, first, second);
+}
+
+void ModuleRep::addRhsPairQ(const char* first, const char* second)
+{
+    registerPair(rhsPairsQ_, first, second);
+}
+
+void ModuleRep::addDerivQuartet(
+    const char* first, const char* second, const std::string& unknown, bool flag)
+{
+    if (isProbeNode(first) || isProbeNode(second)) return;
+    registerQuartet(quartets_, quartetKey(first, second, unknown), flag);
+}
+
+void ModuleRep::addDerivQuartetQ(
+    const char* first, const char* second, const std::string& unknown, bool flag)
+{
+    registerQuartet(quartetsQ_, quartetKey(first, second, unknown), flag);
+}
+
+int ModuleRep::rhsPairIndex(const char* first, const char* second) const
+{
+    return pairIndex(rhsPairs_, first, second);
+}
+
+int ModuleRep::rhsPairQIndex(const char* first, const char* second) const
+{
+    return pairIndex(rhsPairsQ_, first, second);
+}
+
+int ModuleRep::derivQuartetIndex(
+    const char* first, const char* second, const std::string& unknown) const
+{
+    return quartetIndex(quartets_, quartetKey(first, second, unknown));
+}
+
+int ModuleRep::derivQuartetQIndex(
+    const char* first, const char* second, const std::string& unknown) const
+{
+    return quartetIndex(quartetsQ_, quartetKey(first, second, unknown));
+}
+
+bool ModuleRep::derivQuartetFlag(
+    const char* first, const char* second, const std::string& unknown) const
+{
+    auto found = quartets_.find(quartetKey(first, second, unknown));
+    return found != quartets_.end() && found->second.second;
+}
+
+} // namespace VLX
