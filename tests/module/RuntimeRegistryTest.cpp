@@ -162,7 +162,7 @@ TEST(RuntimeRegistries, MaskBits)
         {"memory states", [](ModuleRep& m, Nodes&) { m.setHasMemoryStates(); }, 1u},
         {"step event only", [](ModuleRep& m, Nodes& n) { m.addEvent(n.initialStep()); }, 0u},
         {"timer event", [](ModuleRep& m, Nodes& n) { m.addEvent(n.timer()); }, 2u},
-        {"last crossing", [](ModuleRep& m, Nodes& n) { m.addLastCrossing(nullptr); }, 4u},
+        {"last crossing", [](ModuleRep& m, Nodes&) { m.addLastCrossing(nullptr); }, 4u},
         {"time varying", [](ModuleRep& m, Nodes&) { m.setTimeVarying(); }, 8u},
         {"random seed", [](ModuleRep& m, Nodes&) { m.allocateRandomSeedIndex(false); }, 16u},
         {"ddx scope",
