@@ -1,7 +1,7 @@
 // The built-in math functions of one argument and atan2: construction with the argument
 // clamps, folding with the domain errors, plain C, C with derivative temporaries and
 // derivative trees; also the logarithms and sqrt with their guards, call prefixes and checked
-// forms, and the stand-ins of the calls whose operations come with their own work.
+// forms.
 #include "functions/MathFunc.h"
 
 #include <cmath>

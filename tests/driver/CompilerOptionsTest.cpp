@@ -109,7 +109,9 @@ TEST(CompilerOptions, OptionTable)
     for (const OptionCase& c : cases) {
         auto parsed = parseWords(c.words);
         EXPECT_EQ(parsed->valid, c.valid) << c.what;
-        if (c.check) EXPECT_TRUE(c.check(parsed->options)) << c.what;
+        if (c.check) {
+            EXPECT_TRUE(c.check(parsed->options)) << c.what;
+        }
     }
 }
 
