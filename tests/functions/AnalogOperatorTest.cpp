@@ -24,6 +24,7 @@
 #include "functions/MathFunc.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
 #include "parser/GramAttribute.h"
 
 using scannertest::ScanSession;
@@ -388,6 +389,9 @@ TEST(ExpTest, FoldsWithoutMessage)
 TEST(LimexpTest, NumberedCallsReadTheirRuntimeObjects)
 {
     Fixture f;
+    // The set-up call names the unknown's two nodes by their storage.
+    f.module()->defineSymbol("a", SymbolInternalNode);
+    f.module()->defineSymbol("b", SymbolInternalNode);
     std::string unknown = f.module()->dependencyVarName("a", "b");
     auto* first = f.keep(new LimexpFunc(
         f.context(), f.list({f.operand("V", {{unknown, "dV"}}, {{unknown, 0}})}), {}, nullptr));
@@ -404,7 +408,10 @@ TEST(LimexpTest, NumberedCallsReadTheirRuntimeObjects)
     EXPECT_EQ(second->limexpIndex(), 1);
     EXPECT_EQ(f.module()->limexps().size(), 3u);
     EXPECT_FALSE(first->isNumericLiteral());
-    EXPECT_EQ(first->setupCallText(), "VLX_createLimexp(pInst, 1, a, b)");
+    EXPECT_EQ(first->setupCallText(),
+        "VLX_createLimexp(pInst, 1, " + f.module()->getMangledSymbolName("a", nullptr) + ", " +
+            f.module()->getMangledSymbolName("b", nullptr) + ")");
+    EXPECT_EQ(f.module()->getMangledSymbolName("a", nullptr).rfind("pInst->pStateVars[", 0), 0u);
     EXPECT_EQ(second->setupCallText(), "VLX_createLimexp(pInst, 0, 0, 0)");
     EXPECT_EQ(constant->setupCallText(), "0");
     EXPECT_EQ(constant->toCText(), "exp(P)");

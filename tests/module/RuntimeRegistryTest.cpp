@@ -75,6 +75,15 @@ public:
                 new RealConst(&module_.context(), intern("1.0"), SourceLocation(), nullptr)},
             SourceLocation()));
     }
+    // absdelay over the operand 1.0 and the delay 1.0.
+    AnalogOperator* delay()
+    {
+        return operatorNode(new DelayCall(&module_.context(),
+            new ExprList{
+                new RealConst(&module_.context(), intern("1.0"), SourceLocation(), nullptr),
+                new RealConst(&module_.context(), intern("1.0"), SourceLocation(), nullptr)},
+            SourceLocation()));
+    }
     Event* event(Event* node)
     {
         events_.push_back(node);
@@ -181,7 +190,7 @@ TEST(RuntimeRegistries, MaskBits)
             [](ModuleRep& m, Nodes& n) {
                 m.addAnalogOperator(n.op<TransitionCall>(), "transition");
                 m.addAnalogOperator(n.op<SlewCall>(), "slew");
-                m.addAnalogOperator(n.op<DelayCall>(), "delay");
+                m.addAnalogOperator(n.delay(), "delay");
                 m.addAnalogOperator(n.idt(), "idt");
             },
             64u | 128u | 512u | 1024u},
