@@ -267,6 +267,37 @@ TEST(ControlOverrideTest, OtherModulesAreNotTouched)
 
 // --- Connections of child instances ----------------------------------------------------------
 
+// Nets connected to child ports: single indices and a trailing part-select against the
+// net's vector range and array dimensions.
+class ConnectionNetTest : public ::testing::TestWithParam<ErrorCase> { };
+
+TEST_P(ConnectionNetTest, ChecksTheSelection)
+{
+    Compiled compiled(std::string("module sub(x); inout x; endmodule\nmodule m;\n") +
+        GetParam().source + "\nendmodule\n");
+    EXPECT_EQ(compiled.error, GetParam().message) << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, ConnectionNetTest,
+    ::testing::Values(ErrorCase {"wire r; sub x1(r);", ""},
+        ErrorCase {"wire r; sub x1(r[0]);",
+            "Error: Illegal reference to net 'r' of the child instance 'x1'"},
+        ErrorCase {"wire [3:0] w; sub x1(w[1]);", ""},
+        ErrorCase {"wire [3:0] w; sub x1(w[1:0]);", ""},
+        ErrorCase {"wire [3:0] w; sub x1(w[1][0]);",
+            "Error: Illegal reference to net 'w' of the child instance 'x1'"},
+        ErrorCase {"wire v[0:1]; sub x1(v[1]);", ""},
+        ErrorCase {"wire v[0:1]; sub x1(v);",
+            "Error: Illegal reference to net array 'v' of the child instance 'x1'"},
+        ErrorCase {"wire v[0:1]; sub x1(v[1][0:0]);",
+            "Error: Illegal reference to net array 'v' of the child instance 'x1'"},
+        ErrorCase {"wire [3:0] u[0:1]; sub x1(u[1][2]);", ""},
+        ErrorCase {"wire [3:0] u[0:1]; sub x1(u[1][2:0]);", ""},
+        ErrorCase {"wire [3:0] u[0:1]; sub x1(u[1][2][0]);",
+            "Error: Illegal reference to net array 'u' of the child instance 'x1'"},
+        ErrorCase {"wire a; sub x1(.x(a[0]));",
+            "Error: Illegal reference to net 'a' of the child instance 'x1'"}));
+
 TEST(ConnectionTest, WholeRegArrayIsNoPortConnection)
 {
     ModuleUnderTest module;

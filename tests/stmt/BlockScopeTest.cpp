@@ -14,6 +14,8 @@
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/StmntIndexVisitor.h"
+#include "ast/expr/ExprIndexVisitor.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/ExpandedSequenceBlock.h"
@@ -268,7 +270,7 @@ struct Analog {
     {
         dir.write("a.va",
             "discipline electrical; domain continuous; enddiscipline\nmodule m(a); electrical a; "
-            "real x, y; parameter real p = 1;\nanalog " +
+            "real x, y, z; parameter real p = 1;\nanalog " +
                 body + "\nendmodule\n");
         session = std::make_unique<ScanSession>(dir);
         session->context("a.va").parse();
@@ -341,5 +343,34 @@ INSTANTIATE_TEST_SUITE_P(Statements, BoundStaticContextTest,
         StaticCase {"if (x > 0) x = 1;", 1, false},
         StaticCase {"if (V(a) > 0) @(initial_step) x = 1;", 1, true},
         StaticCase {"x = 1;", 2, false}));
+
+// Resolves the targets of the assignments below the statement as the context check would.
+void resolveTargets(VLX::StatementRep* statement, VLX::ModuleRep* module)
+{
+    if (auto* assign = dynamic_cast<VLX::AssignStmnt*>(statement)) {
+        VLX::Symbol* symbol = module->findSymbol(assign->targetName());
+        assign->resolveTarget(assign->targetName(), symbol, symbol ? symbol->kind() : 0);
+    } else if (auto* block = dynamic_cast<VLX::SequenceBlock*>(statement)) {
+        for (VLX::StatementRep* inner : block->statements()) resolveTargets(inner, module);
+    } else if (auto* event = dynamic_cast<VLX::EventBlockStmnt*>(statement)) {
+        resolveTargets(event->body(), module);
+    }
+}
+
+TEST(StatementWalkTest, IndexVisitorKeepsASymbolsFirstNumber)
+{
+    Analog parsed("begin x = 1; y = 2; x = 3; end");
+    ASSERT_NE(parsed.module, nullptr);
+    VLX::StatementRep* root = parsed.module->analogBlock();
+    ASSERT_NE(root, nullptr);
+    resolveTargets(root, parsed.module);
+    VLX::ExprIndexVisitor expressions(parsed.module);
+    VLX::StmntIndexVisitor statements(parsed.module, &expressions);
+    root->accept(statements);
+    EXPECT_EQ(parsed.module->findSymbol("x")->index(), 0);
+    EXPECT_EQ(parsed.module->findSymbol("y")->index(), 1);
+    EXPECT_EQ(parsed.module->findSymbol("z")->index(), -1);
+    EXPECT_EQ(expressions.counter(), 2u);
+}
 
 } // namespace
