@@ -85,7 +85,7 @@ void ModuleRep::genStaticPrototypes(std::string& text) const
 void ModuleRep::genChildModuleDefNames(std::string& text) const
 {
     std::set<std::string> names;
-    for (const ChildInstance& child : childInstances()) names.insert(child.masterName);
+    for (const ChildInstance* child : childInstances()) names.insert(child->masterName);
     text += "static const char *ChildModuleDefNames_" + cName() + "[] = {\n";
     for (const std::string& name : names) text += quoteCString(name) + ",\n";
     text += "    0\n};\n\n\n";

@@ -45,8 +45,8 @@ ModuleView ModuleView::ofModule(const ModuleRep& module)
     view.fileKind = static_cast<int>(AmsConfig::global().fileKind(view.sourcePath));
     view.attributes = module.attributes();
     view.items = module.items();
-    for (const ChildInstance& child : module.childInstances())
-        view.masterNames.insert(child.masterName);
+    for (const ChildInstance* child : module.childInstances())
+        view.masterNames.insert(child->masterName);
 
     view.context = module.context();
     // seam: the module's variant code, has-compiled-code and port-declaration header flags,

@@ -27,8 +27,8 @@ int ModuleResolver::collectUnresolved()
         if (visited_.count(module)) continue;
         visited_[module] = 1;
         const char* moduleName = module->name() ? module->name() : "";
-        for (const VLX::ChildInstance& instance : module->childInstances()) {
-            const std::string& name = instance.masterName;
+        for (const VLX::ChildInstance* instance : module->childInstances()) {
+            const std::string& name = instance->masterName;
             if (unit_->isKeywordName(name)) {
                 session.status(
                     2, "\t\tmodule:%s ignoring HDL-Keyword:%s", moduleName, name.c_str());

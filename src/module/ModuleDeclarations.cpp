@@ -1,5 +1,5 @@
-// The module's parameter and variable declarations, the hierarchical system parameters, the
-// merging of its analog statements, and the replay of its items at the end of the module.
+// The module's parameter and variable declarations, the hierarchical system parameters and the
+// merging of its analog statements.
 #include <memory>
 
 #include "ast/expr/ConcatExpr.h"
@@ -38,14 +38,6 @@ void ModuleRep::OwnedDeleter::operator()(InitDeclSpec* spec) const
 void ModuleRep::OwnedDeleter::operator()(StatementRep* statement) const
 {
     delete statement;
-}
-
-void ModuleRep::endModule()
-{
-    // seam: replaying the header's parameters, the system parameters (addSystemParameters) and
-    // the module's items comes with the end-of-module driver, together with the checks the
-    // parser tests and the statement passes expect of a replayed module; until then the module
-    // keeps its items as parsed.
 }
 
 void ModuleRep::declareSpec(InitDeclSpec* spec, SequenceBlock* block)

@@ -15,6 +15,7 @@
 #include "codegen/expr/TempNameRegistry.h"
 #include "driver/CompilerError.h"
 #include "module/Branch.h"
+#include "module/ChildInstance.h"
 #include "module/CIdentifierSet.h"
 #include "module/NetOomrKey.h"
 #include "module/Symbol.h"
@@ -42,6 +43,7 @@ class AnalysisQuery;
 class SysCallSimParam;
 class ConcatExpr;
 class ConnTerm;
+class SelectList;
 struct InstanceEntry;
 struct NamedParamValue;
 using NamedParamValueList = std::vector<NamedParamValue>;
@@ -71,11 +73,6 @@ struct NetDisciplineDecl {
     const Discipline* discipline = nullptr;
 };
 
-// One instance inside a module: the name of the instantiated master module.
-struct ChildInstance {
-    std::string masterName;
-};
-
 class ModuleRep : public DeclItem {
 public:
     using DeclItem::DeclItem;
@@ -102,8 +99,8 @@ public:
     // expression of a vector port element, or null.
     std::string getMangledSymbolName(const char* symbol, void* element) const override;
 
-    // Replays the header's parameters, the system parameters and the module's items in source
-    // order, each declaring itself in the module.
+    // The end of the module: replays its items (processDefparams), writes the interface
+    // description when asked, then completes the module.
     void endModule();
 
     int fileId() const { return fileId_; }
@@ -121,11 +118,10 @@ public:
     AttributeList& attributes() { return attributes_; }
     const AttributeList& attributes() const { return attributes_; }
 
-    const std::vector<ChildInstance>& childInstances() const { return childInstances_; }
-    void addChildInstance(const std::string& masterName)
-    {
-        childInstances_.push_back({masterName});
-    }
+    // The child instances in declaration order.
+    const std::vector<ChildInstance*>& childInstances() const { return instanceOrder_; }
+    // An instance of the master without name, connections or parameters.
+    void addChildInstance(const std::string& masterName);
 
     // --- Symbols, branches and registries as expression binding asks them -------------------
     // The symbol of the key; an element name falls back to its base's symbol.
@@ -137,7 +133,8 @@ public:
     virtual bool bindingQueuedExpressions() const { return false; }
     // Defines the name at module level (see the full form below).
     virtual Symbol* defineSymbol(const std::string& name, int kind);
-    virtual std::string aliasTarget(const std::string& /*key*/) const { return std::string(); }
+    // The target parameter of an alias parameter; empty for other names.
+    virtual std::string aliasTarget(const std::string& key) const;
     // The symbol's net type: 0 unspecified, 1 continuous, 2 and above discrete; 0 when
     // undeclared.
     virtual int symbolDomain(const std::string& key) const;
@@ -186,7 +183,10 @@ public:
     // seam: memory states and the data-flow marks come with the module's analyses; until then
     // only an output variable is persistent.
     virtual bool isPersistentVariable(const std::string& key) const;
-    virtual void addArrayVariable(const std::string& /*key*/, RangeList* /*dimensions*/) { }
+    // Files the dimensions of an array variable; the first declaration of a name stays.
+    virtual void addArrayVariable(const std::string& key, RangeList* dimensions);
+    // The number of dimensions of a declared array variable; 0 for other names.
+    int arrayDimensionCount(const std::string& key) const;
     // Defines a symbol inside the named block (or at module level) with its initial
     // expression (not owned by the symbol).
     // Defines the name with the initial expression (not owned) and the plain-C-name mark; the
@@ -357,10 +357,7 @@ public:
     void holdExpressionList(ExprList* list) { held_.takeExpressionList(list); }
     const std::vector<NetDisciplineDecl>& netDisciplineDecls() const { return netDisciplineDecls_; }
     // A defparam assignment, queued for the end of the module; takes the value over.
-    virtual void addDefparam(NameList* /*path*/, GenericExpr* value)
-    {
-        held_.takeExpression(value);
-    }
+    virtual void addDefparam(NameList* path, GenericExpr* value);
     virtual void addBranchDecl(GramBranchDecl* /*item*/) { }
     // The statements of every analog (initial) construct merge into one block in source order.
     virtual void addAnalogStatement(StatementRep* statement);
@@ -375,19 +372,13 @@ public:
         GenericExpr* /*firstIndex*/, const char* /*second*/, GenericExpr* /*secondIndex*/)
     {
     }
-    // seam: digital nets and registers, ground nodes and child instances arrive with the
-    // module's declarations; until then nothing is declared, a name has no vector range, and an
-    // instance only records its master module's name for the module resolver.
-    // A net or register of the type code (9 `wire`); flag as the declaration passes it.
-    virtual void declareNetOrReg(const char* /*name*/, int /*type*/,
-        const AttributeList& /*attributes*/, NamedBlock* /*block*/, bool /*flag*/)
-    {
-    }
+    // A scalar net or register of the net type (9 `wire`); the flag tells that the declaration
+    // assigns a value.
+    virtual void declareNetOrReg(const char* name, int type, const AttributeList& attributes,
+        NamedBlock* block, bool assigned);
     // A register array or vector; both ranges belong to the allocation registry.
-    virtual void addRegArray(const char* /*name*/, int /*type*/, const RangePair* /*range*/,
-        const RangeList* /*ranges*/, const AttributeList& /*attributes*/, NamedBlock* /*block*/)
-    {
-    }
+    virtual void addRegArray(const char* name, int type, const RangePair* range,
+        const RangeList* ranges, const AttributeList& attributes, NamedBlock* block);
     // A name that carries an inherited connection: defined as internal node when new, marked.
     virtual void markInheritedConnection(
         const char* /*name*/, const InheritedConnection& /*connection*/)
@@ -395,13 +386,12 @@ public:
     }
     // A port connection whose connected value is an expression (not owned).
     virtual void addConnectionExpression(ConnTerm* /*term*/) { }
-    virtual void addInstance(const char* /*instanceName*/, const InstanceEntry& /*entry*/,
-        const ExprList* /*orderedValues*/, const NamedParamValueList& /*namedValues*/,
-        const char* moduleName, int /*flag*/, int /*generateNumber*/,
-        const SourceLocation& /*location*/, const AttributeList& /*attributes*/)
-    {
-        addChildInstance(moduleName ? moduleName : "");
-    }
+    // One instance of an instantiation; the lists and the entry stay with the item. Outside
+    // generate constructs (generate number 0) an instance name may be used once.
+    virtual void addInstance(const char* instanceName, const InstanceEntry& entry,
+        const ExprList* orderedValues, NamedParamValueList& namedValues, const char* moduleName,
+        int flag, int generateNumber, const SourceLocation& location,
+        const AttributeList& attributes);
     // Set while the generate regions are attached: the number the next instantiation takes.
     int generateInstanceCounter() const { return generateInstanceCounter_; }
     void setGenerateInstanceCounter(int counter) { generateInstanceCounter_ = counter; }
@@ -684,6 +674,73 @@ public:
     int persistentIntCount() const { return persistentIntCount_; }
     bool ddtScale() const { return ddtScale_; }
 
+    // --- The replay of the module's items at `endmodule` (ModuleReplay.cpp) -------------
+    // Declares the header's parameters and ports, the system parameters and the items in their
+    // fixed order, applies the control-parameter overrides, checks port ranges, vector bounds,
+    // defparams, aliases and the parameter lists and connections of the child instances.
+    void processDefparams();
+    // The checks, passes and C text of the finished module.
+    virtual void completeModule();
+    // Instances by name (several under one name inside generate constructs, in declaration
+    // order) and the master names they instantiate.
+    const std::multimap<std::string, std::unique_ptr<ChildInstance>>& instances() const
+    {
+        return instances_;
+    }
+    const std::set<std::string>& instanceNames() const { return instanceNames_; }
+    // A queued defparam: the target path and the value (owned by the module).
+    struct Defparam {
+        NameList* path = nullptr;
+        GenericExpr* value = nullptr;
+    };
+    const std::vector<Defparam>& defparams() const { return defparams_; }
+    // Parameter name to the constant a control-parameter override gives it.
+    std::map<std::string, GenericExpr*> paramOverrides() const { return paramOverrides_; }
+    // One header port position: the port's name with no expression for a simple port, the
+    // empty name with the port expression otherwise, both empty for an empty position.
+    struct ExternalConnection {
+        const char* name = "";
+        const PortNode* expression = nullptr;
+    };
+    const std::vector<ExternalConnection>& externalConnections() const
+    {
+        return externalConnections_;
+    }
+    // The checks of a name used as a port connection of a child: its connection type (in: 1
+    // asks for the element name of a vector element) and the name the connection reaches.
+    const char* checkPortConnection(
+        const char* name, const SelectList* selection, int& connectionType, bool rangeCheck);
+    // Marks the symbol a connection of the type reaches as connected to a child.
+    void markConnectedNet(const ConnTerm* term, const char* name, int connectionType);
+    // A symbol for the new name like the source one (kind, block, marks); an existing key is
+    // returned as it is.
+    Symbol* cloneSymbolAs(const Symbol* source, const std::string& name);
+    // Attaches the generate regions of the items (the generate counter is set while it runs).
+    virtual void attachGenerateRegions();
+    // seam: queued branch declarations make their branches with the module's branch table;
+    // until then nothing is queued and nothing is made.
+    virtual void addQueuedBranches() { }
+
+private:
+    void declareHeaderPortList();
+    void applyControlParamOverrides();
+    void checkPortRanges(const PortNode* node);
+    void declareVectorPorts();
+    void checkDefparams();
+    void checkVectorBounds();
+    void declareAliasParams();
+    void checkInstanceParameters(ChildInstance& instance, std::set<const void*>& boundLists);
+    void checkConnectionNet(const ChildInstance& instance, const ConnTerm& term);
+    std::multimap<std::string, std::unique_ptr<ChildInstance>> instances_;
+    std::vector<ChildInstance*> instanceOrder_;
+    std::set<std::string> instanceNames_;
+    std::vector<Defparam> defparams_;
+    std::map<std::string, GenericExpr*> paramOverrides_;
+    std::map<std::string, std::string> aliasTargets_;
+    std::vector<ExternalConnection> externalConnections_;
+    std::map<std::string, RangeList*> arrayVariables_;
+    std::vector<std::unique_ptr<Symbol>> looseSymbols_;
+
 private:
     std::string variableStorageText(const Symbol& symbol, bool integer) const;
     std::string parameterStorageText(const Symbol& symbol) const;
@@ -710,7 +767,6 @@ private:
     int headerForm_ = 0;
     std::string cName_;
     AttributeList attributes_;
-    std::vector<ChildInstance> childInstances_;
     std::vector<AC_Stim*> acStimuli_;
     std::vector<NoiseContrib*> noiseSources_;
     std::vector<NoiseTable*> noiseTables_;

@@ -49,7 +49,7 @@ void completeModule(ParseContext& context, AttributeList* attributes, const char
     if (ownedAttributes && !ownedAttributes->empty())
         module->attributes().insert(
             module->attributes().end(), ownedAttributes->begin(), ownedAttributes->end());
-    module->endModule();
+    if (!context.keepParsedItems()) module->endModule();
     module->generateCText(context.session().options().settings());
     ParseContext::clearUserFunctionNames();
 }

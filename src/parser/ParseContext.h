@@ -193,7 +193,13 @@ public:
     const FunctionNameTable& analogFunctionNames() const { return m_analogFunctions; }
     const FunctionNameTable& digitalFunctionNames() const { return m_digitalFunctions; }
 
+    // Off by default. When on, a module is stored at `endmodule` with its items as the parser
+    // built them, undeclared (the grammar's own tests read the items this way).
+    void setKeepParsedItems(bool keep) { m_keepParsedItems = keep; }
+    bool keepParsedItems() const { return m_keepParsedItems; }
+
 private:
+    bool m_keepParsedItems = false;
     class FunctionNameCollector;
     int echoLoop(std::ostream* out, bool collectNames);
     std::string absoluteFileName(const VLX::Scanner& scanner) const;

@@ -49,7 +49,10 @@ struct Parsed {
         dir.write("a.va", "module m(p, q);\n" + body + "\nendmodule\n");
         session = std::make_unique<ScanSession>(dir, options);
         try {
-            if (session->context("a.va").parse() != 0) error = "parse failed";
+            ParseContext& context = session->context("a.va");
+            // The items stay as the grammar built them.
+            context.setKeepParsedItems(true);
+            if (context.parse() != 0) error = "parse failed";
         } catch (const VLX::CompilerError& e) {
             error = firstLine(e.what());
         }

@@ -29,7 +29,10 @@ std::string firstLine(const std::string& text)
 std::string parseFile(ScanSession& session, const std::string& name)
 {
     try {
-        int result = session.context(name).parse();
+        ParseContext& context = session.context(name);
+        // The items stay as the grammar built them.
+        context.setKeepParsedItems(true);
+        int result = context.parse();
         if (result != 0) return "parse result " + std::to_string(result);
     } catch (const VLX::CompilerError& error) {
         return firstLine(error.what());

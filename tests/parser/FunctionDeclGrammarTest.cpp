@@ -20,7 +20,10 @@ namespace {
 std::string parseError(ScanSession& session, const std::string& name)
 {
     try {
-        int result = session.context(name).parse();
+        ParseContext& context = session.context(name);
+        // The items stay as the grammar built them.
+        context.setKeepParsedItems(true);
+        int result = context.parse();
         if (result != 0) return "parse result " + std::to_string(result);
     } catch (const VLX::CompilerError& error) {
         return error.what();

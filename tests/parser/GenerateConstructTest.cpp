@@ -193,7 +193,7 @@ public:
         ModuleRep::addScalarVar(name, kind, attributes, block, init);
     }
     void addInstance(const char* name, const VLX::InstanceEntry&, const VLX::ExprList*,
-        const VLX::NamedParamValueList&, const char*, int, int number, const SourceLocation&,
+        VLX::NamedParamValueList&, const char*, int, int number, const SourceLocation&,
         const VLX::AttributeList&) override
     {
         calls.push_back(std::string(name) + " #" + std::to_string(number));

@@ -43,7 +43,10 @@ struct Parsed {
         dir.write("a.va", "module m(p, q);\n" + body + "\nendmodule\n");
         session = std::make_unique<ScanSession>(dir, options);
         try {
-            if (session->context("a.va").parse() != 0) error = "parse failed";
+            ParseContext& context = session->context("a.va");
+            // The items stay as the grammar built them.
+            context.setKeepParsedItems(true);
+            if (context.parse() != 0) error = "parse failed";
         } catch (const VLX::CompilerError& e) {
             error = firstLine(e.what());
         }
@@ -114,7 +117,7 @@ public:
                                     : static_cast<VLX::GenericExpr*>(term->concatenation())));
     }
     void addInstance(const char* name, const VLX::InstanceEntry& entry,
-        const VLX::ExprList* ordered, const VLX::NamedParamValueList& named, const char* moduleName,
+        const VLX::ExprList* ordered, VLX::NamedParamValueList& named, const char* moduleName,
         int flag, int number, const SourceLocation& location,
         const VLX::AttributeList& attributes) override
     {

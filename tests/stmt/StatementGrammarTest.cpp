@@ -51,7 +51,10 @@ struct Parsed {
 
     explicit Parsed(const std::string& body, std::vector<std::string> options = {})
     {
-        dir.write("a.va", "module m(a, b);\nelectrical a, b;\n" + body + "\nendmodule\n");
+        dir.write("a.va",
+            "discipline electrical; domain continuous; enddiscipline module m(a, b);\n"
+            "electrical a, b;\n" +
+                body + "\nendmodule\n");
         session = std::make_unique<ScanSession>(dir, options);
         try {
             if (session->context("a.va").parse() != 0) error = "parse failed";
@@ -69,10 +72,14 @@ struct Parsed {
             if (auto* found = dynamic_cast<VLX::GramAnalogBlockDecl*>(item)) return found;
         return nullptr;
     }
+    // The statement of the analog block: the item's own until the module takes it over at
+    // `endmodule`, the module's analog (initial) block afterwards.
     VLX::StatementRep* statement() const
     {
         const VLX::GramAnalogBlockDecl* found = block();
-        return found ? found->statement() : nullptr;
+        if (found == nullptr) return nullptr;
+        if (found->statement() != nullptr) return found->statement();
+        return found->isInitial() ? module->analogInitialBlock() : module->analogBlock();
     }
     std::string messages() const { return scannertest::collectedMessages(); }
 };

@@ -48,6 +48,13 @@ bool isRealText(const std::string& text)
 
 } // namespace
 
+bool isNumericOverrideText(const std::string& text)
+{
+    bool realForm = text.find_first_of(".eE") != std::string::npos;
+    int value = 0;
+    return realForm ? isRealText(text) : readInteger(text, value);
+}
+
 GenericExpr* makeIdentifierOrOverride(ParseContext* context, const char* name, SelectList* indices,
     const std::string& moduleScope, const SourceLocation& location)
 {

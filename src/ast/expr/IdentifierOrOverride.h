@@ -17,4 +17,8 @@ class SelectList;
 GenericExpr* makeIdentifierOrOverride(ParseContext* context, const char* name, SelectList* indices,
     const std::string& moduleScope, const SourceLocation& location);
 
+// True when a command-line override value reads as a number as a whole: a decimal integer
+// that fits an int (a text without '.', 'e' and 'E'), else a finite decimal real.
+bool isNumericOverrideText(const std::string& text);
+
 } // namespace VLX

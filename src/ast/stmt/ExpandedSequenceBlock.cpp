@@ -1,0 +1,23 @@
+// Blocks of expanded analog-function calls and their temporaries.
+#include "ast/stmt/ExpandedSequenceBlock.h"
+
+#include "ast/expr/SymbolicIdentifier.h"
+#include "module/SymbolKind.h"
+
+namespace VLX {
+
+ExpandedSequenceBlock::ExpandedSequenceBlock(
+    ParseContext* context, TopItem* owner, const SourceLocation& location)
+    : SequenceBlock(context, nullptr, nullptr, location)
+{
+    setParent(owner);
+}
+
+InlineFuncTempVar* ExpandedSequenceBlock::addTempVar(
+    const char* name, int kind, const SourceLocation& location)
+{
+    if (kind == SymbolReal || kind == SymbolInteger) temporaries_.emplace_back(name, kind);
+    return new InlineFuncTempVar(context(), name, nullptr, location, parent());
+}
+
+} // namespace VLX

@@ -1,0 +1,29 @@
+// The block that stands in for a statement whose analog-function calls were expanded inline:
+// the set-up statements of the calls, then the statement itself, with the scalar temporaries
+// the expansion introduced.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "ast/stmt/SequenceBlock.h"
+
+namespace VLX {
+
+class InlineFuncTempVar;
+
+class ExpandedSequenceBlock : public SequenceBlock {
+public:
+    // An empty block without declarations, owned by the item from the start.
+    ExpandedSequenceBlock(ParseContext* context, TopItem* owner, const SourceLocation& location);
+
+    // The identifier of a temporary of the expansion (the caller owns it); real and integer
+    // scalars (kinds 10 and 11) are also listed among the block's temporaries.
+    InlineFuncTempVar* addTempVar(const char* name, int kind, const SourceLocation& location);
+    const std::vector<std::pair<const char*, int>>& temporaries() const { return temporaries_; }
+
+private:
+    std::vector<std::pair<const char*, int>> temporaries_;
+};
+
+} // namespace VLX
