@@ -684,6 +684,12 @@ public:
     int persistentIntCount() const { return persistentIntCount_; }
     bool ddtScale() const { return ddtScale_; }
 
+    // --- Generate expansion and genvar unrolling (src/ast/stmt/Unroll*.cpp) ------------------
+    // Records the parameters that a generate bound or genvar-loop expression reads.
+    // seam: the record of generate parameters comes with the module's parameter analyses;
+    // until then nothing is recorded.
+    virtual void addGenerateParams(GenericExpr* /*expression*/) { }
+
 private:
     std::string variableStorageText(const Symbol& symbol, bool integer) const;
     std::string parameterStorageText(const Symbol& symbol) const;
