@@ -121,6 +121,11 @@ struct StepCase {
     bool initialInDc;
 };
 
+void PrintTo(const StepCase& value, std::ostream* out)
+{
+    *out << value.control;
+}
+
 class StepEventTest : public ::testing::TestWithParam<StepCase> { };
 
 TEST_P(StepEventTest, CreationTextAndDcQuery)

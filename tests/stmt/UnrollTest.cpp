@@ -13,6 +13,7 @@
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/ForStmnt.h"
 #include "ast/stmt/GenerateStubStmnt.h"
+#include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/IndexStackGuard.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/UnrollGenerate.h"
@@ -272,6 +273,12 @@ struct DepthCase {
     bool unrolled;
 };
 
+void PrintTo(const DepthCase& value, std::ostream* out)
+{
+    *out << value.iterations << " iterations";
+    for (const std::string& option : value.options) *out << " " << option;
+}
+
 class GenvarDepthTest : public ::testing::TestWithParam<DepthCase> { };
 
 TEST_P(GenvarDepthTest, LimitOfIterations)
@@ -343,5 +350,41 @@ INSTANTIATE_TEST_SUITE_P(Nets, VectorIndexTest,
         IndexCase {"V(bus[r]) <+ 1;", "Vector access index for 'bus' must be a genvar expression."},
         IndexCase {"V(s[0]) <+ 1;", "Illegal access for 's'."},
         IndexCase {"V(bus[1], t[0]) <+ 1;", "Illegal access for 't'."}));
+
+} // namespace
+
+namespace {
+
+TEST(StatementCopyTest, BlockCopiesShareTheDeclarationsOfTheirOriginal)
+{
+    Generate parsed("begin : b real q; x = i; end");
+    ASSERT_EQ(parsed.error, "");
+    auto* block = dynamic_cast<VLX::NamedBlock*>(parsed.analogStatement());
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(block->declarations(), nullptr);
+    VLX::IntegerConst two(parsed.context(), 2, SourceLocation(), parsed.module);
+    VLX::SubstitutionMap map {{"i", &two}};
+    auto* copy = dynamic_cast<VLX::NamedBlock*>(block->cloneSubstituted(map));
+    ASSERT_NE(copy, nullptr);
+    std::unique_ptr<VLX::StatementRep> second(copy->cloneSubstituted(map));
+    delete copy;
+    auto* secondBlock = dynamic_cast<VLX::NamedBlock*>(second.get());
+    ASSERT_NE(secondBlock, nullptr);
+    EXPECT_STREQ(secondBlock->blockName(), "b");
+    EXPECT_EQ(secondBlock->declarations(), block->declarations());
+    EXPECT_EQ(secondBlock->declarations()->size(), block->declarations()->size());
+    EXPECT_EQ(copiedValues(second.get()), (std::vector<std::string> {"2"}));
+    EXPECT_EQ(secondBlock->parent(), block->parent());
+}
+
+TEST(StatementCopyTest, CopiesOfGenerateStubsAreBlanks)
+{
+    Generate parsed("generate i (0, 1) x = i;");
+    ASSERT_EQ(parsed.error, "");
+    std::unique_ptr<VLX::StatementRep> copy(VLX::cloneStatement(parsed.analogStatement()));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->className(), "BlankStmnt");
+    EXPECT_EQ(VLX::cloneStatement(nullptr), nullptr);
+}
 
 } // namespace
