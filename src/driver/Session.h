@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <deque>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -81,6 +82,17 @@ public:
     // The C identifiers given to symbols in this run (never cleared).
     VLX::CIdentifierSet& cIdentifiers() { return cIdentifiers_; }
 
+    // --- Generate indices and genvar loops (statement unrolling) -----------------------------
+    // The indices of the old-style generate statements being copied and the variables of the
+    // genvar loops being checked, innermost first. Both are emptied when a module starts.
+    std::deque<std::string>& generateIndexStack() { return generateIndexStack_; }
+    std::deque<std::string>& genvarLoopStack() { return genvarLoopStack_; }
+    void clearGenerateStacks()
+    {
+        generateIndexStack_.clear();
+        genvarLoopStack_.clear();
+    }
+
 private:
     bool overrideMode() const;
 
@@ -91,4 +103,6 @@ private:
     IncludePath includePath_;
     WorkDatabase workDatabase_;
     VLX::CIdentifierSet cIdentifiers_;
+    std::deque<std::string> generateIndexStack_;
+    std::deque<std::string> genvarLoopStack_;
 };

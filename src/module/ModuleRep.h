@@ -740,6 +740,11 @@ private:
     std::vector<ExternalConnection> externalConnections_;
     std::map<std::string, RangeList*> arrayVariables_;
     std::vector<std::unique_ptr<Symbol>> looseSymbols_;
+    // --- Generate expansion and genvar unrolling (src/ast/stmt/Unroll*.cpp) ------------------
+    // Records the parameters that a generate bound or genvar-loop expression reads.
+    // seam: the record of generate parameters comes with the module's parameter analyses;
+    // until then nothing is recorded.
+    virtual void addGenerateParams(GenericExpr* /*expression*/) { }
 
 private:
     std::string variableStorageText(const Symbol& symbol, bool integer) const;

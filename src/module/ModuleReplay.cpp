@@ -175,9 +175,9 @@ void ModuleRep::processDefparams()
 
 void ModuleRep::attachGenerateRegions()
 {
-    // seam: every generate region of the items is attached here (GramGenerateRegion::setParent
-    // with no parent region) once generate constructs elaborate; until then the regions and
-    // the items inside them stay undeclared.
+    if (items_ == nullptr) return;
+    for (GramModuleItem* item : *items_)
+        if (auto* region = dynamic_cast<GramGenerateRegion*>(item)) region->setParent(this, nullptr);
 }
 
 void ModuleRep::declareHeaderPortList()

@@ -36,6 +36,19 @@ void GramGenerateRegion::assignBlockNames(int regionNumber)
 void GramGenerateRegion::setParent(ModuleRep* module, GramGenerateRegion* parent)
 {
     parent_ = parent;
+    enclosingGenerate_ = nullptr;
+    attachContents(module);
+}
+
+void GramGenerateRegion::setParentGenerate(ModuleRep* module, GenerateStmnt* construct)
+{
+    parent_ = nullptr;
+    enclosingGenerate_ = construct;
+    attachContents(module);
+}
+
+void GramGenerateRegion::attachContents(ModuleRep* module)
+{
     if (items_ != nullptr) {
         for (GramModuleItem* item : *items_) {
             if (item == nullptr) continue;

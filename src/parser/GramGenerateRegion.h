@@ -25,6 +25,8 @@ public:
     const ItemList* items() const { return items_; }
     GenerateStmnt* construct() const { return construct_; }
     GramGenerateRegion* parentRegion() const { return parent_; }
+    // The construct whose block this region is; none for a region that is not such a block.
+    GenerateStmnt* enclosingGenerate() const { return enclosingGenerate_; }
 
     // Regions are attached by setParent when the module is completed, not declared as items.
     void declareInModule(ModuleRep* /*module*/, NamedBlock* /*block*/) override { }
@@ -36,9 +38,15 @@ public:
     // regions are attached in turn, the other items are declared into the module, then the
     // construct is attached.
     void setParent(ModuleRep* module, GramGenerateRegion* parent);
+    // The same for a region that is the block of a construct.
+    void setParentGenerate(ModuleRep* module, GenerateStmnt* construct);
 
 private:
+    // Declares or attaches the items, then attaches the construct.
+    void attachContents(ModuleRep* module);
+
     GramGenerateRegion* parent_ = nullptr;
+    GenerateStmnt* enclosingGenerate_ = nullptr;
     ItemList* items_ = nullptr;
     GenerateStmnt* construct_ = nullptr;
 };

@@ -29,6 +29,7 @@ class ParseContext;
 
 %code {
 #include "driver/CompilationUnit.h"
+#include "driver/Session.h"
 #include "driver/CompilerError.h"
 #include "driver/Messages.h"
 #include "lexer/FrontEndMessages.h"
@@ -591,6 +592,8 @@ module_name
         {
             // The module's functions are known to the scanner from here on.
             parseContext->setHeaderLocation(@1);
+            // Generate-index and genvar-loop names never carry over from another module.
+            parseContext->session().clearGenerateStacks();
             if (parseContext->currentScanner() != nullptr) parseContext->currentScanner()->setModuleScope($2);
             $$ = $2;
         }

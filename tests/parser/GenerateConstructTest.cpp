@@ -223,24 +223,22 @@ TEST(GenerateRegionTest, AttachingDeclaresItemsAndNumbersInstances)
     EXPECT_EQ(inside, "(mi i{1} )(mi i{2} )");
 }
 
-TEST(GenerateRegionTest, ConstructsAreNotAttachedSilently)
+TEST(GenerateRegionTest, ConstructsAreAttachedInTheirRegion)
 {
-    Parsed parsed("generate\n  real r;\n  if (p) sub u1(p);\nendgenerate");
+    Parsed parsed("generate\n  real r;\n  if (1) sub u1(p);\nendgenerate");
     ASSERT_EQ(parsed.error, "");
     RecordingModule module(parsed.context());
     auto* region = dynamic_cast<VLX::GramGenerateRegion*>(parsed.item(0));
     ASSERT_NE(region, nullptr);
     auto* nested = dynamic_cast<VLX::GramGenerateRegion*>((*region->items())[1]);
     ASSERT_NE(nested, nullptr);
-    try {
-        region->setParent(&module, nullptr);
-        FAIL() << "attached";
-    } catch (const VLX::CompilerError& e) {
-        EXPECT_NE(std::string(e.what()).find("Internal error:"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("a.va',4]"), std::string::npos) << e.what();
-    }
+    region->setParent(&module, nullptr);
     EXPECT_EQ(nested->parentRegion(), region);
-    EXPECT_EQ(module.calls, (std::vector<std::string> {"r"}));
+    EXPECT_EQ(nested->enclosingGenerate(), nullptr);
+    ASSERT_NE(nested->construct(), nullptr);
+    EXPECT_EQ(nested->construct()->region(), nested);
+    EXPECT_EQ(nested->construct()->parent(), &module);
+    EXPECT_EQ(module.calls, (std::vector<std::string> {"r", "u1 #0"}));
 }
 
 } // namespace

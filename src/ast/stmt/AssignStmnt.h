@@ -41,6 +41,8 @@ public:
     unsigned usageMask2() const { return usageMask2_; }
 
     const char* className() const override { return "AssignStmnt"; }
+    // A generate index being expanded may not be assigned; the target is substituted.
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;
     // seam: tracked (genvar-like) assignments are known once statement classification exists.
     bool isTrackedAssignment() const override

@@ -20,6 +20,8 @@ public:
     const std::string& text() const { return text_; }
 
     const char* className() const override { return "BlankStmnt"; }
+    // A plain blank statement (also for the statements derived from it).
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool inStaticContext() const override { return true; }
     bool accept(StatementVisitor& visitor) override
     {

@@ -9,6 +9,7 @@ class ParseAllocations;
 namespace VLX {
 
 class Branch;
+class ModuleRep;
 
 // A net of the contributed branch: its name, its index (owned) and its hierarchical path.
 struct ContribNet {
@@ -37,6 +38,10 @@ public:
     int accessKind() const { return accessKind_; }
 
     const char* className() const override { return "BranchContribStmnt"; }
+    // The copy keeps the nets' names and hierarchical paths and copies their indices.
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
+    // Vector nets, ports and branches must be indexed, by genvar expressions; scalars must not.
+    void checkVectorIndices(ModuleRep* module);
     bool accept(StatementVisitor& visitor) override;
 
 private:

@@ -31,6 +31,7 @@ public:
     int caseKind() const { return kind_; }
 
     const char* className() const override { return "CaseStmnt"; }
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;
     void traverse(StmntAction& action) override;
     bool inStaticContext() const override;

@@ -17,6 +17,7 @@ public:
     StatementRep* elsePart() const { return else_; }
 
     const char* className() const override { return "CondStmnt"; }
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;
     void traverse(StmntAction& action) override;
     bool inStaticContext() const override;

@@ -3,6 +3,7 @@
 // registration, signal texts) belong to the module's checks and code generation.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ class ParseContext;
 namespace VLX {
 
 class GenericExpr;
+class ModuleRep;
+class StatementRep;
+class VarDepState;
+// Name to the expression that replaces it in a copy (the same alias as the expressions').
+using SubstitutionMap = std::map<std::string, const GenericExpr*>;
 
 class Event {
 public:
@@ -40,6 +46,23 @@ public:
     virtual bool isInitialStepInDc() const { return false; }
     // The present arguments in slot order; none for step events.
     virtual std::vector<GenericExpr*> argumentExpressions() const { return {}; }
+
+    // Binds the present arguments in the module, the event block being their enclosing
+    // statement; step events have nothing to bind.
+    virtual void resolveArguments(ModuleRep* module, StatementRep* eventBlock);
+    // The C call that signals the event, with the partial derivatives of the crossing
+    // expression; its set-up code is appended to preCode. The state is not used.
+    virtual void emitSignalWithDerivs(
+        std::string& result, std::string& preCode, VarDepState* state) const = 0;
+    // The same call without derivatives.
+    virtual void emitSignal(
+        std::string& result, std::string& preCode, VarDepState* state) const = 0;
+    // The extra creation arguments of the runtime event; empty for cross, above and timer.
+    virtual std::string extraArgumentText() const { return std::string(); }
+    // A new event of the same class whose arguments are copied through the map.
+    virtual Event* clone(const SubstitutionMap& map) const = 0;
+    // The index as decimal text.
+    std::string indexText() const { return std::to_string(index_); }
 
 private:
     SourceLocation location_;
@@ -68,8 +91,19 @@ public:
 
     std::string simEventTypeName() const override { return std::string("SimEvent_") + name_; }
     std::vector<GenericExpr*> argumentExpressions() const override;
+    void emitSignalWithDerivs(
+        std::string& result, std::string& preCode, VarDepState* state) const override;
+    void emitSignal(std::string& result, std::string& preCode, VarDepState* state) const override;
+    Event* clone(const SubstitutionMap& map) const override;
 
 private:
+    struct Copied { };
+    // A copy: the argument list is taken over as it is (an above event's list already holds
+    // its direction) and not checked again.
+    CrossEvent(Copied, ParseContext* context, ExprList* arguments, const char* name,
+        const SourceLocation& location);
+    void fillSlots();
+
     GenericExpr* slots_[5] = {};
     const char* name_;
     ExprList* arguments_;
@@ -87,6 +121,10 @@ public:
 
     std::string simEventTypeName() const override { return "SimEvent_timer"; }
     std::vector<GenericExpr*> argumentExpressions() const override;
+    void emitSignalWithDerivs(
+        std::string& result, std::string& preCode, VarDepState* state) const override;
+    void emitSignal(std::string& result, std::string& preCode, VarDepState* state) const override;
+    Event* clone(const SubstitutionMap& map) const override;
 
 private:
     GenericExpr* slots_[4] = {};
@@ -108,6 +146,15 @@ public:
     std::string simEventTypeName() const override { return std::string("SimEvent_") + name_; }
     bool isStepEvent() const override { return true; }
     bool isInitialStepInDc() const override;
+    void resolveArguments(ModuleRep* /*module*/, StatementRep* /*eventBlock*/) override { }
+    void emitSignalWithDerivs(
+        std::string& result, std::string& preCode, VarDepState* state) const override;
+    void emitSignal(std::string& result, std::string& preCode, VarDepState* state) const override;
+    // ", " and the number of analysis names, then ", " and each name.
+    std::string extraArgumentText() const override;
+    // The copy owns a copy of the argument list, so that it outlives the event it came from.
+    Event* clone(const SubstitutionMap& map) const override;
+    bool ownsArguments() const { return ownsArguments_ != 0; }
 
 private:
     const char* name_;

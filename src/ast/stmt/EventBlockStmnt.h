@@ -20,6 +20,7 @@ public:
 
     bool isEventBlock() const override { return true; }
     const char* className() const override { return "EventBlockStmnt"; }
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;
     void traverse(StmntAction& action) override;
     bool inStaticContext() const override;

@@ -32,6 +32,14 @@ public:
     StatementRep* unrolled() const { return unrolled_; }
 
     const char* className() const override { return "ForStmnt"; }
+
+    // --- Genvar loops ------------------------------------------------------------------------
+    // Unrolls a genvar loop whose body holds state: the expansion becomes a block of copies of
+    // the body, one per value of the loop variable. A stateless body, bounds not known at
+    // compile time or more iterations than the limit leave the loop as it is.
+    void unrollGenvarLoop();
+    // The copy of the expansion when there is one, else a copy of the loop.
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;
     void traverse(StmntAction& action) override;
     bool inStaticContext() const override;

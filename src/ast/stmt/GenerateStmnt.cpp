@@ -1,4 +1,4 @@
-// Generate constructs: construction, ownership and the attachment seam.
+// Generate constructs: construction and ownership.
 #include "ast/stmt/GenerateStmnt.h"
 
 #include "ast/expr/GenericExpr.h"
@@ -6,12 +6,6 @@
 #include "parser/LoopTarget.h"
 
 namespace VLX {
-
-void GenerateStmnt::attachToScope(ModuleRep* /*module*/, GramGenerateRegion* /*region*/)
-{
-    raiseCompileError(location(), "Internal error: %s is not yet built.",
-        "the elaboration of generate constructs");
-}
 
 BeginGenerate::BeginGenerate(
     ParseContext* context, const char* name, ItemList* items, const SourceLocation& location)

@@ -34,17 +34,32 @@ public:
 
     // Attaches the construct in the region: declares the module items of its blocks into the
     // module and binds its expressions.
-    // seam: attaching comes with the elaboration of generate constructs; until then a module
-    // that holds a construct stops with the not-yet-built error rather than losing its items.
-    virtual void attachToScope(ModuleRep* module, GramGenerateRegion* region);
-    // Appends the construct's part of the module description text.
-    // seam: the description text of generate constructs is empty until it is built.
-    virtual void writeDescription(std::string& /*text*/) { }
-    // Names the construct's blocks.
-    // seam: block naming comes with the description text; until then no block is named.
+    virtual void attachToScope(ModuleRep* module, GramGenerateRegion* region) = 0;
+    // Appends the construct's part of the module's generate text.
+    virtual void writeDescription(std::string& text) = 0;
+    // Names the construct and the blocks below it; number is the construct's block number.
     virtual void assignBlockNames(int /*number*/) { }
 
+    // Constructs are module items: they are not copied, and they are rejected in paramsets and
+    // analog functions.
+    StatementRep* cloneSubstituted(const SubstitutionMap& /*map*/) const override
+    {
+        return nullptr;
+    }
+    void checkInParamset(TopItem* owner, StatementRep* parent) override;
+    void checkInAnalogFunction(TopItem* owner, StatementRep* parent, int flag) override;
+
+    // The construct enclosing the region in which this construct stands; none at module level.
+    GenerateStmnt* enclosingConstruct() const;
+
 protected:
+    // The construct's words in the context messages, for instance "begin" or "case item".
+    virtual const char* constructWord() const = 0;
+    // The "nm" record of the block name; a begin block writes it with two blanks.
+    std::string nameRecord(bool twoBlanks = false) const;
+    // Attaches a block item: a region under this construct, any other item into the module.
+    void attachBlock(ModuleRep* module, GramModuleItem* block, GenerateStmnt* enclosing);
+
     std::string blockName_;
     GramGenerateRegion* region_ = nullptr;
 };
@@ -60,6 +75,13 @@ public:
     const char* className() const override { return "BeginGenerate"; }
     const char* declaredName() const { return declaredName_; }
     const ItemList* items() const { return items_; }
+
+    void attachToScope(ModuleRep* module, GramGenerateRegion* region) override;
+    void writeDescription(std::string& text) override;
+    void assignBlockNames(int number) override;
+
+protected:
+    const char* constructWord() const override { return "begin"; }
 
 private:
     const char* declaredName_;
@@ -81,7 +103,17 @@ public:
     GenericExpr* selector() const { return selector_; }
     const CaseGenerateItemList& items() const { return items_; }
 
+    void attachToScope(ModuleRep* module, GramGenerateRegion* region) override;
+    void writeDescription(std::string& text) override;
+    void assignBlockNames(int number) override;
+    // The conditional records the items opened, closed after the last item.
+    void addOpenIfs(int count) { openIfCount_ += count; }
+
+protected:
+    const char* constructWord() const override { return "case"; }
+
 private:
+    int openIfCount_ = 0;
     GenericExpr* selector_;
     CaseGenerateItemList items_;
 };
@@ -98,8 +130,21 @@ public:
     bool isDefault() const { return values_ == nullptr; }
     const ExprList* values() const { return values_; }
     GramModuleItem* block() const { return block_; }
+    CaseGenerate* owningCase() const { return owningCase_; }
+
+    // The case attaches its items itself.
+    void attachToScope(ModuleRep* /*module*/, GramGenerateRegion* /*region*/) override { }
+    // Attaches the item as one of the case's, in the case's region.
+    void attachToCase(ModuleRep* module, CaseGenerate* owningCase, GramGenerateRegion* region);
+    // The conditional of an item with values; default items write nothing themselves.
+    void writeDescription(std::string& text) override;
+    void assignBlockNames(int number) override;
+
+protected:
+    const char* constructWord() const override { return "case item"; }
 
 private:
+    CaseGenerate* owningCase_ = nullptr;
     ExprList* values_;
     GramModuleItem* block_;
 };
@@ -113,9 +158,16 @@ public:
     ~IfGenerate() override;
 
     const char* className() const override { return "IfGenerate"; }
-    GenericExpr* condition() const { return condition_; }
+    GenericExpr* condition() const override { return condition_; }
     GramModuleItem* thenBlock() const { return thenBlock_; }
     GramModuleItem* elseBlock() const { return elseBlock_; }
+
+    void attachToScope(ModuleRep* module, GramGenerateRegion* region) override;
+    void writeDescription(std::string& text) override;
+    void assignBlockNames(int number) override;
+
+protected:
+    const char* constructWord() const override { return "if"; }
 
 private:
     GenericExpr* condition_;
@@ -137,11 +189,20 @@ public:
     const char* initVariable() const { return initVariable_; }
     const ExprList* initIndices() const { return initIndices_; }
     GenericExpr* initValue() const { return initValue_; }
-    GenericExpr* condition() const { return condition_; }
+    GenericExpr* condition() const override { return condition_; }
     const char* stepVariable() const { return stepVariable_; }
     const ExprList* stepIndices() const { return stepIndices_; }
     GenericExpr* stepValue() const { return stepValue_; }
     GramModuleItem* body() const { return body_; }
+
+    void attachToScope(ModuleRep* module, GramGenerateRegion* region) override;
+    void writeDescription(std::string& text) override;
+    void assignBlockNames(int number) override;
+    // The module's C storage text of the loop's increment variable.
+    std::string genvarText() const;
+
+protected:
+    const char* constructWord() const override { return "loop"; }
 
 private:
     const char* initVariable_ = nullptr;

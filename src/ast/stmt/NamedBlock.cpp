@@ -17,6 +17,12 @@ NamedBlock::NamedBlock(ParseContext* context, StatementList* statements, const c
 {
 }
 
+NamedBlock::NamedBlock(ParseContext* context, StatementList* statements, const char* blockName,
+    std::shared_ptr<ItemList> declarations, const SourceLocation& location)
+    : SequenceBlock(context, statements, std::move(declarations), location), blockName_(blockName)
+{
+}
+
 NamedBlock::NamedBlock(ParseContext* context, const char* blockName, const SourceLocation& location)
     : NamedBlock(context, nullptr, blockName, nullptr, location)
 {

@@ -25,6 +25,8 @@ public:
     ~NamedBlock() override;
 
     const char* blockName() const override { return blockName_; }
+    // A named block of the same name with empty parameter and variable tables.
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;
     // True when the name is a parameter or variable of the block.
     bool hasSymbol(const char* name) const override;
@@ -44,6 +46,10 @@ public:
     InitDeclSpec* parameter(const char* name) const;
 
 private:
+    // A copy that shares the declaration list of the block it was made from.
+    NamedBlock(ParseContext* context, StatementList* statements, const char* blockName,
+        std::shared_ptr<ItemList> declarations, const SourceLocation& location);
+
     struct TextLess {
         bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
     };

@@ -20,6 +20,11 @@ public:
     const std::string& dottedName() const { return dottedName_; }
 
     const char* className() const override { return "ParamsetAssignStmnt"; }
+    // Not copied.
+    StatementRep* cloneSubstituted(const SubstitutionMap& /*map*/) const override
+    {
+        return nullptr;
+    }
     bool inStaticContext() const override { return false; }
     // Nothing below it to reset.
     void resetFlowState() override { }

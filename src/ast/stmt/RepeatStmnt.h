@@ -23,6 +23,7 @@ public:
     std::string loopHeader() const;
 
     const char* className() const override { return "RepeatStmnt"; }
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;
     void traverse(StmntAction& action) override;
     bool inStaticContext() const override { return false; }

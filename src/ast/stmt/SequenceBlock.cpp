@@ -9,15 +9,22 @@ namespace VLX {
 
 SequenceBlock::SequenceBlock(ParseContext* context, StatementList* statements,
     ItemList* declarations, const SourceLocation& location)
+    : SequenceBlock(context, statements,
+          std::shared_ptr<ItemList>(declarations, [](ItemList* list) { deleteItemList(list); }),
+          location)
+{
+}
+
+SequenceBlock::SequenceBlock(ParseContext* context, StatementList* statements,
+    std::shared_ptr<ItemList> declarations, const SourceLocation& location)
     : StatementRep(context, location, 0), statements_(statements ? statements : new StatementList),
-      declarations_(declarations)
+      declarations_(std::move(declarations))
 {
 }
 
 SequenceBlock::~SequenceBlock()
 {
     deleteStatementList(statements_);
-    deleteItemList(declarations_);
 }
 
 void SequenceBlock::appendStatement(StatementRep* statement)

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "ast/stmt/SequenceBlkVisitor.h"
@@ -22,7 +23,7 @@ public:
     ~SequenceBlock() override;
 
     const StatementList& statements() const { return *statements_; }
-    const ItemList* declarations() const { return declarations_; }
+    const ItemList* declarations() const { return declarations_.get(); }
     // Appends a statement and becomes its parent; none is ignored.
     void appendStatement(StatementRep* statement);
 
@@ -48,9 +49,28 @@ public:
     const NestedBlockList& nestedBlocks() const { return nestedBlocks_; }
     void resetFlowState() override;
 
+    // --- Copies (unrolling and generate expansion) -------------------------------------------
+    // The index name of the old-style generate statement this block expands; none otherwise.
+    const char* generateIndex() const { return generateIndexName_; }
+    void setGenerateIndex(const char* name) { generateIndexName_ = name; }
+    // The statements copied through the map; the copy shares the block's declaration list.
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
+
+protected:
+    // A block that shares a declaration list with the block it was copied from; the list is
+    // released with the last block that refers to it.
+    SequenceBlock(ParseContext* context, StatementList* statements,
+        std::shared_ptr<ItemList> declarations, const SourceLocation& location);
+    const std::shared_ptr<ItemList>& sharedDeclarations() const { return declarations_; }
+    // Raises the nesting errors of a generate index that is already being expanded.
+    void checkGenerateIndexReuse() const;
+    // Copies every statement through the map into the list, an entry whose copy is none
+    // staying as a none entry.
+    StatementList* cloneStatements(const SubstitutionMap& map) const;
+
 private:
     StatementList* statements_;
-    ItemList* declarations_;
+    std::shared_ptr<ItemList> declarations_;
     const char* generateIndexName_ = nullptr;
     NamedBlockMap namedBlocks_;
     NestedBlockList nestedBlocks_;

@@ -109,8 +109,9 @@ StatementRep* StatementRep::expandCallsInModule(TopItem* /*module*/, bool& /*kee
     notYetBuilt("the inline expansion of analog-function calls");
 }
 
-// seam: copying statements arrives with genvar unrolling.
-StatementRep* StatementRep::cloneSubstituted(const std::map<std::string, GenericExpr*>&) const
+// seam: the statement classes without a copy of their own (system tasks) raise the
+// not-yet-built error until their copy is built.
+StatementRep* StatementRep::cloneSubstituted(const SubstitutionMap& /*map*/) const
 {
     notYetBuilt("the copy of statements");
 }

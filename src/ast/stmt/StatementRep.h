@@ -26,6 +26,8 @@ class VarDepState;
 using StatementList = std::vector<StatementRep*>;
 // A variable name to the statements that define it at a point.
 using DefinitionTable = std::map<std::string, std::set<StatementRep*>>;
+// Name to the expression that replaces it in a copy (the same alias as the expressions').
+using SubstitutionMap = std::map<std::string, const GenericExpr*>;
 
 class StatementRep : public VerilogaItem {
 public:
@@ -152,7 +154,9 @@ public:
     virtual bool isTrackedAssignment() const { return false; }
     virtual StatementRep* expandCallsInFunction(TopItem* function, bool& keep);
     virtual StatementRep* expandCallsInModule(TopItem* module, bool& keep);
-    virtual StatementRep* cloneSubstituted(const std::map<std::string, GenericExpr*>& map) const;
+    // A new copy of the statement tree with the names of the map replaced by copies of their
+    // expressions; none for statements that are not copied. The caller owns the copy.
+    virtual StatementRep* cloneSubstituted(const SubstitutionMap& map) const;
 
 protected:
     // Raises "Internal error: <what> is not yet built." at the statement.
@@ -183,5 +187,8 @@ private:
 
 // Deletes every statement of the list and the list; nothing for none.
 void deleteStatementList(StatementList* list);
+
+// A copy of the statement tree without substitutions; none for none.
+StatementRep* cloneStatement(const StatementRep* statement);
 
 } // namespace VLX

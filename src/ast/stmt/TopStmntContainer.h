@@ -22,6 +22,11 @@ public:
     void setStaticAnalysisReady() { staticAnalysisReady_ = true; }
 
     const char* className() const override { return "TopStmntContainer"; }
+    // Not copied.
+    StatementRep* cloneSubstituted(const SubstitutionMap& /*map*/) const override
+    {
+        return nullptr;
+    }
     TopStmntContainer* topContainer() const override
     {
         return const_cast<TopStmntContainer*>(this);

@@ -16,6 +16,7 @@ public:
     StatementRep* body() const { return body_; }
 
     const char* className() const override { return "WhileStmnt"; }
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;
     void traverse(StmntAction& action) override;
     bool inStaticContext() const override { return false; }

@@ -1,0 +1,268 @@
+// Generate constructs in a module: attaching them (declaring the items of their blocks and
+// binding their expressions), naming their blocks, writing the generate text of the module
+// structure, and rejecting them in paramsets and analog functions.
+#include <cstring>
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/stmt/GenerateStmnt.h"
+#include "driver/CompilerError.h"
+#include "module/ModuleRep.h"
+#include "parser/GramGenerateRegion.h"
+
+namespace VLX {
+
+namespace {
+
+// The text an item writes into the generate text; empty for none.
+std::string itemText(GramModuleItem* item)
+{
+    std::string text;
+    if (item != nullptr) item->writeInstanceText(text);
+    return text;
+}
+
+// The structure text of an expression; nothing for none.
+std::string structureText(const GenericExpr* expression)
+{
+    return expression != nullptr ? expression->toStructureText() : std::string();
+}
+
+// The block name of a construct followed by "." when it is not empty; empty for none.
+std::string prefixOf(const GenerateStmnt* construct)
+{
+    if (construct == nullptr || construct->blockName().empty()) return std::string();
+    return construct->blockName() + ".";
+}
+
+// The construct of the item when the item is a region that wraps one; none otherwise.
+const GenerateStmnt* wrappedConstruct(const GramModuleItem* item)
+{
+    auto* region = dynamic_cast<const GramGenerateRegion*>(item);
+    return region != nullptr ? region->construct() : nullptr;
+}
+
+bool wrapsClass(const GramModuleItem* item, const char* name)
+{
+    const GenerateStmnt* construct = wrappedConstruct(item);
+    return construct != nullptr && std::strcmp(construct->className(), name) == 0;
+}
+
+// The construct, moved up past if constructs whose region is set.
+GenerateStmnt* pastIfConstructs(GenerateStmnt* construct)
+{
+    // Every step goes to the construct around the one before; the tree is finite.
+    while (construct != nullptr && dynamic_cast<IfGenerate*>(construct) != nullptr &&
+        construct->region() != nullptr)
+        construct = construct->region()->enclosingGenerate();
+    return construct;
+}
+
+} // namespace
+
+// --- Common part -----------------------------------------------------------------------------
+
+GenerateStmnt* GenerateStmnt::enclosingConstruct() const
+{
+    return region_ != nullptr ? region_->enclosingGenerate() : nullptr;
+}
+
+std::string GenerateStmnt::nameRecord(bool twoBlanks) const
+{
+    return std::string(twoBlanks ? "\n(nm  s{" : "\n(nm s{") +
+        std::to_string(blockName_.size() + 2) + " \"" + blockName_ + "\"} )";
+}
+
+void GenerateStmnt::attachBlock(ModuleRep* module, GramModuleItem* block, GenerateStmnt* enclosing)
+{
+    if (block == nullptr) return;
+    if (auto* region = dynamic_cast<GramGenerateRegion*>(block))
+        region->setParentGenerate(module, enclosing);
+    else
+        block->declareInModule(module, nullptr);
+}
+
+void GenerateStmnt::checkInParamset(TopItem* /*owner*/, StatementRep* /*parent*/)
+{
+    raiseCompileError(
+        location(), "Generate %s constructs not allowed inside paramsets.", constructWord());
+}
+
+void GenerateStmnt::checkInAnalogFunction(TopItem* /*owner*/, StatementRep* /*parent*/, int)
+{
+    raiseCompileError(
+        location(), "Generate %s constructs not allowed inside analog functions.", constructWord());
+}
+
+// --- begin ... end ---------------------------------------------------------------------------
+
+void BeginGenerate::attachToScope(ModuleRep* module, GramGenerateRegion* region)
+{
+    region_ = region;
+    setParent(module);
+    if (items_ == nullptr) return;
+    for (GramModuleItem* item : *items_) attachBlock(module, item, this);
+}
+
+void BeginGenerate::assignBlockNames(int number)
+{
+    GenerateStmnt* direct = enclosingConstruct();
+    blockName_ = prefixOf(pastIfConstructs(direct));
+    blockName_ +=
+        declaredName_ != nullptr ? std::string(declaredName_) : "genblk" + std::to_string(number);
+    if (auto* loop = dynamic_cast<LoopGenerate*>(direct))
+        blockName_ += "[" + loop->genvarText() + "]";
+    if (items_ == nullptr) return;
+    int counter = 1;
+    for (GramModuleItem* item : *items_) {
+        if (item == nullptr) continue;
+        item->assignBlockNames(counter);
+        if (dynamic_cast<GramGenerateRegion*>(item) != nullptr) ++counter;
+    }
+}
+
+void BeginGenerate::writeDescription(std::string& text)
+{
+    if (items_ == nullptr) return;
+    text += nameRecord(true);
+    for (GramModuleItem* item : *items_) {
+        std::string written = itemText(item);
+        if (!written.empty()) text += "\n" + written;
+    }
+}
+
+// --- case ------------------------------------------------------------------------------------
+
+void CaseGenerate::attachToScope(ModuleRep* module, GramGenerateRegion* region)
+{
+    region_ = region;
+    setParent(module);
+    if (selector_ != nullptr) selector_->bindInModule(this, module);
+    for (CaseGenerateItem* item : items_)
+        if (item != nullptr) item->attachToCase(module, this, region);
+}
+
+void CaseGenerateItem::attachToCase(
+    ModuleRep* module, CaseGenerate* owningCase, GramGenerateRegion* region)
+{
+    region_ = region;
+    owningCase_ = owningCase;
+    setParent(module);
+    if (values_ != nullptr)
+        for (GenericExpr* value : *values_)
+            if (value != nullptr) value->bindInModule(this, module);
+    attachBlock(module, block_, this);
+}
+
+void CaseGenerate::assignBlockNames(int number)
+{
+    blockName_ = prefixOf(enclosingConstruct()) + "genblk" + std::to_string(number);
+    for (CaseGenerateItem* item : items_)
+        if (item != nullptr) item->assignBlockNames(number);
+}
+
+void CaseGenerateItem::assignBlockNames(int number)
+{
+    const GenerateStmnt* outer =
+        owningCase_ != nullptr ? owningCase_->enclosingConstruct() : nullptr;
+    blockName_ = outer != nullptr ? outer->blockName() : std::string();
+    if (!wrapsClass(block_, "BeginGenerate") && !wrapsClass(block_, "IfGenerate")) {
+        if (!blockName_.empty()) blockName_ += ".";
+        blockName_ += "genblk" + std::to_string(number);
+    }
+    if (block_ != nullptr) block_->assignBlockNames(number);
+}
+
+void CaseGenerate::writeDescription(std::string& text)
+{
+    openIfCount_ = 0;
+    text += nameRecord();
+    for (CaseGenerateItem* item : items_)
+        if (item != nullptr) item->writeDescription(text);
+    for (CaseGenerateItem* item : items_)
+        if (item != nullptr && item->isDefault() && item->block() != nullptr)
+            text += itemText(item->block());
+    text.append(static_cast<size_t>(openIfCount_), ')');
+}
+
+void CaseGenerateItem::writeDescription(std::string& text)
+{
+    if (values_ == nullptr) return;
+    const std::string selector =
+        owningCase_ != nullptr ? structureText(owningCase_->selector()) : std::string();
+    std::string condition;
+    for (const GenericExpr* value : *values_) {
+        const bool joined = !condition.empty();
+        if (joined) condition = "(|| " + condition;
+        condition += "(== " + selector + " " + structureText(value) + ") ";
+        if (joined) condition += ") ";
+    }
+    text += "\n(if " + condition + " (" + itemText(block_) + ") (";
+    if (owningCase_ != nullptr) owningCase_->addOpenIfs(2);
+}
+
+// --- if --------------------------------------------------------------------------------------
+
+void IfGenerate::attachToScope(ModuleRep* module, GramGenerateRegion* region)
+{
+    region_ = region;
+    setParent(module);
+    if (condition_ != nullptr) condition_->bindInModule(this, module);
+    attachBlock(module, thenBlock_, this);
+    attachBlock(module, elseBlock_, this);
+}
+
+void IfGenerate::assignBlockNames(int number)
+{
+    blockName_ =
+        prefixOf(pastIfConstructs(enclosingConstruct())) + "genblk" + std::to_string(number);
+    if (thenBlock_ != nullptr) thenBlock_->assignBlockNames(number);
+    if (elseBlock_ != nullptr) elseBlock_->assignBlockNames(number);
+}
+
+void IfGenerate::writeDescription(std::string& text)
+{
+    const std::string thenText = itemText(thenBlock_);
+    const std::string elseText = itemText(elseBlock_);
+    if (thenText.empty() && elseText.empty()) return;
+    text += nameRecord() + "\n(if " + structureText(condition_) + " (" + thenText + ") (" +
+        elseText + " ))";
+}
+
+// --- for -------------------------------------------------------------------------------------
+
+void LoopGenerate::attachToScope(ModuleRep* module, GramGenerateRegion* region)
+{
+    region_ = region;
+    setParent(module);
+    if (initValue_ != nullptr) initValue_->bindInModule(this, module);
+    if (condition_ != nullptr) condition_->bindInModule(this, module);
+    if (stepValue_ != nullptr) stepValue_->bindInModule(this, module);
+    attachBlock(module, body_, this);
+}
+
+std::string LoopGenerate::genvarText() const
+{
+    return stepVariable_ != nullptr ? getMangledSymbolName(stepVariable_, nullptr) : std::string();
+}
+
+void LoopGenerate::assignBlockNames(int number)
+{
+    const GenerateStmnt* outer = enclosingConstruct();
+    blockName_ = outer != nullptr ? outer->blockName() : std::string();
+    if (!wrapsClass(body_, "BeginGenerate")) {
+        if (!blockName_.empty()) blockName_ += ".";
+        blockName_ += "genblk" + std::to_string(number) + "[" + genvarText() + "]";
+    }
+    if (body_ != nullptr) body_->assignBlockNames(1);
+}
+
+void LoopGenerate::writeDescription(std::string& text)
+{
+    const std::string initText =
+        initVariable_ != nullptr ? getMangledSymbolName(initVariable_, nullptr) : std::string();
+    text += nameRecord() + "\n(for (= " + initText + " " + structureText(initValue_) + ") " +
+        structureText(condition_) + " (= " + genvarText() + " " + structureText(stepValue_) +
+        ") (" + itemText(body_) + "))";
+}
+
+} // namespace VLX

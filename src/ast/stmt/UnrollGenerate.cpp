@@ -1,0 +1,225 @@
+// Compile-time replication of analog statements: the old-style generate statement, the
+// unrolling of genvar `for` loops whose bodies hold state, and the index checks of vector
+// nets in contributions.
+#include "ast/stmt/UnrollGenerate.h"
+
+#include <climits>
+#include <cmath>
+#include <memory>
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/IntegerConst.h"
+#include "ast/stmt/BlankStmnt.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/CheckStatelessVisitor.h"
+#include "ast/stmt/ForStmnt.h"
+#include "ast/stmt/IndexStackGuard.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "driver/CompilerError.h"
+#include "driver/Messages.h"
+#include "driver/Session.h"
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
+#include "parser/ParseContext.h"
+
+namespace VLX {
+
+namespace {
+
+// A folded value truncated toward zero, clamped to the integer range.
+long long truncateValue(double value)
+{
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<long long>(value);
+}
+
+// The expression copied with the name mapped to the integer; its folded value when the copy
+// is a numeric literal.
+bool foldWith(
+    const GenericExpr* expression, const char* name, const GenericExpr* value, double& folded)
+{
+    SubstitutionMap map;
+    if (name != nullptr) map[name] = value;
+    std::unique_ptr<GenericExpr> copy(cloneExprWith(expression, map));
+    if (!copy || !copy->isNumericLiteral()) return false;
+    folded = copy->evaluateConstant();
+    return true;
+}
+
+bool isVectorKind(int kind)
+{
+    return kind == SymbolVectorPort || kind == SymbolVectorBranch || kind == SymbolVectorNode;
+}
+
+} // namespace
+
+int roundGenerateBound(double value)
+{
+    return static_cast<int>(truncateValue(value > 0 ? value + 0.5 : value - 0.5));
+}
+
+StatementRep* expandGenerateStatement(ParseContext* context, const char* indexName,
+    GenericExpr* start, GenericExpr* stop, GenericExpr* step, StatementRep* body, ModuleRep* module)
+{
+    if (module == nullptr)
+        raiseErrorAtName(
+            context, indexName, "Generate statement is not supported in this context.");
+    start->bindInModule(nullptr, module);
+    stop->bindInModule(nullptr, module);
+    if (!start->isGenvarExpression())
+        raiseErrorAtName(context, indexName,
+            "The start argument to 'generate' must be a static (genvar) expression.");
+    if (!stop->isGenvarExpression())
+        raiseErrorAtName(context, indexName,
+            "The stop argument to 'generate' must be a static (genvar) expression.");
+    if (step != nullptr) {
+        step->bindInModule(nullptr, module);
+        if (!step->isGenvarExpression())
+            raiseErrorAtName(context, indexName,
+                "The step argument to 'generate' must be a static (genvar) expression.");
+    }
+    module->addGenerateParams(start);
+    module->addGenerateParams(stop);
+    if (step != nullptr) module->addGenerateParams(step);
+
+    if (!start->isNumericLiteral() || !stop->isNumericLiteral() ||
+        (step != nullptr && !step->isNumericLiteral())) {
+        auto* blank = new BlankStmnt(context, start->location(), std::string(), std::string());
+        blank->setParent(module);
+        return blank;
+    }
+    const int first = roundGenerateBound(start->evaluateConstant());
+    const int last = roundGenerateBound(stop->evaluateConstant());
+    int increment = first <= last ? 1 : -1;
+    if (step != nullptr) {
+        if (step->valueType() != ValueInteger)
+            raiseErrorAtName(context, indexName,
+                "The step argument to 'generate' must be an explicit integer-valued constant.");
+        increment = roundGenerateBound(step->evaluateConstant());
+    }
+    // A step of 0 would never leave the range, also when start and stop coincide.
+    if ((first < last && increment <= 0) || (first > last && increment >= 0) || increment == 0)
+        raiseErrorAtName(context, indexName,
+            "The combination of start/stop/step = (%d, %d, %d) is invalid.", first, last,
+            increment);
+
+    std::deque<std::string>& indices = context->session().generateIndexStack();
+    for (const std::string& index : indices)
+        if (index == indexName)
+            raiseErrorAtName(context, indexName,
+                "Attempt to nest multiple generate loops using the same index '%s'.", indexName);
+    auto statements = std::make_unique<StatementList>();
+    try {
+        IndexStackGuard pushed(indices, indexName);
+        const long long low = first < last ? first : last;
+        const long long high = first < last ? last : first;
+        for (long long value = first; value >= low && value <= high; value += increment) {
+            IntegerConst constant(context, static_cast<int>(value), start->location(), module);
+            SubstitutionMap map {{indexName, &constant}};
+            statements->push_back(body != nullptr ? body->cloneSubstituted(map) : nullptr);
+        }
+    } catch (...) {
+        for (StatementRep* copy : *statements) delete copy;
+        throw;
+    }
+    if (statements->empty()) raiseErrorAtName(context, indexName, "Empty generate statement.");
+    SourceLocation where = body != nullptr ? body->location() : start->location();
+    auto* block = new SequenceBlock(context, statements.release(), nullptr, where);
+    block->setParent(module);
+    block->setGenerateIndex(indexName);
+    return block;
+}
+
+void ForStmnt::unrollGenvarLoop()
+{
+    ModuleRep* module = enclosingModule(this);
+    if (body_ == nullptr) return;
+    CheckStatelessVisitor stateless(module);
+    if (body_->accept(stateless)) return;
+    if (module != nullptr) {
+        if (initValue_) module->addGenerateParams(initValue_);
+        if (stepValue_) module->addGenerateParams(stepValue_);
+        if (condition_) module->addGenerateParams(condition_);
+    }
+    const char* notConstant =
+        "Unable to unroll genvar loop: loop bounds not constant at compile time.";
+    if (initValue_ == nullptr || stepValue_ == nullptr || condition_ == nullptr ||
+        !initValue_->isNumericLiteral() || !stepValue_->isGenvarExpression() ||
+        !condition_->isGenvarExpression()) {
+        warnAtLocation(1, context(), location(), "%s", notConstant);
+        return;
+    }
+    const int limit = context() != nullptr ? context()->session().genvarUnrollDepth() : 10000;
+    std::vector<int> values;
+    int value = roundGenerateBound(initValue_->evaluateConstant());
+    for (;;) {
+        IntegerConst current(context(), value, location(), module);
+        double folded = 0;
+        if (!foldWith(condition_, initName_, &current, folded)) {
+            warnAtLocation(1, context(), location(), "%s", notConstant);
+            return;
+        }
+        if (truncateValue(folded) == 0) break;
+        values.push_back(value);
+        if (static_cast<long long>(values.size()) > limit) {
+            warnAtLocation(1, context(), location(),
+                "Genvar loop depth exceeds limit; loop will not be unrolled. See -U compiler "
+                "option.");
+            return;
+        }
+        if (!foldWith(stepValue_, initName_, &current, folded)) {
+            warnAtLocation(1, context(), location(), "%s", notConstant);
+            return;
+        }
+        value = roundGenerateBound(folded);
+    }
+
+    auto statements = std::make_unique<StatementList>();
+    try {
+        for (int each : values) {
+            IntegerConst constant(context(), each, location(), module);
+            SubstitutionMap map;
+            if (initName_ != nullptr) map[initName_] = &constant;
+            statements->push_back(body_->cloneSubstituted(map));
+        }
+    } catch (...) {
+        for (StatementRep* copy : *statements) delete copy;
+        throw;
+    }
+    auto* expansion =
+        new SequenceBlock(context(), statements.release(), nullptr, body_->location());
+    expansion->setParent(parent());
+    expansion->setParentStatement(this);
+    delete unrolled_;
+    unrolled_ = expansion;
+}
+
+void BranchContribStmnt::checkVectorIndices(ModuleRep* module)
+{
+    if (module == nullptr) return;
+    // A vector must be indexed by a genvar expression; anything else may not be indexed.
+    auto checkNet = [&](const ContribNet& net, bool vector) {
+        if (vector) {
+            if (net.index == nullptr)
+                raiseErrorAtName(context(), net.name, "Missing vector index for '%s'.", net.name);
+            net.index->bindInModule(this, module);
+            if (!net.index->isGenvarExpression())
+                raiseErrorAtName(context(), net.name,
+                    "Vector access index for '%s' must be a genvar expression.", net.name);
+        } else if (net.index != nullptr) {
+            raiseErrorAtName(context(), net.name, "Illegal access for '%s'.", net.name);
+        }
+    };
+    if (first_.name == nullptr) return;
+    const int firstKind = module->getSymbolKind(first_.name);
+    checkNet(first_, isVectorKind(firstKind));
+    if (second_.name == nullptr) return;
+    const int secondKind = module->getSymbolKind(second_.name);
+    checkNet(second_,
+        secondKind == SymbolVectorNode || secondKind == SymbolVectorPort ||
+            firstKind == SymbolVectorBranch);
+}
+
+} // namespace VLX
