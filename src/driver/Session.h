@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <iosfwd>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ public:
     const std::string& versionText() const { return versionText_; }
     // The C identifiers given to symbols in this run (never cleared).
     VLX::CIdentifierSet& cIdentifiers() { return cIdentifiers_; }
+    // Log files that this run has started: the first module writing one replaces it, later
+    // ones append to it.
+    std::set<std::string>& startedLogs() { return startedLogs_; }
 
 private:
     bool overrideMode() const;
@@ -91,4 +95,5 @@ private:
     IncludePath includePath_;
     WorkDatabase workDatabase_;
     VLX::CIdentifierSet cIdentifiers_;
+    std::set<std::string> startedLogs_;
 };

@@ -14,6 +14,7 @@
 #include "ast/stmt/TopStmntContainer.h"
 #include "driver/CompilerSettings.h"
 #include "driver/Session.h"
+#include "describe/ModuleXmlDescription.h"
 #include "module/ModuleRep.h"
 #include "parser/GramAttribute.h"
 #include "parser/GramParamDecl.h"
@@ -42,10 +43,9 @@ void ModuleRep::OwnedDeleter::operator()(StatementRep* statement) const
 
 void ModuleRep::endModule()
 {
-    // seam: replaying the header's parameters, the system parameters (addSystemParameters) and
-    // the module's items comes with the end-of-module driver, together with the checks the
-    // parser tests and the statement passes expect of a replayed module; until then the module
-    // keeps its items as parsed.
+    processDefparams();
+    if (context() && context()->session().createVerilogXml()) writeModuleXml(*this);
+    completeModule();
 }
 
 void ModuleRep::declareSpec(InitDeclSpec* spec, SequenceBlock* block)

@@ -15,6 +15,7 @@
 
 namespace VLX {
 
+class BranchCensus;
 class GenericExpr;
 class StatementRep;
 class StatementVisitor;
@@ -153,6 +154,15 @@ public:
     virtual StatementRep* expandCallsInFunction(TopItem* function, bool& keep);
     virtual StatementRep* expandCallsInModule(TopItem* module, bool& keep);
     virtual StatementRep* cloneSubstituted(const std::map<std::string, GenericExpr*>& map) const;
+
+    // --- Passes the end-of-module driver runs (stand-ins in src/module/ModuleCompletion.cpp) --
+    // The statement with the analog-function calls of the module expanded inline; the
+    // statement itself when nothing changes.
+    // seam: inline expansion comes with its pass; until then the statement stays as it is.
+    virtual StatementRep* applyCallExpansion(TopItem* module);
+    // Adds the branches the statement contributes to, on every path or on some only.
+    // seam: the census comes with the classification passes; until then it adds nothing.
+    virtual void branchCensus(BranchCensus& census);
 
 protected:
     // Raises "Internal error: <what> is not yet built." at the statement.
