@@ -261,6 +261,74 @@ TEST(EvalOptDecision, MemoryStateNamesWrapAtEightyColumns)
         << log;
 }
 
+TEST(EvalOptDecision, EnabledWithMinimizeMemoryAndNoReason)
+{
+    ModuleUnderTest m({"-fast_compact"}, "a.va", "m", "MINIMIZE_MEMORY = 1\n");
+    EventBlockStmnt* step = initialStepBlock(m.context());
+    auto* body = emptyBlock(m.context());
+    body->appendStatement(step);
+    m->addAnalogStatement(body);
+    m->addInitialStepBlock(step);
+    workDirectory(m.context());
+    m.context().setFloatingPointChecks(true);
+    Completion done = complete(m);
+    EXPECT_TRUE(m->evalOpt().enabled);
+    EXPECT_TRUE(m->evalOpt().reasons.empty());
+    EXPECT_EQ(m->evalOptBlock(), step);
+    EXPECT_FALSE(m.context().floatingPointChecks());
+    EXPECT_EQ(done.err,
+        "Optimization on the evaluation block is enabled. Please check 'evaluationOpt.log' for "
+        "details.\n");
+}
+
+TEST(EvalOptDecision, ALogThatCannotBeOpenedIsWarnedAbout)
+{
+    ModuleUnderTest m({"-fast_compact"}, "a.va", "m", "AMS_WORKING_DIR = /nonexistent/work\n");
+    Completion done = complete(m);
+    EXPECT_NE(done.messages.find("Failed to open log file '/nonexistent/work/"),
+        std::string::npos)
+        << done.messages;
+    EXPECT_TRUE(m->evalOpt().logOn);
+}
+
+TEST(EvalOptDecision, LaterModulesOfTheRunAddToTheLog)
+{
+    ModuleUnderTest m({"-fast_compact"});
+    std::string log = workDirectory(m.context()) + "/evaluationOpt.log";
+    {
+        std::ofstream old(log);
+        old << "from an earlier run\n";
+    }
+    complete(m);
+    std::unique_ptr<ModuleRep> second = m.another("second");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    second->completeModule();
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    std::string text = readFile(log);
+    EXPECT_EQ(text.find("from an earlier run"), std::string::npos);
+    size_t first = text.find("due to the following reason(s)");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find("due to the following reason(s)", first + 1), std::string::npos) << text;
+}
+
+TEST(ModuleStore, SymbolDumpListsEverySymbolInKeyOrder)
+{
+    ModuleUnderTest m;
+    Symbol* b = m->defineSymbol("b", SymbolReal);
+    b->setAssignState(1);
+    Symbol* a = m->defineSymbol("a", SymbolIntegerParam);
+    std::string dump = m->symbolDumpText();
+    std::string expected = "a  a  a  " + a->cIdentifier() + "\n  " +
+        symbolKindDisplay(SymbolIntegerParam) + ": " + symbolKindName(SymbolIntegerParam) +
+        "  DomainDef:0  NetType:" + netTypeName(a->netType()) +
+        "\n  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0\n\n";
+    EXPECT_EQ(dump.substr(0, expected.size()), expected) << dump;
+    EXPECT_NE(dump.find("\nb  b  b  " + b->cIdentifier() + "\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("DomainDef:1"), std::string::npos);
+}
+
 // --- Compact-model eligibility -----------------------------------------------------------------
 
 TEST(CompactModelEligibility, WithoutTheAttributeTheAnswerIsNoAndQuiet)
