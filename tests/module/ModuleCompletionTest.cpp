@@ -285,8 +285,7 @@ TEST(EvalOptDecision, ALogThatCannotBeOpenedIsWarnedAbout)
 {
     ModuleUnderTest m({"-fast_compact"}, "a.va", "m", "AMS_WORKING_DIR = /nonexistent/work\n");
     Completion done = complete(m);
-    EXPECT_NE(done.messages.find("Failed to open log file '/nonexistent/work/"),
-        std::string::npos)
+    EXPECT_NE(done.messages.find("Failed to open log file '/nonexistent/work/"), std::string::npos)
         << done.messages;
     EXPECT_TRUE(m->evalOpt().logOn);
 }
