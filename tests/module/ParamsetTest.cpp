@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Paramsets, ParamsetMessageTest,
             "Invalid (non-static) initialization for parameter 'a'."},
         MessageCase {
             "real v; parameter real a = 1 from [v:2];", "Invalid range spec for parameter 'a'."},
+        // Parameters are entered after all declarations, in order: a later one is unknown.
+        MessageCase {"parameter real a = b; parameter real b = 1;", "Symbol 'b' not defined."},
         MessageCase {
             "parameter a = \"text\";", "String parameters not supported yet inside paramsets."}));
 
