@@ -228,18 +228,4 @@ void ModuleRep::genRegisterCallbacks(std::string& text) const
     text += "}\n";
 }
 
-void ModuleRep::store(WorkDatabase& database)
-{
-    // seam: the structure text comes with the module's structure writer; until then it is
-    // empty.
-    std::string structure;
-    if (!hasAnalogBehavior()) {
-        database.insertModule(fileId(), name() ? name() : "", structure, nullptr);
-        return;
-    }
-    std::string code = cText_;
-    genRegisterCallbacks(code);
-    database.insertModule(fileId(), name() ? name() : "", structure, code.c_str());
-}
-
 } // namespace VLX

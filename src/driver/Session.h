@@ -6,6 +6,7 @@
 #include <deque>
 #include <iosfwd>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,9 @@ public:
     const std::string& versionText() const { return versionText_; }
     // The C identifiers given to symbols in this run (never cleared).
     VLX::CIdentifierSet& cIdentifiers() { return cIdentifiers_; }
+    // Log files that this run has started: the first module writing one replaces it, later
+    // ones append to it.
+    std::set<std::string>& startedLogs() { return startedLogs_; }
 
     // --- Generate indices and genvar loops (statement unrolling) -----------------------------
     // The indices of the old-style generate statements being copied and the variables of the
@@ -105,4 +109,5 @@ private:
     VLX::CIdentifierSet cIdentifiers_;
     std::deque<std::string> generateIndexStack_;
     std::deque<std::string> genvarLoopStack_;
+    std::set<std::string> startedLogs_;
 };

@@ -1,6 +1,7 @@
 // The design container of one compilation unit: filing, lookup, storing and interning.
 #include "module/Design.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -78,13 +79,28 @@ void Design::storeAll(WorkDatabase& database)
         for (auto& entry : disciplines_)
             if (entry.second) entry.second->store(*unit_, database);
     }
-    // Modules are stored in name order.
-    // seam: a module is stored once its structure text is written; until then only modules
-    // with C text are stored (with an empty structure text), since a stored empty structure
-    // would stop the model-library build of every design. Storing paramsets arrives with the
-    // paramset code; until then they only go.
-    for (auto& entry : moduleMap_)
-        if (entry.second && entry.second->hasAnalogBehavior()) entry.second->store(database);
+    // Modules in name order, each deleted once stored. A module left behind by a failing
+    // store stays listed, so the design deletes it.
+    for (auto& entry : moduleMap_) {
+        VLX::ModuleRep* module = entry.second;
+        if (module == nullptr) continue;
+        module->store(database);
+        modules_.erase(std::find(modules_.begin(), modules_.end(), module));
+        entry.second = nullptr;
+        delete module;
+    }
+    // Paramsets in name order, those sharing a name in creation order.
+    std::vector<VLX::ParamsetRep*> ordered = paramsets_;
+    std::stable_sort(
+        ordered.begin(), ordered.end(), [](const VLX::ParamsetRep* a, const VLX::ParamsetRep* b) {
+            return std::strcmp(keyOf(a->name()), keyOf(b->name())) < 0;
+        });
+    for (VLX::ParamsetRep* paramset : ordered) {
+        paramset->generateAndStore(database);
+        paramsets_.erase(std::find(paramsets_.begin(), paramsets_.end(), paramset));
+        delete paramset;
+    }
+    // Modules filed under a name already taken were never stored; they go too.
     for (VLX::ModuleRep* module : modules_) delete module;
     modules_.clear();
     moduleMap_.clear();

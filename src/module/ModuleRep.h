@@ -17,6 +17,7 @@
 #include "module/Branch.h"
 #include "module/ChildInstance.h"
 #include "module/CIdentifierSet.h"
+#include "module/EvalOptState.h"
 #include "module/NetOomrKey.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
@@ -63,6 +64,7 @@ class LimexpFunc;
 class LastCrossingFunc;
 class SequenceBlock;
 class SymbolicIdentifier;
+class TopStmntContainer;
 struct FunctionItem;
 
 // A queued discipline declaration of a hierarchical net: the path, the subscripts (owned by
@@ -245,9 +247,9 @@ public:
     bool inDescriptionMode() const { return (emissionMode_ & 1u) != 0; }
 
     // The evaluation-block optimisation: on until a reason turns it off.
-    bool evalOptimisation() const { return evalOptimisation_; }
-    void disableEvalOptimisation() { evalOptimisation_ = false; }
-    std::vector<std::string>& evalOptReasons() { return evalOptReasons_; }
+    bool evalOptimisation() const { return evalOpt_.enabled; }
+    void disableEvalOptimisation() { evalOpt_.enabled = false; }
+    std::vector<std::string>& evalOptReasons() { return evalOpt_.reasons; }
     // Variables read in the static initial block before being fully initialised, by key, with
     // the identifier that read each first.
     std::map<std::string, SymbolicIdentifier*>& uninitialisedStaticReads()
@@ -609,7 +611,11 @@ public:
     // Set when the module has an analog block and by section writers; a module without it is
     // stored without C text.
     bool hasAnalogBehavior() const { return hasAnalogBehavior_; }
-    void setHasAnalogBehavior() { hasAnalogBehavior_ = true; }
+    void setHasAnalogBehavior()
+    {
+        hasAnalogBehavior_ = true;
+        hasBehaviour_ = true;
+    }
     // The last step of the end of the module: the header part, then the body part.
     void generateCText(const CompilerSettings& settings);
     std::string genHeaderPart(const CompilerSettings& settings);
@@ -679,7 +685,8 @@ public:
     // fixed order, applies the control-parameter overrides, checks port ranges, vector bounds,
     // defparams, aliases and the parameter lists and connections of the child instances.
     void processDefparams();
-    // The checks, passes and C text of the finished module.
+    // The checks, passes and C text of the finished module (ModuleCompletion.cpp); called once,
+    // by endModule.
     virtual void completeModule();
     // Instances by name (several under one name inside generate constructs, in declaration
     // order) and the master names they instantiate.
@@ -740,11 +747,76 @@ private:
     std::vector<ExternalConnection> externalConnections_;
     std::map<std::string, RangeList*> arrayVariables_;
     std::vector<std::unique_ptr<Symbol>> looseSymbols_;
+
+public:
     // --- Generate expansion and genvar unrolling (src/ast/stmt/Unroll*.cpp) ------------------
     // Records the parameters that a generate bound or genvar-loop expression reads.
     // seam: the record of generate parameters comes with the module's parameter analyses;
     // until then nothing is recorded.
     virtual void addGenerateParams(GenericExpr* /*expression*/) { }
+
+    // --- End of the module: completion, evaluation optimisation and storage ----------------
+    // (ModuleCompletion.cpp, EvalOptState.cpp, EvalOptReport.cpp, ModuleStore.cpp)
+    EvalOptState& evalOpt() { return evalOpt_; }
+    const EvalOptState& evalOpt() const { return evalOpt_; }
+    // The evaluation-optimisation report on standard output, standard error and the log.
+    void writeEvalOptReport();
+    // True when the module may use the compact-model optimisations; the first call decides
+    // and tells the reasons against, later calls answer the cached decision.
+    bool checkCompactModelEligibility();
+    int compactModelState() const { return compactModelState_; }
+    // The chosen initial-step block while the optimisation is on; none otherwise.
+    StatementRep* evalOptBlock() const
+    {
+        return evalOpt_.enabled ? evalOpt_.initialStepBlock : nullptr;
+    }
+    // The roots of the analog initial block and the analog block after completion.
+    struct ContainerDeleter {
+        void operator()(TopStmntContainer* container) const;
+    };
+    using OwnedContainer = std::unique_ptr<TopStmntContainer, ContainerDeleter>;
+    TopStmntContainer* topAnalogInitial() const { return topAnalogInitial_.get(); }
+    TopStmntContainer* topAnalog() const { return topAnalog_.get(); }
+    // Event blocks holding an initial-step event, as the module context check registers them.
+    const std::vector<StatementRep*>& initialStepBlocks() const { return initialStepBlocks_; }
+    void addInitialStepBlock(StatementRep* block) { initialStepBlocks_.push_back(block); }
+    // Variables whose values live from one evaluation to the next, in byte order.
+    const std::set<std::string>& memoryStates() const { return memoryStates_; }
+    void addMemoryState(const std::string& key) { memoryStates_.insert(key); }
+    bool blockCacheOn() const { return blockCacheOn_; }
+    unsigned long long bsourceProbeBranchCount() const { return bsourceProbeBranches_; }
+    unsigned long long switchBranchCount() const { return switchBranches_; }
+    // The symbol dump of -Xdbg-mang: every symbol in key order, three lines and a blank line.
+    std::string symbolDumpText() const;
+
+    // Steps of the completion that other parts of the module build. Each is a stand-in until
+    // its part arrives.
+    // seam: the analog-function body check (container, call expansion, context checks).
+    virtual void checkAnalogFunctionBody(AnalogFunctionSpec* function);
+    // seam: the branch-table steps: conditional potential from the census, port branches
+    // under -B, probe classes and numbering, access checks and external port nodes, ground
+    // node dropping, the branch counters.
+    virtual void notePotentialOnSomePaths(Branch* branch);
+    virtual void createPortBranches();
+    virtual void numberBranches();
+    virtual void checkBranchAccesses();
+    virtual void dropBranchGroundNodes();
+    virtual void countBranchKinds();
+    // seam: the end-of-module branch and variable analyses.
+    virtual void markVectorElementBranches();
+    virtual void buildVariableTable();
+    virtual void findStructuralBranches();
+    virtual void assignGivenFlagBits();
+    virtual void checkAnalogFunctionOrder();
+    virtual void checkStaticInitialBlock();
+    virtual void registerBranchEquations();
+    // seam: the deferred bindings, the definition tracking over the analog blocks, the
+    // operator argument checks, the invariance cache and the module summary.
+    virtual void bindDeferredExpressions();
+    virtual void trackVariableDefinitions();
+    virtual void checkOperatorArguments(AnalogOperator* op);
+    virtual void prepareBlockCache();
+    virtual void printSummary();
 
 private:
     std::string variableStorageText(const Symbol& symbol, bool integer) const;
@@ -779,8 +851,6 @@ private:
     std::map<ddxOp*, std::vector<ddxOp*>> nestedDdx_; // kept in binding order per scope
     int ddxScopeCount_ = 0;
     unsigned emissionMode_ = 0;
-    bool evalOptimisation_ = true;
-    std::vector<std::string> evalOptReasons_;
     std::map<std::string, SymbolicIdentifier*> uninitialisedStaticReads_;
     HeldDeclarationParts held_;
     int generateInstanceCounter_ = 0;
@@ -878,6 +948,16 @@ private:
     QuartetTable quartets_;
     QuartetTable quartetsQ_;
     std::map<int, ddxOp*> ddxScopes_;
+    // End of the module (ModuleCompletion.cpp and neighbours).
+    EvalOptState evalOpt_;
+    int compactModelState_ = 0;
+    OwnedContainer topAnalogInitial_;
+    OwnedContainer topAnalog_;
+    std::vector<StatementRep*> initialStepBlocks_;
+    std::set<std::string> memoryStates_;
+    bool blockCacheOn_ = true;
+    unsigned long long bsourceProbeBranches_ = 0;
+    unsigned long long switchBranches_ = 0;
 };
 
 // The runtime type-name constant of a symbol kind; empty for kinds without one.

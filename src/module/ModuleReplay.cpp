@@ -16,6 +16,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/InitDeclSpec.h"
 #include "ast/stmt/NamedBlock.h"
+#include "describe/ModuleXmlDescription.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
 #include "driver/Messages.h"
@@ -112,15 +113,8 @@ void countSelection(const SelectList* selection, size_t& indices, bool& partSele
 void ModuleRep::endModule()
 {
     processDefparams();
-    // seam: the XML interface description (-createVerilogXml) comes with the module
-    // description writers; until then it is not written.
+    if (context() && context()->session().createVerilogXml()) writeModuleXml(*this);
     completeModule();
-}
-
-void ModuleRep::completeModule()
-{
-    // seam: the checks, statement passes, branch work and analyses of the finished module come
-    // with the end-of-module driver; until then the replayed module is taken as it stands.
 }
 
 void ModuleRep::processDefparams()

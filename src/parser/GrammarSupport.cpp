@@ -50,7 +50,6 @@ void completeModule(ParseContext& context, AttributeList* attributes, const char
         module->attributes().insert(
             module->attributes().end(), ownedAttributes->begin(), ownedAttributes->end());
     if (!context.keepParsedItems()) module->endModule();
-    module->generateCText(context.session().options().settings());
     ParseContext::clearUserFunctionNames();
 }
 

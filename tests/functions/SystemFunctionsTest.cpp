@@ -190,7 +190,10 @@ TEST(SimulatorQueryTest, TemperatureReadsByContext)
     ASSERT_EQ(parsed.error(), "");
     ASSERT_EQ(parsed.bind(0), "");
     EXPECT_TRUE(parsed.module()->usesTemperature());
-    // Under the evaluation optimisation the copy in the evaluation data is read.
+    // Under the evaluation optimisation the copy in the evaluation data is read. The module is
+    // complete after parsing, and only compact models keep the optimisation; it is switched on
+    // here.
+    parsed.module()->evalOpt().enabled = true;
     ASSERT_TRUE(parsed.module()->evalOptimisation());
     EXPECT_EQ(parsed.node(0)->toCText(), "(evalData->_systemTemp)");
     std::string code;

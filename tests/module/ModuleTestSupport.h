@@ -21,9 +21,11 @@ using scannertest::TempDir;
 
 class ModuleUnderTest {
 public:
+    // A configuration text, when given, is the installation's "ams.cfg" of the session.
     explicit ModuleUnderTest(std::vector<std::string> options = {},
-        const std::string& fileName = "a.va", const std::string& moduleName = "m")
-        : session_(dir_, std::move(options))
+        const std::string& fileName = "a.va", const std::string& moduleName = "m",
+        const std::string& configuration = "")
+        : session_(withConfiguration(dir_, configuration), std::move(options))
     {
         // Disciplines come from a parsed source so that they carry their domains.
         dir_.write("disc.vams",
@@ -49,6 +51,12 @@ public:
     }
 
 private:
+    static const TempDir& withConfiguration(const TempDir& dir, const std::string& text)
+    {
+        if (!text.empty()) dir.write("home/ams.cfg", text);
+        return dir;
+    }
+
     TempDir dir_;
     ScanSession session_;
     ParseContext* context_ = nullptr;

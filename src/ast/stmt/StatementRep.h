@@ -15,6 +15,7 @@
 
 namespace VLX {
 
+class BranchCensus;
 class GenericExpr;
 class StatementRep;
 class StatementVisitor;
@@ -157,6 +158,15 @@ public:
     // A new copy of the statement tree with the names of the map replaced by copies of their
     // expressions; none for statements that are not copied. The caller owns the copy.
     virtual StatementRep* cloneSubstituted(const SubstitutionMap& map) const;
+
+    // --- Passes the end-of-module driver runs (stand-ins in src/module/ModuleCompletion.cpp) --
+    // The statement with the analog-function calls of the module expanded inline; the
+    // statement itself when nothing changes.
+    // seam: inline expansion comes with its pass; until then the statement stays as it is.
+    virtual StatementRep* applyCallExpansion(TopItem* module);
+    // Adds the branches the statement contributes to, on every path or on some only.
+    // seam: the census comes with the classification passes; until then it adds nothing.
+    virtual void branchCensus(BranchCensus& census);
 
 protected:
     // Raises "Internal error: <what> is not yet built." at the statement.

@@ -1,0 +1,165 @@
+// What a compact-model module tells about its optimisations: the evaluation-optimisation report
+// on the standard streams and in "evaluationOpt.log", and the compact-model eligibility with
+// its reasons.
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "config/AmsConfig.h"
+#include "driver/Messages.h"
+#include "driver/Session.h"
+#include "module/ModuleRep.h"
+#include "parser/GramAttribute.h"
+#include "parser/ParseContext.h"
+
+namespace VLX {
+
+namespace {
+
+constexpr int kParameterKinds[] = {SymbolRealParam, SymbolIntegerParam, SymbolStringParam,
+    SymbolIntArrayParam, SymbolRealArrayParam};
+constexpr int kVariableKinds[] = {
+    SymbolReal, SymbolInteger, SymbolString, SymbolRealArray, SymbolIntegerArray};
+constexpr std::size_t kMemoryStateLineWidth = 80;
+
+bool hasCompactModelAttribute(const AttributeList& attributes)
+{
+    for (const auto& attribute : attributes)
+        if (attribute && attribute->name() &&
+            std::strcmp(attribute->name(), "vlx_compact_model") == 0)
+            return true;
+    return false;
+}
+
+// The work directory of the configuration; a relative one is taken from where the run started.
+std::string evalOptDirectory(const ModuleRep& module)
+{
+    std::string directory = AmsConfig::global().workingDirectory;
+    if (!directory.empty() && directory[0] == '/') return directory;
+    std::string start = module.context() ? module.context()->startDirectory() : std::string();
+    if (start.empty()) {
+        std::error_code error;
+        start = std::filesystem::current_path(error).string();
+    }
+    std::filesystem::path joined = std::filesystem::path(start) / directory;
+    std::string text = joined.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+} // namespace
+
+void ModuleRep::writeEvalOptReport()
+{
+    std::string directory = evalOptDirectory(*this);
+    std::cout << "evaluationOpt path = " << directory << "\n";
+    std::cout.flush();
+
+    std::string path = directory + "/" + kEvalOptLogName;
+    if (!evalOpt_.log.is_open()) {
+        // The first module of the run replaces the file; later ones add to it.
+        bool started = false;
+        if (context()) {
+            std::set<std::string>& logs = context()->session().startedLogs();
+            started = logs.count(path) != 0;
+            logs.insert(path);
+        }
+        evalOpt_.log.open(path, started ? std::ios::app : std::ios::trunc);
+        if (!evalOpt_.log.is_open() && context())
+            warn(1, context(), "Failed to open log file '%s'.", path.c_str());
+    }
+    evalOpt_.logOn = true;
+
+    std::string state = evalOpt_.enabled ? "enabled" : "disabled";
+    std::cerr << "Optimization on the evaluation block is " << state << ". Please check '"
+              << kEvalOptLogName << "' for details.\n";
+    if (!evalOpt_.enabled) {
+        std::ofstream& log = evalOpt_.log;
+        log << "\nOptimization on the evaluation block is disabled due to the following "
+               "reason(s):\n\n";
+        int number = 1;
+        for (const std::string& reason : evalOpt_.reasons)
+            log << "  " << number++ << ". " << reason << "\n";
+        if (!memoryStates_.empty()) {
+            log << "\nMemory States are:\n";
+            std::string line = "  ";
+            bool first = true;
+            for (const std::string& name : memoryStates_) {
+                if (name.size() + line.size() > kMemoryStateLineWidth) {
+                    log << line << "\n";
+                    line = "  ";
+                } else if (!first) {
+                    line += ", ";
+                }
+                line += name;
+                first = false;
+            }
+            log << line << "\n\n";
+        }
+        long long parameters = arrayLiteralCounter_;
+        for (int kind : kParameterKinds) parameters += declarationCount(kind);
+        long long variables = 0;
+        for (int kind : kVariableKinds) variables += declarationCount(kind);
+        std::string summary = "\nSummary: \n  Parameters: " + std::to_string(parameters) +
+            "\n  Variables: " + std::to_string(variables) +
+            "\n  Memory States: " + std::to_string(memoryStates_.size()) + "\n";
+        std::cerr << summary;
+        log << summary;
+    }
+    std::cerr.flush();
+    evalOpt_.log.flush();
+}
+
+bool ModuleRep::checkCompactModelEligibility()
+{
+    if (compactModelState_ == 1 || compactModelState_ == 2) return compactModelState_ == 1;
+    compactModelState_ = 2;
+    if (!hasCompactModelAttribute(attributes_)) return false;
+
+    std::vector<std::string> reasons;
+    if (sourceFileKind() != SourceVerilogA)
+        reasons.push_back("It is not a Veriloga file. The file extention expects to be \".va\".");
+    if (!hasBehaviour_) reasons.push_back("The module does not have any analog behavior.");
+    if (hasVectorNets()) reasons.push_back("The module has vector ports or nodes.");
+    if (!paramOomrs_.empty()) reasons.push_back("The module has OOMR parameter(s).");
+    if (!netOomrs_.empty()) reasons.push_back("The module has OOMR net(s).");
+    // seam: defparams are queued with the replay of the module's items; until then a module
+    // has none.
+    if (simProbeCount_ > 0) reasons.push_back("The module has $simprobe.");
+    if (!childInstances_.empty()) reasons.push_back("The module has child device(s).");
+    // seam: the external connection list comes with the replay of the module's items; until
+    // then the header's port list stands in: an empty position is a blank port, a braced
+    // concatenation or an indexed port an expression.
+    if (ports_ != nullptr) {
+        for (const PortNode* port : *ports_) {
+            if (port != nullptr && (port->members != nullptr || port->index != nullptr)) {
+                reasons.push_back("The module has expression on port definition.");
+                break;
+            }
+            if (port == nullptr || port->name == nullptr || port->name[0] == '\0') {
+                reasons.push_back("The module has blank port.");
+                break;
+            }
+        }
+    }
+    // seam: bsource probes are found in the branch table once it exists; until then no branch
+    // is one.
+    if (reasons.empty()) {
+        compactModelState_ = 1;
+        return true;
+    }
+    SourceLocation where = location();
+    std::string text = "\n[" + where.beginFileName() + ": line " + std::to_string(where.beginLine) +
+        "] Module '" + (name() ? name() : "") +
+        "' has vlx_compact_model attribute, but the PXM compact model optimizations are "
+        "disabled due the the following reason(s):\n";
+    for (std::size_t i = 0; i < reasons.size(); ++i) {
+        if (i > 0) text += "\n";
+        text += "    " + std::to_string(i + 1) + ". " + reasons[i];
+    }
+    if (context()) statusMessage(1, context(), "%s", text.c_str());
+    return false;
+}
+
+} // namespace VLX

@@ -1,0 +1,82 @@
+// The evaluation-optimisation decision of a compact-model module: every reason against
+// evaluating the analog block as an initial-step block plus a stateless evaluation block, and
+// the initial-step block the optimised form starts from.
+#include "module/EvalOptState.h"
+
+#include <cstring>
+
+#include "ast/expr/ExprOptCheckVisitor.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/EventBlockStmnt.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/StmntOptCheckVisitor.h"
+#include "driver/Session.h"
+#include "module/ModuleRep.h"
+#include "parser/ParseContext.h"
+
+namespace VLX {
+
+namespace {
+
+// An event block one of whose events is an initial-step event.
+bool isInitialStepBlock(StatementRep* statement)
+{
+    auto* block = dynamic_cast<EventBlockStmnt*>(statement);
+    if (block == nullptr) return false;
+    for (Event* event : block->events()) {
+        auto* step = dynamic_cast<X_StepEvent*>(event);
+        if (step != nullptr && step->name() != nullptr &&
+            std::strcmp(step->name(), "initial_step") == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void EvalOptState::decide(ModuleRep& module)
+{
+    StatementRep* analog = module.analogBlock();
+    if (analog == nullptr) {
+        enabled = false;
+        return;
+    }
+    bool minimizeMemory = module.context() != nullptr &&
+        module.context()->session().options().settings().minimizeMemory();
+    if (!module.memoryStates().empty())
+        reasons.push_back("Memory states exist. Evaluation optimization is disabled.");
+    if (!minimizeMemory)
+        reasons.push_back(
+            "MINIMIZE_MEMORY mode is not set in ams.cfg. Evaluation optimization is disabled.");
+    if (module.initialStepBlocks().size() > 1)
+        reasons.push_back(
+            "There are more than one initial_step blocks. Evaluation optimization is disabled.");
+    if (module.hasVectorNets())
+        reasons.push_back("There are vector ports or nodes. Evaluation optimization is disabled.");
+
+    ExprOptCheckVisitor expressionVisitor(&reasons);
+    StmntOptCheckVisitor statementVisitor(&module, &expressionVisitor, &reasons);
+    auto* sequence = dynamic_cast<SequenceBlock*>(analog);
+    if (sequence == nullptr) {
+        analog->accept(statementVisitor);
+        enabled = reasons.empty();
+        return;
+    }
+    for (StatementRep* statement : sequence->statements()) {
+        if (reasonsFull()) break;
+        if (statement == nullptr) continue;
+        if (initialStepBlock == nullptr && isInitialStepBlock(statement)) {
+            initialStepBlock = statement;
+            continue;
+        }
+        statement->accept(statementVisitor);
+    }
+    // seam: switch branches give their reasons once the module keeps a branch table with
+    // branch types and shorting; until then no branch is a switch branch.
+    if (!reasons.empty())
+        enabled = false;
+    else if (enabled && module.context() != nullptr)
+        module.context()->setFloatingPointChecks(false);
+}
+
+} // namespace VLX

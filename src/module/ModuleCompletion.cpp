@@ -1,0 +1,283 @@
+// The end-of-module driver: turns the declarations and statements collected for a module into
+// the finished module, step by step in a fixed order (later steps read what earlier ones
+// leave), and has code generation write the module's C text last.
+#include <memory>
+
+#include "ast/stmt/BranchCensus.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/EventBlockStmnt.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/StatementRep.h"
+#include "ast/stmt/TopStmntContainer.h"
+#include "deriv/FlowContext.h"
+#include "driver/Messages.h"
+#include "driver/Session.h"
+#include "functions/AnalogOperator.h"
+#include "module/ModuleRep.h"
+#include "parser/ParseContext.h"
+
+namespace VLX {
+
+namespace {
+
+// Kinds whose per-type declaration counter leaves out symbols assigned in the digital domain.
+constexpr int kCountedDigitalKinds[] = {SymbolReal, SymbolInteger, SymbolString, SymbolGenvar,
+    SymbolRealArray, SymbolIntegerArray, SymbolRealParam, SymbolIntegerParam, SymbolStringParam,
+    SymbolIntArrayParam, SymbolRealArrayParam};
+
+bool isCountedDigitalKind(int kind)
+{
+    for (int counted : kCountedDigitalKinds)
+        if (counted == kind) return true;
+    return false;
+}
+
+const char* nameOrEmpty(const char* name)
+{
+    return name ? name : "";
+}
+
+} // namespace
+
+void ModuleRep::ContainerDeleter::operator()(TopStmntContainer* container) const
+{
+    delete container;
+}
+
+void ModuleRep::completeModule()
+{
+    const CompilerSettings* settings =
+        context() ? &context()->session().options().settings() : nullptr;
+
+    // Verilog initial blocks become one @(initial_step) block at the start of the analog block.
+    if (!verilogInitialBlocks_.empty()) {
+        if (context())
+            warn(1, context(),
+                "Module '%s' has at least one initial block. In Verilog-A, initial blocks will "
+                "be converted to @initial_step events.",
+                nameOrEmpty(name()));
+        SourceLocation location = verilogInitialBlocks_.front()->location();
+        auto* events = new EventList;
+        events->push_back(new X_StepEvent(context(), "initial_step", nullptr, location, 0));
+        auto* sequence = new SequenceBlock(context(), nullptr, nullptr, location);
+        for (OwnedStatement& block : verilogInitialBlocks_)
+            sequence->appendStatement(block.release());
+        verilogInitialBlocks_.clear();
+        auto* eventBlock = new EventBlockStmnt(context(), events, sequence, location);
+        if (analogBlock_) {
+            auto* outer = new SequenceBlock(context(), nullptr, nullptr, location);
+            outer->appendStatement(eventBlock);
+            outer->appendStatement(analogBlock_.release());
+            analogBlock_.reset(outer);
+        } else {
+            analogBlock_.reset(eventBlock);
+        }
+    }
+
+    // Analog functions, in declaration order.
+    for (AnalogFunctionSpec* function : functions_) checkAnalogFunctionBody(function);
+
+    // The analog initial block. Call expansion always runs on it: it also unrolls old-style
+    // generate statements and sets up table models, which must not be lost when inlining of
+    // user functions is switched off.
+    if (analogInitialBlock_) {
+        topAnalogInitial_.reset(
+            new TopStmntContainer(context(), analogInitialBlock_->location(), 2, this));
+        StatementRep* expanded = analogInitialBlock_->applyCallExpansion(this);
+        if (expanded != analogInitialBlock_.get()) {
+            analogInitialBlock_.release();
+            analogInitialBlock_.reset(expanded);
+        }
+        analogInitialBlock_->checkInModule(this, topAnalogInitial_.get());
+        analogInitialBlock_->propagateDependencies(newVarDepState(&temporaries_, nullptr));
+        analogInitialBlock_->scanExpressions();
+    }
+
+    // The analog block.
+    if (analogBlock_) {
+        topAnalog_.reset(new TopStmntContainer(context(), analogBlock_->location(), 1, this));
+        StatementRep* expanded = analogBlock_->applyCallExpansion(this);
+        if (expanded != analogBlock_.get()) {
+            analogBlock_.release();
+            analogBlock_.reset(expanded);
+        }
+        analogBlock_->checkInModule(this, topAnalog_.get());
+        BranchCensus census;
+        analogBlock_->branchCensus(census);
+        for (const BranchCensus::Entry& entry : census.entries())
+            if ((entry.second & CensusPotentialSometimes) != 0 &&
+                (entry.second & CensusPotentialAlways) == 0)
+                notePotentialOnSomePaths(entry.first);
+    }
+
+    bindDeferredExpressions();
+    if (context() && context()->session().allCurrentsForOutput()) createPortBranches();
+    numberBranches();
+    markVectorElementBranches();
+    checkBranchAccesses();
+
+    // Dependencies and definitions.
+    if (analogBlock_) {
+        analogBlock_->propagateDependencies(newVarDepState(&temporaries_, nullptr));
+        buildVariableTable();
+        trackVariableDefinitions();
+        topAnalog_->setStaticAnalysisReady();
+    }
+
+    // Symbols assigned in the digital domain leave the per-type declaration counters.
+    for (const auto& entry : symbols_) {
+        const Symbol& symbol = *entry.second;
+        if (symbol.assignState() != 2 || !isCountedDigitalKind(symbol.kind())) continue;
+        auto counter = declarationCounts_.find(symbol.kind());
+        if (counter != declarationCounts_.end()) --counter->second;
+    }
+
+    findStructuralBranches();
+    if (analogBlock_) analogBlock_->scanExpressions();
+    for (const auto& entry : operators_) checkOperatorArguments(entry.second);
+    assignGivenFlagBits();
+    checkAnalogFunctionOrder();
+    if (!functions_.empty()) hasBehaviour_ = true;
+
+    if (timeVarying_) {
+        warnAtName(2, context(), name(),
+            "module '%s' has time-varying constructs, disabling invariance-optimization.",
+            nameOrEmpty(name()));
+        blockCacheOn_ = false;
+    }
+
+    // Memory states.
+    FlowContext flow(this, 2);
+    if (analogInitialBlock_) {
+        flow.setAnalysisLevel(0);
+        analogInitialBlock_->classifyFlow();
+        flow.setAnalysisLevel(2);
+    }
+    if (analogBlock_) {
+        for (const auto& entry : symbols_) {
+            int kind = entry.second->kind();
+            if ((kind == SymbolRealArray || kind == SymbolIntegerArray) &&
+                entry.second->assignState() != 2)
+                memoryStates_.insert(entry.first);
+        }
+        analogBlock_->classifyFlow();
+        for (const std::string& state : memoryStates_)
+            warnAtName(2, context(), name(), "module '%s', memory state: '%s'", nameOrEmpty(name()),
+                state.c_str());
+        if (!memoryStates_.empty()) hasMemoryStates_ = true;
+        if (blockCacheOn_) prepareBlockCache();
+        hasBehaviour_ = true;
+        hasAnalogBehavior_ = true;
+    }
+
+    dropBranchGroundNodes();
+    registerBranchEquations();
+    if (settings && settings->outputModuleSummary()) printSummary();
+
+    cText_.reserve(1u << 20);
+    if (isCompactModel()) {
+        evalOpt_.decide(*this);
+        writeEvalOptReport();
+    } else {
+        evalOpt_.enabled = false;
+    }
+    countBranchKinds();
+    if (isCompactModel()) checkStaticInitialBlock();
+
+    if (settings) generateCText(*settings);
+}
+
+// seam: inline expansion of analog-function calls comes with its pass; until then a statement
+// stays as it is.
+StatementRep* StatementRep::applyCallExpansion(TopItem* /*module*/)
+{
+    return this;
+}
+
+// seam: the branch census comes with the classification passes; until then a statement adds
+// nothing to it.
+void StatementRep::branchCensus(BranchCensus& /*census*/)
+{
+}
+
+// seam: analog-function bodies are checked once the function context check exists; until then
+// a body checks nothing.
+void ModuleRep::checkAnalogFunctionBody(AnalogFunctionSpec* /*function*/)
+{
+}
+
+// seam: the branch table and its classification come with branch declarations; until then
+// the module has no branches, so none is marked, created, numbered, checked or counted.
+void ModuleRep::notePotentialOnSomePaths(Branch* /*branch*/)
+{
+}
+void ModuleRep::createPortBranches()
+{
+}
+void ModuleRep::numberBranches()
+{
+}
+void ModuleRep::checkBranchAccesses()
+{
+}
+void ModuleRep::dropBranchGroundNodes()
+{
+}
+void ModuleRep::countBranchKinds()
+{
+}
+
+// seam: the end-of-module branch and variable analyses arrive with their part; until then they
+// find and check nothing.
+void ModuleRep::markVectorElementBranches()
+{
+}
+void ModuleRep::buildVariableTable()
+{
+}
+void ModuleRep::findStructuralBranches()
+{
+}
+void ModuleRep::assignGivenFlagBits()
+{
+}
+void ModuleRep::checkAnalogFunctionOrder()
+{
+}
+void ModuleRep::checkStaticInitialBlock()
+{
+}
+void ModuleRep::registerBranchEquations()
+{
+}
+
+// seam: nothing is queued for deferred binding before binding defers; until then nothing is
+// bound here.
+void ModuleRep::bindDeferredExpressions()
+{
+}
+
+// seam: the definition table of the data-flow pass comes with that pass; until then no
+// definition is tracked and no variable is reported as never set.
+void ModuleRep::trackVariableDefinitions()
+{
+}
+
+// seam: the argument checks of the analog operators come with the operator checks; until then
+// an operator's arguments are not checked here.
+void ModuleRep::checkOperatorArguments(AnalogOperator* /*op*/)
+{
+}
+
+// seam: the invariance cache comes with the block classification; until then it prepares
+// nothing.
+void ModuleRep::prepareBlockCache()
+{
+}
+
+// seam: the module summary of -Xinfo comes with the module text; until then it prints nothing.
+void ModuleRep::printSummary()
+{
+}
+
+} // namespace VLX

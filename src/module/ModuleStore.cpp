@@ -1,0 +1,49 @@
+// Storing a finished module in the work database: its structure text, and its C text with the
+// registration function when the module has behaviour; the symbol dump of -Xdbg-mang.
+#include <cstdio>
+
+#include "describe/StructureWriter.h"
+#include "driver/CompilerSettings.h"
+#include "driver/Session.h"
+#include "module/ModuleRep.h"
+#include "parser/ParseContext.h"
+#include "workdb/WorkDatabase.h"
+
+namespace VLX {
+
+std::string ModuleRep::symbolDumpText() const
+{
+    std::string text;
+    for (const auto& entry : symbols_) {
+        const Symbol& symbol = *entry.second;
+        text += symbol.key() + "  " + symbol.name() + "  " + symbol.hierarchicalName() + "  " +
+            symbol.cIdentifier() + "\n";
+        text += std::string("  ") + symbolKindDisplay(symbol.kind()) + ": " +
+            symbolKindName(symbol.kind()) + "  DomainDef:" + std::to_string(symbol.assignState()) +
+            "  NetType:" + netTypeName(symbol.netType()) + "\n";
+        text += "  DigID:" + symbol.digId() +
+            "  anaRef:" + std::to_string(symbol.isUsed() ? 1 : 0) +
+            "  digRef:" + std::to_string(symbol.digRef()) +
+            "  childRef:" + std::to_string(symbol.childRef() ? 1 : 0) +
+            "  event:" + std::to_string(symbol.isEventOnly() ? 1 : 0) +
+            "  hidden:" + std::to_string(symbol.hidden()) + "\n\n";
+    }
+    return text;
+}
+
+void ModuleRep::store(WorkDatabase& database)
+{
+    if (context() && context()->session().options().settings().debugMangling())
+        std::printf("%s", symbolDumpText().c_str());
+    std::string structure = moduleStructureText(*this, checkCompactModelEligibility());
+    const std::string moduleName = name() ? name() : "";
+    if (!hasBehaviour()) {
+        database.insertModule(fileId(), moduleName, structure, nullptr);
+        return;
+    }
+    std::string code = cText_;
+    genRegisterCallbacks(code);
+    database.insertModule(fileId(), moduleName, structure, code.c_str());
+}
+
+} // namespace VLX

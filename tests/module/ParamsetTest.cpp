@@ -1,0 +1,326 @@
+// Paramsets: elaboration (system parameters, parameter checks and kinds, symbols and their C
+// storage texts) and the stored C text with its table entry.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+
+#include "../lexer/ScannerTestSupport.h"
+#include "driver/CompilationUnit.h"
+#include "driver/CompilerError.h"
+#include "ast/stmt/TopStmntContainer.h"
+#include "module/Design.h"
+#include "module/ParamsetRep.h"
+#include "module/SymbolKind.h"
+#include "parser/ParseContext.h"
+#include "workdb/CppSQLite3Query.h"
+#include "workdb/WorkDatabase.h"
+
+extern char** environ;
+
+namespace {
+
+using scannertest::ScanSession;
+using scannertest::TempDir;
+using namespace VLX;
+
+std::string firstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+// The paramsets of one parsed file, or the first line of its error.
+struct ParsedParamsets {
+    TempDir dir;
+    std::unique_ptr<ScanSession> session;
+    std::string error;
+
+    explicit ParsedParamsets(const std::string& source, std::vector<std::string> options = {},
+        const std::string& file = "input.va", const std::string& config = "")
+    {
+        dir.write(file, source);
+        if (!config.empty()) dir.write("home/ams.cfg", config);
+        session = std::make_unique<ScanSession>(dir, options);
+        try {
+            if (session->context(file).parse() != 0) error = "parse failed";
+        } catch (const CompilerError& e) {
+            error = firstLine(e.what());
+        }
+    }
+    Design& design() { return *session->unit().design(); }
+    ParamsetRep* paramset(size_t i = 0)
+    {
+        const auto& all = design().paramsets();
+        return i < all.size() ? all[i] : nullptr;
+    }
+    std::string messages() const { return scannertest::collectedMessages(); }
+};
+
+std::string symbolKinds(const ParamsetRep& paramset)
+{
+    std::string text;
+    for (const auto& entry : paramset.symbols())
+        text += entry.first + ":" + std::to_string(entry.second->kind()) + " ";
+    return text;
+}
+
+TEST(Paramset, MinimalParamsetHasTheSystemParameters)
+{
+    ParsedParamsets parsed("paramset ps m;\n.p = 1;\nendparamset\n");
+    ASSERT_EQ(parsed.error, "");
+    ParamsetRep* ps = parsed.paramset();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(
+        symbolKinds(*ps), "$angle:20 $hflip:21 $mfactor:20 $vflip:21 $xposition:20 $yposition:20 ");
+    ASSERT_EQ(ps->params().size(), 6u);
+    EXPECT_STREQ(ps->params()[0]->name, "$mfactor");
+    EXPECT_STREQ(ps->params()[5]->name, "$yposition");
+    EXPECT_STREQ(ps->moduleName(), "m");
+    EXPECT_EQ(ps->index(), 0);
+    ASSERT_NE(ps->container(), nullptr);
+    EXPECT_EQ(ps->container()->kind(), 0);
+}
+
+TEST(Paramset, WithoutHierarchicalSystemParametersOnlyMfactor)
+{
+    ParsedParamsets parsed("paramset ps m;\n.p = 1;\nendparamset\n", {}, "input.va",
+        "DISABLE_HIERARCHICAL_SYSTEM_PARAMS = 1\n");
+    ASSERT_EQ(parsed.error, "");
+    ParamsetRep* ps = parsed.paramset();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(symbolKinds(*ps), "$mfactor:20 ");
+    EXPECT_EQ(ps->findSymbol("$angle"), nullptr);
+}
+
+struct MessageCase {
+    const char* declarations;
+    const char* message;
+};
+
+class ParamsetMessageTest : public ::testing::TestWithParam<MessageCase> { };
+
+TEST_P(ParamsetMessageTest, Refuses)
+{
+    ParsedParamsets parsed(
+        std::string("paramset ps m;\n") + GetParam().declarations + "\n.p = 1;\nendparamset\n");
+    EXPECT_EQ(parsed.error, std::string("Error: ") + GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paramsets, ParamsetMessageTest,
+    ::testing::Values(MessageCase {"real x; parameter real x = 1;", "Symbol 'x' being redefined."},
+        MessageCase {"parameter real a = 1; parameter real a = 2;", "Symbol 'a' being redefined."},
+        MessageCase {"real v; parameter real a = v;",
+            "Invalid (non-static) initialization for parameter 'a'."},
+        MessageCase {
+            "real v; parameter real a = 1 from [v:2];", "Invalid range spec for parameter 'a'."},
+        // Parameters are entered after all declarations, in order: a later one is unknown.
+        MessageCase {"parameter real a = b; parameter real b = 1;", "Symbol 'b' not defined."},
+        MessageCase {
+            "parameter a = \"text\";", "String parameters not supported yet inside paramsets."}));
+
+TEST(Paramset, KindsOfParametersAndOutputVariables)
+{
+    ParsedParamsets parsed("paramset ps m;\n"
+                           "parameter a = 1; parameter b = 2.5; parameter c = 1 > 0;\n"
+                           "parameter integer i = 2.5; parameter real lo = 0 from (-inf:inf);\n"
+                           "localparam real r = 1 from [0:2]; localparam real s = 1;\n"
+                           "(* desc = \"out\" *) integer o1, o2; real plain;\n"
+                           "aliasparam al = a;\n"
+                           ".p = 1;\nendparamset\n");
+    ASSERT_EQ(parsed.error, "");
+    ParamsetRep* ps = parsed.paramset();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->getSymbolKind("a"), SymbolIntegerParam);
+    EXPECT_EQ(ps->getSymbolKind("b"), SymbolRealParam);
+    EXPECT_EQ(ps->getSymbolKind("c"), SymbolIntegerParam);
+    EXPECT_EQ(ps->getSymbolKind("i"), SymbolIntegerParam);
+    EXPECT_EQ(ps->getSymbolKind("lo"), SymbolRealParam);
+    EXPECT_EQ(ps->getSymbolKind("al"), 0);
+    EXPECT_NE(
+        parsed.messages().find("Attempt to initialize integer parameter 'i' with real expression."),
+        std::string::npos)
+        << parsed.messages();
+    EXPECT_EQ(ps->localRangedCount(), 1);
+    EXPECT_TRUE(ps->isOutputVariable("o1"));
+    EXPECT_TRUE(ps->isOutputVariable("o2"));
+    EXPECT_FALSE(ps->isOutputVariable("plain"));
+    ASSERT_EQ(ps->aliasQueue().size(), 1u);
+    // User parameters come first, then the system parameters.
+    EXPECT_STREQ(ps->params()[0]->name, "a");
+    EXPECT_STREQ(ps->params().back()->name, "$yposition");
+}
+
+TEST(Paramset, StorageTextsOfTheSymbolKinds)
+{
+    ParsedParamsets parsed(
+        "paramset ps m;\nparameter real r = 1; parameter integer n = 1; real v;\n"
+        ".p = 1;\nendparamset\n");
+    ASSERT_EQ(parsed.error, "");
+    ParamsetRep* ps = parsed.paramset();
+    ASSERT_NE(ps, nullptr);
+    ps->defineSymbol(".q", SymbolOutputParam);
+    ps->defineSymbol(".x", SymbolOutputParam);
+    ps->realOutputParams().insert(".x");
+    auto c = [&](const char* key) { return ps->cIdentifierOf(key); };
+    EXPECT_EQ(ps->getMangledSymbolName("r", nullptr), "_inp[" + c("r") + "].dval");
+    EXPECT_EQ(ps->getMangledSymbolName("n", nullptr), "_inp[" + c("n") + "].ival");
+    EXPECT_EQ(ps->getMangledSymbolName(".q", nullptr), "outputParamVals[" + c(".q") + "].ival");
+    EXPECT_EQ(ps->getMangledSymbolName(".x", nullptr), "outputParamVals[" + c(".x") + "].dval");
+    EXPECT_EQ(ps->getMangledSymbolName("v", nullptr), c("v"));
+    EXPECT_EQ(ps->findSymbol("missing"), nullptr);
+}
+
+// Runs a program with an argument vector, its output into the file; its exit status.
+int runProgram(const std::vector<std::string>& args, const std::string& outputPath)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(
+        &actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ParamsetCText, MinimalParamsetIsStoredAndCompiles)
+{
+    ParsedParamsets parsed("paramset ps m;\n.p = 1;\nendparamset\n", {}, "dir\"q/in.va");
+    ASSERT_EQ(parsed.error, "");
+    ParamsetRep* ps = parsed.paramset();
+    ASSERT_NE(ps, nullptr);
+    // The output parameter is defined by the assignment check; it is defined here directly.
+    if (ps->findSymbol(".p") == nullptr) ps->defineSymbol(".p", SymbolOutputParam);
+    auto c = [&](const char* key) { return ps->cIdentifierOf(key); };
+
+    std::string body;
+    ps->writeEnums(body);
+    EXPECT_EQ(body,
+        "enum _InputParams_0_E {\n    " + c("$mfactor") + ",\n    " + c("$angle") + ",\n    " +
+            c("$hflip") + ",\n    " + c("$vflip") + ",\n    " + c("$xposition") + ",\n    " +
+            c("$yposition") +
+            ",\n    _CNT_inprm_0\n};\n\n"
+            "enum _OutputParams_0_E {\n    " +
+            c(".p") +
+            ",\n    _CNT_outprm_0\n};\n\n"
+            "enum _OutputVars_0_E {\n    _CNT_outvar_0\n};\n\n"
+            "enum _ImportVal_0_E {\n    _CNT_importvar_0\n};\n\n");
+
+    body.clear();
+    ps->writeParamDescriptors(body);
+    auto row = [&](const char* name, const char* type, const std::string& id) {
+        return std::string("    { \"") + name + "\", \n      " + type + ",\n      " + id +
+            "\n    },\n";
+    };
+    EXPECT_EQ(body,
+        "static VLX_ParamDesc _InputParams_0[] = {\n" +
+            row("$mfactor", "VLX_REAL_PARAM", c("$mfactor")) +
+            row("$angle", "VLX_REAL_PARAM", c("$angle")) +
+            row("$hflip", "VLX_INT_PARAM", c("$hflip")) +
+            row("$vflip", "VLX_INT_PARAM", c("$vflip")) +
+            row("$xposition", "VLX_REAL_PARAM", c("$xposition")) +
+            row("$yposition", "VLX_REAL_PARAM", c("$yposition")) +
+            "    { 0, VLX_INVALID_PARAM, 0 }\n};\n\n\n"
+            "static VLX_ParamDesc _OutputParams_0[] = {\n" +
+            row("p", "VLX_INT_PARAM", c(".p")) + "    { 0, VLX_INVALID_PARAM, 0 }\n};\n\n\n");
+
+    body.clear();
+    ps->writeImportList(body);
+    EXPECT_EQ(body, "static const char *_ImportVars_0[] = { \" \" };\n");
+
+    body.clear();
+    ps->writeEvalFunction(body);
+    std::string m = "_inp[" + c("$mfactor") + "].dval";
+    std::string h = "_inp[" + c("$hflip") + "].ival";
+    EXPECT_NE(body.find("*pRangeErrIndex = -1;\n\noutputParamVals[" + c(".p") +
+                  "].ival = 0;\n\n"
+                  "if(!_gvn[" +
+                  c("$mfactor") + "]) " + m + " = 1.0;\nif(!(("),
+        std::string::npos)
+        << body;
+    EXPECT_NE(
+        body.find("if(!_gvn[" + c("$hflip") + "]) " + h + " = 1;\nif(!(("), std::string::npos);
+    EXPECT_NE(body.find(") && (!("), std::string::npos) << body;
+    EXPECT_NE(body.find("if(!_gvn[" + c("$xposition") + "]) _inp[" + c("$xposition") +
+                  "].dval = 0;\n\nif(!_gvn["),
+        std::string::npos);
+
+    std::string def;
+    ps->writeTableEntry(def);
+    std::string file = parsed.dir.file("dir\"q/in.va");
+    std::string quoted;
+    for (char ch : file)
+        quoted += (ch == '"' || ch == '\\') ? std::string("\\") + ch : std::string(1, ch);
+    EXPECT_EQ(def,
+        "  {\n\"ps\",\n\"m\",\n_CNT_inprm_0,\n_InputParams_0,\n0,\n_CNT_outprm_0,\n"
+        "_OutputParams_0,\n_CNT_outvar_0,\n_OutputVars_0,\n0,\n_ImportVars_0,\n0,\n"
+        "evalParamset_0,\ncomputeParamsetOutVar_0,\n\"" +
+            quoted + "\",1,\n  },\n");
+
+    // The body and a one-entry table of the def text compile as C.
+    std::string whole;
+    ps->writeEnums(whole);
+    ps->writeParamDescriptors(whole);
+    ps->writeImportList(whole);
+    ps->writeOutVarDescriptors(whole);
+    ps->writeEvalFunction(whole);
+    ps->writeComputeOutVarFunction(whole);
+    std::string source = "#include <math.h>\n#include \"VLX_Interface.h\"\n" + whole +
+        "typedef struct {\n const char *name; const char *module; int inputCount;\n"
+        " VLX_ParamDesc *inputs; int reserved; int outputCount; VLX_ParamDesc *outputs;\n"
+        " int outVarCount; VLX_OutVarDesc *outVars; int importCount; const char **imports;\n"
+        " int localRanged;\n"
+        " void (*eval)(int, int[], VLX_ParamU[], VLX_ParamU[], int *, VLX_ParamU *,\n"
+        "     VLX_SimInterface *, void *);\n"
+        " void (*outVars2)(int, int[], VLX_ParamU[], double[], VLX_OutVal *,\n"
+        "     VLX_SimInterface *, void *);\n"
+        " const char *file; int line;\n} TableEntry;\n"
+        "TableEntry table[] = {\n" +
+        def + "};\n";
+    parsed.dir.write("ps.c", source);
+    int status = runProgram(
+        {"gcc", "-c", "-Wall", "-Werror", "-Wno-unused-variable", "-Wno-unused-but-set-variable",
+            "-I", VLXC_RUNTIME_INCLUDE, parsed.dir.file("ps.c"), "-o", parsed.dir.file("ps.o")},
+        parsed.dir.file("gcc.log"));
+    EXPECT_EQ(status, 0) << readFile(parsed.dir.file("gcc.log")) << source;
+}
+
+TEST(ParamsetCText, StoreAllWritesRowsInNameOrderAndEmptiesTheDesign)
+{
+    ParsedParamsets parsed("paramset zz m;\n.p = 1;\nendparamset\n"
+                           "paramset aa m;\n.p = 2;\nendparamset\n"
+                           "paramset zz n;\n.p = 3;\nendparamset\n");
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_EQ(parsed.design().paramsets().size(), 3u);
+    WorkDatabase db(parsed.dir.file("work.db"));
+    ASSERT_TRUE(db.openOrCreate());
+    parsed.design().storeAll(db);
+    EXPECT_EQ(parsed.design().paramsets().size(), 0u);
+    EXPECT_EQ(parsed.design().findParamset("aa"), nullptr);
+    std::string rows;
+    for (CppSQLite3Query row =
+             db.connection().execQuery("select name, def from paramsets order by id");
+         !row.eof(); row.nextRow()) {
+        std::string def = row.getStringField(1);
+        rows += std::string(row.getStringField(0)) + "/" + def.substr(0, def.find(",\n_CNT")) + ";";
+    }
+    EXPECT_EQ(rows, "aa/  {\n\"aa\",\n\"m\";zz/  {\n\"zz\",\n\"m\";zz/  {\n\"zz\",\n\"n\";");
+}
+
+} // namespace
