@@ -388,6 +388,9 @@ TEST(ExpTest, FoldsWithoutMessage)
 TEST(LimexpTest, NumberedCallsReadTheirRuntimeObjects)
 {
     Fixture f;
+    // The runtime object reads the storage of the two nodes.
+    f.module()->declareNode("a", nullptr, nullptr, nullptr);
+    f.module()->declareNode("b", nullptr, nullptr, nullptr);
     std::string unknown = f.module()->dependencyVarName("a", "b");
     auto* first = f.keep(new LimexpFunc(
         f.context(), f.list({f.operand("V", {{unknown, "dV"}}, {{unknown, 0}})}), {}, nullptr));
@@ -404,7 +407,9 @@ TEST(LimexpTest, NumberedCallsReadTheirRuntimeObjects)
     EXPECT_EQ(second->limexpIndex(), 1);
     EXPECT_EQ(f.module()->limexps().size(), 3u);
     EXPECT_FALSE(first->isNumericLiteral());
-    EXPECT_EQ(first->setupCallText(), "VLX_createLimexp(pInst, 1, a, b)");
+    EXPECT_EQ(first->setupCallText(),
+        "VLX_createLimexp(pInst, 1, " + f.module()->getMangledSymbolName("a", nullptr) + ", " +
+            f.module()->getMangledSymbolName("b", nullptr) + ")");
     EXPECT_EQ(second->setupCallText(), "VLX_createLimexp(pInst, 0, 0, 0)");
     EXPECT_EQ(constant->setupCallText(), "0");
     EXPECT_EQ(constant->toCText(), "exp(P)");
