@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "ast/expr/BinaryOperation.h"
+#include "ast/expr/BranchValue.h"
 #include "ast/expr/IntegerConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/CondStmnt.h"
@@ -500,6 +501,61 @@ TEST(BranchEquations, VoltageBranchGetsItsRowsAndColumns)
     EXPECT_GE(m->derivQuartetIndex("a", "b", own), 0);
     EXPECT_GE(m->derivQuartetIndex("_ub_a_b", nullptr, m->dependencyVarName("a", "b")), 0);
     EXPECT_EQ(m->derivQuartetIndex("_ub_a_b", nullptr, own), -1);
+}
+
+} // namespace
+
+namespace {
+
+// Accesses as the expression binding makes them, in the module under test.
+std::unique_ptr<BranchValue> access(
+    BranchModule& m, const char* accessName, const char* first, const char* second = nullptr)
+{
+    Design* design = m.m.session().unit().design();
+    return std::make_unique<BranchValue>(&m.m.context(), design->internString(accessName),
+        design->internString(first), nullptr, second ? design->internString(second) : nullptr,
+        nullptr, SourceLocation(), nullptr);
+}
+
+TEST(BranchAccess, BoundAccessesFindAndMarkTheirBranches)
+{
+    BranchModule m;
+    auto potential = access(m, "V", "a", "b");
+    potential->bindInModule(nullptr, &*m);
+    auto reversed = access(m, "I", "b", "a");
+    reversed->bindInModule(nullptr, &*m);
+    EXPECT_EQ(potential->branch(), reversed->branch());
+    EXPECT_FALSE(potential->isReversed());
+    EXPECT_TRUE(reversed->isReversed());
+    EXPECT_TRUE(potential->branch()->isPotentialProbed());
+    EXPECT_TRUE(potential->branch()->isFlowProbed());
+    auto grounded = access(m, "V", "a", "g");
+    grounded->bindInModule(nullptr, &*m);
+    EXPECT_EQ(grounded->branch()->name(), "_ub_a__gnd");
+    // Both quantities of a branch without contributions are read: refused at completion.
+    EXPECT_NE(errorText([&] {
+        potential->branch()->checkProbeAccess(*m);
+    }).find("( Unnamed branch (a, b), module 'm' ) is prohibited."),
+        std::string::npos);
+}
+
+TEST(BranchAccess, NamedBranchReadBothWaysGivesTheProbeBranchText)
+{
+    BranchModule m;
+    m->declareBranch("br", "a", "b");
+    auto potential = access(m, "V", "br");
+    auto flow = access(m, "I", "br");
+    potential->bindInModule(nullptr, &*m);
+    flow->bindInModule(nullptr, &*m);
+    EXPECT_EQ(potential->branch(), m->findBranch("br"));
+    EXPECT_EQ(errorText([&] { m->findBranch("br")->checkProbeAccess(*m); }),
+        "Error: Accessing both the flow and potential of a probe branch\n      ( branch 'br', "
+        "module 'm' ) is prohibited.\n");
+    auto wrong = access(m, "Temp", "br");
+    EXPECT_NE(errorText([&] {
+        wrong->bindInModule(nullptr, &*m);
+    }).find("Unrecognized access name 'Temp'."),
+        std::string::npos);
 }
 
 } // namespace
