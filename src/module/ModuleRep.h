@@ -663,8 +663,8 @@ public:
     void genArgDataEnum(std::string& out);
     void genPrivateInfo(std::string& out);
     void genTemporaryVars(std::string& out);
-    // seam: the module's branch table comes with the branch declarations; until then the
-    // branches are those that branch symbols point at, in name order.
+    // The branches that branch symbols point at, in name order: every branch of the module
+    // enters its name as a branch symbol with the branch as target.
     virtual std::vector<const Branch*> branchesInNameOrder() const;
     // A parameter is an instance parameter: a "$" name, or one carrying vlx_instance_param.
     bool isInstanceParameter(const std::string& name) const;
