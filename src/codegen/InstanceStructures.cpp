@@ -43,10 +43,10 @@ void ModuleRep::genPrivateInfo(std::string& out)
     std::size_t switchBranches = 0;
     std::vector<const Branch*> branches = branchesInNameOrder();
     for (const Branch* branch : branches) {
-        // seam: probe branches and statically shorted branches are marked by the module's end
-        // analyses; until then every branch counts and none is shorted.
+        if (isProbeNode(branch->firstNode().c_str()) || isProbeNode(branch->secondNode().c_str()))
+            continue;
         ++nonProbeBranches;
-        if (branch->branchType() == 3) ++switchBranches;
+        if (!branch->isStaticallyShorted() && branch->branchType() == 3) ++switchBranches;
     }
     if (evalOpt) {
         out += "\n    /* data for analog evaluation block */\n";

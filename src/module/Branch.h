@@ -1,19 +1,32 @@
-// A branch of a module between one or two nodes: its names, the access names of its discipline
-// and the probe and contribution marks that accesses leave on it.
+// A branch of a module between one or two nodes: its names, the access names of its discipline,
+// the probe and contribution marks that accesses and contributions leave on it, and the
+// classification that decides how it is loaded into the circuit matrix.
 #pragma once
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "driver/SourceLocation.h"
+#include "module/IfBranchGuard.h"
 
 namespace VLX {
 
+class ModuleRep;
 class StatementRep;
+
+// How a branch is loaded; the module summary prints the labels of `branchTypeLabel`.
+enum BranchType {
+    ImplicitCurrentBranch = 0, // contributions load the node equations directly
+    CurrentBranch = 1, // the branch current is a solution variable
+    VoltageBranch = 2, // potential-defined, its current a solution variable
+    SwitchBranch = 3, // potential-defined on some paths, flow-defined on others
+};
+const char* branchTypeLabel(int type);
 
 class Branch {
 public:
+    // A branch between the nodes (an empty name stands for ground) with the access names of
+    // its discipline.
     Branch(std::string name, std::string firstNode, std::string secondNode,
         std::string potentialAccess, std::string flowAccess)
         : name_(std::move(name)), firstNode_(std::move(firstNode)),
@@ -21,42 +34,88 @@ public:
           flowAccess_(std::move(flowAccess))
     {
     }
+    Branch(const Branch&) = delete;
+    Branch& operator=(const Branch&) = delete;
 
     const std::string& name() const { return name_; }
+    // The node names; empty for ground.
     const std::string& firstNode() const { return firstNode_; }
-    // Empty for a branch to ground.
     const std::string& secondNode() const { return secondNode_; }
-    // seam: branch classification comes with the module's end processing; 3 marks a switch
-    // branch, 0 an unclassified one.
-    int branchType() const { return branchType_; }
-    void setBranchType(int type) { branchType_ = type; }
+    void setFirstNode(std::string node) { firstNode_ = std::move(node); }
+    void setSecondNode(std::string node) { secondNode_ = std::move(node); }
+    const std::string& flowAccessName() const { return flowAccess_; }
+    const std::string& potentialAccessName() const { return potentialAccess_; }
 
-    // 1 for the potential access name of the discipline, 2 for the flow access name, else 0.
-    int accessKind(const char* accessName) const
-    {
-        std::string name = accessName ? accessName : "";
-        if (!potentialAccess_.empty() && name == potentialAccess_) return 1;
-        if (!flowAccess_.empty() && name == flowAccess_) return 2;
-        return 0;
-    }
+    ModuleRep* module() const { return module_; }
+    void setModule(ModuleRep* module) { module_ = module; }
+    // Made by a branch declaration, as element of a vector branch or as port branch.
+    bool isDeclared() const { return declared_; }
+    void setDeclared() { declared_ = true; }
+    bool isPortBranch() const { return portBranch_; }
+    void setPortBranch() { portBranch_ = true; }
+    bool isUnnamed() const { return name_.compare(0, 4, "_ub_") == 0; }
 
+    // 2 for the flow access name of the discipline, 1 for the potential access name, else 0.
+    int accessKind(const char* accessName) const;
+
+    // --- Probes and contributions ---------------------------------------------------------
+    // A read of the flow by the statement (none for a read outside statements).
+    void noteFlowProbe(StatementRep* statement);
     void notePotentialProbe() { potentialProbed_ = true; }
-    void noteFlowProbe(StatementRep* statement)
-    {
-        flowProbed_ = true;
-        if (!contributions_.count(statement)) flowProbedOutside_ = true;
-    }
-    void addPotentialContribution(
-        StatementRep* statement, const SourceLocation* location, int /*flag*/)
-    {
-        potentialContribution_ = true;
-        contributions_.insert(statement);
-        locations_.push_back(location ? *location : SourceLocation());
-    }
+    // A contribution by the statement under the guard (none when unguarded).
+    void addFlowContribution(StatementRep* statement, const IfBranchGuard* guard);
+    void addPotentialContribution(StatementRep* statement, const IfBranchGuard* guard);
+    void addZeroPotentialContribution(StatementRep* statement, const IfBranchGuard* guard);
 
     bool isPotentialProbed() const { return potentialProbed_; }
     bool isFlowProbed() const { return flowProbed_; }
-    bool hasPotentialContribution() const { return potentialContribution_; }
+    bool isFlowProbedElsewhere() const { return flowProbedElsewhere_; }
+    bool hasFlowContribution() const { return hasFlowContribution_; }
+    bool hasPotentialContribution() const { return hasPotentialContribution_; }
+    // Makes the branch a switch branch whatever its contributions are.
+    void forceBothContributions() { hasFlowContribution_ = hasPotentialContribution_ = true; }
+    const GuardSet& flowContexts() const { return flowContexts_; }
+    const GuardSet& potentialContexts() const { return potentialContexts_; }
+    const GuardSet& zeroPotentialContexts() const { return zeroPotentialContexts_; }
+    // Every statement recorded as a contribution, once, in the order first recorded.
+    const std::vector<StatementRep*>& contributions() const { return contributions_; }
+
+    // Cleared when the potential is contributed on some paths of the analog block only.
+    bool potentialOnAllPaths() const { return potentialOnAllPaths_; }
+    void clearPotentialOnAllPaths() { potentialOnAllPaths_ = false; }
+    // -1 undetermined, 1 a contribution depends on the branch's controlling quantity, 0 none.
+    int resistanceState() const { return resistanceState_; }
+    void setResistanceState(int state) { resistanceState_ = state; }
+    // The number among the branches without probe nodes; -1 for none.
+    int index() const { return index_; }
+    void setIndex(int index) { index_ = index; }
+    bool isPermanentlyShorted() const { return permanentlyShorted_; }
+    void setPermanentlyShorted() { permanentlyShorted_ = true; }
+    // Probe-node classes of the nodes: 0 not computed, 1 probe node, 2 not a probe node.
+    int probeNode1() const { return probeNode1_; }
+    int probeNode2() const { return probeNode2_; }
+    void setProbeNodes(int first, int second)
+    {
+        probeNode1_ = first;
+        probeNode2_ = second;
+    }
+
+    // --- Classification -------------------------------------------------------------------
+    int branchType() const;
+    bool isStaticallyShorted() const;
+    bool isReactiveOnly() const;
+    bool isIndependentSource() const;
+    // Either node is a probe node (the classes are computed once).
+    bool isBsourceProbe();
+
+    // --- End-of-module steps --------------------------------------------------------------
+    // Ground nodes become empty names.
+    void dropGroundNodes(const ModuleRep& module);
+    // A node with a port branch is replaced by the port's external node (not for port
+    // branches themselves).
+    void useExternalPortNodes(const ModuleRep& module);
+    // Reading both flow and potential of a branch without contributions is an error.
+    void checkProbeAccess(const ModuleRep& module) const;
 
 private:
     std::string name_;
@@ -64,13 +123,32 @@ private:
     std::string secondNode_;
     std::string potentialAccess_;
     std::string flowAccess_;
-    bool potentialProbed_ = false;
+    ModuleRep* module_ = nullptr;
     bool flowProbed_ = false;
-    bool flowProbedOutside_ = false;
-    bool potentialContribution_ = false;
-    int branchType_ = 0;
-    std::set<StatementRep*> contributions_;
-    std::vector<SourceLocation> locations_;
+    bool potentialProbed_ = false;
+    bool hasFlowContribution_ = false;
+    bool hasPotentialContribution_ = false;
+    bool declared_ = false;
+    int resistanceState_ = -1;
+    int index_ = -1;
+    bool portBranch_ = false;
+    bool permanentlyShorted_ = false;
+    int probeNode1_ = 0;
+    int probeNode2_ = 0;
+    bool flowProbedElsewhere_ = false;
+    bool potentialOnAllPaths_ = true;
+    GuardSet flowContexts_;
+    GuardSet potentialContexts_;
+    GuardSet zeroPotentialContexts_;
+    std::vector<StatementRep*> contributions_;
+
+    void addContribution(StatementRep* statement);
 };
+
+// Branches ordered by name, never by address.
+struct BranchNameOrder {
+    bool operator()(const Branch* a, const Branch* b) const { return a->name() < b->name(); }
+};
+using BranchSet = std::set<Branch*, BranchNameOrder>;
 
 } // namespace VLX

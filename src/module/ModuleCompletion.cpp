@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ast/stmt/BranchCensus.h"
+#include "module/Branch.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
@@ -206,49 +207,47 @@ void ModuleRep::checkAnalogFunctionBody(AnalogFunctionSpec* /*function*/)
 {
 }
 
-// seam: the branch table and its classification come with branch declarations; until then
-// the module has no branches, so none is marked, created, numbered, checked or counted.
-void ModuleRep::notePotentialOnSomePaths(Branch* /*branch*/)
+void ModuleRep::notePotentialOnSomePaths(Branch* branch)
 {
-}
-void ModuleRep::createPortBranches()
-{
-}
-void ModuleRep::numberBranches()
-{
-}
-void ModuleRep::checkBranchAccesses()
-{
-}
-void ModuleRep::dropBranchGroundNodes()
-{
-}
-void ModuleRep::countBranchKinds()
-{
+    if (branch != nullptr) branch->clearPotentialOnAllPaths();
 }
 
-// seam: the end-of-module branch and variable analyses arrive with their part; until then they
-// find and check nothing.
-void ModuleRep::markVectorElementBranches()
+// Probe classes (1: both nodes probe nodes, 2: otherwise) are set together; a branch with no
+// probe node drops its ground names and takes the next number.
+void ModuleRep::numberBranches()
 {
+    int next = 0;
+    for (auto& entry : branches_) {
+        Branch& branch = *entry.second;
+        if (branch.probeNode1() == 0)
+            branch.setProbeNodes(isProbeNode(branch.firstNode().c_str()) ? 1 : 2,
+                isProbeNode(branch.secondNode().c_str()) ? 1 : 2);
+        if (branch.probeNode1() == 1 || branch.probeNode2() == 1) continue;
+        branch.dropGroundNodes(*this);
+        branch.setIndex(next++);
+    }
 }
-void ModuleRep::buildVariableTable()
+
+void ModuleRep::checkBranchAccesses()
 {
+    for (auto& entry : branches_) entry.second->checkProbeAccess(*this);
+    for (auto& entry : branches_) entry.second->useExternalPortNodes(*this);
 }
-void ModuleRep::findStructuralBranches()
+
+void ModuleRep::dropBranchGroundNodes()
 {
+    for (auto& entry : branches_) entry.second->dropGroundNodes(*this);
 }
-void ModuleRep::assignGivenFlagBits()
+
+void ModuleRep::countBranchKinds()
 {
-}
-void ModuleRep::checkAnalogFunctionOrder()
-{
-}
-void ModuleRep::checkStaticInitialBlock()
-{
-}
-void ModuleRep::registerBranchEquations()
-{
+    for (auto& entry : branches_) {
+        Branch& branch = *entry.second;
+        if (branch.isBsourceProbe())
+            ++bsourceProbeBranches_;
+        else if (!branch.isStaticallyShorted() && branch.branchType() == 3)
+            ++switchBranches_;
+    }
 }
 
 // seam: nothing is queued for deferred binding before binding defers; until then nothing is

@@ -1,6 +1,9 @@
 // The module's registries of analog operators, limexp and last_crossing calls: state names,
 // the referenced marks, the operator-branch tables and the node pair of an unknown.
+#include "ast/expr/BranchValue.h"
+#include "codegen/expr/LimitCorrection.h"
 #include "functions/AnalogOperator.h"
+#include "functions/LimitFunc.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -59,9 +62,21 @@ int ModuleRep::addLastCrossing(LastCrossingFunc* call)
 
 std::pair<std::string, std::string> ModuleRep::dependencyName(const std::string& unknown) const
 {
+    // A limiter's temporary stands for the first unknown its limited access depends on; the
+    // depth bound ends a chain of limiters that leads back to itself.
+    std::string name = unknown;
+    for (int depth = 0; depth < 64 && isLimitTempName(name); ++depth) {
+        int index = limitTempIndex(name);
+        if (index < 0 || index >= static_cast<int>(limitCalls_.size())) break;
+        auto* call = dynamic_cast<LimitFunc*>(limitCalls_[static_cast<size_t>(index)]);
+        if (!call || !call->branchValue()) break;
+        DependencyLevelMap levels = call->branchValue()->dependencyLevels();
+        if (levels.empty()) break;
+        name = levels.begin()->first;
+    }
     std::pair<std::string, std::string> pair;
-    if (dependencyPair(unknown, pair)) return pair;
-    return {unknown, "0"};
+    if (dependencyPair(name, pair)) return pair;
+    return {name, "0"};
 }
 
 } // namespace VLX

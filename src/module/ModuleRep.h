@@ -130,8 +130,8 @@ public:
     virtual Symbol* findSymbol(const std::string& key) const;
     // The kind of the name's symbol; 0 for a null or undeclared name.
     int getSymbolKind(const char* name) const override;
-    // seam: branches, branch resolution, parameter references and aliases arrive with their
-    // declarations; until then the lookups that must give a record raise an internal error.
+    // seam: parameter references and aliases arrive with their declarations; until then no
+    // expression binding is queued.
     virtual bool bindingQueuedExpressions() const { return false; }
     // Defines the name at module level (see the full form below).
     virtual Symbol* defineSymbol(const std::string& name, int kind);
@@ -142,24 +142,18 @@ public:
     virtual int symbolDomain(const std::string& key) const;
     // The discipline of the node (element names allowed); null without one.
     virtual const Discipline* nodeDiscipline(const char* name) const;
-    virtual Branch* getUnnamedBranch(const char* /*accessName*/, const char* /*first*/,
-        GenericExpr* /*firstIndex*/, const char* /*second*/, GenericExpr* /*secondIndex*/,
-        const SourceLocation& location)
-    {
-        raiseCompileError(location, "Internal error: unnamed branches are not yet built.");
-    }
-    virtual Branch* resolveAccess(const char* /*name*/, const SourceLocation& location)
-    {
-        raiseCompileError(location, "Internal error: branch resolution is not yet built.");
-    }
-    virtual Branch* getPortBranch(const char* /*elementName*/, const SourceLocation& location)
-    {
-        raiseCompileError(location, "Internal error: port branches are not yet built.");
-    }
+    // The branch between the nodes (ModuleBranches.cpp); `swapped` tells that the branch was
+    // found with its nodes the other way round.
+    virtual Branch* getUnnamedBranch(const char* accessName, const char* first,
+        GenericExpr* firstIndex, const char* second, GenericExpr* secondIndex, bool& swapped,
+        const SourceLocation& location);
+    // The named branch (element names allowed), created on first use for a vector element.
+    virtual Branch* resolveAccess(const char* name, const SourceLocation& location);
+    // The port's branch (element names allowed), created on first use.
+    virtual Branch* getPortBranch(const char* elementName, const SourceLocation& location);
     // The element name of a vector element; the name itself for a scalar. The name lives in
     // the design's interned texts.
-    // seam: the check of a literal index against the declared range comes with the module's
-    // end analyses; until then no index is checked.
+    // The index is not checked here (see encodeCheckedElementName).
     virtual const char* encodeVectorElementName(
         const char* name, const GenericExpr* index, const SourceLocation& location);
     // Registers an out-of-module net reference with the reference kind as access code and the
@@ -170,17 +164,15 @@ public:
     virtual bool isEmittingEvalBlock() const { return false; }
     virtual bool hasNonInvariantAssignment(const std::string& /*key*/) const { return false; }
     virtual bool isMemoryState(const std::string& /*key*/) const { return false; }
+    // True when the variable depends in the state on a solution variable at the node.
     virtual bool variableDependsOn(
-        const Symbol* /*symbol*/, const std::string& /*unknown*/, VarDepState* /*state*/) const
-    {
-        return false;
-    }
+        const Symbol* symbol, const std::string& node, VarDepState* state) const;
 
     // --- Symbols, indices and modes that declarations, texts and checks ask ----------------
-    // seam: parameter given-flag numbering and array variables come with the parameter and
-    // variable declarations; until then an unindexed name answers -1 and nothing is recorded
-    // for array variables.
-    virtual int givenFlagIndex(const std::string& /*name*/) const { return -1; }
+    // The given-flag bit of a parameter; -1 before the bits are assigned and for other names.
+    virtual int givenFlagIndex(const std::string& name) const;
+    // seam: array variables come with the variable declarations; until then nothing is
+    // recorded for them.
     bool isInPortList(const std::string& name) const { return isInPortList(name.c_str()); }
     // seam: memory states and the data-flow marks come with the module's analyses; until then
     // only an output variable is persistent.
@@ -360,20 +352,18 @@ public:
     const std::vector<NetDisciplineDecl>& netDisciplineDecls() const { return netDisciplineDecls_; }
     // A defparam assignment, queued for the end of the module; takes the value over.
     virtual void addDefparam(NameList* path, GenericExpr* value);
-    virtual void addBranchDecl(GramBranchDecl* /*item*/) { }
+    // Queues a branch declaration item for the end of the module.
+    virtual void addBranchDecl(GramBranchDecl* item) { queuedBranchDecls_.push_back(item); }
     // The statements of every analog (initial) construct merge into one block in source order.
     virtual void addAnalogStatement(StatementRep* statement);
     virtual void addAnalogInitialStatement(StatementRep* statement);
     virtual void addInitialBlock(StatementRep* statement);
-    virtual void declareVectorBranch(const char* /*name*/, const RangePair* /*range*/,
-        const char* /*first*/, GenericExpr* /*firstIndex*/, const char* /*second*/,
-        GenericExpr* /*secondIndex*/)
-    {
-    }
-    virtual void addBranch(const char* /*name*/, const RangePair* /*range*/, const char* /*first*/,
-        GenericExpr* /*firstIndex*/, const char* /*second*/, GenericExpr* /*secondIndex*/)
-    {
-    }
+    // Node checks of a branch declaration; a vector branch name is entered with its range.
+    virtual void declareVectorBranch(const char* name, const RangePair* range, const char* first,
+        GenericExpr* firstIndex, const char* second, GenericExpr* secondIndex);
+    // Declares a scalar branch or records a vector branch for its elements.
+    virtual void addBranch(const char* name, const RangePair* range, const char* first,
+        GenericExpr* firstIndex, const char* second, GenericExpr* secondIndex);
     // A scalar net or register of the net type (9 `wire`); the flag tells that the declaration
     // assigns a value.
     virtual void declareNetOrReg(const char* name, int type, const AttributeList& attributes,
@@ -514,10 +504,11 @@ public:
     // Set while the functions that have the loader `ldr` in scope are written.
     bool loaderInScope() const { return loaderInScope_; }
     void setLoaderInScope(bool inScope) { loaderInScope_ = inScope; }
-    // seam: the evaluation-block inputs and named-branch lookup come with the module's own
-    // issue; until then no name is an input and no branch is found.
+    // seam: the evaluation-block inputs come with the evaluation optimisation; until then no
+    // name is an input.
     virtual bool isEvalInput(const std::string& /*name*/) const { return false; }
-    virtual Branch* findBranch(const std::string& /*name*/) const { return nullptr; }
+    // The branch of the name; null when there is none (nothing is created).
+    virtual Branch* findBranch(const std::string& name) const;
 
     // --- Registries of runtime resources (ModuleRegistries.cpp) -------------------------
     // Each list registry appends (duplicates included) and answers the position from 0.
@@ -548,10 +539,9 @@ public:
         const std::string& state, const std::string& unknown, bool nonlinear);
     const OperatorBranchTable& operatorBranches() const { return operatorBranches_; }
     const OperatorBranchTable& ddtOperatorBranches() const { return ddtOperatorBranches_; }
-    void addStructuralExpression(GenericExpr* condition)
-    {
-        structuralExpressions_.push_back(condition);
-    }
+    // Records a condition that decides the circuit structure when it reads parameters, and the
+    // names of those parameters (none is ignored).
+    void addStructuralExpression(GenericExpr* condition);
     const std::vector<GenericExpr*>& structuralExpressions() const
     {
         return structuralExpressions_;
@@ -669,8 +659,8 @@ public:
     void genArgDataEnum(std::string& out);
     void genPrivateInfo(std::string& out);
     void genTemporaryVars(std::string& out);
-    // seam: the module's branch table comes with the branch declarations; until then the
-    // branches are those that branch symbols point at, in name order.
+    // The branches that branch symbols point at, in name order: every branch of the module
+    // enters its name as a branch symbol with the branch as target.
     virtual std::vector<const Branch*> branchesInNameOrder() const;
     // A parameter is an instance parameter: a "$" name, or one carrying vlx_instance_param.
     bool isInstanceParameter(const std::string& name) const;
@@ -724,9 +714,8 @@ public:
     Symbol* cloneSymbolAs(const Symbol* source, const std::string& name);
     // Attaches the generate regions of the items (the generate counter is set while it runs).
     virtual void attachGenerateRegions();
-    // seam: queued branch declarations make their branches with the module's branch table;
-    // until then nothing is queued and nothing is made.
-    virtual void addQueuedBranches() { }
+    // Every queued branch declaration adds its branches.
+    void addQueuedBranches();
 
 private:
     void declareHeaderPortList();
@@ -750,10 +739,6 @@ private:
 
 public:
     // --- Generate expansion and genvar unrolling (src/ast/stmt/Unroll*.cpp) ------------------
-    // Records the parameters that a generate bound or genvar-loop expression reads.
-    // seam: the record of generate parameters comes with the module's parameter analyses;
-    // until then nothing is recorded.
-    virtual void addGenerateParams(GenericExpr* /*expression*/) { }
 
     // --- End of the module: completion, evaluation optimisation and storage ----------------
     // (ModuleCompletion.cpp, EvalOptState.cpp, EvalOptReport.cpp, ModuleStore.cpp)
@@ -793,23 +778,13 @@ public:
     // its part arrives.
     // seam: the analog-function body check (container, call expansion, context checks).
     virtual void checkAnalogFunctionBody(AnalogFunctionSpec* function);
-    // seam: the branch-table steps: conditional potential from the census, port branches
-    // under -B, probe classes and numbering, access checks and external port nodes, ground
-    // node dropping, the branch counters.
+    // The branch-table steps: conditional potential from the census, probe classes and
+    // numbering, access checks and external port nodes, ground node dropping, the counters.
     virtual void notePotentialOnSomePaths(Branch* branch);
-    virtual void createPortBranches();
     virtual void numberBranches();
     virtual void checkBranchAccesses();
     virtual void dropBranchGroundNodes();
     virtual void countBranchKinds();
-    // seam: the end-of-module branch and variable analyses.
-    virtual void markVectorElementBranches();
-    virtual void buildVariableTable();
-    virtual void findStructuralBranches();
-    virtual void assignGivenFlagBits();
-    virtual void checkAnalogFunctionOrder();
-    virtual void checkStaticInitialBlock();
-    virtual void registerBranchEquations();
     // seam: the deferred bindings, the definition tracking over the analog blocks, the
     // operator argument checks, the invariance cache and the module summary.
     virtual void bindDeferredExpressions();
@@ -817,6 +792,74 @@ public:
     virtual void checkOperatorArguments(AnalogOperator* op);
     virtual void prepareBlockCache();
     virtual void printSummary();
+    // --- Branches and access resolution (ModuleBranches.cpp) ---------------------------------
+    // A vector branch declaration: the nodes as written with their indices (or none).
+    struct BranchDecl {
+        const char* node1 = nullptr;
+        const char* node2 = nullptr;
+        GenericExpr* index1 = nullptr;
+        GenericExpr* index2 = nullptr;
+    };
+    // Creates the declared branch of the name between the nodes (element names allowed).
+    Branch* declareBranch(const char* name, const char* first, const char* second);
+    // The named branch; without location the error is raised without one.
+    Branch* resolveAccess(const char* name, const SourceLocation* location);
+    bool hasPortBranch(const std::string& name) const { return portBranches_.count(name) != 0; }
+    // Port branches for every port, each read and given a zero potential (all currents out).
+    void createPortBranches();
+    // The module's branches by name, the queued declaration items, the vector branch records
+    // and the port branches by port name.
+    const std::map<std::string, std::unique_ptr<Branch>>& branches() const { return branches_; }
+    const std::vector<GramBranchDecl*>& queuedBranchDecls() const { return queuedBranchDecls_; }
+    const std::map<std::string, BranchDecl>& branchDecls() const { return branchDecls_; }
+    const std::map<std::string, Branch*>& portBranches() const { return portBranches_; }
+    // The other branches that join the same two nodes in either order, in name order.
+    std::vector<Branch*> parallelBranches(const Branch& branch) const;
+    // The names recorded at the node; empty for none.
+    std::set<std::string> branchesAtNode(const char* node) const;
+    // Resistance decision, analog-operator registrations and the matrix entries of every
+    // classified branch; nothing without an analog block.
+    void registerBranchEquations();
+    // The C text of a solution variable's name.
+    std::string branchVarText(const std::string& name) const;
+    // Whether the settings allow merging nodes (not -Xno-alias, -B or DISABLE_NODE_ALIASING)
+    // and whether all currents are output (-B).
+    bool nodeAliasingAllowed() const;
+    bool allCurrentsForOutput() const;
+    // The element name of a vector element after a literal index is checked against the
+    // declared range.
+    const char* encodeCheckedElementName(
+        const char* name, const GenericExpr* index, const SourceLocation& location);
+
+    // --- End-of-module branch and variable analyses (ModuleAnalyses.cpp) --------------------
+    void markVectorElementBranches();
+    void findStructuralBranches();
+    void findShortedBranches();
+    void mergeNodeInto(const std::string& node, const std::string& representative,
+        std::map<std::string, std::string>& aliases);
+    bool canCollapseNode(const Branch& branch) const;
+    void buildVariableTable();
+    void assignGivenFlagBits();
+    void checkAnalogFunctionOrder();
+    void checkStaticInitialBlock();
+    // Refuses a literal index outside the name's declared range (none for a null name).
+    void checkArrayIndex(const char* name, long long index);
+    void addGenerateParams(GenericExpr* expression);
+    void clearSymbolEventFlag(const std::string& name) { clearEventOnlyFlag(name); }
+    const std::map<std::string, BranchSet>& shortedBranchesAtNode() const
+    {
+        return shortedBranchesAtNode_;
+    }
+    const std::map<std::string, std::set<std::string>>& branchesAtNodeTable() const
+    {
+        return branchesAtNode_;
+    }
+    const std::map<std::string, std::string>& nodeAliases() const { return nodeAliases_; }
+    const std::vector<Symbol*>& variableTable() const { return variableTable_; }
+    const std::map<std::string, int>& variableNumbers() const { return variableNumbers_; }
+    const std::map<std::string, int>& givenFlagBits() const { return givenFlagBits_; }
+    const std::set<std::string>& generateParams() const { return generateParams_; }
+    const std::set<std::string>& structuralCondParams() const { return structuralCondParams_; }
 
 private:
     std::string variableStorageText(const Symbol& symbol, bool integer) const;
@@ -958,9 +1001,38 @@ private:
     bool blockCacheOn_ = true;
     unsigned long long bsourceProbeBranches_ = 0;
     unsigned long long switchBranches_ = 0;
+    // Branches, their declarations and the end-of-module analyses.
+    std::map<std::string, std::unique_ptr<Branch>> branches_;
+    std::vector<GramBranchDecl*> queuedBranchDecls_;
+    std::map<std::string, BranchDecl> branchDecls_;
+    std::map<std::string, Branch*> portBranches_;
+    std::map<std::pair<std::string, std::string>, Branch*> unnamedByPair_;
+    std::map<std::string, std::set<std::string>> branchesAtNode_;
+    std::map<std::string, BranchSet> shortedBranchesAtNode_;
+    std::map<std::string, std::string> nodeAliases_;
+    std::vector<Symbol*> variableTable_;
+    std::map<std::string, int> variableNumbers_;
+    std::map<std::string, int> givenFlagBits_;
+    std::set<std::string> generateParams_;
+    std::set<std::string> structuralCondParams_;
+    std::set<std::string> ownedNames_; // names made here when no design interns them
+    const char* internName(const std::string& text);
+    Branch* newBranch(const std::string& name, const char* first, const char* second,
+        const std::string& potentialAccess, const std::string& flowAccess, bool declared);
 };
 
 // The runtime type-name constant of a symbol kind; empty for kinds without one.
 std::string symbolKindTypeName(int kind);
+
+// The prefix followed by the text with every blank removed.
+std::string makeCompactName(const std::string& prefix, const std::string& text);
+// Accepts an access across two different disciplines only when both name the same flow or the
+// same potential access; errors at the first node's name.
+void checkAccessCompatibility(ParseContext* context, const char* accessName,
+    const Discipline* first, const Discipline* second, const char* firstNode,
+    const char* secondNode);
+// A parameter identifier; a call of $realtime or $abstime.
+bool isParameterIdentifier(const GenericExpr* expression);
+bool isTimeCall(const GenericExpr* expression);
 
 } // namespace VLX

@@ -167,6 +167,12 @@ void ModuleRep::processDefparams()
     for (auto& entry : instances_) checkInstanceParameters(*entry.second, boundLists);
 }
 
+void ModuleRep::addQueuedBranches()
+{
+    for (GramBranchDecl* item : queuedBranchDecls_)
+        if (item != nullptr) item->addBranches(this);
+}
+
 void ModuleRep::attachGenerateRegions()
 {
     if (items_ == nullptr) return;

@@ -33,14 +33,19 @@ public:
     }
     // A branch between the same nodes named in the other order is the same branch.
     Branch* getUnnamedBranch(const char* access, const char* first, GenericExpr* firstIndex,
-        const char* second, GenericExpr* secondIndex, const SourceLocation& location) override
+        const char* second, GenericExpr* secondIndex, bool& swapped,
+        const SourceLocation& location) override
     {
+        swapped = false;
         if (second) {
             std::string reversed = std::string("_ub_") + second + "_" + first;
-            if (Branch* existing = branch(reversed)) return existing;
+            if (Branch* existing = branch(reversed)) {
+                swapped = true;
+                return existing;
+            }
         }
         return ModuleStandIn::getUnnamedBranch(
-            access, first, firstIndex, second, secondIndex, location);
+            access, first, firstIndex, second, secondIndex, swapped, location);
     }
     bool isEmittingEvalBlock() const override { return evalBlock; }
     bool isEvalInput(const std::string& name) const override { return evalInputs.count(name) != 0; }

@@ -282,7 +282,7 @@ TEST(ModuleEnumTest, LocalStateNodesThenBranchesInOneSequence)
     m->defineSymbol("n1", SymbolInternalNode);
     m->defineSymbol("n2", SymbolInternalNode);
     Branch voltage("br", "n1", "n2", "V", "I");
-    voltage.setBranchType(2);
+    voltage.addPotentialContribution(nullptr, nullptr); // a voltage branch
     Branch implicit("ib", "n1", "", "V", "I");
     m->defineSymbol("br", SymbolBranch)->setTarget(&voltage);
     m->defineSymbol("ib", SymbolBranch)->setTarget(&implicit);
@@ -415,7 +415,8 @@ TEST(InstanceStructureTest, HeaderWithEveryEnumerationCompiles)
         m->findSymbol("v")->setKind(SymbolVectorPort);
         m->defineSymbol("mid", SymbolInternalNode);
         Branch branch("br", "a", "mid", "V", "I");
-        branch.setBranchType(3);
+        branch.addPotentialContribution(nullptr, nullptr); // both kinds: a switch branch
+        branch.addFlowContribution(nullptr, nullptr);
         m->defineSymbol("br", SymbolBranch)->setTarget(&branch);
         m->defineSymbol("x", SymbolReal);
         m->defineSymbol("k", SymbolInteger);

@@ -49,6 +49,11 @@ public:
         return found == symbols_.end() ? nullptr : found->second.get();
     }
     bool bindingQueuedExpressions() const override { return queued; }
+    // Storage texts are the names themselves here; the code generator's tests give their own.
+    std::string getMangledSymbolName(const char* symbol, void*) const override
+    {
+        return symbol ? symbol : "";
+    }
     int addParamOomr(const NameList& path) override
     {
         paramOomrs.push_back(joinPath(&path));
@@ -72,8 +77,9 @@ public:
         return withoutDiscipline.count(name ? name : "") ? nullptr : &electrical();
     }
     Branch* getUnnamedBranch(const char*, const char* first, GenericExpr*, const char* second,
-        GenericExpr*, const SourceLocation&) override
+        GenericExpr*, bool& swapped, const SourceLocation&) override
     {
+        swapped = false;
         return branchNamed(std::string("_ub_") + first + (second ? std::string("_") + second : ""),
             first, second ? second : "");
     }

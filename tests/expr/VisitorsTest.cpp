@@ -160,7 +160,9 @@ TEST(SupportChecks, SwitchBranchesAndIdentifierKinds)
     std::unique_ptr<GenericExpr> access(b.branch("a"));
     access->bindInModule(&statement, &module);
     EXPECT_EQ(supportOf(*access), "2");
-    module.branch("_ub_a")->setBranchType(3);
+    // Potential and flow contributions make it a switch branch.
+    module.branch("_ub_a")->addPotentialContribution(nullptr, nullptr);
+    module.branch("_ub_a")->addFlowContribution(nullptr, nullptr);
     EXPECT_EQ(supportOf(*access), "1 _ub_a(a, <gnd>) is a switch branch and it is not supported.");
 
     PersistentModule kept(

@@ -31,7 +31,14 @@ public:
         dir_.write("disc.vams",
             "discipline electrical; domain continuous; enddiscipline\n"
             "discipline thermal; domain continuous; enddiscipline\n"
-            "discipline logic; domain discrete; enddiscipline\n");
+            "discipline logic; domain discrete; enddiscipline\n"
+            // Disciplines with access functions, for branch accesses.
+            "nature Volt; units = \"V\"; access = V; abstol = 1e-6; endnature\n"
+            "nature Amp; units = \"A\"; access = I; abstol = 1e-12; endnature\n"
+            "nature Temp; units = \"K\"; access = Temp; abstol = 1e-4; endnature\n"
+            "nature Pwr; units = \"W\"; access = Pwr; abstol = 1e-9; endnature\n"
+            "discipline el; potential Volt; flow Amp; enddiscipline\n"
+            "discipline th; potential Temp; flow Pwr; enddiscipline\n");
         session_.context("disc.vams").parse();
         dir_.write(fileName, "");
         context_ = &session_.context(fileName);

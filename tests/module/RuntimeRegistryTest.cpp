@@ -67,6 +67,15 @@ public:
                 new RealConst(&module_.context(), intern("1.0"), SourceLocation(), nullptr)},
             SourceLocation(), 0));
     }
+    // absdelay over the operand 1.0 with the delay 1.0.
+    AnalogOperator* delay()
+    {
+        return operatorNode(new DelayCall(&module_.context(),
+            new ExprList{
+                new RealConst(&module_.context(), intern("1.0"), SourceLocation(), nullptr),
+                new RealConst(&module_.context(), intern("1.0"), SourceLocation(), nullptr)},
+            SourceLocation()));
+    }
     // An operator of the kind over the operand 1.0.
     template <class Call> AnalogOperator* op()
     {

@@ -217,6 +217,44 @@ TEST(FunctionsInModules, CallChecks)
     }
 }
 
+TEST(FunctionsInModules, CalledFunctionsMustBeDefinedFirst)
+{
+    struct Case {
+        const char* what;
+        const char* caller;
+        const char* callee;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"the first calls the second", "f", "g",
+            "Error: Analog function 'g' must be defined prior to being called from\n"
+            "\tanalog function 'f'."},
+        {"the second calls the first", "g", "f", ""},
+        {"a function calls itself", "f", "f",
+            "Error: Analog function 'f' must be defined prior to being called from\n"
+            "\tanalog function 'f'."},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Functions fx;
+        Build b(fx.session.context(), 5);
+        AnalogFunctionSpec* f = fx.add("f", {{"input", {"x"}}, {"real", {"x"}}});
+        AnalogFunctionSpec* g = fx.add("g", {{"input", {"x"}}, {"real", {"x"}}});
+        AnalogFunctionSpec* caller = std::string(test.caller) == "f" ? f : g;
+        BodyStatement body(fx.session.context(), caller, at(6));
+        auto call = fx.call(test.callee, {b.real("1.0")});
+        call->bindInAnalogFunction(&body, caller);
+        std::string message;
+        try {
+            fx.module.checkAnalogFunctionOrder();
+        } catch (const CompilerError& error) {
+            message = error.what();
+            message = message.substr(0, message.find("\n", message.find("\t")));
+        }
+        EXPECT_EQ(message, test.message);
+    }
+}
+
 TEST(FunctionsInModules, CallsInsideFunctionsGiveTheCallingFunctions)
 {
     Functions fx;

@@ -75,14 +75,11 @@ void BranchValue::bindInModule(StatementRep* scope, TopItem* owner)
             raiseErrorAtName(
                 context(), secondName_, "Identifier '%s' must be a net name.", secondName_);
         if (!module) notYetBuilt("bindInModule");
-        branch_ = module->getUnnamedBranch(accessName_, firstName_, firstIndex_.get(), secondName_,
-            secondIndex_.get(), location());
         // An access that names the branch's nodes the other way round reads the negated quantity.
-        // seam: with node indices the element names come from the module's vector encoding;
-        // until that exists only unindexed node pairs are recognised as reversed.
-        if (branch_ && secondName_ && !firstIndex_ && !secondIndex_)
-            reversed_ = branch_->firstNode() == secondName_ && branch_->secondNode() == first &&
-                branch_->firstNode() != first;
+        bool swapped = false;
+        branch_ = module->getUnnamedBranch(accessName_, firstName_, firstIndex_.get(), secondName_,
+            secondIndex_.get(), swapped, location());
+        reversed_ = swapped;
     } else if (kind == 6 || kind == 7) {
         if (secondName_) raiseCompileError(location(), "Illegal syntax in branch access.");
         if (!module) notYetBuilt("bindInModule");

@@ -83,7 +83,7 @@ void PortValue::bindInModule(StatementRep* scope, TopItem* owner)
     branchName_ = "_pb_" + elementName_;
     if (portBranch_) {
         portBranch_->noteFlowProbe(scope);
-        portBranch_->addPotentialContribution(scope, nullptr, 1);
+        portBranch_->addPotentialContribution(scope, nullptr);
     }
 }
 
