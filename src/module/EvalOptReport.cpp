@@ -127,7 +127,7 @@ bool ModuleRep::checkCompactModelEligibility()
     // seam: defparams are queued with the replay of the module's items; until then a module
     // has none.
     if (simProbeCount_ > 0) reasons.push_back("The module has $simprobe.");
-    if (!childInstances_.empty()) reasons.push_back("The module has child device(s).");
+    if (!instanceOrder_.empty()) reasons.push_back("The module has child device(s).");
     // seam: the external connection list comes with the replay of the module's items; until
     // then the header's port list stands in: an empty position is a blank port, a braced
     // concatenation or an indexed port an expression.
