@@ -33,11 +33,6 @@ public:
                 std::make_unique<Symbol>(entry.first, entry.first, entry.second);
     }
 
-    // Names go into C as written: these tests look at binding, not at storage.
-    std::string getMangledSymbolName(const char* symbol, void*) const override
-    {
-        return symbol ? std::string(symbol) : std::string();
-    }
     int getSymbolKind(const char* name) const override
     {
         auto found = kinds_.find(name ? name : "");
