@@ -84,15 +84,6 @@ public:
                 new RealConst(&module_.context(), intern("1.0"), SourceLocation(), nullptr)},
             SourceLocation()));
     }
-    // absdelay over the operand 1.0 and the delay 1.0.
-    AnalogOperator* delay()
-    {
-        return operatorNode(new DelayCall(&module_.context(),
-            new ExprList{
-                new RealConst(&module_.context(), intern("1.0"), SourceLocation(), nullptr),
-                new RealConst(&module_.context(), intern("1.0"), SourceLocation(), nullptr)},
-            SourceLocation()));
-    }
     Event* event(Event* node)
     {
         events_.push_back(node);
