@@ -37,7 +37,10 @@ struct Parsed {
         dir.write("a.va", "module m(p, q);\n" + body + "\nendmodule\n");
         session = std::make_unique<ScanSession>(dir);
         try {
-            if (session->context("a.va").parse() != 0) error = "parse failed";
+            // The items stay as the grammar built them; the tests attach the regions.
+            ParseContext& parsing = session->context("a.va");
+            parsing.setKeepParsedItems(true);
+            if (parsing.parse() != 0) error = "parse failed";
         } catch (const VLX::CompilerError& e) {
             error = std::string(e.what()).substr(0, std::string(e.what()).find('\n'));
         }

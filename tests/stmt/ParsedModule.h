@@ -55,7 +55,10 @@ struct ParsedModule {
                 body + "\nendmodule\n");
         session = std::make_unique<ScanSession>(dir, std::move(options));
         try {
-            if (session->context("a.va").parse() != 0) error = "parse failed";
+            // The items stay as the grammar built them; the tests declare them step by step.
+            ParseContext& parsing = session->context("a.va");
+            parsing.setKeepParsedItems(true);
+            if (parsing.parse() != 0) error = "parse failed";
         } catch (const VLX::CompilerError& e) {
             error = firstLine(e.what());
         }
