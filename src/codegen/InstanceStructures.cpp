@@ -13,8 +13,7 @@ void ModuleRep::genPrivateInfo(std::string& out)
     out += "typedef struct\n{\n";
     out += "void *(*_pCloneSelf)(const void *pvPrivateInfo, VLX_DeviceInst *pOrigInst, "
            "VLX_DeviceInst *pCloneInst);\n\n";
-    if ((!minimize && countSymbolsOfKind(SymbolReal) > 0) ||
-        (!evalOpt && persistentRealCount_ > 0))
+    if ((!minimize && countSymbolsOfKind(SymbolReal) > 0) || (!evalOpt && persistentRealCount_ > 0))
         out += "    double _RV[_CNT_rv_" + mod + "];\n";
     if ((!minimize && countSymbolsOfKind(SymbolInteger) > 0) ||
         (!evalOpt && persistentIntCount_ > 0))
@@ -60,7 +59,8 @@ void ModuleRep::genPrivateInfo(std::string& out)
         out += "\n    /* Nodal collapse indicators */\n";
     }
     if (nonProbeBranches != 0) out += "int numUniqueBranches;\n";
-    if (nonProbeBranches != 0 && switchBranches > 0) out += "char *branchFlow;\nchar *_mem_branchFlow;\n";
+    if (nonProbeBranches != 0 && switchBranches > 0)
+        out += "char *branchFlow;\nchar *_mem_branchFlow;\n";
     out += "} _PrivateInfo_" + mod + ";\n\n";
 }
 

@@ -159,7 +159,9 @@ void ModuleRep::genVariableEnums(std::string& out)
         case SymbolReg:
             if (symbol.childRef()) reg += "    " + enumEntry(id, regCount++) + ", \n";
             break;
-        case SymbolGenvar: genvar += line(id); break;
+        case SymbolGenvar:
+            genvar += line(id);
+            break;
         case SymbolRealArray:
             realArray += line(id);
             enumEntry(id, realArrayCount++);
@@ -168,7 +170,8 @@ void ModuleRep::genVariableEnums(std::string& out)
             intArray += line(id);
             enumEntry(id, intArrayCount++);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (!evalOpt) {
@@ -214,18 +217,24 @@ void ModuleRep::genLocalStateVarEnum(std::string& out)
     int n = 0;
     for (const auto& item : symbols_) {
         if (item.second->kind() != SymbolInternalNode || isGroundNode(item.first.c_str())) continue;
-        out += "    " + enumEntry(item.second->cIdentifier(), n++) + ", /* " + item.first +
-            " */\n";
+        out += "    " + enumEntry(item.second->cIdentifier(), n++) + ", /* " + item.first + " */\n";
         ++localStateVarCount_;
     }
     out += "\n    /* Branches */\n";
     for (const Branch* branch : branchesInNameOrder()) {
         const char* comment = nullptr;
         switch (branch->branchType()) {
-        case 1: comment = ",  /* CurrentBranch for "; break;
-        case 2: comment = ",  /* VoltageBranch for "; break;
-        case 3: comment = ",  /* SwitchBranch for "; break;
-        default: continue;
+        case 1:
+            comment = ",  /* CurrentBranch for ";
+            break;
+        case 2:
+            comment = ",  /* VoltageBranch for ";
+            break;
+        case 3:
+            comment = ",  /* SwitchBranch for ";
+            break;
+        default:
+            continue;
         }
         Symbol* symbol = findSymbol(branch->name());
         std::string id = symbol ? symbol->cIdentifier() : branch->name();

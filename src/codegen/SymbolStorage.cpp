@@ -14,7 +14,10 @@ namespace VLX {
 
 namespace {
 
-bool isLiteralBound(const GenericExpr* bound) { return bound && bound->isNumericLiteral(); }
+bool isLiteralBound(const GenericExpr* bound)
+{
+    return bound && bound->isNumericLiteral();
+}
 
 // "_netoomr" followed by decimal digits only; the digits in `number`.
 bool readNetOomrName(const std::string& name, std::string& number)
@@ -31,12 +34,18 @@ bool readNetOomrName(const std::string& name, std::string& number)
 const char* parameterMember(int kind)
 {
     switch (kind) {
-    case SymbolRealParam: return "RP";
-    case SymbolIntegerParam: return "IP";
-    case SymbolStringParam: return "SP";
-    case SymbolIntArrayParam: return "AIP";
-    case SymbolRealArrayParam: return "ARP";
-    default: return "";
+    case SymbolRealParam:
+        return "RP";
+    case SymbolIntegerParam:
+        return "IP";
+    case SymbolStringParam:
+        return "SP";
+    case SymbolIntArrayParam:
+        return "AIP";
+    case SymbolRealArrayParam:
+        return "ARP";
+    default:
+        return "";
     }
 }
 
@@ -60,14 +69,15 @@ std::string ModuleRep::getMangledSymbolName(const char* symbolName, void* elemen
         if (!text.empty()) return text;
         std::string number;
         if (readNetOomrName(name, number)) return "pInst->netOOMR[" + number + "]";
-        raiseCompileError(headerLocation_, "No C storage for '%s' (symbol kind %d).", name.c_str(),
-            0);
+        raiseCompileError(
+            headerLocation_, "No C storage for '%s' (symbol kind %d).", name.c_str(), 0);
     }
     const std::string& id = symbol->cIdentifier();
     int kind = symbol->kind();
     switch (kind) {
     case SymbolScalarPort:
-    case SymbolRegPort: return "pInst->pPorts[" + id + "]";
+    case SymbolRegPort:
+        return "pInst->pPorts[" + id + "]";
     case SymbolVectorPort:
         if (element) {
             const char* elementName = const_cast<ModuleRep*>(this)->encodeVectorElementName(
@@ -78,30 +88,42 @@ std::string ModuleRep::getMangledSymbolName(const char* symbolName, void* elemen
     case SymbolRegVectorPort:
     case SymbolVectorNode:
     case SymbolRegVector:
-    case SymbolRegVector2: return "pInst->pVectors[" + id + "]";
+    case SymbolRegVector2:
+        return "pInst->pVectors[" + id + "]";
     case SymbolBranch:
-    case SymbolInternalNode: return "pInst->pStateVars[" + id + "]";
-    case SymbolReal: return variableStorageText(*symbol, false);
-    case SymbolInteger: return variableStorageText(*symbol, true);
-    case SymbolString: return "_SV[" + id + "]";
+    case SymbolInternalNode:
+        return "pInst->pStateVars[" + id + "]";
+    case SymbolReal:
+        return variableStorageText(*symbol, false);
+    case SymbolInteger:
+        return variableStorageText(*symbol, true);
+    case SymbolString:
+        return "_SV[" + id + "]";
     case SymbolReg:
-    case SymbolRegArray: return "pInst->pRegVars[" + id + "]";
-    case SymbolGenvar: return "_GV[" + id + "]";
-    case SymbolRealArray: return "_ARV[" + id + "]";
-    case SymbolIntegerArray: return "_AIV[" + id + "]";
+    case SymbolRegArray:
+        return "pInst->pRegVars[" + id + "]";
+    case SymbolGenvar:
+        return "_GV[" + id + "]";
+    case SymbolRealArray:
+        return "_ARV[" + id + "]";
+    case SymbolIntegerArray:
+        return "_AIV[" + id + "]";
     case SymbolRealParam:
     case SymbolIntegerParam:
     case SymbolStringParam:
     case SymbolIntArrayParam:
-    case SymbolRealArrayParam: return parameterStorageText(*symbol);
-    case SymbolParamOomr: return "OOMR(" + id + ")";
+    case SymbolRealArrayParam:
+        return parameterStorageText(*symbol);
+    case SymbolParamOomr:
+        return "OOMR(" + id + ")";
     case SymbolAnalogFunction:
     case SymbolFunctionArg:
     case SymbolRealFunctionArg:
-    case SymbolIntegerFunctionArg: return std::string();
+    case SymbolIntegerFunctionArg:
+        return std::string();
     default:
-        raiseCompileError(headerLocation_, "No C storage for '%s' (symbol kind %d).", name.c_str(),
-            kind);
+        raiseCompileError(
+            headerLocation_, "No C storage for '%s' (symbol kind %d).", name.c_str(), kind);
     }
 }
 
@@ -182,8 +204,12 @@ bool ModuleRep::genEvalVarRef(Symbol* symbol, std::string& text) const
     const std::string& id = symbol->cIdentifier();
     switch (symbol->kind()) {
     case SymbolScalarPort:
-    case SymbolInternalNode: text = "realVars[_V_SOL" + id + "]"; return true;
-    case SymbolBranch: text = "realVars[_I_SOL" + id + "]"; return true;
+    case SymbolInternalNode:
+        text = "realVars[_V_SOL" + id + "]";
+        return true;
+    case SymbolBranch:
+        text = "realVars[_I_SOL" + id + "]";
+        return true;
     case SymbolReal:
     case SymbolInteger: {
         if (!isPersistentVariable(key)) return false;
@@ -194,9 +220,14 @@ bool ModuleRep::genEvalVarRef(Symbol* symbol, std::string& text) const
             id + "]";
         return true;
     }
-    case SymbolRealParam: text = "realVars[_EVAL_REAL_PARAM" + id + "]"; return true;
-    case SymbolIntegerParam: text = "intVars[_EVAL_INT_PARAM" + id + "]"; return true;
-    default: return false;
+    case SymbolRealParam:
+        text = "realVars[_EVAL_REAL_PARAM" + id + "]";
+        return true;
+    case SymbolIntegerParam:
+        text = "intVars[_EVAL_INT_PARAM" + id + "]";
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -228,12 +259,15 @@ std::string ModuleRep::genGivenFlagTest(const std::string& parameterName) const
 {
     int position = givenFlagIndex(parameterName);
     if (position < 0)
-        raiseCompileError(headerLocation_, "No given-flag position for parameter '%s'.",
-            parameterName.c_str());
+        raiseCompileError(
+            headerLocation_, "No given-flag position for parameter '%s'.", parameterName.c_str());
     return "VLX_GET_BIT_IN_POS(" + std::to_string(position) + ", pInst->givenFlag)";
 }
 
-std::string ModuleRep::genArgDataCounterName() const { return "_CNT_argData_" + cName(); }
+std::string ModuleRep::genArgDataCounterName() const
+{
+    return "_CNT_argData_" + cName();
+}
 
 std::string ModuleRep::genRealVarCountText() const
 {
@@ -260,17 +294,28 @@ int ModuleRep::countSymbolsOfKind(int kind) const
 std::string symbolKindTypeName(int kind)
 {
     switch (kind) {
-    case SymbolReal: return "VLX_REAL_VAR_TYPE";
-    case SymbolInteger: return "VLX_INT_VAR_TYPE";
-    case SymbolString: return "VLX_STRING_VAR_TYPE";
-    case SymbolRealArray: return "VLX_ARRAY_OF_REAL_VAR_TYPE";
-    case SymbolIntegerArray: return "VLX_ARRAY_OF_INT_VAR_TYPE";
-    case SymbolRealParam: return "VLX_REAL_PARAM_TYPE";
-    case SymbolIntegerParam: return "VLX_INT_PARAM_TYPE";
-    case SymbolStringParam: return "VLX_STRING_PARAM_TYPE";
-    case SymbolIntArrayParam: return "VLX_ARRAY_OF_INT_PARAM_TYPE";
-    case SymbolRealArrayParam: return "VLX_ARRAY_OF_REAL_PARAM_TYPE";
-    default: return std::string();
+    case SymbolReal:
+        return "VLX_REAL_VAR_TYPE";
+    case SymbolInteger:
+        return "VLX_INT_VAR_TYPE";
+    case SymbolString:
+        return "VLX_STRING_VAR_TYPE";
+    case SymbolRealArray:
+        return "VLX_ARRAY_OF_REAL_VAR_TYPE";
+    case SymbolIntegerArray:
+        return "VLX_ARRAY_OF_INT_VAR_TYPE";
+    case SymbolRealParam:
+        return "VLX_REAL_PARAM_TYPE";
+    case SymbolIntegerParam:
+        return "VLX_INT_PARAM_TYPE";
+    case SymbolStringParam:
+        return "VLX_STRING_PARAM_TYPE";
+    case SymbolIntArrayParam:
+        return "VLX_ARRAY_OF_INT_PARAM_TYPE";
+    case SymbolRealArrayParam:
+        return "VLX_ARRAY_OF_REAL_PARAM_TYPE";
+    default:
+        return std::string();
     }
 }
 

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "ast/stmt/BranchCensus.h"
-#include "module/Branch.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
@@ -14,6 +13,7 @@
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "functions/AnalogOperator.h"
+#include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
 

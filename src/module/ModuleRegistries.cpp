@@ -22,8 +22,14 @@ int appendTo(std::vector<GenericExpr*>& list, GenericExpr* node)
 
 } // namespace
 
-int ModuleRep::addTableModel(GenericExpr* node) { return appendTo(tableModels_, node); }
-int ModuleRep::addLimitCall(GenericExpr* node) { return appendTo(limitCalls_, node); }
+int ModuleRep::addTableModel(GenericExpr* node)
+{
+    return appendTo(tableModels_, node);
+}
+int ModuleRep::addLimitCall(GenericExpr* node)
+{
+    return appendTo(limitCalls_, node);
+}
 
 int ModuleRep::addEvent(Event* event)
 {
@@ -62,8 +68,8 @@ unsigned ModuleRep::analogOperatorMask() const
     return mask;
 }
 
-std::string ModuleRep::checkArrayLiteral(ConcatExpr* literal, StatementRep* scope,
-    const SourceLocation& location, bool allowNonStatic)
+std::string ModuleRep::checkArrayLiteral(
+    ConcatExpr* literal, StatementRep* scope, const SourceLocation& location, bool allowNonStatic)
 {
     if (!literal) raiseCompileError(location, "Internal error: the array literal is missing.");
     literal->bindInModule(scope, this);

@@ -177,7 +177,8 @@ void ModuleRep::attachGenerateRegions()
 {
     if (items_ == nullptr) return;
     for (GramModuleItem* item : *items_)
-        if (auto* region = dynamic_cast<GramGenerateRegion*>(item)) region->setParent(this, nullptr);
+        if (auto* region = dynamic_cast<GramGenerateRegion*>(item))
+            region->setParent(this, nullptr);
 }
 
 void ModuleRep::declareHeaderPortList()

@@ -9,7 +9,10 @@ namespace VLX {
 
 namespace {
 
-std::string nodeText(const char* node) { return node ? std::string(node) : std::string("0"); }
+std::string nodeText(const char* node)
+{
+    return node ? std::string(node) : std::string("0");
+}
 
 void registerPair(ModuleRep::RhsTable& table, const char* first, const char* second)
 {
@@ -64,7 +67,7 @@ ModuleRep::QuartetKey ModuleRep::quartetKey(
 {
     std::pair<std::string, std::string> pair;
     if (!dependencyPair(unknown, pair)) pair = {unknown, "0"};
-    return QuartetKey{{nodeText(first), nodeText(second), pair.first, pair.second}};
+    return QuartetKey {{nodeText(first), nodeText(second), pair.first, pair.second}};
 }
 
 void ModuleRep::addRhsPair(const char* first, const char* second)

@@ -187,11 +187,11 @@ TEST(SymbolStorageTest, BranchRunTimeNames)
     IntegerConst index(nullptr, 1, SourceLocation(), nullptr);
     int typeCode = vectorKindToType(SymbolVectorBranch);
     EXPECT_EQ(m->genBranchNameText("b"), "\"b_i\"");
-    EXPECT_EQ(m->genBranchNameText(
-                  formatElementName(typeCode, ElementIndexForm::Literal, 3, "bus")),
+    EXPECT_EQ(
+        m->genBranchNameText(formatElementName(typeCode, ElementIndexForm::Literal, 3, "bus")),
         "\"3bus_i\"");
-    EXPECT_EQ(m->genBranchNameText(
-                  formatElementName(typeCode, ElementIndexForm::Negative, 2, "bus")),
+    EXPECT_EQ(
+        m->genBranchNameText(formatElementName(typeCode, ElementIndexForm::Negative, 2, "bus")),
         "\"_2bus_i\"");
     EXPECT_EQ(m->genBranchNameText(formatElementName(
                   typeCode, ElementIndexForm::Expression, m->indexExprNumber(&index), "bus")),
@@ -304,8 +304,9 @@ TEST(ModuleEnumTest, VariablesVectorsAndPersistentCounts)
         const char* realEnum;
         int persistentReal;
     };
-    for (const Case& c : {Case {false, "enum _RealVar_M_E {\n    o, \n    x, \n    _CNT_rv_M\n};\n", 1},
-             Case {true, "enum _RealVar_M_E {\n    o, \n    _CNT_rv_M\n};\n", 1}}) {
+    for (const Case& c :
+        {Case {false, "enum _RealVar_M_E {\n    o, \n    x, \n    _CNT_rv_M\n};\n", 1},
+            Case {true, "enum _RealVar_M_E {\n    o, \n    _CNT_rv_M\n};\n", 1}}) {
         ModuleUnderTest m({"-Xmang-read"});
         m->setCName("M");
         m->setMinimizeMemory(c.minimize);
@@ -443,8 +444,8 @@ TEST(InstanceStructureTest, HeaderWithEveryEnumerationCompiles)
                       dir.file("gcc.log")),
             0)
             << TempDirectory::read(dir.file("gcc.log")) << stored;
-        EXPECT_EQ(runProgram({VLXC_VOCAB_CHECK, VLXC_RUNTIME_INCLUDE_DIR, source},
-                      dir.file("vocabulary")),
+        EXPECT_EQ(runProgram(
+                      {VLXC_VOCAB_CHECK, VLXC_RUNTIME_INCLUDE_DIR, source}, dir.file("vocabulary")),
             0)
             << TempDirectory::read(dir.file("vocabulary"));
     }

@@ -35,25 +35,27 @@ TEST(MatrixTables, RightHandSidePairs)
         int reactiveIndex;
     };
     std::vector<Case> cases = {
-        {"null node is the ground", [](ModuleRep& m) { m.addRhsPair(nullptr, "a"); }, "0", "a",
-            0, -1},
-        {"lookup with null", [](ModuleRep& m) { m.addRhsPair(nullptr, "a"); }, nullptr, "a", 0,
+        {"null node is the ground", [](ModuleRep& m) { m.addRhsPair(nullptr, "a"); }, "0", "a", 0,
             -1},
-        {"order is kept", [](ModuleRep& m) {
-             m.addRhsPair("a", "b");
-             m.addRhsPair("b", "a");
-         },
+        {"lookup with null", [](ModuleRep& m) { m.addRhsPair(nullptr, "a"); }, nullptr, "a", 0, -1},
+        {"order is kept",
+            [](ModuleRep& m) {
+                m.addRhsPair("a", "b");
+                m.addRhsPair("b", "a");
+            },
             "b", "a", 1, -1},
-        {"present pair keeps its index", [](ModuleRep& m) {
-             m.addRhsPair("a", "b");
-             m.addRhsPair("c", nullptr);
-             m.addRhsPair("a", "b");
-         },
+        {"present pair keeps its index",
+            [](ModuleRep& m) {
+                m.addRhsPair("a", "b");
+                m.addRhsPair("c", nullptr);
+                m.addRhsPair("a", "b");
+            },
             "c", "0", 1, -1},
-        {"tables count apart", [](ModuleRep& m) {
-             m.addRhsPair("a", "b");
-             m.addRhsPairQ("c", "d");
-         },
+        {"tables count apart",
+            [](ModuleRep& m) {
+                m.addRhsPair("a", "b");
+                m.addRhsPairQ("c", "d");
+            },
             "c", "d", -1, 0},
         {"absent", [](ModuleRep&) {}, "a", "b", -1, -1},
     };
@@ -118,7 +120,7 @@ TEST(MatrixTables, NestedDdxScopes)
     EXPECT_EQ(m->pushDdxScope(outer), 0);
     EXPECT_EQ(m->pushDdxScope(inner), 1);
     EXPECT_EQ(m->currentDdxScope(), inner);
-    EXPECT_EQ(m->nestedDdxScopes(outer), std::vector<ddxOp*>{inner});
+    EXPECT_EQ(m->nestedDdxScopes(outer), std::vector<ddxOp*> {inner});
     EXPECT_TRUE(m->nestedDdxScopes(inner).empty());
     m->popDdxScope();
     m->popDdxScope();

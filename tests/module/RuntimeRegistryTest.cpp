@@ -55,15 +55,15 @@ public:
     }
     AnalogOperator* ddt()
     {
-        return operatorNode(new ddtCall(
-            &module_.context(), new ExprList{new RealConst(&module_.context(), intern("1.0"),
-                                               SourceLocation(), nullptr)},
+        return operatorNode(new ddtCall(&module_.context(),
+            new ExprList {
+                new RealConst(&module_.context(), intern("1.0"), SourceLocation(), nullptr)},
             SourceLocation()));
     }
     AnalogOperator* idt()
     {
         return operatorNode(new idtCall(&module_.context(),
-            new ExprList{
+            new ExprList {
                 new RealConst(&module_.context(), intern("1.0"), SourceLocation(), nullptr)},
             SourceLocation(), 0));
     }
@@ -71,16 +71,17 @@ public:
     AnalogOperator* delay()
     {
         return operatorNode(new DelayCall(&module_.context(),
-            new ExprList{
+            new ExprList {
                 new RealConst(&module_.context(), intern("1.0"), SourceLocation(), nullptr),
                 new RealConst(&module_.context(), intern("1.0"), SourceLocation(), nullptr)},
             SourceLocation()));
     }
     // An operator of the kind over the operand 1.0.
-    template <class Call> AnalogOperator* op()
+    template <class Call>
+    AnalogOperator* op()
     {
         return operatorNode(new Call(&module_.context(),
-            new ExprList{
+            new ExprList {
                 new RealConst(&module_.context(), intern("1.0"), SourceLocation(), nullptr)},
             SourceLocation()));
     }
@@ -91,13 +92,13 @@ public:
     }
     Event* initialStep()
     {
-        return event(new X_StepEvent(
-            &module_.context(), "initial_step", nullptr, SourceLocation(), 0));
+        return event(
+            new X_StepEvent(&module_.context(), "initial_step", nullptr, SourceLocation(), 0));
     }
     Event* timer()
     {
         return event(new TimerEvent(&module_.context(),
-            new ExprList{
+            new ExprList {
                 new RealConst(&module_.context(), intern("1.0"), SourceLocation(), nullptr)},
             SourceLocation()));
     }
@@ -215,7 +216,7 @@ TEST(RuntimeRegistries, ArrayLiterals)
 
     ConcatExpr* good = n.literal({n.id("p"), n.element("2.0"), n.id("p")});
     EXPECT_EQ(m->checkArrayLiteral(good, nullptr, SourceLocation()), "pPrivateInfo->_arrayLit0");
-    EXPECT_EQ(m->arrayLiteralNames(0), (std::set<std::string>{"p"}));
+    EXPECT_EQ(m->arrayLiteralNames(0), (std::set<std::string> {"p"}));
     // Each call registers anew.
     EXPECT_EQ(m->checkArrayLiteral(good, nullptr, SourceLocation()), "pPrivateInfo->_arrayLit1");
 
@@ -224,8 +225,8 @@ TEST(RuntimeRegistries, ArrayLiterals)
         "Error: Invalid initialization of array literal.");
     EXPECT_EQ(m->arrayLiterals().size(), 2u);
     // Allowed explicitly, a non-static literal registers.
-    EXPECT_EQ(m->checkArrayLiteral(varying, nullptr, SourceLocation(), true),
-        "pPrivateInfo->_arrayLit2");
+    EXPECT_EQ(
+        m->checkArrayLiteral(varying, nullptr, SourceLocation(), true), "pPrivateInfo->_arrayLit2");
     EXPECT_TRUE(m->arrayLiteralNames(2).empty());
     EXPECT_TRUE(m->arrayLiteralNames(7).empty());
 }
@@ -233,8 +234,8 @@ TEST(RuntimeRegistries, ArrayLiterals)
 TEST(RuntimeRegistries, ParameterReferencesRegisterOnce)
 {
     ModuleUnderTest m;
-    NameList first{"top", "x1", "w"};
-    NameList second{"top", "x2", "w"};
+    NameList first {"top", "x1", "w"};
+    NameList second {"top", "x2", "w"};
     EXPECT_EQ(m->paramOomrIndex(first), -1);
     EXPECT_EQ(m->addParamOomr(first), 0);
     EXPECT_EQ(m->addParamOomr(second), 1);
@@ -251,8 +252,8 @@ TEST(RuntimeRegistries, ParameterReferencesRegisterOnce)
 TEST(RuntimeRegistries, NetReferencesAreFoundByTheirKey)
 {
     ModuleUnderTest m;
-    NameList path{"top", "n1"};
-    NameList other{"top", "n2"};
+    NameList path {"top", "n1"};
+    NameList other {"top", "n2"};
     EXPECT_EQ(m->findNetOomr(&path, nullptr, 1, 0), -1);
     EXPECT_EQ(m->addNetOomr(&path, nullptr, 1, false), 0);
     EXPECT_EQ(m->addNetOomr(&path, nullptr, 1, true), 1);
