@@ -684,6 +684,27 @@ public:
     int persistentIntCount() const { return persistentIntCount_; }
     bool ddtScale() const { return ddtScale_; }
 
+    // --- What the statement checks, classification and data-flow passes record ------------
+    // Every assignment the module check meets, in check order.
+    std::vector<StatementRep*>& checkedAssignments() { return checkedAssignments_; }
+    // The event blocks with an initial-step-in-dc event, in check order.
+    std::vector<StatementRep*>& initialStepBlocks() { return initialStepBlocks_; }
+    bool hasCompactModelOpBlock() const { return hasCompactModelOpBlock_; }
+    void setHasCompactModelOpBlock() { hasCompactModelOpBlock_ = true; }
+    // The next repeat-loop number; each call takes one.
+    int takeRepeatCounter() { return repeatCounter_++; }
+    // The genvars of the genvar loops whose check is under way, innermost last.
+    std::vector<std::string>& genvarLoopStack() { return genvarLoopStack_; }
+    // Variables some assignment gives a value that is not invariant.
+    std::set<std::string>& variantVariables() { return variantVariables_; }
+    // Variables defined only in the initial step.
+    std::set<std::string>& initialStepOnly() { return initialStepOnly_; }
+    bool hasInitialStepDcEvent() const { return hasInitialStepDcEvent_; }
+    void setHasInitialStepDcEvent() { hasInitialStepDcEvent_ = true; }
+    // Parameter values overridden on the command line, by name.
+    // seam: the overrides arrive with the command-line parameter overrides; until then none.
+    virtual std::map<std::string, const GenericExpr*> paramOverrides() const { return {}; }
+
 private:
     std::string variableStorageText(const Symbol& symbol, bool integer) const;
     std::string parameterStorageText(const Symbol& symbol) const;
@@ -817,6 +838,15 @@ private:
     QuartetTable quartets_;
     QuartetTable quartetsQ_;
     std::map<int, ddxOp*> ddxScopes_;
+    // Statement-pass records.
+    std::vector<StatementRep*> checkedAssignments_;
+    std::vector<StatementRep*> initialStepBlocks_;
+    bool hasCompactModelOpBlock_ = false;
+    int repeatCounter_ = 0;
+    std::vector<std::string> genvarLoopStack_;
+    std::set<std::string> variantVariables_;
+    std::set<std::string> initialStepOnly_;
+    bool hasInitialStepDcEvent_ = false;
 };
 
 // The runtime type-name constant of a symbol kind; empty for kinds without one.

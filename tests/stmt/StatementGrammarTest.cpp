@@ -662,7 +662,7 @@ TEST(SystemTaskTest, EveryTaskIsRefusedInParamsets)
     Analog parsed("$strobe;");
     ASSERT_NE(parsed.statement(), nullptr);
     try {
-        parsed.statement()->checkInParamset(nullptr, nullptr);
+        parsed.statement()->checkInParamset(nullptr, nullptr, nullptr);
         ADD_FAILURE() << "no error";
     } catch (const VLX::CompilerError& e) {
         EXPECT_NE(

@@ -39,6 +39,22 @@ public:
     const char* className() const override { return "BranchContribStmnt"; }
     bool accept(StatementVisitor& visitor) override;
 
+    // --- Statement passes: checks, classification, data flow and expansion -----------------
+    void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void scanExpressions(ModuleRep* module) override;
+    void classifyFlow(FlowContext& flow) override;
+    void branchCensus(BranchCensus& census) override;
+    void registerBranches(ModuleRep* module) override;
+    void trackDefinitions(VarDefTable& table, int pass) override;
+    void propagateFlags() override;
+    // The guard the check handed to the branch; null outside a top-level `if`.
+    const IfBranchGuard* guard() const { return guard_.statement ? &guard_ : nullptr; }
+    void setNoiseEntry(void* entry) { noiseEntry_ = entry; }
+    void* noiseEntry() const { return noiseEntry_; }
+
 private:
     GenericExpr* value_ = nullptr;
     ContribNet first_;
@@ -47,6 +63,7 @@ private:
     Branch* branch_ = nullptr;
     int accessKind_ = 0;
     void* noiseEntry_ = nullptr;
+    IfBranchGuard guard_;
 };
 
 } // namespace VLX

@@ -37,6 +37,25 @@ public:
     bool inStaticContext() const override;
     void resetFlowState() override;
 
+    // --- Statement passes: checks, classification, data flow and expansion -----------------
+    void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void scanExpressions(ModuleRep* module) override;
+    void classifyFlow(FlowContext& flow) override;
+    void branchCensus(BranchCensus& census) override;
+    VarDepState* propagateDependencies(VarDepState* entry) override;
+    void registerBranches(ModuleRep* module) override;
+    void trackDefinitions(VarDefTable& table, int pass) override;
+    void propagateFlags() override;
+    const std::string& initKey() const { return initKey_; }
+    const std::string& stepKey() const { return stepKey_; }
+    int initKind() const { return initKind_; }
+    int stepKind() const { return stepKind_; }
+    // A genvar loop whose condition is no genvar expression.
+    bool isGenvarLoopWithDynamicCondition() const { return genvarLoopFlag_; }
+
 private:
     const char* initName_;
     std::string initKey_;
@@ -53,6 +72,7 @@ private:
     Symbol* stepSymbol_ = nullptr;
     int initKind_ = 0;
     int stepKind_ = 0;
+    bool genvarLoopFlag_ = false;
 };
 
 } // namespace VLX

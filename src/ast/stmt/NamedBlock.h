@@ -43,6 +43,12 @@ public:
     // The parameter declaration of the name; none when the block has no such parameter.
     InitDeclSpec* parameter(const char* name) const;
 
+    // --- Statement passes: checks, classification, data flow and expansion -----------------
+    void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+
 private:
     struct TextLess {
         bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }

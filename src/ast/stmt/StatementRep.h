@@ -9,14 +9,22 @@
 #include <vector>
 
 #include "ast/expr/NetRef.h"
+#include "ast/stmt/IfBranchGuard.h"
 #include "driver/TopItem.h"
 #include "driver/VerilogaItem.h"
 #include "parser/AttributeList.h"
 
+class FlowContext;
+
 namespace VLX {
 
+class AnalogFunctionSpec;
+class BranchCensus;
 class GenericExpr;
+class ModuleRep;
 class StatementRep;
+class VarDefTable;
+struct IfBranchGuard;
 class StatementVisitor;
 class StmntAction;
 class TopStmntContainer;
@@ -122,39 +130,70 @@ public:
     // --- Operations of the later passes ------------------------------------------------------
     // Sets both flow states to none, in the statement and the statements below it.
     virtual void resetFlowState();
-    // seam: the context checks of paramsets, analog functions and modules check nothing yet.
-    virtual void checkInParamset(TopItem* /*owner*/, StatementRep* /*parent*/) { }
-    virtual void checkInAnalogFunction(TopItem* /*owner*/, StatementRep* /*parent*/, int /*flag*/)
-    {
-    }
-    virtual void checkInModule(TopItem* /*owner*/, StatementRep* /*parent*/) { }
-    // seam: the expression context scan checks nothing yet.
-    virtual void scanExpressions() { }
-    // seam: the data-flow passes record nothing yet.
-    virtual void propagateDependencies(VarDepState* /*state*/) { }
-    virtual void registerBranches() { }
-    virtual void classifyFlow() { }
+    // --- Context checks (StatementChecks.cpp) ------------------------------------------------
+    // Each stores the owner and the parent in the statement, then applies the class's rule;
+    // children are checked with this statement as their parent. Only module code reads the
+    // guard that an enclosing top-level `if` hands down.
+    virtual void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard);
+    virtual void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard);
+    virtual void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard);
+    // Checks the expressions and event blocks of a module tree against their enclosing
+    // statements, after the context checks.
+    virtual void scanExpressions(ModuleRep* module);
+    // The owner item the check stored (a module, an analog function or a paramset).
+    TopItem* ownerItem() const { return parent(); }
+
+    // --- Classification (StatementClassify.cpp) ----------------------------------------------
+    // Static (1) or dynamic (2) flow of the memory-state analysis; the base sets the class.
+    virtual void classifyFlow(FlowContext& flow);
+    // Fills the census of the branches contributed below the statement.
+    virtual void branchCensus(BranchCensus& /*census*/) { }
+    // seam: the block-cache runs are registered with the invariance optimisation's cache;
+    // until it exists nothing is registered.
     virtual void registerInvariance() { }
-    virtual void trackDefinitions() { }
-    virtual void recordReads() { }
+
+    // --- Data flow (StatementFlow.cpp) -------------------------------------------------------
+    // Keeps the entry state and returns (and keeps) the exit state.
+    virtual VarDepState* propagateDependencies(VarDepState* entry);
+    virtual void registerBranches(ModuleRep* /*module*/) { }
+    // Reaching definitions on pass 0 or 1; classes without a rule do nothing.
+    virtual void trackDefinitions(VarDefTable& /*table*/, int /*pass*/) { }
+    // The reaching definitions of every name the statement reads.
+    void recordReads(VarDefTable& table, int pass);
+    // Hands the usage masks of the statement's own uses to the definitions that reach it.
     virtual void propagateFlags() { }
+    // The flow class the classification stored.
+    void setFlowClass(int flowClass) { flowClass_ = flowClass; }
+
     // seam: the C texts and the debug text are empty until statement emission exists.
     virtual void emitEvalCode(std::string& /*text*/, int /*mode*/) { }
     virtual void emitLoadCode(std::string& /*text*/, int /*mode*/) { }
     virtual void emitModeText(std::string& /*text*/, int /*mode*/) { }
     virtual void debugPrint(std::string& /*text*/, int /*depth*/) const { }
-    // Results the classification, expansion and unrolling passes give; each raises "Internal
-    // error: ... is not yet built." until its pass exists.
-    virtual bool isCacheableContext() const;
-    virtual bool isInvariant() const;
+    // Classification answers (StatementClassify.cpp).
+    virtual bool isCacheableContext() const { return false; }
+    virtual bool isInvariant() const { return false; }
     virtual bool inInitialStep() const;
     virtual bool isAtTopLevel() const;
     virtual bool isTrackedAssignment() const { return false; }
-    virtual StatementRep* expandCallsInFunction(TopItem* function, bool& keep);
-    virtual StatementRep* expandCallsInModule(TopItem* module, bool& keep);
+    // Inline expansion (CallExpansion.cpp): the statement to use in place of this one; keep
+    // tells whether this statement is still in use (the caller deletes it otherwise).
+    virtual StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep);
+    virtual StatementRep* expandCallsInModule(ModuleRep* module, bool& keep);
+    // The drivers: expand, and delete this statement when it was replaced and not kept.
+    StatementRep* applyFunctionCallExpansion(AnalogFunctionSpec* function);
+    StatementRep* applyCallExpansion(ModuleRep* module);
+    // seam: copying statements arrives with genvar unrolling.
     virtual StatementRep* cloneSubstituted(const std::map<std::string, GenericExpr*>& map) const;
 
 protected:
+    // What every check stores first.
+    void attach(TopItem* owner, StatementRep* parent)
+    {
+        setParent(owner);
+        parentStatement_ = parent;
+    }
     // Raises "Internal error: <what> is not yet built." at the statement.
     [[noreturn]] void notYetBuilt(const char* what) const;
     // Sets this statement as the parent of a present child.
