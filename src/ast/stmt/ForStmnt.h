@@ -38,6 +38,8 @@ public:
     void resetFlowState() override;
 
     // --- Statement passes: checks, classification, data flow and expansion -----------------
+    StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep) override;
+    StatementRep* expandCallsInModule(ModuleRep* module, bool& keep) override;
     void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
     void checkInAnalogFunction(
         TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;

@@ -27,6 +27,9 @@ public:
     // A task sits in a cacheable context when its enclosing statement does
     // (StatementClassify.cpp).
     bool isCacheableContext() const override;
+    // The calls in the arguments are expanded in a block without markers (CallExpansion.cpp).
+    StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep) override;
+    StatementRep* expandCallsInModule(ModuleRep* module, bool& keep) override;
 
 protected:
     // Copies the list's entries into the working list.
