@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ast/expr/GenericExpr.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "driver/CompilerError.h"
@@ -76,6 +77,12 @@ public:
     }
     const VLX::Discipline* nodeDiscipline(const char*) const override { return nullptr; }
     bool isMemoryState(const std::string& key) const override { return memoryStates.count(key); }
+    std::map<std::string, const VLX::GenericExpr*> paramOverrides() const override
+    {
+        std::map<std::string, const VLX::GenericExpr*> map;
+        for (const auto& entry : overrides) map[entry.first] = entry.second.get();
+        return map;
+    }
     VLX::Branch* branch(const std::string& name) const
     {
         auto found = branches_.find(name);
@@ -83,6 +90,8 @@ public:
     }
 
     std::set<std::string> memoryStates;
+    // Parameter values given on the command line.
+    std::map<std::string, std::unique_ptr<VLX::GenericExpr>> overrides;
 
 private:
     VLX::Branch* branchNamed(

@@ -331,11 +331,12 @@ TEST(DdxRequests, ChainDepthLimit)
 // inner call (visited first).
 class FakeCall : public VLX::GenericValue, public VLX::ExpandFuncCall {
 public:
-    FakeCall(ParseContext* context, std::string name, FakeCall* inner)
-        : GenericValue(context, nullptr, SourceLocation()), name_(std::move(name)), inner_(inner)
+    FakeCall(ParseContext* context, std::string name, FakeCall* inner, bool userCall = false)
+        : GenericValue(context, nullptr, SourceLocation()), name_(std::move(name)), inner_(inner),
+          userCall_(userCall)
     {
     }
-    bool isUserFunctionCall() const override { return false; }
+    bool isUserFunctionCall() const override { return userCall_; }
     void applyPostOrder(VLX::ExprAction& action) override
     {
         if (inner_) inner_->applyPostOrder(action);
@@ -360,6 +361,7 @@ public:
 private:
     std::string name_;
     std::unique_ptr<FakeCall> inner_;
+    bool userCall_;
 };
 
 std::vector<std::string> layout(VLX::StatementRep* statement)
@@ -438,5 +440,50 @@ INSTANTIATE_TEST_SUITE_P(Folding, FoldTest,
         FoldCase {"analog begin if (0) x = 1; else V(a) <+ 1; end", "BranchContribStmnt"},
         FoldCase {"analog begin if (0) x = 1; end", "blank"},
         FoldCase {"analog begin if (n) x = 1; end", "CondStmnt"}));
+
+TEST(CallExpansion, NoInlineKeepsUserCallsButExpandsTableModels)
+{
+    CheckedBlock block("analog x = 1;", {"-Xno-inline"});
+    ParseContext* context = block.context();
+    auto* statement = new VLX::AssignStmnt(context, "x",
+        new FakeCall(context, "table", new FakeCall(context, "user", nullptr, true)), nullptr,
+        SourceLocation(), 0);
+    std::unique_ptr<VLX::StatementRep> result(statement->applyCallExpansion(block.module.get()));
+    EXPECT_EQ(layout(result.get()),
+        (std::vector<std::string> {
+            "DBG_STMNT_ENTER", "set-up table", "AssignStmnt", "DBG_STMNT_ENTER"}));
+}
+
+TEST(CallExpansion, OverriddenParameterFoldsTheIf)
+{
+    CheckedBlock block("analog begin if (p > 1) x = 1; else y = 2; end");
+    ASSERT_NE(block.root, nullptr);
+    bool keep = false;
+    // Without an override the if statement stays.
+    block.root->expandCallsInModule(block.module.get(), keep);
+    EXPECT_STREQ(nth(block.root, 0)->className(), "CondStmnt");
+    block.module->overrides["p"].reset(
+        new VLX::IntegerConst(block.context(), 2, SourceLocation(), nullptr));
+    block.root->expandCallsInModule(block.module.get(), keep);
+    auto* chosen = assignment(nth(block.root, 0));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_STREQ(chosen->targetName(), "x");
+}
+
+TEST(CallExpansion, ConditionCallsAreHoistedWithoutMarkers)
+{
+    CheckedBlock block("analog x = 1;");
+    ParseContext* context = block.context();
+    VLX::AnalogFunctionSpec function(context, "fn", block.module.get(), SourceLocation());
+    auto* conditional = new VLX::CondStmnt(context, new FakeCall(context, "c", nullptr),
+        new VLX::AssignStmnt(
+            context, "x", new FakeCall(context, "t", nullptr), nullptr, SourceLocation(), 0),
+        nullptr, SourceLocation());
+    std::unique_ptr<VLX::StatementRep> result(conditional->applyFunctionCallExpansion(&function));
+    EXPECT_EQ(layout(result.get()), (std::vector<std::string> {"set-up c", "CondStmnt"}));
+    // The branch was expanded first, with its marker and the statement marked.
+    EXPECT_EQ(layout(conditional->thenPart()),
+        (std::vector<std::string> {"DBG_STMNT_ENTER", "set-up t", "AssignStmnt marked"}));
+}
 
 } // namespace
