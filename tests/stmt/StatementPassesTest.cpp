@@ -19,6 +19,7 @@
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/StatementClassify.h"
 #include "deriv/FlowContext.h"
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
@@ -484,6 +485,29 @@ TEST(CallExpansion, ConditionCallsAreHoistedWithoutMarkers)
     // The branch was expanded first, with its marker and the statement marked.
     EXPECT_EQ(layout(conditional->thenPart()),
         (std::vector<std::string> {"DBG_STMNT_ENTER", "set-up t", "AssignStmnt marked"}));
+}
+
+TEST(Classification, NameQueries)
+{
+    EXPECT_TRUE(VLX::isAcStimName("acStim"));
+    EXPECT_TRUE(VLX::isAcStimName("acStim3"));
+    EXPECT_FALSE(VLX::isAcStimName("acSti"));
+    EXPECT_FALSE(VLX::isAcStimName("xacStim"));
+}
+
+TEST(Attributes, SetAttributesCopiesTheList)
+{
+    CheckedBlock block("analog (* a, b *) begin x = 1; end");
+    ASSERT_NE(block.root, nullptr);
+    VLX::AttributeList own = block.root->attributes();
+    ASSERT_EQ(own.size(), 2u);
+    block.root->setAttributes(&block.root->attributes());
+    EXPECT_EQ(block.root->attributes().size(), 2u);
+    VLX::AttributeList other(own.begin(), own.begin() + 1);
+    block.root->setAttributes(&other);
+    EXPECT_EQ(block.root->attributes(), other);
+    block.root->setAttributes(nullptr);
+    EXPECT_EQ(block.root->attributes(), other);
 }
 
 } // namespace

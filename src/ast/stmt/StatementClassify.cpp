@@ -5,6 +5,8 @@
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/StatementClassify.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchCensus.h"
 #include "ast/stmt/BranchContribStmnt.h"
@@ -56,6 +58,23 @@ int flowClassOf(const FlowContext& flow)
 }
 
 } // namespace
+
+// --- Name queries ---------------------------------------------------------------------------
+
+bool isAcStimName(const std::string& name)
+{
+    return name.size() >= 6 && name.compare(0, 6, "acStim") == 0;
+}
+
+bool isDigitallyAssignedIdentifier(const GenericExpr& expression)
+{
+    auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&expression);
+    if (identifier == nullptr) return false;
+    ModuleRep* module = enclosingModule(identifier);
+    if (module == nullptr) return false;
+    Symbol* symbol = module->findSymbol(identifier->resolvedName());
+    return symbol != nullptr && symbol->assignState() == 2;
+}
 
 // --- Path queries ----------------------------------------------------------------------------
 

@@ -100,11 +100,11 @@ public:
     VarDepState* entryState() const { return entryState_; }
     VarDepState* exitState() const { return exitState_; }
     const AttributeList& attributes() const { return attributes_; }
-    // Copies the parsed attribute entries into the statement's own list; none changes nothing.
+    // The statement's list becomes a copy of the given one; none, or the statement's own list,
+    // changes nothing.
     void setAttributes(const AttributeList* attributes)
     {
-        if (attributes != nullptr)
-            attributes_.insert(attributes_.end(), attributes->begin(), attributes->end());
+        if (attributes != nullptr && attributes != &attributes_) attributes_ = *attributes;
     }
 
     // Records a variable name the statement reads.
