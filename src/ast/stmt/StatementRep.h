@@ -24,7 +24,6 @@ class GenericExpr;
 class ModuleRep;
 class StatementRep;
 class VarDefTable;
-struct IfBranchGuard;
 class StatementVisitor;
 class StmntAction;
 class TopStmntContainer;
