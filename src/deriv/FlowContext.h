@@ -17,6 +17,17 @@ class FlowContext {
 public:
     FlowContext() = default;
     FlowContext(VLX::ModuleRep* module, int level) : module_(module), level_(level) { }
+    // A child context of a branch or an event body: the parent's module and level.
+    // seam: the records of the variables a child assigns and the reads still pending in it are
+    // passed up once the data-flow pass exists; until then a child records only its own.
+    FlowContext(FlowContext& parent, bool isStatic)
+        : module_(parent.module_), level_(parent.level_), isStatic_(isStatic), parent_(&parent)
+    {
+    }
+    // Static: control reaches the statements only through decisions fixed before simulation.
+    bool isStatic() const { return isStatic_; }
+    void setStatic(bool isStatic) { isStatic_ = isStatic; }
+    FlowContext* parent() const { return parent_; }
 
     // 2 while the analog block is analysed; 0 in the analog initial block and initial_step bodies.
     int analysisLevel() const { return level_; }
@@ -57,6 +68,8 @@ public:
 private:
     VLX::ModuleRep* module_ = nullptr;
     int level_ = 2;
+    bool isStatic_ = true;
+    FlowContext* parent_ = nullptr;
     std::map<std::string, bool> memoryStates_;
     std::vector<Read> reads_;
     std::map<std::string, VariableRecord> variables_;

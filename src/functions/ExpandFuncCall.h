@@ -4,11 +4,24 @@
 
 namespace VLX {
 
+class AnalogFunctionSpec;
+class ExpandedSequenceBlock;
+class ModuleRep;
+
 class ExpandFuncCall {
 public:
     virtual ~ExpandFuncCall() = default;
     // True for a call of an analog function, false for a table-model call.
     virtual bool isUserFunctionCall() const = 0;
+    // Appends the call's set-up statements to the block and registers its temporaries there.
+    // seam: the set-up statements of calls (argument temporaries, the inline body, the table
+    // model's initialisation) come with the calls' expansion; until then a call adds nothing
+    // and stays a call.
+    virtual void expandInFunction(
+        ExpandedSequenceBlock& /*block*/, AnalogFunctionSpec* /*function*/)
+    {
+    }
+    virtual void expandInModule(ExpandedSequenceBlock& /*block*/, ModuleRep* /*module*/) { }
 };
 
 } // namespace VLX

@@ -438,7 +438,7 @@ void ModuleRep::registerBranchEquations()
 {
     StatementRep* block = analogBlock();
     if (!block) return;
-    block->registerBranches();
+    block->registerBranches(this);
     DetermineResistance resistance(*this);
     block->traverse(resistance);
     for (const auto& entry : operators_)

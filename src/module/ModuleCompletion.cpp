@@ -89,9 +89,9 @@ void ModuleRep::completeModule()
             analogInitialBlock_.release();
             analogInitialBlock_.reset(expanded);
         }
-        analogInitialBlock_->checkInModule(this, topAnalogInitial_.get());
+        analogInitialBlock_->checkInModule(this, topAnalogInitial_.get(), nullptr);
         analogInitialBlock_->propagateDependencies(newVarDepState(&temporaries_, nullptr));
-        analogInitialBlock_->scanExpressions();
+        analogInitialBlock_->scanExpressions(this);
     }
 
     // The analog block.
@@ -102,7 +102,7 @@ void ModuleRep::completeModule()
             analogBlock_.release();
             analogBlock_.reset(expanded);
         }
-        analogBlock_->checkInModule(this, topAnalog_.get());
+        analogBlock_->checkInModule(this, topAnalog_.get(), nullptr);
         BranchCensus census;
         analogBlock_->branchCensus(census);
         for (const BranchCensus::Entry& entry : census.entries())
@@ -134,7 +134,7 @@ void ModuleRep::completeModule()
     }
 
     findStructuralBranches();
-    if (analogBlock_) analogBlock_->scanExpressions();
+    if (analogBlock_) analogBlock_->scanExpressions(this);
     for (const auto& entry : operators_) checkOperatorArguments(entry.second);
     assignGivenFlagBits();
     checkAnalogFunctionOrder();
@@ -151,7 +151,7 @@ void ModuleRep::completeModule()
     FlowContext flow(this, 2);
     if (analogInitialBlock_) {
         flow.setAnalysisLevel(0);
-        analogInitialBlock_->classifyFlow();
+        analogInitialBlock_->classifyFlow(flow);
         flow.setAnalysisLevel(2);
     }
     if (analogBlock_) {
@@ -161,7 +161,7 @@ void ModuleRep::completeModule()
                 entry.second->assignState() != 2)
                 memoryStates_.insert(entry.first);
         }
-        analogBlock_->classifyFlow();
+        analogBlock_->classifyFlow(flow);
         for (const std::string& state : memoryStates_)
             warnAtName(2, context(), name(), "module '%s', memory state: '%s'", nameOrEmpty(name()),
                 state.c_str());
@@ -186,19 +186,6 @@ void ModuleRep::completeModule()
     if (isCompactModel()) checkStaticInitialBlock();
 
     if (settings) generateCText(*settings);
-}
-
-// seam: inline expansion of analog-function calls comes with its pass; until then a statement
-// stays as it is.
-StatementRep* StatementRep::applyCallExpansion(TopItem* /*module*/)
-{
-    return this;
-}
-
-// seam: the branch census comes with the classification passes; until then a statement adds
-// nothing to it.
-void StatementRep::branchCensus(BranchCensus& /*census*/)
-{
 }
 
 // seam: analog-function bodies are checked once the function context check exists; until then

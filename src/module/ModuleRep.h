@@ -692,7 +692,7 @@ public:
     };
     const std::vector<Defparam>& defparams() const { return defparams_; }
     // Parameter name to the constant a control-parameter override gives it.
-    std::map<std::string, GenericExpr*> paramOverrides() const { return paramOverrides_; }
+    virtual std::map<std::string, GenericExpr*> paramOverrides() const { return paramOverrides_; }
     // One header port position: the port's name with no expression for a simple port, the
     // empty name with the port expression otherwise, both empty for an empty position.
     struct ExternalConnection {
@@ -861,6 +861,20 @@ public:
     const std::set<std::string>& generateParams() const { return generateParams_; }
     const std::set<std::string>& structuralCondParams() const { return structuralCondParams_; }
 
+    // --- What the statement checks, classification and data-flow passes record ------------
+    // Every assignment the module check meets, in check order.
+    std::vector<StatementRep*>& checkedAssignments() { return checkedAssignments_; }
+    bool hasCompactModelOpBlock() const { return hasCompactModelOpBlock_; }
+    void setHasCompactModelOpBlock() { hasCompactModelOpBlock_ = true; }
+    // The next repeat-loop number; each call takes one.
+    int takeRepeatCounter() { return repeatCounter_++; }
+    // Variables some assignment gives a value that is not invariant.
+    std::set<std::string>& variantVariables() { return variantVariables_; }
+    // Variables defined only in the initial step.
+    std::set<std::string>& initialStepOnly() { return initialStepOnly_; }
+    bool hasInitialStepDcEvent() const { return hasInitialStepDcEvent_; }
+    void setHasInitialStepDcEvent() { hasInitialStepDcEvent_ = true; }
+
 private:
     std::string variableStorageText(const Symbol& symbol, bool integer) const;
     std::string parameterStorageText(const Symbol& symbol) const;
@@ -1019,6 +1033,13 @@ private:
     const char* internName(const std::string& text);
     Branch* newBranch(const std::string& name, const char* first, const char* second,
         const std::string& potentialAccess, const std::string& flowAccess, bool declared);
+    // Statement-pass records.
+    std::vector<StatementRep*> checkedAssignments_;
+    bool hasCompactModelOpBlock_ = false;
+    int repeatCounter_ = 0;
+    std::set<std::string> variantVariables_;
+    std::set<std::string> initialStepOnly_;
+    bool hasInitialStepDcEvent_ = false;
 };
 
 // The runtime type-name constant of a symbol kind; empty for kinds without one.

@@ -70,7 +70,7 @@ void ParamsetRep::elaborate()
     container_.reset(new TopStmntContainer(context(), location(), 0, this));
     if (statements_ != nullptr)
         for (StatementRep* statement : *statements_)
-            if (statement != nullptr) statement->checkInParamset(this, container_.get());
+            if (statement != nullptr) statement->checkInParamset(this, container_.get(), nullptr);
 }
 
 void ParamsetRep::addParam(const char* name, std::unique_ptr<GenericExpr> defaultValue,

@@ -1842,9 +1842,17 @@ nexpr
 procedural_assignment
     : LXT_ID '=' expr ';' { $$ = new AssignStmnt(parseContext, $1, $3, nullptr, @1, 0); }
     | LXT_ID dim_range '=' expr ';'
-        { $$ = new AssignStmnt(parseContext, $1, $4, takeIndexList($2), @1, 0); }
+        {
+            bool range = endsInRangeSelect($2);
+            $$ = new AssignStmnt(parseContext, $1, $4, takeIndexList($2), @1, 0);
+            static_cast<AssignStmnt*>($$)->setRangeSelect(range);
+        }
     | dot_path opt_dim_range '=' expr ';'
-        { $$ = new AssignStmnt(parseContext, $1, $4, takeIndexList($2), @1); }
+        {
+            bool range = endsInRangeSelect($2);
+            $$ = new AssignStmnt(parseContext, $1, $4, takeIndexList($2), @1);
+            static_cast<AssignStmnt*>($$)->setRangeSelect(range);
+        }
     ;
 array_dim_list
     : array_dimension { $$ = new ExprList{$1}; }

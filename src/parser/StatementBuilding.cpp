@@ -46,6 +46,11 @@ ExprList* takeIndexList(void* selectList)
     return owned ? owned->releaseIndices() : nullptr;
 }
 
+bool endsInRangeSelect(const void* selectList)
+{
+    return selectList != nullptr && static_cast<const SelectList*>(selectList)->flags() != 0;
+}
+
 StatementRep* makeContribution(ParseContext* context, BranchAccessRef* access, GenericExpr* value,
     const SourceLocation& location)
 {

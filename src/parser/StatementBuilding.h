@@ -24,6 +24,8 @@ void attachStatementAttributes(StatementRep* statement, AttributeList* attribute
 StatementList* appendStatement(StatementList* list, StatementRep* statement);
 // The index expressions of a parsed index range (none for none); deletes the range record.
 ExprList* takeIndexList(void* selectList);
+// True when the parsed select list (or none) ends in a range select.
+bool endsInRangeSelect(const void* selectList);
 // `acc(a, b) <+ value;`: deletes the access record.
 StatementRep* makeContribution(ParseContext* context, BranchAccessRef* access, GenericExpr* value,
     const SourceLocation& location);

@@ -35,7 +35,9 @@ TEST(LimitCorrectionTest, LimiterUnknownNames)
     };
     for (const auto& row : rows) {
         EXPECT_EQ(isLimitTempName(row.name), row.limiter) << row.name;
-        if (row.limiter) EXPECT_EQ(limitTempIndex(row.name), row.index) << row.name;
+        if (row.limiter) {
+            EXPECT_EQ(limitTempIndex(row.name), row.index) << row.name;
+        }
     }
 }
 

@@ -232,8 +232,6 @@ TEST(EvalOptDecision, FixedReasonsAndTheFirstInitialStepBlock)
     body->appendStatement(first);
     body->appendStatement(second);
     m->addAnalogStatement(body);
-    m->addInitialStepBlock(first);
-    m->addInitialStepBlock(second);
     Completion done = complete(m);
     EXPECT_FALSE(m->evalOpt().enabled);
     EXPECT_EQ(m->evalOpt().initialStepBlock, first);
@@ -268,7 +266,6 @@ TEST(EvalOptDecision, EnabledWithMinimizeMemoryAndNoReason)
     auto* body = emptyBlock(m.context());
     body->appendStatement(step);
     m->addAnalogStatement(body);
-    m->addInitialStepBlock(step);
     workDirectory(m.context());
     m.context().setFloatingPointChecks(true);
     Completion done = complete(m);

@@ -39,7 +39,11 @@ struct Compiled {
 
     explicit Compiled(const std::string& source, std::vector<std::string> options = {})
     {
-        dir.write("a.va", "discipline electrical; domain continuous; enddiscipline\n" + source);
+        dir.write("a.va",
+            "nature V_n; units = \"V\"; access = V; abstol = 1e-6; endnature "
+            "nature I_n; units = \"A\"; access = I; abstol = 1e-12; endnature "
+            "discipline electrical; potential V_n; flow I_n; domain continuous; enddiscipline\n" +
+                source);
         session = std::make_unique<ScanSession>(dir, std::move(options));
         try {
             if (session->context("a.va").parse() != 0) error = "parse failed";

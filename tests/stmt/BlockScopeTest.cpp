@@ -269,7 +269,10 @@ struct Analog {
     explicit Analog(const std::string& body)
     {
         dir.write("a.va",
-            "discipline electrical; domain continuous; enddiscipline\nmodule m(a); electrical a; "
+            "nature V_n; units = \"V\"; access = V; abstol = 1e-6; endnature "
+            "nature I_n; units = \"A\"; access = I; abstol = 1e-12; endnature "
+            "discipline electrical; potential V_n; flow I_n; domain continuous; enddiscipline\n"
+            "module m(a); electrical a; "
             "real x, y, z; parameter real p = 1;\nanalog " +
                 body + "\nendmodule\n");
         session = std::make_unique<ScanSession>(dir);

@@ -200,11 +200,11 @@ TEST(GenerateContextTest, ConstructsAreRejectedInParamsetsAndFunctions)
     const char* words[] = {"begin", "if", "case", "loop", "case item"};
     for (size_t i = 0; i < constructs.size(); ++i) {
         EXPECT_NE(errorOf([&] {
-            constructs[i]->checkInParamset(nullptr, nullptr);
+            constructs[i]->checkInParamset(nullptr, nullptr, nullptr);
         }).find(std::string("Generate ") + words[i] + " constructs not allowed inside paramsets."),
             std::string::npos)
             << words[i];
-        EXPECT_NE(errorOf([&] { constructs[i]->checkInAnalogFunction(nullptr, nullptr, 0); })
+        EXPECT_NE(errorOf([&] { constructs[i]->checkInAnalogFunction(nullptr, nullptr, nullptr); })
                       .find(std::string("Generate ") + words[i] +
                           " constructs not allowed inside analog functions."),
             std::string::npos)

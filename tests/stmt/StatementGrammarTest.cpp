@@ -49,7 +49,10 @@ struct Parsed {
     std::string fullError;
     const VLX::ModuleRep* module = nullptr;
 
-    explicit Parsed(const std::string& body, std::vector<std::string> options = {})
+    // Items are read as the grammar built them unless keepItems is false, which lets the
+    // module replay and complete them at `endmodule`.
+    explicit Parsed(
+        const std::string& body, std::vector<std::string> options = {}, bool keepItems = true)
     {
         dir.write("a.va",
             "discipline electrical; domain continuous; enddiscipline module m(a, b);\n"
@@ -57,7 +60,9 @@ struct Parsed {
                 body + "\nendmodule\n");
         session = std::make_unique<ScanSession>(dir, options);
         try {
-            if (session->context("a.va").parse() != 0) error = "parse failed";
+            ParseContext& parsing = session->context("a.va");
+            parsing.setKeepParsedItems(keepItems);
+            if (parsing.parse() != 0) error = "parse failed";
         } catch (const VLX::CompilerError& e) {
             error = firstLine(e.what());
             fullError = e.what();
@@ -669,7 +674,7 @@ TEST(SystemTaskTest, EveryTaskIsRefusedInParamsets)
     Analog parsed("$strobe;");
     ASSERT_NE(parsed.statement(), nullptr);
     try {
-        parsed.statement()->checkInParamset(nullptr, nullptr);
+        parsed.statement()->checkInParamset(nullptr, nullptr, nullptr);
         ADD_FAILURE() << "no error";
     } catch (const VLX::CompilerError& e) {
         EXPECT_NE(

@@ -44,11 +44,34 @@ public:
     // A generate index being expanded may not be assigned; the target is substituted.
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;
-    // seam: tracked (genvar-like) assignments are known once statement classification exists.
-    bool isTrackedAssignment() const override
-    {
-        notYetBuilt("the tracked-assignment classification");
-    }
+
+    // --- Statement passes: checks, classification, data flow and expansion -----------------
+    StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep) override;
+    StatementRep* expandCallsInModule(ModuleRep* module, bool& keep) override;
+    void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void scanExpressions(ModuleRep* module) override;
+    bool isCacheableContext() const override;
+    bool isInvariant() const override;
+    bool isTrackedAssignment() const override;
+    void classifyFlow(FlowContext& flow) override;
+    VarDepState* propagateDependencies(VarDepState* entry) override;
+    void trackDefinitions(VarDefTable& table, int pass) override;
+    void propagateFlags() override;
+    // The target's select ends in a range select (its two bounds are the last two indices).
+    void setRangeSelect(bool range) { rangeSelect_ = range; }
+    bool rangeSelect() const { return rangeSelect_; }
+    // True when the assignment of a literal 0 clears the whole array.
+    bool zeroesWholeArray() const { return zeroesWholeArray_; }
+    // Adds usage bits; true when a bit was new.
+    bool addUsage(unsigned mask1, unsigned mask2);
+    // The -Xcminfo warnings about an assignment whose value nothing uses.
+    void warnUnusedAssignment();
+    // Registers a chain of ddx requests and its prefixes.
+    void registerDdxRequest(const std::vector<ddxOp*>& chain);
+    const std::set<std::vector<ddxOp*>>& ddxRequests() const { return ddxRequests_; }
 
 private:
     const char* target_;
@@ -62,6 +85,7 @@ private:
     unsigned usageMask2_ = 0;
     std::set<std::vector<ddxOp*>> ddxRequests_;
     bool zeroesWholeArray_ = false;
+    bool rangeSelect_ = false;
 };
 
 } // namespace VLX

@@ -28,6 +28,21 @@ public:
         return visitor.filter(*this) && visitor.enterBlank(*this) && visitor.visitStatement(*this);
     }
 
+    // --- Statement passes: checks, classification, data flow and expansion -----------------
+    bool isCacheableContext() const override { return true; }
+    bool isInvariant() const override { return true; }
+    void classifyFlow(FlowContext&) override { }
+    StatementRep* expandCallsInFunction(AnalogFunctionSpec*, bool& keep) override
+    {
+        keep = true;
+        return this;
+    }
+    StatementRep* expandCallsInModule(ModuleRep*, bool& keep) override
+    {
+        keep = true;
+        return this;
+    }
+
 private:
     std::string label_;
     std::string text_;

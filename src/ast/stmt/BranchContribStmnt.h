@@ -44,6 +44,24 @@ public:
     void checkVectorIndices(ModuleRep* module);
     bool accept(StatementVisitor& visitor) override;
 
+    // --- Statement passes: checks, classification, data flow and expansion -----------------
+    StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep) override;
+    StatementRep* expandCallsInModule(ModuleRep* module, bool& keep) override;
+    void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void scanExpressions(ModuleRep* module) override;
+    void classifyFlow(FlowContext& flow) override;
+    void branchCensus(BranchCensus& census) override;
+    void registerBranches(ModuleRep* module) override;
+    void trackDefinitions(VarDefTable& table, int pass) override;
+    void propagateFlags() override;
+    // The guard the check handed to the branch; null outside a top-level `if`.
+    const IfBranchGuard* guard() const { return guard_.statement ? &guard_ : nullptr; }
+    void setNoiseEntry(void* entry) { noiseEntry_ = entry; }
+    void* noiseEntry() const { return noiseEntry_; }
+
 private:
     GenericExpr* value_ = nullptr;
     ContribNet first_;
@@ -52,6 +70,7 @@ private:
     Branch* branch_ = nullptr;
     int accessKind_ = 0;
     void* noiseEntry_ = nullptr;
+    IfBranchGuard guard_;
 };
 
 } // namespace VLX

@@ -26,4 +26,16 @@ private:
     std::vector<std::pair<const char*, int>> temporaries_;
 };
 
+class AnalogFunctionSpec;
+class ModuleRep;
+
+// The function-form block: a marker (with markers), the calls' set-ups, then the statement,
+// which is marked (with markers).
+StatementRep* wrapInExpansionBlock(const std::vector<GenericExpr*>& calls, StatementRep* statement,
+    AnalogFunctionSpec* function, bool markers);
+// The module-form block: a marker, the calls' set-ups, the statement and a closing marker (the
+// markers only with markers).
+StatementRep* wrapInModuleExpansionBlock(const std::vector<GenericExpr*>& calls,
+    StatementRep* statement, ModuleRep* module, bool markers);
+
 } // namespace VLX

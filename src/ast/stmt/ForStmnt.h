@@ -45,6 +45,27 @@ public:
     bool inStaticContext() const override;
     void resetFlowState() override;
 
+    // --- Statement passes: checks, classification, data flow and expansion -----------------
+    StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep) override;
+    StatementRep* expandCallsInModule(ModuleRep* module, bool& keep) override;
+    void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void scanExpressions(ModuleRep* module) override;
+    void classifyFlow(FlowContext& flow) override;
+    void branchCensus(BranchCensus& census) override;
+    VarDepState* propagateDependencies(VarDepState* entry) override;
+    void registerBranches(ModuleRep* module) override;
+    void trackDefinitions(VarDefTable& table, int pass) override;
+    void propagateFlags() override;
+    const std::string& initKey() const { return initKey_; }
+    const std::string& stepKey() const { return stepKey_; }
+    int initKind() const { return initKind_; }
+    int stepKind() const { return stepKind_; }
+    // A genvar loop whose condition is no genvar expression.
+    bool isGenvarLoopWithDynamicCondition() const { return genvarLoopFlag_; }
+
 private:
     const char* initName_;
     std::string initKey_;
@@ -61,6 +82,7 @@ private:
     Symbol* stepSymbol_ = nullptr;
     int initKind_ = 0;
     int stepKind_ = 0;
+    bool genvarLoopFlag_ = false;
 };
 
 } // namespace VLX

@@ -81,13 +81,15 @@ void GenerateStmnt::attachBlock(ModuleRep* module, GramModuleItem* block, Genera
         block->declareInModule(module, nullptr);
 }
 
-void GenerateStmnt::checkInParamset(TopItem* /*owner*/, StatementRep* /*parent*/)
+void GenerateStmnt::checkInParamset(
+    TopItem* /*owner*/, StatementRep* /*parent*/, const IfBranchGuard*)
 {
     raiseCompileError(
         location(), "Generate %s constructs not allowed inside paramsets.", constructWord());
 }
 
-void GenerateStmnt::checkInAnalogFunction(TopItem* /*owner*/, StatementRep* /*parent*/, int)
+void GenerateStmnt::checkInAnalogFunction(
+    TopItem* /*owner*/, StatementRep* /*parent*/, const IfBranchGuard*)
 {
     raiseCompileError(
         location(), "Generate %s constructs not allowed inside analog functions.", constructWord());

@@ -46,8 +46,9 @@ public:
     {
         return nullptr;
     }
-    void checkInParamset(TopItem* owner, StatementRep* parent) override;
-    void checkInAnalogFunction(TopItem* owner, StatementRep* parent, int flag) override;
+    void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
 
     // The construct enclosing the region in which this construct stands; none at module level.
     GenerateStmnt* enclosingConstruct() const;

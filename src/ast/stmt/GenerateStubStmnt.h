@@ -21,6 +21,14 @@ public:
 
     const char* className() const override { return "GenerateStubStmnt"; }
 
+    // --- Statement passes: checks, classification, data flow and expansion -----------------
+    StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep) override;
+    StatementRep* expandCallsInModule(ModuleRep* module, bool& keep) override;
+    // Nothing is checked in a stub: it is expanded before the checks.
+    void checkInParamset(TopItem*, StatementRep*, const IfBranchGuard*) override { }
+    void checkInAnalogFunction(TopItem*, StatementRep*, const IfBranchGuard*) override { }
+    void checkInModule(TopItem*, StatementRep*, const IfBranchGuard*) override { }
+
 private:
     const char* indexName_;
     GenericExpr* start_;

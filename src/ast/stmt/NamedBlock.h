@@ -45,6 +45,12 @@ public:
     // The parameter declaration of the name; none when the block has no such parameter.
     InitDeclSpec* parameter(const char* name) const;
 
+    // --- Statement passes: checks, classification, data flow and expansion -----------------
+    void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+
 private:
     // A copy that shares the declaration list of the block it was made from.
     NamedBlock(ParseContext* context, StatementList* statements, const char* blockName,

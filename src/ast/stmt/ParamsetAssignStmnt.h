@@ -29,6 +29,24 @@ public:
     // Nothing below it to reset.
     void resetFlowState() override { }
 
+    // --- Statement passes: checks, classification, data flow and expansion -----------------
+    void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void classifyFlow(FlowContext&) override { }
+    VarDepState* propagateDependencies(VarDepState*) override { return nullptr; }
+    StatementRep* expandCallsInFunction(AnalogFunctionSpec*, bool& keep) override
+    {
+        keep = true;
+        return this;
+    }
+    StatementRep* expandCallsInModule(ModuleRep*, bool& keep) override
+    {
+        keep = true;
+        return this;
+    }
+
 private:
     const char* name_;
     GenericExpr* value_;

@@ -49,6 +49,24 @@ public:
     const NestedBlockList& nestedBlocks() const { return nestedBlocks_; }
     void resetFlowState() override;
 
+    // --- Statement passes: checks, classification, data flow and expansion -----------------
+    StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep) override;
+    StatementRep* expandCallsInModule(ModuleRep* module, bool& keep) override;
+    void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void scanExpressions(ModuleRep* module) override;
+    bool isCacheableContext() const override;
+    bool isInvariant() const override;
+    void classifyFlow(FlowContext& flow) override;
+    void branchCensus(BranchCensus& census) override;
+    VarDepState* propagateDependencies(VarDepState* entry) override;
+    void registerBranches(ModuleRep* module) override;
+    void trackDefinitions(VarDefTable& table, int pass) override;
+    void propagateFlags() override;
+    bool hasCompactModelNoiseAttr() const;
+    bool hasCompactModelOpAttr() const;
     // --- Copies (unrolling and generate expansion) -------------------------------------------
     // The index name of the old-style generate statement this block expands; none otherwise.
     const char* generateIndex() const { return generateIndexName_; }

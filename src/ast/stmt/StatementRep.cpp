@@ -76,39 +76,6 @@ void StatementRep::notYetBuilt(const char* what) const
     raiseCompileError(location(), "Internal error: %s is not yet built.", what);
 }
 
-// seam: statement classification (cacheable context, invariance, initial step, top level)
-// arrives with the classification passes.
-bool StatementRep::isCacheableContext() const
-{
-    notYetBuilt("the cacheable-context classification of statements");
-}
-
-bool StatementRep::isInvariant() const
-{
-    notYetBuilt("the invariance classification of statements");
-}
-
-bool StatementRep::inInitialStep() const
-{
-    notYetBuilt("the initial-step classification of statements");
-}
-
-bool StatementRep::isAtTopLevel() const
-{
-    notYetBuilt("the top-level classification of statements");
-}
-
-// seam: inline expansion of analog-function calls arrives with its pass.
-StatementRep* StatementRep::expandCallsInFunction(TopItem* /*function*/, bool& /*keep*/)
-{
-    notYetBuilt("the inline expansion of analog-function calls");
-}
-
-StatementRep* StatementRep::expandCallsInModule(TopItem* /*module*/, bool& /*keep*/)
-{
-    notYetBuilt("the inline expansion of analog-function calls");
-}
-
 // seam: the statement classes without a copy of their own (system tasks) raise the
 // not-yet-built error until their copy is built.
 StatementRep* StatementRep::cloneSubstituted(const SubstitutionMap& /*map*/) const

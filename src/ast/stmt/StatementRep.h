@@ -9,15 +9,21 @@
 #include <vector>
 
 #include "ast/expr/NetRef.h"
+#include "module/IfBranchGuard.h"
 #include "driver/TopItem.h"
 #include "driver/VerilogaItem.h"
 #include "parser/AttributeList.h"
 
+class FlowContext;
+
 namespace VLX {
 
+class AnalogFunctionSpec;
 class BranchCensus;
 class GenericExpr;
+class ModuleRep;
 class StatementRep;
+class VarDefTable;
 class StatementVisitor;
 class StmntAction;
 class TopStmntContainer;
@@ -95,11 +101,11 @@ public:
     VarDepState* entryState() const { return entryState_; }
     VarDepState* exitState() const { return exitState_; }
     const AttributeList& attributes() const { return attributes_; }
-    // Copies the parsed attribute entries into the statement's own list; none changes nothing.
+    // The statement's list becomes a copy of the given one; none, or the statement's own list,
+    // changes nothing.
     void setAttributes(const AttributeList* attributes)
     {
-        if (attributes != nullptr)
-            attributes_.insert(attributes_.end(), attributes->begin(), attributes->end());
+        if (attributes != nullptr && attributes != &attributes_) attributes_ = *attributes;
     }
 
     // Records a variable name the statement reads.
@@ -125,50 +131,71 @@ public:
     // --- Operations of the later passes ------------------------------------------------------
     // Sets both flow states to none, in the statement and the statements below it.
     virtual void resetFlowState();
-    // seam: the context checks of paramsets, analog functions and modules check nothing yet.
-    virtual void checkInParamset(TopItem* /*owner*/, StatementRep* /*parent*/) { }
-    virtual void checkInAnalogFunction(TopItem* /*owner*/, StatementRep* /*parent*/, int /*flag*/)
-    {
-    }
-    virtual void checkInModule(TopItem* /*owner*/, StatementRep* /*parent*/) { }
-    // seam: the expression context scan checks nothing yet.
-    virtual void scanExpressions() { }
-    // seam: the data-flow passes record nothing yet.
-    virtual void propagateDependencies(VarDepState* /*state*/) { }
-    virtual void registerBranches() { }
-    virtual void classifyFlow() { }
+    // --- Context checks (StatementChecks.cpp) ------------------------------------------------
+    // Each stores the owner and the parent in the statement, then applies the class's rule;
+    // children are checked with this statement as their parent. Only module code reads the
+    // guard that an enclosing top-level `if` hands down.
+    virtual void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard);
+    virtual void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard);
+    virtual void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard);
+    // Checks the expressions and event blocks of a module tree against their enclosing
+    // statements, after the context checks.
+    virtual void scanExpressions(ModuleRep* module);
+    // The owner item the check stored (a module, an analog function or a paramset).
+    TopItem* ownerItem() const { return parent(); }
+
+    // --- Classification (StatementClassify.cpp) ----------------------------------------------
+    // Static (1) or dynamic (2) flow of the memory-state analysis; the base sets the class.
+    virtual void classifyFlow(FlowContext& flow);
+    // Fills the census of the branches contributed below the statement.
+    virtual void branchCensus(BranchCensus& /*census*/) { }
+    // seam: the block-cache runs are registered with the invariance optimisation's cache;
+    // until it exists nothing is registered.
     virtual void registerInvariance() { }
-    virtual void trackDefinitions() { }
-    virtual void recordReads() { }
+
+    // --- Data flow (StatementFlow.cpp) -------------------------------------------------------
+    // Keeps the entry state and returns (and keeps) the exit state.
+    virtual VarDepState* propagateDependencies(VarDepState* entry);
+    virtual void registerBranches(ModuleRep* /*module*/) { }
+    // Reaching definitions on pass 0 or 1; classes without a rule do nothing.
+    virtual void trackDefinitions(VarDefTable& /*table*/, int /*pass*/) { }
+    // The reaching definitions of every name the statement reads.
+    void recordReads(VarDefTable& table, int pass);
+    // Hands the usage masks of the statement's own uses to the definitions that reach it.
     virtual void propagateFlags() { }
+    // The flow class the classification stored.
+    void setFlowClass(int flowClass) { flowClass_ = flowClass; }
+
     // seam: the C texts and the debug text are empty until statement emission exists.
     virtual void emitEvalCode(std::string& /*text*/, int /*mode*/) { }
     virtual void emitLoadCode(std::string& /*text*/, int /*mode*/) { }
     virtual void emitModeText(std::string& /*text*/, int /*mode*/) { }
     virtual void debugPrint(std::string& /*text*/, int /*depth*/) const { }
-    // Results the classification, expansion and unrolling passes give; each raises "Internal
-    // error: ... is not yet built." until its pass exists.
-    virtual bool isCacheableContext() const;
-    virtual bool isInvariant() const;
+    // Classification answers (StatementClassify.cpp).
+    virtual bool isCacheableContext() const { return false; }
+    virtual bool isInvariant() const { return false; }
     virtual bool inInitialStep() const;
     virtual bool isAtTopLevel() const;
     virtual bool isTrackedAssignment() const { return false; }
-    virtual StatementRep* expandCallsInFunction(TopItem* function, bool& keep);
-    virtual StatementRep* expandCallsInModule(TopItem* module, bool& keep);
+    // Inline expansion (CallExpansion.cpp): the statement to use in place of this one; keep
+    // tells whether this statement is still in use (the caller deletes it otherwise).
+    virtual StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep);
+    virtual StatementRep* expandCallsInModule(ModuleRep* module, bool& keep);
+    // The drivers: expand, and delete this statement when it was replaced and not kept.
+    StatementRep* applyFunctionCallExpansion(AnalogFunctionSpec* function);
+    StatementRep* applyCallExpansion(ModuleRep* module);
     // A new copy of the statement tree with the names of the map replaced by copies of their
     // expressions; none for statements that are not copied. The caller owns the copy.
     virtual StatementRep* cloneSubstituted(const SubstitutionMap& map) const;
 
-    // --- Passes the end-of-module driver runs (stand-ins in src/module/ModuleCompletion.cpp) --
-    // The statement with the analog-function calls of the module expanded inline; the
-    // statement itself when nothing changes.
-    // seam: inline expansion comes with its pass; until then the statement stays as it is.
-    virtual StatementRep* applyCallExpansion(TopItem* module);
-    // Adds the branches the statement contributes to, on every path or on some only.
-    // seam: the census comes with the classification passes; until then it adds nothing.
-    virtual void branchCensus(BranchCensus& census);
-
 protected:
+    // What every check stores first.
+    void attach(TopItem* owner, StatementRep* parent)
+    {
+        setParent(owner);
+        parentStatement_ = parent;
+    }
     // Raises "Internal error: <what> is not yet built." at the statement.
     [[noreturn]] void notYetBuilt(const char* what) const;
     // Sets this statement as the parent of a present child.

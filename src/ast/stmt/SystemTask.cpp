@@ -28,8 +28,9 @@ SystemTask::SystemTask(
     if (arguments != nullptr) working_ = *arguments;
 }
 
-void SystemTask::checkInParamset(TopItem* /*owner*/, StatementRep* /*parent*/)
+void SystemTask::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
+    attach(owner, parent);
     raiseCompileError(location(), "System task statements are not allowed inside paramsets.");
 }
 

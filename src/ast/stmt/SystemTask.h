@@ -19,11 +19,17 @@ public:
     // Called once after construction; only the message tasks prepare their arguments.
     virtual void prepareArguments(ParseContext* /*context*/, const SourceLocation& /*location*/) { }
     // Every system task is refused inside paramsets.
-    void checkInParamset(TopItem* owner, StatementRep* parent) override;
+    void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
     // A task has no statement below it.
     void resetFlowState() override { clearFlowStates(); }
     bool inStaticContext() const override { return false; }
     bool accept(StatementVisitor& visitor) override;
+    // A task sits in a cacheable context when its enclosing statement does
+    // (StatementClassify.cpp).
+    bool isCacheableContext() const override;
+    // The calls in the arguments are expanded in a block without markers (CallExpansion.cpp).
+    StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep) override;
+    StatementRep* expandCallsInModule(ModuleRep* module, bool& keep) override;
 
 protected:
     // Copies the list's entries into the working list.
@@ -181,6 +187,8 @@ public:
 // $finish and $stop: without an argument the code is 1.
 class RequestTask : public RegularSystemTask {
 public:
+    // $finish and $stop never sit in a cacheable context.
+    bool isCacheableContext() const override { return false; }
     // requestName is "finish" or "stop".
     RequestTask(ParseContext* context, ExprList* arguments, const SourceLocation& location,
         const char* requestName);

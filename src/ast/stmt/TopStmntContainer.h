@@ -37,6 +37,17 @@ public:
     // The container owns no statement: nothing to reset.
     void resetFlowState() override { }
 
+    // --- Statement passes: checks, classification, data flow and expansion -----------------
+    void checkInParamset(TopItem*, StatementRep*, const IfBranchGuard*) override { }
+    void checkInAnalogFunction(TopItem*, StatementRep*, const IfBranchGuard*) override { }
+    void checkInModule(TopItem*, StatementRep*, const IfBranchGuard*) override { }
+    bool isCacheableContext() const override;
+    bool isInvariant() const override { return isCacheableContext(); }
+    bool inInitialStep() const override { return kind_ == 2; }
+    bool inCompactModelOpBlock() const override { return false; }
+    void classifyFlow(FlowContext&) override { }
+    VarDepState* propagateDependencies(VarDepState*) override { return nullptr; }
+
 private:
     TopStmntKind kind_;
     bool staticAnalysisReady_ = false;

@@ -22,6 +22,21 @@ public:
     bool inStaticContext() const override { return false; }
     void resetFlowState() override;
 
+    // --- Statement passes: checks, classification, data flow and expansion -----------------
+    StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep) override;
+    StatementRep* expandCallsInModule(ModuleRep* module, bool& keep) override;
+    void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void scanExpressions(ModuleRep* module) override;
+    void classifyFlow(FlowContext& flow) override;
+    void branchCensus(BranchCensus& census) override;
+    VarDepState* propagateDependencies(VarDepState* entry) override;
+    void registerBranches(ModuleRep* module) override;
+    void trackDefinitions(VarDefTable& table, int pass) override;
+    void propagateFlags() override;
+
 private:
     GenericExpr* condition_;
     StatementRep* body_;

@@ -1,0 +1,421 @@
+// Inline expansion of analog-function and table-model calls: a statement whose expressions hold
+// such calls is replaced by a block that runs the calls' set-up statements first; in module code
+// `if` statements on numeric literals fold and old-style generate statements expand.
+#include <memory>
+#include <vector>
+
+#include "ast/expr/ExprActions.h"
+#include "ast/expr/GenericExpr.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/BlankStmnt.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/CaseStmnt.h"
+#include "ast/stmt/CondStmnt.h"
+#include "ast/stmt/EventBlockStmnt.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/ForStmnt.h"
+#include "ast/stmt/GenerateStubStmnt.h"
+#include "ast/stmt/RepeatStmnt.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/SystemTask.h"
+#include "ast/stmt/WhileStmnt.h"
+#include "driver/CompilerError.h"
+#include "functions/ExpandFuncCall.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+using CallList = std::vector<GenericExpr*>;
+
+constexpr const char* kStatementMarker = "DBG_STMNT_ENTER";
+
+// The expandable calls of an expression, inner calls before the calls that hold them.
+// The module resolves names of calls that are not yet bound (statement parents are set only by
+// the context checks that follow the expansion).
+void gatherCalls(
+    GenericExpr* expression, StatementRep& statement, ModuleRep* module, CallList& calls)
+{
+    if (expression == nullptr) return;
+    GatherExpandFuncCall gather(calls, &statement, module);
+    expression->applyPostOrder(gather);
+}
+
+BlankStmnt* newMarker(const StatementRep& statement, TopItem* owner)
+{
+    auto* marker =
+        new BlankStmnt(statement.context(), statement.location(), kStatementMarker, std::string());
+    marker->setParent(owner);
+    return marker;
+}
+
+ExpandFuncCall* expandable(GenericExpr* call)
+{
+    auto* found = dynamic_cast<ExpandFuncCall*>(call);
+    if (found == nullptr)
+        raiseCompileError(call->location(), "Internal error: a gathered call is not expandable.");
+    return found;
+}
+
+void expandAllInFunction(
+    const CallList& calls, ExpandedSequenceBlock& block, AnalogFunctionSpec* function)
+{
+    for (GenericExpr* call : calls) expandable(call)->expandInFunction(block, function);
+}
+
+void expandAllInModule(const CallList& calls, ExpandedSequenceBlock& block, ModuleRep* module)
+{
+    for (GenericExpr* call : calls) expandable(call)->expandInModule(block, module);
+}
+
+// The child rule: a replaced child that is no longer kept is deleted; the slot takes the
+// result.
+template <typename Expand>
+void expandChild(StatementRep*& slot, Expand expand)
+{
+    if (slot == nullptr) return;
+    bool keep = false;
+    StatementRep* result = expand(*slot, keep);
+    if (result != slot && !keep) delete slot;
+    slot = result;
+}
+
+void expandChildInFunction(StatementRep*& slot, AnalogFunctionSpec* function)
+{
+    expandChild(slot, [&](StatementRep& child, bool& keep) {
+        return child.expandCallsInFunction(function, keep);
+    });
+}
+
+void expandChildInModule(StatementRep*& slot, ModuleRep* module)
+{
+    expandChild(slot,
+        [&](StatementRep& child, bool& keep) { return child.expandCallsInModule(module, keep); });
+}
+
+// An `if` or `case` whose condition or selector holds calls: the set-ups first, then the
+// statement, without markers.
+StatementRep* hoistInFunction(
+    const CallList& calls, StatementRep& statement, AnalogFunctionSpec* function)
+{
+    if (calls.empty()) return &statement;
+    auto* block = new ExpandedSequenceBlock(statement.context(), function, statement.location());
+    expandAllInFunction(calls, *block, function);
+    block->appendStatement(&statement);
+    return block;
+}
+
+StatementRep* hoistInModule(const CallList& calls, StatementRep& statement, ModuleRep* module)
+{
+    if (calls.empty()) return &statement;
+    auto* block = new ExpandedSequenceBlock(statement.context(), module, statement.location());
+    expandAllInModule(calls, *block, module);
+    block->appendStatement(&statement);
+    return block;
+}
+
+} // namespace
+
+StatementRep* wrapInExpansionBlock(
+    const CallList& calls, StatementRep* statement, AnalogFunctionSpec* function, bool markers)
+{
+    auto* block = new ExpandedSequenceBlock(statement->context(), function, statement->location());
+    if (markers) block->appendStatement(newMarker(*statement, function));
+    expandAllInFunction(calls, *block, function);
+    if (markers) statement->setMarked();
+    block->appendStatement(statement);
+    return block;
+}
+
+StatementRep* wrapInModuleExpansionBlock(
+    const CallList& calls, StatementRep* statement, ModuleRep* module, bool markers)
+{
+    auto* block = new ExpandedSequenceBlock(statement->context(), module, statement->location());
+    if (markers) block->appendStatement(newMarker(*statement, module));
+    expandAllInModule(calls, *block, module);
+    block->appendStatement(statement);
+    if (markers) block->appendStatement(newMarker(*statement, module));
+    return block;
+}
+
+// --- Drivers and the statements that keep their calls ----------------------------------------
+
+StatementRep* StatementRep::expandCallsInFunction(AnalogFunctionSpec*, bool& keep)
+{
+    keep = true;
+    return this;
+}
+
+StatementRep* StatementRep::expandCallsInModule(ModuleRep*, bool& keep)
+{
+    keep = true;
+    return this;
+}
+
+StatementRep* StatementRep::applyFunctionCallExpansion(AnalogFunctionSpec* function)
+{
+    bool keep = false;
+    StatementRep* result = expandCallsInFunction(function, keep);
+    if (result != this && !keep) delete this;
+    return result;
+}
+
+StatementRep* StatementRep::applyCallExpansion(ModuleRep* module)
+{
+    bool keep = false;
+    StatementRep* result = expandCallsInModule(module, keep);
+    if (result != this && !keep) delete this;
+    return result;
+}
+
+// --- Assignments, contributions and system tasks ---------------------------------------------
+
+StatementRep* AssignStmnt::expandCallsInFunction(AnalogFunctionSpec* function, bool& keep)
+{
+    keep = true;
+    CallList calls;
+    gatherCalls(value_, *this, enclosingModule(function), calls);
+    return calls.empty() ? this : wrapInExpansionBlock(calls, this, function, true);
+}
+
+StatementRep* AssignStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    CallList calls;
+    gatherCalls(value_, *this, module, calls);
+    return calls.empty() ? this : wrapInModuleExpansionBlock(calls, this, module, true);
+}
+
+StatementRep* BranchContribStmnt::expandCallsInFunction(AnalogFunctionSpec*, bool& keep)
+{
+    keep = true;
+    return this;
+}
+
+StatementRep* BranchContribStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    CallList calls;
+    gatherCalls(value_, *this, module, calls);
+    if (calls.empty()) return this;
+    setMarked();
+    return wrapInModuleExpansionBlock(calls, this, module, true);
+}
+
+StatementRep* SystemTask::expandCallsInFunction(AnalogFunctionSpec* function, bool& keep)
+{
+    keep = true;
+    CallList calls;
+    for (GenericExpr* argument : workingArguments())
+        gatherCalls(argument, *this, enclosingModule(function), calls);
+    return calls.empty() ? this : wrapInExpansionBlock(calls, this, function, false);
+}
+
+StatementRep* SystemTask::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    CallList calls;
+    for (GenericExpr* argument : workingArguments()) gatherCalls(argument, *this, module, calls);
+    return calls.empty() ? this : wrapInModuleExpansionBlock(calls, this, module, false);
+}
+
+// --- Control statements ----------------------------------------------------------------------
+
+StatementRep* CaseStmnt::expandCallsInFunction(AnalogFunctionSpec* function, bool& keep)
+{
+    keep = true;
+    if (items_ != nullptr)
+        for (CaseItem* item : *items_)
+            if (item != nullptr) {
+                expandChildInFunction(item->statement, function);
+                adopt(item->statement);
+            }
+    CallList calls;
+    gatherCalls(selector_, *this, enclosingModule(function), calls);
+    return hoistInFunction(calls, *this, function);
+}
+
+StatementRep* CaseStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    if (items_ != nullptr)
+        for (CaseItem* item : *items_)
+            if (item != nullptr) {
+                expandChildInModule(item->statement, module);
+                adopt(item->statement);
+            }
+    CallList calls;
+    gatherCalls(selector_, *this, module, calls);
+    return hoistInModule(calls, *this, module);
+}
+
+StatementRep* CondStmnt::expandCallsInFunction(AnalogFunctionSpec* function, bool& keep)
+{
+    keep = true;
+    expandChildInFunction(then_, function);
+    expandChildInFunction(else_, function);
+    adopt(then_);
+    adopt(else_);
+    CallList calls;
+    gatherCalls(condition_, *this, enclosingModule(function), calls);
+    return hoistInFunction(calls, *this, function);
+}
+
+StatementRep* CondStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = false;
+    expandChildInModule(then_, module);
+    expandChildInModule(else_, module);
+    adopt(then_);
+    adopt(else_);
+
+    SubstitutionMap overrides;
+    for (const auto& entry : module->paramOverrides()) overrides.emplace(entry.first, entry.second);
+    std::unique_ptr<GenericExpr> clone;
+    if (!overrides.empty()) clone.reset(cloneExprWith(condition_, overrides));
+    const GenericExpr* tested = clone ? clone.get() : condition_;
+    if (tested != nullptr && tested->isNumericLiteral()) {
+        // Any value but 0.0 (NaN included) selects the then-branch.
+        bool takeThen = tested->evaluateConstant() != 0.0;
+        StatementRep*& chosen = takeThen ? then_ : else_;
+        StatementRep* result = chosen;
+        chosen = nullptr;
+        if (result == nullptr) {
+            auto* blank = new BlankStmnt(context(), location(), std::string(), std::string());
+            blank->setParent(module);
+            result = blank;
+        }
+        result->setParentStatement(nullptr);
+        return result;
+    }
+    clone.reset();
+    keep = true;
+    CallList calls;
+    gatherCalls(condition_, *this, module, calls);
+    return hoistInModule(calls, *this, module);
+}
+
+StatementRep* ForStmnt::expandCallsInFunction(AnalogFunctionSpec* function, bool& keep)
+{
+    keep = true;
+    expandChildInFunction(body_, function);
+    adopt(body_);
+    return this;
+}
+
+StatementRep* ForStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    expandChildInModule(body_, module);
+    adopt(body_);
+    return this;
+}
+
+StatementRep* WhileStmnt::expandCallsInFunction(AnalogFunctionSpec* function, bool& keep)
+{
+    keep = true;
+    expandChildInFunction(body_, function);
+    adopt(body_);
+    return this;
+}
+
+StatementRep* WhileStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    expandChildInModule(body_, module);
+    adopt(body_);
+    return this;
+}
+
+StatementRep* RepeatStmnt::expandCallsInFunction(AnalogFunctionSpec* function, bool& keep)
+{
+    keep = true;
+    expandChildInFunction(body_, function);
+    adopt(body_);
+    return this;
+}
+
+StatementRep* RepeatStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    expandChildInModule(body_, module);
+    adopt(body_);
+    return this;
+}
+
+StatementRep* SequenceBlock::expandCallsInFunction(AnalogFunctionSpec* function, bool& keep)
+{
+    keep = true;
+    for (StatementRep*& statement : *statements_) {
+        expandChildInFunction(statement, function);
+        adopt(statement);
+    }
+    return this;
+}
+
+StatementRep* SequenceBlock::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    for (StatementRep*& statement : *statements_) {
+        expandChildInModule(statement, module);
+        adopt(statement);
+    }
+    return this;
+}
+
+StatementRep* EventBlockStmnt::expandCallsInFunction(AnalogFunctionSpec*, bool& keep)
+{
+    keep = true;
+    return this;
+}
+
+StatementRep* EventBlockStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    expandChildInModule(body_, module);
+    adopt(body_);
+    return this;
+}
+
+// --- Old-style generate statements -----------------------------------------------------------
+
+namespace {
+
+// seam: the old-style generate statement expands with genvar unrolling; until then its
+// expansion raises the internal error.
+[[noreturn]] void expandOldStyleGenerate(const GenerateStubStmnt& stub)
+{
+    raiseCompileError(stub.location(),
+        "Internal error: the expansion of old-style generate statements is not yet built.");
+}
+
+} // namespace
+
+StatementRep* GenerateStubStmnt::expandCallsInFunction(AnalogFunctionSpec* function, bool& keep)
+{
+    if (body_ != nullptr) {
+        StatementRep* old = body_;
+        StatementRep* result = old->expandCallsInFunction(function, keep);
+        // The stub takes the new body before the old one goes, so it never holds a freed body.
+        body_ = result;
+        if (result != old && !keep) delete old;
+        adopt(body_);
+    }
+    expandOldStyleGenerate(*this);
+}
+
+StatementRep* GenerateStubStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    if (body_ != nullptr) {
+        StatementRep* old = body_;
+        StatementRep* result = old->expandCallsInModule(module, keep);
+        body_ = result;
+        if (result != old && !keep) delete old;
+        adopt(body_);
+    }
+    expandOldStyleGenerate(*this);
+}
+
+} // namespace VLX

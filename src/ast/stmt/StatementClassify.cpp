@@ -1,0 +1,365 @@
+// Classification of checked statement trees: the path queries (top level, initial step), the
+// cacheable-context and invariance answers of the block cache, the static/dynamic flow classes
+// of the memory-state analysis, the branch census and the tracked-assignment test.
+#include <cstring>
+#include <string>
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/StatementClassify.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/BranchCensus.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/CaseStmnt.h"
+#include "ast/stmt/CondStmnt.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/EventBlockStmnt.h"
+#include "ast/stmt/ForStmnt.h"
+#include "ast/stmt/RepeatStmnt.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/SystemTask.h"
+#include "ast/stmt/TopStmntContainer.h"
+#include "ast/stmt/WhileStmnt.h"
+#include "deriv/FlowContext.h"
+#include "deriv/VarDepState.h"
+#include "module/Branch.h"
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
+#include "parser/GramAttribute.h"
+
+namespace VLX {
+
+namespace {
+
+bool hasAttributeNamed(const AttributeList& attributes, const char* name)
+{
+    for (const auto& attribute : attributes)
+        if (attribute && attribute->name() && std::strcmp(attribute->name(), name) == 0)
+            return true;
+    return false;
+}
+
+// The module that owns the statement, directly or through an analog function; none for
+// paramset statements and unchecked ones.
+ModuleRep* owningModule(const StatementRep& statement)
+{
+    return enclosingModule(&statement);
+}
+
+bool isCacheableParent(const StatementRep& statement)
+{
+    const StatementRep* parent = statement.parentStatement();
+    return parent != nullptr && parent->isCacheableContext();
+}
+
+int flowClassOf(const FlowContext& flow)
+{
+    return flow.isStatic() ? 1 : 2;
+}
+
+} // namespace
+
+// --- Name queries ---------------------------------------------------------------------------
+
+bool isAcStimName(const std::string& name)
+{
+    return name.size() >= 6 && name.compare(0, 6, "acStim") == 0;
+}
+
+bool isDigitallyAssignedIdentifier(const GenericExpr& expression)
+{
+    auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&expression);
+    if (identifier == nullptr) return false;
+    ModuleRep* module = enclosingModule(identifier);
+    if (module == nullptr) return false;
+    Symbol* symbol = module->findSymbol(identifier->resolvedName());
+    return symbol != nullptr && symbol->assignState() == 2;
+}
+
+// --- Path queries ----------------------------------------------------------------------------
+
+bool StatementRep::isAtTopLevel() const
+{
+    for (const StatementRep* up = parentStatement(); up != nullptr; up = up->parentStatement()) {
+        if (dynamic_cast<const TopStmntContainer*>(up) != nullptr) return true;
+        if (up->isSequenceBlock()) continue;
+        auto* loop = dynamic_cast<const ForStmnt*>(up);
+        if (loop != nullptr && loop->unrolled() != nullptr) continue;
+        return false;
+    }
+    return false;
+}
+
+bool StatementRep::inInitialStep() const
+{
+    return parentStatement() != nullptr && parentStatement()->inInitialStep();
+}
+
+bool EventBlockStmnt::inInitialStep() const
+{
+    for (const Event* event : *events_)
+        if (event != nullptr && event->isInitialStepInDc()) return true;
+    return false;
+}
+
+bool SequenceBlock::hasCompactModelNoiseAttr() const
+{
+    return hasAttributeNamed(attributes(), "vlx_compact_model_noise");
+}
+
+bool SequenceBlock::hasCompactModelOpAttr() const
+{
+    return hasAttributeNamed(attributes(), "vlx_compact_model_op");
+}
+
+// --- Cacheable context and invariance --------------------------------------------------------
+
+// seam: the invariance optimisation's switch lives in the module's block cache once it exists;
+// until then the switch is off and no analog block is a cacheable context.
+bool TopStmntContainer::isCacheableContext() const
+{
+    return false;
+}
+
+bool SequenceBlock::isCacheableContext() const
+{
+    return isCacheableParent(*this);
+}
+
+bool SystemTask::isCacheableContext() const
+{
+    return isCacheableParent(*this);
+}
+
+bool AssignStmnt::isCacheableContext() const
+{
+    return (targetKind_ == SymbolReal || targetKind_ == SymbolInteger) && isCacheableParent(*this);
+}
+
+bool CondStmnt::isCacheableContext() const
+{
+    return condition_ != nullptr && condition_->isInvariant() && isCacheableParent(*this);
+}
+
+bool AssignStmnt::isInvariant() const
+{
+    if (!isCacheableContext()) return false;
+    if (indices_ != nullptr)
+        for (const GenericExpr* index : *indices_)
+            if (index != nullptr && !index->isInvariant()) return false;
+    ModuleRep* module = owningModule(*this);
+    if (module != nullptr && module->isMemoryState(targetKey_)) return false;
+    if (!value_->isInvariant()) {
+        if (module != nullptr) module->variantVariables().insert(targetKey_);
+        return false;
+    }
+    const VarDepState* before = entryState();
+    const VarDepState* after = exitState();
+    return before != nullptr && after != nullptr && before->hasNoDependencies(targetSymbol_) &&
+        after->hasNoDependencies(targetSymbol_) && before->hasNoNoiseSources(targetSymbol_) &&
+        after->hasNoNoiseSources(targetSymbol_);
+}
+
+bool CondStmnt::isInvariant() const
+{
+    return isCacheableContext() && (then_ == nullptr || then_->isInvariant()) &&
+        (else_ == nullptr || else_->isInvariant());
+}
+
+bool SequenceBlock::isInvariant() const
+{
+    if (!isCacheableContext()) return false;
+    for (const StatementRep* statement : statements())
+        if (statement != nullptr && !statement->isInvariant()) return false;
+    return true;
+}
+
+// --- Tracked assignments ---------------------------------------------------------------------
+
+bool AssignStmnt::isTrackedAssignment() const
+{
+    ModuleRep* module = owningModule(*this);
+    if (parent() != nullptr && !parent()->isAnalogFunction() && module != nullptr &&
+        module->initialStepOnly().count(targetKey_) != 0)
+        return true;
+    if (!inStaticContext()) return false;
+    if (indices_ != nullptr) {
+        for (const GenericExpr* index : *indices_)
+            if (index != nullptr)
+                return index->isGenvarExpression() && value_->isGenvarExpression();
+    }
+    return value_->isGenvarExpression();
+}
+
+// --- Static and dynamic flow -----------------------------------------------------------------
+
+void StatementRep::classifyFlow(FlowContext& flow)
+{
+    flowClass_ = flowClassOf(flow);
+}
+
+void AssignStmnt::classifyFlow(FlowContext& flow)
+{
+    setFlowClass(flowClassOf(flow));
+    ModuleRep* module = owningModule(*this);
+    if (module == nullptr) return;
+    // seam: the reads of the right side and the assignment's record enter the context once
+    // the data-flow pass exists; until then only the dependencies are registered.
+    bool staticRealScalar = targetKind_ == SymbolReal && indices_ == nullptr && flowClass() == 1 &&
+        !(targetSymbol_ != nullptr && module->isOutputVariable(targetSymbol_));
+    if (!staticRealScalar) value_->registerDependencies();
+}
+
+void BranchContribStmnt::classifyFlow(FlowContext& flow)
+{
+    setFlowClass(flowClassOf(flow));
+    ModuleRep* module = owningModule(*this);
+    if (module == nullptr) return;
+    if (flow.analysisLevel() != 2) {
+        module->disableEvalOptimisation();
+        module->evalOptReasons().push_back("[line " + std::to_string(location().beginLine) +
+            "] Branch contribution inside initial static block.");
+    }
+    if (!flow.isStatic() || (branch_ != nullptr && branch_->branchType() == 3))
+        value_->registerDependencies();
+}
+
+void CondStmnt::classifyFlow(FlowContext& flow)
+{
+    setFlowClass(flowClassOf(flow));
+    if (owningModule(*this) == nullptr) return;
+    condition_->registerDependencies();
+    bool independent = condition_->isBiasIndependentGiven(flow);
+    FlowContext child(flow, flow.isStatic() && independent);
+    if (then_ != nullptr) then_->classifyFlow(child);
+    if (else_ != nullptr) {
+        FlowContext other(flow, flow.isStatic() && independent);
+        else_->classifyFlow(other);
+    }
+}
+
+void CaseStmnt::classifyFlow(FlowContext& flow)
+{
+    setFlowClass(flowClassOf(flow));
+    if (owningModule(*this) == nullptr) return;
+    bool independent = selector_->isBiasIndependentGiven(flow);
+    if (items_ == nullptr) return;
+    for (CaseItem* item : *items_) {
+        if (item == nullptr || item->statement == nullptr) continue;
+        FlowContext branch(flow, flow.isStatic() && independent);
+        item->statement->classifyFlow(branch);
+    }
+}
+
+void EventBlockStmnt::classifyFlow(FlowContext& flow)
+{
+    setFlowClass(flowClassOf(flow));
+    ModuleRep* module = owningModule(*this);
+    if (module == nullptr) return;
+    bool allInitialStep = true;
+    for (Event* event : *events_) {
+        if (event == nullptr) continue;
+        if (event->isInitialStepInDc())
+            module->setHasInitialStepDcEvent();
+        else
+            allInitialStep = false;
+        for (GenericExpr* argument : event->argumentExpressions())
+            if (argument != nullptr) argument->registerDependencies();
+    }
+    if (body_ == nullptr) return;
+    FlowContext child(flow, false);
+    if (allInitialStep) child.setAnalysisLevel(0);
+    body_->classifyFlow(child);
+}
+
+void ForStmnt::classifyFlow(FlowContext& flow)
+{
+    setFlowClass(flowClassOf(flow));
+    if (unrolled_ != nullptr) {
+        unrolled_->classifyFlow(flow);
+        return;
+    }
+    if (owningModule(*this) == nullptr) return;
+    if (body_ != nullptr) body_->classifyFlow(flow);
+}
+
+void WhileStmnt::classifyFlow(FlowContext& flow)
+{
+    setFlowClass(flowClassOf(flow));
+    if (owningModule(*this) == nullptr) return;
+    if (body_ != nullptr) body_->classifyFlow(flow);
+}
+
+void RepeatStmnt::classifyFlow(FlowContext& flow)
+{
+    setFlowClass(flowClassOf(flow));
+    if (owningModule(*this) == nullptr) return;
+    if (body_ != nullptr) body_->classifyFlow(flow);
+}
+
+void SequenceBlock::classifyFlow(FlowContext& flow)
+{
+    setFlowClass(flowClassOf(flow));
+    if (owningModule(*this) == nullptr) return;
+    for (StatementRep* statement : statements())
+        if (statement != nullptr) statement->classifyFlow(flow);
+}
+
+// --- Branch census ---------------------------------------------------------------------------
+
+void BranchContribStmnt::branchCensus(BranchCensus& census)
+{
+    if (branch_ == nullptr) return;
+    census.set(branch_, accessKind_ == 1 ? CensusPotentialAlways : CensusFlowAlways);
+}
+
+void SequenceBlock::branchCensus(BranchCensus& census)
+{
+    BranchCensus scratch;
+    for (StatementRep* statement : statements()) {
+        if (statement == nullptr) continue;
+        statement->branchCensus(scratch);
+        mergeSequentialCensus(census, scratch);
+    }
+}
+
+void CondStmnt::branchCensus(BranchCensus& census)
+{
+    if (then_ != nullptr) then_->branchCensus(census);
+    BranchCensus other;
+    if (else_ != nullptr) else_->branchCensus(other);
+    mergeAlternativeCensus(census, other);
+}
+
+void CaseStmnt::branchCensus(BranchCensus& census)
+{
+    BranchCensus scratch;
+    if (items_ == nullptr) return;
+    for (CaseItem* item : *items_) {
+        if (item == nullptr || item->statement == nullptr) continue;
+        item->statement->branchCensus(scratch);
+        mergeAlternativeCensus(census, scratch);
+    }
+}
+
+void ForStmnt::branchCensus(BranchCensus& census)
+{
+    StatementRep* below = unrolled_ != nullptr ? unrolled_ : body_;
+    if (below != nullptr) below->branchCensus(census);
+}
+
+void WhileStmnt::branchCensus(BranchCensus& census)
+{
+    if (body_ != nullptr) body_->branchCensus(census);
+}
+
+void RepeatStmnt::branchCensus(BranchCensus& census)
+{
+    if (body_ != nullptr) body_->branchCensus(census);
+}
+
+void EventBlockStmnt::branchCensus(BranchCensus&)
+{
+}
+
+} // namespace VLX

@@ -1,0 +1,603 @@
+// Data flow over checked statement trees: the forward flow of variable dependency states, the
+// right-hand-side and Jacobian entries of contributions, reaching definitions and the usage
+// masks that flow from every use of a value back to its assignments, the -Xcminfo warnings
+// about unused assignments and the ddx request chains of assignments.
+#include <cstdio>
+#include <string>
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/CaseStmnt.h"
+#include "ast/stmt/CondStmnt.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/EventBlockStmnt.h"
+#include "ast/stmt/ForStmnt.h"
+#include "ast/stmt/RepeatStmnt.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/StatementFlow.h"
+#include "ast/stmt/WhileStmnt.h"
+#include "deriv/VarDefTable.h"
+#include "deriv/VarDepState.h"
+#include "driver/CompilerError.h"
+#include "driver/CompilerSettings.h"
+#include "driver/Messages.h"
+#include "driver/CompilerOptions.h"
+#include "driver/Session.h"
+#include "functions/AnalogOperator.h"
+#include "module/Branch.h"
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
+#include "parser/ParseContext.h"
+
+namespace VLX {
+
+namespace {
+
+constexpr unsigned kAllEvalBits = 31; // bits 0 to 4 of usage mask 1
+constexpr unsigned kAllOutputBits = 992; // bits 5 to 9 of usage mask 2
+constexpr size_t kMaxDdxDepth = 50;
+
+VarDepState* cloneState(StatementRep& statement, const VarDepState* state)
+{
+    TopItem* owner = statement.parent();
+    VarDepState* copy = owner != nullptr ? owner->cloneVarDepState(state) : nullptr;
+    if (copy == nullptr)
+        raiseCompileError(statement.location(),
+            "Internal error: a dependency state outside a module or analog function.");
+    return copy;
+}
+
+VarDepState* mergeStates(
+    StatementRep& statement, const VarDepState* first, const VarDepState* second)
+{
+    return VarDepState::merge(first, second, statement.parent());
+}
+
+// The flow of a loop body: processed once from the entry, then again from the join of the
+// entry and the first result.
+VarDepState* loopBody(StatementRep& loop, StatementRep* body, VarDepState* entry)
+{
+    if (body == nullptr) return entry;
+    VarDepState* once = body->propagateDependencies(entry);
+    VarDepState* join = mergeStates(loop, entry, once);
+    body->resetFlowState();
+    return body->propagateDependencies(join);
+}
+
+bool isReadVariable(const GenericExpr& node)
+{
+    auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);
+    return identifier != nullptr && isVariableSymbolKind(identifier->symbolKind());
+}
+
+} // namespace
+
+// --- Dependency states -----------------------------------------------------------------------
+
+VarDepState* StatementRep::propagateDependencies(VarDepState* entry)
+{
+    setInputState(entry);
+    setOutputState(entry);
+    return entry;
+}
+
+std::set<std::string> collectAcStimNames(GenericExpr* expression, const VarDepState* state)
+{
+    std::set<std::string> names;
+    if (expression == nullptr) return names;
+    ExprCollection found;
+    expression->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
+        if (node.acStimName() != nullptr) return true;
+        auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);
+        return identifier != nullptr && identifier->symbolKind() == SymbolReal;
+    });
+    for (GenericExpr* node : found) {
+        if (const char* name = node->acStimName()) {
+            names.insert(name);
+            continue;
+        }
+        auto* identifier = static_cast<SymbolicIdentifier*>(node);
+        if (state != nullptr && identifier->symbol() != nullptr)
+            for (const std::string& name : state->acStimNamesOf(identifier->symbol()))
+                names.insert(name);
+    }
+    return names;
+}
+
+VarDepState* AssignStmnt::propagateDependencies(VarDepState* entry)
+{
+    setInputState(entry);
+    DependencyLevelMap levels = value_->dependencyLevels();
+    VarDepState* state = cloneState(*this, entry);
+    VarDepState::Anchor anchor {context(), target_};
+    if (targetSymbol_ != nullptr) {
+        if (targetKind_ == SymbolRealArray)
+            state->addAssignment(anchor, targetSymbol_, levels);
+        else
+            state->assign(anchor, targetSymbol_, levels);
+    }
+    if (parent() != nullptr && !parent()->isAnalogFunction()) {
+        if (ModuleRep* module = enclosingModule(this))
+            if (!isCacheableContext() || !value_->isInvariant())
+                module->variantVariables().insert(targetKey_);
+    }
+    if (targetSymbol_ != nullptr) {
+        if (targetKind_ == SymbolReal)
+            state->setAcStimNames(targetSymbol_, collectAcStimNames(value_, entry));
+        NoiseSourceSet sources = value_->noiseSources();
+        if (targetKind_ == SymbolRealArray)
+            state->addNoiseSources(targetSymbol_, sources);
+        else
+            state->setNoiseSources(targetSymbol_, std::move(sources));
+    }
+    setOutputState(state);
+    return state;
+}
+
+VarDepState* CaseStmnt::propagateDependencies(VarDepState* entry)
+{
+    setInputState(entry);
+    VarDepState* result = entry;
+    if (items_ != nullptr)
+        for (CaseItem* item : *items_)
+            if (item != nullptr && item->statement != nullptr)
+                result = mergeStates(*this, result, item->statement->propagateDependencies(entry));
+    setOutputState(result);
+    return result;
+}
+
+VarDepState* CondStmnt::propagateDependencies(VarDepState* entry)
+{
+    setInputState(entry);
+    VarDepState* result = entry;
+    if (then_ != nullptr && else_ != nullptr)
+        result = mergeStates(
+            *this, then_->propagateDependencies(entry), else_->propagateDependencies(entry));
+    else if (then_ != nullptr)
+        result = mergeStates(*this, then_->propagateDependencies(entry), entry);
+    else if (else_ != nullptr)
+        result = mergeStates(*this, else_->propagateDependencies(entry), entry);
+    setOutputState(result);
+    return result;
+}
+
+VarDepState* EventBlockStmnt::propagateDependencies(VarDepState* entry)
+{
+    setInputState(entry);
+    VarDepState* result =
+        body_ != nullptr ? mergeStates(*this, body_->propagateDependencies(entry), entry) : entry;
+    setOutputState(result);
+    return result;
+}
+
+VarDepState* SequenceBlock::propagateDependencies(VarDepState* entry)
+{
+    setInputState(entry);
+    VarDepState* state = entry;
+    for (StatementRep* statement : statements())
+        if (statement != nullptr) state = statement->propagateDependencies(state);
+    setOutputState(state);
+    return state;
+}
+
+VarDepState* WhileStmnt::propagateDependencies(VarDepState* entry)
+{
+    setInputState(entry);
+    VarDepState* result = loopBody(*this, body_, entry);
+    setOutputState(result);
+    return result;
+}
+
+VarDepState* RepeatStmnt::propagateDependencies(VarDepState* entry)
+{
+    setInputState(entry);
+    VarDepState* result = loopBody(*this, body_, entry);
+    setOutputState(result);
+    return result;
+}
+
+VarDepState* ForStmnt::propagateDependencies(VarDepState* entry)
+{
+    setInputState(entry);
+    if (unrolled_ != nullptr) {
+        VarDepState* result = unrolled_->propagateDependencies(entry);
+        setOutputState(result);
+        return result;
+    }
+    VarDepState* start = cloneState(*this, entry);
+    if (initSymbol_ != nullptr) {
+        VarDepState::Anchor anchor {context(), initName_};
+        if (initKind_ == SymbolReal)
+            start->assign(anchor, initSymbol_, initValue_->dependencyLevels());
+        else if (initKind_ == SymbolRealArray)
+            start->addAssignment(anchor, initSymbol_, initValue_->dependencyLevels());
+    }
+    VarDepState* afterBody = body_ != nullptr ? body_->propagateDependencies(start) : start;
+    VarDepState* stepped = cloneState(*this, afterBody);
+    if (stepSymbol_ != nullptr && (stepKind_ == SymbolReal || stepKind_ == SymbolRealArray))
+        stepped->addAssignment({context(), stepName_}, stepSymbol_, stepValue_->dependencyLevels());
+    VarDepState* join = mergeStates(*this, entry, stepped);
+    VarDepState* result = join;
+    if (body_ != nullptr) {
+        body_->resetFlowState();
+        result = body_->propagateDependencies(join);
+    }
+    setOutputState(result);
+    return result;
+}
+
+// --- Right-hand-side and Jacobian entries ----------------------------------------------------
+
+void BranchContribStmnt::registerBranches(ModuleRep* module)
+{
+    if (branch_ == nullptr || module == nullptr) return;
+    std::string first;
+    std::string second;
+    bool named = branch_->branchType() != 0;
+    if (named) {
+        first = branch_->name();
+    } else {
+        first = first_.name ? first_.name : "";
+        second = second_.name ? second_.name : "";
+    }
+    const char* secondText = named || second.empty() ? nullptr : second.c_str();
+    // seam: probe branches of behavioural sources are told apart once branch classification
+    // exists; until then every contribution registers its right-hand-side entry.
+    module->addRhsPair(first.c_str(), secondText);
+    for (const auto& [unknown, level] : value_->dependencyLevels()) {
+        if (module->isBranchDdtOperator(unknown)) {
+            module->addRhsPairQ(first.c_str(), secondText);
+            AnalogOperator* op = module->findAnalogOperator(unknown);
+            if (op == nullptr) continue;
+            for (const auto& [operandUnknown, operandLevel] : op->operandDependencies())
+                module->addDerivQuartetQ(
+                    first.c_str(), secondText, operandUnknown, operandLevel == 1);
+        } else {
+            module->addDerivQuartet(first.c_str(), secondText, unknown, level == 1);
+        }
+    }
+}
+
+void CaseStmnt::registerBranches(ModuleRep* module)
+{
+    if (items_ == nullptr) return;
+    for (CaseItem* item : *items_)
+        if (item != nullptr && item->statement != nullptr)
+            item->statement->registerBranches(module);
+}
+
+void CondStmnt::registerBranches(ModuleRep* module)
+{
+    if (then_ != nullptr) then_->registerBranches(module);
+    if (else_ != nullptr) else_->registerBranches(module);
+}
+
+void EventBlockStmnt::registerBranches(ModuleRep* module)
+{
+    if (body_ != nullptr) body_->registerBranches(module);
+}
+
+void ForStmnt::registerBranches(ModuleRep* module)
+{
+    StatementRep* below = unrolled_ != nullptr ? unrolled_ : body_;
+    if (below != nullptr) below->registerBranches(module);
+}
+
+void WhileStmnt::registerBranches(ModuleRep* module)
+{
+    if (body_ != nullptr) body_->registerBranches(module);
+}
+
+void RepeatStmnt::registerBranches(ModuleRep* module)
+{
+    if (body_ != nullptr) body_->registerBranches(module);
+}
+
+void SequenceBlock::registerBranches(ModuleRep* module)
+{
+    for (StatementRep* statement : statements())
+        if (statement != nullptr) statement->registerBranches(module);
+}
+
+// --- Reaching definitions --------------------------------------------------------------------
+
+void StatementRep::recordReads(VarDefTable& table, int pass)
+{
+    for (const auto& entry : namesRead_) {
+        VarDefTable::Definitions definitions = table.definitionsOf(entry.first);
+        reachingDefinitions_[entry.first] = definitions;
+        if (pass == 0) firstPassDefinitions_[entry.first] = std::move(definitions);
+    }
+}
+
+void AssignStmnt::trackDefinitions(VarDefTable& table, int pass)
+{
+    recordReads(table, pass);
+    propagateFlags();
+    table.recordExprTargets(value_, this);
+    if (indices_ != nullptr)
+        table.addDefinition(targetKey_, this);
+    else
+        table.setDefinition(targetKey_, this);
+}
+
+void BranchContribStmnt::trackDefinitions(VarDefTable& table, int pass)
+{
+    recordReads(table, pass);
+    propagateFlags();
+}
+
+void CaseStmnt::trackDefinitions(VarDefTable& table, int pass)
+{
+    recordReads(table, pass);
+    propagateFlags();
+    VarDefTable entry = table;
+    if (items_ == nullptr) return;
+    for (CaseItem* item : *items_) {
+        if (item == nullptr || item->statement == nullptr) continue;
+        VarDefTable path = entry;
+        item->statement->trackDefinitions(path, pass);
+        table.mergeFrom(path);
+    }
+}
+
+void CondStmnt::trackDefinitions(VarDefTable& table, int pass)
+{
+    recordReads(table, pass);
+    propagateFlags();
+    table.recordExprTargets(condition_, this);
+    if (then_ != nullptr && else_ != nullptr) {
+        VarDefTable first = table;
+        then_->trackDefinitions(first, pass);
+        VarDefTable second = table;
+        else_->trackDefinitions(second, pass);
+        table.setUnion(first, second);
+        return;
+    }
+    StatementRep* branch = then_ != nullptr ? then_ : else_;
+    if (branch == nullptr) return;
+    VarDefTable path = table;
+    branch->trackDefinitions(path, pass);
+    table.mergeFrom(path);
+}
+
+void EventBlockStmnt::trackDefinitions(VarDefTable& table, int pass)
+{
+    recordReads(table, pass);
+    propagateFlags();
+    if (body_ == nullptr) return;
+    VarDefTable path = table;
+    body_->trackDefinitions(path, pass);
+    table.mergeFrom(path);
+}
+
+void SequenceBlock::trackDefinitions(VarDefTable& table, int pass)
+{
+    recordReads(table, pass);
+    propagateFlags();
+    for (StatementRep* statement : statements())
+        if (statement != nullptr) statement->trackDefinitions(table, pass);
+}
+
+void WhileStmnt::trackDefinitions(VarDefTable& table, int pass)
+{
+    recordReads(table, pass);
+    propagateFlags();
+    table.recordExprTargets(condition_, this);
+    if (body_ == nullptr) return;
+    body_->trackDefinitions(table, pass);
+    body_->trackDefinitions(table, pass);
+}
+
+void RepeatStmnt::trackDefinitions(VarDefTable& table, int pass)
+{
+    recordReads(table, pass);
+    propagateFlags();
+    table.recordExprTargets(count_, this);
+    if (body_ == nullptr) return;
+    body_->trackDefinitions(table, pass);
+    body_->trackDefinitions(table, pass);
+}
+
+void ForStmnt::trackDefinitions(VarDefTable& table, int pass)
+{
+    if (unrolled_ != nullptr) {
+        table.setDefinition(initKey_, this);
+        table.setDefinition(stepKey_, this);
+        recordReads(table, pass);
+        propagateFlags();
+        unrolled_->trackDefinitions(table, pass);
+        return;
+    }
+    recordReads(table, pass);
+    propagateFlags();
+    table.setDefinition(initKey_, this);
+    if (body_ != nullptr) body_->trackDefinitions(table, pass);
+    table.addDefinition(stepKey_, this);
+    if (body_ != nullptr) body_->trackDefinitions(table, pass);
+}
+
+// --- Usage masks -----------------------------------------------------------------------------
+
+void propagateDependencyFlags(
+    GenericExpr* expression, const DefinitionTable& definitions, unsigned mask1, unsigned mask2)
+{
+    if (expression == nullptr) return;
+    unsigned old1 = expression->dependencyFlags();
+    unsigned old2 = expression->dependencyFlags2();
+    if ((mask1 & ~old1) == 0 && (mask2 & ~old2) == 0) return;
+    expression->setDependencyFlags(old1 | mask1);
+    expression->setDependencyFlags2(old2 | mask2);
+
+    ExprCollection identifiers;
+    expression->collectMatching(identifiers,
+        [](const GenericExpr& node, const ExprCollection&) { return isReadVariable(node); });
+    propagateFlagsToIdentifiers(identifiers, definitions, mask1, mask2);
+    // seam: analog operators, noise sources and AC stimuli hand the bits on to their own
+    // arguments once their argument propagation exists; until then only the identifiers of
+    // the whole expression carry the bits on.
+
+    StatementRep* scope = expression->scope();
+    for (StatementRep* up = scope != nullptr ? scope->parentStatement() : nullptr; up != nullptr;
+         up = up->parentStatement())
+        if (auto* conditional = dynamic_cast<CondStmnt*>(up))
+            propagateDependencyFlags(
+                conditional->condition(), conditional->outStateTable(), mask1, 0);
+}
+
+void propagateFlagsToIdentifiers(
+    ExprCollection& identifiers, const DefinitionTable& definitions, unsigned mask1, unsigned mask2)
+{
+    ExprCollection taken;
+    taken.swap(identifiers);
+    for (GenericExpr* node : taken) {
+        auto* identifier = dynamic_cast<SymbolicIdentifier*>(node);
+        if (identifier != nullptr)
+            propagateFlagsToDefinitions(identifier->resolvedName(), definitions, mask1, mask2);
+    }
+}
+
+void propagateFlagsToList(
+    const ExprList* list, const DefinitionTable& definitions, unsigned mask1, unsigned mask2)
+{
+    if (list == nullptr) return;
+    for (GenericExpr* expression : *list)
+        propagateDependencyFlags(expression, definitions, mask1, mask2);
+}
+
+void propagateFlagsToDefinitions(
+    const std::string& name, const DefinitionTable& definitions, unsigned mask1, unsigned mask2)
+{
+    auto found = definitions.find(name);
+    if (found == definitions.end()) {
+        std::printf("Failure to find '%s' in hist.\n", name.c_str());
+        std::fflush(stdout);
+        return;
+    }
+    for (StatementRep* statement : found->second) {
+        auto* assignment = dynamic_cast<AssignStmnt*>(statement);
+        if (assignment == nullptr) continue;
+        if (assignment->addUsage(mask1, mask2))
+            propagateDependencyFlags(
+                assignment->value(), assignment->outStateTable(), mask1, mask2);
+    }
+}
+
+bool AssignStmnt::addUsage(unsigned mask1, unsigned mask2)
+{
+    if ((mask1 & ~usageMask1_) == 0 && (mask2 & ~usageMask2_) == 0) return false;
+    usageMask1_ |= mask1;
+    usageMask2_ |= mask2;
+    return true;
+}
+
+void AssignStmnt::propagateFlags()
+{
+    if (indices_ == nullptr) return;
+    for (GenericExpr* index : *indices_)
+        propagateDependencyFlags(index, outStateTable(), kAllEvalBits, 0);
+}
+
+void BranchContribStmnt::propagateFlags()
+{
+    propagateDependencyFlags(value_, outStateTable(), kAllEvalBits, kAllOutputBits);
+    propagateDependencyFlags(first_.index, outStateTable(), kAllEvalBits, 0);
+    propagateDependencyFlags(second_.index, outStateTable(), kAllEvalBits, 0);
+}
+
+void CaseStmnt::propagateFlags()
+{
+    ExprCollection identifiers;
+    auto collect = [&](GenericExpr* expression) {
+        if (expression != nullptr)
+            expression->collectMatching(
+                identifiers, [](const GenericExpr& node, const ExprCollection&) {
+                    return isReadVariable(node);
+                });
+    };
+    collect(selector_);
+    if (items_ != nullptr)
+        for (CaseItem* item : *items_)
+            if (item != nullptr && item->values != nullptr)
+                for (GenericExpr* value : *item->values) collect(value);
+    propagateFlagsToIdentifiers(identifiers, outStateTable(), kAllEvalBits, kAllOutputBits);
+}
+
+void CondStmnt::propagateFlags()
+{
+}
+
+void EventBlockStmnt::propagateFlags()
+{
+    for (Event* event : *events_)
+        if (event != nullptr)
+            for (GenericExpr* argument : event->argumentExpressions())
+                propagateDependencyFlags(argument, outStateTable(), kAllEvalBits, 0);
+}
+
+void ForStmnt::propagateFlags()
+{
+    propagateFlagsToList(initIndices_, outStateTable(), kAllEvalBits, 0);
+    propagateFlagsToList(stepIndices_, outStateTable(), kAllEvalBits, 0);
+    propagateDependencyFlags(initValue_, outStateTable(), kAllEvalBits, kAllOutputBits);
+    propagateDependencyFlags(condition_, outStateTable(), kAllEvalBits, 0);
+    propagateDependencyFlags(stepValue_, outStateTable(), kAllEvalBits, kAllOutputBits);
+}
+
+void WhileStmnt::propagateFlags()
+{
+    propagateDependencyFlags(condition_, outStateTable(), kAllEvalBits, 0);
+}
+
+void RepeatStmnt::propagateFlags()
+{
+    propagateDependencyFlags(count_, outStateTable(), kAllEvalBits, 0);
+}
+
+void SequenceBlock::propagateFlags()
+{
+}
+
+// --- Warnings about unused assignments -------------------------------------------------------
+
+void AssignStmnt::warnUnusedAssignment()
+{
+    if (!context()->session().options().settings().cmInfo()) return;
+    const char* name = target_ ? target_ : "";
+    if (usageMask1_ != 0) {
+        if ((usageMask1_ & 3u) == 0)
+            warnAtLocation(
+                1, context(), location(), "Assignment to '%s' not used in dc/tran eval.", name);
+        return;
+    }
+    auto* module = dynamic_cast<ModuleRep*>(parent());
+    if (module != nullptr && targetSymbol_ != nullptr && module->isOutputVariable(targetSymbol_)) {
+        warnAtLocation(1, context(), location(),
+            "Assignment to '%s' is outvar-related and not used in dc/tran eval.", name);
+        return;
+    }
+    if (std::string(name).compare(0, 6, "_ufnid") == 0) return;
+    warnAtLocation(1, context(), location(), "Assignment to '%s' may be superfluous.", name);
+}
+
+// --- ddx requests ----------------------------------------------------------------------------
+
+void AssignStmnt::registerDdxRequest(const std::vector<ddxOp*>& chain)
+{
+    if (chain.size() >= kMaxDdxDepth)
+        raiseCompileError(location(), "ddx() request exceeded the maximum allowed depth of %d.",
+            static_cast<int>(kMaxDdxDepth));
+    if (ddxRequests_.count(chain) != 0) return;
+    for (size_t length = 1; length <= chain.size(); ++length) {
+        std::vector<ddxOp*> prefix(chain.begin(), chain.begin() + length);
+        if (ddxRequests_.count(prefix) != 0) continue;
+        ddxRequests_.insert(prefix);
+        // seam: identifiers read by the assignment carry each chain on to the assignments
+        // that define them once their ddx dependence check exists; until then the chains stay
+        // with this assignment.
+    }
+}
+
+} // namespace VLX

@@ -1,0 +1,517 @@
+// The passes over checked analog blocks: branch census, path queries, flow classes and the
+// evaluation-optimisation reason, dependency states, reaching definitions, usage masks and
+// their -Xcminfo warnings, ddx request depth, and the inline expansion of calls.
+#include "StatementPassSupport.h"
+
+#include <cstdint>
+
+#include "ast/expr/GenericValue.h"
+#include "ast/expr/IntegerConst.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/WhileStmnt.h"
+#include "ast/expr/ExprAction.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/BlankStmnt.h"
+#include "ast/stmt/BranchCensus.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/CaseStmnt.h"
+#include "ast/stmt/CondStmnt.h"
+#include "ast/stmt/EventBlockStmnt.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/StatementClassify.h"
+#include "deriv/FlowContext.h"
+#include "deriv/VarDefTable.h"
+#include "deriv/VarDepState.h"
+#include "functions/ExpandFuncCall.h"
+
+using namespace stmttest;
+
+namespace {
+
+VLX::StatementRep* nth(VLX::StatementRep* block, size_t index)
+{
+    auto* sequence = dynamic_cast<VLX::SequenceBlock*>(block);
+    return sequence && index < sequence->statements().size() ? sequence->statements()[index]
+                                                             : nullptr;
+}
+
+VLX::AssignStmnt* assignment(VLX::StatementRep* statement)
+{
+    return dynamic_cast<VLX::AssignStmnt*>(statement);
+}
+
+// --- Branch census ---------------------------------------------------------------------------
+
+struct CensusCase {
+    const char* items;
+    uint32_t code;
+};
+
+class CensusTest : public ::testing::TestWithParam<CensusCase> { };
+
+TEST_P(CensusTest, CodeOfTheBranch)
+{
+    CheckedBlock block(GetParam().items, {"-Xallow-contrib-in-event"});
+    ASSERT_EQ(block.check(), "") << GetParam().items;
+    VLX::BranchCensus census;
+    block.root->branchCensus(census);
+    EXPECT_EQ(census.flags(block.module->branch("_ub_a")), GetParam().code) << GetParam().items;
+}
+
+INSTANTIATE_TEST_SUITE_P(Census, CensusTest,
+    ::testing::Values(CensusCase {"analog begin V(a) <+ 1; if (x > 0) I(a) <+ 1; end", 0x10100},
+        CensusCase {"analog if (x > 0) V(a) <+ 1; else V(a) <+ 2;", 0x10000},
+        CensusCase {"analog if (x > 0) V(a) <+ 1;", 0x1000000},
+        CensusCase {"analog begin I(a) <+ 1; end", 0x1},
+        CensusCase {"analog @(initial_step) V(a) <+ 1;", 0x0}));
+
+// --- Path queries and tracked assignments ----------------------------------------------------
+
+TEST(Classification, InitialStepAnswers)
+{
+    CheckedBlock block("analog @(initial_step) x = 1;", {"-Xallow-contrib-in-event"});
+    ASSERT_EQ(block.check(), "");
+    EXPECT_TRUE(block.root->inInitialStep());
+    auto* body = dynamic_cast<VLX::EventBlockStmnt*>(block.root)->body();
+    EXPECT_TRUE(body->inInitialStep());
+
+    CheckedBlock cross("analog @(cross(V(a), 1)) x = 1;");
+    ASSERT_EQ(cross.check(), "");
+    EXPECT_FALSE(cross.root->inInitialStep());
+
+    // An event block on cross in the analog initial block answers false without asking the
+    // initial block, which answers true.
+    CheckedBlock initial("analog initial @(cross(V(a), 1)) x = 1;");
+    EXPECT_NE(initial.check(), "");
+    EXPECT_FALSE(initial.root->inInitialStep());
+    EXPECT_TRUE(initial.top->inInitialStep());
+}
+
+TEST(Classification, TopLevel)
+{
+    CheckedBlock block("analog begin x = 1; while (n < 1) y = 1; end");
+    ASSERT_EQ(block.check(), "");
+    EXPECT_TRUE(nth(block.root, 0)->isAtTopLevel());
+    auto* loop = nth(block.root, 1);
+    EXPECT_TRUE(loop->isAtTopLevel());
+    EXPECT_FALSE(dynamic_cast<VLX::WhileStmnt*>(loop)->body()->isAtTopLevel());
+}
+
+TEST(Classification, TrackedAssignments)
+{
+    CheckedBlock block("analog begin x = 1; y = V(a); if (V(a) > 0) z = 2; end");
+    ASSERT_EQ(block.check(), "");
+    EXPECT_TRUE(nth(block.root, 0)->isTrackedAssignment());
+    EXPECT_FALSE(nth(block.root, 1)->isTrackedAssignment());
+    auto* conditional = dynamic_cast<VLX::CondStmnt*>(nth(block.root, 2));
+    EXPECT_FALSE(conditional->thenPart()->isTrackedAssignment());
+    // A variable defined only in the initial step is tracked wherever it is assigned.
+    block.module->initialStepOnly().insert("z");
+    EXPECT_TRUE(conditional->thenPart()->isTrackedAssignment());
+}
+
+TEST(Classification, MemoryStateAssignmentIsNeverInvariant)
+{
+    CheckedBlock block("analog begin x = 1; end");
+    ASSERT_EQ(block.check(), "");
+    block.module->memoryStates.insert("x");
+    EXPECT_FALSE(nth(block.root, 0)->isInvariant());
+    EXPECT_FALSE(block.root->isInvariant());
+}
+
+TEST(Classification, ContributionInInitialStepClearsTheEvaluationOptimisation)
+{
+    CheckedBlock block(
+        "analog begin x = 1; @(initial_step) V(a) <+ 1; end", {"-Xallow-contrib-in-event"});
+    ASSERT_EQ(block.check(), "");
+    FlowContext flow(block.module.get(), 2);
+    block.root->classifyFlow(flow);
+    EXPECT_FALSE(block.module->evalOptimisation());
+    EXPECT_EQ(block.module->evalOptReasons(),
+        (std::vector<std::string> {"[line 3] Branch contribution inside initial static block."}));
+    EXPECT_TRUE(block.module->hasInitialStepDcEvent());
+    EXPECT_EQ(nth(block.root, 0)->flowClass(), 1);
+    // The event body runs in a dynamic child context.
+    auto* events = dynamic_cast<VLX::EventBlockStmnt*>(nth(block.root, 1));
+    EXPECT_EQ(events->body()->flowClass(), 2);
+
+    CheckedBlock plain("analog V(a) <+ 1;");
+    ASSERT_EQ(plain.check(), "");
+    FlowContext level2(plain.module.get(), 2);
+    plain.root->classifyFlow(level2);
+    EXPECT_TRUE(plain.module->evalOptimisation());
+}
+
+// --- Dependency states -----------------------------------------------------------------------
+
+std::vector<std::string> unknownsOf(const VLX::VarDepState* state, VLX::Symbol* symbol)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : state->dependenciesOf(symbol)) names.push_back(entry.first);
+    return names;
+}
+
+TEST(DependencyStates, IfWithoutElseMergesWithTheEntry)
+{
+    CheckedBlock block("analog begin x = V(a); if (n > 0) x = V(b); end");
+    ASSERT_EQ(block.check(), "");
+    VLX::VarDepState* entry = block.module->newVarDepState(block.module->scopeNameSets(), nullptr);
+    VLX::VarDepState* exit = block.root->propagateDependencies(entry);
+    ASSERT_NE(exit, nullptr);
+    VLX::Symbol* x = block.module->findSymbol("x");
+    auto* conditional = nth(block.root, 1);
+    EXPECT_EQ(unknownsOf(conditional->inputState(), x).size(), 1u);
+    EXPECT_EQ(unknownsOf(exit, x).size(), 2u);
+    EXPECT_EQ(block.root->outputState(), exit);
+    EXPECT_EQ(block.root->inputState(), entry);
+}
+
+TEST(DependencyStates, ArrayElementsAddScalarsReplace)
+{
+    CheckedBlock block("analog begin arr[0] = V(a); arr[1] = V(b); x = V(a); x = V(b); end");
+    ASSERT_EQ(block.check(), "");
+    VLX::VarDepState* entry = block.module->newVarDepState(block.module->scopeNameSets(), nullptr);
+    VLX::VarDepState* exit = block.root->propagateDependencies(entry);
+    EXPECT_EQ(unknownsOf(exit, block.module->findSymbol("arr")).size(), 2u);
+    EXPECT_EQ(unknownsOf(exit, block.module->findSymbol("x")).size(), 1u);
+}
+
+// --- Reaching definitions and usage masks ----------------------------------------------------
+
+VLX::DefinitionTable::mapped_type definitionsAt(VLX::StatementRep* statement, const char* name)
+{
+    return statement->outStateTable()[name];
+}
+
+TEST(ReachingDefinitions, MergesOfIfAndCase)
+{
+    CheckedBlock one("analog begin x = 1; if (n > 0) x = 2; y = x; end");
+    ASSERT_EQ(one.check(), "");
+    VLX::VarDefTable table;
+    one.root->trackDefinitions(table, 0);
+    auto* first = nth(one.root, 0);
+    auto* second = dynamic_cast<VLX::CondStmnt*>(nth(one.root, 1))->thenPart();
+    EXPECT_EQ(definitionsAt(nth(one.root, 2), "x"), (std::set<VLX::StatementRep*> {first, second}));
+    // Pass 0 also fills the first-pass definitions.
+    EXPECT_EQ(
+        nth(one.root, 2)->definedNames()["x"], (std::set<VLX::StatementRep*> {first, second}));
+
+    CheckedBlock both("analog begin x = 1; if (n > 0) x = 2; else x = 3; y = x; end");
+    ASSERT_EQ(both.check(), "");
+    VLX::VarDefTable killed;
+    both.root->trackDefinitions(killed, 1);
+    auto* conditional = dynamic_cast<VLX::CondStmnt*>(nth(both.root, 1));
+    EXPECT_EQ(definitionsAt(nth(both.root, 2), "x"),
+        (std::set<VLX::StatementRep*> {conditional->thenPart(), conditional->elsePart()}));
+    EXPECT_TRUE(nth(both.root, 2)->definedNames().empty());
+
+    CheckedBlock cases("analog begin x = 1; case (n) 1: x = 2; default: x = 3; endcase y = x; end");
+    ASSERT_EQ(cases.check(), "");
+    VLX::VarDefTable kept;
+    cases.root->trackDefinitions(kept, 0);
+    EXPECT_EQ(definitionsAt(nth(cases.root, 2), "x").size(), 3u);
+    EXPECT_EQ(definitionsAt(nth(cases.root, 2), "x").count(nth(cases.root, 0)), 1u);
+}
+
+TEST(ReachingDefinitions, WhileBodyIsTrackedTwice)
+{
+    CheckedBlock block("analog begin x = 1; while (n < 2) begin y = x; x = 2; end end");
+    ASSERT_EQ(block.check(), "");
+    VLX::VarDefTable table;
+    block.root->trackDefinitions(table, 0);
+    auto* loop = dynamic_cast<VLX::WhileStmnt*>(nth(block.root, 1));
+    auto* read = nth(loop->body(), 0);
+    // The body is tracked twice on one table: the second pass sees the definition in the body.
+    EXPECT_EQ(definitionsAt(read, "x"), (std::set<VLX::StatementRep*> {nth(loop->body(), 1)}));
+    // Pass 0 keeps the last refresh as the first-pass definitions too.
+    EXPECT_EQ(read->definedNames()["x"], (std::set<VLX::StatementRep*> {nth(loop->body(), 1)}));
+}
+
+struct MaskCase {
+    const char* items;
+    unsigned mask1;
+    unsigned mask2;
+};
+
+class UsageMaskTest : public ::testing::TestWithParam<MaskCase> { };
+
+// The masks of the block's first statement, an assignment to x.
+TEST_P(UsageMaskTest, MasksOfTheFirstAssignment)
+{
+    CheckedBlock block(GetParam().items);
+    ASSERT_EQ(block.check(), "") << GetParam().items;
+    VLX::VarDefTable table;
+    block.root->trackDefinitions(table, 0);
+    VLX::AssignStmnt* first = assignment(nth(block.root, 0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->usageMask1(), GetParam().mask1) << GetParam().items;
+    EXPECT_EQ(first->usageMask2(), GetParam().mask2) << GetParam().items;
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, UsageMaskTest,
+    ::testing::Values(MaskCase {"analog begin x = 1; V(a) <+ x; end", 31, 992},
+        MaskCase {"analog begin x = 1; y = x; V(a) <+ y; end", 31, 992},
+        MaskCase {"analog begin x = 1; if (x > 0) V(a) <+ 1; end", 31, 0},
+        MaskCase {"analog begin x = 1; while (x < 1) n = n + 1; end", 31, 0},
+        MaskCase {"analog begin x = 1; case (x) 1: ; endcase end", 31, 992},
+        MaskCase {"analog begin n = 1; arr[n] = 1; end", 31, 0},
+        MaskCase {"analog begin x = 1; y = 2; end", 0, 0}));
+
+struct WarningCase {
+    const char* items;
+    const char* warning; // "" when none
+};
+
+class UnusedAssignmentTest : public ::testing::TestWithParam<WarningCase> { };
+
+TEST_P(UnusedAssignmentTest, WarnsUnderCmInfo)
+{
+    std::map<std::string, int> kinds = standardKinds();
+    kinds["_ufnid0_"] = 10;
+    CheckedBlock block(GetParam().items, {"-Xcminfo"}, kinds);
+    ASSERT_EQ(block.check(), "") << GetParam().items;
+    VLX::VarDefTable table;
+    block.root->trackDefinitions(table, 1);
+    scannertest::collectedMessages().clear();
+    for (VLX::StatementRep* statement : block.module->checkedAssignments())
+        assignment(statement)->warnUnusedAssignment();
+    if (std::string(GetParam().warning).empty())
+        EXPECT_EQ(block.messages(), "") << GetParam().items;
+    else
+        EXPECT_TRUE(contains(block.messages(), GetParam().warning)) << GetParam().items << "\n"
+                                                                    << block.messages();
+}
+
+INSTANTIATE_TEST_SUITE_P(Warnings, UnusedAssignmentTest,
+    ::testing::Values(
+        WarningCase {"analog begin x = 1; end", "Assignment to 'x' may be superfluous."},
+        WarningCase {"analog begin _ufnid0_ = 1; end", ""},
+        WarningCase {"analog begin x = 1; V(a) <+ x; end", ""}));
+
+TEST(UnusedAssignment, SilentWithoutCmInfo)
+{
+    CheckedBlock block("analog begin x = 1; end");
+    ASSERT_EQ(block.check(), "");
+    VLX::VarDefTable table;
+    block.root->trackDefinitions(table, 1);
+    scannertest::collectedMessages().clear();
+    assignment(nth(block.root, 0))->warnUnusedAssignment();
+    EXPECT_EQ(block.messages(), "");
+}
+
+TEST(UnusedAssignment, OutputVariableWording)
+{
+    CheckedBlock block("analog begin x = 1; end", {"-Xcminfo", "-G"});
+    ASSERT_EQ(block.check(), "");
+    scannertest::collectedMessages().clear();
+    assignment(nth(block.root, 0))->warnUnusedAssignment();
+    EXPECT_TRUE(contains(
+        block.messages(), "Assignment to 'x' is outvar-related and not used in dc/tran eval."))
+        << block.messages();
+}
+
+TEST(DdxRequests, ChainDepthLimit)
+{
+    CheckedBlock block("analog x = 1;");
+    ASSERT_EQ(block.check(), "");
+    VLX::AssignStmnt* target = assignment(block.root);
+    // Node identities only; the chains are never followed here.
+    std::vector<VLX::ddxOp*> chain;
+    for (uintptr_t i = 1; i <= 49; ++i) chain.push_back(reinterpret_cast<VLX::ddxOp*>(i * 16));
+    EXPECT_EQ(block.run([&] { target->registerDdxRequest(chain); }), "");
+    EXPECT_EQ(target->ddxRequests().size(), 49u); // every prefix
+    chain.push_back(reinterpret_cast<VLX::ddxOp*>(50 * 16));
+    EXPECT_TRUE(contains(block.run([&] { target->registerDdxRequest(chain); }),
+        "ddx() request exceeded the maximum allowed depth of 50."));
+}
+
+// --- Inline expansion ------------------------------------------------------------------------
+
+// A call that expands into one labelled blank statement per expansion and holds an optional
+// inner call (visited first).
+class FakeCall : public VLX::GenericValue, public VLX::ExpandFuncCall {
+public:
+    FakeCall(ParseContext* context, std::string name, FakeCall* inner, bool userCall = false)
+        : GenericValue(context, nullptr, SourceLocation()), name_(std::move(name)), inner_(inner),
+          userCall_(userCall)
+    {
+    }
+    bool isUserFunctionCall() const override { return userCall_; }
+    void applyPostOrder(VLX::ExprAction& action) override
+    {
+        if (inner_) inner_->applyPostOrder(action);
+        action.apply(*this);
+    }
+    void expandInModule(VLX::ExpandedSequenceBlock& block, VLX::ModuleRep*) override
+    {
+        block.appendStatement(
+            new VLX::BlankStmnt(context(), SourceLocation(), "set-up " + name_, ""));
+        delete block.addTempVar(
+            context()->internText("_t_" + name_), VLX::SymbolReal, SourceLocation());
+    }
+    void expandInFunction(VLX::ExpandedSequenceBlock& block, VLX::AnalogFunctionSpec*) override
+    {
+        block.appendStatement(
+            new VLX::BlankStmnt(context(), SourceLocation(), "set-up " + name_, ""));
+    }
+    VLX::ValueType valueType() const override { return VLX::ValueReal; }
+    bool isNumericLiteral() const override { return false; }
+    bool isGenvarExpression() const override { return false; }
+    bool isZero() const override { return false; }
+
+private:
+    std::string name_;
+    std::unique_ptr<FakeCall> inner_;
+    bool userCall_;
+};
+
+std::vector<std::string> layout(VLX::StatementRep* statement)
+{
+    std::vector<std::string> labels;
+    auto* block = dynamic_cast<VLX::SequenceBlock*>(statement);
+    if (!block) return {statement->className()};
+    for (VLX::StatementRep* entry : block->statements()) {
+        auto* blank = dynamic_cast<VLX::BlankStmnt*>(entry);
+        labels.push_back(blank
+                ? blank->label()
+                : std::string(entry->className()) + (entry->mark() ? " marked" : ""));
+    }
+    return labels;
+}
+
+TEST(CallExpansion, MarkerLayoutInModuleAndFunction)
+{
+    CheckedBlock block("analog x = 1;");
+    ParseContext* context = block.context();
+    auto* modular = new VLX::AssignStmnt(context, "x",
+        new FakeCall(context, "f", new FakeCall(context, "g", nullptr)), nullptr, SourceLocation(),
+        0);
+    VLX::StatementRep* result = modular->applyCallExpansion(block.module.get());
+    std::unique_ptr<VLX::StatementRep> owned(result);
+    EXPECT_EQ(layout(result),
+        (std::vector<std::string> {
+            "DBG_STMNT_ENTER", "set-up g", "set-up f", "AssignStmnt", "DBG_STMNT_ENTER"}));
+    std::vector<std::string> temporaries;
+    for (const auto& entry : dynamic_cast<VLX::ExpandedSequenceBlock*>(result)->temporaries())
+        temporaries.push_back(entry.first);
+    EXPECT_EQ(temporaries, (std::vector<std::string> {"_t_g", "_t_f"}));
+    EXPECT_EQ(modular->parentStatement(), result);
+
+    VLX::AnalogFunctionSpec function(context, "fn", block.module.get(), SourceLocation());
+    auto* local = new VLX::AssignStmnt(context, "x",
+        new FakeCall(context, "f", new FakeCall(context, "g", nullptr)), nullptr, SourceLocation(),
+        0);
+    std::unique_ptr<VLX::StatementRep> inFunction(local->applyFunctionCallExpansion(&function));
+    EXPECT_EQ(layout(inFunction.get()),
+        (std::vector<std::string> {
+            "DBG_STMNT_ENTER", "set-up g", "set-up f", "AssignStmnt marked"}));
+}
+
+TEST(CallExpansion, StatementWithoutCallsKeepsItsIdentity)
+{
+    CheckedBlock block("analog begin x = 1; V(a) <+ 2; end");
+    VLX::StatementRep* first = nth(block.root, 0);
+    bool keep = false;
+    EXPECT_EQ(block.root->expandCallsInModule(block.module.get(), keep), block.root);
+    EXPECT_TRUE(keep);
+    EXPECT_EQ(nth(block.root, 0), first);
+}
+
+struct FoldCase {
+    const char* items;
+    const char* result; // class name, or the label of a blank statement
+};
+
+class FoldTest : public ::testing::TestWithParam<FoldCase> { };
+
+TEST_P(FoldTest, IfOnALiteralFolds)
+{
+    CheckedBlock block(GetParam().items);
+    ASSERT_NE(block.root, nullptr);
+    bool keep = false;
+    ASSERT_EQ(block.root->expandCallsInModule(block.module.get(), keep), block.root);
+    VLX::StatementRep* result = nth(block.root, 0);
+    auto* blank = dynamic_cast<VLX::BlankStmnt*>(result);
+    EXPECT_EQ(
+        blank ? "blank" + blank->label() : std::string(result->className()), GetParam().result)
+        << GetParam().items;
+    EXPECT_EQ(result->parentStatement(), block.root);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folding, FoldTest,
+    ::testing::Values(FoldCase {"analog begin if (1) x = 1; else V(a) <+ 1; end", "AssignStmnt"},
+        FoldCase {"analog begin if (0) x = 1; else V(a) <+ 1; end", "BranchContribStmnt"},
+        FoldCase {"analog begin if (0) x = 1; end", "blank"},
+        FoldCase {"analog begin if (n) x = 1; end", "CondStmnt"}));
+
+TEST(CallExpansion, NoInlineKeepsUserCallsButExpandsTableModels)
+{
+    CheckedBlock block("analog x = 1;", {"-Xno-inline"});
+    ParseContext* context = block.context();
+    auto* statement = new VLX::AssignStmnt(context, "x",
+        new FakeCall(context, "table", new FakeCall(context, "user", nullptr, true)), nullptr,
+        SourceLocation(), 0);
+    std::unique_ptr<VLX::StatementRep> result(statement->applyCallExpansion(block.module.get()));
+    EXPECT_EQ(layout(result.get()),
+        (std::vector<std::string> {
+            "DBG_STMNT_ENTER", "set-up table", "AssignStmnt", "DBG_STMNT_ENTER"}));
+}
+
+TEST(CallExpansion, OverriddenParameterFoldsTheIf)
+{
+    CheckedBlock block("analog begin if (p > 1) x = 1; else y = 2; end");
+    ASSERT_NE(block.root, nullptr);
+    bool keep = false;
+    // Without an override the if statement stays.
+    block.root->expandCallsInModule(block.module.get(), keep);
+    EXPECT_STREQ(nth(block.root, 0)->className(), "CondStmnt");
+    block.module->overrides["p"].reset(
+        new VLX::IntegerConst(block.context(), 2, SourceLocation(), nullptr));
+    block.root->expandCallsInModule(block.module.get(), keep);
+    auto* chosen = assignment(nth(block.root, 0));
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_STREQ(chosen->targetName(), "x");
+}
+
+TEST(CallExpansion, ConditionCallsAreHoistedWithoutMarkers)
+{
+    CheckedBlock block("analog x = 1;");
+    ParseContext* context = block.context();
+    VLX::AnalogFunctionSpec function(context, "fn", block.module.get(), SourceLocation());
+    auto* conditional = new VLX::CondStmnt(context, new FakeCall(context, "c", nullptr),
+        new VLX::AssignStmnt(
+            context, "x", new FakeCall(context, "t", nullptr), nullptr, SourceLocation(), 0),
+        nullptr, SourceLocation());
+    std::unique_ptr<VLX::StatementRep> result(conditional->applyFunctionCallExpansion(&function));
+    EXPECT_EQ(layout(result.get()), (std::vector<std::string> {"set-up c", "CondStmnt"}));
+    // The branch was expanded first, with its marker and the statement marked.
+    EXPECT_EQ(layout(conditional->thenPart()),
+        (std::vector<std::string> {"DBG_STMNT_ENTER", "set-up t", "AssignStmnt marked"}));
+}
+
+TEST(Classification, NameQueries)
+{
+    EXPECT_TRUE(VLX::isAcStimName("acStim"));
+    EXPECT_TRUE(VLX::isAcStimName("acStim3"));
+    EXPECT_FALSE(VLX::isAcStimName("acSti"));
+    EXPECT_FALSE(VLX::isAcStimName("xacStim"));
+}
+
+TEST(Attributes, SetAttributesCopiesTheList)
+{
+    CheckedBlock block("analog (* a, b *) begin x = 1; end");
+    ASSERT_NE(block.root, nullptr);
+    VLX::AttributeList own = block.root->attributes();
+    ASSERT_EQ(own.size(), 2u);
+    block.root->setAttributes(&block.root->attributes());
+    EXPECT_EQ(block.root->attributes().size(), 2u);
+    VLX::AttributeList other(own.begin(), own.begin() + 1);
+    block.root->setAttributes(&other);
+    EXPECT_EQ(block.root->attributes(), other);
+    block.root->setAttributes(nullptr);
+    EXPECT_EQ(block.root->attributes(), other);
+}
+
+} // namespace
