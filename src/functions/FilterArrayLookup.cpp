@@ -35,7 +35,8 @@ std::string lookupFilterArray(
     if (array.expression) {
         auto* literal = dynamic_cast<ConcatExpr*>(array.expression.get());
         if (literal == nullptr)
-            raiseCompileError(array.expression->location(), "Invalid initialization of array literal.");
+            raiseCompileError(
+                array.expression->location(), "Invalid initialization of array literal.");
         return module.checkArrayLiteral(literal, scope, literal->location());
     }
     return "0";

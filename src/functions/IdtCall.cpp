@@ -33,7 +33,8 @@ idtCall::idtCall(ParseContext* context, ExprList* arguments, const SourceLocatio
         delete list.back();
         list.pop_back();
     }
-    auto at = [&list](size_t position) { return position < list.size() ? list[position] : nullptr; };
+    auto at = [&list](
+                  size_t position) { return position < list.size() ? list[position] : nullptr; };
     operand_ = at(0);
     initialCondition_ = at(1);
     if (isIdtmod()) {
@@ -90,8 +91,7 @@ CodeValue* idtCall::generateCode(std::string& preCode, unsigned nextTemporary)
     std::unique_ptr<CodeValue> x(operand_->generateCode(preCode, nextTemporary));
     std::unique_ptr<CodeValue> ic;
     if (initialCondition_ != nullptr)
-        ic.reset(
-            initialCondition_->generateCode(preCode, static_cast<unsigned>(x->nextTemp())));
+        ic.reset(initialCondition_->generateCode(preCode, static_cast<unsigned>(x->nextTemp())));
     int next = ic ? ic->nextTemp() : x->nextTemp();
     preCode += setArgCall(x->text(), ic ? ic->text() : std::string());
     if (const DerivativeMap* derivatives = x->derivatives())

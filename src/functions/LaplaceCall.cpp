@@ -70,14 +70,15 @@ std::string LaplaceXX_Call::emitArrayInit() const
         filterArrayInitText(denominatorText_, false) + ");\n";
     if (ModuleRep* module = enclosingModule(this))
         for (const Symbol* symbol : {numeratorSymbol_, denominatorSymbol_})
-            if (symbol != nullptr) module->notePendingFunction("_ARV[" + symbol->cIdentifier() + "]");
+            if (symbol != nullptr)
+                module->notePendingFunction("_ARV[" + symbol->cIdentifier() + "]");
     return text;
 }
 
 std::string LaplaceXX_Call::emitSetArg()
 {
-    return "VLX_lapSetArg(" + stateReference() + ", " + input()->toCText() + ", " +
-        numeratorText_ + ", " + denominatorText_ + ", ldr);\n";
+    return "VLX_lapSetArg(" + stateReference() + ", " + input()->toCText() + ", " + numeratorText_ +
+        ", " + denominatorText_ + ", ldr);\n";
 }
 
 CodeValue* LaplaceXX_Call::generateCode(std::string& preCode, unsigned nextTemporary)

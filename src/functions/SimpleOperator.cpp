@@ -63,7 +63,8 @@ TransitionCall::TransitionCall(
 {
     checkArgumentCount(1, 5, kTransitionCountMessage);
     const ExprList& list = this->arguments();
-    auto at = [&list](size_t position) { return position < list.size() ? list[position] : nullptr; };
+    auto at = [&list](
+                  size_t position) { return position < list.size() ? list[position] : nullptr; };
     operand_ = at(0);
     delay_ = at(1);
     riseTime_ = at(2);
@@ -90,8 +91,8 @@ std::string TransitionCall::emitSetArg()
         return argument != nullptr ? argument->toCText() : absent;
     };
     return "VLX_transitionSetArg(" + stateReference() + ", " + operand_->toCText() + ", " +
-        text(delay_, "0.0") + ", " + text(riseTime_, fallback) + ", " +
-        text(fallTime_, fallback) + ", " + text(tolerance_, "0.0") + ", ldr);\n";
+        text(delay_, "0.0") + ", " + text(riseTime_, fallback) + ", " + text(fallTime_, fallback) +
+        ", " + text(tolerance_, "0.0") + ", ldr);\n";
 }
 
 ExprList TransitionCall::argumentExpressions() const
@@ -111,7 +112,8 @@ SlewCall::SlewCall(
 {
     checkArgumentCount(1, 3, kSlewCountMessage);
     const ExprList& list = this->arguments();
-    auto at = [&list](size_t position) { return position < list.size() ? list[position] : nullptr; };
+    auto at = [&list](
+                  size_t position) { return position < list.size() ? list[position] : nullptr; };
     operand_ = at(0);
     riseRate_ = at(1);
     fallRate_ = at(2);

@@ -35,8 +35,8 @@ GenericExpr* Z_Call::clone(const SubstitutionMap& map) const
     std::unique_ptr<ArrayOrId> numerator(numerator_->clone(map));
     std::unique_ptr<ArrayOrId> denominator(denominator_->clone(map));
     std::unique_ptr<ExprList> times(cloneExprList(timeArguments_, map));
-    return new Z_Call(context(), form_, input.release(), numerator.release(),
-        denominator.release(), times.release(), location(), scope());
+    return new Z_Call(context(), form_, input.release(), numerator.release(), denominator.release(),
+        times.release(), location(), scope());
 }
 
 void Z_Call::bindArguments(StatementRep* scope, TopItem* owner)
@@ -61,7 +61,8 @@ void Z_Call::bindArguments(StatementRep* scope, TopItem* owner)
     if (times.empty() || times.front() == nullptr)
         raiseCompileError(
             location(), "The zi_%s operator must have a period (T) argument supplied.", form_);
-    if (times.size() > 3) raiseCompileError(location(), "Too many arguments to zi_%s operator.", form_);
+    if (times.size() > 3)
+        raiseCompileError(location(), "Too many arguments to zi_%s operator.", form_);
     defaults_.clear();
     auto timeArgument = [&](size_t position) -> GenericExpr* {
         if (position < times.size() && times[position] != nullptr) return times[position];
@@ -88,7 +89,8 @@ std::string Z_Call::emitArrayInit() const
         filterArrayInitText(denominatorText_, false) + ");\n";
     if (ModuleRep* module = enclosingModule(this))
         for (const Symbol* symbol : {numeratorSymbol_, denominatorSymbol_})
-            if (symbol != nullptr) module->notePendingFunction("_ARV[" + symbol->cIdentifier() + "]");
+            if (symbol != nullptr)
+                module->notePendingFunction("_ARV[" + symbol->cIdentifier() + "]");
     return text;
 }
 
@@ -117,8 +119,7 @@ CodeValue* Z_Call::generateCode(std::string& preCode, unsigned nextTemporary)
 void Z_Call::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
 {
     collectNode(found, predicate);
-    for (GenericExpr* argument : argumentExpressions())
-        argument->collectMatching(found, predicate);
+    for (GenericExpr* argument : argumentExpressions()) argument->collectMatching(found, predicate);
 }
 
 ExprList Z_Call::argumentExpressions() const

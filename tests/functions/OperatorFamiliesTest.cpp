@@ -14,6 +14,8 @@
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/RealConst.h"
 #include "codegen/expr/CodeValue.h"
+#include "codegen/expr/OperatorFactorText.h"
+#include "deriv/VarDepState.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
@@ -85,27 +87,23 @@ const char* const kXDwrt =
 const char* const kIcDwrt =
     "VLX_idtSetArgIC_dwrt(pPrivateInfo->__opidt0, pPrivateInfo->_dbtJ__opidt0_d_b, dIb, ldr);\n";
 const char* const kPlainValue = "VLX_IBR_idt(pPrivateInfo->__opidt0, ldr) next 2 _opidt0:1.0";
-const char* const kModValue =
-    "VLX_IBR_idt(pPrivateInfo->__opidt0, ldr) next 2 "
-    "_opidt0:VLX_BR_DERIV_COEFF_idtmod(pPrivateInfo->__opidt0) "
-    "a:((dXa)*VLX_DERIV_COEFF_idtmod(pPrivateInfo->__opidt0))";
+const char* const kModValue = "VLX_IBR_idt(pPrivateInfo->__opidt0, ldr) next 2 "
+                              "_opidt0:VLX_BR_DERIV_COEFF_idtmod(pPrivateInfo->__opidt0) "
+                              "a:((dXa)*VLX_DERIV_COEFF_idtmod(pPrivateInfo->__opidt0))";
 
 INSTANTIATE_TEST_SUITE_P(Forms, IdtCodeTest,
-    ::testing::Values(
-        IdtCase {"idt(x)", "", 0, false, false, false, false, false,
-            std::string("VLX_idtSetArg2(pPrivateInfo->__opidt0, X, ldr);\n") + kXDwrt,
-            kPlainValue, "VLX_idtSetArg2(pPrivateInfo->__opidt0, X, ldr);\n"},
+    ::testing::Values(IdtCase {"idt(x)", "", 0, false, false, false, false, false,
+                          std::string("VLX_idtSetArg2(pPrivateInfo->__opidt0, X, ldr);\n") + kXDwrt,
+                          kPlainValue, "VLX_idtSetArg2(pPrivateInfo->__opidt0, X, ldr);\n"},
         IdtCase {"idt(x, ic)", "", 0, true, false, false, false, false,
-            std::string("VLX_idtSetArg3(pPrivateInfo->__opidt0, X, I, ldr);\n") + kXDwrt +
-                kIcDwrt,
+            std::string("VLX_idtSetArg3(pPrivateInfo->__opidt0, X, I, ldr);\n") + kXDwrt + kIcDwrt,
             kPlainValue, "VLX_idtSetArg3(pPrivateInfo->__opidt0, X, I, ldr);\n"},
         IdtCase {"idt(x, ic, a, tol)", "", 0, true, true, false, false, true,
             std::string("VLX_idtSetArg4(pPrivateInfo->__opidt0, X, I, A, ldr);\n") + kXDwrt +
                 kIcDwrt,
             kPlainValue, "VLX_idtSetArg4(pPrivateInfo->__opidt0, X, I, A, ldr);\n"},
         IdtCase {"idtmod(x, ic) is idt(x, ic)", "", 1, true, false, false, false, false,
-            std::string("VLX_idtSetArg3(pPrivateInfo->__opidt0, X, I, ldr);\n") + kXDwrt +
-                kIcDwrt,
+            std::string("VLX_idtSetArg3(pPrivateInfo->__opidt0, X, I, ldr);\n") + kXDwrt + kIcDwrt,
             kPlainValue, "VLX_idtSetArg3(pPrivateInfo->__opidt0, X, I, ldr);\n"},
         IdtCase {"idtmod(x, ic, m)", "", 1, true, false, true, false, false,
             std::string("VLX_idtSetArgMod(pPrivateInfo->__opidt0, X, I, M, 0, 0, ldr);\n") +
@@ -115,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, IdtCodeTest,
             std::string("VLX_idtSetArgMod(pPrivateInfo->__opidt0, X, 0.0, M, O, 0, ldr);\n") +
                 kXDwrt,
             kModValue, "VLX_idtSetArgMod(pPrivateInfo->__opidt0, X, 0.0, M, O, 0, ldr);\n"},
-        IdtCase {"idtmod(x, ic, m, o) reduced", kRangeReduction, 1, true, false, true, true,
-            false,
+        IdtCase {"idtmod(x, ic, m, o) reduced", kRangeReduction, 1, true, false, true, true, false,
             std::string("VLX_idtSetArgMod(pPrivateInfo->__opidt0, X, I, M, O, 1, ldr);\n") +
                 kXDwrt + kIcDwrt,
             kPlainValue, "VLX_idtSetArgMod(pPrivateInfo->__opidt0, X, I, M, O, 1, ldr);\n"}));
@@ -183,15 +180,15 @@ TEST(IdtTest, DependenciesJacobianEntriesAndExtraNames)
             f.operand("I", {}, {{pair, 1}, {"d", 0}})}),
         {}, 0));
     outer->bindInModule(nullptr, f.module());
-    EXPECT_EQ(outer->operandDependencies(),
-        (DependencyLevelMap {{pair, 1}, {"_opidt0", 0}, {"d", 0}}));
+    EXPECT_EQ(
+        outer->operandDependencies(), (DependencyLevelMap {{pair, 1}, {"_opidt0", 0}, {"d", 0}}));
     EXPECT_EQ(outer->dependencyLevels(), (DependencyLevelMap {{"_opidt1", 0}}));
     EXPECT_EQ(
         outer->extraDependencyNames(*f.module()), (std::set<std::string> {"_opidt0", "a", "b"}));
     outer->registerJacobianEntries(*f.module());
     EXPECT_EQ(f.module()->operatorBranches(),
-        (ModuleRep::OperatorBranchTable {{{"_opidt1", pair}, true},
-            {{"_opidt1", "_opidt0"}, false}, {{"_opidt1", "d"}, false}}));
+        (ModuleRep::OperatorBranchTable {{{"_opidt1", pair}, true}, {{"_opidt1", "_opidt0"}, false},
+            {{"_opidt1", "d"}, false}}));
     // The integrand's operators are referenced through it.
     outer->markNestedOperators(*f.module());
 
@@ -200,12 +197,14 @@ TEST(IdtTest, DependenciesJacobianEntriesAndExtraNames)
         f.context(), f.list({f.operand("X", {}, {{"a", 1}}), nullptr, f.operand("M")}), {}, 1));
     mod->bindInModule(nullptr, f.module());
     EXPECT_EQ(mod->dependencyLevels(), (DependencyLevelMap {{"_opidt2", 0}, {"a", 1}}));
-    Fixture reduced(kRangeReduction);
+    Fixture reduced("", "module m; endmodule\n", {"-Xsv_idtmod"});
     auto* modReduced = reduced.keep(new idtCall(reduced.context(),
         reduced.list({reduced.operand("X", {}, {{"a", 1}}), nullptr, reduced.operand("M")}), {},
         1));
     modReduced->bindInModule(nullptr, reduced.module());
     EXPECT_EQ(modReduced->dependencyLevels(), (DependencyLevelMap {{"_opidt0", 0}}));
+    EXPECT_EQ(modReduced->emitSetArg(),
+        "VLX_idtSetArgMod(pPrivateInfo->__opidt0, X, 0.0, M, 0, 1, ldr);\n");
 }
 
 // ---- absdelay
@@ -260,8 +259,8 @@ TEST(DelayTest, MaximumDelayRules)
         "VLX_delaySetArg(pPrivateInfo->__opdelay2, X, 1e-09, Vc, ldr);\n");
 
     const char* count = "Error: The absdelay operator takes either 2 or 3 arguments.";
-    EXPECT_EQ(errorOf([&] { f.keep(new DelayCall(f.context(), f.list({f.operand("X")}), {})); }),
-        count);
+    EXPECT_EQ(
+        errorOf([&] { f.keep(new DelayCall(f.context(), f.list({f.operand("X")}), {})); }), count);
     EXPECT_EQ(errorOf([&] {
         f.keep(new DelayCall(f.context(), f.list({f.operand("X"), nullptr}), {}));
     }),
@@ -336,12 +335,12 @@ INSTANTIATE_TEST_SUITE_P(Forms, SimpleOperatorTest,
 TEST(SimpleOperatorTest, DerivativesPassThroughTheCoefficient)
 {
     Fixture f;
-    auto* transition = f.keep(new TransitionCall(
-        f.context(), f.list({f.operand("V", {{"a", "dVa"}}, {{"a", 1}})}), {}));
+    auto* transition = f.keep(
+        new TransitionCall(f.context(), f.list({f.operand("V", {{"a", "dVa"}}, {{"a", 1}})}), {}));
     transition->bindInModule(nullptr, f.module());
     Emitted out = emit(*transition, 3);
-    EXPECT_EQ(out.code,
-        "VLX_transitionSetArg(pPrivateInfo->__optransition0, V, 0.0, 0, 0, 0.0, ldr);\n");
+    EXPECT_EQ(
+        out.code, "VLX_transitionSetArg(pPrivateInfo->__optransition0, V, 0.0, 0, 0, 0.0, ldr);\n");
     EXPECT_EQ(out.value,
         "VLX_VAL_transition(pPrivateInfo->__optransition0) next 3 "
         "a:((dVa)*VLX_DERIV_COEFF_transition(pPrivateInfo->__optransition0))");
@@ -384,12 +383,11 @@ TEST(SimpleOperatorTest, Refuses)
 
 // ---- Laplace and z-domain filters
 
-const char* const kArrays =
-    "module m;\n"
-    "  real c[0:1];\n"
-    "  parameter real p[0:1] = {1, 2};\n"
-    "  integer k[0:1];\n"
-    "endmodule\n";
+const char* const kArrays = "module m;\n"
+                            "  real c[0:1];\n"
+                            "  parameter real p[0:1] = {1, 2};\n"
+                            "  integer k[0:1];\n"
+                            "endmodule\n";
 
 // An array argument: "" omitted, "{" a literal {1, 0}, "name" or "name[0:1]".
 ArrayOrId* array(Fixture& f, const std::string& spec)
@@ -414,8 +412,8 @@ ArrayOrId* array(Fixture& f, const std::string& spec)
     return record;
 }
 
-LaplaceXX_Call* laplace(
-    Fixture& f, const char* form, GenericExpr* input, const std::string& num, const std::string& den)
+LaplaceXX_Call* laplace(Fixture& f, const char* form, GenericExpr* input, const std::string& num,
+    const std::string& den)
 {
     return f.keep(new LaplaceXX_Call(f.context(), form, input, array(f, num), array(f, den), {}));
 }
@@ -450,8 +448,8 @@ TEST(LaplaceTest, EmitsTheArraysAndTheFilter)
     nd->bindInModule(nullptr, f.module());
     std::string c = f.module()->getMangledSymbolName("c", nullptr);
     std::string p = f.module()->getMangledSymbolName("p", nullptr);
-    EXPECT_EQ(nd->emitSetArg(),
-        "VLX_lapSetArg(pPrivateInfo->__oplap1, X, " + c + ", " + p + ", ldr);\n");
+    EXPECT_EQ(
+        nd->emitSetArg(), "VLX_lapSetArg(pPrivateInfo->__oplap1, X, " + c + ", " + p + ", ldr);\n");
     EXPECT_EQ(nd->emitArrayInit(),
         "VLX_lapInitArrayArg(pPrivateInfo->__oplap1, analogArray(" + c + "), analogArray(" + p +
             "));\n");
@@ -465,6 +463,31 @@ TEST(LaplaceTest, EmitsTheArraysAndTheFilter)
     copied->bindInModule(nullptr, f.module());
     EXPECT_EQ(copied->stateName(), "_oplap2");
     EXPECT_EQ(copied->numeratorText(), c);
+}
+
+TEST(LaplaceTest, WarnsOfBiasDependentArraysAndReportsItsLinearScale)
+{
+    Fixture f("", kArrays);
+    // The statement the operator stands in reads c after a bias-dependent assignment.
+    VarDepState state(nullptr);
+    state.assign({}, f.module()->findSymbol("c"), {{"a", 0}});
+    Statement statement(f.context(), true);
+    statement.setInputState(&state);
+    auto* dependent = laplace(f, "nd", f.operand("X"), "c", "p");
+    dependent->bindInModule(&statement, f.module());
+    auto* fixed = laplace(f, "nd", f.operand("X"), "p", "p");
+    fixed->bindInModule(&statement, f.module());
+    collectedMessages().clear();
+    fixed->registerJacobianEntries(*f.module());
+    EXPECT_EQ(collectedMessages(), "");
+    dependent->registerJacobianEntries(*f.module());
+    EXPECT_NE(collectedMessages().find("Warning: Laplace numerator may be bias-dependent."),
+        std::string::npos)
+        << collectedMessages();
+    EXPECT_EQ(collectedMessages().find("denominator"), std::string::npos);
+    // The operator's value scales itself by the constant 1.
+    EXPECT_EQ(lapLinearScaleReports(*dependent),
+        "VLX_lapReportLinearScale(pPrivateInfo->__oplap0, 1.0);\n");
 }
 
 struct ArrayCase {
@@ -482,7 +505,8 @@ TEST_P(FilterArrayTest, Refuses)
     Fixture f("", kArrays);
     std::string error = errorOf([&] {
         AnalogOperator* node = std::string(c.family) == "zi"
-            ? static_cast<AnalogOperator*>(zi(f, c.form, f.operand("X"), c.num, c.den, {f.operand("T")}))
+            ? static_cast<AnalogOperator*>(
+                  zi(f, c.form, f.operand("X"), c.num, c.den, {f.operand("T")}))
             : laplace(f, c.form, f.operand("X"), c.num, c.den);
         node->bindInModule(nullptr, f.module());
     });
@@ -504,8 +528,8 @@ INSTANTIATE_TEST_SUITE_P(Arrays, FilterArrayTest,
         ArrayCase {"laplace", "nd", "k", "nowhere", "Unrecognized identifier 'nowhere'."},
         ArrayCase {"laplace", "nd", "c[0:1]", "p",
             "Array ranges are not supported in filter array arguments ('c')."},
-        ArrayCase {"zi", "np", "", "{",
-            "Null array is an invalid numerator argument for zi_np operator."},
+        ArrayCase {
+            "zi", "np", "", "{", "Null array is an invalid numerator argument for zi_np operator."},
         ArrayCase {"zi", "zd", "{", "", "Null array is an invalid denominator argument."},
         ArrayCase {"zi", "nd", "{", "", "Null array is an invalid denominator argument."},
         ArrayCase {"zi", "zd", "k", "p",
@@ -518,7 +542,8 @@ TEST(ZiTest, TimeArgumentsAndDefaults)
     Fixture f("", std::string("`default_transition 1e-9\n") + kArrays);
     auto* zp = zi(f, "zp", f.operand("V", {{"a", "dVa"}}, {{"a", 1}}), "", "", {f.operand("T")});
     zp->bindInModule(nullptr, f.module());
-    EXPECT_EQ(zp->emitArrayInit(), "VLX_ziInitArrayArg(pPrivateInfo->__opzi0, 0, analogArray(0));\n");
+    EXPECT_EQ(
+        zp->emitArrayInit(), "VLX_ziInitArrayArg(pPrivateInfo->__opzi0, 0, analogArray(0));\n");
     EXPECT_EQ(zp->createArgsTail(), ", 1, 1, 1e-09");
     Emitted out = emit(*zp, 5);
     EXPECT_EQ(out.code,
@@ -527,11 +552,10 @@ TEST(ZiTest, TimeArgumentsAndDefaults)
     EXPECT_EQ(out.value, "VLX_IBR_zi(pPrivateInfo->__opzi0, ldr) next 5 _opzi0:1.0");
     EXPECT_EQ(zp->argumentExpressions().size(), 4u);
     zp->registerJacobianEntries(*f.module());
-    EXPECT_EQ(f.module()->operatorBranches(),
-        (ModuleRep::OperatorBranchTable {{{"_opzi0", "a"}, true}}));
+    EXPECT_EQ(
+        f.module()->operatorBranches(), (ModuleRep::OperatorBranchTable {{{"_opzi0", "a"}, true}}));
 
-    auto* nd = zi(f, "nd", f.operand("X"), "c", "p",
-        {f.operand("T"), nullptr, f.operand("T0")});
+    auto* nd = zi(f, "nd", f.operand("X"), "c", "p", {f.operand("T"), nullptr, f.operand("T0")});
     nd->bindInModule(nullptr, f.module());
     EXPECT_EQ(nd->emitSetArg(), "VLX_ziSetArg(pPrivateInfo->__opzi1, X, T, 0.0, T0, ldr);\n");
     EXPECT_EQ(nd->createArgsTail(), ", 0, 0, 1e-09");
@@ -582,13 +606,14 @@ TEST(OperatorFamiliesCodeTest, CompilesWithGcc)
     std::string members;
     for (const char* state : {"_opidt0", "_opidt1", "_opidt2"})
         members += "    VLX_OpBranch_idt *_" + std::string(state) + ";\n";
-    members += "    VLX_OpBranch_delay *__opdelay3;\n    VLX_OpBranch_transition *__optransition4;\n"
-               "    VLX_OpBranch_slew *__opslew5;\n    VLX_OpBranch_lap *__oplap6;\n"
-               "    VLX_OpBranch_lap *__oplap7;\n    VLX_OpBranch_zi *__opzi8;\n"
-               "    VLX_Array *_arrayLit0;\n    VLX_Array *_arrayLit1;\n"
-               "    VLX_Array *_arrayLit2;\n";
-    for (const char* state : {"_opidt0", "_opidt1", "_opidt2", "_opdelay3", "_oplap6",
-             "_oplap7", "_opzi8"})
+    members +=
+        "    VLX_OpBranch_delay *__opdelay3;\n    VLX_OpBranch_transition *__optransition4;\n"
+        "    VLX_OpBranch_slew *__opslew5;\n    VLX_OpBranch_lap *__oplap6;\n"
+        "    VLX_OpBranch_lap *__oplap7;\n    VLX_OpBranch_zi *__opzi8;\n"
+        "    VLX_Array *_arrayLit0;\n    VLX_Array *_arrayLit1;\n"
+        "    VLX_Array *_arrayLit2;\n";
+    for (const char* state :
+        {"_opidt0", "_opidt1", "_opidt2", "_opdelay3", "_oplap6", "_oplap7", "_opzi8"})
         members += "    void *_dbtJ_" + std::string(state) + "_d_a;\n";
     std::string source = "#include <math.h>\n#include <stddef.h>\n#include \"VLX_Interface.h\"\n"
                          "#include \"VLX_SupportLib.h\"\n"

@@ -97,12 +97,12 @@ private:
 // are built over stand-in operands and bound in it.
 class Fixture {
 public:
-    explicit Fixture(
-        const std::string& config = "", const std::string& source = "module m; endmodule\n")
+    explicit Fixture(const std::string& config = "",
+        const std::string& source = "module m; endmodule\n", std::vector<std::string> options = {})
     {
         if (!config.empty()) dir_.write("home/ams.cfg", config);
         dir_.write("input.va", source);
-        session_ = std::make_unique<ScanSession>(dir_);
+        session_ = std::make_unique<ScanSession>(dir_, std::move(options));
         EXPECT_EQ(session_->context("input.va").parse(), 0);
         module_ = session_->unit().design()->modules().at(0);
     }
