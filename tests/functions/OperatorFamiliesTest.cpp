@@ -390,11 +390,11 @@ const char* const kArrays = "module m;\n"
                             "endmodule\n";
 
 // An array argument: "" omitted, "{" a literal {1, 0}, "name" or "name[0:1]".
-ArrayOrId* array(Fixture& f, const std::string& spec)
+ArrayOrId* array(Fixture& f, const std::string& written)
 {
     auto* record = new ArrayOrId;
-    if (spec.empty()) return record;
-    if (spec == "{") {
+    if (written.empty()) return record;
+    if (written == "{") {
         record->expression.reset(new ConcatExpr(f.context(),
             new ExprList {new RealConst(f.context(), "1", {}, nullptr),
                 new RealConst(f.context(), "0", {}, nullptr)},
@@ -403,9 +403,9 @@ ArrayOrId* array(Fixture& f, const std::string& spec)
     }
     // The names live as long as the program, like interned token texts.
     static std::vector<std::unique_ptr<std::string>> names;
-    names.emplace_back(new std::string(spec.substr(0, spec.find('['))));
+    names.emplace_back(new std::string(written.substr(0, written.find('['))));
     record->name = names.back()->c_str();
-    if (spec.find('[') != std::string::npos) {
+    if (written.find('[') != std::string::npos) {
         record->low.reset(new RealConst(f.context(), "0", {}, nullptr));
         record->high.reset(new RealConst(f.context(), "1", {}, nullptr));
     }
