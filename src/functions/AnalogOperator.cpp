@@ -1,7 +1,9 @@
 // The analog operators: construction with the argument-count checks, copies, the answers of the
 // expression interface every operator shares, registration under a state name, and the value,
-// code and set-argument texts of ddt.
+// code and set-argument texts of ddt. The other operators have their own files.
 #include "functions/AnalogOperator.h"
+
+#include <cstdio>
 
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/RealConst.h"
@@ -11,6 +13,7 @@
 #include "codegen/expr/TempNameRegistry.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
+#include "driver/CompilationUnit.h"
 #include "driver/CompilerSettings.h"
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
@@ -127,13 +130,6 @@ std::string AnalogOperator::toCText() const
     return "VLX_IBR_" + operatorName() + "(" + stateReference() + ", ldr)";
 }
 
-CodeValue* AnalogOperator::generateCode(std::string&, unsigned)
-{
-    // seam: the code of idt, absdelay, transition, slew, laplace and zi comes with those
-    // operators.
-    notYetBuilt("generateCode");
-}
-
 void AnalogOperator::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
 {
     collectNode(found, predicate);
@@ -161,21 +157,36 @@ void AnalogOperator::markNestedOperators(ModuleRep& module)
         if (isOperatorTempName(entry.first)) module.markOperatorReferenced(entry.first, true);
 }
 
-std::string AnalogOperator::emitSetArg()
+std::string AnalogOperator::noiseBlock() const
 {
-    // seam: the set-argument texts of idt, absdelay, transition, slew, laplace and zi come
-    // with those operators.
-    notYetBuilt("emitSetArg");
+    // seam: the noise records of operators and their emitters come with noise analysis; until
+    // then an operator with a noise record writes no noise text.
+    std::string text;
+    if (text.empty()) return text;
+    return "if((ldr->pDoNoise)(ldr, pInst))\n{\n" + text + "}\n";
 }
 
-ExprList AnalogOperator::argumentExpressions() const
+std::string AnalogOperator::dwrtCall(
+    const std::string& call, const std::string& unknown, const std::string& d) const
 {
-    // seam: the role arguments of idt, absdelay, transition, slew, laplace and zi come with
-    // those operators; until then every present argument is visited.
-    ExprList present;
-    for (GenericExpr* argument : *arguments_)
-        if (argument != nullptr) present.push_back(argument);
-    return present;
+    return call + "(" + stateReference() + ", pPrivateInfo->_dbtJ_" + stateName_ + "_d_" + unknown +
+        ", " + d + ", ldr);\n";
+}
+
+std::string AnalogOperator::formatG16(double value)
+{
+    int length = std::snprintf(nullptr, 0, "%.16g", value);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::snprintf(&text[0], text.size(), "%.16g", value);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+double AnalogOperator::unitDefaultTransition() const
+{
+    ParseContext* parse = context();
+    return parse != nullptr ? parse->unit().defaultTransition() : 0.0;
 }
 
 DependencyLevelMap AnalogOperator::operandDependencies() const
@@ -340,115 +351,6 @@ void ddtCall::registerJacobianEntries(ModuleRep& module)
     if (!referenced()) return;
     for (const auto& entry : operandDependencies())
         module.noteDdtOperatorBranch(stateName(), entry.first, entry.second == 1);
-}
-
-idtCall::idtCall(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-    int form, StatementRep* scope)
-    : AnalogOperator(context, form == 1 ? "idtmod" : "idt", arguments, location, scope), form_(form)
-{
-    if (form == 1)
-        checkArgumentCount(1, 5, "The idtmod operator takes between 1 and 5 arguments.");
-    else
-        checkArgumentCount(1, 4, "The idt operator takes between 1 and 4 arguments.");
-}
-
-GenericExpr* idtCall::clone(const SubstitutionMap& map) const
-{
-    return new idtCall(context(), cloneArguments(map), location(), form_, scope());
-}
-
-DelayCall::DelayCall(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
-    : AnalogOperator(context, "absdelay", arguments, location, scope)
-{
-    checkArgumentCount(2, 3, "The absdelay operator takes either 2 or 3 arguments.");
-}
-
-GenericExpr* DelayCall::clone(const SubstitutionMap& map) const
-{
-    return new DelayCall(context(), cloneArguments(map), location(), scope());
-}
-
-TransitionCall::TransitionCall(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
-    : AnalogOperator(context, "transition", arguments, location, scope)
-{
-    checkArgumentCount(1, 5, "The transition operator takes between 1 and 5 arguments.");
-}
-
-GenericExpr* TransitionCall::clone(const SubstitutionMap& map) const
-{
-    return new TransitionCall(context(), cloneArguments(map), location(), scope());
-}
-
-SlewCall::SlewCall(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
-    : AnalogOperator(context, "slew", arguments, location, scope)
-{
-    checkArgumentCount(1, 3, "The slew operator takes between 1 and 3 arguments.");
-}
-
-GenericExpr* SlewCall::clone(const SubstitutionMap& map) const
-{
-    return new SlewCall(context(), cloneArguments(map), location(), scope());
-}
-
-namespace {
-// The operator's name: the family's prefix and the form.
-std::string formName(const char* prefix, const char* form)
-{
-    return std::string(prefix) + (form != nullptr ? form : "");
-}
-} // namespace
-
-LaplaceXX_Call::LaplaceXX_Call(ParseContext* context, const char* form, GenericExpr* input,
-    ArrayOrId* numerator, ArrayOrId* denominator, const SourceLocation& location,
-    StatementRep* scope)
-    : AnalogOperator(
-          context, formName("laplace_", form).c_str(), new ExprList {input}, location, scope),
-      form_(form), numerator_(numerator), denominator_(denominator)
-{
-}
-
-GenericExpr* LaplaceXX_Call::clone(const SubstitutionMap& map) const
-{
-    std::unique_ptr<GenericExpr> input(cloneExprWith(this->input(), map));
-    std::unique_ptr<ArrayOrId> numerator(numerator_ ? numerator_->clone(map) : nullptr);
-    std::unique_ptr<ArrayOrId> denominator(denominator_ ? denominator_->clone(map) : nullptr);
-    return new LaplaceXX_Call(context(), form_, input.release(), numerator.release(),
-        denominator.release(), location(), scope());
-}
-
-namespace {
-ExprList* joinInput(GenericExpr* input, ExprList* remaining)
-{
-    auto* list = new ExprList {input};
-    if (remaining != nullptr) {
-        list->insert(list->end(), remaining->begin(), remaining->end());
-        delete remaining;
-    }
-    return list;
-}
-} // namespace
-
-Z_Call::Z_Call(ParseContext* context, const char* form, GenericExpr* input, ArrayOrId* numerator,
-    ArrayOrId* denominator, ExprList* remaining, const SourceLocation& location,
-    StatementRep* scope)
-    : AnalogOperator(
-          context, formName("zi_", form).c_str(), joinInput(input, remaining), location, scope),
-      form_(form), numerator_(numerator), denominator_(denominator)
-{
-}
-
-GenericExpr* Z_Call::clone(const SubstitutionMap& map) const
-{
-    std::unique_ptr<ArrayOrId> numerator(numerator_ ? numerator_->clone(map) : nullptr);
-    std::unique_ptr<ArrayOrId> denominator(denominator_ ? denominator_->clone(map) : nullptr);
-    std::unique_ptr<ExprList> all(cloneArguments(map));
-    GenericExpr* input = all->front();
-    all->erase(all->begin());
-    return new Z_Call(context(), form_, input, numerator.release(), denominator.release(),
-        all.release(), location(), scope());
 }
 
 } // namespace VLX

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ast/expr/GenericExpr.h"
 #include "parser/ArrayOrId.h"
@@ -14,6 +15,7 @@
 namespace VLX {
 
 class ModuleRep;
+class Symbol;
 // Unknown name to the C text of a partial derivative.
 using DerivativeTextMap = std::map<std::string, std::string>;
 
@@ -60,7 +62,7 @@ public:
     NoiseSourceSet noiseSources() const override { return {}; }
     bool isBiasDependent() const override { return true; }
     std::string toCText() const override;
-    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override = 0;
     std::string toStructureText() const override { return "(_)"; }
     std::string toSourceText() const override { return toCText(); }
     std::string displayName() const override { return operatorName(); }
@@ -76,17 +78,19 @@ public:
     virtual void markNestedOperators(ModuleRep& module);
     virtual std::string createArgsTail() const { return std::string(); }
     virtual std::string operandCText() const { return "<error>"; }
-    virtual std::string emitSetArg();
+    // The set-up call of the operator over the plain C texts of its arguments.
+    virtual std::string emitSetArg() = 0;
     virtual GenericExpr* operand() const
     {
         return arguments().empty() ? nullptr : arguments().front();
     }
     // The role arguments that walks visit.
-    virtual ExprList argumentExpressions() const;
+    virtual ExprList argumentExpressions() const = 0;
     virtual std::string emitArrayInit() const { return std::string(); }
     virtual DependencyLevelMap operandDependencies() const;
     virtual void registerJacobianEntries(ModuleRep& module);
-    virtual std::set<std::string> extraDependencyNames() const { return {}; }
+    // The names whose branch variables the operator's set-argument information lists.
+    virtual std::set<std::string> extraDependencyNames(const ModuleRep&) const { return {}; }
     virtual bool isNoiseOnlyDdt() const { return false; }
     virtual void bindArguments(StatementRep* scope, TopItem* owner);
 
@@ -97,6 +101,17 @@ protected:
     // Deletes the list and raises the message at the call when the count is outside the bounds.
     void checkArgumentCount(int low, int high, const char* message);
     ExprList* cloneArguments(const SubstitutionMap& map) const;
+    ExprList& mutableArguments() { return *arguments_; }
+    // The noise code of the operator, wrapped in the loader's noise test; empty without noise.
+    std::string noiseBlock() const;
+    // The partial-derivative hand-over of one unknown: prefix + "(" + state + ", " + the
+    // Jacobian entry of the unknown + ", " + d + ", ldr);\n".
+    std::string dwrtCall(
+        const std::string& call, const std::string& unknown, const std::string& d) const;
+    // The number as printf's "%.16g" writes it.
+    static std::string formatG16(double value);
+    // The unit's current default transition (0.0 without a context).
+    double unitDefaultTransition() const;
     // The runtime state as the generated C reaches it: "pPrivateInfo->_" + state name.
     std::string stateReference() const { return "pPrivateInfo->_" + stateName_; }
     void setConditionallyStructural() { conditionallyStructural_ = true; }
@@ -140,38 +155,130 @@ private:
     DerivativeTextMap operandDerivatives_;
 };
 
-// idt (form 0) and idtmod (form 1).
+// idt (form 0) and idtmod (form 1): the integrand, the initial condition, and idt's assert or
+// idtmod's modulus and offset; the absolute tolerance is dropped when the node is built.
 class idtCall : public AnalogOperator {
 public:
     idtCall(ParseContext* context, ExprList* arguments, const SourceLocation& location, int form,
         StatementRep* scope = nullptr);
     int form() const { return form_; }
+    bool isIdtmod() const { return form_ == 1; }
+    GenericExpr* operand() const override { return operand_; }
+    GenericExpr* initialCondition() const { return initialCondition_; }
+    GenericExpr* assertion() const { return assertion_; }
+    GenericExpr* modulus() const { return modulus_; }
+    GenericExpr* offset() const { return offset_; }
+
+    DependencyLevelMap dependencyLevels() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    std::string emitSetArg() override;
+    ExprList argumentExpressions() const override;
+    DependencyLevelMap operandDependencies() const override;
+    std::set<std::string> extraDependencyNames(const ModuleRep& module) const override;
 
 private:
+    // True when the modulus form reads its value with the range-reduction switch on.
+    bool rangeReduction() const;
+    // The set-up call over the given argument texts (the initial condition may be empty).
+    std::string setArgCall(const std::string& x, const std::string& ic) const;
+
     int form_;
+    GenericExpr* operand_ = nullptr;
+    GenericExpr* initialCondition_ = nullptr;
+    GenericExpr* assertion_ = nullptr;
+    GenericExpr* modulus_ = nullptr;
+    GenericExpr* offset_ = nullptr;
 };
 
-// absdelay, also written delay.
+// absdelay, also written delay: the input, the delay and the optional maximum delay.
 class DelayCall : public AnalogOperator {
 public:
     DelayCall(ParseContext* context, ExprList* arguments, const SourceLocation& location,
         StatementRep* scope = nullptr);
+    GenericExpr* operand() const override { return operand_; }
+    GenericExpr* delay() const { return delay_; }
+    GenericExpr* maxDelay() const { return maxDelay_; }
+
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    std::string stateSuffix() const override { return "_dly"; }
+    // Checks the delay arguments, then marks the operators of the input.
+    void markNestedOperators(ModuleRep& module) override;
+    std::string emitSetArg() override;
+    ExprList argumentExpressions() const override;
+
+private:
+    GenericExpr* operand_ = nullptr;
+    GenericExpr* delay_ = nullptr;
+    GenericExpr* maxDelay_ = nullptr;
 };
 
-class TransitionCall : public AnalogOperator {
+// transition and slew: filters without an unknown of their own. The value is read from the
+// filter and the input's partial derivatives pass through, scaled by the filter's coefficient.
+class SimpleOperator : public AnalogOperator {
+public:
+    DependencyLevelMap dependencyLevels() const override;
+    bool isBiasDependent() const override;
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    std::string stateSuffix() const override { return std::string(); }
+    DependencyLevelMap operandDependencies() const override;
+    void registerJacobianEntries(ModuleRep&) override { }
+
+protected:
+    SimpleOperator(ParseContext* context, const char* name, ExprList* arguments,
+        const SourceLocation& location, StatementRep* scope);
+};
+
+class TransitionCall : public SimpleOperator {
 public:
     TransitionCall(ParseContext* context, ExprList* arguments, const SourceLocation& location,
         StatementRep* scope = nullptr);
+    GenericExpr* operand() const override { return operand_; }
+    GenericExpr* delay() const { return delay_; }
+    GenericExpr* riseTime() const { return riseTime_; }
+    // The rise time when no fall time is given.
+    GenericExpr* fallTime() const { return fallTime_; }
+    GenericExpr* tolerance() const { return tolerance_; }
+    double defaultTransition() const { return defaultTransition_; }
+
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string createArgsTail() const override;
+    std::string emitSetArg() override;
+    ExprList argumentExpressions() const override;
+
+private:
+    GenericExpr* operand_ = nullptr;
+    GenericExpr* delay_ = nullptr;
+    GenericExpr* riseTime_ = nullptr;
+    GenericExpr* fallTime_ = nullptr;
+    GenericExpr* tolerance_ = nullptr;
+    double defaultTransition_ = 0.0;
 };
 
-class SlewCall : public AnalogOperator {
+class SlewCall : public SimpleOperator {
 public:
     SlewCall(ParseContext* context, ExprList* arguments, const SourceLocation& location,
         StatementRep* scope = nullptr);
+    GenericExpr* operand() const override { return operand_; }
+    // Never null: a missing rate is a constant the node makes, a missing fall rate the
+    // negation of a copy of the rise rate.
+    GenericExpr* riseRate() const { return riseRate_; }
+    GenericExpr* fallRate() const { return fallRate_; }
+
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string emitSetArg() override;
+    ExprList argumentExpressions() const override;
+    void bindArguments(StatementRep* scope, TopItem* owner) override;
+
+private:
+    GenericExpr* operand_ = nullptr;
+    GenericExpr* riseRate_ = nullptr;
+    GenericExpr* fallRate_ = nullptr;
+    // The default rates the node made (the argument list owns the written ones).
+    std::vector<std::unique_ptr<GenericExpr>> defaults_;
 };
 
 // laplace_nd, _zp, _zd and _np: the input and the two array arguments (taken over).
@@ -184,30 +291,73 @@ public:
     GenericExpr* input() const { return arguments().front(); }
     const ArrayOrId* numerator() const { return numerator_.get(); }
     const ArrayOrId* denominator() const { return denominator_.get(); }
+    // The C texts of the arrays, set when the node is bound.
+    const std::string& numeratorText() const { return numeratorText_; }
+    const std::string& denominatorText() const { return denominatorText_; }
+
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    std::string createArgsTail() const override;
+    std::string emitSetArg() override;
+    ExprList argumentExpressions() const override { return {input()}; }
+    std::string emitArrayInit() const override;
+    void registerJacobianEntries(ModuleRep& module) override;
+    void bindArguments(StatementRep* scope, TopItem* owner) override;
 
 private:
     const char* form_;
     std::unique_ptr<ArrayOrId> numerator_;
     std::unique_ptr<ArrayOrId> denominator_;
+    const Symbol* numeratorSymbol_ = nullptr;
+    const Symbol* denominatorSymbol_ = nullptr;
+    std::string numeratorText_;
+    std::string denominatorText_;
 };
 
-// zi_nd, _np, _zd and _zp: the input, the two arrays and the remaining arguments (taken over).
+// zi_nd, _np, _zd and _zp: the input, the two arrays and the time arguments (taken over).
 class Z_Call : public AnalogOperator {
 public:
     Z_Call(ParseContext* context, const char* form, GenericExpr* input, ArrayOrId* numerator,
-        ArrayOrId* denominator, ExprList* remaining, const SourceLocation& location,
+        ArrayOrId* denominator, ExprList* timeArguments, const SourceLocation& location,
         StatementRep* scope = nullptr);
+    ~Z_Call() override;
     const char* form() const { return form_; }
     GenericExpr* input() const { return arguments().front(); }
     const ArrayOrId* numerator() const { return numerator_.get(); }
     const ArrayOrId* denominator() const { return denominator_.get(); }
+    const ExprList& timeArguments() const { return *timeArguments_; }
+    // Null until the node is bound; then a missing transition or start time is a constant.
+    GenericExpr* period() const { return period_; }
+    GenericExpr* transitionTime() const { return transitionTime_; }
+    GenericExpr* startTime() const { return startTime_; }
+    double defaultTransition() const { return defaultTransition_; }
+    const std::string& numeratorText() const { return numeratorText_; }
+    const std::string& denominatorText() const { return denominatorText_; }
+
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    std::string createArgsTail() const override;
+    std::string emitSetArg() override;
+    ExprList argumentExpressions() const override;
+    std::string emitArrayInit() const override;
+    void bindArguments(StatementRep* scope, TopItem* owner) override;
 
 private:
     const char* form_;
     std::unique_ptr<ArrayOrId> numerator_;
     std::unique_ptr<ArrayOrId> denominator_;
+    ExprList* timeArguments_;
+    const Symbol* numeratorSymbol_ = nullptr;
+    const Symbol* denominatorSymbol_ = nullptr;
+    std::string numeratorText_;
+    std::string denominatorText_;
+    GenericExpr* period_ = nullptr;
+    GenericExpr* transitionTime_ = nullptr;
+    GenericExpr* startTime_ = nullptr;
+    // The constants made for a missing transition or start time.
+    std::vector<std::unique_ptr<GenericExpr>> defaults_;
+    double defaultTransition_ = 0.0;
 };
 
 } // namespace VLX

@@ -249,10 +249,11 @@ void ModuleRep::trackVariableDefinitions()
 {
 }
 
-// seam: the argument checks of the analog operators come with the operator checks; until then
-// an operator's arguments are not checked here.
-void ModuleRep::checkOperatorArguments(AnalogOperator* /*op*/)
+// The operator checks its own arguments (the delays of absdelay) and marks the operators its
+// operand reads as referenced.
+void ModuleRep::checkOperatorArguments(AnalogOperator* op)
 {
+    if (op) op->markNestedOperators(*this);
 }
 
 // seam: the invariance cache comes with the block classification; until then it prepares

@@ -2,12 +2,9 @@
 // and numbering in a module, context checks, plain C, C with derivative temporaries over
 // stand-in operands, set-up texts, derivative trees, and the emitted code compiled with gcc -c
 // against the runtime headers.
-#include "../lexer/ScannerTestSupport.h"
+#include "OperatorTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <fstream>
@@ -27,136 +24,11 @@
 #include "module/SymbolKind.h"
 #include "parser/GramAttribute.h"
 
-using scannertest::ScanSession;
 using scannertest::TempDir;
+using namespace optest;
 using namespace VLX;
 
-extern char** environ;
-
 namespace {
-
-std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
-
-// An operand that emits like a branch access: its text, one derivative text per unknown, the
-// dependency levels and, when asked, noise.
-class Operand : public GenericExpr {
-public:
-    Operand(ParseContext* context, std::string text, DerivativeMap derivatives,
-        DependencyLevelMap levels = {})
-        : GenericExpr(context, nullptr, SourceLocation()), text_(std::move(text)),
-          derivatives_(std::move(derivatives)), levels_(std::move(levels))
-    {
-    }
-    ValueType valueType() const override { return ValueReal; }
-    bool isNumericLiteral() const override { return false; }
-    bool isStatic() const override { return derivatives_.empty(); }
-    bool isGenvarExpression() const override { return false; }
-    bool isBiasDependent() const override { return !derivatives_.empty(); }
-    void bindInModule(StatementRep*, TopItem*) override { }
-    void bindInAnalogFunction(StatementRep*, TopItem*) override { }
-    void checkStatementContext(StatementRep*) override { }
-    void registerDependencies() override { }
-    void typeCheck() override { }
-    DependencyLevelMap dependencyLevels() const override { return levels_; }
-    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override
-    {
-        collectNode(found, predicate);
-    }
-    GenericExpr* clone(const SubstitutionMap&) const override
-    {
-        return new Operand(context(), text_, derivatives_, levels_);
-    }
-    std::string toCText() const override { return text_; }
-    CodeValue* generateCode(std::string&, unsigned next) override
-    {
-        auto* value = new CodeValue(text_, static_cast<int>(next));
-        for (const auto& entry : derivatives_) value->setDerivative(entry.first, entry.second);
-        return value;
-    }
-    GenericExpr* derivative(const GenericExpr*) const override
-    {
-        return derivatives_.empty() ? nullptr : new Operand(context(), "d" + text_, {});
-    }
-
-private:
-    std::string text_;
-    DerivativeMap derivatives_;
-    DependencyLevelMap levels_;
-};
-
-// A statement that answers the static-context question as told.
-class Statement : public StatementRep {
-public:
-    Statement(ParseContext* context, bool isStatic)
-        : StatementRep(context, SourceLocation(), 0), static_(isStatic)
-    {
-    }
-    bool inStaticContext() const override { return static_; }
-    const char* className() const override { return "Statement"; }
-
-private:
-    bool static_;
-};
-
-// An empty module parsed under a configuration; operators are built over stand-in operands
-// and bound in it.
-class Fixture {
-public:
-    explicit Fixture(const std::string& config = "")
-    {
-        if (!config.empty()) dir_.write("home/ams.cfg", config);
-        dir_.write("input.va", "module m; endmodule\n");
-        session_ = std::make_unique<ScanSession>(dir_);
-        EXPECT_EQ(session_->context("input.va").parse(), 0);
-        module_ = session_->unit().design()->modules().at(0);
-    }
-    ParseContext* context() const { return module_->context(); }
-    ModuleRep* module() const { return module_; }
-
-    // A stand-in operand owned by the caller's tree.
-    GenericExpr* operand(const std::string& text, DerivativeMap derivatives = {},
-        DependencyLevelMap levels = {}) const
-    {
-        return new Operand(context(), text, std::move(derivatives), std::move(levels));
-    }
-    template <class Node>
-    Node* keep(Node* node)
-    {
-        nodes_.emplace_back(node);
-        return node;
-    }
-    ExprList* list(std::vector<GenericExpr*> entries) const { return new ExprList(entries); }
-
-private:
-    TempDir dir_;
-    std::unique_ptr<ScanSession> session_;
-    ModuleRep* module_ = nullptr;
-    std::vector<std::unique_ptr<GenericExpr>> nodes_;
-};
-
-// The first error line of the action, or "" when it raised none.
-template <class Action>
-std::string errorOf(Action action)
-{
-    try {
-        action();
-    } catch (const CompilerError& e) {
-        return firstLine(e.what());
-    }
-    return "";
-}
-
-std::string describe(const CodeValue& value)
-{
-    std::string text = value.text() + " next " + std::to_string(value.nextTemp());
-    if (value.derivatives())
-        for (const auto& entry : *value.derivatives())
-            text += " " + entry.first + ":" + entry.second;
-    return text;
-}
 
 // ---- the shared answers of every operator
 
@@ -515,18 +387,6 @@ TEST(LastCrossingTest, NumberedAndRefusedOutsideStaticContexts)
 }
 
 // ---- the emitted code compiles against the runtime headers
-
-int runCompiler(const std::vector<std::string>& words)
-{
-    std::vector<char*> argv;
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(OperatorCodeTest, CompilesWithGcc)
 {

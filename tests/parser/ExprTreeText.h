@@ -113,7 +113,7 @@ inline std::string tree(const GenericExpr* node)
         return n->name() + "(" + tree(n->input()) + "; " + array(n->numerator()) + "; " +
             array(n->denominator()) + ")";
     if (auto* n = dynamic_cast<const Z_Call*>(node)) {
-        ExprList rest(n->arguments().begin() + 1, n->arguments().end());
+        ExprList rest = n->timeArguments();
         return n->name() + "(" + tree(n->input()) + "; " + array(n->numerator()) + "; " +
             array(n->denominator()) + "; " + list(&rest) + ")";
     }

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "ast/expr/GenericExpr.h"
-#include "driver/CompilerError.h"
 #include "functions/AnalogOperator.h"
 
 namespace VLX {
@@ -31,9 +30,7 @@ bool isLoadedDdt(const AnalogOperator& op)
 
 bool isLaplace(const AnalogOperator& op)
 {
-    // seam: the operator name "lap" comes with the operator classes; until then the Laplace
-    // class stands for it.
-    return dynamic_cast<const LaplaceXX_Call*>(&op) != nullptr;
+    return op.operatorName() == "lap";
 }
 
 } // namespace
@@ -54,9 +51,8 @@ std::string lapLinearScaleReports(GenericExpr& expression)
     for (GenericExpr* op : collectOperators(expression, isLaplace)) {
         std::unique_ptr<GenericExpr> tree(expression.derivative(op));
         if (!tree || !tree->isGenvarExpression()) continue;
-        // seam: the instance names of analog operators come with the operator classes.
-        raiseCompileError(op->location(),
-            "Internal error: the instance names of analog operators are not yet built.");
+        reports += "VLX_lapReportLinearScale(pPrivateInfo->_" +
+            static_cast<AnalogOperator*>(op)->stateName() + ", " + tree->toCText() + ");\n";
     }
     return reports;
 }

@@ -1,0 +1,79 @@
+// absdelay: the input delayed by the delay line of the instance. The delay and the maximum
+// delay enter as plain values; a delay that varies with the solution needs a maximum delay.
+#include "functions/AnalogOperator.h"
+
+#include "codegen/expr/CodeValue.h"
+#include "driver/CompilerError.h"
+#include "driver/Messages.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+const char* const kDelayCountMessage = "The absdelay operator takes either 2 or 3 arguments.";
+} // namespace
+
+DelayCall::DelayCall(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
+    : AnalogOperator(context, "absdelay", arguments, location, scope)
+{
+    checkArgumentCount(2, 3, kDelayCountMessage);
+    const ExprList& list = this->arguments();
+    operand_ = list[0];
+    delay_ = list[1];
+    maxDelay_ = list.size() > 2 ? list[2] : nullptr;
+    // An empty input or delay position is a missing argument.
+    if (operand_ == nullptr || delay_ == nullptr)
+        raiseCompileError(location, "%s", kDelayCountMessage);
+}
+
+GenericExpr* DelayCall::clone(const SubstitutionMap& map) const
+{
+    return new DelayCall(context(), cloneArguments(map), location(), scope());
+}
+
+void DelayCall::markNestedOperators(ModuleRep& module)
+{
+    if (maxDelay_ != nullptr && maxDelay_->isBiasDependent())
+        warnAtLocation(1, context(), location(),
+            "The maxdelay argument (argument 3) is not constant.\nFollowing the standard, the "
+            "initial value will be used.");
+    if (maxDelay_ == nullptr && delay_->isBiasDependent())
+        raiseCompileError(location(),
+            "A maxdelay argument (argument 3) must be provided if a time-varying\ndelay is "
+            "supplied to the absdelay operator.");
+    AnalogOperator::markNestedOperators(module);
+}
+
+CodeValue* DelayCall::generateCode(std::string& preCode, unsigned nextTemporary)
+{
+    std::unique_ptr<CodeValue> x(operand_->generateCode(preCode, nextTemporary));
+    std::string noise = noiseBlock();
+    std::string m = maxDelay_ != nullptr ? maxDelay_->toCText() : std::string("0.0");
+    // No blank after the first comma here, unlike the set-up text.
+    preCode += "VLX_delaySetArg(" + stateReference() + "," + x->text() + ", " + delay_->toCText() +
+        ", " + m + ", ldr);\n";
+    if (const DerivativeMap* derivatives = x->derivatives())
+        for (const auto& entry : *derivatives)
+            preCode += dwrtCall("VLX_delaySetArg_dwrt", entry.first, entry.second);
+    preCode += noise;
+    auto* result = new CodeValue("VLX_IBR_delay(" + stateReference() + ", ldr)", x->nextTemp());
+    result->setDerivative(stateName(), "1.0");
+    return result;
+}
+
+std::string DelayCall::emitSetArg()
+{
+    std::string m = maxDelay_ != nullptr ? maxDelay_->toCText() : std::string("0.0");
+    return "VLX_delaySetArg(" + stateReference() + ", " + operand_->toCText() + ", " +
+        delay_->toCText() + ", " + m + ", ldr);\n";
+}
+
+ExprList DelayCall::argumentExpressions() const
+{
+    ExprList roles {operand_, delay_};
+    if (maxDelay_ != nullptr) roles.push_back(maxDelay_);
+    return roles;
+}
+
+} // namespace VLX

@@ -1,0 +1,162 @@
+// idt and idtmod: the integrand and its initial condition, assert, modulus and offset, handed
+// to the instance's integrator on every evaluation; the integral is read back as the value of
+// the operator's own unknown.
+#include "functions/AnalogOperator.h"
+
+#include "codegen/expr/CodeValue.h"
+#include "deriv/VarDepState.h"
+#include "driver/CompilerError.h"
+#include "driver/CompilerOptions.h"
+#include "driver/CompilerSettings.h"
+#include "driver/Session.h"
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
+#include "parser/ParseContext.h"
+
+namespace VLX {
+
+namespace {
+const char* const kIdtCountMessage = "The idt operator takes between 1 and 4 arguments.";
+const char* const kIdtmodCountMessage = "The idtmod operator takes between 1 and 5 arguments.";
+} // namespace
+
+idtCall::idtCall(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+    int form, StatementRep* scope)
+    : AnalogOperator(context, form == 1 ? "idtmod" : "idt", arguments, location, scope), form_(form)
+{
+    const char* countMessage = isIdtmod() ? kIdtmodCountMessage : kIdtCountMessage;
+    checkArgumentCount(1, isIdtmod() ? 5 : 4, countMessage);
+    ExprList& list = mutableArguments();
+    // The absolute tolerance (idt's fourth, idtmod's fifth argument) takes no part in the node.
+    size_t kept = isIdtmod() ? 4 : 3;
+    while (list.size() > kept) {
+        delete list.back();
+        list.pop_back();
+    }
+    auto at = [&list](
+                  size_t position) { return position < list.size() ? list[position] : nullptr; };
+    operand_ = at(0);
+    initialCondition_ = at(1);
+    if (isIdtmod()) {
+        modulus_ = at(2);
+        offset_ = at(3);
+    } else {
+        assertion_ = at(2);
+    }
+    // An empty first position, idt(, ic), is no integrand.
+    if (operand_ == nullptr) raiseCompileError(location, "%s", countMessage);
+    // The runtime reads the assert only after an initial condition.
+    if (assertion_ != nullptr && initialCondition_ == nullptr)
+        raiseCompileError(location,
+            "The idt operator requires an initial condition when an assert argument is given.");
+}
+
+GenericExpr* idtCall::clone(const SubstitutionMap& map) const
+{
+    return new idtCall(context(), cloneArguments(map), location(), form_, scope());
+}
+
+bool idtCall::rangeReduction() const
+{
+    ParseContext* parse = context();
+    return parse != nullptr && parse->session().options().settings().idtmodRangeReduction();
+}
+
+DependencyLevelMap idtCall::dependencyLevels() const
+{
+    DependencyLevelMap levels;
+    if (modulus_ != nullptr && !rangeReduction()) levels = operand_->dependencyLevels();
+    levels[stateName()] = 0;
+    return levels;
+}
+
+std::string idtCall::setArgCall(const std::string& x, const std::string& ic) const
+{
+    std::string reference = stateReference();
+    if (modulus_ == nullptr) {
+        int count = 2 + (initialCondition_ != nullptr) + (assertion_ != nullptr);
+        std::string call = "VLX_idtSetArg" + std::to_string(count) + "(" + reference + ", " + x;
+        if (initialCondition_ != nullptr) call += ", " + ic;
+        if (assertion_ != nullptr) call += ", " + assertion_->toCText();
+        return call + ", ldr);\n";
+    }
+    return "VLX_idtSetArgMod(" + reference + ", " + x + ", " +
+        (initialCondition_ != nullptr ? ic : std::string("0.0")) + ", " + modulus_->toCText() +
+        ", " + (offset_ != nullptr ? offset_->toCText() : std::string("0")) +
+        (rangeReduction() ? ", 1" : ", 0") + ", ldr);\n";
+}
+
+CodeValue* idtCall::generateCode(std::string& preCode, unsigned nextTemporary)
+{
+    std::unique_ptr<CodeValue> x(operand_->generateCode(preCode, nextTemporary));
+    std::unique_ptr<CodeValue> ic;
+    if (initialCondition_ != nullptr)
+        ic.reset(initialCondition_->generateCode(preCode, static_cast<unsigned>(x->nextTemp())));
+    int next = ic ? ic->nextTemp() : x->nextTemp();
+    preCode += setArgCall(x->text(), ic ? ic->text() : std::string());
+    if (const DerivativeMap* derivatives = x->derivatives())
+        for (const auto& entry : *derivatives)
+            preCode += dwrtCall("VLX_idtSetArg_dwrt", entry.first, entry.second);
+    if (ic)
+        if (const DerivativeMap* derivatives = ic->derivatives())
+            for (const auto& entry : *derivatives)
+                preCode += dwrtCall("VLX_idtSetArgIC_dwrt", entry.first, entry.second);
+    std::string reference = stateReference();
+    auto* result = new CodeValue("VLX_IBR_idt(" + reference + ", ldr)", next);
+    if (modulus_ == nullptr || rangeReduction()) {
+        result->setDerivative(stateName(), "1.0");
+    } else {
+        result->setDerivative(stateName(), "VLX_BR_DERIV_COEFF_idtmod(" + reference + ")");
+        if (const DerivativeMap* derivatives = x->derivatives())
+            for (const auto& entry : *derivatives)
+                result->setDerivative(entry.first,
+                    "((" + entry.second + ")*VLX_DERIV_COEFF_idtmod(" + reference + "))");
+    }
+    preCode += noiseBlock();
+    return result;
+}
+
+void idtCall::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
+    collectNode(found, predicate);
+    for (GenericExpr* argument : {operand_, initialCondition_, assertion_, modulus_, offset_})
+        if (argument != nullptr) argument->collectMatching(found, predicate);
+}
+
+std::string idtCall::emitSetArg()
+{
+    return setArgCall(operand_->toCText(),
+        initialCondition_ != nullptr ? initialCondition_->toCText() : std::string());
+}
+
+ExprList idtCall::argumentExpressions() const
+{
+    // The assert is not a role the walks visit.
+    return {operand_, initialCondition_, modulus_, offset_};
+}
+
+DependencyLevelMap idtCall::operandDependencies() const
+{
+    DependencyLevelMap levels = operand_->dependencyLevels();
+    // An unknown that the initial condition reads nonlinearly stays nonlinear.
+    if (initialCondition_ != nullptr)
+        mergeDependencyLevels(levels, initialCondition_->dependencyLevels());
+    return levels;
+}
+
+std::set<std::string> idtCall::extraDependencyNames(const ModuleRep& module) const
+{
+    std::set<std::string> names;
+    for (const auto& entry : operand_->dependencyLevels()) {
+        if (isOperatorTempName(entry.first)) {
+            names.insert(entry.first);
+            continue;
+        }
+        std::pair<std::string, std::string> nodes = module.dependencyName(entry.first);
+        if (nodes.first != "0") names.insert(nodes.first);
+        if (nodes.second != "0") names.insert(nodes.second);
+    }
+    return names;
+}
+
+} // namespace VLX

@@ -1,0 +1,115 @@
+// laplace_nd, laplace_np, laplace_zd and laplace_zp: the input filtered by the instance's
+// transfer function, with the coefficient arrays checked when the node is bound and handed to
+// the runtime by a separate array set-up call.
+#include "functions/AnalogOperator.h"
+
+#include "codegen/expr/CodeValue.h"
+#include "deriv/VarDepState.h"
+#include "driver/CompilerError.h"
+#include "driver/Messages.h"
+#include "functions/FilterArrayLookup.h"
+#include "module/ModuleRep.h"
+#include "module/Symbol.h"
+
+namespace VLX {
+
+namespace {
+// The form's own name, for the messages.
+std::string formName(const char* prefix, const char* form)
+{
+    return std::string(prefix) + (form != nullptr ? form : "");
+}
+} // namespace
+
+LaplaceXX_Call::LaplaceXX_Call(ParseContext* context, const char* form, GenericExpr* input,
+    ArrayOrId* numerator, ArrayOrId* denominator, const SourceLocation& location,
+    StatementRep* scope)
+    : AnalogOperator(
+          context, formName("laplace_", form).c_str(), new ExprList {input}, location, scope),
+      form_(form), numerator_(numerator ? numerator : new ArrayOrId),
+      denominator_(denominator ? denominator : new ArrayOrId)
+{
+}
+
+GenericExpr* LaplaceXX_Call::clone(const SubstitutionMap& map) const
+{
+    std::unique_ptr<GenericExpr> input(cloneExprWith(this->input(), map));
+    std::unique_ptr<ArrayOrId> numerator(numerator_->clone(map));
+    std::unique_ptr<ArrayOrId> denominator(denominator_->clone(map));
+    return new LaplaceXX_Call(context(), form_, input.release(), numerator.release(),
+        denominator.release(), location(), scope());
+}
+
+void LaplaceXX_Call::bindArguments(StatementRep* scope, TopItem* owner)
+{
+    AnalogOperator::bindArguments(scope, owner);
+    ModuleRep* module = enclosingModule(this);
+    if (module == nullptr) return;
+    numeratorText_ = lookupFilterArray(*numerator_, scope, *module, *this);
+    denominatorText_ = lookupFilterArray(*denominator_, scope, *module, *this);
+    bool noZeros = form_[0] == 'z';
+    numeratorSymbol_ = checkFilterArray(*numerator_, noZeros,
+        {"'Numerator' argument ('%s') to laplace_%s must be a real-valued array.",
+            "Null array is an invalid numerator argument for this type of laplace operator."},
+        scope, *module, *this);
+    denominatorSymbol_ = checkFilterArray(*denominator_, false,
+        {"'Denominator' argument ('%s') to laplace_%s must be a real-valued array.",
+            "Null array is an invalid denominator argument."},
+        scope, *module, *this);
+}
+
+std::string LaplaceXX_Call::createArgsTail() const
+{
+    return filterFormFlags(form_);
+}
+
+std::string LaplaceXX_Call::emitArrayInit() const
+{
+    std::string text = "VLX_lapInitArrayArg(" + stateReference() + ", " +
+        filterArrayInitText(numeratorText_, true) + ", " +
+        filterArrayInitText(denominatorText_, false) + ");\n";
+    if (ModuleRep* module = enclosingModule(this))
+        for (const Symbol* symbol : {numeratorSymbol_, denominatorSymbol_})
+            if (symbol != nullptr)
+                module->notePendingFunction("_ARV[" + symbol->cIdentifier() + "]");
+    return text;
+}
+
+std::string LaplaceXX_Call::emitSetArg()
+{
+    return "VLX_lapSetArg(" + stateReference() + ", " + input()->toCText() + ", " + numeratorText_ +
+        ", " + denominatorText_ + ", ldr);\n";
+}
+
+CodeValue* LaplaceXX_Call::generateCode(std::string& preCode, unsigned nextTemporary)
+{
+    std::unique_ptr<CodeValue> x(input()->generateCode(preCode, nextTemporary));
+    std::string noise = noiseBlock();
+    preCode += emitSetArg();
+    if (const DerivativeMap* derivatives = x->derivatives())
+        for (const auto& entry : *derivatives)
+            preCode += dwrtCall("VLX_lapSetArg_dwrt", entry.first, entry.second);
+    preCode += noise;
+    auto* result = new CodeValue("VLX_IBR_lap(" + stateReference() + ", ldr)", x->nextTemp());
+    result->setDerivative(stateName(), "1.0");
+    return result;
+}
+
+void LaplaceXX_Call::registerJacobianEntries(ModuleRep& module)
+{
+    AnalogOperator::registerJacobianEntries(module);
+    VarDepState* state = dataFlowState();
+    struct {
+        const ArrayOrId& array;
+        const char* message;
+    } const arrays[] = {{*numerator_, "Laplace numerator may be bias-dependent."},
+        {*denominator_, "Laplace denominator may be bias-dependent."}};
+    for (const auto& entry : arrays) {
+        if (entry.array.name == nullptr || state == nullptr) continue;
+        const Symbol* symbol = module.findSymbol(entry.array.name);
+        if (symbol != nullptr && !state->dependenciesOf(symbol).empty())
+            warnAtLocation(1, context(), location(), "%s", entry.message);
+    }
+}
+
+} // namespace VLX

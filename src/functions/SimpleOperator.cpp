@@ -1,0 +1,158 @@
+// transition and slew: the filters whose value is read from the instance's filter state and
+// whose input derivatives pass through scaled by the filter's current coefficient. Missing
+// arguments get their defaults when the node is built.
+#include "functions/AnalogOperator.h"
+
+#include "ast/expr/RealConst.h"
+#include "ast/expr/UnaryOperation.h"
+#include "codegen/expr/CodeValue.h"
+#include "driver/CompilerError.h"
+
+namespace VLX {
+
+SimpleOperator::SimpleOperator(ParseContext* context, const char* name, ExprList* arguments,
+    const SourceLocation& location, StatementRep* scope)
+    : AnalogOperator(context, name, arguments, location, scope, true)
+{
+}
+
+DependencyLevelMap SimpleOperator::dependencyLevels() const
+{
+    return operand()->dependencyLevels();
+}
+
+DependencyLevelMap SimpleOperator::operandDependencies() const
+{
+    return operand()->dependencyLevels();
+}
+
+bool SimpleOperator::isBiasDependent() const
+{
+    return operand()->isBiasDependent();
+}
+
+std::string SimpleOperator::toCText() const
+{
+    return "VLX_VAL_" + operatorName() + "(" + stateReference() + ")";
+}
+
+CodeValue* SimpleOperator::generateCode(std::string& preCode, unsigned nextTemporary)
+{
+    std::unique_ptr<CodeValue> x(operand()->generateCode(preCode, nextTemporary));
+    preCode += emitSetArg();
+    std::string coefficient = "VLX_DERIV_COEFF_" + operatorName() + "(" + stateReference() + ")";
+    auto* result = new CodeValue(toCText(), x->nextTemp());
+    if (const DerivativeMap* derivatives = x->derivatives())
+        for (const auto& entry : *derivatives)
+            result->setDerivative(entry.first, "((" + entry.second + ")*" + coefficient + ")");
+    // Noise does not pass through these filters: they write no noise code.
+    return result;
+}
+
+// ---- transition
+
+namespace {
+const char* const kTransitionCountMessage =
+    "The transition operator takes between 1 and 5 arguments.";
+const char* const kSlewCountMessage = "The slew operator takes between 1 and 3 arguments.";
+} // namespace
+
+TransitionCall::TransitionCall(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
+    : SimpleOperator(context, "transition", arguments, location, scope)
+{
+    checkArgumentCount(1, 5, kTransitionCountMessage);
+    const ExprList& list = this->arguments();
+    auto at = [&list](
+                  size_t position) { return position < list.size() ? list[position] : nullptr; };
+    operand_ = at(0);
+    delay_ = at(1);
+    riseTime_ = at(2);
+    fallTime_ = at(3) != nullptr ? at(3) : riseTime_;
+    tolerance_ = at(4);
+    if (operand_ == nullptr) raiseCompileError(location, "%s", kTransitionCountMessage);
+    defaultTransition_ = unitDefaultTransition();
+}
+
+GenericExpr* TransitionCall::clone(const SubstitutionMap& map) const
+{
+    return new TransitionCall(context(), cloneArguments(map), location(), scope());
+}
+
+std::string TransitionCall::createArgsTail() const
+{
+    return ", " + formatG16(defaultTransition_);
+}
+
+std::string TransitionCall::emitSetArg()
+{
+    std::string fallback = formatG16(defaultTransition_);
+    auto text = [](GenericExpr* argument, const std::string& absent) {
+        return argument != nullptr ? argument->toCText() : absent;
+    };
+    return "VLX_transitionSetArg(" + stateReference() + ", " + operand_->toCText() + ", " +
+        text(delay_, "0.0") + ", " + text(riseTime_, fallback) + ", " + text(fallTime_, fallback) +
+        ", " + text(tolerance_, "0.0") + ", ldr);\n";
+}
+
+ExprList TransitionCall::argumentExpressions() const
+{
+    ExprList roles;
+    for (GenericExpr* argument : {operand_, delay_, riseTime_, fallTime_, tolerance_})
+        if (argument != nullptr && (argument != fallTime_ || fallTime_ != riseTime_))
+            roles.push_back(argument);
+    return roles;
+}
+
+// ---- slew
+
+SlewCall::SlewCall(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
+    : SimpleOperator(context, "slew", arguments, location, scope)
+{
+    checkArgumentCount(1, 3, kSlewCountMessage);
+    const ExprList& list = this->arguments();
+    auto at = [&list](
+                  size_t position) { return position < list.size() ? list[position] : nullptr; };
+    operand_ = at(0);
+    riseRate_ = at(1);
+    fallRate_ = at(2);
+    if (operand_ == nullptr) raiseCompileError(location, "%s", kSlewCountMessage);
+    auto zero = [&] {
+        defaults_.emplace_back(new RealConst(context, "0.0", location, nullptr));
+        return defaults_.back().get();
+    };
+    // The default fall rate negates its own copy of the rise rate, so that every expression
+    // has one owner.
+    if (riseRate_ != nullptr && fallRate_ == nullptr) {
+        defaults_.emplace_back(
+            new UnaryNegation(context, cloneExprWith(riseRate_, {}), location, nullptr));
+        fallRate_ = defaults_.back().get();
+    }
+    if (riseRate_ == nullptr) riseRate_ = zero();
+    if (fallRate_ == nullptr) fallRate_ = zero();
+}
+
+GenericExpr* SlewCall::clone(const SubstitutionMap& map) const
+{
+    return new SlewCall(context(), cloneArguments(map), location(), scope());
+}
+
+void SlewCall::bindArguments(StatementRep* scope, TopItem* owner)
+{
+    AnalogOperator::bindArguments(scope, owner);
+    for (const auto& made : defaults_) made->bindInModule(scope, owner);
+}
+
+std::string SlewCall::emitSetArg()
+{
+    return "VLX_slewSetArg(" + stateReference() + ", " + operand_->toCText() + ", " +
+        riseRate_->toCText() + ", " + fallRate_->toCText() + ", ldr);\n";
+}
+
+ExprList SlewCall::argumentExpressions() const
+{
+    return {operand_, riseRate_, fallRate_};
+}
+
+} // namespace VLX

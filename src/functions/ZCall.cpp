@@ -1,0 +1,133 @@
+// zi_nd, zi_np, zi_zd and zi_zp: the input sampled with a period and filtered by the
+// instance's discrete transfer function; the arrays are checked as for the Laplace filters,
+// then the time arguments, which get their defaults when the node is bound.
+#include "functions/AnalogOperator.h"
+
+#include "ast/expr/RealConst.h"
+#include "codegen/expr/CodeValue.h"
+#include "driver/CompilerError.h"
+#include "functions/FilterArrayLookup.h"
+#include "module/ModuleRep.h"
+#include "module/Symbol.h"
+
+namespace VLX {
+
+Z_Call::Z_Call(ParseContext* context, const char* form, GenericExpr* input, ArrayOrId* numerator,
+    ArrayOrId* denominator, ExprList* timeArguments, const SourceLocation& location,
+    StatementRep* scope)
+    : AnalogOperator(context, (std::string("zi_") + (form != nullptr ? form : "")).c_str(),
+          new ExprList {input}, location, scope),
+      form_(form), numerator_(numerator ? numerator : new ArrayOrId),
+      denominator_(denominator ? denominator : new ArrayOrId),
+      timeArguments_(timeArguments != nullptr ? timeArguments : new ExprList)
+{
+    defaultTransition_ = unitDefaultTransition();
+}
+
+Z_Call::~Z_Call()
+{
+    deleteExprList(timeArguments_);
+}
+
+GenericExpr* Z_Call::clone(const SubstitutionMap& map) const
+{
+    std::unique_ptr<GenericExpr> input(cloneExprWith(this->input(), map));
+    std::unique_ptr<ArrayOrId> numerator(numerator_->clone(map));
+    std::unique_ptr<ArrayOrId> denominator(denominator_->clone(map));
+    std::unique_ptr<ExprList> times(cloneExprList(timeArguments_, map));
+    return new Z_Call(context(), form_, input.release(), numerator.release(), denominator.release(),
+        times.release(), location(), scope());
+}
+
+void Z_Call::bindArguments(StatementRep* scope, TopItem* owner)
+{
+    AnalogOperator::bindArguments(scope, owner);
+    ModuleRep* module = enclosingModule(this);
+    if (module == nullptr) return;
+    numeratorText_ = lookupFilterArray(*numerator_, scope, *module, *this);
+    denominatorText_ = lookupFilterArray(*denominator_, scope, *module, *this);
+    bool noZeros = form_[0] == 'z';
+    bool noPoles = form_[1] == 'p';
+    numeratorSymbol_ = checkFilterArray(*numerator_, noZeros,
+        {"'Numerator' argument ('%s') to zi_%s must be a real-valued array.",
+            "Null array is an invalid numerator argument for zi_%s operator."},
+        scope, *module, *this);
+    denominatorSymbol_ = checkFilterArray(*denominator_, noPoles,
+        {"'Denominator' argument ('%s') to zi_%s must be a real-valued array.",
+            "Null array is an invalid denominator argument."},
+        scope, *module, *this);
+
+    const ExprList& times = *timeArguments_;
+    if (times.empty() || times.front() == nullptr)
+        raiseCompileError(
+            location(), "The zi_%s operator must have a period (T) argument supplied.", form_);
+    if (times.size() > 3)
+        raiseCompileError(location(), "Too many arguments to zi_%s operator.", form_);
+    defaults_.clear();
+    auto timeArgument = [&](size_t position) -> GenericExpr* {
+        if (position < times.size() && times[position] != nullptr) return times[position];
+        defaults_.emplace_back(new RealConst(context(), "0.0", location(), parent()));
+        return defaults_.back().get();
+    };
+    period_ = times.front();
+    transitionTime_ = timeArgument(1);
+    startTime_ = timeArgument(2);
+    for (GenericExpr* argument : {period_, transitionTime_, startTime_})
+        argument->bindInModule(scope, owner);
+}
+
+std::string Z_Call::createArgsTail() const
+{
+    return filterFormFlags(form_) + ", " + formatG16(defaultTransition_);
+}
+
+std::string Z_Call::emitArrayInit() const
+{
+    // An omitted denominator (no poles) is passed as an array too.
+    std::string text = "VLX_ziInitArrayArg(" + stateReference() + ", " +
+        filterArrayInitText(numeratorText_, true) + ", " +
+        filterArrayInitText(denominatorText_, false) + ");\n";
+    if (ModuleRep* module = enclosingModule(this))
+        for (const Symbol* symbol : {numeratorSymbol_, denominatorSymbol_})
+            if (symbol != nullptr)
+                module->notePendingFunction("_ARV[" + symbol->cIdentifier() + "]");
+    return text;
+}
+
+std::string Z_Call::emitSetArg()
+{
+    if (period_ == nullptr)
+        raiseCompileError(location(), "Internal error: the zi operator was not bound.");
+    return "VLX_ziSetArg(" + stateReference() + ", " + input()->toCText() + ", " +
+        period_->toCText() + ", " + transitionTime_->toCText() + ", " + startTime_->toCText() +
+        ", ldr);\n";
+}
+
+CodeValue* Z_Call::generateCode(std::string& preCode, unsigned nextTemporary)
+{
+    std::unique_ptr<CodeValue> x(input()->generateCode(preCode, nextTemporary));
+    preCode += emitSetArg();
+    if (const DerivativeMap* derivatives = x->derivatives())
+        for (const auto& entry : *derivatives)
+            preCode += dwrtCall("VLX_ziSetArg_dwrt", entry.first, entry.second);
+    // The z-domain filters carry no noise.
+    auto* result = new CodeValue("VLX_IBR_zi(" + stateReference() + ", ldr)", x->nextTemp());
+    result->setDerivative(stateName(), "1.0");
+    return result;
+}
+
+void Z_Call::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
+    collectNode(found, predicate);
+    for (GenericExpr* argument : argumentExpressions()) argument->collectMatching(found, predicate);
+}
+
+ExprList Z_Call::argumentExpressions() const
+{
+    ExprList roles {input()};
+    for (GenericExpr* argument : {period_, transitionTime_, startTime_})
+        if (argument != nullptr) roles.push_back(argument);
+    return roles;
+}
+
+} // namespace VLX
