@@ -8,6 +8,7 @@
 
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
+#include "functions/AnalogOperator.h"
 #include "module/Branch.h"
 
 using namespace VLX;
@@ -78,6 +79,41 @@ TEST(ModuleSummary, BranchLinesInNameOrderWithKindsAndMarks)
         std::string::npos)
         << summary;
     EXPECT_NE(summary.find("\nPotential memory states:\n\t'mem'\n"), std::string::npos) << summary;
+}
+
+// Operators come in the order of their names: _opddt10 between _opddt1 and _opddt2.
+TEST(ModuleSummary, BranchDdtOperatorsInNameOrder)
+{
+    std::string source = "module m(a, b); inout a, b; el a, b;\nanalog begin\n";
+    for (int i = 0; i < 11; ++i) source += "I(a, b) <+ ddt(V(a, b));\n";
+    source += "end\nendmodule\n";
+    // The disciplines take the first three lines: the contributions are on lines 6 to 16.
+    moduletest::ParsedModule parsed(source);
+    ASSERT_EQ(parsed.error, "");
+    ModuleRep& m = *parsed.module;
+    auto* block = dynamic_cast<SequenceBlock*>(m.analogBlock());
+    ASSERT_NE(block, nullptr);
+    for (StatementRep* statement : block->statements()) {
+        auto* contribution = dynamic_cast<BranchContribStmnt*>(statement);
+        ASSERT_NE(contribution, nullptr);
+        contribution->value()->bindInModule(contribution, &m);
+    }
+    ASSERT_EQ(m.analogOperators().size(), 11u);
+    for (const auto& entry : m.analogOperators()) entry.second->setReferenced();
+    std::string summary = summaryOf(m);
+    size_t section = summary.find("\nBranch ddt operators:\n");
+    ASSERT_NE(section, std::string::npos) << summary;
+    size_t one = summary.find("\t[ line 7, col 12", section);
+    size_t ten = summary.find("\t[ line 16, col 12", section);
+    size_t two = summary.find("\t[ line 8, col 12", section);
+    ASSERT_NE(one, std::string::npos) << summary;
+    ASSERT_NE(ten, std::string::npos) << summary;
+    ASSERT_NE(two, std::string::npos) << summary;
+    EXPECT_LT(one, ten);
+    EXPECT_LT(ten, two);
+    EXPECT_NE(
+        summary.find("\nConditionally structural ddt operators:\n\t[ none ]\n"), std::string::npos)
+        << summary;
 }
 
 } // namespace
