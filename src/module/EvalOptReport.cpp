@@ -124,27 +124,22 @@ bool ModuleRep::checkCompactModelEligibility()
     if (hasVectorNets()) reasons.push_back("The module has vector ports or nodes.");
     if (!paramOomrs_.empty()) reasons.push_back("The module has OOMR parameter(s).");
     if (!netOomrs_.empty()) reasons.push_back("The module has OOMR net(s).");
-    // seam: defparams are queued with the replay of the module's items; until then a module
-    // has none.
+    if (!defparams_.empty()) reasons.push_back("The module has defParam(s).");
     if (simProbeCount_ > 0) reasons.push_back("The module has $simprobe.");
     if (!instanceOrder_.empty()) reasons.push_back("The module has child device(s).");
-    // seam: the external connection list comes with the replay of the module's items; until
-    // then the header's port list stands in: an empty position is a blank port, a braced
-    // concatenation or an indexed port an expression.
-    if (ports_ != nullptr) {
-        for (const PortNode* port : *ports_) {
-            if (port != nullptr && (port->members != nullptr || port->index != nullptr)) {
-                reasons.push_back("The module has expression on port definition.");
-                break;
-            }
-            if (port == nullptr || port->name == nullptr || port->name[0] == '\0') {
-                reasons.push_back("The module has blank port.");
-                break;
-            }
+    for (const ExternalConnection& connection : externalConnections_) {
+        if (connection.expression != nullptr) {
+            reasons.push_back("The module has expression on port definition.");
+            break;
+        }
+        if (connection.name == nullptr || connection.name[0] == '\0') {
+            reasons.push_back("The module has blank port.");
+            break;
         }
     }
-    // seam: bsource probes are found in the branch table once it exists; until then no branch
-    // is one.
+    for (auto& entry : branches_)
+        if (entry.second->isBsourceProbe())
+            reasons.push_back("Branch '" + entry.first + "' is  a bsource probe.");
     if (reasons.empty()) {
         compactModelState_ = 1;
         return true;

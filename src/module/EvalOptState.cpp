@@ -34,6 +34,21 @@ bool isInitialStepBlock(StatementRep* statement)
 
 } // namespace
 
+void EvalOptState::addSwitchBranchReasons(const ModuleRep& module)
+{
+    for (const auto& entry : module.branches()) {
+        if (reasonsFull()) break;
+        Branch& branch = *entry.second;
+        if (branch.branchType() == ImplicitCurrentBranch || branch.isStaticallyShorted()) continue;
+        // Classifies the nodes when not done yet; a probe-node branch is never switched.
+        if (branch.isBsourceProbe() || branch.branchType() != SwitchBranch) continue;
+        const std::string& first = branch.firstNode();
+        const std::string& second = branch.secondNode();
+        reasons.push_back(branch.name() + "(" + (first.empty() ? "<gnd>" : first) + ", " +
+            (second.empty() ? "<gnd>" : second) + ") : Switch branch is not supported.");
+    }
+}
+
 void EvalOptState::decide(ModuleRep& module)
 {
     StatementRep* analog = module.analogBlock();
@@ -71,8 +86,7 @@ void EvalOptState::decide(ModuleRep& module)
         }
         statement->accept(statementVisitor);
     }
-    // seam: switch branches give their reasons once the module keeps a branch table with
-    // branch types and shorting; until then no branch is a switch branch.
+    addSwitchBranchReasons(module);
     if (!reasons.empty())
         enabled = false;
     else if (enabled && module.context() != nullptr)

@@ -35,6 +35,10 @@ public:
     // The log has been opened for this module; code generation appends only while set.
     bool logOn = false;
     std::ofstream log;
+
+private:
+    // One reason per switch branch that has no probe node and is not statically shorted.
+    void addSwitchBranchReasons(const ModuleRep& module);
 };
 
 // The name of the evaluation-optimisation log in the work directory.

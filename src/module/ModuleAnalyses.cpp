@@ -346,7 +346,7 @@ void ModuleRep::checkStaticInitialBlock()
     ParseContext* parse = context();
     if (!parse) return;
     for (const auto& entry : uninitialisedStaticReads_) {
-        if (isMemoryState(entry.first)) continue;
+        if (memoryStates_.count(entry.first) != 0) continue;
         const std::string& variable = entry.first;
         const SymbolicIdentifier* reader = entry.second;
         std::string file = reader ? reader->location().beginFileName() : std::string();

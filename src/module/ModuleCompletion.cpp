@@ -262,9 +262,4 @@ void ModuleRep::prepareBlockCache()
 {
 }
 
-// seam: the module summary of -Xinfo comes with the module text; until then it prints nothing.
-void ModuleRep::printSummary()
-{
-}
-
 } // namespace VLX

@@ -161,7 +161,7 @@ public:
     virtual int addNetOomr(
         const NameList* path, GenericExpr* subscript, int referenceKind, bool flowAccessed);
     // Evaluation optimisation on and the evaluation block being written.
-    virtual bool isEmittingEvalBlock() const { return false; }
+    virtual bool isEmittingEvalBlock() const { return evalOpt_.enabled && evalOpt_.emitPhase == 1; }
     virtual bool hasNonInvariantAssignment(const std::string& /*key*/) const { return false; }
     virtual bool isMemoryState(const std::string& /*key*/) const { return false; }
     // True when the variable depends in the state on a solution variable at the node.

@@ -4,6 +4,7 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/IntegerConst.h"
+#include "ast/expr/ParamsetImportVal.h"
 #include "ast/expr/RealConst.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/ParamsetAssignStmnt.h"
@@ -251,11 +252,15 @@ std::string ParamsetRep::getMangledSymbolName(const char* name, void*) const
 void ParamsetRep::trackOutvarDependence(
     StatementRep* statement, const char* name, GenericExpr* value)
 {
-    // seam: imported module output variables have no expression node yet, so no value
-    // depends on one; an assignment at the top level therefore ends any dependence.
-    (void)value;
     std::string key = name ? name : "";
-    if (statement != nullptr && dynamic_cast<TopStmntContainer*>(statement->parentStatement()))
+    ExprCollection imported;
+    if (value != nullptr)
+        value->collectMatching(imported, [](const GenericExpr& node, const ExprCollection&) {
+            return dynamic_cast<const ParamsetImportVal*>(&node) != nullptr;
+        });
+    if (!imported.empty())
+        outvarDependent_.insert(key);
+    else if (statement != nullptr && dynamic_cast<TopStmntContainer*>(statement->parentStatement()))
         outvarDependent_.erase(key);
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "ast/expr/ConstSymbol.h"
+#include "ast/expr/BinaryOperation.h"
 #include "ast/expr/IntegerConst.h"
+#include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/CondStmnt.h"
 #include "module/Branch.h"
 #include "module/SymbolKind.h"
@@ -160,6 +162,58 @@ TEST_F(Analyses, IndexChecks)
         "");
     EXPECT_EQ(firstErrorLine([&] { m->checkArrayIndex("s", 0); }),
         "Error: Attempt to index non-vector quantity 's'.");
+}
+
+// --- Structural and generate parameters -------------------------------------------------------
+
+class StructuralParams : public Analyses {
+protected:
+    // An identifier bound in the module.
+    GenericExpr* name(const char* text)
+    {
+        auto* identifier = new SymbolicIdentifier(&m.context(),
+            m.session().unit().design()->internString(text), nullptr, SourceLocation(), nullptr);
+        owned_.emplace_back(identifier);
+        identifier->bindInModule(nullptr, &m.module());
+        return identifier;
+    }
+    // left + right, owning neither (the test owns both).
+    GenericExpr* sum(GenericExpr* left, GenericExpr* right)
+    {
+        owned_.emplace_back(new AddExpr(
+            &m.context(), left->clone({}), right->clone({}), SourceLocation(), nullptr));
+        owned_.back()->bindInModule(nullptr, &m.module());
+        return owned_.back().get();
+    }
+    void SetUp() override
+    {
+        m->defineSymbol("p", SymbolRealParam);
+        m->defineSymbol("q", SymbolIntegerParam);
+        m->defineSymbol("v", SymbolReal);
+    }
+};
+
+TEST_F(StructuralParams, ConditionsWithParametersAreRecordedOnce)
+{
+    GenericExpr* both = sum(name("p"), name("q"));
+    GenericExpr* variableOnly = sum(name("v"), number(1));
+    m->addStructuralExpression(both);
+    m->addStructuralExpression(both);
+    m->addStructuralExpression(variableOnly);
+    m->addStructuralExpression(nullptr);
+    EXPECT_EQ(m->structuralCondParams(), (std::set<std::string> {"p", "q"}));
+    EXPECT_EQ(m->structuralExpressions(), (std::vector<GenericExpr*> {both}));
+    EXPECT_TRUE(m->generateParams().empty());
+}
+
+TEST_F(StructuralParams, GenerateControlsRecordTheirParameters)
+{
+    m->addGenerateParams(sum(name("q"), name("v")));
+    m->addGenerateParams(number(3));
+    m->addGenerateParams(nullptr);
+    EXPECT_EQ(m->generateParams(), (std::set<std::string> {"q"}));
+    EXPECT_TRUE(m->structuralCondParams().empty());
+    EXPECT_TRUE(m->structuralExpressions().empty());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "ModuleTestSupport.h"
+#include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
@@ -308,6 +309,55 @@ TEST(EvalOptDecision, LaterModulesOfTheRunAddToTheLog)
     ASSERT_NE(first, std::string::npos) << text;
     EXPECT_NE(text.find("due to the following reason(s)", first + 1), std::string::npos) << text;
 }
+
+// --- Reads before initialisation in the static initial block -----------------------------------
+
+struct EarlyReadCase {
+    const char* label;
+    std::vector<std::string> options;
+    bool warned;
+};
+
+class EarlyReadTest : public ::testing::TestWithParam<EarlyReadCase> { };
+
+TEST_P(EarlyReadTest, CompactModelsWarnInNameOrderExceptForMemoryStates)
+{
+    ModuleUnderTest m(GetParam().options);
+    workDirectory(m.context());
+    m->defineSymbol("mem", SymbolRealArray);
+    m->addAnalogStatement(emptyBlock(m.context()));
+    SourceLocation inFile;
+    inFile.beginFile = std::make_shared<const std::string>("dev.va");
+    inFile.beginLine = 7;
+    SourceLocation withoutFile;
+    withoutFile.beginLine = 3;
+    Design& design = *m.session().unit().design();
+    SymbolicIdentifier b(&m.context(), design.internString("b"), nullptr, inFile, nullptr);
+    SymbolicIdentifier a(&m.context(), design.internString("a"), nullptr, withoutFile, nullptr);
+    SymbolicIdentifier mem(&m.context(), design.internString("mem"), nullptr, inFile, nullptr);
+    m->uninitialisedStaticReads()["b"] = &b;
+    m->uninitialisedStaticReads()["mem"] = &mem;
+    m->uninitialisedStaticReads()["a"] = &a;
+    Completion done = complete(m);
+    ASSERT_EQ(m->memoryStates().count("mem"), 1u);
+    const std::string tail = "in the static initial block is referenced before being fully "
+                             "initialized.";
+    size_t first = done.messages.find("[line 3] Variable 'a' " + tail);
+    size_t second = done.messages.find("[dev.va: line 7] Variable 'b' " + tail);
+    EXPECT_EQ(done.messages.find("Variable 'mem'"), std::string::npos) << done.messages;
+    if (GetParam().warned) {
+        ASSERT_NE(first, std::string::npos) << done.messages;
+        ASSERT_NE(second, std::string::npos) << done.messages;
+        EXPECT_LT(first, second);
+    } else {
+        EXPECT_EQ(done.messages.find(tail), std::string::npos) << done.messages;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, EarlyReadTest,
+    ::testing::Values(
+        EarlyReadCase {"compact", {"-fast_compact"}, true}, EarlyReadCase {"plain", {}, false}),
+    [](const ::testing::TestParamInfo<EarlyReadCase>& info) { return info.param.label; });
 
 TEST(ModuleStore, SymbolDumpListsEverySymbolInKeyOrder)
 {

@@ -4,6 +4,8 @@
 
 #include "../lexer/ScannerTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +70,41 @@ private:
     ScanSession session_;
     ParseContext* context_ = nullptr;
     std::unique_ptr<VLX::ModuleRep> module_;
+};
+
+// A parsed source after the natures and discipline "el" (access functions V and I): the first
+// line of its error, the last module it made and what the run printed on the standard streams.
+struct ParsedModule {
+    TempDir dir;
+    std::unique_ptr<ScanSession> session;
+    std::string error;
+    std::string printed;
+    VLX::ModuleRep* module = nullptr;
+
+    explicit ParsedModule(const std::string& source, std::vector<std::string> options = {},
+        const std::string& configuration = "")
+    {
+        dir.write("a.va",
+            "nature Volt; units = \"V\"; access = V; abstol = 1e-6; endnature\n"
+            "nature Amp; units = \"A\"; access = I; abstol = 1e-12; endnature\n"
+            "discipline el; potential Volt; flow Amp; enddiscipline\n" +
+                source);
+        if (!configuration.empty()) dir.write("home/ams.cfg", configuration);
+        session = std::make_unique<ScanSession>(dir, std::move(options));
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        try {
+            if (session->context("a.va").parse() != 0) error = "parse failed";
+        } catch (const VLX::CompilerError& e) {
+            std::string text = e.what();
+            error = text.substr(0, text.find('\n'));
+        }
+        printed = testing::internal::GetCapturedStdout();
+        printed += testing::internal::GetCapturedStderr();
+        const auto& modules = session->unit().design()->modules();
+        if (!modules.empty()) module = modules.back();
+    }
+    VLX::ModuleRep* operator->() { return module; }
 };
 
 // The first line of the error an action raises; "" when it raises none.

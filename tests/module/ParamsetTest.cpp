@@ -11,6 +11,10 @@
 #include "../lexer/ScannerTestSupport.h"
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
+#include "ast/expr/BinaryOperation.h"
+#include "ast/expr/IntegerConst.h"
+#include "ast/expr/ParamsetImportVal.h"
+#include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "module/Design.h"
 #include "module/ParamsetRep.h"
@@ -171,6 +175,69 @@ TEST(Paramset, StorageTextsOfTheSymbolKinds)
     EXPECT_EQ(ps->getMangledSymbolName(".x", nullptr), "outputParamVals[" + c(".x") + "].dval");
     EXPECT_EQ(ps->getMangledSymbolName("v", nullptr), c("v"));
     EXPECT_EQ(ps->findSymbol("missing"), nullptr);
+}
+
+// A variable assigned from an imported module output variable may be read only by top-level
+// ordinary assignments until a top-level assignment without imported values sets it again.
+TEST(Paramset, OutvarDependenceFollowsImportedValues)
+{
+    ParsedParamsets parsed("paramset ps m;\nreal x;\nx = 1;\nbegin x = 2; end\n.p = 1;\n"
+                           "endparamset\n");
+    ASSERT_EQ(parsed.error, "");
+    ParamsetRep* ps = parsed.paramset();
+    ASSERT_NE(ps, nullptr);
+    ASSERT_EQ(ps->statements()->size(), 3u);
+    StatementRep* top = (*ps->statements())[0];
+    auto* block = dynamic_cast<SequenceBlock*>((*ps->statements())[1]);
+    StatementRep* output = (*ps->statements())[2];
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->statements().size(), 1u);
+    StatementRep* nested = block->statements()[0];
+    for (StatementRep* statement : *ps->statements())
+        statement->setParentStatement(ps->container());
+    nested->setParentStatement(block);
+
+    ps->defineSymbol("vout", SymbolImportedOutvar);
+    ParamsetImportVal imported(nullptr, "vout", SourceLocation(), ps);
+    EXPECT_EQ(imported.toCText(), "importedModuleVars[" + ps->cIdentifierOf("vout") + "]");
+    // The imported value inside a sum still counts.
+    AddExpr sum(nullptr, new IntegerConst(nullptr, 1, SourceLocation(), nullptr),
+        imported.clone({}), SourceLocation(), nullptr);
+    IntegerConst plain(nullptr, 3, SourceLocation(), nullptr);
+    auto error = [&](StatementRep* statement) {
+        try {
+            ps->checkOutvarDependentUse("x", statement);
+        } catch (const CompilerError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    auto says = [](const std::string& error, const char* text) {
+        return error.find(text) != std::string::npos;
+    };
+
+    ps->trackOutvarDependence(top, "x", &sum);
+    EXPECT_TRUE(says(error(output),
+        "The variable 'x' cannot be used in paramset assignments\n\tbecause of a dependence on "
+        "module outvars."))
+        << error(output);
+    EXPECT_TRUE(says(error(nested),
+        "The variable 'x' depends on module outvars. Its use is\n\tnot yet supported outside "
+        "of top-level constructs."))
+        << error(nested);
+    EXPECT_TRUE(says(error(block),
+        "The variable 'x' depends on module outvars. Its use is\n\tnot yet supported outside "
+        "of assignment statements."))
+        << error(block);
+    EXPECT_EQ(error(top), "");
+    // A nested assignment without imported values leaves the dependence.
+    ps->trackOutvarDependence(nested, "x", &plain);
+    EXPECT_NE(error(output), "");
+    ps->trackOutvarDependence(top, "x", &plain);
+    EXPECT_EQ(error(output), "");
+    // A nested assignment from an imported value starts it again.
+    ps->trackOutvarDependence(nested, "x", &imported);
+    EXPECT_NE(error(output), "");
 }
 
 // Runs a program with an argument vector, its output into the file; its exit status.

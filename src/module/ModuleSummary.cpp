@@ -1,0 +1,86 @@
+// The module summary of -Xinfo: the branches with their kinds and marks, the conditionally
+// structural and branch ddt operators, and the potential memory states of a finished module.
+#include <iostream>
+#include <string>
+
+#include "functions/AnalogOperator.h"
+#include "module/Branch.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+std::string branchKindText(Branch& branch)
+{
+    if (branch.isPermanentlyShorted()) return "Permanently shorted branch";
+    if (branch.isStaticallyShorted()) return "Statically shorted branch";
+    if (branch.isBsourceProbe()) return "Bsource probe branch";
+    switch (branch.branchType()) {
+    case ImplicitCurrentBranch:
+        return "Current Branch (implicit)";
+    case CurrentBranch:
+        return "Current Branch";
+    case VoltageBranch:
+        return "Voltage Branch";
+    case SwitchBranch:
+        return "Switch Branch";
+    default:
+        return "";
+    }
+}
+
+std::string positionLine(const AnalogOperator& op)
+{
+    SourceLocation where = op.location();
+    std::string text = "\t[ line " + std::to_string(where.beginLine) + ", col " +
+        std::to_string(where.beginColumn);
+    const std::string& file = where.beginFileName();
+    if (!file.empty()) text += "  (" + file + ")";
+    return text + " ]\n";
+}
+
+} // namespace
+
+void ModuleRep::printSummary()
+{
+    const std::string moduleName = name() ? name() : "";
+    std::string text = "\n=== Summary information for module '" + moduleName + "':\n";
+    text += "\nBranch information:\n";
+    if (branches_.empty()) text += "\t[ No branches present ]\n";
+    for (auto& entry : branches_) {
+        Branch& branch = *entry.second;
+        const std::string& first = branch.firstNode();
+        const std::string& second = branch.secondNode();
+        text += "\t" + (branch.isUnnamed() ? std::string("<unnamed>") : branch.name()) + "(" +
+            (first.empty() ? "<gnd>" : first) + ", " + (second.empty() ? "<gnd>" : second) +
+            ") : " + branchKindText(branch) + "  " +
+            (branch.isIndependentSource() ? "[sourceScale]" : "") + "  " +
+            (branch.isReactiveOnly() ? "[reactiveOnly]" : "") + "\n";
+    }
+
+    // Operators in the order of their instance names ("_opddt10" before "_opddt2").
+    std::string structural;
+    std::string branchDdts;
+    for (const auto& entry : operators_) {
+        const AnalogOperator* op = entry.second;
+        if (op == nullptr || op->name() != "ddt") continue;
+        if (op->conditionallyStructural())
+            structural += positionLine(*op);
+        else if (op->referenced())
+            branchDdts += positionLine(*op);
+    }
+    text += "\nConditionally structural ddt operators:\n";
+    text += structural.empty() ? "\t[ none ]\n" : structural;
+    text += "\nBranch ddt operators:\n";
+    text += branchDdts.empty() ? "\t[ none ]\n" : branchDdts;
+
+    text += "\nPotential memory states:\n";
+    if (memoryStates_.empty()) text += "\t[ none ]\n";
+    for (const std::string& state : memoryStates_) text += "\t'" + state + "'\n";
+    text += "\n=== End of summary information for module '" + moduleName + "':\n\n";
+    std::cout << text;
+    std::cout.flush();
+}
+
+} // namespace VLX
