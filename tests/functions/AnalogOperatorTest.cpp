@@ -3,11 +3,9 @@
 // stand-in operands, set-up texts, derivative trees, and the emitted code compiled with gcc -c
 // against the runtime headers.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/ChildProcess.h"
 
 #include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <fstream>
@@ -30,8 +28,6 @@
 using scannertest::ScanSession;
 using scannertest::TempDir;
 using namespace VLX;
-
-extern char** environ;
 
 namespace {
 
@@ -516,18 +512,6 @@ TEST(LastCrossingTest, NumberedAndRefusedOutsideStaticContexts)
 
 // ---- the emitted code compiles against the runtime headers
 
-int runCompiler(const std::vector<std::string>& words)
-{
-    std::vector<char*> argv;
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(OperatorCodeTest, CompilesWithGcc)
 {
     Fixture f("MAX_SOFT_EXP_ARG = 34.56789\n");
@@ -572,8 +556,8 @@ TEST(OperatorCodeTest, CompilesWithGcc)
         body + "    return r + _Q_opddt0 + _Q_opddt0_da + _t0_da;\n}\n";
     TempDir dir;
     std::ofstream(dir.file("emitted.c")) << source;
-    int status = runCompiler({"gcc", "-c", "-Wall", "-Werror", "-I", VLXC_RUNTIME_INCLUDE,
-        dir.file("emitted.c"), "-o", dir.file("emitted.o")});
+    int status = testsupport::runProgram({"gcc", "-c", "-Wall", "-Werror", "-I",
+        VLXC_RUNTIME_INCLUDE, dir.file("emitted.c"), "-o", dir.file("emitted.o")});
     EXPECT_EQ(status, 0) << source;
 }
 

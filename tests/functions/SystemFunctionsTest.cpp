@@ -2,11 +2,9 @@
 // messages, binding with the module's numbering, the C, structure and set-up texts, and the
 // emitted code compiled with gcc -c against the runtime headers.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/ChildProcess.h"
 
 #include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <memory>
@@ -28,8 +26,6 @@
 using scannertest::ScanSession;
 using scannertest::TempDir;
 using namespace VLX;
-
-extern char** environ;
 
 namespace {
 
@@ -402,18 +398,6 @@ TEST(SystemCallTest, OnlyTemperatureSupportsTheEvaluationBlock)
 
 // ---- the emitted code compiles against the runtime headers
 
-int runCompiler(const std::vector<std::string>& words)
-{
-    std::vector<char*> argv;
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(SystemCallEmittedCodeTest, CompilesWithGcc)
 {
     Parsed parsed(std::vector<std::string> {"$vt", "$vt(300.0)", "analysis(\"ac\", \"noise\")",
@@ -459,8 +443,8 @@ TEST(SystemCallEmittedCodeTest, CompilesWithGcc)
         "    sum += VLX_PORT_CONNECTED(pInst->pPorts[0]);\n    return sum;\n}\n";
     TempDir dir;
     std::ofstream(dir.file("emitted.c")) << source;
-    int status = runCompiler({"gcc", "-c", "-Wall", "-Werror", "-I", VLXC_RUNTIME_INCLUDE,
-        dir.file("emitted.c"), "-o", dir.file("emitted.o")});
+    int status = testsupport::runProgram({"gcc", "-c", "-Wall", "-Werror", "-I",
+        VLXC_RUNTIME_INCLUDE, dir.file("emitted.c"), "-o", dir.file("emitted.o")});
     EXPECT_EQ(status, 0) << source;
 }
 

@@ -2,13 +2,10 @@
 // storage texts) and the stored C text with its table entry.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <fstream>
 
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/ChildProcess.h"
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
 #include "ast/stmt/TopStmntContainer.h"
@@ -18,8 +15,6 @@
 #include "parser/ParseContext.h"
 #include "workdb/CppSQLite3Query.h"
 #include "workdb/WorkDatabase.h"
-
-extern char** environ;
 
 namespace {
 
@@ -173,26 +168,6 @@ TEST(Paramset, StorageTextsOfTheSymbolKinds)
     EXPECT_EQ(ps->findSymbol("missing"), nullptr);
 }
 
-// Runs a program with an argument vector, its output into the file; its exit status.
-int runProgram(const std::vector<std::string>& args, const std::string& outputPath)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(
-        &actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path);
@@ -294,10 +269,10 @@ TEST(ParamsetCText, MinimalParamsetIsStoredAndCompiles)
         "TableEntry table[] = {\n" +
         def + "};\n";
     parsed.dir.write("ps.c", source);
-    int status = runProgram(
+    int status = testsupport::runProgram(
         {"gcc", "-c", "-Wall", "-Werror", "-Wno-unused-variable", "-Wno-unused-but-set-variable",
             "-I", VLXC_RUNTIME_INCLUDE, parsed.dir.file("ps.c"), "-o", parsed.dir.file("ps.o")},
-        parsed.dir.file("gcc.log"));
+        parsed.dir.file("gcc.log"), parsed.dir.file("gcc.log"));
     EXPECT_EQ(status, 0) << readFile(parsed.dir.file("gcc.log")) << source;
 }
 
