@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -310,20 +311,93 @@ TEST(SimParamTest, SetupBlocksWithAndWithoutDefault)
             second->emitSetupCode() + "\n");
 }
 
-TEST(SimProbeTest, DISABLED_CallsInAFunctionAndTheAnalogBlockAreNumberedInBindingOrder)
+TEST(SimProbeTest, CallsInAFunctionAndTheAnalogBlockAreNumberedInBindingOrder)
 {
     Parsed parsed(
         std::vector<std::string> {"$simprobe(\"dev\", \"ids\")", "$simprobe(\"dev\", \"gm\", 2)"});
     ASSERT_EQ(parsed.error(), "");
-    AnalogFunctionSpec* function =
-        parsed.module()->addAnalogFunction("f", nullptr, nullptr, ValueReal, SourceLocation());
-    parsed.node(0)->bindInAnalogFunction(nullptr, function);
+    // A function scope of the module stands in for a declared analog function.
+    AnalogFunctionSpec function(
+        parsed.module()->context(), "f", parsed.module(), parsed.node(0)->location());
+    parsed.node(0)->bindInAnalogFunction(nullptr, &function);
     ASSERT_EQ(parsed.bind(1), "");
     EXPECT_EQ(parsed.node(0)->toCText(),
         "pInst->pSimInterface->pSimProbe(0, \"dev\", \"ids\", 0, 0, ldr, pInst)");
     EXPECT_EQ(parsed.node(1)->toCText(),
         "pInst->pSimInterface->pSimProbe(1, \"dev\", \"gm\", 1, 2, ldr, pInst)");
     EXPECT_EQ(parsed.module()->simProbeCount(), 2);
+}
+
+TEST(SimProbeTest, AModuleWithSimprobeIsRefusedTheCompactModelOptimisations)
+{
+    // Both modules carry the compact-model attribute; only the one with $simprobe names it.
+    for (const char* call : {"$simprobe(\"dev\", \"ids\")", "$abstime"}) {
+        Parsed parsed(std::vector<std::string> {call}, "input.va", {"-V", "1"});
+        ASSERT_EQ(parsed.error(), "");
+        ASSERT_EQ(parsed.bind(0), "");
+        parsed.module()->attributes().emplace_back(
+            std::make_shared<GramAttribute>("vlx_compact_model", nullptr));
+        scannertest::collectedMessages().clear();
+        EXPECT_FALSE(parsed.module()->checkCompactModelEligibility());
+        std::string told = scannertest::collectedMessages();
+        EXPECT_NE(told.find("has vlx_compact_model attribute"), std::string::npos) << told;
+        EXPECT_EQ(told.find("The module has $simprobe.") != std::string::npos,
+            parsed.module()->simProbeCount() == 1)
+            << call << told;
+    }
+}
+
+TEST(SimulatorQueryTest, OnlyTimeQueriesMakeTheModuleTimeVarying)
+{
+    Parsed parsed(std::vector<std::string> {"$realfreq", "$system_time", "$abstime"});
+    ASSERT_EQ(parsed.error(), "");
+    ModuleRep* module = parsed.module();
+    ASSERT_EQ(parsed.bind(0), "");
+    ASSERT_EQ(parsed.bind(1), "");
+    EXPECT_FALSE(module->usesTime());
+    EXPECT_FALSE(module->isTimeVarying());
+    EXPECT_EQ(module->analogOperatorMask() & 8u, 0u);
+    ASSERT_EQ(parsed.bind(2), "");
+    EXPECT_TRUE(module->usesTime());
+    EXPECT_TRUE(module->isTimeVarying());
+    EXPECT_EQ(module->analogOperatorMask() & 8u, 8u);
+}
+
+TEST(SystemCallPrivateDataTest, DeclaresOneMemberPerNumberedCall)
+{
+    Parsed parsed(
+        std::vector<std::string> {"$simparam(\"gmin\", 1.0)", "$random", "analysis(\"ac\")",
+            "$simparam(\"scale\")", "$dist_t(1, 2)", "analysis(\"tran\")", "$temperature"});
+    ASSERT_EQ(parsed.error(), "");
+    for (size_t i = 0; parsed.node(i) != nullptr; ++i) ASSERT_EQ(parsed.bind(i), "") << i;
+    ModuleRep* module = parsed.module();
+    module->setCName("m");
+    module->disableEvalOptimisation();
+    std::string text;
+    module->genPrivateInfo(text);
+    EXPECT_NE(text.find("\n    /* $simparam() descriptors */\n"
+                        "    VLX_SimParam* _sim_param_0;\n"
+                        "    VLX_SimParam* _sim_param_1;\n\n"
+                        "    /* $limit() descriptors */\n\n"
+                        "    /* RandDescs */\n"
+                        "    VLX_RandomDesc *_randDesc0;\n"
+                        "    VLX_RandomDesc *_randDesc1;\n"
+                        "    unsigned long int _queryMask_1;\n"
+                        "    unsigned long int _queryMask_2;\n"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find("\n    double _systemTemp;\n\n    /* $limit() cache*/\n"), std::string::npos)
+        << text;
+
+    // A module without such calls keeps the section comments only.
+    Parsed plain(std::vector<std::string> {"$abstime"});
+    ASSERT_EQ(plain.bind(0), "");
+    plain.module()->disableEvalOptimisation();
+    std::string none;
+    plain.module()->genPrivateInfo(none);
+    for (const char* member : {"_sim_param_", "_randDesc", "_queryMask_", "_systemTemp"})
+        EXPECT_EQ(none.find(member), std::string::npos) << member;
 }
 
 TEST(RandomTest, TextsOfRandomAndDistributions)
@@ -363,17 +437,43 @@ TEST(RandomTest, ClonesBindToFreshIndicesAndKeepTheTypeCode)
     EXPECT_EQ(uniform->toCText(), "VLX_rdist2_uniform(pPrivateInfo->_randDesc3, 1, 0, 1, 2)");
 }
 
-TEST(RandomTest, DISABLED_AnIntegerVariableSeedIsPassedByAddress)
+TEST(RandomTest, AnIntegerVariableSeedIsPassedByAddress)
 {
+    // Each call, and whether the runtime gets its seed's address: only an integer variable's.
+    struct SeedCase {
+        const char* call;
+        bool byAddress;
+    };
+    const SeedCase cases[] = {{"$random(s)", true}, {"$random(p)", false},
+        {"$rdist_normal(r, mu, sd, \"global\")", false}, {"$dist_uniform(s, 0, 1)", true},
+        {"$arandom(s + 1, \"instance\")", false}};
+    std::string attributes;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        attributes += (i ? ", v" : "v") + std::to_string(i) + " = " + cases[i].call;
     TempDir dir;
-    dir.write("input.va", "(* v = $random(s) *) module m; integer s; endmodule\n");
+    dir.write("input.va",
+        "(* " + attributes +
+            " *) module m; integer s; real r, mu, sd; parameter integer p = 3; endmodule\n");
     ScanSession session(dir);
     ASSERT_EQ(session.context("input.va").parse(), 0);
     ModuleRep* module = session.unit().design()->modules()[0];
-    GenericExpr* call = module->attributes()[0]->value();
-    call->bindInModule(nullptr, module);
-    EXPECT_EQ(call->toCText(), "VLX_random(pPrivateInfo->_randDesc0, &(s), 0)");
-    EXPECT_EQ(module->randomSeeds().at(0), true);
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        GenericExpr* call = module->attributes()[i]->value();
+        call->bindInModule(nullptr, module);
+        texts.push_back(call->toCText());
+        EXPECT_EQ(module->randomSeeds().at(static_cast<int>(i)), cases[i].byAddress) << i;
+    }
+    auto storage = [&](const char* name) { return module->getMangledSymbolName(name, nullptr); };
+    EXPECT_EQ(texts[0], "VLX_random(pPrivateInfo->_randDesc0, &(" + storage("s") + "), 0)");
+    EXPECT_EQ(texts[1], "VLX_random2(pPrivateInfo->_randDesc1, " + storage("p") + ", 0)");
+    EXPECT_EQ(texts[2],
+        "VLX_rdist2_normal(pPrivateInfo->_randDesc2, " + storage("r") + ", " + storage("mu") +
+            ", " + storage("sd") + ", 1)");
+    EXPECT_EQ(
+        texts[3], "VLX_dist_uniform(pPrivateInfo->_randDesc3, &(" + storage("s") + "), 0, 1)");
+    EXPECT_EQ(texts[4].rfind("VLX_random2(pPrivateInfo->_randDesc4, ", 0), 0u) << texts[4];
+    EXPECT_EQ(texts[4].substr(texts[4].size() - 4), ", 2)") << texts[4];
 }
 
 TEST(SystemCallTest, OnlyTemperatureSupportsTheEvaluationBlock)
@@ -422,14 +522,11 @@ TEST(SystemCallEmittedCodeTest, CompilesWithGcc)
         }
         body += "    sum += (double)(" + text + ");\n";
     }
-    std::string privateData = "typedef struct {\n    double _systemTemp;\n";
-    for (int q = 1; q <= 1; ++q)
-        privateData += "    unsigned long int _queryMask_" + std::to_string(q) + ";\n";
-    for (int s = 0; s < 2; ++s)
-        privateData += "    VLX_SimParam* _sim_param_" + std::to_string(s) + ";\n";
-    for (const auto& seed : parsed.module()->randomSeeds())
-        privateData += "    VLX_RandomDesc* _randDesc" + std::to_string(seed.first) + ";\n";
-    privateData += "} PrivateInfo;\n";
+    // The module's own private-data structure declares the members the texts name.
+    parsed.module()->setCName("m");
+    std::string privateData;
+    parsed.module()->genPrivateInfo(privateData);
+    privateData += "typedef _PrivateInfo_m PrivateInfo;\n";
     std::string source =
         std::string("#include <math.h>\n#include <stdio.h>\n#include <stddef.h>\n") +
         "#include \"VLX_Interface.h\"\n#include \"VLX_SupportLib.h\"\n" + privateData +
