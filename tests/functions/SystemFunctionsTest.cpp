@@ -363,6 +363,26 @@ TEST(SimulatorQueryTest, OnlyTimeQueriesMakeTheModuleTimeVarying)
     EXPECT_EQ(module->analogOperatorMask() & 8u, 8u);
 }
 
+TEST(SimulatorQueryTest, CallsInAnAnalogFunctionMarkTheEnclosingModule)
+{
+    Parsed parsed(std::vector<std::string> {"$temperature", "$abstime", "$random", "$random"});
+    ASSERT_EQ(parsed.error(), "");
+    ModuleRep* module = parsed.module();
+    AnalogFunctionSpec function(module->context(), "f", module, parsed.node(0)->location());
+    for (size_t i = 0; i < 3; ++i) parsed.node(i)->bindInAnalogFunction(nullptr, &function);
+    EXPECT_TRUE(module->usesTemperature());
+    EXPECT_TRUE(module->isTimeVarying());
+    EXPECT_TRUE(function.usesRandom());
+    // The module's own call takes the next descriptor after the function's.
+    ASSERT_EQ(parsed.bind(3), "");
+    EXPECT_EQ(parsed.node(2)->toCText(), "VLX_random(pPrivateInfo->_randDesc0, 0, 0)");
+    EXPECT_EQ(parsed.node(3)->toCText(), "VLX_random(pPrivateInfo->_randDesc1, 0, 0)");
+    module->disableEvalOptimisation();
+    std::string text;
+    module->genPrivateInfo(text);
+    EXPECT_NE(text.find("\n    double _systemTemp;\n"), std::string::npos) << text;
+}
+
 TEST(SystemCallPrivateDataTest, DeclaresOneMemberPerNumberedCall)
 {
     Parsed parsed(
