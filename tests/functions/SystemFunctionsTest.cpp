@@ -418,6 +418,8 @@ TEST(SystemCallPrivateDataTest, DeclaresOneMemberPerNumberedCall)
     plain.module()->genPrivateInfo(none);
     for (const char* member : {"_sim_param_", "_randDesc", "_queryMask_", "_systemTemp"})
         EXPECT_EQ(none.find(member), std::string::npos) << member;
+    plain.module()->genQueryMaskDecls(none);
+    EXPECT_EQ(none.find("_globalMask"), std::string::npos);
 }
 
 TEST(RandomTest, TextsOfRandomAndDistributions)
@@ -547,16 +549,20 @@ TEST(SystemCallEmittedCodeTest, CompilesWithGcc)
     std::string privateData;
     parsed.module()->genPrivateInfo(privateData);
     privateData += "typedef _PrivateInfo_m PrivateInfo;\n";
+    std::string masks;
+    parsed.module()->genQueryMaskDecls(masks);
+    EXPECT_EQ(masks,
+        "unsigned long int _globalMask = ldr ? (ldr->pGetAnalysisQueryMask)(ldr, pInst) : 0;\n");
     std::string source =
         std::string("#include <math.h>\n#include <stdio.h>\n#include <stddef.h>\n") +
         "#include \"VLX_Interface.h\"\n#include \"VLX_SupportLib.h\"\n" + privateData +
         "void setup(VLX_DeviceInst *pInst, PrivateInfo *pPrivateInfo)\n{\n" +
         parsed.module()->analysisMaskSetupText() + parsed.module()->simParamSetupText() +
         "}\n"
-        "double eval(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, PrivateInfo *pPrivateInfo)\n{\n"
-        "    unsigned long int _globalMask = ldr ? (ldr->pGetAnalysisQueryMask)(ldr, pInst) : 0;\n"
-        "    double sum = 0.0;\n" +
-        body + "    sum += VLX_GET_BIT_IN_POS(0, pInst->givenFlag);\n" +
+        "double eval(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, PrivateInfo "
+        "*pPrivateInfo)\n{\n" +
+        masks + "    double sum = 0.0;\n" + body +
+        "    sum += VLX_GET_BIT_IN_POS(0, pInst->givenFlag);\n" +
         "    sum += VLX_PORT_CONNECTED(pInst->pPorts[0]);\n    return sum;\n}\n";
     TempDir dir;
     std::ofstream(dir.file("emitted.c")) << source;
