@@ -1,6 +1,7 @@
 // The instance data structures of a module's header part: the private-data structure every
 // instance owns and, under MINIMIZE_MEMORY, the enumerations and structure of the temporaries
 // that live only during one evaluation.
+#include "functions/SimulatorQuery.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -25,9 +26,10 @@ void ModuleRep::genPrivateInfo(std::string& out)
     if (countSymbolsOfKind(SymbolIntegerArray) > 0)
         out += "    VLX_Array *_AIV[_CNT_aiv_" + mod + "];\n";
     // seam: the block cache, the Jacobian and right-hand-side registries, array literals,
-    // analog-function arrays, memory states, analog operators, doublets, events, the call
-    // registries, analysis queries, $limit calls and the temperature flag come with their own
-    // registries; until then each holds nothing and only the section comments are written.
+    // analog-function arrays, memory states, analog operators, doublets, events, the
+    // last_crossing, $table_model and noise_table registries and the $limit calls come with
+    // their own registries; until then each holds nothing and only the section comments are
+    // written.
     out += "\n    /* Jacobian entries */\n";
     out += "\n    /* Memory states */\n";
     out += "\n    /* Operator branches */\n";
@@ -36,8 +38,14 @@ void ModuleRep::genPrivateInfo(std::string& out)
     out += "\n    /* Table Model descriptors */\n";
     out += "\n    /* NoiseTable File descriptors */\n";
     out += "\n    /* $simparam() descriptors */\n";
+    for (std::size_t i = 0; i < simParamQueries().size(); ++i)
+        out += "    VLX_SimParam* _sim_param_" + std::to_string(i) + ";\n";
     if (!evalOpt) out += "\n    /* $limit() descriptors */\n";
     out += "\n    /* RandDescs */\n";
+    for (const auto& seed : randomSeeds())
+        out += "    VLX_RandomDesc *_randDesc" + std::to_string(seed.first) + ";\n";
+    for (const AnalysisQuery* query : analysisQueries())
+        out += "    unsigned long int _queryMask_" + std::to_string(query->queryIndex()) + ";\n";
     std::size_t nonProbeBranches = 0;
     std::size_t switchBranches = 0;
     std::vector<const Branch*> branches = branchesInNameOrder();
@@ -51,6 +59,7 @@ void ModuleRep::genPrivateInfo(std::string& out)
         out += "\n    /* data for analog evaluation block */\n";
         out += "_EvalData_" + mod + " _evalData;\n\n";
     } else {
+        if (usesTemperature()) out += "\n    double _systemTemp;\n";
         out += "\n    /* $limit() cache*/\n";
         if (nonProbeBranches != 0) {
             out += "\n    /* Array to store whether or not a branch is a duplicate. */\n";

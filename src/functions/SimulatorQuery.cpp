@@ -250,16 +250,28 @@ GenericExpr* SysCall_time::clone(const SubstitutionMap& map) const
     return new SysCall_time(context(), cloneArguments(map), location(), parent());
 }
 
+namespace {
+
+// A time query makes its module time-varying: completion then turns the invariance
+// optimisation off with a warning, and the operator mask gains its time bit.
+void markTimeVarying(ModuleRep* module)
+{
+    module->markUsesTime();
+    module->setTimeVarying();
+}
+
+} // namespace
+
 void SysCall_time::bindInModule(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    requireModule()->markUsesTime();
+    markTimeVarying(requireModule());
 }
 
 void SysCall_time::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    requireModule()->markUsesTime();
+    markTimeVarying(requireModule());
 }
 
 void SysCall_time::bindInParamset(StatementRep*, TopItem*)

@@ -489,6 +489,9 @@ public:
     // the $simparam calls, as the topology-finalising function writes them.
     std::string analysisMaskSetupText() const;
     std::string simParamSetupText() const;
+    // The local analysis mask of a function that evaluates expressions; nothing without
+    // analysis queries.
+    void genQueryMaskDecls(std::string& out) const;
     // A $fscanf or $sscanf call is used: the module declares its scan-failure variable.
     void markUsesScanf() { usesScanf_ = true; }
     bool usesScanf() const { return usesScanf_; }

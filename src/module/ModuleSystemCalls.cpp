@@ -30,6 +30,17 @@ std::string ModuleRep::analysisMaskSetupText() const
     return text;
 }
 
+void ModuleRep::genQueryMaskDecls(std::string& out) const
+{
+    // Without a loader every query reads as false.
+    if (!analysisQueries_.empty())
+        out +=
+            "unsigned long int _globalMask = ldr ? (ldr->pGetAnalysisQueryMask)(ldr, pInst) : 0;\n";
+}
+
+// seam: the load, analog-initial, static-evaluation and static-check functions and the
+// topology-finalising function are not written yet; their writers take the mask declaration and
+// the set-up lines from here.
 std::string ModuleRep::simParamSetupText() const
 {
     std::string text;

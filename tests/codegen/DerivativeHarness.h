@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -24,25 +22,11 @@
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "module/ModuleRep.h"
-
-extern char** environ;
+#include "../support/ChildProcess.h"
 
 namespace codegentest {
 
 using HarnessFunction = void (*)(const double*, double*, double*);
-
-// Runs a program from PATH with an argument vector; its exit status.
-inline int runProgram(const std::vector<std::string>& words)
-{
-    std::vector<char*> argv;
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class DerivativeHarness {
 public:
@@ -98,7 +82,7 @@ public:
         std::string file = (dir_ / "f.c").string();
         std::string object = (dir_ / ("f" + std::to_string(++builds_) + ".so")).string();
         std::ofstream(file) << source;
-        int status = runProgram(
+        int status = testsupport::runProgram(
             {"gcc", "-shared", "-fPIC", "-O0", "-Wall", "-Werror=implicit-function-declaration",
                 "-I", VLXC_RUNTIME_INCLUDE, "-o", object, file, VLXC_RUNTIME_LIBRARY, "-lm"});
         if (status != 0) {

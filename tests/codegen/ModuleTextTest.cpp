@@ -8,11 +8,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "../workdb/TempDirectory.h"
+#include "../support/ChildProcess.h"
 #include "codegen/ModePassDriver.h"
 #include "codegen/ModuleCFile.h"
 #include "config/AmsConfig.h"
@@ -20,8 +18,6 @@
 #include "module/Design.h"
 #include "module/ModuleRep.h"
 #include "workdb/WorkDatabase.h"
-
-extern char** environ;
 
 namespace {
 
@@ -217,30 +213,6 @@ TEST(ModuleTextTest, StoresCTextWithRegistrationOnlyWithAnalogBehaviour)
 
 // --- The C file -------------------------------------------------------------------------------
 
-// Runs a program with an argument vector; its standard output and error go to the files given.
-int runProgram(const std::vector<std::string>& args, const std::string& outputPath = "",
-    const std::string& errorPath = "")
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!outputPath.empty())
-        posix_spawn_file_actions_addopen(
-            &actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!errorPath.empty())
-        posix_spawn_file_actions_addopen(
-            &actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 TEST(ModuleCFileTest, WrapsTheStoredTextBetweenIncludesAndTheEntry)
 {
     std::string file = VLX::moduleCFileText("TEXT", "lib_1");
@@ -275,20 +247,21 @@ TEST(ModuleCFileTest, GeneratedModuleCompilesAndDefinesTheEntry)
         module->genRegisterCallbacks(stored);
         std::string source = dir.write("m.c", VLX::moduleCFileText(stored, c.suffix));
         std::string object = dir.file("m.o");
-        ASSERT_EQ(runProgram({"gcc", "-c", "-Wall", "-Werror=implicit-function-declaration",
-                                 "-Werror=incompatible-pointer-types", "-Werror=int-conversion",
-                                 "-Werror=return-type", "-I", VLXC_RUNTIME_INCLUDE_DIR, source,
-                                 "-o", object},
-                      "", dir.file("gcc.log")),
+        ASSERT_EQ(
+            testsupport::runProgram(
+                {"gcc", "-c", "-Wall", "-Werror=implicit-function-declaration",
+                    "-Werror=incompatible-pointer-types", "-Werror=int-conversion",
+                    "-Werror=return-type", "-I", VLXC_RUNTIME_INCLUDE_DIR, source, "-o", object},
+                "", dir.file("gcc.log")),
             0)
             << c.suffix << TempDirectory::read(dir.file("gcc.log"));
         // Every runtime name the text uses is declared by the runtime headers.
-        EXPECT_EQ(runProgram({VLXC_VOCAB_CHECK, VLXC_RUNTIME_INCLUDE_DIR, source},
+        EXPECT_EQ(testsupport::runProgram({VLXC_VOCAB_CHECK, VLXC_RUNTIME_INCLUDE_DIR, source},
                       dir.file("vocabulary"), dir.file("vocabulary")),
             0)
             << TempDirectory::read(dir.file("vocabulary"));
         std::string symbols = dir.file("symbols");
-        ASSERT_EQ(runProgram({"nm", "-g", "--defined-only", object}, symbols), 0);
+        ASSERT_EQ(testsupport::runProgram({"nm", "-g", "--defined-only", object}, symbols), 0);
         std::string listing = TempDirectory::read(symbols);
         EXPECT_NE(
             listing.find(" T registerCallbacks_" + std::string(c.suffix) + "\n"), std::string::npos)

@@ -1,13 +1,11 @@
 // Symbol storage texts by kind and emission switches, run-time branch names, and the
 // enumerations and instance structures of the module's header part, including a compile of the
 // header with the runtime stand-in.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "../module/ModuleTestSupport.h"
+#include "../support/ChildProcess.h"
 #include "../workdb/TempDirectory.h"
 #include "ast/expr/IntegerConst.h"
 #include "codegen/ModuleCFile.h"
@@ -15,8 +13,6 @@
 #include "driver/CompilerSettings.h"
 #include "module/Branch.h"
 #include "module/VectorElementName.h"
-
-extern char** environ;
 
 namespace {
 
@@ -385,25 +381,6 @@ TEST(InstanceStructureTest, TemporariesByKeyOrder)
 
 // --- The header compiles ----------------------------------------------------------------------
 
-int runProgram(const std::vector<std::string>& args, const std::string& outputPath)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(
-        &actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 TEST(InstanceStructureTest, HeaderWithEveryEnumerationCompiles)
 {
     for (bool minimize : {false, true}) {
@@ -438,14 +415,15 @@ TEST(InstanceStructureTest, HeaderWithEveryEnumerationCompiles)
         EXPECT_EQ(stored.find("_TemporaryVars__module1") != std::string::npos, minimize);
         TempDirectory dir;
         std::string source = dir.write("m.c", moduleCFileText(stored, "m"));
-        EXPECT_EQ(runProgram({"gcc", "-c", "-Wall", "-Werror", "-Wno-unused-function",
-                                 "-Wno-unused-variable", "-I", VLXC_RUNTIME_INCLUDE_DIR, source,
-                                 "-o", dir.file("m.o")},
-                      dir.file("gcc.log")),
+        EXPECT_EQ(
+            testsupport::runProgram(
+                {"gcc", "-c", "-Wall", "-Werror", "-Wno-unused-function", "-Wno-unused-variable",
+                    "-I", VLXC_RUNTIME_INCLUDE_DIR, source, "-o", dir.file("m.o")},
+                dir.file("gcc.log"), dir.file("gcc.log")),
             0)
             << TempDirectory::read(dir.file("gcc.log")) << stored;
-        EXPECT_EQ(runProgram(
-                      {VLXC_VOCAB_CHECK, VLXC_RUNTIME_INCLUDE_DIR, source}, dir.file("vocabulary")),
+        EXPECT_EQ(testsupport::runProgram({VLXC_VOCAB_CHECK, VLXC_RUNTIME_INCLUDE_DIR, source},
+                      dir.file("vocabulary"), dir.file("vocabulary")),
             0)
             << TempDirectory::read(dir.file("vocabulary"));
     }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <random>
 
 #include "DdxTestSupport.h"
+#include "../support/ChildProcess.h"
 
 using namespace ddxtest;
 namespace fs = std::filesystem;
@@ -190,21 +190,6 @@ std::string printCase(const std::string& function, GenericExpr& operand)
         ";\nout[2] = " + byAB->toCText() + ";\n}\n";
 }
 
-int run(const std::vector<std::string>& words)
-{
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class DdxHarness : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -241,11 +226,11 @@ protected:
         source += printCase("case_int_division", *intDivision);
         std::ofstream(dir_ / "cases.c") << source;
         // Declarations alone compile as an object.
-        objectStatus_ =
-            run({"gcc", "-c", "-Wall", "-Werror", "-Wno-unused-variable", "-I" VLXC_RUNTIME_INCLUDE,
+        objectStatus_ = testsupport::runProgram(
+            {"gcc", "-c", "-Wall", "-Werror", "-Wno-unused-variable", "-I" VLXC_RUNTIME_INCLUDE,
                 (dir_ / "cases.c").string(), "-o", (dir_ / "cases.o").string()});
-        libraryStatus_ =
-            run({"gcc", "-shared", "-fPIC", "-I" VLXC_RUNTIME_INCLUDE, (dir_ / "cases.c").string(),
+        libraryStatus_ = testsupport::runProgram(
+            {"gcc", "-shared", "-fPIC", "-I" VLXC_RUNTIME_INCLUDE, (dir_ / "cases.c").string(),
                 VLXC_RUNTIME_LIBRARY, "-lm", "-o", (dir_ / "cases.so").string()});
         if (libraryStatus_ == 0) handle_ = dlopen((dir_ / "cases.so").c_str(), RTLD_NOW);
     }

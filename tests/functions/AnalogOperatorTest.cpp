@@ -432,8 +432,8 @@ TEST(OperatorCodeTest, CompilesWithGcc)
         body + "    return r + _Q_opddt0 + _Q_opddt0_da + _t0_da;\n}\n";
     TempDir dir;
     std::ofstream(dir.file("emitted.c")) << source;
-    int status = runCompiler({"gcc", "-c", "-Wall", "-Werror", "-I", VLXC_RUNTIME_INCLUDE,
-        dir.file("emitted.c"), "-o", dir.file("emitted.o")});
+    int status = testsupport::runProgram({"gcc", "-c", "-Wall", "-Werror", "-I",
+        VLXC_RUNTIME_INCLUDE, dir.file("emitted.c"), "-o", dir.file("emitted.o")});
     EXPECT_EQ(status, 0) << source;
 }
 

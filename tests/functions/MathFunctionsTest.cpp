@@ -3,11 +3,9 @@
 // temporaries (over stand-in operands that emit like a branch access), derivative trees, and the
 // emitted code compiled with gcc -c against the runtime headers.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/ChildProcess.h"
 
 #include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <fstream>
@@ -38,8 +36,6 @@
 using scannertest::ScanSession;
 using scannertest::TempDir;
 using namespace VLX;
-
-extern char** environ;
 
 namespace {
 
@@ -537,18 +533,6 @@ TEST(DerivativeTreeTest, ByTheCallItselfIsOne)
 
 // ---- the emitted code compiles against the runtime headers
 
-int runCompiler(const std::vector<std::string>& words)
-{
-    std::vector<char*> argv;
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(EmittedCodeTest, CompilesWithGcc)
 {
     const char* expressions[] = {"cos(a)", "sin(a)", "tan(a)", "abs(a)", "ceil(a)", "floor(a)",
@@ -585,8 +569,8 @@ TEST(EmittedCodeTest, CompilesWithGcc)
         << "#include <math.h>\n#include <stddef.h>\n#include \"VLX_Interface.h\"\n"
            "#include \"VLX_SupportLib.h\"\n"
         << functions;
-    int status = runCompiler({"gcc", "-c", "-Wall", "-Werror", "-I", VLXC_RUNTIME_INCLUDE,
-        dir.file("emitted.c"), "-o", dir.file("emitted.o")});
+    int status = testsupport::runProgram({"gcc", "-c", "-Wall", "-Werror", "-I",
+        VLXC_RUNTIME_INCLUDE, dir.file("emitted.c"), "-o", dir.file("emitted.o")});
     EXPECT_EQ(status, 0) << functions;
 }
 

@@ -3,11 +3,9 @@
 #pragma once
 
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/ChildProcess.h"
 
 #include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <memory>
 #include <string>
@@ -149,19 +147,6 @@ inline std::string describe(const CodeValue& value)
         for (const auto& entry : *value.derivatives())
             text += " " + entry.first + ":" + entry.second;
     return text;
-}
-
-// Runs the command (found on PATH) and answers its exit status, -1 when it did not run.
-inline int runCompiler(const std::vector<std::string>& words)
-{
-    std::vector<char*> argv;
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace optest

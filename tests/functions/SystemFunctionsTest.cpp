@@ -2,13 +2,12 @@
 // messages, binding with the module's numbering, the C, structure and set-up texts, and the
 // emitted code compiled with gcc -c against the runtime headers.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +27,6 @@
 using scannertest::ScanSession;
 using scannertest::TempDir;
 using namespace VLX;
-
-extern char** environ;
 
 namespace {
 
@@ -314,20 +311,115 @@ TEST(SimParamTest, SetupBlocksWithAndWithoutDefault)
             second->emitSetupCode() + "\n");
 }
 
-TEST(SimProbeTest, DISABLED_CallsInAFunctionAndTheAnalogBlockAreNumberedInBindingOrder)
+TEST(SimProbeTest, CallsInAFunctionAndTheAnalogBlockAreNumberedInBindingOrder)
 {
     Parsed parsed(
         std::vector<std::string> {"$simprobe(\"dev\", \"ids\")", "$simprobe(\"dev\", \"gm\", 2)"});
     ASSERT_EQ(parsed.error(), "");
-    AnalogFunctionSpec* function =
-        parsed.module()->addAnalogFunction("f", nullptr, nullptr, ValueReal, SourceLocation());
-    parsed.node(0)->bindInAnalogFunction(nullptr, function);
+    // A function scope of the module stands in for a declared analog function.
+    AnalogFunctionSpec function(
+        parsed.module()->context(), "f", parsed.module(), parsed.node(0)->location());
+    parsed.node(0)->bindInAnalogFunction(nullptr, &function);
     ASSERT_EQ(parsed.bind(1), "");
     EXPECT_EQ(parsed.node(0)->toCText(),
         "pInst->pSimInterface->pSimProbe(0, \"dev\", \"ids\", 0, 0, ldr, pInst)");
     EXPECT_EQ(parsed.node(1)->toCText(),
         "pInst->pSimInterface->pSimProbe(1, \"dev\", \"gm\", 1, 2, ldr, pInst)");
     EXPECT_EQ(parsed.module()->simProbeCount(), 2);
+}
+
+TEST(SimProbeTest, AModuleWithSimprobeIsRefusedTheCompactModelOptimisations)
+{
+    // Both modules carry the compact-model attribute; only the one with $simprobe names it.
+    for (const char* call : {"$simprobe(\"dev\", \"ids\")", "$abstime"}) {
+        Parsed parsed(std::vector<std::string> {call}, "input.va", {"-V", "1"});
+        ASSERT_EQ(parsed.error(), "");
+        ASSERT_EQ(parsed.bind(0), "");
+        parsed.module()->attributes().emplace_back(
+            std::make_shared<GramAttribute>("vlx_compact_model", nullptr));
+        scannertest::collectedMessages().clear();
+        EXPECT_FALSE(parsed.module()->checkCompactModelEligibility());
+        std::string told = scannertest::collectedMessages();
+        EXPECT_NE(told.find("has vlx_compact_model attribute"), std::string::npos) << told;
+        EXPECT_EQ(told.find("The module has $simprobe.") != std::string::npos,
+            parsed.module()->simProbeCount() == 1)
+            << call << told;
+    }
+}
+
+TEST(SimulatorQueryTest, OnlyTimeQueriesMakeTheModuleTimeVarying)
+{
+    Parsed parsed(std::vector<std::string> {"$realfreq", "$system_time", "$abstime"});
+    ASSERT_EQ(parsed.error(), "");
+    ModuleRep* module = parsed.module();
+    ASSERT_EQ(parsed.bind(0), "");
+    ASSERT_EQ(parsed.bind(1), "");
+    EXPECT_FALSE(module->usesTime());
+    EXPECT_FALSE(module->isTimeVarying());
+    EXPECT_EQ(module->analogOperatorMask() & 8u, 0u);
+    ASSERT_EQ(parsed.bind(2), "");
+    EXPECT_TRUE(module->usesTime());
+    EXPECT_TRUE(module->isTimeVarying());
+    EXPECT_EQ(module->analogOperatorMask() & 8u, 8u);
+}
+
+TEST(SimulatorQueryTest, CallsInAnAnalogFunctionMarkTheEnclosingModule)
+{
+    Parsed parsed(std::vector<std::string> {"$temperature", "$abstime", "$random", "$random"});
+    ASSERT_EQ(parsed.error(), "");
+    ModuleRep* module = parsed.module();
+    AnalogFunctionSpec function(module->context(), "f", module, parsed.node(0)->location());
+    for (size_t i = 0; i < 3; ++i) parsed.node(i)->bindInAnalogFunction(nullptr, &function);
+    EXPECT_TRUE(module->usesTemperature());
+    EXPECT_TRUE(module->isTimeVarying());
+    EXPECT_TRUE(function.usesRandom());
+    // The module's own call takes the next descriptor after the function's.
+    ASSERT_EQ(parsed.bind(3), "");
+    EXPECT_EQ(parsed.node(2)->toCText(), "VLX_random(pPrivateInfo->_randDesc0, 0, 0)");
+    EXPECT_EQ(parsed.node(3)->toCText(), "VLX_random(pPrivateInfo->_randDesc1, 0, 0)");
+    module->disableEvalOptimisation();
+    std::string text;
+    module->genPrivateInfo(text);
+    EXPECT_NE(text.find("\n    double _systemTemp;\n"), std::string::npos) << text;
+}
+
+TEST(SystemCallPrivateDataTest, DeclaresOneMemberPerNumberedCall)
+{
+    Parsed parsed(
+        std::vector<std::string> {"$simparam(\"gmin\", 1.0)", "$random", "analysis(\"ac\")",
+            "$simparam(\"scale\")", "$dist_t(1, 2)", "analysis(\"tran\")", "$temperature"});
+    ASSERT_EQ(parsed.error(), "");
+    for (size_t i = 0; parsed.node(i) != nullptr; ++i) ASSERT_EQ(parsed.bind(i), "") << i;
+    ModuleRep* module = parsed.module();
+    module->setCName("m");
+    module->disableEvalOptimisation();
+    std::string text;
+    module->genPrivateInfo(text);
+    EXPECT_NE(text.find("\n    /* $simparam() descriptors */\n"
+                        "    VLX_SimParam* _sim_param_0;\n"
+                        "    VLX_SimParam* _sim_param_1;\n\n"
+                        "    /* $limit() descriptors */\n\n"
+                        "    /* RandDescs */\n"
+                        "    VLX_RandomDesc *_randDesc0;\n"
+                        "    VLX_RandomDesc *_randDesc1;\n"
+                        "    unsigned long int _queryMask_1;\n"
+                        "    unsigned long int _queryMask_2;\n"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find("\n    double _systemTemp;\n\n    /* $limit() cache*/\n"), std::string::npos)
+        << text;
+
+    // A module without such calls keeps the section comments only.
+    Parsed plain(std::vector<std::string> {"$abstime"});
+    ASSERT_EQ(plain.bind(0), "");
+    plain.module()->disableEvalOptimisation();
+    std::string none;
+    plain.module()->genPrivateInfo(none);
+    for (const char* member : {"_sim_param_", "_randDesc", "_queryMask_", "_systemTemp"})
+        EXPECT_EQ(none.find(member), std::string::npos) << member;
+    plain.module()->genQueryMaskDecls(none);
+    EXPECT_EQ(none.find("_globalMask"), std::string::npos);
 }
 
 TEST(RandomTest, TextsOfRandomAndDistributions)
@@ -367,17 +459,43 @@ TEST(RandomTest, ClonesBindToFreshIndicesAndKeepTheTypeCode)
     EXPECT_EQ(uniform->toCText(), "VLX_rdist2_uniform(pPrivateInfo->_randDesc3, 1, 0, 1, 2)");
 }
 
-TEST(RandomTest, DISABLED_AnIntegerVariableSeedIsPassedByAddress)
+TEST(RandomTest, AnIntegerVariableSeedIsPassedByAddress)
 {
+    // Each call, and whether the runtime gets its seed's address: only an integer variable's.
+    struct SeedCase {
+        const char* call;
+        bool byAddress;
+    };
+    const SeedCase cases[] = {{"$random(s)", true}, {"$random(p)", false},
+        {"$rdist_normal(r, mu, sd, \"global\")", false}, {"$dist_uniform(s, 0, 1)", true},
+        {"$arandom(s + 1, \"instance\")", false}};
+    std::string attributes;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        attributes += (i ? ", v" : "v") + std::to_string(i) + " = " + cases[i].call;
     TempDir dir;
-    dir.write("input.va", "(* v = $random(s) *) module m; integer s; endmodule\n");
+    dir.write("input.va",
+        "(* " + attributes +
+            " *) module m; integer s; real r, mu, sd; parameter integer p = 3; endmodule\n");
     ScanSession session(dir);
     ASSERT_EQ(session.context("input.va").parse(), 0);
     ModuleRep* module = session.unit().design()->modules()[0];
-    GenericExpr* call = module->attributes()[0]->value();
-    call->bindInModule(nullptr, module);
-    EXPECT_EQ(call->toCText(), "VLX_random(pPrivateInfo->_randDesc0, &(s), 0)");
-    EXPECT_EQ(module->randomSeeds().at(0), true);
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        GenericExpr* call = module->attributes()[i]->value();
+        call->bindInModule(nullptr, module);
+        texts.push_back(call->toCText());
+        EXPECT_EQ(module->randomSeeds().at(static_cast<int>(i)), cases[i].byAddress) << i;
+    }
+    auto storage = [&](const char* name) { return module->getMangledSymbolName(name, nullptr); };
+    EXPECT_EQ(texts[0], "VLX_random(pPrivateInfo->_randDesc0, &(" + storage("s") + "), 0)");
+    EXPECT_EQ(texts[1], "VLX_random2(pPrivateInfo->_randDesc1, " + storage("p") + ", 0)");
+    EXPECT_EQ(texts[2],
+        "VLX_rdist2_normal(pPrivateInfo->_randDesc2, " + storage("r") + ", " + storage("mu") +
+            ", " + storage("sd") + ", 1)");
+    EXPECT_EQ(
+        texts[3], "VLX_dist_uniform(pPrivateInfo->_randDesc3, &(" + storage("s") + "), 0, 1)");
+    EXPECT_EQ(texts[4].rfind("VLX_random2(pPrivateInfo->_randDesc4, ", 0), 0u) << texts[4];
+    EXPECT_EQ(texts[4].substr(texts[4].size() - 4), ", 2)") << texts[4];
 }
 
 TEST(SystemCallTest, OnlyTemperatureSupportsTheEvaluationBlock)
@@ -401,18 +519,6 @@ TEST(SystemCallTest, OnlyTemperatureSupportsTheEvaluationBlock)
 }
 
 // ---- the emitted code compiles against the runtime headers
-
-int runCompiler(const std::vector<std::string>& words)
-{
-    std::vector<char*> argv;
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(SystemCallEmittedCodeTest, CompilesWithGcc)
 {
@@ -438,29 +544,30 @@ TEST(SystemCallEmittedCodeTest, CompilesWithGcc)
         }
         body += "    sum += (double)(" + text + ");\n";
     }
-    std::string privateData = "typedef struct {\n    double _systemTemp;\n";
-    for (int q = 1; q <= 1; ++q)
-        privateData += "    unsigned long int _queryMask_" + std::to_string(q) + ";\n";
-    for (int s = 0; s < 2; ++s)
-        privateData += "    VLX_SimParam* _sim_param_" + std::to_string(s) + ";\n";
-    for (const auto& seed : parsed.module()->randomSeeds())
-        privateData += "    VLX_RandomDesc* _randDesc" + std::to_string(seed.first) + ";\n";
-    privateData += "} PrivateInfo;\n";
+    // The module's own private-data structure declares the members the texts name.
+    parsed.module()->setCName("m");
+    std::string privateData;
+    parsed.module()->genPrivateInfo(privateData);
+    privateData += "typedef _PrivateInfo_m PrivateInfo;\n";
+    std::string masks;
+    parsed.module()->genQueryMaskDecls(masks);
+    EXPECT_EQ(masks,
+        "unsigned long int _globalMask = ldr ? (ldr->pGetAnalysisQueryMask)(ldr, pInst) : 0;\n");
     std::string source =
         std::string("#include <math.h>\n#include <stdio.h>\n#include <stddef.h>\n") +
         "#include \"VLX_Interface.h\"\n#include \"VLX_SupportLib.h\"\n" + privateData +
         "void setup(VLX_DeviceInst *pInst, PrivateInfo *pPrivateInfo)\n{\n" +
         parsed.module()->analysisMaskSetupText() + parsed.module()->simParamSetupText() +
         "}\n"
-        "double eval(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, PrivateInfo *pPrivateInfo)\n{\n"
-        "    unsigned long int _globalMask = ldr ? (ldr->pGetAnalysisQueryMask)(ldr, pInst) : 0;\n"
-        "    double sum = 0.0;\n" +
-        body + "    sum += VLX_GET_BIT_IN_POS(0, pInst->givenFlag);\n" +
+        "double eval(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, PrivateInfo "
+        "*pPrivateInfo)\n{\n" +
+        masks + "    double sum = 0.0;\n" + body +
+        "    sum += VLX_GET_BIT_IN_POS(0, pInst->givenFlag);\n" +
         "    sum += VLX_PORT_CONNECTED(pInst->pPorts[0]);\n    return sum;\n}\n";
     TempDir dir;
     std::ofstream(dir.file("emitted.c")) << source;
-    int status = runCompiler({"gcc", "-c", "-Wall", "-Werror", "-I", VLXC_RUNTIME_INCLUDE,
-        dir.file("emitted.c"), "-o", dir.file("emitted.o")});
+    int status = testsupport::runProgram({"gcc", "-c", "-Wall", "-Werror", "-I",
+        VLXC_RUNTIME_INCLUDE, dir.file("emitted.c"), "-o", dir.file("emitted.o")});
     EXPECT_EQ(status, 0) << source;
 }
 

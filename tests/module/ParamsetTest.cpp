@@ -2,13 +2,10 @@
 // storage texts) and the stored C text with its table entry.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <fstream>
 
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/ChildProcess.h"
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
 #include "ast/expr/BinaryOperation.h"
@@ -22,8 +19,6 @@
 #include "parser/ParseContext.h"
 #include "workdb/CppSQLite3Query.h"
 #include "workdb/WorkDatabase.h"
-
-extern char** environ;
 
 namespace {
 
@@ -361,10 +356,10 @@ TEST(ParamsetCText, MinimalParamsetIsStoredAndCompiles)
         "TableEntry table[] = {\n" +
         def + "};\n";
     parsed.dir.write("ps.c", source);
-    int status = runProgram(
+    int status = testsupport::runProgram(
         {"gcc", "-c", "-Wall", "-Werror", "-Wno-unused-variable", "-Wno-unused-but-set-variable",
             "-I", VLXC_RUNTIME_INCLUDE, parsed.dir.file("ps.c"), "-o", parsed.dir.file("ps.o")},
-        parsed.dir.file("gcc.log"));
+        parsed.dir.file("gcc.log"), parsed.dir.file("gcc.log"));
     EXPECT_EQ(status, 0) << readFile(parsed.dir.file("gcc.log")) << source;
 }
 
