@@ -135,7 +135,7 @@ int VLX_doubleToInt(double x);
 int VLX_strEqual(const char *a, const char *b);
 int VLX_rfc_len(VLX_DeviceInst *pInst, const char *s);
 char *VLX_rfc_substr(VLX_DeviceInst *pInst, const char *s, int first, int last);
-double VLX_rfc_atoi(VLX_DeviceInst *pInst, const char *s);
+int VLX_rfc_atoi(VLX_DeviceInst *pInst, const char *s);
 double VLX_rfc_atoreal(VLX_DeviceInst *pInst, const char *s);
 double VLX_paramToReal(VLX_ParamValue *pValue, VLX_DeviceInst *pInst);
 int VLX_paramToInt(VLX_ParamValue *pValue, VLX_DeviceInst *pInst);

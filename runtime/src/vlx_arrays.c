@@ -641,10 +641,10 @@ char *VLX_rfc_substr(VLX_DeviceInst *pInst, const char *s, int first, int last)
     return result;
 }
 
-double VLX_rfc_atoi(VLX_DeviceInst *pInst, const char *s)
+int VLX_rfc_atoi(VLX_DeviceInst *pInst, const char *s)
 {
     (void)pInst;
-    return s ? (double)strtol(s, 0, 10) : 0.0;
+    return s ? (int)strtol(s, 0, 10) : 0;
 }
 
 double VLX_rfc_atoreal(VLX_DeviceInst *pInst, const char *s)

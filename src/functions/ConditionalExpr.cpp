@@ -1,6 +1,7 @@
 // The conditional operator's builder, with the blend of smoothed conditions.
 #include "functions/ConditionalExpr.h"
 
+#include <cstring>
 #include <memory>
 
 #include "ast/expr/BinaryOperation.h"
@@ -9,16 +10,34 @@
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
 #include "driver/Session.h"
+#include "functions/TanhFunc.h"
 #include "parser/ParseContext.h"
 
 namespace VLX {
+
+namespace {
+
+// The form the comparison builder gives a smoothed comparison: 0.5*(1.0 + tanh(k*d)). The
+// smoothing map is keyed by node address, and a key can outlive its node; a condition of any
+// other form is never taken for a smoothed comparison.
+bool isSmoothStepForm(const GenericExpr* expression)
+{
+    auto* product = dynamic_cast<const MultExpr*>(expression);
+    if (product == nullptr) return false;
+    auto* half = dynamic_cast<const RealConst*>(product->left());
+    auto* sum = dynamic_cast<const AddExpr*>(product->right());
+    return half != nullptr && sum != nullptr && std::strcmp(half->text(), "0.5") == 0 &&
+        dynamic_cast<const TanhFunc*>(sum->right()) != nullptr;
+}
+
+} // namespace
 
 GenericExpr* makeConditionalExpr(ParseContext* context, GenericExpr* condition,
     GenericExpr* trueValue, GenericExpr* falseValue, const SourceLocation& location)
 {
     std::unique_ptr<GenericExpr> c(condition), a(trueValue), b(falseValue);
     bool smooth = context->session().options().settings().smooth();
-    if (smooth && context->findSmoothedExpr(condition) != nullptr) {
+    if (smooth && context->findSmoothedExpr(condition) != nullptr && isSmoothStepForm(condition)) {
         std::unique_ptr<GenericExpr> copy(cloneExpr(condition));
         std::unique_ptr<GenericExpr> one(new RealConst(context, "1.0", location, nullptr));
         std::unique_ptr<GenericExpr> complement(

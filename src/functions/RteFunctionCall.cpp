@@ -4,7 +4,10 @@
 #include <cstring>
 #include <memory>
 
+#include "ast/expr/RealConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
+#include "codegen/expr/CTextHelpers.h"
+#include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
 
 namespace VLX {
@@ -24,6 +27,42 @@ GenericExpr* RteFunctionCall::clone(const SubstitutionMap& map) const
         cloneArguments(map), location(), parent());
 }
 
+std::string RteFunctionCall::toCText() const
+{
+    std::string text = std::string("VLX_rfc_") + runtimeName_ + "(pInst";
+    for (size_t i = 0; i < arguments().size(); ++i) {
+        const GenericExpr* value = argument(i);
+        int expected = i < argumentTypes_.size() ? argumentTypes_[i] : ValueReal;
+        bool integer = expected == ValueBoolean || expected == ValueInteger;
+        text += ", " + (integer ? intContextText(*value) : value->toCText());
+    }
+    return text + ")";
+}
+
+CodeValue* RteFunctionCall::generateCode(std::string& preCode, unsigned nextTemporary)
+{
+    return new CodeValue(toCTextWithOperatorCode(preCode), static_cast<int>(nextTemporary));
+}
+
+GenericExpr* RteFunctionCall::derivative(const GenericExpr* by) const
+{
+    if (by != this) return nullptr;
+    return new RealConst(context(), "1.0", location(), parent());
+}
+
+void RteFunctionCall::typeCheck()
+{
+    for (size_t i = 0; i < arguments().size() && i < argumentTypes_.size(); ++i) {
+        bool isString = argument(i)->valueType() == ValueString;
+        if (argumentTypes_[i] == ValueString && !isString)
+            raiseCompileError(location(),
+                "Expected a string-valued expression; received a numerical expression instead.");
+        if (argumentTypes_[i] != ValueString && isString)
+            raiseCompileError(location(),
+                "Expected a numerical expression; received a string-valued expression instead.");
+    }
+}
+
 namespace {
 
 struct StringMethod {
@@ -39,7 +78,8 @@ const StringMethod kStringMethods[] = {
     {"substr", 2, ValueString, {ValueString, ValueInteger, ValueInteger},
         "The .substr() call takes two arguments."},
     {"atoreal", 0, ValueReal, {ValueString}, "The .atoreal() call takes no arguments."},
-    {"atoi", 0, ValueReal, {ValueString}, "The .atoi() call takes no arguments."},
+    // The integer reading of the text is an integer, as the language defines it.
+    {"atoi", 0, ValueInteger, {ValueString}, "The .atoi() call takes no arguments."},
 };
 
 } // namespace

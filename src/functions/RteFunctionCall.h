@@ -25,6 +25,13 @@ public:
     int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
     const std::vector<int>& argumentTypes() const { return argumentTypes_; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    // VLX_rfc_<method>(pInst, string, positions...), the positions as integers.
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    // 1.0 by the call itself, zero by anything else.
+    GenericExpr* derivative(const GenericExpr* by) const override;
+    // Strings where strings are expected, numbers elsewhere.
+    void typeCheck() override;
 
 private:
     const char* runtimeName_;

@@ -17,8 +17,10 @@
 #include "driver/CompilerSettings.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
+#include "functions/FileCall.h"
 #include "functions/MathFunc.h"
 #include "functions/RandomCall.h"
+#include "functions/ScanCall.h"
 #include "functions/SimParamCall.h"
 #include "functions/SimulatorQuery.h"
 #include "module/ModuleRep.h"
@@ -96,11 +98,7 @@ GenericExpr* SystemCall::clone(const SubstitutionMap& map) const
 
 void SystemCall::collectWrittenVariables(ExprCollection&)
 {
-    static const char* const kWriters[] = {"$fgets", "$fscanf", "$sscanf"};
-    bool writer = false;
-    for (const char* name : kWriters) writer = writer || name_ == name;
-    // seam: the written targets of the file and scan calls come with their classes.
-    if (writer) notYetBuilt("collectWrittenVariables");
+    // The calls that write a variable (seeds, strings, scan targets) have classes of their own.
 }
 
 SystemCallConstArgs::SystemCallConstArgs(ParseContext* context, const char* name,
@@ -120,13 +118,11 @@ GenericExpr* build(
     return new Node(context, arguments, location, nullptr);
 }
 
-// seam: the file-handle and scan calls become plain system-call nodes until their classes
-// are built.
-template <ValueType type>
-GenericExpr* buildPlain(
-    ParseContext* context, const char* name, ExprList* arguments, const SourceLocation& location)
+template <int variant>
+GenericExpr* buildScan(
+    ParseContext* context, const char*, ExprList* arguments, const SourceLocation& location)
 {
-    return new SystemCall(context, name, arguments, location, nullptr, type);
+    return new SysCall_scanf(context, arguments, variant, location, nullptr);
 }
 
 // A system function with a fixed range of argument counts.
@@ -136,6 +132,8 @@ struct SystemFunctionRow {
     int most; // -1: no upper bound
     const char* countMessage;
     Builder builder;
+    // The node refuses empty arguments with messages of its own.
+    bool checksEmptyArguments = false;
 };
 
 const SystemFunctionRow kSystemFunctions[] = {
@@ -157,14 +155,12 @@ const SystemFunctionRow kSystemFunctions[] = {
     {"$simprobe", 2, 3, "$simprobe must be called with either 2 or 3 parameters.",
         build<SysCallSimProbe>},
     {"$fopen", 1, 2, "The $fopen call expects a filename argument and an optional mode string.",
-        buildPlain<ValueInteger>},
-    {"$fscanf", 2, -1, "The scanf call expects a minimum of two arguments.",
-        buildPlain<ValueInteger>},
-    {"$sscanf", 2, -1, "The scanf call expects a minimum of two arguments.",
-        buildPlain<ValueInteger>},
-    {"$fgets", 2, 2, "The $fgets call requires two arguments.", buildPlain<ValueInteger>},
-    {"$feof", 1, 1, "The $feof call takes a single argument.", buildPlain<ValueInteger>},
-    {"$ferror", 2, 2, "The $ferror call requires two arguments.", buildPlain<ValueInteger>},
+        build<SysCall_fopen>},
+    {"$fscanf", 2, -1, "The scanf call expects a minimum of two arguments.", buildScan<0>, true},
+    {"$sscanf", 2, -1, "The scanf call expects a minimum of two arguments.", buildScan<1>, true},
+    {"$fgets", 2, 2, "The $fgets call requires two arguments.", build<SysCall_fgets>},
+    {"$feof", 1, 1, "The $feof call takes a single argument.", build<SysCall_feof>},
+    {"$ferror", 2, 2, "The $ferror call requires two arguments.", build<SysCall_ferror>},
 };
 
 // The system parameters that name an instance's placement; "$mfactor" always, the others
@@ -257,7 +253,7 @@ GenericExpr* SystemCall::create(
             deleteExprList(arguments);
             raiseCompileError(location, "%s", message);
         }
-        refuseNullArguments(arguments, name, location);
+        if (!row.checksEmptyArguments) refuseNullArguments(arguments, name, location);
         return row.builder(context, name, arguments, location);
     }
 

@@ -56,8 +56,7 @@ private:
     ValueType valueType_;
 };
 
-// A call whose node may edit its list at construction; also the plain node of the calls
-// whose classes are not built yet.
+// A call whose node may edit its list at construction.
 class SystemCall : public SystemCallBase {
 public:
     // Takes the list over; none when the call has no arguments.

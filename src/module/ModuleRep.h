@@ -495,6 +495,13 @@ public:
     // A $fscanf or $sscanf call is used: the module declares its scan-failure variable.
     void markUsesScanf() { usesScanf_ = true; }
     bool usesScanf() const { return usesScanf_; }
+    // --- File descriptors of the $fopen calls (bodies in ModuleSystemCalls.cpp) ------------
+    int fileOpenCount() const { return fileDescriptorCount_; }
+    // The descriptor lines of the topology finalisation (always), of the memory-state restore
+    // of the load functions and of the memory-state update (only with $fopen calls).
+    std::string fileDescInitText() const;
+    std::string fileDescPositionText() const;
+    std::string fileDescAcceptText() const;
     // --- Code generation state and names ----------------------------------------------------
     TempNameRegistry* scopeNameSets() override { return &temporaries_; }
     VarDepState* newVarDepState(TempNameRegistry* registry, const VarDepState* copyFrom) override;

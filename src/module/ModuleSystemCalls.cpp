@@ -1,5 +1,6 @@
-// The module's registries of analysis() queries and $simparam calls, and the per-instance
-// set-up lines written for them when the instance's topology is finalised.
+// The module's registries of analysis() queries and $simparam calls, the per-instance set-up
+// lines written for them when the instance's topology is finalised, and the file-descriptor
+// lines of its $fopen calls.
 #include "functions/SimParamCall.h"
 #include "functions/SimulatorQuery.h"
 #include "module/ModuleRep.h"
@@ -49,6 +50,23 @@ std::string ModuleRep::simParamSetupText() const
         for (const SysCallSimParam* call : simParamQueries_) text += call->emitSetupCode();
     }
     return text + "\n";
+}
+
+// seam: the topology-finalising function, the load functions' memory-state restore and the
+// memory-state update are not written yet; their writers take these lines once they are.
+std::string ModuleRep::fileDescInitText() const
+{
+    return "VLX_initFileDescs(pInst);\n";
+}
+
+std::string ModuleRep::fileDescPositionText() const
+{
+    return fileDescriptorCount_ > 0 ? "VLX_positionFileDescs(pInst);\n" : "";
+}
+
+std::string ModuleRep::fileDescAcceptText() const
+{
+    return fileDescriptorCount_ > 0 ? "VLX_acceptFileDescs(pInst);\n" : "";
 }
 
 } // namespace VLX

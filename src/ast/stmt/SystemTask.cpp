@@ -189,7 +189,7 @@ ScanTask::ScanTask(
     ParseContext* context, ExprList* arguments, const SourceLocation& location, int fileFlag)
     : SystemTask(context, arguments, location), fileFlag_(fileFlag)
 {
-    // seam: the scan call is the generic system-call node until the scanf call class exists.
+    // The factory builds the scan call and refuses a list it cannot use.
     call_ = SystemCall::create(
         context, fileFlag ? "$fscanf" : "$sscanf", arguments ? arguments : new ExprList, location);
 }
@@ -203,7 +203,7 @@ FileGetsTask::FileGetsTask(
     ParseContext* context, ExprList* arguments, const SourceLocation& location)
     : SystemTask(context, arguments, location)
 {
-    // seam: the gets call is the generic system-call node until the fgets call class exists.
+    // The factory builds the gets call and checks its argument count.
     call_ = SystemCall::create(context, "$fgets", arguments ? arguments : new ExprList, location);
 }
 

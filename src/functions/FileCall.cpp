@@ -1,0 +1,224 @@
+// The file-handle system functions: binding with the module's $fopen numbering and the operand
+// checks, and the runtime calls they emit.
+#include "functions/FileCall.h"
+
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "driver/CompilerError.h"
+#include "driver/TextHelpers.h"
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
+
+namespace VLX {
+
+bool isAssignableVariableExpr(const GenericExpr* expression)
+{
+    auto* identifier = dynamic_cast<const SymbolicIdentifier*>(expression);
+    if (identifier == nullptr) return false;
+    // seam: variables declared as nets are not recorded on their symbols yet, so none is
+    // refused for it.
+    switch (identifier->symbolKind()) {
+    case SymbolReal:
+    case SymbolInteger:
+    case SymbolString:
+    case SymbolRealArray:
+    case SymbolIntegerArray:
+    case SymbolRealFunctionArg:
+    case SymbolIntegerFunctionArg:
+    case SymbolStringFunctionArg:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+void requireDescriptor(const GenericExpr* descriptor, const SourceLocation& location)
+{
+    if (descriptor->valueType() != ValueInteger)
+        raiseCompileError(location, "File descriptor must be an integer.");
+}
+
+} // namespace
+
+// ---- $fopen
+
+SysCall_fopen::SysCall_fopen(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : SystemCallConstArgs(context, "$fopen", arguments, location, owner, ValueInteger),
+      fileNameArg_(argument(0)), modeArg_(argument(1))
+{
+}
+
+GenericExpr* SysCall_fopen::clone(const SubstitutionMap& map) const
+{
+    return new SysCall_fopen(context(), cloneArguments(map), location(), parent());
+}
+
+template <typename Bind>
+void SysCall_fopen::bindOperands(Bind bind)
+{
+    bind(fileNameArg_);
+    if (!fileNameArg_->isStringValued())
+        raiseCompileError(
+            fileNameArg_->location(), "The file name argument to $fopen must be string-valued.");
+    if (modeArg_ == nullptr) return;
+    bind(modeArg_);
+    if (!modeArg_->isStringValued())
+        raiseCompileError(
+            modeArg_->location(), "The mode string argument to $fopen must be string-valued.");
+}
+
+void SysCall_fopen::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    fileIndex_ = requireModule()->allocateFileDescriptorIndex();
+    bindOperands([&](GenericExpr* e) { e->bindInModule(scope, owner); });
+}
+
+void SysCall_fopen::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    auto* function = dynamic_cast<AnalogFunctionSpec*>(owner);
+    fileIndex_ = function != nullptr ? allocateFileDescriptorIndex(function)
+                                     : requireModule()->allocateFileDescriptorIndex();
+    bindOperands([&](GenericExpr* e) { e->bindInAnalogFunction(scope, owner); });
+}
+
+void SysCall_fopen::bindInParamset(StatementRep*, TopItem*)
+{
+    raiseCompileError(location(), "The $fopen call is not allowed inside paramsets.");
+}
+
+std::string SysCall_fopen::toCText() const
+{
+    return "(VLX_FileOpen(pInst, " + fileNameArg_->toCText() + ", " +
+        (modeArg_ != nullptr ? modeArg_->toCText() : std::string("(char*)0")) + ", " +
+        intToString(fileIndex_) + "))";
+}
+
+void SysCall_fopen::collectMatching(ExprCollection&, const ExprPredicate&)
+{
+    // seam: the data-flow read collection gathers the file name once its read predicate
+    // exists; no other search looks into the call.
+}
+
+// ---- $feof
+
+SysCall_feof::SysCall_feof(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : SystemCallConstArgs(context, "$feof", arguments, location, owner, ValueInteger),
+      fdArg_(argument(0))
+{
+}
+
+GenericExpr* SysCall_feof::clone(const SubstitutionMap& map) const
+{
+    return new SysCall_feof(context(), cloneArguments(map), location(), parent());
+}
+
+void SysCall_feof::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    fdArg_->bindInModule(scope, owner);
+    requireDescriptor(fdArg_, location());
+}
+
+void SysCall_feof::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    fdArg_->bindInAnalogFunction(scope, owner);
+    requireDescriptor(fdArg_, location());
+}
+
+void SysCall_feof::bindInParamset(StatementRep*, TopItem*)
+{
+    raiseCompileError(location(), "The $feof call is not allowed inside paramsets.");
+}
+
+std::string SysCall_feof::toCText() const
+{
+    return "VLX_feof(pInst, " + fdArg_->toCText() + ")";
+}
+
+// ---- $ferror and $fgets
+
+StringReadCall::StringReadCall(ParseContext* context, const char* name, ExprList* arguments,
+    const SourceLocation& location, TopItem* owner, int stringPosition, const char* runtimeName,
+    const char* stringMessage)
+    : SystemCallConstArgs(context, name, arguments, location, owner, ValueInteger),
+      stringArg_(argument(stringPosition)), fdArg_(argument(1 - stringPosition)),
+      runtimeName_(runtimeName), stringMessage_(stringMessage)
+{
+}
+
+template <typename Bind>
+void StringReadCall::bindOperands(Bind bind)
+{
+    bind(stringArg_);
+    if (!isAssignableVariableExpr(stringArg_) || !stringArg_->isStringValued())
+        raiseCompileError(location(), "%s", stringMessage_);
+    bind(fdArg_);
+    requireDescriptor(fdArg_, location());
+}
+
+void StringReadCall::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    bindOperands([&](GenericExpr* e) { e->bindInModule(scope, owner); });
+}
+
+void StringReadCall::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    bindOperands([&](GenericExpr* e) { e->bindInAnalogFunction(scope, owner); });
+}
+
+void StringReadCall::bindInParamset(StatementRep*, TopItem*)
+{
+    raiseCompileError(location(), "The %s call is not allowed inside paramsets.", name().c_str());
+}
+
+std::string StringReadCall::toCText() const
+{
+    return std::string(runtimeName_) + "(pInst, &(" + stringArg_->toCText() + "), " +
+        fdArg_->toCText() + ")";
+}
+
+void StringReadCall::collectWrittenVariables(ExprCollection& written)
+{
+    if (dynamic_cast<SymbolicIdentifier*>(stringArg_) != nullptr) written.push_back(stringArg_);
+}
+
+SysCall_ferror::SysCall_ferror(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : StringReadCall(context, "$ferror", arguments, location, owner, 1, "VLX_ferror",
+          "The second argument to $ferror must be a string variable.")
+{
+}
+
+GenericExpr* SysCall_ferror::clone(const SubstitutionMap& map) const
+{
+    return new SysCall_ferror(context(), cloneArguments(map), location(), parent());
+}
+
+SysCall_fgets::SysCall_fgets(
+    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    : StringReadCall(context, "$fgets", arguments, location, owner, 0, "VLX_fgets",
+          "The first argument to $fgets must be a string variable.")
+{
+}
+
+GenericExpr* SysCall_fgets::clone(const SubstitutionMap& map) const
+{
+    return new SysCall_fgets(context(), cloneArguments(map), location(), parent());
+}
+
+void SysCall_fgets::collectMatching(ExprCollection&, const ExprPredicate&)
+{
+    // seam: the data-flow read collection finds the call itself once its read predicate
+    // exists; no other search looks into the call.
+}
+
+} // namespace VLX

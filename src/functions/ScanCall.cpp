@@ -1,0 +1,278 @@
+// $fscanf and $sscanf: construction and binding checks, the rewrite of a $sscanf over a string
+// literal, and the format compiler that pairs each conversion with its target.
+#include "functions/ScanCall.h"
+
+#include "ast/expr/SelectList.h"
+#include "ast/expr/StringConst.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/FormatString.h"
+#include "codegen/expr/CTextHelpers.h"
+#include "driver/CompilerError.h"
+#include "functions/FileCall.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+SysCall_scanf::SysCall_scanf(ParseContext* context, ExprList* arguments, int variant,
+    const SourceLocation& location, TopItem* owner)
+    : SystemCallConstArgs(context, variant == FileScan ? "$fscanf" : "$sscanf", arguments, location,
+          owner, ValueInteger),
+      variant_(variant)
+{
+    if (argumentCount() < 2)
+        raiseCompileError(location, "The scanf call expects a minimum of two arguments.");
+    GenericExpr* first = argument(0);
+    if (first == nullptr) {
+        if (variant == FileScan)
+            raiseCompileError(
+                location, "The first argument to $fscanf must be an integer-valued expression.");
+        raiseCompileError(location, "The first argument to $sscanf must be a string variable.");
+    }
+    (variant == FileScan ? fdArg_ : sourceArg_) = first;
+    formatArg_ = argument(1);
+    if (formatArg_ == nullptr)
+        raiseCompileError(location, "The second argument to scanf must be a format string.");
+    for (int i = 2; i < argumentCount(); ++i) {
+        GenericExpr* target = argument(i);
+        if (target == nullptr || dynamic_cast<StringConst*>(target) != nullptr)
+            raiseCompileError(location, "Invalid argument in scanf target variable list.");
+        auto* identifier = dynamic_cast<SymbolicIdentifier*>(target);
+        if (identifier == nullptr)
+            raiseCompileError(target->location(), "The targets in scanf must be variables.");
+        targets_.push_back(identifier);
+    }
+}
+
+GenericExpr* SysCall_scanf::clone(const SubstitutionMap& map) const
+{
+    return new SysCall_scanf(context(), cloneArguments(map), variant_, location(), parent());
+}
+
+template <typename Bind>
+void SysCall_scanf::bindOperands(Bind bind)
+{
+    if (fdArg_ != nullptr) {
+        bind(fdArg_);
+        if (fdArg_->valueType() != ValueInteger)
+            raiseCompileError(fdArg_->location(),
+                "The first argument to $fscanf must be an integer-valued descriptor.");
+    } else if (sourceArg_ != nullptr) {
+        bind(sourceArg_);
+        if (dynamic_cast<StringConst*>(sourceArg_) != nullptr) {
+            // $sscanf("text", a, b...): the literal is the format and every further argument
+            // a target passed by value.
+            auto* first = dynamic_cast<SymbolicIdentifier*>(formatArg_);
+            if (first == nullptr)
+                raiseCompileError(
+                    formatArg_->location(), "The targets in scanf must be variables.");
+            variant_ = LiteralStringScan;
+            targets_.insert(targets_.begin(), first);
+            formatArg_ = sourceArg_;
+            sourceArg_ = nullptr;
+        } else if (!isAssignableVariableExpr(sourceArg_) || !sourceArg_->isStringValued()) {
+            raiseCompileError(
+                location(), "The first argument to $sscanf must be a string variable.");
+        }
+    }
+    if (variant_ != LiteralStringScan) {
+        bind(formatArg_);
+        if (dynamic_cast<StringConst*>(formatArg_) == nullptr)
+            raiseCompileError(formatArg_->location(),
+                "Format strings based on string parameters are not yet supported.");
+    }
+    for (SymbolicIdentifier* target : targets_) bind(target);
+}
+
+void SysCall_scanf::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    requireModule()->markUsesScanf();
+    bindOperands([&](GenericExpr* e) { e->bindInModule(scope, owner); });
+}
+
+void SysCall_scanf::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    if (auto* function = dynamic_cast<AnalogFunctionSpec*>(owner))
+        markModuleUsesScanf(function);
+    else
+        requireModule()->markUsesScanf();
+    bindOperands([&](GenericExpr* e) { e->bindInAnalogFunction(scope, owner); });
+}
+
+void SysCall_scanf::bindInParamset(StatementRep*, TopItem*)
+{
+    raiseCompileError(location(), "The $fscanf call is not allowed inside paramsets.");
+}
+
+std::string SysCall_scanf::toCText() const
+{
+    return fdArg_ != nullptr ? fscanfText() : sscanfText();
+}
+
+SymbolicIdentifier* SysCall_scanf::nextTarget(size_t& position) const
+{
+    if (position >= targets_.size())
+        raiseCompileError(location(), "Insufficient number of target arguments to format string.");
+    return targets_[position++];
+}
+
+namespace {
+
+std::vector<FormatItem> formatItems(
+    ParseContext* context, const GenericExpr* format, const SourceLocation& location, bool sscanf)
+{
+    auto* literal = dynamic_cast<const StringConst*>(format);
+    // Binding refuses such a format; a call emitted unbound is refused the same way.
+    if (literal == nullptr)
+        raiseCompileError(
+            format->location(), "Format strings based on string parameters are not yet supported.");
+    return parseScanFormatString(context, literal->text(), location, sscanf);
+}
+
+// The value type a conversion needs of its target; -1 for a kind the scanner does not take.
+int targetTypeOf(int kind)
+{
+    switch (kind) {
+    case FormatString:
+        return ValueString;
+    case FormatReal:
+        return ValueReal;
+    case FormatInteger:
+    case FormatBinary:
+    case FormatCharacter:
+        return ValueInteger;
+    default:
+        return -1;
+    }
+}
+
+const char* fieldWord(int kind)
+{
+    switch (kind) {
+    case FormatString:
+        return "string";
+    case FormatReal:
+        return "real";
+    case FormatInteger:
+        return "integer";
+    case FormatBinary:
+        return "binary";
+    default:
+        return "char";
+    }
+}
+
+} // namespace
+
+std::string SysCall_scanf::fscanfText() const
+{
+    std::vector<FormatItem> items = formatItems(context(), formatArg_, location(), false);
+    if (items.empty()) return "0";
+    const std::string descriptor = fdArg_->toCText();
+    std::string result = "(_scanFail = 0, ";
+    std::string piece, reference;
+    bool binary = false;
+    auto flush = [&] {
+        result += "+VLX_scanSingle";
+        if (binary) result += "Binary";
+        result += "(" + descriptor + ", pInst, \"" + piece + "\", (void *) " + reference +
+            ", &_scanFail)";
+    };
+    size_t position = 0;
+    for (const FormatItem& item : items) {
+        if (item.kind == FormatLiteral) {
+            piece += item.text;
+            continue;
+        }
+        SymbolicIdentifier* target = nextTarget(position);
+        std::string targetReference = scanTargetRefText(*target, false);
+        int needed = targetTypeOf(item.kind);
+        if (needed < 0)
+            raiseCompileError(location(),
+                "Only real, integer, string, and character fields are currently supported in "
+                "$fscanf.");
+        if (target->valueType() != needed)
+            raiseCompileError(target->location(),
+                "Incorrect target supplied to %s-valued $fscanf field.", fieldWord(item.kind));
+        if (item.kind == FormatCharacter)
+            targetReference = "VLX_charFromInt(" + targetReference + ")";
+        if (!reference.empty()) {
+            flush();
+            piece = item.text;
+        } else {
+            piece += item.text;
+        }
+        reference = targetReference;
+        binary = item.kind == FormatBinary;
+    }
+    if (!piece.empty()) {
+        if (reference.empty()) reference = "0";
+        flush();
+    }
+    return result + ")";
+}
+
+std::string SysCall_scanf::sscanfText() const
+{
+    std::vector<FormatItem> items = formatItems(context(), formatArg_, location(), true);
+    if (items.empty()) return "0";
+    const bool literalForm = variant_ == LiteralStringScan;
+    std::string format, references;
+    size_t position = 0;
+    for (const FormatItem& item : items) {
+        format += item.text;
+        if (item.kind == FormatLiteral) continue;
+        SymbolicIdentifier* target = nextTarget(position);
+        std::string reference = scanTargetRefText(*target, literalForm);
+        int needed = targetTypeOf(item.kind);
+        if (needed < 0 || (item.kind == FormatString && !literalForm))
+            raiseCompileError(location(),
+                "Only real, integer, and character fields are currently supported in $sscanf.");
+        if (target->valueType() != needed)
+            raiseCompileError(target->location(),
+                "Incorrect target supplied to %s-valued $sscanf field.", fieldWord(item.kind));
+        if (item.kind == FormatCharacter) reference = "VLX_charFromInt(" + reference + ")";
+        references += ", " + reference;
+    }
+    if (literalForm) return "VLX_ssscanf( pInst, \"" + format + "\" " + references + ")";
+    return "VLX_sscanf(" + sourceArg_->toCText() + ", pInst, \"" + format + "\" " + references +
+        ")";
+}
+
+void SysCall_scanf::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
+    // seam: for the data-flow read collection the call alone is gathered, once its read
+    // predicate exists; every other search looks into the operands.
+    collectNode(found, predicate);
+    gatherIfPresent(fdArg_, found, predicate);
+    gatherIfPresent(sourceArg_, found, predicate);
+    gatherIfPresent(formatArg_, found, predicate);
+    for (SymbolicIdentifier* target : targets_) target->collectMatching(found, predicate);
+}
+
+void SysCall_scanf::collectWrittenVariables(ExprCollection& written)
+{
+    for (SymbolicIdentifier* target : targets_) written.push_back(target);
+}
+
+std::string scanTargetRefText(const SymbolicIdentifier& target, bool valueForm)
+{
+    const SelectList* indices = target.indexList();
+    if (indices != nullptr && indices->size() > 0) {
+        const char* word = nullptr;
+        if (target.valueType() == ValueInteger) word = "int";
+        if (target.valueType() == ValueReal) word = "real";
+        if (word == nullptr)
+            raiseCompileError(target.location(), "Unsupported type for array '%s'.",
+                target.toSourceText().c_str());
+        const std::string storage = storageText(target, target.resolvedName());
+        return std::string("VLX_") + word + "Ref(" + storage + "," +
+            arrayIndexText(storage, indices) + ")";
+    }
+    if (valueForm) return "(" + target.toCText() + ")";
+    return "(&(" + target.toCText() + "))";
+}
+
+} // namespace VLX

@@ -1,0 +1,63 @@
+// $fscanf and $sscanf: the scan call with its descriptor or source, its format and its
+// targets, and the format compiler that turns the format into calls of the runtime scanner.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "functions/SystemCall.h"
+
+namespace VLX {
+
+class SymbolicIdentifier;
+
+class SysCall_scanf : public SystemCallConstArgs {
+public:
+    enum Variant { FileScan = 0, StringScan = 1, LiteralStringScan = 2 };
+
+    // variant 0 for $fscanf, 1 for $sscanf; takes the list over and refuses an unusable one.
+    SysCall_scanf(ParseContext* context, ExprList* arguments, int variant,
+        const SourceLocation& location, TopItem* owner);
+
+    int variant() const { return variant_; }
+    const std::vector<SymbolicIdentifier*>& targets() const { return targets_; }
+    // A $sscanf over a string literal yields a string.
+    ValueType valueType() const override
+    {
+        return variant_ == LiteralStringScan ? ValueString : ValueInteger;
+    }
+    std::string displayName() const override
+    {
+        return variant_ == FileScan ? "$fscanf()" : "$sscanf()";
+    }
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string toCText() const override;
+    // One runtime call per conversion, chained through the failure flag and summed.
+    std::string fscanfText() const;
+    // One runtime call with the whole format and every target reference.
+    std::string sscanfText() const;
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    // Every target is written.
+    void collectWrittenVariables(ExprCollection& written) override;
+
+private:
+    template <typename Bind>
+    void bindOperands(Bind bind);
+    // The next target for a conversion; a compile error when none is left.
+    SymbolicIdentifier* nextTarget(size_t& position) const;
+
+    int variant_;
+    GenericExpr* fdArg_ = nullptr;
+    GenericExpr* sourceArg_ = nullptr;
+    GenericExpr* formatArg_ = nullptr;
+    std::vector<SymbolicIdentifier*> targets_;
+};
+
+// The C reference of one scan target: an array element through the runtime's element
+// reference, any other target by address, or in the value form as its value.
+std::string scanTargetRefText(const SymbolicIdentifier& target, bool valueForm);
+
+} // namespace VLX
