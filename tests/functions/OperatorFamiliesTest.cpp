@@ -626,8 +626,8 @@ TEST(OperatorFamiliesCodeTest, CompilesWithGcc)
         body + "    return r;\n}\n";
     TempDir dir;
     std::ofstream(dir.file("emitted.c")) << source;
-    int status = testsupport::runProgram({"gcc", "-c", "-Wall", "-Werror", "-I", VLXC_RUNTIME_INCLUDE,
-        dir.file("emitted.c"), "-o", dir.file("emitted.o")});
+    int status = testsupport::runProgram({"gcc", "-c", "-Wall", "-Werror", "-I",
+        VLXC_RUNTIME_INCLUDE, dir.file("emitted.c"), "-o", dir.file("emitted.o")});
     EXPECT_EQ(status, 0) << source;
 }
 

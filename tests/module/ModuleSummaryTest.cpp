@@ -93,11 +93,9 @@ TEST(ModuleSummary, BranchDdtOperatorsInNameOrder)
     ModuleRep& m = *parsed.module;
     auto* block = dynamic_cast<SequenceBlock*>(m.analogBlock());
     ASSERT_NE(block, nullptr);
-    for (StatementRep* statement : block->statements()) {
-        auto* contribution = dynamic_cast<BranchContribStmnt*>(statement);
-        ASSERT_NE(contribution, nullptr);
-        contribution->value()->bindInModule(contribution, &m);
-    }
+    // The module check bound every contribution at `endmodule`.
+    for (StatementRep* statement : block->statements())
+        ASSERT_NE(dynamic_cast<BranchContribStmnt*>(statement), nullptr);
     ASSERT_EQ(m.analogOperators().size(), 11u);
     for (const auto& entry : m.analogOperators()) entry.second->setReferenced();
     std::string summary = summaryOf(m);
