@@ -50,10 +50,14 @@ void ModuleRep::printSummary()
     if (branches_.empty()) text += "\t[ No branches present ]\n";
     for (auto& entry : branches_) {
         Branch& branch = *entry.second;
+        // Element names of vector branches and nodes print as the model writes them, "br[2]".
         const std::string& first = branch.firstNode();
         const std::string& second = branch.secondNode();
-        text += "\t" + (branch.isUnnamed() ? std::string("<unnamed>") : branch.name()) + "(" +
-            (first.empty() ? "<gnd>" : first) + ", " + (second.empty() ? "<gnd>" : second) +
+        text += "\t" +
+            (branch.isUnnamed() ? std::string("<unnamed>")
+                                : elementDisplayName(branch.name().c_str())) +
+            "(" + (first.empty() ? "<gnd>" : elementDisplayName(first.c_str())) + ", " +
+            (second.empty() ? "<gnd>" : elementDisplayName(second.c_str())) +
             ") : " + branchKindText(branch) + "  " +
             (branch.isIndependentSource() ? "[sourceScale]" : "") + "  " +
             (branch.isReactiveOnly() ? "[reactiveOnly]" : "") + "\n";

@@ -81,6 +81,18 @@ TEST(ModuleSummary, BranchLinesInNameOrderWithKindsAndMarks)
     EXPECT_NE(summary.find("\nPotential memory states:\n\t'mem'\n"), std::string::npos) << summary;
 }
 
+// Element branches and their nodes print as written in the model, not in their internal form.
+TEST(ModuleSummary, ElementBranchesPrintWithTheirIndices)
+{
+    moduletest::ParsedModule parsed(
+        "module m(a, b); inout [0:3] a; inout [4:7] b; el [0:3] a; el [4:7] b;\n"
+        "branch (a, b) br[0:3];\nanalog I(br[2]) <+ V(br[2]) / 1k;\nendmodule\n");
+    ASSERT_EQ(parsed.error, "");
+    std::string summary = summaryOf(*parsed.module);
+    EXPECT_NE(summary.find("\nBranch information:\n\tbr[2](a[2], b[6]) : "), std::string::npos)
+        << summary;
+}
+
 // Operators come in the order of their names: _opddt10 between _opddt1 and _opddt2.
 TEST(ModuleSummary, BranchDdtOperatorsInNameOrder)
 {
