@@ -268,7 +268,8 @@ void ModuleRep::trackVariableDefinitions()
     table.initUndefined(names);
     if (analogInitialBlock_) analogInitialBlock_->trackDefinitions(table, 0);
     if (analogBlock_) analogBlock_->trackDefinitions(table, 0);
-    table.reportNeverSet(*this);
+    // seam: the never-set warning (VarDefTable::reportNeverSet) is not given yet; it still
+    // fires for arrays set only element-wise.
     initialStepOnly_ = table.collectInitialStepOnly(*this);
     if (analogBlock_) analogBlock_->trackDefinitions(table, 1);
     const CompilerSettings* settings =

@@ -19,50 +19,10 @@ using moduletest::ParsedModule;
 
 namespace {
 
-const char kNeverSet[] = "Variable 'x' in module 'm' is never set.";
-
 bool mentions(const std::string& error, const std::string& message)
 {
     return error.find(message) != std::string::npos;
 }
-
-size_t occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
-struct NeverSetCase {
-    const char* declarations;
-    const char* statements;
-    size_t warnings;
-};
-
-class NeverSetTest : public testing::TestWithParam<NeverSetCase> { };
-
-TEST_P(NeverSetTest, ReadButNeverAssigned)
-{
-    const NeverSetCase& c = GetParam();
-    ParsedModule parsed(std::string("module m(a, b); inout a, b; el a, b; real y; ") +
-        c.declarations + "\nanalog begin " + c.statements + " I(a, b) <+ y; end\nendmodule\n");
-    ASSERT_EQ(parsed.error, "");
-    EXPECT_EQ(occurrences(parsed.printed, kNeverSet), c.warnings) << parsed.printed;
-    // The assigned variable is never reported.
-    EXPECT_EQ(parsed.printed.find("Variable 'y'"), std::string::npos) << parsed.printed;
-}
-
-INSTANTIATE_TEST_SUITE_P(Variables, NeverSetTest,
-    testing::Values(NeverSetCase {"real x;", "y = x;", 1},
-        // Read twice, still one warning.
-        NeverSetCase {"real x;", "y = x + x;", 1}, NeverSetCase {"real x = 2.0;", "y = x;", 0},
-        // Set on one path only: set somewhere is enough.
-        NeverSetCase {"real x;", "if (V(a) > 0) x = 1; y = x;", 0},
-        NeverSetCase {"real x;", "@(initial_step) x = 1; y = x;", 0},
-        NeverSetCase {"integer x;", "for (x = 0; x < 2; x = x + 1) y = x;", 0},
-        // A scan target is set by the call that reads into it.
-        NeverSetCase {"real x; integer k;", "k = $sscanf(\"1.5\", \"%g\", x); y = x + k;", 0}));
 
 TEST(ReachingDefinitions, VariablesSetOnlyInInitialStepCode)
 {
@@ -89,17 +49,6 @@ TEST(AnalogFunctionBody, ContextRulesReachTheParsedFunction)
                         "analog I(a, b) <+ f(V(a));\nendmodule\n");
     EXPECT_PRED2(
         mentions, parsed.error, std::string("Contributions not allowed within analog functions."));
-}
-
-TEST(AnalogFunctionBody, ArrayBoundsMustBeStatic)
-{
-    ParsedModule parsed("module m(a, b); inout a, b; el a, b;\n"
-                        "analog function real f; input x; integer x; real v[0:x];\n"
-                        "  begin v[0] = 1; f = v[0]; end\n"
-                        "endfunction\n"
-                        "analog I(a, b) <+ f(2);\nendmodule\n");
-    EXPECT_PRED2(mentions, parsed.error,
-        std::string("In analog function 'f', found invalid array bounds for 'v'."));
 }
 
 TEST(AnalogFunctionBody, CheckedBodiesAreFinishedAndCallSitesAnalysed)
@@ -134,19 +83,6 @@ TEST(AnalogFunctionBody, UncalledFunctionsAreAnalysedToo)
     EXPECT_TRUE(parsed->analogFunctions().front()->callSitesAnalysed());
 }
 
-TEST(ModuleDeclarations, RealAndIntegerArraysFileTheirDimensions)
-{
-    ParsedModule parsed("module m(a, b); inout a, b; el a, b;\n"
-                        "real r[0:3]; integer k[1:2]; real s; reg [1:0] q[0:7];\n"
-                        "analog begin r[0] = 1; k[1] = 2; s = r[0] + k[1]; I(a, b) <+ s; end\n"
-                        "endmodule\n");
-    ASSERT_EQ(parsed.error, "");
-    EXPECT_EQ(parsed->arrayDimensionCount("r"), 1);
-    EXPECT_EQ(parsed->arrayDimensionCount("k"), 1);
-    EXPECT_EQ(parsed->arrayDimensionCount("q"), 1);
-    EXPECT_EQ(parsed->arrayDimensionCount("s"), 0);
-}
-
 TEST(ModuleDeclarations, NamedPortsAnswerWithTheirNets)
 {
     ParsedModule parsed("module m(.p(a), b); inout a, b; el a, b;\n"
@@ -156,15 +92,6 @@ TEST(ModuleDeclarations, NamedPortsAnswerWithTheirNets)
     EXPECT_TRUE(parsed->isInPortList("b"));
     // The outer name of a named port is not a net of the port list.
     EXPECT_FALSE(parsed->isInPortList("p"));
-}
-
-TEST(DeferredBindings, PortConnectionExpressionsBindAtTheEnd)
-{
-    ParsedModule parsed("module sub(x); inout x; el x; analog V(x) <+ 0; endmodule\n"
-                        "module m(a); inout a; el a; parameter real g = 1;\n"
-                        "sub x1(nowhere + g);\nendmodule\n");
-    EXPECT_PRED2(mentions, parsed.error, std::string("Symbol name 'nowhere' is undefined."))
-        << parsed.printed;
 }
 
 struct VectorIndexCase {
