@@ -268,8 +268,8 @@ void ModuleRep::trackVariableDefinitions()
     table.initUndefined(names);
     if (analogInitialBlock_) analogInitialBlock_->trackDefinitions(table, 0);
     if (analogBlock_) analogBlock_->trackDefinitions(table, 0);
-    // seam: the never-set warning (VarDefTable::reportNeverSet) is not given yet; it still
-    // fires for arrays set only element-wise.
+    // seam: the never-set warning (VarDefTable::reportNeverSet) waits until its exemptions
+    // are settled; until then no variable is reported as never set.
     initialStepOnly_ = table.collectInitialStepOnly(*this);
     if (analogBlock_) analogBlock_->trackDefinitions(table, 1);
     const CompilerSettings* settings =
