@@ -1,12 +1,85 @@
 // Reaching-definition tables of the data-flow pass.
 #include "deriv/VarDefTable.h"
 
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/StatementRep.h"
+#include "driver/Messages.h"
+#include "module/ModuleRep.h"
+#include "module/Symbol.h"
+#include "module/SymbolKind.h"
+#include "parser/ParseContext.h"
+
 namespace VLX {
 
 VarDefTable::Definitions VarDefTable::definitionsOf(const std::string& name) const
 {
     auto found = entries_.find(name);
     return found == entries_.end() ? Definitions() : found->second;
+}
+
+namespace {
+
+// A variable whose declaration settles its value (initialised there, or owned by the digital
+// domain) is left out of the never-set warning and the initial-step-only set.
+bool settledByDeclaration(const Symbol* symbol)
+{
+    return symbol != nullptr && (symbol->assignState() == 2 || symbol->domain() > 1);
+}
+
+} // namespace
+
+void VarDefTable::initUndefined(const std::vector<std::string>& names)
+{
+    entries_.clear();
+    for (const std::string& name : names) entries_[name] = Definitions {nullptr};
+}
+
+void VarDefTable::reportNeverSet(ModuleRep& module) const
+{
+    for (const auto& [name, definitions] : entries_) {
+        if (definitions.size() != 1 || *definitions.begin() != nullptr) continue;
+        const Symbol* symbol = module.findSymbol(name);
+        if (settledByDeclaration(symbol)) continue;
+        if (symbol != nullptr && (symbol->initialExpression() != nullptr || symbol->digRef() != 0))
+            continue;
+        warn(1, module.context(), "Variable '%s' in module '%s' is never set.", name.c_str(),
+            module.name() ? module.name() : "");
+    }
+}
+
+std::set<std::string> VarDefTable::collectInitialStepOnly(const ModuleRep& module) const
+{
+    std::set<std::string> names;
+    for (const auto& [name, definitions] : entries_) {
+        if (settledByDeclaration(module.findSymbol(name))) continue;
+        bool initialOnly = true;
+        for (StatementRep* statement : definitions)
+            if (statement != nullptr && !statement->inInitialStep()) initialOnly = false;
+        if (initialOnly) names.insert(name);
+    }
+    return names;
+}
+
+void VarDefTable::recordExprTargets(GenericExpr* expression, StatementRep* statement)
+{
+    if (expression == nullptr) return;
+    ExprCollection written;
+    expression->collectWrittenVariables(written);
+    for (GenericExpr* target : written) {
+        auto* identifier = dynamic_cast<SymbolicIdentifier*>(target);
+        const Symbol* symbol = identifier ? identifier->symbol() : nullptr;
+        if (symbol == nullptr || symbol->assignState() == 2) continue;
+        int kind = symbol->kind();
+        if (kind != SymbolReal && kind != SymbolInteger && kind != SymbolString &&
+            kind != SymbolRealArray && kind != SymbolIntegerArray)
+            continue;
+        const SelectList* indices = identifier->indexList();
+        if (indices != nullptr && indices->size() != 0)
+            addDefinition(symbol->key(), statement);
+        else
+            setDefinition(symbol->key(), statement);
+    }
 }
 
 void VarDefTable::setDefinition(const std::string& name, StatementRep* statement)

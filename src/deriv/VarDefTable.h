@@ -5,16 +5,27 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace VLX {
 
 class GenericExpr;
+class ModuleRep;
 class StatementRep;
 
 class VarDefTable {
 public:
     using Definitions = std::set<StatementRep*>;
 
+    // Every name holds the single null entry: the value it has before any assignment.
+    void initUndefined(const std::vector<std::string>& names);
+    // Warns of every variable whose only definition is the null entry, unless its
+    // declaration gives it a value or it belongs to the digital domain.
+    void reportNeverSet(ModuleRep& module) const;
+    // The variables every definition of which (the null entry aside) lies in initial-step
+    // code, leaving out those initialised in their declaration or of the digital domain.
+    std::set<std::string> collectInitialStepOnly(const ModuleRep& module) const;
+    void clear() { entries_.clear(); }
     // The statements that may define the name here; empty when none does.
     Definitions definitionsOf(const std::string& name) const;
     // The statement becomes the only definition of the name.
@@ -25,10 +36,10 @@ public:
     void mergeFrom(const VarDefTable& other);
     // Every name of either table takes the union of its definitions in both.
     void setUnion(const VarDefTable& first, const VarDefTable& second);
-    // Records the variables written inside the expression as defined by the statement.
-    // seam: expressions report the variables they write once every expression class answers
-    // that; until then nothing is recorded.
-    void recordExprTargets(GenericExpr* /*expression*/, StatementRep* /*statement*/) { }
+    // Records the variables written inside the expression (scan targets, inline assignments)
+    // as defined by the statement: an indexed target gains the statement as one more
+    // definition, any other has it as its only one.
+    void recordExprTargets(GenericExpr* expression, StatementRep* statement);
     const std::map<std::string, Definitions>& entries() const { return entries_; }
 
 private:

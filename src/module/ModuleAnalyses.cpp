@@ -337,8 +337,10 @@ void ModuleRep::checkAnalogFunctionOrder()
                     callee->name() ? callee->name() : "", function->name() ? function->name() : "");
         passed.insert(function);
     }
-    // seam: the call-site check and the body analysis of each function (in reverse
-    // declaration order) come with the analog-function passes; until then nothing runs here.
+    for (auto function = functions_.rbegin(); function != functions_.rend(); ++function) {
+        (*function)->checkCallSites();
+        (*function)->analyzeBody();
+    }
 }
 
 void ModuleRep::checkStaticInitialBlock()

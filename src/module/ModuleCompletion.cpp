@@ -3,6 +3,9 @@
 // leave), and has code generation write the module's C text last.
 #include <memory>
 
+#include "ast/expr/ConnTerm.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchCensus.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/EventBlockStmnt.h"
@@ -10,6 +13,7 @@
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "deriv/FlowContext.h"
+#include "deriv/VarDefTable.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "functions/AnalogOperator.h"
@@ -188,10 +192,9 @@ void ModuleRep::completeModule()
     if (settings) generateCText(*settings);
 }
 
-// seam: analog-function bodies are checked once the function context check exists; until then
-// a body checks nothing.
-void ModuleRep::checkAnalogFunctionBody(AnalogFunctionSpec* /*function*/)
+void ModuleRep::checkAnalogFunctionBody(AnalogFunctionSpec* function)
 {
+    if (function) function->checkBody();
 }
 
 void ModuleRep::notePotentialOnSomePaths(Branch* branch)
@@ -237,16 +240,45 @@ void ModuleRep::countBranchKinds()
     }
 }
 
-// seam: nothing is queued for deferred binding before binding defers; until then nothing is
-// bound here.
-void ModuleRep::bindDeferredExpressions()
+void ModuleRep::addConnectionExpression(ConnTerm* term)
 {
+    if (term) deferredExprs_.push_back(term);
 }
 
-// seam: the definition table of the data-flow pass comes with that pass; until then no
-// definition is tracked and no variable is reported as never set.
+// While these bind, an unresolved name with a hierarchical path becomes a parameter reference
+// out of the module.
+void ModuleRep::bindDeferredExpressions()
+{
+    bindingDeferred_ = true;
+    for (GenericExpr* expression : deferredExprs_)
+        if (expression) expression->bindInModule(nullptr, this);
+    deferredExprs_.clear();
+    bindingDeferred_ = false;
+}
+
+// Reaching definitions over the analog initial block and the analog block: variables never
+// set are reported, the module learns which variables only initial-step code sets, and a second
+// pass over the analog block records the definitions each statement reads.
 void ModuleRep::trackVariableDefinitions()
 {
+    VarDefTable table;
+    std::vector<std::string> names;
+    for (const Symbol* symbol : variableTable_)
+        if (symbol != nullptr) names.push_back(symbol->key());
+    table.initUndefined(names);
+    if (analogInitialBlock_) analogInitialBlock_->trackDefinitions(table, 0);
+    if (analogBlock_) analogBlock_->trackDefinitions(table, 0);
+    // seam: the never-set warning (VarDefTable::reportNeverSet) waits until its exemptions
+    // are settled; until then no variable is reported as never set.
+    initialStepOnly_ = table.collectInitialStepOnly(*this);
+    if (analogBlock_) analogBlock_->trackDefinitions(table, 1);
+    const CompilerSettings* settings =
+        context() ? &context()->session().options().settings() : nullptr;
+    if (settings && settings->cmInfo())
+        for (StatementRep* statement : checkedAssignments_)
+            if (auto* assignment = dynamic_cast<AssignStmnt*>(statement))
+                assignment->warnUnusedAssignment();
+    table.clear();
 }
 
 // The operator checks its own arguments (the delays of absdelay) and marks the operators its

@@ -327,12 +327,7 @@ void ModuleRep::addHeaderPort(const char* name)
 bool ModuleRep::isInPortList(const char* name) const
 {
     if (name == nullptr) return false;
-    if (headerPortSet_.count(name)) return true;
-    if (ports_ == nullptr) return false;
-    for (const PortNode* port : *ports_)
-        if (port != nullptr && port->name != nullptr && std::strcmp(port->name, name) == 0)
-            return true;
-    return false;
+    return headerPortSet_.count(name) != 0;
 }
 
 void ModuleRep::declarePortDirection(const char* name, int direction, const RangePair* range)

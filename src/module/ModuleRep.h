@@ -130,9 +130,9 @@ public:
     virtual Symbol* findSymbol(const std::string& key) const;
     // The kind of the name's symbol; 0 for a null or undeclared name.
     int getSymbolKind(const char* name) const override;
-    // seam: parameter references and aliases arrive with their declarations; until then no
-    // expression binding is queued.
-    virtual bool bindingQueuedExpressions() const { return false; }
+    // True while the completion binds the expressions queued for the end of the module (the
+    // port connections of instances).
+    virtual bool bindingQueuedExpressions() const { return bindingDeferred_; }
     // Defines the name at module level (see the full form below).
     virtual Symbol* defineSymbol(const std::string& name, int kind);
     // The target parameter of an alias parameter; empty for other names.
@@ -171,8 +171,6 @@ public:
     // --- Symbols, indices and modes that declarations, texts and checks ask ----------------
     // The given-flag bit of a parameter; -1 before the bits are assigned and for other names.
     virtual int givenFlagIndex(const std::string& name) const;
-    // seam: array variables come with the variable declarations; until then nothing is
-    // recorded for them.
     bool isInPortList(const std::string& name) const { return isInPortList(name.c_str()); }
     // seam: memory states and the data-flow marks come with the module's analyses; until then
     // only an output variable is persistent.
@@ -376,8 +374,9 @@ public:
         const char* /*name*/, const InheritedConnection& /*connection*/)
     {
     }
-    // A port connection whose connected value is an expression (not owned).
-    virtual void addConnectionExpression(ConnTerm* /*term*/) { }
+    // A port connection whose connected value is an expression (not owned): bound in the
+    // module once its items are declared.
+    virtual void addConnectionExpression(ConnTerm* term);
     // One instance of an instantiation; the lists and the entry stay with the item. Outside
     // generate constructs (generate number 0) an instance name may be used once.
     virtual void addInstance(const char* instanceName, const InstanceEntry& entry,
@@ -391,8 +390,6 @@ public:
     bool declaresDigitalVariables() const { return declaresDigitalVariables_; }
     void setDeclaresDigitalVariables() { declaresDigitalVariables_ = true; }
     // True when the name is a port of the module header's port list.
-    // seam: the header's port names are entered when the module's items are replayed at
-    // `endmodule`; until then the header's own port list answers for names not yet entered.
     virtual bool isInPortList(const char* name) const;
 
     Symbol* markSymbolUsed(const std::string& key)
@@ -784,9 +781,8 @@ public:
     // The symbol dump of -Xdbg-mang: every symbol in key order, three lines and a blank line.
     std::string symbolDumpText() const;
 
-    // Steps of the completion that other parts of the module build. Each is a stand-in until
-    // its part arrives.
-    // seam: the analog-function body check (container, call expansion, context checks).
+    // Steps of the completion that other parts of the module build.
+    // The analog-function body check (call expansion, container, context checks, array bounds).
     virtual void checkAnalogFunctionBody(AnalogFunctionSpec* function);
     // The branch-table steps: conditional potential from the census, probe classes and
     // numbering, access checks and external port nodes, ground node dropping, the counters.
@@ -795,8 +791,8 @@ public:
     virtual void checkBranchAccesses();
     virtual void dropBranchGroundNodes();
     virtual void countBranchKinds();
-    // seam: the deferred bindings, the definition tracking over the analog blocks, the
-    // operator argument checks, the invariance cache and the module summary.
+    // The deferred bindings, the definition tracking over the analog blocks, the operator
+    // argument checks, the invariance cache and the module summary.
     virtual void bindDeferredExpressions();
     virtual void trackVariableDefinitions();
     virtual void checkOperatorArguments(AnalogOperator* op);
@@ -952,6 +948,9 @@ private:
     bool hasBehaviour_ = false;
     std::vector<const char*> headerPortNames_;
     std::set<std::string> headerPortSet_;
+    // Expressions bound at the end of the module (not owned), and the flag set meanwhile.
+    std::vector<GenericExpr*> deferredExprs_;
+    bool bindingDeferred_ = false;
     std::map<std::string, int> portDirections_;
     std::map<std::string, const RangePair*> vectorRanges_;
     std::map<std::string, const Discipline*> nodeDisciplines_;

@@ -5,9 +5,15 @@
 #include <algorithm>
 
 #include "ast/stmt/StatementRep.h"
+#include "ast/stmt/TopStmntContainer.h"
+#include "driver/Messages.h"
+#include "driver/Session.h"
+#include "parser/ParseAllocations.h"
+#include "parser/ParseContext.h"
 #include "driver/CompilerError.h"
 #include "functions/UserFunctionCall.h"
 #include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -253,6 +259,69 @@ ModuleRep* markModuleUsesScanf(AnalogFunctionSpec* function)
     ModuleRep& module = moduleOf(function);
     module.markUsesScanf();
     return &module;
+}
+
+void AnalogFunctionSpec::checkBody()
+{
+    ParseContext* parse = context();
+    if (body_ && parse && parse->session().options().settings().inlineAnalogFunctions()) {
+        StatementRep* expanded = body_->applyFunctionCallExpansion(this);
+        if (expanded != body_.get()) {
+            body_.release();
+            body_.reset(expanded);
+        }
+    }
+    if (body_) {
+        auto* container = new TopStmntContainer(parse, body_->location(), 1, this);
+        setTopContainer(container);
+        body_->checkInAnalogFunction(this, container, nullptr);
+    }
+    const char* functionName = name() ? name() : "";
+    for (const auto& [arrayName, ranges] : arrays_) {
+        if (ranges == nullptr) continue;
+        for (RangePair* range : *ranges) {
+            if (range == nullptr) continue;
+            for (GenericExpr* bound : {range->left, range->right})
+                if (bound) bound->bindInAnalogFunction(body_.get(), this);
+            for (GenericExpr* bound : {range->left, range->right})
+                if (bound && !bound->isStatic())
+                    raiseCompileError(location(),
+                        "In analog function '%s', found invalid array bounds for '%s'.",
+                        functionName, arrayName.c_str());
+        }
+    }
+    markBodyFinished();
+}
+
+void AnalogFunctionSpec::checkCallSites()
+{
+    for (UserFunctionCall* call : callSites_) {
+        if (call == nullptr) continue;
+        if (call->scope() == nullptr) {
+            warnOrStrictErrorAtLocation(context(), call->location(),
+                "Analog function '%s' called from outside an analog block.", call->name().c_str());
+            continue;
+        }
+        size_t count = std::min(argumentNames_.size(), call->arguments().size());
+        for (size_t position = 0; position < count; ++position) {
+            const std::string& formal = argumentNames_[position];
+            if (ownSymbolKind(formal.c_str()) != SymbolRealFunctionArg) continue;
+            GenericExpr* actual = call->argument(position);
+            // seam: the noise sources, AC stimuli and derivative sets that make an actual
+            // depend on the solution are read from the call's data-flow state once those
+            // expression answers exist; until then only the actual's own answer counts.
+            if (actual && actual->isBiasDependent())
+                addBiasDependentArgument(formal, static_cast<int>(position));
+        }
+    }
+    markCallSitesAnalysed();
+}
+
+void AnalogFunctionSpec::analyzeBody()
+{
+    if (!body_) return;
+    body_->propagateDependencies(moduleOf(this).newVarDepState(&temporaries_, nullptr));
+    body_->emitLoadCode(codeText_, 4);
 }
 
 } // namespace VLX

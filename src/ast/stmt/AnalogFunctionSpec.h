@@ -81,6 +81,13 @@ public:
     // The expanded body replaces the body (which is deleted).
     void replaceBody(StatementRep* body) { body_.reset(body); }
 
+    // The module's end-of-module steps for the function: the body is expanded (when inlining
+    // is on), checked and bound in the function's context with its array bounds; later the
+    // call sites are examined and the body's data flow runs.
+    void checkBody();
+    void checkCallSites();
+    void analyzeBody();
+
     // Calls of this function, in binding order; each call adds itself when it is bound.
     void addCallSite(UserFunctionCall* call) { callSites_.push_back(call); }
     const std::vector<UserFunctionCall*>& callSites() const { return callSites_; }

@@ -335,6 +335,7 @@ void VarArrayDeclSpec::declare(ModuleRep* module, SequenceBlock* block)
         if (!dimensions_) return;
         symbol = module->defineSymbol(name_, kind_, block, initialiser_.get(), 0);
         if (symbol) key_ = symbol->key();
+        if (symbol) module->addArrayVariable(key_, dimensions_);
     } else if (kind_ == 18) {
         if (module->isInPortList(name_)) {
             module->setSymbolKind(name_, vectorRange_ ? 5 : 4);

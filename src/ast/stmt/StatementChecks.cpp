@@ -357,8 +357,7 @@ void BranchContribStmnt::checkInModule(
     TopStmntContainer* top = topContainer();
     if (top == nullptr || top->kind() != 1)
         raiseCompileError(location(), "Branch contributions outside analog modules are forbidden.");
-    // seam: the subscripts of vector nets are checked with the generate-index checks; until
-    // they exist no subscript is checked here.
+    checkVectorIndices(module);
 
     const char* first = text(first_.name);
     int kind = module->getSymbolKind(first);
