@@ -4,7 +4,11 @@
 #include <memory>
 
 #include "ast/expr/BranchValue.h"
+#include "ast/expr/ExprActions.h"
+#include "ast/expr/ExprPredicates.h"
+#include "ast/expr/RealConst.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
+#include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
@@ -66,23 +70,24 @@ void LimitFunc::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 
 void LimitFunc::bindInModule(StatementRep* scope, TopItem* owner)
 {
-    // seam: the module's numbered list of $limit calls comes with the call's C text; the
-    // descriptor index stays -1 until then.
+    auto* module = dynamic_cast<ModuleRep*>(owner);
+    if (module) descriptorIndex_ = module->addLimitCall(this);
     recordBinding(scope, owner);
     for (GenericExpr* argument : *arguments_) {
         if (!argument)
             raiseCompileError(location(), "Null arguments are not allowed for '%s'.", "$limit");
         argument->bindInModule(scope, owner);
     }
+    for (GenericExpr* argument : *arguments_)
+        if (argument->valueType() == ValueString)
+            raiseCompileError(
+                argument->location(), "Function '%s' received a string argument.", "$limit");
     if (kind_ != 2) return;
-    auto* module = dynamic_cast<ModuleRep*>(owner);
     const char* name = limiterName_.c_str();
     limiterFunction_ = module ? module->findAnalogFunction(limiterName_) : nullptr;
     if (!limiterFunction_)
-        raiseCompileError(location(),
-            "In $limit: The user defined analog function limiter '%s' is not an analog function "
-            "of this module.",
-            name);
+        raiseCompileError(
+            location(), "In $limit: '%s' is not an analog function of this module.", name);
     if (limiterFunction_->returnType() == 1)
         raiseCompileError(location(),
             "In $limit: The user defined analog function limiter '%s' must return a real type.",
@@ -110,6 +115,97 @@ void LimitFunc::bindInModule(StatementRep* scope, TopItem* owner)
                 name, formal.c_str());
     moduleCName_ = module->cName();
     limiterFunction_->setLimiterFlag();
+}
+
+namespace {
+
+bool isQuoted(const std::string& name, const char* limiter)
+{
+    return name == std::string("\"") + limiter + "\"";
+}
+
+} // namespace
+
+int LimitFunc::checkEvalOptSupport(std::string& reason) const
+{
+    if (isQuoted(limiterName_, "fetlim") || isQuoted(limiterName_, "pnjlim"))
+        return EvalOptSupported;
+    reason = "only the limiters fetlim and pnjlim are supported in $limit()";
+    return EvalOptNotSupported;
+}
+
+std::string LimitFunc::limitUnknown() const
+{
+    return "_lim_" + std::to_string(descriptorIndex_);
+}
+
+std::string LimitFunc::firstDependencyName() const
+{
+    DependencyLevelMap levels = (*arguments_)[0]->dependencyLevels();
+    return levels.empty() ? std::string() : levels.begin()->first;
+}
+
+DependencyLevelMap LimitFunc::dependencyLevels() const
+{
+    DependencyLevelMap levels = (*arguments_)[0]->dependencyLevels();
+    if (levels.empty()) return {};
+    int level = 0;
+    for (const auto& entry : levels) level = entry.second;
+    return {{limitUnknown(), level}};
+}
+
+void LimitFunc::applyPostOrder(ExprAction& action)
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument) argument->applyPostOrder(action);
+    action.apply(*this);
+}
+
+std::string LimitFunc::toCText() const
+{
+    std::string n = std::to_string(descriptorIndex_);
+    std::string access = (*arguments_)[0]->toCText();
+    std::string extras;
+    for (size_t i = 1; i < arguments_->size(); ++i)
+        extras += ", (double)" + (*arguments_)[i]->toCText();
+    if (kind_ == 2)
+        return " _limitWrapper_fnRHS_" + moduleCName_ + "_" + limiterName_ + "(" + access +
+            ", pPrivateInfo->_limit_function_" + n + extras + ", ldr, pInst)";
+    if (usesEvaluationOptimization(*this)) {
+        // The evaluation block keeps the limiter caches in its evaluation data.
+        std::string function = isQuoted(limiterName_, "fetlim") ? "VLX_callFetLimitFunction("
+                                                                : "VLX_callPnjLimitFunction(";
+        return function + "&evalData->_limitCache[" + n + "], " + access + extras + ")";
+    }
+    return "VLX_callLimitFunction(ldr, pPrivateInfo->_limit_function_" + n + ", " + access +
+        extras + ")";
+}
+
+CodeValue* LimitFunc::generateCode(std::string& code, unsigned next)
+{
+    auto* value = new CodeValue(toCTextWithOperatorCode(code), static_cast<int>(next));
+    value->setDerivative(limitUnknown(), "1.0");
+    return value;
+}
+
+GenericExpr* LimitFunc::derivative(const GenericExpr* by) const
+{
+    if (by == this) return new RealConst(context(), "1.0", location(), parent());
+    return nullptr;
+}
+
+StackValuePtr LimitFunc::toStackValue(DdxContext& context)
+{
+    return (*arguments_)[0]->toStackValue(context);
+}
+
+std::string LimitFunc::emitSetupCode() const
+{
+    std::string limiter = kind_ == 0 ? "\"default\"" : (kind_ == 1 ? limiterName_ : "(char *)0");
+    size_t extras = arguments_->size() - 1;
+    std::string count = extras > 0 && kind_ != 2 ? std::to_string(extras) : "0";
+    return "pPrivateInfo->_limit_function_" + std::to_string(descriptorIndex_) +
+        " = VLX_createLimitCallDesc(pInst, " + limiter + ", " + count + ");\n";
 }
 
 } // namespace VLX

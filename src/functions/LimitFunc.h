@@ -38,6 +38,33 @@ public:
     AnalogFunctionSpec* limiterFunction() const { return limiterFunction_; }
     const std::string& moduleCName() const { return moduleCName_; }
 
+    ValueType valueType() const override { return ValueReal; }
+    bool isNumericLiteral() const override { return false; }
+    double evaluateConstant() const override { return 0.0; }
+    bool isStatic() const override { return false; }
+    bool isGenvarExpression() const override { return false; }
+    bool isZero() const override { return false; }
+    bool isZeroAtZeroBias() const override { return false; }
+    bool isInvariant() const override { return false; }
+    // Only the limiters "fetlim" and "pnjlim" have an evaluation-block form.
+    int checkEvalOptSupport(std::string& reason) const override;
+    // The call's own unknown "_lim_<n>" at the level of the access's last unknown.
+    DependencyLevelMap dependencyLevels() const override;
+    // The access and the extra arguments, then the call itself.
+    void applyPostOrder(ExprAction& action) override;
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& code, unsigned next) override;
+    // 1.0 by the call itself; the limited value depends on nothing else.
+    GenericExpr* derivative(const GenericExpr* by) const override;
+    // ddx sees the access unlimited.
+    StackValuePtr toStackValue(DdxContext& context) override;
+    // The per-instance creation of the call's limiter descriptor.
+    std::string emitSetupCode() const;
+    // "_lim_<n>": the unknown that stands for the limited value.
+    std::string limitUnknown() const;
+    // The first unknown of the access in name order; empty when it has none.
+    std::string firstDependencyName() const;
+
 private:
     ExprList* arguments_ = nullptr;
     BranchValue* branchValue_ = nullptr;

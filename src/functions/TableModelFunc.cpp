@@ -1,5 +1,18 @@
-// $table_model: taking the argument records over, and copies.
+// $table_model: taking the argument records over, sorting them at binding, and the C of the
+// table's creation, its lookups and their derivatives.
 #include "functions/TableModelFunc.h"
+
+#include "ast/expr/ConstSymbol.h"
+#include "ast/expr/ExprActions.h"
+#include "ast/expr/RealConst.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "codegen/expr/CodeScratch.h"
+#include "codegen/expr/CodeValue.h"
+#include "codegen/expr/TempNameRegistry.h"
+#include "driver/CompilerError.h"
+#include "driver/Messages.h"
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -18,6 +31,11 @@ TableModelFunc* TableModelFunc::create(
     return node;
 }
 
+TableModelFunc::~TableModelFunc()
+{
+    for (GenericExpr* input : inputs_) delete input;
+}
+
 GenericExpr* TableModelFunc::clone(const SubstitutionMap& map) const
 {
     std::unique_ptr<TableModelFunc> copy(new TableModelFunc(context(), location(), parent()));
@@ -27,7 +45,217 @@ GenericExpr* TableModelFunc::clone(const SubstitutionMap& map) const
         if (record.array) entry.array.reset(static_cast<ConcatExpr*>(record.array->clone(map)));
         copy->arguments_.push_back(std::move(entry));
     }
+    // A bound call keeps its sorted parts: the copy refers to the same table.
+    for (GenericExpr* input : inputs_) copy->inputs_.push_back(input->clone(map));
+    copy->dataSources_ = dataSources_;
+    copy->tableIndex_ = tableIndex_;
+    for (size_t i = 0; i < arguments_.size(); ++i) {
+        if (arguments_[i].expression.get() == fileName_)
+            copy->fileName_ = copy->arguments_[i].expression.get();
+        if (arguments_[i].expression.get() == controlString_)
+            copy->controlString_ = copy->arguments_[i].expression.get();
+    }
     return copy.release();
+}
+
+bool TableModelFunc::isInvariant() const
+{
+    for (GenericExpr* input : inputs_)
+        if (!input->isInvariant()) return false;
+    return true;
+}
+
+bool TableModelFunc::isBiasDependent() const
+{
+    for (GenericExpr* input : inputs_)
+        if (input->isBiasDependent()) return true;
+    return false;
+}
+
+DependencyLevelMap TableModelFunc::dependencyLevels() const
+{
+    DependencyLevelMap levels;
+    for (GenericExpr* input : inputs_)
+        for (const auto& entry : input->dependencyLevels()) levels[entry.first] = 1;
+    return levels;
+}
+
+void TableModelFunc::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    raiseCompileError(location(),
+        "The $table_model() function is not currently supported inside analog functions.");
+}
+
+void TableModelFunc::bindInParamset(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    raiseCompileError(location(), "The $table_model() function is not allowed inside paramsets.");
+}
+
+void TableModelFunc::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    auto* module = dynamic_cast<ModuleRep*>(owner);
+    if (module == nullptr)
+        raiseCompileError(
+            location(), "Internal error: %s is not yet built.", "$table_model outside a module");
+    for (const TableModelArg& record : arguments_)
+        if (!record.expression && !record.array)
+            raiseCompileError(
+                location(), "Null arguments are not allowed for '%s'.", "$table_model");
+    tableIndex_ = module->addTableModel(this);
+    bool dataSeen = false;
+    for (size_t i = 0; i < arguments_.size(); ++i) {
+        TableModelArg& record = arguments_[i];
+        if (record.array) {
+            dataSources_.push_back(
+                module->checkArrayLiteral(record.array.get(), scope, record.array->location()));
+            dataSeen = true;
+            continue;
+        }
+        if (auto* identifier = dynamic_cast<SymbolicIdentifier*>(record.expression.get())) {
+            int kind = module->getSymbolKind(identifier->name());
+            bool array = kind == SymbolRealArray || kind == SymbolIntegerArray ||
+                kind == SymbolIntArrayParam || kind == SymbolRealArrayParam;
+            if (array && identifier->indexList() == nullptr) {
+                dataSources_.push_back(module->getMangledSymbolName(identifier->name(), nullptr));
+                dataSeen = true;
+                continue;
+            }
+            if (array) dataSeen = true;
+        }
+        GenericExpr* expression = record.expression.get();
+        expression->bindInModule(scope, owner);
+        if (expression->isStringValued()) {
+            if (i == 0)
+                raiseCompileError(expression->location(),
+                    "In '$table_model()', the first argument can not be string type.");
+            if (!dataSeen && fileName_ == nullptr)
+                fileName_ = expression;
+            else if (controlString_ != nullptr)
+                warnAtLocation(1, context(), expression->location(),
+                    "In '$table_model()', no more than one control string detected. And it is "
+                    "ignored");
+            else
+                controlString_ = expression;
+            continue;
+        }
+        inputs_.push_back(record.expression.release());
+    }
+    if (dataSources_.empty() && fileName_ == nullptr)
+        raiseCompileError(location(), "In '$table_model()', the no data source is specified.");
+}
+
+void TableModelFunc::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
+    collectNode(found, predicate);
+    for (GenericExpr* input : inputs_) input->collectMatching(found, predicate);
+    for (TableModelArg& record : arguments_)
+        if (record.expression) record.expression->collectMatching(found, predicate);
+}
+
+void TableModelFunc::applyPostOrder(ExprAction& action)
+{
+    for (GenericExpr* input : inputs_) input->applyPostOrder(action);
+    for (TableModelArg& record : arguments_)
+        if (record.expression) record.expression->applyPostOrder(action);
+    action.apply(*this);
+}
+
+std::string TableModelFunc::tableText() const
+{
+    return "pPrivateInfo->_table_model_" + std::to_string(tableIndex_);
+}
+
+std::string TableModelFunc::doubleList(const std::vector<std::string>& texts)
+{
+    std::string list;
+    for (const std::string& text : texts) list += ", (double)" + text;
+    return list;
+}
+
+std::string TableModelFunc::emitSetupCode() const
+{
+    std::string m = std::to_string(inputs_.size());
+    std::string control = controlString_ ? controlString_->toCText() : std::string("NULL");
+    std::string text = "if(!" + tableText() + ")\n    " + tableText();
+    if (fileName_ != nullptr)
+        return text + " = VLX_createTableModelFileSource(pInst, " + m + ", " + control + ");\n";
+    text += " = VLX_createTableModelArraySource(pInst, " + m + ", " +
+        std::to_string(dataSources_.size() - inputs_.size()) + ", " + control;
+    for (const std::string& source : dataSources_) text += ", &" + source;
+    return text + ");\n";
+}
+
+std::string TableModelFunc::toCText() const
+{
+    std::vector<std::string> texts;
+    for (GenericExpr* input : inputs_) texts.push_back(input->toCText());
+    std::string file = fileName_ ? fileName_->toCText() : std::string("0");
+    return "VLX_callTableModel(" + tableText() + ", " + file + ", 0, " +
+        std::to_string(inputs_.size()) + doubleList(texts) + ")";
+}
+
+CodeValue* TableModelFunc::generateCode(std::string& code, unsigned next)
+{
+    int t = static_cast<int>(next);
+    bool dependent = isBiasDependent();
+    std::vector<std::unique_ptr<CodeValue>> values;
+    std::vector<std::string> texts;
+    unsigned running = dependent ? next + 1 : next;
+    for (GenericExpr* input : inputs_) {
+        values.emplace_back(input->generateCode(code, running));
+        running = static_cast<unsigned>(values.back()->nextTemp());
+        texts.push_back(values.back()->text());
+    }
+    std::string file = fileName_ ? fileName_->toCText() : std::string("0");
+    int m = static_cast<int>(inputs_.size());
+    if (!dependent)
+        return new CodeValue("VLX_callTableModel(" + tableText() + ", " + file + ", 0, " +
+                std::to_string(m) + " " + doubleList(texts) + ")",
+            static_cast<int>(running));
+    code += scratchFormat("{\n    double _drv[%d];\n", m);
+    code += scratchFormat("    _t%d = VLX_callTableModel(", t) + tableText() + ", " + file +
+        ", _drv, " + std::to_string(m) + doubleList(texts) + ");\n";
+    auto* result = new CodeValue(newTemp(temporaries(), t), static_cast<int>(running));
+    DependencyLevelMap unknowns = dependencyLevels();
+    for (const auto& entry : unknowns) {
+        code += scratchFormat("    _t%d_d%s = 0.0;\n", t, entry.first.c_str());
+        result->setDerivative(entry.first, newDerivativeTemp(temporaries(), t, entry.first));
+    }
+    for (size_t i = 0; i < values.size(); ++i) {
+        const DerivativeMap* derivatives = values[i]->derivatives();
+        if (!derivatives) continue;
+        for (const auto& entry : unknowns) {
+            auto found = derivatives->find(entry.first);
+            if (found == derivatives->end()) continue;
+            code += scratchFormat("    _t%d_d%s += _drv[%d]*(%s);\n", t, entry.first.c_str(),
+                static_cast<int>(i), found->second.c_str());
+        }
+    }
+    code += "}\n";
+    return result;
+}
+
+GenericExpr* TableModelFunc::derivative(const GenericExpr* by) const
+{
+    if (by == this) return new RealConst(context(), "1.0", location(), parent());
+    std::vector<std::string> texts;
+    std::vector<std::string> partials;
+    bool any = false;
+    for (GenericExpr* input : inputs_) {
+        texts.push_back(input->toCText());
+        std::unique_ptr<GenericExpr> partial(input->derivative(by));
+        any = any || partial != nullptr;
+        partials.push_back(partial ? partial->toCText() : std::string());
+    }
+    if (!any) return new TextualSymbol(context(), "(0.0)", location(), parent());
+    std::string text = "VLX_scalarDerivTableModel(" + tableText() + ", " +
+        std::to_string(2 * inputs_.size()) + doubleList(texts);
+    for (const std::string& partial : partials)
+        text += partial.empty() ? std::string(", 0.0") : ", (double)" + partial;
+    return new TextualSymbol(context(), text + ")", location(), parent());
 }
 
 void appendTableModelArg(TableModelArgList& list, GenericExpr* expression)

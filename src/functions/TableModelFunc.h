@@ -1,5 +1,6 @@
 // $table_model(...): its argument records, each an expression or, for a concatenation, an
-// array; an omitted argument is a record with both empty.
+// array; an omitted argument is a record with both empty. Binding sorts the records into the
+// numeric inputs, the data arrays, the file name and the control string.
 #pragma once
 
 #include <memory>
@@ -19,10 +20,40 @@ using TableModelArgList = std::vector<TableModelArg>;
 
 class TableModelFunc : public GenericExpr {
 public:
+    ~TableModelFunc() override;
     const TableModelArgList& arguments() const { return arguments_; }
     int tableIndex() const { return tableIndex_; }
     std::string displayName() const override { return "$table_model()"; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
+
+    // After binding: the numeric inputs in source order, the C texts of the data arrays, the
+    // file name and the control string (null when absent).
+    const ExprList& inputs() const { return inputs_; }
+    const std::vector<std::string>& dataSources() const { return dataSources_; }
+    const GenericExpr* fileName() const { return fileName_; }
+    const GenericExpr* controlString() const { return controlString_; }
+
+    ValueType valueType() const override { return ValueReal; }
+    bool isNumericLiteral() const override { return false; }
+    double evaluateConstant() const override { return 0.0; }
+    bool isStatic() const override { return false; }
+    bool isGenvarExpression() const override { return false; }
+    bool isZero() const override { return false; }
+    bool isZeroAtZeroBias() const override { return false; }
+    bool isInvariant() const override;
+    bool isBiasDependent() const override;
+    DependencyLevelMap dependencyLevels() const override;
+    void bindInModule(StatementRep* scope, TopItem* owner) override;
+    void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    // The inputs and the remaining argument expressions, then the call itself.
+    void applyPostOrder(ExprAction& action) override;
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& code, unsigned next) override;
+    GenericExpr* derivative(const GenericExpr* by) const override;
+    // The lazy creation of the instance's table object.
+    std::string emitSetupCode() const;
 
     // Takes the records' expressions and arrays over; the caller deletes the list.
     static TableModelFunc* create(
@@ -31,8 +62,16 @@ public:
 private:
     TableModelFunc(ParseContext* context, const SourceLocation& location, TopItem* owner);
 
+    std::string tableText() const;
+    // ", (double)" before each text.
+    static std::string doubleList(const std::vector<std::string>& texts);
+
     TableModelArgList arguments_;
     int tableIndex_ = -1;
+    ExprList inputs_; // owned
+    std::vector<std::string> dataSources_;
+    GenericExpr* fileName_ = nullptr; // owned by its record
+    GenericExpr* controlString_ = nullptr; // owned by its record
 };
 
 // The record for a parsed argument: a concatenation goes to the array slot.

@@ -39,7 +39,25 @@ public:
     void typeCheck() override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
 
+    // The road of a call that stays a call: C of the module's generated function wrappers.
+    DependencyLevelMap dependencyLevels() const override;
+    bool isBiasDependent() const override;
+    std::string toCText() const override;
+    CodeValue* generateCode(std::string& code, unsigned next) override;
+    GenericExpr* derivative(const GenericExpr* by) const override;
+    // Calls cannot be lowered for ddx.
+    StackValuePtr toStackValue(DdxContext& context) override;
+
+    // The number of user-function calls constructed before this one in the process.
+    unsigned serialNumber() const { return serialNumber_; }
+    // "_ufnid" + serial number + "_": the name of the result temporary of an inline expansion.
+    std::string temporaryPrefix() const;
+
 private:
+    // The argument text for the formal at the position: integer formals take an integer.
+    std::string argumentText(size_t position, const std::string& text, bool real) const;
+    bool integerFormal(size_t position) const;
+
     void bind(StatementRep* scope, TopItem* owner, ModuleRep* module, bool inFunction);
 
     const char* writtenName_;
@@ -47,6 +65,7 @@ private:
     bool returnsInteger_ = false;
     AnalogFunctionSpec* callee_ = nullptr;
     int expansionState_ = 0;
+    unsigned serialNumber_;
 };
 
 } // namespace VLX

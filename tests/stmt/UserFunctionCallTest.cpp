@@ -2,11 +2,16 @@
 // item's hand-over, the call's resolution and binding checks, call sites, calling functions,
 // the user-defined limiter checks, and the services a function body uses.
 #include "../expr/BindingStandIns.h"
+#include <regex>
+
 #include "../expr/ExprTestSupport.h"
+#include "ast/expr/ConstSymbol.h"
 #include "ast/expr/NoiseContrib.h"
+#include "codegen/expr/CodeValue.h"
 #include "ast/expr/ProxyExpr.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "functions/LimitFunc.h"
+#include "functions/TableModelFunc.h"
 #include "functions/UserFunctionCall.h"
 #include "parser/GramFuncDecl.h"
 
@@ -279,10 +284,10 @@ TEST(FunctionsInModules, CallsInsideFunctionsGiveTheCallingFunctions)
     // Inside a function every name applied to arguments is a call.
     auto unknown = fx.call("nofn", {b.real("1.0")});
     EXPECT_EQ(errorOf([&] { unknown->bindInAnalogFunction(&inG, g); }),
-        errorText("Reference to undefined analog function 'nofn'.", 5));
+        errorText("Undefined analog function 'nofn'.", 5));
     auto inParamset = fx.call("f", {b.real("1.0")});
     EXPECT_EQ(errorOf([&] { inParamset->bindInParamset(nullptr, nullptr); }),
-        errorText("Calls of analog functions are not allowed inside paramsets.", 5));
+        errorText("Analog function calls are not allowed inside paramsets.", 5));
 }
 
 TEST(FunctionsInModules, CallInvarianceFollowsTheCallee)
@@ -392,8 +397,7 @@ TEST(UserDefinedLimiter, ChecksAgainstTheFunction)
             "In $limit: All arguments to the user defined analog function limiter 'mixed' must "
             "be real input arguments. 'b' is not a real input argument."},
         {"no such function", "none", 0,
-            "In $limit: The user defined analog function limiter 'none' is not an analog "
-            "function of this module."},
+            "In $limit: 'none' is not an analog function of this module."},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -460,4 +464,285 @@ TEST(NoiseTableSlice, BoundsAreKeptBoundAndCopied)
     ASSERT_NE(copied->table()->high, nullptr);
     EXPECT_NE(copied->table()->low.get(), noise.table()->low.get());
     EXPECT_EQ(copied->table()->high->evaluateConstant(), 3.0);
+}
+
+namespace {
+
+// An argument that emits like a branch access: a text and one derivative text per unknown.
+class Probe : public GenericExpr {
+public:
+    Probe(ParseContext* context, std::string text, DerivativeMap derivatives)
+        : GenericExpr(context, nullptr, at(5)), text_(std::move(text)),
+          derivatives_(std::move(derivatives))
+    {
+    }
+    ValueType valueType() const override { return ValueReal; }
+    bool isNumericLiteral() const override { return false; }
+    bool isBiasDependent() const override { return !derivatives_.empty(); }
+    void bindInModule(StatementRep*, TopItem*) override { }
+    void typeCheck() override { }
+    DependencyLevelMap dependencyLevels() const override
+    {
+        DependencyLevelMap levels;
+        for (const auto& entry : derivatives_) levels[entry.first] = 0;
+        return levels;
+    }
+    std::string toCText() const override { return text_; }
+    CodeValue* generateCode(std::string&, unsigned next) override
+    {
+        auto* value = new CodeValue(text_, static_cast<int>(next));
+        for (const auto& entry : derivatives_) value->setDerivative(entry.first, entry.second);
+        return value;
+    }
+    GenericExpr* derivative(const GenericExpr*) const override
+    {
+        return derivatives_.empty() ? nullptr
+                                    : new TextualSymbol(context(), "d" + text_, at(5), nullptr);
+    }
+
+private:
+    std::string text_;
+    DerivativeMap derivatives_;
+};
+
+std::string codeOf(GenericExpr& node, std::string& code)
+{
+    std::unique_ptr<CodeValue> value(node.generateCode(code, 3));
+    std::string text = value->text() + " next " + std::to_string(value->nextTemp());
+    if (value->derivatives())
+        for (const auto& entry : *value->derivatives())
+            text += " " + entry.first + ":" + entry.second;
+    return text;
+}
+
+} // namespace
+
+TEST(FunctionCallRoad, PlainCallTexts)
+{
+    Functions fx;
+    Build b(fx.session.context(), 5);
+    fx.module.setCName("_module2");
+    fx.add("f", {{"input", {"x"}}, {"real", {"x"}}});
+    fx.add("k", {{"input", {"n"}}, {"integer", {"n"}}});
+    auto call = fx.call("f", {b.real("1.5")});
+    auto intCall = fx.call("k", {b.real("2.5")});
+    auto intActual = fx.call("k", {b.integer(2)});
+    for (auto* node : {call.get(), intCall.get(), intActual.get()})
+        ASSERT_EQ(errorOf([&] { node->bindInModule(nullptr, &fx.module); }), "");
+    EXPECT_EQ(call->toCText(), "_fnRHS__module2_f(1.5, ldr, pInst, 0)");
+    EXPECT_EQ(intCall->toCText(), "_fnRHS__module2_k(VLX_doubleToInt(2.5), ldr, pInst, 0)");
+    EXPECT_EQ(intActual->toCText(), "_fnRHS__module2_k(2, ldr, pInst, 0)");
+    std::string code;
+    EXPECT_EQ(codeOf(*call, code), "_fn__module2_f((1.5), 0, ldr, pInst) next 3");
+    EXPECT_EQ(
+        codeOf(*intCall, code), "_fn__module2_k(VLX_doubleToInt((2.5)), 0, ldr, pInst) next 3");
+    EXPECT_EQ(code, "");
+    // Every call, a copy included, has a prefix of its own.
+    UserFunctionCall* first = resolvedCall(*call);
+    UserFunctionCall* second = resolvedCall(*intCall);
+    std::unique_ptr<GenericExpr> copy(call->clone({}));
+    auto* copied = dynamic_cast<UserFunctionCall*>(copy.get());
+    ASSERT_NE(copied, nullptr);
+    const std::regex prefix("_ufnid[0-9]+_");
+    EXPECT_TRUE(std::regex_match(first->temporaryPrefix(), prefix));
+    EXPECT_NE(first->temporaryPrefix(), second->temporaryPrefix());
+    EXPECT_NE(first->temporaryPrefix(), copied->temporaryPrefix());
+    EXPECT_GT(copied->serialNumber(), second->serialNumber());
+}
+
+TEST(FunctionCallRoad, BiasDependentCallChainsTheArgumentDerivatives)
+{
+    Functions fx;
+    Build b(fx.session.context(), 5);
+    fx.module.setCName("_module2");
+    fx.add("f", {{"input", {"x", "n"}}, {"real", {"x"}}, {"integer", {"n"}}});
+    fx.add("g", {{"input", {"x"}}, {"real", {"x"}}}, 1);
+    ParseContext* c = fx.session.context();
+    auto call = fx.call("f", {new Probe(c, "va", {{"a", "1.0"}, {"c", "-1.0"}}), b.real("2.0")});
+    auto integerCall = fx.call("g", {new Probe(c, "vb", {{"a", "1.0"}})});
+    ASSERT_EQ(errorOf([&] { call->bindInModule(nullptr, &fx.module); }), "");
+    ASSERT_EQ(errorOf([&] { integerCall->bindInModule(nullptr, &fx.module); }), "");
+    EXPECT_TRUE(call->isBiasDependent());
+    std::string code;
+    EXPECT_EQ(codeOf(*call, code), "_t3 next 4 a:_t3_da c:_t3_dc");
+    EXPECT_EQ(code,
+        "{\n    double _drv[2];\n"
+        "    _t3 = _fn__module2_f(va, VLX_doubleToInt((2.0)), _drv, ldr, pInst);\n"
+        "    _t3_da = 0.0;\n    _t3_dc = 0.0;\n"
+        "    _t3_da += _drv[0]*(1.0);\n    _t3_dc += _drv[0]*(-1.0);\n}\n");
+    EXPECT_EQ(call->dependencyLevels(), (DependencyLevelMap {{"a", 1}, {"c", 1}}));
+    // An integer-valued function is never bias-dependent and never opens a block.
+    EXPECT_FALSE(integerCall->isBiasDependent());
+    std::string none;
+    EXPECT_EQ(codeOf(*integerCall, none), "_fnRHS__module2_g(vb, ldr, pInst, 0) next 3");
+    EXPECT_EQ(none, "");
+    // The derivative tree calls the scalar derivative with one pair per argument.
+    std::unique_ptr<GenericExpr> d(call->derivative(nullptr));
+    EXPECT_EQ(
+        d->toCText(), "_fnScalarDeriv__module2_f(va, dva, VLX_doubleToInt(2.0), 0, ldr, pInst)");
+    std::unique_ptr<GenericExpr> self(call->derivative(resolvedCall(*call)));
+    EXPECT_EQ(self->toCText(), "1.0");
+}
+
+TEST(FunctionCallRoad, LimitCallTextsAndSetUp)
+{
+    Functions fx;
+    Build b(fx.session.context(), 5);
+    fx.module.setCName("_module2");
+    fx.add("lim3", {{"input", {"n", "o", "c"}}, {"real", {"n", "o", "c"}}});
+    ParseContext* c = fx.session.context();
+    LimitFunc pnj(c, b.branch("a", "c"), 1, "\"pnjlim\"",
+        new ExprList {b.real("0.026"), b.real("0.6")}, at(5));
+    LimitFunc plain(c, b.branch("a", "c"), 0, nullptr, nullptr, at(5));
+    LimitFunc user(c, b.branch("a", "c"), 2, "lim3", new ExprList {b.real("0.7")}, at(5));
+    for (LimitFunc* limit : {&pnj, &plain, &user})
+        ASSERT_EQ(errorOf([&] { limit->bindInModule(nullptr, &fx.module); }), "");
+    EXPECT_EQ(fx.module.limitCalls(), (std::vector<GenericExpr*> {&pnj, &plain, &user}));
+    EXPECT_EQ(pnj.emitSetupCode(),
+        "pPrivateInfo->_limit_function_0 = VLX_createLimitCallDesc(pInst, \"pnjlim\", 2);\n");
+    EXPECT_EQ(plain.emitSetupCode(),
+        "pPrivateInfo->_limit_function_1 = VLX_createLimitCallDesc(pInst, \"default\", 0);\n");
+    EXPECT_EQ(user.emitSetupCode(),
+        "pPrivateInfo->_limit_function_2 = VLX_createLimitCallDesc(pInst, (char *)0, 0);\n");
+    std::string access = pnj.arguments()[0]->toCText();
+    EXPECT_EQ(pnj.toCText(),
+        "VLX_callLimitFunction(ldr, pPrivateInfo->_limit_function_0, " + access +
+            ", (double)0.026, (double)0.6)");
+    EXPECT_EQ(user.toCText(),
+        " _limitWrapper_fnRHS__module2_lim3(" + access +
+            ", pPrivateInfo->_limit_function_2, (double)0.7, ldr, pInst)");
+    std::string code;
+    EXPECT_EQ(codeOf(pnj, code), pnj.toCText() + " next 3 _lim_0:1.0");
+    std::unique_ptr<GenericExpr> self(pnj.derivative(&pnj));
+    EXPECT_EQ(self->toCText(), "1.0");
+    EXPECT_EQ(pnj.derivative(nullptr), nullptr);
+    std::string reason;
+    EXPECT_EQ(pnj.checkEvalOptSupport(reason), EvalOptSupported);
+    EXPECT_EQ(plain.checkEvalOptSupport(reason), EvalOptNotSupported);
+    EXPECT_EQ(user.checkEvalOptSupport(reason), EvalOptNotSupported);
+    std::unique_ptr<GenericExpr> zero(b.real("0.0"));
+    std::unique_ptr<GenericExpr> copy(pnj.clone({{" _Q", zero.get()}}));
+    EXPECT_NE(dynamic_cast<LimitFunc*>(copy.get()), nullptr);
+}
+
+namespace {
+
+// $table_model over the records the grammar builds; empty entries stand for empty positions.
+std::unique_ptr<TableModelFunc> tableModel(ParseContext* c, std::vector<GenericExpr*> arguments)
+{
+    TableModelArgList records;
+    for (GenericExpr* argument : arguments) {
+        if (argument)
+            appendTableModelArg(records, argument);
+        else
+            records.emplace_back();
+    }
+    return std::unique_ptr<TableModelFunc>(TableModelFunc::create(c, &records, at(5)));
+}
+
+} // namespace
+
+TEST(TableModelCall, SortsItsArgumentsAndEmitsTheTable)
+{
+    ExprSession session;
+    ModuleStandIn module({{"x", 10}, {"y", 10}, {"xa", 16}, {"ya", 16}}, session.context());
+    ParseContext* c = session.context();
+    Build b(c, 5);
+    auto arrays = tableModel(c, {b.id("x"), b.id("xa"), b.id("ya"), b.str("\"1L\"")});
+    ASSERT_EQ(errorOf([&] { arrays->bindInModule(nullptr, &module); }), "");
+    EXPECT_EQ(arrays->tableIndex(), 0);
+    ASSERT_EQ(arrays->dataSources().size(), 2u);
+    const std::string xa = arrays->dataSources()[0];
+    const std::string ya = arrays->dataSources()[1];
+    EXPECT_EQ(arrays->emitSetupCode(),
+        "if(!pPrivateInfo->_table_model_0)\n    pPrivateInfo->_table_model_0 = "
+        "VLX_createTableModelArraySource(pInst, 1, 1, \"1L\", &" +
+            xa + ", &" + ya + ");\n");
+    const std::string x = arrays->inputs().at(0)->toCText();
+    EXPECT_EQ(arrays->toCText(),
+        "VLX_callTableModel(pPrivateInfo->_table_model_0, 0, 0, 1, (double)" + x + ")");
+    // A file table: the first string names the file, the second is the control string.
+    auto file = tableModel(c, {b.id("x"), b.str("\"t.tbl\""), b.str("\"3E\""), b.str("\"1L\"")});
+    ASSERT_EQ(errorOf([&] { file->bindInModule(nullptr, &module); }), "");
+    EXPECT_EQ(file->tableIndex(), 1);
+    EXPECT_EQ(file->emitSetupCode(),
+        "if(!pPrivateInfo->_table_model_1)\n    pPrivateInfo->_table_model_1 = "
+        "VLX_createTableModelFileSource(pInst, 1, \"3E\");\n");
+    EXPECT_EQ(file->toCText(),
+        "VLX_callTableModel(pPrivateInfo->_table_model_1, \"t.tbl\", 0, 1, (double)" + x + ")");
+    EXPECT_EQ(module.tableModels(), (std::vector<GenericExpr*> {arrays.get(), file.get()}));
+    // Not bias-dependent: no block; derivatives with no dependent input are the zero text.
+    std::string code;
+    EXPECT_EQ(codeOf(*file, code),
+        "VLX_callTableModel(pPrivateInfo->_table_model_1, \"t.tbl\", 0, 1 , (double)" + x +
+            ") next 3");
+    EXPECT_EQ(code, "");
+    std::unique_ptr<GenericExpr> d(file->derivative(nullptr));
+    EXPECT_EQ(d->toCText(), "(0.0)");
+}
+
+TEST(TableModelCall, BiasDependentInputsChainTheirDerivatives)
+{
+    ExprSession session;
+    ModuleStandIn module({{"xa", 16}, {"ya", 16}, {"za", 16}}, session.context());
+    ParseContext* c = session.context();
+    Build b(c, 5);
+    auto table = tableModel(
+        c, {b.real("1.0"), new Probe(c, "vb", {{"b", "2.0"}}), b.id("xa"), b.id("ya"), b.id("za")});
+    ASSERT_EQ(errorOf([&] { table->bindInModule(nullptr, &module); }), "");
+    std::string code;
+    EXPECT_EQ(codeOf(*table, code), "_t3 next 4 b:_t3_db");
+    EXPECT_EQ(code,
+        "{\n    double _drv[2];\n"
+        "    _t3 = VLX_callTableModel(pPrivateInfo->_table_model_0, 0, _drv, 2, (double)(1.0), "
+        "(double)vb);\n"
+        "    _t3_db = 0.0;\n    _t3_db += _drv[1]*(2.0);\n}\n");
+    std::unique_ptr<GenericExpr> d(table->derivative(nullptr));
+    EXPECT_EQ(d->toCText(),
+        "VLX_scalarDerivTableModel(pPrivateInfo->_table_model_0, 4, (double)1.0, (double)vb, "
+        "0.0, (double)dvb)");
+}
+
+TEST(TableModelCall, Refusals)
+{
+    struct Case {
+        const char* what;
+        std::function<std::vector<GenericExpr*>(Build&)> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"plain variables only",
+            [](Build& b) {
+                return std::vector<GenericExpr*> {b.id("x"), b.id("y")};
+            },
+            "In '$table_model()', the no data source is specified."},
+        {"string first",
+            [](Build& b) {
+                return std::vector<GenericExpr*> {b.str("\"t\""), b.id("xa")};
+            },
+            "In '$table_model()', the first argument can not be string type."},
+        {"empty position",
+            [](Build& b) {
+                return std::vector<GenericExpr*> {b.id("x"), nullptr, b.id("xa")};
+            },
+            "Null arguments are not allowed for '$table_model'."},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        ExprSession session;
+        ModuleStandIn module({{"x", 10}, {"y", 10}, {"xa", 16}}, session.context());
+        Build b(session.context(), 5);
+        auto table = tableModel(session.context(), test.arguments(b));
+        EXPECT_EQ(
+            errorOf([&] { table->bindInModule(nullptr, &module); }), errorText(test.message, 5));
+    }
+    ExprSession session;
+    Build b(session.context(), 5);
+    auto table = tableModel(session.context(), {b.id("x"), b.str("\"t\"")});
+    EXPECT_EQ(errorOf([&] { table->bindInParamset(nullptr, nullptr); }),
+        errorText("The $table_model() function is not allowed inside paramsets.", 5));
+    EXPECT_EQ(errorOf([&] { table->bindInAnalogFunction(nullptr, nullptr); }),
+        errorText("The $table_model() function is not currently supported inside analog "
+                  "functions.",
+            5));
 }
