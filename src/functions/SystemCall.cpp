@@ -273,7 +273,7 @@ GenericExpr* SystemCall::create(
     if (std::strcmp(name, "$limexp") == 0) {
         warnAtName(1, context, name,
             "Use of $limexp is deprecated. The limexp call should be used instead.");
-        // seam: the limexp node and its argument checks belong to the limexp function.
+        // The limexp node checks its own arguments.
         return new LimexpFunc(context, arguments, location, nullptr);
     }
 
