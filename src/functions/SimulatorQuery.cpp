@@ -166,9 +166,14 @@ void SysCallPortConnected::bindInModule(StatementRep* scope, TopItem* owner)
         if (!indexed)
             raiseCompileError(
                 location(), "Missing index for vector port inside $port_connected call.");
-        // seam: the storage text of a vector port's element comes with the module's port
-        // storage; until then the element test cannot be written.
-        notYetBuilt("vector port element storage");
+        GenericExpr* index = (*port->indexList()->indices())[0];
+        index->bindInModule(scope, owner);
+        if (!index->isStatic())
+            raiseCompileError(
+                location(), "Vector access index must be invariant for '%s'.", port->name());
+        portTestText_ =
+            "VLX_PORT_CONNECTED(" + owner->getMangledSymbolName(port->name(), index) + ")";
+        return;
     }
     raiseCompileError(location(), "The argument to $port_connected is not a valid port name.");
 }
