@@ -25,11 +25,9 @@ TEST(PortConnected, ScalarPortAndVectorElementTexts)
         auto* assignment = dynamic_cast<VLX::AssignStmnt*>(block->statements()[i]);
         return assignment ? assignment->value()->toCText() : std::string("no assignment");
     };
-    EXPECT_EQ(text(0),
-        "VLX_PORT_CONNECTED(" + parsed->getMangledSymbolName("a", nullptr) + ")");
-    EXPECT_EQ(text(1).rfind("VLX_PORT_CONNECTED(", 0), 0u) << text(1);
-    EXPECT_NE(text(1), text(0));
-    EXPECT_EQ(text(1).find("pVectors"), std::string::npos) << text(1);
+    EXPECT_EQ(text(0), "VLX_PORT_CONNECTED(" + parsed->getMangledSymbolName("a", nullptr) + ")");
+    // The element of the vector, not the whole vector.
+    EXPECT_EQ(text(1), "VLX_PORT_CONNECTED((VLX_VECTOR( _id1, 1)))");
 }
 
 TEST(PortConnected, VectorPortMessages)
