@@ -16,18 +16,7 @@ std::string branchKindText(Branch& branch)
     if (branch.isPermanentlyShorted()) return "Permanently shorted branch";
     if (branch.isStaticallyShorted()) return "Statically shorted branch";
     if (branch.isBsourceProbe()) return "Bsource probe branch";
-    switch (branch.branchType()) {
-    case ImplicitCurrentBranch:
-        return "Current Branch (implicit)";
-    case CurrentBranch:
-        return "Current Branch";
-    case VoltageBranch:
-        return "Voltage Branch";
-    case SwitchBranch:
-        return "Switch Branch";
-    default:
-        return "";
-    }
+    return branchTypeLabel(branch.branchType());
 }
 
 std::string positionLine(const AnalogOperator& op)
