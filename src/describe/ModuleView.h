@@ -256,8 +256,9 @@ struct ModuleView {
     // The index of a parameter (or alias) name; -1 when absent.
     int givenFlagIndex(const std::string& parameter) const;
 
-    // The view of a module under compilation.
-    static ModuleView ofModule(const ModuleRep& module);
+    // The view of a module under compilation; the analog-block text is asked of the module when
+    // the writer needs it, so the module must outlive the view.
+    static ModuleView ofModule(ModuleRep& module);
 };
 
 } // namespace VLX

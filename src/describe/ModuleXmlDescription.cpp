@@ -183,7 +183,7 @@ void writeModuleXml(const ModuleView& module, const XmlWarningSink& warn)
     }
 }
 
-void writeModuleXml(const ModuleRep& module)
+void writeModuleXml(ModuleRep& module)
 {
     ParseContext* context = module.context();
     writeModuleXml(ModuleView::ofModule(module), [context](int level, const std::string& text) {

@@ -69,6 +69,6 @@ private:
 // level-1 warning through the sink.
 void writeModuleXml(const ModuleView& module, const XmlWarningSink& warn);
 // The same for a module under compilation, warning through its session.
-void writeModuleXml(const ModuleRep& module);
+void writeModuleXml(ModuleRep& module);
 
 } // namespace VLX

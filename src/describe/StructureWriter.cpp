@@ -124,7 +124,7 @@ std::string structureSourcePath(const std::string& path, const std::string& star
     return text;
 }
 
-std::string moduleStructureText(const ModuleRep& module, bool compactModel)
+std::string moduleStructureText(ModuleRep& module, bool compactModel)
 {
     ModuleView view = ModuleView::ofModule(module);
     StructureWriter writer(view, compactModel);

@@ -77,6 +77,6 @@ private:
 std::string structureSourcePath(const std::string& path, const std::string& startDirectory);
 
 // The structure text of a module under compilation, as storing the module takes it.
-std::string moduleStructureText(const ModuleRep& module, bool compactModel);
+std::string moduleStructureText(ModuleRep& module, bool compactModel);
 
 } // namespace VLX

@@ -881,6 +881,29 @@ public:
     bool hasInitialStepDcEvent() const { return hasInitialStepDcEvent_; }
     void setHasInitialStepDcEvent() { hasInitialStepDcEvent_ = true; }
 
+    // --- Tables the module description reads whole (src/describe/ModuleView.cpp) -----------
+    // The variant code given at creation (the parser gives 0).
+    int variantCode() const { return reserved_; }
+    // Set when the header declares its ports in the parenthesised list or has no port list.
+    bool portsDeclaredInHeader() const { return headerForm_ == 1; }
+    // Parameter references leaving the module: the path joined by blanks to its index.
+    const std::map<std::string, int>& paramOomrTable() const { return paramOomrs_; }
+    const std::map<NetOomrKey, int>& netOomrTable() const { return netOomrs_; }
+    const std::map<std::string, const RangePair*>& vectorRangeTable() const
+    {
+        return vectorRanges_;
+    }
+    const std::map<std::string, const Discipline*>& nodeDisciplineTable() const
+    {
+        return nodeDisciplines_;
+    }
+    const std::map<std::string, RangeList*>& arrayVariableTable() const { return arrayVariables_; }
+    const std::map<std::string, AttributeList>& declaredAttributeTable() const
+    {
+        return declaredAttributes_;
+    }
+    const std::set<std::string>& groundNodeSet() const { return groundNodes_; }
+
 private:
     std::string variableStorageText(const Symbol& symbol, bool integer) const;
     std::string parameterStorageText(const Symbol& symbol) const;

@@ -1,0 +1,195 @@
+// Structure texts of modules compiled from source: the header facts, parameters, ports, nodes,
+// disciplines, functions and children that the compiled module records reach the text, and the
+// model library's structure reader reads the text back as written.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../lexer/ScannerTestSupport.h"
+#include "DescribeTestSupport.h"
+#include "describe/StructureWriter.h"
+#include "driver/CompilerError.h"
+#include "modellib/ChildDef.h"
+#include "modellib/NetRecords.h"
+#include "modellib/ParamDef.h"
+#include "modellib/StructureReader.h"
+#include "module/Design.h"
+#include "module/ModuleRep.h"
+#include "parser/ParseContext.h"
+
+using namespace describetest;
+using scannertest::ScanSession;
+using scannertest::TempDir;
+
+namespace {
+
+const char* const kDisciplines =
+    "nature Volt; units = \"V\"; access = V; abstol = 1e-6; endnature\n"
+    "nature Amp; units = \"A\"; access = I; abstol = 1e-12; endnature\n"
+    "discipline electrical; potential Volt; flow Amp; enddiscipline\n";
+
+// Compiles the source (after the disciplines) and keeps the session for the modules it made.
+class CompiledSource {
+public:
+    explicit CompiledSource(const std::string& body) : session_(dir_)
+    {
+        dir_.write("a.va", std::string(kDisciplines) + body);
+        try {
+            result_ = session_.context("a.va").parse();
+        } catch (const CompilerError& error) {
+            error_ = error.what();
+        }
+    }
+    std::string error() const { return error_; }
+    int result() const { return result_; }
+    ModuleRep* module(const std::string& name)
+    {
+        return session_.unit().design()->findModule(name);
+    }
+    // The module's structure text, as storing the module writes it.
+    std::string text(const std::string& name)
+    {
+        ModuleRep* found = module(name);
+        if (!found) return std::string();
+        return moduleStructureText(*found, found->checkCompactModelEligibility());
+    }
+
+private:
+    TempDir dir_;
+    ScanSession session_;
+    int result_ = -1;
+    std::string error_;
+};
+
+// Reads the text back; the reader's format errors land in `errors`.
+std::unique_ptr<ModuleStructure> readBack(const std::string& text, std::string& errors)
+{
+    const char* cursor = text.c_str();
+    StructureReader reader(cursor);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<ModuleStructure> structure = readModuleStructure(reader);
+    errors = ::testing::internal::GetCapturedStdout();
+    errors += ::testing::internal::GetCapturedStderr();
+    return structure;
+}
+
+const char* const kResistor = "module res(p, n);\n"
+                              "  inout p, n;\n"
+                              "  electrical p, n;\n"
+                              "  parameter real r = 1k from [0:inf);\n"
+                              "  analog V(p, n) <+ r * I(p, n);\n"
+                              "endmodule\n";
+
+TEST(CompiledModuleTest, ResistorHeaderCarriesCompiledCodeAndItsCounts)
+{
+    CompiledSource source(kResistor);
+    ASSERT_EQ(source.error(), "");
+    std::vector<std::string> lines = linesOf(source.text("res"));
+    ASSERT_GT(lines.size(), 8u);
+    EXPECT_EQ(lines[3].substr(0, 6), "flags ");
+    // Ports listed by name: no port declarations in the header; an analog block: compiled code.
+    EXPECT_EQ(lines[3].substr(lines[3].size() - 11), " 0 0 1 0 0 ");
+    EXPECT_EQ(lines[4], "allocs 0 0 0 0 0 0 ");
+}
+
+TEST(CompiledModuleTest, ResistorParametersPortsAndDisciplinesReadBack)
+{
+    CompiledSource source(kResistor);
+    ASSERT_EQ(source.error(), "");
+    std::string text = source.text("res");
+    std::string errors;
+    std::unique_ptr<ModuleStructure> structure = readBack(text, errors);
+    EXPECT_EQ(errors, "") << text;
+    ASSERT_TRUE(structure);
+    ASSERT_EQ(structure->flags.size(), 6u);
+    EXPECT_EQ(structure->flags[3], 1);
+    EXPECT_EQ(structure->flags[4], 0);
+
+    ASSERT_GE(structure->paramsByPosition.size(), 2u);
+    ASSERT_TRUE(structure->paramsByPosition[0]);
+    EXPECT_EQ(structure->paramsByPosition[0]->name.get(), "$mfactor");
+    ASSERT_TRUE(structure->paramsByPosition[1]);
+    const ParamDef& r = *structure->paramsByPosition[1];
+    EXPECT_EQ(r.name.get(), "r");
+    EXPECT_EQ(r.range.size(), 1u);
+    EXPECT_FALSE(r.wFlag);
+    for (const auto& parameter : structure->paramsByPosition)
+        if (parameter) {
+            EXPECT_GE(parameter->offset, 0) << parameter->name.get();
+        }
+    EXPECT_NE(text.find(" r VLX_REAL_PARAM_TYPE "), std::string::npos) << text;
+
+    ASSERT_EQ(structure->ports.size(), 2u);
+    EXPECT_EQ(structure->ports[0]->name, "p");
+    EXPECT_EQ(structure->ports[0]->direction, 3);
+    EXPECT_EQ(structure->ports[1]->name, "n");
+    EXPECT_EQ(structure->externalConnections.size(), 2u);
+    EXPECT_EQ(structure->disciplines.size(), 2u);
+    EXPECT_NE(text.find("\nn t1 electrical\np t0 electrical\n"), std::string::npos) << text;
+}
+
+TEST(CompiledModuleTest, DeclaredHeaderPortsAndModulesWithoutBehaviour)
+{
+    CompiledSource source("module cap(inout a, b);\n"
+                          "  electrical a, b;\n"
+                          "  parameter c = 1p;\n"
+                          "  analog I(a, b) <+ c * ddt(V(a, b));\n"
+                          "endmodule\n"
+                          "module top(x);\n"
+                          "  inout x;\n"
+                          "  electrical x, y;\n"
+                          "  cap c1(x, y);\n"
+                          "endmodule\n");
+    ASSERT_EQ(source.error(), "");
+    std::vector<std::string> cap = linesOf(source.text("cap"));
+    ASSERT_GT(cap.size(), 8u);
+    EXPECT_EQ(cap[3].substr(cap[3].size() - 11), " 0 0 1 1 0 ");
+    std::string capText = source.text("cap");
+    // An untyped parameter is weakly typed.
+    EXPECT_NE(capText.find(" c VLX_REAL_PARAM_TYPE "), std::string::npos) << capText;
+    EXPECT_NE(capText.find(" W (_default "), std::string::npos) << capText;
+
+    std::string topText = source.text("top");
+    std::vector<std::string> top = linesOf(topText);
+    ASSERT_GT(top.size(), 8u);
+    EXPECT_EQ(top[3].substr(top[3].size() - 11), " 0 0 0 0 0 ");
+    std::string errors;
+    std::unique_ptr<ModuleStructure> structure = readBack(topText, errors);
+    EXPECT_EQ(errors, "") << topText;
+    ASSERT_TRUE(structure);
+    ASSERT_EQ(structure->children.size(), 1u);
+    EXPECT_EQ(structure->childMasters, (std::vector<std::string> {"cap"}));
+    EXPECT_EQ(structure->children[0]->termCount, 2);
+    // The connected internal node y (a continuous net) has a register line and a node line.
+    EXPECT_NE(topText.find("\nreg_vars 1\nr 0 y 1 0 0\n"), std::string::npos) << topText;
+    ASSERT_EQ(structure->nodes.size(), 1u);
+    EXPECT_EQ(structure->nodes[0]->name, "y");
+}
+
+TEST(CompiledModuleTest, AnalogFunctionsAreListedByName)
+{
+    CompiledSource source("module f(a);\n"
+                          "  inout a;\n"
+                          "  electrical a;\n"
+                          "  analog function real g;\n"
+                          "    input x; output y; real x, y;\n"
+                          "    begin y = x; g = x; end\n"
+                          "  endfunction\n"
+                          "  analog function real add;\n"
+                          "    input x, z; real x, z;\n"
+                          "    add = x + z;\n"
+                          "  endfunction\n"
+                          "  real t;\n"
+                          "  analog begin t = add(1.0, 2.0); V(a) <+ t; end\n"
+                          "endmodule\n");
+    ASSERT_EQ(source.error(), "");
+    std::string text = source.text("f");
+    EXPECT_NE(text.find("\nfuncdefs 2\nfn0 add args=2\nfn1 g OUTFN\n"), std::string::npos) << text;
+    std::string errors;
+    std::unique_ptr<ModuleStructure> structure = readBack(text, errors);
+    EXPECT_EQ(errors, "") << text;
+}
+
+} // namespace
