@@ -41,8 +41,8 @@ void bindConnectionTerm(ModuleView& module, ConnTermView& term)
     }
     // An undeclared name becomes a node of the module.
     defineSymbol(module, term.netName, kInternalScalarNode).childRef = true;
-    // seam: a connected vector element is recorded by the module's own connection check once
-    // the module can answer it; the view keeps the whole vector as connected.
+    // A compiled module's own binding has marked a connected vector element already; the view
+    // marks the net by its name.
 }
 
 void bindConcatenation(ModuleView& module, ConcatView& concatenation)

@@ -283,13 +283,31 @@ ConnTermView termOf(const ModuleRep& module, const ConnTerm& term)
     view.netName = orEmpty(term.netName());
     view.hasOomr = term.netPath() != nullptr;
     if (view.hasOomr) {
+        // The reference the connection binding registered: the path, the bounds of a range
+        // and the first index, from a port connection.
         view.netName.clear();
         const SelectList* selection = term.indexList();
-        const GenericExpr* first = nullptr;
         int kind = selection ? selection->flags() : 0;
-        if (selection && selection->size() > 0 && !(selection->size() == 2 && kind != 0))
-            first = selection->indices()->front();
-        view.oomrIndex = module.findNetOomr(term.netPath(), first, kind, 0);
+        const GenericExpr* first = nullptr;
+        const GenericExpr* left = nullptr;
+        const GenericExpr* right = nullptr;
+        if (selection && selection->size() > 0) {
+            const ExprList& elements = *selection->indices();
+            if (kind != 0 && elements.size() >= 2) {
+                left = elements[elements.size() - 2];
+                right = elements[elements.size() - 1];
+            }
+            if (!(elements.size() == 2 && kind != 0)) first = elements.front();
+        }
+        std::vector<std::string> path = namesOf(term.netPath());
+        for (const auto& entry : module.netOomrTable()) {
+            const NetOomrKey& key = entry.first;
+            if (key.accessCode == 0 && !key.flag && key.path == path && key.subscript == first &&
+                key.left == left && key.right == right) {
+                view.oomrIndex = entry.second;
+                break;
+            }
+        }
     }
     const SelectList* selection = term.indexList();
     view.hasSelection = selection && selection->size() > 0;

@@ -168,6 +168,47 @@ TEST(CompiledModuleTest, DeclaredHeaderPortsAndModulesWithoutBehaviour)
     EXPECT_EQ(structure->nodes[0]->name, "y");
 }
 
+TEST(CompiledModuleTest, ConnectionsAreBoundInTheModule)
+{
+    CompiledSource source("module cap(a, b);\n"
+                          "  inout a, b;\n"
+                          "  electrical a, b;\n"
+                          "  analog I(a, b) <+ ddt(V(a, b));\n"
+                          "endmodule\n"
+                          "module top(p);\n"
+                          "  inout p;\n"
+                          "  electrical p, a, b;\n"
+                          "  parameter real k = 1;\n"
+                          "  cap c1({a, b}, u);\n"
+                          "  cap c2(p, k);\n"
+                          "endmodule\n");
+    ASSERT_EQ(source.error(), "");
+    ModuleRep* top = source.module("top");
+    ASSERT_NE(top, nullptr);
+    // The concatenation has a net of its own, named after the child and the position.
+    std::string net = "__CC_" + top->childInstances()[0]->cName + "_0";
+    const Symbol* joined = top->findSymbol(net);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->kind(), 9);
+    // An undeclared connected name becomes a node; every named net is marked connected.
+    const Symbol* u = top->findSymbol("u");
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->kind(), 8);
+    EXPECT_TRUE(u->childRef());
+    EXPECT_TRUE(top->findSymbol("a")->childRef());
+    // A parameter passed to a port is a value, not a net.
+    EXPECT_FALSE(top->findSymbol("k")->childRef());
+
+    std::string text = source.text("top");
+    std::string errors;
+    std::unique_ptr<ModuleStructure> structure = readBack(text, errors);
+    EXPECT_EQ(errors, "") << text;
+    ASSERT_TRUE(structure);
+    EXPECT_EQ(structure->vectorConcatNames, (std::vector<std::string> {net})) << text;
+    EXPECT_NE(text.find("\n1 e0\n"), std::string::npos) << text;
+    ASSERT_EQ(structure->children.size(), 2u);
+}
+
 TEST(CompiledModuleTest, AnalogFunctionsAreListedByName)
 {
     CompiledSource source("module f(a);\n"
