@@ -206,6 +206,10 @@ TEST(CompiledModuleTest, ConnectionsAreBoundInTheModule)
     ASSERT_TRUE(structure);
     EXPECT_EQ(structure->vectorConcatNames, (std::vector<std::string> {net})) << text;
     EXPECT_NE(text.find("\n1 e0\n"), std::string::npos) << text;
+    // The new node has no discipline: its register line carries the wire type, and it keeps
+    // its node token.
+    EXPECT_NE(text.find("\nr 2 u 9 0 0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n1 n2\n"), std::string::npos) << text;
     ASSERT_EQ(structure->children.size(), 2u);
 }
 
