@@ -575,6 +575,27 @@ analog r = fz(1.0, z);
         m.error, "Error: The user-defined function 'fz' has output, inout, or array arguments.");
 }
 
+TEST(AnalogFunctionInline, CallOutsideAnAnalogBlockWarnsOrFailsUnderStrict)
+{
+    const char* body = R"(
+real r;
+analog function real fq;
+  input x;
+  real x;
+  fq = x;
+endfunction
+real q = fq(2.0);
+analog r = fq(1.0);
+)";
+    const std::string message = "Analog function 'fq' called from outside an analog block.";
+    CompiledModule relaxed(body);
+    EXPECT_EQ(relaxed.error, "");
+    std::string messages = scannertest::collectedMessages();
+    EXPECT_TRUE(contains(messages, message)) << messages;
+    CompiledModule strict(body, {"-strict"});
+    EXPECT_TRUE(contains(strict.error, message)) << strict.error;
+}
+
 TEST(AnalogFunctionInline, InvalidArrayBounds)
 {
     CompiledModule bad(R"(
