@@ -233,6 +233,25 @@ TEST(AnalogFunctionCode, LocalsArraysAndStringDeclarations)
     EXPECT_TRUE(contains(m.text(), "    VLX_Array *_fnarr_h_w;\n"));
 }
 
+TEST(AnalogFunctionCode, DerivativeArraysAreCreatedAndFreed)
+{
+    CompiledModule m(kFunctionModule);
+    ASSERT_EQ(m.error, "");
+    AnalogFunctionSpec* h = m.function("h");
+    ASSERT_NE(h, nullptr);
+    h->scopeNameSets()->addDerivativePair("w_du", "w");
+    std::string locals;
+    h->emitLocalDeclarations(locals);
+    EXPECT_TRUE(contains(locals,
+        "VLX_Array *w = pPrivateInfo->_fnarr_h_w;\n"
+        "VLX_Array *w_du = VLX_createTempArray(w, \"w\");\n"
+        "VLX_setArrayBoundLists(w, 2,0,1,0,2);\n"))
+        << locals;
+    std::string body;
+    h->emitDerivFunctionBody(body);
+    EXPECT_TRUE(contains(body, "}\nVLX_freeArray(w_du);\nreturn h;\n}\n\n")) << body;
+}
+
 TEST(AnalogFunctionCode, ArrayMemberNamesKeepIdentifiersAndEncodeTheRest)
 {
     EXPECT_EQ(VLX::functionArrayMemberName("h", "w"), "_fnarr_h_w");
@@ -413,6 +432,7 @@ parameter string sp = "on";
 real va[0:3];
 integer ia[0:1][2:4];
 real sc;
+real si = 2.5;
 analog sc = 1;
 )");
     ASSERT_EQ(m.error, "");
@@ -494,6 +514,11 @@ analog sc = 1;
     EXPECT_EQ(guard, "if(!(" + mod.genGivenFlagTest("p") + ")) ");
     EXPECT_EQ(guard.substr(guard.size() - 3), ")) ");
     EXPECT_EQ(specOf(mod, "va")->emitRangeCheck(), "");
+    // A scalar variable writes nothing.
+    const VLX::InitDeclSpec* scalar = specOf(mod, "si");
+    ASSERT_NE(scalar, nullptr);
+    EXPECT_EQ(scalar->emitDeclaration(), "");
+    EXPECT_EQ(scalar->emitRangeCheck(), "");
 }
 
 TEST(DeclarationText, ConcatFreeListsAndReplication)
