@@ -1,6 +1,7 @@
 // The instance data structures of a module's header part: the private-data structure every
 // instance owns and, under MINIMIZE_MEMORY, the enumerations and structure of the temporaries
 // that live only during one evaluation.
+#include "ast/stmt/AnalogFunctionSpec.h"
 #include "functions/SimulatorQuery.h"
 #include "module/ModuleRep.h"
 
@@ -26,11 +27,18 @@ void ModuleRep::genPrivateInfo(std::string& out)
     if (countSymbolsOfKind(SymbolIntegerArray) > 0)
         out += "    VLX_Array *_AIV[_CNT_aiv_" + mod + "];\n";
     // seam: the block cache, the Jacobian and right-hand-side registries, array literals,
-    // analog-function arrays, memory states, analog operators, doublets, events, the
+    // memory states, analog operators, doublets, events, the
     // last_crossing, $table_model and noise_table registries and the $limit calls come with
     // their own registries; until then each holds nothing and only the section comments are
     // written.
     out += "\n    /* Jacobian entries */\n";
+    // The per-instance copies of the analog functions' local arrays.
+    for (const AnalogFunctionSpec* function : analogFunctions()) {
+        if (!function) continue;
+        std::string functionName = function->name() ? function->name() : "";
+        for (const auto& local : function->arrayLocals())
+            out += "    VLX_Array *" + functionArrayMemberName(functionName, local.first) + ";\n";
+    }
     out += "\n    /* Memory states */\n";
     out += "\n    /* Operator branches */\n";
     out += "\n    /* Cross arg deriv info */\n";

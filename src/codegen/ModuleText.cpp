@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "ast/stmt/AnalogFunctionSpec.h"
 #include "codegen/ModePassDriver.h"
 #include "driver/CompilerSettings.h"
 #include "driver/TextHelpers.h"
@@ -97,8 +98,7 @@ std::string ModuleRep::genHeaderPart(const CompilerSettings& settings)
     std::string text;
     text.reserve(kTextReserve);
     text += "\n\n";
-    // seam: the prototypes of the analog functions come with the module's analog-function
-    // list; until then a module has none.
+    appendAnalogFunctionPrototypes(*this, text);
     genStaticPrototypes(text);
     genParamEnums(text);
     genVariableEnums(text);
@@ -188,8 +188,7 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
                 "int length)",
                 "The device-state restore function"},
         });
-    // seam: analog functions and their export table come with the module's analog-function
-    // list; until then a module has none.
+    appendAnalogFunctions(*this, text);
     appendPendingFunctions(text, mod,
         {
             {"void", "_checkVectorIndices(VLX_DeviceInst *pInst)", "The vector-index check"},

@@ -9,6 +9,7 @@
 #include "ast/expr/PortValue.h"
 #include "ast/expr/ProxyExpr.h"
 #include "ast/expr/QuestionColon.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/expr/SmoothBooleanOperation.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/UnaryOperation.h"
@@ -135,8 +136,11 @@ DependencyLevelMap SymbolicIdentifier::dependencyLevels() const
         VarDepState* state = dataFlowState();
         return state && symbol_ ? state->dependenciesOf(symbol_) : DependencyLevelMap();
     }
-    // seam: the arguments that call sites differentiate come with the analog functions' call
-    // analysis; until then no argument is an unknown.
+    // A real argument that some call site passes a solution-dependent value is an unknown of
+    // the function's body, linear in itself.
+    if (symbolKind_ == 27)
+        if (auto* function = dynamic_cast<AnalogFunctionSpec*>(parent()))
+            if (function->isBiasDependentArgument(resolvedName_)) return {{resolvedName_, 0}};
     return {};
 }
 

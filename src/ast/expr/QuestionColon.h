@@ -50,6 +50,11 @@ public:
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
     void typeCheck() override;
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    // The if/else form: both values' code is appended first, then one temporary and its
+    // derivatives are assigned in each arm; without derivatives the plain text at the same
+    // temporary number.
+    CodeValue* emitDerivativeBranches(std::string& code, unsigned nextTemporary);
 
 private:
     // Declared in the order the destructor releases them: true value, false value, condition.

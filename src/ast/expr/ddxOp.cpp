@@ -10,6 +10,7 @@
 #include "ast/expr/Discipline.h"
 #include "ast/expr/ExprAction.h"
 #include "ast/stmt/StatementRep.h"
+#include "deriv/ddx/Differentiator.h"
 #include "driver/CompilerError.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
@@ -137,14 +138,6 @@ void ddxOp::bindInModule(StatementRep* scope, TopItem* owner)
     module->popDdxScope();
     pop.module = nullptr;
     enclosing_ = module->currentDdxScope();
-}
-
-void ddxOp::checkStatementContext(StatementRep* statement)
-{
-    // seam: the differentiator by the with-respect-to access (a branch differentiator of the
-    // data-flow side) is kept here once differentiation exists; until then only the operand
-    // is checked.
-    operand_->checkStatementContext(statement);
 }
 
 std::vector<std::vector<ddxOp*>> collectChainPrefixes(const ddxOp& d)

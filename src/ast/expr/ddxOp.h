@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "ast/expr/GenericValue.h"
@@ -11,6 +13,15 @@
 namespace VLX {
 
 class BranchDiff;
+class ddxOp;
+
+// A derivative chain: ddx operators, innermost first.
+using DdxChain = std::vector<ddxOp*>;
+// Chains ordered by the operators' scope numbers, never by their addresses.
+struct DdxChainLess {
+    bool operator()(const DdxChain& a, const DdxChain& b) const;
+};
+using DdxChainSet = std::set<DdxChain, DdxChainLess>;
 
 class ddxOp : public GenericValue {
 public:
@@ -46,7 +57,19 @@ public:
     void bindInParamset(StatementRep* scope, TopItem* owner) override;
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
+    // Keeps the differentiator by the with-respect-to access and checks the operand.
     void checkStatementContext(StatementRep* statement) override;
+    // Puts the blocks of the nested operators and of this one in front of the pre-code; the
+    // value is the operator's variable with one derivative variable per unknown.
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
+    // The C block that computes the operator's value and derivative variables; with the flag
+    // also its derivative by each unknown it depends on. "ddx operations are not yet supported
+    // in this context." when the context check did not run.
+    std::string expandDerivative(bool stateVariables);
+    // Appends the blocks of the operators nested in the node (innermost first) and then the
+    // node's own block; gives the output string.
+    static std::string& expandOperands(ddxOp& node, std::string& out, bool stateVariables);
+    const BranchDiff* branchDiff() const { return branchDiff_.get(); }
 
     // The ddx scope number the module gave the operator; -1 before binding.
     int scopeNumber() const { return index_; }
@@ -60,7 +83,7 @@ private:
     BranchAccessRef* reference_;
     int index_ = -1;
     int count_ = 0;
-    BranchDiff* branchDiff_ = nullptr; // set by the context check
+    std::unique_ptr<BranchDiff> branchDiff_; // set by the context check
     bool ownsReference_;
     bool flag_ = false;
 };
@@ -68,6 +91,11 @@ private:
 // The chains of operators enclosing d, innermost first: (e1), (e1, e2), ... up to the
 // outermost; empty for an outermost operator.
 std::vector<std::vector<ddxOp*>> collectChainPrefixes(const ddxOp& d);
+
+// The derivative chains for which the operator's operand needs derivative variables: the
+// prefixes of its chain of enclosing operators, and, inside an assignment, the chains the
+// assignment requests alone and appended to each of those prefixes.
+void collectDerivativeChains(const ddxOp& op, DdxChainSet& out);
 
 // A deep copy of a node reference: names and paths shared, indices copied.
 BranchAccessRef* copyBranchAccessRef(const BranchAccessRef& reference);

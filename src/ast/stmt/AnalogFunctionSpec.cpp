@@ -4,6 +4,12 @@
 
 #include <algorithm>
 
+#include "ast/expr/IntegerConst.h"
+#include "ast/expr/StringConst.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/BlankStmnt.h"
+#include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "driver/Messages.h"
@@ -307,14 +313,75 @@ void AnalogFunctionSpec::checkCallSites()
             const std::string& formal = argumentNames_[position];
             if (ownSymbolKind(formal.c_str()) != SymbolRealFunctionArg) continue;
             GenericExpr* actual = call->argument(position);
-            // seam: the noise sources, AC stimuli and derivative sets that make an actual
-            // depend on the solution are read from the call's data-flow state once those
-            // expression answers exist; until then only the actual's own answer counts.
-            if (actual && actual->isBiasDependent())
+            if (actual &&
+                (actual->isBiasDependent() ||
+                    argumentDependsOnSolution(*actual, call->scope()->inputState())))
                 addBiasDependentArgument(formal, static_cast<int>(position));
         }
     }
     markCallSitesAnalysed();
+}
+
+StatementRep* AnalogFunctionSpec::expandInline()
+{
+    if (inlineExpansion_) return inlineExpansion_.get();
+    ParseContext* parse = context();
+    SourceLocation where = location();
+    const char* functionName = name() ? name() : "";
+    std::vector<std::string> outputs;
+    for (const std::string& argument : argumentNames_)
+        if (argumentDirection(argument) == "output") outputs.push_back(argument);
+    std::sort(outputs.begin(), outputs.end());
+    auto assignment = [&](const char* target, GenericExpr* value) {
+        return new AssignStmnt(parse, target, value, nullptr, where, 1);
+    };
+    auto statements = std::make_unique<StatementList>();
+    auto keep = [&statements](StatementRep* statement) { statements->push_back(statement); };
+    try {
+        keep(new BlankStmnt(parse, where, "DBG_ANALOG_FUNCTION_BEGIN", functionName));
+        for (const std::string& output : outputs) {
+            const char* target = parse ? parse->internText(output) : nullptr;
+            GenericExpr* reset = getSymbolKind(output.c_str()) == SymbolString
+                ? static_cast<GenericExpr*>(new StringConst(
+                      parse, parse ? parse->internText("\"\"") : "\"\"", where, this))
+                : new IntegerConst(parse, 0, where, this);
+            keep(assignment(target, reset));
+        }
+        keep(assignment(functionName, new IntegerConst(parse, 0, where, this)));
+        if (body_) keep(body_->cloneSubstituted(SubstitutionMap()));
+        ModuleRep* module = enclosingModule(this);
+        keep(new BlankStmnt(
+            module ? module->context() : parse, where, "DBG_ANALOG_FUNCTION_EXIT", functionName));
+    } catch (...) {
+        deleteStatementList(statements.release());
+        throw;
+    }
+    ModuleRep* module = enclosingModule(this);
+    auto* block =
+        new SequenceBlock(module ? module->context() : parse, statements.release(), nullptr, where);
+    inlineExpansion_.reset(block);
+    return block;
+}
+
+bool argumentDependsOnSolution(GenericExpr& expression, const VarDepState* state)
+{
+    if (!expression.noiseSources().empty()) return true;
+    ExprCollection stimuli;
+    expression.collectMatching(stimuli, [](const GenericExpr& node, const ExprCollection&) {
+        return node.acStimName() != nullptr;
+    });
+    if (!stimuli.empty()) return true;
+    if (!state) return false;
+    ExprCollection variables;
+    expression.collectMatching(variables, [](const GenericExpr& node, const ExprCollection&) {
+        auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);
+        return identifier && identifier->symbolKind() == SymbolReal;
+    });
+    for (GenericExpr* node : variables) {
+        const Symbol* symbol = static_cast<SymbolicIdentifier*>(node)->symbol();
+        if (symbol && !state->acStimNamesOf(symbol).empty()) return true;
+    }
+    return false;
 }
 
 void AnalogFunctionSpec::analyzeBody()

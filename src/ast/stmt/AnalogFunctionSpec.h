@@ -94,6 +94,10 @@ public:
     // The analog functions whose bodies call this one, in name order.
     std::vector<AnalogFunctionSpec*> callingFunctions() const;
 
+    // The block that call expansion copies into each caller: the begin marker, the resets of
+    // the output arguments (in name order) and of the return variable, a copy of the body and
+    // the exit marker. Made on the first request; later requests give the same block.
+    StatementRep* expandInline();
     // The cached inline expansion of the body (owned); none until it is first made.
     StatementRep* inlineExpansion() const { return inlineExpansion_.get(); }
     void setInlineExpansion(StatementRep* block) { inlineExpansion_.reset(block); }
@@ -114,12 +118,42 @@ public:
     StatementRep* topContainer() const { return topContainer_.get(); }
     void setTopContainer(StatementRep* container) { topContainer_.reset(container); }
     size_t ownedStateCount() const { return ownedStates_.size(); }
+
+    // The C functions of a callable function. The headers set the text to the prototype
+    // without ";"; the bodies set it to the whole function.
+    void emitDerivFunctionHeader(std::string& text) const;
+    void emitDerivFunctionBody(std::string& text);
+    void emitRhsFunctionHeader(std::string& text) const;
+    void emitRhsFunctionBody(std::string& text);
+    void emitScalarDerivHeader(std::string& text) const;
+    void emitScalarDerivBody(std::string& text) const;
+    // Raise "String variables are not supported in limiting functions." for an argument that
+    // is neither a real nor an integer input.
+    void emitLimitWrapperHeader(std::string& text) const;
+    void emitLimitWrapperBody(std::string& text) const;
+    // Appends the export wrapper.
+    void emitExportWrapper(std::string& text) const;
+    // Appends the declarations that open the body of "_fn_": temporaries, locals, derivative
+    // arrays and the bound lists of the local arrays.
+    void emitLocalDeclarations(std::string& text) const;
+    // The statements that create the instance's copies of the local arrays.
+    std::string emitArrayCreation() const;
     // Names in byte-wise order with their kinds, and the order in which they were declared.
     const std::vector<std::string>& declarationOrder() const { return declarationOrder_; }
 
 private:
     TempNameRegistry temporaries_;
     void declareItems(const FunctionItemList& items);
+    // Pieces of the C texts.
+    std::string cFunctionName(const char* prefix) const;
+    std::string cIdentifierOf(const std::string& name) const;
+    std::string argumentParameterText(size_t position) const;
+    std::string argumentListText() const;
+    std::string resultTypeText() const;
+    std::string returnVariable() const;
+    void emitLocalVariableDeclarations(std::string& text) const;
+    void emitArrayBoundLists(std::string& text) const;
+    [[noreturn]] void raiseStringInLimiter() const;
 
     int returnType_ = 0;
     std::map<std::string, std::unique_ptr<Symbol>> variables_;
@@ -142,6 +176,19 @@ private:
     std::vector<std::unique_ptr<VarDepState>> ownedStates_;
     std::unique_ptr<StatementRep> topContainer_;
 };
+
+// True when an actual argument carries a solution-dependent value: noise sources, an AC
+// stimulus, or a real variable that AC stimuli reach in the state.
+bool argumentDependsOnSolution(GenericExpr& expression, const VarDepState* state);
+
+// The private-data member that holds a function's local array: "_fnarr_" + function + "_" +
+// array, with any character that cannot stand in a C identifier encoded as "_x" and two hex
+// digits.
+std::string functionArrayMemberName(const std::string& function, const std::string& array);
+// The module's texts of its analog functions, in name order: the prototypes of the header
+// part, and the functions with the export table of the body part.
+void appendAnalogFunctionPrototypes(const ModuleRep& module, std::string& text);
+void appendAnalogFunctions(const ModuleRep& module, std::string& text);
 
 // Services of the calls and tasks inside a function body.
 // The module's next $fopen descriptor number.

@@ -163,6 +163,8 @@ public:
 
     void declare(ModuleRep* module, SequenceBlock* block) override;
     std::string emitDeclaration() const override;
+    // Creation and bound lists of the array, and its memory copy when the module keeps one.
+    std::string emitArrayCreation() const;
     // The symbol key; empty before declare.
     const char* name() const override { return key_.c_str(); }
     const char* declaredName() const { return name_; }
@@ -183,5 +185,11 @@ private:
     int kind_;
     int domain_ = 0;
 };
+
+// The argument text of a replicated array initialiser: nested replicate calls whose arguments
+// are (instance, repeat count, item count, items...); type is "Int" or "Real".
+std::string emitArrayReplicateInit(const ConcatExpr& concatenation, const std::string& type);
+// True when no element is itself a concatenation; false for a null list.
+bool isConcatFreeInitList(const ExprList* elements);
 
 } // namespace VLX

@@ -20,6 +20,7 @@
 #include "ast/expr/StringConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/UnaryOperation.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
@@ -356,10 +357,13 @@ CodeValue* SymbolicIdentifier::generateCode(std::string& /*preCode*/, unsigned n
             }
         return value;
     }
-    case 27:
-        // seam: the arguments that call sites differentiate come with the analog functions'
-        // call analysis; until then no argument carries a derivative.
-        return new CodeValue(storage, next);
+    case 27: {
+        auto* value = new CodeValue(storage, next);
+        if (auto* function = dynamic_cast<AnalogFunctionSpec*>(parent()))
+            if (function->isBiasDependentArgument(resolvedName_))
+                value->setDerivative(resolvedName_, "1.0");
+        return value;
+    }
     case 17:
     case 23:
         return new CodeValue(integerArrayReadText(parent(), resolvedName_, storage, list), next);

@@ -1,0 +1,117 @@
+// Code with derivatives of the conditional operator: the plain form, where both values are
+// computed ahead and the condition picks the finished value, and the branch form, an if/else
+// that assigns one temporary and its derivatives in each arm.
+#include <memory>
+#include <set>
+
+#include "ast/expr/QuestionColon.h"
+#include "codegen/expr/CodeValue.h"
+#include "codegen/expr/OperatorPrecompute.h"
+#include "codegen/expr/TempNameRegistry.h"
+#include "driver/CompilerError.h"
+#include "driver/Messages.h"
+#include "functions/AnalogOperator.h"
+
+namespace VLX {
+
+namespace {
+
+std::unique_ptr<CodeValue> branchCode(
+    GenericExpr& branch, std::string& code, unsigned number, const GenericExpr& node)
+{
+    std::unique_ptr<CodeValue> value(branch.generateCode(code, number));
+    if (!value)
+        raiseCompileError(node.location(),
+            "Internal error: a value of the conditional has no code with derivatives.");
+    return value;
+}
+
+bool holdsAnalogOperator(GenericExpr& expression)
+{
+    ExprCollection found;
+    expression.collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
+        return dynamic_cast<const AnalogOperator*>(&node) != nullptr;
+    });
+    return !found.empty();
+}
+
+// One arm: the temporary's value line, the derivative lines of the arm's own map, and a zero
+// for every unknown that only the other arm has.
+std::string armText(int temporary, const std::string& valueText, const CodeValue& own,
+    const CodeValue& other, TempNameRegistry* registry)
+{
+    std::string text = newTemp(registry, temporary) + " = " + valueText + ";\n";
+    if (const DerivativeMap* map = own.derivatives())
+        for (const auto& entry : *map)
+            text +=
+                newDerivativeTemp(registry, temporary, entry.first) + " = " + entry.second + ";\n";
+    if (const DerivativeMap* map = other.derivatives())
+        for (const auto& entry : *map)
+            if (!own.hasDerivative(entry.first))
+                text += newDerivativeTemp(registry, temporary, entry.first) + " = 0;\n";
+    return text;
+}
+
+} // namespace
+
+CodeValue* QuestionColon::emitDerivativeBranches(std::string& code, unsigned nextTemporary)
+{
+    code = operatorPrecomputeText(condition_.get()) + code;
+    std::unique_ptr<CodeValue> a = branchCode(*trueValue_, code, nextTemporary, *this);
+    std::unique_ptr<CodeValue> b =
+        branchCode(*falseValue_, code, static_cast<unsigned>(a->nextTemp()), *this);
+    if (!a->hasDerivatives() && !b->hasDerivatives())
+        return new CodeValue(toCText(), static_cast<int>(nextTemporary));
+    int t = b->nextTemp();
+    TempNameRegistry* registry = temporaries();
+    code += "if(" + condition_->toCText() + ")\n{\n";
+    // The arms assign the plain texts of the values; their code above has already run.
+    code += armText(t, trueValue_->toCText(), *a, *b, registry);
+    code += "}\nelse\n{\n";
+    code += armText(t, falseValue_->toCText(), *b, *a, registry);
+    code += "}\n";
+    auto* result = new CodeValue(newTemp(registry, t), t + 1);
+    for (const CodeValue* value : {a.get(), b.get()})
+        if (const DerivativeMap* map = value->derivatives())
+            for (const auto& entry : *map)
+                result->setDerivative(entry.first, newDerivativeTemp(registry, t, entry.first));
+    return result;
+}
+
+CodeValue* QuestionColon::generateCode(std::string& preCode, unsigned nextTemporary)
+{
+    if (!condition_->isGenvarExpression() &&
+        (holdsAnalogOperator(*trueValue_) || holdsAnalogOperator(*falseValue_))) {
+        warnOrStrictErrorAtLocation(context(), location(),
+            "Analog operators should not be used inside non-static ?/: constructs.");
+        return emitDerivativeBranches(preCode, nextTemporary);
+    }
+    preCode = operatorPrecomputeText(condition_.get()) + preCode;
+    std::string trueCode;
+    std::string falseCode;
+    std::unique_ptr<CodeValue> a = branchCode(*trueValue_, trueCode, nextTemporary, *this);
+    std::unique_ptr<CodeValue> b =
+        branchCode(*falseValue_, falseCode, static_cast<unsigned>(a->nextTemp()), *this);
+    if (!a->hasDerivatives() && !b->hasDerivatives()) {
+        preCode += trueCode;
+        preCode += falseCode;
+        return new CodeValue(toCText(), static_cast<int>(nextTemporary));
+    }
+    int h = b->nextTemp();
+    TempNameRegistry* registry = temporaries();
+    preCode += "if(" + condition_->toCText() + ")\n{\n";
+    preCode += trueCode;
+    preCode += armText(h, a->text(), *a, *b, registry);
+    preCode += "}\nelse\n{\n";
+    preCode += falseCode;
+    preCode += armText(h, b->text(), *b, *a, registry);
+    preCode += "}\n";
+    auto* result = new CodeValue(newTemp(registry, h), h + 1);
+    for (const CodeValue* value : {a.get(), b.get()})
+        if (const DerivativeMap* map = value->derivatives())
+            for (const auto& entry : *map)
+                result->setDerivative(entry.first, newDerivativeTemp(registry, h, entry.first));
+    return result;
+}
+
+} // namespace VLX

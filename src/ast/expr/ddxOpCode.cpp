@@ -1,0 +1,147 @@
+// Code of ddx operators: the block that computes an operator's value and the derivative
+// variables its enclosing operators and assignments need, the blocks of nested operators ahead
+// of it, and the operator's code with derivatives.
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "ast/expr/ddxOp.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "codegen/expr/CodeValue.h"
+#include "codegen/expr/TempNameRegistry.h"
+#include "deriv/ddx/DdxContext.h"
+#include "deriv/ddx/Differentiator.h"
+#include "driver/CompilerError.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+// Nested operators are bound inside their enclosing one, so the nesting is a tree; the limit
+// only guards against a damaged scope table.
+constexpr int kMaxNestingDepth = 50;
+
+[[noreturn]] void notSupportedHere(const ddxOp& node)
+{
+    raiseCompileError(node.location(), "ddx operations are not yet supported in this context.");
+}
+
+} // namespace
+
+bool DdxChainLess::operator()(const DdxChain& a, const DdxChain& b) const
+{
+    size_t count = std::min(a.size(), b.size());
+    for (size_t i = 0; i < count; ++i) {
+        int x = a[i] ? a[i]->scopeNumber() : -1;
+        int y = b[i] ? b[i]->scopeNumber() : -1;
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+void collectDerivativeChains(const ddxOp& op, DdxChainSet& out)
+{
+    std::vector<DdxChain> own = collectChainPrefixes(op);
+    for (const DdxChain& chain : own) out.insert(chain);
+    auto* assignment = dynamic_cast<AssignStmnt*>(op.scope());
+    if (!assignment) return;
+    for (const DdxChain& requested : assignment->ddxRequests()) {
+        if (requested.empty()) continue;
+        out.insert(requested);
+        for (const DdxChain& chain : own) {
+            DdxChain joined = chain;
+            joined.insert(joined.end(), requested.begin(), requested.end());
+            out.insert(joined);
+        }
+    }
+}
+
+void ddxOp::checkStatementContext(StatementRep* statement)
+{
+    if (reference_) branchDiff_ = std::make_unique<BranchDiff>(*reference_);
+    operand_->checkStatementContext(statement);
+}
+
+std::string ddxOp::expandDerivative(bool stateVariables)
+{
+    if (!branchDiff_) notSupportedHere(*this);
+    // The operator's own value comes first, then one derivative variable per chain of the
+    // differentiators of the operators around it or of the assignment that asks for them.
+    DdxChainSet chains;
+    chains.insert(DdxChain());
+    collectDerivativeChains(*this, chains);
+    std::string text = toCText();
+    std::vector<std::pair<std::string, QuantityList>> requests;
+    for (const DdxChain& chain : chains) {
+        QuantityList quantities {branchDiff_.get()};
+        std::string name = text;
+        for (const ddxOp* outer : chain) {
+            if (!outer || !outer->branchDiff_) notSupportedHere(*this);
+            quantities.push_back(outer->branchDiff_.get());
+            name += "_d" + outer->branchDiff_->name();
+        }
+        requests.emplace_back(name, quantities);
+    }
+    std::vector<std::unique_ptr<StateVarDiff>> unknowns;
+    if (stateVariables) {
+        TempNameRegistry* registry = temporaries();
+        for (const auto& entry : dependencyLevels()) {
+            unknowns.push_back(std::make_unique<StateVarDiff>(entry.first, entry.first));
+            std::string name = text + "_d" + entry.first;
+            if (registry) insertName(registry->declaredNames(), name);
+            requests.emplace_back(name, QuantityList {branchDiff_.get(), unknowns.back().get()});
+        }
+    }
+    DdxContext context(*operand_);
+    std::vector<std::pair<std::string, StackValuePtr>> values;
+    for (const auto& request : requests)
+        values.emplace_back(request.first, context.derivative(request.second));
+    context.foldZeros();
+    std::string block = "{\n" + context.emitDeclarations();
+    for (const auto& value : values) block += value.first + " = " + value.second->toCText() + ";\n";
+    block += "}\n";
+    return block;
+}
+
+namespace {
+
+void expandWithNested(ddxOp& node, std::string& out, bool stateVariables, int depth)
+{
+    if (depth > kMaxNestingDepth)
+        raiseCompileError(node.location(),
+            "ddx() request exceeded the maximum allowed depth of %d.", kMaxNestingDepth);
+    if (ModuleRep* module = enclosingModule(&node))
+        for (ddxOp* nested : module->nestedDdxScopes(&node))
+            if (nested) expandWithNested(*nested, out, stateVariables, depth + 1);
+    out += node.expandDerivative(stateVariables);
+}
+
+} // namespace
+
+std::string& ddxOp::expandOperands(ddxOp& node, std::string& out, bool stateVariables)
+{
+    expandWithNested(node, out, stateVariables, 0);
+    return out;
+}
+
+CodeValue* ddxOp::generateCode(std::string& preCode, unsigned nextTemporary)
+{
+    bool general = true;
+    if (auto* assignment = dynamic_cast<AssignStmnt*>(scope()))
+        if (assignment->usageMask2() == 0) general = !assignment->ddxRequests().empty();
+    std::string blocks;
+    expandOperands(*this, blocks, general);
+    preCode = blocks + preCode;
+    std::string text = toCText();
+    auto* value = new CodeValue(text, static_cast<int>(nextTemporary));
+    TempNameRegistry* registry = temporaries();
+    for (const auto& entry : dependencyLevels()) {
+        std::string name = text + "_d" + entry.first;
+        if (registry) insertName(registry->declaredNames(), name);
+        value->setDerivative(entry.first, name);
+    }
+    return value;
+}
+
+} // namespace VLX

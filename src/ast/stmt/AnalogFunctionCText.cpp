@@ -1,0 +1,431 @@
+// Analog functions written as C: the value-and-derivatives function, the value-only function,
+// the scalar-derivative, limiter and export wrappers, the declarations of the function's locals
+// and the creation of the per-instance arrays that hold its local arrays.
+#include <algorithm>
+#include <cstdio>
+
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/StatementRep.h"
+#include "driver/CompilerError.h"
+#include "driver/TextHelpers.h"
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
+#include "parser/ParseAllocations.h"
+
+namespace VLX {
+
+namespace {
+
+constexpr int kRealArgument = 27;
+constexpr int kIntegerArgument = 28;
+
+ModuleRep& moduleOf(const AnalogFunctionSpec& function)
+{
+    ModuleRep* module = enclosingModule(&function);
+    if (!module)
+        raiseError("Internal error: the analog function '%s' has no module.",
+            function.name() ? function.name() : "");
+    return *module;
+}
+
+// seam: the parameter pointers of the function prologues (the zero fallback for "_fn_", the
+// value-pointer fallback for "_fnRHS_") come with the module's prologue writer; until then
+// nothing is written.
+void appendParamPointerDecls(const ModuleRep& /*module*/, std::string& /*text*/)
+{
+}
+
+void appendParamPointerDeclsWithDefaults(const ModuleRep& /*module*/, std::string& /*text*/)
+{
+}
+
+std::string privateInfoLine(const std::string& m)
+{
+    return "_PrivateInfo_" + m + " *pPrivateInfo = pInst ? (_PrivateInfo_" + m +
+        " *)pInst->pPrivateInfo : 0;\n";
+}
+
+} // namespace
+
+std::string functionArrayMemberName(const std::string& function, const std::string& array)
+{
+    std::string text = "_fnarr_";
+    auto append = [&text](const std::string& part) {
+        for (char c : part) {
+            auto u = static_cast<unsigned char>(c);
+            if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                u == '_') {
+                text += c;
+            } else {
+                char code[8];
+                std::snprintf(code, sizeof code, "_x%02X", u);
+                text += code;
+            }
+        }
+    };
+    append(function);
+    text += "_";
+    append(array);
+    return text;
+}
+
+std::string AnalogFunctionSpec::cFunctionName(const char* prefix) const
+{
+    return std::string(prefix) + moduleOf(*this).cName() + "_" + (name() ? name() : "");
+}
+
+std::string AnalogFunctionSpec::cIdentifierOf(const std::string& name) const
+{
+    auto found = variables_.find(name);
+    return found == variables_.end() ? name : found->second->cIdentifier();
+}
+
+std::string AnalogFunctionSpec::argumentParameterText(size_t position) const
+{
+    const std::string& argument = argumentNames_[position];
+    int kind = ownSymbolKind(argument.c_str());
+    if (kind == kRealArgument) return "double " + cIdentifierOf(argument);
+    if (kind == kIntegerArgument) return "int " + cIdentifierOf(argument);
+    return "const char *" + cIdentifierOf(argument);
+}
+
+std::string AnalogFunctionSpec::argumentListText() const
+{
+    std::string text;
+    for (size_t i = 0; i < argumentNames_.size(); ++i) {
+        if (i) text += ", ";
+        text += argumentParameterText(i);
+    }
+    return text;
+}
+
+std::string AnalogFunctionSpec::resultTypeText() const
+{
+    return returnType_ == 1 ? "static int" : "static double";
+}
+
+std::string AnalogFunctionSpec::returnVariable() const
+{
+    return cIdentifierOf(name() ? name() : "");
+}
+
+// --- The value-and-derivatives function ----------------------------------------------------
+
+void AnalogFunctionSpec::emitDerivFunctionHeader(std::string& text) const
+{
+    text = resultTypeText() + " " + cFunctionName("_fn_") + "(" + argumentListText();
+    if (returnType_ == 1)
+        text += ", VLX_ContribLoader *ldr, VLX_DeviceInst *pInst, VLX_ParamValPtrs *valuePtrs )";
+    else
+        text += ", double _deriv[" + sizeToString(argumentNames_.size()) +
+            "], VLX_ContribLoader *ldr, VLX_DeviceInst *pInst)";
+}
+
+void AnalogFunctionSpec::emitDerivFunctionBody(std::string& text)
+{
+    ModuleRep& module = moduleOf(*this);
+    const std::string& m = module.cName();
+    emitDerivFunctionHeader(text);
+    text += "\n{\n";
+    text += privateInfoLine(m);
+    appendParamPointerDecls(module, text);
+    module.genQueryMaskDecls(text);
+    emitLocalDeclarations(text);
+    std::string body;
+    if (body_) body_->emitLoadCode(body, 4);
+    text += body;
+    text += "\n\n";
+    if (returnType_ != 1) {
+        text += "if(_deriv != 0)\n{\n";
+        DependencyLevelMap dependencies;
+        auto own = variables_.find(name() ? name() : "");
+        VarDepState* state = body_ ? body_->outputState() : nullptr;
+        if (state && own != variables_.end())
+            dependencies = state->dependenciesOf(own->second.get());
+        for (size_t i = 0; i < argumentNames_.size(); ++i) {
+            const std::string& argument = argumentNames_[i];
+            std::string position = std::to_string(i);
+            if (ownSymbolKind(argument.c_str()) == kRealArgument && dependencies.count(argument))
+                text += "_deriv[" + position + "] = " + returnVariable() + "_d" + argument + ";\n";
+            else
+                text += "_deriv[" + position + "] = 0.0;\n";
+        }
+        text += "}\n";
+    }
+    for (const auto& pair : temporaries_.derivativeArrays())
+        text += "VLX_freeArray(" + pair.first + ");\n";
+    text += "return " + returnVariable() + ";\n}\n\n";
+}
+
+void AnalogFunctionSpec::emitLocalVariableDeclarations(std::string& text) const
+{
+    for (const auto& entry : variables_) {
+        const std::string& local = entry.first;
+        const std::string id = entry.second->cIdentifier();
+        switch (entry.second->kind()) {
+        case SymbolReal:
+            text += "double " + id + " = 0.0;\n";
+            break;
+        case SymbolInteger:
+            text += "int " + id + " = 0;\n";
+            break;
+        case SymbolString:
+            text += "char *" + id + " = \"\";";
+            break;
+        case SymbolRealArray:
+        case SymbolIntegerArray:
+            text += "VLX_Array *" + id + " = pPrivateInfo->" +
+                functionArrayMemberName(name() ? name() : "", local) + ";\n";
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void AnalogFunctionSpec::emitArrayBoundLists(std::string& text) const
+{
+    for (const auto& entry : variables_) {
+        int kind = entry.second->kind();
+        if (kind != SymbolRealArray && kind != SymbolIntegerArray) continue;
+        auto found = arrays_.find(entry.first);
+        RangeList* ranges = found == arrays_.end() ? nullptr : found->second;
+        text += "VLX_setArrayBoundLists(" + getMangledSymbolName(entry.first.c_str(), nullptr) +
+            ", " + sizeToString(ranges ? ranges->size() : 0);
+        if (ranges)
+            for (const RangePair* range : *ranges) {
+                text += ",";
+                if (range && range->left) text += range->left->toCText();
+                text += ",";
+                if (range && range->right) text += range->right->toCText();
+            }
+        text += ");\n";
+    }
+}
+
+void AnalogFunctionSpec::emitLocalDeclarations(std::string& text) const
+{
+    for (const std::string& temporary : temporaries_.declaredNames())
+        text += "double " + temporary + " = 0.0;\n";
+    emitLocalVariableDeclarations(text);
+    for (const auto& pair : temporaries_.derivativeArrays())
+        text += "VLX_Array *" + pair.first + " = VLX_createTempArray(" +
+            getMangledSymbolName(pair.second.c_str(), nullptr) + ", " + quoteCString(pair.second) +
+            ");\n";
+    emitArrayBoundLists(text);
+}
+
+// --- The value-only function ---------------------------------------------------------------
+
+void AnalogFunctionSpec::emitRhsFunctionHeader(std::string& text) const
+{
+    text = resultTypeText() + " " + cFunctionName("_fnRHS_") + "(" + argumentListText() +
+        ", VLX_ContribLoader *ldr, VLX_DeviceInst *pInst, VLX_ParamValPtrs *valuePtrs)";
+}
+
+void AnalogFunctionSpec::emitRhsFunctionBody(std::string& text)
+{
+    ModuleRep& module = moduleOf(*this);
+    emitRhsFunctionHeader(text);
+    text += "\n{\n";
+    text += privateInfoLine(module.cName());
+    appendParamPointerDeclsWithDefaults(module, text);
+    module.genQueryMaskDecls(text);
+    emitLocalVariableDeclarations(text);
+    emitArrayBoundLists(text);
+    std::string body;
+    if (body_) body_->emitEvalCode(body, 4);
+    text += body;
+    text += "\n\n";
+    text += "return " + returnVariable() + ";\n}\n\n";
+}
+
+std::string AnalogFunctionSpec::emitArrayCreation() const
+{
+    std::string text;
+    for (const auto& entry : variables_) {
+        int kind = entry.second->kind();
+        if (kind != SymbolRealArray && kind != SymbolIntegerArray) continue;
+        text += "pPrivateInfo->" + functionArrayMemberName(name() ? name() : "", entry.first) +
+            " = VLX_createArray(" +
+            (kind == SymbolRealArray ? "VLX_REAL_ARRAY, " : "VLX_INT_ARRAY, ") +
+            quoteCString(entry.first) + ", pInst->pSimInterface);\n";
+    }
+    return text;
+}
+
+// --- Wrappers ------------------------------------------------------------------------------
+
+void AnalogFunctionSpec::emitScalarDerivHeader(std::string& text) const
+{
+    text = resultTypeText() + " " + cFunctionName("_fnScalarDeriv_") + "(";
+    for (size_t i = 0; i < argumentNames_.size(); ++i)
+        text += argumentParameterText(i) + ", double _darg" + std::to_string(i) + ", ";
+    text += "VLX_ContribLoader *ldr, VLX_DeviceInst *pInst)";
+}
+
+void AnalogFunctionSpec::emitScalarDerivBody(std::string& text) const
+{
+    emitScalarDerivHeader(text);
+    text += "\n{\n";
+    if (returnType_ == 1) {
+        text += "return 0.0;\n}\n\n";
+        return;
+    }
+    // The private data is reached as in "_fn_", so a call without an instance is safe.
+    text += privateInfoLine(moduleOf(*this).cName());
+    text += "double _deriv[" + sizeToString(argumentNames_.size()) + "];\n";
+    text += "double _derivTot = 0.0;\n";
+    text += cFunctionName("_fn_") + "(";
+    for (const std::string& argument : argumentNames_) text += cIdentifierOf(argument) + ", ";
+    text += "_deriv, ldr, pInst);\n";
+    for (size_t i = 0; i < argumentNames_.size(); ++i)
+        if (ownSymbolKind(argumentNames_[i].c_str()) == kRealArgument)
+            text +=
+                "_derivTot += _deriv[" + std::to_string(i) + "]*_darg" + std::to_string(i) + ";\n";
+    text += "return _derivTot;\n}\n\n";
+}
+
+void AnalogFunctionSpec::raiseStringInLimiter() const
+{
+    const ModuleRep& module = moduleOf(*this);
+    raiseErrorAtName(
+        module.context(), name(), "String variables are not supported in limiting functions.");
+}
+
+void AnalogFunctionSpec::emitLimitWrapperHeader(std::string& text) const
+{
+    text = "double " + cFunctionName("_limitWrapper_fnRHS_") + "(";
+    for (size_t i = 0; i < argumentNames_.size(); ++i) {
+        int kind = ownSymbolKind(argumentNames_[i].c_str());
+        if (i) text += ", ";
+        if (kind == kRealArgument && i == 1)
+            text += "void *_pLimitDesc";
+        else if (kind == kRealArgument || kind == kIntegerArgument)
+            text += argumentParameterText(i);
+        else
+            raiseStringInLimiter();
+    }
+    text += ", VLX_ContribLoader *ldr, VLX_DeviceInst *pInst)";
+}
+
+void AnalogFunctionSpec::emitLimitWrapperBody(std::string& text) const
+{
+    emitLimitWrapperHeader(text);
+    text += "\n{\n";
+    text += "double _limited_value_ = " + cFunctionName("_fnRHS_") + "(";
+    std::string limited;
+    for (size_t i = 0; i < argumentNames_.size(); ++i) {
+        const std::string& argument = argumentNames_[i];
+        int kind = ownSymbolKind(argument.c_str());
+        if (i) text += ", ";
+        if (kind != kRealArgument && kind != kIntegerArgument) raiseStringInLimiter();
+        if (i == 1 && kind == kRealArgument) {
+            text += "VLX_getPrevLimitVal(_pLimitDesc)";
+            continue;
+        }
+        text += cIdentifierOf(argument);
+        if (i == 0) limited = cIdentifierOf(argument);
+    }
+    text += ", ldr, pInst, 0);\n";
+    text += "VLX_setLimitState(" + limited + ", _limited_value_, _pLimitDesc);\n";
+    text += "return _limited_value_;\n}\n\n";
+}
+
+void AnalogFunctionSpec::emitExportWrapper(std::string& text) const
+{
+    bool integer = returnType_ == 1;
+    text += "static VLX_ParamValue " + cFunctionName("_fnWrap_") + "(VLX_ParamValue arg[" +
+        sizeToString(argumentNames_.size()) +
+        "], VLX_ContribLoader *ldr, VLX_DeviceInst *pInst, VLX_ParamValPtrs *valuePtrs)\n{\n";
+    text += "VLX_ParamValue retVal;\n";
+    text += "if(ldr == 0) ldr = &VLX_StaticCheckLoader;\n";
+    text += std::string("retVal.paramType = ") + (integer ? "VLX_INT_PARAM" : "VLX_REAL_PARAM") +
+        ";\nretVal.paramVal." + (integer ? "ival" : "dval") + " = " + cFunctionName("_fnRHS_") +
+        "(";
+    for (size_t i = 0; i < argumentNames_.size(); ++i) {
+        int kind = ownSymbolKind(argumentNames_[i].c_str());
+        std::string position = std::to_string(i);
+        if (i) text += ", ";
+        if (kind == kRealArgument)
+            text += "convToReal(arg[" + position + "], pInst)";
+        else if (kind == kIntegerArgument)
+            text += "convToInt(arg[" + position + "], pInst)";
+        else
+            text += "convToStr(arg[" + position + "], pInst)";
+    }
+    text += ", ldr, pInst, valuePtrs);\n";
+    text += "return retVal;\n}";
+    text += "\n\n";
+}
+
+// --- The module's texts of its analog functions ---------------------------------------------
+
+namespace {
+
+std::vector<AnalogFunctionSpec*> functionsInNameOrder(const ModuleRep& module)
+{
+    std::vector<AnalogFunctionSpec*> functions;
+    for (AnalogFunctionSpec* function : module.analogFunctions())
+        if (function) functions.push_back(function);
+    std::stable_sort(functions.begin(), functions.end(),
+        [](const AnalogFunctionSpec* a, const AnalogFunctionSpec* b) {
+            return std::string(a->name() ? a->name() : "") <
+                std::string(b->name() ? b->name() : "");
+        });
+    return functions;
+}
+
+} // namespace
+
+void appendAnalogFunctionPrototypes(const ModuleRep& module, std::string& text)
+{
+    for (AnalogFunctionSpec* function : functionsInNameOrder(module)) {
+        if (!function->isCallable()) continue;
+        std::string header;
+        function->emitDerivFunctionHeader(header);
+        text += header + ";\n";
+        function->emitRhsFunctionHeader(header);
+        text += header + ";\n";
+        function->emitScalarDerivHeader(header);
+        text += header + ";\n";
+        if (function->limiterFlag() == 1) {
+            function->emitLimitWrapperHeader(header);
+            text += header + ";\n";
+        }
+    }
+}
+
+void appendAnalogFunctions(const ModuleRep& module, std::string& text)
+{
+    std::vector<AnalogFunctionSpec*> functions = functionsInNameOrder(module);
+    if (functions.empty()) return;
+    const std::string& m = module.cName();
+    std::string entries;
+    for (AnalogFunctionSpec* function : functions) {
+        std::string name = function->name() ? function->name() : "";
+        std::string head =
+            "{" + quoteCString(name) + ", " + sizeToString(function->argumentNames().size());
+        if (!function->isCallable()) {
+            entries += head + ", 0},\n";
+            continue;
+        }
+        function->emitExportWrapper(text);
+        text += "\n\n";
+        entries += head + ", _fnWrap_" + m + "_" + name + "},\n";
+        std::string part;
+        function->emitDerivFunctionBody(part);
+        text += "\n\n" + part;
+        function->emitRhsFunctionBody(part);
+        text += "\n\n" + part;
+        function->emitScalarDerivBody(part);
+        text += "\n\n" + part;
+        if (function->limiterFlag() == 1) {
+            function->emitLimitWrapperBody(part);
+            text += "\n\n" + part;
+        }
+    }
+    text += "\n\nstatic VLX_ExportFunc " + m + "_ExportFuncArray[] = {\n" + entries + "};\n\n";
+}
+
+} // namespace VLX
