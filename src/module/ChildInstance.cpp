@@ -7,7 +7,6 @@
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/ConnTerm.h"
 #include "ast/expr/SelectList.h"
-#include "ast/expr/SymbolicIdentifier.h"
 #include "module/ModuleRep.h"
 #include "parser/ModuleInstanceRecords.h"
 
@@ -50,9 +49,7 @@ void bindNet(ModuleRep& module, const char* name, const SelectList* selection, c
     for (GenericExpr* element : *selection->indices()) bindExpression(element, module);
     int connectionType = 0;
     const char* addressed = module.checkPortConnection(name, selection, connectionType, false);
-    // seam: a vector element selected inside a concatenation is marked once concatenation
-    // elements become connection terms of their own; until then the whole net is marked.
-    if (term) module.markConnectedNet(term, addressed, connectionType);
+    module.markConnectedNet(term, addressed, connectionType);
 }
 
 void bindTerm(ModuleRep& module, ConnTerm& term)
@@ -85,21 +82,28 @@ void bindTerm(ModuleRep& module, ConnTerm& term)
     // An expression used as a connection, or an empty position: nothing to bind here.
 }
 
-void bindConcatenation(ModuleRep& module, const ConcatExpr& concatenation)
+void bindConcatenation(ModuleRep& module, ConcatExpr& concatenation)
 {
     bindExpression(concatenation.count(), module);
     if (concatenation.replicated()) bindConcatenation(module, *concatenation.replicated());
-    if (!concatenation.elements()) return;
-    for (GenericExpr* element : *concatenation.elements()) {
+    ExprList* elements = concatenation.mutableElements();
+    if (!elements) return;
+    for (GenericExpr*& element : *elements) {
+        if (!element) continue;
         if (auto* nested = dynamic_cast<ConcatExpr*>(element)) {
             bindConcatenation(module, *nested);
-        } else if (auto* term = dynamic_cast<ConnTerm*>(element)) {
-            bindTerm(module, *term);
-        } else if (auto* identifier = dynamic_cast<SymbolicIdentifier*>(element)) {
-            if (identifier->namePath() || !identifier->name()) continue;
-            if (isParameterSymbol(module.findSymbol(identifier->name()))) continue;
-            bindNet(module, identifier->name(), identifier->indexList(), nullptr);
+            continue;
         }
+        auto* term = dynamic_cast<ConnTerm*>(element);
+        if (!term) {
+            // Any other element becomes a connection term of its own, made from a copy of
+            // the element; making the term checks that an expression may be connected.
+            SourceLocation where = element->location();
+            term = new ConnTerm(module.context(), cloneExpr(element), where, where, nullptr);
+            delete element;
+            element = term;
+        }
+        bindTerm(module, *term);
     }
 }
 
@@ -121,7 +125,7 @@ void ChildInstance::createImplicitConnectionNets()
     for (std::size_t position = 0; position < terms->size(); ++position) {
         ConnTerm* term = (*terms)[position].get();
         if (!term) continue;
-        if (const ConcatExpr* concatenation = term->concatenation()) {
+        if (ConcatExpr* concatenation = term->concatenation()) {
             // The net that stands for the concatenation; the description writes it with the
             // concatenation it stands for.
             std::string name = "__CC_" + cName + "_" + std::to_string(position);

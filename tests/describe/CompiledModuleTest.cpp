@@ -8,7 +8,11 @@
 
 #include "../lexer/ScannerTestSupport.h"
 #include "DescribeTestSupport.h"
+#include "ast/expr/ConcatExpr.h"
+#include "ast/expr/ConnTerm.h"
 #include "describe/StructureWriter.h"
+#include "module/ChildInstance.h"
+#include "parser/ModuleInstanceRecords.h"
 #include "driver/CompilerError.h"
 #include "modellib/ChildDef.h"
 #include "modellib/NetRecords.h"
@@ -211,6 +215,58 @@ TEST(CompiledModuleTest, ConnectionsAreBoundInTheModule)
     EXPECT_NE(text.find("\nr 2 u 9 0 0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n1 n2\n"), std::string::npos) << text;
     ASSERT_EQ(structure->children.size(), 2u);
+}
+
+// Every element of a concatenation used as a connection becomes a connection term of its own,
+// at any depth, and its net is marked as connected.
+TEST(CompiledModuleTest, ConcatenationElementsBecomeConnectionTerms)
+{
+    const char* cap = "module cap(a, b);\n"
+                      "  inout a, b;\n"
+                      "  electrical a, b;\n"
+                      "  analog I(a, b) <+ ddt(V(a, b));\n"
+                      "endmodule\n";
+    CompiledSource source(std::string(cap) +
+        "module top(p);\n"
+        "  inout p;\n"
+        "  electrical p, a, b, c;\n"
+        "  cap c1({a, {b, c}}, p);\n"
+        "endmodule\n");
+    ASSERT_EQ(source.error(), "");
+    ModuleRep* top = source.module("top");
+    ASSERT_NE(top, nullptr);
+    const ChildInstance* child = top->childInstances()[0];
+    const ConnTermList& terms = *child->instanceItem->ordered;
+    const ConcatExpr* outer = terms[0]->concatenation();
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->elements()->size(), 2u);
+    EXPECT_NE(dynamic_cast<const ConnTerm*>((*outer->elements())[0]), nullptr);
+    const auto* inner = dynamic_cast<const ConcatExpr*>((*outer->elements())[1]);
+    ASSERT_NE(inner, nullptr);
+    for (const GenericExpr* element : *inner->elements())
+        EXPECT_NE(dynamic_cast<const ConnTerm*>(element), nullptr);
+    for (const char* name : {"a", "b", "c"}) EXPECT_TRUE(top->findSymbol(name)->childRef()) << name;
+    std::string errors;
+    std::unique_ptr<ModuleStructure> structure = readBack(source.text("top"), errors);
+    EXPECT_EQ(errors, "");
+    ASSERT_TRUE(structure);
+
+    // An expression element (allowed in mixed-signal mode) is a term with an expression.
+    CompiledSource valued(std::string(cap) +
+        "module top(p);\n"
+        "  inout p;\n"
+        "  electrical p, a;\n"
+        "  parameter real k = 1;\n"
+        "  cap c1({a, k + 1}, p);\n"
+        "endmodule\n");
+    ASSERT_EQ(valued.error(), "");
+    const ConcatExpr* pair =
+        (*valued.module("top")->childInstances()[0]->instanceItem->ordered)[0]->concatenation();
+    ASSERT_NE(pair, nullptr);
+    const auto* term = dynamic_cast<const ConnTerm*>((*pair->elements())[1]);
+    ASSERT_NE(term, nullptr);
+    EXPECT_EQ(term->netName(), nullptr);
+    EXPECT_NE(term->expression(), nullptr);
 }
 
 TEST(CompiledModuleTest, AnalogFunctionsAreListedByName)

@@ -29,6 +29,8 @@ public:
     ~ConcatExpr() override;
 
     const ExprList* elements() const { return elements_; }
+    // The element list as connection binding rewrites it (elements replaced in place).
+    ExprList* mutableElements() { return elements_; }
     GenericExpr* count() const { return count_.get(); }
     ConcatExpr* replicated() const { return replicated_.get(); }
 
