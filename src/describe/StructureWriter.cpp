@@ -105,7 +105,7 @@ std::string writeAttributeItems(const AttributeList& attributes)
         text += attribute->name() ? attribute->name() : "";
         if (attribute->isString())
             text += "=" + attribute->stringValue();
-        else if (attribute->value())
+        else if (attribute->value() && attribute->valueWritten())
             text += "=" + attribute->value()->toSourceText();
         text += "} ";
     }

@@ -8,7 +8,7 @@
 namespace VLX {
 
 GramAttribute::GramAttribute(const GramAttribute& other)
-    : name_(other.name_), value_(cloneExpr(other.value_.get()))
+    : name_(other.name_), value_(cloneExpr(other.value_.get())), valueWritten_(other.valueWritten_)
 {
 }
 

@@ -11,14 +11,19 @@ namespace VLX {
 
 class GramAttribute {
 public:
-    // Takes the value over.
-    GramAttribute(const char* name, GenericExpr* value) : name_(name), value_(value) { }
+    // Takes the value over. An attribute written without a value holds the integer 1 and
+    // remembers that no value was written.
+    GramAttribute(const char* name, GenericExpr* value, bool valueWritten = true)
+        : name_(name), value_(value), valueWritten_(valueWritten)
+    {
+    }
     // The name is shared, the value deep-copied.
     GramAttribute(const GramAttribute& other);
     GramAttribute& operator=(const GramAttribute&) = delete;
 
     const char* name() const { return name_; }
     GenericExpr* value() const { return value_.get(); }
+    bool valueWritten() const { return valueWritten_; }
 
     bool isString() const;
     // The string constant's text, or "" when the value is no string constant.
@@ -35,6 +40,7 @@ private:
 
     const char* name_;
     std::unique_ptr<GenericExpr> value_;
+    bool valueWritten_ = true;
 };
 
 } // namespace VLX

@@ -2331,7 +2331,7 @@ attribute_list
         }
     ;
 attribute_spec
-    : attribute_hdr { $$ = new GramAttribute($1, new IntegerConst(parseContext, 1, @1, nullptr)); }
+    : attribute_hdr { $$ = new GramAttribute($1, new IntegerConst(parseContext, 1, @1, nullptr), false); }
     | attribute_hdr '=' expr { $$ = new GramAttribute($1, $3); }
     ;
 attribute_hdr
