@@ -59,8 +59,8 @@ void RepeatStmnt::emitLoadCode(std::string& text, int indentation)
 namespace {
 
 // The store of a for loop's initialisation or increment value into its target.
-std::string loopStore(const StatementRep& loop, int kind, const char* name, const std::string& target,
-    const ExprList* indices, const std::string& value)
+std::string loopStore(const StatementRep& loop, int kind, const char* name,
+    const std::string& target, const ExprList* indices, const std::string& value)
 {
     BorrowedSelect select(indices, 0);
     bool indexed = indices != nullptr && !indices->empty();
@@ -183,7 +183,7 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
         code += "{\n    LogicNumber _caseVal = VLX_initLogic(" + literal->initArgsText() + ");\n";
         logic = true;
     } else if (isLogicIdentifier(*selector_)) {
-        raiseCompileError(selector_->location(),
+        raiseCompileError(location(),
             "Case selector '%s' must be a variable or an expression in the analog block.",
             selector_->toSourceText().c_str());
     } else if (selector_->valueType() == ValueString) {
@@ -214,8 +214,8 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
                 firstValue = false;
                 const auto* literal = dynamic_cast<const LogicValue*>(value);
                 if (logic && literal)
-                    code += " (VLX_compareLogic(_caseVal, VLX_initLogic(" + literal->initArgsText() +
-                        ")," + kind + "))";
+                    code += " (VLX_compareLogic(_caseVal, VLX_initLogic(" +
+                        literal->initArgsText() + ")," + kind + "))";
                 else if (logic)
                     code += "(VLX_compareLogInt(_caseVal, " + value->toCText() + "," + kind + "))";
                 else if (literal)

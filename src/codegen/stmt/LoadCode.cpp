@@ -89,8 +89,8 @@ EquationPair equationPair(const BranchContribStmnt& contribution)
 
 // An index the registries gave; an entry that was never registered stops the compilation
 // instead of indexing the accumulator at -1.
-std::string checkedIndex(
-    const BranchContribStmnt& contribution, int index, const char* table, const std::string& unknown)
+std::string checkedIndex(const BranchContribStmnt& contribution, int index, const char* table,
+    const std::string& unknown)
 {
     if (index >= 0) return intToString(index);
     const std::string& branch = contribution.branch()->name();
@@ -140,14 +140,13 @@ void BranchContribStmnt::emitLoadCode(std::string& text, int /*indentation*/)
             if (op == nullptr) notYetBuilt("the charge of an unregistered ddt operator");
             std::string prefix = op->stateSuffix();
             if (switchBranch) text += changeFlowCall(*branch_, accessKind_, *module, true);
-            std::string rhsQ = checkedIndex(*this,
-                module->rhsPairQIndex(pair.first.c_str(), pair.secondText()),
-                "charge right-hand-side", "");
+            std::string rhsQ =
+                checkedIndex(*this, module->rhsPairQIndex(pair.first.c_str(), pair.secondText()),
+                    "charge right-hand-side", "");
             text += "_rhsValQ[" + rhsQ + "] += " + prefix + charge + "*" + derivative + ";\n";
             for (const auto& operand : op->operandDependencies()) {
                 const std::string& unknown = operand.first;
-                std::string factor =
-                    prefix + charge + "_d" + unknown + "*" + derivative;
+                std::string factor = prefix + charge + "_d" + unknown + "*" + derivative;
                 text += "_quartetValQ[" +
                     checkedIndex(*this,
                         module->derivQuartetQIndex(pair.first.c_str(), pair.secondText(), unknown),
@@ -270,14 +269,14 @@ void AssignStmnt::emitLoadBody(std::string& text, int indentation)
         text += "VLX_notYetGenerated(\"integer array store\");\n";
         break;
     default:
-        text += "VLX_setArrayReal(" + target + ", " + arrayIndexText(target, select.get()) +
-            ", " + value_->toCText() + ");\n";
+        text += "VLX_setArrayReal(" + target + ", " + arrayIndexText(target, select.get()) + ", " +
+            value_->toCText() + ");\n";
         break;
     }
 }
 
-void AssignStmnt::emitDerivativeAssignments(std::string& text, int /*indentation*/,
-    CodeValue* value, const std::string& elementIndex)
+void AssignStmnt::emitDerivativeAssignments(
+    std::string& text, int /*indentation*/, CodeValue* value, const std::string& elementIndex)
 {
     if (targetKind_ != 10 && targetKind_ != 16) return;
     if (targetSymbol_ == nullptr) notYetBuilt("the derivatives of an unresolved target");
@@ -290,8 +289,8 @@ void AssignStmnt::emitDerivativeAssignments(std::string& text, int /*indentation
             for (const std::string& name : needed) text += "double " + name + " = 0.0;\n";
         }
         for (const auto& [unknown, derivative] : *derivatives)
-            text += derivativeVariableText(base, unknown, elementIndex) + " = " + derivative +
-                ";\n";
+            text +=
+                derivativeVariableText(base, unknown, elementIndex) + " = " + derivative + ";\n";
         if (!needed.empty()) text += "}\n;";
     }
     if (VarDepState* before = inputState()) {
@@ -325,8 +324,8 @@ void AssignStmnt::emitNoiseCode(std::string& text, int /*indentation*/)
         } else {
             if (registry) registry->addDerivativePair(name, target_);
             BorrowedSelect select(indices_, rangeSelect_ ? 1 : 0);
-            noise += "(*VLX_realRef(" + name + ", " + arrayIndexText(name, select.get()) +
-                "))" + " = (" + tree->toCText() + ");\n";
+            noise += "(*VLX_realRef(" + name + ", " + arrayIndexText(name, select.get()) + "))" +
+                " = (" + tree->toCText() + ");\n";
         }
     }
     if (noise.empty()) return;

@@ -40,8 +40,7 @@ CodeValuePtr generateWithPreCode(GenericExpr& expression, std::string& text);
 // range select, 0 otherwise.
 class BorrowedSelect {
 public:
-    BorrowedSelect(const ExprList* indices, int kind)
-        : list_(const_cast<ExprList*>(indices), kind)
+    BorrowedSelect(const ExprList* indices, int kind) : list_(const_cast<ExprList*>(indices), kind)
     {
     }
     ~BorrowedSelect() { list_.releaseIndices(); }
