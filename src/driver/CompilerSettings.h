@@ -53,6 +53,8 @@ public:
     void setAmsEnabled(bool value) { amsEnabled_ = value; }
     void setNoNodeAliasing(bool value) { noNodeAliasing_ = value; }
     void setInvarianceOptimization(bool value) { invarianceOptimization_ = value; }
+    void setCmOpt(bool value) { cmOpt_ = value; }
+    void setMinimizeMemory(bool value) { minimizeMemory_ = value; }
 
 private:
     friend class CompilerOptions; // applies the -X switches

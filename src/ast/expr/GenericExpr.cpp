@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "ast/stmt/StatementRep.h"
+#include "codegen/expr/ValueOnlyCode.h"
 #include "driver/CompilerError.h"
 #include "driver/TopItem.h"
 
@@ -100,8 +101,10 @@ std::string GenericExpr::toCText() const
 {
     notYetBuilt("toCText");
 }
-CodeValue* GenericExpr::generateCode(std::string&, unsigned)
+CodeValue* GenericExpr::generateCode(std::string& preCode, unsigned nextTemporary)
 {
+    // The classes that carry no derivatives share one rule.
+    if (isValueOnlyExpr(*this)) return valueOnlyCode(*this, preCode, nextTemporary);
     notYetBuilt("generateCode");
 }
 std::string GenericExpr::toStructureText() const

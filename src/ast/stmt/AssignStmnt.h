@@ -10,6 +10,7 @@
 
 namespace VLX {
 
+class CodeValue;
 class Symbol;
 class ddxOp;
 
@@ -72,6 +73,24 @@ public:
     // Registers a chain of ddx requests and its prefixes.
     void registerDdxRequest(const std::vector<ddxOp*>& chain);
     const std::set<std::vector<ddxOp*>>& ddxRequests() const { return ddxRequests_; }
+    // True when a request chain holds two or more ddx operators, or its operator lies outside
+    // an assignment or in an assignment whose second usage mask is set.
+    bool hasNestedDdxRequests() const;
+
+    // --- Load code (codegen/stmt) ------------------------------------------------------------
+    // The store of the value with its derivative, stimulus and noise variables; compiled out
+    // with X_CMOPT when no DC or transient evaluation uses it.
+    void emitLoadCode(std::string& text, int indentation) override;
+    void emitLoadBody(std::string& text, int indentation);
+    // The derivative variables of a real target after the store: one line per unknown of the
+    // value, then zeroing lines for the unknowns the target depended on before.
+    void emitDerivativeAssignments(
+        std::string& text, int indentation, CodeValue* value, const std::string& elementIndex);
+    // The noise set-up of the value's sources and the noise coefficients of the target.
+    void emitNoiseCode(std::string& text, int indentation);
+    // The derivative variables of the ddx requests met by this assignment; the second pass
+    // writes those inside compact-model operator blocks.
+    void emitDdxCode(std::string& text, int indentation, bool unknownDerivatives, bool secondPass);
 
 private:
     const char* target_;

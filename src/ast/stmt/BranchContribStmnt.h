@@ -62,6 +62,14 @@ public:
     void setNoiseEntry(void* entry) { noiseEntry_ = entry; }
     void* noiseEntry() const { return noiseEntry_; }
 
+    // --- Load code (codegen/stmt) ------------------------------------------------------------
+    // The additions of the value to the right-hand side and of its derivatives to the
+    // Jacobian, resistive and reactive.
+    void emitLoadCode(std::string& text, int indentation) override;
+    // The run-time check of a statically shorted branch's collapse flag against this
+    // contribution; empty in the evaluation block.
+    std::string emitZeroResistanceCheck() const;
+
 private:
     GenericExpr* value_ = nullptr;
     ContribNet first_;

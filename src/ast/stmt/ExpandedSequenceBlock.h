@@ -21,6 +21,8 @@ public:
     // scalars (kinds 10 and 11) are also listed among the block's temporaries.
     InlineFuncTempVar* addTempVar(const char* name, int kind, const SourceLocation& location);
     const std::vector<std::pair<const char*, int>>& temporaries() const { return temporaries_; }
+    // With MINIMIZE_MEMORY the temporaries are declared in a C block around the block's text.
+    void emitLoadCode(std::string& text, int indentation) override;
 
 private:
     std::vector<std::pair<const char*, int>> temporaries_;

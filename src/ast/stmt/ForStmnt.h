@@ -59,6 +59,11 @@ public:
     void registerBranches(ModuleRep* module) override;
     void trackDefinitions(VarDefTable& table, int pass) override;
     void propagateFlags() override;
+
+    // --- Load code (codegen/stmt) ------------------------------------------------------------
+    void emitLoadCode(std::string& text, int indentation) override;
+    Symbol* initSymbol() const { return initSymbol_; }
+    Symbol* stepSymbol() const { return stepSymbol_; }
     const std::string& initKey() const { return initKey_; }
     const std::string& stepKey() const { return stepKey_; }
     int initKind() const { return initKind_; }

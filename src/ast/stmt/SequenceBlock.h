@@ -67,6 +67,11 @@ public:
     void propagateFlags() override;
     bool hasCompactModelNoiseAttr() const;
     bool hasCompactModelOpAttr() const;
+
+    // --- Load code (codegen/stmt) ------------------------------------------------------------
+    void emitLoadCode(std::string& text, int indentation) override;
+    // The block's own form: local set-up, noise guard and the children's load forms.
+    void emitSequenceLoadCode(std::string& text, int indentation);
     // --- Copies (unrolling and generate expansion) -------------------------------------------
     // The index name of the old-style generate statement this block expands; none otherwise.
     const char* generateIndex() const { return generateIndexName_; }

@@ -98,6 +98,9 @@ public:
     int mark() const { return mark_; }
     void setMarked() { mark_ = 1; }
     int flowClass() const { return flowClass_; }
+    // The mark of the mode-text form: the statement's text is wanted on the final pass.
+    bool modeTextMarked() const { return modeTextMarked_; }
+    void setModeTextMarked(bool marked) { modeTextMarked_ = marked; }
     VarDepState* entryState() const { return entryState_; }
     VarDepState* exitState() const { return exitState_; }
     const AttributeList& attributes() const { return attributes_; }
@@ -219,6 +222,7 @@ private:
     DefinitionTable reachingDefinitions_;
     int mark_ = 0;
     int flowClass_ = 0;
+    bool modeTextMarked_ = false;
     AttributeList attributes_;
 };
 

@@ -1,0 +1,18 @@
+// Code with derivatives of the classes that only contribute their plain text.
+#pragma once
+
+#include <string>
+
+namespace VLX {
+
+class CodeValue;
+class GenericExpr;
+
+// Comparisons, logical and bitwise operations, logical and bitwise negations, reductions and
+// inline assignments.
+bool isValueOnlyExpr(const GenericExpr& expression);
+// The node's plain text with the code of its operators appended to the pre-code; no
+// derivatives; the next free temporary number is unchanged.
+CodeValue* valueOnlyCode(GenericExpr& expression, std::string& preCode, unsigned nextTemporary);
+
+} // namespace VLX

@@ -1,0 +1,329 @@
+// Load code of the statements that contain statements: conditionals, cases, loops, blocks,
+// expanded function blocks and event blocks.
+#include "codegen/stmt/LoadCode.h"
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/LogicValue.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/CaseStmnt.h"
+#include "ast/stmt/CondStmnt.h"
+#include "ast/stmt/EventBlockStmnt.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/ForStmnt.h"
+#include "ast/stmt/RepeatStmnt.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/WhileStmnt.h"
+#include "codegen/expr/CTextHelpers.h"
+#include "driver/CompilerError.h"
+#include "module/ModuleRep.h"
+#include "module/Symbol.h"
+
+namespace VLX {
+
+// --- Conditionals and loops ------------------------------------------------------------------
+
+void CondStmnt::emitLoadCode(std::string& text, int indentation)
+{
+    text += "\n";
+    CodeValuePtr condition = generateWithPreCode(*condition_, text);
+    text += "if(" + condition->text() + ")\n{\n";
+    if (then_ != nullptr) then_->emitLoadCode(text, indentation + 4);
+    text += "}\n";
+    if (else_ != nullptr) {
+        text += "else\n{\n";
+        else_->emitLoadCode(text, indentation + 4);
+        text += "}\n";
+    }
+}
+
+void WhileStmnt::emitLoadCode(std::string& text, int indentation)
+{
+    text += "\n";
+    // The operator set-up of the condition runs once before the loop; the loop itself tests
+    // the plain condition, so that it sees the values the body changes.
+    CodeValuePtr condition = generateWithPreCode(*condition_, text);
+    text += "while(" + condition_->toCText() + ")\n{\n";
+    if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
+    text += "}\n";
+}
+
+void RepeatStmnt::emitLoadCode(std::string& text, int indentation)
+{
+    text += "\n";
+    CodeValuePtr count = generateWithPreCode(*count_, text);
+    text += loopHeader() + "\n{\n";
+    if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
+    text += "}\n";
+}
+
+namespace {
+
+// The store of a for loop's initialisation or increment value into its target.
+std::string loopStore(const StatementRep& loop, int kind, const char* name,
+    const std::string& target, const ExprList* indices, const std::string& value)
+{
+    BorrowedSelect select(indices, 0);
+    bool indexed = indices != nullptr && !indices->empty();
+    switch (kind) {
+    case 10:
+        return target + " = (" + value + ");\n";
+    case 11:
+    case 15:
+        if (indexed)
+            return "VLX_setBits( pInst, &" + target + ", " + "VLX_doubleToInt(" + value + "), " +
+                indexListText(select.get()) + ");\n";
+        return target + " = VLX_doubleToInt(" + value + ");\n";
+    case 17:
+        (void)loop;
+        (void)name;
+        // seam: integer array stores are written with the ddx code of assignments; until then
+        // the store stops the simulation when reached.
+        return "VLX_notYetGenerated(\"integer array store\");\n";
+    default:
+        return "VLX_setArrayReal(" + target + ", " + arrayIndexText(target, select.get()) + ", " +
+            value + ");\n";
+    }
+}
+
+// The derivative variables of a real loop variable after its store.
+void loopDerivatives(std::string& text, int kind, const Symbol* symbol, const std::string& target,
+    const ExprList* indices, const CodeValue& value)
+{
+    if ((kind != 10 && kind != 16) || symbol == nullptr || value.derivatives() == nullptr) return;
+    BorrowedSelect select(indices, 0);
+    std::string element = kind == 16 ? arrayIndexText(target, select.get()) : std::string();
+    for (const auto& [unknown, derivative] : *value.derivatives())
+        text += derivativeVariableText(symbol->cIdentifier(), unknown, element) + " = " +
+            derivative + ";\n";
+}
+
+} // namespace
+
+void ForStmnt::emitLoadCode(std::string& text, int indentation)
+{
+    text += "\n";
+    if (unrolled_ != nullptr) {
+        unrolled_->emitLoadCode(text, indentation);
+        return;
+    }
+    std::string init = getMangledSymbolName(initName_, nullptr);
+    std::string step = getMangledSymbolName(stepName_, nullptr);
+    CodeValuePtr initial = generateWithPreCode(*initValue_, text);
+    text += loopStore(*this, initKind_, initName_, init, initIndices_, initial->text());
+    loopDerivatives(text, initKind_, initSymbol_, init, initIndices_, *initial);
+    text += "while(" + condition_->toCText() + ")\n{\n";
+    if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
+    text += "\n/* For-loop increment */\n";
+    // The increment runs after the body: its variables carry the derivatives they have when
+    // the body ends, not those they had before the loop.
+    VarDepState* before = inputState();
+    if (outputState() != nullptr) setInputState(outputState());
+    CodeValuePtr increment;
+    try {
+        increment = generateWithPreCode(*stepValue_, text);
+    } catch (...) {
+        setInputState(before);
+        throw;
+    }
+    setInputState(before);
+    std::string incrementText = increment->text();
+    if (stepKind_ == 17) incrementText = "VLX_doubleToInt(" + incrementText + ")";
+    text += loopStore(*this, stepKind_, stepName_, step, stepIndices_, incrementText);
+    loopDerivatives(text, stepKind_, stepSymbol_, step, stepIndices_, *increment);
+    text += "}\n";
+}
+
+// --- Case statements -------------------------------------------------------------------------
+
+void CaseStmnt::emitLoadCode(std::string& text, int indentation)
+{
+    emitCaseCode(text, indentation, 0, 2);
+}
+
+namespace {
+
+void emitItemStatement(StatementRep* statement, std::string& text, int level, int form, int mode)
+{
+    if (statement == nullptr) return;
+    if (form == 0)
+        statement->emitLoadCode(text, level);
+    else if (form == 1)
+        statement->emitEvalCode(text, level);
+    else
+        statement->emitModeText(text, mode);
+}
+
+// An identifier of a net or a register: its value is no C value of the analog block.
+bool isLogicIdentifier(const GenericExpr& expression)
+{
+    const auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&expression);
+    if (identifier == nullptr) return false;
+    switch (identifier->symbolKind()) {
+    case 4:
+    case 5:
+    case 13:
+    case 14:
+    case 18:
+    case 19:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int modeWord)
+{
+    if (form == 2 && (modeWord & 2) != 0) setModeTextMarked(false);
+    std::string code;
+    bool logic = false;
+    bool stringSelector = false;
+    if (const auto* literal = dynamic_cast<const LogicValue*>(selector_)) {
+        code += "{\n    LogicNumber _caseVal = VLX_initLogic(" + literal->initArgsText() + ");\n";
+        logic = true;
+    } else if (isLogicIdentifier(*selector_)) {
+        raiseCompileError(location(),
+            "Case selector '%s' must be a variable or an expression in the analog block.",
+            selector_->toSourceText().c_str());
+    } else if (selector_->valueType() == ValueString) {
+        code += "{\n    const char *_caseVal = " + selector_->toCText() + ";\n";
+        stringSelector = true;
+    } else if (selector_->valueType() == ValueReal) {
+        code += "{\n    double _caseVal = " + selector_->toCText() + ";\n";
+    } else {
+        code += "{\n    int _caseVal = " + selector_->toCText() + ";\n";
+    }
+    std::string kind = " " + std::to_string(kind_) + " ";
+    bool skipStatements = (modeWord & 4) != 0;
+    bool first = true;
+    CaseItem* defaultItem = nullptr;
+    size_t itemCount = items_ ? items_->size() : 0;
+    if (items_ != nullptr) {
+        for (CaseItem* item : *items_) {
+            if (item == nullptr) continue;
+            if (item->values == nullptr) {
+                if (defaultItem == nullptr) defaultItem = item;
+                continue;
+            }
+            code += first ? "if(" : "else if(";
+            first = false;
+            bool firstValue = true;
+            for (GenericExpr* value : *item->values) {
+                if (!firstValue) code += " || ";
+                firstValue = false;
+                const auto* literal = dynamic_cast<const LogicValue*>(value);
+                if (logic && literal)
+                    code += " (VLX_compareLogic(_caseVal, VLX_initLogic(" +
+                        literal->initArgsText() + ")," + kind + "))";
+                else if (logic)
+                    code += "(VLX_compareLogInt(_caseVal, " + value->toCText() + "," + kind + "))";
+                else if (literal)
+                    code += "(VLX_compareLogInt( VLX_initLogic(" + literal->initArgsText() +
+                        "), _caseVal," + kind + "))";
+                else if (stringSelector)
+                    code += "(strcmp(_caseVal, " + value->toCText() + ") == 0)";
+                else
+                    code += "(_caseVal == " + value->toCText() + ")";
+            }
+            code += ")\n";
+            if (!skipStatements) {
+                code += "{\n";
+                emitItemStatement(item->statement, code, indentation + 8, form, modeWord);
+                code += "\n}\n";
+            }
+        }
+    }
+    if (defaultItem != nullptr) {
+        code += itemCount < 2 ? "{ /* default */\n" : "else\n{\n";
+        if (!skipStatements) {
+            emitItemStatement(defaultItem->statement, code, indentation + 8, form, modeWord);
+            code += "\n}\n";
+        }
+    }
+    code += "}\n";
+    if (form != 2) {
+        text += code;
+    } else if (skipStatements) {
+        setModeTextMarked(true);
+    } else if (modeTextMarked() && modeWord == 16) {
+        text += code;
+    }
+}
+
+// --- Blocks ----------------------------------------------------------------------------------
+
+void SequenceBlock::emitLoadCode(std::string& text, int indentation)
+{
+    emitSequenceLoadCode(text, indentation);
+}
+
+void SequenceBlock::emitSequenceLoadCode(std::string& text, int indentation)
+{
+    if (hasCompactModelOpAttr()) return;
+    // seam: a named block re-initialises its locals under MINIMIZE_MEMORY once the block
+    // locals' initialisation exists; until then no block writes any.
+    ModuleRep* module = enclosingModule(this);
+    if (module == nullptr) {
+        for (StatementRep* statement : statements())
+            if (statement != nullptr) statement->emitLoadCode(text, indentation + 4);
+        return;
+    }
+    bool noiseGuard = hasCompactModelNoiseAttr();
+    int level = indentation;
+    if (noiseGuard) {
+        text += module->isEmittingEvalBlock() ? "if(flags[0]) /* doNoise */\n{\n"
+                                              : "if((ldr->pDoNoise)(ldr, pInst))\n{\n";
+        level += 4;
+    }
+    // seam: the runs of invariant statements get their cache guards, saves and restores from
+    // the module's block cache; until it records runs every statement is written plainly.
+    for (StatementRep* statement : statements())
+        if (statement != nullptr) statement->emitLoadCode(text, level);
+    if (noiseGuard) text += "} /* doNoise */\n";
+}
+
+void ExpandedSequenceBlock::emitLoadCode(std::string& text, int indentation)
+{
+    if (!minimizeMemorySetting(*this)) {
+        emitSequenceLoadCode(text, indentation);
+        return;
+    }
+    text += "{ /* expanding function(s) */\n";
+    for (const auto& [name, kind] : temporaries_) {
+        if (kind == 10)
+            text += std::string("double ") + name + " = 0.0;\n";
+        else if (kind == 11)
+            text += std::string("int ") + name + " = 0;\n";
+    }
+    emitSequenceLoadCode(text, indentation + 4);
+    text += "} /* finish expanding function(s) */\n";
+}
+
+// --- Event blocks ----------------------------------------------------------------------------
+
+void EventBlockStmnt::emitLoadCode(std::string& text, int indentation)
+{
+    ModuleRep* module = enclosingModule(this);
+    if (module != nullptr && module->isEmittingEvalBlock()) return;
+    bool initialStepInDc = emitEventFlags(text, indentation, false, false);
+    text += "if(";
+    bool first = true;
+    for (const Event* event : *events_) {
+        if (event == nullptr) continue;
+        if (!first) text += " || ";
+        first = false;
+        text += "_evt" + std::to_string(event->index());
+    }
+    text += " )\n{\n";
+    if (body_ != nullptr) {
+        if (initialStepInDc && module != nullptr && module->initialStepBlocks().size() == 1 &&
+            module->evalOptBlock() != nullptr)
+            text += module->cName() + "_staticBlockEvaluation(pInst,  ldr);\n";
+        else
+            body_->emitLoadCode(text, indentation + 4);
+    }
+    text += "\n}\n";
+}
+
+} // namespace VLX

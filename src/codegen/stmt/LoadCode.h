@@ -1,0 +1,59 @@
+// Shared pieces of the load code of statements: the names of derivative variables, the
+// switch-branch flow change and the settings the load forms read.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ast/expr/SelectList.h"
+#include "codegen/expr/CodeValue.h"
+#include "parser/ExprList.h"
+
+namespace VLX {
+
+class Branch;
+class GenericExpr;
+class ModuleRep;
+class StatementRep;
+
+// base + "_d" + unknown, or the element reference "(*VLX_realRef(" ... "))" of a real array's
+// derivative array when an element index text is given.
+std::string derivativeVariableText(
+    const std::string& base, const std::string& unknown, const std::string& index);
+
+// The call that tells the module's flow-change function whether the switch branch is now
+// loaded as a flow (access kind 2) or a potential, clearing its derivatives when asked.
+std::string changeFlowCall(
+    const Branch& branch, int accessKind, const ModuleRep& module, bool zeroDerivs);
+
+// A code value that is deleted with its holder.
+struct CodeValueDeleter {
+    void operator()(CodeValue* value) const { deleteCodeValue(value); }
+};
+using CodeValuePtr = std::unique_ptr<CodeValue, CodeValueDeleter>;
+
+// Generates the expression with an empty pre-code and temporaries numbered from 0; appends
+// the pre-code to the text.
+CodeValuePtr generateWithPreCode(GenericExpr& expression, std::string& text);
+
+// A select list that reads a statement's index list without taking it over; kind 1 for a
+// range select, 0 otherwise.
+class BorrowedSelect {
+public:
+    BorrowedSelect(const ExprList* indices, int kind) : list_(const_cast<ExprList*>(indices), kind)
+    {
+    }
+    ~BorrowedSelect() { list_.releaseIndices(); }
+    BorrowedSelect(const BorrowedSelect&) = delete;
+    BorrowedSelect& operator=(const BorrowedSelect&) = delete;
+    const SelectList* get() const { return list_.indices() ? &list_ : nullptr; }
+
+private:
+    SelectList list_;
+};
+
+// The statement's compiler settings.
+bool cmOptSetting(const StatementRep& statement);
+bool minimizeMemorySetting(const StatementRep& statement);
+
+} // namespace VLX
