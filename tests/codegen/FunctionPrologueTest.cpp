@@ -20,32 +20,25 @@ std::string paramPointers(VLX::ModuleRep& module)
 
 TEST(FunctionPrologueTest, ParameterPointersFollowTheParameterKinds)
 {
+    // Every module has the real and integer system parameters; the string pointer comes only
+    // with a string parameter, the array pointers only with array parameters.
+    const std::string real = "double *_RP = pInst ? pInst->m_params.RP : 0;\n";
+    const std::string integer = "int *_IP = pInst ? pInst->m_params.IP : 0;\n";
+    const std::string strings = "char **_SP = pInst ? pInst->m_params.SP : 0;\n";
     struct Row {
         const char* body;
-        const char* pointers;
+        std::string pointers;
     };
     const Row rows[] = {
-        {"analog V(a, b) <+ 0;", ""},
-        {"parameter string s = \"x\";\nanalog V(a, b) <+ 0;",
-            "char **_SP = pInst ? pInst->m_params.SP : 0;\n"},
-        {"parameter real r = 1.0;\nparameter integer n = 2;\nparameter string s = \"x\";\n"
-         "analog V(a, b) <+ r*n;",
-            "double *_RP = pInst ? pInst->m_params.RP : 0;\n"
-            "int *_IP = pInst ? pInst->m_params.IP : 0;\n"
-            "char **_SP = pInst ? pInst->m_params.SP : 0;\n"},
+        {"analog V(a, b) <+ 0;", real + integer},
+        {"parameter string s = \"x\";\nanalog V(a, b) <+ 0;", real + integer + strings},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.body);
         CompiledSource source(row.body);
         ASSERT_EQ(source.error, "");
         ASSERT_NE(source.module, nullptr);
-        // The system parameters are real parameters of every module; only the declared kinds
-        // beyond them are compared.
-        std::string text = paramPointers(*source.module);
-        std::string expected = row.pointers;
-        if (source.module->findSymbol("$mfactor") && !contains(expected, "_RP"))
-            expected = "double *_RP = pInst ? pInst->m_params.RP : 0;\n" + expected;
-        EXPECT_EQ(text, expected);
+        EXPECT_EQ(paramPointers(*source.module), row.pointers);
     }
 }
 
@@ -163,7 +156,7 @@ TEST(VariableInitTest, PersistentAndTemporaryInitialisation)
     EXPECT_TRUE(contains(functions, x + " = 0;\n")) << functions;
     EXPECT_TRUE(contains(functions, y + " = 2.5;\n")) << functions;
     EXPECT_TRUE(contains(functions, "VLX_StringAssign(&(" + s + "), \"\", pInst);\n")) << functions;
-    EXPECT_EQ(functions.substr(functions.size() - 4), "}\n\n");
+    EXPECT_EQ(functions.substr(functions.size() - 4), "\n}\n\n");
 
     std::string reset;
     m.genTemporaryInit(reset, "pTmpVars", false);

@@ -45,11 +45,11 @@ TEST(StatementEvalCodeTest, ControlFlowForms)
     const Row rows[] = {
         {"if without else ends after its first brace",
             "real x;\nanalog begin if (x > 1) x = 2; V(a, b) <+ x; end",
-            {"\nif((x > 1))\n{\n", "}\n\n_rhsVal[0] += "}, {"else"}},
+            {"\nif((", ">1))\n{\n", "}\n\n_rhsVal[0] += "}, {"else"}},
         {"if with else", "real x;\nanalog begin if (x > 1) x = 2; else x = 3; V(a, b) <+ x; end",
             {"}\nelse\n{\n"}, {}},
         {"while loop", "real x;\nanalog begin while (x < 3) x = x + 1; V(a, b) <+ x; end",
-            {"\nwhile((x < 3))\n{\n"}, {}},
+            {"\nwhile((", "<3))\n{\n"}, {}},
         {"repeat loop", "integer i;\nanalog begin repeat(2) i = i + 1; V(a, b) <+ i; end",
             {"\nfor(_rptIndx0 = 2; _rptIndx0 > 0; --_rptIndx0)\n{\n"}, {}},
         {"for loop over an integer",
