@@ -33,12 +33,13 @@ void ModuleRep::genVariableInitFunctions(std::string& text) const
                     "] = " + symbol.initialValueText() + ";\n";
             continue;
         }
-        std::string storage = getMangledSymbolName(entry.first.c_str(), nullptr);
         if (kind == SymbolReal || kind == SymbolInteger)
-            persistent += storage + " = " + symbol.initialValueText() + ";\n";
+            persistent += getMangledSymbolName(entry.first.c_str(), nullptr) + " = " +
+                symbol.initialValueText() + ";\n";
         else if (kind == SymbolString)
-            persistent +=
-                "VLX_StringAssign(&(" + storage + "), " + symbol.initialValueText() + ", pInst);\n";
+            persistent += "VLX_StringAssign(&(" +
+                getMangledSymbolName(entry.first.c_str(), nullptr) + "), " +
+                symbol.initialValueText() + ", pInst);\n";
     }
     if (minimize) text += "}\n";
     text += "\n\nstatic void " + mod + "_initPersistentVariables(VLX_DeviceInst *pInst )\n{\n";

@@ -139,7 +139,8 @@ TEST(FunctionPrologueTest, EvaluationEnumerationEntriesRecordFlaggedPositions)
 // the runtime's string assignment.
 TEST(VariableInitTest, PersistentAndTemporaryInitialisation)
 {
-    CompiledSource source("real x;\nreal y = 2.5;\nstring s;\ngenvar g;\n"
+    CompiledSource source("parameter real p = 1.0;\naliasparam q = p;\n"
+                          "real x;\nreal y = 2.5;\nstring s;\ngenvar g;\n"
                           "analog begin x = 1; y = y + x; s = \"t\"; V(a, b) <+ x + y; end");
     ASSERT_EQ(source.error, "");
     VLX::ModuleRep& m = *source.module;
