@@ -66,6 +66,10 @@ public:
     // The additions of the value to the right-hand side and of its derivatives to the
     // Jacobian, resistive and reactive.
     void emitLoadCode(std::string& text, int indentation) override;
+    // --- Evaluation code (codegen/stmt) ------------------------------------------------------
+    // The value added to the right-hand side and its reactive operator terms to the reactive
+    // right-hand side.
+    void emitEvalCode(std::string& text, int indentation) override;
     // The run-time check of a statically shorted branch's collapse flag against this
     // contribution; empty in the evaluation block.
     std::string emitZeroResistanceCheck() const;

@@ -42,6 +42,8 @@ public:
 
     // --- Load code (codegen/stmt) ------------------------------------------------------------
     void emitLoadCode(std::string& text, int indentation) override;
+    // --- Evaluation code (codegen/stmt) ------------------------------------------------------
+    void emitEvalCode(std::string& text, int indentation) override;
 
 private:
     GenericExpr* condition_;

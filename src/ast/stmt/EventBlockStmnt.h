@@ -44,6 +44,8 @@ public:
 
     // --- Load code (codegen/stmt) ------------------------------------------------------------
     void emitLoadCode(std::string& text, int indentation) override;
+    // --- Evaluation code (codegen/stmt) ------------------------------------------------------
+    void emitEvalCode(std::string& text, int indentation) override;
     // Appends "_evt<n> = <signal call>;" per event ("int " first with the initial-step flag,
     // which keeps only the initial-step events that apply in DC); true when one of them does.
     bool emitEventFlags(

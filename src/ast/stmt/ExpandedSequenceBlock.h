@@ -24,6 +24,9 @@ public:
     // With MINIMIZE_MEMORY the temporaries are declared in a C block around the block's text.
     void emitLoadCode(std::string& text, int indentation) override;
 
+    // --- Evaluation code (codegen/stmt) ------------------------------------------------------
+    void emitEvalCode(std::string& text, int indentation) override;
+
 private:
     std::vector<std::pair<const char*, int>> temporaries_;
 };

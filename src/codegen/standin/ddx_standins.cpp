@@ -2,18 +2,8 @@
 #include <string>
 
 #include "ast/stmt/AssignStmnt.h"
-#include "ast/stmt/EventBlockStmnt.h"
 
 namespace VLX {
-
-// seam: the event signals are written by the evaluation form of event blocks; until then the
-// flags stay unset and reaching the block stops the simulation.
-bool EventBlockStmnt::emitEventFlags(
-    std::string& text, int /*indentation*/, bool /*withoutDerivatives*/, bool /*initialStepOnly*/)
-{
-    text += "VLX_notYetGenerated(\"event signals\");\n";
-    return false;
-}
 
 // seam: the ddx derivative variables of assignments are written by the ddx code of
 // assignments; until then an assignment with requests stops the simulation when reached.
