@@ -75,7 +75,7 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
     text += emitLaplaceScaleReport(value());
     ModuleRep* module = enclosingModule(this);
     if (!module || !module->evalOptimisation() || module->isEmittingEvalBlock())
-        emitDdxCode(text, indentation, true, true);
+        emitDdxCode(text, indentation, false, true);
 
     const int selectKind = rangeSelect() ? 1 : 0;
     const std::string intValue = value() ? intContextText(*value()) : std::string();

@@ -1,0 +1,126 @@
+// The derivative variables that ddx operators elsewhere in the module ask of an assignment:
+// each request chain becomes a variable computed from the right side by the ddx engine.
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ast/expr/ddxOp.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "codegen/expr/TempNameRegistry.h"
+#include "deriv/ddx/DdxContext.h"
+#include "deriv/ddx/Differentiator.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+// One pass over the request chains of an assignment: the first pass takes the chains without
+// an operator in a compact-model operating-point block, the second those with one.
+class AssignDdxEmitter {
+public:
+    AssignDdxEmitter(AssignStmnt& assignment, bool unknownDerivatives, bool secondPass,
+        std::set<std::string>& done)
+        : assignment_(assignment), unknownDerivatives_(unknownDerivatives),
+          secondPass_(secondPass), done_(done)
+    {
+    }
+
+    void emit(std::string& out);
+
+private:
+    void declare(const std::string& name) const
+    {
+        if (TempNameRegistry* registry = assignment_.value()->temporaries())
+            insertName(registry->declaredNames(), name);
+    }
+
+    AssignStmnt& assignment_;
+    bool unknownDerivatives_;
+    bool secondPass_;
+    std::set<std::string>& done_;
+};
+
+bool takesChain(const std::vector<ddxOp*>& chain, bool secondPass)
+{
+    bool inOpBlock = false;
+    for (const ddxOp* op : chain)
+        if (op && op->inCompactModelOpBlock()) inOpBlock = true;
+    return inOpBlock == secondPass;
+}
+
+void AssignDdxEmitter::emit(std::string& out)
+{
+    GenericExpr* value = assignment_.value();
+    if (!value) return;
+    DdxContext context(*value);
+    std::vector<std::pair<std::string, StackValuePtr>> pairs;
+    std::vector<std::unique_ptr<StateVarDiff>> unknowns;
+    const std::string base = std::string(assignment_.targetName()) + "__ddx__";
+    for (const std::vector<ddxOp*>& chain : assignment_.ddxRequests()) {
+        if (chain.empty() || !takesChain(chain, secondPass_)) continue;
+        std::string name = base;
+        QuantityList quantities;
+        bool complete = true;
+        for (const ddxOp* op : chain) {
+            if (!op || !op->branchDiff()) {
+                complete = false;
+                break;
+            }
+            name += "_d" + op->branchDiff()->name();
+            quantities.push_back(op->branchDiff());
+        }
+        if (!complete || done_.count(name) != 0) continue;
+        done_.insert(name);
+        declare(name);
+        StackValuePtr derivative = context.derivative(quantities);
+        if (unknownDerivatives_) {
+            for (const auto& entry : value->dependencyLevels()) {
+                unknowns.push_back(std::make_unique<StateVarDiff>(entry.first, entry.first));
+                QuantityList withUnknown = quantities;
+                withUnknown.push_back(unknowns.back().get());
+                std::string unknownName = name + "_d" + entry.first;
+                declare(unknownName);
+                pairs.emplace_back(unknownName, context.derivative(withUnknown));
+            }
+        }
+        pairs.emplace_back(name, derivative);
+    }
+    if (pairs.empty()) return;
+    context.foldZeros();
+    std::string lines;
+    bool nonZero = false;
+    for (const auto& pair : pairs) {
+        std::string text = pair.second->toCText();
+        if (text != "(0)" && text != "0") nonZero = true;
+        lines += pair.first + " = " + text + ";\n";
+    }
+    if (nonZero) {
+        if (secondPass_) {
+            ModuleRep* module = enclosingModule(value);
+            out += module && module->isEmittingEvalBlock()
+                ? "if(flags[1]) /* doOp */\n{\n"
+                : "if((ldr->pEvalOutVarBlock)(ldr, pInst))\n{\n";
+        } else {
+            out += "{\n";
+        }
+        out += context.emitDeclarations();
+    }
+    out += lines;
+    if (nonZero) out += "}\n";
+}
+
+} // namespace
+
+void AssignStmnt::emitDdxCode(
+    std::string& text, int /*indentation*/, bool unknownDerivatives, bool secondPass)
+{
+    if (ddxRequests().empty()) return;
+    std::set<std::string> done;
+    AssignDdxEmitter(*this, unknownDerivatives, false, done).emit(text);
+    if (secondPass) AssignDdxEmitter(*this, unknownDerivatives, true, done).emit(text);
+}
+
+} // namespace VLX
