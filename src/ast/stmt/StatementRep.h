@@ -167,10 +167,12 @@ public:
     // The flow class the classification stored.
     void setFlowClass(int flowClass) { flowClass_ = flowClass; }
 
-    // seam: the C texts and the debug text are empty until statement emission exists.
+    // seam: the C texts are empty until statement emission exists.
     virtual void emitEvalCode(std::string& /*text*/, int /*mode*/) { }
     virtual void emitLoadCode(std::string& /*text*/, int /*mode*/) { }
     virtual void emitModeText(std::string& /*text*/, int /*mode*/) { }
+    // Appends the statement's source-like debug text at the nesting depth; the enclosing
+    // block writes the indent of the first line (StatementDebugText.cpp).
     virtual void debugPrint(std::string& /*text*/, int /*depth*/) const { }
     // Classification answers (StatementClassify.cpp).
     virtual bool isCacheableContext() const { return false; }
