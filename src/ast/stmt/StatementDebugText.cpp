@@ -321,7 +321,7 @@ void TimerEvent::debugPrint(std::string& text) const
 
 void X_StepEvent::debugPrint(std::string& text) const
 {
-    name(text, name_);
+    if (name_ != nullptr) text += name_;
     text += " ";
     if (arguments_ != nullptr) joinSourceTexts(text, *arguments_);
 }

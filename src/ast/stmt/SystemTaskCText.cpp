@@ -51,8 +51,7 @@ GenericExpr* conversionArgument(const StatementRep& task, const ExprList& argume
 
 constexpr const char* kMissingString = "Mismatch in arguments to %s. Missing string argument.";
 constexpr const char* kMissingReal = "Mismatch in arguments to %s. Missing a real-valued argument.";
-constexpr const char* kMissingNumber =
-    "Mismatch in arguments to %s. Missing a numerical argument.";
+constexpr const char* kMissingNumber = "Mismatch in arguments to %s. Missing a numerical argument.";
 
 // A format literal: its printf text, and the arguments its conversions take from the list.
 void translateLiteral(const StatementRep& task, const StringConst& literal,
@@ -82,8 +81,8 @@ void translateLiteral(const StatementRep& task, const StringConst& literal,
             break;
         case FormatInteger:
             call.arguments.push_back("(" +
-                intContextText(*conversionArgument(
-                    task, arguments, position, text, false, kMissingNumber)) +
+                intContextText(
+                    *conversionArgument(task, arguments, position, text, false, kMissingNumber)) +
                 ")");
             break;
         case FormatBinary: {
@@ -95,7 +94,8 @@ void translateLiteral(const StatementRep& task, const StringConst& literal,
                 ", _tmpBinBuf" + std::to_string(call.binaryBuffers.size()) + ", " +
                 std::to_string(digits) + ")");
             // A wider conversion needs room for its digits and the end of the text.
-            call.binaryBuffers.push_back(digits >= kBinaryBufferSize ? digits + 1 : kBinaryBufferSize);
+            call.binaryBuffers.push_back(
+                digits >= kBinaryBufferSize ? digits + 1 : kBinaryBufferSize);
             break;
         }
         case FormatEngineering:
@@ -106,8 +106,8 @@ void translateLiteral(const StatementRep& task, const StringConst& literal,
             break;
         case FormatCharacter:
             call.arguments.push_back("((char)" +
-                intContextText(*conversionArgument(
-                    task, arguments, position, text, false, kMissingNumber)) +
+                intContextText(
+                    *conversionArgument(task, arguments, position, text, false, kMissingNumber)) +
                 ")");
             break;
         default:

@@ -22,7 +22,8 @@ namespace {
 constexpr unsigned kAllEvalBits = 31; // bits 0 to 4 of usage mask 1
 constexpr unsigned kAllOutputBits = 992; // bits 5 to 9 of usage mask 2
 
-void bindExpression(GenericExpr* expression, StatementRep* statement, TopItem* owner, bool inFunction)
+void bindExpression(
+    GenericExpr* expression, StatementRep* statement, TopItem* owner, bool inFunction)
 {
     if (expression == nullptr) return;
     if (inFunction)
@@ -322,8 +323,7 @@ void DiscontinuityTask::checkDegree(TopItem* owner, bool inFunction)
         raiseCompileError(location(), "$discontinuity does not accept string-valued arguments.");
 }
 
-void DiscontinuityTask::checkInModule(
-    TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+void DiscontinuityTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
     checkDegree(owner, false);
@@ -417,7 +417,8 @@ void ScanTask::propagateFlags()
 
 StatementRep* ScanTask::cloneSubstituted(const SubstitutionMap& map) const
 {
-    return finishCopy(new ScanTask(context(), cloneCallArguments(call_, map), location(), fileFlag_));
+    return finishCopy(
+        new ScanTask(context(), cloneCallArguments(call_, map), location(), fileFlag_));
 }
 
 void FileGetsTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
@@ -426,8 +427,7 @@ void FileGetsTask::checkInModule(TopItem* owner, StatementRep* parent, const IfB
     bindExpression(call_, this, owner, false);
 }
 
-void FileGetsTask::checkInAnalogFunction(
-    TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+void FileGetsTask::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
     bindExpression(call_, this, owner, true);
