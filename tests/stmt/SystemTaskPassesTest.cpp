@@ -4,6 +4,11 @@
 // Laplace and z-domain operators.
 #include "StatementPassSupport.h"
 
+#include <fstream>
+#include <iterator>
+
+#include "../support/ChildProcess.h"
+
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/OperatorArrayInit.h"
@@ -375,6 +380,49 @@ TEST(OperatorArrayInit, NestedOperatorsEachWriteTheirLine)
     std::string text;
     VLX::emitLaplaceZiArrayInit(assignment->value(), text);
     EXPECT_EQ(text, outer->emitArrayInit() + "\n" + inner->emitArrayInit() + "\n");
+}
+
+} // namespace
+
+// --- The C text compiles against the runtime -------------------------------------------------
+
+namespace {
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(SystemTaskCText, EveryTaskCompilesWithTheRuntime)
+{
+    std::string body;
+    for (const char* statement : {"$strobe(\"%d %g %b %5b %r %c %s %m %l %%\", 1, 2.5, 3, 4, 5.0, "
+                                  "65, \"x\");",
+             "$display;", "$write(1, , 2.5, \"s\");", "$error(\"e\");", "$warning(\"w\");",
+             "$info(\"i\");", "$debug(\"d\");", "$fstrobe(3, \"a\");", "$fwrite(3, \"%d\", 1);",
+             "$fatal;", "$fatal(2, \"f\");", "$fclose(3);", "$fflush;", "$fflush(3);",
+             "$bound_step(1e-9);", "$discontinuity;", "$discontinuity(1);", "$finish;",
+             "$stop(2);"}) {
+        CheckedTask checked(statement);
+        ASSERT_EQ(checked.error, "") << statement;
+        std::string text;
+        ASSERT_EQ(checked.block.run([&] { checked.task()->emitEvalCode(text, 0); }), "")
+            << statement;
+        body += text;
+    }
+    TempDir dir;
+    dir.write("t.c",
+        "#include \"VLX_Interface.h\"\n#include \"VLX_Version.h\"\n#include \"VLX_SupportLib.h\"\n"
+        "void tasks(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n" +
+            body + "}\n");
+    EXPECT_EQ(
+        testsupport::runProgram({"gcc", "-c", "-Wall", "-Werror", "-I", VLXC_RUNTIME_INCLUDE_DIR,
+                                    dir.file("t.c"), "-o", dir.file("t.o")},
+            dir.file("gcc.log"), dir.file("gcc.log")),
+        0)
+        << body << "\n"
+        << readText(dir.file("gcc.log"));
 }
 
 } // namespace
