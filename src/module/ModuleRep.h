@@ -494,6 +494,15 @@ public:
     // A $fscanf or $sscanf call is used: the module declares its scan-failure variable.
     void markUsesScanf() { usesScanf_ = true; }
     bool usesScanf() const { return usesScanf_; }
+    // 0 no system task, 1 system tasks only in initial steps, 2 elsewhere; only ever raised.
+    int systemTaskUse() const { return systemTaskUse_; }
+    void markSystemTaskUse(bool inInitialStep)
+    {
+        if (!inInitialStep)
+            systemTaskUse_ = 2;
+        else if (systemTaskUse_ != 2)
+            systemTaskUse_ = 1;
+    }
     // --- File descriptors of the $fopen calls (bodies in ModuleSystemCalls.cpp) ------------
     int fileOpenCount() const { return fileDescriptorCount_; }
     // The descriptor lines of the topology finalisation (always), of the memory-state restore
@@ -986,6 +995,7 @@ private:
     bool usesTemperature_ = false;
     bool usesTime_ = false;
     bool usesScanf_ = false;
+    int systemTaskUse_ = 0;
     TempNameRegistry temporaries_;
     bool loaderInScope_ = false;
     std::map<std::pair<std::string, std::string>, std::string> unknownByPair_;

@@ -75,6 +75,8 @@ public:
     void markUsesRandom() { usesRandom_ = true; }
     bool hasSideEffects() const { return hasSideEffects_; }
     void markHasSideEffects() { hasSideEffects_ = true; }
+    // A function with a system task in its body: its calls are never invariant.
+    void markHasSystemTask() { hasSideEffects_ = true; }
     int limiterFlag() const { return limiterFlag_; }
     void setLimiterFlag() { limiterFlag_ = 1; }
     StatementRep* body() const { return body_.get(); }

@@ -16,6 +16,7 @@ class ddxOp;
 
 class AssignStmnt : public StatementRep {
 public:
+    void debugPrint(std::string& text, int depth) const override;
     // By name: takes the value and the index list (or none) over; the path is none.
     AssignStmnt(ParseContext* context, const char* target, GenericExpr* value, ExprList* indices,
         const SourceLocation& location, int mark);

@@ -20,6 +20,7 @@ struct ContribNet {
 
 class BranchContribStmnt : public StatementRep {
 public:
+    void debugPrint(std::string& text, int depth) const override;
     // The direct form: copies the access name and the nets' names and paths and takes their
     // indices out of the records; takes the contributed value over.
     BranchContribStmnt(ParseContext* context, const char* accessName, NetRef* first, NetRef* second,

@@ -21,6 +21,7 @@ void deleteCaseItemList(CaseItemList* items);
 
 class CaseStmnt : public StatementRep {
 public:
+    void debugPrint(std::string& text, int depth) const override;
     // Takes the selector and the item list over; kind 0 `case`, 1 `casex`, 2 `casez`.
     CaseStmnt(ParseContext* context, GenericExpr* selector, CaseItemList* items, int kind,
         const SourceLocation& location);

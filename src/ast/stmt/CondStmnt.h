@@ -7,6 +7,7 @@ namespace VLX {
 
 class CondStmnt : public StatementRep {
 public:
+    void debugPrint(std::string& text, int depth) const override;
     // Takes the condition and both statements (the else part may be none) over.
     CondStmnt(ParseContext* context, GenericExpr* condition, StatementRep* thenPart,
         StatementRep* elsePart, const SourceLocation& location);

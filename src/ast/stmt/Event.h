@@ -23,6 +23,8 @@ using SubstitutionMap = std::map<std::string, const GenericExpr*>;
 
 class Event {
 public:
+    // Appends the source-like debug text of the event.
+    virtual void debugPrint(std::string& /*text*/) const { }
     Event(ParseContext* context, const SourceLocation& location)
         : location_(location), context_(context)
     {
@@ -79,6 +81,7 @@ void deleteEventList(EventList* events);
 // is a cross event with the direction 1 inserted.
 class CrossEvent : public Event {
 public:
+    void debugPrint(std::string& text) const override;
     // Takes the argument list over; name is "cross" or "above".
     CrossEvent(ParseContext* context, ExprList* arguments, const char* name,
         const SourceLocation& location);
@@ -112,6 +115,7 @@ private:
 // `timer(start, period, time tolerance, enable)`.
 class TimerEvent : public Event {
 public:
+    void debugPrint(std::string& text) const override;
     // Takes the argument list over.
     TimerEvent(ParseContext* context, ExprList* arguments, const SourceLocation& location);
     ~TimerEvent() override;
@@ -134,6 +138,7 @@ private:
 // `initial_step` and `final_step`, with the names of the analyses they apply to.
 class X_StepEvent : public Event {
 public:
+    void debugPrint(std::string& text) const override;
     // Takes the argument list (or none) over when ownsArguments is 1.
     X_StepEvent(ParseContext* context, const char* name, ExprList* arguments,
         const SourceLocation& location, int ownsArguments);

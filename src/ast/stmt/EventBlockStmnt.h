@@ -8,6 +8,7 @@ namespace VLX {
 
 class EventBlockStmnt : public StatementRep {
 public:
+    void debugPrint(std::string& text, int depth) const override;
     // Takes the event list and the statement over.
     EventBlockStmnt(ParseContext* context, EventList* events, StatementRep* body,
         const SourceLocation& location);

@@ -14,6 +14,7 @@ class Symbol;
 
 class ForStmnt : public StatementRep {
 public:
+    void debugPrint(std::string& text, int depth) const override;
     // Takes the names and index lists out of both target records and deletes the records;
     // takes the three expressions and the body over.
     ForStmnt(ParseContext* context, LoopTarget* initTarget, GenericExpr* initValue,

@@ -17,6 +17,7 @@ class ModuleRep;
 
 class NamedBlock : public SequenceBlock {
 public:
+    void debugPrint(std::string& text, int depth) const override;
     // Takes both lists over (the declarations may be none).
     NamedBlock(ParseContext* context, StatementList* statements, const char* blockName,
         ItemList* declarations, const SourceLocation& location);

@@ -9,6 +9,7 @@ namespace VLX {
 
 class ParamsetAssignStmnt : public StatementRep {
 public:
+    void debugPrint(std::string& text, int depth) const override;
     // Takes the value over.
     ParamsetAssignStmnt(ParseContext* context, const char* name, GenericExpr* value,
         const SourceLocation& location);

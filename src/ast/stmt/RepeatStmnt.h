@@ -9,6 +9,7 @@ namespace VLX {
 
 class RepeatStmnt : public StatementRep {
 public:
+    void debugPrint(std::string& text, int depth) const override;
     // Takes the count and the body over.
     RepeatStmnt(ParseContext* context, GenericExpr* count, StatementRep* body,
         const SourceLocation& location);

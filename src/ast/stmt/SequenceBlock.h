@@ -16,6 +16,7 @@ class NamedBlock;
 
 class SequenceBlock : public StatementRep {
 public:
+    void debugPrint(std::string& text, int depth) const override;
     // Takes both lists over (the declarations may be none); the statements' parents are left
     // as they are.
     SequenceBlock(ParseContext* context, StatementList* statements, ItemList* declarations,

@@ -76,8 +76,7 @@ void StatementRep::notYetBuilt(const char* what) const
     raiseCompileError(location(), "Internal error: %s is not yet built.", what);
 }
 
-// seam: the statement classes without a copy of their own (system tasks) raise the
-// not-yet-built error until their copy is built.
+// Every statement class that unrolling reaches makes its own copy; any other is refused.
 StatementRep* StatementRep::cloneSubstituted(const SubstitutionMap& /*map*/) const
 {
     notYetBuilt("the copy of statements");

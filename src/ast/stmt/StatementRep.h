@@ -173,9 +173,11 @@ public:
     // The value-only C of the statement (codegen/stmt); containers, blank statements and
     // generate constructs write nothing.
     virtual void emitEvalCode(std::string& /*text*/, int /*indentation*/) { }
-    // seam: the load and mode texts and the debug text are empty until their emitters exist.
+    // seam: the load and mode texts are empty for classes whose emitters do not exist yet.
     virtual void emitLoadCode(std::string& /*text*/, int /*mode*/) { }
     virtual void emitModeText(std::string& /*text*/, int /*mode*/) { }
+    // Appends the statement's source-like debug text at the nesting depth; the enclosing
+    // block writes the indent of the first line (StatementDebugText.cpp).
     virtual void debugPrint(std::string& /*text*/, int /*depth*/) const { }
     // Classification answers (StatementClassify.cpp).
     virtual bool isCacheableContext() const { return false; }

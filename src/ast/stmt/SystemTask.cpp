@@ -281,11 +281,10 @@ const TaskEntry* findTask(const char* name)
 StatementRep* makePowerAssignment(
     ParseContext* context, ExprList* arguments, const SourceLocation& location)
 {
-    // seam: `$pwr` without an argument has no value to assign.
+    // Without an argument there is no value to assign.
     if (arguments->empty() || arguments->front() == nullptr) {
         deleteExprList(arguments);
-        raiseCompileError(
-            location, "Internal error: %s is not yet built.", "the $pwr task without a value");
+        raiseCompileError(location, "$pwr takes 1 argument.");
     }
     GenericExpr* value = arguments->front();
     arguments->erase(arguments->begin());

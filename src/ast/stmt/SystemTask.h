@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "ast/stmt/StatementRep.h"
 #include "parser/ExprList.h"
@@ -27,6 +28,16 @@ public:
     // A task sits in a cacheable context when its enclosing statement does
     // (StatementClassify.cpp).
     bool isCacheableContext() const override;
+    bool isInvariant() const override { return false; }
+    // Every present working argument is checked against the task as its statement.
+    void scanExpressions(ModuleRep* module) override;
+    // Every present working argument is read and registers its dependencies.
+    void classifyFlow(FlowContext& flow) override;
+    // Every present working argument hands on the masks of a value that only leaves the
+    // device (the defaults of the tasks that print nothing).
+    void propagateFlags() override;
+    // The load form is the evaluation form.
+    void emitLoadCode(std::string& text, int mode) override { emitEvalCode(text, mode); }
     // The calls in the arguments are expanded in a block without markers (CallExpansion.cpp).
     StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep) override;
     StatementRep* expandCallsInModule(ModuleRep* module, bool& keep) override;
@@ -40,6 +51,13 @@ protected:
     // Copies the list's entries into the working list.
     SystemTask(ParseContext* context, const ExprList* arguments, const SourceLocation& location);
     ExprList& working() { return working_; }
+    // Binds every present working argument in the module or the analog function that owns
+    // the task.
+    void bindWorking(TopItem* owner, bool inFunction);
+    // The default of classifyFlow over the working arguments.
+    void visitWorking(FlowContext& flow);
+    // The copy's finishing: its owner, and the prepared arguments of the message tasks.
+    StatementRep* finishCopy(SystemTask* copy) const;
     // The working argument at a position; none past the end.
     GenericExpr* argument(size_t position) const
     {
@@ -76,7 +94,20 @@ public:
     virtual bool isNotDebug() const { return false; }
     virtual bool isDisplay() const { return false; }
     virtual bool appendsNewline() const { return false; }
+    // The start of the runtime output call, up to the instance argument.
+    virtual std::string callPrefix() const = 0;
+    // The C statement that asks the simulator to exit after the message; empty for none.
+    virtual std::string exitRequestText() const { return std::string(); }
     bool inStaticContext() const override { return StatementRep::inStaticContext(); }
+    // Binds the working arguments and marks the system-task use (and the function's flag).
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    // The message is printed in its guarded block (SystemTaskCText.cpp).
+    void emitEvalCode(std::string& text, int mode) override;
+    // Every working argument is used by the evaluation only.
+    void propagateFlags() override;
+    void debugPrint(std::string& text, int depth) const override;
 
 protected:
     using RegularSystemTask::RegularSystemTask;
@@ -101,6 +132,9 @@ public:
     {
         return kind_ == 0 || kind_ == 1 || kind_ == 5 || kind_ == 6;
     }
+    std::string callPrefix() const override;
+    std::string exitRequestText() const override;
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
 
 private:
     StrobeTaskKind kind_;
@@ -114,8 +148,21 @@ public:
 
     GenericExpr* descriptor() const { return descriptor_; }
     const char* className() const override;
+    std::string callPrefix() const override;
+    std::string exitRequestText() const override { return std::string(); }
+    // The message check, then the descriptor must be integer-valued.
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void classifyFlow(FlowContext& flow) override;
+    // Only the descriptor hands on its masks.
+    void propagateFlags() override;
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
+    void debugPrint(std::string& text, int depth) const override;
 
 private:
+    void checkDescriptor(TopItem* owner, bool inFunction);
+
     GenericExpr* descriptor_ = nullptr;
 };
 
@@ -123,12 +170,23 @@ private:
 class StringStrobeTask : public StrobeTaskBase {
 public:
     GenericExpr* target() const { return target_; }
+    std::string callPrefix() const override;
+    // The message check, then the target must be a string variable.
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void classifyFlow(FlowContext& flow) override;
+    // The string tasks assign their target: the mode form is the evaluation form.
+    void emitModeText(std::string& text, int mode) override;
+    void debugPrint(std::string& text, int depth) const override;
 
 protected:
     StringStrobeTask(ParseContext* context, ExprList* arguments, const SourceLocation& location,
         const char* missingTargetMessage);
 
 private:
+    void checkTarget(TopItem* owner, bool inFunction);
+
     GenericExpr* target_ = nullptr;
 };
 
@@ -136,12 +194,14 @@ class StringWriteTask : public StringStrobeTask {
 public:
     StringWriteTask(ParseContext* context, ExprList* arguments, const SourceLocation& location);
     const char* className() const override { return "$swrite"; }
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
 };
 
 class StringFormatTask : public StringStrobeTask {
 public:
     StringFormatTask(ParseContext* context, ExprList* arguments, const SourceLocation& location);
     const char* className() const override { return "$sformat"; }
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
 };
 
 // $fatal: the first argument, when there is one, is the exit code.
@@ -150,6 +210,13 @@ public:
     FatalTask(ParseContext* context, ExprList* arguments, const SourceLocation& location);
     GenericExpr* exitCode() const { return exitCode_; }
     const char* className() const override { return "$fatal"; }
+    std::string callPrefix() const override;
+    std::string exitRequestText() const override;
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void classifyFlow(FlowContext& flow) override;
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
 
 private:
     GenericExpr* exitCode_ = nullptr;
@@ -160,6 +227,12 @@ public:
     FileCloseTask(ParseContext* context, ExprList* arguments, const SourceLocation& location);
     GenericExpr* descriptor() const { return argument(0); }
     const char* className() const override { return "$fclose"; }
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void emitEvalCode(std::string& text, int mode) override;
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
+    void debugPrint(std::string& text, int depth) const override;
 };
 
 // $fflush: without an argument it flushes every file (descriptor 0x7FFFFFFF).
@@ -168,6 +241,12 @@ public:
     FileFlushTask(ParseContext* context, ExprList* arguments, const SourceLocation& location);
     GenericExpr* descriptor() const { return argument(0) ? argument(0) : defaultDescriptor_.get(); }
     const char* className() const override { return "$fflush"; }
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void emitEvalCode(std::string& text, int mode) override;
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
+    void debugPrint(std::string& text, int depth) const override;
 
 private:
     std::unique_ptr<GenericExpr> defaultDescriptor_;
@@ -179,6 +258,12 @@ public:
     GenericExpr* step() const { return argument(0); }
     const char* className() const override { return "$bound_step"; }
     bool inStaticContext() const override { return StatementRep::inStaticContext(); }
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void emitEvalCode(std::string& text, int mode) override;
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
+    void debugPrint(std::string& text, int depth) const override;
 };
 
 class DiscontinuityTask : public RegularSystemTask {
@@ -187,6 +272,15 @@ public:
     // None when the task has no argument.
     GenericExpr* degree() const { return argument(0); }
     const char* className() const override { return "$discontinuity"; }
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void emitEvalCode(std::string& text, int mode) override;
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
+    void debugPrint(std::string& text, int depth) const override;
+
+private:
+    void checkDegree(TopItem* owner, bool inFunction);
 };
 
 // $finish and $stop: without an argument the code is 1.
@@ -200,8 +294,16 @@ public:
     const char* requestName() const { return requestName_; }
     GenericExpr* code() const { return argument(0) ? argument(0) : defaultCode_.get(); }
     const char* className() const override;
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void emitEvalCode(std::string& text, int mode) override;
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
+    void debugPrint(std::string& text, int depth) const override;
 
 private:
+    void checkCode(TopItem* owner, bool inFunction);
+
     const char* requestName_;
     std::unique_ptr<GenericExpr> defaultCode_;
 };
@@ -216,6 +318,19 @@ public:
     int fileFlag() const { return fileFlag_; }
     GenericExpr* scanCall() const { return call_; }
     const char* className() const override { return fileFlag_ ? "$fscanf" : "$sscanf"; }
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    // The descriptor or source and the format are read; a target that nothing assigned
+    // before on the path keeps its value when the scan fails, so it becomes a memory state.
+    void classifyFlow(FlowContext& flow) override;
+    void registerInvariance() override;
+    void trackDefinitions(VarDefTable& table, int pass) override;
+    void propagateFlags() override;
+    void emitEvalCode(std::string& text, int mode) override;
+    void emitModeText(std::string& text, int mode) override;
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
+    void debugPrint(std::string& text, int depth) const override;
 
 private:
     int fileFlag_;
@@ -230,6 +345,16 @@ public:
     GenericExpr* getsCall() const { return call_; }
     // Five characters, as the task calls itself.
     const char* className() const override { return "$fget"; }
+    void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void checkInAnalogFunction(
+        TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
+    void classifyFlow(FlowContext& flow) override;
+    void trackDefinitions(VarDefTable& table, int pass) override;
+    void propagateFlags() override;
+    void emitEvalCode(std::string& text, int mode) override;
+    void emitModeText(std::string& text, int mode) override;
+    StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
+    void debugPrint(std::string& text, int depth) const override;
 
 private:
     GenericExpr* call_ = nullptr;

@@ -11,6 +11,7 @@ using TopStmntKind = int;
 
 class TopStmntContainer : public StatementRep {
 public:
+    void debugPrint(std::string& text, int depth) const override;
     TopStmntContainer(
         ParseContext* context, const SourceLocation& location, TopStmntKind kind, TopItem* owner)
         : StatementRep(context, owner, location), kind_(kind)

@@ -7,6 +7,7 @@ namespace VLX {
 
 class WhileStmnt : public StatementRep {
 public:
+    void debugPrint(std::string& text, int depth) const override;
     // Takes the condition and the body over.
     WhileStmnt(ParseContext* context, GenericExpr* condition, StatementRep* body,
         const SourceLocation& location);

@@ -1,0 +1,285 @@
+// The C text of the system tasks: the runtime calls they make inside a device-model function,
+// and the translation of Verilog display formats into printf-style output calls.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/StringConst.h"
+#include "ast/stmt/FormatString.h"
+#include "ast/stmt/SystemTask.h"
+#include "codegen/expr/CTextHelpers.h"
+#include "codegen/expr/OperatorPrecompute.h"
+#include "driver/CompilerError.h"
+#include "driver/CompilerOptions.h"
+#include "driver/CompilerSettings.h"
+#include "driver/Session.h"
+#include "parser/ParseContext.h"
+
+namespace VLX {
+
+namespace {
+
+bool debugStrobe(const StatementRep& statement)
+{
+    ParseContext* context = statement.context();
+    return context != nullptr && context->session().options().settings().debugStrobe();
+}
+
+// The runtime's binary conversion writes at most this many characters and its end.
+constexpr long kBinaryBufferSize = 1100;
+
+// What one message call collects while its arguments are translated.
+struct MessageCall {
+    std::string format; // C string literals, written one after the other
+    std::vector<std::string> arguments;
+    std::vector<long> binaryBuffers; // the size of each binary-conversion buffer
+    int engineeringBuffers = 0;
+};
+
+// The next working argument for a conversion of the literal; the error names the literal
+// when none is left, when it is empty or when its type does not fit.
+GenericExpr* conversionArgument(const StatementRep& task, const ExprList& arguments,
+    size_t& position, const char* literal, bool wantString, const char* message)
+{
+    GenericExpr* argument = position < arguments.size() ? arguments[position] : nullptr;
+    if (position < arguments.size()) ++position;
+    if (argument == nullptr || (argument->valueType() == ValueString) != wantString)
+        raiseErrorAtName(task.context(), literal, message, literal);
+    return argument;
+}
+
+constexpr const char* kMissingString = "Mismatch in arguments to %s. Missing string argument.";
+constexpr const char* kMissingReal = "Mismatch in arguments to %s. Missing a real-valued argument.";
+constexpr const char* kMissingNumber = "Mismatch in arguments to %s. Missing a numerical argument.";
+
+// A format literal: its printf text, and the arguments its conversions take from the list.
+void translateLiteral(const StatementRep& task, const StringConst& literal,
+    const ExprList& arguments, size_t& position, MessageCall& call)
+{
+    const char* text = literal.text();
+    ParsedDisplayFormat parsed = parseDisplayFormatString(task.context(), text, literal.location());
+    call.format += parsed.format;
+    for (const FormatItem& item : parsed.items) {
+        switch (item.kind) {
+        case FormatHierarchicalName:
+            call.arguments.push_back("VLX_GetHierName(pInst)");
+            break;
+        case FormatLibraryBinding:
+            call.arguments.push_back("VLX_GetConfigName(pInst)");
+            break;
+        case FormatString:
+            call.arguments.push_back(
+                conversionArgument(task, arguments, position, text, true, kMissingString)
+                    ->toCText());
+            break;
+        case FormatReal:
+            call.arguments.push_back("((double)" +
+                conversionArgument(task, arguments, position, text, false, kMissingReal)
+                    ->toCText() +
+                ")");
+            break;
+        case FormatInteger:
+            call.arguments.push_back("(" +
+                intContextText(
+                    *conversionArgument(task, arguments, position, text, false, kMissingNumber)) +
+                ")");
+            break;
+        case FormatBinary: {
+            GenericExpr* argument =
+                conversionArgument(task, arguments, position, text, false, kMissingNumber);
+            std::string width = item.text.size() > 1 ? item.text.substr(1) : std::string();
+            long digits = std::strtol(width.c_str(), nullptr, 10);
+            call.arguments.push_back("VLX_ConvertToUnsignedBinary(" + intContextText(*argument) +
+                ", _tmpBinBuf" + std::to_string(call.binaryBuffers.size()) + ", " +
+                std::to_string(digits) + ")");
+            // A wider conversion needs room for its digits and the end of the text.
+            call.binaryBuffers.push_back(
+                digits >= kBinaryBufferSize ? digits + 1 : kBinaryBufferSize);
+            break;
+        }
+        case FormatEngineering:
+            call.arguments.push_back("VLX_ConvertToEngFormat(" +
+                conversionArgument(task, arguments, position, text, false, kMissingNumber)
+                    ->toCText() +
+                ", _tmpEngBuf" + std::to_string(call.engineeringBuffers++) + ")");
+            break;
+        case FormatCharacter:
+            call.arguments.push_back("((char)" +
+                intContextText(
+                    *conversionArgument(task, arguments, position, text, false, kMissingNumber)) +
+                ")");
+            break;
+        default:
+            raiseErrorAtName(
+                task.context(), text, "Unable to properly parse format string %s.", text);
+        }
+    }
+}
+
+} // namespace
+
+// --- Message tasks ---------------------------------------------------------------------------
+
+void StrobeTaskBase::emitEvalCode(std::string& text, int /*mode*/)
+{
+    text += "\n";
+    MessageCall call;
+    const ExprList& arguments = workingArguments();
+    for (size_t position = 0; position < arguments.size();) {
+        GenericExpr* argument = arguments[position++];
+        if (argument == nullptr) {
+            call.format += " \" \"";
+        } else if (auto* literal = dynamic_cast<StringConst*>(argument)) {
+            translateLiteral(*this, *literal, arguments, position, call);
+        } else if (argument->valueType() == ValueString) {
+            call.arguments.push_back(argument->toCText());
+            call.format += " \"%s\"";
+        } else if (argument->valueType() != ValueReal) {
+            call.arguments.push_back("((int)" + argument->toCText() + ")");
+            call.format += " \"%d \"";
+        } else {
+            call.arguments.push_back("((double)" + argument->toCText() + ")");
+            text += operatorPrecomputeText(argument);
+            call.format += " \"%e \"";
+        }
+    }
+
+    std::string block;
+    if (debugStrobe(*this) || !isNotDebug())
+        block = "{\n";
+    else
+        block = std::string("if((ldr->pDo") + (isDisplay() ? "Display" : "Strobe") +
+            ")(ldr, pInst))\n{\n";
+    for (size_t k = 0; k < call.binaryBuffers.size(); ++k)
+        block += "    char _tmpBinBuf" + std::to_string(k) + "[" +
+            std::to_string(call.binaryBuffers[k]) + "];\n";
+    for (int k = 0; k < call.engineeringBuffers; ++k)
+        block += "    char _tmpEngBuf" + std::to_string(k) + "[100];\n";
+    const std::string prefix = callPrefix();
+    block += "    " + prefix + "pInst, " + call.format;
+    for (const std::string& argument : call.arguments) block += ", " + argument;
+    block += ");\n";
+    if (appendsNewline()) block += "    " + prefix + "pInst, \"\\n\");\n";
+    block += exitRequestText();
+    block += "}\n";
+    text += block;
+}
+
+std::string StrobeTask::callPrefix() const
+{
+    switch (kind()) {
+    case 1:
+        return "VLX_WriteMsg(MessageTypeE_DISPLAY, ";
+    case 3:
+        return "VLX_WriteMsg(MessageTypeE_ERROR, ";
+    case 4:
+        return "VLX_WriteMsg(MessageTypeE_WARNING, ";
+    case 5:
+        return "VLX_WriteMsg(MessageTypeE_INFO, ";
+    case 6:
+        return "VLX_WriteMsg(MessageTypeE_DEBUG, ";
+    default:
+        return "VLX_WriteMsg(MessageTypeE_STROBE, ";
+    }
+}
+
+std::string StrobeTask::exitRequestText() const
+{
+    if (kind() != 3) return std::string();
+    return "    (pInst->pSimInterface->pSystemRequest)(\"exit\", 1, pInst, ldr, "
+           "pInst->pSimInterface);\n";
+}
+
+std::string FileStrobeTask::callPrefix() const
+{
+    return "VLX_WriteFile(" + descriptor()->toCText() + ", ";
+}
+
+std::string StringStrobeTask::callPrefix() const
+{
+    return "VLX_WriteString(&(" + target()->toCText() + "), ";
+}
+
+void StringStrobeTask::emitModeText(std::string& text, int mode)
+{
+    if ((mode & 1) == 0) emitEvalCode(text, mode);
+}
+
+std::string FatalTask::callPrefix() const
+{
+    return "VLX_WriteMsg(MessageTypeE_ERROR, ";
+}
+
+std::string FatalTask::exitRequestText() const
+{
+    // Without an exit code the simulator exits with 1, as after $finish.
+    std::string code = exitCode() != nullptr ? exitCode()->toCText() : std::string("1");
+    return "    (pInst->pSimInterface->pSystemRequest)(\"exit\", " + code +
+        ", pInst, ldr, pInst->pSimInterface);\n";
+}
+
+// --- File tasks ------------------------------------------------------------------------------
+
+void FileCloseTask::emitEvalCode(std::string& text, int /*mode*/)
+{
+    text += "\n";
+    text += debugStrobe(*this) ? "if(1)\n{\n" : "if((ldr->pDoStrobe)(ldr, pInst))\n{\n";
+    text += "    VLX_FileClose(pInst, " + descriptor()->toCText() + ");\n}\n";
+}
+
+void FileFlushTask::emitEvalCode(std::string& text, int /*mode*/)
+{
+    text += "\n";
+    text += "if((ldr->pDoStrobe)(ldr, pInst))\n{\n    VLX_FileFlush(pInst, " +
+        descriptor()->toCText() + ");\n}\n";
+}
+
+// --- Simulator requests ----------------------------------------------------------------------
+
+void BoundStepTask::emitEvalCode(std::string& text, int /*mode*/)
+{
+    text += operatorPrecomputeText(step());
+    text += "(ldr->pDoBoundStep)(" + step()->toCText() + ", BOUND_BOUNDSTEP, ldr, pInst);\n";
+}
+
+void DiscontinuityTask::emitEvalCode(std::string& text, int /*mode*/)
+{
+    text += "(ldr->pReportDiscontinuity)(" +
+        (degree() != nullptr ? degree()->toCText() : std::string("0")) +
+        ", ldr, pInst, 0, NULL);\n";
+}
+
+void RequestTask::emitEvalCode(std::string& text, int /*mode*/)
+{
+    text += "pInst->pTerminateRequest = VLX_GetTerminateRequest(pInst);\n";
+    text += "if(pInst->pTerminateRequest)\n{\n";
+    text += std::string("pInst->pTerminateRequest->type = ") +
+        (std::string(requestName()) == "finish" ? "VLX_FINISH" : "VLX_STOP") + ";\n";
+    text += "pInst->pTerminateRequest->code = " + code()->toCText() + ";\n";
+    text += "pInst->pTerminateRequest->pParent = pInst;\n}\n";
+}
+
+// --- Scans and gets --------------------------------------------------------------------------
+
+void ScanTask::emitEvalCode(std::string& text, int /*mode*/)
+{
+    text += scanCall()->toCText() + ";\n";
+}
+
+void ScanTask::emitModeText(std::string& text, int mode)
+{
+    if ((mode & 1) == 0) emitEvalCode(text, mode);
+}
+
+void FileGetsTask::emitEvalCode(std::string& text, int /*mode*/)
+{
+    text += getsCall()->toCText() + ";\n";
+}
+
+void FileGetsTask::emitModeText(std::string& text, int mode)
+{
+    if ((mode & 1) == 0) emitEvalCode(text, mode);
+}
+
+} // namespace VLX

@@ -1,0 +1,460 @@
+// What the system tasks do in the statement passes: the context checks in modules and analog
+// functions, the expression scan, the flow classification, the usage-mask and definition
+// passes, and the copies that genvar unrolling makes.
+#include <string>
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/StatementFlow.h"
+#include "ast/stmt/SystemTask.h"
+#include "deriv/FlowContext.h"
+#include "deriv/VarDefTable.h"
+#include "driver/CompilerError.h"
+#include "functions/FileCall.h"
+#include "functions/SystemCall.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+constexpr unsigned kAllEvalBits = 31; // bits 0 to 4 of usage mask 1
+constexpr unsigned kAllOutputBits = 992; // bits 5 to 9 of usage mask 2
+
+void bindExpression(
+    GenericExpr* expression, StatementRep* statement, TopItem* owner, bool inFunction)
+{
+    if (expression == nullptr) return;
+    if (inFunction)
+        expression->bindInAnalogFunction(statement, owner);
+    else
+        expression->bindInModule(statement, owner);
+}
+
+// Raises the module's system-task use for the task; in an analog function the function is
+// marked as well.
+void markUse(StatementRep& task, TopItem* owner, bool inFunction)
+{
+    if (ModuleRep* module = enclosingModule(&task)) module->markSystemTaskUse(task.inInitialStep());
+    if (!inFunction) return;
+    if (auto* function = dynamic_cast<AnalogFunctionSpec*>(owner)) function->markHasSystemTask();
+}
+
+// The list of a scan or gets call, copied through the map; an empty list for none.
+ExprList* cloneCallArguments(const GenericExpr* call, const SubstitutionMap& map)
+{
+    auto* base = dynamic_cast<const SystemCallBase*>(call);
+    ExprList* list = base != nullptr ? cloneExprList(base->arguments(), map) : nullptr;
+    return list != nullptr ? list : new ExprList;
+}
+
+// The variable an identifier argument names; none for other expressions.
+const SymbolicIdentifier* asVariable(const GenericExpr* expression)
+{
+    auto* identifier = dynamic_cast<const SymbolicIdentifier*>(expression);
+    return identifier != nullptr && !identifier->isParameterKind() ? identifier : nullptr;
+}
+
+} // namespace
+
+// --- Every task ------------------------------------------------------------------------------
+
+void SystemTask::bindWorking(TopItem* owner, bool inFunction)
+{
+    for (GenericExpr* argument : working_) bindExpression(argument, this, owner, inFunction);
+}
+
+void SystemTask::scanExpressions(ModuleRep* /*module*/)
+{
+    for (GenericExpr* argument : working_)
+        if (argument != nullptr) argument->checkStatementContext(this);
+}
+
+void SystemTask::visitWorking(FlowContext& /*flow*/)
+{
+    // seam: each argument is also visited by the flow context once the data-flow pass exists;
+    // until then only the dependencies are registered.
+    for (GenericExpr* argument : working_)
+        if (argument != nullptr) argument->registerDependencies();
+}
+
+void SystemTask::classifyFlow(FlowContext& flow)
+{
+    StatementRep::classifyFlow(flow);
+    visitWorking(flow);
+}
+
+void SystemTask::propagateFlags()
+{
+    for (GenericExpr* argument : working_)
+        propagateDependencyFlags(argument, outStateTable(), kAllEvalBits, kAllOutputBits);
+}
+
+StatementRep* SystemTask::finishCopy(SystemTask* copy) const
+{
+    copy->setParent(parent());
+    return copy;
+}
+
+// --- Message tasks ---------------------------------------------------------------------------
+
+void StrobeTaskBase::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    bindWorking(owner, false);
+    markUse(*this, owner, false);
+}
+
+void StrobeTaskBase::checkInAnalogFunction(
+    TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    bindWorking(owner, true);
+    markUse(*this, owner, true);
+}
+
+void StrobeTaskBase::propagateFlags()
+{
+    for (GenericExpr* argument : workingArguments())
+        propagateDependencyFlags(argument, outStateTable(), kAllEvalBits, 0);
+}
+
+StatementRep* StrobeTask::cloneSubstituted(const SubstitutionMap& map) const
+{
+    auto* copy =
+        new StrobeTask(context(), cloneExprList(&parsedArguments(), map), location(), kind_);
+    copy->prepareArguments(context(), location());
+    return finishCopy(copy);
+}
+
+void FileStrobeTask::checkDescriptor(TopItem* owner, bool inFunction)
+{
+    bindExpression(descriptor_, this, owner, inFunction);
+    if (descriptor_->valueType() != ValueInteger)
+        raiseCompileError(location(), "File descriptor must be an integer.");
+}
+
+void FileStrobeTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
+{
+    StrobeTaskBase::checkInModule(owner, parent, guard);
+    checkDescriptor(owner, false);
+}
+
+void FileStrobeTask::checkInAnalogFunction(
+    TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
+{
+    StrobeTaskBase::checkInAnalogFunction(owner, parent, guard);
+    checkDescriptor(owner, true);
+}
+
+void FileStrobeTask::classifyFlow(FlowContext& flow)
+{
+    StatementRep::classifyFlow(flow);
+    descriptor_->checkInitialStaticBlock(flow);
+    visitWorking(flow);
+}
+
+void FileStrobeTask::propagateFlags()
+{
+    propagateDependencyFlags(descriptor_, outStateTable(), kAllEvalBits, 0);
+}
+
+StatementRep* FileStrobeTask::cloneSubstituted(const SubstitutionMap& map) const
+{
+    auto* copy =
+        new FileStrobeTask(context(), cloneExprList(&parsedArguments(), map), location(), kind());
+    copy->prepareArguments(context(), location());
+    return finishCopy(copy);
+}
+
+void StringStrobeTask::checkTarget(TopItem* owner, bool inFunction)
+{
+    bindExpression(target_, this, owner, inFunction);
+    if (!isAssignableVariableExpr(target_) || target_->valueType() != ValueString)
+        raiseCompileError(
+            location(), "The $swrite call requires a string variable as its first argument.");
+}
+
+void StringStrobeTask::checkInModule(
+    TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
+{
+    StrobeTaskBase::checkInModule(owner, parent, guard);
+    checkTarget(owner, false);
+}
+
+void StringStrobeTask::checkInAnalogFunction(
+    TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
+{
+    StrobeTaskBase::checkInAnalogFunction(owner, parent, guard);
+    checkTarget(owner, true);
+}
+
+void StringStrobeTask::classifyFlow(FlowContext& flow)
+{
+    StatementRep::classifyFlow(flow);
+    // seam: an identifier target is recorded as assigned without dependencies once the
+    // data-flow pass keeps assignment records; until then the context records nothing.
+    visitWorking(flow);
+}
+
+StatementRep* StringWriteTask::cloneSubstituted(const SubstitutionMap& map) const
+{
+    auto* copy = new StringWriteTask(context(), cloneExprList(&parsedArguments(), map), location());
+    copy->prepareArguments(context(), location());
+    return finishCopy(copy);
+}
+
+StatementRep* StringFormatTask::cloneSubstituted(const SubstitutionMap& map) const
+{
+    auto* copy =
+        new StringFormatTask(context(), cloneExprList(&parsedArguments(), map), location());
+    copy->prepareArguments(context(), location());
+    return finishCopy(copy);
+}
+
+void FatalTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
+{
+    StrobeTaskBase::checkInModule(owner, parent, guard);
+    bindExpression(exitCode_, this, owner, false);
+}
+
+void FatalTask::checkInAnalogFunction(
+    TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
+{
+    StrobeTaskBase::checkInAnalogFunction(owner, parent, guard);
+    bindExpression(exitCode_, this, owner, true);
+}
+
+void FatalTask::classifyFlow(FlowContext& flow)
+{
+    StatementRep::classifyFlow(flow);
+    if (exitCode_ != nullptr) exitCode_->checkInitialStaticBlock(flow);
+    visitWorking(flow);
+}
+
+StatementRep* FatalTask::cloneSubstituted(const SubstitutionMap& map) const
+{
+    auto* copy = new FatalTask(context(), cloneExprList(&parsedArguments(), map), location());
+    copy->prepareArguments(context(), location());
+    return finishCopy(copy);
+}
+
+// --- File tasks ------------------------------------------------------------------------------
+
+void FileCloseTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    bindWorking(owner, false);
+    if (descriptor()->valueType() != ValueInteger)
+        raiseCompileError(location(), "Argument to $fclose must be an integer expression.");
+    markUse(*this, owner, false);
+}
+
+void FileCloseTask::checkInAnalogFunction(
+    TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    bindWorking(owner, true);
+    markUse(*this, owner, true);
+}
+
+StatementRep* FileCloseTask::cloneSubstituted(const SubstitutionMap& map) const
+{
+    return finishCopy(
+        new FileCloseTask(context(), cloneExprList(&parsedArguments(), map), location()));
+}
+
+void FileFlushTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    bindWorking(owner, false);
+    if (descriptor()->valueType() != ValueInteger)
+        raiseCompileError(location(), "Argument to $fflush must be an integer expression.");
+    markUse(*this, owner, false);
+}
+
+void FileFlushTask::checkInAnalogFunction(
+    TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    bindWorking(owner, true);
+    markUse(*this, owner, true);
+}
+
+StatementRep* FileFlushTask::cloneSubstituted(const SubstitutionMap& map) const
+{
+    return finishCopy(
+        new FileFlushTask(context(), cloneExprList(&parsedArguments(), map), location()));
+}
+
+// --- Simulator requests ----------------------------------------------------------------------
+
+void BoundStepTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    bindExpression(step(), this, owner, false);
+    if (step()->valueType() == ValueString)
+        raiseCompileError(location(), "$bound_step does not accept string-valued arguments.");
+}
+
+void BoundStepTask::checkInAnalogFunction(
+    TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    raiseCompileError(location(), "The $bound_step task may not appear inside analog functions.");
+}
+
+StatementRep* BoundStepTask::cloneSubstituted(const SubstitutionMap& map) const
+{
+    return finishCopy(
+        new BoundStepTask(context(), cloneExprList(&parsedArguments(), map), location()));
+}
+
+void DiscontinuityTask::checkDegree(TopItem* owner, bool inFunction)
+{
+    GenericExpr* value = degree();
+    if (value == nullptr) return;
+    bindExpression(value, this, owner, inFunction);
+    if (value->valueType() == ValueReal)
+        raiseCompileError(
+            value->location(), "The argument to $discontinuity must be integer-valued.");
+    if (!inFunction && value->valueType() == ValueString)
+        raiseCompileError(location(), "$discontinuity does not accept string-valued arguments.");
+}
+
+void DiscontinuityTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    checkDegree(owner, false);
+}
+
+void DiscontinuityTask::checkInAnalogFunction(
+    TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    checkDegree(owner, true);
+}
+
+StatementRep* DiscontinuityTask::cloneSubstituted(const SubstitutionMap& map) const
+{
+    return finishCopy(
+        new DiscontinuityTask(context(), cloneExprList(&parsedArguments(), map), location()));
+}
+
+void RequestTask::checkCode(TopItem* owner, bool inFunction)
+{
+    bindWorking(owner, inFunction);
+    if (code()->valueType() > ValueInteger)
+        raiseCompileError(location(), "Argument to $%s must be integer-valued.", requestName_);
+}
+
+void RequestTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    checkCode(owner, false);
+}
+
+void RequestTask::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    checkCode(owner, true);
+}
+
+StatementRep* RequestTask::cloneSubstituted(const SubstitutionMap& map) const
+{
+    return finishCopy(new RequestTask(
+        context(), cloneExprList(&parsedArguments(), map), location(), requestName_));
+}
+
+// --- Scans and gets --------------------------------------------------------------------------
+
+void ScanTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    bindExpression(call_, this, owner, false);
+}
+
+void ScanTask::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    bindExpression(call_, this, owner, true);
+}
+
+void ScanTask::classifyFlow(FlowContext& flow)
+{
+    StatementRep::classifyFlow(flow);
+    // seam: the descriptor or source and the format (positions 0 and 1) are visited by the
+    // flow context once the data-flow pass exists.
+    ModuleRep* module = enclosingModule(this);
+    const ExprList& arguments = workingArguments();
+    for (size_t position = 2; position < arguments.size(); ++position) {
+        const SymbolicIdentifier* variable = asVariable(arguments[position]);
+        if (variable == nullptr || flow.findVariable(variable->key()) != nullptr) continue;
+        flow.addMemoryState(variable->key());
+        // The module keeps the value from one evaluation to the next.
+        if (module != nullptr) module->addMemoryState(variable->key());
+    }
+}
+
+// seam: the identifiers the scan reads and the variables it writes are recorded in the
+// module's block cache once the invariance optimisation keeps one; until then nothing is.
+void ScanTask::registerInvariance()
+{
+}
+
+void ScanTask::trackDefinitions(VarDefTable& table, int pass)
+{
+    recordReads(table, pass);
+    propagateFlags();
+    table.recordExprTargets(call_, this);
+}
+
+void ScanTask::propagateFlags()
+{
+    propagateDependencyFlags(call_, outStateTable(), kAllEvalBits, 0);
+}
+
+StatementRep* ScanTask::cloneSubstituted(const SubstitutionMap& map) const
+{
+    return finishCopy(
+        new ScanTask(context(), cloneCallArguments(call_, map), location(), fileFlag_));
+}
+
+void FileGetsTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    bindExpression(call_, this, owner, false);
+}
+
+void FileGetsTask::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    bindExpression(call_, this, owner, true);
+}
+
+void FileGetsTask::classifyFlow(FlowContext& flow)
+{
+    StatementRep::classifyFlow(flow);
+    // seam: the target (position 0) is recorded as assigned without dependencies and the later
+    // arguments are visited once the data-flow pass keeps its records; until then nothing is.
+}
+
+void FileGetsTask::trackDefinitions(VarDefTable& table, int pass)
+{
+    recordReads(table, pass);
+    propagateFlags();
+    table.recordExprTargets(call_, this);
+}
+
+void FileGetsTask::propagateFlags()
+{
+    propagateDependencyFlags(call_, outStateTable(), kAllEvalBits, 0);
+}
+
+StatementRep* FileGetsTask::cloneSubstituted(const SubstitutionMap& map) const
+{
+    return finishCopy(new FileGetsTask(context(), cloneCallArguments(call_, map), location()));
+}
+
+} // namespace VLX
