@@ -126,6 +126,7 @@ void ModuleRep::completeModule()
         analogBlock_->propagateDependencies(newVarDepState(&temporaries_, nullptr));
         buildVariableTable();
         trackVariableDefinitions();
+        registerDdxDependences();
         topAnalog_->setStaticAnalysisReady();
     }
 

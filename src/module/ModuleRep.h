@@ -444,6 +444,9 @@ public:
         if (!ddxStack_.empty()) ddxStack_.pop_back();
     }
     ddxOp* currentDdxScope() const { return ddxStack_.empty() ? nullptr : ddxStack_.back(); }
+    // After the data-flow pass: the ddx operators' requests reach the assignments that define
+    // the variables their operands read (src/ast/stmt/DdxDependence.cpp).
+    void registerDdxDependences();
     std::vector<ddxOp*> nestedDdxScopes(ddxOp* node) const
     {
         auto found = nestedDdx_.find(node);

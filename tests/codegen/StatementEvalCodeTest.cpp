@@ -259,3 +259,27 @@ TEST(EvalCodeHelpersTest, SelectionTexts)
 }
 
 } // namespace
+
+// ddx requests reach the assignments that define the differentiated variables, directly and
+// through other variables, and each writes its derivative variable once.
+TEST(StatementEvalCodeTest, DdxRequestsWriteDerivativeVariablesAtTheAssignments)
+{
+    CompiledSource source("real x, z, y, w;\nanalog begin\n"
+                          "x = V(a) * V(a);\nz = x * 3.0;\n"
+                          "y = ddx(z, V(a));\nw = ddx(z, V(a)) + ddx(x, V(b));\n"
+                          "I(a, b) <+ y + w;\nend");
+    std::string text = evalText(source);
+    // One line per derivative variable: z is asked once although two operators read it.
+    EXPECT_EQ(countOf(text, "z__ddx___da = "), 1u) << text;
+    // z's request travels on to x, which z's value reads.
+    EXPECT_EQ(countOf(text, "x__ddx___da = "), 1u) << text;
+    EXPECT_EQ(countOf(text, "x__ddx___db = "), 1u) << text;
+    // The derivative of x by V(a) is not zero, so it is computed in a block of its own.
+    EXPECT_TRUE(contains(text, "{\n")) << text;
+    EXPECT_FALSE(contains(text, "VLX_notYetGenerated")) << text;
+
+    // A variable that does not depend on the operator's unknown asks for nothing.
+    CompiledSource constant("real x, y;\nanalog begin\nx = 2.0;\ny = ddx(x, V(a));\n"
+                            "I(a, b) <+ y;\nend");
+    EXPECT_FALSE(contains(evalText(constant), "__ddx__")) << evalText(constant);
+}

@@ -129,10 +129,10 @@ bool SymbolicIdentifier::isBiasDependent() const
     switch (symbolKind_) {
     case 10:
     case 16:
-        // seam: the unknowns a variable depends on come from the data-flow state of the
-        // enclosing statement (the data-flow pass); a variable outside any statement has none.
-        if (!scope()) return false;
-        dataFlowState();
+        // The unknowns a variable depends on come from the data-flow state of the enclosing
+        // statement; a variable outside any statement has none.
+        if (!scope() || !symbol_) return false;
+        if (VarDepState* state = dataFlowState()) return !state->dependenciesOf(symbol_).empty();
         return false;
     case 27:
         if (auto* function = dynamic_cast<AnalogFunctionSpec*>(parent()))
@@ -373,10 +373,9 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
 
 void SymbolicIdentifier::checkStatementContext(StatementRep*)
 {
-    // seam: inside a ddx operand a real variable or array that depends on the operator's
-    // unknown is checked against its reaching definitions; the dependencies come from the
-    // data-flow pass (ModuleRep::variableDependsOn answers false until then), so nothing is
-    // rejected yet.
+    // Inside a ddx operand a real variable or array that depends on the operator's unknown is
+    // checked against its reaching definitions; the dependencies exist only after the data-flow
+    // pass, so the module runs that check then (ModuleRep::registerDdxDependences).
 }
 NoiseSourceSet SymbolicIdentifier::noiseSources() const
 {

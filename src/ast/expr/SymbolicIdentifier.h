@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ast/expr/GenericValue.h"
 #include "ast/expr/NetRef.h"
@@ -39,6 +40,10 @@ public:
     // The symbol-table key, set by binding.
     const std::string& key() const { return resolvedName_; }
     Symbol* symbol() const { return symbol_; }
+    // Registers the chain, extended by the ddx operators around this identifier, with every
+    // assignment that defines the variable where it is read; a real array, or a definition
+    // that is not an assignment, cannot be differentiated.
+    void checkDdxDependence(std::vector<ddxOp*> chain);
     // The innermost ddx operator whose operand was being bound; null outside ddx.
     ddxOp* enclosingDdx() const { return ddxScope_; }
 

@@ -594,10 +594,22 @@ void AssignStmnt::registerDdxRequest(const std::vector<ddxOp*>& chain)
         std::vector<ddxOp*> prefix(chain.begin(), chain.begin() + length);
         if (ddxRequests_.count(prefix) != 0) continue;
         ddxRequests_.insert(prefix);
-        // seam: identifiers read by the assignment carry each chain on to the assignments
-        // that define them once their ddx dependence check exists; until then the chains stay
-        // with this assignment.
+        passDdxRequestOn(prefix);
     }
+}
+
+// The bias-dependent real variables the right side reads carry the request on to the
+// assignments that define them.
+void AssignStmnt::passDdxRequestOn(const std::vector<ddxOp*>& chain)
+{
+    std::vector<SymbolicIdentifier*> reads;
+    for (GenericExpr* read : identifiersRead()) {
+        auto* identifier = dynamic_cast<SymbolicIdentifier*>(read);
+        if (!identifier) continue;
+        int kind = identifier->symbolKind();
+        if ((kind == 10 || kind == 16) && identifier->isBiasDependent()) reads.push_back(identifier);
+    }
+    for (SymbolicIdentifier* identifier : reads) identifier->checkDdxDependence(chain);
 }
 
 } // namespace VLX

@@ -41,11 +41,6 @@ public:
     // The calls in the arguments are expanded in a block without markers (CallExpansion.cpp).
     StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep) override;
     StatementRep* expandCallsInModule(ModuleRep* module, bool& keep) override;
-    // The load form of a task is its evaluation form.
-    void emitLoadCode(std::string& text, int indentation) override
-    {
-        emitEvalCode(text, indentation);
-    }
 
 protected:
     // Copies the list's entries into the working list.
