@@ -97,6 +97,10 @@ public:
     // --- Common records ----------------------------------------------------------------------
     int mark() const { return mark_; }
     void setMarked() { mark_ = 1; }
+    // The emission mark of the mode form: set while the statement belongs to the slice that
+    // the passes over the analog block are finding.
+    bool emissionMark() const { return emissionMark_; }
+    void setEmissionMark(bool on) { emissionMark_ = on; }
     int flowClass() const { return flowClass_; }
     VarDepState* entryState() const { return entryState_; }
     VarDepState* exitState() const { return exitState_; }
@@ -218,6 +222,7 @@ private:
     DefinitionTable firstPassDefinitions_;
     DefinitionTable reachingDefinitions_;
     int mark_ = 0;
+    bool emissionMark_ = false;
     int flowClass_ = 0;
     AttributeList attributes_;
 };
