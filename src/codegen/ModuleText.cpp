@@ -133,9 +133,8 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
     appendPendingFunctions(text, mod,
         {
             {"void", "_initVarArrays(VLX_DeviceInst *pInst)", "The variable-array set-up"},
-            {"void", "_initPersistentVariables(VLX_DeviceInst *pInst)",
-                "The persistent-variable initialisation"},
         });
+    genVariableInitFunctions(text);
     genChangeFlow(text);
     appendPendingFunctions(text, mod,
         {
