@@ -2,6 +2,8 @@
 // instance owns and, under MINIMIZE_MEMORY, the enumerations and structure of the temporaries
 // that live only during one evaluation.
 #include "ast/stmt/AnalogFunctionSpec.h"
+#include "driver/TextHelpers.h"
+#include "functions/AnalogOperator.h"
 #include "functions/SimulatorQuery.h"
 #include "module/ModuleRep.h"
 
@@ -26,12 +28,17 @@ void ModuleRep::genPrivateInfo(std::string& out)
         out += "    VLX_Array *_ARV[_CNT_arv_" + mod + "];\n";
     if (countSymbolsOfKind(SymbolIntegerArray) > 0)
         out += "    VLX_Array *_AIV[_CNT_aiv_" + mod + "];\n";
-    // seam: the block cache, the Jacobian and right-hand-side registries, array literals,
-    // memory states, analog operators, doublets, events, the
-    // last_crossing, $table_model and noise_table registries and the $limit calls come with
-    // their own registries; until then each holds nothing and only the section comments are
-    // written.
+    if (blockCacheOn()) out += "\n    int _execInvarCode;\n";
     out += "\n    /* Jacobian entries */\n";
+    if (rhsPairCount() != 0) out += "void *_rhsPairArray[" + intToString(rhsPairCount()) + "];\n";
+    if (rhsPairQCount() != 0)
+        out += "void *_rhsPairArrayQ[" + intToString(rhsPairQCount()) + "];\n";
+    if (derivQuartetCount() != 0)
+        out += "void *_quartetArray[" + intToString(derivQuartetCount()) + "];\n";
+    if (derivQuartetQCount() != 0)
+        out += "void *_quartetArrayQ[" + intToString(derivQuartetQCount()) + "];\n";
+    for (const auto& literal : arrayLiterals())
+        out += "    VLX_Array *_arrayLit" + intToString(literal.first) + ";\n";
     // The per-instance copies of the analog functions' local arrays.
     for (const AnalogFunctionSpec* function : analogFunctions()) {
         if (!function) continue;
@@ -40,11 +47,46 @@ void ModuleRep::genPrivateInfo(std::string& out)
             out += "    VLX_Array *" + functionArrayMemberName(functionName, local.first) + ";\n";
     }
     out += "\n    /* Memory states */\n";
+    for (const std::string& key : memoryStates()) {
+        const Symbol* symbol = findSymbol(key);
+        if (!symbol) continue;
+        const char* type = nullptr;
+        switch (symbol->kind()) {
+        case SymbolReal:
+            type = "    double _mem_";
+            break;
+        case SymbolInteger:
+        case SymbolGenvar:
+            type = "    int _mem_";
+            break;
+        case SymbolString:
+            type = "    char *_mem_";
+            break;
+        case SymbolRealArray:
+        case SymbolIntegerArray:
+            type = "    VLX_Array *_mem_";
+            break;
+        default:
+            break;
+        }
+        if (type) out += type + symbol->cIdentifier() + ";\n";
+    }
     out += "\n    /* Operator branches */\n";
+    for (const auto& entry : analogOperators())
+        if (entry.second && !entry.second->isChargeDdt())
+            out += "    VLX_OpBranch_" + entry.second->operatorName() + " *_" + entry.first + ";\n";
+    // seam: the invariance cache variables, the operator doublets and the cross-argument
+    // derivative tables come with their own registries; until then none is declared.
     out += "\n    /* Cross arg deriv info */\n";
     out += "\n    /* Last crossing ops */\n";
+    for (std::size_t i = 0; i < lastCrossings().size(); ++i)
+        out += "    VLX_LastCrossing *_lastcross_" + sizeToString(i) + ";\n";
     out += "\n    /* Table Model descriptors */\n";
+    for (std::size_t i = 0; i < tableModels().size(); ++i)
+        out += "    void* _table_model_" + sizeToString(i) + ";\n";
     out += "\n    /* NoiseTable File descriptors */\n";
+    for (std::size_t i = 0; i < noiseTables_.size(); ++i)
+        out += "    void* _noise_table_file_" + sizeToString(i) + ";\n";
     out += "\n    /* $simparam() descriptors */\n";
     for (std::size_t i = 0; i < simParamQueries().size(); ++i)
         out += "    VLX_SimParam* _sim_param_" + std::to_string(i) + ";\n";
@@ -74,6 +116,12 @@ void ModuleRep::genPrivateInfo(std::string& out)
             out += "char isDup[" + std::to_string(nonProbeBranches) + "];\n";
         }
         out += "\n    /* Nodal collapse indicators */\n";
+        for (const Branch* branch : branches)
+            if (branch->isStaticallyShorted())
+                out += "unsigned int " +
+                    genCollapseFlagRef(branch->name())
+                        .substr(std::string("pPrivateInfo->").size()) +
+                    " : 1;\n";
     }
     if (nonProbeBranches != 0) out += "int numUniqueBranches;\n";
     if (nonProbeBranches != 0 && switchBranches > 0)

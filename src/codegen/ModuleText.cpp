@@ -128,13 +128,14 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
     // seam: every function below is written by its own section writer once that exists; until
     // then each stops the simulator with a "not yet generated" report. Under MINIMIZE_MEMORY the
     // workers that take the temporaries structure are left out with that structure. Sections
-    // written only for switch branches, the evaluation optimisation, a static evaluation block
-    // or array literals are left out: no module has those yet.
+    // written only for the evaluation optimisation, a static evaluation block or array literals
+    // are left out: no module has those yet.
     appendPendingFunctions(text, mod,
         {
             {"void", "_initVarArrays(VLX_DeviceInst *pInst)", "The variable-array set-up"},
         });
     genVariableInitFunctions(text);
+    genChangeFlow(text);
     appendPendingFunctions(text, mod,
         {
             {"void", "_destroyInst(VLX_DeviceInst *pInst)", "The instance destruction"},
@@ -143,15 +144,10 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
                 "*pCloneInst)",
                 "The instance copy"},
             {"void", "_setAnalogStamp(VLX_DeviceInst *pInst, void *pContext)", "The analog stamp"},
-            {"void", "_createSystemStateVars(VLX_DeviceInst *pInst, void *pContext)",
-                "The system state-variable creation"},
-            {"int", "_finalizeAnalogTopology(VLX_DeviceInst *pInst, void *pContext)",
-                "The topology finalisation"},
-            {"void", "_createBranches(VLX_DeviceInst *pInst, void *pContext)",
-                "The branch creation"},
-            {"void", "_reportTopology(VLX_DeviceInst *pInst, void *pContext)",
-                "The topology report"},
         });
+    genFinalizeAnalogTopology(text);
+    genCreateBranches(text);
+    genReportTopology(text);
     loaderInScope_ = true;
     appendPendingFunctions(text, mod,
         {
@@ -203,19 +199,6 @@ void ModuleRep::notePendingName(const std::string& storageText)
     if ((emissionMode() & 4u) == 0) return;
     if (doneNames_.count(storageText) != 0) return;
     pendingNames_.insert(storageText);
-}
-
-std::string ModuleRep::genStaticCheckText()
-{
-    // seam: statements write their mode form with the statement code generator; until then
-    // the analog block writes nothing in any pass.
-    return runModePasses(*this, {2, 8, 16}, [](std::string&, unsigned) {});
-}
-
-std::string ModuleRep::genAnalogBlockText()
-{
-    // seam: as for the static-check text, the analog block writes nothing yet.
-    return runModePasses(*this, {3, 9, 17}, [](std::string&, unsigned) {});
 }
 
 void ModuleRep::genRegisterCallbacks(std::string& text) const

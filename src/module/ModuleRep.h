@@ -69,6 +69,16 @@ class SymbolicIdentifier;
 class TopStmntContainer;
 struct FunctionItem;
 
+// One Jacobian entry: the equation row's node pair and the unknown's node pair ("0" for an
+// absent node), and whether the entry depends nonlinearly on the unknown.
+struct DerivQuartetKey {
+    std::string equationNode1;
+    std::string equationNode2;
+    std::string unknownNode1;
+    std::string unknownNode2;
+    bool nonlinear = false;
+};
+
 // A queued discipline declaration of a hierarchical net: the path, the subscripts (owned by
 // the module's held parts) and the discipline.
 struct NetDisciplineDecl {
@@ -620,6 +630,13 @@ public:
     };
     using RhsTable = std::map<std::pair<std::string, std::string>, int>;
     using QuartetTable = std::map<QuartetKey, std::pair<int, bool>>;
+    // The sizes of the four tables and the Jacobian tables themselves (key to index and flag).
+    int rhsPairCount() const { return static_cast<int>(rhsPairs_.size()); }
+    int rhsPairQCount() const { return static_cast<int>(rhsPairsQ_.size()); }
+    int derivQuartetCount() const { return static_cast<int>(quartets_.size()); }
+    int derivQuartetQCount() const { return static_cast<int>(quartetsQ_.size()); }
+    const QuartetTable& derivQuartets() const { return quartets_; }
+    const QuartetTable& derivQuartetsQ() const { return quartetsQ_; }
     // --- The module's C text (written by the code generator, src/codegen) ---------------
     const std::string& cText() const { return cText_; }
     // Set when the module has an analog block and by section writers; a module without it is
@@ -638,6 +655,10 @@ public:
     void genChildModuleDefNames(std::string& text) const;
     std::string genStaticCheckText();
     std::string genAnalogBlockText();
+    // Marks the statement and its enclosing statements (not the top container) in the marking
+    // mode of the mode word's form, recording the names their heads read; the mode word is the
+    // given one again afterwards.
+    void genStatementsText(StatementRep* statement, int mode);
     void genRegisterCallbacks(std::string& text) const;
     // Stores the structure text and, with analog behaviour, the C text with the registration
     // function in the work database.
@@ -683,6 +704,42 @@ public:
     void genArgDataEnum(std::string& out);
     void genPrivateInfo(std::string& out);
     void genTemporaryVars(std::string& out);
+    // "pPrivateInfo->branchFlow[" + the branch's state variable + "->pBranchInfo->id]".
+    std::string genBranchFlowRef(const std::string& branchName) const;
+    // --- Intrinsic branch loads, multiplicity and the loader calls (BranchLoads.cpp) --------
+    // The load code of the branches with their own equations, then the multiplicity block and
+    // the loader calls; nothing at all without an analog block.
+    void genIntrinsicBranchLoads(std::string& text, bool withDerivatives);
+    void genMultiplicityAndLoad(std::string& text, bool withDerivatives) const;
+    // The C expression that obtains the handle of a Jacobian entry ("DC_ENTRY" or "DDT_ENTRY").
+    std::string genDerivQuartetCall(const DerivQuartetKey& key, const std::string& entryKind) const;
+    // The lines that zero the branch's own right-hand-side and Jacobian rows.
+    std::string genBranchLoadReset(const Branch& branch) const;
+    // --- Instance set-up functions (TopologyText.cpp) --------------------------------------
+    // The temperature refresh at the top of the load functions; nothing without $temperature.
+    void genTemperatureRefresh(std::string& text) const;
+    // The topology-finalising function and then the system state-variable function.
+    void genFinalizeAnalogTopology(std::string& text);
+    // The second function, whose body is the collected operator finalisation calls.
+    void genCreateSystemStateVars(std::string& text, const std::string& finalizeCalls) const;
+    // The operator argument information in name order, an idt's pending dependencies first;
+    // the finalisation calls are collected on the side.
+    void genAllSetArgInfo(std::string& text, std::string& finalizeCalls);
+    void genSetArgInfo(std::string& text, std::map<std::string, AnalogOperator*>& pending,
+        const std::string& name, std::string& finalizeCalls);
+    // The bounds checks of the vector branches over whole vector nodes.
+    void genBranchBoundsChecks(std::string& text) const;
+    // The branch creation, the topology report and the switch-branch flow change (nothing
+    // without a switch branch).
+    void genCreateBranches(std::string& text);
+    void genReportTopology(std::string& text);
+    void genChangeFlow(std::string& text);
+    // The flow-flag array size (branches without probe nodes) and the switch-branch count.
+    struct BranchCounts {
+        int flowFlags = 0;
+        int switches = 0;
+    };
+    BranchCounts branchCounts() const;
 
     // --- Function prologues and variable initialisation (src/codegen) ----------------------
     // The parameter pointers; nothing while the analog block is written.

@@ -336,10 +336,13 @@ TEST(InstanceStructureTest, PrivateDataOfAModuleWithOnlyMfactor)
     m->defineSymbol("$mfactor", SymbolRealParam);
     std::string out;
     m->genPrivateInfo(out);
+    // The invariance optimisation is on for a new module: its run flag is a member.
+    ASSERT_TRUE(m->blockCacheOn());
     EXPECT_EQ(out,
         "typedef struct\n{\n"
         "void *(*_pCloneSelf)(const void *pvPrivateInfo, VLX_DeviceInst *pOrigInst, "
         "VLX_DeviceInst *pCloneInst);\n\n"
+        "\n    int _execInvarCode;\n"
         "\n    /* Jacobian entries */\n\n    /* Memory states */\n\n    /* Operator branches */\n"
         "\n    /* Cross arg deriv info */\n\n    /* Last crossing ops */\n"
         "\n    /* Table Model descriptors */\n\n    /* NoiseTable File descriptors */\n"

@@ -43,6 +43,8 @@ public:
     unsigned usageMask2() const { return usageMask2_; }
 
     const char* className() const override { return "AssignStmnt"; }
+    // The mode form: the statement's part of a slice of the analog block (StatementModeText.cpp).
+    void emitModeText(std::string& text, int mode) override;
     // A generate index being expanded may not be assigned; the target is substituted.
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;

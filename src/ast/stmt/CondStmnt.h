@@ -18,6 +18,8 @@ public:
     StatementRep* elsePart() const { return else_; }
 
     const char* className() const override { return "CondStmnt"; }
+    // The mode form: the statement's part of a slice of the analog block (StatementModeText.cpp).
+    void emitModeText(std::string& text, int mode) override;
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;
     void traverse(StmntAction& action) override;

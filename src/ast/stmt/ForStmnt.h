@@ -33,6 +33,8 @@ public:
     StatementRep* unrolled() const { return unrolled_; }
 
     const char* className() const override { return "ForStmnt"; }
+    // The mode form: the statement's part of a slice of the analog block (StatementModeText.cpp).
+    void emitModeText(std::string& text, int mode) override;
 
     // --- Genvar loops ------------------------------------------------------------------------
     // Unrolls a genvar loop whose body holds state: the expansion becomes a block of copies of

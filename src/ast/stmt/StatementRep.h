@@ -97,6 +97,10 @@ public:
     // --- Common records ----------------------------------------------------------------------
     int mark() const { return mark_; }
     void setMarked() { mark_ = 1; }
+    // The emission mark of the mode form: set while the statement belongs to the slice that
+    // the passes over the analog block are finding.
+    bool emissionMark() const { return emissionMark_; }
+    void setEmissionMark(bool on) { emissionMark_ = on; }
     int flowClass() const { return flowClass_; }
     // The mark of the mode-text form: the statement's text is wanted on the final pass.
     bool modeTextMarked() const { return modeTextMarked_; }
@@ -225,6 +229,7 @@ private:
     DefinitionTable firstPassDefinitions_;
     DefinitionTable reachingDefinitions_;
     int mark_ = 0;
+    bool emissionMark_ = false;
     int flowClass_ = 0;
     bool modeTextMarked_ = false;
     AttributeList attributes_;

@@ -17,6 +17,8 @@ public:
     StatementRep* body() const { return body_; }
 
     const char* className() const override { return "WhileStmnt"; }
+    // The mode form: the statement's part of a slice of the analog block (StatementModeText.cpp).
+    void emitModeText(std::string& text, int mode) override;
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;
     void traverse(StmntAction& action) override;

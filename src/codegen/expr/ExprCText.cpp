@@ -255,7 +255,10 @@ std::string SymbolicIdentifier::toCText() const
                 "Attempt to access port ('%s') without an access function.", resolvedName_.c_str());
     }
     std::string storage = storageText(*this, resolvedName_);
-    if (!isParameterKind() && module) module->notePendingFunction(storage);
+    if (!isParameterKind() && module) {
+        module->notePendingFunction(storage);
+        module->notePendingName(storage);
+    }
     const SelectList* list = indices_.get();
     switch (kind) {
     case 10:

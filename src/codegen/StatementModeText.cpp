@@ -1,0 +1,326 @@
+// The mode form of statements: the slices of the analog block that the static check (as C) and
+// the stored structure description (as s-expression text) need. A seed pass marks the
+// statements that produce results, marking passes record the names those statements read,
+// propagation passes mark the assignments to recorded names, and an output pass writes the
+// marked statements.
+#include "ast/expr/GenericExpr.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/CaseStmnt.h"
+#include "ast/stmt/CondStmnt.h"
+#include "ast/stmt/EventBlockStmnt.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/ForStmnt.h"
+#include "ast/stmt/RepeatStmnt.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/WhileStmnt.h"
+#include "codegen/ModePassDriver.h"
+#include "codegen/expr/CTextHelpers.h"
+#include "functions/AnalogOperator.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+constexpr int kClear = 2;
+constexpr int kMark = 4;
+constexpr int kPropagate = 8;
+constexpr int kOutput = 16;
+constexpr int kCOutput = 16;
+constexpr int kDescriptionOutput = 17;
+
+ModuleRep* moduleOf(const StatementRep& statement)
+{
+    return dynamic_cast<ModuleRep*>(statement.ownerItem());
+}
+
+// The array-argument set-up of the Laplace and z-domain operators inside the expression.
+std::string laplaceZiArrayInit(GenericExpr* expression)
+{
+    std::string text;
+    if (!expression) return text;
+    ExprCollection found;
+    expression->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
+        return dynamic_cast<const AnalogOperator*>(&node) != nullptr;
+    });
+    for (GenericExpr* node : found)
+        if (const auto* op = dynamic_cast<const AnalogOperator*>(node)) text += op->emitArrayInit();
+    return text;
+}
+
+// The C text of an assignment to the storage text by target kind; empty for the kinds the
+// slices do not carry.
+std::string assignmentCText(const std::string& target, int kind, GenericExpr* value,
+    const ExprList* indices, const TopItem* owner, const std::string& name)
+{
+    if (!value) return std::string();
+    bool indexed = indices && !indices->empty();
+    switch (kind) {
+    case 10:
+        return target + " = " + value->toCText() + ";\n";
+    case 11:
+    case 15:
+        if (indexed) {
+            std::string bits = std::to_string(indices->size());
+            for (const GenericExpr* index : *indices)
+                bits += ", " + (index ? intContextText(*index) : std::string());
+            return "VLX_setBits( pInst, &" + target + ", " + intContextText(*value) + ", " + bits +
+                ");\n";
+        }
+        return target + " = " + intContextText(*value) + ";\n";
+    case 16: {
+        if (!indexed) return std::string();
+        std::string position;
+        if (indices->size() == 1) {
+            position = "VLX_getArrayIndex_1(" + target + ", " +
+                (indices->front() ? indices->front()->toIntegerCText() : std::string()) + ")";
+        } else {
+            position = "VLX_getArrayIndex(" + target + ", 0, " + std::to_string(indices->size());
+            for (const GenericExpr* index : *indices)
+                position += ", " + (index ? index->toIntegerCText() : std::string());
+            position += ")";
+        }
+        return "VLX_setArrayReal(" + target + ", " + position + ", " + value->toCText() + ");\n";
+    }
+    default:
+        // seam: string assignments and integer-array stores write their evaluation form once
+        // the statement evaluation form exists; until then the slices carry no text for them.
+        (void)owner;
+        (void)name;
+        return std::string();
+    }
+}
+
+} // namespace
+
+void ModuleRep::genStatementsText(StatementRep* statement, int mode)
+{
+    unsigned marking = static_cast<unsigned>((mode & 1) + kMark);
+    setEmissionMode(marking);
+    std::string scratch;
+    statement->emitModeText(scratch, static_cast<int>(marking));
+    for (StatementRep* parent = statement->parentStatement(); parent && parent->parentStatement();
+         parent = parent->parentStatement())
+        parent->emitModeText(scratch, static_cast<int>(marking));
+    setEmissionMode(static_cast<unsigned>(mode));
+}
+
+std::string ModuleRep::genStaticCheckText()
+{
+    StatementRep* block = analogBlock();
+    return runModePasses(*this, {2, 8, 16}, [block](std::string& text, unsigned mode) {
+        if (block) block->emitModeText(text, static_cast<int>(mode));
+    });
+}
+
+std::string ModuleRep::genAnalogBlockText()
+{
+    StatementRep* block = analogBlock();
+    return runModePasses(*this, {3, 9, 17}, [block](std::string& text, unsigned mode) {
+        if (block) block->emitModeText(text, static_cast<int>(mode));
+    });
+}
+
+void AssignStmnt::emitModeText(std::string& text, int mode)
+{
+    if (mode & kClear) {
+        setEmissionMark(false);
+        if (zeroesWholeArray()) return;
+    }
+    ModuleRep* module = moduleOf(*this);
+    if (!module) return;
+    std::string target = module->getMangledSymbolName(targetKey().c_str(), nullptr);
+    if (mode & kPropagate) {
+        if (module->isNameDone(target)) {
+            setEmissionMark(true);
+            module->genStatementsText(this, mode);
+        }
+        return;
+    }
+    std::string arrays = laplaceZiArrayInit(value());
+    if (mode == kClear && !arrays.empty()) {
+        module->genStatementsText(this, kClear);
+        return;
+    }
+    int kind = targetKind();
+    std::string cText = assignmentCText(target, kind, value(), indices(), module, targetKey());
+    if (mode & kMark) {
+        setEmissionMark(true);
+        return;
+    }
+    if (!emissionMark()) return;
+    bool indexed = indices() && !indices()->empty();
+    if (mode == kCOutput)
+        text += arrays.empty() ? cText : arrays;
+    else if (mode == kDescriptionOutput && value() && (kind == 10 || (kind == 11 && !indexed)))
+        text += "\n(= " + target + " " + value()->toStructureText() + ")";
+}
+
+void BranchContribStmnt::emitModeText(std::string& text, int mode)
+{
+    if (mode & kClear) setEmissionMark(false);
+    ModuleRep* module = moduleOf(*this);
+    Branch* contributed = branch();
+    bool shorted = contributed && contributed->isStaticallyShorted();
+    std::string arrays = laplaceZiArrayInit(value());
+    if ((mode == kClear && !arrays.empty()) || ((mode & kClear) && shorted)) {
+        if (module) module->genStatementsText(this, mode);
+        return;
+    }
+    if (!(mode & kOutput)) return;
+    if (mode == kCOutput) text += arrays;
+    if (!shorted || !module) return;
+    bool collapses = accessKind() == 1 && value() && value()->isNumericLiteral() &&
+        value()->evaluateConstant() == 0.0;
+    const char* flag = collapses ? "1" : "0";
+    if (mode == kCOutput) {
+        text += module->genCollapseFlagRef(contributed->name()) + " = " + flag + ";\n";
+    } else if (mode == kDescriptionOutput) {
+        Symbol* symbol = module->findSymbol(contributed->name());
+        text += "(= " + (symbol ? symbol->name() : contributed->name()) + " i{" + flag + "})";
+    }
+}
+
+void CondStmnt::emitModeText(std::string& text, int mode)
+{
+    if (mode & kClear) setEmissionMark(false);
+    std::string head;
+    if ((mode & kMark) || (mode & kOutput)) head = "if(" + condition()->toCText() + ")\n{\n";
+    if (mode & kMark) {
+        setEmissionMark(true);
+        return;
+    }
+    std::string thenText;
+    std::string elseText;
+    if (thenPart()) thenPart()->emitModeText(thenText, mode);
+    if (elsePart()) elsePart()->emitModeText(elseText, mode);
+    if (!emissionMark() || (thenText.empty() && elseText.empty())) return;
+    if (mode == kCOutput) {
+        text += "\n" + head + thenText + "}\n";
+        if (!elseText.empty()) text += "else\n{\n" + elseText + "}\n";
+    } else if (mode == kDescriptionOutput) {
+        text +=
+            "\n(if " + condition()->toStructureText() + " (" + thenText + ") (" + elseText + " ))";
+    }
+}
+
+void WhileStmnt::emitModeText(std::string& text, int mode)
+{
+    if (mode & kClear) setEmissionMark(false);
+    std::string head;
+    if ((mode & kMark) || (mode & kOutput)) head = "while(" + loopCondition()->toCText() + ")\n{\n";
+    if (mode & kMark) {
+        setEmissionMark(true);
+        return;
+    }
+    std::string bodyText;
+    if (body()) body()->emitModeText(bodyText, mode);
+    if (!emissionMark()) return;
+    if (mode == kCOutput)
+        text += "\n" + head + bodyText + "}\n";
+    else if (mode == kDescriptionOutput)
+        text += "\n(while " + loopCondition()->toStructureText() + ") (\n" + bodyText + "))";
+}
+
+void RepeatStmnt::emitModeText(std::string& text, int mode)
+{
+    if (mode & kClear) setEmissionMark(false);
+    std::string head;
+    if ((mode & kMark) || (mode & kOutput)) head = loopHeader() + "\n{\n";
+    if (mode & kMark) {
+        setEmissionMark(true);
+        return;
+    }
+    std::string bodyText;
+    if (body()) body()->emitModeText(bodyText, mode);
+    // A repeat loop never joins the description slice.
+    if (emissionMark() && mode == kCOutput) text += "\n" + head + bodyText + "}\n";
+}
+
+void ForStmnt::emitModeText(std::string& text, int mode)
+{
+    if (mode & kClear) setEmissionMark(false);
+    if (unrolled()) {
+        unrolled()->emitModeText(text, mode);
+        return;
+    }
+    std::string head = "\n";
+    std::string tail;
+    std::string initTarget = getMangledSymbolName(initName(), nullptr);
+    std::string stepTarget = getMangledSymbolName(stepName(), nullptr);
+    if ((mode & kMark) || (mode & kOutput)) {
+        const Symbol* initSymbol = nullptr;
+        const Symbol* stepSymbol = nullptr;
+        if (ModuleRep* module = moduleOf(*this)) {
+            initSymbol = module->findSymbol(initKey());
+            stepSymbol = module->findSymbol(stepKey());
+        }
+        int initKind = initSymbol ? initSymbol->kind() : 10;
+        int stepKind = stepSymbol ? stepSymbol->kind() : initKind;
+        head += assignmentCText(initTarget, initKind, initValue(), initIndices(), nullptr, "");
+        head += "while(" + loopCondition()->toCText() + ")\n{\n";
+        tail = "\n/* For-loop increment */\n" +
+            assignmentCText(stepTarget, stepKind, stepValue(), stepIndices(), nullptr, "") + "}\n";
+    }
+    if (mode & kMark) {
+        setEmissionMark(true);
+        return;
+    }
+    std::string bodyText;
+    if (body()) body()->emitModeText(bodyText, mode);
+    if (!emissionMark()) return;
+    if (mode == kCOutput) {
+        text += head + bodyText + tail;
+    } else if (mode == kDescriptionOutput) {
+        text += "\n(for (= " + initTarget + " " + initValue()->toStructureText() + ") " +
+            loopCondition()->toStructureText() + " (= " + stepTarget + " " +
+            stepValue()->toStructureText() + ") (" + bodyText + "))";
+    }
+}
+
+void CaseStmnt::emitModeText(std::string& /*text*/, int mode)
+{
+    if (mode & kClear) setEmissionMark(false);
+    // seam: the case text in its mode variant comes with the case statement's load form; until
+    // then a case statement joins neither slice.
+}
+
+void EventBlockStmnt::emitModeText(std::string& text, int mode)
+{
+    if (mode & kClear) setEmissionMark(false);
+    if (!body()) return;
+    bool initialStep = false;
+    for (const Event* event : events())
+        if (event && event->isInitialStepInDc()) initialStep = true;
+    if (mode & kMark) {
+        setEmissionMark(true);
+        return;
+    }
+    // Statements under other events never join a slice.
+    if (!initialStep) return;
+    std::string bodyText;
+    body()->emitModeText(bodyText, mode);
+    if (!emissionMark()) return;
+    if (mode == kCOutput)
+        text += "\n{\n" + bodyText + "\n}\n";
+    else if (mode == kDescriptionOutput)
+        text += bodyText;
+}
+
+// seam: under MINIMIZE_MEMORY an inline-expansion block writes its statements inside the
+// brace scope and temporaries of its evaluation form once that form exists; until then every
+// block writes its statements alone.
+void SequenceBlock::emitModeText(std::string& text, int mode)
+{
+    if (mode & kClear) setEmissionMark(false);
+    if (mode & kMark) {
+        setEmissionMark(true);
+        return;
+    }
+    for (StatementRep* statement : statements())
+        if (statement) statement->emitModeText(text, mode);
+}
+
+} // namespace VLX

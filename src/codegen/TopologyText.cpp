@@ -1,0 +1,422 @@
+// The set-up functions of a device instance: topology finalisation (private data, runtime
+// objects, operator branches and their argument information), the system state variables, the
+// branch creation and topology report, the switch-branch flow change, and the temperature
+// refresh that the load functions put at their top.
+#include "ast/expr/AC_Stim.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/Event.h"
+#include "driver/CompilerOptions.h"
+#include "driver/CompilerSettings.h"
+#include "driver/Session.h"
+#include "driver/TextHelpers.h"
+#include "functions/AnalogOperator.h"
+#include "functions/LimitFunc.h"
+#include "functions/MathFunc.h"
+#include "module/ModuleRep.h"
+#include "parser/ParseContext.h"
+
+namespace VLX {
+
+namespace {
+
+const char* const kTemperatureQuery =
+    "((pInst->pSimInterface->pGetTemperature)(pInst, pInst->pSimInterface, pInst->pContext));\n";
+
+// The node argument of a runtime call: the node's solution variable, "0" for ground.
+std::string nodeVarText(const ModuleRep& module, const std::string& node)
+{
+    return module.branchVarText(node.empty() ? "0" : node);
+}
+
+// The node's storage text, "0" for ground.
+std::string nodeStorageText(const ModuleRep& module, const std::string& node)
+{
+    return node.empty() ? std::string("0") : module.getMangledSymbolName(node.c_str(), nullptr);
+}
+
+const char* branchKindName(int type)
+{
+    switch (type) {
+    case CurrentBranch:
+        return "VLX_CURRENT_BRANCH";
+    case VoltageBranch:
+        return "VLX_VOLTAGE_BRANCH";
+    case SwitchBranch:
+        return "VLX_SWITCH_BRANCH";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
+ModuleRep::BranchCounts ModuleRep::branchCounts() const
+{
+    BranchCounts counts;
+    for (const auto& entry : branches_) {
+        Branch& branch = *entry.second;
+        if (branch.isBsourceProbe()) continue;
+        ++counts.flowFlags;
+        if (!branch.isStaticallyShorted() && branch.branchType() == SwitchBranch) ++counts.switches;
+    }
+    return counts;
+}
+
+void ModuleRep::genTemperatureRefresh(std::string& text) const
+{
+    if (!usesTemperature()) return;
+    if (usesEvalOptimisation() && isEmittingEvalBlock()) {
+        text += std::string("evalData->_systemTemp = ") + kTemperatureQuery;
+    } else if (blockCacheOn()) {
+        // A temperature change makes the invariant code run again.
+        text += std::string("{\n    double newTemp = ") + kTemperatureQuery;
+        text += "    if(newTemp != pPrivateInfo->_systemTemp) pPrivateInfo->_execInvarCode = 1;\n";
+        text += "    pPrivateInfo->_systemTemp = newTemp;\n}\n\n";
+    } else if (usesEvalOptimisation()) {
+        text += std::string("pPrivateInfo->_evalData._systemTemp = ") + kTemperatureQuery;
+    } else {
+        text += std::string("pPrivateInfo->_systemTemp = ") + kTemperatureQuery;
+    }
+}
+
+void ModuleRep::genFinalizeAnalogTopology(std::string& text)
+{
+    const std::string& mod = cName();
+    const CompilerSettings* settings =
+        context() ? &context()->session().options().settings() : nullptr;
+    bool evalOpt = usesEvalOptimisation();
+    text += "\n\nstatic int " + mod +
+        "_finalizeAnalogTopology(VLX_DeviceInst *pInst, void* pContext)\n{\n";
+    text += "_PrivateInfo_" + mod + " *pPrivateInfo = VLX_CALLOC(_PrivateInfo_" + mod +
+        ", 1, pInst->pSimInterface, 0, 0);\n";
+    bool fpChecks =
+        (context() && context()->floatingPointChecks()) || (settings && settings->fpProtection());
+    if (!analogFunctions().empty() || fpChecks)
+        text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
+    text += "int i=0;\n";
+    genLocalDecls(text, true);
+    if (settings && settings->debugInternals())
+        text += "printf(\"DEBUG_INTERNALS: %s's sizeof(PrivateInfo) is %lu\\n\", " +
+            quoteCString(plainName() ? plainName() : "") + ", (unsigned long)sizeof(_PrivateInfo_" +
+            mod + "));\n";
+    text += "pPrivateInfo->_pCloneSelf = " + mod + "_clone;\n\n";
+    text += "pInst->pPrivateInfo = (void*) pPrivateInfo;\n";
+    if (blockCacheOn()) text += "\n    pPrivateInfo->_execInvarCode = 1;\n";
+    if (usesTemperature())
+        text += std::string(evalOpt ? "\n    pPrivateInfo->_evalData._systemTemp = "
+                                    : "\n    pPrivateInfo->_systemTemp = ") +
+            "((pInst->pSimInterface->pGetTemperature)(pInst, pInst->pSimInterface, pContext));\n";
+    for (const auto& literal : arrayLiterals()) {
+        std::string name = "_arrayLit" + intToString(literal.first);
+        text += "pPrivateInfo->" + name + " = VLX_createArray(VLX_REAL_ARRAY, " +
+            quoteCString(name) + ", pInst->pSimInterface);\n";
+    }
+    text += "\n";
+    text += mod + "_initVarArrays(pInst);\n";
+    text += "\n";
+    for (const auto& entry : analogOperators())
+        if (entry.second && !entry.second->isChargeDdt())
+            text += "pPrivateInfo->_" + entry.first + " = 0;\n";
+    for (std::size_t i = 0; i < limexps().size(); ++i)
+        text +=
+            "pInst->pLimexps[" + sizeToString(i) + "] = " + limexps()[i]->setupCallText() + ";\n";
+    for (std::size_t i = 0; i < lastCrossings().size(); ++i)
+        text +=
+            "pPrivateInfo->_lastcross_" + sizeToString(i) + " = VLX_createLastCrossing(pInst);\n";
+    for (const auto& seed : randomSeeds())
+        text += "pPrivateInfo->_randDesc" + intToString(seed.first) + " = VLX_createRandomDesc(" +
+            (seed.second ? "1" : "0") + ", pInst);\n";
+    // seam: the per-source noise information lines come with the noise-source list; until
+    // then no line is written for them.
+    for (const AC_Stim* stimulus : acStimulusList()) {
+        std::string k = intToString(stimulus->stimulusIndex());
+        text += "pInst->pAC_Sources[" + k + "] = VLX_create_acStim(pInst, " + k + ", " +
+            stimulus->analysisListText() + ");\n";
+    }
+    for (const auto& entry : events()) {
+        const Event* event = entry.second;
+        text += "pInst->pEvents[" + event->indexText() + "] = VLX_create" +
+            event->simEventTypeName() + "(pInst" + event->extraArgumentText() + ");\n";
+    }
+    text += fileDescInitText();
+    for (const AnalogFunctionSpec* function : analogFunctions())
+        if (function) text += function->emitArrayCreation();
+    text += analysisMaskSetupText();
+    if (!tableModels().empty()) {
+        text += "\n/* Table Model Initialization */\n";
+        for (std::size_t k = 0; k < tableModels().size(); ++k)
+            text += "pPrivateInfo->_table_model_" + sizeToString(k) + " = NULL;\n";
+        text += "\n";
+    }
+    for (std::size_t k = 0; k < noiseTables_.size(); ++k)
+        text += "pPrivateInfo->_noise_table_file_" + sizeToString(k) + " = NULL;\n";
+    text += mod + "_initPersistentVariables(pInst);\n";
+    // seam: the evaluation-variable set-up from parameters comes with the evaluation
+    // optimisation, which no module is granted yet.
+    for (const std::string& key : memoryStates()) {
+        const Symbol* symbol = findSymbol(key);
+        if (!symbol) continue;
+        std::string member = "pPrivateInfo->_mem_" + symbol->cIdentifier();
+        switch (symbol->kind()) {
+        case SymbolReal:
+        case SymbolInteger:
+            text += member + " = " + symbol->initialValueText() + ";\n";
+            break;
+        case SymbolGenvar:
+            text += member + " = 0;\n";
+            break;
+        case SymbolString:
+            text +=
+                "VLX_StringAssign(&(" + member + "), " + symbol->initialValueText() + ", pInst);\n";
+            break;
+        default:
+            break;
+        }
+    }
+    BranchCounts counts = branchCounts();
+    if (counts.flowFlags > 0 && counts.switches > 0) {
+        std::string f = intToString(counts.flowFlags);
+        text += "pPrivateInfo->branchFlow = VLX_CALLOC( char, " + f +
+            ", pInst->pSimInterface, pInst, 0);\n\n";
+        text += "pPrivateInfo->_mem_branchFlow = VLX_CALLOC( char, " + f +
+            ", pInst->pSimInterface, pInst, 0);\n";
+        for (int j = 0; j < counts.flowFlags; ++j) {
+            text += "pPrivateInfo->branchFlow[" + intToString(j) + "] = 1;\n";
+            text += "pPrivateInfo->_mem_branchFlow[" + intToString(j) + "] = 1;\n";
+        }
+    }
+    text += mod + "_initVectorData(pInst, pContext);\n";
+    text += mod + "_checkVectorIndices( pInst );\n";
+    genBranchBoundsChecks(text);
+    text += simParamSetupText();
+    if (!evalOpt) {
+        for (const GenericExpr* call : limitCalls())
+            if (const auto* limit = dynamic_cast<const LimitFunc*>(call))
+                text += "\n/* $limit function initialization */\n" + limit->emitSetupCode();
+        text += "\n";
+    }
+    text += mod + "_doAnalogInitial(pInst, &VLX_StaticCheckLoader);\n\n";
+    for (const auto& entry : analogOperators()) {
+        const AnalogOperator* op = entry.second;
+        if (!op || op->isChargeDdt()) continue;
+        text += "pPrivateInfo->_" + entry.first + " = VLX_createOpBranch_" + op->operatorName() +
+            "(" + quoteCString(entry.first) + ", pInst" + op->createArgsTail() + ");\n\n";
+        setHasAnalogBehavior();
+    }
+    text += mod + "_staticCheck(pInst, &VLX_StaticCheckLoader);\n\n";
+    // seam: the shorted structural nodes are noted for the module structure writer once the
+    // structural node table exists; until then nothing is noted.
+    text += "\n";
+    std::string finalizeCalls;
+    genAllSetArgInfo(text, finalizeCalls);
+    text += "return 1;\n";
+    text += "}\n\n\n";
+    genCreateSystemStateVars(text, finalizeCalls);
+}
+
+void ModuleRep::genBranchBoundsChecks(std::string& text) const
+{
+    for (const auto& entry : branchDecls()) {
+        const std::string& name = entry.first;
+        const RangePair* range = findVectorRange(name);
+        if (!range || !range->left || !range->right) continue;
+        const BranchDecl& decl = entry.second;
+        const std::pair<const char*, const GenericExpr*> nodes[] = {
+            {decl.node1, decl.index1}, {decl.node2, decl.index2}};
+        for (const auto& node : nodes) {
+            if (!node.first || node.second) continue;
+            const RangePair* nodeRange = findVectorRange(node.first);
+            if (!nodeRange || !nodeRange->left || !nodeRange->right) continue;
+            text += "VLX_CheckBranchBounds( pInst, " + quoteCString(name) + ", " +
+                range->left->toCText() + ", " + range->right->toCText() + ", " +
+                quoteCString(node.first) + ", " + nodeRange->left->toCText() + ", " +
+                nodeRange->right->toCText() + ");\n";
+        }
+    }
+}
+
+void ModuleRep::genAllSetArgInfo(std::string& text, std::string& finalizeCalls)
+{
+    std::map<std::string, AnalogOperator*> pending = analogOperators();
+    while (!pending.empty()) {
+        // A copy: the entry the name lives in is removed first.
+        std::string first = pending.begin()->first;
+        genSetArgInfo(text, pending, first, finalizeCalls);
+    }
+}
+
+void ModuleRep::genSetArgInfo(std::string& text, std::map<std::string, AnalogOperator*>& pending,
+    const std::string& name, std::string& finalizeCalls)
+{
+    auto found = pending.find(name);
+    if (found == pending.end()) return;
+    AnalogOperator* op = found->second;
+    // Removed before its dependencies are visited, so a cycle ends.
+    pending.erase(found);
+    if (!op || op->isChargeDdt()) return;
+    std::set<std::string> dependencies = op->extraDependencyNames(*this);
+    if (!dependencies.empty()) {
+        std::string arguments = sizeToString(dependencies.size());
+        for (const std::string& dependency : dependencies) {
+            if (pending.count(dependency)) genSetArgInfo(text, pending, dependency, finalizeCalls);
+            arguments += ", " + branchVarText(dependency);
+        }
+        text += "VLX_" + op->operatorName() + "SetArgInfo(pPrivateInfo->_" + name + ", " +
+            arguments + ");\n";
+    }
+    finalizeCalls += "VLX_" + op->operatorName() + "FinalizeTopology(pPrivateInfo->_" + name +
+        ", pContext, VLX_KeepStateVarName(pInst->pSimInterface));\n\n";
+}
+
+void ModuleRep::genCreateSystemStateVars(std::string& text, const std::string& finalizeCalls) const
+{
+    const std::string& mod = cName();
+    text += "\n\nstatic void " + mod +
+        "_createSystemStateVars(VLX_DeviceInst *pInst, void* pContext)\n{\n";
+    text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
+        " *)pInst->pPrivateInfo;\n";
+    text += finalizeCalls;
+    text += "}\n\n\n";
+}
+
+void ModuleRep::genCreateBranches(std::string& text)
+{
+    const std::string& mod = cName();
+    const char* dupFlags =
+        usesEvalOptimisation() ? "pPrivateInfo->_evalData.isDup[" : "pPrivateInfo->isDup[";
+    BranchCounts counts = branchCounts();
+    text +=
+        "\n\nstatic void " + mod + "_createBranches(VLX_DeviceInst *pInst, void* pContext)\n{\n";
+    text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
+        " *)pInst->pPrivateInfo;\n\n";
+    genLocalDecls(text, true);
+    bool declared = false;
+    if (counts.flowFlags > 0) {
+        text += "VLX_StateVar *pSV;\n";
+        text += "pPrivateInfo->numUniqueBranches = 0;\n";
+        declared = true;
+    }
+    if (counts.switches > 0)
+        for (int j = 0; j < counts.flowFlags; ++j)
+            text += "pPrivateInfo->_mem_branchFlow[" + intToString(j) + "] = 1;\n";
+    for (const auto& entry : branches_) {
+        Branch& branch = *entry.second;
+        int type = branch.branchType();
+        if (type != CurrentBranch && type != VoltageBranch && type != SwitchBranch) continue;
+        // A module whose every branch is a probe branch still needs the state variable.
+        if (!declared) {
+            text += "VLX_StateVar *pSV;\n";
+            declared = true;
+        }
+        const std::string& name = branch.name();
+        text += "pSV = VLX_CreateBranchStateVar(" + genBranchNameText(name) + ", " +
+            branchKindName(type) + ", " + nodeVarText(*this, branch.firstNode()) + ", " +
+            nodeVarText(*this, branch.secondNode()) + ", pInst, pContext);\n";
+        if (!branch.isBsourceProbe()) {
+            text += "if(pSV->pBranchInfo->id < 0)\n{\n";
+            if (counts.switches > 0) text += "int ind;\n";
+            text += "pSV->pBranchInfo->id = pPrivateInfo->numUniqueBranches++;\n";
+            if (counts.switches > 0) {
+                text += "ind = pSV->pBranchInfo->id;\n";
+                text += std::string("pPrivateInfo->branchFlow[ind] = ") +
+                    (type == VoltageBranch ? "0" : "1") + ";\n";
+                text += "pPrivateInfo->_mem_branchFlow[ind] = pPrivateInfo->branchFlow[ind];\n";
+            }
+            text += "}\n";
+            text += "if (pSV) " + std::string(dupFlags) + intToString(branch.index()) +
+                "] = (pSV->pBranchInfo->dupCount > 1);\n";
+        }
+        text += getMangledSymbolName(name.c_str(), nullptr) + " = pSV;\n";
+    }
+    text += "}\n\n";
+}
+
+void ModuleRep::genReportTopology(std::string& text)
+{
+    const std::string& mod = cName();
+    const char* dupFlags = usesEvalOptimisation() ? "if (!pPrivateInfo->_evalData.isDup["
+                                                  : "if (!pPrivateInfo->isDup[";
+    text +=
+        "\n\nstatic void " + mod + "_reportTopology(VLX_DeviceInst *pInst, void* pContext)\n{\n";
+    text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
+        " *)pInst->pPrivateInfo;\n";
+    genLocalDecls(text, true);
+    text += "if (!pInst->pSimInterface->pReportTopology) return;\n";
+    for (const auto& entry : branches_) {
+        Branch& branch = *entry.second;
+        if (branch.isBsourceProbe()) continue;
+        int resistance = branch.resistanceState();
+        bool probeOnly = branch.isFlowProbed() && !branch.hasFlowContribution() &&
+            !branch.hasPotentialContribution();
+        if (resistance != 0 && resistance != 1 && !probeOnly) continue;
+        int type = branch.branchType();
+        const char* topologyClass = type == SwitchBranch ? "TOPOLOGY_SWITCH"
+            : resistance == 1                            ? "TOPOLOGY_DC_RES"
+            : type == VoltageBranch                      ? "TOPOLOGY_DC_SHORT"
+                                                         : "TOPOLOGY_DC_OPEN";
+        text += dupFlags + intToString(branch.index()) + "])\n";
+        text += "(pInst->pSimInterface->pReportTopology)(" +
+            nodeStorageText(*this, branch.firstNode()) + ", " +
+            nodeStorageText(*this, branch.secondNode()) + ", " + topologyClass + ", " +
+            genBranchNameText(branch.name()) + ", pInst, pContext);\n";
+    }
+    for (const auto& entry : portBranches()) {
+        const Branch& branch = *entry.second;
+        text += "(pInst->pSimInterface->pReportTopology)(" +
+            nodeStorageText(*this, branch.firstNode()) + ", " +
+            nodeStorageText(*this, branch.secondNode()) + ", TOPOLOGY_DC_SHORT, " +
+            genBranchNameText(branch.name()) + ", pInst, pContext);\n";
+    }
+    text += "return;\n";
+    text += "\n}\n\n";
+}
+
+void ModuleRep::genChangeFlow(std::string& text)
+{
+    if (branches_.empty() || branchCounts().switches == 0) return;
+    const std::string& mod = cName();
+    text += "static void " + mod + "_changeFlow(";
+    text += "VLX_StateVar *pSV, int flow, int zeroDerivs,\n";
+    text +=
+        "double *_rhsVal, double *_quartetVal, VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n";
+    text += "{\n";
+    text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
+        " *)pInst->pPrivateInfo;\n";
+    text += "VLX_BranchInfo *pBI = pSV->pBranchInfo;\n";
+    text += "char *pFlowFlag = &(pPrivateInfo->branchFlow[pBI->id]);\n";
+    text += "char mem_FlowFlag = pPrivateInfo->_mem_branchFlow[pBI->id];\n";
+    genLocalDecls(text, true);
+    text += "if (flow != mem_FlowFlag)\n";
+    text += "ldr->pReportDiscontinuity(0, ldr, pInst, SWITCH_DISCONTINUITY, pSV);\n";
+    text += "if (flow != *pFlowFlag)\n";
+    text += "*pFlowFlag = flow;\n";
+    text += "else return;\n";
+    text += "if(!zeroDerivs) return;\n";
+    for (const auto& entry : branches_) {
+        Branch& branch = *entry.second;
+        if (branch.isBsourceProbe() || branch.isStaticallyShorted() ||
+            branch.branchType() != SwitchBranch)
+            continue;
+        if (branch.isDeclared())
+            text += "if(!pBI->is_ub && !strcmp(pBI->origName, " + genBranchNameText(branch.name()) +
+                "))\n{\n";
+        else
+            text += "if(VLX_UBranchMatch(pBI," + nodeVarText(*this, branch.firstNode()) + ", " +
+                nodeVarText(*this, branch.secondNode()) + "))\n{\n";
+        // Only the resistive arrays of the load are passed in; the reactive rows stay as loaded.
+        std::string reset = genBranchLoadReset(branch);
+        std::size_t start = 0;
+        while (start < reset.size()) {
+            std::size_t end = reset.find('\n', start);
+            std::string line = reset.substr(start, end - start + 1);
+            if (line.compare(0, 8, "_rhsVal[") == 0 || line.compare(0, 12, "_quartetVal[") == 0)
+                text += line;
+            start = end + 1;
+        }
+        text += "}\n";
+    }
+    text += "return;\n";
+    text += "}\n\n";
+}
+
+} // namespace VLX

@@ -1,0 +1,486 @@
+// The instance set-up and loading texts of compiled modules: the intrinsic branch loads, the
+// multiplicity block and loader calls, Jacobian handle requests, branch load resets and the
+// temperature refresh.
+#include "../lexer/ScannerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/CompilerError.h"
+#include "module/Design.h"
+#include "module/ModuleRep.h"
+#include "parser/ParseContext.h"
+
+namespace {
+
+using scannertest::ScanSession;
+using scannertest::TempDir;
+using VLX::ModuleRep;
+
+const char* const kDisciplines = "nature V_n; units = \"V\"; access = V; abstol = 1e-6; endnature "
+                                 "nature I_n; units = \"A\"; access = I; abstol = 1e-12; endnature "
+                                 "discipline electrical; potential V_n; flow I_n; enddiscipline\n";
+
+// A module m(a, b) with the body, compiled through the end of the module.
+struct CompiledModule {
+    TempDir dir;
+    std::unique_ptr<ScanSession> session;
+    std::string error;
+    ModuleRep* module = nullptr;
+
+    explicit CompiledModule(const std::string& body, std::vector<std::string> options = {})
+    {
+        dir.write("a.va",
+            std::string(kDisciplines) + "module m(a, b);\ninout a, b;\nelectrical a, b;\n" + body +
+                "\nendmodule\n");
+        session = std::make_unique<ScanSession>(dir, std::move(options));
+        try {
+            if (session->context("a.va").parse() != 0) error = "parse failed";
+        } catch (const VLX::CompilerError& e) {
+            error = std::string(e.what()).substr(0, std::string(e.what()).find('\n'));
+        }
+        const auto& modules = session->unit().design()->modules();
+        if (modules.size() == 1) module = const_cast<ModuleRep*>(modules[0]);
+    }
+};
+
+bool contains(const std::string& text, const std::string& piece)
+{
+    return text.find(piece) != std::string::npos;
+}
+
+const char* const kSwitchModule = R"(
+analog begin
+  if (V(a, b) > 0.5)
+    V(a, b) <+ 0.0;
+  else
+    I(a, b) <+ V(a, b) / 1000.0;
+end
+)";
+
+TEST(IntrinsicBranchLoads, SwitchBranchTakesBothFormsUnderItsFlowFlag)
+{
+    CompiledModule m(kSwitchModule);
+    ASSERT_EQ(m.error, "");
+    ASSERT_NE(m.module, nullptr);
+    ModuleRep& mod = *m.module;
+    std::string text;
+    mod.genIntrinsicBranchLoads(text, true);
+    std::string branch = mod.branchVarText("_ub_a_b");
+    std::string unknown = mod.dependencyVarName("_ub_a_b");
+    std::string pairUnknown = mod.dependencyVarName("a", "b");
+    auto rhs = [&](const char* a, const char* b) { return std::to_string(mod.rhsPairIndex(a, b)); };
+    auto entry = [&](const char* a, const char* b, const std::string& u) {
+        return std::to_string(mod.derivQuartetIndex(a, b, u));
+    };
+    const VLX::Branch* own = mod.findBranch("_ub_a_b");
+    ASSERT_NE(own, nullptr);
+    std::string expected = "\n\n    /* ===== Load code for intrinsic branches ==== */\n"
+                           "if (!pPrivateInfo->isDup[" +
+        std::to_string(own->index()) + "])\n{\n" + "_rhsVal[" + rhs("a", "b") + "] += VLX_I(" +
+        branch + ", ldr, pInst);\n" + "_quartetVal[" + entry("a", "b", unknown) + "] += 1.0;\n" +
+        "if(pPrivateInfo->branchFlow[" + branch + "->pBranchInfo->id])\n{\n" + "_rhsVal[" +
+        rhs("_ub_a_b", nullptr) + "] -= VLX_I(" + branch + ", ldr, pInst);\n" + "_quartetVal[" +
+        entry("_ub_a_b", nullptr, unknown) + "] -= 1.0;\n" + "}\nelse\n{\n" + "_rhsVal[" +
+        rhs("_ub_a_b", nullptr) + "] -= VLX_V2(" + mod.branchVarText("a") + ", " +
+        mod.branchVarText("b") + ", ldr, pInst);\n" + "_quartetVal[" +
+        entry("_ub_a_b", nullptr, pairUnknown) + "] -= 1.0;\n" + "}\n}\n" +
+        "\n    /* ==== End of branch contributions ==== */\n\n";
+    EXPECT_EQ(text.substr(0, expected.size()), expected) << text;
+    for (const char* index : {"-1]"}) EXPECT_FALSE(contains(text, index)) << text;
+    EXPECT_EQ(mod.branchVarText("a").find("pInst"), 0u)
+        << "node state variables are instance fields";
+}
+
+TEST(IntrinsicBranchLoads, MultiplicityAndLoaderCallsFollowTheTablesThatHaveEntries)
+{
+    CompiledModule m(kSwitchModule);
+    ASSERT_EQ(m.error, "");
+    ModuleRep& mod = *m.module;
+    ASSERT_GT(mod.rhsPairCount(), 0);
+    ASSERT_GT(mod.derivQuartetCount(), 0);
+    ASSERT_EQ(mod.rhsPairQCount(), 0);
+    ASSERT_EQ(mod.derivQuartetQCount(), 0);
+    std::string factor = mod.getMangledSymbolName("$mfactor", nullptr);
+    std::string r = std::to_string(mod.rhsPairCount());
+    std::string q = std::to_string(mod.derivQuartetCount());
+
+    std::string full;
+    mod.genMultiplicityAndLoad(full, true);
+    EXPECT_EQ(full,
+        "/* apply multiplicity */\nif (" + factor + " != 1.0)\n{\n" + "for(_i = 0; _i < " + r +
+            "; ++_i) _rhsVal[_i] *= " + factor + ";\n" + "for(_i = 0; _i < " + q +
+            "; ++_i) _quartetVal[_i] *= " + factor + ";\n" + "}\n" + "(ldr->pLoadRhsPair)(" + r +
+            ", pPrivateInfo->_rhsPairArray, _rhsVal, ldr, pInst);\n" + "(ldr->pLoadDerivQuartet)(" +
+            q + ", pPrivateInfo->_quartetArray, _quartetVal, ldr, pInst);\n");
+
+    // The right-hand-side load: no Jacobian values at all.
+    std::string rhsOnly;
+    mod.genIntrinsicBranchLoads(rhsOnly, false);
+    EXPECT_FALSE(contains(rhsOnly, "_quartetVal")) << rhsOnly;
+    EXPECT_FALSE(contains(rhsOnly, "pLoadDerivQuartet")) << rhsOnly;
+    EXPECT_FALSE(contains(rhsOnly, "_rhsValQ")) << rhsOnly;
+    EXPECT_FALSE(contains(rhsOnly, "pLoadRhsPairQ")) << rhsOnly;
+    EXPECT_TRUE(contains(rhsOnly, "(ldr->pLoadRhsPair)(" + r + ", ")) << rhsOnly;
+}
+
+TEST(IntrinsicBranchLoads, ReactiveTablesAreScaledAndLoaded)
+{
+    CompiledModule m("analog I(a, b) <+ ddt(1e-12 * V(a, b)) + V(a, b) / 1000.0;");
+    ASSERT_EQ(m.error, "");
+    ModuleRep& mod = *m.module;
+    ASSERT_GT(mod.rhsPairQCount(), 0);
+    ASSERT_GT(mod.derivQuartetQCount(), 0);
+    std::string factor = mod.getMangledSymbolName("$mfactor", nullptr);
+    std::string rq = std::to_string(mod.rhsPairQCount());
+    std::string qq = std::to_string(mod.derivQuartetQCount());
+    std::string text;
+    mod.genMultiplicityAndLoad(text, true);
+    EXPECT_TRUE(contains(text, "for(_i = 0; _i < " + rq + "; ++_i) _rhsValQ[_i] *= " + factor))
+        << text;
+    EXPECT_TRUE(contains(text, "for(_i = 0; _i < " + qq + "; ++_i) _quartetValQ[_i] *= " + factor))
+        << text;
+    EXPECT_TRUE(contains(text,
+        "(ldr->pLoadRhsPairQ)(" + rq + ", pPrivateInfo->_rhsPairArrayQ, _rhsValQ, ldr, pInst);\n"))
+        << text;
+    EXPECT_TRUE(contains(text,
+        "(ldr->pLoadDerivQuartetQ)(" + qq +
+            ", pPrivateInfo->_quartetArrayQ, _quartetValQ, ldr, pInst);\n"))
+        << text;
+    // Only the implicit branch: the intrinsic section is the two comment lines alone.
+    std::string loads;
+    mod.genIntrinsicBranchLoads(loads, true);
+    EXPECT_EQ(loads.substr(0, 110),
+        std::string(
+            "\n\n    /* ===== Load code for intrinsic branches ==== */\n"
+            "\n    /* ==== End of branch contributions ==== */\n\n/* apply multiplicity */\n")
+            .substr(0, 110));
+}
+
+TEST(IntrinsicBranchLoads, NothingWithoutAnAnalogBlock)
+{
+    CompiledModule m("parameter real r = 1.0;");
+    ASSERT_EQ(m.error, "");
+    std::string text;
+    m.module->genIntrinsicBranchLoads(text, true);
+    EXPECT_EQ(text, "");
+}
+
+TEST(DerivQuartetCall, OperatorRowsAskTheOperatorBranchAndNodesTheSimulator)
+{
+    CompiledModule m(R"(
+electrical _opx;
+analog begin
+  I(a, b) <+ idt(V(a, b), 0.0);
+  I(_opx) <+ V(_opx) * V(a);
+end
+)");
+    ASSERT_EQ(m.error, "");
+    ModuleRep& mod = *m.module;
+    ASSERT_EQ(mod.analogOperators().size(), 1u);
+    const std::string op = mod.analogOperators().begin()->first;
+    VLX::DerivQuartetKey opKey {op, "0", "a", "b", true};
+    EXPECT_EQ(mod.genDerivQuartetCall(opKey, "DC_ENTRY"),
+        "VLX_getDerivDoubletOpBranch_idt(pPrivateInfo->_" + op + ", " + mod.branchVarText("a") +
+            ", " + mod.branchVarText("b") + ", DC_ENTRY, NONLIN_DEP, pContext)");
+    VLX::DerivQuartetKey nodeKey {"_opx", "0", "a", "0", false};
+    EXPECT_EQ(mod.genDerivQuartetCall(nodeKey, "DDT_ENTRY"),
+        "(pInst->pSimInterface->pGetDerivQuartet)(" + mod.branchVarText("_opx") + ", 0, " +
+            mod.branchVarText("a") + ", 0, DDT_ENTRY, LIN_DEP, pInst, pContext)");
+}
+
+TEST(BranchLoadReset, ClearsTheBranchRowsOnly)
+{
+    CompiledModule m(kSwitchModule);
+    ASSERT_EQ(m.error, "");
+    ModuleRep& mod = *m.module;
+    const VLX::Branch* branch = mod.findBranch("_ub_a_b");
+    ASSERT_NE(branch, nullptr);
+    std::string rows;
+    int own = 0;
+    for (const auto& entry : mod.derivQuartets())
+        if (entry.first.names[0] == "_ub_a_b") {
+            rows += "_quartetVal[" + std::to_string(entry.second.first) + "] = 0.0;\n";
+            ++own;
+        }
+    EXPECT_EQ(own, 2);
+    EXPECT_EQ(mod.genBranchLoadReset(*branch),
+        "_rhsVal[" + std::to_string(mod.rhsPairIndex("_ub_a_b", nullptr)) + "] = 0.0;\n" + rows);
+}
+
+TEST(TemperatureRefresh, FormFollowsTheInvarianceOptimisation)
+{
+    const std::string query = "((pInst->pSimInterface->pGetTemperature)(pInst, "
+                              "pInst->pSimInterface, pInst->pContext));\n";
+    CompiledModule cached("analog I(a, b) <+ V(a, b) * $temperature;");
+    ASSERT_EQ(cached.error, "");
+    ASSERT_TRUE(cached.module->blockCacheOn());
+    std::string text;
+    cached.module->genTemperatureRefresh(text);
+    EXPECT_EQ(text,
+        "{\n    double newTemp = " + query +
+            "    if(newTemp != pPrivateInfo->_systemTemp) pPrivateInfo->_execInvarCode = 1;\n"
+            "    pPrivateInfo->_systemTemp = newTemp;\n}\n\n");
+
+    // A time query turns the invariance optimisation off.
+    CompiledModule timed("analog I(a, b) <+ V(a, b) * $temperature + 0.0 * $abstime;");
+    ASSERT_EQ(timed.error, "");
+    ASSERT_FALSE(timed.module->blockCacheOn());
+    text.clear();
+    timed.module->genTemperatureRefresh(text);
+    EXPECT_EQ(text, "pPrivateInfo->_systemTemp = " + query);
+
+    CompiledModule none("analog I(a, b) <+ V(a, b);");
+    ASSERT_EQ(none.error, "");
+    text.clear();
+    none.module->genTemperatureRefresh(text);
+    EXPECT_EQ(text, "");
+}
+
+// The generated function of the name, from its head to the next function head.
+std::string functionText(const std::string& text, const std::string& head)
+{
+    std::size_t begin = text.find(head);
+    if (begin == std::string::npos) return std::string();
+    std::size_t end = text.find("\nstatic ", begin + head.size());
+    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+TEST(FinalizeTopology, SetArgInfoOfADependedOnIdtComesFirst)
+{
+    CompiledModule m("analog I(a, b) <+ idt(idt(V(a, b), 0.0), 0.0);");
+    ASSERT_EQ(m.error, "");
+    ModuleRep& mod = *m.module;
+    ASSERT_EQ(mod.analogOperators().size(), 2u);
+    std::string text;
+    mod.genFinalizeAnalogTopology(text);
+    std::vector<std::string> names;
+    for (const auto& entry : mod.analogOperators()) names.push_back(entry.first);
+    // The outer operator names the inner one's branch variable; its line comes second.
+    std::size_t lines[2];
+    std::string outer, inner;
+    for (int i = 0; i < 2; ++i) {
+        lines[i] = text.find("VLX_idtSetArgInfo(pPrivateInfo->_" + names[i] + ", ");
+        ASSERT_NE(lines[i], std::string::npos) << text;
+    }
+    for (int i = 0; i < 2; ++i) {
+        std::string line = text.substr(lines[i], text.find('\n', lines[i]) - lines[i]);
+        if (contains(line, mod.branchVarText(names[1 - i]))) {
+            outer = names[i];
+            inner = names[1 - i];
+            EXPECT_GT(lines[i], lines[1 - i]) << text;
+        }
+    }
+    EXPECT_FALSE(outer.empty()) << text;
+    // Both operators are created before the static check and finalised in the second function.
+    for (const std::string& name : names) {
+        EXPECT_TRUE(contains(
+            text, "pPrivateInfo->_" + name + " = VLX_createOpBranch_idt(\"" + name + "\", pInst"))
+            << text;
+        EXPECT_TRUE(contains(functionText(text, "_createSystemStateVars("),
+            "VLX_idtFinalizeTopology(pPrivateInfo->_" + name +
+                ", pContext, VLX_KeepStateVarName(pInst->pSimInterface));\n\n"))
+            << text;
+    }
+    EXPECT_LT(text.find("_doAnalogInitial(pInst, &VLX_StaticCheckLoader);"),
+        text.find("VLX_createOpBranch_idt("));
+    EXPECT_LT(text.find("VLX_createOpBranch_idt("),
+        text.find("_staticCheck(pInst, &VLX_StaticCheckLoader);"));
+    EXPECT_TRUE(mod.hasAnalogBehavior());
+}
+
+TEST(FinalizeTopology, FrameAndRegistriesWithoutOperators)
+{
+    CompiledModule m("analog I(a, b) <+ V(a, b) * $temperature;");
+    ASSERT_EQ(m.error, "");
+    ModuleRep& mod = *m.module;
+    std::string text;
+    mod.genFinalizeAnalogTopology(text);
+    const std::string& c = mod.cName();
+    EXPECT_EQ(
+        text.substr(0, 200).find("\n\nstatic int " + c +
+            "_finalizeAnalogTopology(VLX_DeviceInst *pInst, void* pContext)\n{\n_PrivateInfo_" + c +
+            " *pPrivateInfo = VLX_CALLOC(_PrivateInfo_" + c +
+            ", 1, pInst->pSimInterface, 0, 0);\n"),
+        0u)
+        << text;
+    EXPECT_FALSE(contains(text, "Table Model")) << text;
+    EXPECT_FALSE(contains(text, "printf(")) << text;
+    EXPECT_TRUE(contains(text,
+        "\n    pPrivateInfo->_systemTemp = ((pInst->pSimInterface->pGetTemperature)(pInst, "
+        "pInst->pSimInterface, pContext));\n"))
+        << text;
+    EXPECT_TRUE(contains(text, "\n    pPrivateInfo->_execInvarCode = 1;\n")) << text;
+    EXPECT_TRUE(contains(text,
+        "return 1;\n}\n\n\n\n\nstatic void " + c +
+            "_createSystemStateVars(VLX_DeviceInst *pInst, void* pContext)\n{\n"
+            "_PrivateInfo_" +
+            c + " *pPrivateInfo = (_PrivateInfo_" + c + " *)pInst->pPrivateInfo;\n}\n\n\n"))
+        << text;
+    EXPECT_FALSE(contains(text, "branchFlow")) << text;
+}
+
+TEST(BranchTopology, SwitchBranchGetsFlowFlagsAndAFlowChange)
+{
+    CompiledModule m(kSwitchModule);
+    ASSERT_EQ(m.error, "");
+    ModuleRep& mod = *m.module;
+    const std::string& c = mod.cName();
+    std::string finalize;
+    mod.genFinalizeAnalogTopology(finalize);
+    EXPECT_TRUE(contains(finalize,
+        "pPrivateInfo->branchFlow = VLX_CALLOC( char, 1, pInst->pSimInterface, pInst, 0);\n\n"
+        "pPrivateInfo->_mem_branchFlow = VLX_CALLOC( char, 1, pInst->pSimInterface, pInst, 0);\n"
+        "pPrivateInfo->branchFlow[0] = 1;\npPrivateInfo->_mem_branchFlow[0] = 1;\n"))
+        << finalize;
+
+    std::string create;
+    mod.genCreateBranches(create);
+    std::string storage = mod.getMangledSymbolName("_ub_a_b", nullptr);
+    EXPECT_TRUE(contains(create,
+        "VLX_StateVar *pSV;\npPrivateInfo->numUniqueBranches = 0;\n"
+        "pPrivateInfo->_mem_branchFlow[0] = 1;\n"
+        "pSV = VLX_CreateBranchStateVar(\"_ub_a_b_i\", VLX_SWITCH_BRANCH, " +
+            mod.branchVarText("a") + ", " + mod.branchVarText("b") +
+            ", pInst, pContext);\n"
+            "if(pSV->pBranchInfo->id < 0)\n{\nint ind;\n"
+            "pSV->pBranchInfo->id = pPrivateInfo->numUniqueBranches++;\n"
+            "ind = pSV->pBranchInfo->id;\npPrivateInfo->branchFlow[ind] = 1;\n"
+            "pPrivateInfo->_mem_branchFlow[ind] = pPrivateInfo->branchFlow[ind];\n}\n"
+            "if (pSV) pPrivateInfo->isDup[0] = (pSV->pBranchInfo->dupCount > 1);\n" +
+            storage + " = pSV;\n}\n\n"))
+        << create;
+
+    std::string report;
+    mod.genReportTopology(report);
+    EXPECT_TRUE(contains(report,
+        "if (!pPrivateInfo->isDup[0])\n"
+        "(pInst->pSimInterface->pReportTopology)(" +
+            mod.getMangledSymbolName("a", nullptr) + ", " + mod.getMangledSymbolName("b", nullptr) +
+            ", TOPOLOGY_SWITCH, \"_ub_a_b_i\", pInst, pContext);\n"))
+        << report;
+
+    std::string flow;
+    mod.genChangeFlow(flow);
+    EXPECT_EQ(flow.find("static void " + c +
+                  "_changeFlow(VLX_StateVar *pSV, int flow, int "
+                  "zeroDerivs,\ndouble *_rhsVal, double *_quartetVal, "
+                  "VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n"),
+        0u)
+        << flow;
+    const VLX::Branch* branch = mod.findBranch("_ub_a_b");
+    ASSERT_NE(branch, nullptr);
+    EXPECT_TRUE(contains(flow,
+        "if (flow != mem_FlowFlag)\nldr->pReportDiscontinuity(0, ldr, pInst, "
+        "SWITCH_DISCONTINUITY, pSV);\nif (flow != *pFlowFlag)\n*pFlowFlag = flow;\nelse return;\n"
+        "if(!zeroDerivs) return;\n"
+        "if(VLX_UBranchMatch(pBI," +
+            mod.branchVarText("a") + ", " + mod.branchVarText("b") + "))\n{\n" +
+            mod.genBranchLoadReset(*branch) + "}\nreturn;\n}\n\n"))
+        << flow;
+}
+
+TEST(BranchTopology, ReportClassesAndNoFlowChangeWithoutSwitchBranches)
+{
+    CompiledModule m(R"(
+electrical c;
+branch (a, c) probed;
+branch (c, b) cur;
+real x;
+analog begin
+  x = I(probed);
+  I(cur) <+ V(cur) / 1000.0 + x;
+  I(a, b) <+ 1e-3;
+end
+)");
+    ASSERT_EQ(m.error, "");
+    ModuleRep& mod = *m.module;
+    std::string report;
+    mod.genReportTopology(report);
+    auto reportOf = [&](const char* name) {
+        std::size_t at = report.find("\"" + std::string(name) + "_i\"");
+        if (at == std::string::npos) return std::string();
+        std::size_t start = report.rfind("TOPOLOGY_", at);
+        return report.substr(start, report.find(',', start) - start);
+    };
+    EXPECT_EQ(reportOf("probed"), "TOPOLOGY_DC_SHORT") << report;
+    EXPECT_EQ(reportOf("cur"), "TOPOLOGY_DC_RES") << report;
+    EXPECT_EQ(reportOf("_ub_a_b"), "TOPOLOGY_DC_OPEN") << report;
+    std::string create;
+    mod.genCreateBranches(create);
+    EXPECT_FALSE(contains(create, "int ind;")) << create;
+    EXPECT_FALSE(contains(create, "branchFlow")) << create;
+    EXPECT_TRUE(contains(create, "VLX_VOLTAGE_BRANCH")) << create;
+    std::string flow;
+    mod.genChangeFlow(flow);
+    EXPECT_EQ(flow, "");
+}
+
+// A short decided by a parameter: the internal node collapses when r is 0.
+const char* const kShortModule = R"(
+parameter real r = 0.0;
+electrical n;
+analog begin
+  if (r == 0.0)
+    V(b, n) <+ 0.0;
+  else
+    I(b, n) <+ V(b, n) / r;
+  I(n, a) <+ V(n, a) / 1000.0;
+  @(cross(V(a) - 0.5, 1))
+    $display("crossed");
+end
+)";
+
+TEST(StatementModeText, CollapseFlagsInBothSlices)
+{
+    CompiledModule m(kShortModule);
+    ASSERT_EQ(m.error, "");
+    ModuleRep& mod = *m.module;
+    const VLX::Branch* shorted = nullptr;
+    for (const auto& entry : mod.branches())
+        if (entry.second->isStaticallyShorted()) shorted = entry.second.get();
+    ASSERT_NE(shorted, nullptr);
+    std::string flag = mod.genCollapseFlagRef(shorted->name());
+    std::string cSlice = mod.genStaticCheckText();
+    std::string condition = "if(" + mod.getMangledSymbolName("r", nullptr);
+    EXPECT_TRUE(contains(cSlice, flag + " = 1;\n}\nelse\n{\n" + flag + " = 0;\n}\n")) << cSlice;
+    EXPECT_EQ(cSlice.find("\nif("), 0u) << cSlice;
+    EXPECT_FALSE(contains(cSlice, "crossed")) << cSlice;
+    std::string name = mod.findSymbol(shorted->name())->name();
+    std::string description = mod.genAnalogBlockText();
+    EXPECT_TRUE(contains(description, "\n(if ")) << description;
+    EXPECT_TRUE(contains(description, " ((= " + name + " i{1})) ((= " + name + " i{0}) ))"))
+        << description;
+    EXPECT_EQ(mod.emissionMode(), 2u);
+}
+
+TEST(StatementModeText, LaplaceArraysSeedTheCSliceAndRepeatStaysOut)
+{
+    CompiledModule m(R"(
+real x, other;
+integer k;
+analog begin
+  other = 5.0;
+  x = laplace_nd(V(a, b), {1.0}, {1.0, 1e-9});
+  repeat (2) k = k + 1;
+  I(a, b) <+ x + other + k;
+end
+)");
+    ASSERT_EQ(m.error, "");
+    ModuleRep& mod = *m.module;
+    std::string x = mod.getMangledSymbolName("x", nullptr);
+    std::string cSlice = mod.genStaticCheckText();
+    // The array set-up alone, not the assignment itself.
+    EXPECT_TRUE(contains(cSlice, "VLX_lapInitArrayArg(")) << cSlice;
+    EXPECT_FALSE(contains(cSlice, x + " = ")) << cSlice;
+    EXPECT_FALSE(contains(cSlice, mod.getMangledSymbolName("other", nullptr) + " = ")) << cSlice;
+    EXPECT_FALSE(contains(cSlice, "_rptIndx")) << cSlice;
+    // Nothing decides a collapse: the description slice is empty.
+    EXPECT_EQ(mod.genAnalogBlockText(), "");
+    EXPECT_EQ(mod.emissionMode(), 2u);
+}
+
+} // namespace
