@@ -17,6 +17,8 @@ public:
     StatementRep* body() const { return body_; }
     // True when any event is not an initial_step or final_step event.
     bool hasNonStepEvent() const;
+    // The event-flag statements of the block's events; true when any flag was written.
+    bool emitEventFlags(std::string& text, int indent, bool withoutDerivatives, bool declare);
 
     bool isEventBlock() const override { return true; }
     const char* className() const override { return "EventBlockStmnt"; }
