@@ -10,14 +10,18 @@
 
 namespace VLX {
 
+class ModuleRep;
+
 class AC_StimContribFinder : public StmntAction {
 public:
-    AC_StimContribFinder();
+    // Starts with an empty table; the module gives the C texts of the branches' unknowns.
+    explicit AC_StimContribFinder(const ModuleRep& module);
     void operator()(StatementRep& statement, int phase) override;
     // A copy of the contributions filed under the stimulus number; empty when none uses it.
     std::vector<std::string> contributionsFor(int number) const;
 
 private:
+    const ModuleRep& module_;
     std::map<int, std::vector<std::string>> contributions_;
 };
 

@@ -19,8 +19,9 @@ void ModuleRep::noteStrobeTask(bool inInitialStep)
 void ModuleRep::genDoAnalogInitial(std::string& text) const
 {
     const std::string& mod = cName();
-    text += "\n\nstatic void " + mod + "_doAnalogInitial(VLX_DeviceInst *pInst, "
-                                       "VLX_ContribLoader *ldr)\n{\n";
+    text += "\n\nstatic void " + mod +
+        "_doAnalogInitial(VLX_DeviceInst *pInst, "
+        "VLX_ContribLoader *ldr)\n{\n";
     if (StatementRep* initial = analogInitialBlock()) {
         text += privateInfoCastLine();
         genLocalDecls(text, true);
@@ -36,8 +37,9 @@ void ModuleRep::genDoAnalogInitial(std::string& text) const
 void ModuleRep::genDoAnalogStrobe(std::string& text) const
 {
     const std::string& mod = cName();
-    text += "static void " + mod + "_doAnalogStrobe(VLX_DeviceInst *pInst, VLX_ContribLoader "
-                                   "*ldr)\n{\n";
+    text += "static void " + mod +
+        "_doAnalogStrobe(VLX_DeviceInst *pInst, VLX_ContribLoader "
+        "*ldr)\n{\n";
     if (usesEvalOptimisation() && strobeTaskState_ == 1) {
         // Only the initial-step events of the static evaluation block start the strobe run.
         auto* block = dynamic_cast<EventBlockStmnt*>(evalOptBlock());
@@ -95,8 +97,9 @@ void ModuleRep::genStaticBlockEvaluation(std::string& text)
 void ModuleRep::genStaticCheck(std::string& text)
 {
     const std::string& mod = cName();
-    text += "\n\nstatic void " + mod + "_staticCheck(VLX_DeviceInst *pInst, VLX_ContribLoader "
-                                       "*ldr)";
+    text += "\n\nstatic void " + mod +
+        "_staticCheck(VLX_DeviceInst *pInst, VLX_ContribLoader "
+        "*ldr)";
     text += "\n{\n";
     text += privateInfoCastLine();
     genLocalDecls(text, true);

@@ -10,22 +10,6 @@
 
 namespace VLX {
 
-AC_StimContribFinder::AC_StimContribFinder() = default;
-
-void AC_StimContribFinder::operator()(StatementRep& statement, int phase)
-{
-    // seam: the contributions' branch index texts and the stimuli their values use come with
-    // the contribution's load form; until then no contribution is filed.
-    (void)statement;
-    (void)phase;
-}
-
-std::vector<std::string> AC_StimContribFinder::contributionsFor(int number) const
-{
-    auto found = contributions_.find(number);
-    return found == contributions_.end() ? std::vector<std::string>() : found->second;
-}
-
 namespace {
 
 const char* dependenceText(bool nonlinear)
@@ -34,7 +18,8 @@ const char* dependenceText(bool nonlinear)
 }
 
 // One byte per right-hand-side pair, 1 while every quartet of its equation pair is linear.
-std::vector<char> pairLinearity(const ModuleRep::RhsTable& pairs, const ModuleRep::QuartetTable& quartets)
+std::vector<char> pairLinearity(
+    const ModuleRep::RhsTable& pairs, const ModuleRep::QuartetTable& quartets)
 {
     std::vector<char> linear(pairs.size(), 1);
     for (const auto& entry : quartets) {
@@ -55,7 +40,8 @@ void ModuleRep::genSetAnalogStamp(std::string& text)
     std::vector<char> linear = pairLinearity(rhsPairs_, quartets_);
     std::vector<char> linearQ = pairLinearity(rhsPairsQ_, quartetsQ_);
 
-    text += "\n\nstatic void " + mod + "_setAnalogStamp(VLX_DeviceInst *pInst, void* pContext)\n{\n";
+    text +=
+        "\n\nstatic void " + mod + "_setAnalogStamp(VLX_DeviceInst *pInst, void* pContext)\n{\n";
     text += privateInfoCastLine();
     genLocalDecls(text, true);
     text += "\n\n";
@@ -87,8 +73,8 @@ void ModuleRep::genSetAnalogStamp(std::string& text)
     for (const auto& entry : rhsPairsQ_) {
         int k = entry.second;
         text += "pPrivateInfo->_rhsPairArrayQ[" + intToString(k) +
-            "] = (pInst->pSimInterface->pGetRhsPairQ)(" + branchVarText(entry.first.first) +
-            ", " + branchVarText(entry.first.second) + ", " +
+            "] = (pInst->pSimInterface->pGetRhsPairQ)(" + branchVarText(entry.first.first) + ", " +
+            branchVarText(entry.first.second) + ", " +
             dependenceText(!linearQ[static_cast<std::size_t>(k)]) + ", pInst, pContext);\n";
     }
     text += "\n";
@@ -103,8 +89,7 @@ void ModuleRep::genSetAnalogStamp(std::string& text)
     };
     for (const auto& entry : quartets_)
         text += "pPrivateInfo->_quartetArray[" + intToString(entry.second.first) + "] = " +
-            genDerivQuartetCall(quartetKeyOf(entry.first, entry.second.second), "DC_ENTRY") +
-            ";\n";
+            genDerivQuartetCall(quartetKeyOf(entry.first, entry.second.second), "DC_ENTRY") + ";\n";
     text += "\n";
     for (const auto& entry : quartetsQ_)
         text += "pPrivateInfo->_quartetArrayQ[" + intToString(entry.second.first) + "] = " +
@@ -121,7 +106,7 @@ void ModuleRep::genSetAnalogStamp(std::string& text)
     // once their report tables are built; until then cross events add nothing here.
 
     if (StatementRep* block = analogBlock()) {
-        AC_StimContribFinder finder;
+        AC_StimContribFinder finder(*this);
         block->traverse(finder);
         for (std::size_t i = 0; i < acStimuli_.size(); ++i) {
             std::vector<std::string> contributions = finder.contributionsFor(static_cast<int>(i));

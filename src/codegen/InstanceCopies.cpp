@@ -19,7 +19,8 @@ void ModuleRep::genClone(std::string& text) const
     text += "static void *" + mod +
         "_clone(const void *pvOrig, VLX_DeviceInst *pOrigInst, VLX_DeviceInst *pCloneInst)\n{\n";
     text += "const " + info + " *pOrig = (" + info + " *)pvOrig;\n";
-    text += info + " *pClone = VLX_CALLOC(" + info + ", 1, pOrigInst->pSimInterface, pOrigInst, 0);\n";
+    text +=
+        info + " *pClone = VLX_CALLOC(" + info + ", 1, pOrigInst->pSimInterface, pOrigInst, 0);\n";
     text += "*pClone = *pOrig;\n";
     int strings = countSymbolsOfKind(SymbolString);
     for (int i = 0; i < strings; ++i) {

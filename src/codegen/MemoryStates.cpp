@@ -97,8 +97,8 @@ void ModuleRep::genMemoryStateFunctions(std::string& text) const
     }
     for (std::size_t i = 0; i < flows; ++i) {
         std::string index = sizeToString(i);
-        text += "pPrivateInfo->_mem_branchFlow[" + index + "] = pPrivateInfo->branchFlow[" +
-            index + "];\n";
+        text += "pPrivateInfo->_mem_branchFlow[" + index + "] = pPrivateInfo->branchFlow[" + index +
+            "];\n";
     }
     for (const auto& seed : randomSeeds_)
         text += "VLX_randomAcceptPoint(pPrivateInfo->_randDesc" + intToString(seed.first) + ");\n";
@@ -203,8 +203,8 @@ void ModuleRep::genMemoryStateRestore(std::string& text) const
         case SymbolReal:
         case SymbolInteger:
         case SymbolGenvar:
-            text += getMangledSymbolName(name.c_str(), nullptr) + " = pPrivateInfo->_mem_" + id +
-                ";\n";
+            text +=
+                getMangledSymbolName(name.c_str(), nullptr) + " = pPrivateInfo->_mem_" + id + ";\n";
             break;
         case SymbolString:
             text += "VLX_StringAssign(&(" + getMangledSymbolName(name.c_str(), nullptr) +

@@ -54,8 +54,8 @@ void ModuleRep::genInitArrayLiterals(std::string& text)
             std::size_t count = elements->size();
             text += "VLX_setArrayBounds(" + member + ", 0, " +
                 uintToString(static_cast<uint32_t>(count - 1)) + ");\n";
-            text += "VLX_initRealArray(" + member + ", " +
-                uintToString(static_cast<uint32_t>(count));
+            text +=
+                "VLX_initRealArray(" + member + ", " + uintToString(static_cast<uint32_t>(count));
             for (const GenericExpr* element : *elements) {
                 if (element && element->isStaticWithOomr())
                     text += ", (double)" + element->toCText();
@@ -65,8 +65,7 @@ void ModuleRep::genInitArrayLiterals(std::string& text)
             text += ");\n";
         } else if (literal) {
             text += "VLX_initAndSetBoundsOfRealArrayByConcat(" + member +
-                ", VLX_RealReplicate(pInst, 1" + emitArrayReplicateInit(*literal, "Real") +
-                "));\n";
+                ", VLX_RealReplicate(pInst, 1" + emitArrayReplicateInit(*literal, "Real") + "));\n";
         }
     }
     text += "}\n\n";
@@ -85,7 +84,8 @@ void ModuleRep::genDestroyArrayLiterals(std::string& text) const
 
 void ModuleRep::genInitVectorData(std::string& text)
 {
-    text += "static void " + cName() + "_initVectorData(VLX_DeviceInst *pInst, void *pContext)\n{\n";
+    text +=
+        "static void " + cName() + "_initVectorData(VLX_DeviceInst *pInst, void *pContext)\n{\n";
     text += privateInfoCastLine();
     text += "int _tmpWidth[1][3];\n";
     genParamPointerDecls(text);
@@ -117,8 +117,7 @@ void ModuleRep::genCheckVectorIndices(std::string& text)
         const GenericExpr* indexExpression = nullptr;
         int kind = 0;
         long long index = 0;
-        if (!decodeVectorElementName(element.c_str(), base, indexExpression, kind, index))
-            continue;
+        if (!decodeVectorElementName(element.c_str(), base, indexExpression, kind, index)) continue;
         const Symbol* symbol = findSymbol(base);
         if (!symbol) continue;
         setHasAnalogBehavior();

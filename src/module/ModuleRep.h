@@ -723,6 +723,8 @@ public:
     void genTimeControlInit(std::string& text) const;
     void genInitialStepTrigger(std::string& text, int indent, bool rhsOnly) const;
     // Strobe-phase system tasks: 0 none, 1 all in initial-step code, 2 some elsewhere.
+    // seam: the strobe-phase system tasks note themselves from their context checks once those
+    // are built; until then the state stays 0 and the strobe function is empty.
     void noteStrobeTask(bool inInitialStep);
     int strobeTaskState() const { return strobeTaskState_; }
     // The branches that branch symbols point at, in name order: every branch of the module
