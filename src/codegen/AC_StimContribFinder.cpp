@@ -28,7 +28,9 @@ public:
 
 } // namespace
 
-AC_StimContribFinder::AC_StimContribFinder(const ModuleRep& module) : module_(module) { }
+AC_StimContribFinder::AC_StimContribFinder(const ModuleRep& module) : module_(module)
+{
+}
 
 void AC_StimContribFinder::operator()(StatementRep& statement, int phase)
 {

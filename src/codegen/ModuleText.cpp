@@ -131,11 +131,7 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
     // out with that structure. Sections written only for switch branches or the evaluation
     // optimisation are left out: no module has those yet.
     genInitVarArrays(text);
-    appendPendingFunctions(text, mod,
-        {
-            {"void", "_initPersistentVariables(VLX_DeviceInst *pInst)",
-                "The persistent-variable initialisation"},
-        });
+    genVariableInitFunctions(text);
     text += "\n\n";
     genDestroyInst(text);
     genClone(text);

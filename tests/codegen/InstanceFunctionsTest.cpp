@@ -91,8 +91,8 @@ TEST(InstanceFunctions, BareModuleGetsEveryFunctionInItsShortestForm)
     EXPECT_EQ(m.function("static void *" + mod + "_clone("),
         "static void *" + mod +
             "_clone(const void *pvOrig, VLX_DeviceInst *pOrigInst, VLX_DeviceInst *pCloneInst)\n"
-            "{\nconst " + info + " *pOrig = (" + info + " *)pvOrig;\n" + info +
-            " *pClone = VLX_CALLOC(" + info +
+            "{\nconst " +
+            info + " *pOrig = (" + info + " *)pvOrig;\n" + info + " *pClone = VLX_CALLOC(" + info +
             ", 1, pOrigInst->pSimInterface, pOrigInst, 0);\n*pClone = *pOrig;\n\n"
             "return pClone;\n}\n\n");
     EXPECT_EQ(m.function("static void\n" + mod + "_destroyInst("),
@@ -122,12 +122,14 @@ TEST(InstanceFunctions, BareModuleGetsEveryFunctionInItsShortestForm)
     EXPECT_FALSE(contains(m.text(), "_initArrayLiterals(VLX_DeviceInst *pInst)\n{"));
     EXPECT_FALSE(contains(m.text(), "_destroyArrayLiterals(VLX_DeviceInst *pInst)\n{"));
     EXPECT_FALSE(contains(m.text(), mod + "_initArrayLiterals(pInst);"));
-    EXPECT_EQ(m.function("static void " + mod + "_initVectorData("),
+    // The vector functions hold their declarations only.
+    std::string vectors = m.function("static void " + mod + "_initVectorData(");
+    EXPECT_EQ(vectors.substr(0, vectors.find("int _tmpWidth[1][3];\n")),
         "static void " + mod + "_initVectorData(VLX_DeviceInst *pInst, void *pContext)\n{\n" +
-            m.cast() + "int _tmpWidth[1][3];\n}\n\n");
-    EXPECT_EQ(m.function("static void " + mod + "_checkVectorIndices("),
-        "static void " + mod + "_checkVectorIndices(VLX_DeviceInst *pInst)\n{\n" + m.cast() +
-            "}\n\n");
+            m.cast());
+    EXPECT_EQ(vectors.find("pVectors"), std::string::npos) << vectors;
+    std::string checks = m.function("static void " + mod + "_checkVectorIndices(");
+    EXPECT_EQ(checks.find("VLX_VectorCheck"), std::string::npos) << checks;
     EXPECT_FALSE(contains(m.text(), "_staticBlockEvaluation("));
 }
 
@@ -151,9 +153,7 @@ endmodule)");
     ASSERT_EQ(m.module->memoryStates(), (std::set<std::string> {"Zb", "ab"}));
     for (const char* name : {"alpha", "Zeta", "cnt", "s"}) m.module->addMemoryState(name);
     m.module->generateCText(m.session->session().options().settings());
-    auto storage = [&](const char* name) {
-        return m.module->getMangledSymbolName(name, nullptr);
-    };
+    auto storage = [&](const char* name) { return m.module->getMangledSymbolName(name, nullptr); };
     auto mem = [&](const char* name) { return "pPrivateInfo->_mem_" + m.id(name); };
 
     std::string set = m.function("static void " + mod + "_setMemoryStates(");
@@ -161,8 +161,8 @@ endmodule)");
         mem("alpha") + " = pPrivateInfo->" + storage("alpha") + ";\n"))
         << set;
     EXPECT_TRUE(before(set,
-        "if(pPrivateInfo->" + storage("Zb") + "->_contentsModified) VLX_assignArray(" +
-            mem("Zb") + ", pPrivateInfo->" + storage("Zb") + ");\n",
+        "if(pPrivateInfo->" + storage("Zb") + "->_contentsModified) VLX_assignArray(" + mem("Zb") +
+            ", pPrivateInfo->" + storage("Zb") + ");\n",
         "if(pPrivateInfo->" + storage("ab") + "->_contentsModified) VLX_assignArray("))
         << set;
     EXPECT_TRUE(contains(set,
@@ -171,8 +171,7 @@ endmodule)");
     std::string reset = m.function("static void " + mod + "_resetMemoryStates(");
     EXPECT_TRUE(before(reset, mem("Zeta") + " = 0;\n", mem("alpha") + " = 0;\n")) << reset;
     EXPECT_TRUE(contains(reset, "VLX_resetArray(" + mem("Zb") + ");\n")) << reset;
-    EXPECT_TRUE(contains(reset, "VLX_StringAssign(&(" + mem("s") + "), \"\", pInst);\n"))
-        << reset;
+    EXPECT_TRUE(contains(reset, "VLX_StringAssign(&(" + mem("s") + "), \"\", pInst);\n")) << reset;
 
     std::string restore;
     m.module->genMemoryStateRestore(restore);
@@ -191,11 +190,12 @@ endmodule)");
     EXPECT_TRUE(contains(m.text(), "    char *_mem_" + m.id("s") + ";\n"));
     EXPECT_TRUE(contains(m.text(), "    VLX_Array *_mem_" + m.id("ab") + ";\n"));
     std::string clone = m.function("static void *" + mod + "_clone(");
-    EXPECT_TRUE(contains(clone, "pClone->_mem_" + m.id("s") + " = VLX_strdup(pOrig->_mem_" +
-            m.id("s") + ", pOrigInst->pSimInterface, pOrigInst);\n"))
+    EXPECT_TRUE(contains(clone,
+        "pClone->_mem_" + m.id("s") + " = VLX_strdup(pOrig->_mem_" + m.id("s") +
+            ", pOrigInst->pSimInterface, pOrigInst);\n"))
         << clone;
-    EXPECT_TRUE(contains(clone, "pClone->_mem_" + m.id("ab") + " = VLX_cloneArray(pOrig->_mem_" +
-            m.id("ab") + ");\n"));
+    EXPECT_TRUE(contains(clone,
+        "pClone->_mem_" + m.id("ab") + " = VLX_cloneArray(pOrig->_mem_" + m.id("ab") + ");\n"));
     EXPECT_FALSE(contains(clone, "_mem_" + m.id("alpha")));
 }
 
@@ -222,8 +222,8 @@ endmodule)");
     EXPECT_FALSE(contains(accept, "SimEvent_above")) << accept;
     EXPECT_TRUE(contains(accept, "VLX_acceptSimEvent_cross(pInst->pEvents[1], ldr);\n"));
     EXPECT_TRUE(contains(accept, "VLX_acceptSimEvent_timer(pInst->pEvents[2], ldr);\n"));
-    for (const char* kind : {"above(pInst->pEvents[0", "cross(pInst->pEvents[1",
-             "timer(pInst->pEvents[2"})
+    for (const char* kind :
+        {"above(pInst->pEvents[0", "cross(pInst->pEvents[1", "timer(pInst->pEvents[2"})
         EXPECT_TRUE(contains(reset, std::string("VLX_resetSimEvent_") + kind + "]);\n")) << kind;
     EXPECT_FALSE(contains(set + accept + reset, "pEvents[3]"));
     std::string check = m.function("\n\nstatic void " + mod + "_staticCheck(");
@@ -247,8 +247,9 @@ endmodule)");
     const std::string& mod = m.mod();
     std::string trigger;
     m.module->genInitialStepTrigger(trigger, 4, false);
-    EXPECT_TRUE(contains(trigger, "if(_evt0 || _evt2)\n{\npInst->needAnalogInitialLoad = 1;\n" +
-            mod + "_initPersistentVariables(pInst);\n}\n}\n"))
+    EXPECT_TRUE(contains(trigger,
+        "if(_evt0 || _evt2)\n{\npInst->needAnalogInitialLoad = 1;\n" + mod +
+            "_initPersistentVariables(pInst);\n}\n}\n"))
         << trigger;
     EXPECT_EQ(trigger.substr(0, 2), "{\n");
 
@@ -287,7 +288,8 @@ endmodule)");
     auto pairLine = [&](const char* node) {
         std::string arg = m.module->branchVarText(node);
         std::size_t at = stamp.find("(pInst->pSimInterface->pGetRhsPair)(" + arg + ", 0, ");
-        return at == std::string::npos ? std::string() : stamp.substr(at, stamp.find('\n', at) - at);
+        return at == std::string::npos ? std::string()
+                                       : stamp.substr(at, stamp.find('\n', at) - at);
     };
     EXPECT_TRUE(contains(pairLine("a"), "NONLIN_DEP")) << stamp;
     EXPECT_TRUE(contains(pairLine("b"), ", LIN_DEP, ")) << stamp;
@@ -341,8 +343,8 @@ TEST(InstanceFunctions, BranchVectorsAllocateOneEntryPerElement)
         const char* left;
         const char* right;
     };
-    for (const Case& c : {Case {"[0:3]", "1 + abs(3 - 0)", "0", "3"},
-             Case {"[3:0]", "1 + abs(0 - 3)", "3", "0"}}) {
+    for (const Case& c :
+        {Case {"[0:3]", "1 + abs(3 - 0)", "0", "3"}, Case {"[3:0]", "1 + abs(0 - 3)", "3", "0"}}) {
         Compiled m(std::string("module m(a, b); inout [0:3] a; inout [4:7] b;\n"
                                "electrical [0:3] a; electrical [4:7] b;\nbranch (a, b) br") +
             c.range + ";\nanalog I(br[2]) <+ V(br[2]) / 1k;\nendmodule");
@@ -351,8 +353,8 @@ TEST(InstanceFunctions, BranchVectorsAllocateOneEntryPerElement)
         std::string table = "pInst->pVectors[" + m.id("br") + "]";
         EXPECT_TRUE(contains(vectors,
             table + ".pSVs = VLX_CALLOC( VLX_StateVar *, " + c.allocation +
-                ", pInst->pSimInterface, pInst, 0);\n" + table + ".L = " + c.left + ";\n" +
-                table + ".R = " + c.right + ";\n"))
+                ", pInst->pSimInterface, pInst, 0);\n" + table + ".L = " + c.left + ";\n" + table +
+                ".R = " + c.right + ";\n"))
             << vectors;
     }
 }
@@ -363,13 +365,15 @@ TEST(InstanceFunctions, ModuleTextCompilesWithTheRuntime)
 {
     Compiled m(R"(module m(a, b); inout a, b; electrical a, b;
 parameter real p = 2;
-real x, y; integer n;
+real x, y; integer n; string s; real arr[0:2];
 analog begin
   @(initial_step or cross(V(a), 1)) x = 1;
   @(above(V(b))) n = n + 1;
   y = idt(V(a), 0) + x + n;
   I(a) <+ V(a) * V(a) + ddt(V(a)) + y;
-  I(b) <+ laplace_nd(V(b), {1, 2}, {1, 3});
+  arr[1] = y;
+  s = "t";
+  I(b) <+ laplace_nd(V(b), {1, p}, {1, 3});
 end
 endmodule)");
     ASSERT_EQ(m.error, "");

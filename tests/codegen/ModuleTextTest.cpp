@@ -112,8 +112,8 @@ TEST(ModuleTextTest, BodyFunctionsStopWithANotYetGeneratedReport)
 {
     auto module = makeModule("res", "_module1");
     std::string body = module->genBodyPart(settingsWith(0));
-    for (const char* head : {"\n\nstatic void _module1_initPersistentVariables(VLX_DeviceInst "
-                             "*pInst)\n{\nVLX_notYetGenerated(\"",
+    for (const char* head : {"\n\nstatic void _module1_createBranches(VLX_DeviceInst *pInst, "
+                             "void *pContext)\n{\nVLX_notYetGenerated(\"",
              "\n\nstatic int _module1_finalizeAnalogTopology(",
              "\n\nstatic const char *_module1_saveDeviceState("})
         EXPECT_NE(body.find(head), std::string::npos) << head;

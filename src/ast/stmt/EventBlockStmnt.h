@@ -17,8 +17,6 @@ public:
     StatementRep* body() const { return body_; }
     // True when any event is not an initial_step or final_step event.
     bool hasNonStepEvent() const;
-    // The event-flag statements of the block's events; true when any flag was written.
-    bool emitEventFlags(std::string& text, int indent, bool withoutDerivatives, bool declare);
 
     bool isEventBlock() const override { return true; }
     const char* className() const override { return "EventBlockStmnt"; }
@@ -43,6 +41,13 @@ public:
     void registerBranches(ModuleRep* module) override;
     void trackDefinitions(VarDefTable& table, int pass) override;
     void propagateFlags() override;
+
+    // --- Evaluation code (codegen/stmt) ------------------------------------------------------
+    void emitEvalCode(std::string& text, int indentation) override;
+    // Appends "_evt<n> = <signal call>;" per event ("int " first with the initial-step flag,
+    // which keeps only the initial-step events that apply in DC); true when one of them does.
+    bool emitEventFlags(
+        std::string& text, int indentation, bool withoutDerivatives, bool initialStepOnly);
 
 private:
     EventList* events_;
