@@ -29,15 +29,19 @@ void ModuleRep::genPrivateInfo(std::string& out)
     if (countSymbolsOfKind(SymbolIntegerArray) > 0)
         out += "    VLX_Array *_AIV[_CNT_aiv_" + mod + "];\n";
     if (blockCacheOn()) out += "\n    int _execInvarCode;\n";
+    // seam: the invariance cache variables and the cross events' derivative tables come with
+    // the block cache and the cross-argument reports; until then only their section comments
+    // are written.
     out += "\n    /* Jacobian entries */\n";
-    if (rhsPairCount() != 0) out += "void *_rhsPairArray[" + intToString(rhsPairCount()) + "];\n";
-    if (rhsPairQCount() != 0)
-        out += "void *_rhsPairArrayQ[" + intToString(rhsPairQCount()) + "];\n";
-    if (derivQuartetCount() != 0)
-        out += "void *_quartetArray[" + intToString(derivQuartetCount()) + "];\n";
-    if (derivQuartetQCount() != 0)
-        out += "void *_quartetArrayQ[" + intToString(derivQuartetQCount()) + "];\n";
-    for (const auto& literal : arrayLiterals())
+    if (!rhsPairs_.empty())
+        out += "void *_rhsPairArray[" + intToString(static_cast<int>(rhsPairs_.size())) + "];\n";
+    if (!rhsPairsQ_.empty())
+        out += "void *_rhsPairArrayQ[" + intToString(static_cast<int>(rhsPairsQ_.size())) + "];\n";
+    if (!quartets_.empty())
+        out += "void *_quartetArray[" + intToString(static_cast<int>(quartets_.size())) + "];\n";
+    if (!quartetsQ_.empty())
+        out += "void *_quartetArrayQ[" + intToString(static_cast<int>(quartetsQ_.size())) + "];\n";
+    for (const auto& literal : arrayLiteralExprs_)
         out += "    VLX_Array *_arrayLit" + intToString(literal.first) + ";\n";
     // The per-instance copies of the analog functions' local arrays.
     for (const AnalogFunctionSpec* function : analogFunctions()) {
@@ -47,8 +51,8 @@ void ModuleRep::genPrivateInfo(std::string& out)
             out += "    VLX_Array *" + functionArrayMemberName(functionName, local.first) + ";\n";
     }
     out += "\n    /* Memory states */\n";
-    for (const std::string& key : memoryStates()) {
-        const Symbol* symbol = findSymbol(key);
+    for (const std::string& state : memoryStates_) {
+        const Symbol* symbol = findSymbol(state);
         if (!symbol) continue;
         const char* type = nullptr;
         switch (symbol->kind()) {
@@ -72,21 +76,26 @@ void ModuleRep::genPrivateInfo(std::string& out)
         if (type) out += type + symbol->cIdentifier() + ";\n";
     }
     out += "\n    /* Operator branches */\n";
-    for (const auto& entry : analogOperators())
-        if (entry.second && !entry.second->isChargeDdt())
-            out += "    VLX_OpBranch_" + entry.second->operatorName() + " *_" + entry.first + ";\n";
-    // seam: the invariance cache variables, the operator doublets and the cross-argument
-    // derivative tables come with their own registries; until then none is declared.
+    for (const auto& entry : operators_) {
+        const AnalogOperator* op = entry.second;
+        if (!op || op->isChargeDdt()) continue;
+        out += "    VLX_OpBranch_" + op->operatorName() + " *_" + entry.first + ";\n";
+    }
+    for (const auto& doublet : operatorBranches_)
+        out += "    void *_dbtJ_" + doublet.first.first + "_d_" + doublet.first.second + ";\n";
+    for (const auto& doublet : ddtOperatorBranches_)
+        if (operatorBranches_.count(doublet.first) == 0)
+            out += "    void *_dbtJ_" + doublet.first.first + "_d_" + doublet.first.second + ";\n";
     out += "\n    /* Cross arg deriv info */\n";
     out += "\n    /* Last crossing ops */\n";
-    for (std::size_t i = 0; i < lastCrossings().size(); ++i)
-        out += "    VLX_LastCrossing *_lastcross_" + sizeToString(i) + ";\n";
+    for (std::size_t i = 0; i < lastCrossings_.size(); ++i)
+        out += "    VLX_LastCrossing *_lastcross_" + intToString(static_cast<int>(i)) + ";\n";
     out += "\n    /* Table Model descriptors */\n";
-    for (std::size_t i = 0; i < tableModels().size(); ++i)
-        out += "    void* _table_model_" + sizeToString(i) + ";\n";
+    for (std::size_t i = 0; i < tableModels_.size(); ++i)
+        out += "    void* _table_model_" + intToString(static_cast<int>(i)) + ";\n";
     out += "\n    /* NoiseTable File descriptors */\n";
     for (std::size_t i = 0; i < noiseTables_.size(); ++i)
-        out += "    void* _noise_table_file_" + sizeToString(i) + ";\n";
+        out += "    void* _noise_table_file_" + intToString(static_cast<int>(i)) + ";\n";
     out += "\n    /* $simparam() descriptors */\n";
     for (std::size_t i = 0; i < simParamQueries().size(); ++i)
         out += "    VLX_SimParam* _sim_param_" + std::to_string(i) + ";\n";

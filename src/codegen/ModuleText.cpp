@@ -125,29 +125,22 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
     std::string text;
     text.reserve(kTextReserve);
     genChildModuleDefNames(text);
-    // seam: every function below is written by its own section writer once that exists; until
-    // then each stops the simulator with a "not yet generated" report. Under MINIMIZE_MEMORY the
-    // workers that take the temporaries structure are left out with that structure. Sections
-    // written only for the evaluation optimisation, a static evaluation block or array literals
-    // are left out: no module has those yet.
-    appendPendingFunctions(text, mod,
-        {
-            {"void", "_initVarArrays(VLX_DeviceInst *pInst)", "The variable-array set-up"},
-        });
+    // seam: the functions still written as placeholders below are written by their own section
+    // writers once those exist; until then each stops the simulator with a "not yet generated"
+    // report. Under MINIMIZE_MEMORY the workers that take the temporaries structure are left
+    // out with that structure. Sections written only for the evaluation optimisation are left
+    // out: no module has those yet.
+    genInitVarArrays(text);
     genVariableInitFunctions(text);
+    text += "\n\n";
     genChangeFlow(text);
-    appendPendingFunctions(text, mod,
-        {
-            {"void", "_destroyInst(VLX_DeviceInst *pInst)", "The instance destruction"},
-            {"void *",
-                "_clone(const void *pvOrig, VLX_DeviceInst *pOrigInst, VLX_DeviceInst "
-                "*pCloneInst)",
-                "The instance copy"},
-            {"void", "_setAnalogStamp(VLX_DeviceInst *pInst, void *pContext)", "The analog stamp"},
-        });
+    genDestroyInst(text);
+    genClone(text);
+    genSetAnalogStamp(text);
     genFinalizeAnalogTopology(text);
     genCreateBranches(text);
     genReportTopology(text);
+    genStaticBlockEvaluation(text);
     loaderInScope_ = true;
     appendPendingFunctions(text, mod,
         {
@@ -155,29 +148,27 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
                 "The load function"},
             {"void", "_genericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)",
                 "The right-hand-side load function"},
-            {"void", "_doAnalogStrobe(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)",
-                "The strobe function"},
         });
+    text += "\n\n";
+    genDoAnalogStrobe(text);
     loaderInScope_ = false;
+    genStaticCheck(text);
+    genInitArrayLiterals(text);
+    genDestroyArrayLiterals(text);
+    genInitVectorData(text);
     appendPendingFunctions(text, mod,
         {
-            {"void", "_staticCheck(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)",
-                "The static check"},
-            {"void", "_initVectorData(VLX_DeviceInst *pInst, void *pContext)",
-                "The vector-data set-up"},
             {"void",
                 "_getOutVarInfo(int numOfEntries, const VLX_OutVarDesc *pDesc, VLX_OutVal "
                 "*pOutVal, VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)",
                 "The output-variable query"},
-            {"void", "_forceExecInvarCode(VLX_DeviceInst *pInst, int force)",
-                "The invariant-code control"},
-            {"void", "_setMemoryStates(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)",
-                "The memory-state update"},
-            {"void", "_resetMemoryStates(VLX_DeviceInst *pInst)", "The memory-state reset"},
-            {"void", "_tranAcceptPoint(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)",
-                "The time-point acceptance"},
-            {"void", "_doAnalogInitial(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)",
-                "The analog initial block"},
+        });
+    text += "\n\n";
+    genForceExecInvarCode(text);
+    genMemoryStateFunctions(text);
+    genDoAnalogInitial(text);
+    appendPendingFunctions(text, mod,
+        {
             {"const char *",
                 "_saveDeviceState(VLX_DeviceInst *pInst, VLX_DeviceState *pState, int *length)",
                 "The device-state save function"},
@@ -187,10 +178,7 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
                 "The device-state restore function"},
         });
     appendAnalogFunctions(*this, text);
-    appendPendingFunctions(text, mod,
-        {
-            {"void", "_checkVectorIndices(VLX_DeviceInst *pInst)", "The vector-index check"},
-        });
+    genCheckVectorIndices(text);
     return text;
 }
 

@@ -145,6 +145,8 @@ void ModuleRep::completeModule()
     checkAnalogFunctionOrder();
     if (!functions_.empty()) hasBehaviour_ = true;
 
+    // The invariance optimisation is in effect only while its setting is on.
+    if (settings && !settings->invarianceOptimization()) blockCacheOn_ = false;
     if (timeVarying_) {
         warnAtName(2, context(), name(),
             "module '%s' has time-varying constructs, disabling invariance-optimization.",

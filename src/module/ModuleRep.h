@@ -175,7 +175,10 @@ public:
     // Evaluation optimisation on and the evaluation block being written.
     virtual bool isEmittingEvalBlock() const { return evalOpt_.enabled && evalOpt_.emitPhase == 1; }
     virtual bool hasNonInvariantAssignment(const std::string& /*key*/) const { return false; }
-    virtual bool isMemoryState(const std::string& /*key*/) const { return false; }
+    virtual bool isMemoryState(const std::string& key) const
+    {
+        return memoryStates_.count(key) != 0;
+    }
     // True when the variable depends in the state on a solution variable at the node.
     virtual bool variableDependsOn(
         const Symbol* symbol, const std::string& node, VarDepState* state) const;
@@ -768,6 +771,45 @@ public:
     void genTemporaryInit(
         std::string& text, const std::string& tmpVarsText, bool skipStrings) const;
     int repeatCount() const { return repeatCounter_; }
+    // --- Instance functions: stamp, copies, arrays, memory states, initial and static runs --
+    // The private-data cast line that opens most generated functions.
+    std::string privateInfoCastLine() const;
+    // Branches that touch no probe node, the switch branches among them that are not
+    // statically shorted, and whether the instance keeps branch flows (both counts above 0).
+    std::size_t nonProbeBranchCount() const;
+    std::size_t liveSwitchBranchCount() const;
+    bool hasBranchFlows() const;
+    // The static-check loader is in scope: analog functions, -f or ENABLE_FP_PROTECTION.
+    bool needsStaticCheckLoader() const;
+    // The analog stamp (AnalogStamp.cpp) and the noise report that closes it.
+    void genSetAnalogStamp(std::string& text);
+    std::string genNoiseReport();
+    // Instance copy and destruction (InstanceCopies.cpp).
+    void genClone(std::string& text) const;
+    std::string& genDestroyInst(std::string& text) const;
+    // Variable arrays, array literals and vector data (VariableArrays.cpp); each writer that
+    // meets a literal, a branch vector or a checked element marks the module as behavioural.
+    void genInitVarArrays(std::string& text) const;
+    void genInitArrayLiterals(std::string& text);
+    void genDestroyArrayLiterals(std::string& text) const;
+    void genInitVectorData(std::string& text);
+    void genCheckVectorIndices(std::string& text);
+    // Memory states and invariant-code control (MemoryStates.cpp).
+    void genMemoryStateFunctions(std::string& text) const;
+    void genForceExecInvarCode(std::string& text) const;
+    void genMemoryStateRestore(std::string& text) const;
+    // Analog initial, strobe and static evaluation (AnalogInitial.cpp).
+    void genDoAnalogInitial(std::string& text) const;
+    void genDoAnalogStrobe(std::string& text) const;
+    void genStaticBlockEvaluation(std::string& text);
+    void genStaticCheck(std::string& text);
+    void genTimeControlInit(std::string& text) const;
+    void genInitialStepTrigger(std::string& text, int indent, bool rhsOnly) const;
+    // Strobe-phase system tasks: 0 none, 1 all in initial-step code, 2 some elsewhere.
+    // seam: the strobe-phase system tasks note themselves from their context checks once those
+    // are built; until then the state stays 0 and the strobe function is empty.
+    void noteStrobeTask(bool inInitialStep);
+    int strobeTaskState() const { return strobeTaskState_; }
     // The branches that branch symbols point at, in name order: every branch of the module
     // enters its name as a branch symbol with the branch as target.
     virtual std::vector<const Branch*> branchesInNameOrder() const;
@@ -1176,7 +1218,14 @@ private:
     std::set<std::string> variantVariables_;
     std::set<std::string> initialStepOnly_;
     bool hasInitialStepDcEvent_ = false;
+    int strobeTaskState_ = 0;
 };
+
+// The reset text of an array memory state: its copy re-initialised from the concatenation
+// that initialises the array, else cleared.
+std::string emitArrayMemoryStateReset(const Symbol& symbol);
+// "pClone->" member " = VLX_cloneArray(pOrig->" member ");\n".
+void emitCloneArray(std::string& text, const std::string& member);
 
 // The runtime type-name constant of a symbol kind; empty for kinds without one.
 std::string symbolKindTypeName(int kind);

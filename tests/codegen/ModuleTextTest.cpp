@@ -112,9 +112,9 @@ TEST(ModuleTextTest, BodyFunctionsStopWithANotYetGeneratedReport)
 {
     auto module = makeModule("res", "_module1");
     std::string body = module->genBodyPart(settingsWith(0));
-    for (const char* head : {"\n\nstatic void _module1_doAnalogInitial(VLX_DeviceInst *pInst, "
-                             "VLX_ContribLoader *ldr)\n{\nVLX_notYetGenerated(\"",
-             "\n\nstatic int _module1_finalizeAnalogTopology(", "\n\nstatic void *_module1_clone(",
+    for (const char* head : {"\n\nstatic void _module1_createBranches(VLX_DeviceInst *pInst, "
+                             "void *pContext)\n{\nVLX_notYetGenerated(\"",
+             "\n\nstatic int _module1_finalizeAnalogTopology(",
              "\n\nstatic const char *_module1_saveDeviceState("})
         EXPECT_NE(body.find(head), std::string::npos) << head;
     // The vector-index check ends the body.

@@ -239,8 +239,10 @@ void BranchContribStmnt::registerBranches(ModuleRep* module)
     if (named) {
         first = branch_->name();
     } else {
-        first = first_.name ? first_.name : "";
-        second = second_.name ? second_.name : "";
+        // An implicit branch has no unknown of its own: its equation is its node pair, also
+        // when the contribution names the branch (or an element of a branch vector).
+        first = branch_->firstNode();
+        second = branch_->secondNode();
     }
     const char* secondText = named || second.empty() ? nullptr : second.c_str();
     // seam: probe branches of behavioural sources are told apart once branch classification

@@ -1,0 +1,153 @@
+// The functions that run a module's behaviour outside a normal load: the analog initial pass,
+// the strobe phase, the static evaluation block and the static check; and the two pieces of
+// the load functions that start the time control and fire the initial-step events.
+#include "ast/stmt/EventBlockStmnt.h"
+#include "ast/stmt/StatementRep.h"
+#include "driver/TextHelpers.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+void ModuleRep::noteStrobeTask(bool inInitialStep)
+{
+    if (!inInitialStep)
+        strobeTaskState_ = 2;
+    else if (strobeTaskState_ != 2)
+        strobeTaskState_ = 1;
+}
+
+void ModuleRep::genDoAnalogInitial(std::string& text) const
+{
+    const std::string& mod = cName();
+    text += "\n\nstatic void " + mod +
+        "_doAnalogInitial(VLX_DeviceInst *pInst, "
+        "VLX_ContribLoader *ldr)\n{\n";
+    if (StatementRep* initial = analogInitialBlock()) {
+        text += privateInfoCastLine();
+        genLocalDecls(text, true);
+        genQueryMaskDecls(text);
+        genRepeatCounterDecls(text);
+        initial->emitEvalCode(text, 4);
+        text += mod + "_setMemoryStates(pInst, ldr);\n";
+    }
+    text += "pInst->needAnalogInitialLoad = 0;\n";
+    text += "\n}\n\n";
+}
+
+void ModuleRep::genDoAnalogStrobe(std::string& text) const
+{
+    const std::string& mod = cName();
+    text += "static void " + mod +
+        "_doAnalogStrobe(VLX_DeviceInst *pInst, VLX_ContribLoader "
+        "*ldr)\n{\n";
+    if (usesEvalOptimisation() && strobeTaskState_ == 1) {
+        // Only the initial-step events of the static evaluation block start the strobe run.
+        auto* block = dynamic_cast<EventBlockStmnt*>(evalOptBlock());
+        if (block) {
+            std::string declarations;
+            std::string body;
+            std::string condition;
+            for (Event* event : block->events()) {
+                if (!event || !event->isInitialStepInDc()) continue;
+                std::string flag = "_evt" + event->indexText();
+                std::string value;
+                std::string preCode;
+                event->emitSignalWithDerivs(value, preCode, block->entryState());
+                declarations += "int " + flag + " = 0;\n";
+                if (!preCode.empty()) body += preCode + "\n";
+                body += flag + " = " + value + ";\n";
+                if (!condition.empty()) condition += " || ";
+                condition += flag;
+            }
+            if (!condition.empty()) {
+                text += declarations + body + "if(" + condition + ")\n";
+                text += mod + "_genericAnalogLoadRHS(pInst, ldr);";
+            }
+        }
+    } else if (strobeTaskState_ != 0) {
+        text += mod + "_genericAnalogLoadRHS(pInst, ldr);";
+    }
+    text += "\n}\n\n";
+}
+
+void ModuleRep::genStaticBlockEvaluation(std::string& text)
+{
+    StatementRep* block = evalOptBlock();
+    if (!analogBlock() || !usesEvalOptimisation() || !block) return;
+    const std::string& mod = cName();
+    text += "\n\nstatic void " + mod +
+        "_staticBlockEvaluation(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n";
+    text += "{\n";
+    text += privateInfoCastLine();
+    genLocalDecls(text, true);
+    genQueryMaskDecls(text);
+    genTemporaryInit(text, "&tmpVars", false);
+    genRepeatCounterDecls(text);
+    StatementRep* statements = block;
+    if (auto* eventBlock = dynamic_cast<EventBlockStmnt*>(block)) statements = eventBlock->body();
+    if (statements) {
+        bool wasEmitting = emittingAnalogBlock();
+        setEmittingAnalogBlock(true);
+        statements->emitLoadCode(text, 4);
+        setEmittingAnalogBlock(wasEmitting);
+    }
+    text += "}\n\n";
+}
+
+void ModuleRep::genStaticCheck(std::string& text)
+{
+    const std::string& mod = cName();
+    text += "\n\nstatic void " + mod +
+        "_staticCheck(VLX_DeviceInst *pInst, VLX_ContribLoader "
+        "*ldr)";
+    text += "\n{\n";
+    text += privateInfoCastLine();
+    genLocalDecls(text, true);
+    genQueryMaskDecls(text);
+    genRepeatCounterDecls(text);
+    for (const std::string& name : temporaries_.declaredNames()) {
+        if (name.compare(0, 3, "_rv") == 0 || name.compare(0, 4, "_arv") == 0)
+            text += "double " + name + " = 0.0;\n";
+    }
+    for (int n = 0; n < eventCounter_; ++n) text += "int _evt" + intToString(n) + " = 0;\n";
+    genTemporaryInit(text, "&tmpVars", false);
+    genDdxDecls(text);
+    if (analogBlock()) text += genStaticCheckText() + "\n";
+    text += "\n}\n\n";
+}
+
+void ModuleRep::genTimeControlInit(std::string& text) const
+{
+    text += "if (pInst->pTimeStepRequests)\n";
+    text += "VLX_InitTimeControlData(pInst->pTimeStepRequests);\n\n";
+    text += "if (pInst->pTerminateRequest)\n";
+    text += "VLX_InitTerminateRequest(pInst->pTerminateRequest);\n\n";
+    text += "if(pInst->needAnalogInitialLoad)\n";
+    text += cName() + "_doAnalogInitial(pInst, &VLX_StaticCheckLoader);\n\n";
+}
+
+void ModuleRep::genInitialStepTrigger(std::string& text, int indent, bool rhsOnly) const
+{
+    if (initialStepBlocks_.empty()) return;
+    std::string preCode;
+    std::string condition;
+    for (StatementRep* statement : initialStepBlocks_) {
+        auto* block = dynamic_cast<EventBlockStmnt*>(statement);
+        if (!block) continue;
+        block->emitEventFlags(preCode, indent + 4, rhsOnly, true);
+        for (const Event* event : block->events()) {
+            if (!event || !event->isInitialStepInDc()) continue;
+            if (!condition.empty()) condition += " || ";
+            condition += "_evt" + event->indexText();
+        }
+    }
+    if (condition.empty()) return;
+    text += "{\n" + preCode + "if(" + condition + ")\n";
+    text += "{\n";
+    text += "pInst->needAnalogInitialLoad = 1;\n";
+    text += cName() + "_initPersistentVariables(pInst);\n";
+    text += "}\n";
+    text += "}\n";
+}
+
+} // namespace VLX

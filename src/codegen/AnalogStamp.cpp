@@ -1,0 +1,137 @@
+// The analog stamp of an instance: the function that requests the handles of every
+// right-hand-side and Jacobian entry the instance loads, the derivative doublets of operator
+// branches, the operators' own entries and the contributions each AC source drives; and the
+// noise report that closes it.
+#include "codegen/AC_StimContribFinder.h"
+#include "ast/stmt/StatementRep.h"
+#include "driver/TextHelpers.h"
+#include "functions/AnalogOperator.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+const char* dependenceText(bool nonlinear)
+{
+    return nonlinear ? "NONLIN_DEP" : "LIN_DEP";
+}
+
+// One byte per right-hand-side pair, 1 while every quartet of its equation pair is linear.
+std::vector<char> pairLinearity(
+    const ModuleRep::RhsTable& pairs, const ModuleRep::QuartetTable& quartets)
+{
+    std::vector<char> linear(pairs.size(), 1);
+    for (const auto& entry : quartets) {
+        if (!entry.second.second) continue;
+        auto pair = pairs.find({entry.first.names[0], entry.first.names[1]});
+        if (pair != pairs.end() && pair->second >= 0 &&
+            static_cast<std::size_t>(pair->second) < linear.size())
+            linear[static_cast<std::size_t>(pair->second)] = 0;
+    }
+    return linear;
+}
+
+} // namespace
+
+void ModuleRep::genSetAnalogStamp(std::string& text)
+{
+    const std::string& mod = cName();
+    std::vector<char> linear = pairLinearity(rhsPairs_, quartets_);
+    std::vector<char> linearQ = pairLinearity(rhsPairsQ_, quartetsQ_);
+
+    text +=
+        "\n\nstatic void " + mod + "_setAnalogStamp(VLX_DeviceInst *pInst, void* pContext)\n{\n";
+    text += privateInfoCastLine();
+    genLocalDecls(text, true);
+    text += "\n\n";
+
+    auto appendDoublets = [&](const OperatorBranchTable& table, const char* entryKind) {
+        for (const auto& entry : table) {
+            const std::string& op = entry.first.first;
+            const std::string& dependency = entry.first.second;
+            AnalogOperator* node = findAnalogOperator(op);
+            std::pair<std::string, std::string> nodes = dependencyName(dependency);
+            text += "pPrivateInfo->_dbtJ_" + op + "_d_" + dependency +
+                " = VLX_getDerivDoubletOpBranch_" + (node ? node->operatorName() : std::string()) +
+                "(pPrivateInfo->_" + op + ", " + branchVarText(nodes.first) + ", " +
+                branchVarText(nodes.second) + ", " + entryKind + ", " +
+                dependenceText(entry.second) + ", pContext);\n";
+        }
+    };
+    appendDoublets(operatorBranches_, "DC_ENTRY");
+    appendDoublets(ddtOperatorBranches_, "DDT_ENTRY");
+
+    for (const auto& entry : rhsPairs_) {
+        int k = entry.second;
+        text += "pPrivateInfo->_rhsPairArray[" + intToString(k) +
+            "] = (pInst->pSimInterface->pGetRhsPair)(" + branchVarText(entry.first.first) + ", " +
+            branchVarText(entry.first.second) + ", " +
+            dependenceText(!linear[static_cast<std::size_t>(k)]) + ", pInst, pContext);\n";
+    }
+    text += "\n";
+    for (const auto& entry : rhsPairsQ_) {
+        int k = entry.second;
+        text += "pPrivateInfo->_rhsPairArrayQ[" + intToString(k) +
+            "] = (pInst->pSimInterface->pGetRhsPairQ)(" + branchVarText(entry.first.first) + ", " +
+            branchVarText(entry.first.second) + ", " +
+            dependenceText(!linearQ[static_cast<std::size_t>(k)]) + ", pInst, pContext);\n";
+    }
+    text += "\n";
+    auto quartetKeyOf = [](const QuartetKey& key, bool nonlinear) {
+        DerivQuartetKey derivKey;
+        derivKey.equationNode1 = key.names[0];
+        derivKey.equationNode2 = key.names[1];
+        derivKey.unknownNode1 = key.names[2];
+        derivKey.unknownNode2 = key.names[3];
+        derivKey.nonlinear = nonlinear;
+        return derivKey;
+    };
+    for (const auto& entry : quartets_)
+        text += "pPrivateInfo->_quartetArray[" + intToString(entry.second.first) + "] = " +
+            genDerivQuartetCall(quartetKeyOf(entry.first, entry.second.second), "DC_ENTRY") + ";\n";
+    text += "\n";
+    for (const auto& entry : quartetsQ_)
+        text += "pPrivateInfo->_quartetArrayQ[" + intToString(entry.second.first) + "] = " +
+            genDerivQuartetCall(quartetKeyOf(entry.first, entry.second.second), "DDT_ENTRY") +
+            ";\n";
+
+    for (const auto& entry : operators_) {
+        const AnalogOperator* op = entry.second;
+        if (!op || op->isChargeDdt()) continue;
+        text += "VLX_" + op->operatorName() + "SetStamp(pPrivateInfo->_" + entry.first +
+            ", pContext);\n";
+    }
+    // seam: the cross events' argument-derivative reports are written by the cross events
+    // once their report tables are built; until then cross events add nothing here.
+
+    if (StatementRep* block = analogBlock()) {
+        AC_StimContribFinder finder(*this);
+        block->traverse(finder);
+        for (std::size_t i = 0; i < acStimuli_.size(); ++i) {
+            std::vector<std::string> contributions = finder.contributionsFor(static_cast<int>(i));
+            if (contributions.empty()) continue;
+            const std::string source =
+                "pInst->pAC_Sources[" + uintToString(static_cast<uint32_t>(i)) + "]";
+            const std::string count = sizeToString(contributions.size());
+            text += source + "->numOfContribPairs = " + count + ";\n";
+            text += source + "->pContribPairs = VLX_CALLOC(StateVarPairT, " + count +
+                ", pInst->pSimInterface, pInst, 0);\n";
+            for (std::size_t j = 0; j < contributions.size(); ++j)
+                text += "VLX_PAIR_ASSN(" + source + "->pContribPairs[" +
+                    uintToString(static_cast<uint32_t>(j)) + "], " + contributions[j] + ");\n";
+        }
+    }
+    text += "\n" + genNoiseReport() + "\n";
+    text += "}\n\n";
+}
+
+std::string ModuleRep::genNoiseReport()
+{
+    if (!analogBlock()) return std::string();
+    // seam: the noise records and their report calls come with the module's noise source list;
+    // until then the report is empty.
+    return std::string();
+}
+
+} // namespace VLX

@@ -1,0 +1,132 @@
+// The set-up of an instance's run-time arrays: the array variables and string variables, the
+// constant array literals and their release, the state-variable tables of branch vectors and
+// the run-time checks of vector element indices whose bounds are not literal numbers.
+#include "ast/expr/ConcatExpr.h"
+#include "ast/stmt/InitDeclSpec.h"
+#include "driver/CompilerSettings.h"
+#include "driver/Session.h"
+#include "driver/TextHelpers.h"
+#include "module/ModuleRep.h"
+#include "parser/ParseContext.h"
+
+namespace VLX {
+
+bool ModuleRep::needsStaticCheckLoader() const
+{
+    if (!functions_.empty()) return true;
+    ParseContext* parse = context();
+    if (!parse) return false;
+    return parse->floatingPointChecks() || parse->session().options().settings().fpProtection();
+}
+
+void ModuleRep::genInitVarArrays(std::string& text) const
+{
+    const std::string& mod = cName();
+    text += "static void " + mod + "_initVarArrays(VLX_DeviceInst *pInst)\n{\n";
+    text += privateInfoCastLine() + "\n";
+    if (needsStaticCheckLoader()) text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
+    genLocalDecls(text, true);
+    for (const OwnedSpec& spec : declSpecs_)
+        if (dynamic_cast<const VarArrayDeclSpec*>(spec.get())) text += spec->emitDeclaration();
+    if (!arrayLiteralExprs_.empty()) text += mod + "_initArrayLiterals(pInst);\n";
+    int strings = countSymbolsOfKind(SymbolString);
+    if (strings > 0) {
+        text += "int strVar = 0;\n";
+        text += "for(strVar = 0; strVar < " + intToString(strings) + "; strVar++)\n";
+        text += "_SV[strVar] = 0;\n";
+    }
+    text += "}\n\n";
+}
+
+void ModuleRep::genInitArrayLiterals(std::string& text)
+{
+    if (arrayLiteralExprs_.empty()) return;
+    setHasAnalogBehavior();
+    text += "\n\nstatic void " + cName() + "_initArrayLiterals(VLX_DeviceInst *pInst)\n{\n";
+    text += privateInfoCastLine();
+    genLocalDecls(text, true);
+    if (needsStaticCheckLoader()) text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
+    for (const auto& entry : arrayLiteralExprs_) {
+        const std::string member = "pPrivateInfo->_arrayLit" + intToString(entry.first);
+        const ConcatExpr* literal = entry.second;
+        const ExprList* elements = literal ? literal->elements() : nullptr;
+        if (elements && isConcatFreeInitList(elements)) {
+            std::size_t count = elements->size();
+            text += "VLX_setArrayBounds(" + member + ", 0, " +
+                uintToString(static_cast<uint32_t>(count - 1)) + ");\n";
+            text +=
+                "VLX_initRealArray(" + member + ", " + uintToString(static_cast<uint32_t>(count));
+            for (const GenericExpr* element : *elements) {
+                if (element && element->isStaticWithOomr())
+                    text += ", (double)" + element->toCText();
+                else
+                    text += ", (double) 0";
+            }
+            text += ");\n";
+        } else if (literal) {
+            text += "VLX_initAndSetBoundsOfRealArrayByConcat(" + member +
+                ", VLX_RealReplicate(pInst, 1" + emitArrayReplicateInit(*literal, "Real") + "));\n";
+        }
+    }
+    text += "}\n\n";
+}
+
+void ModuleRep::genDestroyArrayLiterals(std::string& text) const
+{
+    if (arrayLiteralExprs_.empty()) return;
+    text += "\n\nstatic void " + cName() + "_destroyArrayLiterals(VLX_DeviceInst *pInst)\n{\n";
+    text += privateInfoCastLine();
+    genLocalDecls(text, true);
+    for (const auto& entry : arrayLiteralExprs_)
+        text += "VLX_freeArray(pPrivateInfo->_arrayLit" + intToString(entry.first) + ");\n";
+    text += "}\n\n";
+}
+
+void ModuleRep::genInitVectorData(std::string& text)
+{
+    text +=
+        "static void " + cName() + "_initVectorData(VLX_DeviceInst *pInst, void *pContext)\n{\n";
+    text += privateInfoCastLine();
+    text += "int _tmpWidth[1][3];\n";
+    genParamPointerDecls(text);
+    for (const auto& entry : symbols_) {
+        const Symbol& symbol = *entry.second;
+        if (symbol.kind() != SymbolVectorBranch) continue;
+        setHasAnalogBehavior();
+        const RangePair* range = findVectorRange(entry.first);
+        std::string left = range && range->left ? range->left->toCText() : "0";
+        std::string right = range && range->right ? range->right->toCText() : "0";
+        const std::string vector = "pInst->pVectors[" + symbol.cIdentifier() + "]";
+        text += vector + ".pSVs = VLX_CALLOC( VLX_StateVar *, 1 + abs(" + right + " - " + left +
+            "), pInst->pSimInterface, pInst, 0);\n";
+        text += vector + ".L = " + left + ";\n";
+        text += vector + ".R = " + right + ";\n";
+    }
+    text += "}\n\n";
+}
+
+void ModuleRep::genCheckVectorIndices(std::string& text)
+{
+    text += "static void " + cName() + "_checkVectorIndices(VLX_DeviceInst *pInst)\n{\n";
+    text += privateInfoCastLine();
+    genLocalDecls(text, true);
+    // Copied first: the storage texts of the index expressions may record further names.
+    const std::set<std::string> elements = indexCheckSet_;
+    for (const std::string& element : elements) {
+        std::string base;
+        const GenericExpr* indexExpression = nullptr;
+        int kind = 0;
+        long long index = 0;
+        if (!decodeVectorElementName(element.c_str(), base, indexExpression, kind, index)) continue;
+        const Symbol* symbol = findSymbol(base);
+        if (!symbol) continue;
+        setHasAnalogBehavior();
+        std::string indexText =
+            indexExpression ? indexExpression->toCText() : std::to_string(index);
+        text += "VLX_VectorCheck( pInst, " + quoteCString(base) + ", " + symbol->cIdentifier() +
+            ", " + indexText + ");\n";
+    }
+    text += "}\n\n";
+}
+
+} // namespace VLX
