@@ -2,6 +2,7 @@
 // instance owns and, under MINIMIZE_MEMORY, the enumerations and structure of the temporaries
 // that live only during one evaluation.
 #include "ast/stmt/AnalogFunctionSpec.h"
+#include "functions/AnalogOperator.h"
 #include "functions/SimulatorQuery.h"
 #include "module/ModuleRep.h"
 
@@ -26,11 +27,11 @@ void ModuleRep::genPrivateInfo(std::string& out)
         out += "    VLX_Array *_ARV[_CNT_arv_" + mod + "];\n";
     if (countSymbolsOfKind(SymbolIntegerArray) > 0)
         out += "    VLX_Array *_AIV[_CNT_aiv_" + mod + "];\n";
-    // seam: the block cache, the Jacobian and right-hand-side registries, array literals,
-    // memory states, analog operators, doublets, events, the
-    // last_crossing, $table_model and noise_table registries and the $limit calls come with
-    // their own registries; until then each holds nothing and only the section comments are
-    // written.
+    if (blockCacheOn()) out += "\n    int _execInvarCode;\n";
+    // seam: the Jacobian and right-hand-side registries, array literals, the cached
+    // variables, doublets, events, the $table_model and noise_table registries and the $limit
+    // calls come with their own registries; until then each holds nothing and only the
+    // section comments are written.
     out += "\n    /* Jacobian entries */\n";
     // The per-instance copies of the analog functions' local arrays.
     for (const AnalogFunctionSpec* function : analogFunctions()) {
@@ -40,9 +41,39 @@ void ModuleRep::genPrivateInfo(std::string& out)
             out += "    VLX_Array *" + functionArrayMemberName(functionName, local.first) + ";\n";
     }
     out += "\n    /* Memory states */\n";
+    for (const std::string& state : memoryStates()) {
+        const Symbol* symbol = findSymbol(state);
+        if (!symbol) continue;
+        const char* member = nullptr;
+        switch (symbol->kind()) {
+        case SymbolReal:
+            member = "    double _mem_";
+            break;
+        case SymbolInteger:
+        case SymbolGenvar:
+            member = "    int _mem_";
+            break;
+        case SymbolString:
+            member = "    char *_mem_";
+            break;
+        case SymbolRealArray:
+        case SymbolIntegerArray:
+            member = "    VLX_Array *_mem_";
+            break;
+        default:
+            break;
+        }
+        if (member) out += member + symbol->cIdentifier() + ";\n";
+    }
     out += "\n    /* Operator branches */\n";
+    for (const auto& entry : analogOperators()) {
+        if (isBranchDdtOperator(entry.first)) continue;
+        out += "    VLX_OpBranch_" + entry.second->operatorName() + " *_" + entry.first + ";\n";
+    }
     out += "\n    /* Cross arg deriv info */\n";
     out += "\n    /* Last crossing ops */\n";
+    for (std::size_t i = 0; i < lastCrossings().size(); ++i)
+        out += "    VLX_LastCrossing *_lastcross_" + std::to_string(i) + ";\n";
     out += "\n    /* Table Model descriptors */\n";
     out += "\n    /* NoiseTable File descriptors */\n";
     out += "\n    /* $simparam() descriptors */\n";

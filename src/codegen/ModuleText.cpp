@@ -113,8 +113,9 @@ std::string ModuleRep::genHeaderPart(const CompilerSettings& settings)
     // which no module is granted yet.
     genPrivateInfo(text);
     if (minimizeMemory()) genTemporaryVars(text);
-    // seam: the save-state structure, the serialisation table and the output-variable table
-    // are not yet written.
+    genSaveStateStruct(text);
+    genSerializeState(text);
+    genOutVarDescArray(text);
     return text;
 }
 
@@ -151,12 +152,15 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
                 "The topology report"},
         });
     loaderInScope_ = true;
+    // seam: the evaluation-optimised load comes with the evaluation optimisation, which no
+    // module is granted yet; every module gets the generic form.
+    genGenericAnalogLoad(text);
+    if (minimizeMemory())
+        genGenericAnalogLoadRhsWithTemps(text);
+    else
+        genGenericAnalogLoadRhs(text);
     appendPendingFunctions(text, mod,
         {
-            {"void", "_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)",
-                "The load function"},
-            {"void", "_genericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)",
-                "The right-hand-side load function"},
             {"void", "_doAnalogStrobe(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)",
                 "The strobe function"},
         });
@@ -167,10 +171,10 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
                 "The static check"},
             {"void", "_initVectorData(VLX_DeviceInst *pInst, void *pContext)",
                 "The vector-data set-up"},
-            {"void",
-                "_getOutVarInfo(int numOfEntries, const VLX_OutVarDesc *pDesc, VLX_OutVal "
-                "*pOutVal, VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)",
-                "The output-variable query"},
+        });
+    genGetOutVarInfo(text);
+    appendPendingFunctions(text, mod,
+        {
             {"void", "_forceExecInvarCode(VLX_DeviceInst *pInst, int force)",
                 "The invariant-code control"},
             {"void", "_setMemoryStates(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)",
@@ -180,14 +184,8 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
                 "The time-point acceptance"},
             {"void", "_doAnalogInitial(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)",
                 "The analog initial block"},
-            {"const char *",
-                "_saveDeviceState(VLX_DeviceInst *pInst, VLX_DeviceState *pState, int *length)",
-                "The device-state save function"},
-            {"int",
-                "_restoreDeviceState(VLX_DeviceInst *pInst, VLX_DeviceState *pState, char *str, "
-                "int length)",
-                "The device-state restore function"},
         });
+    genSaveRestoreDeviceState(text);
     appendAnalogFunctions(*this, text);
     appendPendingFunctions(text, mod,
         {
@@ -218,13 +216,43 @@ std::string ModuleRep::genAnalogBlockText()
 
 void ModuleRep::genRegisterCallbacks(std::string& text) const
 {
-    // seam: the registration function that fills the module descriptor is not yet written;
-    // this one stops the simulator when the module is registered.
+    const std::string& mod = cName();
     text += "\n";
     text += "static void registerCallbacks(VLX_ModuleDescriptor* pMD)\n{\n";
-    text += "(void)pMD;\n";
-    text += "VLX_notYetGenerated(\"The registration function\");\n";
-    text += "}\n";
+    text += "assert(pMD);\n";
+    text += "pMD->numOfOutVars = sizeof(OutVarDescArray_" + mod + ")/sizeof(VLX_OutVarDesc)-1;\n";
+    text += "pMD->outVarDescArray = OutVarDescArray_" + mod + ";\n";
+    text += "pMD->nonAlgebraicContents = " + uintToString(nonAlgebraicContentsMask()) + ";\n";
+    static const struct {
+        const char* member;
+        const char* suffix;
+    } kCallbacks[] = {
+        {"pFinalizeTopology", "_finalizeAnalogTopology"},
+        {"pCreateSystemStateVars", "_createSystemStateVars"},
+        {"pReportTopology", "_reportTopology"},
+        {"pCreateBranches", "_createBranches"},
+        {"pSetStamp", "_setAnalogStamp"},
+        {"pExecAnalogInitial", "_doAnalogInitial"},
+        {"pGenLoad", "_genericAnalogLoad"},
+        {"pGenLoadRHS", "_genericAnalogLoadRHS"},
+        {"pDoStrobe", "_doAnalogStrobe"},
+        {"pSetMemoryStates", "_setMemoryStates"},
+        {"pResetMemoryStates", "_resetMemoryStates"},
+        {"pTranAcceptPoint", "_tranAcceptPoint"},
+        {"pForceExecInvarCode", "_forceExecInvarCode"},
+        {"pGetOutVarInfo", "_getOutVarInfo"},
+        {"pSaveDeviceState", "_saveDeviceState"},
+        {"pRestoreDeviceState", "_restoreDeviceState"},
+    };
+    for (const auto& callback : kCallbacks)
+        text += std::string("pMD->") + callback.member + " = " + mod + callback.suffix + ";\n";
+    text += "pMD->pFreeDeviceSerializer = VLX_FreeDeviceSerializer;\n";
+    text += "pMD->pDestroyDevice = " + mod + "_destroyInst;\n";
+    if (!analogFunctions().empty()) {
+        text += "pMD->numOfExportFuncs = " + sizeToString(analogFunctions().size()) + ";\n";
+        text += "pMD->exportFuncArray = " + mod + "_ExportFuncArray;\n";
+    }
+    text += "}\n\n";
 }
 
 } // namespace VLX

@@ -666,6 +666,37 @@ public:
     void genArgDataEnum(std::string& out);
     void genPrivateInfo(std::string& out);
     void genTemporaryVars(std::string& out);
+    // --- Load functions, saved device state and output variables (src/codegen) --------------
+    // The full load function (with its worker under MINIMIZE_MEMORY), its body, the value
+    // arrays with their reset, and the flow reset of the switch branches.
+    void genGenericAnalogLoad(std::string& text);
+    void genLoadBody(std::string& text);
+    void genLoadArrays(std::string& text);
+    void genSwitchFlowResets(std::string& text);
+    // The right-hand-side load function: the plain frame, the frame with the temporaries
+    // structure, and its own body.
+    void genGenericAnalogLoadRhs(std::string& text);
+    void genGenericAnalogLoadRhsWithTemps(std::string& text);
+    void genLoadRhsBody(std::string& text);
+    // The non-algebraic contents bits that the registration function hands to the simulator.
+    unsigned nonAlgebraicContentsMask() const { return analogOperatorMask(); }
+    // The save-state structure (which also keeps the save and restore lines for the two
+    // functions), its serializer, and the save and restore functions.
+    void genSaveStateStruct(std::string& text);
+    void genSerializeState(std::string& text);
+    void genSaveRestoreDeviceState(std::string& text);
+    // The output-variable table and the query that fills values from it.
+    void genOutVarDescArray(std::string& text);
+    void genGetOutVarInfo(std::string& text);
+    // Function prologues and the per-load texts that the load functions insert.
+    void genLocalDecls(std::string& text, bool declareTmpVars);
+    void genDdxDecls(std::string& text);
+    void genTemporaryInit(std::string& text, const std::string& tmpVarsText, bool skipStrings);
+    void genIntrinsicBranchLoads(std::string& text, bool withDerivatives);
+    void genTemperatureRefresh(std::string& text);
+    void genMemoryStateRestore(std::string& text);
+    void genInitialStepTrigger(std::string& text, int indent, bool rhsForm);
+    void genTimeControlInit(std::string& text);
     // The branches that branch symbols point at, in name order: every branch of the module
     // enters its name as a branch symbol with the branch as target.
     virtual std::vector<const Branch*> branchesInNameOrder() const;
@@ -1019,6 +1050,9 @@ private:
     int persistentRealCount_ = 0;
     int persistentIntCount_ = 0;
     bool ddtScale_ = false;
+    // The save and restore lines the save-state structure writer leaves for the two functions.
+    std::string saveStateText_;
+    std::string restoreStateText_;
     // Registries of runtime resources and the matrix tables.
     QuartetKey quartetKey(const char* first, const char* second, const std::string& unknown) const;
     std::vector<GenericExpr*> tableModels_;

@@ -115,7 +115,7 @@ TEST(ModuleTextTest, BodyFunctionsStopWithANotYetGeneratedReport)
     for (const char* head : {"\n\nstatic void _module1_doAnalogInitial(VLX_DeviceInst *pInst, "
                              "VLX_ContribLoader *ldr)\n{\nVLX_notYetGenerated(\"",
              "\n\nstatic int _module1_finalizeAnalogTopology(", "\n\nstatic void *_module1_clone(",
-             "\n\nstatic const char *_module1_saveDeviceState("})
+             "static const char* _module1_saveDeviceState("})
         EXPECT_NE(body.find(head), std::string::npos) << head;
     // The vector-index check ends the body.
     EXPECT_NE(body.rfind("_module1_checkVectorIndices"), std::string::npos);

@@ -340,6 +340,7 @@ TEST(InstanceStructureTest, PrivateDataOfAModuleWithOnlyMfactor)
         "typedef struct\n{\n"
         "void *(*_pCloneSelf)(const void *pvPrivateInfo, VLX_DeviceInst *pOrigInst, "
         "VLX_DeviceInst *pCloneInst);\n\n"
+        "\n    int _execInvarCode;\n"
         "\n    /* Jacobian entries */\n\n    /* Memory states */\n\n    /* Operator branches */\n"
         "\n    /* Cross arg deriv info */\n\n    /* Last crossing ops */\n"
         "\n    /* Table Model descriptors */\n\n    /* NoiseTable File descriptors */\n"
