@@ -65,8 +65,7 @@ void ModuleRep::genSaveStateStruct(std::string& text)
 {
     const std::string& mod = cName();
     int reals = keptVariableCount(*this, countSymbolsOfKind(SymbolReal), persistentRealCount_);
-    int integers =
-        keptVariableCount(*this, countSymbolsOfKind(SymbolInteger), persistentIntCount_);
+    int integers = keptVariableCount(*this, countSymbolsOfKind(SymbolInteger), persistentIntCount_);
     bool evalCopy = minimizeMemory() && usesEvalOptimisation();
     unsigned long long flowFlags = branches_.size() - bsourceProbeBranches_;
     bool hasFlowFlags = flowFlags != 0 && switchBranches_ > 0;
@@ -113,8 +112,7 @@ void ModuleRep::genSaveStateStruct(std::string& text)
     if (hasFlowFlags) {
         text += "    char *_mem_branchFlow;\n";
         for (unsigned long long i = 0; i < flowFlags; ++i)
-            addSaveRestoreLine(
-                texts, "ASSIGN(_mem_branchFlow[" + std::to_string(i) + "]);\n", "");
+            addSaveRestoreLine(texts, "ASSIGN(_mem_branchFlow[" + std::to_string(i) + "]);\n", "");
     }
     for (std::size_t i = 0; i < operatorOrder_.size(); ++i) {
         const AnalogOperator* op = operatorOrder_[i];
@@ -152,8 +150,7 @@ void ModuleRep::genSerializeState(std::string& text)
 {
     const std::string& mod = cName();
     int reals = keptVariableCount(*this, countSymbolsOfKind(SymbolReal), persistentRealCount_);
-    int integers =
-        keptVariableCount(*this, countSymbolsOfKind(SymbolInteger), persistentIntCount_);
+    int integers = keptVariableCount(*this, countSymbolsOfKind(SymbolInteger), persistentIntCount_);
     unsigned long long flowFlags = branches_.size() - bsourceProbeBranches_;
     text += "static VLX_SrlzDirE _serializeState_" + mod +
         "(VLX_DeviceInst *pInst, void *pvLocalState, VLX_SrlzDirE dir)\n{\n";

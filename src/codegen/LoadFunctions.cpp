@@ -19,20 +19,6 @@ std::string privateInfoCast(const std::string& mod)
         " *)pInst->pPrivateInfo;\n";
 }
 
-// "int _rptIndx0, _rptIndx1, ...;" for the module's repeat statements; nothing without one.
-void appendRepeatCounters(std::string& text, int count)
-{
-    if (count < 1) return;
-    text += "    int _rptIndx0";
-    for (int k = 1; k < count; ++k) text += ", _rptIndx" + intToString(k);
-    text += ";\n";
-}
-
-void appendEventFlags(std::string& text, const std::map<int, Event*>& events)
-{
-    for (const auto& entry : events) text += "int _evt" + intToString(entry.first) + " = 0;\n";
-}
-
 void appendArrayDeclaration(std::string& text, const char* name, std::size_t count)
 {
     if (count != 0) text += "double " + std::string(name) + "[" + sizeToString(count) + "];\n";
@@ -63,8 +49,8 @@ void ModuleRep::genSwitchFlowResets(std::string& text)
         if (branch.branchType() == 0 || branch.isStaticallyShorted() || branch.isBsourceProbe())
             continue;
         if (branch.branchType() != 3) continue;
-        text += "pPrivateInfo->branchFlow[" + branchVarText(entry.first) +
-            "->pBranchInfo->id] = 1;\n";
+        text +=
+            "pPrivateInfo->branchFlow[" + branchVarText(entry.first) + "->pBranchInfo->id] = 1;\n";
     }
 }
 
@@ -119,7 +105,7 @@ void ModuleRep::genLoadBody(std::string& text)
     genLoadArrays(text);
     genLocalDecls(text, false);
     genQueryMaskDecls(text);
-    appendRepeatCounters(text, repeatCounter_);
+    genRepeatCounterDecls(text);
 
     std::string blockText;
     blockText.reserve(kBlockTextReserve);
@@ -129,16 +115,11 @@ void ModuleRep::genLoadBody(std::string& text)
         setEmittingAnalogBlock(false);
     }
 
-    for (const std::string& name : temporaries_.declaredNames())
-        text += "double " + name + " = 0.0;\n";
+    genRegisteredTempDecls(text, false);
     if (minimizeMemory()) genInitialStepTrigger(text, 4, false);
-    appendEventFlags(text, events_);
+    genEventFlagDecls(text);
     genDdxDecls(text);
-    for (const auto& derivative : temporaries_.derivativeArrays()) {
-        std::string storage = getMangledSymbolName(derivative.second.c_str(), nullptr);
-        text += "VLX_Array *" + derivative.first + " = VLX_createTempArray(" + storage + ", " +
-            quoteCString(derivative.second) + ");\n";
-    }
+    genDerivArrayDecls(text);
     if (!blockCacheOn()) genTemporaryInit(text, "pTmpVars", false);
     text += "\n";
     genTimeControlInit(text);
@@ -154,8 +135,7 @@ void ModuleRep::genLoadBody(std::string& text)
             entry.first + ", ldr);\n";
     }
     if (blockCacheOn()) text += "\n\n    pPrivateInfo->_execInvarCode = 0;\n";
-    for (const auto& derivative : temporaries_.derivativeArrays())
-        text += "VLX_freeArray(" + derivative.first + ");\n";
+    genDerivArrayFrees(text);
 }
 
 void ModuleRep::genGenericAnalogLoadRhs(std::string& text)
@@ -203,9 +183,9 @@ void ModuleRep::genLoadRhsBody(std::string& text)
         return;
     }
     genQueryMaskDecls(text);
-    appendRepeatCounters(text, repeatCounter_);
+    genRepeatCounterDecls(text);
     if (minimizeMemory()) genInitialStepTrigger(text, 4, true);
-    appendEventFlags(text, events_);
+    genEventFlagDecls(text);
     genDdxDecls(text);
     for (const auto& entry : operators_)
         if (isBranchDdtOperator(entry.first))

@@ -134,8 +134,10 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
     appendPendingFunctions(text, mod,
         {
             {"void", "_initVarArrays(VLX_DeviceInst *pInst)", "The variable-array set-up"},
-            {"void", "_initPersistentVariables(VLX_DeviceInst *pInst)",
-                "The persistent-variable initialisation"},
+        });
+    genVariableInitFunctions(text);
+    appendPendingFunctions(text, mod,
+        {
             {"void", "_destroyInst(VLX_DeviceInst *pInst)", "The instance destruction"},
             {"void *",
                 "_clone(const void *pvOrig, VLX_DeviceInst *pOrigInst, VLX_DeviceInst "

@@ -104,8 +104,8 @@ void ModuleRep::genOutVarDescArray(std::string& text)
                                                               : std::string("_OUTVAR_") + type) +
                 index;
         }
-        text += "{\n" + quoteCString(entry.first) + ",\n" + kindName + ",\n" + description +
-            ",\n" + units + ",\n" + index + "\n},\n";
+        text += "{\n" + quoteCString(entry.first) + ",\n" + kindName + ",\n" + description + ",\n" +
+            units + ",\n" + index + "\n},\n";
         setHasAnalogBehavior();
     }
     text += "{ 0, VLX_OUT_INVALID, 0, 0, -1 }\n";
@@ -140,9 +140,8 @@ void ModuleRep::genGetOutVarInfo(std::string& text)
     text += intLine;
     text += countSymbolsOfKind(SymbolRealArray) > 0 ? "VLX_Array **_ARV = pPrivateInfo->_ARV;\n"
                                                     : "VLX_Array **_ARV = 0;\n";
-    text += countSymbolsOfKind(SymbolIntegerArray) > 0
-        ? "VLX_Array **_AIV = pPrivateInfo->_AIV;\n"
-        : "VLX_Array **_AIV = 0;\n";
+    text += countSymbolsOfKind(SymbolIntegerArray) > 0 ? "VLX_Array **_AIV = pPrivateInfo->_AIV;\n"
+                                                       : "VLX_Array **_AIV = 0;\n";
     text += "for(i = 0; i < numOfEntries; ++i)\n{\n";
     text += "VLX_FILL_OUTVAR_ENTRY(pDesc[i], pOutVal[i]);\n";
     text += "}\n}\n\n";

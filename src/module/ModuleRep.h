@@ -18,6 +18,7 @@
 #include "module/ChildInstance.h"
 #include "module/CIdentifierSet.h"
 #include "module/EvalOptState.h"
+#include "module/EvalVarEntry.h"
 #include "module/NetOomrKey.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
@@ -37,6 +38,7 @@ class WorkDatabase;
 namespace VLX {
 
 class AC_Stim;
+class BlockCache;
 class AnalogOperator;
 class Event;
 class AnalogFunctionSpec;
@@ -514,6 +516,9 @@ public:
     // seam: the evaluation-block inputs come with the evaluation optimisation; until then no
     // name is an input.
     virtual bool isEvalInput(const std::string& /*name*/) const { return false; }
+    // seam: the block cache of the invariance optimisation numbers its runs once it is built;
+    // until then the module has none and no statement begins, ends or closes a run.
+    virtual BlockCache* blockCache() const { return nullptr; }
     // The branch of the name; null when there is none (nothing is created).
     virtual Branch* findBranch(const std::string& name) const;
 
@@ -688,15 +693,40 @@ public:
     // The output-variable table and the query that fills values from it.
     void genOutVarDescArray(std::string& text);
     void genGetOutVarInfo(std::string& text);
-    // Function prologues and the per-load texts that the load functions insert.
-    void genLocalDecls(std::string& text, bool declareTmpVars);
-    void genDdxDecls(std::string& text);
-    void genTemporaryInit(std::string& text, const std::string& tmpVarsText, bool skipStrings);
+    // The per-load texts that the load functions insert.
     void genIntrinsicBranchLoads(std::string& text, bool withDerivatives);
     void genTemperatureRefresh(std::string& text);
     void genMemoryStateRestore(std::string& text);
     void genInitialStepTrigger(std::string& text, int indent, bool rhsForm);
     void genTimeControlInit(std::string& text);
+
+    // --- Function prologues and variable initialisation (src/codegen) ----------------------
+    // The parameter pointers; nothing while the analog block is written.
+    void genParamPointerDecls(std::string& text) const;
+    // The parameter pointers falling back to the analog function's `valuePtrs`.
+    void genParamPointerDeclsWithDefaults(std::string& text) const;
+    // The standard block: parameter pointers, the temporaries structure (when asked, under
+    // MINIMIZE_MEMORY), the evaluation data and the variable pointers, then "\n\n".
+    void genLocalDecls(std::string& text, bool declareTmpVars) const;
+    // The load functions' declarations: the repeat-loop counters on one line, one flag per
+    // registered event, the registered temporaries (only those beginning "_id" when asked),
+    // the derivative arrays with their release, and the ddx result variables.
+    void genRepeatCounterDecls(std::string& text) const;
+    void genEventFlagDecls(std::string& text) const;
+    void genRegisteredTempDecls(std::string& text, bool idauxOnly) const;
+    void genDerivArrayDecls(std::string& text) const;
+    void genDerivArrayFrees(std::string& text) const;
+    void genDdxDecls(std::string& text) const;
+    // The entry lines of one evaluation-variable enumeration; a flagged entry records its
+    // position under its symbol's C identifier.
+    void genEvalVarEnumEntries(std::string& text, const EvalVarEntryList& entries);
+    // MOD_initTemporaryNumericVars (under MINIMIZE_MEMORY) and MOD_initPersistentVariables.
+    void genVariableInitFunctions(std::string& text) const;
+    // The reset of the non-persistent variables at the start of an evaluating function, or
+    // the call of MOD_initTemporaryNumericVars with the temporaries structure text.
+    void genTemporaryInit(
+        std::string& text, const std::string& tmpVarsText, bool skipStrings) const;
+    int repeatCount() const { return repeatCounter_; }
     // The branches that branch symbols point at, in name order: every branch of the module
     // enters its name as a branch symbol with the branch as target.
     virtual std::vector<const Branch*> branchesInNameOrder() const;
@@ -936,6 +966,7 @@ public:
     const std::set<std::string>& groundNodeSet() const { return groundNodes_; }
 
 private:
+    void appendParamPointers(std::string& text, const char* fallback) const;
     std::string variableStorageText(const Symbol& symbol, bool integer) const;
     std::string parameterStorageText(const Symbol& symbol) const;
     std::string vectorElementStorageText(const char* name) const;

@@ -14,8 +14,25 @@ std::string ModuleRep::dependencyVarName(const char* first, const char* second)
     auto found = unknownByPair_.find({a, b});
     if (found != unknownByPair_.end()) return found->second;
     bool readable = context() && context()->session().options().settings().mangleMode() == 1;
-    std::string name =
-        readable ? "_dep_" + a + "_neg_" + b : "_dep_" + std::to_string(unknownByPair_.size());
+    std::string name;
+    if (readable) {
+        // Escaped names and interned element names hold characters no C identifier may hold.
+        auto identifierText = [](const std::string& text) {
+            std::string result = text;
+            for (char& c : result) {
+                auto u = static_cast<unsigned char>(c);
+                bool letter = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+                if (!letter && !(u >= '0' && u <= '9') && u != '_') c = '_';
+            }
+            return result;
+        };
+        std::string stem = "_dep_" + identifierText(a) + "_neg_" + identifierText(b);
+        name = stem;
+        for (int number = 1; pairByUnknown_.count(name) != 0; ++number)
+            name = stem + std::to_string(number);
+    } else {
+        name = "_dep_" + std::to_string(unknownByPair_.size());
+    }
     unknownByPair_[{a, b}] = name;
     pairByUnknown_[name] = {a, b};
     return name;

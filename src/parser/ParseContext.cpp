@@ -167,6 +167,12 @@ ParseContext::ParseContext(SourceFile* sourceFile) : m_sourceFile(sourceFile)
     m_floatingPointChecks = unit().floatingPointChecking();
 }
 
+bool ParseContext::fpChecksEnabled() const
+{
+    if (m_floatingPointChecks) return true;
+    return session().options().settings().fpProtection();
+}
+
 ParseContext::~ParseContext()
 {
     clearNameTables();

@@ -135,6 +135,8 @@ public:
     void setHeaderLocation(const SourceLocation& location) { m_headerLocation = location; }
     bool floatingPointChecks() const { return m_floatingPointChecks; }
     void setFloatingPointChecks(bool on) { m_floatingPointChecks = on; }
+    // The floating-point check flag, or else the configuration's ENABLE_FP_PROTECTION.
+    bool fpChecksEnabled() const;
 
     // --- Module creation and parse allocations -----------------------------------------------
     // Creates the module of a completed declaration, files it in the design and names it; the

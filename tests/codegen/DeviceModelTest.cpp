@@ -40,8 +40,8 @@ struct CompiledModule {
     explicit CompiledModule(const std::string& body, std::vector<std::string> options = {})
     {
         dir.write("a.va",
-            std::string(kDisciplines) + "module m(a, b);\ninout a, b;\nelectrical a, b;\n" +
-                body + "\nendmodule\n");
+            std::string(kDisciplines) + "module m(a, b);\ninout a, b;\nelectrical a, b;\n" + body +
+                "\nendmodule\n");
         session = std::make_unique<ScanSession>(dir, std::move(options));
         try {
             if (session->context("a.va").parse() != 0) error = "parse failed";
@@ -252,8 +252,8 @@ TEST(RegistrationTest, NonAlgebraicContentsMask)
          }) {
         CompiledModule m(c.body);
         ASSERT_TRUE(m.module) << m.error;
-        EXPECT_TRUE(contains(m.registration(),
-            std::string("pMD->nonAlgebraicContents = ") + c.mask + ";\n"))
+        EXPECT_TRUE(contains(
+            m.registration(), std::string("pMD->nonAlgebraicContents = ") + c.mask + ";\n"))
             << c.body << m.registration();
     }
 }
@@ -356,14 +356,16 @@ TEST(DeviceStateTest, RestoreReleasesEverythingOnTheErrorReturn)
 {
     CompiledModule c("analog I(a, b) <+ idt(V(a, b), 0);");
     ASSERT_TRUE(c.module) << c.error;
-    std::string restore = functionText(c.text(), c.module->cName() + "_restoreDeviceState(VLX_DeviceInst");
+    std::string restore =
+        functionText(c.text(), c.module->cName() + "_restoreDeviceState(VLX_DeviceInst");
     EXPECT_TRUE(contains(restore,
         "if(VLX_RestoreDeviceState(str, length, pState, pInst) == VLX_ERROR)\n{\n"
         "VLX_free(pState->pPrivateInfo);\nVLX_FreeDeviceStateData(pState);\n"
         "VLX_free(pState->pOperatorState);\nreturn VLX_ERROR;\n}\n"))
         << restore;
-    EXPECT_TRUE(contains(c.text(), "return VLX_ERROR;\n}\n\n\n/* persistent variables */\n"
-                                     "VLX_RESTORE_OPBRANCH(0, idt, _opidt0);\n"))
+    EXPECT_TRUE(contains(c.text(),
+        "return VLX_ERROR;\n}\n\n\n/* persistent variables */\n"
+        "VLX_RESTORE_OPBRANCH(0, idt, _opidt0);\n"))
         << c.text();
 }
 
@@ -382,8 +384,7 @@ TEST(OutputVariableTest, RowsOfDescribedVariables)
     ASSERT_TRUE(q && n);
     EXPECT_TRUE(contains(c.text(),
         "static VLX_OutVarDesc OutVarDescArray_" + c.module->cName() + "[] = {\n" +
-            "{\n\"n\",\nVLX_OUT_INTVAR,\n0,\n\"A\",\n" +
-            n->cIdentifier() +
+            "{\n\"n\",\nVLX_OUT_INTVAR,\n0,\n\"A\",\n" + n->cIdentifier() +
             "\n},\n"
             "{\n\"q\",\nVLX_OUT_REALVAR,\n\"gate \\\"charge\\\"\",\n\"C\",\n" +
             q->cIdentifier() +
@@ -402,9 +403,9 @@ TEST(OutputVariableTest, QueryDeclaresEveryPointerTheFillMacroReads)
         "{ 0, VLX_OUT_INVALID, 0, 0, -1 }\n    \n};\n\n\n");
     text.clear();
     module->genGetOutVarInfo(text);
-    for (const char* line : {"double *_RV = 0;\n", "char **_SV = 0;\n", "int *_IV = 0;\n",
-             "VLX_Array **_ARV = 0;\n", "VLX_Array **_AIV = 0;\n",
-             "VLX_FILL_OUTVAR_ENTRY(pDesc[i], pOutVal[i]);\n"})
+    for (const char* line :
+        {"double *_RV = 0;\n", "char **_SV = 0;\n", "int *_IV = 0;\n", "VLX_Array **_ARV = 0;\n",
+            "VLX_Array **_AIV = 0;\n", "VLX_FILL_OUTVAR_ENTRY(pDesc[i], pOutVal[i]);\n"})
         EXPECT_TRUE(contains(text, line)) << line << text;
 }
 
@@ -433,11 +434,10 @@ int nullDescriptorPointers(const CompiledModule& c, std::string& log)
         "n += !md.pFreeDeviceSerializer; n += !md.pDestroyDevice;\n"
         "return n;\n}\n");
     std::string object = dir.file("m.so");
-    int status = testsupport::runProgram({"gcc", "-shared", "-fPIC", "-Wall",
-                                             "-Werror=implicit-function-declaration",
-                                             "-Werror=incompatible-pointer-types",
-                                             "-I" VLXC_RUNTIME_INCLUDE, source, checker,
-                                             VLXC_RUNTIME_LIBRARY, "-lm", "-o", object},
+    int status = testsupport::runProgram(
+        {"gcc", "-shared", "-fPIC", "-Wall", "-Werror=implicit-function-declaration",
+            "-Werror=incompatible-pointer-types", "-I" VLXC_RUNTIME_INCLUDE, source, checker,
+            VLXC_RUNTIME_LIBRARY, "-lm", "-o", object},
         "", dir.file("gcc.log"));
     log = TempDirectory::read(dir.file("gcc.log"));
     if (status != 0) return -1;

@@ -28,17 +28,6 @@ ModuleRep& moduleOf(const AnalogFunctionSpec& function)
     return *module;
 }
 
-// seam: the parameter pointers of the function prologues (the zero fallback for "_fn_", the
-// value-pointer fallback for "_fnRHS_") come with the module's prologue writer; until then
-// nothing is written.
-void appendParamPointerDecls(const ModuleRep& /*module*/, std::string& /*text*/)
-{
-}
-
-void appendParamPointerDeclsWithDefaults(const ModuleRep& /*module*/, std::string& /*text*/)
-{
-}
-
 std::string privateInfoLine(const std::string& m)
 {
     return "_PrivateInfo_" + m + " *pPrivateInfo = pInst ? (_PrivateInfo_" + m +
@@ -128,7 +117,7 @@ void AnalogFunctionSpec::emitDerivFunctionBody(std::string& text)
     emitDerivFunctionHeader(text);
     text += "\n{\n";
     text += privateInfoLine(m);
-    appendParamPointerDecls(module, text);
+    module.genParamPointerDecls(text);
     module.genQueryMaskDecls(text);
     emitLocalDeclarations(text);
     std::string body;
@@ -229,7 +218,7 @@ void AnalogFunctionSpec::emitRhsFunctionBody(std::string& text)
     emitRhsFunctionHeader(text);
     text += "\n{\n";
     text += privateInfoLine(module.cName());
-    appendParamPointerDeclsWithDefaults(module, text);
+    module.genParamPointerDeclsWithDefaults(text);
     module.genQueryMaskDecls(text);
     emitLocalVariableDeclarations(text);
     emitArrayBoundLists(text);

@@ -73,6 +73,13 @@ public:
     void registerDdxRequest(const std::vector<ddxOp*>& chain);
     const std::set<std::vector<ddxOp*>>& ddxRequests() const { return ddxRequests_; }
 
+    // --- Evaluation code (codegen/stmt) ------------------------------------------------------
+    // The value-only store with the tracking of the target's reactive companion variables.
+    void emitEvalCode(std::string& text, int indentation) override;
+    // The derivative variables of the ddx requests met by this assignment; the second pass
+    // writes those inside compact-model operator blocks.
+    void emitDdxCode(std::string& text, int indentation, bool unknownDerivatives, bool secondPass);
+
 private:
     const char* target_;
     std::string targetKey_;

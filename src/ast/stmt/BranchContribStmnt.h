@@ -62,6 +62,14 @@ public:
     void setNoiseEntry(void* entry) { noiseEntry_ = entry; }
     void* noiseEntry() const { return noiseEntry_; }
 
+    // --- Evaluation code (codegen/stmt) ------------------------------------------------------
+    // The value added to the right-hand side and its reactive operator terms to the reactive
+    // right-hand side.
+    void emitEvalCode(std::string& text, int indentation) override;
+    // The run-time check of a statically shorted branch's collapse flag against this
+    // contribution; empty in the evaluation block.
+    std::string emitZeroResistanceCheck() const;
+
 private:
     GenericExpr* value_ = nullptr;
     ContribNet first_;

@@ -52,6 +52,12 @@ public:
     void trackDefinitions(VarDefTable& table, int pass) override;
     void propagateFlags() override;
 
+    // --- Evaluation code (codegen/stmt) ------------------------------------------------------
+    void emitEvalCode(std::string& text, int indentation) override;
+    // The C text of the case statement: form 0 with the items' load forms, 1 with their
+    // evaluation forms, 2 with their mode texts under the mode word.
+    void emitCaseCode(std::string& text, int indentation, int form, int modeWord);
+
 private:
     GenericExpr* selector_;
     CaseItemList* items_;

@@ -42,6 +42,13 @@ public:
     void trackDefinitions(VarDefTable& table, int pass) override;
     void propagateFlags() override;
 
+    // --- Evaluation code (codegen/stmt) ------------------------------------------------------
+    void emitEvalCode(std::string& text, int indentation) override;
+    // Appends "_evt<n> = <signal call>;" per event ("int " first with the initial-step flag,
+    // which keeps only the initial-step events that apply in DC); true when one of them does.
+    bool emitEventFlags(
+        std::string& text, int indentation, bool withoutDerivatives, bool initialStepOnly);
+
 private:
     EventList* events_;
     StatementRep* body_;

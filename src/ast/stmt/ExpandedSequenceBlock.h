@@ -22,6 +22,9 @@ public:
     InlineFuncTempVar* addTempVar(const char* name, int kind, const SourceLocation& location);
     const std::vector<std::pair<const char*, int>>& temporaries() const { return temporaries_; }
 
+    // --- Evaluation code (codegen/stmt) ------------------------------------------------------
+    void emitEvalCode(std::string& text, int indentation) override;
+
 private:
     std::vector<std::pair<const char*, int>> temporaries_;
 };

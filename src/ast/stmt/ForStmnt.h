@@ -66,6 +66,9 @@ public:
     // A genvar loop whose condition is no genvar expression.
     bool isGenvarLoopWithDynamicCondition() const { return genvarLoopFlag_; }
 
+    // --- Evaluation code (codegen/stmt) ------------------------------------------------------
+    void emitEvalCode(std::string& text, int indentation) override;
+
 private:
     const char* initName_;
     std::string initKey_;

@@ -47,6 +47,9 @@ public:
         return this;
     }
 
+    // --- Evaluation code (codegen/stmt) ------------------------------------------------------
+    void emitEvalCode(std::string& text, int indentation) override;
+
 private:
     const char* name_;
     GenericExpr* value_;

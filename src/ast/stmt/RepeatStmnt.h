@@ -44,6 +44,9 @@ public:
     void trackDefinitions(VarDefTable& table, int pass) override;
     void propagateFlags() override;
 
+    // --- Evaluation code (codegen/stmt) ------------------------------------------------------
+    void emitEvalCode(std::string& text, int indentation) override;
+
 private:
     GenericExpr* count_;
     StatementRep* body_;

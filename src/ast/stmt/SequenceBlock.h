@@ -74,6 +74,9 @@ public:
     // The statements copied through the map; the copy shares the block's declaration list.
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
 
+    // --- Evaluation code (codegen/stmt) ------------------------------------------------------
+    void emitEvalCode(std::string& text, int indentation) override;
+
 protected:
     // A block that shares a declaration list with the block it was copied from; the list is
     // released with the last block that refers to it.

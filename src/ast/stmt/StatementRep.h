@@ -167,8 +167,10 @@ public:
     // The flow class the classification stored.
     void setFlowClass(int flowClass) { flowClass_ = flowClass; }
 
-    // seam: the C texts and the debug text are empty until statement emission exists.
-    virtual void emitEvalCode(std::string& /*text*/, int /*mode*/) { }
+    // The value-only C of the statement (codegen/stmt); containers, blank statements and
+    // generate constructs write nothing.
+    virtual void emitEvalCode(std::string& /*text*/, int /*indentation*/) { }
+    // seam: the load and mode texts and the debug text are empty until their emitters exist.
     virtual void emitLoadCode(std::string& /*text*/, int /*mode*/) { }
     virtual void emitModeText(std::string& /*text*/, int /*mode*/) { }
     virtual void debugPrint(std::string& /*text*/, int /*depth*/) const { }

@@ -3,36 +3,15 @@
 
 namespace VLX {
 
-// seam: the standard local declarations come with the function prologues; until then none
-// are written (no statement text uses them yet).
-void ModuleRep::genLocalDecls(std::string& text, bool declareTmpVars)
-{
-    (void)text;
-    (void)declareTmpVars;
-}
-
-// seam: the ddx result variables come with the function prologues; none are written yet.
-void ModuleRep::genDdxDecls(std::string& text)
-{
-    (void)text;
-}
-
-// seam: the temporaries initialisation comes with the variable initialisation; nothing yet.
-void ModuleRep::genTemporaryInit(std::string& text, const std::string& tmpVarsText, bool skipStrings)
-{
-    (void)text;
-    (void)tmpVarsText;
-    (void)skipStrings;
-}
-
 // seam: the intrinsic branch loads, the multiplicity scaling and the loader calls come with
 // the Jacobian loading; until then a load of a module with an analog block stops the
 // simulator instead of loading nothing.
 void ModuleRep::genIntrinsicBranchLoads(std::string& text, bool withDerivatives)
 {
     if (!analogBlock()) return;
-    text += withDerivatives ? "VLX_notYetGenerated(\"The intrinsic branch loads\");\n"
-                            : "VLX_notYetGenerated(\"The right-hand-side intrinsic branch loads\");\n";
+    text += withDerivatives
+        ? "VLX_notYetGenerated(\"The intrinsic branch loads\");\n"
+        : "VLX_notYetGenerated(\"The right-hand-side intrinsic branch loads\");\n";
 }
 
 // seam: the temperature refresh comes with the topology finalisation; nothing yet.

@@ -1,0 +1,85 @@
+// The initialisation of a module's variables: the functions that give the persistent variables
+// (and, under MINIMIZE_MEMORY, the per-call temporaries) their initial values, and the inline
+// reset of the non-persistent variables at the start of every function that evaluates the
+// analog block.
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
+
+namespace VLX {
+
+void ModuleRep::genVariableInitFunctions(std::string& text) const
+{
+    const std::string& mod = cName();
+    bool minimize = minimizeMemory();
+    if (minimize) {
+        text += "\n\nstatic void " + mod +
+            "_initTemporaryNumericVars(VLX_DeviceInst *pInst, _TemporaryVars_" + mod +
+            " *pTmpVars, VLX_ContribLoader *ldr)\n{\n";
+        genParamPointerDecls(text);
+    }
+    std::string persistent;
+    for (const auto& entry : symbols_) {
+        const Symbol& symbol = *entry.second;
+        int kind = symbol.kind();
+        if (symbol.assignState() == 2 || kind == SymbolRealArray || kind == SymbolIntegerArray)
+            continue;
+        if (minimize && !isPersistentVariable(entry.first)) {
+            if (symbol.plainCName()) continue; // an inline-expansion temporary
+            if (kind == SymbolReal)
+                text += "pTmpVars->_RV[_TEMP_REAL" + symbol.cIdentifier() +
+                    "] = " + symbol.initialValueText() + ";\n";
+            else if (kind == SymbolInteger)
+                text += "pTmpVars->_IV[_TEMP_INT" + symbol.cIdentifier() +
+                    "] = " + symbol.initialValueText() + ";\n";
+            continue;
+        }
+        if (kind == SymbolReal || kind == SymbolInteger)
+            persistent += getMangledSymbolName(entry.first.c_str(), nullptr) + " = " +
+                symbol.initialValueText() + ";\n";
+        else if (kind == SymbolString)
+            persistent += "VLX_StringAssign(&(" +
+                getMangledSymbolName(entry.first.c_str(), nullptr) + "), " +
+                symbol.initialValueText() + ", pInst);\n";
+    }
+    if (minimize) text += "}\n";
+    text += "\n\nstatic void " + mod + "_initPersistentVariables(VLX_DeviceInst *pInst )\n{\n";
+    text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
+        " *)pInst->pPrivateInfo;\n";
+    genParamPointerDecls(text);
+    if (usesEvalOptimisation()) {
+        if (enumIndex("_CNT_evalReal_") > 0)
+            text += "double *_RV = pPrivateInfo->_evalData._real;\n";
+        if (enumIndex("_CNT_evalInt_") > 0) text += "int *_IV = pPrivateInfo->_evalData._int;\n";
+    } else if (!minimize) {
+        if (countSymbolsOfKind(SymbolReal) > 0) text += "double *_RV = pPrivateInfo->_RV;\n";
+        if (countSymbolsOfKind(SymbolInteger) > 0) text += "int *_IV = pPrivateInfo->_IV;\n";
+    }
+    if (countSymbolsOfKind(SymbolString) > 0) text += "char **_SV = pPrivateInfo->_SV;\n";
+    text += persistent;
+    text += "}\n\n";
+}
+
+void ModuleRep::genTemporaryInit(
+    std::string& text, const std::string& tmpVarsText, bool skipStrings) const
+{
+    bool minimize = minimizeMemory();
+    for (const auto& entry : symbols_) {
+        const Symbol& symbol = *entry.second;
+        if (symbol.assignState() == 2 || isPersistentVariable(entry.first)) continue;
+        int kind = symbol.kind();
+        if (kind == SymbolGenvar) {
+            text += getMangledSymbolName(entry.first.c_str(), nullptr) + " = 0;\n";
+        } else if ((kind == SymbolReal || kind == SymbolInteger) && !minimize) {
+            std::string value = symbol.initialValueText();
+            if (value != "0")
+                text += getMangledSymbolName(entry.first.c_str(), nullptr) + " = " + value + ";\n";
+        } else if (kind == SymbolString && !skipStrings) {
+            text += "VLX_StringAssign(&(" + getMangledSymbolName(entry.first.c_str(), nullptr) +
+                "), " + symbol.initialValueText() + ", pInst);\n";
+        }
+    }
+    if (minimize && !skipStrings)
+        text += cName() + "_initTemporaryNumericVars(pInst, " + tmpVarsText + ", ldr);\n";
+}
+
+} // namespace VLX

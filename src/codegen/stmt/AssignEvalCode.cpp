@@ -1,0 +1,195 @@
+// The evaluation form of assignments and contributions: the value-only store or right-hand-side
+// addition, with the tracking of the reactive terms that the evaluation form keeps although it
+// carries no Jacobian: the companion variables "<variable>_d<operator>" of assigned variables
+// and the operator terms of the reactive right-hand side.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/TopStmntContainer.h"
+#include "codegen/expr/CTextHelpers.h"
+#include "codegen/expr/OperatorPrecompute.h"
+#include "codegen/stmt/EvalCode.h"
+#include "deriv/VarDepState.h"
+#include "driver/CompilerError.h"
+#include "functions/AnalogOperator.h"
+#include "module/Branch.h"
+#include "module/ModuleRep.h"
+#include "module/Symbol.h"
+#include "module/SymbolKind.h"
+
+namespace VLX {
+
+namespace {
+
+// The identifiers of the expression that name real variables or real arrays, in tree order.
+std::vector<SymbolicIdentifier*> realVariableReads(GenericExpr& expression)
+{
+    ExprCollection found;
+    expression.collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
+        auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);
+        return identifier && identifier->symbol() &&
+            (identifier->symbolKind() == SymbolReal || identifier->symbolKind() == SymbolRealArray);
+    });
+    std::vector<SymbolicIdentifier*> identifiers;
+    for (GenericExpr* node : found) identifiers.push_back(static_cast<SymbolicIdentifier*>(node));
+    return identifiers;
+}
+
+// The unknowns of the variable in the state that are ddt operators loaded as branches.
+std::vector<std::string> ddtUnknownsOf(
+    const ModuleRep& module, const VarDepState* state, const Symbol* symbol)
+{
+    std::vector<std::string> unknowns;
+    if (!state || !symbol) return unknowns;
+    for (const auto& entry : state->dependenciesOf(symbol))
+        if (module.isBranchDdtOperator(entry.first)) unknowns.push_back(entry.first);
+    return unknowns;
+}
+
+} // namespace
+
+void AssignStmnt::emitEvalCode(std::string& text, int indentation)
+{
+    const std::string key =
+        targetKey().empty() ? std::string(targetName() ? targetName() : "") : targetKey();
+    const std::string target = getMangledSymbolName(key.c_str(), nullptr);
+    const SourceLocation where = location();
+    text += "\n/* Location: " + where.beginFileName() + " [line " +
+        std::to_string(where.beginLine) + "] */\n";
+    const int kind = targetKind();
+    const std::string valueText = value() ? value()->toCText() : std::string();
+    if (kind == SymbolString) {
+        text += "VLX_StringAssign(&(" + target + "), " + valueText + ", pInst);\n";
+        return;
+    }
+    if (zeroesWholeArray()) {
+        text += "VLX_resetArray(" + target + ");\n";
+        return;
+    }
+    text += operatorPrecomputeText(value());
+    text += emitLaplaceScaleReport(value());
+    ModuleRep* module = enclosingModule(this);
+    if (!module || !module->evalOptimisation() || module->isEmittingEvalBlock())
+        emitDdxCode(text, indentation, true, true);
+
+    const int selectKind = rangeSelect() ? 1 : 0;
+    const std::string intValue = value() ? intContextText(*value()) : std::string();
+    std::string selection;
+    switch (kind) {
+    case SymbolReal:
+    case SymbolRealFunctionArg:
+        text += target + " = " + valueText + ";\n";
+        break;
+    case SymbolInteger:
+    case SymbolIntegerFunctionArg:
+        if (indices() && !indices()->empty())
+            text += "VLX_setBits( pInst, &" + target + ", " + intValue + ", " +
+                bitSelectArgsText(indices(), selectKind) + ");\n";
+        else
+            text += target + " = " + intValue + ";\n";
+        break;
+    case SymbolRealArray:
+    case SymbolRealArrayParam:
+        selection = "[" + arrayIndexText(target, indices(), selectKind) + "]";
+        text += "VLX_setArrayReal(" + target + ", " +
+            arrayIndexText(target, indices(), selectKind) + ", " + valueText + ");\n";
+        break;
+    case SymbolIntegerArray:
+    case SymbolIntArrayParam:
+        selection = "[" + arrayIndexText(target, indices(), selectKind) + "]";
+        text += emitIntArrayStore(ownerItem(), key, target, intValue, indices(), selectKind);
+        break;
+    default:
+        break;
+    }
+
+    // Reactive tracking belongs to the analog block of a module only.
+    TopItem* owner = ownerItem();
+    if (!module || (owner && owner->isAnalogFunction())) return;
+    TopStmntContainer* top = findTopContainer();
+    if (!top || top->kind() != 1) return;
+    // seam: the idt auxiliary temporaries of an assignment come with the idt operator's load
+    // code; until then no auxiliary lines are written.
+    const Symbol* symbol = targetSymbol();
+    const std::string name = (symbol ? symbol->cIdentifier() : key) + selection;
+    std::vector<std::string> before = ddtUnknownsOf(*module, inputState(), symbol);
+    for (const std::string& unknown : before) text += name + "_d" + unknown + " = 0.0;\n";
+    for (const std::string& unknown : ddtUnknownsOf(*module, outputState(), symbol))
+        if (std::find(before.begin(), before.end(), unknown) == before.end())
+            text += name + "_d" + unknown + " = 0.0;\n";
+    if (!value()) return;
+    bool arrayTarget = kind == SymbolRealArray || kind == SymbolIntegerArray;
+    OperatorDerivativeMap operators = reactiveOperatorDerivatives(*value());
+    if (!operators.empty() && arrayTarget)
+        raiseCompileError(where,
+            "Assignment of reactive values to array members is currently not supported.\n"
+            "    (array '%s').",
+            targetName() ? targetName() : key.c_str());
+    for (const auto& entry : operators)
+        text += name + "_d" + entry.first->stateName() + " += " + entry.second + ";\n";
+    for (SymbolicIdentifier* read : realVariableReads(*value())) {
+        for (const std::string& unknown : ddtUnknownsOf(*module, inputState(), read->symbol())) {
+            std::unique_ptr<GenericExpr> derivative(value()->derivative(read));
+            if (!derivative) continue;
+            if (arrayTarget)
+                raiseCompileError(where,
+                    "Assignment of reactive values to array members not yet implemented.\n"
+                    "    (array '%s').",
+                    targetName() ? targetName() : key.c_str());
+            text += name + "_d" + unknown + " += " + read->symbol()->cIdentifier() + "_d" +
+                unknown + "*(" + derivative->toCText() + ");\n";
+        }
+    }
+}
+
+void BranchContribStmnt::emitEvalCode(std::string& text, int /*indentation*/)
+{
+    text += "\n";
+    text += operatorPrecomputeText(value());
+    ModuleRep* module = enclosingModule(this);
+    Branch* contributed = branch();
+    if (!module || !contributed) return;
+    bool switchBranch = contributed->branchType() == 3;
+    if (switchBranch) text += changeFlowCall(*contributed, accessKind(), *module, false);
+    if (contributed->isStaticallyShorted()) text += emitZeroResistanceCheck();
+    const char* first = nullptr;
+    const char* second = nullptr;
+    if (contributed->branchType() == 0) {
+        first = contributed->firstNode().c_str();
+        second = contributed->secondNode().c_str();
+    } else {
+        first = contributed->name().c_str();
+    }
+    const std::string valueText = value() ? value()->toCText() : std::string();
+    text += "_rhsVal[" + std::to_string(module->rhsPairIndex(first, second)) + "] += " + valueText +
+        ";\n";
+    if (!value()) return;
+    const std::string reactive = std::to_string(module->rhsPairQIndex(first, second));
+    for (const auto& entry : reactiveOperatorDerivatives(*value())) {
+        AnalogOperator* op = entry.first;
+        // Only a ddt loaded as a branch has a charge state the function can read.
+        if (!module->isBranchDdtOperator(op->stateName())) continue;
+        if (switchBranch) text += changeFlowCall(*contributed, accessKind(), *module, false);
+        text += "_rhsValQ[" + reactive + "] += " + op->stateSuffix() + op->stateName() + "*" +
+            entry.second + ";\n";
+    }
+    for (SymbolicIdentifier* read : realVariableReads(*value())) {
+        for (const std::string& unknown : ddtUnknownsOf(*module, inputState(), read->symbol())) {
+            std::unique_ptr<GenericExpr> derivative(value()->derivative(read));
+            if (!derivative) continue;
+            AnalogOperator* op = module->findAnalogOperator(unknown);
+            text += "_rhsValQ[" + reactive + "] += " + (op ? op->stateSuffix() : std::string()) +
+                unknown + "*" + read->symbol()->cIdentifier() + "_d" + unknown + "*(" +
+                derivative->toCText() + ");\n";
+        }
+    }
+    // seam: the AC-stimulus contributions come with the AC stimuli's load code; until then a
+    // contribution writes none.
+}
+
+} // namespace VLX

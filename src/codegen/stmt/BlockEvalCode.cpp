@@ -1,0 +1,91 @@
+// The evaluation form of blocks: the compact-model noise and operating-point guards, the
+// invariant-code caching of the block cache's runs, and the brace scope of an inline-expansion
+// block that declares the expansion's temporaries under MINIMIZE_MEMORY.
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "codegen/stmt/BlockCache.h"
+#include "driver/CompilerOptions.h"
+#include "driver/CompilerSettings.h"
+#include "driver/Session.h"
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
+#include "parser/ParseContext.h"
+
+namespace VLX {
+
+namespace {
+
+// The closing of a run: the cache saves inside the executing branch, the restores in the other.
+// Tag (a) closes before a statement that ends the run, tag (b) at the end of the block.
+void closeRun(std::string& text, BlockCache& cache, long long run, int indentation, bool atEnd)
+{
+    const std::string number = std::to_string(run);
+    const std::string tag = atEnd ? "(b)" : "(a)";
+    text += "/* --- Cache var load ---  blk:" + number + (atEnd ? "" : " ") + tag + " */\n";
+    cache.emitCacheSave(text, indentation + 4, run);
+    text += "}\nelse\n{\n";
+    text += "/* --- Cache var restore ---  blk:" + number + tag + " */\n";
+    cache.emitCacheRestore(text, indentation + 4, run);
+    text += "}  /* end of _execInvarCode (blk:" + number + tag + ") */\n";
+}
+
+} // namespace
+
+void SequenceBlock::emitEvalCode(std::string& text, int indentation)
+{
+    ModuleRep* module = enclosingModule(this);
+    if (!module) {
+        for (StatementRep* statement : statements())
+            if (statement) statement->emitEvalCode(text, indentation);
+        return;
+    }
+    std::string footer;
+    if (hasCompactModelNoiseAttr()) {
+        text += "#if 0  /* do noise */ \n";
+        footer = "#endif  /* do noise */\n";
+    } else if (hasCompactModelOpAttr()) {
+        text += module->isEmittingEvalBlock() ? "if(flags[1]) /* doOp */\n{\n"
+                                              : "if((ldr->pEvalOutVarBlock)(ldr, pInst))\n{\n";
+        footer = "} /* doOp */\n";
+        indentation += 4;
+    }
+    BlockCache* cache = module->blockCache();
+    bool cacheable = isCacheableContext();
+    for (StatementRep* statement : statements()) {
+        if (!statement) continue;
+        int extra = cacheable && statement->isInvariant() ? 4 : 0;
+        if (cache) {
+            if (long long run = cache->runBeginningAt(statement))
+                text += "if(pPrivateInfo->_execInvarCode)   /* (blk:" + std::to_string(run) +
+                    ") */\n{\n";
+            else if (long long ended = cache->runEndingAt(statement))
+                closeRun(text, *cache, ended, indentation, false);
+        }
+        statement->emitEvalCode(text, indentation + extra);
+    }
+    if (cache)
+        if (long long open = cache->runClosedBy(this))
+            closeRun(text, *cache, open, indentation, true);
+    text += footer;
+}
+
+void ExpandedSequenceBlock::emitEvalCode(std::string& text, int indentation)
+{
+    bool minimize = context() && context()->session().options().settings().minimizeMemory();
+    if (!minimize) {
+        SequenceBlock::emitEvalCode(text, indentation);
+        return;
+    }
+    text += "{ /* expanding inline function */\n";
+    for (const auto& temporary : temporaries()) {
+        const char* name = temporary.first ? temporary.first : "";
+        if (temporary.second == SymbolReal)
+            text += std::string("double ") + name + " = 0.0;\n";
+        else if (temporary.second == SymbolInteger)
+            text += std::string("int ") + name + " = 0;\n";
+    }
+    SequenceBlock::emitEvalCode(text, indentation + 4);
+    text += "} /* finish inline function */\n";
+}
+
+} // namespace VLX

@@ -1,0 +1,69 @@
+// Shared pieces of the evaluation code of statements: selection arguments, integer-array
+// stores and the reactive operator terms of an expression.
+#include "codegen/stmt/EvalCode.h"
+
+#include <memory>
+
+#include "ast/expr/GenericExpr.h"
+#include "functions/AnalogOperator.h"
+
+namespace VLX {
+
+std::string bitSelectArgsText(const ExprList* indices, int selectKind)
+{
+    if (!indices || indices->empty()) return std::string();
+    std::string text = std::to_string(selectKind) + ", " + std::to_string(indices->size());
+    for (const GenericExpr* index : *indices)
+        text += ", " + (index ? index->toIntegerCText() : std::string());
+    return text;
+}
+
+std::string arrayIndexText(const std::string& storage, const ExprList* indices, int selectKind)
+{
+    if (!indices || indices->empty()) return std::string();
+    if (indices->size() == 1) {
+        const GenericExpr* index = indices->front();
+        return "VLX_getArrayIndex_1(" + storage + ", " +
+            (index ? index->toIntegerCText() : std::string()) + ")";
+    }
+    return "VLX_getArrayIndex(" + storage + ", " + bitSelectArgsText(indices, selectKind) + ")";
+}
+
+std::string emitIntArrayStore(const TopItem* /*owner*/, const std::string& /*target*/,
+    const std::string& storage, const std::string& value, const ExprList* indices, int selectKind)
+{
+    if (!indices || indices->empty()) return std::string();
+    bool genvarIndices = true;
+    for (const GenericExpr* index : *indices)
+        if (!index || !index->isGenvarExpression()) genvarIndices = false;
+    if (genvarIndices)
+        return "VLX_setArrayInt(" + storage + ", " + arrayIndexText(storage, indices, selectKind) +
+            ", " + value + ");\n";
+    return "VLX_setArrayIntGeneric(" + storage + "," + value + "," +
+        bitSelectArgsText(indices, selectKind) + ");\n";
+}
+
+bool OperatorOrder::operator()(const AnalogOperator* a, const AnalogOperator* b) const
+{
+    if (a->index() != b->index()) return a->index() < b->index();
+    return a->stateName() < b->stateName();
+}
+
+OperatorDerivativeMap reactiveOperatorDerivatives(const GenericExpr& expression)
+{
+    OperatorDerivativeMap derivatives;
+    ExprCollection operators;
+    const_cast<GenericExpr&>(expression)
+        .collectMatching(operators, [](const GenericExpr& node, const ExprCollection&) {
+            return dynamic_cast<const AnalogOperator*>(&node) != nullptr;
+        });
+    for (GenericExpr* node : operators) {
+        auto* op = static_cast<AnalogOperator*>(node);
+        std::unique_ptr<GenericExpr> derivative(expression.derivative(op));
+        if (!derivative) continue;
+        derivatives.emplace(op, derivative->toCText());
+    }
+    return derivatives;
+}
+
+} // namespace VLX

@@ -1,0 +1,231 @@
+// The declaration blocks that open generated functions, the initialisation of temporaries and
+// persistent variables, the dependency variable names and the floating-point check test.
+#include <gtest/gtest.h>
+
+#include "CompiledSource.h"
+#include "module/EvalVarEntry.h"
+#include "module/Symbol.h"
+
+namespace {
+
+using codegentest::CompiledSource;
+using codegentest::contains;
+
+std::string paramPointers(VLX::ModuleRep& module)
+{
+    std::string text;
+    module.genParamPointerDecls(text);
+    return text;
+}
+
+TEST(FunctionPrologueTest, ParameterPointersFollowTheParameterKinds)
+{
+    // Every module has the real and integer system parameters; the string pointer comes only
+    // with a string parameter, the array pointers only with array parameters.
+    const std::string real = "double *_RP = pInst ? pInst->m_params.RP : 0;\n";
+    const std::string integer = "int *_IP = pInst ? pInst->m_params.IP : 0;\n";
+    const std::string strings = "char **_SP = pInst ? pInst->m_params.SP : 0;\n";
+    struct Row {
+        const char* body;
+        std::string pointers;
+    };
+    const Row rows[] = {
+        {"analog V(a, b) <+ 0;", real + integer},
+        {"parameter string s = \"x\";\nanalog V(a, b) <+ 0;", real + integer + strings},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.body);
+        CompiledSource source(row.body);
+        ASSERT_EQ(source.error, "");
+        ASSERT_NE(source.module, nullptr);
+        EXPECT_EQ(paramPointers(*source.module), row.pointers);
+    }
+}
+
+TEST(FunctionPrologueTest, AnalogBlockFlagDropsOnlyThePlainParameterPointers)
+{
+    CompiledSource source("parameter string s = \"x\";\nreal x;\nanalog begin x = 1; "
+                          "V(a, b) <+ x; end");
+    ASSERT_EQ(source.error, "");
+    VLX::ModuleRep& m = *source.module;
+    m.setEmittingAnalogBlock(true);
+    std::string local;
+    m.genLocalDecls(local, true);
+    EXPECT_FALSE(contains(local, "_SP")) << local;
+    EXPECT_TRUE(contains(local, "double *_RV = pPrivateInfo->_RV;\n")) << local;
+    EXPECT_EQ(local.substr(local.size() - 2), "\n\n");
+    std::string defaults;
+    m.genParamPointerDeclsWithDefaults(defaults);
+    EXPECT_TRUE(contains(defaults, "char **_SP = pInst ? pInst->m_params.SP : valuePtrs->SP;\n"))
+        << defaults;
+    m.setEmittingAnalogBlock(false);
+}
+
+TEST(FunctionPrologueTest, StandardBlockUnderMinimizeMemory)
+{
+    CompiledSource source("real x;\nanalog begin x = 1; V(a, b) <+ x; end", {},
+        [](AmsConfig& config) { config.minimizeMemory = true; });
+    ASSERT_EQ(source.error, "");
+    VLX::ModuleRep& m = *source.module;
+    m.setMinimizeMemory(true);
+    std::string withTemporaries;
+    m.genLocalDecls(withTemporaries, true);
+    EXPECT_TRUE(contains(withTemporaries, "_TemporaryVars_" + m.cName() + " tmpVars;\n\n\n"))
+        << withTemporaries;
+    EXPECT_FALSE(contains(withTemporaries, "_RV")) << withTemporaries;
+    std::string without;
+    m.genLocalDecls(without, false);
+    EXPECT_FALSE(contains(without, "tmpVars")) << without;
+}
+
+TEST(FunctionPrologueTest, LoadFunctionDeclarations)
+{
+    CompiledSource source("integer i;\nanalog begin repeat(2) i = i + 1; repeat(3) i = i + 2; "
+                          "repeat(4) i = i - 1; V(a, b) <+ i; end");
+    ASSERT_EQ(source.error, "");
+    VLX::ModuleRep& m = *source.module;
+    std::string counters;
+    m.genRepeatCounterDecls(counters);
+    EXPECT_EQ(counters, "    int _rptIndx0, _rptIndx1, _rptIndx2;\n");
+
+    CompiledSource none("analog V(a, b) <+ 0;");
+    std::string noCounters;
+    none.module->genRepeatCounterDecls(noCounters);
+    EXPECT_EQ(noCounters, "");
+
+    // Registered names are declared once each, in byte order; the right-hand-side function
+    // keeps only the "_id" names.
+    auto& names = m.scopeNameSets()->declaredNames();
+    for (const char* name : {"b_d_x", "_t1", "Ax", "_t1", "_idauxtmp_x", "_i"}) names.insert(name);
+    std::string temporaries;
+    m.genRegisteredTempDecls(temporaries, false);
+    EXPECT_EQ(temporaries,
+        "double Ax = 0.0;\ndouble _i = 0.0;\ndouble _idauxtmp_x = 0.0;\ndouble _t1 = 0.0;\n"
+        "double b_d_x = 0.0;\n");
+    std::string idaux;
+    m.genRegisteredTempDecls(idaux, true);
+    EXPECT_EQ(idaux, "double _idauxtmp_x = 0.0;\n");
+}
+
+TEST(FunctionPrologueTest, EventFlagsAreDeclaredPerRegisteredEvent)
+{
+    CompiledSource source("real x;\nanalog begin @(cross(V(a), 1) or timer(1)) x = 1; "
+                          "@(cross(V(b), 1)) x = 2; V(a, b) <+ x; end");
+    ASSERT_EQ(source.error, "");
+    std::string flags;
+    source.module->genEventFlagDecls(flags);
+    EXPECT_EQ(flags, "int _evt0 = 0;\nint _evt1 = 0;\nint _evt2 = 0;\n");
+}
+
+TEST(FunctionPrologueTest, EvaluationEnumerationEntriesRecordFlaggedPositions)
+{
+    CompiledSource source("real x, y, z;\nanalog begin x = 1; y = 2; z = 3; "
+                          "V(a, b) <+ x + y + z; end");
+    ASSERT_EQ(source.error, "");
+    VLX::ModuleRep& m = *source.module;
+    VLX::EvalVarEntryList entries = {
+        {m.findSymbol("x"), "_EV_x", "x", false},
+        {m.findSymbol("y"), "_EV_y", "y", true},
+        {m.findSymbol("z"), "_EV_z", "z", false},
+    };
+    std::string text;
+    m.genEvalVarEnumEntries(text, entries);
+    EXPECT_EQ(text, "    _EV_x,  /* 0: x */\n    _EV_y,  /* 1: y */\n    _EV_z,  /* 2: z */\n");
+    EXPECT_EQ(m.enumIndex(m.findSymbol("y")->cIdentifier()), 1);
+}
+
+// The persistent-variable function and the per-call reset of a module without
+// MINIMIZE_MEMORY: a real without initialiser only in the first, 2.5 in both, a string through
+// the runtime's string assignment.
+TEST(VariableInitTest, PersistentAndTemporaryInitialisation)
+{
+    CompiledSource source("parameter real p = 1.0;\naliasparam q = p;\n"
+                          "real x;\nreal y = 2.5;\nstring s;\ngenvar g;\n"
+                          "analog begin x = 1; y = y + x; s = \"t\"; V(a, b) <+ x + y; end");
+    ASSERT_EQ(source.error, "");
+    VLX::ModuleRep& m = *source.module;
+    const std::string x = m.getMangledSymbolName("x", nullptr);
+    const std::string y = m.getMangledSymbolName("y", nullptr);
+    const std::string s = m.getMangledSymbolName("s", nullptr);
+    std::string functions;
+    m.genVariableInitFunctions(functions);
+    std::string persistent = "\n\nstatic void " + m.cName() +
+        "_initPersistentVariables(VLX_DeviceInst *pInst )\n{\n_PrivateInfo_" + m.cName() +
+        " *pPrivateInfo = (_PrivateInfo_" + m.cName() + " *)pInst->pPrivateInfo;\n";
+    EXPECT_EQ(functions.compare(0, persistent.size(), persistent), 0) << functions;
+    EXPECT_FALSE(contains(functions, "_initTemporaryNumericVars")) << functions;
+    EXPECT_TRUE(contains(functions, x + " = 0;\n")) << functions;
+    EXPECT_TRUE(contains(functions, y + " = 2.5;\n")) << functions;
+    EXPECT_TRUE(contains(functions, "VLX_StringAssign(&(" + s + "), \"\", pInst);\n")) << functions;
+    EXPECT_EQ(functions.substr(functions.size() - 4), "\n}\n\n");
+
+    std::string reset;
+    m.genTemporaryInit(reset, "pTmpVars", false);
+    EXPECT_FALSE(contains(reset, x + " =")) << reset;
+    EXPECT_TRUE(contains(reset, y + " = 2.5;\n")) << reset;
+    EXPECT_TRUE(contains(reset, "VLX_StringAssign(&(" + s + "), \"\", pInst);\n")) << reset;
+    std::string evalBlock;
+    m.genTemporaryInit(evalBlock, "pTmpVars", true);
+    EXPECT_FALSE(contains(evalBlock, "VLX_StringAssign")) << evalBlock;
+}
+
+TEST(VariableInitTest, MinimizeMemoryMovesTemporariesIntoTheirFunction)
+{
+    CompiledSource source("integer n;\nreal x = 1.5;\nanalog begin n = 1; x = x + n; "
+                          "V(a, b) <+ x; end",
+        {}, [](AmsConfig& config) { config.minimizeMemory = true; });
+    ASSERT_EQ(source.error, "");
+    VLX::ModuleRep& m = *source.module;
+    m.setMinimizeMemory(true);
+    const std::string x = m.findSymbol("x")->cIdentifier();
+    const std::string n = m.findSymbol("n")->cIdentifier();
+    std::string functions;
+    m.genVariableInitFunctions(functions);
+    EXPECT_TRUE(contains(functions,
+        "static void " + m.cName() +
+            "_initTemporaryNumericVars(VLX_DeviceInst *pInst, "
+            "_TemporaryVars_" +
+            m.cName() + " *pTmpVars, VLX_ContribLoader *ldr)\n{\n"))
+        << functions;
+    EXPECT_TRUE(contains(functions, "pTmpVars->_RV[_TEMP_REAL" + x + "] = 1.5;\n")) << functions;
+    EXPECT_TRUE(contains(functions, "pTmpVars->_IV[_TEMP_INT" + n + "] = 0;\n")) << functions;
+    std::string reset;
+    m.genTemporaryInit(reset, "&tmpVars", false);
+    EXPECT_EQ(reset, m.cName() + "_initTemporaryNumericVars(pInst, &tmpVars, ldr);\n");
+    std::string evalBlock;
+    m.genTemporaryInit(evalBlock, "pTmpVars", true);
+    EXPECT_EQ(evalBlock, "");
+}
+
+TEST(DependencyNameTest, ReadableNamesAreUniqueIdentifiers)
+{
+    CompiledSource source("analog V(a, b) <+ 0;", {"-Xmang-read"});
+    ASSERT_EQ(source.error, "");
+    VLX::ModuleRep& m = *source.module;
+    EXPECT_EQ(m.dependencyVarName(nullptr, nullptr), "_dep_0_neg_0");
+    EXPECT_EQ(m.dependencyVarName("a", "b"), "_dep_a_neg_b");
+    EXPECT_EQ(m.dependencyVarName("b", "a"), "_dep_b_neg_a");
+    EXPECT_EQ(m.dependencyVarName("v[1]", "b"), "_dep_v_1__neg_b");
+    EXPECT_EQ(m.dependencyVarName("v 1]", "b"), "_dep_v_1__neg_b1");
+    EXPECT_EQ(m.dependencyVarName("v[1]", "b"), "_dep_v_1__neg_b");
+}
+
+TEST(DependencyNameTest, FloatingPointChecksFromOptionOrConfiguration)
+{
+    struct Row {
+        bool option;
+        bool protection;
+        bool enabled;
+    };
+    for (const Row& row : {Row {true, false, true}, Row {false, true, true}, Row {true, true, true},
+             Row {false, false, false}}) {
+        SCOPED_TRACE(std::to_string(row.option) + std::to_string(row.protection));
+        std::vector<std::string> options;
+        if (row.option) options.push_back("-f");
+        CompiledSource source("analog V(a, b) <+ 0;", options,
+            [&row](AmsConfig& config) { config.enableFpProtection = row.protection; });
+        EXPECT_EQ(source.context().fpChecksEnabled(), row.enabled);
+    }
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+// The evaluation form of statements: control flow, events, assignments and contributions of
+// compiled analog blocks, and the compact-model guards, invariant-code runs and inline-expansion
+// scopes of blocks.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "CodegenTestSupport.h"
+#include "CompiledSource.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/StatementRep.h"
+#include "codegen/stmt/BlockCache.h"
+#include "codegen/stmt/EvalCode.h"
+#include "parser/GramAttribute.h"
+
+namespace {
+
+using codegentest::CompiledSource;
+using codegentest::contains;
+using codegentest::countOf;
+
+// The evaluation form of the compiled module's analog block, or the first line of the error.
+std::string evalText(CompiledSource& source)
+{
+    if (!source.error.empty()) return "error: " + source.error;
+    std::string text;
+    try {
+        source.module->analogBlock()->emitEvalCode(text, 0);
+    } catch (const VLX::CompilerError& e) {
+        return std::string("error: ") + e.what();
+    }
+    return text;
+}
+
+TEST(StatementEvalCodeTest, ControlFlowForms)
+{
+    struct Row {
+        const char* label;
+        const char* body;
+        std::vector<std::string> pieces;
+        std::vector<std::string> absent;
+    };
+    const Row rows[] = {
+        {"if without else ends after its first brace",
+            "real x;\nanalog begin if (x > 1) x = 2; V(a, b) <+ x; end",
+            {"\nif((", ">1))\n{\n", "}\n\n_rhsVal[0] += "}, {"else"}},
+        {"if with else", "real x;\nanalog begin if (x > 1) x = 2; else x = 3; V(a, b) <+ x; end",
+            {"}\nelse\n{\n"}, {}},
+        {"while loop", "real x;\nanalog begin while (x < 3) x = x + 1; V(a, b) <+ x; end",
+            {"\nwhile((", "<3))\n{\n"}, {}},
+        {"repeat loop", "integer i;\nanalog begin repeat(2) i = i + 1; V(a, b) <+ i; end",
+            {"\nfor(_rptIndx0 = 2; _rptIndx0 > 0; --_rptIndx0)\n{\n"}, {}},
+        {"for loop over an integer",
+            "integer i;\nreal x;\nanalog begin for (i = 0; i < 3; i = i + 1) x = x + i; "
+            "V(a, b) <+ x; end",
+            {"\n/* For-loop increment */\n"}, {}},
+        {"events or-ed in one test",
+            "real x;\nanalog begin @(cross(V(a), 1) or timer(1)) x = 1; @(cross(V(b), 1)) x = 2;"
+            " V(a, b) <+ x; end",
+            {"_evt0 = ", "_evt1 = ", "if( _evt0 || _evt1 )\n{\n", "if( _evt2 )\n{\n", "\n}\n"},
+            {"int _evt"}},
+        {"string assignment is one call", "string s;\nanalog begin s = \"t\"; V(a, b) <+ 0; end",
+            {"VLX_StringAssign(&("}, {}},
+        {"bit select", "integer k;\nanalog begin k[1] = 1; V(a, b) <+ k; end",
+            {"VLX_setBits( pInst, &"}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CompiledSource source(row.body);
+        std::string text = evalText(source);
+        for (const std::string& piece : row.pieces) EXPECT_TRUE(contains(text, piece)) << text;
+        for (const std::string& piece : row.absent) EXPECT_FALSE(contains(text, piece)) << text;
+        if (std::string(row.label) == "string assignment is one call") {
+            EXPECT_EQ(countOf(text, "VLX_StringAssign(&("), 1u) << text;
+        }
+    }
+}
+
+TEST(StatementEvalCodeTest, AssignmentLocationAndStore)
+{
+    CompiledSource source("real x;\nanalog begin\nx = 2.5;\nV(a, b) <+ x;\nend");
+    std::string text = evalText(source);
+    std::string store = source.module->getMangledSymbolName("x", nullptr) + " = ";
+    EXPECT_TRUE(contains(text, "\n/* Location: ")) << text;
+    EXPECT_TRUE(contains(text, "a.va [line 7] */\n" + store)) << text;
+}
+
+TEST(StatementEvalCodeTest, ReactiveValueIntoArrayElementIsRefused)
+{
+    CompiledSource source("real r[0:1];\nanalog begin r[0] = ddt(V(a)); V(a, b) <+ r[0]; end");
+    std::string text = evalText(source);
+    EXPECT_TRUE(contains(text,
+        "Assignment of reactive values to array members is currently not supported.\n"
+        "    (array 'r')."))
+        << text;
+}
+
+// --- Blocks ----------------------------------------------------------------------------------
+
+using namespace VLX;
+
+// A statement that writes its own name.
+class NamedStatement : public StatementRep {
+public:
+    explicit NamedStatement(std::string name)
+        : StatementRep(nullptr, nullptr, SourceLocation()), name_(std::move(name))
+    {
+    }
+    const char* className() const override { return "NamedStatement"; }
+    void emitEvalCode(std::string& text, int indentation) override
+    {
+        text += name_ + "@" + std::to_string(indentation) + ";\n";
+    }
+
+private:
+    std::string name_;
+};
+
+// Runs given by the test: begin and end statements, closing blocks.
+class ScriptedCache : public BlockCache {
+public:
+    long long runBeginningAt(const StatementRep* s) override { return find(begins, s); }
+    long long runEndingAt(const StatementRep* s) override { return find(ends, s); }
+    long long runClosedBy(const StatementRep* s) override { return find(closes, s); }
+    void emitCacheSave(std::string& text, int, long long run) override
+    {
+        text += "save" + std::to_string(run) + ";\n";
+    }
+    void emitCacheRestore(std::string& text, int, long long run) override
+    {
+        text += "restore" + std::to_string(run) + ";\n";
+    }
+    std::map<const StatementRep*, long long> begins, ends, closes;
+
+private:
+    static long long find(const std::map<const StatementRep*, long long>& m, const StatementRep* s)
+    {
+        auto found = m.find(s);
+        return found == m.end() ? 0 : found->second;
+    }
+};
+
+class CacheModule : public codegentest::CodegenModule {
+public:
+    using CodegenModule::CodegenModule;
+    BlockCache* blockCache() const override { return cache; }
+    BlockCache* cache = nullptr;
+};
+
+class BlockEvalTest : public ::testing::Test {
+protected:
+    codegentest::ExprSession session;
+    CacheModule module {{}, session.context()};
+    ScriptedCache cache;
+
+    // A block of the named statements owned by the module.
+    SequenceBlock* block(std::vector<std::string> names, std::vector<StatementRep*>& statements)
+    {
+        auto* list = new StatementList;
+        for (const std::string& name : names) {
+            list->push_back(new NamedStatement(name));
+            statements.push_back(list->back());
+        }
+        auto* result = new SequenceBlock(session.context(), list, nullptr, SourceLocation());
+        result->setParent(&module);
+        return result;
+    }
+    static void setAttribute(StatementRep& statement, std::vector<const char*> names)
+    {
+        AttributeList attributes;
+        for (const char* name : names)
+            attributes.push_back(std::make_shared<GramAttribute>(name, nullptr));
+        statement.setAttributes(&attributes);
+    }
+};
+
+TEST_F(BlockEvalTest, RunsCloseWithTheirTags)
+{
+    module.cache = &cache;
+    std::vector<StatementRep*> s;
+    std::unique_ptr<SequenceBlock> b(block({"s1", "s2", "s3", "s4"}, s));
+    cache.begins[s[0]] = 1;
+    cache.ends[s[2]] = 1;
+    cache.begins[s[3]] = 2;
+    cache.closes[b.get()] = 2;
+    std::string text;
+    b->emitEvalCode(text, 0);
+    EXPECT_EQ(text,
+        "if(pPrivateInfo->_execInvarCode)   /* (blk:1) */\n{\n"
+        "s1@0;\ns2@0;\n"
+        "/* --- Cache var load ---  blk:1 (a) */\nsave1;\n}\nelse\n{\n"
+        "/* --- Cache var restore ---  blk:1(a) */\nrestore1;\n"
+        "}  /* end of _execInvarCode (blk:1(a)) */\n"
+        "s3@0;\n"
+        "if(pPrivateInfo->_execInvarCode)   /* (blk:2) */\n{\n"
+        "s4@0;\n"
+        "/* --- Cache var load ---  blk:2(b) */\nsave2;\n}\nelse\n{\n"
+        "/* --- Cache var restore ---  blk:2(b) */\nrestore2;\n"
+        "}  /* end of _execInvarCode (blk:2(b)) */\n");
+}
+
+TEST_F(BlockEvalTest, CompactModelGuards)
+{
+    struct Row {
+        std::vector<const char*> attributes;
+        bool evalBlock;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {{"vlx_compact_model_noise", "vlx_compact_model_op"}, false,
+            "#if 0  /* do noise */ \ns1@0;\n#endif  /* do noise */\n"},
+        {{"vlx_compact_model_op"}, false,
+            "if((ldr->pEvalOutVarBlock)(ldr, pInst))\n{\ns1@4;\n} /* doOp */\n"},
+        {{"vlx_compact_model_op"}, true, "if(flags[1]) /* doOp */\n{\ns1@4;\n} /* doOp */\n"},
+        {{}, false, "s1@0;\n"},
+    };
+    for (const Row& row : rows) {
+        std::vector<StatementRep*> s;
+        std::unique_ptr<SequenceBlock> b(block({"s1"}, s));
+        setAttribute(*b, row.attributes);
+        module.evalBlock = row.evalBlock;
+        std::string text;
+        b->emitEvalCode(text, 0);
+        EXPECT_EQ(text, row.expected);
+    }
+    module.evalBlock = false;
+    std::vector<StatementRep*> none;
+    std::unique_ptr<SequenceBlock> empty(block({}, none));
+    setAttribute(*empty, {"vlx_compact_model_op"});
+    std::string text;
+    empty->emitEvalCode(text, 0);
+    EXPECT_EQ(text, "if((ldr->pEvalOutVarBlock)(ldr, pInst))\n{\n} /* doOp */\n");
+}
+
+TEST(ExpandedBlockEvalTest, MinimizeMemoryOpensAScopeForTheTemporaries)
+{
+    for (bool minimize : {false, true}) {
+        codegentest::ExprSession session;
+        AmsConfig config;
+        config.minimizeMemory = minimize;
+        session.session().options().settings().fromConfiguration(config);
+        CacheModule module({}, session.context());
+        ExpandedSequenceBlock block(session.context(), &module, SourceLocation());
+        std::string text;
+        block.emitEvalCode(text, 0);
+        EXPECT_EQ(text,
+            minimize ? "{ /* expanding inline function */\n} /* finish inline function */\n" : "");
+    }
+}
+
+TEST(EvalCodeHelpersTest, SelectionTexts)
+{
+    EXPECT_EQ(bitSelectArgsText(nullptr, 0), "");
+    ExprList empty;
+    EXPECT_EQ(arrayIndexText("A", &empty, 0), "");
+    EXPECT_EQ(emitIntArrayStore(nullptr, "a", "A", "1", &empty, 0), "");
+}
+
+} // namespace
