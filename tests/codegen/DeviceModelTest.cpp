@@ -128,41 +128,34 @@ TEST(LoadFunctionTest, MinimizeMemoryFramesOfABareModule)
         << rhs;
 }
 
-const char* const kLimitModule = "analog begin\n"
-                                 "  I(a, b) <+ 1e-14 * limexp($limit(V(a, b), \"pnjlim\", 0.6, "
-                                 "0.7) / 0.025);\nend";
-
 TEST(LoadFunctionTest, LimitCallDelegatesTheRightHandSideLoad)
 {
     for (bool minimize : {false, true}) {
-        CompiledModule c(kLimitModule);
-        ASSERT_TRUE(c.module) << c.error;
-        ASSERT_FALSE(c.module->limitCalls().empty());
-        c.module->setMinimizeMemory(minimize);
-        const std::string mod = c.module->cName();
+        auto module = bareModule();
+        module->addLimitCall(nullptr);
+        module->setMinimizeMemory(minimize);
         std::string text;
         if (minimize) {
-            c.module->genGenericAnalogLoadRhsWithTemps(text);
+            module->genGenericAnalogLoadRhsWithTemps(text);
             EXPECT_TRUE(contains(text,
-                "_TemporaryVars_" + mod + " *pTmpVars)\n{\n" +
-                    "VLX_ContribLoader rhsLdr = VLX_getPureRhsLoader(ldr);\n" + mod +
-                    "_doGenericAnalogLoad(pInst, &rhsLdr, pTmpVars);\n}\n"))
+                "_TemporaryVars__module1 *pTmpVars)\n{\n"
+                "VLX_ContribLoader rhsLdr = VLX_getPureRhsLoader(ldr);\n"
+                "_module1_doGenericAnalogLoad(pInst, &rhsLdr, pTmpVars);\n}\n"))
                 << text;
         } else {
-            c.module->genGenericAnalogLoadRhs(text);
+            module->genGenericAnalogLoadRhs(text);
             EXPECT_EQ(text,
-                "\n\nstatic void " + mod +
-                    "_genericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n" +
-                    mod + "_genericAnalogLoad(pInst, ldr);\n\n}\n");
+                "\n\nstatic void _module1_genericAnalogLoadRHS(VLX_DeviceInst *pInst, "
+                "VLX_ContribLoader *ldr)\n{\n_module1_genericAnalogLoad(pInst, ldr);\n\n}\n");
         }
     }
     // With a compact-model operator block the function has its own body.
-    CompiledModule c(kLimitModule);
-    ASSERT_TRUE(c.module) << c.error;
-    c.module->setHasCompactModelOpBlock();
+    auto module = bareModule();
+    module->addLimitCall(nullptr);
+    module->setHasCompactModelOpBlock();
     std::string text;
-    c.module->genGenericAnalogLoadRhs(text);
-    EXPECT_FALSE(contains(text, c.module->cName() + "_genericAnalogLoad(pInst, ldr);")) << text;
+    module->genGenericAnalogLoadRhs(text);
+    EXPECT_FALSE(contains(text, "_module1_genericAnalogLoad(pInst, ldr);")) << text;
     EXPECT_TRUE(contains(text, "/* Operator branch load */")) << text;
 }
 
