@@ -29,33 +29,6 @@ const char* const kStaticPrototypes[] = {
     "_checkVectorIndices(VLX_DeviceInst *pInst);\n",
 };
 
-// A function of a section that is not generated yet: its head and what its report names.
-struct PendingFunction {
-    const char* returnType; // "void", "int" or a pointer type
-    const char* head; // name suffix and parameter list
-    const char* what;
-};
-
-// Appends the function with a body that reports that it is not generated yet (the runtime
-// call stops the simulator), so the text compiles and nothing runs as if finished.
-void appendPendingFunction(std::string& text, const std::string& cName, const PendingFunction& f)
-{
-    std::string returnType = f.returnType;
-    text += "\n\nstatic " + returnType + (returnType.back() == '*' ? "" : " ") + cName + f.head +
-        "\n{\n";
-    text += "VLX_notYetGenerated(\"";
-    text += f.what;
-    text += "\");\n";
-    if (returnType != "void") text += "return 0;\n";
-    text += "}\n";
-}
-
-void appendPendingFunctions(
-    std::string& text, const std::string& cName, std::initializer_list<PendingFunction> functions)
-{
-    for (const PendingFunction& f : functions) appendPendingFunction(text, cName, f);
-}
-
 // The value of the soft-exponential limit as a stream prints a double with precision 32. A
 // setting past the double range gives infinity, which C spells HUGE_VAL (a stream's "inf" would
 // not compile).
@@ -113,8 +86,9 @@ std::string ModuleRep::genHeaderPart(const CompilerSettings& settings)
     // which no module is granted yet.
     genPrivateInfo(text);
     if (minimizeMemory()) genTemporaryVars(text);
-    // seam: the save-state structure, the serialisation table and the output-variable table
-    // are not yet written.
+    genSaveStateStruct(text);
+    genSerializeState(text);
+    genOutVarDescArray(text);
     return text;
 }
 
@@ -125,11 +99,8 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
     std::string text;
     text.reserve(kTextReserve);
     genChildModuleDefNames(text);
-    // seam: the functions still written as placeholders below are written by their own section
-    // writers once those exist; until then each stops the simulator with a "not yet generated"
-    // report. Under MINIMIZE_MEMORY the workers that take the temporaries structure are left
-    // out with that structure. Sections written only for the evaluation optimisation are left
-    // out: no module has those yet.
+    // seam: the sections written only for the evaluation optimisation are left out: no module
+    // is granted it yet.
     genInitVarArrays(text);
     genVariableInitFunctions(text);
     text += "\n\n";
@@ -142,13 +113,13 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
     genReportTopology(text);
     genStaticBlockEvaluation(text);
     loaderInScope_ = true;
-    appendPendingFunctions(text, mod,
-        {
-            {"void", "_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)",
-                "The load function"},
-            {"void", "_genericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)",
-                "The right-hand-side load function"},
-        });
+    // seam: the evaluation-optimised load comes with the evaluation optimisation, which no
+    // module is granted yet; every module gets the generic form.
+    genGenericAnalogLoad(text);
+    if (minimizeMemory())
+        genGenericAnalogLoadRhsWithTemps(text);
+    else
+        genGenericAnalogLoadRhs(text);
     text += "\n\n";
     genDoAnalogStrobe(text);
     loaderInScope_ = false;
@@ -156,27 +127,12 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
     genInitArrayLiterals(text);
     genDestroyArrayLiterals(text);
     genInitVectorData(text);
-    appendPendingFunctions(text, mod,
-        {
-            {"void",
-                "_getOutVarInfo(int numOfEntries, const VLX_OutVarDesc *pDesc, VLX_OutVal "
-                "*pOutVal, VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)",
-                "The output-variable query"},
-        });
+    genGetOutVarInfo(text);
     text += "\n\n";
     genForceExecInvarCode(text);
     genMemoryStateFunctions(text);
     genDoAnalogInitial(text);
-    appendPendingFunctions(text, mod,
-        {
-            {"const char *",
-                "_saveDeviceState(VLX_DeviceInst *pInst, VLX_DeviceState *pState, int *length)",
-                "The device-state save function"},
-            {"int",
-                "_restoreDeviceState(VLX_DeviceInst *pInst, VLX_DeviceState *pState, char *str, "
-                "int length)",
-                "The device-state restore function"},
-        });
+    genSaveRestoreDeviceState(text);
     appendAnalogFunctions(*this, text);
     genCheckVectorIndices(text);
     return text;
@@ -191,13 +147,43 @@ void ModuleRep::notePendingName(const std::string& storageText)
 
 void ModuleRep::genRegisterCallbacks(std::string& text) const
 {
-    // seam: the registration function that fills the module descriptor is not yet written;
-    // this one stops the simulator when the module is registered.
+    const std::string& mod = cName();
     text += "\n";
     text += "static void registerCallbacks(VLX_ModuleDescriptor* pMD)\n{\n";
-    text += "(void)pMD;\n";
-    text += "VLX_notYetGenerated(\"The registration function\");\n";
-    text += "}\n";
+    text += "assert(pMD);\n";
+    text += "pMD->numOfOutVars = sizeof(OutVarDescArray_" + mod + ")/sizeof(VLX_OutVarDesc)-1;\n";
+    text += "pMD->outVarDescArray = OutVarDescArray_" + mod + ";\n";
+    text += "pMD->nonAlgebraicContents = " + uintToString(nonAlgebraicContentsMask()) + ";\n";
+    static const struct {
+        const char* member;
+        const char* suffix;
+    } kCallbacks[] = {
+        {"pFinalizeTopology", "_finalizeAnalogTopology"},
+        {"pCreateSystemStateVars", "_createSystemStateVars"},
+        {"pReportTopology", "_reportTopology"},
+        {"pCreateBranches", "_createBranches"},
+        {"pSetStamp", "_setAnalogStamp"},
+        {"pExecAnalogInitial", "_doAnalogInitial"},
+        {"pGenLoad", "_genericAnalogLoad"},
+        {"pGenLoadRHS", "_genericAnalogLoadRHS"},
+        {"pDoStrobe", "_doAnalogStrobe"},
+        {"pSetMemoryStates", "_setMemoryStates"},
+        {"pResetMemoryStates", "_resetMemoryStates"},
+        {"pTranAcceptPoint", "_tranAcceptPoint"},
+        {"pForceExecInvarCode", "_forceExecInvarCode"},
+        {"pGetOutVarInfo", "_getOutVarInfo"},
+        {"pSaveDeviceState", "_saveDeviceState"},
+        {"pRestoreDeviceState", "_restoreDeviceState"},
+    };
+    for (const auto& callback : kCallbacks)
+        text += std::string("pMD->") + callback.member + " = " + mod + callback.suffix + ";\n";
+    text += "pMD->pFreeDeviceSerializer = VLX_FreeDeviceSerializer;\n";
+    text += "pMD->pDestroyDevice = " + mod + "_destroyInst;\n";
+    if (!analogFunctions().empty()) {
+        text += "pMD->numOfExportFuncs = " + sizeToString(analogFunctions().size()) + ";\n";
+        text += "pMD->exportFuncArray = " + mod + "_ExportFuncArray;\n";
+    }
+    text += "}\n\n";
 }
 
 } // namespace VLX

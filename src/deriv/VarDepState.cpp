@@ -56,7 +56,7 @@ void VarDepState::registerDerivativeNames(const Symbol* symbol, const Dependency
     for (const auto& entry : map) {
         std::string name = symbol->cIdentifier() + "_d" + entry.first;
         if (symbol->kind() == 16)
-            owner_->addDerivativePair(name, symbol->cIdentifier());
+            owner_->addDerivativePair(name, symbol->key());
         else
             insertName(owner_->declaredNames(), name);
     }

@@ -743,6 +743,28 @@ public:
         int switches = 0;
     };
     BranchCounts branchCounts() const;
+    // --- Load functions, saved device state and output variables (src/codegen) --------------
+    // The full load function (with its worker under MINIMIZE_MEMORY), its body, the value
+    // arrays with their reset, and the flow reset of the switch branches.
+    void genGenericAnalogLoad(std::string& text);
+    void genLoadBody(std::string& text);
+    void genLoadArrays(std::string& text);
+    void genSwitchFlowResets(std::string& text);
+    // The right-hand-side load function: the plain frame, the frame with the temporaries
+    // structure, and its own body.
+    void genGenericAnalogLoadRhs(std::string& text);
+    void genGenericAnalogLoadRhsWithTemps(std::string& text);
+    void genLoadRhsBody(std::string& text);
+    // The non-algebraic contents bits that the registration function hands to the simulator.
+    unsigned nonAlgebraicContentsMask() const { return analogOperatorMask(); }
+    // The save-state structure (which also keeps the save and restore lines for the two
+    // functions), its serializer, and the save and restore functions.
+    void genSaveStateStruct(std::string& text);
+    void genSerializeState(std::string& text);
+    void genSaveRestoreDeviceState(std::string& text);
+    // The output-variable table and the query that fills values from it.
+    void genOutVarDescArray(std::string& text);
+    void genGetOutVarInfo(std::string& text);
 
     // --- Function prologues and variable initialisation (src/codegen) ----------------------
     // The parameter pointers; nothing while the analog block is written.
@@ -1165,6 +1187,9 @@ private:
     int persistentRealCount_ = 0;
     int persistentIntCount_ = 0;
     bool ddtScale_ = false;
+    // The save and restore lines the save-state structure writer leaves for the two functions.
+    std::string saveStateText_;
+    std::string restoreStateText_;
     // Registries of runtime resources and the matrix tables.
     QuartetKey quartetKey(const char* first, const char* second, const std::string& unknown) const;
     std::vector<GenericExpr*> tableModels_;

@@ -108,18 +108,29 @@ TEST(ModuleTextTest, ChildNamesOnceEachInByteOrderAsCStrings)
         "\"Z\",\n\"a\",\n\"b\",\n\"q\\\"x\",\n    0\n};\n\n\n");
 }
 
-TEST(ModuleTextTest, BodyFunctionsStopWithANotYetGeneratedReport)
+TEST(ModuleTextTest, BodyWritesEveryDeviceFunctionInSectionOrder)
 {
     auto module = makeModule("res", "_module1");
     std::string body = module->genBodyPart(settingsWith(0));
-    for (const char* head : {"\n\nstatic void _module1_createBranches(VLX_DeviceInst *pInst, "
-                             "void *pContext)\n{\nVLX_notYetGenerated(\"",
-             "\n\nstatic int _module1_finalizeAnalogTopology(",
-             "\n\nstatic const char *_module1_saveDeviceState("})
-        EXPECT_NE(body.find(head), std::string::npos) << head;
-    // The vector-index check ends the body.
-    EXPECT_NE(body.rfind("_module1_checkVectorIndices"), std::string::npos);
-    EXPECT_GT(body.rfind("_module1_checkVectorIndices"), body.rfind("_module1_saveDeviceState"));
+    // Every device function is written by its own section writer, in the body's order; none
+    // stops the simulator as not generated.
+    EXPECT_EQ(body.find("VLX_notYetGenerated"), std::string::npos) << body;
+    std::size_t last = 0;
+    for (const char* name : {"_module1_initVarArrays(", "_module1_initPersistentVariables(",
+             "_module1_destroyInst(", "_module1_clone(", "_module1_setAnalogStamp(",
+             "_module1_finalizeAnalogTopology(", "_module1_createBranches(",
+             "_module1_reportTopology(", "_module1_genericAnalogLoad(",
+             "_module1_genericAnalogLoadRHS(", "_module1_doAnalogStrobe(",
+             "_module1_staticCheck(", "_module1_initVectorData(", "_module1_getOutVarInfo(",
+             "_module1_forceExecInvarCode(", "_module1_setMemoryStates(",
+             "_module1_doAnalogInitial(", "_module1_saveDeviceState(",
+             "_module1_restoreDeviceState(", "_module1_checkVectorIndices("}) {
+        std::size_t at = body.find(std::string(name) + "VLX_DeviceInst");
+        if (at == std::string::npos) at = body.find(name);
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_GE(at, last) << name;
+        last = at;
+    }
 }
 
 // --- Pass-driven emission ------------------------------------------------------------------

@@ -90,11 +90,11 @@ TEST(StatementEvalCodeTest, AssignmentLocationAndStore)
 TEST(StatementEvalCodeTest, ReactiveValueIntoArrayElementIsRefused)
 {
     CompiledSource source("real r[0:1];\nanalog begin r[0] = ddt(V(a)); V(a, b) <+ r[0]; end");
-    std::string text = evalText(source);
-    EXPECT_TRUE(contains(text,
-        "Assignment of reactive values to array members is currently not supported.\n"
-        "    (array 'r')."))
-        << text;
+    // The module's right-hand-side load writes the evaluation form at the end of the module,
+    // so the refusal ends the compile (its first line is kept).
+    EXPECT_TRUE(contains(
+        source.error, "Assignment of reactive values to array members is currently not supported."))
+        << source.error;
 }
 
 // --- Blocks ----------------------------------------------------------------------------------

@@ -1,0 +1,229 @@
+// The two load functions of a module: the full load, which evaluates the analog block with
+// Jacobian entries, adds the intrinsic branch terms, scales by the multiplicity and hands the
+// value arrays to the loader, and the right-hand-side load, which does the same without
+// Jacobian entries (or delegates to the full load when $limit calls need it).
+#include "ast/stmt/StatementRep.h"
+#include "driver/TextHelpers.h"
+#include "functions/AnalogOperator.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+constexpr std::size_t kBlockTextReserve = 1 << 20;
+
+std::string privateInfoCast(const std::string& mod)
+{
+    return "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
+        " *)pInst->pPrivateInfo;\n";
+}
+
+void appendArrayDeclaration(std::string& text, const char* name, std::size_t count)
+{
+    if (count != 0) text += "double " + std::string(name) + "[" + sizeToString(count) + "];\n";
+}
+
+void appendArrayReset(std::string& text, const char* name, std::size_t count)
+{
+    if (count != 0)
+        text += "for(_i = 0; _i < " + sizeToString(count) + "; ++_i) " + name + "[_i] = 0.0;\n\n";
+}
+
+// True for a registered name that a right-hand-side body declares: the "_id" temporaries and
+// the derivative companions of module variables (a variable's C identifier, then "_d").
+bool isRhsDeclaredName(const std::string& name, const std::set<std::string>& variablePrefixes)
+{
+    if (name.compare(0, 3, "_id") == 0) return true;
+    for (const std::string& prefix : variablePrefixes)
+        if (name.compare(0, prefix.size(), prefix) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+void ModuleRep::genSwitchFlowResets(std::string& text)
+{
+    for (const auto& entry : branches_) {
+        Branch& branch = *entry.second;
+        if (branch.branchType() == 0 || branch.isStaticallyShorted() || branch.isBsourceProbe())
+            continue;
+        if (branch.branchType() != 3) continue;
+        text +=
+            "pPrivateInfo->branchFlow[" + branchVarText(entry.first) + "->pBranchInfo->id] = 1;\n";
+    }
+}
+
+void ModuleRep::genLoadArrays(std::string& text)
+{
+    text += "int _i;\n\n";
+    appendArrayDeclaration(text, "_rhsVal", rhsPairs_.size());
+    appendArrayDeclaration(text, "_rhsValQ", rhsPairsQ_.size());
+    appendArrayDeclaration(text, "_quartetVal", quartets_.size());
+    appendArrayDeclaration(text, "_quartetValQ", quartetsQ_.size());
+    appendArrayReset(text, "_rhsVal", rhsPairs_.size());
+    appendArrayReset(text, "_rhsValQ", rhsPairsQ_.size());
+    appendArrayReset(text, "_quartetVal", quartets_.size());
+    appendArrayReset(text, "_quartetValQ", quartetsQ_.size());
+    genSwitchFlowResets(text);
+    std::size_t noiseSources = noiseSources_.size();
+    if (noiseSources != 0) {
+        text += "if((ldr->pDoNoise)(ldr, pInst))\n{\n";
+        text += "for(_i = 0; _i < " + sizeToString(noiseSources) +
+            "; ++_i) VLX_clearNoiseSrc(&(pInst->pNoiseSrcs[_i]));\n";
+        text += "}\n";
+    }
+}
+
+void ModuleRep::genGenericAnalogLoad(std::string& text)
+{
+    const std::string& mod = cName();
+    if (minimizeMemory())
+        text += "\n\nstatic void " + mod +
+            "_doGenericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, "
+            "_TemporaryVars_" +
+            mod + " *pTmpVars)\n";
+    else
+        text += "\n\nstatic void " + mod +
+            "_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n";
+    text += "{\n";
+    genLoadBody(text);
+    text += "}\n\n";
+    if (minimizeMemory()) {
+        text += "\n\nstatic void " + mod +
+            "_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n";
+        text += "{\n";
+        text += "_TemporaryVars_" + mod + " tmpVars;\n";
+        text += mod + "_doGenericAnalogLoad(pInst, ldr, &tmpVars);\n";
+        text += "}\n\n";
+    }
+}
+
+void ModuleRep::genLoadBody(std::string& text)
+{
+    text += privateInfoCast(cName());
+    genLoadArrays(text);
+    genLocalDecls(text, false);
+    genQueryMaskDecls(text);
+    genRepeatCounterDecls(text);
+
+    std::string blockText;
+    blockText.reserve(kBlockTextReserve);
+    if (StatementRep* block = analogBlock()) {
+        setEmittingAnalogBlock(true);
+        block->emitLoadCode(blockText, 4);
+        setEmittingAnalogBlock(false);
+    }
+
+    genRegisteredTempDecls(text, false);
+    if (minimizeMemory()) genInitialStepTrigger(text, 4, false);
+    genEventFlagDecls(text);
+    genDdxDecls(text);
+    genDerivArrayDecls(text);
+    if (!blockCacheOn()) genTemporaryInit(text, "pTmpVars", false);
+    text += "\n";
+    genTimeControlInit(text);
+    genMemoryStateRestore(text);
+    text += "\n\n";
+    genTemperatureRefresh(text);
+    text += blockText;
+    genIntrinsicBranchLoads(text, true);
+    text += "\n\n    /* Operator branch load */\n";
+    for (const auto& entry : operators_) {
+        if (isBranchDdtOperator(entry.first)) continue;
+        text += "VLX_" + entry.second->operatorName() + "GenericLoad(pPrivateInfo->_" +
+            entry.first + ", ldr);\n";
+    }
+    if (blockCacheOn()) text += "\n\n    pPrivateInfo->_execInvarCode = 0;\n";
+    genDerivArrayFrees(text);
+}
+
+void ModuleRep::genGenericAnalogLoadRhs(std::string& text)
+{
+    const std::string& mod = cName();
+    text += "\n\nstatic void " + mod +
+        "_genericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n";
+    if (limitCalls_.empty() || hasCompactModelOpBlock())
+        genLoadRhsBody(text);
+    else
+        text += mod + "_genericAnalogLoad(pInst, ldr);\n";
+    text += "\n}\n";
+}
+
+void ModuleRep::genGenericAnalogLoadRhsWithTemps(std::string& text)
+{
+    const std::string& mod = cName();
+    text += "\n\nstatic void " + mod +
+        "_doGenericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, "
+        "_TemporaryVars_" +
+        mod + " *pTmpVars)\n{\n";
+    if (limitCalls_.empty() || hasCompactModelOpBlock()) {
+        genLoadRhsBody(text);
+    } else {
+        text += "VLX_ContribLoader rhsLdr = VLX_getPureRhsLoader(ldr);\n";
+        text += mod + "_doGenericAnalogLoad(pInst, &rhsLdr, pTmpVars);";
+    }
+    text += "\n}\n";
+    text += "\n\nstatic void " + mod +
+        "_genericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n";
+    text += "_TemporaryVars_" + mod + " tmpVars;\n";
+    text += mod + "_doGenericAnalogLoadRHS(pInst, ldr, &tmpVars);\n";
+    text += "}\n\n";
+}
+
+void ModuleRep::genLoadRhsBody(std::string& text)
+{
+    text += privateInfoCast(cName());
+    genLocalDecls(text, false);
+    genLoadArrays(text);
+    if (usesEvalOptimisation()) {
+        // seam: the evaluation-optimised right-hand-side body comes with the evaluation
+        // optimisation, which no module is granted yet.
+        text += "VLX_notYetGenerated(\"The evaluation-optimised right-hand-side load\");\n";
+        return;
+    }
+    genQueryMaskDecls(text);
+    genRepeatCounterDecls(text);
+    if (minimizeMemory()) genInitialStepTrigger(text, 4, true);
+    genEventFlagDecls(text);
+    genDdxDecls(text);
+    for (const auto& entry : operators_)
+        if (isBranchDdtOperator(entry.first))
+            text += "double " + entry.second->stateSuffix() + entry.first + " = 0.0;\n";
+    if (!blockCacheOn()) genTemporaryInit(text, "pTmpVars", false);
+
+    std::string blockText;
+    blockText.reserve(kBlockTextReserve);
+    if (StatementRep* block = analogBlock()) {
+        setEmittingAnalogBlock(true);
+        block->emitEvalCode(blockText, 4);
+        setEmittingAnalogBlock(false);
+    }
+
+    // Besides the "_id" temporaries, the derivative companions of module variables are
+    // declared, so that texts written under readable or path naming compile.
+    std::set<std::string> variablePrefixes;
+    for (const auto& entry : symbols_) {
+        int kind = entry.second->kind();
+        if (kind == SymbolReal || kind == SymbolInteger || kind == SymbolRealArray ||
+            kind == SymbolIntegerArray)
+            variablePrefixes.insert(entry.second->cIdentifier() + "_d");
+    }
+    for (const std::string& name : temporaries_.declaredNames())
+        if (isRhsDeclaredName(name, variablePrefixes)) text += "double " + name + " = 0.0;\n";
+    genTimeControlInit(text);
+    genMemoryStateRestore(text);
+    text += "\n\n";
+    genTemperatureRefresh(text);
+    text += blockText + "\n";
+    genIntrinsicBranchLoads(text, false);
+    text += "\n\n    /* Operator branch load */\n";
+    for (const auto& entry : operators_) {
+        if (isBranchDdtOperator(entry.first)) continue;
+        text += "VLX_" + entry.second->operatorName() + "GenericLoadRHS(pPrivateInfo->_" +
+            entry.first + ", ldr);\n";
+    }
+    if (blockCacheOn()) text += "\n\n    pPrivateInfo->_execInvarCode = 0;\n";
+}
+
+} // namespace VLX

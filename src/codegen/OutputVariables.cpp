@@ -1,0 +1,150 @@
+// The module's output variables: the table that describes each variable the simulator may
+// report (header part) and the query that fills their current values (body part).
+#include "driver/TextHelpers.h"
+#include "module/ModuleRep.h"
+#include "parser/GramAttribute.h"
+
+namespace VLX {
+
+namespace {
+
+// The text of a string literal as written in the source (double quotes included) with its
+// escape sequences resolved.
+std::string decodeStringLiteral(const std::string& literal)
+{
+    std::string body = literal;
+    if (body.size() >= 2 && body.front() == '"' && body.back() == '"')
+        body = body.substr(1, body.size() - 2);
+    std::string text;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        char c = body[i];
+        if (c != '\\' || i + 1 == body.size()) {
+            text += c;
+            continue;
+        }
+        char next = body[++i];
+        switch (next) {
+        case 'n':
+            text += '\n';
+            break;
+        case 't':
+            text += '\t';
+            break;
+        case '\\':
+            text += '\\';
+            break;
+        case '"':
+            text += '"';
+            break;
+        default:
+            if (next >= '0' && next <= '7') {
+                int value = 0;
+                int digits = 0;
+                while (digits < 3 && i < body.size() && body[i] >= '0' && body[i] <= '7') {
+                    value = value * 8 + (body[i] - '0');
+                    ++i;
+                    ++digits;
+                }
+                --i;
+                text += static_cast<char>(value & 0xff);
+            } else {
+                text += '\\';
+                text += next;
+            }
+            break;
+        }
+    }
+    return text;
+}
+
+const char* outVarKindName(int kind)
+{
+    switch (kind) {
+    case SymbolReal:
+        return "VLX_OUT_REALVAR";
+    case SymbolInteger:
+        return "VLX_OUT_INTVAR";
+    case SymbolRealArray:
+        return "VLX_OUT_REALVAR_ARRAY";
+    case SymbolIntegerArray:
+        return "VLX_OUT_INTVAR_ARRAY";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void ModuleRep::genOutVarDescArray(std::string& text)
+{
+    const std::string& mod = cName();
+    text += "static VLX_OutVarDesc OutVarDescArray_" + mod + "[] = {\n";
+    for (const auto& entry : symbols_) {
+        Symbol* symbol = entry.second.get();
+        if (!isOutputVariable(symbol)) continue;
+        if (symbol->assignState() == 2 || symbol->kind() == SymbolBranch) continue;
+        const char* kindName = outVarKindName(symbol->kind());
+        if (!kindName) continue;
+        std::string description = "0";
+        std::string units = "0";
+        if (const AttributeList* attributes = declaredAttributes(entry.first)) {
+            for (const auto& attribute : *attributes) {
+                if (!attribute || !attribute->name() || !attribute->isString()) continue;
+                std::string name = attribute->name();
+                if (name == "desc")
+                    description = quoteCString(decodeStringLiteral(attribute->stringValue()));
+                else if (name == "units")
+                    units = quoteCString(decodeStringLiteral(attribute->stringValue()));
+            }
+        }
+        std::string index = symbol->cIdentifier();
+        if (usesEvalOptimisation()) {
+            const char* type = symbol->kind() == SymbolReal ? "REAL" : "INT";
+            index = (evalUsedValues().count(entry.first) != 0 ? std::string("_EVAL_") + type
+                                                              : std::string("_OUTVAR_") + type) +
+                index;
+        }
+        text += "{\n" + quoteCString(entry.first) + ",\n" + kindName + ",\n" + description + ",\n" +
+            units + ",\n" + index + "\n},\n";
+        setHasAnalogBehavior();
+    }
+    text += "{ 0, VLX_OUT_INVALID, 0, 0, -1 }\n";
+    text += "    \n};\n\n\n";
+}
+
+void ModuleRep::genGetOutVarInfo(std::string& text)
+{
+    const std::string& mod = cName();
+    int reals = minimizeMemory() ? persistentRealCount_ : countSymbolsOfKind(SymbolReal);
+    int integers = minimizeMemory() ? persistentIntCount_ : countSymbolsOfKind(SymbolInteger);
+    bool evalOpt = usesEvalOptimisation();
+    text += "\n\nstatic void " + mod +
+        "_getOutVarInfo(int numOfEntries, const VLX_OutVarDesc *pDesc, VLX_OutVal *pOutVal, "
+        "VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n";
+    text += "{\nint i;\n";
+    text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
+        " *)pInst->pPrivateInfo;\n";
+    // The fill macro reads all five locals, so each is declared, as 0 when the instance data
+    // holds no such variables.
+    std::string realLine = "double *_RV = 0;\n";
+    if (reals > 0 && !evalOpt) realLine = "double *_RV = pPrivateInfo->_RV;\n";
+    if (reals > 0 && evalOpt && enumIndex("_CNT_evalReal_") > 0)
+        realLine = "double *_RV = pPrivateInfo->_evalData._real;\n";
+    text += realLine;
+    text += countSymbolsOfKind(SymbolString) > 0 ? "char **_SV = pPrivateInfo->_SV;\n"
+                                                 : "char **_SV = 0;\n";
+    std::string intLine = "int *_IV = 0;\n";
+    if (integers > 0 && !evalOpt) intLine = "int *_IV = pPrivateInfo->_IV;\n";
+    if (integers > 0 && evalOpt && enumIndex("_CNT_evalInt_") > 0)
+        intLine = "int *_IV = pPrivateInfo->_evalData._int;\n";
+    text += intLine;
+    text += countSymbolsOfKind(SymbolRealArray) > 0 ? "VLX_Array **_ARV = pPrivateInfo->_ARV;\n"
+                                                    : "VLX_Array **_ARV = 0;\n";
+    text += countSymbolsOfKind(SymbolIntegerArray) > 0 ? "VLX_Array **_AIV = pPrivateInfo->_AIV;\n"
+                                                       : "VLX_Array **_AIV = 0;\n";
+    text += "for(i = 0; i < numOfEntries; ++i)\n{\n";
+    text += "VLX_FILL_OUTVAR_ENTRY(pDesc[i], pOutVal[i]);\n";
+    text += "}\n}\n\n";
+}
+
+} // namespace VLX
