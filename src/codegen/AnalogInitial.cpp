@@ -8,14 +8,6 @@
 
 namespace VLX {
 
-void ModuleRep::noteStrobeTask(bool inInitialStep)
-{
-    if (!inInitialStep)
-        strobeTaskState_ = 2;
-    else if (strobeTaskState_ != 2)
-        strobeTaskState_ = 1;
-}
-
 void ModuleRep::genDoAnalogInitial(std::string& text) const
 {
     const std::string& mod = cName();
@@ -40,7 +32,7 @@ void ModuleRep::genDoAnalogStrobe(std::string& text) const
     text += "static void " + mod +
         "_doAnalogStrobe(VLX_DeviceInst *pInst, VLX_ContribLoader "
         "*ldr)\n{\n";
-    if (usesEvalOptimisation() && strobeTaskState_ == 1) {
+    if (usesEvalOptimisation() && strobeTaskState() == 1) {
         // Only the initial-step events of the static evaluation block start the strobe run.
         auto* block = dynamic_cast<EventBlockStmnt*>(evalOptBlock());
         if (block) {
@@ -64,7 +56,7 @@ void ModuleRep::genDoAnalogStrobe(std::string& text) const
                 text += mod + "_genericAnalogLoadRHS(pInst, ldr);";
             }
         }
-    } else if (strobeTaskState_ != 0) {
+    } else if (strobeTaskState() != 0) {
         text += mod + "_genericAnalogLoadRHS(pInst, ldr);";
     }
     text += "\n}\n\n";

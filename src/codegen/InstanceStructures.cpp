@@ -2,6 +2,7 @@
 // instance owns and, under MINIMIZE_MEMORY, the enumerations and structure of the temporaries
 // that live only during one evaluation.
 #include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/Event.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "functions/SimulatorQuery.h"
@@ -87,6 +88,17 @@ void ModuleRep::genPrivateInfo(std::string& out)
         if (operatorBranches_.count(doublet.first) == 0)
             out += "    void *_dbtJ_" + doublet.first.first + "_d_" + doublet.first.second + ";\n";
     out += "\n    /* Cross arg deriv info */\n";
+    for (const auto& entry : events()) {
+        const auto* cross = dynamic_cast<const CrossEvent*>(entry.second);
+        if (!cross || !cross->slot(0)) continue;
+        const std::size_t count = cross->slot(0)->dependencyLevels().size();
+        if (count == 0) continue;
+        const std::string index = cross->indexText();
+        const std::string length = "[" + std::to_string(count) + "]";
+        out += "    double crossArgDeriv_" + index + length + ";\n";
+        out += "    VLX_StateVar *crossArgDerivVars_" + index + length + "[2];\n";
+        out += "    unsigned int crossArgDerivIndex_" + index + length + ";\n";
+    }
     out += "\n    /* Last crossing ops */\n";
     for (std::size_t i = 0; i < lastCrossings_.size(); ++i)
         out += "    VLX_LastCrossing *_lastcross_" + intToString(static_cast<int>(i)) + ";\n";

@@ -126,7 +126,6 @@ void ModuleRep::completeModule()
         analogBlock_->propagateDependencies(newVarDepState(&temporaries_, nullptr));
         buildVariableTable();
         trackVariableDefinitions();
-        registerDdxDependences();
         topAnalog_->setStaticAnalysisReady();
     }
 

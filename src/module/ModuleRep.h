@@ -457,9 +457,6 @@ public:
         if (!ddxStack_.empty()) ddxStack_.pop_back();
     }
     ddxOp* currentDdxScope() const { return ddxStack_.empty() ? nullptr : ddxStack_.back(); }
-    // After the data-flow pass: the ddx operators' requests reach the assignments that define
-    // the variables their operands read (src/ast/stmt/DdxDependence.cpp).
-    void registerDdxDependences();
     std::vector<ddxOp*> nestedDdxScopes(ddxOp* node) const
     {
         auto found = nestedDdx_.find(node);
@@ -827,11 +824,10 @@ public:
     void genStaticCheck(std::string& text);
     void genTimeControlInit(std::string& text) const;
     void genInitialStepTrigger(std::string& text, int indent, bool rhsOnly) const;
-    // Strobe-phase system tasks: 0 none, 1 all in initial-step code, 2 some elsewhere.
-    // seam: the strobe-phase system tasks note themselves from their context checks once those
-    // are built; until then the state stays 0 and the strobe function is empty.
-    void noteStrobeTask(bool inInitialStep);
-    int strobeTaskState() const { return strobeTaskState_; }
+    // Strobe-phase system tasks: 0 none, 1 all in initial-step code, 2 some elsewhere; the
+    // message, $fclose and $fflush tasks note themselves from their context checks.
+    void noteStrobeTask(bool inInitialStep) { markSystemTaskUse(inInitialStep); }
+    int strobeTaskState() const { return systemTaskUse_; }
     // The branches that branch symbols point at, in name order: every branch of the module
     // enters its name as a branch symbol with the branch as target.
     virtual std::vector<const Branch*> branchesInNameOrder() const;
@@ -1243,7 +1239,6 @@ private:
     std::set<std::string> variantVariables_;
     std::set<std::string> initialStepOnly_;
     bool hasInitialStepDcEvent_ = false;
-    int strobeTaskState_ = 0;
 };
 
 // The reset text of an array memory state: its copy re-initialised from the concatenation

@@ -77,8 +77,10 @@ std::string functionText(const std::string& text, const std::string& head)
 {
     std::size_t begin = text.find(head);
     if (begin == std::string::npos) return std::string();
-    std::size_t end = text.find("\n}\n", begin);
-    return text.substr(begin, end == std::string::npos ? std::string::npos : end + 3 - begin);
+    // A function ends at the next function head (or the end of the text); blocks inside it
+    // close with their own braces.
+    std::size_t end = text.find("\n\nstatic ", begin + head.size());
+    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
 // --- Load functions --------------------------------------------------------------------------

@@ -116,15 +116,14 @@ TEST(ModuleTextTest, BodyWritesEveryDeviceFunctionInSectionOrder)
     // stops the simulator as not generated.
     EXPECT_EQ(body.find("VLX_notYetGenerated"), std::string::npos) << body;
     std::size_t last = 0;
-    for (const char* name : {"_module1_initVarArrays(", "_module1_initPersistentVariables(",
-             "_module1_destroyInst(", "_module1_clone(", "_module1_setAnalogStamp(",
-             "_module1_finalizeAnalogTopology(", "_module1_createBranches(",
-             "_module1_reportTopology(", "_module1_genericAnalogLoad(",
-             "_module1_genericAnalogLoadRHS(", "_module1_doAnalogStrobe(",
-             "_module1_staticCheck(", "_module1_initVectorData(", "_module1_getOutVarInfo(",
-             "_module1_forceExecInvarCode(", "_module1_setMemoryStates(",
-             "_module1_doAnalogInitial(", "_module1_saveDeviceState(",
-             "_module1_restoreDeviceState(", "_module1_checkVectorIndices("}) {
+    for (const char* name :
+        {"_module1_initVarArrays(", "_module1_initPersistentVariables(", "_module1_destroyInst(",
+            "_module1_clone(", "_module1_setAnalogStamp(", "_module1_finalizeAnalogTopology(",
+            "_module1_createBranches(", "_module1_reportTopology(", "_module1_genericAnalogLoad(",
+            "_module1_genericAnalogLoadRHS(", "_module1_doAnalogStrobe(", "_module1_staticCheck(",
+            "_module1_initVectorData(", "_module1_getOutVarInfo(", "_module1_forceExecInvarCode(",
+            "_module1_setMemoryStates(", "_module1_doAnalogInitial(", "_module1_saveDeviceState(",
+            "_module1_restoreDeviceState(", "_module1_checkVectorIndices("}) {
         std::size_t at = body.find(std::string(name) + "VLX_DeviceInst");
         if (at == std::string::npos) at = body.find(name);
         ASSERT_NE(at, std::string::npos) << name;

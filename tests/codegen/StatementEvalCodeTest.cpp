@@ -273,7 +273,8 @@ TEST(StatementEvalCodeTest, DdxRequestsWriteDerivativeVariablesAtTheAssignments)
     EXPECT_EQ(countOf(text, "z__ddx___da = "), 1u) << text;
     // z's request travels on to x, which z's value reads.
     EXPECT_EQ(countOf(text, "x__ddx___da = "), 1u) << text;
-    EXPECT_EQ(countOf(text, "x__ddx___db = "), 1u) << text;
+    // x = V(a) * V(a) does not depend on V(b): that operator asks x for nothing.
+    EXPECT_EQ(countOf(text, "x__ddx___db = "), 0u) << text;
     // The derivative of x by V(a) is not zero, so it is computed in a block of its own.
     EXPECT_TRUE(contains(text, "{\n")) << text;
     EXPECT_FALSE(contains(text, "VLX_notYetGenerated")) << text;

@@ -371,12 +371,6 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
     ddxScope_ = module ? module->currentDdxScope() : nullptr;
 }
 
-void SymbolicIdentifier::checkStatementContext(StatementRep*)
-{
-    // Inside a ddx operand a real variable or array that depends on the operator's unknown is
-    // checked against its reaching definitions; the dependencies exist only after the data-flow
-    // pass, so the module runs that check then (ModuleRep::registerDdxDependences).
-}
 NoiseSourceSet SymbolicIdentifier::noiseSources() const
 {
     // Real variables and real arrays carry the noise sources their data-flow state records.

@@ -1,6 +1,7 @@
 // The ddx requests of a module: a ddx operator whose operand reads a real variable that
 // depends on the operator's unknown needs the variable's derivative where it was assigned, and
 // every assignment that defines the variable, directly or through other variables, is told.
+// The check runs with the statements' context checks, after the data-flow pass.
 #include <string>
 #include <vector>
 
@@ -43,25 +44,16 @@ void SymbolicIdentifier::checkDdxDependence(std::vector<ddxOp*> chain)
     }
 }
 
-void ModuleRep::registerDdxDependences()
+void SymbolicIdentifier::checkStatementContext(StatementRep*)
 {
-    for (const auto& entry : ddxScopes_) {
-        ddxOp* op = entry.second;
-        if (op == nullptr || op->operand() == nullptr || op->branchDiff() == nullptr) continue;
-        ExprCollection found;
-        op->operand()->collectMatching(found, [op](const GenericExpr& node, const ExprCollection&) {
-            const auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);
-            if (identifier == nullptr || identifier->enclosingDdx() != op) return false;
-            return identifier->symbolKind() == 10 || identifier->symbolKind() == 16;
-        });
-        const std::string unknown = op->branchDiff()->name();
-        for (GenericExpr* node : found) {
-            auto* identifier = static_cast<SymbolicIdentifier*>(node);
-            if (!variableDependsOn(identifier->symbol(), unknown, identifier->dataFlowState()))
-                continue;
-            identifier->checkDdxDependence({});
-        }
-    }
+    // Inside a ddx operand a real variable or array that depends on the operator's unknown
+    // needs its derivative where it was assigned.
+    if (ddxScope_ == nullptr || (symbolKind_ != 10 && symbolKind_ != 16)) return;
+    const BranchDiff* quantity = ddxScope_->branchDiff();
+    ModuleRep* module = enclosingModule(this);
+    if (quantity == nullptr || module == nullptr) return;
+    if (!module->variableDependsOn(symbol_, quantity->name(), dataFlowState())) return;
+    checkDdxDependence({});
 }
 
 } // namespace VLX

@@ -609,7 +609,8 @@ void AssignStmnt::passDdxRequestOn(const std::vector<ddxOp*>& chain)
         auto* identifier = dynamic_cast<SymbolicIdentifier*>(read);
         if (!identifier) continue;
         int kind = identifier->symbolKind();
-        if ((kind == 10 || kind == 16) && identifier->isBiasDependent()) reads.push_back(identifier);
+        if ((kind == 10 || kind == 16) && identifier->isBiasDependent())
+            reads.push_back(identifier);
     }
     for (SymbolicIdentifier* identifier : reads) identifier->checkDdxDependence(chain);
 }

@@ -5,10 +5,20 @@
 
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/InlineAssn.h"
+#include "ast/expr/NoiseContrib.h"
 #include "ast/expr/UnaryOperation.h"
 #include "codegen/expr/CodeValue.h"
 
 namespace VLX {
+
+namespace {
+
+bool isNoiseSourceExpr(const GenericExpr& expression)
+{
+    return dynamic_cast<const NoiseContrib*>(&expression) != nullptr;
+}
+
+} // namespace
 
 bool isValueOnlyExpr(const GenericExpr& expression)
 {
@@ -17,11 +27,14 @@ bool isValueOnlyExpr(const GenericExpr& expression)
         dynamic_cast<const UnaryLogicalNegation*>(&expression) != nullptr ||
         dynamic_cast<const UnaryBitwiseNegation*>(&expression) != nullptr ||
         dynamic_cast<const UnaryReduction*>(&expression) != nullptr ||
-        dynamic_cast<const InlineAssn*>(&expression) != nullptr;
+        dynamic_cast<const InlineAssn*>(&expression) != nullptr || isNoiseSourceExpr(expression);
 }
 
 CodeValue* valueOnlyCode(GenericExpr& expression, std::string& preCode, unsigned nextTemporary)
 {
+    // A noise source is 0 in every large-signal evaluation; its noise is written by the
+    // noise code.
+    if (isNoiseSourceExpr(expression)) return new CodeValue("0", static_cast<int>(nextTemporary));
     return new CodeValue(
         expression.toCTextWithOperatorCode(preCode), static_cast<int>(nextTemporary));
 }

@@ -23,8 +23,8 @@ class AssignDdxEmitter {
 public:
     AssignDdxEmitter(AssignStmnt& assignment, bool unknownDerivatives, bool secondPass,
         std::set<std::string>& done)
-        : assignment_(assignment), unknownDerivatives_(unknownDerivatives),
-          secondPass_(secondPass), done_(done)
+        : assignment_(assignment), unknownDerivatives_(unknownDerivatives), secondPass_(secondPass),
+          done_(done)
     {
     }
 

@@ -161,7 +161,7 @@ void BranchContribStmnt::emitEvalCode(std::string& text, int /*indentation*/)
     const char* second = nullptr;
     if (contributed->branchType() == 0) {
         first = contributed->firstNode().c_str();
-        second = contributed->secondNode().c_str();
+        if (!contributed->secondNode().empty()) second = contributed->secondNode().c_str();
     } else {
         first = contributed->name().c_str();
     }

@@ -64,8 +64,9 @@ bool minimizeMemorySetting(const StatementRep& statement)
 
 namespace {
 
-// The equation node pair of a contribution as the branch registration enters it: the nets
-// as written for an implicit branch, else the branch name against ground (null).
+// The equation node pair of a contribution as the branch registration enters it: the branch's
+// nodes for an implicit branch (also when the contribution names the branch), else the branch
+// name against ground (null).
 struct EquationPair {
     std::string first;
     std::string second;
@@ -81,8 +82,8 @@ EquationPair equationPair(const BranchContribStmnt& contribution)
         pair.first = branch.name();
         return pair;
     }
-    pair.first = contribution.firstNet().name ? contribution.firstNet().name : "";
-    pair.second = contribution.secondNet().name ? contribution.secondNet().name : "";
+    pair.first = branch.firstNode();
+    pair.second = branch.secondNode();
     pair.grounded = pair.second.empty();
     return pair;
 }
@@ -222,7 +223,8 @@ void AssignStmnt::emitLoadBody(std::string& text, int indentation)
         emitEvalCode(text, indentation);
         return;
     }
-    std::string target = getMangledSymbolName(target_, nullptr);
+    const std::string key = targetKey_.empty() ? std::string(target_ ? target_ : "") : targetKey_;
+    std::string target = getMangledSymbolName(key.c_str(), nullptr);
     if (zeroesWholeArray_) {
         text += "VLX_resetArray(" + target + ");\n";
         return;
@@ -322,7 +324,8 @@ void AssignStmnt::emitNoiseCode(std::string& text, int /*indentation*/)
             if (registry) insertName(registry->declaredNames(), name);
             noise += name + " = (" + tree->toCText() + ");\n";
         } else {
-            if (registry) registry->addDerivativePair(name, target_);
+            if (registry)
+                registry->addDerivativePair(name, targetKey_.empty() ? target_ : targetKey_);
             BorrowedSelect select(indices_, rangeSelect_ ? 1 : 0);
             noise += "(*VLX_realRef(" + name + ", " + arrayIndexText(name, select.get()) + "))" +
                 " = (" + tree->toCText() + ");\n";

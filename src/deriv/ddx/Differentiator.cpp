@@ -4,6 +4,7 @@
 #include "ast/expr/BranchValue.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/ddxOp.h"
+#include "codegen/expr/CodeValue.h"
 #include "driver/VerilogaItem.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
@@ -93,10 +94,22 @@ StackValuePtr BranchDiff::leafDerivative(const GenericExpr& leaf) const
 StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
 {
     if (auto* access = dynamic_cast<const BranchValue*>(&leaf)) {
-        // seam: the sign comes from the access's code with derivatives, which code generation
-        // supplies; until it exists the derivative cannot be formed.
-        raiseCompileError(access->location(),
-            "Internal error: derivatives of branch accesses by unknowns are not yet built.");
+        // The sign of the access's derivative by the unknown, from its code with derivatives.
+        std::string preCode;
+        CodeValue* code = const_cast<BranchValue*>(access)->generateCode(preCode, 0);
+        int sign = 0;
+        if (code != nullptr && code->derivatives() != nullptr) {
+            auto found = code->derivatives()->find(unknown_);
+            if (found != code->derivatives()->end()) {
+                const std::string& text = found->second;
+                if (text == "1.0" || text == "1." || text == "1")
+                    sign = 1;
+                else if (text == "-1.0" || text == "-1." || text == "-1")
+                    sign = -1;
+            }
+        }
+        deleteCodeValue(code);
+        return explicitInt(sign);
     }
     if (auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&leaf)) {
         if (!isVariable(*identifier)) return explicitInt(0);
