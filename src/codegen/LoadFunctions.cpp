@@ -35,6 +35,8 @@ void appendArrayReset(std::string& text, const char* name, std::size_t count)
 bool isRhsDeclaredName(const std::string& name, const std::set<std::string>& variablePrefixes)
 {
     if (name.compare(0, 3, "_id") == 0) return true;
+    // The derivative variables that ddx operators ask of assignments.
+    if (name.find("__ddx__") != std::string::npos) return true;
     for (const std::string& prefix : variablePrefixes)
         if (name.compare(0, prefix.size(), prefix) == 0) return true;
     return false;
