@@ -23,7 +23,9 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/home"
 cp -R "$HOME_BUILT"/. "$tmp/home"/
-cc_flags=(-c -Wall -Werror=implicit-function-declaration -Werror=incompatible-pointer-types
+# Only the faults that matter are errors: with -Wall, the many unused temporaries of the large
+# models make gcc several times slower.
+cc_flags=(-c -Werror=implicit-function-declaration -Werror=incompatible-pointer-types
           -Werror=int-conversion -Werror=return-type -I "$tmp/home/include")
 stored_any=0
 status=0
