@@ -108,7 +108,7 @@ void ModuleRep::genMemoryStateFunctions(std::string& text) const
             text += "VLX_accept" + event->simEventTypeName() + "(pInst->pEvents[" +
                 event->indexText() + "], ldr);\n";
     }
-    if (fileDescriptorCount_ > 0) text += "VLX_acceptFileDescs(pInst);\n";
+    text += fileDescAcceptText();
     text += "}\n\n";
 
     // Resetting to the initial state.
@@ -225,7 +225,7 @@ void ModuleRep::genMemoryStateRestore(std::string& text) const
     }
     for (const auto& seed : randomSeeds_)
         text += "VLX_randomInitPoint(pPrivateInfo->_randDesc" + intToString(seed.first) + ");\n";
-    if (fileDescriptorCount_ > 0) text += "VLX_positionFileDescs(pInst);\n";
+    text += fileDescPositionText();
 }
 
 } // namespace VLX

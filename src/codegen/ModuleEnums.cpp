@@ -40,8 +40,8 @@ public:
     // `$mfactor` is enumerator 0 of the real parameters.
     void addMfactor()
     {
-        // seam: every module declares $mfactor once the module's declarations are built;
-        // until then a module without it gets no enumerator for it.
+        // Every module declares $mfactor when its items are replayed; a module put together
+        // without the replay has no enumerator for it.
         Symbol* symbol = module_.findSymbol("$mfactor");
         if (!symbol) return;
         texts_[0] += "    " + entry(0, symbol->cIdentifier()) + ", /* $mfactor */ \n";

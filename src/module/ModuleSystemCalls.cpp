@@ -39,9 +39,7 @@ void ModuleRep::genQueryMaskDecls(std::string& out) const
             "unsigned long int _globalMask = ldr ? (ldr->pGetAnalysisQueryMask)(ldr, pInst) : 0;\n";
 }
 
-// seam: the load, analog-initial, static-evaluation and static-check functions and the
-// topology-finalising function are not written yet; their writers take the mask declaration and
-// the set-up lines from here.
+// The $simparam set-up lines of the topology-finalising function.
 std::string ModuleRep::simParamSetupText() const
 {
     std::string text;
@@ -52,8 +50,8 @@ std::string ModuleRep::simParamSetupText() const
     return text + "\n";
 }
 
-// seam: the topology-finalising function, the load functions' memory-state restore and the
-// memory-state update are not written yet; their writers take these lines once they are.
+// The file-descriptor lines of the topology-finalising function and of the memory-state restore
+// and update.
 std::string ModuleRep::fileDescInitText() const
 {
     return "VLX_initFileDescs(pInst);\n";
