@@ -464,3 +464,21 @@ TEST(DeviceModelLibraryTest, ModulesLinkLoadAndFillTheDescriptor)
 }
 
 } // namespace
+
+TEST(LoadFunctionTest, DdxResultsDifferentiateThroughTheVariablesTheyRead)
+{
+    // y = ddx(x*x, V(a)) = 2 x x', with x = V(a, b): the Jacobian of y needs the derivatives of
+    // x by the unknown, read under the names the load code stores them in.
+    CompiledModule c("real x, y;\nanalog begin\n  x = V(a, b);\n  y = ddx(x * x, V(a));\n"
+                     "  I(a, b) <+ y;\nend");
+    ASSERT_TRUE(c.module) << c.error;
+    std::string load = functionText(c.text(), "_genericAnalogLoad(VLX_DeviceInst");
+    VLX::Symbol* x = c.module->findSymbol("x");
+    ASSERT_NE(x, nullptr);
+    std::string unknown = c.module->dependencyVarName("a", "b");
+    std::string stored = x->cIdentifier() + "_d" + unknown + " = ";
+    std::string read = "(" + x->cIdentifier() + "_d" + unknown + ")";
+    EXPECT_TRUE(contains(load, stored)) << load;
+    EXPECT_TRUE(contains(load, read)) << load;
+    if (x->cIdentifier() != "x") EXPECT_FALSE(contains(load, "(x_d" + unknown + ")")) << load;
+}

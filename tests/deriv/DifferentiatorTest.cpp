@@ -119,3 +119,26 @@ TEST(StackValues, DerivativeVariables)
     BranchDiff byNode("V", "u");
     EXPECT_EQ(v.derivative(byNode)->toCText(), "v_du");
 }
+
+TEST(StackValues, DependencyPairsSplitIntoTheirNodes)
+{
+    // A derivative variable that depends on the unknown of the pair (a, b) differentiates by
+    // either node, and by no other quantity.
+    ModuleRep module(nullptr, "m", nullptr, SourceLocation());
+    std::string unknown = module.dependencyVarName("a", "b");
+    DifferentiableStackValue v("v", {unknown}, &module);
+    struct Row {
+        const char* node;
+        const char* derivative;
+    };
+    for (const Row& row : {Row {"a", "v_da"}, Row {"b", "v_db"}, Row {"c", "0"}}) {
+        BranchDiff byNode("V", row.node);
+        EXPECT_EQ(v.derivative(byNode)->toCText(), row.derivative) << row.node;
+    }
+    StateVarDiff byUnknown(unknown, unknown);
+    EXPECT_EQ(v.derivative(byUnknown)->toCText(), "v_d" + unknown);
+    // Without a module every entry stands for itself.
+    DifferentiableStackValue loose("w", {unknown}, nullptr);
+    BranchDiff byA("V", "a");
+    EXPECT_EQ(loose.derivative(byA)->toCText(), "0");
+}

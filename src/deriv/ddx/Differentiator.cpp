@@ -7,6 +7,7 @@
 #include "codegen/expr/CodeValue.h"
 #include "driver/VerilogaItem.h"
 #include "module/Branch.h"
+#include "deriv/VarDepState.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -14,12 +15,12 @@ namespace VLX {
 namespace {
 
 // The unknowns a variable depends on in a data-flow state.
-std::set<std::string> variableDependencies(
-    const SymbolicIdentifier& /*variable*/, VarDepState* /*state*/)
+std::set<std::string> variableDependencies(const SymbolicIdentifier& variable, VarDepState* state)
 {
-    // seam: the per-variable dependency sets come with the variable dependency state; until
-    // then a variable records no unknown.
-    return {};
+    std::set<std::string> keys;
+    if (!state || !variable.symbol()) return keys;
+    for (const auto& entry : state->dependenciesOf(variable.symbol())) keys.insert(entry.first);
+    return keys;
 }
 
 std::set<std::string> dependencyKeys(const GenericExpr& expression)
@@ -116,8 +117,10 @@ StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
         std::set<std::string> dependencies =
             variableDependencies(*identifier, identifier->dataFlowState());
         if (!dependencies.count(unknown_)) return explicitInt(0);
+        // The derivative variables of a program variable are named after its C storage, as the
+        // code that assigns them names them.
         return std::make_shared<DifferentiableStackValue>(
-            std::string(identifier->name()) + "_d" + unknown_, dependencies,
+            identifier->symbol()->cIdentifier() + "_d" + unknown_, dependencies,
             enclosingModule(identifier));
     }
     if (auto* nested = dynamic_cast<const ddxOp*>(&leaf)) {

@@ -2,6 +2,7 @@
 #include "deriv/ddx/StackValue.h"
 
 #include "ast/expr/GenericExpr.h"
+#include "module/ModuleRep.h"
 #include "deriv/ddx/Differentiator.h"
 
 namespace VLX {
@@ -79,12 +80,11 @@ StackValuePtr explicitReal(double value, const std::string& text)
 }
 
 std::pair<std::string, std::string> dependencyNodeNames(
-    const ModuleRep* /*module*/, const std::string& unknown)
+    const ModuleRep* module, const std::string& unknown)
 {
-    // seam: the module's dependency names (the node pair recorded for a "_dep_" name, the
-    // unknown behind a "_lim_" name) come with the module's own queries; until then every name
-    // stands for itself.
-    return {unknown, "0"};
+    // Outside a module every name stands for itself.
+    if (!module) return {unknown, "0"};
+    return module->dependencyName(unknown);
 }
 
 } // namespace VLX
