@@ -14,7 +14,6 @@
 #include "ast/expr/WrapperExpr.h"
 #include "deriv/ddx/DdxContext.h"
 #include "driver/CompilerError.h"
-#include "functions/FunctionCall.h"
 
 namespace VLX {
 
@@ -76,8 +75,6 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
     }
     if (dynamic_cast<InlineAssn*>(this))
         raiseCompileError(location(), "Inline assignments are not supported in this context.");
-    // seam: the function calls lower themselves once their lowerings are built.
-    if (dynamic_cast<FunctionCall*>(this)) notYetBuilt("toStackValue");
     return std::make_shared<GenericStackValue>(*this);
 }
 
