@@ -177,7 +177,9 @@ public:
     // The value-only C of the statement (codegen/stmt); containers, blank statements and
     // generate constructs write nothing.
     virtual void emitEvalCode(std::string& /*text*/, int /*indentation*/) { }
-    // seam: the load and mode texts are empty for classes whose emitters do not exist yet.
+    // The load and mode texts (codegen/stmt, codegen/StatementModeText.cpp); blank statements,
+    // generate constructs (expanded before code is written), paramset statements and containers
+    // write none.
     virtual void emitLoadCode(std::string& /*text*/, int /*mode*/) { }
     virtual void emitModeText(std::string& /*text*/, int /*mode*/) { }
     // Appends the statement's source-like debug text at the nesting depth; the enclosing
