@@ -37,6 +37,8 @@ void ModuleRep::genQueryMaskDecls(std::string& out) const
     if (!analysisQueries_.empty())
         out +=
             "unsigned long int _globalMask = ldr ? (ldr->pGetAnalysisQueryMask)(ldr, pInst) : 0;\n";
+    // The status the $fscanf and $sscanf texts collect.
+    if (usesScanf_) out += "int _scanFail;\n";
 }
 
 // The $simparam set-up lines of the topology-finalising function.
