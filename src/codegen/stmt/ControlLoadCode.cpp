@@ -175,7 +175,7 @@ bool isLogicIdentifier(const GenericExpr& expression)
 
 void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int modeWord)
 {
-    if (form == 2 && (modeWord & 2) != 0) setModeTextMarked(false);
+    if (form == 2 && (modeWord & 2) != 0) setEmissionMark(false);
     std::string code;
     bool logic = false;
     bool stringSelector = false;
@@ -245,8 +245,8 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
     if (form != 2) {
         text += code;
     } else if (skipStatements) {
-        setModeTextMarked(true);
-    } else if (modeTextMarked() && modeWord == 16) {
+        setEmissionMark(true);
+    } else if (emissionMark() && modeWord == 16) {
         text += code;
     }
 }
