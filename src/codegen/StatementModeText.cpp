@@ -17,6 +17,7 @@
 #include "ast/stmt/WhileStmnt.h"
 #include "codegen/ModePassDriver.h"
 #include "codegen/expr/CTextHelpers.h"
+#include "codegen/stmt/EvalCode.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 
@@ -50,10 +51,10 @@ std::string laplaceZiArrayInit(GenericExpr* expression)
     return text;
 }
 
-// The C text of an assignment to the storage text by target kind; empty for the kinds the
-// slices do not carry.
-std::string assignmentCText(const std::string& target, int kind, GenericExpr* value,
-    const ExprList* indices, const TopItem* owner, const std::string& name)
+// The C text of a store of the value into the storage text by target kind; empty for the
+// kinds the slices do not carry.
+std::string storeCText(const std::string& target, int kind, GenericExpr* value,
+    const ExprList* indices, int selectKind, const TopItem* owner, const std::string& name)
 {
     if (!value) return std::string();
     bool indexed = indices && !indices->empty();
@@ -84,13 +85,23 @@ std::string assignmentCText(const std::string& target, int kind, GenericExpr* va
         }
         return "VLX_setArrayReal(" + target + ", " + position + ", " + value->toCText() + ");\n";
     }
+    case 17:
+        return emitIntArrayStore(owner, name, target, intContextText(*value), indices, selectKind);
     default:
-        // seam: string assignments and integer-array stores write their evaluation form once
-        // the statement evaluation form exists; until then the slices carry no text for them.
-        (void)owner;
-        (void)name;
         return std::string();
     }
+}
+
+// The C text of an assignment: a string assignment writes its whole evaluation form.
+std::string assignmentCText(AssignStmnt& assignment, const std::string& target, int kind)
+{
+    if (kind == 12) {
+        std::string evaluation;
+        assignment.emitEvalCode(evaluation, 4);
+        return evaluation;
+    }
+    return storeCText(target, kind, assignment.value(), assignment.indices(),
+        assignment.rangeSelect() ? 1 : 0, assignment.ownerItem(), assignment.targetKey());
 }
 
 } // namespace
@@ -145,7 +156,7 @@ void AssignStmnt::emitModeText(std::string& text, int mode)
         return;
     }
     int kind = targetKind();
-    std::string cText = assignmentCText(target, kind, value(), indices(), module, targetKey());
+    std::string cText = assignmentCText(*this, target, kind);
     if (mode & kMark) {
         setEmissionMark(true);
         return;
@@ -259,10 +270,13 @@ void ForStmnt::emitModeText(std::string& text, int mode)
         }
         int initKind = initSymbol ? initSymbol->kind() : 10;
         int stepKind = stepSymbol ? stepSymbol->kind() : initKind;
-        head += assignmentCText(initTarget, initKind, initValue(), initIndices(), nullptr, "");
+        head +=
+            storeCText(initTarget, initKind, initValue(), initIndices(), 0, ownerItem(), initKey());
         head += "while(" + loopCondition()->toCText() + ")\n{\n";
         tail = "\n/* For-loop increment */\n" +
-            assignmentCText(stepTarget, stepKind, stepValue(), stepIndices(), nullptr, "") + "}\n";
+            storeCText(
+                stepTarget, stepKind, stepValue(), stepIndices(), 0, ownerItem(), stepKey()) +
+            "}\n";
     }
     if (mode & kMark) {
         setEmissionMark(true);
@@ -280,11 +294,9 @@ void ForStmnt::emitModeText(std::string& text, int mode)
     }
 }
 
-void CaseStmnt::emitModeText(std::string& /*text*/, int mode)
+void CaseStmnt::emitModeText(std::string& text, int mode)
 {
-    if (mode & kClear) setEmissionMark(false);
-    // seam: the case text in its mode variant comes with the case statement's load form; until
-    // then a case statement joins neither slice.
+    emitCaseCode(text, 0, 2, mode);
 }
 
 void EventBlockStmnt::emitModeText(std::string& text, int mode)

@@ -70,8 +70,12 @@ std::string LaplaceXX_Call::emitArrayInit() const
         filterArrayInitText(denominatorText_, false) + ");\n";
     if (ModuleRep* module = enclosingModule(this))
         for (const Symbol* symbol : {numeratorSymbol_, denominatorSymbol_})
-            if (symbol != nullptr)
-                module->notePendingFunction("_ARV[" + symbol->cIdentifier() + "]");
+            if (symbol != nullptr) {
+                // The slice that sets up the arrays needs the statements that fill them.
+                std::string storage = "_ARV[" + symbol->cIdentifier() + "]";
+                module->notePendingFunction(storage);
+                module->notePendingName(storage);
+            }
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "CodegenTestSupport.h"
+#include "codegen/expr/CTextHelpers.h"
 
 using namespace codegentest;
 
@@ -232,4 +233,35 @@ TEST(ExprTextTest, LogicLiterals)
     std::unique_ptr<GenericExpr> unknown(
         n.bind(new EqualOperation(nullptr, n.id("n"), "!==", logic("'b1x10", 4), at(1), &module)));
     EXPECT_EQ(unknown->toCText(), "(!VLX_compareLogInt(VLX_initLogic( 4,14,4 ),pInst->S_n, 0))");
+}
+
+TEST(ExprTextTest, IntegerArrayStores)
+{
+    struct Row {
+        const char* label;
+        int dimensions;
+        std::vector<int> indices;
+        int kind;
+        std::string text;
+    };
+    const std::vector<Row> rows = {
+        {"without indices", 1, {}, 0, ""},
+        {"one dimension, plain index", 1, {2}, 0,
+            "VLX_setArrayInt(A, VLX_getArrayIndex_1(A, 2), v);\n"},
+        {"one dimension, part select", 1, {3, 1}, 1, "VLX_setArrayIntGeneric(A,v,1, 2, 3, 1);\n"},
+        {"one dimension, two indices", 1, {1, 2}, 0, "VLX_setArrayIntGeneric(A,v,0, 2, 1, 2);\n"},
+        {"one dimension, three indices", 1, {1, 2, 0}, 0,
+            "VLX_setArrayInt(A, VLX_getArrayIndex(A, 0, 3, 1, 2, 0), v);\n"},
+        {"two dimensions", 2, {1}, 0, "VLX_setArrayIntGeneric(A,v,0, 1, 1);\n"},
+        {"undeclared name", 0, {1}, 0, "VLX_setArrayIntGeneric(A,v,0, 1, 1);\n"},
+    };
+    for (const Row& row : rows) {
+        ExprSession session;
+        CodegenModule module(testKinds(), session.context());
+        module.dimensions["ia"] = row.dimensions;
+        Nodes n(session, module);
+        std::unique_ptr<SelectList> list(indices(n, row.indices, row.kind));
+        EXPECT_EQ(setArrayIntText(&module, "ia", "A", "v", list.get()), row.text) << row.label;
+    }
+    EXPECT_EQ(setArrayIntText(nullptr, "ia", "A", "v", nullptr), "");
 }

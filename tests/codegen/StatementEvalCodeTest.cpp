@@ -87,6 +87,40 @@ TEST(StatementEvalCodeTest, AssignmentLocationAndStore)
     EXPECT_TRUE(contains(text, "a.va [line 7] */\n" + store)) << text;
 }
 
+// A Laplace operator whose factor in a right side is fixed before simulation
+// reports that factor ahead of the statement; a factor that depends on the solution does not.
+TEST(StatementEvalCodeTest, LaplaceLinearScaleReports)
+{
+    const char* const filter = "laplace_nd(V(a, b), {1.0}, {1.0, 1e-9})";
+    struct Row {
+        const char* label;
+        std::string body;
+        std::vector<std::string> inOrder;
+        bool reported;
+    };
+    const std::vector<Row> rows = {
+        {"right side scaled by a parameter",
+            std::string("parameter real k = 2.0;\nreal x;\nanalog begin x = ") + filter +
+                " * k; I(a, b) <+ x; end",
+            {"VLX_lapReportLinearScale(pPrivateInfo->__oplap0, ", ");\n", " = "}, true},
+        {"right side scaled by a node voltage",
+            std::string("real x;\nanalog begin x = ") + filter + " * V(a); I(a, b) <+ x; end", {},
+            false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CompiledSource source(row.body);
+        std::string text = evalText(source);
+        std::size_t at = 0;
+        for (const std::string& piece : row.inOrder) {
+            std::size_t found = text.find(piece, at);
+            ASSERT_NE(found, std::string::npos) << piece << "\n" << text;
+            at = found + piece.size();
+        }
+        EXPECT_EQ(countOf(text, "VLX_lapReportLinearScale("), row.reported ? 1u : 0u) << text;
+    }
+}
+
 TEST(StatementEvalCodeTest, ReactiveValueIntoArrayElementIsRefused)
 {
     CompiledSource source("real r[0:1];\nanalog begin r[0] = ddt(V(a)); V(a, b) <+ r[0]; end");

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ast/stmt/CaseStmnt.h"
+#include "ast/stmt/SequenceBlock.h"
 #include "driver/CompilerError.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
@@ -481,6 +483,68 @@ end
     // Nothing decides a collapse: the description slice is empty.
     EXPECT_EQ(mod.genAnalogBlockText(), "");
     EXPECT_EQ(mod.emissionMode(), 2u);
+}
+
+// Laplace coefficients that a case statement, an integer array element and a string decide:
+// every store they need joins the C slice; the case statement and the stores other than plain
+// scalar assignments stay out of the description slice.
+TEST(StatementModeText, CaseArraysAndStringsJoinTheCSliceOnly)
+{
+    CompiledModule m(R"(
+integer k[0:1];
+integer unused;
+string s;
+real x, num[0:0];
+analog begin
+  s = "on";
+  k[0] = 1;
+  unused = 7;
+  case (s)
+    "off": k[1] = 0;
+    "on": k[1] = k[0];
+  endcase
+  num[0] = k[1];
+  x = laplace_nd(V(a, b), num, {1.0, 1e-9});
+  I(a, b) <+ x + unused;
+end
+)");
+    ASSERT_EQ(m.error, "");
+    ModuleRep& mod = *m.module;
+    std::string k = mod.getMangledSymbolName("k", nullptr);
+    std::string cSlice = mod.genStaticCheckText();
+    std::string element = "VLX_setArrayInt(" + k + ", VLX_getArrayIndex_1(" + k + ", ";
+    std::vector<std::string> inOrder = {
+        "VLX_StringAssign(&(" + mod.getMangledSymbolName("s", nullptr) + "), \"on\", pInst);\n",
+        element + "0), 1);\n",
+        "{\n    const char *_caseVal = ", "if((strcmp(_caseVal, \"off\") == 0))\n{\n",
+        element + "1), 0);\n", "else if((strcmp(_caseVal, \"on\") == 0))\n{\n",
+        element + "1), VLX_getArrayIntGeneric(" + k + ",0, 1, 0));\n", "\n}\n}\n",
+        "VLX_setArrayReal(", "VLX_lapInitArrayArg("};
+    std::size_t at = 0;
+    for (const std::string& piece : inOrder) {
+        std::size_t found = cSlice.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << piece << "\n" << cSlice;
+        at = found + piece.size();
+    }
+    EXPECT_FALSE(contains(cSlice, mod.getMangledSymbolName("unused", nullptr))) << cSlice;
+    std::string description = mod.genAnalogBlockText();
+    EXPECT_EQ(description, "");
+    EXPECT_EQ(mod.emissionMode(), 2u);
+    // Marked by the C slice's passes, the case statement writes its text in the C output and
+    // nothing in the description output.
+    mod.genStaticCheckText();
+    auto* block = dynamic_cast<VLX::SequenceBlock*>(mod.analogBlock());
+    ASSERT_NE(block, nullptr);
+    VLX::StatementRep* caseStatement = nullptr;
+    for (VLX::StatementRep* statement : block->statements())
+        if (dynamic_cast<VLX::CaseStmnt*>(statement)) caseStatement = statement;
+    ASSERT_NE(caseStatement, nullptr);
+    ASSERT_TRUE(caseStatement->emissionMark());
+    std::string caseText;
+    caseStatement->emitModeText(caseText, 17);
+    EXPECT_EQ(caseText, "");
+    caseStatement->emitModeText(caseText, 16);
+    EXPECT_TRUE(contains(caseText, "const char *_caseVal = ")) << caseText;
 }
 
 } // namespace

@@ -102,9 +102,6 @@ public:
     bool emissionMark() const { return emissionMark_; }
     void setEmissionMark(bool on) { emissionMark_ = on; }
     int flowClass() const { return flowClass_; }
-    // The mark of the mode-text form: the statement's text is wanted on the final pass.
-    bool modeTextMarked() const { return modeTextMarked_; }
-    void setModeTextMarked(bool marked) { modeTextMarked_ = marked; }
     VarDepState* entryState() const { return entryState_; }
     VarDepState* exitState() const { return exitState_; }
     const AttributeList& attributes() const { return attributes_; }
@@ -233,7 +230,6 @@ private:
     int mark_ = 0;
     bool emissionMark_ = false;
     int flowClass_ = 0;
-    bool modeTextMarked_ = false;
     AttributeList attributes_;
 };
 

@@ -115,6 +115,17 @@ std::string integerArrayReadText(const TopItem* owner, const std::string& name,
     return "VLX_getArrayIntGeneric(" + storage + "," + indexListText(list) + ")";
 }
 
+std::string setArrayIntText(const TopItem* owner, const std::string& name,
+    const std::string& storage, const std::string& value, const SelectList* list)
+{
+    if (!list || list->size() == 0) return std::string();
+    int dimensions = owner ? owner->arraySize(name.c_str()) : 0;
+    if (dimensions == 1 && list->flags() == 0 && list->size() != 2)
+        return "VLX_setArrayInt(" + storage + ", " + arrayIndexText(storage, list) + ", " + value +
+            ");\n";
+    return "VLX_setArrayIntGeneric(" + storage + "," + value + "," + indexListText(list) + ");\n";
+}
+
 std::string storageText(const GenericExpr& node, const std::string& name, const GenericExpr* index)
 {
     return node.getMangledSymbolName(

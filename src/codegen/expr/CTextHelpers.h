@@ -38,6 +38,11 @@ DivisionFlags divisionFlags(const GenericExpr& node, const GenericExpr& divisor,
 
 std::string integerArrayReadText(const TopItem* owner, const std::string& name,
     const std::string& storage, const SelectList* list);
+// The store of an integer value into an element of an integer array: by position for a
+// one-dimensional array with a plain index, through the generic selection otherwise; empty
+// without a selection.
+std::string setArrayIntText(const TopItem* owner, const std::string& name,
+    const std::string& storage, const std::string& value, const SelectList* list);
 std::string arrayIndexText(const std::string& storage, const SelectList* list);
 std::string indexListText(const SelectList* list);
 

@@ -11,6 +11,7 @@
 #include "ast/stmt/WhileStmnt.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/OperatorPrecompute.h"
+#include "codegen/expr/OperatorFactorText.h"
 #include "codegen/stmt/EvalCode.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
@@ -46,11 +47,10 @@ std::string loopAssignmentText(const StatementRep& loop, const std::string& key,
 
 } // namespace
 
-// seam: the Laplace linear-scale reports come with the Laplace operators' constant-derivative
-// analysis; until then no condition or right side reports a scale.
-std::string emitLaplaceScaleReport(const GenericExpr* /*expression*/)
+std::string emitLaplaceScaleReport(const GenericExpr* expression)
 {
-    return std::string();
+    if (!expression) return std::string();
+    return lapLinearScaleReports(const_cast<GenericExpr&>(*expression));
 }
 
 void CondStmnt::emitEvalCode(std::string& text, int indentation)

@@ -74,11 +74,7 @@ std::string loopStore(const StatementRep& loop, int kind, const char* name,
                 indexListText(select.get()) + ");\n";
         return target + " = VLX_doubleToInt(" + value + ");\n";
     case 17:
-        (void)loop;
-        (void)name;
-        // seam: integer array stores are written with the ddx code of assignments; until then
-        // the store stops the simulation when reached.
-        return "VLX_notYetGenerated(\"integer array store\");\n";
+        return setArrayIntText(loop.ownerItem(), name ? name : "", target, value, select.get());
     default:
         return "VLX_setArrayReal(" + target + ", " + arrayIndexText(target, select.get()) + ", " +
             value + ");\n";
@@ -109,7 +105,11 @@ void ForStmnt::emitLoadCode(std::string& text, int indentation)
     std::string init = getMangledSymbolName(initName_, nullptr);
     std::string step = getMangledSymbolName(stepName_, nullptr);
     CodeValuePtr initial = generateWithPreCode(*initValue_, text);
-    text += loopStore(*this, initKind_, initName_, init, initIndices_, initial->text());
+    // An integer array element rounds a real start value like every other integer store.
+    std::string initialText = initial->text();
+    if (initKind_ == 17 && initValue_->valueType() == ValueReal)
+        initialText = "VLX_doubleToInt(" + initialText + ")";
+    text += loopStore(*this, initKind_, initName_, init, initIndices_, initialText);
     loopDerivatives(text, initKind_, initSymbol_, init, initIndices_, *initial);
     text += "while(" + condition_->toCText() + ")\n{\n";
     if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
@@ -175,7 +175,7 @@ bool isLogicIdentifier(const GenericExpr& expression)
 
 void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int modeWord)
 {
-    if (form == 2 && (modeWord & 2) != 0) setModeTextMarked(false);
+    if (form == 2 && (modeWord & 2) != 0) setEmissionMark(false);
     std::string code;
     bool logic = false;
     bool stringSelector = false;
@@ -245,8 +245,8 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
     if (form != 2) {
         text += code;
     } else if (skipStatements) {
-        setModeTextMarked(true);
-    } else if (modeTextMarked() && modeWord == 16) {
+        setEmissionMark(true);
+    } else if (emissionMark() && modeWord == 16) {
         text += code;
     }
 }

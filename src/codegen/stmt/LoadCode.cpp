@@ -266,9 +266,7 @@ void AssignStmnt::emitLoadBody(std::string& text, int indentation)
         break;
     case 17:
     case 23:
-        // seam: integer array stores are written with the ddx code of assignments; until then
-        // the store stops the simulation when reached.
-        text += "VLX_notYetGenerated(\"integer array store\");\n";
+        text += setArrayIntText(ownerItem(), key, target, intContextText(*value_), select.get());
         break;
     default:
         text += "VLX_setArrayReal(" + target + ", " + arrayIndexText(target, select.get()) + ", " +
