@@ -3,6 +3,8 @@
 // branches, the operators' own entries and the contributions each AC source drives; and the
 // noise report that closes it.
 #include "codegen/AC_StimContribFinder.h"
+#include "ast/stmt/Event.h"
+#include "codegen/NoiseSourceList.h"
 #include "ast/stmt/StatementRep.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
@@ -102,8 +104,9 @@ void ModuleRep::genSetAnalogStamp(std::string& text)
         text += "VLX_" + op->operatorName() + "SetStamp(pPrivateInfo->_" + entry.first +
             ", pContext);\n";
     }
-    // seam: the cross events' argument-derivative reports are written by the cross events
-    // once their report tables are built; until then cross events add nothing here.
+    for (const auto& entry : events_)
+        if (const auto* cross = dynamic_cast<const CrossEvent*>(entry.second))
+            cross->emitCrossArgDerivReport(text);
 
     if (StatementRep* block = analogBlock()) {
         AC_StimContribFinder finder(*this);
@@ -129,9 +132,9 @@ void ModuleRep::genSetAnalogStamp(std::string& text)
 std::string ModuleRep::genNoiseReport()
 {
     if (!analogBlock()) return std::string();
-    // seam: the noise records and their report calls come with the module's noise source list;
-    // until then the report is empty.
-    return std::string();
+    NoiseSourceList& table = noiseTable();
+    table.analyze();
+    return table.emitNoiseReport();
 }
 
 } // namespace VLX

@@ -4,6 +4,7 @@
 // Jacobian entries (or delegates to the full load when $limit calls need it).
 #include "ast/stmt/StatementRep.h"
 #include "driver/TextHelpers.h"
+#include "codegen/NoiseSourceList.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 
@@ -68,13 +69,7 @@ void ModuleRep::genLoadArrays(std::string& text)
     appendArrayReset(text, "_quartetVal", quartets_.size());
     appendArrayReset(text, "_quartetValQ", quartetsQ_.size());
     genSwitchFlowResets(text);
-    std::size_t noiseSources = noiseSources_.size();
-    if (noiseSources != 0) {
-        text += "if((ldr->pDoNoise)(ldr, pInst))\n{\n";
-        text += "for(_i = 0; _i < " + sizeToString(noiseSources) +
-            "; ++_i) VLX_clearNoiseSrc(&(pInst->pNoiseSrcs[_i]));\n";
-        text += "}\n";
-    }
+    noiseTable().emitResetBlock(text);
 }
 
 void ModuleRep::genGenericAnalogLoad(std::string& text)

@@ -1,6 +1,7 @@
 // The enumerations of a module's header part: the enumerator index table, the five parameter
 // enumerations, the variable, digital-variable, port, local-state, vector and argument-data
 // enumerations. Each enumerator names one storage slot of the instance.
+#include "codegen/NoiseSourceList.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -281,8 +282,9 @@ void ModuleRep::genVectorEnum(std::string& out)
 void ModuleRep::genArgDataEnum(std::string& out)
 {
     out += "\nenum _argData_" + cName() + "_E {\n";
-    // seam: the ddt operator slots come with the module's analog-operator table and the noise
-    // slots with its noise records; until then the enumeration holds only its counter.
+    // seam: the ddt operator slots come with the module's analog-operator table; until then
+    // the enumeration holds only the noise slots and its counter.
+    if (noiseTable().hasNoiseRecords()) noiseTable().emitEnumEntries(out);
     out += genArgDataCounterName() + "\n};\n\n";
 }
 

@@ -9,6 +9,7 @@
 #include "driver/CompilerSettings.h"
 #include "driver/Session.h"
 #include "driver/TextHelpers.h"
+#include "codegen/NoiseSourceList.h"
 #include "functions/AnalogOperator.h"
 #include "functions/LimitFunc.h"
 #include "functions/MathFunc.h"
@@ -126,8 +127,7 @@ void ModuleRep::genFinalizeAnalogTopology(std::string& text)
     for (const auto& seed : randomSeeds())
         text += "pPrivateInfo->_randDesc" + intToString(seed.first) + " = VLX_createRandomDesc(" +
             (seed.second ? "1" : "0") + ", pInst);\n";
-    // seam: the per-source noise information lines come with the noise-source list; until
-    // then no line is written for them.
+    noiseTable().emitSourceInfo(text);
     for (const AC_Stim* stimulus : acStimulusList()) {
         std::string k = intToString(stimulus->stimulusIndex());
         text += "pInst->pAC_Sources[" + k + "] = VLX_create_acStim(pInst, " + k + ", " +

@@ -9,8 +9,10 @@
 #include "ast/expr/RealConst.h"
 #include "ast/stmt/CondStmnt.h"
 #include "ast/stmt/TopStmntContainer.h"
+#include "codegen/NoiseSourceList.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
+#include "config/AmsConfig.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilationUnit.h"
@@ -159,9 +161,9 @@ void AnalogOperator::markNestedOperators(ModuleRep& module)
 
 std::string AnalogOperator::noiseBlock() const
 {
-    // seam: the noise records of operators and their emitters come with noise analysis; until
-    // then an operator with a noise record writes no noise text.
-    std::string text;
+    const auto* record = static_cast<const OpNoiseRecord*>(noiseEntry_);
+    if (record == nullptr) return std::string();
+    std::string text = emitAddNoiseForOp(record->entries, operatorName(), stateReference());
     if (text.empty()) return text;
     return "if((ldr->pDoNoise)(ldr, pInst))\n{\n" + text + "}\n";
 }
@@ -273,6 +275,14 @@ std::string ddtCall::toCText() const
     return "VLX_IBR_ddt(" + stateReference() + ", ldr)";
 }
 
+bool ddtCall::isNoiseBranchDdt() const
+{
+    ModuleRep* module = enclosingModule(this);
+    return module != nullptr && module->evalOptimisation() &&
+        AmsConfig::global().noStateVarForDdtNoise && !operand()->noiseSources().empty() &&
+        operand()->dependencyLevels().empty();
+}
+
 std::string ddtCall::operandCText() const
 {
     return operand()->toCText();
@@ -287,9 +297,15 @@ CodeValue* ddtCall::generateCode(std::string& preCode, unsigned nextTemporary)
     const std::string& state = stateName();
     std::string reference = stateReference();
     bool evalBlock = emittingEvalBlock(*this);
-    // seam: the noise records of operators and their emitters come with noise analysis; until
-    // then a noisy operand adds no noise text.
     std::string noise;
+    if (const auto* record = static_cast<const OpNoiseRecord*>(noiseEntry())) {
+        if (evalBlock) {
+            std::string inner = emitOpNoiseCoefficients(*record, *this);
+            if (!inner.empty()) noise = "if(flags[0]) /* do noise */\n{\n" + inner + "}\n";
+        } else {
+            noise = noiseBlock();
+        }
+    }
     std::string setArg = "VLX_OpBranch_ddt_setArg(" + reference + ", " + x + ", ldr);";
     std::string valueCall = "VLX_IBR_ddt(" + reference + ", ldr)";
     CodeValue* result = nullptr;

@@ -92,6 +92,9 @@ public:
     // The names whose branch variables the operator's set-argument information lists.
     virtual std::set<std::string> extraDependencyNames(const ModuleRep&) const { return {}; }
     virtual bool isNoiseOnlyDdt() const { return false; }
+    // A ddt whose noise is added through the Jacobian entries of its branch instead of a state
+    // variable of its own.
+    virtual bool isNoiseBranchDdt() const { return false; }
     virtual void bindArguments(StatementRep* scope, TopItem* owner);
 
 protected:
@@ -150,6 +153,9 @@ public:
     std::string emitSetArg() override;
     ExprList argumentExpressions() const override { return {operand()}; }
     void registerJacobianEntries(ModuleRep& module) override;
+    // The operand carries noise but depends on no unknown, NO_STATE_VAR_FOR_DDT_NOISE is on and
+    // the module uses the evaluation-block optimisation.
+    bool isNoiseBranchDdt() const override;
 
 private:
     DerivativeTextMap operandDerivatives_;

@@ -57,6 +57,11 @@ class NamedBlock;
 class Discipline;
 class GenericExpr;
 class NoiseContrib;
+class NoiseSourceList;
+// Deletes a noise table where its type is complete (the constructor here is inline).
+struct NoiseSourceListDeleter {
+    void operator()(NoiseSourceList* table) const;
+};
 class NoiseTable;
 class StatementRep;
 class VarDepState;
@@ -441,6 +446,8 @@ public:
         return static_cast<int>(noiseTables_.size()) - 1;
     }
     const std::vector<NoiseContrib*>& noiseSourceList() const { return noiseSources_; }
+    // The noise table: the sources above with the coefficient records of the noise analysis.
+    NoiseSourceList& noiseTable() const;
 
     // ddx scopes: each operator bound inside the module gets the next number and is recorded
     // as nested in the scope that is current while it is bound.
@@ -1096,6 +1103,7 @@ private:
     std::vector<AC_Stim*> acStimuli_;
     std::vector<NoiseContrib*> noiseSources_;
     std::vector<NoiseTable*> noiseTables_;
+    mutable std::unique_ptr<NoiseSourceList, NoiseSourceListDeleter> noiseTable_;
     std::vector<ddxOp*> ddxStack_;
     std::map<ddxOp*, std::vector<ddxOp*>> nestedDdx_; // kept in binding order per scope
     int ddxScopeCount_ = 0;

@@ -13,6 +13,8 @@ namespace VLX {
 class AC_Stim : public GenericValue {
 public:
     std::string toCText() const override;
+    // Sets the stimulus up in the pre-code and stands for zero.
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     // The number of analysis names, then each as written.
     std::string analysisListText() const;
     bool accept(ExprVisitor& visitor) override;

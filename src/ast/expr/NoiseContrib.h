@@ -15,6 +15,8 @@ class ConcatExpr;
 class NoiseContrib : public GenericValue {
 public:
     std::string toCText() const override;
+    // Zero without derivatives: noise reaches the equations only through the noise code.
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     void checkInitialStaticBlock(FlowContext& flow) override;
     // The source's index in decimal, with a leading '-' when negative.
     std::string indexText() const { return std::to_string(sourceIndex_); }
@@ -34,10 +36,12 @@ public:
     // Binds the name expression only.
     void bindInModule(StatementRep* scope, TopItem* owner) override;
 
-    virtual void emitNoiseSetup(std::string& code);
-    virtual std::string noiseSourceKind() const;
-    virtual std::string noiseFlagText() const;
-    virtual std::string noiseNameSuffix() const;
+    // Appends the C statement, without its final ";\n", that loads the source's current
+    // parameters into its runtime generator.
+    virtual void emitNoiseSetup(std::string& code) = 0;
+    virtual std::string noiseSourceKind() const = 0;
+    virtual std::string noiseFlagText() const { return "0"; }
+    virtual std::string noiseNameSuffix() const { return "_noise" + indexText(); }
     // ORs the bit 8 into the first usage mask of the source's power arguments.
     virtual void propagateNoiseFlagsToArguments(StatementRep* statement);
 
@@ -68,6 +72,8 @@ public:
     void propagateNoiseFlagsToArguments(StatementRep* statement) override;
     std::string displayName() const override { return "flicker_noise()"; }
     std::string noiseSourceKind() const override { return "VLX_FLICKER_NOISE_SRC"; }
+    std::string noiseNameSuffix() const override { return "_flicker" + indexText(); }
+    void emitNoiseSetup(std::string& code) override;
     // The C text of a static exponent, else the empty text.
     std::string staticExponentText() const;
     void applyPostOrder(ExprAction& action) override;
@@ -94,6 +100,8 @@ public:
     void propagateNoiseFlagsToArguments(StatementRep* statement) override;
     std::string displayName() const override { return "white_noise()"; }
     std::string noiseSourceKind() const override { return "VLX_WHITE_NOISE_SRC"; }
+    std::string noiseNameSuffix() const override { return "_white" + indexText(); }
+    void emitNoiseSetup(std::string& code) override;
     void applyPostOrder(ExprAction& action) override;
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
@@ -138,6 +146,7 @@ public:
     std::string noiseFlagText() const override { return logarithmic_ == 1 ? "1" : "0"; }
     void propagateNoiseFlagsToArguments(StatementRep*) override { }
     std::string noiseSourceKind() const override { return "VLX_TABLE_NOISE_SRC"; }
+    void emitNoiseSetup(std::string& code) override;
     // The C text of the table array, set by binding.
     const std::string& tableText() const { return text_; }
     int tableIndex() const { return tableIndex_; }

@@ -93,6 +93,9 @@ public:
         std::string& text, int indentation, CodeValue* value, const std::string& elementIndex);
     // The noise set-up of the value's sources and the noise coefficients of the target.
     void emitNoiseCode(std::string& text, int indentation);
+    // The stimulus derivative variables of a real scalar target, recomputed through auxiliary
+    // temporaries so that the value still reads the old ones.
+    void emitAcStimDerivatives(std::string& text);
     // The derivative variables of the ddx requests met by this assignment; the second pass
     // writes those inside compact-model operator blocks.
     void emitDdxCode(std::string& text, int indentation, bool unknownDerivatives, bool secondPass);

@@ -76,6 +76,17 @@ public:
     // The run-time check of a statically shorted branch's collapse flag against this
     // contribution; empty in the evaluation block.
     std::string emitZeroResistanceCheck() const;
+    // The calls that hand the factor of each AC stimulus in the value to the runtime.
+    void emitAcContributions(std::string& text) const;
+    // "(branch,0)" for a named branch, else "(first, second)".
+    std::string branchText() const;
+    // The C index text of the branch: its state variable and 0 for a named branch, else the
+    // state variables of its two nodes ("0" for ground).
+    std::string branchIndexText() const;
+    // The right-hand-side entry of the contribution; -1 when it is not registered.
+    int rhsPairIndex() const;
+    // The private-data handle of that entry; an unregistered entry is an internal error.
+    std::string rhsPairArrayText() const;
 
 private:
     GenericExpr* value_ = nullptr;

@@ -98,6 +98,9 @@ public:
         std::string& result, std::string& preCode, VarDepState* state) const override;
     void emitSignal(std::string& result, std::string& preCode, VarDepState* state) const override;
     Event* clone(const SubstitutionMap& map) const override;
+    // The table of the unknowns the crossing expression depends on and the call that reports
+    // it to the simulator (written into the analog stamp).
+    void emitCrossArgDerivReport(std::string& text) const;
 
 private:
     struct Copied { };

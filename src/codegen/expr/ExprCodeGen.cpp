@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "ast/expr/AC_Stim.h"
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/BranchValue.h"
 #include "ast/expr/ConcatExpr.h"
@@ -14,6 +15,7 @@
 #include "ast/expr/HierarchicalReference.h"
 #include "ast/expr/IntegerConst.h"
 #include "ast/expr/LogicValue.h"
+#include "ast/expr/NoiseContrib.h"
 #include "ast/expr/PortValue.h"
 #include "ast/expr/ProxyExpr.h"
 #include "ast/expr/RealConst.h"
@@ -27,6 +29,7 @@
 #include "codegen/expr/TempNameRegistry.h"
 #include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
+#include "driver/TextHelpers.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
@@ -425,6 +428,23 @@ CodeValue* ConnTerm::generateCode(std::string& preCode, unsigned nextTemporary)
 CodeValue* ProxyExpr::generateCode(std::string& preCode, unsigned nextTemporary)
 {
     return resolved("generateCode").generateCode(preCode, nextTemporary);
+}
+
+CodeValue* NoiseContrib::generateCode(std::string& /*preCode*/, unsigned nextTemporary)
+{
+    return new CodeValue("0", nextTemporary);
+}
+
+CodeValue* AC_Stim::generateCode(std::string& preCode, unsigned nextTemporary)
+{
+    auto argument = [this](int slot, const char* absent) {
+        GenericExpr* expression = this->expression(slot);
+        return expression ? expression->toCText() : std::string(absent);
+    };
+    preCode += "VLX_set_acStim(pInst->pAC_Sources[" + intToString(stimulusIndex()) + "], " +
+        argument(0, "1.0") + ", " + argument(1, "0") + ", " + argument(2, "0") + ", " +
+        argument(3, "-1.23e100") + ");\n";
+    return new CodeValue("0", nextTemporary);
 }
 
 } // namespace VLX

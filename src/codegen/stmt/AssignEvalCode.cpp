@@ -188,8 +188,7 @@ void BranchContribStmnt::emitEvalCode(std::string& text, int /*indentation*/)
                 derivative->toCText() + ");\n";
         }
     }
-    // seam: the AC-stimulus contributions come with the AC stimuli's load code; until then a
-    // contribution writes none.
+    emitAcContributions(text);
 }
 
 } // namespace VLX

@@ -8,6 +8,7 @@
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
+#include "codegen/NoiseSourceList.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/LimitCorrection.h"
 #include "codegen/expr/OperatorFactorText.h"
@@ -160,9 +161,22 @@ void BranchContribStmnt::emitLoadCode(std::string& text, int /*indentation*/)
     }
     std::string correction = limitCorrectionSum(*this, *value);
     if (!correction.empty()) text += "_rhsVal[" + rhs + "] += " + correction + ";\n";
-    // seam: the AC stimulus factors of the contribution and its noise (the coefficients in the
-    // evaluation block, the added noise under the loader's test elsewhere) come with the
-    // small-signal and noise code; until then a contribution adds neither.
+    emitAcContributions(text);
+    text += contributionNoiseText(*this, *module);
+}
+
+std::string contributionNoiseText(const BranchContribStmnt& contribution, const ModuleRep& module)
+{
+    const auto* record = static_cast<const ContribNoiseRecord*>(contribution.noiseEntry());
+    if (record == nullptr) return std::string();
+    if (module.isEmittingEvalBlock()) {
+        std::string inner = emitContribNoiseCoefficients(*record, contribution);
+        return inner.empty() ? inner : "if(flags[0]) /* do noise */\n{\n" + inner + "}\n";
+    }
+    const std::string target = contribution.rhsPairArrayText() + "/*" + contribution.branchText() +
+        ": " + contribution.branchIndexText() + "*/";
+    std::string inner = emitAddNoise(record->entries, module, target);
+    return inner.empty() ? inner : "if((ldr->pDoNoise)(ldr, pInst))\n{\n" + inner + "}\n";
 }
 
 std::string BranchContribStmnt::emitZeroResistanceCheck() const
@@ -240,8 +254,7 @@ void AssignStmnt::emitLoadBody(std::string& text, int indentation)
         emitDdxCode(text, indentation, hasNestedDdxRequests(), false);
     if (targetKind_ == 10 || targetKind_ == 16 || targetKind_ == 27) {
         emitDerivativeAssignments(text, indentation, value.get(), element);
-        // seam: the AC stimulus derivatives of the target come with the small-signal code;
-        // until then none is written.
+        emitAcStimDerivatives(text);
         emitNoiseCode(text, indentation);
     }
 

@@ -12,6 +12,7 @@
 namespace VLX {
 
 class Branch;
+class BranchContribStmnt;
 class GenericExpr;
 class ModuleRep;
 class StatementRep;
@@ -25,6 +26,11 @@ std::string derivativeVariableText(
 // loaded as a flow (access kind 2) or a potential, clearing its derivatives when asked.
 std::string changeFlowCall(
     const Branch& branch, int accessKind, const ModuleRep& module, bool zeroDerivs);
+
+// The noise of a contribution with a noise record: the argData coefficients under the noise
+// flag in the evaluation block, else the additions under the loader's noise test; empty
+// without a record.
+std::string contributionNoiseText(const BranchContribStmnt& contribution, const ModuleRep& module);
 
 // A code value that is deleted with its holder.
 struct CodeValueDeleter {

@@ -1,0 +1,342 @@
+// The module's noise table: registration order of the sources, the noise analysis that builds
+// the coefficient records, and the noise code written from them (set-up, argData slots, load
+// additions, the report of the analog stamp).
+#include "codegen/NoiseSourceList.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/NoiseContrib.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/StmntAction.h"
+#include "driver/CompilerError.h"
+#include "driver/TextHelpers.h"
+#include "functions/AnalogOperator.h"
+#include "module/Branch.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+// The sources the expression reaches, by ascending index.
+std::vector<NoiseContrib*> sourcesByIndex(const GenericExpr& expression)
+{
+    std::vector<NoiseContrib*> sources = expression.noiseSources();
+    std::stable_sort(sources.begin(), sources.end(),
+        [](NoiseContrib* a, NoiseContrib* b) { return a->sourceIndex() < b->sourceIndex(); });
+    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+    return sources;
+}
+
+// Puts the module's evaluation-block mode back when it goes out of scope.
+class EvalModeGuard {
+public:
+    explicit EvalModeGuard(ModuleRep& module) : module_(module), saved_(module.evalOpt().emitPhase)
+    {
+    }
+    ~EvalModeGuard() { module_.evalOpt().emitPhase = saved_; }
+    EvalModeGuard(const EvalModeGuard&) = delete;
+    EvalModeGuard& operator=(const EvalModeGuard&) = delete;
+
+private:
+    ModuleRep& module_;
+    int saved_;
+};
+
+std::string multiplicityText(const ModuleRep& module)
+{
+    return "sqrt(" + module.getMangledSymbolName("$mfactor", nullptr) + ")";
+}
+
+std::string sourceSetup(NoiseContrib& source)
+{
+    std::string text;
+    source.emitNoiseSetup(text);
+    return text + ";\n";
+}
+
+std::string sourceSlot(const NoiseContrib& source)
+{
+    return "&(pInst->pNoiseSrcs[" + source.indexText() + "])";
+}
+
+} // namespace
+
+// Collects the noise records of the contributions, in the pre-order of the statements.
+class NoiseContribFinder : public StmntAction {
+public:
+    NoiseContribFinder(ModuleRep& module, std::vector<ContribNoiseRecord>& records)
+        : module_(module), records_(records)
+    {
+    }
+
+    void operator()(StatementRep& statement, int phase) override
+    {
+        if (phase != 0) return;
+        auto* contribution = dynamic_cast<BranchContribStmnt*>(&statement);
+        if (contribution == nullptr || contribution->value() == nullptr) return;
+        GenericExpr& value = *contribution->value();
+        ContribNoiseRecord record;
+        record.statement = contribution;
+        for (NoiseContrib* source : sourcesByIndex(value)) {
+            std::unique_ptr<GenericExpr> derivative(value.derivative(source));
+            if (!derivative) continue;
+            NoiseCoeffEntry entry;
+            entry.source = source;
+            {
+                EvalModeGuard guard(module_);
+                module_.evalOpt().emitPhase = 1;
+                entry.coefficient = derivative->toCText();
+            }
+            record.entries.push_back(std::move(entry));
+        }
+        if (!record.entries.empty()) records_.push_back(std::move(record));
+    }
+
+private:
+    ModuleRep& module_;
+    std::vector<ContribNoiseRecord>& records_;
+};
+
+const std::vector<NoiseContrib*>& NoiseSourceList::sources() const
+{
+    return owner_->noiseSourceList();
+}
+
+void NoiseSourceList::clearRecords()
+{
+    for (ContribNoiseRecord& record : contribRecords_) record.statement->setNoiseEntry(nullptr);
+    for (OpNoiseRecord& record : opRecords_) record.op->setNoiseEntry(nullptr);
+    contribRecords_.clear();
+    opRecords_.clear();
+}
+
+void NoiseSourceList::analyze()
+{
+    clearRecords();
+    if (sources().empty()) return;
+    ModuleRep& module = *owner_;
+    EvalModeGuard saved(module);
+    if (StatementRep* block = module.analogBlock()) {
+        NoiseContribFinder finder(module, contribRecords_);
+        block->traverse(finder);
+    }
+    for (const auto& item : module.analogOperators()) {
+        AnalogOperator* op = item.second;
+        GenericExpr* operand = op ? op->operand() : nullptr;
+        if (operand == nullptr) continue;
+        OpNoiseRecord record;
+        record.op = op;
+        for (NoiseContrib* source : sourcesByIndex(*operand)) {
+            std::unique_ptr<GenericExpr> derivative(operand->derivative(source));
+            if (!derivative) continue;
+            NoiseCoeffEntry entry;
+            entry.source = source;
+            entry.name = opNoiseCoeffName(*op, *source);
+            {
+                EvalModeGuard guard(module);
+                if (module.evalOptimisation()) module.evalOpt().emitPhase = 1;
+                entry.coefficient = derivative->toCText();
+            }
+            record.entries.push_back(std::move(entry));
+        }
+        if (!record.entries.empty()) opRecords_.push_back(std::move(record));
+    }
+    // Two records on one right-hand-side pair with the same source would share an enumerator:
+    // a name already given gets the position of its record appended.
+    std::set<std::string> given;
+    for (std::size_t i = 0; i < contribRecords_.size(); ++i) {
+        ContribNoiseRecord& record = contribRecords_[i];
+        for (NoiseCoeffEntry& entry : record.entries) {
+            std::string name = contribNoiseCoeffName(*record.statement, *entry.source);
+            if (given.count(name)) name += "_" + sizeToString(i);
+            given.insert(name);
+            entry.name = name;
+        }
+    }
+    for (ContribNoiseRecord& record : contribRecords_) record.statement->setNoiseEntry(&record);
+    for (OpNoiseRecord& record : opRecords_) record.op->setNoiseEntry(&record);
+}
+
+std::string contribNoiseCoeffName(const BranchContribStmnt& statement, const NoiseContrib& source)
+{
+    int pair = statement.rhsPairIndex();
+    if (pair < 0)
+        raiseCompileError(statement.location(),
+            "Internal error: the right-hand-side entry of branch '%s' is not registered.",
+            statement.branch() ? statement.branch()->name().c_str() : "");
+    return "_contrib" + intToString(pair) + source.noiseNameSuffix() + "_coeff";
+}
+
+std::string opNoiseCoeffName(const AnalogOperator& op, const NoiseContrib& source)
+{
+    return "_op" + op.operatorName() + std::to_string(op.index()) + source.noiseNameSuffix() +
+        "_coeff";
+}
+
+void NoiseSourceList::emitEnumEntries(std::string& out) const
+{
+    for (NoiseContrib* source : sources()) {
+        out += source->noiseNameSuffix() + "_pwr,\n";
+        if (dynamic_cast<FlickerNoise*>(source)) out += source->noiseNameSuffix() + "_exp,\n";
+    }
+    for (const ContribNoiseRecord& record : contribRecords_)
+        for (const NoiseCoeffEntry& entry : record.entries) out += entry.name + ",\n";
+    for (const OpNoiseRecord& record : opRecords_)
+        for (const NoiseCoeffEntry& entry : record.entries) out += entry.name + ",\n";
+}
+
+void NoiseSourceList::emitSourceInfo(std::string& out) const
+{
+    for (NoiseContrib* source : sources())
+        out += "VLX_setNoiseSrcInfo(" + sourceSlot(*source) + ", " + source->noiseSourceKind() +
+            ", " + source->noiseFlagText() + ", " +
+            (source->name() ? source->name()->toCText() : std::string("0")) + ", pInst);\n";
+}
+
+void NoiseSourceList::emitResetBlock(std::string& out) const
+{
+    if (sources().empty()) return;
+    out += "if((ldr->pDoNoise)(ldr, pInst))\n{\n";
+    out += "for(_i = 0; _i < " + sizeToString(sources().size()) +
+        "; ++_i) VLX_clearNoiseSrc(&(pInst->pNoiseSrcs[_i]));\n";
+    out += "}\n";
+}
+
+void NoiseSourceList::emitLoadNoise(std::string& out) const
+{
+    if (!hasNoiseRecords()) return;
+    for (NoiseContrib* source : sources()) out += sourceSetup(*source);
+    out += "\n";
+    const ModuleRep& module = *owner_;
+    const std::string mf = multiplicityText(module);
+    for (const ContribNoiseRecord& record : contribRecords_) {
+        const BranchContribStmnt& statement = *record.statement;
+        out += "/* " + statement.branchText() + ": " + statement.branchIndexText() + " */\n";
+        for (const NoiseCoeffEntry& entry : record.entries)
+            out += "VLX_addNoise(" + sourceSlot(*entry.source) + ", " +
+                statement.rhsPairArrayText() + ", " + mf + "*(argData[" + entry.name +
+                "]), ldr);\n";
+        out += "\n";
+    }
+    for (const OpNoiseRecord& record : opRecords_) {
+        const AnalogOperator& op = *record.op;
+        const std::string state = "pPrivateInfo->_" + op.stateName();
+        for (const NoiseCoeffEntry& entry : record.entries) {
+            const std::string coefficient = "argData[" + entry.name + "]";
+            if (op.isNoiseBranchDdt()) {
+                for (const auto& quartet : module.derivQuartets()) {
+                    const ModuleRep::QuartetKey& key = quartet.first;
+                    if (key.names[2] != op.stateName() || key.names[3] != "0") continue;
+                    const std::string& second = key.names[1];
+                    int pair = module.rhsPairIndex(key.names[0].c_str(),
+                        second.empty() || second == "0" ? nullptr : second.c_str());
+                    if (pair < 0)
+                        raiseCompileError(op.location(),
+                            "Internal error: the right-hand-side entry of the noise of '%s' is "
+                            "not registered.",
+                            op.stateName().c_str());
+                    out += "VLX_addNoiseForOp_ddt(" + sourceSlot(*entry.source) + ", " + state +
+                        ", pPrivateInfo->_rhsPairArray[" + intToString(pair) + "], " + coefficient +
+                        "*_quartetVal[" + intToString(quartet.second.first) + "], ldr);\n";
+                }
+                continue;
+            }
+            const std::string extra = op.operatorName() == "ddt" ? ", 0 " : "";
+            out += "VLX_addNoiseForOp_" + op.operatorName() + "(" + sourceSlot(*entry.source) +
+                ", " + state + extra + ", " + coefficient + ", ldr);\n";
+        }
+    }
+}
+
+std::string NoiseSourceList::emitNoiseReport() const
+{
+    std::string out;
+    for (NoiseContrib* source : sources()) {
+        auto* flicker = dynamic_cast<FlickerNoise*>(source);
+        if (flicker == nullptr) continue;
+        std::string exponent = flicker->staticExponentText();
+        if (!exponent.empty())
+            out += "VLX_reportStaticFlickerCoeff(pInst, " + source->indexText() + ", " + exponent +
+                ");\n";
+    }
+    for (const ContribNoiseRecord& record : contribRecords_) {
+        const std::string pair = record.statement->rhsPairArrayText();
+        for (const NoiseCoeffEntry& entry : record.entries)
+            out += "VLX_reportNoiseContrib(pInst, " + entry.source->indexText() + ", " + pair +
+                ", pContext);\n";
+    }
+    for (const OpNoiseRecord& record : opRecords_)
+        for (const NoiseCoeffEntry& entry : record.entries)
+            out += "VLX_reportNoiseContribForOp_" + record.op->operatorName() + "(pPrivateInfo->_" +
+                record.op->stateName() + ", " + entry.source->indexText() + ", pContext);\n";
+    return out;
+}
+
+std::string emitAddNoise(
+    const std::vector<NoiseCoeffEntry>& entries, const ModuleRep& module, const std::string& target)
+{
+    std::string out;
+    const std::string mf = multiplicityText(module);
+    for (const NoiseCoeffEntry& entry : entries) {
+        out += sourceSetup(*entry.source);
+        out += "VLX_addNoise(" + sourceSlot(*entry.source) + ", " + target + ", (" + mf + ")*(" +
+            entry.coefficient + "), ldr);\n";
+    }
+    return out;
+}
+
+std::string emitAddNoiseForOp(const std::vector<NoiseCoeffEntry>& entries,
+    const std::string& operatorName, const std::string& target)
+{
+    std::string out;
+    const std::string extra = operatorName == "ddt" ? ", 0" : "";
+    for (const NoiseCoeffEntry& entry : entries) {
+        out += sourceSetup(*entry.source);
+        out += "VLX_addNoiseForOp_" + operatorName + "(" + sourceSlot(*entry.source) + ", " +
+            target + extra + ", " + entry.coefficient + ", ldr );\n";
+    }
+    return out;
+}
+
+std::string emitContribNoiseCoefficients(
+    const ContribNoiseRecord& record, const BranchContribStmnt& statement)
+{
+    std::string out = "/*" + statement.branchText() + ": " + statement.branchIndexText() + "*/\n";
+    for (const NoiseCoeffEntry& entry : record.entries) {
+        out += sourceSetup(*entry.source);
+        out += "argData[" + entry.name + "] = " + entry.coefficient + ";\n";
+    }
+    return out;
+}
+
+std::string emitOpNoiseCoefficients(const OpNoiseRecord& record, const AnalogOperator&)
+{
+    std::string out;
+    for (const NoiseCoeffEntry& entry : record.entries) {
+        out += sourceSetup(*entry.source);
+        out += "argData[" + entry.name + "] = " + entry.coefficient + ";\n";
+    }
+    return out;
+}
+
+} // namespace VLX
+
+namespace VLX {
+
+NoiseSourceList& ModuleRep::noiseTable() const
+{
+    if (!noiseTable_) noiseTable_.reset(new NoiseSourceList(const_cast<ModuleRep*>(this)));
+    return *noiseTable_;
+}
+
+void NoiseSourceListDeleter::operator()(NoiseSourceList* table) const
+{
+    delete table;
+}
+
+} // namespace VLX

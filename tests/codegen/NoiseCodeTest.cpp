@@ -1,0 +1,384 @@
+// Noise code: the set-up texts of the three source kinds, the module's noise table (records,
+// coefficient names, enumeration entries, source information, reset block), the load code in the
+// plain and the evaluation-optimised shape, the report of the analog stamp, and a module with
+// every source kind compiled against the runtime stand-in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/ChildProcess.h"
+#include "../workdb/TempDirectory.h"
+#include "CompiledSource.h"
+#include "ast/expr/NoiseContrib.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "codegen/ModuleCFile.h"
+#include "codegen/NoiseSourceList.h"
+#include "functions/AnalogOperator.h"
+
+namespace {
+
+using codegentest::CompiledSource;
+using codegentest::contains;
+using codegentest::countOf;
+using VLX::ModuleRep;
+using VLX::NoiseContrib;
+using VLX::NoiseSourceList;
+
+enum class Shape { Plain, LoadSide, EvalBlock };
+
+// The set-up text of a source with the module put into the shape; the module's state is put back.
+std::string setupIn(ModuleRep& module, NoiseContrib& source, Shape shape)
+{
+    VLX::EvalOptState& state = module.evalOpt();
+    const bool enabled = state.enabled;
+    const int phase = state.emitPhase;
+    state.enabled = shape != Shape::Plain;
+    state.emitPhase = shape == Shape::EvalBlock ? 1 : 0;
+    std::string text;
+    source.emitNoiseSetup(text);
+    state.enabled = enabled;
+    state.emitPhase = phase;
+    return text;
+}
+
+std::string storage(ModuleRep& module, const char* name)
+{
+    return module.getMangledSymbolName(name, nullptr);
+}
+
+TEST(NoiseSourceTest, SetupTextsByKindAndShape)
+{
+    CompiledSource source("parameter real k = 2.0;\nreal x;\nanalog begin\nx = V(a, b);\n"
+                          "I(a, b) <+ white_noise(4*k, \"th\");\n"
+                          "I(a, b) <+ flicker_noise(x, 1.5);\n"
+                          "end");
+    ASSERT_EQ(source.error, "");
+    ModuleRep& module = *source.module;
+    const auto& sources = module.noiseSourceList();
+    ASSERT_EQ(sources.size(), 2u);
+    const std::string k = storage(module, "k");
+    const std::string x = storage(module, "x");
+    struct Row {
+        int source;
+        Shape shape;
+        std::string text;
+    };
+    const Row rows[] = {
+        {0, Shape::Plain, "VLX_setWhiteNoisePwr(&(pInst->pNoiseSrcs[0]), (4*" + k + "))"},
+        {0, Shape::LoadSide, "VLX_setWhiteNoisePwr(&(pInst->pNoiseSrcs[0]), argData[_white0_pwr])"},
+        {0, Shape::EvalBlock, "argData[_white0_pwr] = (4*" + k + ")"},
+        {1, Shape::Plain, "VLX_setFlickerNoiseExpr(&(pInst->pNoiseSrcs[1]), " + x + ", 1.5)"},
+        {1, Shape::LoadSide,
+            "VLX_setFlickerNoiseExpr(&(pInst->pNoiseSrcs[1]), argData[_flicker1_pwr], "
+            "argData[_flicker1_exp])"},
+        {1, Shape::EvalBlock, "argData[_flicker1_pwr] = " + x + ";\nargData[_flicker1_exp] = 1.5"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(setupIn(module, *sources[row.source], row.shape), row.text);
+    }
+    EXPECT_EQ(sources[0]->noiseNameSuffix(), "_white0");
+    EXPECT_EQ(sources[1]->noiseNameSuffix(), "_flicker1");
+    EXPECT_EQ(sources[0]->noiseFlagText(), "0");
+}
+
+TEST(NoiseSourceTest, InlineTableOfStaticElementsWritesOnlyTheCall)
+{
+    CompiledSource source("parameter real k = 2.0;\nanalog begin\n"
+                          "I(a, b) <+ white_noise(1);\n"
+                          "I(a, b) <+ noise_table({1.0, k, 3.0, 4.0}, \"t\");\n"
+                          "end");
+    ASSERT_EQ(source.error, "");
+    ModuleRep& module = *source.module;
+    const auto& sources = module.noiseSourceList();
+    ASSERT_EQ(sources.size(), 2u);
+    std::string text = setupIn(module, *sources[1], Shape::Plain);
+    EXPECT_EQ(
+        text.rfind("VLX_setNoiseTableArg(&(pInst->pNoiseSrcs[1]), pPrivateInfo->_arrayLit", 0), 0u)
+        << text;
+    EXPECT_FALSE(contains(text, "_pReal[")) << text;
+    EXPECT_EQ(sources[1]->noiseNameSuffix(), "_noise1");
+    EXPECT_EQ(sources[1]->noiseSourceKind(), "VLX_TABLE_NOISE_SRC");
+}
+
+TEST(NoiseSourceTest, NamedTablesRangesAndFiles)
+{
+    CompiledSource source("parameter real tab[0:3] = {1.0, 2.0, 3.0, 4.0};\n"
+                          "analog begin\n"
+                          "I(a, b) <+ noise_table(tab);\n"
+                          "I(a, b) <+ noise_table_log(tab[0:1]);\n"
+                          "I(a, b) <+ noise_table(\"f.dat\", \"n\");\n"
+                          "end");
+    ASSERT_EQ(source.error, "");
+    ModuleRep& module = *source.module;
+    const auto& sources = module.noiseSourceList();
+    ASSERT_EQ(sources.size(), 3u);
+    const std::string tab = storage(module, "tab");
+    EXPECT_EQ(setupIn(module, *sources[0], Shape::Plain),
+        "VLX_setNoiseTableArg(&(pInst->pNoiseSrcs[0]), " + tab + ")");
+    EXPECT_EQ(setupIn(module, *sources[1], Shape::Plain),
+        "VLX_setNoiseTableArgs(&(pInst->pNoiseSrcs[1]), " + tab + ", 0, 1)");
+    EXPECT_EQ(setupIn(module, *sources[2], Shape::Plain),
+        "VLX_setNoiseTableFile(&(pInst->pNoiseSrcs[2]), &(pPrivateInfo->_noise_table_file_0), "
+        "\"f.dat\" )");
+    EXPECT_EQ(sources[0]->noiseFlagText(), "0");
+    EXPECT_EQ(sources[1]->noiseFlagText(), "1");
+}
+
+// --- The noise table ---------------------------------------------------------------------------
+
+std::vector<std::string> entryNames(const NoiseSourceList& table)
+{
+    std::vector<std::string> names;
+    for (const auto& record : table.contribRecords())
+        for (const auto& entry : record.entries) names.push_back(entry.name);
+    for (const auto& record : table.opRecords())
+        for (const auto& entry : record.entries) names.push_back(entry.name);
+    return names;
+}
+
+TEST(NoiseTableTest, RecordsOfContributionsAndOperators)
+{
+    struct Row {
+        const char* label;
+        const char* body;
+        std::size_t contributionRecords;
+        std::size_t operatorRecords;
+        std::vector<std::string> names;
+    };
+    const Row rows[] = {
+        {"no sources", "analog I(a, b) <+ V(a, b);", 0, 0, {}},
+        {"two sources in one contribution",
+            "analog I(a, b) <+ white_noise(1) + flicker_noise(1, 1);", 1, 0,
+            {"_contrib0_white0_coeff", "_contrib0_flicker1_coeff"}},
+        {"noise inside ddt belongs to the operator", "analog I(a, b) <+ ddt(white_noise(1));", 0, 1,
+            {"_opddt0_white0_coeff"}},
+        {"a source only in a condition has no entry",
+            "real n;\nanalog begin n = white_noise(1);\nif (n > 0) I(a, b) <+ V(a, b); end", 0, 0,
+            {}},
+        {"one pair, one variable, two contributions get two names",
+            "real n;\nanalog begin n = white_noise(1);\nI(a, b) <+ n;\nI(a, b) <+ 2*n; end", 2, 0,
+            {"_contrib0_white0_coeff", "_contrib0_white0_coeff_1"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CompiledSource source(row.body);
+        ASSERT_EQ(source.error, "");
+        const NoiseSourceList& table = source.module->noiseTable();
+        EXPECT_EQ(table.contribRecords().size(), row.contributionRecords);
+        EXPECT_EQ(table.opRecords().size(), row.operatorRecords);
+        EXPECT_EQ(entryNames(table), row.names);
+        EXPECT_EQ(table.hasNoiseRecords(), !row.names.empty());
+        for (const auto& record : table.contribRecords())
+            EXPECT_EQ(record.statement->noiseEntry(), &record);
+        for (const auto& record : table.opRecords()) EXPECT_EQ(record.op->noiseEntry(), &record);
+    }
+}
+
+TEST(NoiseTableTest, DdtOperandCoefficientAndRestoredMode)
+{
+    CompiledSource source("analog I(a, b) <+ ddt(white_noise(1));");
+    ASSERT_EQ(source.error, "");
+    ModuleRep& module = *source.module;
+    NoiseSourceList& table = module.noiseTable();
+    ASSERT_EQ(table.opRecords().size(), 1u);
+    EXPECT_EQ(table.opRecords()[0].entries[0].coefficient, "1.0");
+    module.evalOpt().emitPhase = 3;
+    table.analyze();
+    EXPECT_EQ(module.evalOpt().emitPhase, 3);
+    module.evalOpt().emitPhase = 0;
+}
+
+TEST(NoiseTableTest, ModuleLevelTexts)
+{
+    CompiledSource source("real n;\nanalog begin\nn = white_noise(1, \"w\");\n"
+                          "if (n > 0) I(a, b) <+ flicker_noise(2, 1);\n"
+                          "I(a, b) <+ white_noise(3);\nend");
+    ASSERT_EQ(source.error, "");
+    const NoiseSourceList& table = source.module->noiseTable();
+    std::string entries;
+    table.emitEnumEntries(entries);
+    EXPECT_EQ(entries,
+        "_white0_pwr,\n_flicker1_pwr,\n_flicker1_exp,\n_white2_pwr,\n"
+        "_contrib0_flicker1_coeff,\n_contrib0_white2_coeff,\n");
+    std::string info;
+    table.emitSourceInfo(info);
+    EXPECT_EQ(info,
+        "VLX_setNoiseSrcInfo(&(pInst->pNoiseSrcs[0]), VLX_WHITE_NOISE_SRC, 0, \"w\", pInst);\n"
+        "VLX_setNoiseSrcInfo(&(pInst->pNoiseSrcs[1]), VLX_FLICKER_NOISE_SRC, 0, \"__flicker__\", "
+        "pInst);\n"
+        "VLX_setNoiseSrcInfo(&(pInst->pNoiseSrcs[2]), VLX_WHITE_NOISE_SRC, 0, \"__white__\", "
+        "pInst);\n");
+    std::string reset;
+    table.emitResetBlock(reset);
+    EXPECT_EQ(reset,
+        "if((ldr->pDoNoise)(ldr, pInst))\n{\n"
+        "for(_i = 0; _i < 3; ++_i) VLX_clearNoiseSrc(&(pInst->pNoiseSrcs[_i]));\n}\n");
+    EXPECT_TRUE(contains(source.module->cText(), reset)) << "the load functions reset the sources";
+}
+
+TEST(NoiseTableTest, ModuleWithoutNoiseWritesNoNoiseText)
+{
+    CompiledSource source("analog I(a, b) <+ V(a, b);");
+    ASSERT_EQ(source.error, "");
+    const NoiseSourceList& table = source.module->noiseTable();
+    std::string text;
+    table.emitResetBlock(text);
+    table.emitSourceInfo(text);
+    table.emitEnumEntries(text);
+    table.emitLoadNoise(text);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(table.emitNoiseReport(), "");
+    const std::string& c = source.module->cText();
+    std::size_t stamp = c.find("_setAnalogStamp(VLX_DeviceInst *pInst, void* pContext)\n{\n");
+    ASSERT_NE(stamp, std::string::npos);
+    std::size_t end = c.find("}\n\n", stamp);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(c.substr(end - 2, 5), "\n\n}\n\n");
+    EXPECT_FALSE(contains(c, "pDoNoise")) << c;
+}
+
+// --- Load and report code ------------------------------------------------------------------------
+
+TEST(NoiseLoadTest, PlainShapeSetsUpAndAddsBesideEachContribution)
+{
+    CompiledSource source("real n;\nanalog begin\nn = white_noise(1);\n"
+                          "I(a, b) <+ n;\nI(a) <+ 2*n;\nend");
+    ASSERT_EQ(source.error, "");
+    ModuleRep& module = *source.module;
+    const std::string mf = "(sqrt(" + storage(module, "$mfactor") + "))";
+    const std::string& c = module.cText();
+    const std::string setup = "VLX_setWhiteNoisePwr(&(pInst->pNoiseSrcs[0]), 1);\n";
+    const auto& records = module.noiseTable().contribRecords();
+    ASSERT_EQ(records.size(), 2u);
+    const std::string first = "if((ldr->pDoNoise)(ldr, pInst))\n{\n" + setup +
+        "VLX_addNoise(&(pInst->pNoiseSrcs[0]), " + records[0].statement->rhsPairArrayText() +
+        "/*(a, b): " + records[0].statement->branchIndexText() + "*/, " + mf + "*(" +
+        records[0].entries[0].coefficient + "), ldr);\n}\n";
+    EXPECT_TRUE(contains(c, first)) << c;
+    const std::string second = setup + "VLX_addNoise(&(pInst->pNoiseSrcs[0]), " +
+        records[1].statement->rhsPairArrayText() +
+        "/*(a, 0): " + records[1].statement->branchIndexText() + "*/, " + mf + "*(" +
+        records[1].entries[0].coefficient + "), ldr);\n}\n";
+    EXPECT_TRUE(contains(c, second)) << c;
+    // The source is set up once with each addition (and once more at its assignment).
+    EXPECT_EQ(countOf(c, "VLX_addNoise("), 2u);
+}
+
+TEST(NoiseLoadTest, OperatorAdditionsInBothShapes)
+{
+    CompiledSource source("analog begin\nI(a, b) <+ ddt(white_noise(1));\n"
+                          "I(a, b) <+ idt(flicker_noise(2, 1));\nend");
+    ASSERT_EQ(source.error, "");
+    ModuleRep& module = *source.module;
+    const NoiseSourceList& table = module.noiseTable();
+    ASSERT_EQ(table.opRecords().size(), 2u);
+    const auto& ddt = table.opRecords()[0];
+    ASSERT_EQ(ddt.op->operatorName(), "ddt");
+    const std::string target = "pPrivateInfo->_" + ddt.op->stateName();
+    EXPECT_EQ(VLX::emitAddNoiseForOp(ddt.entries, "ddt", target),
+        "VLX_setWhiteNoisePwr(&(pInst->pNoiseSrcs[0]), 1);\n"
+        "VLX_addNoiseForOp_ddt(&(pInst->pNoiseSrcs[0]), " +
+            target + ", 0, 1.0, ldr );\n");
+    EXPECT_TRUE(contains(module.cText(), "VLX_addNoiseForOp_ddt(&(pInst->pNoiseSrcs[0]), "))
+        << module.cText();
+    EXPECT_TRUE(contains(module.cText(), "VLX_addNoiseForOp_idt(&(pInst->pNoiseSrcs[1]), "))
+        << module.cText();
+    EXPECT_EQ(VLX::emitOpNoiseCoefficients(ddt, *ddt.op),
+        "VLX_setWhiteNoisePwr(&(pInst->pNoiseSrcs[0]), 1);\nargData[" + ddt.entries[0].name +
+            "] = 1.0;\n");
+
+    // The evaluation-optimised load function reads the slots.
+    module.evalOpt().enabled = true;
+    std::string load;
+    table.emitLoadNoise(load);
+    module.evalOpt().enabled = false;
+    EXPECT_EQ(load,
+        "VLX_setWhiteNoisePwr(&(pInst->pNoiseSrcs[0]), argData[_white0_pwr]);\n"
+        "VLX_setFlickerNoiseExpr(&(pInst->pNoiseSrcs[1]), argData[_flicker1_pwr], "
+        "argData[_flicker1_exp]);\n\n"
+        "VLX_addNoiseForOp_ddt(&(pInst->pNoiseSrcs[0]), " +
+            target + ", 0 , argData[" + ddt.entries[0].name +
+            "], ldr);\n"
+            "VLX_addNoiseForOp_idt(&(pInst->pNoiseSrcs[1]), pPrivateInfo->_" +
+            table.opRecords()[1].op->stateName() + ", argData[" +
+            table.opRecords()[1].entries[0].name + "], ldr);\n");
+}
+
+TEST(NoiseLoadTest, EvaluationShapeOfContributions)
+{
+    CompiledSource source("analog I(a, b) <+ 3*flicker_noise(2, 1);");
+    ASSERT_EQ(source.error, "");
+    ModuleRep& module = *source.module;
+    const NoiseSourceList& table = module.noiseTable();
+    ASSERT_EQ(table.contribRecords().size(), 1u);
+    const auto& record = table.contribRecords()[0];
+    const std::string comment = "(a, b): " + record.statement->branchIndexText();
+    module.evalOpt().enabled = true;
+    module.evalOpt().emitPhase = 1;
+    std::string coefficients = VLX::emitContribNoiseCoefficients(record, *record.statement);
+    module.evalOpt().emitPhase = 0;
+    std::string load;
+    table.emitLoadNoise(load);
+    module.evalOpt().enabled = false;
+    EXPECT_EQ(coefficients,
+        "/*" + comment +
+            "*/\nargData[_flicker0_pwr] = 2;\nargData[_flicker0_exp] = 1;\n"
+            "argData[_contrib0_flicker0_coeff] = (3*1.0);\n");
+    EXPECT_EQ(load,
+        "VLX_setFlickerNoiseExpr(&(pInst->pNoiseSrcs[0]), argData[_flicker0_pwr], "
+        "argData[_flicker0_exp]);\n\n/* " +
+            comment + " */\nVLX_addNoise(&(pInst->pNoiseSrcs[0]), " +
+            record.statement->rhsPairArrayText() + ", sqrt(" + storage(module, "$mfactor") +
+            ")*(argData[_contrib0_flicker0_coeff]), ldr);\n\n");
+}
+
+TEST(NoiseLoadTest, ReportLinesOfTheAnalogStamp)
+{
+    CompiledSource source("parameter real e = 1.0;\nreal x;\nanalog begin\nx = V(a, b);\n"
+                          "I(a, b) <+ flicker_noise(1, e) + flicker_noise(1, x);\n"
+                          "I(a, b) <+ ddt(white_noise(1));\nend");
+    ASSERT_EQ(source.error, "");
+    ModuleRep& module = *source.module;
+    const NoiseSourceList& table = module.noiseTable();
+    ASSERT_EQ(table.opRecords().size(), 1u);
+    const std::string pair = table.contribRecords()[0].statement->rhsPairArrayText();
+    const std::string report = "VLX_reportStaticFlickerCoeff(pInst, 0, " + storage(module, "e") +
+        ");\n"
+        "VLX_reportNoiseContrib(pInst, 0, " +
+        pair +
+        ", pContext);\n"
+        "VLX_reportNoiseContrib(pInst, 1, " +
+        pair +
+        ", pContext);\n"
+        "VLX_reportNoiseContribForOp_ddt(pPrivateInfo->_" +
+        table.opRecords()[0].op->stateName() + ", 2, pContext);\n";
+    EXPECT_EQ(table.emitNoiseReport(), report);
+    EXPECT_TRUE(contains(module.cText(), "\n" + report + "\n}\n\n")) << module.cText();
+}
+
+// A module with every source kind compiles against the runtime stand-in.
+TEST(NoiseLoadTest, ModuleWithEverySourceKindCompiles)
+{
+    CompiledSource source("parameter real tab[0:3] = {1.0, 2.0, 3.0, 4.0};\nreal x, n;\n"
+                          "analog begin\nx = V(a, b);\nn = white_noise(x*x, \"w\");\n"
+                          "I(a, b) <+ V(a, b) + n*x;\n"
+                          "I(a) <+ flicker_noise(x, 1.2) + noise_table({1.0, 2.0, 3.0, 4.0});\n"
+                          "I(b) <+ noise_table_log(tab[0:1]) + noise_table(\"f.dat\");\n"
+                          "I(a, b) <+ ddt(white_noise(2)) + idt(white_noise(3));\nend");
+    ASSERT_EQ(source.error, "");
+    std::string stored = source.module->cText();
+    source.module->genRegisterCallbacks(stored);
+    TempDirectory dir;
+    std::string file = dir.write("m.c", VLX::moduleCFileText(stored, "noise"));
+    ASSERT_EQ(
+        testsupport::runProgram({"gcc", "-c", "-Werror=implicit-function-declaration",
+                                    "-Werror=incompatible-pointer-types", "-Werror=int-conversion",
+                                    "-I", VLXC_RUNTIME_INCLUDE_DIR, file, "-o", dir.file("m.o")},
+            "", dir.file("gcc.log")),
+        0)
+        << TempDirectory::read(dir.file("gcc.log")) << stored;
+}
+
+} // namespace
