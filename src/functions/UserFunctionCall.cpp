@@ -175,6 +175,11 @@ void UserFunctionCall::collectWrittenVariables(ExprCollection& written)
         FunctionCall::collectWrittenVariables(written);
 }
 
+std::string UserFunctionCall::toSourceText() const
+{
+    return replacement_ ? replacement_->toSourceText() : FunctionCall::toSourceText();
+}
+
 // --- Inline expansion ------------------------------------------------------------------------
 
 namespace {

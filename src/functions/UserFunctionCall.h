@@ -51,6 +51,8 @@ public:
     NoiseSourceSet noiseSources() const override;
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
     void collectWrittenVariables(ExprCollection& written) override;
+    // Once expanded, the result temporary's name: the arguments as written are never bound.
+    std::string toSourceText() const override;
     bool isNumericLiteral() const override { return false; }
     double evaluateConstant() const override { return 0.0; }
     bool isInvariant() const override;
