@@ -52,8 +52,7 @@ std::vector<std::string> outline(const VLX::StatementRep* statement)
 const VLX::StatementRep* childAt(const VLX::StatementRep* statement, size_t position)
 {
     auto* block = dynamic_cast<const VLX::SequenceBlock*>(statement);
-    return block && position < block->statements().size() ? block->statements()[position]
-                                                          : nullptr;
+    return block && position < block->statements().size() ? block->statements()[position] : nullptr;
 }
 
 // A function with an output argument and a local.
@@ -79,16 +78,15 @@ TEST(InlineExpansion, CallInTheAnalogBlockBecomesOneBlockInOrder)
     ASSERT_NE(dynamic_cast<const VLX::ExpandedSequenceBlock*>(block), nullptr);
     // Markers around the argument copy, the local's initialisation, the body and the statement.
     EXPECT_EQ(outline(block),
-        (std::vector<std::string> {"DBG_STMNT_ENTER ", "_ufnid#_x = " + probe,
-            "_ufnid#_loc = 0.0", "SequenceBlock", "r = _ufnid#_", "DBG_STMNT_ENTER "}));
+        (std::vector<std::string> {"DBG_STMNT_ENTER ", "_ufnid#_x = " + probe, "_ufnid#_loc = 0.0",
+            "SequenceBlock", "r = _ufnid#_", "DBG_STMNT_ENTER "}));
     // The copied body resets and writes the caller's z and the result temporary.
     const VLX::StatementRep* body = childAt(block, 3);
     EXPECT_EQ(outline(body),
-        (std::vector<std::string> {"DBG_ANALOG_FUNCTION_BEGIN fz _ufnid#_", "z = 0",
-            "_ufnid#_ = 0", "SequenceBlock", "DBG_ANALOG_FUNCTION_EXIT fz _ufnid#_"}));
+        (std::vector<std::string> {"DBG_ANALOG_FUNCTION_BEGIN fz _ufnid#_", "z = 0", "_ufnid#_ = 0",
+            "SequenceBlock", "DBG_ANALOG_FUNCTION_EXIT fz _ufnid#_"}));
     EXPECT_EQ(outline(childAt(body, 3)),
-        (std::vector<std::string> {
-            "_ufnid#_loc = (_ufnid#_x * 2)", "z = _ufnid#_loc",
+        (std::vector<std::string> {"_ufnid#_loc = (_ufnid#_x * 2)", "z = _ufnid#_loc",
             "_ufnid#_ = (_ufnid#_x + _ufnid#_loc)"}));
     // The temporaries are module variables marked as the expansion's; the actual z is not.
     const VLX::Symbol* z = m.module->findSymbol("z");
@@ -213,7 +211,8 @@ endfunction
     } cases[] = {
         {"analog r = fz(1.0, z);", {}, ""},
         {"analog r = fz(1.0, arr[1]);", {}, ""},
-        {"analog r = fz(1.0);", {}, "Error: Function 'fz' called with incorrect number of arguments."},
+        {"analog r = fz(1.0);", {},
+            "Error: Function 'fz' called with incorrect number of arguments."},
         {"analog r = g(1.0, 2.0);", {"-Xno-inline"},
             "Error: Function 'g' expected 1 arguments; received 2."},
         // Output arguments must be variables the body can write.
@@ -262,10 +261,36 @@ endfunction
     std::string messages = scannertest::collectedMessages();
     EXPECT_TRUE(contains(messages, "The input array parameter 'v' may be modified.")) << messages;
 
-    CompiledSource inModule(std::string("real r;\nparameter real pq[0:1] = {1, 2};\n") +
-        functions + "analog r = fill(1, pq);");
-    EXPECT_EQ(inModule.error,
-        "Error: Attempt to pass an invalid expression to output argument 'w' of");
+    CompiledSource inModule(std::string("real r;\nparameter real pq[0:1] = {1, 2};\n") + functions +
+        "analog r = fill(1, pq);");
+    EXPECT_EQ(
+        inModule.error, "Error: Attempt to pass an invalid expression to output argument 'w' of");
+}
+
+TEST(InlineExpansion, DdxReachesThroughTheExpandedBody)
+{
+    const std::string body = R"(
+real y, d;
+analog function real g;
+  input x;
+  real x;
+  g = x * x;
+endfunction
+analog begin
+  y = g(V(a, b));
+  d = ddx(y, V(a));
+  I(a, b) <+ d + y;
+end
+)";
+    CompiledSource m(body);
+    ASSERT_EQ(m.error, "");
+    // The derivative of y is that of the result temporary, itself made from the argument's.
+    std::string text = masked(m.module->cText());
+    EXPECT_TRUE(contains(text, "y__ddx___da = _ufnid#___ddx___da;")) << text;
+    EXPECT_TRUE(contains(text, "_ufnid#_x__ddx___da = 1;")) << text;
+    CompiledSource called(body, {"-Xno-inline"});
+    EXPECT_EQ(called.error,
+        "Error: The ddx operator applied to user-defined functions is not yet supported");
 }
 
 TEST(InlineExpansion, OutputArgumentCallCompilesWithTheRuntime)
@@ -279,10 +304,11 @@ TEST(InlineExpansion, OutputArgumentCallCompilesWithTheRuntime)
     m.module->genRegisterCallbacks(stored);
     TempDirectory dir;
     std::string source = dir.write("m.c", VLX::moduleCFileText(stored, "inl"));
-    ASSERT_EQ(testsupport::runProgram({"gcc", "-c", "-Wall", "-Werror=implicit-function-declaration",
-                                          "-Werror=return-type", "-I", VLXC_RUNTIME_INCLUDE_DIR,
-                                          source, "-o", dir.file("m.o")},
-                  "", dir.file("gcc.log")),
+    ASSERT_EQ(
+        testsupport::runProgram(
+            {"gcc", "-c", "-Wall", "-Werror=implicit-function-declaration", "-Werror=return-type",
+                "-I", VLXC_RUNTIME_INCLUDE_DIR, source, "-o", dir.file("m.o")},
+            "", dir.file("gcc.log")),
         0)
         << TempDirectory::read(dir.file("gcc.log"));
 }
