@@ -5,15 +5,23 @@
 #include <memory>
 
 #include "ast/expr/ConstSymbol.h"
+#include "ast/expr/IntegerConst.h"
 #include "ast/expr/RealConst.h"
+#include "ast/expr/StringConst.h"
+#include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "driver/CompilerError.h"
+#include "driver/Messages.h"
 #include "module/ModuleRep.h"
+#include "module/Symbol.h"
 #include "module/SymbolKind.h"
+#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -50,6 +58,7 @@ std::string UserFunctionCall::name() const
 bool UserFunctionCall::isInvariant() const
 {
     if (callee_ && (callee_->usesRandom() || callee_->hasSideEffects())) return false;
+    if (replacement_) return replacement_->isInvariant();
     for (GenericExpr* argument : arguments())
         if (!argument->isInvariant()) return false;
     return true;
@@ -89,8 +98,15 @@ void UserFunctionCall::bind(StatementRep* scope, TopItem* owner, ModuleRep* modu
             "such functions are not yet supported from all contexts.",
             writtenName_);
     returnsInteger_ = callee_->returnType() == 1;
-    // seam: an expanded call binds its replacement, which comes with inline expansion; the
-    // arguments are bound as for a plain call until then.
+    if (replacement_) {
+        // The arguments live on, bound, in the statements of the expansion.
+        if (inFunction)
+            replacement_->bindInAnalogFunction(scope, owner);
+        else
+            replacement_->bindInModule(scope, owner);
+        callee_->addCallSite(this);
+        return;
+    }
     for (GenericExpr* argument : arguments()) {
         if (inFunction)
             argument->bindInAnalogFunction(scope, owner);
@@ -99,6 +115,331 @@ void UserFunctionCall::bind(StatementRep* scope, TopItem* owner, ModuleRep* modu
     }
     typeCheck();
     callee_->addCallSite(this);
+}
+
+GenericExpr* UserFunctionCall::effectiveArgument(size_t position) const
+{
+    if (position < argumentCopies_.size() && argumentCopies_[position])
+        return argumentCopies_[position];
+    return position < arguments().size() ? argument(position) : nullptr;
+}
+
+bool UserFunctionCall::accept(ExprVisitor& visitor)
+{
+    return replacement_ ? replacement_->accept(visitor) : FunctionCall::accept(visitor);
+}
+
+void UserFunctionCall::applyPostOrder(ExprAction& action)
+{
+    // An expanded call has been gathered once; actions now meet its result temporary.
+    if (replacement_)
+        replacement_->applyPostOrder(action);
+    else
+        FunctionCall::applyPostOrder(action);
+}
+
+void UserFunctionCall::registerDependencies()
+{
+    if (replacement_)
+        replacement_->registerDependencies();
+    else
+        FunctionCall::registerDependencies();
+}
+
+void UserFunctionCall::checkStatementContext(StatementRep* statement)
+{
+    if (replacement_)
+        replacement_->checkStatementContext(statement);
+    else
+        FunctionCall::checkStatementContext(statement);
+}
+
+NoiseSourceSet UserFunctionCall::noiseSources() const
+{
+    return replacement_ ? replacement_->noiseSources() : FunctionCall::noiseSources();
+}
+
+void UserFunctionCall::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
+    if (replacement_)
+        replacement_->collectMatching(found, predicate);
+    else
+        FunctionCall::collectMatching(found, predicate);
+}
+
+void UserFunctionCall::collectWrittenVariables(ExprCollection& written)
+{
+    if (replacement_)
+        replacement_->collectWrittenVariables(written);
+    else
+        FunctionCall::collectWrittenVariables(written);
+}
+
+std::string UserFunctionCall::toSourceText() const
+{
+    return replacement_ ? replacement_->toSourceText() : FunctionCall::toSourceText();
+}
+
+// --- Inline expansion ------------------------------------------------------------------------
+
+namespace {
+
+bool isArrayKind(int kind)
+{
+    return kind == SymbolRealArray || kind == SymbolIntegerArray || kind == 23 || kind == 24;
+}
+
+bool isInputArgumentKind(int kind)
+{
+    return kind == SymbolRealFunctionArg || kind == SymbolIntegerFunctionArg ||
+        kind == SymbolStringFunctionArg;
+}
+
+const SymbolicIdentifier* asIdentifier(const GenericExpr* actual)
+{
+    return dynamic_cast<const SymbolicIdentifier*>(actual);
+}
+
+bool writtenWithIndex(const SymbolicIdentifier& identifier)
+{
+    return identifier.indexList() != nullptr;
+}
+
+} // namespace
+
+bool checkReferenceArgument(GenericExpr* actual, AnalogFunctionSpec* function, int formalKind,
+    const std::string& direction, std::string& warning)
+{
+    const SymbolicIdentifier* identifier = asIdentifier(actual);
+    if (!identifier || !identifier->name() || !function) return false;
+    std::string name = identifier->name();
+    int kind = function->getSymbolKind(name.c_str());
+    bool formalArray = isArrayKind(formalKind);
+    switch (kind) {
+    case 0:
+    case SymbolReal:
+    case SymbolInteger:
+    case SymbolRealArray:
+    case SymbolIntegerArray:
+        if (formalArray) return isArrayKind(kind) && function->declaresArray(name);
+        return !isArrayKind(kind) || writtenWithIndex(*identifier);
+    case 23:
+    case 24:
+        if (!formalArray || !function->declaresArray(name)) return false;
+        if (direction != "input")
+            warning = "The input array parameter '" + name + "' may be modified.";
+        return true;
+    case SymbolString:
+    case SymbolRealFunctionArg:
+    case SymbolIntegerFunctionArg:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool checkReferenceArgumentInModule(
+    GenericExpr* actual, ModuleRep* module, int formalKind, const std::string& direction)
+{
+    const SymbolicIdentifier* identifier = asIdentifier(actual);
+    if (!identifier || !identifier->name() || !module) return false;
+    int kind = module->getSymbolKind(identifier->name());
+    bool formalArray = isArrayKind(formalKind);
+    switch (kind) {
+    case 0:
+    case SymbolReal:
+    case SymbolInteger:
+    case SymbolRealArray:
+    case SymbolIntegerArray:
+        if (formalArray) return isArrayKind(kind) && !writtenWithIndex(*identifier);
+        return !isArrayKind(kind) || writtenWithIndex(*identifier);
+    case 23:
+    case 24:
+        return formalArray && direction == "input" && !writtenWithIndex(*identifier);
+    case SymbolString:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Where an expansion declares its temporaries: the calling function or the module.
+struct UserFunctionCall::ExpansionScope {
+    AnalogFunctionSpec* function = nullptr;
+    ModuleRep* module = nullptr;
+
+    TopItem* owner() const
+    {
+        return function ? static_cast<TopItem*>(function) : static_cast<TopItem*>(module);
+    }
+    // A scalar temporary; real and integer ones carry the expansion mark.
+    void declare(const char* name, int kind) const
+    {
+        bool marked = kind == SymbolReal || kind == SymbolInteger;
+        if (function) {
+            function->declareSymbol(name, kind, marked ? 1 : 0);
+        } else if (marked) {
+            if (Symbol* symbol = module->defineSymbol(std::string(name), kind))
+                symbol->markExpansionTemp();
+        } else {
+            module->addScalarVar(name, kind, AttributeList(), nullptr, nullptr);
+        }
+    }
+    // A marked temporary that an expansion inside the callee left there, declared once.
+    void declareCarried(const char* name, int kind) const
+    {
+        if (function) {
+            if (!function->findVariable(name)) function->declareSymbol(name, kind, 1);
+        } else if (!module->findSymbol(name)) {
+            if (Symbol* symbol = module->defineSymbol(std::string(name), kind))
+                symbol->markExpansionTemp();
+        }
+    }
+    void declareArray(const char* name, int kind, RangeList* ranges) const
+    {
+        bool real = kind == SymbolRealArray;
+        if (function) {
+            if (real)
+                function->declareRealArrayLocal(name, ranges);
+            else
+                function->declareIntArrayLocal(name, ranges);
+        } else if (real) {
+            module->addRealVar(name, ranges, nullptr, AttributeList(), nullptr);
+        } else {
+            module->addIntegerVar(name, ranges, nullptr, AttributeList(), nullptr);
+        }
+    }
+    bool acceptsReference(GenericExpr* actual, int formalKind, const std::string& direction,
+        std::string& warning) const
+    {
+        if (function)
+            return checkReferenceArgument(actual, function, formalKind, direction, warning);
+        return checkReferenceArgumentInModule(actual, module, formalKind, direction);
+    }
+};
+
+void UserFunctionCall::expandInFunction(ExpandedSequenceBlock& block, AnalogFunctionSpec* function)
+{
+    expansionState_ = 1;
+    ExpansionScope scope;
+    scope.function = function;
+    scope.module = function ? enclosingModule(function) : nullptr;
+    AnalogFunctionSpec* callee =
+        scope.module ? scope.module->findAnalogFunction(writtenName_) : nullptr;
+    if (!callee) raiseCompileError(location(), "Undefined analog function '%s'.", writtenName_);
+    expand(block, *callee, scope);
+}
+
+void UserFunctionCall::expandInModule(ExpandedSequenceBlock& block, ModuleRep* module)
+{
+    expansionState_ = 1;
+    ExpansionScope scope;
+    scope.module = module;
+    callee_ = module ? module->findAnalogFunction(writtenName_) : nullptr;
+    if (!callee_) raiseCompileError(location(), "Undefined analog function '%s'.", writtenName_);
+    expand(block, *callee_, scope);
+}
+
+void UserFunctionCall::expand(
+    ExpandedSequenceBlock& block, AnalogFunctionSpec& callee, ExpansionScope& scope)
+{
+    ParseContext* parse = context();
+    TopItem* owner = scope.owner();
+    const char* calleeName = callee.name() ? callee.name() : "";
+    StatementRep* inlineBody = callee.expandInline();
+    const std::string prefix = temporaryPrefix();
+    auto intern = [parse](const std::string& text) {
+        return parse ? parse->internText(text) : nullptr;
+    };
+    // The substitution owns its expressions until the copy of the body is made.
+    SubstitutionMap substitution;
+    std::vector<std::unique_ptr<GenericExpr>> substitutes;
+    auto substitute = [&](const std::string& name, GenericExpr* expression) {
+        substitutes.emplace_back(expression);
+        substitution[name] = expression;
+    };
+
+    const char* resultName = intern(prefix);
+    int resultKind = callee.returnType() == 1 ? SymbolInteger : SymbolReal;
+    scope.declare(resultName, resultKind);
+    replacement_.reset(block.addTempVar(resultName, resultKind, location()));
+    substitute(writtenName_, cloneExpr(replacement_.get()));
+
+    const std::vector<std::string>& formals = callee.argumentNames();
+    const ExprList& actuals = arguments();
+    if (formals.size() != actuals.size())
+        raiseCompileError(
+            location(), "Function '%s' called with incorrect number of arguments.", calleeName);
+    argumentCopies_.assign(actuals.size(), nullptr);
+
+    auto byValue = [&](size_t position, int kind) {
+        const std::string& formal = formals[position];
+        const char* temporary = intern(prefix + formal);
+        GenericExpr* copy = cloneExpr(actuals[position]);
+        argumentCopies_[position] = copy;
+        block.appendStatement(new AssignStmnt(parse, temporary, copy, nullptr, location(), 1));
+        scope.declare(temporary, kind);
+        substitute(formal, block.addTempVar(temporary, kind, location()));
+    };
+    for (size_t position = 0; position < formals.size(); ++position) {
+        const std::string& formal = formals[position];
+        int kind = callee.ownSymbolKind(formal.c_str());
+        std::string direction = callee.argumentDirection(formal);
+        GenericExpr* actual = actuals[position];
+        if (isInputArgumentKind(kind)) {
+            byValue(position,
+                kind == SymbolRealFunctionArg          ? SymbolReal
+                    : kind == SymbolIntegerFunctionArg ? SymbolInteger
+                                                       : SymbolString);
+            continue;
+        }
+        // An output or inout argument writes its actual, which must therefore be a variable.
+        std::string warning;
+        if (!scope.acceptsReference(actual, kind, direction, warning))
+            raiseCompileError(actual->location(),
+                "Attempt to pass an invalid expression to %s argument '%s' of\n\tuser-defined "
+                "function '%s'.",
+                direction.c_str(), formal.c_str(), calleeName);
+        if (!warning.empty()) warnAtLocation(1, parse, location(), "%s", warning.c_str());
+        substitute(formal, cloneExpr(actual));
+    }
+
+    for (const auto& entry : callee.variables()) {
+        const std::string& name = entry.first;
+        int kind = entry.second->kind();
+        if (entry.second->isExpansionTemp()) {
+            if (kind == SymbolReal || kind == SymbolInteger)
+                scope.declareCarried(intern(name), kind);
+            continue;
+        }
+        if (isInputArgumentKind(kind) || kind == 23 || kind == 24 || name == calleeName) continue;
+        if (!callee.argumentDirection(name).empty()) continue;
+        const char* temporary = intern(prefix + name);
+        GenericExpr* initial = nullptr;
+        switch (kind) {
+        case SymbolReal:
+            initial = new RealConst(parse, "0.0", location(), owner);
+            break;
+        case SymbolInteger:
+            initial = new IntegerConst(parse, 0, location(), owner);
+            break;
+        case SymbolString:
+            initial = new StringConst(parse, intern("\"\""), location(), owner);
+            break;
+        case SymbolRealArray:
+        case SymbolIntegerArray:
+            scope.declareArray(temporary, kind, callee.findLocal(name));
+            substitute(name, block.addTempVar(temporary, kind, location()));
+            continue;
+        default:
+            continue;
+        }
+        block.appendStatement(new AssignStmnt(parse, temporary, initial, nullptr, location(), 1));
+        scope.declare(temporary, kind);
+        substitute(name, block.addTempVar(temporary, kind, location()));
+    }
+
+    if (inlineBody) block.appendStatement(inlineBody->cloneSubstituted(substitution));
 }
 
 void UserFunctionCall::typeCheck()
@@ -121,6 +462,7 @@ void UserFunctionCall::typeCheck()
 
 GenericExpr* UserFunctionCall::clone(const SubstitutionMap& map) const
 {
+    if (replacement_) return replacement_->clone(map);
     return new UserFunctionCall(context(), writtenName_, cloneArguments(map), location(), parent());
 }
 
@@ -139,6 +481,7 @@ std::string UserFunctionCall::argumentText(
 
 DependencyLevelMap UserFunctionCall::dependencyLevels() const
 {
+    if (replacement_) return replacement_->dependencyLevels();
     DependencyLevelMap levels;
     for (GenericExpr* argument : arguments())
         for (const auto& entry : argument->dependencyLevels()) levels[entry.first] = 1;
@@ -148,6 +491,7 @@ DependencyLevelMap UserFunctionCall::dependencyLevels() const
 bool UserFunctionCall::isBiasDependent() const
 {
     if (returnsInteger_) return false;
+    if (replacement_) return replacement_->isBiasDependent();
     for (GenericExpr* argument : arguments())
         if (argument->isBiasDependent()) return true;
     return false;
@@ -155,6 +499,7 @@ bool UserFunctionCall::isBiasDependent() const
 
 std::string UserFunctionCall::toCText() const
 {
+    if (replacement_) return replacement_->toCText();
     std::string text = "_fnRHS_" + moduleCName_ + "_" + writtenName_ + "(";
     const ExprList& actuals = arguments();
     for (size_t i = 0; i < actuals.size(); ++i) {
@@ -166,6 +511,7 @@ std::string UserFunctionCall::toCText() const
 
 CodeValue* UserFunctionCall::generateCode(std::string& code, unsigned next)
 {
+    if (replacement_) return replacement_->generateCode(code, next);
     int t = static_cast<int>(next);
     if (returnsInteger_) return new CodeValue(toCTextWithOperatorCode(code), t);
     bool dependent = isBiasDependent();
@@ -209,6 +555,7 @@ CodeValue* UserFunctionCall::generateCode(std::string& code, unsigned next)
 GenericExpr* UserFunctionCall::derivative(const GenericExpr* by) const
 {
     if (by == this) return new RealConst(context(), "1.0", location(), parent());
+    if (replacement_) return replacement_->derivative(by);
     std::string text = "_fnScalarDeriv_" + moduleCName_ + "_" + writtenName_ + "(";
     const ExprList& actuals = arguments();
     for (size_t i = 0; i < actuals.size(); ++i) {
@@ -225,8 +572,9 @@ GenericExpr* UserFunctionCall::derivative(const GenericExpr* by) const
     return new TextualSymbol(context(), text, location(), parent());
 }
 
-StackValuePtr UserFunctionCall::toStackValue(DdxContext&)
+StackValuePtr UserFunctionCall::toStackValue(DdxContext& context)
 {
+    if (replacement_) return replacement_->toStackValue(context);
     raiseCompileError(location(),
         "The ddx operator applied to user-defined functions is not yet supported\n\tin this "
         "context.");

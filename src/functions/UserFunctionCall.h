@@ -2,7 +2,9 @@
 // call against it and files the call among the function's call sites.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "functions/ExpandFuncCall.h"
 #include "functions/FunctionCall.h"
@@ -27,8 +29,30 @@ public:
     // 0 on construction, 1 once expanded inline, 2 once bound as a call.
     int expansionState() const { return expansionState_; }
     void markExpanded() { expansionState_ = 1; }
+    // The identifier of the result temporary once the call is expanded inline; null before.
+    GenericExpr* replacement() const { return replacement_.get(); }
+    // The value the argument at the position stands for: once expanded, the bound copy that
+    // the argument's temporary is assigned (for arguments passed by value); the argument
+    // itself otherwise.
+    GenericExpr* effectiveArgument(size_t position) const;
+
+    // Inline expansion: the argument temporaries, the initialisations of the callee's locals
+    // and a copy of its inline body go into the block; the call then stands for its result
+    // temporary.
+    void expandInFunction(ExpandedSequenceBlock& block, AnalogFunctionSpec* function) override;
+    void expandInModule(ExpandedSequenceBlock& block, ModuleRep* module) override;
 
     ValueType valueType() const override { return returnsInteger_ ? ValueInteger : ValueReal; }
+    // Once expanded, the operations below answer for the result temporary.
+    bool accept(ExprVisitor& visitor) override;
+    void applyPostOrder(ExprAction& action) override;
+    void registerDependencies() override;
+    void checkStatementContext(StatementRep* statement) override;
+    NoiseSourceSet noiseSources() const override;
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    void collectWrittenVariables(ExprCollection& written) override;
+    // Once expanded, the result temporary's name: the arguments as written are never bound.
+    std::string toSourceText() const override;
     bool isNumericLiteral() const override { return false; }
     double evaluateConstant() const override { return 0.0; }
     bool isInvariant() const override;
@@ -59,6 +83,8 @@ private:
     bool integerFormal(size_t position) const;
 
     void bind(StatementRep* scope, TopItem* owner, ModuleRep* module, bool inFunction);
+    struct ExpansionScope;
+    void expand(ExpandedSequenceBlock& block, AnalogFunctionSpec& callee, ExpansionScope& scope);
 
     const char* writtenName_;
     std::string moduleCName_;
@@ -66,6 +92,15 @@ private:
     AnalogFunctionSpec* callee_ = nullptr;
     int expansionState_ = 0;
     unsigned serialNumber_;
+    std::unique_ptr<GenericExpr> replacement_;
+    std::vector<GenericExpr*> argumentCopies_; // not owned: the expansion's statements hold them
 };
+
+// Whether an actual may be passed by reference to a formal of the kind and direction: inside
+// the analog function (which may leave a warning text) or in the module's blocks.
+bool checkReferenceArgument(GenericExpr* actual, AnalogFunctionSpec* function, int formalKind,
+    const std::string& direction, std::string& warning);
+bool checkReferenceArgumentInModule(
+    GenericExpr* actual, ModuleRep* module, int formalKind, const std::string& direction);
 
 } // namespace VLX

@@ -59,6 +59,9 @@ public:
     void setAssignState(int state) { assignState_ = state; }
     bool isUsed() const { return used_; }
     void markUsed() { used_ = true; }
+    // A real or integer temporary that inline expansion of an analog-function call declared.
+    bool isExpansionTemp() const { return expansionTemp_; }
+    void markExpansionTemp() { expansionTemp_ = true; }
     // Set at creation; stays set only while every reference lies inside event blocks.
     bool isEventOnly() const { return eventOnly_; }
     void clearEventOnly() { eventOnly_ = false; }
@@ -117,6 +120,7 @@ private:
     int hidden_ = 0;
     GenericExpr* initial_ = nullptr;
     bool used_ = false;
+    bool expansionTemp_ = false;
     bool childRef_ = false;
     bool eventOnly_ = true;
     int digRef_ = 0;

@@ -130,14 +130,15 @@ void AnalogFunctionSpec::declareItems(const FunctionItemList& items)
     for (const auto& entry : working) declareSymbol(interned[entry.first], entry.second, 0);
 }
 
-std::string AnalogFunctionSpec::declareSymbol(const char* name, int kind, int /*expansionFlag*/)
+std::string AnalogFunctionSpec::declareSymbol(const char* name, int kind, int expansionFlag)
 {
     std::string key = name ? name : "";
     if (variables_.count(key))
         raiseErrorAtName(context(), name, "Symbol '%s' being redefined.", key.c_str());
-    // seam: the module's symbol record (C identifier, declaring item, expansion flag) comes
-    // with the modules; the function keeps the name and kind.
+    // seam: the module's symbol record (C identifier, declaring item) comes with the modules;
+    // the function keeps the name, the kind and the expansion mark.
     variables_[key] = std::make_unique<Symbol>(key, key, kind);
+    if (expansionFlag != 0) variables_[key]->markExpansionTemp();
     declarationOrder_.push_back(key);
     return key;
 }
@@ -312,7 +313,7 @@ void AnalogFunctionSpec::checkCallSites()
         for (size_t position = 0; position < count; ++position) {
             const std::string& formal = argumentNames_[position];
             if (ownSymbolKind(formal.c_str()) != SymbolRealFunctionArg) continue;
-            GenericExpr* actual = call->argument(position);
+            GenericExpr* actual = call->effectiveArgument(position);
             if (actual &&
                 (actual->isBiasDependent() ||
                     argumentDependsOnSolution(*actual, call->scope()->inputState())))

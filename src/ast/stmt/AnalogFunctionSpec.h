@@ -55,8 +55,14 @@ public:
         return biasDependentArguments_.count(name) != 0;
     }
 
-    // Enters a name into the variable table; "Symbol '%s' being redefined." when present.
+    // Enters a name into the variable table; "Symbol '%s' being redefined." when present. A
+    // non-zero flag marks the symbol as a temporary of an inline expansion.
     std::string declareSymbol(const char* name, int kind, int expansionFlag);
+    // The variable table in byte-wise name order.
+    const std::map<std::string, std::unique_ptr<Symbol>>& variables() const { return variables_; }
+    // True when the function declares an array of the name (arguments, locals and the arrays
+    // that expansions declared in it).
+    bool declaresArray(const std::string& name) const { return arrays_.count(name) != 0; }
     std::string declareRealArrayLocal(const char* name, RangeList* ranges);
     std::string declareIntArrayLocal(const char* name, RangeList* ranges);
 

@@ -11,7 +11,6 @@
 #include "codegen/expr/TempNameRegistry.h"
 #include "deriv/ddx/DdxContext.h"
 #include "deriv/ddx/Differentiator.h"
-#include "functions/UserFunctionCall.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -46,30 +45,6 @@ private:
             insertName(registry->declaredNames(), name);
     }
 
-    // seam: a right side that calls an analog function is differentiated once calls are
-    // expanded inline; until then each derivative variable is declared and its computation
-    // stops the simulation when reached.
-    void emitPendingCalls(std::string& out)
-    {
-        for (const std::vector<ddxOp*>& chain : assignment_.ddxRequests()) {
-            if (chain.empty() || !takesChain(chain, secondPass_)) continue;
-            std::string name = std::string(assignment_.targetName()) + "__ddx__";
-            bool complete = true;
-            for (const ddxOp* op : chain) {
-                if (!op || !op->branchDiff()) {
-                    complete = false;
-                    break;
-                }
-                name += "_d" + op->branchDiff()->name();
-            }
-            if (!complete || done_.count(name) != 0) continue;
-            done_.insert(name);
-            declare(name);
-            out += "VLX_notYetGenerated(\"The ddx derivative of an analog-function call\");\n";
-            out += name + " = 0;\n";
-        }
-    }
-
     AssignStmnt& assignment_;
     bool unknownDerivatives_;
     bool secondPass_;
@@ -80,14 +55,6 @@ void AssignDdxEmitter::emit(std::string& out)
 {
     GenericExpr* value = assignment_.value();
     if (!value) return;
-    ExprCollection calls;
-    value->collectMatching(calls, [](const GenericExpr& node, const ExprCollection&) {
-        return dynamic_cast<const UserFunctionCall*>(&node) != nullptr;
-    });
-    if (!calls.empty()) {
-        emitPendingCalls(out);
-        return;
-    }
     DdxContext context(*value);
     std::vector<std::pair<std::string, StackValuePtr>> pairs;
     std::vector<std::unique_ptr<StateVarDiff>> unknowns;
