@@ -383,8 +383,8 @@ void DeviceHost::addQuartets(int count, void** quartets, const double* values, b
             fail(std::string("a ") + (reactive ? "resistive" : "reactive") +
                 " Jacobian slot is loaded through the " + (reactive ? "reactive" : "resistive") +
                 " load member");
-        current_->slotValues[slot->serial] += values[i];
-        const double v = values[i];
+        const double v = dropJacobians_ ? 0.0 : values[i];
+        current_->slotValues[slot->serial] += v;
         for (int e = 0; e < 2; ++e)
             for (int u = 0; u < 2; ++u) {
                 VLX_StateVar* row = slot->sv[e];

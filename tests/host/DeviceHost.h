@@ -49,6 +49,9 @@ public:
     LoadResult load();
     LoadResult loadRhs();
     int topologyReports() const { return topologyReports_; }
+    // A loader that drops every Jacobian value it is given, as a runtime answering zeros would:
+    // the checks must fail on it.
+    void dropJacobians(bool drop) { dropJacobians_ = drop; }
 
     // Called by the simulator interface and the loader.
     void* newSlot(VLX_StateVar* a, VLX_StateVar* b, VLX_StateVar* c, VLX_StateVar* d, bool quartet,
@@ -95,6 +98,7 @@ private:
     LoadResult* current_ = nullptr;
     int topologyReports_ = 0;
     bool setUp_ = false;
+    bool dropJacobians_ = false;
 };
 
 } // namespace hosttest

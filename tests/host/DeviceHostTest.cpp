@@ -4,7 +4,9 @@
 // every loaded value.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -33,6 +35,27 @@ const ModelLibrary& library(const std::string& folder, const std::string& entry,
     if (!slot) slot = std::make_unique<ModelLibrary>(folder, entry, module, config);
     return *slot;
 }
+
+std::string corpusFolder()
+{
+    const char* given = std::getenv("VLXC_CORPUS_DIR");
+    if (given && *given) return given;
+    return std::string(VLXC_TEST_SOURCE_DIR) + "/../../shared/corpus";
+}
+
+// A corpus case without the corpus is skipped, unless VLXC_REQUIRE_CORPUS=1 requires it.
+bool corpusMissing()
+{
+    if (std::filesystem::is_directory(corpusFolder())) return false;
+    const char* required = std::getenv("VLXC_REQUIRE_CORPUS");
+    EXPECT_FALSE(required && std::string(required) == "1")
+        << "the model corpus is not at " << corpusFolder()
+        << ", and VLXC_REQUIRE_CORPUS=1 requires it";
+    return true;
+}
+
+#define SKIP_WITHOUT_CORPUS(param)                                                                 \
+    if ((param).fromCorpus && corpusMissing()) GTEST_SKIP() << "no model corpus"
 
 const ModelLibrary& ownModel(const std::string& folder, const std::string& module)
 {
@@ -99,8 +122,30 @@ TEST(DeviceHostTest, CapacitorLoadsItsChargeAsReactiveRightHandSide)
     EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 
+// A loader that drops the Jacobian values cannot pass: each column is all zero where the
+// differences are not.
+TEST(DeviceHostTest, DroppedJacobiansFailTheColumnCheck)
+{
+    for (const char* model : {"res", "cap"}) {
+        DeviceHost host(ownModel(model, model), {});
+        ASSERT_SET_UP(host);
+        host.setNodes({{"p", 0.5}, {"n", 0.0}});
+        host.dropJacobians(true);
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        ASSERT_EQ(failures.size(), 6u) << model << "\n" << joined(failures);
+        EXPECT_NE(failures[2].find("column p is all zero where the differences are not"),
+            std::string::npos)
+            << joined(failures);
+        EXPECT_NE(failures[5].find("column n is all zero where the differences are not"),
+            std::string::npos)
+            << joined(failures);
+    }
+}
+
 // One model of the checks: where it comes from, its parameters, the bias points (node
-// potentials) and the tolerance floor of its Jacobian columns. The step is 1e-6 V throughout.
+// potentials) and the tolerance floors of its resistive and reactive Jacobian columns, each well
+// below the model's smallest entry that matters. The step is 1e-6 (V, or K on a thermal node)
+// throughout.
 struct HostCase {
     const char* label;
     std::string folder;
@@ -109,6 +154,9 @@ struct HostCase {
     std::map<std::string, double> parameters;
     std::vector<std::map<std::string, double>> biases;
     double floor;
+    double reactiveFloor;
+    bool reactive; // the model loads a reactive Jacobian, so its columns are checked too
+    bool fromCorpus = false;
 };
 
 std::vector<HostCase> ownCases()
@@ -121,14 +169,32 @@ std::vector<HostCase> ownCases()
         seriesBiases.push_back({{"a", v}, {"ai", v}, {"c", 0.0}});
     return {
         {"resistor", modelFolder("res"), "res.va", "res", {{"r", 1000.0}},
-            {{{"p", 1.0}, {"n", 0.0}}, {{"p", -2.0}, {"n", 3.0}}}, 1e-12},
+            {{{"p", 1.0}, {"n", 0.0}}, {{"p", -2.0}, {"n", 3.0}}}, 1e-12, 1e-12, false},
         {"capacitor", modelFolder("cap"), "cap.va", "cap", {{"c", 2e-12}, {"c2", 5e-13}},
-            {{{"p", 0.0}, {"n", 0.0}}, {{"p", 1.5}, {"n", -0.5}}, {{"p", -3.0}, {"n", 0.0}}},
-            1e-22},
-        {"diode", modelFolder("diode"), "diode.va", "diode", {}, diodeBiases, 1e-20},
+            {{{"p", 0.0}, {"n", 0.0}}, {{"p", 1.5}, {"n", -0.5}}, {{"p", -3.0}, {"n", 0.0}}}, 1e-22,
+            1e-22, true},
+        {"diode", modelFolder("diode"), "diode.va", "diode", {}, diodeBiases, 1e-20, 1e-20, false},
         {"diode with series resistance", modelFolder("diode"), "diode.va", "diode_rs",
-            {{"rs", 50.0}}, seriesBiases, 1e-20},
+            {{"rs", 50.0}}, seriesBiases, 1e-20, 1e-20, false},
+        // A copy of the corpus model at its defaults, at a few bias points of its two body
+        // terminals, control terminal, thermal node and internal nodes. Four defaults are
+        // $simparam queries, which do not fold: the table gives them the values the queries
+        // fall back to. The default thermal conductance (1e6 W/K) would make the thermal
+        // row's right-hand side so large that differences of 1e-6 K lose its small terms to
+        // rounding; 1 mW/K with a thermal capacitance keeps self-heating in range.
+        {"r3_cmc", corpusFolder() + "/r3_cmc/vacode", "r3_cmc.va", "r3_cmc",
+            {{"imax", 1.0}, {"scale", 1.0}, {"shrink", 0.0}, {"rthresh", 1.0e-3}, {"gth0", 1.0e-3},
+                {"cth0", 1.0e-9}},
+            {{{"n1", 1.0}, {"n2", 0.0}, {"nc", 0.0}, {"dt", 0.0}, {"i1", 0.9}, {"i2", 0.1}},
+                {{"n1", -0.5}, {"n2", 0.7}, {"nc", 2.0}, {"dt", 1.5}, {"i1", -0.45}, {"i2", 0.65}},
+                {{"n1", 5.0}, {"n2", -5.0}, {"nc", 0.0}, {"dt", 10.0}, {"i1", 4.9}, {"i2", -4.9}}},
+            1e-12, 1e-22, true, true},
     };
+}
+
+void PrintTo(const HostCase& param, std::ostream* out)
+{
+    *out << param.label;
 }
 
 class HostCaseTest : public ::testing::TestWithParam<HostCase> { };
@@ -136,14 +202,26 @@ class HostCaseTest : public ::testing::TestWithParam<HostCase> { };
 TEST_P(HostCaseTest, EveryJacobianColumnAgreesWithDifferences)
 {
     const HostCase& param = GetParam();
+    SKIP_WITHOUT_CORPUS(param);
     DeviceHost host(library(param.folder, param.entry, param.module), param.parameters);
     ASSERT_SET_UP(host);
     Tolerance tolerance;
     tolerance.floor = param.floor;
+    tolerance.reactiveFloor = param.reactiveFloor;
     for (const auto& bias : param.biases) {
         host.setNodes(bias);
         std::vector<std::string> failures = checkJacobian(host, tolerance);
         EXPECT_TRUE(failures.empty()) << joined(failures);
+        // Neither Jacobian is checked by being empty.
+        LoadResult loaded = host.load();
+        auto nonzero = [](const std::vector<std::vector<double>>& matrix) {
+            for (const auto& row : matrix)
+                for (double entry : row)
+                    if (entry != 0.0) return true;
+            return false;
+        };
+        EXPECT_TRUE(nonzero(loaded.jacobian) || param.reactive);
+        EXPECT_EQ(nonzero(loaded.jacobianQ), param.reactive);
     }
     EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
@@ -151,6 +229,7 @@ TEST_P(HostCaseTest, EveryJacobianColumnAgreesWithDifferences)
 TEST_P(HostCaseTest, RightHandSideLoadAgreesWithFullLoad)
 {
     const HostCase& param = GetParam();
+    SKIP_WITHOUT_CORPUS(param);
     DeviceHost host(library(param.folder, param.entry, param.module), param.parameters);
     ASSERT_SET_UP(host);
     for (const auto& bias : param.biases) {
@@ -164,6 +243,7 @@ TEST_P(HostCaseTest, RightHandSideLoadAgreesWithFullLoad)
 TEST_P(HostCaseTest, MfactorTwoDoublesEveryLoadedValue)
 {
     const HostCase& param = GetParam();
+    SKIP_WITHOUT_CORPUS(param);
     const ModelLibrary& built = library(param.folder, param.entry, param.module);
     std::map<std::string, double> doubled = param.parameters;
     doubled["$mfactor"] = 2.0;

@@ -23,17 +23,17 @@ bool agrees(double a, double b, double relative, double floor)
 
 void compareColumns(DeviceHost& host, const char* what,
     const std::vector<std::vector<double>>& jacobian, const std::vector<double>& plus,
-    const std::vector<double>& minus, std::size_t column, const Tolerance& tolerance,
+    const std::vector<double>& minus, std::size_t column, double step, double floor,
     std::vector<std::string>& failures)
 {
     const std::size_t n = host.unknownCount();
     bool allZero = true, differencesZero = true;
     for (std::size_t row = 0; row < n; ++row) {
-        double fd = (plus[row] - minus[row]) / (2.0 * tolerance.step);
+        double fd = (plus[row] - minus[row]) / (2.0 * step);
         double j = jacobian[row][column];
         if (j != 0.0) allZero = false;
-        if (std::fabs(fd) > tolerance.floor) differencesZero = false;
-        if (!agrees(j, fd, 1e-5, tolerance.floor))
+        if (std::fabs(fd) > floor) differencesZero = false;
+        if (!agrees(j, fd, 1e-5, floor))
             failures.push_back(std::string(what) + " d(" + host.unknownName(row) + ")/d(" +
                 host.unknownName(column) + "): loaded " + number(j) + ", differences " +
                 number(fd));
@@ -67,10 +67,10 @@ std::vector<std::string> checkJacobian(DeviceHost& host, const Tolerance& tolera
         x[column] = start[column] - tolerance.step;
         host.setValues(x);
         const LoadResult minus = host.load();
-        compareColumns(
-            host, "resistive", full.jacobian, plus.rhs, minus.rhs, column, tolerance, failures);
-        compareColumns(
-            host, "reactive", full.jacobianQ, plus.rhsQ, minus.rhsQ, column, tolerance, failures);
+        compareColumns(host, "resistive", full.jacobian, plus.rhs, minus.rhs, column,
+            tolerance.step, tolerance.floor, failures);
+        compareColumns(host, "reactive", full.jacobianQ, plus.rhsQ, minus.rhsQ, column,
+            tolerance.step, tolerance.reactiveFloor, failures);
     }
     host.setValues(start);
     return failures;

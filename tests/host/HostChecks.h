@@ -14,8 +14,10 @@ namespace hosttest {
 struct Tolerance {
     // Central differences step by `step` in each unknown (volts for node potentials).
     double step = 1e-6;
-    // An entry agrees when |J - FD| <= 1e-5 max(|J|, |FD|) + floor.
+    // An entry agrees when |J - FD| <= 1e-5 max(|J|, |FD|) + floor, with the floor of the
+    // resistive or of the reactive Jacobian.
     double floor = 1e-15;
+    double reactiveFloor = 1e-15;
 };
 
 // The Jacobians of the full load at the host's present values against differences of its

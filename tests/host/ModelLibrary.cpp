@@ -242,23 +242,32 @@ std::vector<EnumEntry> ModelLibrary::enumeration(
     std::size_t end = cText_.find("};", at);
     std::istringstream lines(cText_.substr(at + head.size(), end - at - head.size()));
     bool inSection = section.empty();
+    int last = -1;
     std::string line;
     while (std::getline(lines, line)) {
         std::size_t comment = line.find("/*");
-        std::size_t equals = line.find('=');
-        if (equals == std::string::npos || equals > comment) {
+        std::string code = line.substr(0, comment);
+        code.erase(0, code.find_first_not_of(" \t"));
+        std::string words;
+        if (comment != std::string::npos) {
+            std::size_t close = line.find("*/", comment);
+            words =
+                line.substr(comment + 2, close == std::string::npos ? close : close - comment - 2);
+        }
+        if (code.empty()) {
             // A section comment ("/* Internal nodes */").
-            if (comment != std::string::npos && !section.empty())
-                inSection = line.find("/* " + section + " */") != std::string::npos;
+            if (!words.empty() && !section.empty()) inSection = words == " " + section + " ";
             continue;
         }
-        if (!inSection || comment == std::string::npos) continue;
-        std::size_t close = line.find("*/", comment);
-        std::string words = line.substr(comment + 2, close - comment - 2);
+        if (code.compare(0, 5, "_CNT_") == 0) continue;
+        // An entry without a value follows the one before it.
+        std::size_t equals = code.find('=');
+        last = equals == std::string::npos ? last + 1 : std::atoi(code.c_str() + equals + 1);
+        if (!inSection) continue;
         std::istringstream split(words);
         std::string word, key;
         while (split >> word) key = word;
-        entries.push_back({std::atoi(line.c_str() + equals + 1), key});
+        entries.push_back({last, key});
     }
     return entries;
 }
