@@ -212,6 +212,7 @@ bool DeviceHost::setUp()
     ip_.push_back(0);
     for (std::string& text : spText_) sp_.push_back(&text[0]);
     sp_.push_back(nullptr);
+    // No parameter reads as given ($param_given is false for all, the table's included).
     given_.assign(1024, 0);
 
     // Ports and internal nodes.

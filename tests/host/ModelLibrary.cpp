@@ -106,10 +106,14 @@ ParameterDefaults foldDefaults(const fs::path& folder, const std::string& entry,
 {
     ParameterDefaults defaults;
     scannertest::TempDir dir;
-    fs::copy(
-        folder, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::copy(VLXC_HOME_DIR, dir.path() / "home",
-        fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+    std::error_code ec;
+    fs::copy(folder, dir.path(), options, ec);
+    if (!ec) fs::copy(VLXC_HOME_DIR, dir.path() / "home", options, ec);
+    if (ec) {
+        error = "copying the model for its defaults failed: " + ec.message();
+        return defaults;
+    }
     scannertest::ScanSession session(dir);
     try {
         if (session.context(entry).parse() != 0) {
@@ -162,8 +166,13 @@ ModelLibrary::ModelLibrary(const std::string& sourceFolder, const std::string& e
     const fs::path root(folder_);
     const fs::path work = root / "model";
     const fs::path home = root / "home";
-    fs::copy(sourceFolder, work, fs::copy_options::recursive);
-    fs::copy(VLXC_HOME_DIR, home, fs::copy_options::recursive);
+    std::error_code ec;
+    fs::copy(sourceFolder, work, fs::copy_options::recursive, ec);
+    if (!ec) fs::copy(VLXC_HOME_DIR, home, fs::copy_options::recursive, ec);
+    if (ec) {
+        error_ = "copying " + sourceFolder + " and the home failed: " + ec.message();
+        return;
+    }
     if (!configLines.empty()) std::ofstream(work / "ams.cfg", std::ios::app) << "\n" << configLines;
 
     const char* path = ::getenv("PATH");
