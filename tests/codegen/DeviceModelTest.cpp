@@ -179,6 +179,28 @@ TEST(LoadFunctionTest, BranchDdtIsLoadedByNeitherLoadButIdtIsLoadedByBoth)
     EXPECT_TRUE(contains(rhs, "double _Q" + ddtName + " = 0.0;\n")) << rhs;
 }
 
+// The right-hand-side load computes each charge before it loads it (nested operators first),
+// so it loads the charge of the full load rather than its zero initial value.
+TEST(LoadFunctionTest, RightHandSideComputesTheChargesItLoads)
+{
+    CompiledModule c("analog begin\n  I(a, b) <+ ddt(2e-12 * V(a, b) + 1e-3 * ddt(V(a, b)));\nend");
+    ASSERT_TRUE(c.module) << c.error;
+    std::string rhs = functionText(c.text(), "_genericAnalogLoadRHS(VLX_DeviceInst");
+    std::string charge, inner;
+    for (const auto& entry : c.module->analogOperators())
+        (c.module->isBranchDdtOperator(entry.first) ? charge : inner) = entry.first;
+    ASSERT_FALSE(charge.empty());
+    ASSERT_FALSE(inner.empty());
+    std::size_t set = rhs.find("\n_Q" + charge + " = ");
+    std::size_t loaded = rhs.find("_rhsValQ[0] += _Q" + charge);
+    std::size_t innerSet = rhs.find("VLX_OpBranch_ddt_setArg(pPrivateInfo->_" + inner);
+    ASSERT_NE(set, std::string::npos) << rhs;
+    ASSERT_NE(loaded, std::string::npos) << rhs;
+    ASSERT_NE(innerSet, std::string::npos) << rhs;
+    EXPECT_LT(set, loaded) << rhs;
+    EXPECT_LT(innerSet, set) << rhs;
+}
+
 TEST(LoadFunctionTest, RightHandSideDeclaresOnlyIdTemporariesAndVariableCompanions)
 {
     auto module = bareModule();

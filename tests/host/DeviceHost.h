@@ -1,0 +1,104 @@
+// A small simulator around one instance of a built device model: it supplies the simulator
+// interface (load slots, temperature, topology report) and a loader whose load members add into
+// the host's own right-hand sides and Jacobians, resistive and reactive, sets the instance up
+// (finalisation, system state variables, branches, topology report, stamp) and loads it at the
+// bias points the tests give. The unknowns are every state variable the stamp names, ports and
+// internal nodes first.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ModelLibrary.h"
+
+namespace hosttest {
+
+// What one load puts into the host: the right-hand sides by unknown, the Jacobians by row and
+// column, and the values each load slot received, in the order the stamp handed them out.
+struct LoadResult {
+    std::vector<double> rhs, rhsQ;
+    std::vector<std::vector<double>> jacobian, jacobianQ;
+    std::vector<double> slotValues;
+};
+
+class DeviceHost {
+public:
+    // Parameters of the table are set by name; every other one takes its folded default.
+    DeviceHost(const ModelLibrary& library, const std::map<std::string, double>& parameters);
+    ~DeviceHost();
+    DeviceHost(const DeviceHost&) = delete;
+    DeviceHost& operator=(const DeviceHost&) = delete;
+
+    // Registers the module, creates the instance and sets it up; false with `errors()` when a
+    // step fails.
+    bool setUp();
+    const std::vector<std::string>& errors() const { return errors_; }
+
+    std::size_t unknownCount() const { return unknowns_.size(); }
+    std::string unknownName(std::size_t index) const;
+    // The index of the port or internal node of that name, -1 when there is none.
+    int nodeIndex(const std::string& name) const;
+    std::vector<double> values() const;
+    void setValues(const std::vector<double>& values);
+    // Sets the named nodes; the others keep their values.
+    void setNodes(const std::map<std::string, double>& potentials);
+
+    LoadResult load();
+    LoadResult loadRhs();
+    int topologyReports() const { return topologyReports_; }
+    // A loader that drops every Jacobian value it is given, as a runtime answering zeros would:
+    // the checks must fail on it.
+    void dropJacobians(bool drop) { dropJacobians_ = drop; }
+
+    // Called by the simulator interface and the loader.
+    void* newSlot(VLX_StateVar* a, VLX_StateVar* b, VLX_StateVar* c, VLX_StateVar* d, bool quartet,
+        int entryKind);
+    void addPairs(int count, void** pairs, const double* values, bool reactive);
+    void addQuartets(int count, void** quartets, const double* values, bool reactive);
+
+private:
+    struct Slot {
+        VLX_StateVar* sv[4];
+        bool quartet;
+        int entryKind;
+        int serial;
+    };
+    int indexOf(VLX_StateVar* sv);
+    std::size_t known(VLX_StateVar* sv) const;
+    bool inStamp(const Slot& slot);
+    LoadResult run(bool rhsOnly);
+    void fail(const std::string& text) { errors_.push_back(text); }
+
+    const ModelLibrary& library_;
+    std::map<std::string, double> parameters_;
+    std::vector<std::string> errors_;
+    VLX_ModuleDescriptor md_ {};
+    VLX_SimInterface sim_ {};
+    VLX_ContribLoader ldr_ {};
+    VLX_Model model_ {};
+    VLX_DeviceInst inst_ {};
+    VLX_TerminateRequest terminate_ {};
+    VLX_TimeControlData timeControl_ {};
+    std::deque<VLX_StateVar> nodes_; // ports, then internal nodes
+    std::vector<std::string> nodeNames_;
+    std::vector<VLX_StateVar*> ports_;
+    std::vector<VLX_StateVar*> stateVars_;
+    std::vector<VLX_Vector> vectors_;
+    std::vector<double> rp_;
+    std::vector<int> ip_;
+    std::vector<std::string> spText_;
+    std::vector<char*> sp_;
+    std::vector<unsigned char> given_;
+    std::deque<Slot> slots_;
+    std::vector<VLX_StateVar*> unknowns_;
+    std::map<VLX_StateVar*, int> unknownIndex_;
+    LoadResult* current_ = nullptr;
+    int topologyReports_ = 0;
+    bool setUp_ = false;
+    bool dropJacobians_ = false;
+};
+
+} // namespace hosttest

@@ -1,0 +1,269 @@
+// Built device models loaded and evaluated by the host: the loaded values are right (a resistor's
+// current, a diode's exponential), every Jacobian column agrees with central differences of the
+// loaded right-hand side, the right-hand-side load agrees with the full load and $mfactor scales
+// every loaded value.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DeviceHost.h"
+#include "HostChecks.h"
+#include "ModelLibrary.h"
+
+namespace {
+
+using namespace hosttest;
+
+std::string modelFolder(const std::string& name)
+{
+    return std::string(VLXC_TEST_SOURCE_DIR) + "/host/models/" + name;
+}
+
+// Each model is built once for the whole program.
+const ModelLibrary& library(const std::string& folder, const std::string& entry,
+    const std::string& module, const std::string& config = "")
+{
+    static std::map<std::string, std::unique_ptr<ModelLibrary>> built;
+    std::unique_ptr<ModelLibrary>& slot = built[folder + "|" + module + "|" + config];
+    if (!slot) slot = std::make_unique<ModelLibrary>(folder, entry, module, config);
+    return *slot;
+}
+
+std::string corpusFolder()
+{
+    const char* given = std::getenv("VLXC_CORPUS_DIR");
+    if (given && *given) return given;
+    return std::string(VLXC_TEST_SOURCE_DIR) + "/../../shared/corpus";
+}
+
+// A corpus case without the corpus is skipped, unless VLXC_REQUIRE_CORPUS=1 requires it.
+bool corpusMissing()
+{
+    if (std::filesystem::is_directory(corpusFolder())) return false;
+    const char* required = std::getenv("VLXC_REQUIRE_CORPUS");
+    EXPECT_FALSE(required && std::string(required) == "1")
+        << "the model corpus is not at " << corpusFolder()
+        << ", and VLXC_REQUIRE_CORPUS=1 requires it";
+    return true;
+}
+
+#define SKIP_WITHOUT_CORPUS(param)                                                                 \
+    if ((param).fromCorpus && corpusMissing()) GTEST_SKIP() << "no model corpus"
+
+const ModelLibrary& ownModel(const std::string& folder, const std::string& module)
+{
+    return library(modelFolder(folder), folder + ".va", module);
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size() && i < 40; ++i) text += lines[i] + "\n";
+    if (lines.size() > 40) text += "... " + std::to_string(lines.size() - 40) + " more\n";
+    return text;
+}
+
+#define ASSERT_SET_UP(host) ASSERT_TRUE((host).setUp()) << joined((host).errors())
+
+// The thermal voltage at the host's temperature, with the constants header's P_K and P_Q.
+const double kVt = 1.3806503e-23 * 300.15 / 1.602176462e-19;
+
+TEST(DeviceHostTest, ResistorLoadsOhmsLaw)
+{
+    DeviceHost host(ownModel("res", "res"), {{"r", 1000.0}});
+    ASSERT_SET_UP(host);
+    ASSERT_EQ(host.unknownCount(), 2u);
+    EXPECT_EQ(host.topologyReports(), 1);
+    host.setNodes({{"p", 1.0}, {"n", 0.0}});
+    LoadResult loaded = host.load();
+    const int p = host.nodeIndex("p"), n = host.nodeIndex("n");
+    EXPECT_DOUBLE_EQ(loaded.rhs[p], 1e-3);
+    EXPECT_DOUBLE_EQ(loaded.rhs[n], -1e-3);
+    EXPECT_DOUBLE_EQ(loaded.jacobian[p][p], 1e-3);
+    EXPECT_DOUBLE_EQ(loaded.jacobian[p][n], -1e-3);
+    EXPECT_DOUBLE_EQ(loaded.jacobian[n][p], -1e-3);
+    EXPECT_DOUBLE_EQ(loaded.jacobian[n][n], 1e-3);
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+TEST(DeviceHostTest, DiodeLoadsItsExponentialCurrent)
+{
+    DeviceHost host(ownModel("diode", "diode"), {{"is", 2e-14}, {"n", 1.5}});
+    ASSERT_SET_UP(host);
+    const int a = host.nodeIndex("a"), c = host.nodeIndex("c");
+    for (double bias = -1.0; bias <= 0.75 + 1e-9; bias += 0.125) {
+        host.setNodes({{"a", bias + 0.5}, {"c", 0.5}});
+        LoadResult loaded = host.load();
+        double expected = 2e-14 * (std::exp(bias / (1.5 * kVt)) - 1.0);
+        EXPECT_NEAR(loaded.rhs[a], expected, 1e-9 * std::fabs(expected)) << "bias " << bias;
+        EXPECT_NEAR(loaded.rhs[c], -expected, 1e-9 * std::fabs(expected)) << "bias " << bias;
+    }
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+TEST(DeviceHostTest, CapacitorLoadsItsChargeAsReactiveRightHandSide)
+{
+    DeviceHost host(ownModel("cap", "cap"), {{"c", 2e-9}, {"c2", 3e-10}});
+    ASSERT_SET_UP(host);
+    const int p = host.nodeIndex("p"), n = host.nodeIndex("n");
+    host.setNodes({{"p", 1.5}, {"n", -0.5}});
+    LoadResult loaded = host.load();
+    EXPECT_DOUBLE_EQ(loaded.rhsQ[p], 2e-9 * 2.0 + 3e-10 * 4.0);
+    EXPECT_DOUBLE_EQ(loaded.rhsQ[n], -(2e-9 * 2.0 + 3e-10 * 4.0));
+    EXPECT_DOUBLE_EQ(loaded.jacobianQ[p][p], 2e-9 + 2.0 * 3e-10 * 2.0);
+    EXPECT_EQ(loaded.rhs[p], 0.0);
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+// A loader that drops the Jacobian values cannot pass: each column is all zero where the
+// differences are not.
+TEST(DeviceHostTest, DroppedJacobiansFailTheColumnCheck)
+{
+    for (const char* model : {"res", "cap"}) {
+        DeviceHost host(ownModel(model, model), {});
+        ASSERT_SET_UP(host);
+        host.setNodes({{"p", 0.5}, {"n", 0.0}});
+        host.dropJacobians(true);
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        ASSERT_EQ(failures.size(), 6u) << model << "\n" << joined(failures);
+        EXPECT_NE(failures[2].find("column p is all zero where the differences are not"),
+            std::string::npos)
+            << joined(failures);
+        EXPECT_NE(failures[5].find("column n is all zero where the differences are not"),
+            std::string::npos)
+            << joined(failures);
+    }
+}
+
+// One model of the checks: where it comes from, its parameters, the bias points (node
+// potentials) and the tolerance floors of its resistive and reactive Jacobian columns, each well
+// below the model's smallest entry that matters. The step is 1e-6 (V, or K on a thermal node)
+// throughout.
+struct HostCase {
+    const char* label;
+    std::string folder;
+    std::string entry;
+    std::string module;
+    std::map<std::string, double> parameters;
+    std::vector<std::map<std::string, double>> biases;
+    double floor;
+    double reactiveFloor;
+    bool reactive; // the model loads a reactive Jacobian, so its columns are checked too
+    bool fromCorpus = false;
+};
+
+std::vector<HostCase> ownCases()
+{
+    std::vector<std::map<std::string, double>> diodeBiases;
+    for (double v = -1.0; v <= 0.75 + 1e-9; v += 0.25)
+        diodeBiases.push_back({{"a", v}, {"c", 0.0}});
+    std::vector<std::map<std::string, double>> seriesBiases;
+    for (double v = -1.0; v <= 0.75 + 1e-9; v += 0.25)
+        seriesBiases.push_back({{"a", v}, {"ai", v}, {"c", 0.0}});
+    return {
+        {"resistor", modelFolder("res"), "res.va", "res", {{"r", 1000.0}},
+            {{{"p", 1.0}, {"n", 0.0}}, {{"p", -2.0}, {"n", 3.0}}}, 1e-12, 1e-12, false},
+        {"capacitor", modelFolder("cap"), "cap.va", "cap", {{"c", 2e-12}, {"c2", 5e-13}},
+            {{{"p", 0.0}, {"n", 0.0}}, {{"p", 1.5}, {"n", -0.5}}, {{"p", -3.0}, {"n", 0.0}}}, 1e-22,
+            1e-22, true},
+        {"diode", modelFolder("diode"), "diode.va", "diode", {}, diodeBiases, 1e-20, 1e-20, false},
+        {"diode with series resistance", modelFolder("diode"), "diode.va", "diode_rs",
+            {{"rs", 50.0}}, seriesBiases, 1e-20, 1e-20, false},
+        // A copy of the corpus model at its defaults, at a few bias points of its two body
+        // terminals, control terminal, thermal node and internal nodes. Four defaults are
+        // $simparam queries, which do not fold: the table gives them the values the queries
+        // fall back to. The default thermal conductance (1e6 W/K) would make the thermal
+        // row's right-hand side so large that differences of 1e-6 K lose its small terms to
+        // rounding; 1 mW/K with a thermal capacitance keeps self-heating in range.
+        {"r3_cmc", corpusFolder() + "/r3_cmc/vacode", "r3_cmc.va", "r3_cmc",
+            {{"imax", 1.0}, {"scale", 1.0}, {"shrink", 0.0}, {"rthresh", 1.0e-3}, {"gth0", 1.0e-3},
+                {"cth0", 1.0e-9}},
+            {{{"n1", 1.0}, {"n2", 0.0}, {"nc", 0.0}, {"dt", 0.0}, {"i1", 0.9}, {"i2", 0.1}},
+                {{"n1", -0.5}, {"n2", 0.7}, {"nc", 2.0}, {"dt", 1.5}, {"i1", -0.45}, {"i2", 0.65}},
+                {{"n1", 5.0}, {"n2", -5.0}, {"nc", 0.0}, {"dt", 10.0}, {"i1", 4.9}, {"i2", -4.9}}},
+            1e-12, 1e-22, true, true},
+    };
+}
+
+void PrintTo(const HostCase& param, std::ostream* out)
+{
+    *out << param.label;
+}
+
+class HostCaseTest : public ::testing::TestWithParam<HostCase> { };
+
+TEST_P(HostCaseTest, EveryJacobianColumnAgreesWithDifferences)
+{
+    const HostCase& param = GetParam();
+    SKIP_WITHOUT_CORPUS(param);
+    DeviceHost host(library(param.folder, param.entry, param.module), param.parameters);
+    ASSERT_SET_UP(host);
+    Tolerance tolerance;
+    tolerance.floor = param.floor;
+    tolerance.reactiveFloor = param.reactiveFloor;
+    for (const auto& bias : param.biases) {
+        host.setNodes(bias);
+        std::vector<std::string> failures = checkJacobian(host, tolerance);
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        // Neither Jacobian is checked by being empty.
+        LoadResult loaded = host.load();
+        auto nonzero = [](const std::vector<std::vector<double>>& matrix) {
+            for (const auto& row : matrix)
+                for (double entry : row)
+                    if (entry != 0.0) return true;
+            return false;
+        };
+        EXPECT_TRUE(nonzero(loaded.jacobian) || param.reactive);
+        EXPECT_EQ(nonzero(loaded.jacobianQ), param.reactive);
+    }
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+TEST_P(HostCaseTest, RightHandSideLoadAgreesWithFullLoad)
+{
+    const HostCase& param = GetParam();
+    SKIP_WITHOUT_CORPUS(param);
+    DeviceHost host(library(param.folder, param.entry, param.module), param.parameters);
+    ASSERT_SET_UP(host);
+    for (const auto& bias : param.biases) {
+        host.setNodes(bias);
+        std::vector<std::string> failures = checkRhsLoad(host);
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+    }
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+TEST_P(HostCaseTest, MfactorTwoDoublesEveryLoadedValue)
+{
+    const HostCase& param = GetParam();
+    SKIP_WITHOUT_CORPUS(param);
+    const ModelLibrary& built = library(param.folder, param.entry, param.module);
+    std::map<std::string, double> doubled = param.parameters;
+    doubled["$mfactor"] = 2.0;
+    DeviceHost plain(built, param.parameters);
+    DeviceHost scaled(built, doubled);
+    ASSERT_SET_UP(plain);
+    ASSERT_SET_UP(scaled);
+    for (const auto& bias : param.biases) {
+        plain.setNodes(bias);
+        std::vector<std::string> failures = checkScaled(plain, scaled, 2.0);
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnModels, HostCaseTest, ::testing::ValuesIn(ownCases()),
+    [](const ::testing::TestParamInfo<HostCase>& info) {
+        std::string name;
+        for (const char* c = info.param.label; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+} // namespace

@@ -1,0 +1,34 @@
+// The checks the host makes at one bias point: every loaded Jacobian column against central
+// finite differences of the loaded right-hand side (resistive against the resistive side,
+// reactive against the reactive side), the right-hand-side load against the full load, and a
+// multiplicity that scales every loaded value. Each answers the list of disagreements.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DeviceHost.h"
+
+namespace hosttest {
+
+struct Tolerance {
+    // Central differences step by `step` in each unknown (volts for node potentials).
+    double step = 1e-6;
+    // An entry agrees when |J - FD| <= 1e-5 max(|J|, |FD|) + floor, with the floor of the
+    // resistive or of the reactive Jacobian.
+    double floor = 1e-15;
+    double reactiveFloor = 1e-15;
+};
+
+// The Jacobians of the full load at the host's present values against differences of its
+// right-hand sides; the values are restored afterwards.
+std::vector<std::string> checkJacobian(DeviceHost& host, const Tolerance& tolerance);
+
+// The right-hand-side load gives the right-hand sides of the full load (to 1e-12 relative).
+std::vector<std::string> checkRhsLoad(DeviceHost& host);
+
+// Every value the scaled host loads is `factor` times the one the plain host loads, at the
+// plain host's values, for the full and the right-hand-side load.
+std::vector<std::string> checkScaled(DeviceHost& plain, DeviceHost& scaled, double factor);
+
+} // namespace hosttest

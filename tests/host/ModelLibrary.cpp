@@ -1,0 +1,284 @@
+// Builds one device model into a shared object and folds its parameter defaults.
+#include "ModelLibrary.h"
+
+#include "../lexer/ScannerTestSupport.h"
+#include "../support/ChildProcess.h"
+
+#include <dlfcn.h>
+#include <stdlib.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ast/expr/ConstantFolding.h"
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/StringConst.h"
+#include "ast/stmt/InitDeclSpec.h"
+#include "codegen/ModuleCFile.h"
+#include "module/Design.h"
+#include "module/ModuleRep.h"
+#include "workdb/CppSQLite3Exception.h"
+#include "workdb/WorkDatabase.h"
+
+namespace hosttest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A private folder under the system's temporary folder, removed with the library.
+std::string makeTempFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "vlxc-host-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const char* made = ::mkdtemp(buffer.data());
+    return made ? std::string(made) : std::string();
+}
+
+bool isCIdentifier(const std::string& name)
+{
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+    for (unsigned char c : name)
+        if (!std::isalnum(c) && c != '_') return false;
+    return true;
+}
+
+// The C name the stored text's child-name table is written for.
+std::string cNameOf(const std::string& text)
+{
+    static const std::string marker = "static const char *ChildModuleDefNames_";
+    std::size_t start = text.find(marker);
+    if (start == std::string::npos) return std::string();
+    start += marker.size();
+    std::size_t end = text.find('[', start);
+    return end == std::string::npos ? std::string() : text.substr(start, end - start);
+}
+
+// The stored C text of the named module in the work database of the folder.
+std::string storedText(const fs::path& folder, const std::string& moduleName, std::string& error)
+{
+    fs::path database;
+    std::error_code ec;
+    for (const auto& version : fs::directory_iterator(folder / ".ams_work", ec))
+        if (fs::exists(version.path() / "work.db")) database = version.path() / "work.db";
+    if (database.empty()) {
+        error = "no work database under " + (folder / ".ams_work").string();
+        return std::string();
+    }
+    try {
+        WorkDatabase db(database.string());
+        if (!db.openCompiledDatabase()) {
+            error = "the work database does not open";
+            return std::string();
+        }
+        CppSQLite3Query query = db.connection().execQuery(
+            "select id, name from modules where analog_code is not null order by id");
+        int id = -1;
+        for (; !query.eof(); query.nextRow())
+            if (moduleName == query.getStringField(1, "")) id = query.getIntField(0);
+        query.finalize();
+        if (id < 0) {
+            error = "module " + moduleName + " is not stored with C text";
+            return std::string();
+        }
+        return db.selectAnalogCode(id);
+    } catch (const CppSQLite3Exception& e) {
+        error = e.errorMessage();
+    }
+    return std::string();
+}
+
+// Every parameter's default of the named module, folded; parsed in process from a copy of the
+// folder with the installation home beside it.
+ParameterDefaults foldDefaults(const fs::path& folder, const std::string& entry,
+    const std::string& moduleName, std::string& error)
+{
+    ParameterDefaults defaults;
+    scannertest::TempDir dir;
+    const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+    std::error_code ec;
+    fs::copy(folder, dir.path(), options, ec);
+    if (!ec) fs::copy(VLXC_HOME_DIR, dir.path() / "home", options, ec);
+    if (ec) {
+        error = "copying the model for its defaults failed: " + ec.message();
+        return defaults;
+    }
+    scannertest::ScanSession session(dir);
+    try {
+        if (session.context(entry).parse() != 0) {
+            error = "the in-process parse of " + entry + " failed";
+            return defaults;
+        }
+    } catch (const VLX::CompilerError& e) {
+        error = std::string("the in-process parse of ") + entry + " failed: " + e.what();
+        return defaults;
+    }
+    const VLX::ModuleRep* module = nullptr;
+    for (const VLX::ModuleRep* candidate : session.unit().design()->modules())
+        if (candidate->plainName() && moduleName == candidate->plainName()) module = candidate;
+    if (!module) {
+        error = "the in-process parse has no module " + moduleName;
+        return defaults;
+    }
+    for (const auto& spec : module->declSpecs()) {
+        auto* param = dynamic_cast<const VLX::BaseParamDeclSpec*>(spec.get());
+        if (!param) continue;
+        ParameterDefault value;
+        const VLX::GenericExpr* initialiser = param->initialiser();
+        if (auto* text = dynamic_cast<const VLX::StringConst*>(initialiser)) {
+            value.kind = ParameterDefault::String;
+            value.text = text->text() ? text->text() : "";
+            value.folded = true;
+        } else if (initialiser && initialiser->isNumericLiteral()) {
+            value.kind =
+                param->declaredType() == 1 ? ParameterDefault::Integer : ParameterDefault::Real;
+            value.value = initialiser->evaluateConstant();
+            if (value.kind == ParameterDefault::Integer)
+                value.value = VLX::foldRounded(value.value);
+            value.folded = true;
+        }
+        defaults[param->name()] = value;
+    }
+    return defaults;
+}
+
+} // namespace
+
+ModelLibrary::ModelLibrary(const std::string& sourceFolder, const std::string& entry,
+    const std::string& moduleName, const std::string& configLines)
+{
+    folder_ = makeTempFolder();
+    if (folder_.empty()) {
+        error_ = "no temporary folder";
+        return;
+    }
+    const fs::path root(folder_);
+    const fs::path work = root / "model";
+    const fs::path home = root / "home";
+    std::error_code ec;
+    fs::copy(sourceFolder, work, fs::copy_options::recursive, ec);
+    if (!ec) fs::copy(VLXC_HOME_DIR, home, fs::copy_options::recursive, ec);
+    if (ec) {
+        error_ = "copying " + sourceFolder + " and the home failed: " + ec.message();
+        return;
+    }
+    if (!configLines.empty()) std::ofstream(work / "ams.cfg", std::ios::app) << "\n" << configLines;
+
+    const char* path = ::getenv("PATH");
+    const std::string log = (root / "vlxc.log").string();
+    int status = testsupport::runProgram(
+        {"env", "-i", "-C", work.string(), std::string("PATH=") + (path ? path : "/usr/bin:/bin"),
+            "HOME=" + root.string(), "SORVANE_HOME=" + home.string(), VLXC_BINARY, "-N", "-S",
+            entry},
+        log, log);
+    if (status != 0) {
+        error_ = "vlxc -N -S " + entry + " exited with " + std::to_string(status) + ":\n" +
+            readFile(log);
+        return;
+    }
+    std::string stored = storedText(work, moduleName, error_);
+    if (!error_.empty()) return;
+    cName_ = cNameOf(stored);
+    if (!isCIdentifier(moduleName)) {
+        error_ = "module name " + moduleName + " is not a C identifier";
+        return;
+    }
+    cText_ = VLX::moduleCFileText(stored, moduleName);
+    const fs::path source = root / (moduleName + ".c");
+    const fs::path object = root / (moduleName + ".o");
+    const fs::path library = root / ("lib_" + moduleName + ".so");
+    std::ofstream(source, std::ios::binary) << cText_;
+    const std::string ccLog = (root / "cc.log").string();
+    status = testsupport::runProgram(
+        {"gcc", "-c", "-g", "-Werror=implicit-function-declaration",
+            "-Werror=incompatible-pointer-types", "-Werror=int-conversion", "-Werror=return-type",
+            "-I", (home / "include").string(), source.string(), "-o", object.string()},
+        ccLog, ccLog);
+    if (status != 0) {
+        error_ = "the C file of " + moduleName + " does not compile:\n" + readFile(ccLog);
+        return;
+    }
+    std::vector<std::string> link = {"gcc", "-shared", "-o", library.string(), object.string()};
+    for (const char* name : {"libvlx_dsl.a", "libvlx_utils.a"})
+        if (fs::exists(home / "lib.mingw64" / name))
+            link.push_back((home / "lib.mingw64" / name).string());
+    link.push_back("-lm");
+    const std::string linkLog = (root / "link.log").string();
+    if (testsupport::runProgram(link, linkLog, linkLog) != 0) {
+        error_ = "the model library of " + moduleName + " does not link:\n" + readFile(linkLog);
+        return;
+    }
+    handle_ = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        error_ = std::string("dlopen: ") + ::dlerror();
+        return;
+    }
+    const std::string entryName = "registerCallbacks_" + moduleName;
+    register_ =
+        reinterpret_cast<void (*)(VLX_ModuleDescriptor*)>(::dlsym(handle_, entryName.c_str()));
+    if (!register_) {
+        error_ = "the library has no " + entryName;
+        return;
+    }
+    defaults_ = foldDefaults(work, entry, moduleName, error_);
+}
+
+ModelLibrary::~ModelLibrary()
+{
+    // The library stays mapped: instances of the runtime keep pointers into it until exit.
+    std::error_code ec;
+    if (!folder_.empty() && ::getenv("VLXC_HOST_KEEP") == nullptr) fs::remove_all(folder_, ec);
+}
+
+std::vector<EnumEntry> ModelLibrary::enumeration(
+    const std::string& prefix, const std::string& section) const
+{
+    std::vector<EnumEntry> entries;
+    const std::string head = "enum " + prefix + cName_ + "_E {";
+    std::size_t at = cText_.find(head);
+    if (at == std::string::npos) return entries;
+    std::size_t end = cText_.find("};", at);
+    std::istringstream lines(cText_.substr(at + head.size(), end - at - head.size()));
+    bool inSection = section.empty();
+    int last = -1;
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::size_t comment = line.find("/*");
+        std::string code = line.substr(0, comment);
+        code.erase(0, code.find_first_not_of(" \t"));
+        std::string words;
+        if (comment != std::string::npos) {
+            std::size_t close = line.find("*/", comment);
+            words =
+                line.substr(comment + 2, close == std::string::npos ? close : close - comment - 2);
+        }
+        if (code.empty()) {
+            // A section comment ("/* Internal nodes */").
+            if (!words.empty() && !section.empty()) inSection = words == " " + section + " ";
+            continue;
+        }
+        if (code.compare(0, 5, "_CNT_") == 0) continue;
+        // An entry without a value follows the one before it.
+        std::size_t equals = code.find('=');
+        last = equals == std::string::npos ? last + 1 : std::atoi(code.c_str() + equals + 1);
+        if (!inSection) continue;
+        std::istringstream split(words);
+        std::string word, key;
+        while (split >> word) key = word;
+        entries.push_back({last, key});
+    }
+    return entries;
+}
+
+} // namespace hosttest
