@@ -1,7 +1,9 @@
 // The host simulator around one device instance.
 #include "DeviceHost.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdlib>
 
 namespace hosttest {
 
@@ -232,6 +234,16 @@ bool DeviceHost::setUp()
     }
     for (std::size_t i = 0; i < nodes_.size(); ++i) nodes_[i].name = nodeNames_[i].c_str();
     vectors_.resize(library_.enumeration("_Vector_").size() + 1);
+    // The simulator keeps one noise generator per noise source of the module: as many as the
+    // highest slot the C text addresses.
+    const std::string slot = "pInst->pNoiseSrcs[";
+    std::size_t noiseCount = 0;
+    for (std::size_t at = library_.cText().find(slot); at != std::string::npos;
+         at = library_.cText().find(slot, at + 1)) {
+        std::size_t index = std::strtoul(library_.cText().c_str() + at + slot.size(), nullptr, 10);
+        noiseCount = std::max(noiseCount, index + 1);
+    }
+    noiseSrcs_.resize(noiseCount + 1);
     ports_.push_back(nullptr);
     stateVars_.push_back(nullptr);
 
@@ -247,6 +259,7 @@ bool DeviceHost::setUp()
     inst_.pPorts = ports_.data();
     inst_.pStateVars = stateVars_.data();
     inst_.pVectors = vectors_.data();
+    inst_.pNoiseSrcs = noiseSrcs_.data();
     inst_.pTerminateRequest = &terminate_;
     inst_.pTimeStepRequests = &timeControl_;
     inst_.name = "x1";

@@ -87,6 +87,7 @@ private:
     std::vector<VLX_StateVar*> ports_;
     std::vector<VLX_StateVar*> stateVars_;
     std::vector<VLX_Vector> vectors_;
+    std::vector<VLX_NoiseSrc> noiseSrcs_;
     std::vector<double> rp_;
     std::vector<int> ip_;
     std::vector<std::string> spText_;
