@@ -4,8 +4,8 @@
 // noise report that closes it.
 #include "codegen/AC_StimContribFinder.h"
 #include "ast/stmt/Event.h"
-#include "codegen/NoiseSourceList.h"
 #include "ast/stmt/StatementRep.h"
+#include "codegen/NoiseSourceList.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"

@@ -14,6 +14,7 @@
 #include "ast/stmt/BranchContribStmnt.h"
 #include "codegen/ModuleCFile.h"
 #include "codegen/NoiseSourceList.h"
+#include "config/AmsConfig.h"
 #include "functions/AnalogOperator.h"
 
 namespace {
@@ -356,6 +357,50 @@ TEST(NoiseLoadTest, ReportLinesOfTheAnalogStamp)
         table.opRecords()[0].op->stateName() + ", 2, pContext);\n";
     EXPECT_EQ(table.emitNoiseReport(), report);
     EXPECT_TRUE(contains(module.cText(), "\n" + report + "\n}\n\n")) << module.cText();
+}
+
+// With NO_STATE_VAR_FOR_DDT_NOISE under the evaluation optimisation, a ddt whose operand depends
+// on no unknown adds its noise through the Jacobian entries of its column, scaled by them.
+TEST(NoiseLoadTest, NoiseBranchDdtAddsThroughItsJacobianEntries)
+{
+    struct Row {
+        const char* label;
+        const char* body;
+        bool added;
+    };
+    const Row rows[] = {
+        {"a contribution reads the operator", "analog I(a, b) <+ ddt(white_noise(1));", true},
+        {"no contribution reads it",
+            "real q;\nanalog begin q = ddt(white_noise(1)); I(a, b) <+ V(a, b); end", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CompiledSource source(row.body);
+        ASSERT_EQ(source.error, "");
+        ModuleRep& module = *source.module;
+        const NoiseSourceList& table = module.noiseTable();
+        ASSERT_EQ(table.opRecords().size(), 1u);
+        const VLX::AnalogOperator& op = *table.opRecords()[0].op;
+        AmsConfig& config = AmsConfig::global();
+        const bool saved = config.noStateVarForDdtNoise;
+        config.noStateVarForDdtNoise = true;
+        module.evalOpt().enabled = true;
+        const bool noiseBranch = op.isNoiseBranchDdt();
+        std::string load;
+        table.emitLoadNoise(load);
+        module.evalOpt().enabled = false;
+        config.noStateVarForDdtNoise = saved;
+        EXPECT_TRUE(noiseBranch);
+        std::string expected =
+            "VLX_setWhiteNoisePwr(&(pInst->pNoiseSrcs[0]), argData[_white0_pwr]);\n\n";
+        if (row.added)
+            expected += "VLX_addNoiseForOp_ddt(&(pInst->pNoiseSrcs[0]), pPrivateInfo->_" +
+                op.stateName() + ", pPrivateInfo->_rhsPairArray[" +
+                std::to_string(module.rhsPairIndex("a", "b")) + "], argData[_opddt0_white0_coeff]" +
+                "*_quartetVal[" +
+                std::to_string(module.derivQuartetIndex("a", "b", op.stateName())) + "], ldr);\n";
+        EXPECT_EQ(load, expected);
+    }
 }
 
 // A module with every source kind compiles against the runtime stand-in.
