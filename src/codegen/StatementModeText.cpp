@@ -18,6 +18,7 @@
 #include "codegen/ModePassDriver.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/stmt/EvalCode.h"
+#include "codegen/stmt/LoadCode.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 
@@ -321,9 +322,6 @@ void EventBlockStmnt::emitModeText(std::string& text, int mode)
         text += bodyText;
 }
 
-// seam: under MINIMIZE_MEMORY an inline-expansion block writes its statements inside the
-// brace scope and temporaries of its evaluation form once that form exists; until then every
-// block writes its statements alone.
 void SequenceBlock::emitModeText(std::string& text, int mode)
 {
     if (mode & kClear) setEmissionMark(false);
@@ -333,6 +331,27 @@ void SequenceBlock::emitModeText(std::string& text, int mode)
     }
     for (StatementRep* statement : statements())
         if (statement) statement->emitModeText(text, mode);
+}
+
+// Under MINIMIZE_MEMORY the statements of an expansion stand in the brace scope of its
+// temporaries, as in the evaluation form, whatever the mode.
+void ExpandedSequenceBlock::emitModeText(std::string& text, int mode)
+{
+    if (!minimizeMemorySetting(*this) || (mode & kMark) != 0) {
+        SequenceBlock::emitModeText(text, mode);
+        return;
+    }
+    std::string inner;
+    SequenceBlock::emitModeText(inner, mode);
+    if (inner.empty()) return;
+    text += "{ /* expanding inline function */\n";
+    for (const auto& [name, kind] : temporaries()) {
+        if (kind == 10)
+            text += std::string("double ") + (name ? name : "") + " = 0.0;\n";
+        else if (kind == 11)
+            text += std::string("int ") + (name ? name : "") + " = 0;\n";
+    }
+    text += inner + "} /* finish inline function */\n";
 }
 
 } // namespace VLX

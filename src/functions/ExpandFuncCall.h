@@ -14,9 +14,9 @@ public:
     // True for a call of an analog function, false for a table-model call.
     virtual bool isUserFunctionCall() const = 0;
     // Appends the call's set-up statements to the block and registers its temporaries there.
-    // seam: the set-up statements of calls (argument temporaries, the inline body, the table
-    // model's initialisation) come with the calls' expansion; until then a call adds nothing
-    // and stays a call.
+    // Calls of analog functions append their argument temporaries and inline body.
+    // seam: the table model's initialisation statement comes with table-model calls taking
+    // this road; until then such a call adds nothing.
     virtual void expandInFunction(
         ExpandedSequenceBlock& /*block*/, AnalogFunctionSpec* /*function*/)
     {

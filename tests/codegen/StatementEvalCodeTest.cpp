@@ -147,6 +147,10 @@ public:
     {
         text += name_ + "@" + std::to_string(indentation) + ";\n";
     }
+    void emitModeText(std::string& text, int mode) override
+    {
+        if ((mode & 4) == 0) text += name_ + ";\n";
+    }
 
 private:
     std::string name_;
@@ -281,6 +285,34 @@ TEST(ExpandedBlockEvalTest, MinimizeMemoryOpensAScopeForTheTemporaries)
         block.emitEvalCode(text, 0);
         EXPECT_EQ(text,
             minimize ? "{ /* expanding inline function */\n} /* finish inline function */\n" : "");
+    }
+}
+
+TEST(ExpandedBlockEvalTest, MinimizeMemoryFramesTheModeTextOfTheStatements)
+{
+    for (bool minimize : {false, true}) {
+        codegentest::ExprSession session;
+        AmsConfig config;
+        config.minimizeMemory = minimize;
+        session.session().options().settings().fromConfiguration(config);
+        CacheModule module({}, session.context());
+        ExpandedSequenceBlock empty(session.context(), &module, SourceLocation());
+        ExpandedSequenceBlock block(session.context(), &module, SourceLocation());
+        std::unique_ptr<GenericExpr> real(block.addTempVar("_r", 10, SourceLocation()));
+        std::unique_ptr<GenericExpr> integer(block.addTempVar("_k", 11, SourceLocation()));
+        std::unique_ptr<GenericExpr> text(block.addTempVar("_s", 12, SourceLocation()));
+        block.appendStatement(new NamedStatement("s"));
+        std::string output;
+        block.emitModeText(output, 16);
+        EXPECT_EQ(output,
+            minimize ? "{ /* expanding inline function */\ndouble _r = 0.0;\nint _k = 0;\ns;\n"
+                       "} /* finish inline function */\n"
+                     : "s;\n");
+        // Marking writes nothing, and a block without text gets no frame.
+        std::string none;
+        block.emitModeText(none, 4);
+        empty.emitModeText(none, 16);
+        EXPECT_EQ(none, "");
     }
 }
 
