@@ -161,6 +161,13 @@ void LimitFunc::applyPostOrder(ExprAction& action)
     action.apply(*this);
 }
 
+void LimitFunc::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
+{
+    collectNode(found, predicate);
+    for (GenericExpr* argument : *arguments_)
+        if (argument) argument->collectMatching(found, predicate);
+}
+
 std::string LimitFunc::toCText() const
 {
     std::string n = std::to_string(descriptorIndex_);

@@ -52,6 +52,8 @@ public:
     DependencyLevelMap dependencyLevels() const override;
     // The access and the extra arguments, then the call itself.
     void applyPostOrder(ExprAction& action) override;
+    // The call itself, then the access and the extra arguments.
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
     std::string toCText() const override;
     CodeValue* generateCode(std::string& code, unsigned next) override;
     // 1.0 by the call itself; the limited value depends on nothing else.

@@ -22,6 +22,8 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "codegen/ModuleCFile.h"
 #include "codegen/expr/CodeValue.h"
+#include "codegen/expr/OperatorPrecompute.h"
+#include "functions/AnalogOperator.h"
 #include "driver/CompilerError.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
@@ -787,6 +789,47 @@ TEST(DdxCode, OperatorWithoutContextCheckIsRefused)
         error = firstLine(e.what());
     }
     EXPECT_TRUE(contains(error, "ddx operations are not yet supported in this context.")) << error;
+}
+
+// The pre-code gathered for expressions printed as plain C: set-argument calls of analog
+// operators, ddx expansions once through the outermost operator, nothing without operators.
+TEST(OperatorPreCode, SetArgumentsAndOutermostDdxExpansions)
+{
+    CompiledModule m("real x, y, z;\nanalog begin\nx = ddx(V(a) * ddx(V(a) * V(a), V(a)), V(a));\n"
+                     "y = laplace_nd(V(a, b), {1.0}, {1.0, 1e-9}) * 2.0;\nz = V(a) * 2;\nend");
+    ASSERT_EQ(m.error, "");
+    auto* outer = dynamic_cast<VLX::ddxOp*>(assignedValue(*m.module, "x"));
+    ASSERT_NE(outer, nullptr);
+    std::string expansion;
+    VLX::ddxOp::expandOperands(*outer, expansion, false);
+    EXPECT_EQ(VLX::operatorPrecomputeText(outer), expansion);
+    std::string inner = m.module->nestedDdxScopes(outer).at(0)->toCText();
+    std::string text = VLX::operatorPrecomputeText(outer);
+    size_t first = text.find(inner + " = ");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(inner + " = ", first + 1), std::string::npos) << text;
+
+    VLX::GenericExpr* scaled = assignedValue(*m.module, "y");
+    ASSERT_NE(scaled, nullptr);
+    VLX::ExprCollection filters;
+    scaled->collectMatching(filters, [](const VLX::GenericExpr& node, const VLX::ExprCollection&) {
+        return dynamic_cast<const VLX::AnalogOperator*>(&node) != nullptr;
+    });
+    ASSERT_EQ(filters.size(), 1u);
+    std::string setArgument = static_cast<VLX::AnalogOperator*>(filters[0])->emitSetArg();
+    EXPECT_EQ(VLX::operatorPrecomputeText(scaled), setArgument);
+    // The operator's own pre-code goes in front of the code the caller already holds.
+    std::string code = "/* earlier */\n";
+    EXPECT_EQ(scaled->toCTextWithOperatorCode(code), scaled->toCText());
+    EXPECT_EQ(code.rfind(setArgument, 0), 0u) << code;
+    const std::string earlier = "/* earlier */\n";
+    EXPECT_EQ(code.substr(code.size() - earlier.size()), earlier) << code;
+
+    VLX::GenericExpr* plain = assignedValue(*m.module, "z");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(VLX::operatorPrecomputeText(plain), "");
+    EXPECT_EQ(VLX::collectOperatorPreCode(*plain), "");
+    EXPECT_EQ(VLX::operatorPrecomputeText(nullptr), "");
 }
 
 } // namespace

@@ -58,6 +58,10 @@ public:
     {
         return new Operand(context(), text_, derivatives_, dependent_);
     }
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override
+    {
+        collectNode(found, predicate);
+    }
     std::string toCText() const override { return text_; }
     std::string toStructureText() const override { return text_; }
     CodeValue* generateCode(std::string&, unsigned next) override

@@ -487,6 +487,10 @@ public:
         for (const auto& entry : derivatives_) levels[entry.first] = 0;
         return levels;
     }
+    void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override
+    {
+        collectNode(found, predicate);
+    }
     std::string toCText() const override { return text_; }
     CodeValue* generateCode(std::string&, unsigned next) override
     {

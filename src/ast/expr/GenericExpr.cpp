@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "ast/stmt/StatementRep.h"
+#include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/expr/ValueOnlyCode.h"
 #include "driver/CompilerError.h"
 #include "driver/TopItem.h"
@@ -153,10 +154,9 @@ bool GenericExpr::isBiasIndependentGiven(const FlowContext& /*flow*/) const
     return !isBiasDependent();
 }
 
-std::string GenericExpr::toCTextWithOperatorCode(std::string& /*code*/)
+std::string GenericExpr::toCTextWithOperatorCode(std::string& code)
 {
-    // seam: the pre-evaluation code of embedded analog operators comes with statement code
-    // generation; until then there is none to append.
+    code = collectOperatorPreCode(*this) + code;
     return toCText();
 }
 

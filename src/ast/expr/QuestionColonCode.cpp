@@ -56,7 +56,7 @@ std::string armText(int temporary, const std::string& valueText, const CodeValue
 
 CodeValue* QuestionColon::emitDerivativeBranches(std::string& code, unsigned nextTemporary)
 {
-    code = operatorPrecomputeText(condition_.get()) + code;
+    code = (condition_ ? collectOperatorPreCode(*condition_) : std::string()) + code;
     std::unique_ptr<CodeValue> a = branchCode(*trueValue_, code, nextTemporary, *this);
     std::unique_ptr<CodeValue> b =
         branchCode(*falseValue_, code, static_cast<unsigned>(a->nextTemp()), *this);
@@ -86,7 +86,7 @@ CodeValue* QuestionColon::generateCode(std::string& preCode, unsigned nextTempor
             "Analog operators should not be used inside non-static ?/: constructs.");
         return emitDerivativeBranches(preCode, nextTemporary);
     }
-    preCode = operatorPrecomputeText(condition_.get()) + preCode;
+    preCode = (condition_ ? collectOperatorPreCode(*condition_) : std::string()) + preCode;
     std::string trueCode;
     std::string falseCode;
     std::unique_ptr<CodeValue> a = branchCode(*trueValue_, trueCode, nextTemporary, *this);

@@ -21,11 +21,10 @@ ExprCollection collectOperators(GenericExpr& expression, bool (*take)(const Anal
     return found;
 }
 
+// A ddt whose value nothing else reads is loaded as a branch operator with its own charge.
 bool isLoadedDdt(const AnalogOperator& op)
 {
-    // seam: the referenced flag of ddt operators comes with the operator classes; until then
-    // every ddt counts as loaded as a branch operator.
-    return dynamic_cast<const ddtCall*>(&op) != nullptr;
+    return op.isChargeDdt();
 }
 
 bool isLaplace(const AnalogOperator& op)

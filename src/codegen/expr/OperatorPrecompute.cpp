@@ -1,45 +1,91 @@
-// The pre-evaluation code of the analog operators inside an expression.
+// The pre-evaluation code of the analog and ddx operators inside an expression.
 #include "codegen/expr/OperatorPrecompute.h"
 
+#include <memory>
 #include <set>
+#include <vector>
 
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/ddxOp.h"
+#include "codegen/expr/CodeValue.h"
 #include "functions/AnalogOperator.h"
 
 namespace VLX {
 
 namespace {
 
-bool isAnalogOperator(const GenericExpr& node, const ExprCollection&)
+bool isAnalogOperator(const GenericExpr& node)
 {
     return dynamic_cast<const AnalogOperator*>(&node) != nullptr;
 }
 
-// Appends the set-up text of the operator after those of the operators nested in its
-// arguments, whose values its own set-up reads; each operator once.
-void appendSetUp(AnalogOperator& op, std::set<const GenericExpr*>& done, std::string& text)
+bool isDdxOperator(const GenericExpr& node)
 {
-    if (!done.insert(&op).second) return;
-    ExprCollection nested;
-    op.collectMatching(nested, isAnalogOperator);
-    for (GenericExpr* node : nested)
-        if (node != &op) appendSetUp(static_cast<AnalogOperator&>(*node), done, text);
-    text += op.emitSetArg();
+    return dynamic_cast<const ddxOp*>(&node) != nullptr;
+}
+
+// The nodes of the expression that the filter takes, each once, in creation order: every node
+// after the nodes inside its operands, operands from left to right.
+ExprCollection collectInCreationOrder(GenericExpr& expression, bool (*take)(const GenericExpr&))
+{
+    ExprPredicate predicate = [take](const GenericExpr& node, const ExprCollection&) {
+        return take(node);
+    };
+    ExprCollection preOrder;
+    expression.collectMatching(preOrder, predicate);
+    // The taken nodes inside each taken node.
+    std::vector<std::set<const GenericExpr*>> inside(preOrder.size());
+    for (size_t i = 0; i < preOrder.size(); ++i) {
+        ExprCollection below;
+        preOrder[i]->collectMatching(below, predicate);
+        for (const GenericExpr* node : below)
+            if (node != preOrder[i]) inside[i].insert(node);
+    }
+    ExprCollection ordered;
+    std::vector<size_t> open;
+    for (size_t i = 0; i < preOrder.size(); ++i) {
+        while (!open.empty() && inside[open.back()].count(preOrder[i]) == 0) {
+            ordered.push_back(preOrder[open.back()]);
+            open.pop_back();
+        }
+        open.push_back(i);
+    }
+    while (!open.empty()) {
+        ordered.push_back(preOrder[open.back()]);
+        open.pop_back();
+    }
+    return ordered;
+}
+
+bool isAnalogOrDdxOperator(const GenericExpr& node)
+{
+    return isAnalogOperator(node) || isDdxOperator(node);
 }
 
 } // namespace
 
+std::string collectOperatorPreCode(GenericExpr& expression)
+{
+    std::string code;
+    for (GenericExpr* node : collectInCreationOrder(expression, isAnalogOrDdxOperator))
+        std::unique_ptr<CodeValue>(node->generateCode(code, 0));
+    return code;
+}
+
 std::string operatorPrecomputeText(const GenericExpr* expression)
 {
-    std::string text;
-    if (expression == nullptr) return text;
-    ExprCollection operators;
-    const_cast<GenericExpr*>(expression)->collectMatching(operators, isAnalogOperator);
-    std::set<const GenericExpr*> done;
-    for (GenericExpr* node : operators)
-        appendSetUp(static_cast<AnalogOperator&>(*node), done, text);
-    // seam: the code of unexpanded ddx operators comes with the ddx code of statements; until
-    // then a ddx operator inside the expression adds none.
-    return text;
+    if (!expression) return std::string();
+    auto& root = const_cast<GenericExpr&>(*expression);
+    std::string setArguments;
+    for (GenericExpr* node : collectInCreationOrder(root, isAnalogOperator))
+        setArguments += static_cast<AnalogOperator*>(node)->emitSetArg();
+    std::string expansions;
+    for (GenericExpr* node : collectInCreationOrder(root, isDdxOperator)) {
+        auto* op = static_cast<ddxOp*>(node);
+        // A nested operator's code comes with the operator that encloses it.
+        if (op->enclosingDdx() == nullptr) ddxOp::expandOperands(*op, expansions, false);
+    }
+    return setArguments + expansions;
 }
 
 } // namespace VLX

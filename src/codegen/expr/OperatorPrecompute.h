@@ -1,6 +1,7 @@
 // The pre-evaluation code of the analog operators inside an expression: the statements that
 // hand each operator its arguments, needed in front of code that uses the expression without
-// derivatives (events, conditions, system tasks).
+// derivatives (events, conditions, system tasks), and the pre-code of operators inside
+// expressions printed as plain C.
 #pragma once
 
 #include <string>
@@ -9,7 +10,12 @@ namespace VLX {
 
 class GenericExpr;
 
-// The concatenated pre-evaluation text of the expression's analog operators; empty for none.
+// The statements that hand every analog operator of the expression its arguments, then the
+// expansion of every outermost ddx operator with the operators nested in it; empty for none.
 std::string operatorPrecomputeText(const GenericExpr* expression);
+// The pre-code that the code with derivatives of every analog and ddx operator inside the
+// expression (the expression itself included) writes, temporaries numbered from 0; the values
+// themselves are dropped.
+std::string collectOperatorPreCode(GenericExpr& expression);
 
 } // namespace VLX
