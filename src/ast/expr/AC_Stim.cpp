@@ -114,15 +114,4 @@ GenericExpr* AC_Stim::clone(const SubstitutionMap& map) const
     return copy.release();
 }
 
-CodeValue* AC_Stim::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    // Omitted arguments: magnitude 1, phase 0, and the runtime's marker for an absent fourth.
-    static const char* const kDefaults[4] = {"1.0", "0", "0", "-1.23e100"};
-    preCode += "VLX_set_acStim(pInst->pAC_Sources[" + std::to_string(stimulusIndex_) + "]";
-    for (int slot = 0; slot < 4; ++slot)
-        preCode += ", " + (expressions_[slot] ? expressions_[slot]->toCText() : kDefaults[slot]);
-    preCode += ");\n";
-    return new CodeValue("0", static_cast<int>(nextTemporary));
-}
-
 } // namespace VLX

@@ -43,9 +43,6 @@ public:
     void bindInParamset(StatementRep* scope, TopItem* owner) override;
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
-    // Hands the stimulus its arguments at run time; the stimulus itself stands for 0 in the
-    // large-signal value.
-    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
 
 private:
     AC_Stim(ParseContext* context, const SourceLocation& location, TopItem* owner);
