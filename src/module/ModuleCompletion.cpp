@@ -158,6 +158,9 @@ void ModuleRep::completeModule()
     if (analogInitialBlock_) {
         flow.setAnalysisLevel(0);
         analogInitialBlock_->classifyFlow(flow);
+        for (const auto& entry : flow.variables())
+            initVariables_.emplace(entry.first, InitVariable {0, false});
+        flow.clearVariables();
         flow.setAnalysisLevel(2);
     }
     if (analogBlock_) {
