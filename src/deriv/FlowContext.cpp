@@ -7,6 +7,9 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/StatementRep.h"
 #include "driver/Session.h"
+#include "functions/FileCall.h"
+#include "functions/RandomCall.h"
+#include "functions/ScanCall.h"
 #include "functions/SimulatorQuery.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
@@ -32,6 +35,42 @@ bool isBranchAccess(const VLX::GenericExpr& node)
         dynamic_cast<const VLX::PortValue*>(&node) != nullptr;
 }
 
+bool isWritingCall(const VLX::GenericExpr& node)
+{
+    return dynamic_cast<const VLX::SysCall_fgets*>(&node) != nullptr ||
+        dynamic_cast<const VLX::SysCall_scanf*>(&node) != nullptr ||
+        dynamic_cast<const VLX::RandomCallBase*>(&node) != nullptr;
+}
+
+const VLX::SymbolicIdentifier* assignedVariable(const VLX::GenericExpr* node)
+{
+    auto* identifier = dynamic_cast<const VLX::SymbolicIdentifier*>(node);
+    if (identifier == nullptr || identifier->isParameterKind()) return nullptr;
+    const VLX::Symbol* symbol = identifier->symbol();
+    if (symbol != nullptr && symbol->assignState() == 2) return nullptr;
+    return identifier;
+}
+
+// A seed variable of a random call keeps its value from one evaluation to the next; the targets
+// of $fgets and of scan calls are assigned without reading anything.
+void recordCallTargets(FlowContext& flow, VLX::GenericExpr& call)
+{
+    if (auto* random = dynamic_cast<VLX::RandomCallBase*>(&call)) {
+        if (const VLX::SymbolicIdentifier* seed = assignedVariable(random->seed()))
+            flow.addMemoryState(seed->resolvedName());
+        return;
+    }
+    if (auto* gets = dynamic_cast<VLX::SysCall_fgets*>(&call)) {
+        if (const VLX::SymbolicIdentifier* target = assignedVariable(gets->stringArg()))
+            flow.recordAssignmentNoDeps(target->resolvedName());
+        return;
+    }
+    if (auto* scan = dynamic_cast<VLX::SysCall_scanf*>(&call))
+        for (const VLX::SymbolicIdentifier* target : scan->targets())
+            if (assignedVariable(target) != nullptr)
+                flow.recordAssignmentNoDeps(target->resolvedName());
+}
+
 } // namespace
 
 FlowContext::FlowContext() = default;
@@ -45,13 +84,8 @@ FlowContext::FlowContext(VLX::ModuleRep* module, int level) : module_(module), l
 }
 
 FlowContext::FlowContext(FlowContext& parent, bool isStatic)
-    : module_(parent.module_),
-      level_(parent.level_),
-      isStatic_(isStatic),
-      parent_(&parent),
-      variables_(parent.variables_),
-      reads_(parent.reads_),
-      memoryStates_(parent.memoryStates_),
+    : module_(parent.module_), level_(parent.level_), isStatic_(isStatic), parent_(&parent),
+      variables_(parent.variables_), reads_(parent.reads_), memoryStates_(parent.memoryStates_),
       initVariables_(parent.initVariables_)
 {
 }
@@ -145,18 +179,29 @@ void FlowContext::collectReads(VLX::GenericExpr* expression, std::vector<VLX::Ge
 {
     if (expression == nullptr) return;
     VLX::ExprCollection nodes;
-    expression->collectMatching(nodes, [](const VLX::GenericExpr& node, const VLX::ExprCollection&) {
-        if (dynamic_cast<const VLX::SysCall_temperature*>(&node) != nullptr) return true;
-        if (isBranchAccess(node)) return true;
-        auto* identifier = dynamic_cast<const VLX::SymbolicIdentifier*>(&node);
-        if (identifier == nullptr) return false;
-        if (identifier->isParameterKind()) return true;
-        if (!isReadVariableKind(identifier->symbolKind())) return false;
-        const VLX::Symbol* symbol = identifier->symbol();
-        return symbol == nullptr || symbol->assignState() != 2;
-    });
+    expression->collectMatching(
+        nodes, [](const VLX::GenericExpr& node, const VLX::ExprCollection&) {
+            if (dynamic_cast<const VLX::SysCall_temperature*>(&node) != nullptr) return true;
+            if (isBranchAccess(node) || isWritingCall(node)) return true;
+            auto* identifier = dynamic_cast<const VLX::SymbolicIdentifier*>(&node);
+            if (identifier == nullptr) return false;
+            if (identifier->isParameterKind()) return true;
+            if (!isReadVariableKind(identifier->symbolKind())) return false;
+            const VLX::Symbol* symbol = identifier->symbol();
+            return symbol == nullptr || symbol->assignState() != 2;
+        });
+    // The targets a scan call writes are not reads.
+    std::set<const VLX::GenericExpr*> scanTargets;
+    for (VLX::GenericExpr* node : nodes)
+        if (auto* scan = dynamic_cast<VLX::SysCall_scanf*>(node))
+            scanTargets.insert(scan->targets().begin(), scan->targets().end());
     VLX::ModuleRep* module = module_;
     for (VLX::GenericExpr* node : nodes) {
+        if (scanTargets.count(node) != 0) continue;
+        if (isWritingCall(*node)) {
+            recordCallTargets(*this, *node);
+            continue;
+        }
         found.push_back(node);
         if (dynamic_cast<VLX::SysCall_temperature*>(node) != nullptr) continue;
         if (isBranchAccess(*node)) {

@@ -53,6 +53,12 @@ const MemoryStateCase kCases[] = {
         "real x; analog begin @(initial_step) x = 2; I(a) <+ x; end", {}, false},
     {"assigned in the analog initial block and read in the analog block",
         "parameter real p = 1; real x; analog initial x = 2 * p; analog I(a) <+ x;", {}, false},
+    {"the seed of a random call, even when assigned before",
+        "integer seed; real x; analog begin seed = 1; x = $random(seed); I(a) <+ x; end", {"seed"},
+        false},
+    {"the target of $swrite, then read",
+        "string s; analog begin $swrite(s, \"%d\", 1); $strobe(\"%s\", s); I(a) <+ 0; end", {},
+        false},
     {"assigned inside a loop before it is read there",
         "integer i; real x, s; analog begin s = 0; for (i = 0; i < 3; i = i + 1) begin x = i; "
         "s = s + x; end I(a) <+ s; end",
@@ -124,8 +130,7 @@ TEST(MemoryStates, InitialStepVariablesReadByTheAnalogBlockPersist)
 
     // Under MINIMIZE_MEMORY the persistent one is stored in the private data, the other in the
     // per-call temporaries.
-    CompiledSource small(
-        body, {}, [](AmsConfig& config) { config.minimizeMemory = true; });
+    CompiledSource small(body, {}, [](AmsConfig& config) { config.minimizeMemory = true; });
     ASSERT_EQ(small.error, "");
     VLX::ModuleRep& s = *small.module;
     s.setEmittingAnalogBlock(true);
