@@ -58,7 +58,8 @@ void BlockCache::recordInlineAssignTargets(GenericExpr* expression)
         return dynamic_cast<const InlineAssn*>(&node) != nullptr;
     });
     for (GenericExpr* node : found)
-        if (auto* target = dynamic_cast<SymbolicIdentifier*>(static_cast<InlineAssn*>(node)->target()))
+        if (auto* target =
+                dynamic_cast<SymbolicIdentifier*>(static_cast<InlineAssn*>(node)->target()))
             recordName(target->resolvedName());
 }
 
@@ -120,8 +121,8 @@ void BlockCache::emitCacheSave(std::string& text, int /*indentation*/, RunNumber
     auto found = cachedByRun_.find(run);
     if (found == cachedByRun_.end() || module_ == nullptr) return;
     for (const std::string& name : found->second)
-        text += fieldName(run, name) + " = " + module_->getMangledSymbolName(name.c_str(), nullptr) +
-            ";\n";
+        text += fieldName(run, name) + " = " +
+            module_->getMangledSymbolName(name.c_str(), nullptr) + ";\n";
 }
 
 void BlockCache::emitCacheRestore(std::string& text, int /*indentation*/, RunNumber run)
