@@ -1,76 +1,131 @@
-// The data-flow context of one pass over a statement tree: per variable name how it is
-// assigned (1 on every path, 2 on some path), whether the assignment is forced and whether the
-// value is static.
+// The data-flow context of the memory-state analysis: at one point of a statement tree, per
+// variable name how it has been assigned (1 on every path or under fixed control, 2 only on some
+// solution-dependent paths), whether an assignment on every path has been seen and whether the
+// value is static; the names read so far; and, shared by all contexts of one pass, the module's
+// memory states and its statically initialised variables. Child contexts model branches and
+// event bodies and hand what they touched and read back to the statement that made them.
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace VLX {
+class GenericExpr;
 class ModuleRep;
-}
+class StatementRep;
+} // namespace VLX
 
-// seam: the data-flow pass fills the context; until it exists callers and tests set the
-// analysis level, the module, the records and the memory states themselves.
+// A statically initialised variable: the analysis level that entered it and whether the analog
+// block reads it (then it must keep its value between evaluations).
+struct InitVariable {
+    int level = 0;
+    bool readInAnalog = false;
+};
+
 class FlowContext {
 public:
-    FlowContext() = default;
-    FlowContext(VLX::ModuleRep* module, int level) : module_(module), level_(level) { }
-    // A child context of a branch or an event body: the parent's module and level.
-    // seam: the records of the variables a child assigns and the reads still pending in it are
-    // passed up once the data-flow pass exists; until then a child records only its own.
-    FlowContext(FlowContext& parent, bool isStatic)
-        : module_(parent.module_), level_(parent.level_), isStatic_(isStatic), parent_(&parent)
-    {
-    }
+    struct VariableRecord {
+        int assignKind = 0; // 1 assigned on every path or under fixed control, 2 on some path
+        bool definite = false;
+        bool isStatic = false;
+    };
+    // One variable touched in the branches of an if with else or of a case.
+    struct MergeRecord {
+        VariableRecord record;
+        int count = 0;
+    };
+    using MergeMap = std::map<std::string, MergeRecord>;
+    using PendingReads = std::map<std::string, bool>;
+    using InitVariables = std::map<std::string, InitVariable>;
+
+    // A module-level context of its own (memory states and initialised variables kept here).
+    FlowContext();
+    // The module-level context of the module's analysis: it fills the module's memory states
+    // and statically initialised variables; without a module the context keeps its own.
+    FlowContext(VLX::ModuleRep* module, int level);
+    // A child context of a branch or an event body.
+    FlowContext(FlowContext& parent, bool isStatic);
+    FlowContext(const FlowContext&) = delete;
+    FlowContext& operator=(const FlowContext&) = delete;
+
     // Static: control reaches the statements only through decisions fixed before simulation.
     bool isStatic() const { return isStatic_; }
     void setStatic(bool isStatic) { isStatic_ = isStatic; }
     FlowContext* parent() const { return parent_; }
-
     // 2 while the analog block is analysed; 0 in the analog initial block and initial_step bodies.
     int analysisLevel() const { return level_; }
     void setAnalysisLevel(int level) { level_ = level; }
     VLX::ModuleRep* module() const { return module_; }
     void setModule(VLX::ModuleRep* module) { module_ = module; }
+    // The MINIMIZE_MEMORY switch of the module's session.
+    bool minimizeMemory() const;
 
-    bool isMemoryState(const std::string& name) const { return memoryStates_.count(name) != 0; }
-    void addMemoryState(const std::string& name) { memoryStates_[name] = true; }
-    // One read of a variable, and whether it was fully initialised there.
-    struct Read {
-        std::string name;
-        bool initialised;
-    };
-    void noteRead(const std::string& name, bool initialised)
-    {
-        reads_.push_back({name, initialised});
-    }
-    const std::vector<Read>& reads() const { return reads_; }
-
-    struct VariableRecord {
-        int assignKind = 0; // 1 assigned on every path, 2 on some path
-        bool forced = false;
-        bool isStatic = false;
-    };
-
-    // The record of a variable; null when the context has none.
-    const VariableRecord* findVariable(const std::string& name) const
-    {
-        auto found = variables_.find(name);
-        return found == variables_.end() ? nullptr : &found->second;
-    }
+    // --- Records --------------------------------------------------------------------------
+    const VariableRecord* findVariable(const std::string& name) const;
     void setVariable(const std::string& name, const VariableRecord& record)
     {
         variables_[name] = record;
     }
+    const std::map<std::string, VariableRecord>& variables() const { return variables_; }
+    void clearVariables() { variables_.clear(); }
+    // 0 when the variable has no record.
+    int assignKindOf(const std::string& name) const;
+    void recordVariable(const std::string& name, int kind, bool definite, bool isStatic);
+    void recordVariableFrom(
+        const std::string& name, const VariableRecord& record, int kind, bool definite);
+    // An assignment of the target from the read nodes (collected by collectReads).
+    void recordAssignment(const std::string& name, const std::vector<VLX::GenericExpr*>& reads);
+    // The target of a task or call that writes it without reading anything.
+    void recordAssignmentNoDeps(const std::string& name) { recordAssignment(name, {}); }
+
+    // --- Memory states and initialised variables -------------------------------------------
+    bool isMemoryState(const std::string& name) const { return memoryStates_->count(name) != 0; }
+    void addMemoryState(const std::string& name) { memoryStates_->insert(name); }
+    const std::set<std::string>& memoryStates() const { return *memoryStates_; }
+    InitVariables& initVariables() { return *initVariables_; }
+
+    // --- Reads -----------------------------------------------------------------------------
+    // A read of the name, and whether the variable was definitely assigned there.
+    void noteRead(const std::string& name, bool definitelyAssigned);
+    void noteReadsFrom(const PendingReads& pending);
+    const std::set<std::string>& reads() const { return reads_; }
+    // Reads made in this child, with their flags; the first read of a name wins.
+    const PendingReads& pendingReads() const { return pendingReads_; }
+    // Names recorded in this child since it was made.
+    const std::set<std::string>& touched() const { return touched_; }
+
+    // The reads of the expression (variables, parameters, branch accesses and $temperature
+    // calls), each checked against the context, appended to `found`.
+    void collectReads(VLX::GenericExpr* expression, std::vector<VLX::GenericExpr*>& found);
+    void visitExpression(VLX::GenericExpr* expression);
+
+    // --- Branches --------------------------------------------------------------------------
+    // Runs one branch of an if with else or of a case in a child and folds what it touched and
+    // read into the merge map and the pending reads.
+    void runBranch(
+        VLX::StatementRep* statement, MergeMap& merge, PendingReads& pending, bool isStatic);
+    // Folds a child that has run one branch into the merge map and the pending reads.
+    void foldBranch(const FlowContext& child, MergeMap& merge, PendingReads& pending) const;
+    // Records the variables of the branches after all of them ran.
+    void mergeBranchVariables(
+        const MergeMap& merge, int branchCount, bool staticCondition, const PendingReads& pending);
+    // Hands the assignments of a purely initial-step event body (this child) to its parent's
+    // statically initialised variables and its reads to the parent.
+    void mergeIntoParent();
 
 private:
     VLX::ModuleRep* module_ = nullptr;
     int level_ = 2;
     bool isStatic_ = true;
     FlowContext* parent_ = nullptr;
-    std::map<std::string, bool> memoryStates_;
-    std::vector<Read> reads_;
     std::map<std::string, VariableRecord> variables_;
+    std::set<std::string> touched_;
+    std::set<std::string> reads_;
+    PendingReads pendingReads_;
+    std::set<std::string> ownMemoryStates_;
+    InitVariables ownInitVariables_;
+    std::set<std::string>* memoryStates_ = &ownMemoryStates_;
+    InitVariables* initVariables_ = &ownInitVariables_;
 };

@@ -215,10 +215,10 @@ GenericExpr* SysCall_fgets::clone(const SubstitutionMap& map) const
     return new SysCall_fgets(context(), cloneArguments(map), location(), parent());
 }
 
-void SysCall_fgets::collectMatching(ExprCollection&, const ExprPredicate&)
+// Only the call itself is found: its target is written, not read.
+void SysCall_fgets::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
 {
-    // seam: the data-flow read collection finds the call itself once its read predicate
-    // exists; no other search looks into the call.
+    collectNode(found, predicate);
 }
 
 } // namespace VLX

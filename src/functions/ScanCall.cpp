@@ -243,8 +243,8 @@ std::string SysCall_scanf::sscanfText() const
 
 void SysCall_scanf::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
 {
-    // seam: for the data-flow read collection the call alone is gathered, once its read
-    // predicate exists; every other search looks into the operands.
+    // The call and its operands; the data-flow read collection leaves the targets out itself,
+    // since they are written, not read.
     collectNode(found, predicate);
     gatherIfPresent(fdArg_, found, predicate);
     gatherIfPresent(sourceArg_, found, predicate);

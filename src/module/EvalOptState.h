@@ -13,7 +13,7 @@ namespace VLX {
 
 class ModuleRep;
 class StatementRep;
-class SymbolicIdentifier;
+class GenericExpr;
 
 class EvalOptState {
 public:
@@ -28,7 +28,7 @@ public:
     // The top-level initial-step event block the decision chose (not owned).
     StatementRep* initialStepBlock = nullptr;
     // Reads of the analog block recorded by the memory-state analysis while enabled.
-    std::map<std::string, SymbolicIdentifier*> readTable;
+    std::map<std::string, GenericExpr*> readTable;
     // Set by code generation while it writes the evaluation block.
     int emitPhase = 0;
     std::vector<std::string> reasons;

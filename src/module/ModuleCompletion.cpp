@@ -158,6 +158,9 @@ void ModuleRep::completeModule()
     if (analogInitialBlock_) {
         flow.setAnalysisLevel(0);
         analogInitialBlock_->classifyFlow(flow);
+        for (const auto& entry : flow.variables())
+            initVariables_.emplace(entry.first, InitVariable {0, false});
+        flow.clearVariables();
         flow.setAnalysisLevel(2);
     }
     if (analogBlock_) {
@@ -290,8 +293,9 @@ void ModuleRep::checkOperatorArguments(AnalogOperator* op)
     if (op) op->markNestedOperators(*this);
 }
 
-// seam: the invariance cache comes with the block classification; until then it prepares
-// nothing.
+// seam: the module owns no BlockCache yet: it waits for the statements' registration pass
+// (registerInvariance per class) and the cache fields of the private data; until then nothing is
+// prepared and no run exists.
 void ModuleRep::prepareBlockCache()
 {
 }

@@ -266,6 +266,8 @@ bool ModuleRep::isOutputVariable(Symbol* symbol)
 bool ModuleRep::isPersistentVariable(const std::string& key) const
 {
     if (isMemoryState(key)) return true;
+    auto initialised = initVariables_.find(key);
+    if (initialised != initVariables_.end() && initialised->second.readInAnalog) return true;
     Symbol* symbol = findSymbol(key);
     return symbol && const_cast<ModuleRep*>(this)->isOutputVariable(symbol);
 }

@@ -13,6 +13,7 @@
 
 #include "ast/expr/NetRef.h"
 #include "codegen/expr/TempNameRegistry.h"
+#include "deriv/FlowContext.h"
 #include "driver/CompilerError.h"
 #include "module/Branch.h"
 #include "module/ChildInstance.h"
@@ -192,8 +193,8 @@ public:
     // The given-flag bit of a parameter; -1 before the bits are assigned and for other names.
     virtual int givenFlagIndex(const std::string& name) const;
     bool isInPortList(const std::string& name) const { return isInPortList(name.c_str()); }
-    // seam: memory states and the data-flow marks come with the module's analyses; until then
-    // only an output variable is persistent.
+    // The variable keeps its value between evaluations: a memory state, an output variable, or
+    // a statically initialised variable that the analog block reads.
     virtual bool isPersistentVariable(const std::string& key) const;
     // Files the dimensions of an array variable; the first declaration of a name stays.
     virtual void addArrayVariable(const std::string& key, RangeList* dimensions);
@@ -943,7 +944,12 @@ public:
     void addInitialStepBlock(StatementRep* block) { initialStepBlocks_.push_back(block); }
     // Variables whose values live from one evaluation to the next, in byte order.
     const std::set<std::string>& memoryStates() const { return memoryStates_; }
+    std::set<std::string>& memoryStateSet() { return memoryStates_; }
     void addMemoryState(const std::string& key) { memoryStates_.insert(key); }
+    // The variables assigned in the analog initial block or in initial-step code, with the mark
+    // the memory-state analysis sets when the analog block reads them.
+    std::map<std::string, InitVariable>& initVariables() { return initVariables_; }
+    const std::map<std::string, InitVariable>& initVariables() const { return initVariables_; }
     bool blockCacheOn() const { return blockCacheOn_; }
     unsigned long long bsourceProbeBranchCount() const { return bsourceProbeBranches_; }
     unsigned long long switchBranchCount() const { return switchBranches_; }
@@ -1219,6 +1225,7 @@ private:
     OwnedContainer topAnalog_;
     std::vector<StatementRep*> initialStepBlocks_;
     std::set<std::string> memoryStates_;
+    std::map<std::string, InitVariable> initVariables_;
     bool blockCacheOn_ = true;
     unsigned long long bsourceProbeBranches_ = 0;
     unsigned long long switchBranches_ = 0;

@@ -265,7 +265,7 @@ TEST(RegistrationTest, NonAlgebraicContentsMask)
              Case {"real q;\nanalog begin\n"
                    "  @(cross(V(a, b), 0)) q = 1;\n"
                    "  I(a, b) <+ transition(q, 0, 1n) + idt(V(a, b), 0);\nend",
-                 "1090"},
+                 "1091"}, // q, set in the event and read outside it, is a memory state
          }) {
         CompiledModule m(c.body);
         ASSERT_TRUE(m.module) << m.error;

@@ -141,7 +141,7 @@ TEST(VariableInitTest, PersistentAndTemporaryInitialisation)
 {
     CompiledSource source("parameter real p = 1.0;\naliasparam q = p;\n"
                           "real x;\nreal y = 2.5;\nstring s;\ngenvar g;\n"
-                          "analog begin x = 1; y = y + x; s = \"t\"; V(a, b) <+ x + y; end");
+                          "analog begin x = 1; y = 2 * x; s = \"t\"; V(a, b) <+ x + y; end");
     ASSERT_EQ(source.error, "");
     VLX::ModuleRep& m = *source.module;
     const std::string x = m.getMangledSymbolName("x", nullptr);
@@ -171,7 +171,7 @@ TEST(VariableInitTest, PersistentAndTemporaryInitialisation)
 
 TEST(VariableInitTest, MinimizeMemoryMovesTemporariesIntoTheirFunction)
 {
-    CompiledSource source("integer n;\nreal x = 1.5;\nanalog begin n = 1; x = x + n; "
+    CompiledSource source("integer n;\nreal x = 1.5;\nanalog begin n = 1; x = 2 * n; "
                           "V(a, b) <+ x; end",
         {}, [](AmsConfig& config) { config.minimizeMemory = true; });
     ASSERT_EQ(source.error, "");

@@ -134,8 +134,8 @@ TEST(InstanceFunctions, BareModuleGetsEveryFunctionInItsShortestForm)
 }
 
 // Memory states in byte order of their names, each by its kind, and the restore text. Arrays
-// assigned in the analog block are memory states; the scalars are entered as the data-flow
-// analysis enters them.
+// and the scalars read before they are assigned are memory states; the string is entered by
+// hand.
 TEST(InstanceFunctions, MemoryStatesAreStoredResetAndRestoredInNameOrder)
 {
     Compiled m(R"(module m(a); inout a; electrical a;
@@ -150,8 +150,9 @@ end
 endmodule)");
     ASSERT_EQ(m.error, "");
     const std::string& mod = m.mod();
-    ASSERT_EQ(m.module->memoryStates(), (std::set<std::string> {"Zb", "ab"}));
-    for (const char* name : {"alpha", "Zeta", "cnt", "s"}) m.module->addMemoryState(name);
+    ASSERT_EQ(
+        m.module->memoryStates(), (std::set<std::string> {"Zb", "Zeta", "ab", "alpha", "cnt"}));
+    m.module->addMemoryState("s");
     m.module->generateCText(m.session->session().options().settings());
     auto storage = [&](const char* name) { return m.module->getMangledSymbolName(name, nullptr); };
     auto mem = [&](const char* name) { return "pPrivateInfo->_mem_" + m.id(name); };

@@ -207,13 +207,14 @@ TEST(SupportChecks, StaticInitialBlockRecordsOnlyBelowLevelTwo)
         std::unique_ptr<GenericExpr> p(b.id("p"));
         for (GenericExpr* node : {access.get(), x.get(), y.get(), p.get()})
             node->bindInModule(&statement, &module);
-        FlowContext flow(&module, level);
+        // A branch's context keeps each read with whether the variable was assigned there.
+        FlowContext top(&module, level);
+        FlowContext flow(top, true);
         flow.setVariable("y", {1, true, false});
         for (GenericExpr* node : {access.get(), noise.get(), x.get(), y.get(), p.get()})
             node->checkInitialStaticBlock(flow);
-        ASSERT_EQ(flow.reads().size(), 2u);
-        EXPECT_FALSE(flow.reads()[0].initialised);
-        EXPECT_TRUE(flow.reads()[1].initialised);
+        EXPECT_EQ(flow.reads(), (std::set<std::string> {"x", "y"}));
+        EXPECT_EQ(flow.pendingReads(), (FlowContext::PendingReads {{"x", false}, {"y", true}}));
         if (level == 2) {
             EXPECT_TRUE(module.evalOptimisation());
             EXPECT_TRUE(module.evalOptReasons().empty());

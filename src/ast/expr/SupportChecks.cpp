@@ -98,21 +98,30 @@ int SymbolicIdentifier::checkEvalOptSupport(std::string& reason) const
     }
 }
 
+// A read of the variable: noted in the context; in the analog initial block and initial-step
+// code a read before full initialisation is remembered for the module's report; a statically
+// initialised variable read in the analog block is marked; any other read that may see a value
+// of an earlier evaluation makes the variable a memory state.
 void SymbolicIdentifier::checkInitialStaticBlock(FlowContext& flow)
 {
     if (isParameterKind()) return;
     const std::string& key = resolvedName_;
     if (key.compare(0, 6, "_ufnid") == 0 || flow.isMemoryState(key)) return;
     const FlowContext::VariableRecord* record = flow.findVariable(key);
-    if (record && record->assignKind == 1 && record->forced) {
-        flow.noteRead(key, true);
-        return;
+    bool assigned = record && record->assignKind == 1 && record->definite;
+    ModuleRep* module = flow.module();
+    if (!assigned && flow.analysisLevel() != 2 && module)
+        module->uninitialisedStaticReads().emplace(key, this);
+    flow.noteRead(key, assigned);
+    auto initialised = flow.initVariables().find(key);
+    if (initialised != flow.initVariables().end()) {
+        if (flow.analysisLevel() == 2) initialised->second.readInAnalog = true;
+        if (!record || record->assignKind == 1) return;
     }
-    if (flow.analysisLevel() != 2) {
-        if (ModuleRep* module = flow.module())
-            module->uninitialisedStaticReads().emplace(key, this);
-    }
-    flow.noteRead(key, false);
+    bool minimize = flow.minimizeMemory();
+    bool countsAssigned = minimize ? (!record || record->assignKind != 2 || record->definite)
+                                   : (record && record->definite && record->assignKind != 2);
+    if (!countsAssigned) flow.addMemoryState(key);
 }
 
 } // namespace VLX

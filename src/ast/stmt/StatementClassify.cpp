@@ -198,13 +198,22 @@ void StatementRep::classifyFlow(FlowContext& flow)
     flowClass_ = flowClassOf(flow);
 }
 
+static bool isFlowTrackedKind(int kind)
+{
+    return kind == SymbolReal || kind == SymbolInteger || kind == SymbolString ||
+        kind == SymbolGenvar || kind == SymbolRealArray || kind == SymbolIntegerArray;
+}
+
 void AssignStmnt::classifyFlow(FlowContext& flow)
 {
     setFlowClass(flowClassOf(flow));
     ModuleRep* module = owningModule(*this);
     if (module == nullptr) return;
-    // seam: the reads of the right side and the assignment's record enter the context once
-    // the data-flow pass exists; until then only the dependencies are registered.
+    if (indices_ != nullptr)
+        for (GenericExpr* index : *indices_) flow.visitExpression(index);
+    std::vector<GenericExpr*> reads;
+    flow.collectReads(value_, reads);
+    if (isFlowTrackedKind(targetKind_)) flow.recordAssignment(targetKey_, reads);
     bool staticRealScalar = targetKind_ == SymbolReal && indices_ == nullptr && flowClass() == 1 &&
         !(targetSymbol_ != nullptr && module->isOutputVariable(targetSymbol_));
     if (!staticRealScalar) value_->registerDependencies();
@@ -220,35 +229,64 @@ void BranchContribStmnt::classifyFlow(FlowContext& flow)
         module->evalOptReasons().push_back("[line " + std::to_string(location().beginLine) +
             "] Branch contribution inside initial static block.");
     }
+    flow.visitExpression(value_);
     if (!flow.isStatic() || (branch_ != nullptr && branch_->branchType() == 3))
         value_->registerDependencies();
+}
+
+// A branch without else: what the child touched may or may not have happened.
+static void recordOneSidedBranch(FlowContext& flow, const FlowContext& child, bool staticCondition)
+{
+    for (const std::string& name : child.touched()) {
+        const FlowContext::VariableRecord* record = child.findVariable(name);
+        if (record == nullptr) continue;
+        int kind = staticCondition && record->assignKind != 2 ? 1 : 2;
+        flow.recordVariableFrom(name, *record, kind, false);
+    }
+    if (flow.analysisLevel() != 2) return;
+    for (const auto& read : child.pendingReads())
+        if (!read.second) flow.noteRead(read.first, false);
 }
 
 void CondStmnt::classifyFlow(FlowContext& flow)
 {
     setFlowClass(flowClassOf(flow));
     if (owningModule(*this) == nullptr) return;
+    flow.visitExpression(condition_);
     condition_->registerDependencies();
     bool independent = condition_->isBiasIndependentGiven(flow);
-    FlowContext child(flow, flow.isStatic() && independent);
+    bool branchStatic = flow.isStatic() && independent;
+    FlowContext child(flow, branchStatic);
     if (then_ != nullptr) then_->classifyFlow(child);
-    if (else_ != nullptr) {
-        FlowContext other(flow, flow.isStatic() && independent);
-        else_->classifyFlow(other);
+    if (else_ == nullptr) {
+        recordOneSidedBranch(flow, child, independent);
+        return;
     }
+    FlowContext::MergeMap merge;
+    FlowContext::PendingReads pending;
+    flow.foldBranch(child, merge, pending);
+    flow.runBranch(else_, merge, pending, branchStatic);
+    flow.mergeBranchVariables(merge, 2, independent, pending);
+    if (flow.analysisLevel() == 2) flow.noteReadsFrom(pending);
 }
 
 void CaseStmnt::classifyFlow(FlowContext& flow)
 {
     setFlowClass(flowClassOf(flow));
     if (owningModule(*this) == nullptr) return;
+    flow.visitExpression(selector_);
     bool independent = selector_->isBiasIndependentGiven(flow);
     if (items_ == nullptr) return;
+    FlowContext::MergeMap merge;
+    FlowContext::PendingReads pending;
     for (CaseItem* item : *items_) {
-        if (item == nullptr || item->statement == nullptr) continue;
-        FlowContext branch(flow, flow.isStatic() && independent);
-        item->statement->classifyFlow(branch);
+        if (item == nullptr) continue;
+        if (item->values != nullptr)
+            for (GenericExpr* value : *item->values) flow.visitExpression(value);
+        flow.runBranch(item->statement, merge, pending, flow.isStatic() && independent);
     }
+    flow.mergeBranchVariables(merge, static_cast<int>(items_->size()), independent, pending);
+    flow.noteReadsFrom(pending);
 }
 
 void EventBlockStmnt::classifyFlow(FlowContext& flow)
@@ -263,13 +301,25 @@ void EventBlockStmnt::classifyFlow(FlowContext& flow)
             module->setHasInitialStepDcEvent();
         else
             allInitialStep = false;
-        for (GenericExpr* argument : event->argumentExpressions())
-            if (argument != nullptr) argument->registerDependencies();
+        for (GenericExpr* argument : event->argumentExpressions()) {
+            if (argument == nullptr) continue;
+            argument->registerDependencies();
+            flow.visitExpression(argument);
+        }
     }
     if (body_ == nullptr) return;
     FlowContext child(flow, false);
-    if (allInitialStep) child.setAnalysisLevel(0);
+    if (allInitialStep) {
+        child.setAnalysisLevel(0);
+        body_->classifyFlow(child);
+        child.mergeIntoParent();
+        return;
+    }
     body_->classifyFlow(child);
+    for (const std::string& name : child.touched()) flow.recordVariable(name, 2, false, false);
+    if (flow.analysisLevel() != 2) return;
+    for (const auto& read : child.pendingReads())
+        if (!read.second) flow.noteRead(read.first, false);
 }
 
 void ForStmnt::classifyFlow(FlowContext& flow)
@@ -280,13 +330,19 @@ void ForStmnt::classifyFlow(FlowContext& flow)
         return;
     }
     if (owningModule(*this) == nullptr) return;
+    flow.visitExpression(initValue_);
+    flow.recordVariable(initKey_, 1, true, true);
+    flow.visitExpression(condition_);
     if (body_ != nullptr) body_->classifyFlow(flow);
+    flow.visitExpression(stepValue_);
+    flow.recordVariable(stepKey_, 1, true, true);
 }
 
 void WhileStmnt::classifyFlow(FlowContext& flow)
 {
     setFlowClass(flowClassOf(flow));
     if (owningModule(*this) == nullptr) return;
+    flow.visitExpression(condition_);
     if (body_ != nullptr) body_->classifyFlow(flow);
 }
 
@@ -294,6 +350,7 @@ void RepeatStmnt::classifyFlow(FlowContext& flow)
 {
     setFlowClass(flowClassOf(flow));
     if (owningModule(*this) == nullptr) return;
+    flow.visitExpression(count_);
     if (body_ != nullptr) body_->classifyFlow(flow);
 }
 

@@ -71,12 +71,13 @@ void SystemTask::scanExpressions(ModuleRep* /*module*/)
         if (argument != nullptr) argument->checkStatementContext(this);
 }
 
-void SystemTask::visitWorking(FlowContext& /*flow*/)
+void SystemTask::visitWorking(FlowContext& flow)
 {
-    // seam: each argument is also visited by the flow context once the data-flow pass exists;
-    // until then only the dependencies are registered.
-    for (GenericExpr* argument : working_)
-        if (argument != nullptr) argument->registerDependencies();
+    for (GenericExpr* argument : working_) {
+        if (argument == nullptr) continue;
+        flow.visitExpression(argument);
+        argument->registerDependencies();
+    }
 }
 
 void SystemTask::classifyFlow(FlowContext& flow)
@@ -193,8 +194,8 @@ void StringStrobeTask::checkInAnalogFunction(
 void StringStrobeTask::classifyFlow(FlowContext& flow)
 {
     StatementRep::classifyFlow(flow);
-    // seam: an identifier target is recorded as assigned without dependencies once the
-    // data-flow pass keeps assignment records; until then the context records nothing.
+    if (auto* target = dynamic_cast<SymbolicIdentifier*>(target_))
+        flow.recordAssignmentNoDeps(target->resolvedName());
     visitWorking(flow);
 }
 
@@ -384,10 +385,10 @@ void ScanTask::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const
 void ScanTask::classifyFlow(FlowContext& flow)
 {
     StatementRep::classifyFlow(flow);
-    // seam: the descriptor or source and the format (positions 0 and 1) are visited by the
-    // flow context once the data-flow pass exists.
     ModuleRep* module = enclosingModule(this);
     const ExprList& arguments = workingArguments();
+    for (size_t position = 0; position < 2 && position < arguments.size(); ++position)
+        flow.visitExpression(arguments[position]);
     for (size_t position = 2; position < arguments.size(); ++position) {
         const SymbolicIdentifier* variable = asVariable(arguments[position]);
         if (variable == nullptr || flow.findVariable(variable->key()) != nullptr) continue;
@@ -436,8 +437,9 @@ void FileGetsTask::checkInAnalogFunction(TopItem* owner, StatementRep* parent, c
 void FileGetsTask::classifyFlow(FlowContext& flow)
 {
     StatementRep::classifyFlow(flow);
-    // seam: the target (position 0) is recorded as assigned without dependencies and the later
-    // arguments are visited once the data-flow pass keeps its records; until then nothing is.
+    // The call records its target; the descriptor is read.
+    if (auto* gets = dynamic_cast<SysCall_fgets*>(call_)) flow.visitExpression(gets->fdArg());
+    flow.visitExpression(call_);
 }
 
 void FileGetsTask::trackDefinitions(VarDefTable& table, int pass)

@@ -1,26 +1,82 @@
-// The block cache of the invariance optimisation as the statement emitters read it: the runs of
-// invariant statements, numbered from 1, and the save and restore lines of the variables each
-// run caches in the private data.
+// The block cache of the invariance optimisation: runs of consecutive invariant statements are
+// numbered from 1, the variables written inside and outside runs are recorded, and the variables
+// each run must save in the private data when it executes (and restore when it is skipped) are
+// decided and written. The statement emitters read it through the virtual queries.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 
 namespace VLX {
 
+class GenericExpr;
+class ModuleRep;
 class StatementRep;
 
 class BlockCache {
 public:
+    using RunNumber = long long;
     virtual ~BlockCache() = default;
-    // The run that begins at the statement, ends just before it, or is still open at the end
-    // of the block; 0 for none.
-    virtual long long runBeginningAt(const StatementRep* statement) = 0;
-    virtual long long runEndingAt(const StatementRep* statement) = 0;
-    virtual long long runClosedBy(const StatementRep* block) = 0;
-    // "pPrivateInfo->_cache<N>_<variable> = <storage>;" per cached variable of the run, and
-    // the same assignments reversed.
-    virtual void emitCacheSave(std::string& text, int indentation, long long run) = 0;
-    virtual void emitCacheRestore(std::string& text, int indentation, long long run) = 0;
+
+    void init(ModuleRep* module, bool enabled);
+    bool enabled() const { return enabled_; }
+    void disable() { enabled_ = false; }
+
+    // --- Registration ----------------------------------------------------------------------
+    bool inRun() const { return inRun_; }
+    // A new run begins at the statement.
+    void beginRun(const StatementRep* statement);
+    // The open run ends before the statement.
+    void endRun(const StatementRep* statement);
+    // The open run ends at the end of the block.
+    void closeRun(const StatementRep* block);
+    // A variable written by an assignment, a loop or a scan task.
+    void recordName(const std::string& name);
+    // The variables the expression writes as a side effect (scan targets, seeds, ...).
+    void recordWrittenVariables(GenericExpr* expression);
+    // The targets of the inline assignments inside the expression.
+    void recordInlineAssignTargets(GenericExpr* expression);
+
+    // Decides which variables each run caches, once the registration pass has run and the
+    // memory states are known. A variable that must be cached but is neither real nor integer
+    // has no cache field: the runs that write it are dropped and run on every evaluation.
+    void decideCaches();
+
+    // --- Emission --------------------------------------------------------------------------
+    // The run that begins at the statement, ends before it, or closes at the block's end; 0
+    // when there is none.
+    virtual RunNumber runBeginningAt(const StatementRep* statement);
+    virtual RunNumber runEndingAt(const StatementRep* statement);
+    virtual RunNumber runClosedBy(const StatementRep* block);
+    // "pPrivateInfo->_cache<N>_<variable> = <storage>;" per cached variable of the run, in name
+    // order, and the same assignments reversed; nothing for a run without cached variables.
+    virtual void emitCacheSave(std::string& text, int indentation, RunNumber run);
+    virtual void emitCacheRestore(std::string& text, int indentation, RunNumber run);
+
+    const std::map<RunNumber, std::set<std::string>>& cachedByRun() const { return cachedByRun_; }
+    const std::set<RunNumber>& droppedRuns() const { return droppedRuns_; }
+    RunNumber runCount() const { return runCounter_; }
+
+private:
+    // The field prefix of the run and the variable's C name (empty for other kinds).
+    std::string fieldName(RunNumber run, const std::string& name) const;
+    bool isCacheableKind(const std::string& name) const;
+    RunNumber lookUp(
+        const std::map<const StatementRep*, RunNumber>& runs, const StatementRep* statement) const;
+
+    ModuleRep* module_ = nullptr;
+    bool enabled_ = false;
+    bool inRun_ = false;
+    RunNumber runCounter_ = 0;
+    std::map<std::string, std::set<RunNumber>> writtenInRun_;
+    std::map<std::string, std::set<RunNumber>> writtenOutside_;
+    std::map<RunNumber, std::set<std::string>> cachedByRun_;
+    std::set<RunNumber> droppedRuns_;
+    // Looked up by statement identity only; never iterated.
+    std::map<const StatementRep*, RunNumber> runBegin_;
+    std::map<const StatementRep*, RunNumber> runEnd_;
+    std::map<const StatementRep*, RunNumber> runBlockEnd_;
 };
 
 } // namespace VLX

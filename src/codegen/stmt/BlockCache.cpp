@@ -1,0 +1,137 @@
+// The runs, records, cache decisions and save/restore lines of the invariance optimisation.
+#include "codegen/stmt/BlockCache.h"
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/InlineAssn.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "module/ModuleRep.h"
+#include "module/Symbol.h"
+#include "module/SymbolKind.h"
+
+namespace VLX {
+
+void BlockCache::init(ModuleRep* module, bool enabled)
+{
+    module_ = module;
+    enabled_ = enabled;
+}
+
+void BlockCache::beginRun(const StatementRep* statement)
+{
+    ++runCounter_;
+    inRun_ = true;
+    runBegin_[statement] = runCounter_;
+}
+
+void BlockCache::endRun(const StatementRep* statement)
+{
+    inRun_ = false;
+    runEnd_[statement] = runCounter_;
+}
+
+void BlockCache::closeRun(const StatementRep* block)
+{
+    inRun_ = false;
+    runBlockEnd_[block] = runCounter_;
+}
+
+void BlockCache::recordName(const std::string& name)
+{
+    (inRun_ ? writtenInRun_ : writtenOutside_)[name].insert(runCounter_);
+}
+
+void BlockCache::recordWrittenVariables(GenericExpr* expression)
+{
+    if (expression == nullptr) return;
+    ExprCollection written;
+    expression->collectWrittenVariables(written);
+    for (GenericExpr* node : written)
+        if (auto* identifier = dynamic_cast<SymbolicIdentifier*>(node))
+            recordName(identifier->resolvedName());
+}
+
+void BlockCache::recordInlineAssignTargets(GenericExpr* expression)
+{
+    if (expression == nullptr) return;
+    ExprCollection found;
+    expression->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
+        return dynamic_cast<const InlineAssn*>(&node) != nullptr;
+    });
+    for (GenericExpr* node : found)
+        if (auto* target =
+                dynamic_cast<SymbolicIdentifier*>(static_cast<InlineAssn*>(node)->target()))
+            recordName(target->resolvedName());
+}
+
+bool BlockCache::isCacheableKind(const std::string& name) const
+{
+    const Symbol* symbol = module_ != nullptr ? module_->findSymbol(name) : nullptr;
+    return symbol != nullptr && (symbol->kind() == SymbolReal || symbol->kind() == SymbolInteger);
+}
+
+void BlockCache::decideCaches()
+{
+    cachedByRun_.clear();
+    droppedRuns_.clear();
+    for (const auto& [name, runs] : writtenInRun_) {
+        bool cached = (module_ != nullptr && module_->isMemoryState(name)) ||
+            writtenOutside_.count(name) != 0 || runs.size() >= 2;
+        if (!cached) continue;
+        if (!isCacheableKind(name)) {
+            droppedRuns_.insert(runs.begin(), runs.end());
+            continue;
+        }
+        for (RunNumber run : runs) cachedByRun_[run].insert(name);
+    }
+    for (RunNumber run : droppedRuns_) cachedByRun_.erase(run);
+}
+
+BlockCache::RunNumber BlockCache::lookUp(
+    const std::map<const StatementRep*, RunNumber>& runs, const StatementRep* statement) const
+{
+    auto found = runs.find(statement);
+    if (found == runs.end() || droppedRuns_.count(found->second) != 0) return 0;
+    return found->second;
+}
+
+BlockCache::RunNumber BlockCache::runBeginningAt(const StatementRep* statement)
+{
+    return lookUp(runBegin_, statement);
+}
+
+BlockCache::RunNumber BlockCache::runEndingAt(const StatementRep* statement)
+{
+    return lookUp(runEnd_, statement);
+}
+
+BlockCache::RunNumber BlockCache::runClosedBy(const StatementRep* block)
+{
+    return lookUp(runBlockEnd_, block);
+}
+
+std::string BlockCache::fieldName(RunNumber run, const std::string& name) const
+{
+    const Symbol* symbol = module_ != nullptr ? module_->findSymbol(name) : nullptr;
+    return "pPrivateInfo->_cache" + std::to_string(run) + "_" +
+        (symbol != nullptr ? symbol->cIdentifier() : std::string());
+}
+
+void BlockCache::emitCacheSave(std::string& text, int /*indentation*/, RunNumber run)
+{
+    auto found = cachedByRun_.find(run);
+    if (found == cachedByRun_.end() || module_ == nullptr) return;
+    for (const std::string& name : found->second)
+        text += fieldName(run, name) + " = " +
+            module_->getMangledSymbolName(name.c_str(), nullptr) + ";\n";
+}
+
+void BlockCache::emitCacheRestore(std::string& text, int /*indentation*/, RunNumber run)
+{
+    auto found = cachedByRun_.find(run);
+    if (found == cachedByRun_.end() || module_ == nullptr) return;
+    for (const std::string& name : found->second)
+        text += module_->getMangledSymbolName(name.c_str(), nullptr) + " = " +
+            fieldName(run, name) + ";\n";
+}
+
+} // namespace VLX

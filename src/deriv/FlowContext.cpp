@@ -1,0 +1,314 @@
+// The records, reads and branch merges of the memory-state analysis.
+#include "deriv/FlowContext.h"
+
+#include "ast/expr/BranchValue.h"
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/PortValue.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/StatementRep.h"
+#include "driver/Session.h"
+#include "functions/FileCall.h"
+#include "functions/RandomCall.h"
+#include "functions/ScanCall.h"
+#include "functions/SimulatorQuery.h"
+#include "module/Branch.h"
+#include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
+#include "parser/ParseContext.h"
+
+namespace {
+
+bool isFunctionTemporary(const std::string& name)
+{
+    return name.compare(0, 6, "_ufnid") == 0;
+}
+
+bool isReadVariableKind(int kind)
+{
+    return kind == VLX::SymbolReal || kind == VLX::SymbolInteger || kind == VLX::SymbolString ||
+        kind == VLX::SymbolRealArray || kind == VLX::SymbolIntegerArray;
+}
+
+bool isBranchAccess(const VLX::GenericExpr& node)
+{
+    return dynamic_cast<const VLX::BranchValue*>(&node) != nullptr ||
+        dynamic_cast<const VLX::PortValue*>(&node) != nullptr;
+}
+
+bool isWritingCall(const VLX::GenericExpr& node)
+{
+    return dynamic_cast<const VLX::SysCall_fgets*>(&node) != nullptr ||
+        dynamic_cast<const VLX::SysCall_scanf*>(&node) != nullptr ||
+        dynamic_cast<const VLX::RandomCallBase*>(&node) != nullptr;
+}
+
+const VLX::SymbolicIdentifier* assignedVariable(const VLX::GenericExpr* node)
+{
+    auto* identifier = dynamic_cast<const VLX::SymbolicIdentifier*>(node);
+    if (identifier == nullptr || identifier->isParameterKind()) return nullptr;
+    const VLX::Symbol* symbol = identifier->symbol();
+    if (symbol != nullptr && symbol->assignState() == 2) return nullptr;
+    return identifier;
+}
+
+// A seed variable of a random call keeps its value from one evaluation to the next; the targets
+// of $fgets and of scan calls are assigned without reading anything.
+void recordCallTargets(FlowContext& flow, VLX::GenericExpr& call)
+{
+    if (auto* random = dynamic_cast<VLX::RandomCallBase*>(&call)) {
+        if (const VLX::SymbolicIdentifier* seed = assignedVariable(random->seed()))
+            flow.addMemoryState(seed->resolvedName());
+        return;
+    }
+    if (auto* gets = dynamic_cast<VLX::SysCall_fgets*>(&call)) {
+        if (const VLX::SymbolicIdentifier* target = assignedVariable(gets->stringArg()))
+            flow.recordAssignmentNoDeps(target->resolvedName());
+        return;
+    }
+    if (auto* scan = dynamic_cast<VLX::SysCall_scanf*>(&call))
+        for (const VLX::SymbolicIdentifier* target : scan->targets())
+            if (assignedVariable(target) != nullptr)
+                flow.recordAssignmentNoDeps(target->resolvedName());
+}
+
+} // namespace
+
+FlowContext::FlowContext() = default;
+
+FlowContext::FlowContext(VLX::ModuleRep* module, int level) : module_(module), level_(level)
+{
+    if (module != nullptr) {
+        memoryStates_ = &module->memoryStateSet();
+        initVariables_ = &module->initVariables();
+    }
+}
+
+FlowContext::FlowContext(FlowContext& parent, bool isStatic)
+    : module_(parent.module_), level_(parent.level_), isStatic_(isStatic), parent_(&parent),
+      variables_(parent.variables_), reads_(parent.reads_), memoryStates_(parent.memoryStates_),
+      initVariables_(parent.initVariables_)
+{
+}
+
+bool FlowContext::minimizeMemory() const
+{
+    if (module_ == nullptr) return false;
+    if (module_->context() != nullptr)
+        return module_->context()->session().options().settings().minimizeMemory();
+    return module_->minimizeMemory();
+}
+
+const FlowContext::VariableRecord* FlowContext::findVariable(const std::string& name) const
+{
+    auto found = variables_.find(name);
+    return found == variables_.end() ? nullptr : &found->second;
+}
+
+int FlowContext::assignKindOf(const std::string& name) const
+{
+    const VariableRecord* record = findVariable(name);
+    return record != nullptr ? record->assignKind : 0;
+}
+
+void FlowContext::recordVariable(const std::string& name, int kind, bool definite, bool isStatic)
+{
+    if (parent_ != nullptr) touched_.insert(name);
+    auto found = variables_.find(name);
+    if (found == variables_.end()) {
+        variables_[name] = {kind, definite && kind != 2, isStatic};
+        return;
+    }
+    VariableRecord& record = found->second;
+    if (definite) {
+        record.assignKind = kind;
+        record.definite = true;
+        record.isStatic = isStatic;
+    } else if (record.definite) {
+        record.isStatic = isStatic;
+    } else {
+        if (!isStatic) record.isStatic = false;
+        if (kind == 2) record.assignKind = 2;
+    }
+}
+
+void FlowContext::recordVariableFrom(
+    const std::string& name, const VariableRecord& record, int kind, bool definite)
+{
+    recordVariable(name, kind, definite, record.isStatic);
+}
+
+void FlowContext::recordAssignment(
+    const std::string& name, const std::vector<VLX::GenericExpr*>& reads)
+{
+    if (isFunctionTemporary(name)) return;
+    const VariableRecord* record = findVariable(name);
+    if (level_ == 2 && !isMemoryState(name)) {
+        if (reads_.count(name) != 0 &&
+            (record == nullptr || record->assignKind == 2 || !record->definite))
+            addMemoryState(name);
+        if (parent_ == nullptr && !isStatic_) initVariables_->erase(name);
+    }
+    bool valueStatic = true;
+    for (VLX::GenericExpr* read : reads) {
+        if (read == nullptr) continue;
+        if (isBranchAccess(*read) || !read->isBiasIndependentGiven(*this)) {
+            valueStatic = false;
+            break;
+        }
+    }
+    if (record == nullptr) {
+        recordVariable(name, 1, true, valueStatic);
+        return;
+    }
+    if (parent_ != nullptr) touched_.insert(name);
+    variables_[name] = {1, true, valueStatic};
+}
+
+void FlowContext::noteRead(const std::string& name, bool definitelyAssigned)
+{
+    reads_.insert(name);
+    if (parent_ != nullptr) pendingReads_.emplace(name, definitelyAssigned);
+}
+
+void FlowContext::noteReadsFrom(const PendingReads& pending)
+{
+    for (const auto& entry : pending) noteRead(entry.first, entry.second);
+}
+
+void FlowContext::collectReads(VLX::GenericExpr* expression, std::vector<VLX::GenericExpr*>& found)
+{
+    if (expression == nullptr) return;
+    VLX::ExprCollection nodes;
+    expression->collectMatching(
+        nodes, [](const VLX::GenericExpr& node, const VLX::ExprCollection&) {
+            if (dynamic_cast<const VLX::SysCall_temperature*>(&node) != nullptr) return true;
+            if (isBranchAccess(node) || isWritingCall(node)) return true;
+            auto* identifier = dynamic_cast<const VLX::SymbolicIdentifier*>(&node);
+            if (identifier == nullptr) return false;
+            if (identifier->isParameterKind()) return true;
+            if (!isReadVariableKind(identifier->symbolKind())) return false;
+            const VLX::Symbol* symbol = identifier->symbol();
+            return symbol == nullptr || symbol->assignState() != 2;
+        });
+    // The targets a scan call writes are not reads.
+    std::set<const VLX::GenericExpr*> scanTargets;
+    for (VLX::GenericExpr* node : nodes)
+        if (auto* scan = dynamic_cast<VLX::SysCall_scanf*>(node))
+            scanTargets.insert(scan->targets().begin(), scan->targets().end());
+    VLX::ModuleRep* module = module_;
+    for (VLX::GenericExpr* node : nodes) {
+        if (scanTargets.count(node) != 0) continue;
+        if (isWritingCall(*node)) {
+            recordCallTargets(*this, *node);
+            continue;
+        }
+        found.push_back(node);
+        if (dynamic_cast<VLX::SysCall_temperature*>(node) != nullptr) continue;
+        if (isBranchAccess(*node)) {
+            // The access refuses the evaluation optimisation itself outside the analog block.
+            node->checkInitialStaticBlock(*this);
+            auto* access = dynamic_cast<VLX::BranchValue*>(node);
+            if (module != nullptr && module->evalOptimisation() && access != nullptr &&
+                access->branch() != nullptr)
+                module->evalOpt().readTable.emplace(access->branch()->name(), node);
+            continue;
+        }
+        auto* identifier = static_cast<VLX::SymbolicIdentifier*>(node);
+        const std::string& name = identifier->resolvedName();
+        if (!identifier->isParameterKind()) {
+            identifier->checkInitialStaticBlock(*this);
+            if (module != nullptr && module->evalOptimisation())
+                module->evalOpt().readTable.emplace(name, node);
+            continue;
+        }
+        if (module == nullptr || !module->evalOptimisation() || level_ != 2) continue;
+        int kind = identifier->symbolKind();
+        if (kind == VLX::SymbolRealParam || kind == VLX::SymbolIntegerParam) {
+            module->evalOpt().readTable.emplace(name, node);
+            continue;
+        }
+        module->disableEvalOptimisation();
+        module->evalOptReasons().push_back("[line " +
+            std::to_string(identifier->location().beginLine) + "] Use of the parameter '" +
+            identifier->displayName() +
+            "' is not supported outside the initial_step block. Access to parameters outside "
+            "the initial_step block is limited to integer or real scalar types.");
+    }
+}
+
+void FlowContext::visitExpression(VLX::GenericExpr* expression)
+{
+    std::vector<VLX::GenericExpr*> scratch;
+    collectReads(expression, scratch);
+}
+
+void FlowContext::runBranch(
+    VLX::StatementRep* statement, MergeMap& merge, PendingReads& pending, bool isStatic)
+{
+    FlowContext child(*this, isStatic);
+    if (statement != nullptr) statement->classifyFlow(child);
+    foldBranch(child, merge, pending);
+}
+
+void FlowContext::foldBranch(const FlowContext& child, MergeMap& merge, PendingReads& pending) const
+{
+    for (const auto& entry : child.pendingReads_) {
+        auto found = pending.find(entry.first);
+        if (found == pending.end())
+            pending.emplace(entry.first, entry.second);
+        else if (!entry.second)
+            found->second = false;
+    }
+    for (const std::string& name : child.touched_) {
+        const VariableRecord* record = child.findVariable(name);
+        if (record == nullptr) continue;
+        auto found = merge.find(name);
+        if (found == merge.end()) {
+            merge[name] = {*record, 1};
+            continue;
+        }
+        MergeRecord& merged = found->second;
+        if (record->assignKind == 2) merged.record.assignKind = 2;
+        if (!record->isStatic) merged.record.isStatic = false;
+        if (record->definite) ++merged.count;
+    }
+}
+
+void FlowContext::mergeBranchVariables(
+    const MergeMap& merge, int branchCount, bool staticCondition, const PendingReads& pending)
+{
+    for (const auto& entry : merge) {
+        const std::string& name = entry.first;
+        const MergeRecord& merged = entry.second;
+        bool everyBranch = merged.count == branchCount;
+        if (level_ == 2) {
+            if (!staticCondition && !everyBranch) {
+                auto read = pending.find(name);
+                if (read != pending.end() && !read->second) {
+                    addMemoryState(name);
+                    initVariables_->erase(name);
+                }
+            } else if (everyBranch && parent_ == nullptr && reads_.count(name) == 0) {
+                initVariables_->erase(name);
+            }
+        }
+        int kind = everyBranch || (merged.record.assignKind == 1 && staticCondition) ? 1 : 2;
+        recordVariable(name, kind, everyBranch,
+            merged.record.isStatic && staticCondition && merged.record.assignKind == 1);
+    }
+}
+
+void FlowContext::mergeIntoParent()
+{
+    if (parent_ == nullptr) return;
+    for (const std::string& name : touched_) {
+        if (parent_->findVariable(name) != nullptr || parent_->reads_.count(name) != 0) continue;
+        auto found = initVariables_->find(name);
+        if (found == initVariables_->end())
+            initVariables_->emplace(name, InitVariable {level_, false});
+        else
+            initVariables_->erase(found);
+    }
+    for (const auto& entry : pendingReads_)
+        if (initVariables_->count(entry.first) == 0) parent_->reads_.insert(entry.first);
+}
