@@ -3,6 +3,7 @@
 
 #include "../lexer/ScannerTestSupport.h"
 #include "../support/ChildProcess.h"
+#include "../support/StoredModuleText.h"
 
 #include <dlfcn.h>
 #include <stdlib.h>
@@ -44,25 +45,6 @@ std::string makeTempFolder()
     buffer.push_back('\0');
     const char* made = ::mkdtemp(buffer.data());
     return made ? std::string(made) : std::string();
-}
-
-bool isCIdentifier(const std::string& name)
-{
-    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
-    for (unsigned char c : name)
-        if (!std::isalnum(c) && c != '_') return false;
-    return true;
-}
-
-// The C name the stored text's child-name table is written for.
-std::string cNameOf(const std::string& text)
-{
-    static const std::string marker = "static const char *ChildModuleDefNames_";
-    std::size_t start = text.find(marker);
-    if (start == std::string::npos) return std::string();
-    start += marker.size();
-    std::size_t end = text.find('[', start);
-    return end == std::string::npos ? std::string() : text.substr(start, end - start);
 }
 
 // The stored C text of the named module in the work database of the folder.
@@ -189,8 +171,8 @@ ModelLibrary::ModelLibrary(const std::string& sourceFolder, const std::string& e
     }
     std::string stored = storedText(work, moduleName, error_);
     if (!error_.empty()) return;
-    cName_ = cNameOf(stored);
-    if (!isCIdentifier(moduleName)) {
+    cName_ = testsupport::cNameOf(stored);
+    if (!testsupport::isCIdentifier(moduleName)) {
         error_ = "module name " + moduleName + " is not a C identifier";
         return;
     }

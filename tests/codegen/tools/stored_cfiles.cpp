@@ -9,31 +9,9 @@
 #include <vector>
 
 #include "codegen/ModuleCFile.h"
+#include "../../support/StoredModuleText.h"
 #include "workdb/CppSQLite3Exception.h"
 #include "workdb/WorkDatabase.h"
-
-namespace {
-
-bool isCIdentifier(const std::string& name)
-{
-    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
-    for (unsigned char c : name)
-        if (!std::isalnum(c) && c != '_') return false;
-    return true;
-}
-
-// The C name the text's child-name table is written for.
-std::string cNameOf(const std::string& text)
-{
-    static const std::string marker = "static const char *ChildModuleDefNames_";
-    std::size_t start = text.find(marker);
-    if (start == std::string::npos) return "?";
-    start += marker.size();
-    std::size_t end = text.find('[', start);
-    return end == std::string::npos ? "?" : text.substr(start, end - start);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -55,11 +33,13 @@ int main(int argc, char** argv)
         for (const auto& [id, name] : rows) {
             ++n;
             std::string stored = db.selectAnalogCode(id);
-            std::string suffix = isCIdentifier(name) ? name : "module_" + std::to_string(n);
+            std::string suffix =
+                testsupport::isCIdentifier(name) ? name : "module_" + std::to_string(n);
             std::string base = std::string(argv[2]) + "/" + std::to_string(n);
             std::ofstream(base + ".stored", std::ios::binary) << stored;
             std::ofstream(base + ".c", std::ios::binary) << VLX::moduleCFileText(stored, suffix);
-            list << n << " " << suffix << " " << cNameOf(stored) << "\n";
+            std::string cName = testsupport::cNameOf(stored);
+            list << n << " " << suffix << " " << (cName.empty() ? "?" : cName) << "\n";
         }
     } catch (const CppSQLite3Exception& error) {
         std::fprintf(stderr, "%s\n", error.errorMessage());
