@@ -1,83 +1,24 @@
 // Load code of analog blocks: the accumulator lines of contributions, the stores and
 // derivative variables of assignments, the control-flow statements and blocks, and a
 // numerical check of the Jacobian the load text of a small block writes.
-#include "../lexer/ScannerTestSupport.h"
-#include "../support/ChildProcess.h"
-
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "LoadHarness.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
-#include "ast/stmt/SequenceBlock.h"
-#include "driver/CompilerError.h"
-#include "driver/CompilerSettings.h"
-#include "driver/Session.h"
-#include "module/Design.h"
-#include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 
 namespace {
 
-using scannertest::ScanSession;
-using scannertest::TempDir;
 using VLX::ModuleRep;
 using VLX::StatementRep;
 
-const char* const kDisciplines = "nature V_n; units = \"V\"; access = V; abstol = 1e-6; endnature "
-                                 "nature I_n; units = \"A\"; access = I; abstol = 1e-12; endnature "
-                                 "discipline electrical; potential V_n; flow I_n; enddiscipline\n";
-
-std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
-
-// A module m(a, b) with electrical ports compiled through its end.
-struct LoadModule {
-    TempDir dir;
-    std::unique_ptr<ScanSession> session;
-    std::string error;
-    ModuleRep* module = nullptr;
-
-    explicit LoadModule(const std::string& body)
-    {
-        dir.write("a.va",
-            std::string(kDisciplines) + "module m(a, b);\ninout a, b;\nelectrical a, b;\n" + body +
-                "\nendmodule\n");
-        session = std::make_unique<ScanSession>(dir);
-        try {
-            if (session->context("a.va").parse() != 0) error = "parse failed";
-        } catch (const VLX::CompilerError& e) {
-            error = firstLine(e.what());
-        }
-        const auto& modules = session->unit().design()->modules();
-        if (modules.size() == 1) module = const_cast<ModuleRep*>(modules[0]);
-    }
-    CompilerSettings& settings() { return session->session().options().settings(); }
-    // The load text of the analog block, or the first line of the error it raises.
-    std::string load()
-    {
-        std::string text;
-        try {
-            module->analogBlock()->emitLoadCode(text, 4);
-        } catch (const VLX::CompilerError& e) {
-            return "error: " + firstLine(e.what());
-        }
-        return text;
-    }
-};
+using loadtest::LoadHarness;
+using loadtest::LoadModule;
 
 bool contains(const std::string& text, const std::string& piece)
 {
@@ -296,137 +237,6 @@ TEST(LoadCodeTest, CaseOnANetIsRefused)
 }
 
 // --- Numerical check of the load text --------------------------------------------------------
-
-using EvalFunction = void (*)(const double*, double*, double*);
-
-// The load text of a module m(a, b) inside `void eval(const double *x, double *rhs, double
-// *jac)`: x[0] and x[1] are the potentials of a and b, rhs and jac the accumulators. Every
-// Jacobian entry of the contribution to (a, b), stamped on the nodes of its unknown, must
-// match the central difference of the right-hand side.
-class LoadHarness {
-public:
-    explicit LoadHarness(LoadModule& m) : m_(m)
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vlxc-load-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        dir_ = ::mkdtemp(buffer.data());
-    }
-    ~LoadHarness()
-    {
-        if (handle_) dlclose(handle_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    bool build()
-    {
-        std::string load = m_.load();
-        if (load.rfind("error: ", 0) == 0) {
-            ADD_FAILURE() << load;
-            return false;
-        }
-        std::string source =
-            "#include \"VLX_SupportLib.h\"\n#include <math.h>\n#include <string.h>\n"
-            "#undef VLX_V\n#define VLX_V(sv, l, p) (x[sv])\n"
-            "#define VLX_RealChkDiv(n, d, p, line, l, z) ((n) / (d))\n"
-            "#define VLX_SOURCELEVEL 1.0\n"
-            "enum {";
-        for (int k = 0; k < 64; ++k) source += (k ? ", _id" : " _id") + std::to_string(k);
-        source += " };\nstruct HarnessInst { int pPorts[2]; };\n"
-                  "void eval(const double *x, double *_rhsVal, double *_quartetVal)\n{\n"
-                  "    struct HarnessInst inst = {{0, 1}};\n"
-                  "    struct HarnessInst *pInst = &inst;\n"
-                  "    void *ldr = NULL;\n    void *pPrivateInfo = NULL;\n"
-                  "    double _RV[64] = {0};\n    double _RP[64] = {0};\n    int _IV[64] = {0};\n"
-                  "    double _rhsValQ[64] = {0};\n    double _quartetValQ[64] = {0};\n"
-                  "    (void)pInst; (void)ldr; (void)pPrivateInfo; (void)_IV; (void)_rhsValQ;\n"
-                  "    (void)_quartetValQ;\n";
-        for (const std::string& name : m_.module->scopeNameSets()->declaredNames())
-            source += "    double " + name + " = 0.0;\n";
-        for (const auto& [name, value] : parameters_)
-            source += "    _RP[" + name + "] = " + value + ";\n";
-        source += load + "}\n";
-        std::string file = (dir_ / "eval.c").string();
-        std::string object = (dir_ / "eval.so").string();
-        std::ofstream(file) << source;
-        int status = testsupport::runProgram(
-            {"gcc", "-shared", "-fPIC", "-O0", "-w", "-Werror=implicit-function-declaration", "-I",
-                VLXC_RUNTIME_INCLUDE_DIR, "-o", object, file, "-lm"});
-        source_ = source;
-        if (status != 0) {
-            ADD_FAILURE() << "gcc failed on:\n" << source;
-            return false;
-        }
-        handle_ = dlopen(object.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle_) {
-            ADD_FAILURE() << dlerror();
-            return false;
-        }
-        eval_ = reinterpret_cast<EvalFunction>(dlsym(handle_, "eval"));
-        return eval_ != nullptr;
-    }
-    // A parameter's storage id and value text.
-    void setParameter(const std::string& id, const std::string& value) { parameters_[id] = value; }
-
-    void check(const std::string& label, int points = 12)
-    {
-        int row = m_.module->rhsPairIndex("a", "b");
-        ASSERT_GE(row, 0);
-        // The Jacobian entries of the row: quartet index and the two nodes of its unknown.
-        std::vector<std::pair<int, std::pair<int, int>>> entries;
-        for (int k = 0; k < 16; ++k) {
-            std::string unknown = "_dep_" + std::to_string(k);
-            std::pair<std::string, std::string> pair;
-            if (!m_.module->dependencyPair(unknown, pair)) continue;
-            int q = m_.module->derivQuartetIndex("a", "b", unknown);
-            if (q < 0) continue;
-            entries.push_back({q, {slot(pair.first), slot(pair.second)}});
-        }
-        std::mt19937 random(4321);
-        std::uniform_real_distribution<double> value(-1.5, 1.5);
-        for (int p = 0; p < points; ++p) {
-            std::vector<double> x {value(random), value(random)};
-            std::vector<double> rhs(64, 0.0), jac(64, 0.0);
-            eval_(x.data(), rhs.data(), jac.data());
-            double exact[2] = {0.0, 0.0};
-            for (const auto& entry : entries) {
-                if (entry.second.first >= 0) exact[entry.second.first] += jac[entry.first];
-                if (entry.second.second >= 0) exact[entry.second.second] -= jac[entry.first];
-            }
-            for (int j = 0; j < 2; ++j) {
-                double h = 1e-6 * std::max(1.0, std::fabs(x[j]));
-                std::vector<double> up = x, down = x;
-                up[j] += h;
-                down[j] -= h;
-                std::vector<double> r1(64, 0.0), r2(64, 0.0), scratch(64, 0.0);
-                eval_(up.data(), r1.data(), scratch.data());
-                eval_(down.data(), r2.data(), scratch.data());
-                double numeric = (r1[row] - r2[row]) / (2 * h);
-                double tolerance = 1e-5 * std::max({1.0, std::fabs(exact[j]), std::fabs(numeric)});
-                EXPECT_NEAR(exact[j], numeric, tolerance)
-                    << label << ": node " << j << " at point " << p << "\n"
-                    << source_;
-            }
-        }
-    }
-
-private:
-    static int slot(const std::string& node)
-    {
-        if (node == "a") return 0;
-        if (node == "b") return 1;
-        return -1;
-    }
-
-    LoadModule& m_;
-    std::filesystem::path dir_;
-    void* handle_ = nullptr;
-    EvalFunction eval_ = nullptr;
-    std::string source_;
-    std::map<std::string, std::string> parameters_;
-};
 
 struct HarnessCase {
     const char* name;
