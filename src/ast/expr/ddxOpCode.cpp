@@ -83,15 +83,23 @@ std::string ddxOp::expandDerivative(bool stateVariables)
         }
         requests.emplace_back(name, quantities);
     }
+    // In the Jacobian form every variable above also gets its derivative by each unknown: the
+    // operator's value for its own code with derivatives, the chains for the code of the
+    // operators around it, which reads them by these names.
     std::vector<std::unique_ptr<StateVarDiff>> unknowns;
     if (stateVariables) {
         TempNameRegistry* registry = temporaries();
-        for (const auto& entry : dependencyLevels()) {
+        for (const auto& entry : dependencyLevels())
             unknowns.push_back(std::make_unique<StateVarDiff>(entry.first, entry.first));
-            std::string name = text + "_d" + entry.first;
-            if (registry) insertName(registry->declaredNames(), name);
-            requests.emplace_back(name, QuantityList {branchDiff_.get(), unknowns.back().get()});
-        }
+        const std::size_t chainCount = requests.size();
+        for (std::size_t k = 0; k < chainCount; ++k)
+            for (const auto& unknown : unknowns) {
+                std::string name = requests[k].first + "_d" + unknown->name();
+                if (registry) insertName(registry->declaredNames(), name);
+                QuantityList quantities = requests[k].second;
+                quantities.push_back(unknown.get());
+                requests.emplace_back(name, quantities);
+            }
     }
     DdxContext context(*operand_);
     std::vector<std::pair<std::string, StackValuePtr>> values;
