@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "CodegenTestSupport.h"
+#include "CompiledSource.h"
+#include "ast/expr/QuestionColon.h"
 #include "codegen/expr/CodeScratch.h"
 
 using namespace codegentest;
@@ -190,4 +192,71 @@ TEST_F(ExprCodeTest, LineLongerThanTheScratchBufferIsEmittedWhole)
     Emitted product = run(n.mul(n.V("a"), n.V("b")), 0);
     std::string expected = "_t0 = ((VLX_V(" + longStorage + ", ldr, pInst))*" + Vb + ");\n";
     EXPECT_EQ(product.preCode.substr(0, expected.size()), expected);
+}
+
+// A conditional on the solution numbers its temporary after the temporaries of both branches:
+// from 0, a true branch (itself a conditional) answering 2 and a false branch answering 3 give
+// _t3, and the conditional answers 4.
+TEST_F(ExprCodeTest, ConditionalTakesTheTemporaryAfterBothBranches)
+{
+    auto positive = [&](GenericExpr* e) {
+        return new BooleanOperation(session.context(), e, ">", n.real("0"), at(1), &module);
+    };
+    auto* inner = new QuestionColon(session.context(), positive(n.V("b")),
+        n.mul(n.V("a"), n.V("b")), n.real("1.0"), at(1), &module);
+    auto* outer = new QuestionColon(
+        session.context(), positive(n.V("c")), inner, n.mul(n.V("a"), n.V("c")), at(1), &module);
+    {
+        std::unique_ptr<GenericExpr> alone(n.bind(n.mul(n.V("a"), n.V("c"))));
+        ASSERT_EQ(emit(*alone, 2).next, 3);
+    }
+    Emitted value = run(outer, 0);
+    EXPECT_EQ(value.text, "_t3");
+    EXPECT_EQ(value.next, 4);
+    EXPECT_EQ(value.derivatives, "_dep_0=_t3_d_dep_0;_dep_1=_t3_d_dep_1;_dep_2=_t3_d_dep_2;");
+    // The inner conditional answered 2 with its temporary _t1; the false branch's product is _t2.
+    const std::size_t inner1 = value.preCode.find("_t1 = _t0;\n");
+    const std::size_t trueArm = value.preCode.find("_t3 = _t1;\n");
+    const std::size_t falseArm = value.preCode.find("_t3 = _t2;\n");
+    ASSERT_NE(inner1, std::string::npos) << value.preCode;
+    ASSERT_NE(trueArm, std::string::npos) << value.preCode;
+    ASSERT_NE(falseArm, std::string::npos) << value.preCode;
+    EXPECT_LT(inner1, trueArm);
+    EXPECT_LT(trueArm, falseArm);
+    // Each arm zeroes the unknown only the other arm has.
+    EXPECT_NE(value.preCode.find("_t3_d_dep_2 = 0;\n"), std::string::npos) << value.preCode;
+    EXPECT_NE(value.preCode.find("_t3_d_dep_1 = 0;\n"), std::string::npos) << value.preCode;
+}
+
+// An analog operator in a branch of a conditional on the solution warns, or under -strict stops
+// the compile; a static condition does neither.
+TEST(ExprCodeConditionalTest, AnalogOperatorsInNonStaticConditionals)
+{
+    const std::string message =
+        "Analog operators should not be used inside non-static ?/: constructs.";
+    struct Row {
+        const char* label;
+        const char* body;
+        bool warns;
+    };
+    const Row rows[] = {
+        {"solution-dependent condition", "analog I(a, b) <+ V(a) > 0 ? ddt(V(a)) : V(b);", true},
+        {"operator in the false branch", "analog I(a, b) <+ V(b) > 0 ? V(a) : 2 * ddt(V(b));",
+            true},
+        {"static condition", "parameter real p = 1;\nanalog I(a, b) <+ p > 0 ? ddt(V(a)) : V(b);",
+            false},
+        {"no analog operator", "analog I(a, b) <+ V(a) > 0 ? V(a) * V(b) : V(b);", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CompiledSource relaxed(row.body);
+        EXPECT_EQ(relaxed.error, "");
+        const std::string messages = scannertest::collectedMessages();
+        EXPECT_EQ(messages.find(message) != std::string::npos, row.warns) << messages;
+        CompiledSource strict(row.body, {"-strict"});
+        if (row.warns)
+            EXPECT_NE(strict.error.find(message), std::string::npos) << strict.error;
+        else
+            EXPECT_EQ(strict.error, "");
+    }
 }
