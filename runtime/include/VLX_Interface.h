@@ -180,8 +180,17 @@ struct VLX_Array {
     int type;          /* VLX_ArrayKindE */
     char *name;
     int size;          /* number of elements */
-    double *realData;  /* type VLX_REAL_ARRAY */
-    int *intData;      /* type VLX_INT_ARRAY */
+    union {
+        struct {
+            double *realData; /* type VLX_REAL_ARRAY */
+            int *intData;     /* type VLX_INT_ARRAY */
+        };
+        /* The same storage as generated code addresses it: ->_data._pReal[i]. */
+        struct {
+            double *_pReal;
+            int *_pInt;
+        } _data;
+    };
     int numDims;
     int *bounds;       /* left and right bound per dimension */
     int _contentsModified;

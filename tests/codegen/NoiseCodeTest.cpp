@@ -103,6 +103,52 @@ TEST(NoiseSourceTest, InlineTableOfStaticElementsWritesOnlyTheCall)
     EXPECT_EQ(sources[1]->noiseSourceKind(), "VLX_TABLE_NOISE_SRC");
 }
 
+// The first registered source has index 0 whatever its kind.
+TEST(NoiseSourceTest, FirstSourceOfEachKind)
+{
+    struct Row {
+        const char* source;
+        const char* suffix;
+        const char* setup;
+    };
+    const Row rows[] = {
+        {"white_noise(2)", "_white0", "VLX_setWhiteNoisePwr(&(pInst->pNoiseSrcs[0]), 2)"},
+        {"flicker_noise(2, 1)", "_flicker0",
+            "VLX_setFlickerNoiseExpr(&(pInst->pNoiseSrcs[0]), 2, 1)"},
+        {"noise_table({1.0, 2.0, 3.0, 4.0})", "_noise0",
+            "VLX_setNoiseTableArg(&(pInst->pNoiseSrcs[0]), "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.source);
+        CompiledSource source(std::string("analog I(a, b) <+ ") + row.source + ";");
+        ASSERT_EQ(source.error, "");
+        const auto& sources = source.module->noiseSourceList();
+        ASSERT_EQ(sources.size(), 1u);
+        EXPECT_EQ(sources[0]->noiseNameSuffix(), row.suffix);
+        std::string text = setupIn(*source.module, *sources[0], Shape::Plain);
+        EXPECT_EQ(text.substr(0, std::string(row.setup).size()), row.setup) << text;
+    }
+}
+
+// Only the elements that are not static are stored at each load, at their positions.
+TEST(NoiseSourceTest, InlineTableStoresItsNonStaticElements)
+{
+    CompiledSource source("real x;\nanalog begin\nx = V(a, b);\n"
+                          "I(a, b) <+ noise_table({1.0, x, 3.0, 4.0});\nend");
+    ASSERT_EQ(source.error, "");
+    ModuleRep& module = *source.module;
+    const auto& sources = module.noiseSourceList();
+    ASSERT_EQ(sources.size(), 1u);
+    std::string text = setupIn(module, *sources[0], Shape::Plain);
+    const std::string line = "->_data._pReal[1] =  (double)" + storage(module, "x") + ";\n";
+    std::size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(countOf(text, "_pReal["), 1u) << text;
+    const std::string array = text.substr(0, at);
+    EXPECT_EQ(text.substr(at + line.size()),
+        "VLX_setNoiseTableArg(&(pInst->pNoiseSrcs[0]), " + array + ")");
+}
+
 TEST(NoiseSourceTest, NamedTablesRangesAndFiles)
 {
     CompiledSource source("parameter real tab[0:3] = {1.0, 2.0, 3.0, 4.0};\n"
@@ -267,6 +313,25 @@ TEST(NoiseLoadTest, PlainShapeSetsUpAndAddsBesideEachContribution)
     EXPECT_EQ(countOf(c, "VLX_addNoise("), 2u);
 }
 
+// A source contributed directly has the coefficient 1.0, scaled by the square root of the
+// multiplicity.
+TEST(NoiseLoadTest, DirectSourceIsScaledByTheMultiplicity)
+{
+    CompiledSource source("analog I(a, b) <+ white_noise(1);");
+    ASSERT_EQ(source.error, "");
+    ModuleRep& module = *source.module;
+    const auto& records = module.noiseTable().contribRecords();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].entries[0].coefficient, "1.0");
+    EXPECT_TRUE(contains(module.cText(),
+        "VLX_setWhiteNoisePwr(&(pInst->pNoiseSrcs[0]), 1);\n"
+        "VLX_addNoise(&(pInst->pNoiseSrcs[0]), " +
+            records[0].statement->rhsPairArrayText() +
+            "/*(a, b): " + records[0].statement->branchIndexText() + "*/, (sqrt(" +
+            storage(module, "$mfactor") + "))*(1.0), ldr);\n"))
+        << module.cText();
+}
+
 TEST(NoiseLoadTest, OperatorAdditionsInBothShapes)
 {
     CompiledSource source("analog begin\nI(a, b) <+ ddt(white_noise(1));\n"
@@ -403,15 +468,17 @@ TEST(NoiseLoadTest, NoiseBranchDdtAddsThroughItsJacobianEntries)
     }
 }
 
-// A module with every source kind compiles against the runtime stand-in.
+// A module with every source kind, and with stimuli directly and through a variable, compiles
+// against the runtime stand-in.
 TEST(NoiseLoadTest, ModuleWithEverySourceKindCompiles)
 {
     CompiledSource source("parameter real tab[0:3] = {1.0, 2.0, 3.0, 4.0};\nreal x, n;\n"
                           "analog begin\nx = V(a, b);\nn = white_noise(x*x, \"w\");\n"
                           "I(a, b) <+ V(a, b) + n*x;\n"
-                          "I(a) <+ flicker_noise(x, 1.2) + noise_table({1.0, 2.0, 3.0, 4.0});\n"
+                          "I(a) <+ flicker_noise(x, 1.2) + noise_table({1.0, x, 3.0, 4.0});\n"
                           "I(b) <+ noise_table_log(tab[0:1]) + noise_table(\"f.dat\");\n"
-                          "I(a, b) <+ ddt(white_noise(2)) + idt(white_noise(3));\nend");
+                          "I(a, b) <+ ddt(white_noise(2)) + idt(white_noise(3));\n"
+                          "x = 2 * x + ac_stim(\"ac\");\nI(b) <+ x * V(a) + ac_stim();\nend");
     ASSERT_EQ(source.error, "");
     std::string stored = source.module->cText();
     source.module->genRegisterCallbacks(stored);

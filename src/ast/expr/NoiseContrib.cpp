@@ -239,7 +239,8 @@ void NoiseTable::bindInModule(StatementRep* scope, TopItem* owner)
         } else if (table_->arrayLiteral) {
             table_->arrayLiteral->bindInModule(scope, owner);
             if (!module) notYetBuilt("bindInModule");
-            text_ = module->checkArrayLiteral(table_->arrayLiteral, scope, location());
+            // Elements that are not static are stored into the literal at each load.
+            text_ = module->checkArrayLiteral(table_->arrayLiteral, scope, location(), true);
         } else {
             raiseCompileError(location(), "Null array is an invalid argument for noise_table.");
         }
