@@ -161,6 +161,13 @@ TEST_F(DerivativeTreeTest, VariableReachedByNoiseGivesItsCoefficientVariable)
     EXPECT_EQ(tree->toCText(), "_n4_x");
     EXPECT_EQ(x->derivative(other.get()), nullptr);
     EXPECT_EQ(y->derivative(reaching.get()), nullptr);
+    // An element of a real array reads the element of the array's coefficient array.
+    auto* index = new ExprList;
+    index->push_back(n.num(2));
+    std::unique_ptr<GenericExpr> element(n.bind(n.id("ra", new SelectList(index, 0))));
+    std::unique_ptr<GenericExpr> elementTree(element->derivative(reaching.get()));
+    EXPECT_EQ(text(elementTree.get()), "(*VLX_realRef(_n4_ra, VLX_getArrayIndex_1(_n4_ra, 2)))");
+    EXPECT_EQ(element->derivative(other.get()), nullptr);
     // Through a product: the coefficient times the other factor.
     std::unique_ptr<GenericExpr> product(n.bind(n.mul(n.id("p"), n.id("x"))));
     std::unique_ptr<GenericExpr> scaled(product->derivative(reaching.get()));
