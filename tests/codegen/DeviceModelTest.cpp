@@ -502,5 +502,7 @@ TEST(LoadFunctionTest, DdxResultsDifferentiateThroughTheVariablesTheyRead)
     std::string read = "(" + x->cIdentifier() + "_d" + unknown + ")";
     EXPECT_TRUE(contains(load, stored)) << load;
     EXPECT_TRUE(contains(load, read)) << load;
-    if (x->cIdentifier() != "x") EXPECT_FALSE(contains(load, "(x_d" + unknown + ")")) << load;
+    if (x->cIdentifier() != "x") {
+        EXPECT_FALSE(contains(load, "(x_d" + unknown + ")")) << load;
+    }
 }
