@@ -242,6 +242,9 @@ TEST(ModuleEnumTest, ParameterEnumerationsInstanceFirstThenKeyOrder)
     EXPECT_EQ(m->enumIndex(mfactor), 0);
     EXPECT_EQ(m->enumIndex("a"), 3);
     EXPECT_EQ(m->enumIndex("_CNT_rp_M"), -1);
+    // A later writer of the same name wins.
+    m->enumEntry("a", 7);
+    EXPECT_EQ(m->enumIndex("a"), 7);
 }
 
 TEST(ModuleEnumTest, CompactModelLeavesHierarchicalSystemParametersOut)
