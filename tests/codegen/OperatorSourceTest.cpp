@@ -66,8 +66,7 @@ TEST(OperatorSourceTest, ModuleTextOfEachForm)
                 "VLX_addNoiseForOp_ddt(&(pInst->pNoiseSrcs[0]), pPrivateInfo->__opddt0, "},
             {}},
         {"protected exponential", "analog I(a, b) <+ exp(V(a, b));",
-            {"{ /* exp with max limit protection */ \n", "VLX_exp_FP_deriv("},
-            {"VLX_linExp"}},
+            {"{ /* exp with max limit protection */ \n", "VLX_exp_FP_deriv("}, {"VLX_linExp"}},
         {"linearised exponential", "analog I(a, b) <+ exp(V(a, b));",
             {"{ /* linearized exp */ \n", "VLX_linExp_deriv(", ", 40, __sExpMax);\n",
                 "static double __sExpMax = "},
@@ -77,14 +76,13 @@ TEST(OperatorSourceTest, ModuleTextOfEachForm)
         {"limexp of a nonlinear argument", "analog I(a, b) <+ limexp(sin(V(a, b)));",
             {"VLX_createLimexp(pInst, 0, 0, 0)"}, {}},
         {"hypot of a probe and a parameter",
-            "parameter real p = 2;\nanalog I(a, b) <+ hypot(V(a, b), p);",
-            {"= VLX_hypotDeriv("}, {}},
+            "parameter real p = 2;\nanalog I(a, b) <+ hypot(V(a, b), p);", {"= VLX_hypotDeriv("},
+            {}},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.label);
-        CompiledSource source(c.body, {}, [&](AmsConfig& config) {
-            config.maxSoftExpArg = c.maxSoftExpArg;
-        });
+        CompiledSource source(
+            c.body, {}, [&](AmsConfig& config) { config.maxSoftExpArg = c.maxSoftExpArg; });
         ASSERT_EQ(source.error, "");
         ASSERT_NE(source.module, nullptr);
         ModuleRep& module = *source.module;
@@ -107,7 +105,8 @@ TEST(OperatorSourceTest, OneDerivativeLinePerUnknown)
     };
     const Case cases[] = {
         {"analog I(a, b) <+ ddt(V(a, b) * V(b));", "\n_Q_opddt0_d"},
-        {"(* desc = \"q\" *) real q;\nanalog begin\n  q = ddt(V(a, b) * V(b));\n  I(a, b) <+ q;\nend",
+        {"(* desc = \"q\" *) real q;\nanalog begin\n  q = ddt(V(a, b) * V(b));\n  I(a, b) <+ "
+         "q;\nend",
             "VLX_OpBranch_ddt_setArg_dwrt("},
         {"parameter real p = 2;\nanalog I(a, b) <+ hypot(V(a, b) * V(b), p);",
             " = VLX_hypotDeriv("},
@@ -117,7 +116,8 @@ TEST(OperatorSourceTest, OneDerivativeLinePerUnknown)
         CompiledSource source(c.body);
         ASSERT_EQ(source.error, "");
         std::string load = source.module->cText();
-        size_t begin = load.find("_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{");
+        size_t begin =
+            load.find("_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{");
         ASSERT_NE(begin, std::string::npos);
         load = load.substr(begin, load.find("\nstatic ", begin) - begin);
         EXPECT_EQ(countOf(load, c.piece), 2u) << load;
@@ -150,6 +150,18 @@ TEST(OperatorSourceTest, RefusedForms)
     }
 }
 
+TEST(OperatorSourceTest, LimexpInAnAnalogFunctionIsAnExponential)
+{
+    CompiledSource source("analog function real f;\n  input y;\n  real y;\n  f = limexp(2 * y);\n"
+                          "endfunction\nanalog I(a, b) <+ f(V(a, b));");
+    ASSERT_EQ(source.error, "");
+    const std::string& text = source.module->cText();
+    // The function's own body computes the exponential; only the copy expanded into the
+    // analog block has a runtime limexp object.
+    EXPECT_FALSE(contains(text, "[-1]")) << text;
+    EXPECT_TRUE(contains(text, "f = exp((2*y));")) << text;
+}
+
 TEST(OperatorSourceTest, ModuleWithEveryFormCompilesWithTheStandIn)
 {
     for (bool minimize : {false, true}) {
@@ -168,19 +180,19 @@ TEST(OperatorSourceTest, ModuleWithEveryFormCompilesWithTheStandIn)
         ASSERT_EQ(source.error, "");
         ASSERT_NE(source.module, nullptr);
         std::string stored = source.module->cText();
-        for (const char* piece : {"VLX_createOpBranch_ddt(", "VLX_createLimexp(",
-                 "VLX_createLastCrossing(", "VLX_LastCrossingVal(", "VLX_linExp_deriv(",
-                 "VLX_hypotDeriv(", "_Q_opddt1 = "})
+        for (const char* piece :
+            {"VLX_createOpBranch_ddt(", "VLX_createLimexp(", "VLX_createLastCrossing(",
+                "VLX_LastCrossingVal(", "VLX_linExp_deriv(", "VLX_hypotDeriv(", "_Q_opddt1 = "})
             EXPECT_TRUE(contains(stored, piece)) << piece;
         source.module->genRegisterCallbacks(stored);
         TempDirectory dir;
         std::string file = dir.write("m.c", VLX::moduleCFileText(stored, "ops"));
-        EXPECT_EQ(testsupport::runProgram(
-                      {"gcc", "-c", "-Wall", "-Werror=implicit-function-declaration",
-                          "-Werror=incompatible-pointer-types", "-Werror=int-conversion",
-                          "-Werror=return-type", "-I", VLXC_RUNTIME_INCLUDE_DIR, file, "-o",
-                          dir.file("m.o")},
-                      "", dir.file("gcc.log")),
+        EXPECT_EQ(
+            testsupport::runProgram({"gcc", "-c", "-Wall", "-Werror=implicit-function-declaration",
+                                        "-Werror=incompatible-pointer-types",
+                                        "-Werror=int-conversion", "-Werror=return-type", "-I",
+                                        VLXC_RUNTIME_INCLUDE_DIR, file, "-o", dir.file("m.o")},
+                "", dir.file("gcc.log")),
             0)
             << TempDirectory::read(dir.file("gcc.log"));
         EXPECT_EQ(testsupport::runProgram({VLXC_VOCAB_CHECK, VLXC_RUNTIME_INCLUDE_DIR, file},
