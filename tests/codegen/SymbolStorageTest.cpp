@@ -60,6 +60,8 @@ TEST(SymbolStorageTest, TextsByKindAndSwitches)
         {"p", SymbolRealArrayParam, false, false, false, false, false, "_ARP[id]"},
         {"p", SymbolParamOomr, false, false, false, false, false, "OOMR(id)"},
         {"p", SymbolAnalogFunction, false, false, false, false, false, ""},
+        {"p", SymbolFunctionArg, false, false, false, false, false, ""},
+        {"p", SymbolRealFunctionArg, false, false, false, false, false, ""},
         {"p", SymbolIntegerFunctionArg, false, false, false, false, false, ""},
         // Real and integer variables.
         {"x", SymbolReal, false, false, false, false, false, "_RV[id]"},
@@ -168,7 +170,12 @@ TEST(SymbolStorageTest, NoStorageIsAnErrorAtTheModule)
     for (const Case& c : {Case {"ghost", 0, "No C storage for 'ghost' (symbol kind 0)."},
              Case {"_netoomr1x", 0, "No C storage for '_netoomr1x' (symbol kind 0)."},
              Case {"np", SymbolNamedPort, "No C storage for 'np' (symbol kind 3)."},
+             Case {"vb", SymbolVectorBranch, "No C storage for 'vb' (symbol kind 7)."},
+             Case {"sa", SymbolStringFunctionArg, "No C storage for 'sa' (symbol kind 29)."},
              Case {"al", SymbolAliasParam, "No C storage for 'al' (symbol kind 30)."},
+             Case {"bn", SymbolBlockName, "No C storage for 'bn' (symbol kind 31)."},
+             Case {"op", SymbolOutputParam, "No C storage for 'op' (symbol kind 32)."},
+             Case {"io", SymbolImportedOutvar, "No C storage for 'io' (symbol kind 33)."},
              Case {"no", SymbolNetOomr, "No C storage for 'no' (symbol kind 35)."}}) {
         ModuleUnderTest m;
         if (c.kind != 0) m->defineSymbol(c.name, SymbolReal)->setKind(c.kind);
