@@ -95,6 +95,36 @@ TEST(OperatorSourceTest, ModuleTextOfEachForm)
     }
 }
 
+TEST(OperatorSourceTest, DdtIsReferencedWhereItsValueIsRead)
+{
+    struct Case {
+        const char* label;
+        const char* body;
+        bool referenced;
+    };
+    const Case cases[] = {
+        {"contribution at the top level", "analog I(a, b) <+ ddt(V(a, b));", false},
+        {"plain real variable at the top level",
+            "real q;\nanalog begin\n  q = ddt(V(a, b));\n  I(a, b) <+ q;\nend", false},
+        {"integer variable", "integer n;\nanalog begin\n  n = ddt(V(a, b));\n  I(a, b) <+ n;\nend",
+            true},
+        {"read by a condition",
+            "real q;\nanalog begin\n  q = ddt(V(a, b));\n  if (q > 0) I(a, b) <+ q;\n"
+            "  else I(a, b) <+ 0;\nend",
+            true},
+        {"inside another operator", "analog I(a, b) <+ idt(ddt(V(a, b)), 0);", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CompiledSource source(c.body);
+        ASSERT_EQ(source.error, "");
+        const std::string& text = source.module->cText();
+        EXPECT_EQ(contains(text, "VLX_OpBranch_ddt_setArg("), c.referenced) << text;
+        EXPECT_EQ(contains(text, "VLX_createOpBranch_ddt("), c.referenced);
+        EXPECT_EQ(contains(text, "_Q_opddt"), !c.referenced);
+    }
+}
+
 TEST(OperatorSourceTest, OneDerivativeLinePerUnknown)
 {
     // Two unknowns, V(a, b) and V(b): one charge derivative line, one set-argument derivative
@@ -140,6 +170,8 @@ TEST(OperatorSourceTest, RefusedForms)
             "Error: The ddt operator must be called with one or two arguments."},
         {"real x;\nanalog begin\n  x = ddt(, 1e-6);\n  I(a, b) <+ x;\nend",
             "Error: The ddt operator must be called with one or two arguments."},
+        {"real r[0:1];\nanalog begin\n  r[0] = ddt(V(a, b));\n  I(a, b) <+ r[0];\nend",
+            "Error: Assignment of reactive values to array members is currently not supported."},
         {"real x;\nanalog begin\n  if (V(a) > 0) x = last_crossing(V(b), 1);\n"
          "  I(a, b) <+ x;\nend",
             "Error: The last_crossing function is forbidden in this context."},
