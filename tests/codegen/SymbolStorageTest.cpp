@@ -390,6 +390,19 @@ TEST(InstanceStructureTest, TemporariesByKeyOrder)
     EXPECT_EQ(none,
         "enum _TempReal_E{\n_CNT_tempReal_E\n};\n\ntypedef struct\n{\n"
         "double _RV[_CNT_tempReal_E];\n} _TemporaryVars_E;\n\n");
+
+    // Integer temporaries only: the empty real enumeration and its member stay.
+    ModuleUnderTest integers({"-Xmang-read"});
+    integers->setCName("I");
+    integers->setMinimizeMemory(true);
+    integers->defineSymbol("k", SymbolInteger);
+    std::string only;
+    integers->genTemporaryVars(only);
+    EXPECT_EQ(only,
+        "enum _TempReal_I{\n_CNT_tempReal_I\n};\n\nenum _TempInt_I{\n_TEMP_INTk, \n"
+        "_CNT_tempInt_I\n};\n\ntypedef struct\n{\ndouble _RV[_CNT_tempReal_I];\n"
+        "int _IV[_CNT_tempInt_I];\n} _TemporaryVars_I;\n\n");
+    EXPECT_EQ(integers->enumIndex("k"), 0);
 }
 
 // --- The header compiles ----------------------------------------------------------------------
