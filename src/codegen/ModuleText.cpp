@@ -95,7 +95,6 @@ std::string ModuleRep::genHeaderPart(const CompilerSettings& settings)
 std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
 {
     (void)settings;
-    const std::string& mod = cName();
     std::string text;
     text.reserve(kTextReserve);
     genChildModuleDefNames(text);

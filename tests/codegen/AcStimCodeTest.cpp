@@ -87,7 +87,9 @@ TEST(AcStimCodeTest, ContributionFactors)
             expected += call;
         }
         EXPECT_EQ(text, expected);
-        if (!expected.empty()) EXPECT_TRUE(contains(module.cText(), expected)) << module.cText();
+        if (!expected.empty()) {
+            EXPECT_TRUE(contains(module.cText(), expected)) << module.cText();
+        }
     }
 }
 

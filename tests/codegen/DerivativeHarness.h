@@ -55,6 +55,7 @@ public:
     {
         unknowns_.clear();
         std::string source = "#include \"VLX_SupportLib.h\"\n#include <math.h>\n"
+                             "#undef VLX_V\n#undef VLX_V2\n#undef VLX_I\n"
                              "#define VLX_V(sv, l, p) (x[sv])\n"
                              "#define VLX_V2(a, b, l, p) (x[a] - x[b])\n"
                              "#define VLX_I(sv, l, p) (x[sv])\n"

@@ -6,6 +6,7 @@
 
 #include "CodegenTestSupport.h"
 #include "DerivativeHarness.h"
+#include "ast/expr/PortValue.h"
 
 using namespace codegentest;
 
@@ -13,14 +14,22 @@ namespace {
 
 std::map<std::string, int> testKinds()
 {
-    return {{"a", 8}, {"b", 8}, {"c", 8}, {"n", 11}, {"m", 11}};
+    return {{"a", 8}, {"b", 8}, {"c", 8}, {"p", 1}, {"n", 11}, {"m", 11}};
 }
 
-const std::map<std::string, int> probeSlots = {{"a", 0}, {"b", 1}, {"c", 2}, {"_ub_a_b", 3}};
+const std::map<std::string, int> probeSlots = {
+    {"a", 0}, {"b", 1}, {"c", 2}, {"_ub_a_b", 3}, {"_pb_p", 4}};
+
+// The flow through port p, I(<p>).
+GenericExpr* portFlow(ExprSession& session, CodegenModule& module)
+{
+    NetRef net(session.intern("p"), nullptr, nullptr);
+    return new PortValue(session.context(), session.intern("I"), net, at(1), &module);
+}
 
 struct HarnessRow {
     const char* label;
-    std::function<GenericExpr*(Nodes&)> build;
+    std::function<GenericExpr*(Nodes&, ExprSession&, CodegenModule&)> build;
     bool zerosAllowed;
 };
 
@@ -29,40 +38,96 @@ struct HarnessRow {
 TEST(DerivativeHarnessTest, PartialsMatchCentralDifferences)
 {
     const std::vector<HarnessRow> rows = {
-        {"sum, both", [](Nodes& n) { return n.add(n.V("a"), n.V("b", "c")); }, true},
-        {"sum, left", [](Nodes& n) { return n.add(n.V("a"), n.real("1.5")); }, true},
-        {"sum, right", [](Nodes& n) { return n.add(n.real("1.5"), n.V("a")); }, true},
-        {"sum, neither", [](Nodes& n) { return n.add(n.real("1.5"), n.real("2.0")); }, true},
-        {"difference, both", [](Nodes& n) { return n.sub(n.V("a", "b"), n.V("b")); }, true},
-        {"difference, left", [](Nodes& n) { return n.sub(n.V("a"), n.real("2.0")); }, true},
-        {"difference, right", [](Nodes& n) { return n.sub(n.real("2.0"), n.V("a", "c")); }, true},
-        {"product, both", [](Nodes& n) { return n.mul(n.V("a"), n.V("b")); }, true},
-        {"product, left", [](Nodes& n) { return n.mul(n.V("a"), n.real("3.0")); }, true},
-        {"product, right", [](Nodes& n) { return n.mul(n.real("3.0"), n.V("a")); }, true},
-        {"product of one unknown", [](Nodes& n) { return n.mul(n.V("a"), n.V("a")); }, true},
-        {"quotient, both", [](Nodes& n) { return n.div(n.V("a"), n.V("b")); }, false},
-        {"quotient, left", [](Nodes& n) { return n.div(n.V("a", "b"), n.real("2.0")); }, true},
-        {"quotient, right", [](Nodes& n) { return n.div(n.real("2.0"), n.V("a")); }, false},
-        {"negation", [](Nodes& n) { return n.neg(n.mul(n.V("a"), n.V("b"))); }, true},
+        {"sum, both",
+            [](Nodes& n, ExprSession&, CodegenModule&) { return n.add(n.V("a"), n.V("b", "c")); },
+            true},
+        {"sum, left",
+            [](Nodes& n, ExprSession&, CodegenModule&) { return n.add(n.V("a"), n.real("1.5")); },
+            true},
+        {"sum, right",
+            [](Nodes& n, ExprSession&, CodegenModule&) { return n.add(n.real("1.5"), n.V("a")); },
+            true},
+        {"sum, neither",
+            [](Nodes& n, ExprSession&, CodegenModule&) {
+                return n.add(n.real("1.5"), n.real("2.0"));
+            },
+            true},
+        {"difference, both",
+            [](Nodes& n, ExprSession&, CodegenModule&) { return n.sub(n.V("a", "b"), n.V("b")); },
+            true},
+        {"difference, left",
+            [](Nodes& n, ExprSession&, CodegenModule&) { return n.sub(n.V("a"), n.real("2.0")); },
+            true},
+        {"difference, right",
+            [](Nodes& n, ExprSession&, CodegenModule&) {
+                return n.sub(n.real("2.0"), n.V("a", "c"));
+            },
+            true},
+        {"product, both",
+            [](Nodes& n, ExprSession&, CodegenModule&) { return n.mul(n.V("a"), n.V("b")); }, true},
+        {"product, left",
+            [](Nodes& n, ExprSession&, CodegenModule&) { return n.mul(n.V("a"), n.real("3.0")); },
+            true},
+        {"product, right",
+            [](Nodes& n, ExprSession&, CodegenModule&) { return n.mul(n.real("3.0"), n.V("a")); },
+            true},
+        {"product of one unknown",
+            [](Nodes& n, ExprSession&, CodegenModule&) { return n.mul(n.V("a"), n.V("a")); }, true},
+        {"quotient, both",
+            [](Nodes& n, ExprSession&, CodegenModule&) { return n.div(n.V("a"), n.V("b")); },
+            false},
+        {"quotient, left",
+            [](Nodes& n, ExprSession&, CodegenModule&) {
+                return n.div(n.V("a", "b"), n.real("2.0"));
+            },
+            true},
+        {"quotient, right",
+            [](Nodes& n, ExprSession&, CodegenModule&) { return n.div(n.real("2.0"), n.V("a")); },
+            false},
+        {"negation",
+            [](Nodes& n, ExprSession&, CodegenModule&) { return n.neg(n.mul(n.V("a"), n.V("b"))); },
+            true},
         {"reversed potential",
-            [](Nodes& n) {
+            [](Nodes& n, ExprSession&, CodegenModule&) {
                 delete n.bind(n.V("a", "b"));
                 return n.mul(n.V("b", "a"), n.V("c"));
             },
             true},
-        {"grounded potential", [](Nodes& n) { return n.V("c"); }, true},
-        {"flow probe", [](Nodes& n) { return n.mul(n.I("a", "b"), n.V("a", "b")); }, true},
+        {"grounded potential", [](Nodes& n, ExprSession&, CodegenModule&) { return n.V("c"); },
+            true},
+        {"flow probe",
+            [](Nodes& n, ExprSession&, CodegenModule&) {
+                return n.mul(n.I("a", "b"), n.V("a", "b"));
+            },
+            true},
         {"reversed flow probe",
-            [](Nodes& n) {
+            [](Nodes& n, ExprSession&, CodegenModule&) {
                 delete n.bind(n.I("a", "b"));
                 return n.mul(n.I("b", "a"), n.V("c"));
             },
             true},
-        {"remainder, both", [](Nodes& n) { return n.rem(n.V("a"), n.V("b")); }, false},
-        {"remainder, left", [](Nodes& n) { return n.rem(n.V("a", "b"), n.real("0.7")); }, true},
-        {"remainder, right", [](Nodes& n) { return n.rem(n.real("2.5"), n.V("a")); }, false},
+        {"port flow probe",
+            [](Nodes& n, ExprSession& s, CodegenModule& m) {
+                return n.mul(portFlow(s, m), n.V("a"));
+            },
+            true},
+        {"negated port flow probe",
+            [](Nodes& n, ExprSession& s, CodegenModule& m) { return n.neg(portFlow(s, m)); }, true},
+        {"negation without unknowns",
+            [](Nodes& n, ExprSession&, CodegenModule&) { return n.neg(n.real("2.5")); }, true},
+        {"remainder, both",
+            [](Nodes& n, ExprSession&, CodegenModule&) { return n.rem(n.V("a"), n.V("b")); },
+            false},
+        {"remainder, left",
+            [](Nodes& n, ExprSession&, CodegenModule&) {
+                return n.rem(n.V("a", "b"), n.real("0.7"));
+            },
+            true},
+        {"remainder, right",
+            [](Nodes& n, ExprSession&, CodegenModule&) { return n.rem(n.real("2.5"), n.V("a")); },
+            false},
         {"nested",
-            [](Nodes& n) {
+            [](Nodes& n, ExprSession&, CodegenModule&) {
                 return n.div(n.add(n.mul(n.V("a", "b"), n.V("c")), n.V("a")),
                     n.add(n.mul(n.V("b"), n.V("b")), n.real("1.0")));
             },
@@ -75,7 +140,7 @@ TEST(DerivativeHarnessTest, PartialsMatchCentralDifferences)
         for (const auto& slot : probeSlots)
             module.storage[slot.first] = std::to_string(slot.second);
         Nodes n(session, module);
-        std::unique_ptr<GenericExpr> node(n.bind(row.build(n)));
+        std::unique_ptr<GenericExpr> node(n.bind(row.build(n, session, module)));
         std::string preCode;
         std::unique_ptr<CodeValue> value(node->generateCode(preCode, 0));
         DerivativeHarness harness(probeSlots);

@@ -502,5 +502,23 @@ TEST(LoadFunctionTest, DdxResultsDifferentiateThroughTheVariablesTheyRead)
     std::string read = "(" + x->cIdentifier() + "_d" + unknown + ")";
     EXPECT_TRUE(contains(load, stored)) << load;
     EXPECT_TRUE(contains(load, read)) << load;
-    if (x->cIdentifier() != "x") EXPECT_FALSE(contains(load, "(x_d" + unknown + ")")) << load;
+    if (x->cIdentifier() != "x") {
+        EXPECT_FALSE(contains(load, "(x_d" + unknown + ")")) << load;
+    }
+}
+
+TEST(LoadFunctionTest, InitialisedRealVariableKeepsItsDerivatives)
+{
+    // An initialiser in the declaration does not make a variable digital: x still carries its
+    // derivative by the unknown of V(a, b) into the Jacobian of x * x.
+    CompiledModule c("real x = 1.0;\nanalog begin\n  x = V(a, b);\n  I(a, b) <+ x * x;\nend");
+    ASSERT_TRUE(c.module) << c.error;
+    ASSERT_EQ(c.error, "");
+    VLX::Symbol* x = c.module->findSymbol("x");
+    ASSERT_NE(x, nullptr);
+    EXPECT_NE(x->assignState(), 2);
+    std::string load = functionText(c.text(), "_genericAnalogLoad(VLX_DeviceInst");
+    std::string unknown = c.module->dependencyVarName("a", "b");
+    EXPECT_TRUE(contains(load, x->cIdentifier() + "_d" + unknown + " = ")) << load;
+    EXPECT_TRUE(contains(load, "(" + x->cIdentifier() + "_d" + unknown + ")")) << load;
 }

@@ -127,6 +127,33 @@ TEST_F(ExprCodeTest, SumOfTwoProductsFromZero)
         EXPECT_EQ(names.count(name), 1u) << name;
 }
 
+TEST_F(ExprCodeTest, SumWhoseOperandsEachHaveTheirOwnUnknown)
+{
+    // Both operands depend on the solution: the left one is emitted with 4, keeping 3 for the
+    // sum, whose derivative lines follow its value line, left unknown first.
+    Emitted sum = run(n.add(n.mul(n.V("a"), n.V("a")), n.mul(n.V("b"), n.V("b"))), 3);
+    const std::string tail = "_t3 = (_t4 + _t5);\n_t3_d_dep_0 = ((_t4_d_dep_0));\n"
+                             "_t3_d_dep_1 = ((_t5_d_dep_1));\n";
+    ASSERT_GE(sum.preCode.size(), tail.size());
+    EXPECT_EQ(sum.preCode.substr(sum.preCode.size() - tail.size()), tail) << sum.preCode;
+    EXPECT_EQ(sum.preCode.find("_t4 = ("), 0u) << sum.preCode;
+    EXPECT_EQ(sum.text, "_t3");
+    EXPECT_EQ(sum.next, 4);
+    EXPECT_EQ(sum.derivatives, "_dep_0=_t3_d_dep_0;_dep_1=_t3_d_dep_1;");
+    const auto& names = module.scopeNameSets()->declaredNames();
+    for (const char* name : {"_t3", "_t3_d_dep_0", "_t3_d_dep_1"})
+        EXPECT_EQ(names.count(name), 1u) << name;
+
+    // Only the left operand carries derivatives: no line of its own, the left map, and the
+    // right operand's next number.
+    Emitted left = run(n.add(n.mul(n.V("a"), n.V("a")), n.real("1.0")), 6);
+    EXPECT_EQ(left.text, "(_t6 + (1.0))");
+    EXPECT_EQ(left.derivatives, "_dep_0=_t6_d_dep_0;");
+    EXPECT_EQ(left.preCode.find("_t6 = ("), 0u) << left.preCode;
+    EXPECT_EQ(left.preCode.find("+ (1.0)"), std::string::npos) << left.preCode;
+    EXPECT_EQ(left.next, 7);
+}
+
 TEST_F(ExprCodeTest, SquareOfOneUnknown)
 {
     Emitted square = run(n.mul(n.V("a"), n.V("a")), 5);

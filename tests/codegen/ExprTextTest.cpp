@@ -207,6 +207,23 @@ TEST(ExprTextTest, UnregisteredReferencesAreInternalErrors)
     std::unique_ptr<GenericExpr> oomr(n.bind(n.id("po")));
     EXPECT_NE(errorOf([&] { oomr->toCText(); }).find("Internal error: the out-of-module reference"),
         std::string::npos);
+
+    // A net outside the module: an error in both forms until it is registered, then its slot.
+    NameList path {session.intern("top"), session.intern("n")};
+    std::unique_ptr<GenericExpr> net(n.bind(new ExternNetValue(
+        session.context(), session.intern("V"), &path, nullptr, at(1), &module, false)));
+    std::string pre;
+    EXPECT_NE(errorOf([&] {
+        net->toCText();
+    }).find("Internal error: the out-of-module reference 'top.n' is not registered."),
+        std::string::npos);
+    EXPECT_NE(errorOf([&] {
+        delete net->generateCode(pre, 0);
+    }).find("Internal error: the out-of-module reference 'top.n' is not registered."),
+        std::string::npos);
+    EXPECT_EQ(pre, "");
+    module.netOomrIndex = 2;
+    EXPECT_EQ(net->toCText(), "VLX_V(pInst->netOOMR[2], ldr, pInst)");
 }
 
 TEST(ExprTextTest, LogicLiterals)

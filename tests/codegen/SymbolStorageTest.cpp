@@ -60,6 +60,8 @@ TEST(SymbolStorageTest, TextsByKindAndSwitches)
         {"p", SymbolRealArrayParam, false, false, false, false, false, "_ARP[id]"},
         {"p", SymbolParamOomr, false, false, false, false, false, "OOMR(id)"},
         {"p", SymbolAnalogFunction, false, false, false, false, false, ""},
+        {"p", SymbolFunctionArg, false, false, false, false, false, ""},
+        {"p", SymbolRealFunctionArg, false, false, false, false, false, ""},
         {"p", SymbolIntegerFunctionArg, false, false, false, false, false, ""},
         // Real and integer variables.
         {"x", SymbolReal, false, false, false, false, false, "_RV[id]"},
@@ -168,7 +170,12 @@ TEST(SymbolStorageTest, NoStorageIsAnErrorAtTheModule)
     for (const Case& c : {Case {"ghost", 0, "No C storage for 'ghost' (symbol kind 0)."},
              Case {"_netoomr1x", 0, "No C storage for '_netoomr1x' (symbol kind 0)."},
              Case {"np", SymbolNamedPort, "No C storage for 'np' (symbol kind 3)."},
+             Case {"vb", SymbolVectorBranch, "No C storage for 'vb' (symbol kind 7)."},
+             Case {"sa", SymbolStringFunctionArg, "No C storage for 'sa' (symbol kind 29)."},
              Case {"al", SymbolAliasParam, "No C storage for 'al' (symbol kind 30)."},
+             Case {"bn", SymbolBlockName, "No C storage for 'bn' (symbol kind 31)."},
+             Case {"op", SymbolOutputParam, "No C storage for 'op' (symbol kind 32)."},
+             Case {"io", SymbolImportedOutvar, "No C storage for 'io' (symbol kind 33)."},
              Case {"no", SymbolNetOomr, "No C storage for 'no' (symbol kind 35)."}}) {
         ModuleUnderTest m;
         if (c.kind != 0) m->defineSymbol(c.name, SymbolReal)->setKind(c.kind);
@@ -242,6 +249,9 @@ TEST(ModuleEnumTest, ParameterEnumerationsInstanceFirstThenKeyOrder)
     EXPECT_EQ(m->enumIndex(mfactor), 0);
     EXPECT_EQ(m->enumIndex("a"), 3);
     EXPECT_EQ(m->enumIndex("_CNT_rp_M"), -1);
+    // A later writer of the same name wins.
+    m->enumEntry("a", 7);
+    EXPECT_EQ(m->enumIndex("a"), 7);
 }
 
 TEST(ModuleEnumTest, CompactModelLeavesHierarchicalSystemParametersOut)
@@ -380,6 +390,19 @@ TEST(InstanceStructureTest, TemporariesByKeyOrder)
     EXPECT_EQ(none,
         "enum _TempReal_E{\n_CNT_tempReal_E\n};\n\ntypedef struct\n{\n"
         "double _RV[_CNT_tempReal_E];\n} _TemporaryVars_E;\n\n");
+
+    // Integer temporaries only: the empty real enumeration and its member stay.
+    ModuleUnderTest integers({"-Xmang-read"});
+    integers->setCName("I");
+    integers->setMinimizeMemory(true);
+    integers->defineSymbol("k", SymbolInteger);
+    std::string only;
+    integers->genTemporaryVars(only);
+    EXPECT_EQ(only,
+        "enum _TempReal_I{\n_CNT_tempReal_I\n};\n\nenum _TempInt_I{\n_TEMP_INTk, \n"
+        "_CNT_tempInt_I\n};\n\ntypedef struct\n{\ndouble _RV[_CNT_tempReal_I];\n"
+        "int _IV[_CNT_tempInt_I];\n} _TemporaryVars_I;\n\n");
+    EXPECT_EQ(integers->enumIndex("k"), 0);
 }
 
 // --- The header compiles ----------------------------------------------------------------------

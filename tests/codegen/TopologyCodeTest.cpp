@@ -274,6 +274,10 @@ TEST(FinalizeTopology, SetArgInfoOfADependedOnIdtComesFirst)
             outer = names[i];
             inner = names[1 - i];
             EXPECT_GT(lines[i], lines[1 - i]) << text;
+            // The count of the names, then the branch variable of each.
+            EXPECT_EQ(line,
+                "VLX_idtSetArgInfo(pPrivateInfo->_" + outer + ", 1, " + mod.branchVarText(inner) +
+                    ");");
         }
     }
     EXPECT_FALSE(outer.empty()) << text;

@@ -1,6 +1,7 @@
 // Binding in modules, analog functions and paramsets: identifier kinds and indices,
 // hierarchical names, concatenation types, branch, port and out-of-module accesses, stimuli,
 // noise sources, ddx, inline assignments, bitwise operands and the smoothing policy.
+#include "codegen/expr/CodeValue.h"
 #include "ast/expr/SmoothingMap.h"
 #include "ast/expr/SmoothingPolicy.h"
 #include "ast/expr/ZeroReplacement.h"
@@ -555,6 +556,13 @@ TEST(Binding, NoiseTablesAndDeprecatedPortForm)
         std::string::npos)
         << collectedMessages();
     EXPECT_FALSE(deprecated->isBiasDependent());
+    // Its value is the constant zero, without derivatives or temporaries.
+    std::string preCode;
+    std::unique_ptr<CodeValue> zero(deprecated->generateCode(preCode, 4));
+    EXPECT_EQ(zero->text(), "0");
+    EXPECT_FALSE(zero->hasDerivatives());
+    EXPECT_EQ(zero->nextTemp(), 4);
+    EXPECT_EQ(preCode, "");
 }
 
 TEST(Binding, ZeroReplacement)

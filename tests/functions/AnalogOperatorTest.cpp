@@ -318,6 +318,14 @@ TEST(LimexpTest, InsideAnAnalogFunctionItIsAnExponential)
     std::string code;
     std::unique_ptr<CodeValue> value(call->generateCode(code, 0));
     EXPECT_EQ(code, "_t0 = exp(V);\n_t0_da = _t0*(dV);\n");
+
+    // In a paramset the argument is bound as in any call, and without an index the value is
+    // the plain exponential.
+    auto* inParamset = f.keep(new LimexpFunc(
+        f.context(), f.list({new RealConst(f.context(), "2.0", {}, nullptr)}), {}, nullptr));
+    EXPECT_EQ(errorOf([&] { inParamset->bindInParamset(nullptr, nullptr); }), "");
+    EXPECT_EQ(inParamset->limexpIndex(), -1);
+    EXPECT_EQ(inParamset->toCText(), "exp(2.0)");
 }
 
 // ---- hypot

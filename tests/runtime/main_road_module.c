@@ -243,8 +243,16 @@ if((ldr->pDoStrobe)(ldr, pInst))
 static void res_staticCheck(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)
 {
 _PrivateInfo_res *pPrivateInfo = (_PrivateInfo_res *)pInst->pPrivateInfo;
+VLX_StateVar *pSV = pInst->pStateVars[_SV_br];
 (void)pPrivateInfo;
-(void)ldr;
+/* The other parameter kinds, instance and model, in the shapes the storage texts take; the
+ * load host gives only real and integer values. */
+if (pInst->m_params.SP && pInst->m_params.AIP && pInst->m_params.ARP)
+    VLX_WriteMsg(MessageTypeE_INFO, pInst, "%s %d %g", pInst->m_params.SP[0], VLX_getArrayInt(pInst->m_params.AIP[0], 0), VLX_getArrayReal(pInst->m_params.ARP[0], 0));
+if (pInst->m_model->m_params.SP && pInst->m_model->m_params.AIP && pInst->m_model->m_params.ARP)
+    VLX_WriteMsg(MessageTypeE_INFO, pInst, "%s %d %d %g", pInst->m_model->m_params.SP[0], pInst->m_model->m_params.IP[_IP_level], VLX_getArrayInt(pInst->m_model->m_params.AIP[0], 0), VLX_getArrayReal(pInst->m_model->m_params.ARP[0], 0));
+if (ldr && ldr != &VLX_StaticCheckLoader && pSV)
+    ldr->pReportDiscontinuity(0, ldr, pInst, SWITCH_DISCONTINUITY, pSV);
 }
 
 static void res_initArrayLiterals(VLX_DeviceInst *pInst) { (void)pInst; }
