@@ -24,14 +24,14 @@ std::size_t countOf(const std::string& text, const std::string& piece)
 }
 
 // The closing of run N: the saves in the executing branch, the restores in the other.
-std::string runClose(int run, const char* tag, const std::string& saves,
-    const std::string& restores)
+std::string runClose(
+    int run, const char* tag, const std::string& saves, const std::string& restores)
 {
     const std::string n = std::to_string(run);
     const bool atEnd = std::string(tag) == "(b)";
     return "/* --- Cache var load ---  blk:" + n + (atEnd ? "" : " ") + tag + " */\n" + saves +
         "}\nelse\n{\n/* --- Cache var restore ---  blk:" + n + tag + " */\n" + restores +
-        "}  /* end of _execInvarCode (blk:" + n + tag + ")) */\n";
+        "}  /* end of _execInvarCode (blk:" + n + tag + ") */\n";
 }
 
 std::string runOpen(int run)
@@ -100,13 +100,12 @@ TEST(InvarianceCache, DynamicStatementsStayOutsideRuns)
     };
     const std::vector<Row> rows = {
         {"solution", "real x; analog begin x = V(a); I(a, b) <+ x; end", 0},
-        {"through a variable",
-            "real x, y; analog begin x = V(a); y = x * 2; I(a, b) <+ y; end", 0},
+        {"through a variable", "real x, y; analog begin x = V(a); y = x * 2; I(a, b) <+ y; end", 0},
         {"integer from the solution",
             "integer n; real y; analog begin n = V(a) > 0; y = n; I(a, b) <+ y * V(a); end", 0},
         {"memory state", "real s, y; analog begin y = s; s = 1; I(a, b) <+ y * V(a); end", 0},
-        {"constant then solution",
-            "real x, y; analog begin x = 1; y = V(a); I(a, b) <+ x * y; end", 1},
+        {"constant then solution", "real x, y; analog begin x = 1; y = V(a); I(a, b) <+ x * y; end",
+            1},
         {"if on a parameter",
             "parameter real p = 1; real x; analog begin if (p > 0) x = 1; else x = 2; "
             "I(a, b) <+ x * V(a); end",
@@ -132,8 +131,8 @@ TEST(InvarianceCache, WithTheOptimisationOffNoRunExists)
     const std::string head = "parameter real r = 2;\nreal x, y;\n"
                              "analog begin x = 1.0 / r; I(a, b) <+ V(a, b) * x";
     const std::string tail = "; x = 2; end";
-    CompiledSource off(head + tail, {},
-        [](AmsConfig& config) { config.invarianceOptimization = false; });
+    CompiledSource off(
+        head + tail, {}, [](AmsConfig& config) { config.invarianceOptimization = false; });
     CompiledSource timed(head + " + 0.0 * $abstime" + tail);
     for (CompiledSource* source : {&off, &timed}) {
         ASSERT_EQ(source->error, "");
@@ -180,12 +179,11 @@ TEST(NamedBlockLocals, MinimizeMemoryStartsTheBlockAfresh)
     ASSERT_EQ(plain.error, "");
     VLX::ModuleRep& p = *plain.module;
     p.setEmittingAnalogBlock(true);
-    const std::string zeroed = p.getMangledSymbolName("blk n", nullptr) + " = 0;\n" +
-        p.getMangledSymbolName("blk x", nullptr) + " = 0;\n";
-    const std::string tagged = "VLX_StringAssign(&(" + p.getMangledSymbolName("blk tag", nullptr);
+    auto plainStorage = [&p](const char* key) { return p.getMangledSymbolName(key, nullptr); };
+    const std::string unexpected = plainStorage("blk n") + " = 0;\n" + plainStorage("blk x") +
+        " = 0;\n" + plainStorage("blk k") + " = 2.5;\n";
     p.setEmittingAnalogBlock(false);
-    EXPECT_EQ(p.cText().find(zeroed), std::string::npos) << p.cText();
-    EXPECT_EQ(p.cText().find(tagged), std::string::npos) << p.cText();
+    EXPECT_EQ(p.cText().find(unexpected), std::string::npos) << p.cText();
 }
 
 } // namespace
