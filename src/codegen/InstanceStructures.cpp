@@ -30,9 +30,6 @@ void ModuleRep::genPrivateInfo(std::string& out)
     if (countSymbolsOfKind(SymbolIntegerArray) > 0)
         out += "    VLX_Array *_AIV[_CNT_aiv_" + mod + "];\n";
     if (blockCacheOn()) out += "\n    int _execInvarCode;\n";
-    // seam: the invariance cache variables and the cross events' derivative tables come with
-    // the block cache and the cross-argument reports; until then only their section comments
-    // are written.
     out += "\n    /* Jacobian entries */\n";
     if (!rhsPairs_.empty())
         out += "void *_rhsPairArray[" + intToString(static_cast<int>(rhsPairs_.size())) + "];\n";
@@ -81,6 +78,18 @@ void ModuleRep::genPrivateInfo(std::string& out)
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
         out += "    VLX_OpBranch_" + op->operatorName() + " *_" + entry.first + ";\n";
+    }
+    if (blockCacheOn()) {
+        // The values each run of invariant statements saves for the evaluations that skip it;
+        // only real and integer variables are ever cached.
+        out += "\n    /* Cache variables for invariance optimization */\n";
+        for (const auto& [run, names] : blockCache_->cachedByRun())
+            for (const std::string& name : names) {
+                const Symbol* symbol = findSymbol(name);
+                if (!symbol) continue;
+                out += std::string("    ") + (symbol->kind() == SymbolReal ? "double" : "int") +
+                    " _cache" + std::to_string(run) + "_" + symbol->cIdentifier() + ";\n";
+            }
     }
     for (const auto& doublet : operatorBranches_)
         out += "    void *_dbtJ_" + doublet.first.first + "_d_" + doublet.first.second + ";\n";

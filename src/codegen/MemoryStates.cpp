@@ -186,7 +186,7 @@ void ModuleRep::genMemoryStateFunctions(std::string& text) const
 void ModuleRep::genForceExecInvarCode(std::string& text) const
 {
     text += "static void " + cName() + "_forceExecInvarCode(VLX_DeviceInst *pInst, int force)\n{\n";
-    if (blockCacheOn_) {
+    if (blockCacheOn()) {
         text += privateInfoCastLine();
         text += "pPrivateInfo->_execInvarCode = (force != 0);\n\n";
     }

@@ -53,6 +53,9 @@ void ModuleRep::completeModule()
 {
     const CompilerSettings* settings =
         context() ? &context()->session().options().settings() : nullptr;
+    // The invariance optimisation starts from its setting; the classification passes below
+    // ask its switch.
+    blockCache_->init(this, settings == nullptr || settings->invarianceOptimization());
 
     // Verilog initial blocks become one @(initial_step) block at the start of the analog block.
     if (!verilogInitialBlocks_.empty()) {
@@ -144,13 +147,11 @@ void ModuleRep::completeModule()
     checkAnalogFunctionOrder();
     if (!functions_.empty()) hasBehaviour_ = true;
 
-    // The invariance optimisation is in effect only while its setting is on.
-    if (settings && !settings->invarianceOptimization()) blockCacheOn_ = false;
     if (timeVarying_) {
         warnAtName(2, context(), name(),
             "module '%s' has time-varying constructs, disabling invariance-optimization.",
             nameOrEmpty(name()));
-        blockCacheOn_ = false;
+        blockCache_->disable();
     }
 
     // Memory states.
@@ -175,7 +176,7 @@ void ModuleRep::completeModule()
             warnAtName(2, context(), name(), "module '%s', memory state: '%s'", nameOrEmpty(name()),
                 state.c_str());
         if (!memoryStates_.empty()) hasMemoryStates_ = true;
-        if (blockCacheOn_) prepareBlockCache();
+        if (blockCacheOn()) prepareBlockCache();
         hasBehaviour_ = true;
         hasAnalogBehavior_ = true;
     }
@@ -293,11 +294,13 @@ void ModuleRep::checkOperatorArguments(AnalogOperator* op)
     if (op) op->markNestedOperators(*this);
 }
 
-// seam: the module owns no BlockCache yet: it waits for the statements' registration pass
-// (registerInvariance per class) and the cache fields of the private data; until then nothing is
-// prepared and no run exists.
+// Numbers the runs of invariant statements of the analog block and decides what each caches;
+// the memory states must be known.
 void ModuleRep::prepareBlockCache()
 {
+    if (!analogBlock_ || !blockCache_->enabled()) return;
+    analogBlock_->registerInvariance();
+    blockCache_->decideCaches();
 }
 
 } // namespace VLX

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ast/expr/NetRef.h"
+#include "codegen/stmt/BlockCache.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "deriv/FlowContext.h"
 #include "driver/CompilerError.h"
@@ -180,7 +181,11 @@ public:
         const NameList* path, GenericExpr* subscript, int referenceKind, bool flowAccessed);
     // Evaluation optimisation on and the evaluation block being written.
     virtual bool isEmittingEvalBlock() const { return evalOpt_.enabled && evalOpt_.emitPhase == 1; }
-    virtual bool hasNonInvariantAssignment(const std::string& /*key*/) const { return false; }
+    // True when some assignment to the variable is not invariant (its key is a variant variable).
+    virtual bool hasNonInvariantAssignment(const std::string& key) const
+    {
+        return variantVariables_.count(key) != 0;
+    }
     virtual bool isMemoryState(const std::string& key) const
     {
         return memoryStates_.count(key) != 0;
@@ -546,9 +551,8 @@ public:
     // seam: the evaluation-block inputs come with the evaluation optimisation; until then no
     // name is an input.
     virtual bool isEvalInput(const std::string& /*name*/) const { return false; }
-    // seam: the block cache of the invariance optimisation numbers its runs once it is built;
-    // until then the module has none and no statement begins, ends or closes a run.
-    virtual BlockCache* blockCache() const { return nullptr; }
+    // The block cache of the invariance optimisation: its switch, runs and cached variables.
+    virtual BlockCache* blockCache() const { return blockCache_.get(); }
     // The branch of the name; null when there is none (nothing is created).
     virtual Branch* findBranch(const std::string& name) const;
 
@@ -950,7 +954,7 @@ public:
     // the memory-state analysis sets when the analog block reads them.
     std::map<std::string, InitVariable>& initVariables() { return initVariables_; }
     const std::map<std::string, InitVariable>& initVariables() const { return initVariables_; }
-    bool blockCacheOn() const { return blockCacheOn_; }
+    bool blockCacheOn() const { return blockCache_->enabled(); }
     unsigned long long bsourceProbeBranchCount() const { return bsourceProbeBranches_; }
     unsigned long long switchBranchCount() const { return switchBranches_; }
     // The symbol dump of -Xdbg-mang: every symbol in key order, three lines and a blank line.
@@ -1226,7 +1230,8 @@ private:
     std::vector<StatementRep*> initialStepBlocks_;
     std::set<std::string> memoryStates_;
     std::map<std::string, InitVariable> initVariables_;
-    bool blockCacheOn_ = true;
+    // On for a new module; completion sets it from the settings.
+    std::unique_ptr<BlockCache> blockCache_ = std::make_unique<BlockCache>(this, true);
     unsigned long long bsourceProbeBranches_ = 0;
     unsigned long long switchBranches_ = 0;
     // Branches, their declarations and the end-of-module analyses.

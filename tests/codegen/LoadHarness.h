@@ -61,6 +61,9 @@ struct LoadModule {
             std::string(disciplines()) + "module m(a, b);\ninout a, b;\nelectrical a, b;\n" + body +
                 "\nendmodule\n");
         session = std::make_unique<ScanSession>(dir);
+        // These are the texts of the statements themselves: the runs of invariant statements
+        // that the invariance optimisation wraps around them have tests of their own.
+        session->session().options().settings().setInvarianceOptimization(false);
         try {
             if (session->context("a.va").parse() != 0) error = "parse failed";
         } catch (const VLX::CompilerError& e) {

@@ -354,6 +354,7 @@ TEST(InstanceStructureTest, PrivateDataOfAModuleWithOnlyMfactor)
         "VLX_DeviceInst *pCloneInst);\n\n"
         "\n    int _execInvarCode;\n"
         "\n    /* Jacobian entries */\n\n    /* Memory states */\n\n    /* Operator branches */\n"
+        "\n    /* Cache variables for invariance optimization */\n"
         "\n    /* Cross arg deriv info */\n\n    /* Last crossing ops */\n"
         "\n    /* Table Model descriptors */\n\n    /* NoiseTable File descriptors */\n"
         "\n    /* $simparam() descriptors */\n\n    /* $limit() descriptors */\n"

@@ -122,6 +122,34 @@ TEST(DeviceHostTest, CapacitorLoadsItsChargeAsReactiveRightHandSide)
     EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 
+// The runs of invariant statements execute on the first load only; later loads restore the
+// variables each run cached, so every load agrees with the model and with the same model built
+// without the optimisation.
+TEST(DeviceHostTest, CachedRunsGiveTheSameLoadsAsPlainCode)
+{
+    const ModelLibrary& cached = library(modelFolder("cache"), "cache.va", "cache");
+    const ModelLibrary& plain =
+        library(modelFolder("cache"), "cache.va", "cache", "INVARIANCE_OPTIMIZATION = 0\n");
+    DeviceHost first(cached, {{"r", 4.0}});
+    DeviceHost second(plain, {{"r", 4.0}});
+    ASSERT_SET_UP(first);
+    ASSERT_SET_UP(second);
+    const int p = first.nodeIndex("p");
+    for (double v : {1.0, -2.0, 0.5, 3.0}) {
+        first.setNodes({{"p", v}, {"n", 0.0}});
+        second.setNodes({{"p", v}, {"n", 0.0}});
+        LoadResult a = first.load();
+        LoadResult b = second.load();
+        // g is 1/r before the first contribution and 2/r * 0.25 before the second.
+        EXPECT_DOUBLE_EQ(a.rhs[p], v / 4.0 + v * v * 0.125) << "V = " << v;
+        EXPECT_DOUBLE_EQ(a.jacobian[p][p], 0.25 + 2.0 * v * 0.125) << "V = " << v;
+        EXPECT_EQ(a.rhs, b.rhs) << "V = " << v;
+        EXPECT_EQ(a.jacobian, b.jacobian) << "V = " << v;
+        EXPECT_EQ(a.rhs, first.loadRhs().rhs) << "V = " << v;
+    }
+    EXPECT_TRUE(first.errors().empty()) << joined(first.errors());
+}
+
 // A loader that drops the Jacobian values cannot pass: each column is all zero where the
 // differences are not.
 TEST(DeviceHostTest, DroppedJacobiansFailTheColumnCheck)
@@ -176,6 +204,8 @@ std::vector<HostCase> ownCases()
         {"diode", modelFolder("diode"), "diode.va", "diode", {}, diodeBiases, 1e-20, 1e-20, false},
         {"diode with series resistance", modelFolder("diode"), "diode.va", "diode_rs",
             {{"rs", 50.0}}, seriesBiases, 1e-20, 1e-20, false},
+        {"invariant runs", modelFolder("cache"), "cache.va", "cache", {{"r", 4.0}},
+            {{{"p", 1.0}, {"n", 0.0}}, {{"p", -2.0}, {"n", 3.0}}}, 1e-12, 1e-12, false},
         // A copy of the corpus model at its defaults, at a few bias points of its two body
         // terminals, control terminal, thermal node and internal nodes. Four defaults are
         // $simparam queries, which do not fold: the table gives them the values the queries

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "ast/expr/ddxOp.h"
 #include "ast/stmt/StatementRep.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/expr/ValueOnlyCode.h"
+#include "deriv/ddx/Differentiator.h"
 #include "driver/CompilerError.h"
 #include "driver/TopItem.h"
 
@@ -172,9 +174,27 @@ VarDepState* GenericExpr::dataFlowState() const
 
 void GenericExpr::declareTemporaries(std::vector<std::string>& lines) const
 {
-    lines.push_back("double " + toCText() + " = 0.0;");
-    // seam: the derivative chains an expression carries come from the data-flow pass; until
-    // it exists there are none to declare.
+    const std::string text = toCText();
+    lines.push_back("double " + text + " = 0.0;");
+    // A ddx operator also carries one derivative variable per chain of differentiators that
+    // the operators around it or its assignment ask for.
+    auto* op = dynamic_cast<const ddxOp*>(this);
+    if (op == nullptr) return;
+    DdxChainSet chains;
+    collectDerivativeChains(*op, chains);
+    for (const DdxChain& chain : chains) {
+        if (chain.empty()) continue;
+        std::string name = text;
+        bool complete = true;
+        for (const ddxOp* outer : chain) {
+            if (outer == nullptr || outer->branchDiff() == nullptr) {
+                complete = false;
+                break;
+            }
+            name += "_d" + outer->branchDiff()->name();
+        }
+        if (complete) lines.push_back("double " + name + " = 0.0;");
+    }
 }
 
 void GenericExpr::collectNode(ExprCollection& found, const ExprPredicate& predicate)

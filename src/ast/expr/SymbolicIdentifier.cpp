@@ -114,11 +114,13 @@ bool SymbolicIdentifier::isInvariant() const
     case 23:
     case 24:
         return everyIndex(indices_.get(), [](const GenericExpr& e) { return e.isInvariant(); });
-    case 10:
-        // seam: a real variable is invariant when its data-flow entry has neither dependencies
-        // nor noise sources; the data-flow states arrive with the data-flow pass, and without
-        // them no real variable is taken as invariant.
-        return false;
+    case 10: {
+        // A real variable is invariant when its data-flow entry at the reading statement has
+        // neither dependencies nor noise sources; without a state nothing is known.
+        const VarDepState* state = dataFlowState();
+        return state != nullptr && state->hasNoDependencies(symbol_) &&
+            state->hasNoNoiseSources(symbol_);
+    }
     default:
         return false;
     }

@@ -61,6 +61,7 @@ public:
     bool isInvariant() const override;
     bool isTrackedAssignment() const override;
     void classifyFlow(FlowContext& flow) override;
+    void registerInvariance() override;
     VarDepState* propagateDependencies(VarDepState* entry) override;
     void trackDefinitions(VarDefTable& table, int pass) override;
     void propagateFlags() override;

@@ -49,6 +49,7 @@ public:
     void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
     void scanExpressions(ModuleRep* module) override;
     void classifyFlow(FlowContext& flow) override;
+    void registerInvariance() override;
     void branchCensus(BranchCensus& census) override;
     VarDepState* propagateDependencies(VarDepState* entry) override;
     void registerBranches(ModuleRep* module) override;

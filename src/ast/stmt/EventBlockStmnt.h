@@ -39,6 +39,7 @@ public:
     void scanExpressions(ModuleRep* module) override;
     bool inInitialStep() const override;
     void classifyFlow(FlowContext& flow) override;
+    void registerInvariance() override;
     void branchCensus(BranchCensus& census) override;
     VarDepState* propagateDependencies(VarDepState* entry) override;
     void registerBranches(ModuleRep* module) override;

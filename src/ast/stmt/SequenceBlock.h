@@ -63,6 +63,7 @@ public:
     bool isCacheableContext() const override;
     bool isInvariant() const override;
     void classifyFlow(FlowContext& flow) override;
+    void registerInvariance() override;
     void branchCensus(BranchCensus& census) override;
     VarDepState* propagateDependencies(VarDepState* entry) override;
     void registerBranches(ModuleRep* module) override;

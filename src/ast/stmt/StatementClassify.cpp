@@ -20,6 +20,7 @@
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "ast/stmt/WhileStmnt.h"
+#include "codegen/stmt/BlockCache.h"
 #include "deriv/FlowContext.h"
 #include "deriv/VarDepState.h"
 #include "module/Branch.h"
@@ -114,11 +115,12 @@ bool SequenceBlock::hasCompactModelOpAttr() const
 
 // --- Cacheable context and invariance --------------------------------------------------------
 
-// seam: the invariance optimisation's switch lives in the module's block cache once it exists;
-// until then the switch is off and no analog block is a cacheable context.
+// The analog block of a module whose invariance optimisation is on.
 bool TopStmntContainer::isCacheableContext() const
 {
-    return false;
+    if (kind() != 1) return false;
+    auto* module = dynamic_cast<ModuleRep*>(parent());
+    return module != nullptr && module->blockCache() != nullptr && module->blockCache()->enabled();
 }
 
 bool SequenceBlock::isCacheableContext() const
@@ -172,6 +174,135 @@ bool SequenceBlock::isInvariant() const
     for (const StatementRep* statement : statements())
         if (statement != nullptr && !statement->isInvariant()) return false;
     return true;
+}
+
+// --- Registration with the block cache ----------------------------------------------------
+
+namespace {
+
+// The block cache of the module that owns the statement; none outside modules or while the
+// invariance optimisation is off.
+BlockCache* activeBlockCache(const StatementRep& statement)
+{
+    ModuleRep* module = owningModule(statement);
+    BlockCache* cache = module != nullptr ? module->blockCache() : nullptr;
+    return cache != nullptr && cache->enabled() ? cache : nullptr;
+}
+
+// The reads of the expression, the targets of its inline assignments and its side-effect
+// writes.
+void recordExpression(BlockCache& cache, GenericExpr* expression)
+{
+    cache.recordIdentifiers(expression);
+    cache.recordInlineAssignTargets(expression);
+    cache.recordWrittenVariables(expression);
+}
+
+void registerChild(StatementRep* statement)
+{
+    if (statement != nullptr) statement->registerInvariance();
+}
+
+} // namespace
+
+void AssignStmnt::registerInvariance()
+{
+    BlockCache* cache = activeBlockCache(*this);
+    if (cache == nullptr) return;
+    cache->recordIdentifiers(value_);
+    if (indices_ != nullptr)
+        for (GenericExpr* index : *indices_) recordExpression(*cache, index);
+    cache->recordName(targetKey_);
+    cache->recordInlineAssignTargets(value_);
+    cache->recordWrittenVariables(value_);
+}
+
+void BranchContribStmnt::registerInvariance()
+{
+    if (BlockCache* cache = activeBlockCache(*this)) recordExpression(*cache, value_);
+}
+
+void CaseStmnt::registerInvariance()
+{
+    BlockCache* cache = activeBlockCache(*this);
+    if (cache == nullptr) return;
+    recordExpression(*cache, selector_);
+    if (items_ == nullptr) return;
+    for (CaseItem* item : *items_) {
+        if (item == nullptr) continue;
+        if (item->values != nullptr)
+            for (GenericExpr* value : *item->values) recordExpression(*cache, value);
+        registerChild(item->statement);
+    }
+}
+
+void CondStmnt::registerInvariance()
+{
+    BlockCache* cache = activeBlockCache(*this);
+    if (cache == nullptr) return;
+    recordExpression(*cache, condition_);
+    registerChild(then_);
+    registerChild(else_);
+}
+
+void WhileStmnt::registerInvariance()
+{
+    BlockCache* cache = activeBlockCache(*this);
+    if (cache == nullptr) return;
+    recordExpression(*cache, condition_);
+    registerChild(body_);
+}
+
+void RepeatStmnt::registerInvariance()
+{
+    BlockCache* cache = activeBlockCache(*this);
+    if (cache == nullptr) return;
+    recordExpression(*cache, count_);
+    registerChild(body_);
+}
+
+void EventBlockStmnt::registerInvariance()
+{
+    if (activeBlockCache(*this) != nullptr) registerChild(body_);
+}
+
+void ForStmnt::registerInvariance()
+{
+    if (unrolled_ != nullptr) {
+        unrolled_->registerInvariance();
+        return;
+    }
+    BlockCache* cache = activeBlockCache(*this);
+    if (cache == nullptr) return;
+    cache->recordName(initKey_);
+    cache->recordName(stepKey_);
+    cache->recordIdentifiers(initValue_);
+    cache->recordIdentifiers(condition_);
+    for (GenericExpr* expression : {initValue_, condition_, stepValue_}) {
+        cache->recordInlineAssignTargets(expression);
+        cache->recordWrittenVariables(expression);
+    }
+    registerChild(body_);
+}
+
+// A run is a stretch of consecutive invariant statements of one cacheable block. A run opened
+// in an enclosing block stays open through a nested block and the enclosing block closes it.
+void SequenceBlock::registerInvariance()
+{
+    BlockCache* cache = activeBlockCache(*this);
+    if (cache == nullptr) return;
+    bool openOnEntry = cache->inRun();
+    bool cacheable = isCacheableContext();
+    for (StatementRep* statement : statements()) {
+        if (statement == nullptr) continue;
+        if (cacheable && statement->isInvariant()) {
+            if (!cache->inRun()) cache->beginRun(statement);
+        } else if (cache->inRun()) {
+            cache->endRun(statement);
+        }
+        statement->registerInvariance();
+    }
+    if (!openOnEntry && cache->inRun()) cache->closeRun(this);
 }
 
 // --- Tracked assignments ---------------------------------------------------------------------

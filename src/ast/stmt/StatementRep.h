@@ -154,8 +154,9 @@ public:
     virtual void classifyFlow(FlowContext& flow);
     // Fills the census of the branches contributed below the statement.
     virtual void branchCensus(BranchCensus& /*census*/) { }
-    // seam: the block-cache runs are registered with the invariance optimisation's cache;
-    // until it exists nothing is registered.
+    // Files the variables the statement reads and writes with the module's block cache; blocks
+    // also number the runs of their invariant statements. Classes without expressions do
+    // nothing.
     virtual void registerInvariance() { }
 
     // --- Data flow (StatementFlow.cpp) -------------------------------------------------------

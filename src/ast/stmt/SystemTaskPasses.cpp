@@ -8,6 +8,7 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/SystemTask.h"
+#include "codegen/stmt/BlockCache.h"
 #include "deriv/FlowContext.h"
 #include "deriv/VarDefTable.h"
 #include "driver/CompilerError.h"
@@ -398,10 +399,14 @@ void ScanTask::classifyFlow(FlowContext& flow)
     }
 }
 
-// seam: the identifiers the scan reads and the variables it writes are recorded in the
-// module's block cache once the invariance optimisation keeps one; until then nothing is.
+// The identifiers the scan reads and the variables it writes go to the module's block cache.
 void ScanTask::registerInvariance()
 {
+    ModuleRep* module = enclosingModule(this);
+    BlockCache* cache = module != nullptr ? module->blockCache() : nullptr;
+    if (cache == nullptr || !cache->enabled() || call_ == nullptr) return;
+    cache->recordIdentifiers(call_);
+    cache->recordWrittenVariables(call_);
 }
 
 void ScanTask::trackDefinitions(VarDefTable& table, int pass)

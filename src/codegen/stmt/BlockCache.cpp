@@ -4,6 +4,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/InlineAssn.h"
 #include "ast/expr/SymbolicIdentifier.h"
+#include "functions/FileCall.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
@@ -61,6 +62,18 @@ void BlockCache::recordInlineAssignTargets(GenericExpr* expression)
         if (auto* target =
                 dynamic_cast<SymbolicIdentifier*>(static_cast<InlineAssn*>(node)->target()))
             recordName(target->resolvedName());
+}
+
+void BlockCache::recordIdentifiers(GenericExpr* expression)
+{
+    if (expression == nullptr) return;
+    ExprCollection found;
+    expression->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
+        return isAssignableVariableExpr(&node);
+    });
+    for (GenericExpr* node : found)
+        (inRun_ ? readInRun_ : readOutside_)[static_cast<SymbolicIdentifier*>(node)->resolvedName()]
+            .insert(runCounter_);
 }
 
 bool BlockCache::isCacheableKind(const std::string& name) const
@@ -132,6 +145,23 @@ void BlockCache::emitCacheRestore(std::string& text, int /*indentation*/, RunNum
     for (const std::string& name : found->second)
         text += module_->getMangledSymbolName(name.c_str(), nullptr) + " = " +
             fieldName(run, name) + ";\n";
+}
+
+void BlockCache::emitRunOpen(std::string& text, RunNumber run)
+{
+    text += "if(pPrivateInfo->_execInvarCode)   /* (blk:" + std::to_string(run) + ") */\n{\n";
+}
+
+void BlockCache::emitRunClose(std::string& text, int indentation, RunNumber run, bool atBlockEnd)
+{
+    const std::string number = std::to_string(run);
+    const std::string tag = atBlockEnd ? "(b)" : "(a)";
+    text += "/* --- Cache var load ---  blk:" + number + (atBlockEnd ? "" : " ") + tag + " */\n";
+    emitCacheSave(text, indentation + 4, run);
+    text += "}\nelse\n{\n";
+    text += "/* --- Cache var restore ---  blk:" + number + tag + " */\n";
+    emitCacheRestore(text, indentation + 4, run);
+    text += "}  /* end of _execInvarCode (blk:" + number + tag + ") */\n";
 }
 
 } // namespace VLX

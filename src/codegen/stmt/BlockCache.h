@@ -17,6 +17,8 @@ class StatementRep;
 class BlockCache {
 public:
     using RunNumber = long long;
+    BlockCache() = default;
+    BlockCache(ModuleRep* module, bool enabled) : module_(module), enabled_(enabled) { }
     virtual ~BlockCache() = default;
 
     void init(ModuleRep* module, bool enabled);
@@ -37,6 +39,12 @@ public:
     void recordWrittenVariables(GenericExpr* expression);
     // The targets of the inline assignments inside the expression.
     void recordInlineAssignTargets(GenericExpr* expression);
+    // The variables the expression reads. Reads are kept apart from writes: a variable keeps
+    // its value in the instance between evaluations, so a read alone never needs a cache.
+    void recordIdentifiers(GenericExpr* expression);
+    // The reads filed inside and outside runs, by name.
+    const std::map<std::string, std::set<RunNumber>>& readInRun() const { return readInRun_; }
+    const std::map<std::string, std::set<RunNumber>>& readOutside() const { return readOutside_; }
 
     // Decides which variables each run caches, once the registration pass has run and the
     // memory states are known. A variable that must be cached but is neither real nor integer
@@ -53,6 +61,12 @@ public:
     // order, and the same assignments reversed; nothing for a run without cached variables.
     virtual void emitCacheSave(std::string& text, int indentation, RunNumber run);
     virtual void emitCacheRestore(std::string& text, int indentation, RunNumber run);
+
+    // The guard that opens a run, and its closing: the saves inside the executing branch, the
+    // restores in the other. Tag (a) closes before a statement that ends the run, tag (b) at
+    // the end of the block.
+    static void emitRunOpen(std::string& text, RunNumber run);
+    void emitRunClose(std::string& text, int indentation, RunNumber run, bool atBlockEnd);
 
     const std::map<RunNumber, std::set<std::string>>& cachedByRun() const { return cachedByRun_; }
     const std::set<RunNumber>& droppedRuns() const { return droppedRuns_; }
@@ -71,6 +85,8 @@ private:
     RunNumber runCounter_ = 0;
     std::map<std::string, std::set<RunNumber>> writtenInRun_;
     std::map<std::string, std::set<RunNumber>> writtenOutside_;
+    std::map<std::string, std::set<RunNumber>> readInRun_;
+    std::map<std::string, std::set<RunNumber>> readOutside_;
     std::map<RunNumber, std::set<std::string>> cachedByRun_;
     std::set<RunNumber> droppedRuns_;
     // Looked up by statement identity only; never iterated.

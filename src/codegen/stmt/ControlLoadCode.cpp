@@ -10,13 +10,17 @@
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/ForStmnt.h"
+#include "ast/stmt/InitDeclSpec.h"
+#include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/WhileStmnt.h"
 #include "codegen/expr/CTextHelpers.h"
+#include "codegen/stmt/BlockCache.h"
 #include "driver/CompilerError.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -261,8 +265,8 @@ void SequenceBlock::emitLoadCode(std::string& text, int indentation)
 void SequenceBlock::emitSequenceLoadCode(std::string& text, int indentation)
 {
     if (hasCompactModelOpAttr()) return;
-    // seam: a named block re-initialises its locals under MINIMIZE_MEMORY once the block
-    // locals' initialisation exists; until then no block writes any.
+    if (auto* named = dynamic_cast<const NamedBlock*>(this))
+        named->emitLocalInit(text, indentation);
     ModuleRep* module = enclosingModule(this);
     if (module == nullptr) {
         for (StatementRep* statement : statements())
@@ -276,10 +280,23 @@ void SequenceBlock::emitSequenceLoadCode(std::string& text, int indentation)
                                               : "if((ldr->pDoNoise)(ldr, pInst))\n{\n";
         level += 4;
     }
-    // seam: the runs of invariant statements get their cache guards, saves and restores from
-    // the module's block cache; until it records runs every statement is written plainly.
-    for (StatementRep* statement : statements())
-        if (statement != nullptr) statement->emitLoadCode(text, level);
+    // Runs of invariant statements execute only while the instance asks for invariant code;
+    // otherwise the variables they cache are restored.
+    BlockCache* cache = module->blockCache();
+    bool cacheable = isCacheableContext();
+    for (StatementRep* statement : statements()) {
+        if (statement == nullptr) continue;
+        if (cache != nullptr) {
+            if (BlockCache::RunNumber run = cache->runBeginningAt(statement))
+                BlockCache::emitRunOpen(text, run);
+            else if (BlockCache::RunNumber ended = cache->runEndingAt(statement))
+                cache->emitRunClose(text, level, ended, false);
+        }
+        statement->emitLoadCode(text, cacheable && statement->isInvariant() ? level + 4 : level);
+    }
+    if (cache != nullptr)
+        if (BlockCache::RunNumber open = cache->runClosedBy(this))
+            cache->emitRunClose(text, level, open, true);
     if (noiseGuard) text += "} /* doNoise */\n";
 }
 
@@ -298,6 +315,40 @@ void ExpandedSequenceBlock::emitLoadCode(std::string& text, int indentation)
     }
     emitSequenceLoadCode(text, indentation + 4);
     text += "} /* finish expanding function(s) */\n";
+}
+
+// --- Named-block locals ----------------------------------------------------------------------
+
+// Under MINIMIZE_MEMORY the locals of a named block in a module start every evaluation afresh:
+// its real and integer variables that keep no value between evaluations are zeroed and its
+// parameters take their values again. Memory states, strings and arrays are left alone.
+void NamedBlock::emitLocalInit(std::string& text, int /*indentation*/) const
+{
+    if (!minimizeMemorySetting(*this)) return;
+    ModuleRep* module = enclosingModule(this);
+    if (module == nullptr) return;
+    std::string prefix = scopePath(" ");
+    if (!prefix.empty()) prefix += " ";
+    for (const char* variable : variables_) {
+        const std::string key = prefix + variable;
+        if (module->isMemoryState(key)) continue;
+        int kind = module->getSymbolKind(key.c_str());
+        if (kind == SymbolReal || kind == SymbolInteger)
+            text += module->getMangledSymbolName(key.c_str(), nullptr) + " = 0;\n";
+    }
+    for (const auto& [name, declaration] : parameters_) {
+        auto* parameter = dynamic_cast<const BaseParamDeclSpec*>(declaration.get());
+        if (parameter == nullptr || parameter->initialiser() == nullptr) continue;
+        const std::string key = prefix + name;
+        const std::string storage = module->getMangledSymbolName(key.c_str(), nullptr);
+        const std::string value = parameter->initialiser()->toCText();
+        int type = parameter->declaredType();
+        if (type == 0) type = parameter->initialiser()->isStringValued() ? 3 : 2;
+        if (type == 3)
+            text += "VLX_StringAssign(&(" + storage + "), " + value + ", pInst);\n";
+        else if (type == 1 || type == 2)
+            text += storage + " = " + value + ";\n";
+    }
 }
 
 // --- Event blocks ----------------------------------------------------------------------------
