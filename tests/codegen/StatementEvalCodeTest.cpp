@@ -131,6 +131,43 @@ TEST(StatementEvalCodeTest, ReactiveValueIntoArrayElementIsRefused)
         << source.error;
 }
 
+// A variable that carries the charge of a ddt keeps its companion across an assignment that
+// reads the variable itself: the old companion is saved before the reset and read by the chain
+// rule. An assignment that does not read its target needs no auxiliary temporary.
+TEST(StatementEvalCodeTest, SelfReadingAssignmentKeepsTheOldCompanion)
+{
+    struct Row {
+        const char* label;
+        const char* assignment;
+        bool saved;
+    };
+    const Row rows[] = {
+        {"reads itself", "x = 2*x + 1;", true},
+        {"reads another variable", "x = 2*y + 1;", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CompiledSource source(
+            std::string("real x, y;\nanalog begin y = ddt(V(a)); x = ddt(V(b)); ") +
+            row.assignment + " I(a, b) <+ x + y; end");
+        std::string text = evalText(source);
+        ASSERT_TRUE(source.error.empty()) << source.error;
+        const std::string x = source.module->findSymbol("x")->cIdentifier();
+        const std::string aux = "_idauxtmp_" + x + "_d_opddt1";
+        std::size_t at = text.rfind("/* Location: ");
+        ASSERT_NE(at, std::string::npos);
+        const std::string last = text.substr(at);
+        if (row.saved) {
+            EXPECT_TRUE(contains(last,
+                aux + " = 0.0;\n" + aux + " += " + x + "_d_opddt1;\n" + x + "_d_opddt1 = 0.0;\n" +
+                    x + "_d_opddt1 += " + aux + "*((2*1.0));\n"))
+                << last;
+        } else {
+            EXPECT_FALSE(contains(last, "_idauxtmp_")) << last;
+        }
+    }
+}
+
 // --- Blocks ----------------------------------------------------------------------------------
 
 using namespace VLX;
