@@ -215,4 +215,43 @@ std::string LimitFunc::emitSetupCode() const
         " = VLX_createLimitCallDesc(pInst, " + limiter + ", " + count + ");\n";
 }
 
+void LimitFunc::checkStatementContext(StatementRep* statement)
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->checkStatementContext(statement);
+}
+
+void LimitFunc::collectWrittenVariables(ExprCollection& written)
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->collectWrittenVariables(written);
+}
+
+bool LimitFunc::isBiasDependent() const
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr && argument->isBiasDependent()) return true;
+    return false;
+}
+
+std::string LimitFunc::toStructureText() const
+{
+    std::string text = "($limit";
+    for (const GenericExpr* argument : *arguments_) {
+        text += " ";
+        if (argument != nullptr) text += argument->toStructureText();
+    }
+    return text + ")";
+}
+
+std::string LimitFunc::toSourceText() const
+{
+    std::string text = "$limit(";
+    for (size_t i = 0; i < arguments_->size(); ++i) {
+        if (i > 0) text += " ,";
+        if ((*arguments_)[i] != nullptr) text += (*arguments_)[i]->toSourceText();
+    }
+    return text + ")";
+}
+
 } // namespace VLX

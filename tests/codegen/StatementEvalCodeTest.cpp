@@ -168,6 +168,60 @@ TEST(StatementEvalCodeTest, SelfReadingAssignmentKeepsTheOldCompanion)
     }
 }
 
+// A $table_model call creates its table ahead of the statement that reads it, in the analog
+// block and in the analog initial block, with or without inlining.
+TEST(StatementEvalCodeTest, TableModelSetUpPrecedesItsCall)
+{
+    struct Row {
+        const char* label;
+        const char* body;
+        std::vector<std::string> options;
+    };
+    const char* const arrays = "real xa[0:1], ya[0:1];\nreal y;\n";
+    const std::vector<Row> rows = {
+        {"analog block", "analog begin y = $table_model(V(a), xa, ya, \"1L\"); I(a, b) <+ y; end",
+            {}},
+        {"analog initial block without inlining",
+            "analog initial y = $table_model(1.0, xa, ya, \"1L\");\n"
+            "analog I(a, b) <+ y;",
+            {"-Xno-inline"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CompiledSource source(std::string(arrays) + row.body, row.options);
+        ASSERT_TRUE(source.error.empty()) << source.error;
+        const std::string text = source.module->cText();
+        const std::string xa = source.module->getMangledSymbolName("xa", nullptr);
+        const std::string ya = source.module->getMangledSymbolName("ya", nullptr);
+        const std::string setUp = "if(!pPrivateInfo->_table_model_0)\n    "
+                                  "pPrivateInfo->_table_model_0 = "
+                                  "VLX_createTableModelArraySource(pInst, 1, 1, \"1L\", &" +
+            xa + ", &" + ya + ");\n";
+        std::size_t at = text.find(setUp);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_NE(
+            text.find("VLX_callTableModel(pPrivateInfo->_table_model_0", at), std::string::npos);
+    }
+}
+
+// A $limit call's unknown loads the Jacobian entry of the quantity it limits, and the private
+// data holds the call's descriptor and cache.
+TEST(StatementEvalCodeTest, LimitCallDeclaresItsStateAndLoadsItsQuantity)
+{
+    CompiledSource source("analog I(a, b) <+ $limit(V(a, b), \"pnjlim\", 0.025, 0.6);");
+    ASSERT_TRUE(source.error.empty()) << source.error;
+    const std::string text = source.module->cText();
+    const std::string a = source.module->getMangledSymbolName("a", nullptr);
+    const std::string b = source.module->getMangledSymbolName("b", nullptr);
+    for (const std::string& piece : {std::string("    void *_limit_function_0;\n"),
+             std::string("VLX_LimitCache _limitCache[1];"),
+             std::string("pPrivateInfo->_limit_function_0 = VLX_createLimitCallDesc(pInst, "
+                         "\"pnjlim\", 2);\n"),
+             "(pInst->pSimInterface->pGetDerivQuartet)(" + a + ", " + b + ", " + a + ", " + b +
+                 ", DC_ENTRY, LIN_DEP, pInst, pContext)"})
+        EXPECT_TRUE(contains(text, piece)) << piece << "\n" << text;
+}
+
 // --- Blocks ----------------------------------------------------------------------------------
 
 using namespace VLX;
