@@ -10,10 +10,22 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
+#include "driver/Session.h"
 #include "module/ModuleRep.h"
+#include "parser/ParseContext.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
+
+namespace {
+
+// True while a generate statement or genvar loop is being copied out.
+bool copiedByGenerate(ParseContext* context)
+{
+    return context != nullptr && context->session().generateCopyDepth() > 0;
+}
+
+} // namespace
 
 LimitFunc::LimitFunc(ParseContext* context, GenericExpr* access, int kind, const char* limiterName,
     ExprList* extraArguments, const SourceLocation& location, TopItem* owner)
@@ -48,6 +60,9 @@ LimitFunc::~LimitFunc()
 
 GenericExpr* LimitFunc::clone(const SubstitutionMap& map) const
 {
+    if (copiedByGenerate(context()))
+        raiseCompileError(
+            location(), "The $limit() function is not currently supported within a generate block");
     std::unique_ptr<ExprList> all(cloneExprList(arguments_, map));
     std::unique_ptr<GenericExpr> access(all->front());
     all->erase(all->begin());

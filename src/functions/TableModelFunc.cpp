@@ -13,11 +13,23 @@
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "driver/CompilerError.h"
+#include "driver/Session.h"
 #include "driver/Messages.h"
 #include "module/ModuleRep.h"
+#include "parser/ParseContext.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
+
+namespace {
+
+// True while a generate statement or genvar loop is being copied out.
+bool copiedByGenerate(ParseContext* context)
+{
+    return context != nullptr && context->session().generateCopyDepth() > 0;
+}
+
+} // namespace
 
 TableModelFunc::TableModelFunc(
     ParseContext* context, const SourceLocation& location, TopItem* owner)
@@ -41,6 +53,9 @@ TableModelFunc::~TableModelFunc()
 
 GenericExpr* TableModelFunc::clone(const SubstitutionMap& map) const
 {
+    if (copiedByGenerate(context()))
+        raiseCompileError(location(),
+            "The $table_model() function is not currently supported within a generate block");
     std::unique_ptr<TableModelFunc> copy(new TableModelFunc(context(), location(), parent()));
     for (const TableModelArg& record : arguments_) {
         TableModelArg entry;

@@ -222,6 +222,40 @@ TEST(StatementEvalCodeTest, LimitCallDeclaresItsStateAndLoadsItsQuantity)
         EXPECT_TRUE(contains(text, piece)) << piece << "\n" << text;
 }
 
+// $limit and $table_model keep runtime state per call and cannot be copied out by an unrolled
+// genvar loop; the copies the module summary makes of a contribution are allowed.
+TEST(StatementEvalCodeTest, StatefulCallsRefuseGenerateCopies)
+{
+    struct Row {
+        const char* label;
+        std::string body;
+        std::vector<std::string> options;
+        const char* error;
+    };
+    const std::string loop = "genvar i;\nanalog for (i = 0; i < 2; i = i + 1) I(a, b) <+ ";
+    const std::vector<Row> rows = {
+        {"limit in an unrolled loop", loop + "$limit(V(a, b), \"pnjlim\", 0.025, 0.6);", {},
+            "The $limit() function is not currently supported within a generate block"},
+        {"table model in an unrolled loop",
+            "real xa[0:1], ya[0:1];\n" + loop + "$table_model(V(a, b), xa, ya);", {},
+            "The $table_model() function is not currently supported within a generate block"},
+        {"limit under the module summary",
+            "analog I(a, b) <+ $limit(V(a, b), \"pnjlim\", 0.025, 0.6);", {"-Xinfo"}, ""},
+        {"table model under the module summary",
+            "real xa[0:1], ya[0:1];\nanalog I(a, b) <+ $table_model(V(a, b), xa, ya);", {"-Xinfo"},
+            ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CompiledSource source(row.body, row.options);
+        if (*row.error == '\0') {
+            EXPECT_TRUE(source.error.empty()) << source.error;
+        } else {
+            EXPECT_TRUE(contains(source.error, row.error)) << source.error;
+        }
+    }
+}
+
 // --- Blocks ----------------------------------------------------------------------------------
 
 using namespace VLX;
