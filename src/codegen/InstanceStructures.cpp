@@ -120,7 +120,11 @@ void ModuleRep::genPrivateInfo(std::string& out)
     out += "\n    /* $simparam() descriptors */\n";
     for (std::size_t i = 0; i < simParamQueries().size(); ++i)
         out += "    VLX_SimParam* _sim_param_" + std::to_string(i) + ";\n";
-    if (!evalOpt) out += "\n    /* $limit() descriptors */\n";
+    if (!evalOpt) {
+        out += "\n    /* $limit() descriptors */\n";
+        for (std::size_t i = 0; i < limitCalls().size(); ++i)
+            out += "    void *_limit_function_" + intToString(static_cast<int>(i)) + ";\n";
+    }
     out += "\n    /* RandDescs */\n";
     for (const auto& seed : randomSeeds())
         out += "    VLX_RandomDesc *_randDesc" + std::to_string(seed.first) + ";\n";
@@ -141,6 +145,8 @@ void ModuleRep::genPrivateInfo(std::string& out)
     } else {
         if (usesTemperature()) out += "\n    double _systemTemp;\n";
         out += "\n    /* $limit() cache*/\n";
+        if (!limitCalls().empty())
+            out += "VLX_LimitCache _limitCache[" + std::to_string(limitCalls().size()) + "];";
         if (nonProbeBranches != 0) {
             out += "\n    /* Array to store whether or not a branch is a duplicate. */\n";
             out += "char isDup[" + std::to_string(nonProbeBranches) + "];\n";

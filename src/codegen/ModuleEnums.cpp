@@ -2,6 +2,7 @@
 // enumerations, the variable, digital-variable, port, local-state, vector and argument-data
 // enumerations. Each enumerator names one storage slot of the instance.
 #include "codegen/NoiseSourceList.h"
+#include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -282,8 +283,17 @@ void ModuleRep::genVectorEnum(std::string& out)
 void ModuleRep::genArgDataEnum(std::string& out)
 {
     out += "\nenum _argData_" + cName() + "_E {\n";
-    // seam: the ddt operator slots come with the module's analog-operator table; until then
-    // the enumeration holds only the noise slots and its counter.
+    // A referenced ddt keeps its charge and the charge's partial derivatives in slots of the
+    // argument data; the load function hands them to the operator state and scales by them.
+    for (const auto& entry : operators_) {
+        const auto* ddt = dynamic_cast<const ddtCall*>(entry.second);
+        if (ddt == nullptr || isBranchDdtOperator(entry.first)) continue;
+        ddtScale_ = true;
+        out += entry.first + "_Q,\n";
+        for (const auto& derivative : ddt->operandDerivatives())
+            out += "_dbtJ_" + entry.first + "_d_" + derivative.first + ",\n";
+    }
+    if (ddtScale_) out += "_one_div_by_ddt_scale,\n";
     if (noiseTable().hasNoiseRecords()) noiseTable().emitEnumEntries(out);
     out += genArgDataCounterName() + "\n};\n\n";
 }

@@ -91,10 +91,14 @@ public:
     // genvar loops being checked, innermost first. Both are emptied when a module starts.
     std::deque<std::string>& generateIndexStack() { return generateIndexStack_; }
     std::deque<std::string>& genvarLoopStack() { return genvarLoopStack_; }
+    // How many generate statements or genvar loops are being copied out at the moment; calls
+    // that keep per-instance runtime state refuse to be copied while it is above 0.
+    int& generateCopyDepth() { return generateCopyDepth_; }
     void clearGenerateStacks()
     {
         generateIndexStack_.clear();
         genvarLoopStack_.clear();
+        generateCopyDepth_ = 0;
     }
 
 private:
@@ -109,5 +113,6 @@ private:
     VLX::CIdentifierSet cIdentifiers_;
     std::deque<std::string> generateIndexStack_;
     std::deque<std::string> genvarLoopStack_;
+    int generateCopyDepth_ = 0;
     std::set<std::string> startedLogs_;
 };

@@ -14,9 +14,8 @@ public:
     // True for a call of an analog function, false for a table-model call.
     virtual bool isUserFunctionCall() const = 0;
     // Appends the call's set-up statements to the block and registers its temporaries there.
-    // Calls of analog functions append their argument temporaries and inline body.
-    // seam: the table model's initialisation statement comes with table-model calls taking
-    // this road; until then such a call adds nothing.
+    // Calls of analog functions append their argument temporaries and inline body; table-model
+    // calls append the statement that creates their table.
     virtual void expandInFunction(
         ExpandedSequenceBlock& /*block*/, AnalogFunctionSpec* /*function*/)
     {

@@ -10,10 +10,22 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
+#include "driver/Session.h"
 #include "module/ModuleRep.h"
+#include "parser/ParseContext.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
+
+namespace {
+
+// True while a generate statement or genvar loop is being copied out.
+bool copiedByGenerate(ParseContext* context)
+{
+    return context != nullptr && context->session().generateCopyDepth() > 0;
+}
+
+} // namespace
 
 LimitFunc::LimitFunc(ParseContext* context, GenericExpr* access, int kind, const char* limiterName,
     ExprList* extraArguments, const SourceLocation& location, TopItem* owner)
@@ -48,6 +60,9 @@ LimitFunc::~LimitFunc()
 
 GenericExpr* LimitFunc::clone(const SubstitutionMap& map) const
 {
+    if (copiedByGenerate(context()))
+        raiseCompileError(
+            location(), "The $limit() function is not currently supported within a generate block");
     std::unique_ptr<ExprList> all(cloneExprList(arguments_, map));
     std::unique_ptr<GenericExpr> access(all->front());
     all->erase(all->begin());
@@ -213,6 +228,45 @@ std::string LimitFunc::emitSetupCode() const
     std::string count = extras > 0 && kind_ != 2 ? std::to_string(extras) : "0";
     return "pPrivateInfo->_limit_function_" + std::to_string(descriptorIndex_) +
         " = VLX_createLimitCallDesc(pInst, " + limiter + ", " + count + ");\n";
+}
+
+void LimitFunc::checkStatementContext(StatementRep* statement)
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->checkStatementContext(statement);
+}
+
+void LimitFunc::collectWrittenVariables(ExprCollection& written)
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr) argument->collectWrittenVariables(written);
+}
+
+bool LimitFunc::isBiasDependent() const
+{
+    for (GenericExpr* argument : *arguments_)
+        if (argument != nullptr && argument->isBiasDependent()) return true;
+    return false;
+}
+
+std::string LimitFunc::toStructureText() const
+{
+    std::string text = "($limit";
+    for (const GenericExpr* argument : *arguments_) {
+        text += " ";
+        if (argument != nullptr) text += argument->toStructureText();
+    }
+    return text + ")";
+}
+
+std::string LimitFunc::toSourceText() const
+{
+    std::string text = "$limit(";
+    for (size_t i = 0; i < arguments_->size(); ++i) {
+        if (i > 0) text += " ,";
+        if ((*arguments_)[i] != nullptr) text += (*arguments_)[i]->toSourceText();
+    }
+    return text + ")";
 }
 
 } // namespace VLX

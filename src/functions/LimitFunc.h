@@ -54,6 +54,14 @@ public:
     void applyPostOrder(ExprAction& action) override;
     // The call itself, then the access and the extra arguments.
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    // The walks and answers of a call over its arguments (the access, then the extras).
+    void checkStatementContext(StatementRep* statement) override;
+    void collectWrittenVariables(ExprCollection& written) override;
+    bool isBiasDependent() const override;
+    std::string toStructureText() const override;
+    std::string toSourceText() const override;
+    // Binding refuses string arguments.
+    void typeCheck() override { }
     std::string toCText() const override;
     CodeValue* generateCode(std::string& code, unsigned next) override;
     // 1.0 by the call itself; the limited value depends on nothing else.

@@ -6,15 +6,30 @@
 #include "ast/expr/ExprActions.h"
 #include "ast/expr/RealConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/TableModelInitStmnt.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "driver/CompilerError.h"
+#include "driver/Session.h"
 #include "driver/Messages.h"
 #include "module/ModuleRep.h"
+#include "parser/ParseContext.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
+
+namespace {
+
+// True while a generate statement or genvar loop is being copied out.
+bool copiedByGenerate(ParseContext* context)
+{
+    return context != nullptr && context->session().generateCopyDepth() > 0;
+}
+
+} // namespace
 
 TableModelFunc::TableModelFunc(
     ParseContext* context, const SourceLocation& location, TopItem* owner)
@@ -38,6 +53,9 @@ TableModelFunc::~TableModelFunc()
 
 GenericExpr* TableModelFunc::clone(const SubstitutionMap& map) const
 {
+    if (copiedByGenerate(context()))
+        raiseCompileError(location(),
+            "The $table_model() function is not currently supported within a generate block");
     std::unique_ptr<TableModelFunc> copy(new TableModelFunc(context(), location(), parent()));
     for (const TableModelArg& record : arguments_) {
         TableModelArg entry;
@@ -266,6 +284,78 @@ void appendTableModelArg(TableModelArgList& list, GenericExpr* expression)
     else
         record.expression.reset(expression);
     list.push_back(std::move(record));
+}
+
+void TableModelFunc::checkStatementContext(StatementRep* statement)
+{
+    for (GenericExpr* input : inputs_) input->checkStatementContext(statement);
+}
+
+void TableModelFunc::collectWrittenVariables(ExprCollection& written)
+{
+    for (GenericExpr* input : inputs_) input->collectWrittenVariables(written);
+}
+
+std::string TableModelFunc::toStructureText() const
+{
+    std::string text = "($table_model";
+    for (const GenericExpr* input : inputs_) text += " " + input->toStructureText();
+    return text + ")";
+}
+
+std::string TableModelFunc::toSourceText() const
+{
+    std::string text = "$table_model(";
+    for (size_t i = 0; i < inputs_.size(); ++i) {
+        if (i > 0) text += " ,";
+        text += inputs_[i]->toSourceText();
+    }
+    return text + ")";
+}
+
+// --- Expansion and the set-up statement ------------------------------------------------------
+
+namespace {
+
+void appendInitStatement(ExpandedSequenceBlock& block, TopItem* owner, TableModelFunc* call)
+{
+    auto* init = new TableModelInitStmnt(call->context(), call->location(), call);
+    init->setParent(owner);
+    block.appendStatement(init);
+}
+
+} // namespace
+
+void TableModelFunc::expandInFunction(ExpandedSequenceBlock& block, AnalogFunctionSpec* function)
+{
+    appendInitStatement(block, function, this);
+}
+
+void TableModelFunc::expandInModule(ExpandedSequenceBlock& block, ModuleRep* module)
+{
+    appendInitStatement(block, module, this);
+}
+
+StatementRep* TableModelInitStmnt::cloneSubstituted(const SubstitutionMap&) const
+{
+    auto* copy = new BlankStmnt(context(), location(), std::string(), std::string());
+    copy->setParent(parent());
+    return copy;
+}
+
+void TableModelInitStmnt::debugPrint(std::string& text, int /*depth*/) const
+{
+    text += "table_model_" + std::to_string(call_ ? call_->tableIndex() : -1);
+}
+
+void TableModelInitStmnt::emitEvalCode(std::string& text, int /*indentation*/)
+{
+    if (call_) text += call_->emitSetupCode();
+}
+
+void TableModelInitStmnt::emitLoadCode(std::string& text, int /*mode*/)
+{
+    if (call_) text += call_->emitSetupCode();
 }
 
 } // namespace VLX

@@ -8,6 +8,7 @@
 
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/GenericExpr.h"
+#include "functions/ExpandFuncCall.h"
 
 namespace VLX {
 
@@ -18,7 +19,7 @@ struct TableModelArg {
 };
 using TableModelArgList = std::vector<TableModelArg>;
 
-class TableModelFunc : public GenericExpr {
+class TableModelFunc : public GenericExpr, public ExpandFuncCall {
 public:
     ~TableModelFunc() override;
     const TableModelArgList& arguments() const { return arguments_; }
@@ -47,6 +48,12 @@ public:
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInParamset(StatementRep* scope, TopItem* owner) override;
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    // The walks a call makes over its arguments, here over the numeric inputs.
+    void checkStatementContext(StatementRep* statement) override;
+    void collectWrittenVariables(ExprCollection& written) override;
+    std::string toStructureText() const override;
+    std::string toSourceText() const override;
+    void typeCheck() override { }
     // The inputs and the remaining argument expressions, then the call itself.
     void applyPostOrder(ExprAction& action) override;
     std::string toCText() const override;
@@ -54,6 +61,10 @@ public:
     GenericExpr* derivative(const GenericExpr* by) const override;
     // The lazy creation of the instance's table object.
     std::string emitSetupCode() const;
+    // Expansion places the statement that writes the set-up ahead of the call's statement.
+    bool isUserFunctionCall() const override { return false; }
+    void expandInFunction(ExpandedSequenceBlock& block, AnalogFunctionSpec* function) override;
+    void expandInModule(ExpandedSequenceBlock& block, ModuleRep* module) override;
 
     // Takes the records' expressions and arrays over; the caller deletes the list.
     static TableModelFunc* create(

@@ -65,8 +65,8 @@ bool ModuleRep::QuartetKey::operator<(const QuartetKey& other) const
 ModuleRep::QuartetKey ModuleRep::quartetKey(
     const char* first, const char* second, const std::string& unknown) const
 {
-    std::pair<std::string, std::string> pair;
-    if (!dependencyPair(unknown, pair)) pair = {unknown, "0"};
+    // A limiter's unknown loads the entries of the quantity it limits.
+    std::pair<std::string, std::string> pair = dependencyName(unknown);
     return QuartetKey {{nodeText(first), nodeText(second), pair.first, pair.second}};
 }
 

@@ -131,6 +131,131 @@ TEST(StatementEvalCodeTest, ReactiveValueIntoArrayElementIsRefused)
         << source.error;
 }
 
+// A variable that carries the charge of a ddt keeps its companion across an assignment that
+// reads the variable itself: the old companion is saved before the reset and read by the chain
+// rule. An assignment that does not read its target needs no auxiliary temporary.
+TEST(StatementEvalCodeTest, SelfReadingAssignmentKeepsTheOldCompanion)
+{
+    struct Row {
+        const char* label;
+        const char* assignment;
+        bool saved;
+    };
+    const Row rows[] = {
+        {"reads itself", "x = 2*x + 1;", true},
+        {"reads another variable", "x = 2*y + 1;", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CompiledSource source(
+            std::string("real x, y;\nanalog begin y = ddt(V(a)); x = ddt(V(b)); ") +
+            row.assignment + " I(a, b) <+ x + y; end");
+        std::string text = evalText(source);
+        ASSERT_TRUE(source.error.empty()) << source.error;
+        const std::string x = source.module->findSymbol("x")->cIdentifier();
+        const std::string aux = "_idauxtmp_" + x + "_d_opddt1";
+        std::size_t at = text.rfind("/* Location: ");
+        ASSERT_NE(at, std::string::npos);
+        const std::string last = text.substr(at);
+        if (row.saved) {
+            EXPECT_TRUE(contains(last,
+                aux + " = 0.0;\n" + aux + " += " + x + "_d_opddt1;\n" + x + "_d_opddt1 = 0.0;\n" +
+                    x + "_d_opddt1 += " + aux + "*((2*1.0));\n"))
+                << last;
+        } else {
+            EXPECT_FALSE(contains(last, "_idauxtmp_")) << last;
+        }
+    }
+}
+
+// A $table_model call creates its table ahead of the statement that reads it, in the analog
+// block and in the analog initial block, with or without inlining.
+TEST(StatementEvalCodeTest, TableModelSetUpPrecedesItsCall)
+{
+    struct Row {
+        const char* label;
+        const char* body;
+        std::vector<std::string> options;
+    };
+    const char* const arrays = "real xa[0:1], ya[0:1];\nreal y;\n";
+    const std::vector<Row> rows = {
+        {"analog block", "analog begin y = $table_model(V(a), xa, ya, \"1L\"); I(a, b) <+ y; end",
+            {}},
+        {"analog initial block without inlining",
+            "analog initial y = $table_model(1.0, xa, ya, \"1L\");\n"
+            "analog I(a, b) <+ y;",
+            {"-Xno-inline"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CompiledSource source(std::string(arrays) + row.body, row.options);
+        ASSERT_TRUE(source.error.empty()) << source.error;
+        const std::string text = source.module->cText();
+        const std::string xa = source.module->getMangledSymbolName("xa", nullptr);
+        const std::string ya = source.module->getMangledSymbolName("ya", nullptr);
+        const std::string setUp = "if(!pPrivateInfo->_table_model_0)\n    "
+                                  "pPrivateInfo->_table_model_0 = "
+                                  "VLX_createTableModelArraySource(pInst, 1, 1, \"1L\", &" +
+            xa + ", &" + ya + ");\n";
+        std::size_t at = text.find(setUp);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_NE(
+            text.find("VLX_callTableModel(pPrivateInfo->_table_model_0", at), std::string::npos);
+    }
+}
+
+// A $limit call's unknown loads the Jacobian entry of the quantity it limits, and the private
+// data holds the call's descriptor and cache.
+TEST(StatementEvalCodeTest, LimitCallDeclaresItsStateAndLoadsItsQuantity)
+{
+    CompiledSource source("analog I(a, b) <+ $limit(V(a, b), \"pnjlim\", 0.025, 0.6);");
+    ASSERT_TRUE(source.error.empty()) << source.error;
+    const std::string text = source.module->cText();
+    const std::string a = source.module->getMangledSymbolName("a", nullptr);
+    const std::string b = source.module->getMangledSymbolName("b", nullptr);
+    for (const std::string& piece : {std::string("    void *_limit_function_0;\n"),
+             std::string("VLX_LimitCache _limitCache[1];"),
+             std::string("pPrivateInfo->_limit_function_0 = VLX_createLimitCallDesc(pInst, "
+                         "\"pnjlim\", 2);\n"),
+             "(pInst->pSimInterface->pGetDerivQuartet)(" + a + ", " + b + ", " + a + ", " + b +
+                 ", DC_ENTRY, LIN_DEP, pInst, pContext)"})
+        EXPECT_TRUE(contains(text, piece)) << piece << "\n" << text;
+}
+
+// $limit and $table_model keep runtime state per call and cannot be copied out by an unrolled
+// genvar loop; the copies the module summary makes of a contribution are allowed.
+TEST(StatementEvalCodeTest, StatefulCallsRefuseGenerateCopies)
+{
+    struct Row {
+        const char* label;
+        std::string body;
+        std::vector<std::string> options;
+        const char* error;
+    };
+    const std::string loop = "genvar i;\nanalog for (i = 0; i < 2; i = i + 1) I(a, b) <+ ";
+    const std::vector<Row> rows = {
+        {"limit in an unrolled loop", loop + "$limit(V(a, b), \"pnjlim\", 0.025, 0.6);", {},
+            "The $limit() function is not currently supported within a generate block"},
+        {"table model in an unrolled loop",
+            "real xa[0:1], ya[0:1];\n" + loop + "$table_model(V(a, b), xa, ya);", {},
+            "The $table_model() function is not currently supported within a generate block"},
+        {"limit under the module summary",
+            "analog I(a, b) <+ $limit(V(a, b), \"pnjlim\", 0.025, 0.6);", {"-Xinfo"}, ""},
+        {"table model under the module summary",
+            "real xa[0:1], ya[0:1];\nanalog I(a, b) <+ $table_model(V(a, b), xa, ya);", {"-Xinfo"},
+            ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CompiledSource source(row.body, row.options);
+        if (*row.error == '\0') {
+            EXPECT_TRUE(source.error.empty()) << source.error;
+        } else {
+            EXPECT_TRUE(contains(source.error, row.error)) << source.error;
+        }
+    }
+}
+
 // --- Blocks ----------------------------------------------------------------------------------
 
 using namespace VLX;

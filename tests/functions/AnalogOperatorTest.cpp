@@ -187,6 +187,35 @@ TEST(DdtTest, ConstantOperandHasNoDerivativeCalls)
     EXPECT_TRUE(f.module()->ddtOperatorBranches().empty());
 }
 
+// The argument-data enumeration lists the charge and derivative slots of referenced ddts only;
+// a module whose ddts all load their charge as branches has only the counter.
+TEST(DdtTest, ArgumentDataSlotsOfReferencedDdts)
+{
+    struct Case {
+        bool referenceSecond;
+        const char* expected;
+    };
+    for (const Case& c : {Case {false, "\nenum _argData_M_E {\n_CNT_argData_M\n};\n\n"},
+             Case {true,
+                 "\nenum _argData_M_E {\n_opddt1_Q,\n_dbtJ__opddt1_d_a_b,\n_dbtJ__opddt1_d_c,\n"
+                 "_one_div_by_ddt_scale,\n_CNT_argData_M\n};\n\n"}}) {
+        Fixture f;
+        f.module()->setCName("M");
+        auto* charge = f.keep(new ddtCall(f.context(), f.list({f.operand("(C*V)")}), {}));
+        auto* read = f.keep(new ddtCall(
+            f.context(), f.list({f.operand("q", {{"c", "dq_c"}, {"a_b", "dq_ab"}})}), {}));
+        charge->bindInModule(nullptr, f.module());
+        read->bindInModule(nullptr, f.module());
+        if (c.referenceSecond) read->setReferenced();
+        std::string code;
+        std::unique_ptr<CodeValue>(read->generateCode(code, 0));
+        std::string out;
+        f.module()->genArgDataEnum(out);
+        EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(f.module()->ddtScale(), c.referenceSecond);
+    }
+}
+
 // ---- exp and limexp
 
 struct ExpCase {

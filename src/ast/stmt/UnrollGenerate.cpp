@@ -48,6 +48,25 @@ bool foldWith(
     return true;
 }
 
+// Marks the extent of a generate copy in the run; none without a parse context.
+class GenerateCopyScope {
+public:
+    explicit GenerateCopyScope(ParseContext* context)
+        : depth_(context != nullptr ? &context->session().generateCopyDepth() : nullptr)
+    {
+        if (depth_) ++*depth_;
+    }
+    ~GenerateCopyScope()
+    {
+        if (depth_) --*depth_;
+    }
+    GenerateCopyScope(const GenerateCopyScope&) = delete;
+    GenerateCopyScope& operator=(const GenerateCopyScope&) = delete;
+
+private:
+    int* depth_;
+};
+
 bool isVectorKind(int kind)
 {
     return kind == SymbolVectorPort || kind == SymbolVectorBranch || kind == SymbolVectorNode;
@@ -113,6 +132,7 @@ StatementRep* expandGenerateStatement(ParseContext* context, const char* indexNa
     auto statements = std::make_unique<StatementList>();
     try {
         IndexStackGuard pushed(indices, indexName);
+        GenerateCopyScope copying(context);
         const long long low = first < last ? first : last;
         const long long high = first < last ? last : first;
         for (long long value = first; value >= low && value <= high; value += increment) {
@@ -178,6 +198,7 @@ void ForStmnt::unrollGenvarLoop()
 
     auto statements = std::make_unique<StatementList>();
     try {
+        GenerateCopyScope copying(context());
         for (int each : values) {
             IntegerConst constant(context(), each, location(), module);
             SubstitutionMap map;

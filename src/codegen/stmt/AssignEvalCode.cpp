@@ -4,6 +4,7 @@
 // and the operator terms of the reactive right-hand side.
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "ast/expr/GenericExpr.h"
@@ -13,6 +14,7 @@
 #include "ast/stmt/TopStmntContainer.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/OperatorPrecompute.h"
+#include "codegen/expr/TempNameRegistry.h"
 #include "codegen/stmt/EvalCode.h"
 #include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
@@ -49,6 +51,12 @@ std::vector<std::string> ddtUnknownsOf(
     for (const auto& entry : state->dependenciesOf(symbol))
         if (module.isBranchDdtOperator(entry.first)) unknowns.push_back(entry.first);
     return unknowns;
+}
+
+// The auxiliary temporary that keeps a companion of the variable across its own assignment.
+std::string idtAuxName(const Symbol& symbol, const std::string& unknown)
+{
+    return "_idauxtmp_" + symbol.cIdentifier() + "_d" + unknown;
 }
 
 } // namespace
@@ -113,11 +121,24 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
     if (!module || (owner && owner->isAnalogFunction())) return;
     TopStmntContainer* top = findTopContainer();
     if (!top || top->kind() != 1) return;
-    // seam: the idt auxiliary temporaries of an assignment come with the idt operator's load
-    // code; until then no auxiliary lines are written.
     const Symbol* symbol = targetSymbol();
     const std::string name = (symbol ? symbol->cIdentifier() : key) + selection;
     std::vector<std::string> before = ddtUnknownsOf(*module, inputState(), symbol);
+    // A right side that reads the target itself (x = 2*x + ...) reads the companions from
+    // before the assignment: they are kept in auxiliary temporaries ahead of the reset.
+    std::set<std::string> saved;
+    if (kind == SymbolReal && symbol && value()) {
+        bool readsTarget = false;
+        for (SymbolicIdentifier* read : realVariableReads(*value()))
+            readsTarget = readsTarget || read->symbol() == symbol;
+        TempNameRegistry* registry = value()->temporaries();
+        for (const std::string& unknown : readsTarget ? before : std::vector<std::string>()) {
+            const std::string aux = idtAuxName(*symbol, unknown);
+            if (registry) insertName(registry->declaredNames(), aux);
+            text += aux + " = 0.0;\n" + aux + " += " + name + "_d" + unknown + ";\n";
+            saved.insert(unknown);
+        }
+    }
     for (const std::string& unknown : before) text += name + "_d" + unknown + " = 0.0;\n";
     for (const std::string& unknown : ddtUnknownsOf(*module, outputState(), symbol))
         if (std::find(before.begin(), before.end(), unknown) == before.end())
@@ -141,8 +162,11 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
                     "Assignment of reactive values to array members not yet implemented.\n"
                     "    (array '%s').",
                     targetName() ? targetName() : key.c_str());
-            text += name + "_d" + unknown + " += " + read->symbol()->cIdentifier() + "_d" +
-                unknown + "*(" + derivative->toCText() + ");\n";
+            const std::string companion = read->symbol() == symbol && saved.count(unknown)
+                ? idtAuxName(*symbol, unknown)
+                : read->symbol()->cIdentifier() + "_d" + unknown;
+            text +=
+                name + "_d" + unknown + " += " + companion + "*(" + derivative->toCText() + ");\n";
         }
     }
 }
