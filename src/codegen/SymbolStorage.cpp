@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/InitDeclSpec.h"
 #include "driver/CompilerError.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
@@ -183,16 +184,11 @@ std::string ModuleRep::parameterStorageText(const Symbol& symbol) const
 
 bool ModuleRep::isInstanceParameter(const std::string& name) const
 {
-    if (!name.empty() && name[0] == '$') return true;
-    // seam: the parameter declarations answer this with their own attributes once they are
-    // built; until then the attributes filed under the name answer.
-    const AttributeList* attributes = declaredAttributes(name);
-    if (!attributes) return false;
-    for (const auto& attribute : *attributes)
-        if (attribute && attribute->name() &&
-            std::string(attribute->name()) == "vlx_instance_param")
-            return true;
-    return false;
+    // The declaration registered under the name answers; a parameter without one of its own
+    // (declared in a named block) is an instance parameter only by a "$" name.
+    if (const auto* declaration = dynamic_cast<const BaseParamDeclSpec*>(findDeclSpec(name)))
+        return declaration->isInstanceParameter();
+    return !name.empty() && name[0] == '$';
 }
 
 bool ModuleRep::genEvalVarRef(Symbol* symbol, std::string& text) const

@@ -204,8 +204,9 @@ void ModuleRep::genFinalizeAnalogTopology(std::string& text)
         setHasAnalogBehavior();
     }
     text += mod + "_staticCheck(pInst, &VLX_StaticCheckLoader);\n\n";
-    // seam: the shorted structural nodes are noted for the module structure writer once the
-    // structural node table exists; until then nothing is noted.
+    // The nodes of statically shorted branches that the shorted-node alias table knows are the
+    // shorted structural nodes; the module structure writer's view gathers them from the same
+    // tables (ModuleView), so this function notes nothing of its own.
     text += "\n";
     std::string finalizeCalls;
     genAllSetArgInfo(text, finalizeCalls);

@@ -14,9 +14,7 @@ namespace VLX {
 bool isAssignableVariableExpr(const GenericExpr* expression)
 {
     auto* identifier = dynamic_cast<const SymbolicIdentifier*>(expression);
-    if (identifier == nullptr) return false;
-    // seam: variables declared as nets are not recorded on their symbols yet, so none is
-    // refused for it.
+    if (identifier == nullptr || identifier->isDeclaredAsNet()) return false;
     switch (identifier->symbolKind()) {
     case SymbolReal:
     case SymbolInteger:

@@ -61,9 +61,11 @@ ModuleRep* SystemCallBase::boundModule() const
 ModuleRep* SystemCallBase::requireModule() const
 {
     ModuleRep* module = boundModule();
-    // seam: a call bound outside any module (an analog function not yet placed in one) has
-    // no registry to number it.
-    if (module == nullptr) notYetBuilt("module registry");
+    // Analog functions always stand in a module, so only a caller's fault leaves a call
+    // without the registries that number it.
+    if (module == nullptr)
+        raiseCompileError(location(), "Internal error: the call %s stands outside a module.",
+            displayName().c_str());
     return module;
 }
 

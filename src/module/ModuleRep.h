@@ -845,6 +845,9 @@ public:
     virtual std::vector<const Branch*> branchesInNameOrder() const;
     // A parameter is an instance parameter: a "$" name, or one carrying vlx_instance_param.
     bool isInstanceParameter(const std::string& name) const;
+    // How new symbols get their C identifiers: the session's run-wide set and settings (the
+    // analog functions' own symbols are named the same way).
+    SymbolNaming symbolNaming();
     int localStateVarCount() const { return localStateVarCount_; }
     int vectorCount() const { return vectorCount_; }
     int persistentRealCount() const { return persistentRealCount_; }
@@ -1092,8 +1095,6 @@ private:
     bool isTemporaryVariable(const Symbol& symbol) const;
 
     void deleteAnalogFunctions();
-    // How new symbols get their C identifiers: the session's run-wide set and settings.
-    SymbolNaming symbolNaming();
     int sourceFileKind() const;
     unsigned long long exprSerial(const GenericExpr* expression);
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "CodegenTestSupport.h"
+#include "CompiledSource.h"
 #include "codegen/expr/CTextHelpers.h"
 
 using namespace codegentest;
@@ -281,4 +282,43 @@ TEST(ExprTextTest, IntegerArrayStores)
         EXPECT_EQ(setArrayIntText(&module, "ia", "A", "v", list.get()), row.text) << row.label;
     }
     EXPECT_EQ(setArrayIntText(nullptr, "ia", "A", "v", nullptr), "");
+}
+
+// A port read as a value: one of a continuous discipline needs an access function; one
+// without a discipline is a digital net and is read as it stands; a net or register cannot
+// be the selector of a case statement of the analog block.
+TEST(ExprTextTest, PortsAndNetsReadAsValues)
+{
+    struct Row {
+        const char* label;
+        const char* body;
+        std::string error;
+    };
+    const Row rows[] = {
+        {"continuous port", "x = a;", "Attempt to access port ('a') without an access function."},
+        {"port without discipline", "x = c;", ""},
+        {"port without discipline as case selector", "case (c) 1: x = 1; endcase",
+            "Case selector 'c' must be a variable or an expression in the analog block."},
+        {"variable as case selector", "case (n) 1: x = 1; endcase", ""},
+    };
+    for (const Row& row : rows) {
+        scannertest::TempDir dir;
+        dir.write("a.va",
+            std::string(disciplinesText()) +
+                "module m(a, c);\ninout a, c;\nelectrical a;\nreal x;\ninteger n;\n"
+                "analog begin\nn = 1;\n" +
+                row.body + "\nI(a) <+ x;\nend\nendmodule\n");
+        scannertest::ScanSession session(dir, {});
+        std::string error;
+        try {
+            if (session.context("a.va").parse() != 0) error = "parse failed";
+        } catch (const VLX::CompilerError& e) {
+            std::string text = e.what();
+            error = text.substr(0, text.find('\n'));
+        }
+        if (row.error.empty())
+            EXPECT_EQ(error, "") << row.label;
+        else
+            EXPECT_NE(error.find(row.error), std::string::npos) << row.label << ": " << error;
+    }
 }

@@ -8,6 +8,8 @@
 #include "../support/ChildProcess.h"
 #include "../workdb/TempDirectory.h"
 #include "ast/expr/IntegerConst.h"
+#include "ast/stmt/InitDeclSpec.h"
+#include "parser/GramAttribute.h"
 #include "codegen/ModuleCFile.h"
 #include "config/AmsConfig.h"
 #include "driver/CompilerSettings.h"
@@ -25,6 +27,19 @@ void fileAttribute(ModuleRep& module, const std::string& name, const char* attri
     AttributeList attributes;
     attributes.push_back(std::make_shared<GramAttribute>(attribute, nullptr));
     module.fileAttributes(name, attributes);
+}
+
+// Declares a parameter of the type code (1 integer, 2 real) with a default of 1, marked an
+// instance parameter by its declaration's attribute when asked.
+void declareParameter(ModuleUnderTest& m, const char* name, int type, bool instance)
+{
+    AttributeList attributes;
+    if (instance)
+        attributes.push_back(std::make_shared<GramAttribute>("vlx_instance_param", nullptr));
+    m->declareSpec(new ParamDeclSpec(m.session().unit().design()->internString(name),
+                       new IntegerConst(&m.context(), 1, SourceLocation(), nullptr), type,
+                       attributes, &m.module(), nullptr),
+        nullptr);
 }
 
 // Switches of one storage case: M (MINIMIZE_MEMORY), E (evaluation optimisation), B (analog
@@ -132,11 +147,26 @@ TEST(SymbolStorageTest, CompactModelParametersReadTheModelUnlessInstanceParamete
 {
     ModuleUnderTest m;
     m->attributes().push_back(std::make_shared<GramAttribute>("vlx_compact_model", nullptr));
-    m->defineSymbol("ip", SymbolIntegerParam)->setCIdentifier("id");
-    m->defineSymbol("inst", SymbolRealParam)->setCIdentifier("id2");
-    fileAttribute(m.module(), "inst", "vlx_instance_param");
+    // The parameter declarations decide: their own attributes, or a system parameter's name.
+    declareParameter(m, "ip", 1, false);
+    declareParameter(m, "inst", 2, true);
+    declareParameter(m, "filed", 2, false);
+    declareParameter(m, "$xposition", 2, false);
+    m->findSymbol("ip")->setCIdentifier("id");
+    m->findSymbol("inst")->setCIdentifier("id2");
+    m->findSymbol("filed")->setCIdentifier("id3");
+    m->findSymbol("$xposition")->setCIdentifier("id4");
+    // An attribute filed under the name but not written on the declaration does not count.
+    fileAttribute(m.module(), "filed", "vlx_instance_param");
+    // A parameter declared in a named block has no declaration of the module's own.
+    m->defineSymbol("blockp", SymbolRealParam)->setCIdentifier("id5");
     EXPECT_EQ(m->getMangledSymbolName("ip", nullptr), "pInst->m_model->m_params.IP[id]");
     EXPECT_EQ(m->getMangledSymbolName("inst", nullptr), "_RP[id2]");
+    EXPECT_EQ(m->getMangledSymbolName("filed", nullptr), "pInst->m_model->m_params.RP[id3]");
+    EXPECT_EQ(m->getMangledSymbolName("$xposition", nullptr), "_RP[id4]");
+    EXPECT_EQ(m->getMangledSymbolName("blockp", nullptr), "pInst->m_model->m_params.RP[id5]");
+    EXPECT_TRUE(m->isInstanceParameter("inst"));
+    EXPECT_FALSE(m->isInstanceParameter("filed"));
 }
 
 TEST(SymbolStorageTest, VectorElementsAndTheIndexCheck)
@@ -232,8 +262,7 @@ TEST(ModuleEnumTest, ParameterEnumerationsInstanceFirstThenKeyOrder)
     ModuleUnderTest m({"-Xmang-read"});
     m->setCName("M");
     m->defineSymbol("$mfactor", SymbolRealParam);
-    for (const char* name : {"b", "a", "A"}) m->defineSymbol(name, SymbolRealParam);
-    fileAttribute(m.module(), "b", "vlx_instance_param");
+    for (const char* name : {"b", "a", "A"}) declareParameter(m, name, 2, name[0] == 'b');
     std::string out;
     m->genParamEnums(out);
     std::string mfactor = m->findSymbol("$mfactor")->cIdentifier();

@@ -3,6 +3,7 @@
 // flag of isStaticWithOomr.
 #include "ast/expr/ExprPredicates.h"
 #include "deriv/FlowContext.h"
+#include "functions/FileCall.h"
 #include "BindingStandIns.h"
 
 namespace {
@@ -201,6 +202,54 @@ TEST(Predicates, BiasIndependenceGivenFlowRecords)
     EXPECT_FALSE(sum->isBiasIndependentGiven(flow));
     std::unique_ptr<GenericExpr> access(b.branch("a"));
     EXPECT_FALSE(access->isBiasIndependentGiven(flow));
+}
+
+// A name assigned in the digital domain (a net or register declaration, or a port without a
+// discipline read in a statement) is declared as a net: such a variable is not assignable and
+// counts as bias dependent when no flow record answers for it.
+TEST(Predicates, VariablesDeclaredAsNets)
+{
+    ExprSession session;
+    Build b(session.context());
+    ModuleStandIn module(
+        {{"x", 10}, {"xn", 10}, {"s", 12}, {"sn", 12}, {"arr", 16}, {"r", 13}, {"p", 20}});
+    module.findSymbol("xn")->setAssignState(2);
+    module.findSymbol("sn")->setAssignState(2);
+    module.findSymbol("s")->setAssignState(1);
+    module.findSymbol("r")->setAssignState(2);
+    FlowContext flow;
+    struct Row {
+        const char* name;
+        bool declaredAsNet;
+        bool assignable;
+        bool independentWithoutRecord;
+    };
+    const Row rows[] = {
+        {"x", false, true, false},
+        {"xn", true, false, true},
+        {"s", false, true, false},
+        {"sn", true, false, true},
+        {"r", true, false, true},
+        {"p", false, false, true},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<GenericExpr> e(b.id(row.name));
+        e->bindInModule(nullptr, &module);
+        auto* identifier = dynamic_cast<SymbolicIdentifier*>(e.get());
+        ASSERT_NE(identifier, nullptr);
+        EXPECT_EQ(identifier->isDeclaredAsNet(), row.declaredAsNet) << row.name;
+        EXPECT_EQ(isAssignableVariableExpr(e.get()), row.assignable) << row.name;
+        EXPECT_EQ(e->isBiasIndependentGiven(flow), row.independentWithoutRecord) << row.name;
+    }
+    // Outside a module, and for a variable of an analog function that shares a name with the
+    // module's register, nothing is declared as a net.
+    std::unique_ptr<GenericExpr> unbound(b.id("xn"));
+    EXPECT_FALSE(dynamic_cast<SymbolicIdentifier*>(unbound.get())->isDeclaredAsNet());
+    FunctionStandIn function(&module, {{"xn", 10}});
+    std::unique_ptr<GenericExpr> local(b.id("xn"));
+    local->bindInAnalogFunction(nullptr, &function);
+    EXPECT_FALSE(dynamic_cast<SymbolicIdentifier*>(local.get())->isDeclaredAsNet());
+    EXPECT_TRUE(isAssignableVariableExpr(local.get()));
 }
 
 TEST(Predicates, RelationalOperatorTexts)

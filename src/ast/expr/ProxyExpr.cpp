@@ -15,8 +15,11 @@ namespace VLX {
 
 GenericExpr& ProxyExpr::resolved(const char* operation) const
 {
-    // seam: resolution into a net access or a user function call comes with binding.
-    if (!target_) notYetBuilt(operation);
+    // Binding resolves the call into a net access or a user function call before any of these
+    // operations is asked; asking earlier is a fault of the caller.
+    if (!target_)
+        raiseCompileError(
+            location(), "Internal error: %s of a call that binding has not resolved.", operation);
     return *target_;
 }
 

@@ -9,6 +9,7 @@
 #include "deriv/FlowContext.h"
 #include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
+#include "functions/FileCall.h"
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
 #include "module/SymbolKind.h"
@@ -145,6 +146,14 @@ bool SymbolicIdentifier::isBiasDependent() const
     }
 }
 
+bool SymbolicIdentifier::isDeclaredAsNet() const
+{
+    auto* module = dynamic_cast<ModuleRep*>(parent());
+    if (!module) return false;
+    const Symbol* symbol = module->findSymbol(resolvedName_);
+    return symbol && symbol->assignState() == 2;
+}
+
 bool SymbolicIdentifier::isBiasIndependentGiven(const FlowContext& flow) const
 {
     if (symbolKind_ == 27) {
@@ -152,13 +161,7 @@ bool SymbolicIdentifier::isBiasIndependentGiven(const FlowContext& flow) const
         if (function && function->isBiasDependentArgument(resolvedName_)) return false;
     }
     const FlowContext::VariableRecord* record = flow.findVariable(resolvedName_);
-    if (!record) {
-        // seam: a variable declared as a net is not assignable; net declarations of variables
-        // arrive with the module's declarations, so every variable kind counts as assignable.
-        bool assignable =
-            (symbolKind_ >= 10 && symbolKind_ <= 12) || symbolKind_ == 16 || symbolKind_ == 17;
-        return !assignable;
-    }
+    if (!record) return !isAssignableVariableExpr(this);
     if (record->assignKind == 2) return false;
     return record->isStatic;
 }

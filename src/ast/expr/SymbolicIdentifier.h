@@ -48,6 +48,10 @@ public:
     ddxOp* enclosingDdx() const { return ddxScope_; }
 
     bool isParameterKind() const { return symbolKind_ >= 20 && symbolKind_ <= 24; }
+    // The module's symbol of the name was declared as a net or register: it is assigned in the
+    // digital domain (assignment state 2). An identifier outside a module, or one that names
+    // a variable of an analog function, is never declared as a net.
+    bool isDeclaredAsNet() const;
     bool isScalarOrArrayVariableKind() const
     {
         return symbolKind_ == 10 || symbolKind_ == 11 || symbolKind_ == 12 || symbolKind_ == 16 ||

@@ -243,9 +243,7 @@ std::string SymbolicIdentifier::toCText() const
 {
     ModuleRep* module = enclosingModule(this);
     int kind = symbolKind_;
-    // seam: symbols do not record yet whether they were declared as nets; until the module's
-    // declarations do, every port counts as not declared a net.
-    if ((kind == 1 || kind == 2) && scope() && module) {
+    if ((kind == 1 || kind == 2) && scope() && module && !isDeclaredAsNet()) {
         const Discipline* discipline = module->nodeDiscipline(name_);
         if (!discipline)
             raiseCompileError(location(), "Attempt to access a port ('%s') with no discipline.",

@@ -162,6 +162,7 @@ bool isLogicIdentifier(const GenericExpr& expression)
 {
     const auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&expression);
     if (identifier == nullptr) return false;
+    if (identifier->isDeclaredAsNet()) return true;
     switch (identifier->symbolKind()) {
     case 4:
     case 5:
