@@ -32,17 +32,23 @@ bool settledByDeclaration(const Symbol* symbol)
 void VarDefTable::initUndefined(const std::vector<std::string>& names)
 {
     entries_.clear();
-    for (const std::string& name : names) entries_[name] = Definitions {nullptr};
+    order_.clear();
+    for (const std::string& name : names)
+        if (entries_.emplace(name, Definitions {nullptr}).second) order_.push_back(name);
 }
 
 void VarDefTable::reportNeverSet(ModuleRep& module) const
 {
-    for (const auto& [name, definitions] : entries_) {
+    for (const std::string& name : order_) {
+        const Definitions& definitions = entries_.at(name);
         if (definitions.size() != 1 || *definitions.begin() != nullptr) continue;
         const Symbol* symbol = module.findSymbol(name);
         if (settledByDeclaration(symbol)) continue;
         if (symbol != nullptr && (symbol->initialExpression() != nullptr || symbol->digRef() != 0))
             continue;
+        // A genvar takes its values from loop control alone, also from generate loops among
+        // the module items, which no statement pass sees.
+        if (symbol != nullptr && symbol->kind() == SymbolGenvar) continue;
         warn(1, module.context(), "Variable '%s' in module '%s' is never set.", name.c_str(),
             module.name() ? module.name() : "");
     }

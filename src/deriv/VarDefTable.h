@@ -17,15 +17,20 @@ class VarDefTable {
 public:
     using Definitions = std::set<StatementRep*>;
 
-    // Every name holds the single null entry: the value it has before any assignment.
+    // Every name holds the single null entry: the value it has before any assignment. The
+    // order of the names is the order of the never-set warnings.
     void initUndefined(const std::vector<std::string>& names);
-    // Warns of every variable whose only definition is the null entry, unless its
-    // declaration gives it a value or it belongs to the digital domain.
+    // Warns, in declaration order, of every variable whose only definition is the null
+    // entry, unless its declaration gives it a value or it belongs to the digital domain.
     void reportNeverSet(ModuleRep& module) const;
     // The variables every definition of which (the null entry aside) lies in initial-step
     // code, leaving out those initialised in their declaration or of the digital domain.
     std::set<std::string> collectInitialStepOnly(const ModuleRep& module) const;
-    void clear() { entries_.clear(); }
+    void clear()
+    {
+        entries_.clear();
+        order_.clear();
+    }
     // The statements that may define the name here; empty when none does.
     Definitions definitionsOf(const std::string& name) const;
     // The statement becomes the only definition of the name.
@@ -44,6 +49,7 @@ public:
 
 private:
     std::map<std::string, Definitions> entries_;
+    std::vector<std::string> order_;
 };
 
 } // namespace VLX

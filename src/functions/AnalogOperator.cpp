@@ -8,6 +8,7 @@
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/RealConst.h"
 #include "ast/stmt/CondStmnt.h"
+#include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "codegen/NoiseSourceList.h"
 #include "codegen/expr/CodeValue.h"
@@ -137,6 +138,42 @@ void AnalogOperator::collectMatching(ExprCollection& found, const ExprPredicate&
     collectNode(found, predicate);
     for (GenericExpr* argument : argumentExpressions())
         if (argument != nullptr) argument->collectMatching(found, predicate);
+}
+
+void AnalogOperator::propagateFlagsToArguments(const DefinitionTable& definitions)
+{
+    if (usagePropagated_) return;
+    usagePropagated_ = true;
+    GenericExpr* input = operand();
+    propagateDependencyFlags(input, definitions, 2u, 64u);
+    const std::string kind = operatorName();
+    if (kind == "delay") {
+        const ExprList& all = arguments();
+        if (all.size() > 1) propagateDependencyFlags(all[1], definitions, 2u, 992u);
+        if (all.size() > 2) propagateDependencyFlags(all[2], definitions, 2u, 0u);
+        return;
+    }
+    if (kind != "idt" && kind != "transition" && kind != "slew" && kind != "lap" && kind != "zi")
+        return;
+    // Every argument as written, and the role arguments binding settles (the time arguments
+    // of the z-domain filters); one already widened takes nothing new.
+    for (const ExprList& list : {arguments(), argumentExpressions()})
+        for (GenericExpr* argument : list)
+            if (argument != input) propagateDependencyFlags(argument, definitions, 2u, 0u);
+    propagateFlagsToCoefficients(definitions);
+}
+
+void AnalogOperator::propagateFlagsToArray(
+    const ArrayOrId& array, const Symbol* symbol, const DefinitionTable& definitions)
+{
+    if (array.name != nullptr) {
+        if (symbol != nullptr && symbol->kind() == SymbolRealArray)
+            propagateFlagsToDefinitions(symbol->key(), definitions, 2u, 0u);
+    } else {
+        propagateDependencyFlags(array.expression.get(), definitions, 2u, 0u);
+    }
+    propagateDependencyFlags(array.low.get(), definitions, 2u, 0u);
+    propagateDependencyFlags(array.high.get(), definitions, 2u, 0u);
 }
 
 GenericExpr* AnalogOperator::derivative(const GenericExpr* by) const

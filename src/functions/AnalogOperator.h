@@ -70,6 +70,10 @@ public:
     GenericExpr* derivative(const GenericExpr* by) const override;
     void collectWrittenVariables(ExprCollection& written) override;
     void typeCheck() override { }
+    // Once per operator: the operand takes the usage bits 2 and 64; the delay of absdelay 2
+    // and 992; the other arguments of absdelay, idt, transition, slew and the filters 2, and a
+    // filter's coefficients named by a real array variable hand 2 to its definitions.
+    void propagateFlagsToArguments(const DefinitionTable& definitions) override;
 
     // --- Operator operations ---------------------------------------------------------------
     virtual bool isChargeDdt() const { return false; }
@@ -120,6 +124,12 @@ protected:
     void setConditionallyStructural() { conditionallyStructural_ = true; }
     // Raises "Analog operators are forbidden in this context." unless the statement is static.
     void checkStaticContext(StatementRep* statement) const;
+    // The coefficient arrays of the filters; none for the other operators.
+    virtual void propagateFlagsToCoefficients(const DefinitionTable&) { }
+    // The usage bit 2 into a coefficient array: its expressions, or the definitions of the real
+    // array variable it names.
+    static void propagateFlagsToArray(
+        const ArrayOrId& array, const Symbol* symbol, const DefinitionTable& definitions);
 
 private:
     std::string name_;
@@ -310,6 +320,9 @@ public:
     void registerJacobianEntries(ModuleRep& module) override;
     void bindArguments(StatementRep* scope, TopItem* owner) override;
 
+protected:
+    void propagateFlagsToCoefficients(const DefinitionTable& definitions) override;
+
 private:
     const char* form_;
     std::unique_ptr<ArrayOrId> numerator_;
@@ -348,6 +361,9 @@ public:
     ExprList argumentExpressions() const override;
     std::string emitArrayInit() const override;
     void bindArguments(StatementRep* scope, TopItem* owner) override;
+
+protected:
+    void propagateFlagsToCoefficients(const DefinitionTable& definitions) override;
 
 private:
     const char* form_;

@@ -96,10 +96,11 @@ std::string SysCall_fopen::toCText() const
         intToString(fileIndex_) + "))";
 }
 
-void SysCall_fopen::collectMatching(ExprCollection&, const ExprPredicate&)
+void SysCall_fopen::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
 {
-    // seam: the data-flow read collection gathers the file name once its read predicate
-    // exists; no other search looks into the call.
+    // The call stands for no value a search looks for; its file name is read (the variables
+    // of a computed name), the mode string is not.
+    if (fileNameArg_ != nullptr) fileNameArg_->collectMatching(found, predicate);
 }
 
 // ---- $feof

@@ -116,4 +116,10 @@ void LaplaceXX_Call::registerJacobianEntries(ModuleRep& module)
     }
 }
 
+void LaplaceXX_Call::propagateFlagsToCoefficients(const DefinitionTable& definitions)
+{
+    propagateFlagsToArray(*numerator_, numeratorSymbol_, definitions);
+    propagateFlagsToArray(*denominator_, denominatorSymbol_, definitions);
+}
+
 } // namespace VLX

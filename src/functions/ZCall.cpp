@@ -134,4 +134,10 @@ ExprList Z_Call::argumentExpressions() const
     return roles;
 }
 
+void Z_Call::propagateFlagsToCoefficients(const DefinitionTable& definitions)
+{
+    propagateFlagsToArray(*numerator_, numeratorSymbol_, definitions);
+    propagateFlagsToArray(*denominator_, denominatorSymbol_, definitions);
+}
+
 } // namespace VLX

@@ -274,8 +274,7 @@ void ModuleRep::trackVariableDefinitions()
     table.initUndefined(names);
     if (analogInitialBlock_) analogInitialBlock_->trackDefinitions(table, 0);
     if (analogBlock_) analogBlock_->trackDefinitions(table, 0);
-    // seam: the never-set warning (VarDefTable::reportNeverSet) waits until its exemptions
-    // are settled; until then no variable is reported as never set.
+    table.reportNeverSet(*this);
     initialStepOnly_ = table.collectInitialStepOnly(*this);
     if (analogBlock_) analogBlock_->trackDefinitions(table, 1);
     const CompilerSettings* settings =

@@ -377,12 +377,12 @@ TEST(InterfaceDefaults, OperationsNotYetBuilt)
     // Usage masks of stimulus and noise arguments.
     std::unique_ptr<AC_Stim> stim(
         new AC_Stim(session.context(), list({b.integer(1), b.integer(2)}), at(1), nullptr));
-    stim->propagateFlagsToArguments(nullptr);
+    stim->propagateFlagsToArguments(DefinitionTable());
     EXPECT_EQ(stim->magnitude()->dependencyFlags(), 16u);
     EXPECT_EQ(stim->phase()->dependencyFlags(), 16u);
     std::unique_ptr<FlickerNoise> noise(
         new FlickerNoise(session.context(), b.integer(1), b.integer(2), nullptr, at(1), nullptr));
-    noise->propagateNoiseFlagsToArguments(nullptr);
+    noise->propagateFlagsToArguments(DefinitionTable());
     EXPECT_EQ(noise->power()->dependencyFlags(), 8u);
     EXPECT_EQ(noise->exponent()->dependencyFlags(), 8u);
     EXPECT_EQ(noise->name()->dependencyFlags(), 0u);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "ModuleTestSupport.h"
+#include "ast/expr/RealConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/EventBlockStmnt.h"
@@ -344,7 +345,7 @@ TEST_P(EarlyReadTest, CompactModelsWarnInNameOrderExceptForMemoryStates)
                              "initialized.";
     size_t first = done.messages.find("[line 3] Variable 'a' " + tail);
     size_t second = done.messages.find("[dev.va: line 7] Variable 'b' " + tail);
-    EXPECT_EQ(done.messages.find("Variable 'mem'"), std::string::npos) << done.messages;
+    EXPECT_EQ(done.messages.find("Variable 'mem' " + tail), std::string::npos) << done.messages;
     if (GetParam().warned) {
         ASSERT_NE(first, std::string::npos) << done.messages;
         ASSERT_NE(second, std::string::npos) << done.messages;
@@ -358,6 +359,54 @@ INSTANTIATE_TEST_SUITE_P(Modules, EarlyReadTest,
     ::testing::Values(
         EarlyReadCase {"compact", {"-fast_compact"}, true}, EarlyReadCase {"plain", {}, false}),
     [](const ::testing::TestParamInfo<EarlyReadCase>& info) { return info.param.label; });
+
+// --- Variables never set ------------------------------------------------------------------------
+
+struct NeverSetCase {
+    const char* label;
+    int kind;
+    void (*declare)(Symbol&, GenericExpr*);
+    bool warned;
+};
+
+class NeverSetTest : public ::testing::TestWithParam<NeverSetCase> { };
+
+// A variable no statement assigns is reported once, naming it and its module, unless its
+// declaration settles its value.
+TEST_P(NeverSetTest, WarnsOnceUnlessTheDeclarationSettlesTheValue)
+{
+    ModuleUnderTest m;
+    Symbol* symbol = m->defineSymbol("v", GetParam().kind);
+    ASSERT_NE(symbol, nullptr);
+    RealConst initial(&m.context(), "1.0", SourceLocation(), nullptr);
+    GetParam().declare(*symbol, &initial);
+    m->addAnalogStatement(emptyBlock(m.context()));
+    Completion done = complete(m);
+    symbol->setInitialExpression(nullptr);
+    const std::string warning =
+        "Variable 'v' in module '" + std::string(m->name()) + "' is never set.";
+    size_t first = done.messages.find(warning);
+    if (GetParam().warned) {
+        ASSERT_NE(first, std::string::npos) << done.messages;
+        EXPECT_EQ(done.messages.find(warning, first + 1), std::string::npos) << done.messages;
+    } else {
+        EXPECT_EQ(done.messages.find("never set"), std::string::npos) << done.messages;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, NeverSetTest,
+    ::testing::Values(NeverSetCase {"real", SymbolReal, [](Symbol&, GenericExpr*) {}, true},
+        NeverSetCase {"integer_array", SymbolIntegerArray, [](Symbol&, GenericExpr*) {}, true},
+        NeverSetCase {"initialised", SymbolReal,
+            [](Symbol& s, GenericExpr* e) { s.setInitialExpression(e); }, false},
+        NeverSetCase {"digitally_assigned", SymbolReal,
+            [](Symbol& s, GenericExpr*) { s.setAssignState(2); }, false},
+        NeverSetCase {"discrete_domain", SymbolInteger,
+            [](Symbol& s, GenericExpr*) { s.setDomain(2); }, false},
+        NeverSetCase {
+            "usage_marked", SymbolReal, [](Symbol& s, GenericExpr*) { s.setDigRef(3); }, false},
+        NeverSetCase {"genvar", SymbolGenvar, [](Symbol&, GenericExpr*) {}, false}),
+    [](const ::testing::TestParamInfo<NeverSetCase>& info) { return info.param.label; });
 
 TEST(ModuleStore, SymbolDumpListsEverySymbolInKeyOrder)
 {

@@ -257,7 +257,12 @@ INSTANTIATE_TEST_SUITE_P(Masks, UsageMaskTest,
         MaskCase {"analog begin x = 1; while (x < 1) n = n + 1; end", 31, 0},
         MaskCase {"analog begin x = 1; case (x) 1: ; endcase end", 31, 992},
         MaskCase {"analog begin n = 1; arr[n] = 1; end", 31, 0},
-        MaskCase {"analog begin x = 1; y = 2; end", 0, 0}));
+        MaskCase {"analog begin x = 1; y = 2; end", 0, 0},
+        // The stimulus's magnitude is reached only through the stimulus's own use; a noise
+        // source's argument is also part of the contributed value.
+        MaskCase {"analog begin x = 1; I(a) <+ ac_stim(\"ac\", x); end", 16, 0},
+        MaskCase {"analog begin x = 1; I(a) <+ white_noise(x); end", 31, 992},
+        MaskCase {"analog begin x = 1; y = ac_stim(\"ac\", x); I(a) <+ y; end", 16, 0}));
 
 struct WarningCase {
     const char* items;

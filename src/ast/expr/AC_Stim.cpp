@@ -3,6 +3,7 @@
 
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/StringConst.h"
+#include "ast/stmt/StatementFlow.h"
 #include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
 #include "module/ModuleRep.h"
@@ -65,12 +66,10 @@ AC_Stim::AC_Stim(
     delete arguments;
 }
 
-void AC_Stim::propagateFlagsToArguments(StatementRep*)
+void AC_Stim::propagateFlagsToArguments(const DefinitionTable& definitions)
 {
-    // seam: the statement side also carries the bits on to the definitions of the variables
-    // read; until it exists only the arguments' own masks widen.
     for (auto& expression : expressions_)
-        if (expression) expression->setDependencyFlags(expression->dependencyFlags() | 16u);
+        propagateDependencyFlags(expression.get(), definitions, 16u, 0u);
 }
 
 void AC_Stim::applyPostOrder(ExprAction& action)

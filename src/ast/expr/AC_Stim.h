@@ -37,7 +37,8 @@ public:
     bool isZero() const override { return false; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
     const char* acStimName() const override { return stimulusName_; }
-    void propagateFlagsToArguments(StatementRep* statement) override;
+    // The bit 16 into the first usage mask of each expression.
+    void propagateFlagsToArguments(const DefinitionTable& definitions) override;
     std::string displayName() const override { return "ac_stim()"; }
     void applyPostOrder(ExprAction& action) override;
     void bindInParamset(StatementRep* scope, TopItem* owner) override;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ using ExprCollection = std::vector<GenericExpr*>;
 // Asked of each node with the nodes collected so far; true adds the node.
 using ExprPredicate = std::function<bool(const GenericExpr&, const ExprCollection&)>;
 using StackValuePtr = std::shared_ptr<StackValue>;
+// A variable name to the statements that define it at a point (the same alias as the
+// statements').
+using DefinitionTable = std::map<std::string, std::set<StatementRep*>>;
 
 // The operations that every concrete class supplies for itself answer, in this base, with the
 // internal error that names the operation and the class, until the rules of that operation
@@ -102,7 +106,9 @@ public:
     virtual std::string toSourceText() const;
     virtual std::string displayName() const { return std::string(); }
     virtual const char* acStimName() const { return nullptr; }
-    virtual void propagateFlagsToArguments(StatementRep* /*statement*/) { }
+    // Hands usage bits on to the arguments that the node's own use implies (analog operators,
+    // noise sources, AC stimuli), with the reaching definitions of the enclosing statement.
+    virtual void propagateFlagsToArguments(const DefinitionTable& /*definitions*/) { }
     virtual void collectMatching(ExprCollection& found, const ExprPredicate& predicate);
     virtual void checkInitialStaticBlock(FlowContext& /*flow*/) { }
     // The derivative by the given unknown, owned by the caller; null means zero.

@@ -4,21 +4,11 @@
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/StringConst.h"
+#include "ast/stmt/StatementFlow.h"
 #include "driver/CompilerError.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
-
-namespace {
-
-void orUsageBits(GenericExpr* expression, unsigned bits)
-{
-    // seam: the statement side also carries the bits on to the definitions of the variables
-    // read; until it exists only the argument's own mask widens.
-    if (expression) expression->setDependencyFlags(expression->dependencyFlags() | bits);
-}
-
-} // namespace
 
 NoiseContrib::NoiseContrib(ParseContext* context, GenericExpr* name, const char* defaultName,
     const SourceLocation& location, TopItem* owner)
@@ -121,7 +111,7 @@ void NoiseTable::emitNoiseSetup(std::string& code)
         code += "VLX_setNoiseTableArg(" + generatorSlot(*this) + ", " + text_ + ")";
 }
 
-void NoiseContrib::propagateNoiseFlagsToArguments(StatementRep*)
+void NoiseContrib::propagateFlagsToArguments(const DefinitionTable&)
 {
 }
 
@@ -276,10 +266,10 @@ GenericExpr* FlickerNoise::clone(const SubstitutionMap& map) const
         context(), power.release(), exponent.release(), name.release(), location(), parent());
 }
 
-void FlickerNoise::propagateNoiseFlagsToArguments(StatementRep*)
+void FlickerNoise::propagateFlagsToArguments(const DefinitionTable& definitions)
 {
-    orUsageBits(power_.get(), 8u);
-    orUsageBits(exponent_.get(), 8u);
+    propagateDependencyFlags(power_.get(), definitions, 8u, 0u);
+    propagateDependencyFlags(exponent_.get(), definitions, 8u, 0u);
 }
 
 WhiteNoise::WhiteNoise(ParseContext* context, GenericExpr* power, GenericExpr* name,
@@ -297,9 +287,9 @@ GenericExpr* WhiteNoise::clone(const SubstitutionMap& map) const
     return new WhiteNoise(context(), power.release(), name.release(), location(), parent());
 }
 
-void WhiteNoise::propagateNoiseFlagsToArguments(StatementRep*)
+void WhiteNoise::propagateFlagsToArguments(const DefinitionTable& definitions)
 {
-    orUsageBits(power_.get(), 8u);
+    propagateDependencyFlags(power_.get(), definitions, 8u, 0u);
 }
 
 NoiseTableArgument::~NoiseTableArgument()

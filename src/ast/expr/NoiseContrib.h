@@ -42,8 +42,8 @@ public:
     virtual std::string noiseSourceKind() const = 0;
     virtual std::string noiseFlagText() const { return "0"; }
     virtual std::string noiseNameSuffix() const { return "_noise" + indexText(); }
-    // ORs the bit 8 into the first usage mask of the source's power arguments.
-    virtual void propagateNoiseFlagsToArguments(StatementRep* statement);
+    // The bit 8 into the first usage mask of the source's power arguments.
+    void propagateFlagsToArguments(const DefinitionTable& definitions) override;
 
 protected:
     // Takes the name over; without one, a string constant with the default text is made.
@@ -69,7 +69,7 @@ public:
 
     int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
-    void propagateNoiseFlagsToArguments(StatementRep* statement) override;
+    void propagateFlagsToArguments(const DefinitionTable& definitions) override;
     std::string displayName() const override { return "flicker_noise()"; }
     std::string noiseSourceKind() const override { return "VLX_FLICKER_NOISE_SRC"; }
     std::string noiseNameSuffix() const override { return "_flicker" + indexText(); }
@@ -97,7 +97,7 @@ public:
 
     int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
-    void propagateNoiseFlagsToArguments(StatementRep* statement) override;
+    void propagateFlagsToArguments(const DefinitionTable& definitions) override;
     std::string displayName() const override { return "white_noise()"; }
     std::string noiseSourceKind() const override { return "VLX_WHITE_NOISE_SRC"; }
     std::string noiseNameSuffix() const override { return "_white" + indexText(); }
@@ -144,7 +144,7 @@ public:
 
     GenericExpr* clone(const SubstitutionMap& map) const override;
     std::string noiseFlagText() const override { return logarithmic_ == 1 ? "1" : "0"; }
-    void propagateNoiseFlagsToArguments(StatementRep*) override { }
+    void propagateFlagsToArguments(const DefinitionTable&) override { }
     std::string noiseSourceKind() const override { return "VLX_TABLE_NOISE_SRC"; }
     void emitNoiseSetup(std::string& code) override;
     // The C text of the table array, set by binding.

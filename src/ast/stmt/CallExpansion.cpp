@@ -19,6 +19,7 @@
 #include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/SystemTask.h"
+#include "ast/stmt/UnrollGenerate.h"
 #include "ast/stmt/WhileStmnt.h"
 #include "driver/CompilerError.h"
 #include "functions/ExpandFuncCall.h"
@@ -383,12 +384,15 @@ StatementRep* EventBlockStmnt::expandCallsInModule(ModuleRep* module, bool& keep
 
 namespace {
 
-// seam: the old-style generate statement expands with genvar unrolling; until then its
-// expansion raises the internal error.
-[[noreturn]] void expandOldStyleGenerate(const GenerateStubStmnt& stub)
+// The block of the body's copies that replaces the stub. The stub keeps its bounds and body,
+// of which the expansion takes nothing, so the caller releases the replaced stub once: the
+// keep flag is cleared.
+StatementRep* expandOldStyleGenerate(GenerateStubStmnt& stub, ModuleRep* module, bool& keep)
 {
-    raiseCompileError(stub.location(),
-        "Internal error: the expansion of old-style generate statements is not yet built.");
+    StatementRep* expansion = expandGenerateStatement(stub.context(), stub.indexName(),
+        stub.start(), stub.stop(), stub.step(), stub.body(), module);
+    keep = false;
+    return expansion;
 }
 
 } // namespace
@@ -403,7 +407,7 @@ StatementRep* GenerateStubStmnt::expandCallsInFunction(AnalogFunctionSpec* funct
         if (result != old && !keep) delete old;
         adopt(body_);
     }
-    expandOldStyleGenerate(*this);
+    return expandOldStyleGenerate(*this, enclosingModule(function), keep);
 }
 
 StatementRep* GenerateStubStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
@@ -415,7 +419,7 @@ StatementRep* GenerateStubStmnt::expandCallsInModule(ModuleRep* module, bool& ke
         if (result != old && !keep) delete old;
         adopt(body_);
     }
-    expandOldStyleGenerate(*this);
+    return expandOldStyleGenerate(*this, module, keep);
 }
 
 } // namespace VLX

@@ -11,6 +11,7 @@
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/CaseStmnt.h"
 #include "ast/stmt/CondStmnt.h"
+#include "ast/expr/NoiseContrib.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/ForStmnt.h"
@@ -245,9 +246,8 @@ void BranchContribStmnt::registerBranches(ModuleRep* module)
         second = branch_->secondNode();
     }
     const char* secondText = named || second.empty() ? nullptr : second.c_str();
-    // seam: probe branches of behavioural sources are told apart once branch classification
-    // exists; until then every contribution registers its right-hand-side entry.
-    module->addRhsPair(first.c_str(), secondText);
+    // A probe branch of a behavioural source loads no right-hand side of its own.
+    if (!branch_->isBsourceProbe()) module->addRhsPair(first.c_str(), secondText);
     for (const auto& [unknown, level] : value_->dependencyLevels()) {
         if (module->isBranchDdtOperator(unknown)) {
             module->addRhsPairQ(first.c_str(), secondText);
@@ -437,9 +437,22 @@ void propagateDependencyFlags(
     expression->collectMatching(identifiers,
         [](const GenericExpr& node, const ExprCollection&) { return isReadVariable(node); });
     propagateFlagsToIdentifiers(identifiers, definitions, mask1, mask2);
-    // seam: analog operators, noise sources and AC stimuli hand the bits on to their own
-    // arguments once their argument propagation exists; until then only the identifiers of
-    // the whole expression carry the bits on.
+    // Analog operators, then noise sources, then AC stimuli hand bits of their own to their
+    // arguments.
+    ExprCollection operators;
+    ExprCollection noiseSources;
+    ExprCollection stimuli;
+    expression->collectMatching(operators, [](const GenericExpr& node, const ExprCollection&) {
+        return dynamic_cast<const AnalogOperator*>(&node) != nullptr;
+    });
+    expression->collectMatching(noiseSources, [](const GenericExpr& node, const ExprCollection&) {
+        return dynamic_cast<const NoiseContrib*>(&node) != nullptr;
+    });
+    expression->collectMatching(stimuli, [](const GenericExpr& node, const ExprCollection&) {
+        return node.acStimName() != nullptr;
+    });
+    for (const ExprCollection* nodes : {&operators, &noiseSources, &stimuli})
+        for (GenericExpr* node : *nodes) node->propagateFlagsToArguments(definitions);
 
     StatementRep* scope = expression->scope();
     for (StatementRep* up = scope != nullptr ? scope->parentStatement() : nullptr; up != nullptr;
