@@ -28,12 +28,25 @@ std::string modelFolder(const std::string& name)
 
 // Each model is built once for the whole program.
 const ModelLibrary& library(const std::string& folder, const std::string& entry,
-    const std::string& module, const std::string& config = "")
+    const std::string& module, const std::string& config = "",
+    const std::vector<std::string>& options = {})
 {
     static std::map<std::string, std::unique_ptr<ModelLibrary>> built;
-    std::unique_ptr<ModelLibrary>& slot = built[folder + "|" + module + "|" + config];
-    if (!slot) slot = std::make_unique<ModelLibrary>(folder, entry, module, config);
+    std::string key = folder + "|" + module + "|" + config;
+    for (const std::string& option : options) key += "|" + option;
+    std::unique_ptr<ModelLibrary>& slot = built[key];
+    if (!slot) slot = std::make_unique<ModelLibrary>(folder, entry, module, config, options);
     return *slot;
+}
+
+// The evaluation-optimised form: MINIMIZE_MEMORY in ams.cfg and -fast_compact.
+const char* const kOptimisedConfig = "MINIMIZE_MEMORY = 1\n";
+const std::vector<std::string> kOptimisedOptions = {"-fast_compact"};
+
+const ModelLibrary& optimisedModel(const std::string& folder, const std::string& module)
+{
+    return library(
+        modelFolder(folder), folder + ".va", module, kOptimisedConfig, kOptimisedOptions);
 }
 
 std::string corpusFolder()
@@ -108,6 +121,26 @@ TEST(DeviceHostTest, DiodeLoadsItsExponentialCurrent)
     EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 
+// In the evaluation-optimised form the evaluation block computes the same current from the
+// solution and parameters copied into its slots.
+TEST(DeviceHostTest, OptimisedDiodeLoadsItsExponentialCurrent)
+{
+    const ModelLibrary& built = optimisedModel("diode", "diode");
+    ASSERT_TRUE(built.ok()) << built.error();
+    ASSERT_NE(built.cText().find("_evalAnalogBlock(&pPrivateInfo->_evalData"), std::string::npos);
+    DeviceHost host(built, {{"is", 2e-14}, {"n", 1.5}});
+    ASSERT_SET_UP(host);
+    const int a = host.nodeIndex("a"), c = host.nodeIndex("c");
+    for (double bias = -1.0; bias <= 0.75 + 1e-9; bias += 0.125) {
+        host.setNodes({{"a", bias + 0.5}, {"c", 0.5}});
+        LoadResult loaded = host.load();
+        double expected = 2e-14 * (std::exp(bias / (1.5 * kVt)) - 1.0);
+        EXPECT_NEAR(loaded.rhs[a], expected, 1e-9 * std::fabs(expected)) << "bias " << bias;
+        EXPECT_NEAR(loaded.rhs[c], -expected, 1e-9 * std::fabs(expected)) << "bias " << bias;
+    }
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
 TEST(DeviceHostTest, CapacitorLoadsItsChargeAsReactiveRightHandSide)
 {
     DeviceHost host(ownModel("cap", "cap"), {{"c", 2e-9}, {"c2", 3e-10}});
@@ -157,7 +190,16 @@ struct HostCase {
     double reactiveFloor;
     bool reactive; // the model loads a reactive Jacobian, so its columns are checked too
     bool fromCorpus = false;
+    bool optimised = false; // built in the evaluation-optimised form
 };
+
+const ModelLibrary& caseLibrary(const HostCase& param)
+{
+    if (param.optimised)
+        return library(
+            param.folder, param.entry, param.module, kOptimisedConfig, kOptimisedOptions);
+    return library(param.folder, param.entry, param.module);
+}
 
 std::vector<HostCase> ownCases()
 {
@@ -176,6 +218,10 @@ std::vector<HostCase> ownCases()
         {"diode", modelFolder("diode"), "diode.va", "diode", {}, diodeBiases, 1e-20, 1e-20, false},
         {"diode with series resistance", modelFolder("diode"), "diode.va", "diode_rs",
             {{"rs", 50.0}}, seriesBiases, 1e-20, 1e-20, false},
+        {"optimised diode", modelFolder("diode"), "diode.va", "diode", {}, diodeBiases, 1e-20,
+            1e-20, false, false, true},
+        {"optimised diode with series resistance", modelFolder("diode"), "diode.va", "diode_rs",
+            {{"rs", 50.0}}, seriesBiases, 1e-20, 1e-20, false, false, true},
         // A copy of the corpus model at its defaults, at a few bias points of its two body
         // terminals, control terminal, thermal node and internal nodes. Four defaults are
         // $simparam queries, which do not fold: the table gives them the values the queries
@@ -203,7 +249,7 @@ TEST_P(HostCaseTest, EveryJacobianColumnAgreesWithDifferences)
 {
     const HostCase& param = GetParam();
     SKIP_WITHOUT_CORPUS(param);
-    DeviceHost host(library(param.folder, param.entry, param.module), param.parameters);
+    DeviceHost host(caseLibrary(param), param.parameters);
     ASSERT_SET_UP(host);
     Tolerance tolerance;
     tolerance.floor = param.floor;
@@ -230,7 +276,7 @@ TEST_P(HostCaseTest, RightHandSideLoadAgreesWithFullLoad)
 {
     const HostCase& param = GetParam();
     SKIP_WITHOUT_CORPUS(param);
-    DeviceHost host(library(param.folder, param.entry, param.module), param.parameters);
+    DeviceHost host(caseLibrary(param), param.parameters);
     ASSERT_SET_UP(host);
     for (const auto& bias : param.biases) {
         host.setNodes(bias);
@@ -244,7 +290,7 @@ TEST_P(HostCaseTest, MfactorTwoDoublesEveryLoadedValue)
 {
     const HostCase& param = GetParam();
     SKIP_WITHOUT_CORPUS(param);
-    const ModelLibrary& built = library(param.folder, param.entry, param.module);
+    const ModelLibrary& built = caseLibrary(param);
     std::map<std::string, double> doubled = param.parameters;
     doubled["$mfactor"] = 2.0;
     DeviceHost plain(built, param.parameters);
