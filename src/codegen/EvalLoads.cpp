@@ -14,7 +14,8 @@ namespace {
 // The static evaluation block is written in the load function's own scope.
 class StaticBlockScope {
 public:
-    explicit StaticBlockScope(ModuleRep& module) : module_(module), was_(module.emittingAnalogBlock())
+    explicit StaticBlockScope(ModuleRep& module)
+        : module_(module), was_(module.emittingAnalogBlock())
     {
         module_.setEmittingAnalogBlock(true);
     }
@@ -50,7 +51,8 @@ void ModuleRep::genEvalOptGenericLoad(std::string& text)
             operatorLoads += "VLX_OpBranch_ddt_setArg_dwrt(pPrivateInfo->_" + name +
                 ", pPrivateInfo->" + slot + ", argData[" + slot + "], ldr);\n";
         }
-        operatorLoads += "VLX_" + item.second->operatorName() + "GenericLoad(" + state + ", ldr);\n\n";
+        operatorLoads +=
+            "VLX_" + item.second->operatorName() + "GenericLoad(" + state + ", ldr);\n\n";
     }
 
     text += "\n\nstatic void " + mod +
@@ -77,9 +79,11 @@ void ModuleRep::genEvalOptGenericLoad(std::string& text)
         staticBlock->emitLoadCode(text, 4);
     }
     if (enumIndex("_CNT_evalReal_") > 0)
-        text += mod + "_init_eval_variables_from_solution(pInst, ldr, pPrivateInfo->_evalData._real);\n";
+        text += mod +
+            "_init_eval_variables_from_solution(pInst, ldr, pPrivateInfo->_evalData._real);\n";
     if (ddtScale())
-        text += "argData[_one_div_by_ddt_scale] = 1.0 / VLX_getDefaultBranch_ddt_scale(pInst, ldr);\n";
+        text +=
+            "argData[_one_div_by_ddt_scale] = 1.0 / VLX_getDefaultBranch_ddt_scale(pInst, ldr);\n";
     text += "int isLimited = 0;\n";
     // The evaluation block reads the temporaries the worker has just initialised (and that the
     // static evaluation block wrote), so it is handed the worker's structure, not a second,
@@ -104,7 +108,8 @@ void ModuleRep::genEvalOptGenericLoad(std::string& text)
     genMultiplicityAndLoad(text, true);
     text += "\n/* Operator branch load */\n" + operatorLoads + "}\n\n";
 
-    text += "\n\nstatic void " + mod + "_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n";
+    text += "\n\nstatic void " + mod +
+        "_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n";
     text += "{\n_TemporaryVars_" + mod + " tmpVars;\n";
     text += mod + "_doGenericAnalogLoad(pInst, ldr, &tmpVars);\n}\n\n";
 }
@@ -132,7 +137,8 @@ void ModuleRep::genEvalOptLoadRhsBody(std::string& text)
         text += mod +
             "_init_eval_variables_from_solution(pInst, ldr, pPrivateInfo->_evalData._real);\n\n";
     if (!loaded.empty())
-        text += "argData[_one_div_by_ddt_scale] = 1.0 / VLX_getDefaultBranch_ddt_scale(pInst, ldr);\n";
+        text +=
+            "argData[_one_div_by_ddt_scale] = 1.0 / VLX_getDefaultBranch_ddt_scale(pInst, ldr);\n";
     genTimeControlInit(text);
     text += "int isLimited = 0;\n";
     genTemperatureRefresh(text);
@@ -146,9 +152,10 @@ void ModuleRep::genEvalOptLoadRhsBody(std::string& text)
     text += "\n    /* Operator branch load rhs */\n";
     for (const std::string& name : loaded) {
         AnalogOperator* op = operators_.at(name);
-        text += "VLX_OpBranch_ddt_setArg(pPrivateInfo->_" + name + ", argData[" + name +
-            "_Q], ldr);\n";
-        text += "VLX_" + op->operatorName() + "GenericLoadRHS(pPrivateInfo->_" + name + ", ldr);\n\n";
+        text +=
+            "VLX_OpBranch_ddt_setArg(pPrivateInfo->_" + name + ", argData[" + name + "_Q], ldr);\n";
+        text +=
+            "VLX_" + op->operatorName() + "GenericLoadRHS(pPrivateInfo->_" + name + ", ldr);\n\n";
     }
 }
 

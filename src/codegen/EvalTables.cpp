@@ -24,13 +24,14 @@ namespace {
 // Entries by first-use number; symbols the index walk never met sort last.
 void sortByFirstUse(EvalVarEntryList& entries)
 {
-    std::stable_sort(entries.begin(), entries.end(), [](const EvalVarEntry& a, const EvalVarEntry& b) {
-        long long x = a.symbol ? a.symbol->index() : -1;
-        long long y = b.symbol ? b.symbol->index() : -1;
-        if (x < 0) return false;
-        if (y < 0) return true;
-        return x < y;
-    });
+    std::stable_sort(
+        entries.begin(), entries.end(), [](const EvalVarEntry& a, const EvalVarEntry& b) {
+            long long x = a.symbol ? a.symbol->index() : -1;
+            long long y = b.symbol ? b.symbol->index() : -1;
+            if (x < 0) return false;
+            if (y < 0) return true;
+            return x < y;
+        });
 }
 
 EvalVarEntry makeEntry(Symbol* symbol, const std::string& prefix, std::string comment, bool record)
@@ -50,7 +51,8 @@ bool SymbolKeyOrder::operator()(const Symbol* a, const Symbol* b) const
     return a->key() < b->key();
 }
 
-void Branch::collectSymbols(int access, ModuleRep& module, SymbolKeySet& nodes, SymbolKeySet& branches) const
+void Branch::collectSymbols(
+    int access, ModuleRep& module, SymbolKeySet& nodes, SymbolKeySet& branches) const
 {
     if (access == 1) {
         for (const std::string* node : {&firstNode_, &secondNode_})
@@ -87,18 +89,22 @@ void ModuleRep::genEvalVarEnums(std::string& text)
         if (found == used.end()) {
             if (!isOutputVariable(symbol)) continue;
             if (symbol->kind() == SymbolReal)
-                realOutputs.push_back(makeEntry(symbol, "_OUTVAR_REAL", symbol->hierarchicalName(), true));
+                realOutputs.push_back(
+                    makeEntry(symbol, "_OUTVAR_REAL", symbol->hierarchicalName(), true));
             else
-                intOutputs.push_back(makeEntry(symbol, "_OUTVAR_INT", symbol->hierarchicalName(), true));
+                intOutputs.push_back(
+                    makeEntry(symbol, "_OUTVAR_INT", symbol->hierarchicalName(), true));
             continue;
         }
         if (auto* identifier = dynamic_cast<SymbolicIdentifier*>(found->second)) {
             if (identifier->isScalarOrArrayVariableKind()) {
                 if (!isPersistentVariable(item.first)) continue;
                 if (symbol->kind() == SymbolReal)
-                    realVars.push_back(makeEntry(symbol, "_EVAL_REAL", symbol->hierarchicalName(), true));
+                    realVars.push_back(
+                        makeEntry(symbol, "_EVAL_REAL", symbol->hierarchicalName(), true));
                 else
-                    intVars.push_back(makeEntry(symbol, "_EVAL_INT", symbol->hierarchicalName(), true));
+                    intVars.push_back(
+                        makeEntry(symbol, "_EVAL_INT", symbol->hierarchicalName(), true));
             } else if (symbol->kind() == SymbolRealParam) {
                 realParams.push_back(
                     makeEntry(symbol, "_EVAL_REAL_PARAM", symbol->hierarchicalName(), false));
@@ -123,14 +129,14 @@ void ModuleRep::genEvalVarEnums(std::string& text)
     }
     EvalVarEntryList nodeEntries, branchEntries;
     for (Symbol* symbol : nodes)
-        nodeEntries.push_back(makeEntry(symbol, "_V_SOL", "V(" + symbol->hierarchicalName() + ")", false));
+        nodeEntries.push_back(
+            makeEntry(symbol, "_V_SOL", "V(" + symbol->hierarchicalName() + ")", false));
     for (Symbol* symbol : branchSymbols)
         branchEntries.push_back(
             makeEntry(symbol, "_I_SOL", "I(" + symbol->hierarchicalName() + ")", false));
 
-    for (EvalVarEntryList* list :
-        {&realVars, &realParams, &nodeEntries, &branchEntries, &realOutputs, &intVars, &intParams,
-            &intOutputs})
+    for (EvalVarEntryList* list : {&realVars, &realParams, &nodeEntries, &branchEntries,
+             &realOutputs, &intVars, &intParams, &intOutputs})
         sortByFirstUse(*list);
 
     // The real list in its order of kinds, with the report line of each entry.
@@ -219,18 +225,21 @@ void ModuleRep::genEvalVarEnums(std::string& text)
     if (long long n = count(SymbolIntegerParam))
         stats += "\n  Integer Parameters: " + number(static_cast<long long>(intParams.size())) +
             " out of " + number(n);
-    if (long long n = count(SymbolStringParam)) stats += "\n  String Parameters: 0 out of " + number(n);
+    if (long long n = count(SymbolStringParam))
+        stats += "\n  String Parameters: 0 out of " + number(n);
     if (long long n = count(SymbolRealArrayParam))
         stats += "\n  Real Array Parameters: 0 out of " + number(n);
     if (long long n = count(SymbolIntArrayParam))
         stats += "\n  Integer Array Parameters: 0 out of " + number(n);
     long long realVarEntries = static_cast<long long>(realVars.size() + realOutputs.size());
     long long intVarEntries = static_cast<long long>(intVars.size() + intOutputs.size());
-    stats += "\n  Real Variables: " + number(realVarEntries) + " out of " + number(count(SymbolReal));
+    stats +=
+        "\n  Real Variables: " + number(realVarEntries) + " out of " + number(count(SymbolReal));
     if (long long n = count(SymbolInteger))
         stats += "\n  Integer Variables: " + number(intVarEntries) + " out of " + number(n);
     if (long long n = count(SymbolString)) stats += "\n  String Variables: 0 out of " + number(n);
-    if (long long n = count(SymbolRealArray)) stats += "\n  Real Array Variables: 0 out of " + number(n);
+    if (long long n = count(SymbolRealArray))
+        stats += "\n  Real Array Variables: 0 out of " + number(n);
     if (long long n = count(SymbolIntegerArray))
         stats += "\n  Integer Array Variables: 0 out of " + number(n);
     stats += "\n  State Variables: " + number(states);
@@ -251,7 +260,8 @@ void ModuleRep::genEvalDataStruct(std::string& text) const
     if (enumIndex("_CNT_evalReal_") >= 1) text += "double _real[_CNT_evalReal_" + mod + "];\n";
     if (enumIndex("_CNT_evalInt_") >= 1) text += "int _int[_CNT_evalInt_" + mod + "];\n";
     text += "\n    /* $limit() cache*/\n";
-    if (!limitCalls_.empty()) text += "VLX_LimitCache _limitCache[" + sizeToString(limitCalls_.size()) + "];";
+    if (!limitCalls_.empty())
+        text += "VLX_LimitCache _limitCache[" + sizeToString(limitCalls_.size()) + "];";
     std::size_t duplicates = nonProbeBranchCount();
     if (duplicates != 0)
         text += "\n    /* Array to store whether or not a branch is a duplicate. */\nchar isDup[" +
@@ -260,7 +270,8 @@ void ModuleRep::genEvalDataStruct(std::string& text) const
     for (const auto& item : branches_) {
         if (!item.second->isStaticallyShorted()) continue;
         Symbol* symbol = findSymbol(item.first);
-        text += "unsigned int _collapse_" + (symbol ? symbol->cIdentifier() : item.first) + " : 1;\n";
+        text +=
+            "unsigned int _collapse_" + (symbol ? symbol->cIdentifier() : item.first) + " : 1;\n";
     }
     text += "} _EvalData_" + mod + ";\n\n";
 }
