@@ -43,12 +43,12 @@ void expectCompiles(VLX::ModuleRep& module)
     std::string stored = module.cText();
     module.genRegisterCallbacks(stored);
     std::string source = dir.write("m.c", VLX::moduleCFileText(stored, "m"));
-    ASSERT_EQ(testsupport::runProgram({"gcc", "-c", "-Werror=implicit-function-declaration",
-                                          "-Werror=incompatible-pointer-types",
-                                          "-Werror=int-conversion", "-Werror=return-type",
-                                          "-Werror=uninitialized", "-I", VLXC_RUNTIME_INCLUDE_DIR,
-                                          source, "-o", dir.file("m.o")},
-                  "", dir.file("gcc.log")),
+    ASSERT_EQ(
+        testsupport::runProgram({"gcc", "-c", "-Werror=implicit-function-declaration",
+                                    "-Werror=incompatible-pointer-types", "-Werror=int-conversion",
+                                    "-Werror=return-type", "-Werror=uninitialized", "-I",
+                                    VLXC_RUNTIME_INCLUDE_DIR, source, "-o", dir.file("m.o")},
+            "", dir.file("gcc.log")),
         0)
         << TempDirectory::read(dir.file("gcc.log"));
     EXPECT_EQ(testsupport::runProgram({VLXC_VOCAB_CHECK, VLXC_RUNTIME_INCLUDE_DIR, source},
@@ -66,8 +66,7 @@ TEST(EvalOptFormTest, SectionsFollowWhatTheAnalogBlockUses)
         std::vector<std::string> absent;
     };
     const Row rows[] = {
-        {"no used values",
-            "analog I(a, b) <+ 1.0;",
+        {"no used values", "analog I(a, b) <+ 1.0;",
             {"enum _EvalRealVar_MOD_E {\n    _CNT_evalReal_MOD\n};\n\n"
              "enum _EvalIntVar_MOD_E {\n    _CNT_evalInt_MOD\n};\n\n",
                 "static void MOD_evalAnalogBlock(_EvalData_MOD *evalData, double *_rhsVal, "
@@ -85,9 +84,9 @@ TEST(EvalOptFormTest, SectionsFollowWhatTheAnalogBlockUses)
                 "MOD_evalAnalogBlockRhs(&pPrivateInfo->_evalData, _rhsVal, pTmpVars, flags, "
                 "&isLimited);\n"},
             {"int _int["}},
-        {"noise records",
-            "analog I(a, b) <+ V(a, b) / 1k + white_noise(1e-20, \"w\");",
-            {"flags[0] = (ldr->pDoNoise)(ldr, pInst);\n\nMOD_evalAnalogBlock(&pPrivateInfo->_evalData",
+        {"noise records", "analog I(a, b) <+ V(a, b) / 1k + white_noise(1e-20, \"w\");",
+            {"flags[0] = (ldr->pDoNoise)(ldr, "
+             "pInst);\n\nMOD_evalAnalogBlock(&pPrivateInfo->_evalData",
                 "if(flags[0]) /* do noise */\n{\n", ", double *argData, _TemporaryVars_MOD"},
             {}},
     };
