@@ -174,9 +174,7 @@ void ModuleRep::genLoadRhsBody(std::string& text)
     genLocalDecls(text, false);
     genLoadArrays(text);
     if (usesEvalOptimisation()) {
-        // seam: the evaluation-optimised right-hand-side body comes with the evaluation
-        // optimisation, which no module is granted yet.
-        text += "VLX_notYetGenerated(\"The evaluation-optimised right-hand-side load\");\n";
+        genEvalOptLoadRhsBody(text);
         return;
     }
     genQueryMaskDecls(text);

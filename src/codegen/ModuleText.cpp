@@ -82,8 +82,10 @@ std::string ModuleRep::genHeaderPart(const CompilerSettings& settings)
     genPortEnum(text);
     genLocalStateVarEnum(text);
     genVectorEnum(text);
-    // seam: the evaluation tables and data are written only with the evaluation optimisation,
-    // which no module is granted yet.
+    if (usesEvalOptimisation()) {
+        genEvalVarEnums(text);
+        genEvalDataStruct(text);
+    }
     genPrivateInfo(text);
     if (minimizeMemory()) genTemporaryVars(text);
     genSaveStateStruct(text);
@@ -98,8 +100,6 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
     std::string text;
     text.reserve(kTextReserve);
     genChildModuleDefNames(text);
-    // seam: the sections written only for the evaluation optimisation are left out: no module
-    // is granted it yet.
     genInitVarArrays(text);
     genVariableInitFunctions(text);
     text += "\n\n";
@@ -107,14 +107,23 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
     genDestroyInst(text);
     genClone(text);
     genSetAnalogStamp(text);
+    if (usesEvalOptimisation()) {
+        genInitEvalVarFromParams(text);
+        genInitEvalVarsFromSolution(text);
+        genEvalAnalogBlock(text);
+        // A module with $limit calls evaluates right-hand sides through the full load, unless
+        // a compact-model operating-point block gives its right-hand-side load a body.
+        if (limitCalls().empty() || hasCompactModelOpBlock()) genEvalAnalogBlockRhs(text);
+    }
     genFinalizeAnalogTopology(text);
     genCreateBranches(text);
     genReportTopology(text);
     genStaticBlockEvaluation(text);
     loaderInScope_ = true;
-    // seam: the evaluation-optimised load comes with the evaluation optimisation, which no
-    // module is granted yet; every module gets the generic form.
-    genGenericAnalogLoad(text);
+    if (usesEvalOptimisation())
+        genEvalOptGenericLoad(text);
+    else
+        genGenericAnalogLoad(text);
     if (minimizeMemory())
         genGenericAnalogLoadRhsWithTemps(text);
     else

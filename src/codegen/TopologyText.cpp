@@ -151,8 +151,14 @@ void ModuleRep::genFinalizeAnalogTopology(std::string& text)
     for (std::size_t k = 0; k < noiseTables_.size(); ++k)
         text += "pPrivateInfo->_noise_table_file_" + sizeToString(k) + " = NULL;\n";
     text += mod + "_initPersistentVariables(pInst);\n";
-    // seam: the evaluation-variable set-up from parameters comes with the evaluation
-    // optimisation, which no module is granted yet.
+    if (usesEvalOptimisation()) {
+        int realSlots = enumIndex("_CNT_evalReal_");
+        int intSlots = enumIndex("_CNT_evalInt_");
+        if (realSlots > 0 || intSlots > 0)
+            text += mod + "_init_eval_var_from_params(pInst" +
+                (realSlots > 0 ? ", pPrivateInfo->_evalData._real" : "") +
+                (intSlots > 0 ? ", pPrivateInfo->_evalData._int" : "") + ");\n";
+    }
     for (const std::string& key : memoryStates()) {
         const Symbol* symbol = findSymbol(key);
         if (!symbol) continue;

@@ -13,6 +13,13 @@ namespace VLX {
 
 class ModuleRep;
 class StatementRep;
+class Symbol;
+
+// Symbols ordered by key, never by address.
+struct SymbolKeyOrder {
+    bool operator()(const Symbol* a, const Symbol* b) const;
+};
+using SymbolKeySet = std::set<Symbol*, SymbolKeyOrder>;
 
 // How a branch is loaded; the module summary prints the labels of `branchTypeLabel`.
 enum BranchType {
@@ -116,6 +123,16 @@ public:
     void useExternalPortNodes(const ModuleRep& module);
     // Reading both flow and potential of a branch without contributions is an error.
     void checkProbeAccess(const ModuleRep& module) const;
+
+    // --- Evaluation-optimised form (src/codegen) ------------------------------------------
+    // The slots an access of the kind reads: the symbols of the named nodes for the potential
+    // access (1), else the branch's own symbol.
+    void collectSymbols(
+        int access, ModuleRep& module, SymbolKeySet& nodes, SymbolKeySet& branches) const;
+    // The lines that copy the solution values of an access into the evaluation slots; a name
+    // already in `done` is not copied again.
+    void genEvalSolutionInit(
+        std::string& text, int access, ModuleRep& module, std::set<std::string>& done) const;
 
 private:
     std::string name_;

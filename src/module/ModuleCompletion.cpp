@@ -189,6 +189,10 @@ void ModuleRep::completeModule()
     if (isCompactModel()) {
         evalOpt_.decide(*this);
         writeEvalOptReport();
+        if (evalOpt_.enabled) {
+            setUsesEvalOptimisation(true);
+            for (const auto& entry : evalOpt_.readTable) evalUsedValues_.insert(entry.first);
+        }
     } else {
         evalOpt_.enabled = false;
     }

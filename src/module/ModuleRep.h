@@ -548,9 +548,11 @@ public:
     // Set while the functions that have the loader `ldr` in scope are written.
     bool loaderInScope() const { return loaderInScope_; }
     void setLoaderInScope(bool inScope) { loaderInScope_ = inScope; }
-    // seam: the evaluation-block inputs come with the evaluation optimisation; until then no
-    // name is an input.
-    virtual bool isEvalInput(const std::string& /*name*/) const { return false; }
+    // A branch whose values the evaluation block reads from its solution slots.
+    virtual bool isEvalInput(const std::string& name) const
+    {
+        return evalOpt_.readTable.count(name) != 0;
+    }
     // The block cache of the invariance optimisation: its switch, runs and cached variables.
     virtual BlockCache* blockCache() const { return blockCache_.get(); }
     // The branch of the name; null when there is none (nothing is created).
@@ -689,8 +691,7 @@ public:
     // Set while a load body or evaluation block writes the analog block.
     bool emittingAnalogBlock() const { return emittingAnalogBlock_; }
     void setEmittingAnalogBlock(bool on) { emittingAnalogBlock_ = on; }
-    // seam: the evaluation optimisation is granted by its own tables and blocks; until then no
-    // module uses it and its used-value table is empty.
+    // Set with the module's used values once the evaluation optimisation is granted.
     bool usesEvalOptimisation() const { return usesEvalOptimisation_; }
     void setUsesEvalOptimisation(bool on) { usesEvalOptimisation_ = on; }
     std::set<std::string>& evalUsedValues() { return evalUsedValues_; }
@@ -795,6 +796,23 @@ public:
     // The entry lines of one evaluation-variable enumeration; a flagged entry records its
     // position under its symbol's C identifier.
     void genEvalVarEnumEntries(std::string& text, const EvalVarEntryList& entries);
+    // --- Evaluation-optimised form (EvalTables.cpp, EvalVarInit.cpp, EvalBlocks.cpp,
+    // EvalLoads.cpp) --------------------------------------------------------------------------
+    // The slot enumerations with their report lines and statistics, and the evaluation data.
+    void genEvalVarEnums(std::string& text);
+    void genEvalDataStruct(std::string& text) const;
+    // The set-up copy of the parameters and the copy of the solution before each evaluation.
+    void genInitEvalVarFromParams(std::string& text);
+    void genInitEvalVarsFromSolution(std::string& text);
+    // The evaluation blocks and their intrinsic-branch loads.
+    void genEvalAnalogBlock(std::string& text);
+    void genEvalAnalogBlockRhs(std::string& text);
+    void genEvalIntrinsicBranchLoads(std::string& text, bool withJacobian);
+    // The optimised full load and the optimised part of the right-hand-side load.
+    void genEvalOptGenericLoad(std::string& text);
+    void genEvalOptLoadRhsBody(std::string& text);
+    // Appends a line to "evaluationOpt.log" while it is open for the module.
+    void evalOptReport(const std::string& line);
     // MOD_initTemporaryNumericVars (under MINIMIZE_MEMORY) and MOD_initPersistentVariables.
     void genVariableInitFunctions(std::string& text) const;
     // The reset of the non-persistent variables at the start of an evaluating function, or

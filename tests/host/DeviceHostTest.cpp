@@ -28,12 +28,25 @@ std::string modelFolder(const std::string& name)
 
 // Each model is built once for the whole program.
 const ModelLibrary& library(const std::string& folder, const std::string& entry,
-    const std::string& module, const std::string& config = "")
+    const std::string& module, const std::string& config = "",
+    const std::vector<std::string>& options = {})
 {
     static std::map<std::string, std::unique_ptr<ModelLibrary>> built;
-    std::unique_ptr<ModelLibrary>& slot = built[folder + "|" + module + "|" + config];
-    if (!slot) slot = std::make_unique<ModelLibrary>(folder, entry, module, config);
+    std::string key = folder + "|" + module + "|" + config;
+    for (const std::string& option : options) key += "|" + option;
+    std::unique_ptr<ModelLibrary>& slot = built[key];
+    if (!slot) slot = std::make_unique<ModelLibrary>(folder, entry, module, config, options);
     return *slot;
+}
+
+// The evaluation-optimised form: MINIMIZE_MEMORY in ams.cfg and -fast_compact.
+const char* const kOptimisedConfig = "MINIMIZE_MEMORY = 1\n";
+const std::vector<std::string> kOptimisedOptions = {"-fast_compact"};
+
+const ModelLibrary& optimisedModel(const std::string& folder, const std::string& module)
+{
+    return library(
+        modelFolder(folder), folder + ".va", module, kOptimisedConfig, kOptimisedOptions);
 }
 
 std::string corpusFolder()
@@ -96,6 +109,26 @@ TEST(DeviceHostTest, ResistorLoadsOhmsLaw)
 TEST(DeviceHostTest, DiodeLoadsItsExponentialCurrent)
 {
     DeviceHost host(ownModel("diode", "diode"), {{"is", 2e-14}, {"n", 1.5}});
+    ASSERT_SET_UP(host);
+    const int a = host.nodeIndex("a"), c = host.nodeIndex("c");
+    for (double bias = -1.0; bias <= 0.75 + 1e-9; bias += 0.125) {
+        host.setNodes({{"a", bias + 0.5}, {"c", 0.5}});
+        LoadResult loaded = host.load();
+        double expected = 2e-14 * (std::exp(bias / (1.5 * kVt)) - 1.0);
+        EXPECT_NEAR(loaded.rhs[a], expected, 1e-9 * std::fabs(expected)) << "bias " << bias;
+        EXPECT_NEAR(loaded.rhs[c], -expected, 1e-9 * std::fabs(expected)) << "bias " << bias;
+    }
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+// In the evaluation-optimised form the evaluation block computes the same current from the
+// solution and parameters copied into its slots.
+TEST(DeviceHostTest, OptimisedDiodeLoadsItsExponentialCurrent)
+{
+    const ModelLibrary& built = optimisedModel("diode", "diode");
+    ASSERT_TRUE(built.ok()) << built.error();
+    ASSERT_NE(built.cText().find("_evalAnalogBlock(&pPrivateInfo->_evalData"), std::string::npos);
+    DeviceHost host(built, {{"is", 2e-14}, {"n", 1.5}});
     ASSERT_SET_UP(host);
     const int a = host.nodeIndex("a"), c = host.nodeIndex("c");
     for (double bias = -1.0; bias <= 0.75 + 1e-9; bias += 0.125) {
@@ -185,7 +218,16 @@ struct HostCase {
     double reactiveFloor;
     bool reactive; // the model loads a reactive Jacobian, so its columns are checked too
     bool fromCorpus = false;
+    bool optimised = false; // built in the evaluation-optimised form
 };
+
+const ModelLibrary& caseLibrary(const HostCase& param)
+{
+    if (param.optimised)
+        return library(
+            param.folder, param.entry, param.module, kOptimisedConfig, kOptimisedOptions);
+    return library(param.folder, param.entry, param.module);
+}
 
 std::vector<HostCase> ownCases()
 {
@@ -206,6 +248,10 @@ std::vector<HostCase> ownCases()
             {{"rs", 50.0}}, seriesBiases, 1e-20, 1e-20, false},
         {"invariant runs", modelFolder("cache"), "cache.va", "cache", {{"r", 4.0}},
             {{{"p", 1.0}, {"n", 0.0}}, {{"p", -2.0}, {"n", 3.0}}}, 1e-12, 1e-12, false},
+        {"optimised diode", modelFolder("diode"), "diode.va", "diode", {}, diodeBiases, 1e-20,
+            1e-20, false, false, true},
+        {"optimised diode with series resistance", modelFolder("diode"), "diode.va", "diode_rs",
+            {{"rs", 50.0}}, seriesBiases, 1e-20, 1e-20, false, false, true},
         // A copy of the corpus model at its defaults, at a few bias points of its two body
         // terminals, control terminal, thermal node and internal nodes. Four defaults are
         // $simparam queries, which do not fold: the table gives them the values the queries
@@ -233,7 +279,7 @@ TEST_P(HostCaseTest, EveryJacobianColumnAgreesWithDifferences)
 {
     const HostCase& param = GetParam();
     SKIP_WITHOUT_CORPUS(param);
-    DeviceHost host(library(param.folder, param.entry, param.module), param.parameters);
+    DeviceHost host(caseLibrary(param), param.parameters);
     ASSERT_SET_UP(host);
     Tolerance tolerance;
     tolerance.floor = param.floor;
@@ -260,7 +306,7 @@ TEST_P(HostCaseTest, RightHandSideLoadAgreesWithFullLoad)
 {
     const HostCase& param = GetParam();
     SKIP_WITHOUT_CORPUS(param);
-    DeviceHost host(library(param.folder, param.entry, param.module), param.parameters);
+    DeviceHost host(caseLibrary(param), param.parameters);
     ASSERT_SET_UP(host);
     for (const auto& bias : param.biases) {
         host.setNodes(bias);
@@ -274,7 +320,7 @@ TEST_P(HostCaseTest, MfactorTwoDoublesEveryLoadedValue)
 {
     const HostCase& param = GetParam();
     SKIP_WITHOUT_CORPUS(param);
-    const ModelLibrary& built = library(param.folder, param.entry, param.module);
+    const ModelLibrary& built = caseLibrary(param);
     std::map<std::string, double> doubled = param.parameters;
     doubled["$mfactor"] = 2.0;
     DeviceHost plain(built, param.parameters);

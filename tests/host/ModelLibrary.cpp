@@ -138,7 +138,8 @@ ParameterDefaults foldDefaults(const fs::path& folder, const std::string& entry,
 } // namespace
 
 ModelLibrary::ModelLibrary(const std::string& sourceFolder, const std::string& entry,
-    const std::string& moduleName, const std::string& configLines)
+    const std::string& moduleName, const std::string& configLines,
+    const std::vector<std::string>& options)
 {
     folder_ = makeTempFolder();
     if (folder_.empty()) {
@@ -159,11 +160,12 @@ ModelLibrary::ModelLibrary(const std::string& sourceFolder, const std::string& e
 
     const char* path = ::getenv("PATH");
     const std::string log = (root / "vlxc.log").string();
-    int status = testsupport::runProgram(
-        {"env", "-i", "-C", work.string(), std::string("PATH=") + (path ? path : "/usr/bin:/bin"),
-            "HOME=" + root.string(), "SORVANE_HOME=" + home.string(), VLXC_BINARY, "-N", "-S",
-            entry},
-        log, log);
+    std::vector<std::string> command = {"env", "-i", "-C", work.string(),
+        std::string("PATH=") + (path ? path : "/usr/bin:/bin"), "HOME=" + root.string(),
+        "SORVANE_HOME=" + home.string(), VLXC_BINARY, "-N", "-S"};
+    command.insert(command.end(), options.begin(), options.end());
+    command.push_back(entry);
+    int status = testsupport::runProgram(command, log, log);
     if (status != 0) {
         error_ = "vlxc -N -S " + entry + " exited with " + std::to_string(status) + ":\n" +
             readFile(log);

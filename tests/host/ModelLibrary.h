@@ -34,9 +34,11 @@ struct EnumEntry {
 class ModelLibrary {
 public:
     // Builds the named module of `entry` (a file of `sourceFolder`, copied first) with the extra
-    // lines of ams.cfg; on failure `error()` tells why and the library is not open.
+    // lines of ams.cfg and the extra compiler options; on failure `error()` tells why and the
+    // library is not open.
     ModelLibrary(const std::string& sourceFolder, const std::string& entry,
-        const std::string& moduleName, const std::string& configLines = "");
+        const std::string& moduleName, const std::string& configLines = "",
+        const std::vector<std::string>& options = {});
     ~ModelLibrary();
     ModelLibrary(const ModelLibrary&) = delete;
     ModelLibrary& operator=(const ModelLibrary&) = delete;

@@ -275,9 +275,12 @@ TEST(EvalOptDecision, EnabledWithMinimizeMemoryAndNoReason)
     EXPECT_TRUE(m->evalOpt().reasons.empty());
     EXPECT_EQ(m->evalOptBlock(), step);
     EXPECT_FALSE(m.context().floatingPointChecks());
+    // The decision line, then the statistics of the values the evaluation block receives.
     EXPECT_EQ(done.err,
         "Optimization on the evaluation block is enabled. Please check 'evaluationOpt.log' for "
-        "details.\n");
+        "details.\n"
+        "\nValues passed to evaluation blocks are: \n  Real Parameters: 0 out of 0"
+        "\n  Real Variables: 0 out of 0\n  State Variables: 0\n  Total: 0 out of 0\n\n");
 }
 
 TEST(EvalOptDecision, ALogThatCannotBeOpenedIsWarnedAbout)
