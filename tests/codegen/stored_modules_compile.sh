@@ -30,12 +30,12 @@ cc_flags=(-c -Werror=implicit-function-declaration -Werror=incompatible-pointer-
 stored_any=0
 status=0
 
-# compile_source <folder> <file>: 0 when the source compiled, 2 when it stopped at a construct
-# not yet built, 1 otherwise.
+# compile_source <folder> <file> [option...]: 0 when the source compiled, 2 when it stopped at a
+# construct not yet built, 1 otherwise.
 compile_source() {
   local out
   out=$(cd "$1" && env -i "PATH=$PATH" "HOME=$tmp" "SORVANE_HOME=$tmp/home" \
-        "$VLXC" -N -S "$2" 2>&1)
+        "$VLXC" -N -S "${@:3}" "$2" 2>&1)
   if [ $? -eq 0 ]; then return 0; fi
   case "$out" in
     *"Internal error: "*" is not yet built."*) echo "not reached: $2 (${out%%$'\n'*})"; return 2 ;;
@@ -129,14 +129,19 @@ corpus)
   for entry in bsimbulk/vacode/bsimbulk107.va bsimcmg/vacode111/bsimcmg.va hisim2/vacode/hisim2.va \
                r3_cmc/vacode/r3_cmc.va ASMHEMT/vacode/asmhemt.va; do
     top=${entry%%/*}
-    # Once with the default memory layout and once with MINIMIZE_MEMORY.
+    # Once with the default memory layout and once with MINIMIZE_MEMORY and -fast_compact, which
+    # writes the evaluation-optimised form where a model qualifies.
     for minimize in 0 1; do
       rm -rf "$tmp/copy"
       mkdir -p "$tmp/copy"
       cp -R "$VLXC_CORPUS_DIR/$top" "$tmp/copy/"
       dir="$tmp/copy/$(dirname "$entry")"
       printf '\nMINIMIZE_MEMORY = %s\n' "$minimize" >> "$dir/ams.cfg"
-      compile_source "$dir" "$(basename "$entry")"
+      if [ "$minimize" = 1 ]; then
+        compile_source "$dir" "$(basename "$entry")" -fast_compact
+      else
+        compile_source "$dir" "$(basename "$entry")"
+      fi
       rc=$?
       [ $rc -eq 2 ] && continue
       [ $rc -ne 0 ] && { status=1; continue; }
