@@ -35,13 +35,13 @@ std::string enumText(const std::string& text, const std::string& head)
     return text.substr(at, end == std::string::npos ? std::string::npos : end + 2 - at);
 }
 
-// The function whose definition starts with `head`, up to its closing brace.
+// The function whose definition starts with `head`, up to the next function.
 std::string functionText(const std::string& text, const std::string& head)
 {
     std::size_t at = text.find(head);
     if (at == std::string::npos) return std::string();
-    std::size_t end = text.find("\n}\n", at);
-    return text.substr(at, end == std::string::npos ? std::string::npos : end + 3 - at);
+    std::size_t end = text.find("\nstatic ", at + head.size());
+    return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
 // The C file of the module compiles with gcc against the runtime headers, and the vocabulary
