@@ -83,23 +83,25 @@ struct WalkCase {
 TEST(BranchWalkers, ReadAfterModuleCompletion)
 {
     const WalkCase cases[] = {
-        {"flow through its own node pair", "analog I(a, b) <+ V(a, b) / r;",
-            Reading::Resistive, "(a,b)=1"},
+        {"flow through its own node pair", "analog I(a, b) <+ V(a, b) / r;", Reading::Resistive,
+            "(a,b)=1"},
         {"flow through other nodes", "analog I(a, b) <+ V(c, d) / r;", Reading::Resistive,
             "(a,b)=0"},
         {"a later contribution decides again",
-            "analog begin I(a, b) <+ V(c, d) / r; I(a, b) <+ V(a, b) / r; end",
-            Reading::Resistive, "(a,b)=1"},
+            "analog begin I(a, b) <+ V(c, d) / r; I(a, b) <+ V(a, b) / r; end", Reading::Resistive,
+            "(a,b)=1"},
         {"an earlier resistive contribution stays",
-            "analog begin I(a, b) <+ V(a, b) / r; I(a, b) <+ V(c, d) / r; end",
-            Reading::Resistive, "(a,b)=1"},
+            "analog begin I(a, b) <+ V(a, b) / r; I(a, b) <+ V(c, d) / r; end", Reading::Resistive,
+            "(a,b)=1"},
         {"potential through the branch's own current",
             "branch (a, b) br; analog V(br) <+ r * I(br);", Reading::Resistive, "br=1"},
-        {"zero potential then flow", "branch (a, c) br; analog begin V(br) <+ 0.0; "
-                                     "I(br) <+ 1.0; end",
+        {"zero potential then flow",
+            "branch (a, c) br; analog begin V(br) <+ 0.0; "
+            "I(br) <+ 1.0; end",
             Reading::Shorted, ""},
-        {"flow then zero potential", "branch (a, c) br; analog begin I(br) <+ 1.0; "
-                                     "V(br) <+ 0.0; end",
+        {"flow then zero potential",
+            "branch (a, c) br; analog begin I(br) <+ 1.0; "
+            "V(br) <+ 0.0; end",
             Reading::Shorted, "br"},
         {"a guarded zero potential changes nothing",
             "branch (a, c) br; analog begin V(br) <+ 0.0; if (p > 1) V(br) <+ 0.0; end",
@@ -117,15 +119,16 @@ TEST(BranchWalkers, ReadAfterModuleCompletion)
         {"zero potential inside a case",
             "branch (a, c) br; analog if (p > 1) case (q) 1: V(br) <+ 0; endcase",
             Reading::Structural, ""},
-        {"condition on a variable", "branch (a, c) br; real v; analog begin v = p; "
-                                    "if (v > 1) V(br) <+ 0; end",
+        {"condition on a variable",
+            "branch (a, c) br; real v; analog begin v = p; "
+            "if (v > 1) V(br) <+ 0; end",
             Reading::Structural, ""},
         {"two stimuli in one contribution",
             "analog I(a, b) <+ ac_stim(\"ac\", 1) + ac_stim(\"ac\", 2);", Reading::Stimuli,
             "0: [" PORTS "] | 1: [" PORTS "]"},
         {"one stimulus read twice through a variable",
-            "real s; analog begin s = ac_stim(\"ac\", 1); I(a, b) <+ s + s; end",
-            Reading::Stimuli, "0: [" PORTS "] [" PORTS "]"},
+            "real s; analog begin s = ac_stim(\"ac\", 1); I(a, b) <+ s + s; end", Reading::Stimuli,
+            "0: [" PORTS "] [" PORTS "]"},
         {"a stimulus through a variable and one of its own",
             "real s; analog begin s = ac_stim(\"ac\", 1); "
             "I(a, b) <+ 2 * s + ac_stim(\"ac\", 3); end",
