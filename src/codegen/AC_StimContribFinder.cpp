@@ -1,30 +1,29 @@
 // The finder of the contributions each AC source drives.
 #include "codegen/AC_StimContribFinder.h"
 
-#include <set>
+#include <cstdio>
+#include <memory>
 
-#include "ast/expr/AC_Stim.h"
-#include "ast/expr/ExprAction.h"
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/StatementClassify.h"
+#include "deriv/VarDepState.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
 namespace {
 
-// Gathers the numbers of the AC stimuli inside an expression.
-class StimulusNumbers : public ExprAction {
-public:
-    GenericExpr* apply(GenericExpr& node) override
-    {
-        auto* stimulus = dynamic_cast<AC_Stim*>(&node);
-        if (!stimulus || stimulus->stimulusIndex() < 0) return nullptr;
-        numbers.insert(stimulus->stimulusIndex());
-        return &node;
-    }
-    std::set<int> numbers;
-};
+// The number of a stimulus name: the digits after "acStim", -1 when none follow.
+int stimulusNumber(const std::string& name)
+{
+    int number = -1;
+    if (std::sscanf(name.c_str(), "acStim%d", &number) != 1) number = -1;
+    return number;
+}
 
 } // namespace
 
@@ -32,14 +31,15 @@ AC_StimContribFinder::AC_StimContribFinder(const ModuleRep& module) : module_(mo
 {
 }
 
+// The contribution is filed once for every use of a stimulus the load code turns into a
+// small-signal entry: every stimulus in its value, and every stimulus that reaches it through a
+// real variable its value depends on. A list may thus name the same contribution more than once.
 void AC_StimContribFinder::operator()(StatementRep& statement, int phase)
 {
     if (phase != 0) return;
     auto* contribution = dynamic_cast<BranchContribStmnt*>(&statement);
     if (!contribution || !contribution->value() || !contribution->branch()) return;
-    StimulusNumbers stimuli;
-    contribution->value()->applyPostOrder(stimuli);
-    if (stimuli.numbers.empty()) return;
+    GenericExpr& value = *contribution->value();
     // A named branch is its own unknown; an implicit one is its node pair.
     const Branch& branch = *contribution->branch();
     std::string pair;
@@ -51,7 +51,30 @@ void AC_StimContribFinder::operator()(StatementRep& statement, int phase)
         pair = (first.empty() ? std::string("0") : module_.branchVarText(first)) + ", " +
             (second.empty() ? std::string("0") : module_.branchVarText(second));
     }
-    for (int number : stimuli.numbers) contributions_[number].push_back(pair);
+    auto file = [&](const std::string& name) {
+        if (isAcStimName(name)) contributions_[stimulusNumber(name)].push_back(pair);
+    };
+
+    ExprCollection stimuli;
+    value.collectMatching(stimuli, [](const GenericExpr& node, const ExprCollection&) {
+        return node.acStimName() != nullptr;
+    });
+    for (GenericExpr* node : stimuli) file(node->acStimName());
+
+    VarDepState* state = contribution->outputState();
+    if (!state) return;
+    ExprCollection reads;
+    value.collectMatching(reads, [](const GenericExpr& node, const ExprCollection&) {
+        auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);
+        return identifier && identifier->symbol() && identifier->symbolKind() == SymbolReal;
+    });
+    for (GenericExpr* node : reads) {
+        auto* read = static_cast<SymbolicIdentifier*>(node);
+        VarDepState::StimulusNames names = state->acStimNamesOf(read->symbol());
+        if (names.empty()) continue;
+        if (!std::unique_ptr<GenericExpr>(value.derivative(read))) continue;
+        for (const std::string& name : names) file(name);
+    }
 }
 
 std::vector<std::string> AC_StimContribFinder::contributionsFor(int number) const

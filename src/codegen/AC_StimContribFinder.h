@@ -1,5 +1,6 @@
 // The finder of the contributions each AC source drives: walked over the analog block, it files
-// the branch index text of every contribution under the numbers of the AC stimuli its value uses.
+// the branch index text of every contribution under the numbers of the AC stimuli its value uses,
+// directly or through the real variables it depends on.
 #pragma once
 
 #include <map>

@@ -204,8 +204,8 @@ TEST(AssignDdxHarnessTest, NestedDdxValuesMatchCentralDifferences)
     loadtest::LoadModule probe(ddxBody(rows[0].derivative));
     ASSERT_EQ(probe.error, "");
     std::vector<std::string> missing = undeclaredDdxValues(probe);
-    if (!missing.empty())
-        GTEST_SKIP() << "the derivative chains of ddx results are not declared yet: " << missing[0];
+    ASSERT_TRUE(missing.empty()) << "a derivative chain of a ddx result is not declared: "
+                                 << missing[0];
     checkDdxValues(rows);
 }
 

@@ -35,6 +35,15 @@ std::string enumText(const std::string& text, const std::string& head)
     return text.substr(at, end == std::string::npos ? std::string::npos : end + 2 - at);
 }
 
+// The function whose definition starts with `head`, up to the next function.
+std::string functionText(const std::string& text, const std::string& head)
+{
+    std::size_t at = text.find(head);
+    if (at == std::string::npos) return std::string();
+    std::size_t end = text.find("\nstatic ", at + head.size());
+    return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
 // The C file of the module compiles with gcc against the runtime headers, and the vocabulary
 // check finds every runtime name declared.
 void expectCompiles(VLX::ModuleRep& module)
@@ -89,6 +98,22 @@ TEST(EvalOptFormTest, SectionsFollowWhatTheAnalogBlockUses)
              "pInst);\n\nMOD_evalAnalogBlock(&pPrivateInfo->_evalData",
                 "if(flags[0]) /* do noise */\n{\n", ", double *argData, _TemporaryVars_MOD"},
             {}},
+        // The right-hand-side load of a module with $limit calls goes through the full load,
+        // unless an operating-point block gives it a body of its own.
+        {"limit call without an operating-point block",
+            "parameter real vt = 0.025;\nparameter real vcrit = 0.6;\n"
+            "analog I(a, b) <+ 1e-3 * $limit(V(a, b), \"pnjlim\", vt, vcrit);",
+            {"static void MOD_evalAnalogBlock(_EvalData_MOD *evalData", "&evalData->_limitCache[0]",
+                "VLX_ContribLoader rhsLdr = VLX_getPureRhsLoader(ldr);"},
+            {"MOD_evalAnalogBlockRhs"}},
+        {"limit call with an operating-point block",
+            "parameter real vt = 0.025;\nparameter real vcrit = 0.6;\nreal vop;\n"
+            "analog begin\nI(a, b) <+ 1e-3 * $limit(V(a, b), \"pnjlim\", vt, vcrit);\n"
+            "(* vlx_compact_model_op *) begin\nvop = V(a, b);\nend\nend",
+            {"static void MOD_evalAnalogBlock(_EvalData_MOD *evalData", "&evalData->_limitCache[0]",
+                "static void MOD_evalAnalogBlockRhs(_EvalData_MOD *evalData",
+                "MOD_evalAnalogBlockRhs(&pPrivateInfo->_evalData"},
+            {"VLX_getPureRhsLoader"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -109,6 +134,12 @@ TEST(EvalOptFormTest, SectionsFollowWhatTheAnalogBlockUses)
             EXPECT_TRUE(contains(text, expand(piece))) << expand(piece);
         for (const std::string& piece : row.absent)
             EXPECT_FALSE(contains(text, expand(piece))) << expand(piece);
+        // A module's $limit calls are evaluated in its evaluation block, through the cache of
+        // the evaluation data.
+        if (contains(text, "VLX_LimitCache _limitCache[")) {
+            std::string block = functionText(text, expand("static void MOD_evalAnalogBlock("));
+            EXPECT_TRUE(contains(block, "&evalData->_limitCache[0]")) << block;
+        }
         expectCompiles(*source.module);
     }
 }

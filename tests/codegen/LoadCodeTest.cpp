@@ -230,10 +230,11 @@ TEST(LoadCodeTest, ZeroResistanceChecks)
 
 TEST(LoadCodeTest, CaseOnANetIsRefused)
 {
+    // The statement checks of the module refuse it before any load text is written.
     LoadModule m("wire r;\nanalog begin\ncase (r) 1: I(a, b) <+ V(a); endcase\nend");
-    if (!m.error.empty()) GTEST_SKIP() << m.error;
     EXPECT_TRUE(contains(
-        m.load(), "Case selector 'r' must be a variable or an expression in the analog block."));
+        m.error, "Case selector 'r' must be a variable or an expression in the analog block."))
+        << m.error;
 }
 
 // --- Numerical check of the load text --------------------------------------------------------
