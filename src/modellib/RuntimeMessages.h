@@ -17,9 +17,9 @@ namespace VLX {
 struct InstanceContext;
 
 // An installed message log and its host sink. Nothing in this program installs one, so every
-// message goes to the standard streams.
+// message goes to the standard streams and the hook stays empty for the whole run; it is kept
+// so that a host that brings its own log has one place to hand it over.
 struct MessageLog;
-// seam: the message log itself is never installed; the hook stays empty for the whole run.
 extern MessageLog* const messageLogHook;
 
 // "Error: ", the message and an end of line on standard output, flushed. The instance context

@@ -96,10 +96,6 @@ class ParseContext;
         }                                                                                          \
     } while (0)
 
-// seam: raised by every action whose construct cannot be built yet, at the rule's location.
-#define VLX_NOT_BUILT(location, what)                                                              \
-    raiseCompileError((location), "Internal error: %s is not yet built.", (what))
-
 namespace VLX {
 
 // Where the scanner stands: at the lookahead token when the parser holds one, else after the
