@@ -74,7 +74,6 @@ std::string LaplaceXX_Call::emitArrayInit() const
                 // The slice that sets up the arrays needs the statements that fill them.
                 std::string storage = "_ARV[" + symbol->cIdentifier() + "]";
                 module->notePendingFunction(storage);
-                module->notePendingName(storage);
             }
     return text;
 }

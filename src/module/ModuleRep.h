@@ -254,9 +254,6 @@ public:
     // The number of the index expression's C text, from 1 in order of first use; 0 for null.
     int indexExprNumber(const GenericExpr* index);
     const GenericExpr* indexExpr(int number) const;
-    // seam: called functions are queued only in the description mode that collects them,
-    // which comes with the module's description writer.
-    virtual void notePendingFunction(const std::string& /*name*/) { }
     // The emission-mode word; its low bit marks the description mode.
     unsigned emissionMode() const { return emissionMode_; }
     void setEmissionMode(unsigned mode) { emissionMode_ = mode; }
@@ -677,9 +674,13 @@ public:
     // Stores the structure text and, with analog behaviour, the C text with the registration
     // function in the work database.
     void store(WorkDatabase& database);
-    // Names queued while a chain pass (mode bit 4) runs, and those already done.
+    // Names queued while a chain pass (mode bit 4) runs, and those already done. The texts
+    // that emitters offer as the functions and names a statement reads are storage texts: one
+    // queue and one done set serve both names of each operation.
     void notePendingName(const std::string& storageText);
     bool isNameDone(const std::string& name) const { return doneNames_.count(name) != 0; }
+    void notePendingFunction(const std::string& name) { notePendingName(name); }
+    bool isFunctionEmitted(const std::string& name) const { return isNameDone(name); }
     std::set<std::string>& pendingNames() { return pendingNames_; }
     std::set<std::string>& doneNames() { return doneNames_; }
 

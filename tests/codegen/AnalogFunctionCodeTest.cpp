@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,14 @@ struct CompiledModule {
     AnalogFunctionSpec* function(const std::string& name) const
     {
         return module ? module->findAnalogFunction(name) : nullptr;
+    }
+    // The C identifier of a function's own symbol (its return variable, an argument or a
+    // local): the generated functions name them by it, never by the source name.
+    std::string c(const std::string& functionName, const std::string& name) const
+    {
+        AnalogFunctionSpec* f = function(functionName);
+        VLX::Symbol* symbol = f ? f->findVariable(name) : nullptr;
+        return symbol ? symbol->cIdentifier() : "<no symbol " + name + ">";
     }
     const std::string& text() const { return module->cText(); }
     // Marks the function as the limiter of a $limit call and writes the module text again.
@@ -136,39 +145,40 @@ TEST(AnalogFunctionCode, FunctionPrototypesInHeaderPart)
     ASSERT_EQ(m.error, "");
     ASSERT_NE(m.module, nullptr);
     const std::string mod = m.module->cName();
+    const std::string xin = m.c("f", "xin"), k = m.c("f", "k"), kk = m.c("g", "kk");
     std::string expected = "\n\n"
                            "static double _fn_" +
-        mod +
-        "_f(double xin, int k, double _deriv[2], "
+        mod + "_f(double " + xin + ", int " + k +
+        ", double _deriv[2], "
         "VLX_ContribLoader *ldr, VLX_DeviceInst *pInst);\n"
         "static double _fnRHS_" +
-        mod +
-        "_f(double xin, int k, VLX_ContribLoader *ldr, "
+        mod + "_f(double " + xin + ", int " + k +
+        ", VLX_ContribLoader *ldr, "
         "VLX_DeviceInst *pInst, VLX_ParamValPtrs *valuePtrs);\n"
         "static double _fnScalarDeriv_" +
-        mod +
-        "_f(double xin, double _darg0, int k, double "
+        mod + "_f(double " + xin + ", double _darg0, int " + k +
+        ", double "
         "_darg1, VLX_ContribLoader *ldr, VLX_DeviceInst *pInst);\n"
         "static int _fn_" +
-        mod +
-        "_g(int kk, VLX_ContribLoader *ldr, VLX_DeviceInst *pInst, "
+        mod + "_g(int " + kk +
+        ", VLX_ContribLoader *ldr, VLX_DeviceInst *pInst, "
         "VLX_ParamValPtrs *valuePtrs );\n"
         "static int _fnRHS_" +
-        mod +
-        "_g(int kk, VLX_ContribLoader *ldr, VLX_DeviceInst *pInst, "
+        mod + "_g(int " + kk +
+        ", VLX_ContribLoader *ldr, VLX_DeviceInst *pInst, "
         "VLX_ParamValPtrs *valuePtrs);\n"
         "static int _fnScalarDeriv_" +
-        mod +
-        "_g(int kk, double _darg0, VLX_ContribLoader *ldr, "
+        mod + "_g(int " + kk +
+        ", double _darg0, VLX_ContribLoader *ldr, "
         "VLX_DeviceInst *pInst);\n";
     EXPECT_EQ(m.text().compare(0, expected.size(), expected), 0) << m.text().substr(0, 1200);
     EXPECT_FALSE(contains(m.text(), "_limitWrapper_"));
     // A limiter also gets its wrapper's prototype.
     m.makeLimiter("lim");
     EXPECT_TRUE(contains(m.text(),
-        "double _limitWrapper_fnRHS_" + mod +
-            "_lim(double vnew, void *_pLimitDesc, double vt, "
-            "VLX_ContribLoader *ldr, VLX_DeviceInst *pInst);\n"));
+        "double _limitWrapper_fnRHS_" + mod + "_lim(double " + m.c("lim", "vnew") +
+            ", void *_pLimitDesc, double " + m.c("lim", "vt") +
+            ", VLX_ContribLoader *ldr, VLX_DeviceInst *pInst);\n"));
 }
 
 TEST(AnalogFunctionCode, DerivativeFunctionOfRealFunction)
@@ -185,9 +195,11 @@ TEST(AnalogFunctionCode, DerivativeFunctionOfRealFunction)
         "\n{\n_PrivateInfo_" + mod + " *pPrivateInfo = pInst ? (_PrivateInfo_" + mod +
             " *)pInst->pPrivateInfo : 0;\n"));
     // Entry 1 is an integer input: never a derivative.
-    EXPECT_TRUE(contains(text, "_deriv[1] = 0.0;\n}\nreturn f;\n}\n\n")) << text;
-    EXPECT_TRUE(contains(text, "if(_deriv != 0)\n{\n_deriv[0] = ")) << text;
-    EXPECT_TRUE(contains(text, "double f = 0.0;\n")) << text;
+    const std::string result = m.c("f", "f");
+    EXPECT_TRUE(contains(text, "_deriv[1] = 0.0;\n}\nreturn " + result + ";\n}\n\n")) << text;
+    // Entry 0 is the return variable's derivative by the argument's source name.
+    EXPECT_TRUE(contains(text, "if(_deriv != 0)\n{\n_deriv[0] = " + result + "_dxin;\n")) << text;
+    EXPECT_TRUE(contains(text, "double " + result + " = 0.0;\n")) << text;
 }
 
 TEST(AnalogFunctionCode, IntegerFunctionHasNoDerivativeBlock)
@@ -199,14 +211,15 @@ TEST(AnalogFunctionCode, IntegerFunctionHasNoDerivativeBlock)
     std::string text;
     g->emitDerivFunctionBody(text);
     EXPECT_FALSE(contains(text, "_deriv")) << text;
-    EXPECT_TRUE(contains(text, "int g = 0;\n")) << text;
-    EXPECT_TRUE(contains(text, "\n\nreturn g;\n}\n\n")) << text;
+    const std::string result = m.c("g", "g");
+    EXPECT_TRUE(contains(text, "int " + result + " = 0;\n")) << text;
+    EXPECT_TRUE(contains(text, "\n\nreturn " + result + ";\n}\n\n")) << text;
     // The scalar derivative of an integer function is zero, yet takes one direction per
     // argument.
     g->emitScalarDerivBody(text);
     EXPECT_EQ(text,
-        "static int _fnScalarDeriv_" + m.module->cName() +
-            "_g(int kk, double _darg0, VLX_ContribLoader *ldr, VLX_DeviceInst *pInst)\n{\n"
+        "static int _fnScalarDeriv_" + m.module->cName() + "_g(int " + m.c("g", "kk") +
+            ", double _darg0, VLX_ContribLoader *ldr, VLX_DeviceInst *pInst)\n{\n"
             "return 0.0;\n}\n\n");
 }
 
@@ -218,16 +231,19 @@ TEST(AnalogFunctionCode, LocalsArraysAndStringDeclarations)
     ASSERT_NE(h, nullptr);
     std::string locals;
     h->emitLocalDeclarations(locals);
-    // Name order: h, s (a string, no line end), t, w (an array of two ranges).
+    // Name order of the source names: h, s (a string, no line end), t, w (an array of two
+    // ranges), each declared by its C identifier; the array's private-data member keeps the
+    // source names.
+    const std::string w = m.c("h", "w");
     EXPECT_TRUE(contains(locals,
-        "double h = 0.0;\nchar *s = \"\";double t = 0.0;\n"
-        "VLX_Array *w = pPrivateInfo->_fnarr_h_w;\n"))
+        "double " + m.c("h", "h") + " = 0.0;\nchar *" + m.c("h", "s") + " = \"\";double " +
+            m.c("h", "t") + " = 0.0;\nVLX_Array *" + w + " = pPrivateInfo->_fnarr_h_w;\n"))
         << locals;
-    EXPECT_TRUE(contains(locals, "VLX_setArrayBoundLists(w, 2,0,1,0,2);\n")) << locals;
+    EXPECT_TRUE(contains(locals, "VLX_setArrayBoundLists(" + w + ", 2,0,1,0,2);\n")) << locals;
     std::string rhs;
     h->emitRhsFunctionBody(rhs);
-    EXPECT_TRUE(contains(rhs, "VLX_Array *w = pPrivateInfo->_fnarr_h_w;\n")) << rhs;
-    EXPECT_TRUE(contains(rhs, "VLX_setArrayBoundLists(w, 2,0,1,0,2);\n")) << rhs;
+    EXPECT_TRUE(contains(rhs, "VLX_Array *" + w + " = pPrivateInfo->_fnarr_h_w;\n")) << rhs;
+    EXPECT_TRUE(contains(rhs, "VLX_setArrayBoundLists(" + w + ", 2,0,1,0,2);\n")) << rhs;
     EXPECT_EQ(h->emitArrayCreation(),
         "pPrivateInfo->_fnarr_h_w = VLX_createArray(VLX_REAL_ARRAY, \"w\", "
         "pInst->pSimInterface);\n");
@@ -241,17 +257,22 @@ TEST(AnalogFunctionCode, DerivativeArraysAreCreatedAndFreed)
     ASSERT_EQ(m.error, "");
     AnalogFunctionSpec* h = m.function("h");
     ASSERT_NE(h, nullptr);
-    h->scopeNameSets()->addDerivativePair("w_du", "w");
+    // A derivative array is named after the array's C identifier; the creation copies the
+    // array by its C identifier and labels it with the source name.
+    const std::string w = m.c("h", "w");
+    h->scopeNameSets()->addDerivativePair(w + "_du", "w");
     std::string locals;
     h->emitLocalDeclarations(locals);
     EXPECT_TRUE(contains(locals,
-        "VLX_Array *w = pPrivateInfo->_fnarr_h_w;\n"
-        "VLX_Array *w_du = VLX_createTempArray(w, \"w\");\n"
-        "VLX_setArrayBoundLists(w, 2,0,1,0,2);\n"))
+        "VLX_Array *" + w + " = pPrivateInfo->_fnarr_h_w;\n" + "VLX_Array *" + w +
+            "_du = VLX_createTempArray(" + w + ", \"w\");\n" + "VLX_setArrayBoundLists(" + w +
+            ", 2,0,1,0,2);\n"))
         << locals;
     std::string body;
     h->emitDerivFunctionBody(body);
-    EXPECT_TRUE(contains(body, "}\nVLX_freeArray(w_du);\nreturn h;\n}\n\n")) << body;
+    EXPECT_TRUE(
+        contains(body, "}\nVLX_freeArray(" + w + "_du);\nreturn " + m.c("h", "h") + ";\n}\n\n"))
+        << body;
 }
 
 TEST(AnalogFunctionCode, ArrayMemberNamesKeepIdentifiersAndEncodeTheRest)
@@ -278,11 +299,13 @@ analog r = f3(V(a, b), 1, 2.0);
     AnalogFunctionSpec* f = m.function("f3");
     ASSERT_NE(f, nullptr);
     const std::string mod = m.module->cName();
+    const std::string x = m.c("f3", "x"), k = m.c("f3", "k"), y = m.c("f3", "y");
     std::string text;
     f->emitScalarDerivBody(text);
     EXPECT_EQ(text,
-        "static double _fnScalarDeriv_" + mod +
-            "_f3(double x, double _darg0, int k, double _darg1, double y, double _darg2, "
+        "static double _fnScalarDeriv_" + mod + "_f3(double " + x + ", double _darg0, int " + k +
+            ", double _darg1, double " + y +
+            ", double _darg2, "
             "VLX_ContribLoader *ldr, VLX_DeviceInst *pInst)\n{\n"
             "_PrivateInfo_" +
             mod + " *pPrivateInfo = pInst ? (_PrivateInfo_" + mod +
@@ -290,8 +313,8 @@ analog r = f3(V(a, b), 1, 2.0);
             "double _deriv[3];\n"
             "double _derivTot = 0.0;\n"
             "_fn_" +
-            mod +
-            "_f3(x, k, y, _deriv, ldr, pInst);\n"
+            mod + "_f3(" + x + ", " + k + ", " + y +
+            ", _deriv, ldr, pInst);\n"
             "_derivTot += _deriv[0]*_darg0;\n"
             "_derivTot += _deriv[2]*_darg2;\n"
             "return _derivTot;\n}\n\n");
@@ -313,7 +336,9 @@ analog r = f3(V(a, b), 1, 2.0);
     // constant.
     std::string body;
     f->emitDerivFunctionBody(body);
-    EXPECT_TRUE(contains(body, "_deriv[0] = f3_dx;\n_deriv[1] = 0.0;\n_deriv[2] = 0.0;\n")) << body;
+    EXPECT_TRUE(contains(
+        body, "_deriv[0] = " + m.c("f3", "f3") + "_dx;\n_deriv[1] = 0.0;\n_deriv[2] = 0.0;\n"))
+        << body;
 }
 
 TEST(AnalogFunctionCode, LimiterWrapperTakesThePreviousValueFromTheDescriptor)
@@ -324,16 +349,20 @@ TEST(AnalogFunctionCode, LimiterWrapperTakesThePreviousValueFromTheDescriptor)
     ASSERT_NE(lim, nullptr);
     m.makeLimiter("lim");
     const std::string mod = m.module->cName();
+    const std::string vnew = m.c("lim", "vnew"), vt = m.c("lim", "vt");
     std::string text;
     lim->emitLimitWrapperBody(text);
     EXPECT_EQ(text,
-        "double _limitWrapper_fnRHS_" + mod +
-            "_lim(double vnew, void *_pLimitDesc, double vt, VLX_ContribLoader *ldr, "
+        "double _limitWrapper_fnRHS_" + mod + "_lim(double " + vnew +
+            ", void *_pLimitDesc, double " + vt +
+            ", VLX_ContribLoader *ldr, "
             "VLX_DeviceInst *pInst)\n{\n"
             "double _limited_value_ = _fnRHS_" +
-            mod +
-            "_lim(vnew, VLX_getPrevLimitVal(_pLimitDesc), vt, ldr, pInst, 0);\n"
-            "VLX_setLimitState(vnew, _limited_value_, _pLimitDesc);\n"
+            mod + "_lim(" + vnew + ", VLX_getPrevLimitVal(_pLimitDesc), " + vt +
+            ", ldr, pInst, 0);\n"
+            "VLX_setLimitState(" +
+            vnew +
+            ", _limited_value_, _pLimitDesc);\n"
             "return _limited_value_;\n}\n\n");
 }
 
@@ -393,29 +422,103 @@ TEST(AnalogFunctionCode, ExportTableNamesEveryFunction)
 }
 
 // The module text, wrapped into its C file, compiles with the runtime stand-in and names
-// only what the runtime declares.
+// only what the runtime declares, in every naming mode of the C identifiers.
 TEST(AnalogFunctionCode, ModuleTextCompilesWithTheRuntime)
 {
-    CompiledModule m(kFunctionModule);
+    for (const char* mode : {"", "-Xmang-read", "-Xmang-path"}) {
+        SCOPED_TRACE(mode);
+        std::vector<std::string> options;
+        if (*mode) options.push_back(mode);
+        CompiledModule m(kFunctionModule, options);
+        ASSERT_EQ(m.error, "");
+        m.makeLimiter("lim");
+        EXPECT_TRUE(contains(m.text(), "_limitWrapper_fnRHS_"));
+        std::string stored = m.text();
+        m.module->genRegisterCallbacks(stored);
+        TempDirectory dir;
+        std::string source = dir.write("m.c", VLX::moduleCFileText(stored, "fnmod"));
+        std::string object = dir.file("m.o");
+        ASSERT_EQ(
+            testsupport::runProgram(
+                {"gcc", "-c", "-Wall", "-Werror=implicit-function-declaration",
+                    "-Werror=incompatible-pointer-types", "-Werror=int-conversion",
+                    "-Werror=return-type", "-I", VLXC_RUNTIME_INCLUDE_DIR, source, "-o", object},
+                "", dir.file("gcc.log")),
+            0)
+            << TempDirectory::read(dir.file("gcc.log"));
+        EXPECT_EQ(testsupport::runProgram({VLXC_VOCAB_CHECK, VLXC_RUNTIME_INCLUDE_DIR, source},
+                      dir.file("vocabulary"), dir.file("vocabulary")),
+            0)
+            << TempDirectory::read(dir.file("vocabulary"));
+    }
+}
+
+// The generated functions name the function's return variable, arguments and locals by their
+// C identifiers: numbered by default, the source name made valid and unique with
+// -Xmang-read, the kind's prefix and the name with -Xmang-path. The derivative of the result
+// joins the return variable's identifier and the argument's source name.
+TEST(AnalogFunctionCode, FunctionSymbolsFollowTheNamingMode)
+{
+    const char* const source = R"(
+real r;
+analog function real f;
+  input xin, k;
+  real xin;
+  integer k;
+  real double;
+  begin
+    double = xin * k;
+    f = double;
+  end
+endfunction
+analog r = f(V(a, b), 2);
+)";
+    struct Case {
+        const char* option;
+        const char* result;
+        const char* xin;
+        const char* k;
+        const char* local;
+    };
+    const Case cases[] = {
+        // The module's symbol of the function took "f" first.
+        {"-Xmang-read", "f0", "xin", "k", "double0"},
+        {"-Xmang-path", "_rv_f", "_rfp_xin", "_ifp_k", "_rv_double"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.option);
+        CompiledModule m(source, {test.option});
+        ASSERT_EQ(m.error, "");
+        EXPECT_EQ(m.c("f", "f"), test.result);
+        EXPECT_EQ(m.c("f", "xin"), test.xin);
+        EXPECT_EQ(m.c("f", "k"), test.k);
+        EXPECT_EQ(m.c("f", "double"), test.local);
+        std::string header;
+        m.function("f")->emitRhsFunctionHeader(header);
+        EXPECT_TRUE(contains(header,
+            std::string("_f(double ") + test.xin + ", int " + test.k + ", VLX_ContribLoader"))
+            << header;
+        std::string body;
+        m.function("f")->emitDerivFunctionBody(body);
+        EXPECT_TRUE(contains(body, std::string("double ") + test.local + " = 0.0;\n")) << body;
+        EXPECT_TRUE(contains(
+            body, std::string("_deriv[0] = ") + test.result + "_dxin;\n_deriv[1] = 0.0;\n"))
+            << body;
+        EXPECT_TRUE(contains(body, std::string("return ") + test.result + ";\n")) << body;
+    }
+    // By default every one is numbered, none keeps its source name, and each differs from
+    // the module's own symbols.
+    CompiledModule m(source);
     ASSERT_EQ(m.error, "");
-    m.makeLimiter("lim");
-    EXPECT_TRUE(contains(m.text(), "_limitWrapper_fnRHS_"));
-    std::string stored = m.text();
-    m.module->genRegisterCallbacks(stored);
-    TempDirectory dir;
-    std::string source = dir.write("m.c", VLX::moduleCFileText(stored, "fnmod"));
-    std::string object = dir.file("m.o");
-    ASSERT_EQ(testsupport::runProgram(
-                  {"gcc", "-c", "-Wall", "-Werror=implicit-function-declaration",
-                      "-Werror=incompatible-pointer-types", "-Werror=int-conversion",
-                      "-Werror=return-type", "-I", VLXC_RUNTIME_INCLUDE_DIR, source, "-o", object},
-                  "", dir.file("gcc.log")),
-        0)
-        << TempDirectory::read(dir.file("gcc.log"));
-    EXPECT_EQ(testsupport::runProgram({VLXC_VOCAB_CHECK, VLXC_RUNTIME_INCLUDE_DIR, source},
-                  dir.file("vocabulary"), dir.file("vocabulary")),
-        0)
-        << TempDirectory::read(dir.file("vocabulary"));
+    std::set<std::string> identifiers;
+    for (const char* name : {"f", "xin", "k", "double"}) {
+        std::string id = m.c("f", name);
+        EXPECT_EQ(id.rfind("_id", 0), 0u) << name << " " << id;
+        identifiers.insert(id);
+    }
+    identifiers.insert(m.module->findSymbol("r")->cIdentifier());
+    EXPECT_EQ(identifiers.size(), 5u);
+    EXPECT_EQ(m.function("f")->getMangledSymbolName("xin", nullptr), m.c("f", "xin"));
 }
 
 // --- Declarations --------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "../support/ChildProcess.h"
 #include "../workdb/TempDirectory.h"
 #include "CompiledSource.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
 #include "codegen/ModuleCFile.h"
 #include "module/Symbol.h"
 
@@ -191,7 +192,12 @@ TEST(OperatorSourceTest, LimexpInAnAnalogFunctionIsAnExponential)
     // The function's own body computes the exponential; only the copy expanded into the
     // analog block has a runtime limexp object.
     EXPECT_FALSE(contains(text, "[-1]")) << text;
-    EXPECT_TRUE(contains(text, "f = exp((2*y));")) << text;
+    VLX::AnalogFunctionSpec* f = source.module->findAnalogFunction("f");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(contains(text,
+        f->getMangledSymbolName("f", nullptr) + " = exp((2*" +
+            f->getMangledSymbolName("y", nullptr) + "));"))
+        << text;
 }
 
 TEST(OperatorSourceTest, ModuleWithEveryFormCompilesWithTheStandIn)

@@ -1,5 +1,6 @@
 // Structure text, source-like text, integer-context C text and the three texts of value ranges.
 #include <functional>
+#include <set>
 
 #include "BindingStandIns.h"
 #include "ExprTestSupport.h"
@@ -25,8 +26,6 @@ public:
     {
         return path.size() == 1 && std::string(path[0]) == "ref" ? 0 : -1;
     }
-    std::vector<std::string> pending;
-    void notePendingFunction(const std::string& name) override { pending.push_back(name); }
 
 private:
     std::map<std::string, int> indices_;
@@ -146,10 +145,24 @@ TEST(StructureText, VariablesFollowTheDescriptionMode)
     module.findSymbol("n")->setInitialExpression(initial.get());
     EXPECT_EQ(real->toStructureText(), "r{0.0}");
     EXPECT_EQ(integer->toStructureText(), "r{2.5}");
+    // Outside a chain pass the names read are not queued; in one they are, once each.
     module.setEmissionMode(1);
     EXPECT_EQ(real->toStructureText(), "r");
     EXPECT_EQ(integer->toStructureText(), "n");
-    EXPECT_EQ(module.pending, (std::vector<std::string> {"r", "n"}));
+    EXPECT_TRUE(module.pendingNames().empty());
+    module.setEmissionMode(1 | 4);
+    EXPECT_EQ(real->toStructureText(), "r");
+    EXPECT_EQ(integer->toStructureText(), "n");
+    EXPECT_EQ(real->toStructureText(), "r");
+    EXPECT_EQ(module.pendingNames(), (std::set<std::string> {"n", "r"}));
+    // A name already written is not queued again.
+    module.doneNames().insert("r");
+    module.pendingNames().clear();
+    EXPECT_TRUE(module.isFunctionEmitted("r"));
+    EXPECT_FALSE(module.isFunctionEmitted("n"));
+    EXPECT_EQ(real->toStructureText(), "r");
+    EXPECT_EQ(integer->toStructureText(), "n");
+    EXPECT_EQ(module.pendingNames(), (std::set<std::string> {"n"}));
 }
 
 TEST(StructureText, AliasParameterAndUnindexedParameterFail)

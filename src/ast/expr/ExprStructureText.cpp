@@ -121,10 +121,7 @@ std::string SymbolicIdentifier::toStructureText() const
             name.c_str(), target.c_str());
     }
     std::string text = parent() ? parent()->getMangledSymbolName(name.c_str(), nullptr) : name;
-    if (module) {
-        module->notePendingFunction(text);
-        module->notePendingName(text);
-    }
+    if (module) module->notePendingFunction(text);
     return text;
 }
 

@@ -135,9 +135,11 @@ std::string AnalogFunctionSpec::declareSymbol(const char* name, int kind, int ex
     std::string key = name ? name : "";
     if (variables_.count(key))
         raiseErrorAtName(context(), name, "Symbol '%s' being redefined.", key.c_str());
-    // seam: the module's symbol record (C identifier, declaring item) comes with the modules;
-    // the function keeps the name, the kind and the expansion mark.
-    variables_[key] = std::make_unique<Symbol>(key, key, kind);
+    // The function owns and declares its symbols; their C identifiers come from the run's
+    // set like the module's, so arguments and locals never clash with C words or each other.
+    ModuleRep* module = enclosingModule(this);
+    variables_[key] = std::make_unique<Symbol>(module ? module->symbolNaming() : SymbolNaming(),
+        key, key, kind, nullptr, this, this, nullptr, false);
     if (expansionFlag != 0) variables_[key]->markExpansionTemp();
     declarationOrder_.push_back(key);
     return key;
@@ -164,7 +166,10 @@ SourceLocation AnalogFunctionSpec::location() const
 
 std::string AnalogFunctionSpec::getMangledSymbolName(const char* symbol, void* further) const
 {
-    if (symbol && variables_.count(symbol)) return symbol;
+    if (symbol) {
+        auto found = variables_.find(symbol);
+        if (found != variables_.end()) return found->second->cIdentifier();
+    }
     ModuleRep* module = enclosingModule(this);
     return module ? module->getMangledSymbolName(symbol, further)
                   : std::string(symbol ? symbol : "");

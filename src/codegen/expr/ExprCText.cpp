@@ -255,7 +255,6 @@ std::string SymbolicIdentifier::toCText() const
     std::string storage = storageText(*this, resolvedName_);
     if (!isParameterKind() && module) {
         module->notePendingFunction(storage);
-        module->notePendingName(storage);
     }
     const SelectList* list = indices_.get();
     switch (kind) {
