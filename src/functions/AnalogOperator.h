@@ -42,6 +42,7 @@ public:
     const void* noiseEntry() const { return noiseEntry_; }
 
     // --- Expression interface --------------------------------------------------------------
+    bool accept(ExprVisitor& visitor) override;
     ValueType valueType() const override { return ValueReal; }
     bool isNumericLiteral() const override { return false; }
     double evaluateConstant() const override { return 0.0; }
@@ -150,6 +151,7 @@ public:
     // The partial derivatives of the operand from its last code generation.
     const DerivativeTextMap& operandDerivatives() const { return operandDerivatives_; }
 
+    bool accept(ExprVisitor& visitor) override;
     int checkEvalOptSupport(std::string& reason) const override;
     void checkStatementContext(StatementRep* statement) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
@@ -186,6 +188,7 @@ public:
     GenericExpr* offset() const { return offset_; }
 
     DependencyLevelMap dependencyLevels() const override;
+    bool accept(ExprVisitor& visitor) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
@@ -217,6 +220,7 @@ public:
     GenericExpr* delay() const { return delay_; }
     GenericExpr* maxDelay() const { return maxDelay_; }
 
+    bool accept(ExprVisitor& visitor) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     std::string stateSuffix() const override { return "_dly"; }
@@ -260,6 +264,7 @@ public:
     GenericExpr* tolerance() const { return tolerance_; }
     double defaultTransition() const { return defaultTransition_; }
 
+    bool accept(ExprVisitor& visitor) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
     std::string createArgsTail() const override;
     std::string emitSetArg() override;
@@ -284,6 +289,7 @@ public:
     GenericExpr* riseRate() const { return riseRate_; }
     GenericExpr* fallRate() const { return fallRate_; }
 
+    bool accept(ExprVisitor& visitor) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
     std::string emitSetArg() override;
     ExprList argumentExpressions() const override;
@@ -311,6 +317,7 @@ public:
     const std::string& numeratorText() const { return numeratorText_; }
     const std::string& denominatorText() const { return denominatorText_; }
 
+    bool accept(ExprVisitor& visitor) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     std::string createArgsTail() const override;
@@ -353,6 +360,7 @@ public:
     const std::string& numeratorText() const { return numeratorText_; }
     const std::string& denominatorText() const { return denominatorText_; }
 
+    bool accept(ExprVisitor& visitor) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;

@@ -18,7 +18,10 @@ public:
         ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     int fileIndex() const { return fileIndex_; }
     bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
+    GenericExpr* fileNameArg() const { return fileNameArg_; }
+    GenericExpr* modeArg() const { return modeArg_; }
     std::string displayName() const override { return "$fopen()"; }
+    bool accept(ExprVisitor& visitor) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInParamset(StatementRep* scope, TopItem* owner) override;
@@ -41,7 +44,9 @@ public:
     SysCall_feof(
         ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
+    GenericExpr* fdArg() const { return fdArg_; }
     std::string displayName() const override { return "$feof()"; }
+    bool accept(ExprVisitor& visitor) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInParamset(StatementRep* scope, TopItem* owner) override;
@@ -86,6 +91,7 @@ public:
         ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
     std::string displayName() const override { return "$ferror()"; }
+    bool accept(ExprVisitor& visitor) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
     void collectMatching(ExprCollection&, const ExprPredicate&) override { }
 };
@@ -95,6 +101,7 @@ public:
     SysCall_fgets(
         ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     std::string displayName() const override { return "$fgets()"; }
+    bool accept(ExprVisitor& visitor) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
 };

@@ -28,6 +28,7 @@ public:
     const std::string& limiterName() const { return limiterName_; }
     int descriptorIndex() const { return descriptorIndex_; }
     std::string displayName() const override { return "$limit()"; }
+    bool accept(ExprVisitor& visitor) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
     // Binds the access and the extra arguments; a user-defined limiter (kind 2) is checked
     // against the module's analog function of that name, which becomes marked as a limiter.

@@ -40,6 +40,7 @@ public:
         TopItem* owner, int typeCode = 0, const char* name = "$random");
     bool isStatic() const override { return true; }
     std::string displayName() const override { return "$random()"; }
+    bool accept(ExprVisitor& visitor) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
@@ -59,6 +60,7 @@ public:
     const std::string& distName() const { return distName_; }
     bool isStatic() const override { return true; }
     std::string displayName() const override { return "$rdist_" + distName_ + "()"; }
+    bool accept(ExprVisitor& visitor) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
@@ -76,6 +78,7 @@ public:
         const SourceLocation& location, TopItem* owner);
     const std::string& distName() const { return distName_; }
     std::string displayName() const override { return "$dist_" + distName_ + "()"; }
+    bool accept(ExprVisitor& visitor) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;

@@ -20,6 +20,7 @@ public:
         const SourceLocation& location, TopItem* owner);
 
     int variant() const { return variant_; }
+    bool accept(ExprVisitor& visitor) override;
     const std::vector<SymbolicIdentifier*>& targets() const { return targets_; }
     // A $sscanf over a string literal yields a string.
     ValueType valueType() const override

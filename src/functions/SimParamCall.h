@@ -15,7 +15,11 @@ public:
     int simParamIndex() const { return simParamIndex_; }
     bool isStatic() const override { return true; }
     bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
+    // Set when the call is bound.
+    GenericExpr* nameArg() const { return nameArg_; }
+    GenericExpr* defaultArg() const { return defaultArg_; }
     std::string displayName() const override { return "$simparam()"; }
+    bool accept(ExprVisitor& visitor) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInParamset(StatementRep* scope, TopItem* owner) override;
@@ -40,7 +44,11 @@ public:
         ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     int probeIndex() const { return probeIndex_; }
     bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
+    GenericExpr* probeArg1() const { return probeArg1_; }
+    GenericExpr* probeArg2() const { return probeArg2_; }
+    GenericExpr* defaultArg() const { return defaultArg_; }
     std::string displayName() const override { return "$simprobe()"; }
+    bool accept(ExprVisitor& visitor) override;
     void registerDependencies() override;
     void checkStatementContext(StatementRep* statement) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;

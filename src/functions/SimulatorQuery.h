@@ -120,7 +120,9 @@ class SysCall_system_time : public SystemCall {
 public:
     SysCall_system_time(
         ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+    GenericExpr* optionalArg() const { return optionalArg_; }
     std::string displayName() const override { return "$system_time()"; }
+    bool accept(ExprVisitor& visitor) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInParamset(StatementRep* scope, TopItem* owner) override;

@@ -64,6 +64,7 @@ public:
         const SourceLocation& location, TopItem* owner, ValueType valueType = ValueReal);
 
     const std::string& name() const { return name_; }
+    bool accept(ExprVisitor& visitor) override;
     // The calls that write a variable (a seed, a target string or scan targets) name it.
     void collectWrittenVariables(ExprCollection& written) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
@@ -81,6 +82,7 @@ private:
 class SystemCallConstArgs : public SystemCallBase {
 public:
     const std::string& name() const { return name_; }
+    bool accept(ExprVisitor& visitor) override;
     void collectWrittenVariables(ExprCollection& /*written*/) override { }
 
 protected:

@@ -124,11 +124,6 @@ GenericExpr* UserFunctionCall::effectiveArgument(size_t position) const
     return position < arguments().size() ? argument(position) : nullptr;
 }
 
-bool UserFunctionCall::accept(ExprVisitor& visitor)
-{
-    return replacement_ ? replacement_->accept(visitor) : FunctionCall::accept(visitor);
-}
-
 void UserFunctionCall::applyPostOrder(ExprAction& action)
 {
     // An expanded call has been gathered once; actions now meet its result temporary.

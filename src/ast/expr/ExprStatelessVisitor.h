@@ -10,9 +10,6 @@ class ExprStatelessVisitor : public ExprVisitor {
 public:
     bool enterBranchAccess(GenericExpr& /*node*/) override { return false; }
     bool onValue(GenericExpr& node) override;
-    // Analog operators and system calls are value nodes here, whichever hook their class
-    // dispatches to.
-    bool enterOperation(GenericExpr& node) override;
 };
 
 } // namespace VLX

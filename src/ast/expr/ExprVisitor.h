@@ -3,31 +3,56 @@
 // default visits the node's operands in a fixed order and stops at the first refusal.
 #pragma once
 
+#include <vector>
+
 #include "driver/SourceLocation.h"
 
 namespace VLX {
 
 class AC_Stim;
 class AccessOrUserFuncCall;
+class AnalogOperator;
 class BinaryOperation;
 class BranchValue;
 class ConcatExpr;
 class ConnTerm;
+class ddtCall;
+class ddxOp;
+class DelayCall;
 class ExternNetValue;
 class FlickerNoise;
 class FunctionCall;
 class GenericExpr;
 class HierarchicalReference;
+class idtCall;
 class InlineAssn;
+class LaplaceXX_Call;
+class LimitFunc;
 class NoiseTable;
 class PortValue;
 class QuestionColon;
+class SlewCall;
 class SmoothBooleanOperation;
 class SymbolicIdentifier;
+class SysCall_feof;
+class SysCall_ferror;
+class SysCall_fgets;
+class SysCall_fopen;
+class SysCall_IntegerDist;
+class SysCall_random;
+class SysCall_rdist;
+class SysCall_scanf;
+class SysCall_system_time;
+class SysCallSimParam;
+class SysCallSimProbe;
+class SystemCall;
+class SystemCallConstArgs;
+class TransitionCall;
 class UnaryOperation;
+class UserFunctionCall;
 class WhiteNoise;
 class WrapperExpr;
-class ddxOp;
+class Z_Call;
 
 // The most reasons against the evaluation-block optimisation that a module collects.
 constexpr unsigned kMaxEvalOptReasons = 20;
@@ -45,8 +70,33 @@ public:
     virtual bool enterValue(GenericExpr& node) { return onValue(node); }
     virtual bool enterOperation(GenericExpr& node) { return onNode(node); }
 
-    // seam: the system calls and analog operators get visit operations of their own with
-    // their classes; until then no node of theirs exists.
+    // One operation per node class. A system call or analog operator without operands of its
+    // own visits like its family (every present argument, or the operator's role arguments);
+    // the others visit their operands in a fixed order.
+    virtual bool visit(SysCall_IntegerDist& node);
+    virtual bool visit(SysCall_random& node);
+    virtual bool visit(SysCall_rdist& node);
+    virtual bool visit(SysCallSimProbe& node);
+    virtual bool visit(SysCallSimParam& node);
+    virtual bool visit(SysCall_ferror& node);
+    virtual bool visit(SysCall_feof& node);
+    virtual bool visit(SysCall_fgets& node);
+    virtual bool visit(SysCall_scanf& node);
+    virtual bool visit(SysCall_fopen& node);
+    virtual bool visit(SysCall_system_time& node);
+    virtual bool visit(SystemCallConstArgs& node);
+    virtual bool visit(SystemCall& node);
+    virtual bool visit(SlewCall& node);
+    virtual bool visit(TransitionCall& node);
+    virtual bool visit(Z_Call& node);
+    virtual bool visit(LaplaceXX_Call& node);
+    virtual bool visit(DelayCall& node);
+    virtual bool visit(idtCall& node);
+    virtual bool visit(ddtCall& node);
+    virtual bool visit(AnalogOperator& node);
+    virtual bool visit(NoiseTable& node);
+    virtual bool visit(FlickerNoise& node);
+    virtual bool visit(WhiteNoise& node);
     virtual bool visit(AC_Stim& node);
     virtual bool visit(HierarchicalReference& node);
     virtual bool visit(ddxOp& node);
@@ -54,10 +104,9 @@ public:
     virtual bool visit(ExternNetValue& node);
     virtual bool visit(BranchValue& node);
     virtual bool visit(SymbolicIdentifier& node);
-    virtual bool visit(NoiseTable& node);
-    virtual bool visit(FlickerNoise& node);
-    virtual bool visit(WhiteNoise& node);
+    virtual bool visit(LimitFunc& node);
     virtual bool visit(AccessOrUserFuncCall& node);
+    virtual bool visit(UserFunctionCall& node);
     virtual bool visit(FunctionCall& node);
     virtual bool visit(ConnTerm& node);
     virtual bool visit(ConcatExpr& node);
@@ -79,6 +128,8 @@ public:
 protected:
     // Accepts a child that may be absent; an absent one counts as accepted.
     bool acceptChild(GenericExpr* child);
+    // Accepts each child of a list that may be absent, in order, up to the first refusal.
+    bool acceptChildren(const std::vector<GenericExpr*>* children);
 
 private:
     SourceLocation location_;
