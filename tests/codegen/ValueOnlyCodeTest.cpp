@@ -48,8 +48,8 @@ struct Emitted {
 
 // The code of the last statement value of the source, generated from temporary 3 after the
 // pre-code "old;\n"; the error of the compile or of the generation when there is one.
-Emitted emitLast(const std::string& body, const std::vector<std::string>& options,
-    std::string& error)
+Emitted emitLast(
+    const std::string& body, const std::vector<std::string>& options, std::string& error)
 {
     Emitted result;
     CompiledSource source(body, options);
