@@ -2,11 +2,13 @@
 // with central differences.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "CodegenTestSupport.h"
 #include "DerivativeHarness.h"
 #include "ast/expr/PortValue.h"
+#include "ast/expr/SmoothBooleanOperation.h"
 
 using namespace codegentest;
 
@@ -182,4 +184,30 @@ TEST(DerivativeHarnessTest, IntegerDivisionByZeroAndNegativeShifts)
     EXPECT_EQ(shift(">>", {-1, 0}), 4294967295.0);
     EXPECT_EQ(shift(">>>", {-8, 40}), -1.0);
     EXPECT_EQ(shift(">>>", {-8, 1}), -4.0);
+}
+
+// A smoothed comparison of solution-dependent operands carries the derivatives of its smoothed
+// form while the smoothing factor is positive.
+TEST(DerivativeHarnessTest, SmoothedComparison)
+{
+    for (const char* op : {">=", "<"}) {
+        SCOPED_TRACE(op);
+        ExprSession session;
+        CodegenModule module(testKinds(), session.context());
+        for (const auto& slot : probeSlots)
+            module.storage[slot.first] = std::to_string(slot.second);
+        Nodes n(session, module);
+        std::unique_ptr<GenericExpr> node(n.bind(new SmoothBooleanOperation(
+            session.context(), n.V("a"), op, n.mul(n.V("b"), n.real("0.5")), at(1), &module)));
+        std::string preCode = "VLX_KSMOOTH = 1.5;\n";
+        std::unique_ptr<CodeValue> value(node->generateCode(preCode, 0));
+        ASSERT_NE(value->derivatives(), nullptr);
+        DerivativeHarness harness(probeSlots);
+        if (!harness.build(preCode, *value, *module.scopeNameSets(), module)) continue;
+        // V(a) = 1, V(b) = 0.4: the step is over V(a) - 0.5*V(b) for ">=", its negation for "<".
+        const double d = (std::string(op) == ">=" ? 1.0 : -1.0) * (1.0 - 0.2);
+        EXPECT_NEAR(
+            harness.value({1.0, 0.4, 0.0, 0.0, 0.0}), 0.5 * (1.0 + std::tanh(1.5 * d)), 1e-12);
+        harness.check(op, true);
+    }
 }

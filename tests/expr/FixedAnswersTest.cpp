@@ -1,8 +1,10 @@
 // The fixed answers of the node classes, the noise sources that reach a value, the defaults of
-// the node interface, and the internal error of operations whose rules are not built yet.
+// the node interface, and the internal error of operations a class does not have.
 #include "ExprTestSupport.h"
 
 #include "ast/expr/ExprAction.h"
+#include "ast/expr/ParamsetImportVal.h"
+#include "codegen/expr/CodeValue.h"
 
 using namespace exprtest;
 
@@ -391,6 +393,65 @@ TEST(InterfaceDefaults, OperationsNotYetBuilt)
     ConstSymbol temporary(session.context(), "_t3", at(1), nullptr);
     temporary.declareTemporaries(lines);
     EXPECT_EQ(lines, std::vector<std::string> {"double _t3 = 0.0;"});
+}
+
+// A node class that leaves every operation of its own to the interface.
+class BareNode : public GenericExpr {
+public:
+    BareNode() : GenericExpr(nullptr, nullptr, at(5)) { }
+};
+
+// The operations every concrete class answers itself raise an internal error naming the
+// operation and the class when a class lacks them, instead of answering something made up.
+TEST(InterfaceDefaults, OperationsAClassLacksRaise)
+{
+    BareNode bare;
+    ExprCollection found;
+    SubstitutionMap map;
+    std::string code;
+    struct NoAction : ExprAction {
+        GenericExpr* apply(GenericExpr& node) override { return &node; }
+    } action;
+    auto never = [](const GenericExpr&, const ExprCollection&) { return true; };
+    const std::vector<std::pair<const char*, std::function<void()>>> rows = {
+        {"valueType", [&] { bare.valueType(); }},
+        {"isNumericLiteral", [&] { bare.isNumericLiteral(); }},
+        {"evaluateConstant", [&] { bare.evaluateConstant(); }},
+        {"isStatic", [&] { bare.isStatic(); }},
+        {"isGenvarExpression", [&] { bare.isGenvarExpression(); }},
+        {"isInvariant", [&] { bare.isInvariant(); }},
+        {"isZeroAtZeroBias", [&] { bare.isZeroAtZeroBias(); }},
+        {"isZero", [&] { bare.isZero(); }},
+        {"applyPostOrder", [&] { bare.applyPostOrder(action); }},
+        {"bindInParamset", [&] { bare.bindInParamset(nullptr, nullptr); }},
+        {"bindInAnalogFunction", [&] { bare.bindInAnalogFunction(nullptr, nullptr); }},
+        {"bindInModule", [&] { bare.bindInModule(nullptr, nullptr); }},
+        {"checkStatementContext", [&] { bare.checkStatementContext(nullptr); }},
+        {"isBiasDependent", [&] { bare.isBiasDependent(); }},
+        {"clone", [&] { delete bare.clone(map); }},
+        {"toCText", [&] { bare.toCText(); }},
+        {"generateCode", [&] { delete bare.generateCode(code, 0); }},
+        {"toStructureText", [&] { bare.toStructureText(); }},
+        {"toSourceText", [&] { bare.toSourceText(); }},
+        {"collectMatching", [&] { bare.collectMatching(found, never); }},
+        {"derivative", [&] { delete bare.derivative(nullptr); }},
+        {"collectWrittenVariables", [&] { bare.collectWrittenVariables(found); }},
+        {"typeCheck", [&] { bare.typeCheck(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.first);
+        EXPECT_EQ(errorOf(row.second),
+            errorText(std::string("Internal error: ") + row.first +
+                    " of (anonymous namespace)::BareNode is not available.",
+                5));
+    }
+    // The imported output value of a paramset is never built by the compiler and has no code
+    // with derivatives; its plain text is there.
+    ParamsetImportVal imported(nullptr, "vout", at(7), nullptr);
+    EXPECT_EQ(imported.toCText(), "vout");
+    EXPECT_EQ(errorOf([&] { delete imported.generateCode(code, 0); }),
+        errorText("Internal error: generateCode of VLX::ParamsetImportVal is not available.", 7));
+    EXPECT_EQ(code, "");
 }
 
 } // namespace

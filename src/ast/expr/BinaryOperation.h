@@ -166,6 +166,8 @@ public:
     ValueType valueType() const override { return ValueBoolean; }
     double evaluateConstant() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    // The plain text, no derivatives.
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
 };
 
 // "===" and "!==": bit-by-bit comparison including unknown bits.
@@ -202,6 +204,8 @@ public:
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    // The plain text, no derivatives.
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
 
 private:
     const char* negation_ = nullptr;

@@ -10,7 +10,6 @@
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/StatementRep.h"
 #include "codegen/expr/OperatorPrecompute.h"
-#include "codegen/expr/ValueOnlyCode.h"
 #include "deriv/ddx/Differentiator.h"
 #include "driver/CompilerError.h"
 #include "driver/TopItem.h"
@@ -31,6 +30,14 @@ public:
     OomrStaticScope& operator=(const OomrStaticScope&) = delete;
 };
 
+// Raises "Internal error: <operation> of <class> is not available." at the node.
+[[noreturn]] void missingOperation(const GenericExpr& node, const char* operation)
+{
+    const std::string name = node.className();
+    raiseCompileError(
+        node.location(), "Internal error: %s of %s is not available.", operation, name.c_str());
+}
+
 } // namespace
 
 bool oomrCountsAsStatic()
@@ -38,101 +45,100 @@ bool oomrCountsAsStatic()
     return g_oomrCountsAsStatic;
 }
 
-// seam: the per-class rules of these operations come with the type rules, static properties,
-// folding, visitors, walks, binding, text forms, differentiation and code generation.
+// Every concrete class answers these operations itself; the bodies here only guard against a
+// call on a class that has no such operation (one the compiler never creates, or an
+// intermediate base), which is a fault of the caller.
 ValueType GenericExpr::valueType() const
 {
-    notYetBuilt("valueType");
+    missingOperation(*this, "valueType");
 }
 bool GenericExpr::isNumericLiteral() const
 {
-    notYetBuilt("isNumericLiteral");
+    missingOperation(*this, "isNumericLiteral");
 }
 double GenericExpr::evaluateConstant() const
 {
-    notYetBuilt("evaluateConstant");
+    missingOperation(*this, "evaluateConstant");
 }
 bool GenericExpr::isStatic() const
 {
-    notYetBuilt("isStatic");
+    missingOperation(*this, "isStatic");
 }
 bool GenericExpr::isGenvarExpression() const
 {
-    notYetBuilt("isGenvarExpression");
+    missingOperation(*this, "isGenvarExpression");
 }
 bool GenericExpr::isInvariant() const
 {
-    notYetBuilt("isInvariant");
+    missingOperation(*this, "isInvariant");
 }
 bool GenericExpr::isZeroAtZeroBias() const
 {
-    notYetBuilt("isZeroAtZeroBias");
+    missingOperation(*this, "isZeroAtZeroBias");
 }
 bool GenericExpr::isZero() const
 {
-    notYetBuilt("isZero");
+    missingOperation(*this, "isZero");
 }
 void GenericExpr::applyPostOrder(ExprAction&)
 {
-    notYetBuilt("applyPostOrder");
+    missingOperation(*this, "applyPostOrder");
 }
 void GenericExpr::bindInParamset(StatementRep*, TopItem*)
 {
-    notYetBuilt("bindInParamset");
+    missingOperation(*this, "bindInParamset");
 }
 void GenericExpr::bindInAnalogFunction(StatementRep*, TopItem*)
 {
-    notYetBuilt("bindInAnalogFunction");
+    missingOperation(*this, "bindInAnalogFunction");
 }
 void GenericExpr::bindInModule(StatementRep*, TopItem*)
 {
-    notYetBuilt("bindInModule");
+    missingOperation(*this, "bindInModule");
 }
 void GenericExpr::checkStatementContext(StatementRep*)
 {
-    notYetBuilt("checkStatementContext");
+    missingOperation(*this, "checkStatementContext");
 }
 bool GenericExpr::isBiasDependent() const
 {
-    notYetBuilt("isBiasDependent");
+    missingOperation(*this, "isBiasDependent");
 }
 GenericExpr* GenericExpr::clone(const SubstitutionMap&) const
 {
-    notYetBuilt("clone");
+    missingOperation(*this, "clone");
 }
 std::string GenericExpr::toCText() const
 {
-    notYetBuilt("toCText");
+    missingOperation(*this, "toCText");
 }
-CodeValue* GenericExpr::generateCode(std::string& preCode, unsigned nextTemporary)
+CodeValue* GenericExpr::generateCode(std::string&, unsigned)
 {
-    // The classes that carry no derivatives share one rule.
-    if (isValueOnlyExpr(*this)) return valueOnlyCode(*this, preCode, nextTemporary);
-    notYetBuilt("generateCode");
+    missingOperation(*this, "generateCode");
 }
 std::string GenericExpr::toStructureText() const
 {
-    notYetBuilt("toStructureText");
+    missingOperation(*this, "toStructureText");
 }
 std::string GenericExpr::toSourceText() const
 {
-    notYetBuilt("toSourceText");
+    missingOperation(*this, "toSourceText");
 }
 void GenericExpr::collectMatching(ExprCollection&, const ExprPredicate&)
 {
-    notYetBuilt("collectMatching");
+    missingOperation(*this, "collectMatching");
 }
 GenericExpr* GenericExpr::derivative(const GenericExpr*) const
 {
-    notYetBuilt("derivative");
+    missingOperation(*this, "derivative");
 }
 void GenericExpr::collectWrittenVariables(ExprCollection&)
 {
-    notYetBuilt("collectWrittenVariables");
+    missingOperation(*this, "collectWrittenVariables");
 }
 void GenericExpr::typeCheck()
 {
-    notYetBuilt("typeCheck");
+    missingOperation(*this, "typeCheck");
 }
 
 bool GenericExpr::isStaticWithOomr() const

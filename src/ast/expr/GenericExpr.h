@@ -51,9 +51,9 @@ using StackValuePtr = std::shared_ptr<StackValue>;
 // statements').
 using DefinitionTable = std::map<std::string, std::set<StatementRep*>>;
 
-// The operations that every concrete class supplies for itself answer, in this base, with the
-// internal error that names the operation and the class, until the rules of that operation
-// are built for the class.
+// The operations that every concrete class supplies for itself answer, in this base, with an
+// internal error that names the operation and the class: no class that the compiler creates
+// leaves them to the base.
 class GenericExpr : public VerilogaItem {
 protected:
     GenericExpr(ParseContext* context, TopItem* owner, const SourceLocation& location)

@@ -12,6 +12,8 @@ class InlineAssn : public GenericExpr {
 public:
     GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
+    // The plain text, no derivatives.
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override { return std::string(); }
     std::string toSourceText() const override { return std::string(); }

@@ -15,6 +15,8 @@ class SmoothBooleanOperation : public GenericExpr {
 public:
     GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
+    // The code of the form printsSmoothedForm chooses.
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override;

@@ -92,6 +92,8 @@ public:
     ValueType valueType() const override { return ValueBoolean; }
     double evaluateConstant() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    // The plain text, no derivatives.
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
 };
 
 class UnaryBitwiseNegation : public UnaryOperation {
@@ -106,6 +108,8 @@ public:
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    // The plain text, no derivatives.
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
 };
 
 // "&", "~&", "|", "~|", "^" and "~^".
@@ -122,6 +126,8 @@ public:
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    // The plain text, no derivatives.
+    CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
 };
 
 } // namespace VLX

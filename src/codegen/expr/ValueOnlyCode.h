@@ -8,9 +8,6 @@ namespace VLX {
 class CodeValue;
 class GenericExpr;
 
-// Comparisons, logical and bitwise operations, logical and bitwise negations, reductions and
-// inline assignments.
-bool isValueOnlyExpr(const GenericExpr& expression);
 // The node's plain text with the code of its operators appended to the pre-code; no
 // derivatives; the next free temporary number is unchanged.
 CodeValue* valueOnlyCode(GenericExpr& expression, std::string& preCode, unsigned nextTemporary);
