@@ -121,15 +121,6 @@ const char* text(const char* name)
     return name ? name : "";
 }
 
-// The binding of an event's arguments in module code.
-// seam: the zero-bias copy of a cross or above expression is kept by the event once its
-// registration exists; until then only the arguments are bound.
-void resolveEventArguments(Event& event, ModuleRep* module, StatementRep* statement)
-{
-    for (GenericExpr* argument : event.argumentExpressions())
-        if (argument != nullptr) argument->bindInModule(statement, module);
-}
-
 // Clears an event block's resolving flag when its events are resolved, also on an error.
 class ResolvingFlag {
 public:
@@ -896,7 +887,7 @@ void EventBlockStmnt::checkInModule(TopItem* owner, StatementRep* parent, const 
         for (Event* event : *events_) {
             if (event == nullptr) continue;
             if (!initialStepInDc) initialStepInDc = event->isInitialStepInDc();
-            resolveEventArguments(*event, module, this);
+            event->resolveArguments(module, this);
         }
     }
     if (initialStepInDc) module->addInitialStepBlock(this);
