@@ -302,8 +302,7 @@ void AssignStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const If
         if (indices_ != nullptr)
             checkTargetIndices(Owner::Paramset, *indices_, rangeSelect_, kind, target_, this, owner,
                 "Array index must be integer-valued (%s).");
-        // seam: the paramset tracks which output variables the value depends on once paramset
-        // elaboration exists; until then nothing is tracked.
+        if (paramset != nullptr) paramset->trackOutvarDependence(this, target_, value_);
         return;
     }
     case SymbolRealFunctionArg:
@@ -929,10 +928,12 @@ void ParamsetAssignStmnt::checkInParamset(
 {
     attach(owner, parent);
     dottedName_ = std::string(".") + text(name_);
-    // seam: the output parameter's symbol (kind 32) and the set of real-valued output
-    // parameters are kept by the paramset once paramset elaboration exists; until then only the
-    // value is bound.
+    auto* paramset = dynamic_cast<ParamsetRep*>(owner);
+    if (paramset != nullptr && paramset->findSymbol(dottedName_) == nullptr)
+        paramset->defineSymbol(dottedName_.c_str(), SymbolOutputParam);
     value_->bindInParamset(this, owner);
+    if (paramset != nullptr && value_->valueType() == ValueReal)
+        paramset->realOutputParams().insert(dottedName_);
 }
 
 } // namespace VLX
