@@ -25,6 +25,7 @@
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
 #include "functions/ExpandFuncCall.h"
+#include "parser/GramAttribute.h"
 
 using namespace stmttest;
 
@@ -262,7 +263,17 @@ INSTANTIATE_TEST_SUITE_P(Masks, UsageMaskTest,
         // source's argument is also part of the contributed value.
         MaskCase {"analog begin x = 1; I(a) <+ ac_stim(\"ac\", x); end", 16, 0},
         MaskCase {"analog begin x = 1; I(a) <+ white_noise(x); end", 31, 992},
-        MaskCase {"analog begin x = 1; y = ac_stim(\"ac\", x); I(a) <+ y; end", 16, 0}));
+        MaskCase {"analog begin x = 1; y = ac_stim(\"ac\", x); I(a) <+ y; end", 16, 0},
+        // An analog operator hands its operand bit 1 and mask 2 64 on top of the use of its
+        // own value; a while condition gives that value 31 and 0.
+        MaskCase {"analog begin x = 1; y = ddt(x); while (y < 1) n = n + 1; end", 31, 64},
+        MaskCase {"analog begin x = 1; y = idt(x, 0); while (y < 1) n = n + 1; end", 31, 64},
+        MaskCase {
+            "analog begin x = 1; y = absdelay(V(a), x); while (y < 1) n = n + 1; end", 31, 992},
+        MaskCase {"analog begin x = 1; V(a) <+ transition(n, x); end", 31, 992},
+        // A filter's coefficient array is used by the filter alone.
+        MaskCase {"analog begin arr[0] = 1; V(b) <+ laplace_nd(V(a), arr, {1}); end", 2, 0},
+        MaskCase {"analog begin arr[0] = 1; V(b) <+ zi_nd(V(a), {1}, arr, 1e-3); end", 2, 0}));
 
 struct WarningCase {
     const char* items;
@@ -494,6 +505,88 @@ TEST(CallExpansion, ConditionCallsAreHoistedWithoutMarkers)
     // The branch was expanded first, with its marker and the statement marked.
     EXPECT_EQ(layout(conditional->thenPart()),
         (std::vector<std::string> {"DBG_STMNT_ENTER", "set-up t", "AssignStmnt marked"}));
+}
+
+// A real or integer variable is a genvar expression once the definitions are tracked and every
+// definition that reaches the read is fixed before the analog evaluation.
+TEST(ReachingDefinitions, VariablesSetOnlyFromGenvarExpressions)
+{
+    struct Case {
+        const char* items; // the last statement is `z = x;`
+        bool genvar;
+    };
+    const Case cases[] = {
+        {"analog begin x = 1; z = x; end", true},
+        {"analog begin x = p + 1; n = 2; x = x * n; z = x; end", true},
+        {"analog begin z = x; end", true},
+        {"analog begin x = V(a); z = x; end", false},
+        {"analog begin x = 1; if (V(a) > 0) x = 2; z = x; end", false},
+        {"analog begin x = 1; if (p > 0) x = 2; z = x; end", true},
+        {"analog begin x = 1; @(cross(V(a))) x = 2; z = x; end", false},
+        // Definitions that read each other in a loop are not followed round the loop.
+        {"analog begin while (n < 2) begin x = y; y = x; end z = x; end", false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.items);
+        CheckedBlock block(row.items);
+        ASSERT_EQ(block.check(), "");
+        auto* sequence = dynamic_cast<VLX::SequenceBlock*>(block.root);
+        ASSERT_NE(sequence, nullptr);
+        VLX::GenericExpr* read = assignment(sequence->statements().back())->value();
+        ASSERT_NE(dynamic_cast<VLX::SymbolicIdentifier*>(read), nullptr);
+        VLX::VarDefTable table;
+        block.root->trackDefinitions(table, 0);
+        // Not before the tree is marked as analysed.
+        EXPECT_FALSE(read->isGenvarExpression());
+        block.top->setStaticAnalysisReady();
+        EXPECT_EQ(read->isGenvarExpression(), row.genvar);
+    }
+
+    // An if on such a variable is a static context.
+    CheckedBlock block("analog begin x = 1; if (x > 0) V(a) <+ 1; end");
+    ASSERT_EQ(block.check(), "");
+    VLX::VarDefTable table;
+    block.root->trackDefinitions(table, 0);
+    EXPECT_FALSE(nth(block.root, 1)->inStaticContext());
+    block.top->setStaticAnalysisReady();
+    EXPECT_TRUE(nth(block.root, 1)->inStaticContext());
+}
+
+// --- Right-hand-side entries -----------------------------------------------------------------
+
+// A branch with a probe node loads no right-hand side of its own, also when it is loaded under
+// its own name.
+TEST(RegisterBranches, ProbeBranchesOfBehaviouralSources)
+{
+    CheckedBlock block("analog begin V(c, b) <+ 1; V(a, b) <+ 1; I(c) <+ V(a); I(a) <+ 1; end");
+    ASSERT_EQ(block.check(), "");
+    VLX::AttributeList attributes;
+    attributes.emplace_back(std::make_shared<VLX::GramAttribute>("vlx_probe", nullptr));
+    block.module->fileAttributes("c", attributes);
+    for (const char* name : {"_ub_c_b", "_ub_a_b", "_ub_c", "_ub_a"}) {
+        ASSERT_NE(block.module->branch(name), nullptr) << name;
+        block.module->branch(name)->setModule(block.module.get());
+    }
+    EXPECT_TRUE(block.module->branch("_ub_c_b")->isBsourceProbe());
+    EXPECT_FALSE(block.module->branch("_ub_a_b")->isBsourceProbe());
+    block.root->registerBranches(block.module.get());
+
+    struct Case {
+        const char* first;
+        const char* second;
+        bool registered;
+    };
+    const Case cases[] = {
+        {"_ub_c_b", nullptr, false}, // voltage branch, loaded under its name
+        {"_ub_a_b", nullptr, true},
+        {"c", nullptr, false}, // current into the probe node
+        {"a", nullptr, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.first);
+        EXPECT_EQ(block.module->rhsPairIndex(row.first, row.second) >= 0, row.registered);
+    }
+    EXPECT_EQ(block.module->rhsPairCount(), 2);
 }
 
 TEST(Classification, NameQueries)
