@@ -7,6 +7,7 @@
 
 #include "ast/expr/GenericValue.h"
 #include "ast/expr/IntegerConst.h"
+#include "ast/expr/NoiseContrib.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/WhileStmnt.h"
@@ -21,6 +22,8 @@
 #include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementClassify.h"
+#include "ast/stmt/StatementFlow.h"
+#include "ast/stmt/SystemTask.h"
 #include "deriv/FlowContext.h"
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
@@ -275,6 +278,38 @@ INSTANTIATE_TEST_SUITE_P(Masks, UsageMaskTest,
         MaskCase {"analog begin arr[0] = 1; V(b) <+ laplace_nd(V(a), arr, {1}); end", 2, 0},
         MaskCase {"analog begin arr[0] = 1; V(b) <+ zi_nd(V(a), {1}, arr, 1e-3); end", 2, 0}));
 
+// A name missing from the definitions reaching a use is reported on standard output and the
+// propagation goes on.
+TEST(UsageMasks, NameWithoutDefinitionsIsReportedOnStandardOutput)
+{
+    CheckedBlock block("analog begin x = 1; V(a) <+ x; end");
+    ASSERT_EQ(block.check(), "");
+    VLX::DefinitionTable definitions {{"x", {nth(block.root, 0)}}};
+    testing::internal::CaptureStdout();
+    VLX::propagateFlagsToDefinitions("q", definitions, 31, 0);
+    VLX::propagateFlagsToDefinitions("x", definitions, 2, 64);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failure to find 'q' in hist.\n");
+    EXPECT_EQ(block.messages(), "");
+    EXPECT_EQ(assignment(nth(block.root, 0))->usageMask1(), 2u);
+    EXPECT_EQ(assignment(nth(block.root, 0))->usageMask2(), 64u);
+}
+
+// The argument of a noise source carries bit 3 alone, while the source itself carries the bits of
+// the contributed value.
+TEST(UsageMasks, NoiseArgumentsCarryBitThree)
+{
+    CheckedBlock block("analog begin I(a) <+ white_noise(n + 1); end");
+    ASSERT_EQ(block.check(), "");
+    VLX::VarDefTable table;
+    block.root->trackDefinitions(table, 0);
+    auto* noise = dynamic_cast<VLX::WhiteNoise*>(
+        dynamic_cast<VLX::BranchContribStmnt*>(nth(block.root, 0))->value());
+    ASSERT_NE(noise, nullptr);
+    EXPECT_EQ(noise->dependencyFlags(), 31u);
+    EXPECT_EQ(noise->power()->dependencyFlags(), 8u);
+    EXPECT_EQ(noise->power()->dependencyFlags2(), 0u);
+}
+
 struct WarningCase {
     const char* items;
     const char* warning; // "" when none
@@ -433,6 +468,22 @@ TEST(CallExpansion, StatementWithoutCallsKeepsItsIdentity)
     EXPECT_EQ(block.root->expandCallsInModule(block.module.get(), keep), block.root);
     EXPECT_TRUE(keep);
     EXPECT_EQ(nth(block.root, 0), first);
+}
+
+TEST(CallExpansion, SystemTasksAreWrappedWithoutMarkers)
+{
+    CheckedBlock block("analog x = 1;");
+    ParseContext* context = block.context();
+    auto* modular = new VLX::StrobeTask(
+        context, new VLX::ExprList {new FakeCall(context, "f", nullptr)}, SourceLocation(), 0);
+    std::unique_ptr<VLX::StatementRep> inModule(modular->applyCallExpansion(block.module.get()));
+    EXPECT_EQ(layout(inModule.get()), (std::vector<std::string> {"set-up f", "$strobe"}));
+
+    VLX::AnalogFunctionSpec function(context, "fn", block.module.get(), SourceLocation());
+    auto* local = new VLX::StrobeTask(
+        context, new VLX::ExprList {new FakeCall(context, "f", nullptr)}, SourceLocation(), 0);
+    std::unique_ptr<VLX::StatementRep> inFunction(local->applyFunctionCallExpansion(&function));
+    EXPECT_EQ(layout(inFunction.get()), (std::vector<std::string> {"set-up f", "$strobe"}));
 }
 
 struct FoldCase {
