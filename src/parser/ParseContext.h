@@ -131,6 +131,9 @@ public:
     bool quotedValuesAllowed() const { return m_quotedValuesAllowed; }
     bool specialParameterInstance() const { return m_specialParameterInstance; }
     void setSpecialParameterInstance(bool on) { m_specialParameterInstance = on; }
+    // Set once an ac_stim node has been made in this file (built or copied).
+    bool acStimSeen() const { return m_acStimSeen; }
+    void noteAcStim() { m_acStimSeen = true; }
     const SourceLocation& headerLocation() const { return m_headerLocation; }
     void setHeaderLocation(const SourceLocation& location) { m_headerLocation = location; }
     bool floatingPointChecks() const { return m_floatingPointChecks; }
@@ -217,6 +220,7 @@ private:
     int m_keywordsVersion = KeywordsVersionNone;
     bool m_specialParameterInstance = false;
     bool m_quotedValuesAllowed = false;
+    bool m_acStimSeen = false;
     SourceLocation m_headerLocation;
     // The parser of this file, created at the first parse and kept.
     std::unique_ptr<VLX::Parser> m_parser;

@@ -55,6 +55,19 @@ TEST(AcStim, ArgumentsAndErrors)
         errorText("Extra argument to ac_stim (mag and phase have already been specified).", 7));
 }
 
+TEST(AcStim, NotesItselfInTheParseContext)
+{
+    ExprSession session;
+    ParseContext* ctx = session.context();
+    Build b(ctx);
+    std::unique_ptr<GenericExpr> other(b.integer(1));
+    EXPECT_FALSE(ctx->acStimSeen());
+    std::unique_ptr<AC_Stim> stim(new AC_Stim(ctx, list({b.integer(1)}), at(4), nullptr));
+    EXPECT_TRUE(ctx->acStimSeen());
+    std::unique_ptr<GenericExpr> copy(cloneExpr(stim.get()));
+    EXPECT_TRUE(ctx->acStimSeen());
+}
+
 TEST(Replication, CountListHoldsOneExpression)
 {
     ExprSession session;

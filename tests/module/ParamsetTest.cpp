@@ -72,8 +72,8 @@ TEST(Paramset, MinimalParamsetHasTheSystemParameters)
     ASSERT_EQ(parsed.error, "");
     ParamsetRep* ps = parsed.paramset();
     ASSERT_NE(ps, nullptr);
-    EXPECT_EQ(
-        symbolKinds(*ps), "$angle:20 $hflip:21 $mfactor:20 $vflip:21 $xposition:20 $yposition:20 ");
+    EXPECT_EQ(symbolKinds(*ps),
+        "$angle:20 $hflip:21 $mfactor:20 $vflip:21 $xposition:20 $yposition:20 .p:32 ");
     ASSERT_EQ(ps->params().size(), 6u);
     EXPECT_STREQ(ps->params()[0]->name, "$mfactor");
     EXPECT_STREQ(ps->params()[5]->name, "$yposition");
@@ -90,7 +90,7 @@ TEST(Paramset, WithoutHierarchicalSystemParametersOnlyMfactor)
     ASSERT_EQ(parsed.error, "");
     ParamsetRep* ps = parsed.paramset();
     ASSERT_NE(ps, nullptr);
-    EXPECT_EQ(symbolKinds(*ps), "$mfactor:20 ");
+    EXPECT_EQ(symbolKinds(*ps), "$mfactor:20 .p:32 ");
     EXPECT_EQ(ps->findSymbol("$angle"), nullptr);
 }
 
@@ -170,6 +170,48 @@ TEST(Paramset, StorageTextsOfTheSymbolKinds)
     EXPECT_EQ(ps->getMangledSymbolName(".x", nullptr), "outputParamVals[" + c(".x") + "].dval");
     EXPECT_EQ(ps->getMangledSymbolName("v", nullptr), c("v"));
     EXPECT_EQ(ps->findSymbol("missing"), nullptr);
+}
+
+// Paramset assignments define their output parameters; a real value makes the parameter's
+// storage the real field.
+TEST(Paramset, AssignmentsDefineOutputParameters)
+{
+    struct Case {
+        const char* statements;
+        const char* kinds; // the symbols whose key starts with "."
+        const char* realOutputs;
+    };
+    const Case cases[] = {
+        {".p = 1;", ".p:32 ", ""},
+        {".r = 2.5;", ".r:32 ", ".r "},
+        {".r = v; .n = k;", ".n:32 .r:32 ", ".r "},
+        {".p = 1; .p = 2.0;", ".p:32 ", ".p "},
+        {".p = k * 2;", ".p:32 ", ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.statements);
+        ParsedParamsets parsed(std::string("paramset ps m;\nreal v; integer k;\n") +
+            row.statements + "\nendparamset\n");
+        ASSERT_EQ(parsed.error, "");
+        ParamsetRep* ps = parsed.paramset();
+        ASSERT_NE(ps, nullptr);
+        std::string kinds;
+        for (const auto& entry : ps->symbols())
+            if (entry.first[0] == '.')
+                kinds += entry.first + ":" + std::to_string(entry.second->kind()) + " ";
+        EXPECT_EQ(kinds, row.kinds);
+        std::string reals;
+        for (const std::string& key : ps->realOutputParams()) reals += key + " ";
+        EXPECT_EQ(reals, row.realOutputs);
+    }
+    ParsedParamsets parsed("paramset ps m;\n.r = 2.5;\n.n = 1;\nendparamset\n");
+    ASSERT_EQ(parsed.error, "");
+    ParamsetRep* ps = parsed.paramset();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->getMangledSymbolName(".r", nullptr),
+        "outputParamVals[" + ps->cIdentifierOf(".r") + "].dval");
+    EXPECT_EQ(ps->getMangledSymbolName(".n", nullptr),
+        "outputParamVals[" + ps->cIdentifierOf(".n") + "].ival");
 }
 
 // A variable assigned from an imported module output variable may be read only by top-level

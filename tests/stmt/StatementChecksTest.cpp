@@ -10,6 +10,7 @@
 #include "module/ParamsetRep.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/CondStmnt.h"
+#include "ast/stmt/Event.h"
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
@@ -226,6 +227,40 @@ TEST(ModuleCheck, InitialStepBlocksAndEventIndices)
     EXPECT_EQ(block.module->events().size(), 3u);
     auto* cross = dynamic_cast<VLX::EventBlockStmnt*>(sequence->statements()[2]);
     EXPECT_EQ(cross->events()[0]->index(), 2);
+}
+
+TEST(ModuleCheck, CrossEventsKeepABoundZeroBiasCopy)
+{
+    struct Case {
+        const char* items;
+        const char* zeroBias; // "" for an event without a copy
+    };
+    const Case cases[] = {
+        {"analog @(cross(V(a) - 0.5, 1)) x = 1;", "(0 - 0.5)"},
+        {"analog @(above(V(a, b) * x + I(br))) x = 1;", "((0 * x) + 0)"},
+        {"analog @(cross(x - 1)) x = 1;", "(x - 1)"},
+        {"analog @(timer(1e-3)) x = 1;", ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.items);
+        CheckedBlock block(row.items);
+        ASSERT_EQ(block.check(), "");
+        auto* events = dynamic_cast<VLX::EventBlockStmnt*>(block.root);
+        ASSERT_NE(events, nullptr);
+        auto* cross = dynamic_cast<VLX::CrossEvent*>(events->events()[0]);
+        if (std::string(row.zeroBias).empty()) {
+            EXPECT_EQ(cross, nullptr);
+            continue;
+        }
+        ASSERT_NE(cross, nullptr);
+        const VLX::GenericExpr* copy = cross->zeroBiasExpression();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->toSourceText(), row.zeroBias);
+        // The copy is a new tree, bound in the event block like the crossing expression.
+        EXPECT_NE(copy, cross->slot(0));
+        EXPECT_EQ(copy->scope(), events);
+        EXPECT_FALSE(copy->isBiasDependent());
+    }
 }
 
 TEST(ModuleCheck, GenvarLoopNestedOverTheSameGenvarIsRefused)

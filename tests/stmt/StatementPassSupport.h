@@ -79,6 +79,13 @@ public:
         return name;
     }
     const VLX::Discipline* nodeDiscipline(const char*) const override { return nullptr; }
+    // Filters ask for the storage text of their coefficient arrays: a real array of the table
+    // is stored under its own name.
+    std::string getMangledSymbolName(const char* name, void* element) const override
+    {
+        if (getSymbolKind(name) == 16) return name;
+        return ModuleRep::getMangledSymbolName(name, element);
+    }
     bool isMemoryState(const std::string& key) const override { return memoryStates.count(key); }
     std::map<std::string, VLX::GenericExpr*> paramOverrides() const override
     {

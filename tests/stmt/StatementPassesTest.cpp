@@ -7,6 +7,7 @@
 
 #include "ast/expr/GenericValue.h"
 #include "ast/expr/IntegerConst.h"
+#include "ast/expr/NoiseContrib.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/WhileStmnt.h"
@@ -21,10 +22,13 @@
 #include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementClassify.h"
+#include "ast/stmt/StatementFlow.h"
+#include "ast/stmt/SystemTask.h"
 #include "deriv/FlowContext.h"
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
 #include "functions/ExpandFuncCall.h"
+#include "parser/GramAttribute.h"
 
 using namespace stmttest;
 
@@ -262,7 +266,49 @@ INSTANTIATE_TEST_SUITE_P(Masks, UsageMaskTest,
         // source's argument is also part of the contributed value.
         MaskCase {"analog begin x = 1; I(a) <+ ac_stim(\"ac\", x); end", 16, 0},
         MaskCase {"analog begin x = 1; I(a) <+ white_noise(x); end", 31, 992},
-        MaskCase {"analog begin x = 1; y = ac_stim(\"ac\", x); I(a) <+ y; end", 16, 0}));
+        MaskCase {"analog begin x = 1; y = ac_stim(\"ac\", x); I(a) <+ y; end", 16, 0},
+        // An analog operator hands its operand bit 1 and mask 2 64 on top of the use of its
+        // own value; a while condition gives that value 31 and 0.
+        MaskCase {"analog begin x = 1; y = ddt(x); while (y < 1) n = n + 1; end", 31, 64},
+        MaskCase {"analog begin x = 1; y = idt(x, 0); while (y < 1) n = n + 1; end", 31, 64},
+        MaskCase {
+            "analog begin x = 1; y = absdelay(V(a), x); while (y < 1) n = n + 1; end", 31, 992},
+        MaskCase {"analog begin x = 1; V(a) <+ transition(n, x); end", 31, 992},
+        // A filter's coefficient array is used by the filter alone.
+        MaskCase {"analog begin arr[0] = 1; V(b) <+ laplace_nd(V(a), arr, {1}); end", 2, 0},
+        MaskCase {"analog begin arr[0] = 1; V(b) <+ zi_nd(V(a), {1}, arr, 1e-3); end", 2, 0}));
+
+// A name missing from the definitions reaching a use is reported on standard output and the
+// propagation goes on.
+TEST(UsageMasks, NameWithoutDefinitionsIsReportedOnStandardOutput)
+{
+    CheckedBlock block("analog begin x = 1; V(a) <+ x; end");
+    ASSERT_EQ(block.check(), "");
+    VLX::DefinitionTable definitions {{"x", {nth(block.root, 0)}}};
+    testing::internal::CaptureStdout();
+    VLX::propagateFlagsToDefinitions("q", definitions, 31, 0);
+    VLX::propagateFlagsToDefinitions("x", definitions, 2, 64);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failure to find 'q' in hist.\n");
+    EXPECT_EQ(block.messages(), "");
+    EXPECT_EQ(assignment(nth(block.root, 0))->usageMask1(), 2u);
+    EXPECT_EQ(assignment(nth(block.root, 0))->usageMask2(), 64u);
+}
+
+// The argument of a noise source carries bit 3 alone, while the source itself carries the bits of
+// the contributed value.
+TEST(UsageMasks, NoiseArgumentsCarryBitThree)
+{
+    CheckedBlock block("analog begin I(a) <+ white_noise(n + 1); end");
+    ASSERT_EQ(block.check(), "");
+    VLX::VarDefTable table;
+    block.root->trackDefinitions(table, 0);
+    auto* noise = dynamic_cast<VLX::WhiteNoise*>(
+        dynamic_cast<VLX::BranchContribStmnt*>(nth(block.root, 0))->value());
+    ASSERT_NE(noise, nullptr);
+    EXPECT_EQ(noise->dependencyFlags(), 31u);
+    EXPECT_EQ(noise->power()->dependencyFlags(), 8u);
+    EXPECT_EQ(noise->power()->dependencyFlags2(), 0u);
+}
 
 struct WarningCase {
     const char* items;
@@ -424,6 +470,22 @@ TEST(CallExpansion, StatementWithoutCallsKeepsItsIdentity)
     EXPECT_EQ(nth(block.root, 0), first);
 }
 
+TEST(CallExpansion, SystemTasksAreWrappedWithoutMarkers)
+{
+    CheckedBlock block("analog x = 1;");
+    ParseContext* context = block.context();
+    auto* modular = new VLX::StrobeTask(
+        context, new VLX::ExprList {new FakeCall(context, "f", nullptr)}, SourceLocation(), 0);
+    std::unique_ptr<VLX::StatementRep> inModule(modular->applyCallExpansion(block.module.get()));
+    EXPECT_EQ(layout(inModule.get()), (std::vector<std::string> {"set-up f", "$strobe"}));
+
+    VLX::AnalogFunctionSpec function(context, "fn", block.module.get(), SourceLocation());
+    auto* local = new VLX::StrobeTask(
+        context, new VLX::ExprList {new FakeCall(context, "f", nullptr)}, SourceLocation(), 0);
+    std::unique_ptr<VLX::StatementRep> inFunction(local->applyFunctionCallExpansion(&function));
+    EXPECT_EQ(layout(inFunction.get()), (std::vector<std::string> {"set-up f", "$strobe"}));
+}
+
 struct FoldCase {
     const char* items;
     const char* result; // class name, or the label of a blank statement
@@ -494,6 +556,88 @@ TEST(CallExpansion, ConditionCallsAreHoistedWithoutMarkers)
     // The branch was expanded first, with its marker and the statement marked.
     EXPECT_EQ(layout(conditional->thenPart()),
         (std::vector<std::string> {"DBG_STMNT_ENTER", "set-up t", "AssignStmnt marked"}));
+}
+
+// A real or integer variable is a genvar expression once the definitions are tracked and every
+// definition that reaches the read is fixed before the analog evaluation.
+TEST(ReachingDefinitions, VariablesSetOnlyFromGenvarExpressions)
+{
+    struct Case {
+        const char* items; // the last statement is `z = x;`
+        bool genvar;
+    };
+    const Case cases[] = {
+        {"analog begin x = 1; z = x; end", true},
+        {"analog begin x = p + 1; n = 2; x = x * n; z = x; end", true},
+        {"analog begin z = x; end", true},
+        {"analog begin x = V(a); z = x; end", false},
+        {"analog begin x = 1; if (V(a) > 0) x = 2; z = x; end", false},
+        {"analog begin x = 1; if (p > 0) x = 2; z = x; end", true},
+        {"analog begin x = 1; @(cross(V(a))) x = 2; z = x; end", false},
+        // Definitions that read each other in a loop are not followed round the loop.
+        {"analog begin while (n < 2) begin x = y; y = x; end z = x; end", false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.items);
+        CheckedBlock block(row.items);
+        ASSERT_EQ(block.check(), "");
+        auto* sequence = dynamic_cast<VLX::SequenceBlock*>(block.root);
+        ASSERT_NE(sequence, nullptr);
+        VLX::GenericExpr* read = assignment(sequence->statements().back())->value();
+        ASSERT_NE(dynamic_cast<VLX::SymbolicIdentifier*>(read), nullptr);
+        VLX::VarDefTable table;
+        block.root->trackDefinitions(table, 0);
+        // Not before the tree is marked as analysed.
+        EXPECT_FALSE(read->isGenvarExpression());
+        block.top->setStaticAnalysisReady();
+        EXPECT_EQ(read->isGenvarExpression(), row.genvar);
+    }
+
+    // An if on such a variable is a static context.
+    CheckedBlock block("analog begin x = 1; if (x > 0) V(a) <+ 1; end");
+    ASSERT_EQ(block.check(), "");
+    VLX::VarDefTable table;
+    block.root->trackDefinitions(table, 0);
+    EXPECT_FALSE(nth(block.root, 1)->inStaticContext());
+    block.top->setStaticAnalysisReady();
+    EXPECT_TRUE(nth(block.root, 1)->inStaticContext());
+}
+
+// --- Right-hand-side entries -----------------------------------------------------------------
+
+// A branch with a probe node loads no right-hand side of its own, also when it is loaded under
+// its own name.
+TEST(RegisterBranches, ProbeBranchesOfBehaviouralSources)
+{
+    CheckedBlock block("analog begin V(c, b) <+ 1; V(a, b) <+ 1; I(c) <+ V(a); I(a) <+ 1; end");
+    ASSERT_EQ(block.check(), "");
+    VLX::AttributeList attributes;
+    attributes.emplace_back(std::make_shared<VLX::GramAttribute>("vlx_probe", nullptr));
+    block.module->fileAttributes("c", attributes);
+    for (const char* name : {"_ub_c_b", "_ub_a_b", "_ub_c", "_ub_a"}) {
+        ASSERT_NE(block.module->branch(name), nullptr) << name;
+        block.module->branch(name)->setModule(block.module.get());
+    }
+    EXPECT_TRUE(block.module->branch("_ub_c_b")->isBsourceProbe());
+    EXPECT_FALSE(block.module->branch("_ub_a_b")->isBsourceProbe());
+    block.root->registerBranches(block.module.get());
+
+    struct Case {
+        const char* first;
+        const char* second;
+        bool registered;
+    };
+    const Case cases[] = {
+        {"_ub_c_b", nullptr, false}, // voltage branch, loaded under its name
+        {"_ub_a_b", nullptr, true},
+        {"c", nullptr, false}, // current into the probe node
+        {"a", nullptr, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.first);
+        EXPECT_EQ(block.module->rhsPairIndex(row.first, row.second) >= 0, row.registered);
+    }
+    EXPECT_EQ(block.module->rhsPairCount(), 2);
 }
 
 TEST(Classification, NameQueries)

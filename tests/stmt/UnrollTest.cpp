@@ -16,6 +16,7 @@
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/IndexStackGuard.h"
 #include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/StmntAction.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/Session.h"
 
@@ -217,6 +218,29 @@ TEST(GenerateStatementTest, ANewModuleStartsWithEmptyLists)
     ASSERT_EQ(parsed.session->context("b.va").parse(), 0);
     EXPECT_TRUE(parsed.run().generateIndexStack().empty());
     EXPECT_TRUE(parsed.run().genvarLoopStack().empty());
+}
+
+// Records the class name of every statement a traversal meets before its children.
+class ClassNames : public VLX::StmntAction {
+public:
+    void operator()(VLX::StatementRep& statement, int phase) override
+    {
+        if (phase == 0) names.push_back(statement.className());
+    }
+    std::vector<std::string> names;
+};
+
+TEST(GenvarLoopTest, UnrolledLoopIsInvisibleToTraverse)
+{
+    Generate parsed("for (i = 0; i < 2; i = i + 1) V(e) <+ i;");
+    ASSERT_EQ(parsed.error, "");
+    VLX::ForStmnt* loop = parsed.unroll();
+    ASSERT_NE(loop, nullptr);
+    ASSERT_NE(loop->unrolled(), nullptr);
+    ClassNames visited;
+    loop->traverse(visited);
+    EXPECT_EQ(visited.names,
+        (std::vector<std::string> {"SequenceBlock", "BranchContribStmnt", "BranchContribStmnt"}));
 }
 
 TEST(GenvarLoopTest, StatefulBodyIsUnrolled)

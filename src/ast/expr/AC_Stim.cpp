@@ -25,12 +25,14 @@ void releaseRest(ExprList* list, size_t next)
 AC_Stim::AC_Stim(ParseContext* context, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location)
 {
+    if (context) context->noteAcStim();
 }
 
 AC_Stim::AC_Stim(
     ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location)
 {
+    if (context) context->noteAcStim();
     if (!arguments) return;
     // ac_stim() arrives as one omitted argument: an empty stimulus.
     if (arguments->size() == 1 && !arguments->front()) {
@@ -103,7 +105,7 @@ void AC_Stim::bindInModule(StatementRep* scope, TopItem* owner)
 
 GenericExpr* AC_Stim::clone(const SubstitutionMap& map) const
 {
-    // seam: the parse context's ac_stim flag, which construction also sets, is not kept yet.
+    // The copy notes the stimulus in the parse context as construction does.
     std::unique_ptr<AC_Stim> copy(new AC_Stim(context(), location(), parent()));
     copy->analysisNames_ = analysisNames_;
     for (int slot = 0; slot < 4; ++slot)

@@ -2,10 +2,13 @@
 // argument; the rules that need the resolved symbol come with binding.
 #include "ast/expr/SymbolicIdentifier.h"
 
+#include <set>
+
 #include "ast/expr/ExprPredicates.h"
 #include "ast/expr/ExprTexts.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/StatementRep.h"
+#include "ast/stmt/TopStmntContainer.h"
 #include "deriv/FlowContext.h"
 #include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
@@ -82,12 +85,41 @@ bool SymbolicIdentifier::isGenvarExpression() const
         return true;
     case 10:
     case 11:
-        // seam: variables set only from genvar expressions are recognised once the
-        // reaching-definitions pass marks the statement trees; until then none is.
-        return false;
+        return isSetOnlyFromGenvarExpressions();
     default:
         return false;
     }
+}
+
+// A variable counts as a genvar expression once the reaching-definitions pass has run over its
+// tree and every definition that reaches this read is an assignment whose value is fixed before
+// the analog evaluation. Definitions that read each other in a loop would ask the same question
+// again: a read already under question answers false.
+bool SymbolicIdentifier::isSetOnlyFromGenvarExpressions() const
+{
+    StatementRep* statement = scope();
+    if (statement == nullptr) return false;
+    TopStmntContainer* top = statement->topContainer();
+    if (top == nullptr || !top->staticAnalysisReady()) return false;
+    const auto reaching = statement->outStateTable().find(resolvedName_);
+    const auto firstPass = statement->definedNames().find(resolvedName_);
+    if (reaching == statement->outStateTable().end() ||
+        firstPass == statement->definedNames().end())
+        return false;
+
+    static thread_local std::set<const SymbolicIdentifier*> underQuestion;
+    if (!underQuestion.insert(this).second) return false;
+    struct Release {
+        const SymbolicIdentifier* read;
+        ~Release() { underQuestion.erase(read); }
+    } release {this};
+
+    for (StatementRep* definition : reaching->second) {
+        if (firstPass->second.count(definition) == 0) return false;
+        if (definition == nullptr || definition == statement) continue;
+        if (!definition->isTrackedAssignment()) return false;
+    }
+    return true;
 }
 
 bool SymbolicIdentifier::isInvariant() const

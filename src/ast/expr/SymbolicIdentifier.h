@@ -98,6 +98,8 @@ private:
     template <typename Bind>
     void bindIndices(Bind bind);
     bool hasIndices() const { return indices_ && indices_->size() > 0; }
+    // A real or integer variable whose reaching definitions are all fixed before evaluation.
+    bool isSetOnlyFromGenvarExpressions() const;
     [[noreturn]] void errorAtName(const char* format, const std::string& argument) const;
 
     std::string displayName_;

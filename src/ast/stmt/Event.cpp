@@ -141,6 +141,16 @@ CrossEvent::~CrossEvent()
     deleteExprList(arguments_);
 }
 
+void CrossEvent::resolveArguments(ModuleRep* module, StatementRep* eventBlock)
+{
+    Event::resolveArguments(module, eventBlock);
+    if (slots_[0] == nullptr) return;
+    const RealConst zero(context(), "0", location(), nullptr);
+    const SubstitutionMap atZeroBias {{" BranchValue", &zero}};
+    zeroBiasExpression_.reset(cloneExprWith(slots_[0], atZeroBias));
+    if (zeroBiasExpression_) zeroBiasExpression_->bindInModule(eventBlock, module);
+}
+
 std::vector<GenericExpr*> CrossEvent::argumentExpressions() const
 {
     std::vector<GenericExpr*> present;

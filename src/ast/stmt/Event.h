@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,11 @@ public:
 
     std::string simEventTypeName() const override { return std::string("SimEvent_") + name_; }
     std::vector<GenericExpr*> argumentExpressions() const override;
+    // Binds the arguments, then builds and binds the zero-bias copy of the crossing expression.
+    void resolveArguments(ModuleRep* module, StatementRep* eventBlock) override;
+    // The crossing expression with every branch access replaced by the real constant 0; null
+    // until the arguments are resolved.
+    const GenericExpr* zeroBiasExpression() const { return zeroBiasExpression_.get(); }
     void emitSignalWithDerivs(
         std::string& result, std::string& preCode, VarDepState* state) const override;
     void emitSignal(std::string& result, std::string& preCode, VarDepState* state) const override;
@@ -113,6 +119,7 @@ private:
     GenericExpr* slots_[5] = {};
     const char* name_;
     ExprList* arguments_;
+    std::unique_ptr<GenericExpr> zeroBiasExpression_;
 };
 
 // `timer(start, period, time tolerance, enable)`.

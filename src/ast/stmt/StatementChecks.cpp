@@ -121,15 +121,6 @@ const char* text(const char* name)
     return name ? name : "";
 }
 
-// The binding of an event's arguments in module code.
-// seam: the zero-bias copy of a cross or above expression is kept by the event once its
-// registration exists; until then only the arguments are bound.
-void resolveEventArguments(Event& event, ModuleRep* module, StatementRep* statement)
-{
-    for (GenericExpr* argument : event.argumentExpressions())
-        if (argument != nullptr) argument->bindInModule(statement, module);
-}
-
 // Clears an event block's resolving flag when its events are resolved, also on an error.
 class ResolvingFlag {
 public:
@@ -311,8 +302,7 @@ void AssignStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const If
         if (indices_ != nullptr)
             checkTargetIndices(Owner::Paramset, *indices_, rangeSelect_, kind, target_, this, owner,
                 "Array index must be integer-valued (%s).");
-        // seam: the paramset tracks which output variables the value depends on once paramset
-        // elaboration exists; until then nothing is tracked.
+        if (paramset != nullptr) paramset->trackOutvarDependence(this, target_, value_);
         return;
     }
     case SymbolRealFunctionArg:
@@ -896,7 +886,7 @@ void EventBlockStmnt::checkInModule(TopItem* owner, StatementRep* parent, const 
         for (Event* event : *events_) {
             if (event == nullptr) continue;
             if (!initialStepInDc) initialStepInDc = event->isInitialStepInDc();
-            resolveEventArguments(*event, module, this);
+            event->resolveArguments(module, this);
         }
     }
     if (initialStepInDc) module->addInitialStepBlock(this);
@@ -938,10 +928,12 @@ void ParamsetAssignStmnt::checkInParamset(
 {
     attach(owner, parent);
     dottedName_ = std::string(".") + text(name_);
-    // seam: the output parameter's symbol (kind 32) and the set of real-valued output
-    // parameters are kept by the paramset once paramset elaboration exists; until then only the
-    // value is bound.
+    auto* paramset = dynamic_cast<ParamsetRep*>(owner);
+    if (paramset != nullptr && paramset->findSymbol(dottedName_) == nullptr)
+        paramset->defineSymbol(dottedName_.c_str(), SymbolOutputParam);
     value_->bindInParamset(this, owner);
+    if (paramset != nullptr && value_->valueType() == ValueReal)
+        paramset->realOutputParams().insert(dottedName_);
 }
 
 } // namespace VLX
