@@ -25,12 +25,11 @@ namespace {
 
 // The declarations every row may read; the statements before the last one give the variables
 // a value.
-const char* const kHeader =
-    "module m(a, b); inout a, b; el a, b;\n"
-    "parameter real p = 1, q = 2; parameter string fname = \"in.txt\";\n"
-    "real w, u, x; integer s, k, j, fd; string str;\n"
-    "analog begin\n"
-    "  w = 1; u = 2; x = 0; s = 1; k = 0; j = 2; fd = 0; str = \"\";\n";
+const char* const kHeader = "module m(a, b); inout a, b; el a, b;\n"
+                            "parameter real p = 1, q = 2; parameter string fname = \"in.txt\";\n"
+                            "real w, u, x; integer s, k, j, fd; string str;\n"
+                            "analog begin\n"
+                            "  w = 1; u = 2; x = 0; s = 1; k = 0; j = 2; fd = 0; str = \"\";\n";
 
 // Names the hook each node enters by and the identifiers and branch accesses it reaches.
 class Recorder : public VLX::ExprVisitor {
@@ -117,12 +116,10 @@ INSTANTIATE_TEST_SUITE_P(Classes, CallWalkTest,
         WalkCase {"zi_nd(w, {1}, {1, q}, p)", "value", {"w", "p"}},
         WalkCase {"$limit(V(a, b), \"pnjlim\", w, u)", "operation", {"access", "w", "u"}},
         WalkCase {"$simparam(\"gmin\", w)", "value", {"w"}},
-        WalkCase {"$param_given(p)", "value", {"p"}},
-        WalkCase {"$random(s)", "value", {"s"}},
+        WalkCase {"$param_given(p)", "value", {"p"}}, WalkCase {"$random(s)", "value", {"s"}},
         WalkCase {"$rdist_normal(s, w, u)", "value", {"s", "w", "u"}},
         WalkCase {"$dist_uniform(s, k, j)", "value", {"s", "k", "j"}},
-        WalkCase {"$fopen(fname)", "value", {"fname"}},
-        WalkCase {"$feof(fd)", "value", {"fd"}},
+        WalkCase {"$fopen(fname)", "value", {"fname"}}, WalkCase {"$feof(fd)", "value", {"fd"}},
         WalkCase {"$fgets(str, fd)", "value", {"str", "fd"}},
         WalkCase {"$sscanf(str, \"%g\", x)", "value", {"str", "x"}},
         WalkCase {"ddt(idt(w) + transition(u))", "value", {"w", "u"}}));
