@@ -7,6 +7,7 @@
 
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/Discipline.h"
+#include "ast/expr/FoldedInteger.h"
 #include "ast/expr/IntegerConst.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/StmntAction.h"
@@ -403,8 +404,12 @@ void ModuleRep::createPortBranches()
 const char* ModuleRep::encodeCheckedElementName(
     const char* name, const GenericExpr* index, const SourceLocation& location)
 {
-    if (index && index->isNumericLiteral())
+    if (index && index->isNumericLiteral()) {
+        if (!roundsIntoInt(index->evaluateConstant()))
+            raiseCompileError(index->location(), "The index of '%s' is outside the integer range.",
+                name ? name : "");
         checkArrayIndex(name, roundedIndex(index->evaluateConstant()));
+    }
     return encodeVectorElementName(name, index, location);
 }
 

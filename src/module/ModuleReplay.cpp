@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ast/expr/ConnTerm.h"
+#include "ast/expr/FoldedInteger.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/IdentifierOrOverride.h"
 #include "ast/expr/IntegerConst.h"
@@ -322,6 +323,11 @@ void ModuleRep::checkVectorBounds()
             warnAtLocation(1, context(), at,
                 "Real-valued array bounds for '%s' will be rounded to the nearest integer.", name);
         if (text) raiseCompileError(at, "Conflict in setting bounds for '%s'.", name);
+        for (GenericExpr* bound : bounds)
+            if (bound != nullptr && bound->isNumericLiteral() &&
+                !roundsIntoInt(bound->evaluateConstant()))
+                raiseCompileError(
+                    bound->location(), "The bounds of '%s' are outside the integer range.", name);
     }
 }
 

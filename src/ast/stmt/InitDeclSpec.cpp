@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ast/expr/FoldedInteger.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "driver/CompilerError.h"
@@ -37,6 +38,14 @@ ParseContext* contextOf(const ModuleRep* module)
 void declWarning(const ModuleRep* module, const char* name, const char* format)
 {
     warnAtName(1, contextOf(module), name, format, name);
+}
+
+// A folded bound that is no int is an error at the bound.
+void checkBoundFitsInt(const GenericExpr* bound, const char* name)
+{
+    if (bound != nullptr && bound->isNumericLiteral() && !roundsIntoInt(bound->evaluateConstant()))
+        raiseCompileError(bound->location(), "The bounds of '%s' are outside the integer range.",
+            name ? name : "");
 }
 
 bool isSystemParameterName(const char* name)
@@ -219,6 +228,8 @@ void ArrayParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
         errorAtName("Array bounds for '%s' must be integer-valued.");
     if ((left && left->valueType() == ValueReal) || (right && right->valueType() == ValueReal))
         warningAtName("Real-valued array bounds for '%s' will be rounded to the nearest integer.");
+    checkBoundFitsInt(left, name());
+    checkBoundFitsInt(right, name());
     checkRanges(rangeList(), module);
     Symbol* symbol =
         module->defineSymbol(name(), declaredType() == 1 ? 23 : 24, nullptr, nullptr, 0);
@@ -349,6 +360,8 @@ void VarArrayDeclSpec::checkBounds(const RangePair& range, ModuleRep* module) co
     if ((left && left->valueType() == ValueReal) || (right && right->valueType() == ValueReal))
         declWarning(module, name_,
             "Real-valued array bounds for '%s' will be rounded to the nearest integer.");
+    checkBoundFitsInt(left, name_);
+    checkBoundFitsInt(right, name_);
 }
 
 void VarArrayDeclSpec::declare(ModuleRep* module, SequenceBlock* block)

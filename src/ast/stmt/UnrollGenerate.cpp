@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ast/expr/FoldedInteger.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/IntegerConst.h"
 #include "ast/stmt/BlankStmnt.h"
@@ -79,6 +80,19 @@ int roundGenerateBound(double value)
     return static_cast<int>(truncateValue(value > 0 ? value + 0.5 : value - 0.5));
 }
 
+namespace {
+
+// A folded genvar value as an int; a value that is no int is an error at the given place.
+int genvarValue(double value, const SourceLocation& at, const char* name)
+{
+    if (!roundsIntoInt(value))
+        raiseCompileError(
+            at, "The value of genvar '%s' is outside the integer range.", name ? name : "");
+    return roundGenerateBound(value);
+}
+
+} // namespace
+
 StatementRep* expandGenerateStatement(ParseContext* context, const char* indexName,
     GenericExpr* start, GenericExpr* stop, GenericExpr* step, StatementRep* body, ModuleRep* module)
 {
@@ -109,14 +123,14 @@ StatementRep* expandGenerateStatement(ParseContext* context, const char* indexNa
         blank->setParent(module);
         return blank;
     }
-    const int first = roundGenerateBound(start->evaluateConstant());
-    const int last = roundGenerateBound(stop->evaluateConstant());
+    const int first = genvarValue(start->evaluateConstant(), start->location(), indexName);
+    const int last = genvarValue(stop->evaluateConstant(), stop->location(), indexName);
     int increment = first <= last ? 1 : -1;
     if (step != nullptr) {
         if (step->valueType() != ValueInteger)
             raiseErrorAtName(context, indexName,
                 "The step argument to 'generate' must be an explicit integer-valued constant.");
-        increment = roundGenerateBound(step->evaluateConstant());
+        increment = genvarValue(step->evaluateConstant(), step->location(), indexName);
     }
     // A step of 0 would never leave the range, also when start and stop coincide.
     if ((first < last && increment <= 0) || (first > last && increment >= 0) || increment == 0)
@@ -173,7 +187,7 @@ void ForStmnt::unrollGenvarLoop()
     }
     const int limit = context() != nullptr ? context()->session().genvarUnrollDepth() : 10000;
     std::vector<int> values;
-    int value = roundGenerateBound(initValue_->evaluateConstant());
+    int value = genvarValue(initValue_->evaluateConstant(), initValue_->location(), initName_);
     for (;;) {
         IntegerConst current(context(), value, location(), module);
         double folded = 0;
@@ -193,7 +207,7 @@ void ForStmnt::unrollGenvarLoop()
             warnAtLocation(1, context(), location(), "%s", notConstant);
             return;
         }
-        value = roundGenerateBound(folded);
+        value = genvarValue(folded, stepValue_->location(), initName_);
     }
 
     auto statements = std::make_unique<StatementList>();
