@@ -77,6 +77,19 @@ INSTANTIATE_TEST_SUITE_P(Contributions, ModuleCheckTest,
         CheckCase {"analog initial V(a) <+ 1;",
             "Branch contributions outside analog modules are forbidden."}));
 
+// Nets named by an out-of-module path, alone or beside a local net.
+INSTANTIATE_TEST_SUITE_P(OutOfModuleContributions, ModuleCheckTest,
+    ::testing::Values(CheckCase {"analog V(top.n1) <+ 1;", ""},
+        CheckCase {"analog I(top.n1, a) <+ 1;", ""}, CheckCase {"analog V(a, top.n1) <+ 1;", ""},
+        CheckCase {"analog I(top.n1, top.sub.n2) <+ 1;", ""},
+        CheckCase {"ground gnd;\nanalog V(top.n1, gnd) <+ 1;", ""},
+        CheckCase {"analog V(top.bus[2]) <+ 1;", ""},
+        CheckCase {"analog V(top.n1, x) <+ 1;", "Identifier 'x' must be a net name."},
+        CheckCase {"analog V(top.bus[n]) <+ 1;", "Invalid (non-static) subscript in net oomr."},
+        CheckCase {"analog V(a, top.bus[n]) <+ 1;", "Invalid (non-static) subscript in net oomr."},
+        CheckCase {"analog @(cross(V(a), 1)) V(top.n1) <+ 1;",
+            "Contribution statements should not occur inside event statement blocks."}));
+
 INSTANTIATE_TEST_SUITE_P(Control, ModuleCheckTest,
     ::testing::Values(CheckCase {"analog case (n) 1: x = 1; default: ; endcase", ""},
         CheckCase {"analog case (n) default: ; 1: x = 1; default: ; endcase",
@@ -164,6 +177,41 @@ TEST(ModuleCheck, ReversedContributionSwapsNodesAndNegates)
     EXPECT_EQ(second->value()->toSourceText(), "(- 2)");
     EXPECT_EQ(second->branch(), block.module->branch("_ub_a_b"));
     EXPECT_EQ(second->accessKind(), 1);
+}
+
+// A net outside the module becomes the unknown of its reference: "_netoomr" and the reference's
+// index, shared with a read of the same net; the subscript goes with the reference, and genvar
+// copies of a loop register one reference per element.
+TEST(ModuleCheck, OutOfModuleNetsBecomeTheirReferencesUnknowns)
+{
+    CheckedBlock block("analog begin V(a) <+ V(top.n1); I(top.n1) <+ 1; "
+                       "V(top.bus[3], b) <+ 2; I(b, top.sub.n2) <+ 3; end");
+    ASSERT_EQ(block.check(), "");
+    auto* sequence = dynamic_cast<VLX::SequenceBlock*>(block.root);
+    ASSERT_NE(sequence, nullptr);
+    auto contribution = [&](size_t i) {
+        return dynamic_cast<VLX::BranchContribStmnt*>(sequence->statements()[i]);
+    };
+    EXPECT_EQ(block.module->netOomrCount(), 3u);
+    EXPECT_STREQ(contribution(1)->firstNet().name, "_netoomr0");
+    EXPECT_EQ(contribution(1)->branch(), block.module->branch("_ub__netoomr0"));
+    EXPECT_EQ(contribution(1)->accessKind(), 2);
+    EXPECT_STREQ(contribution(2)->firstNet().name, "_netoomr1");
+    EXPECT_EQ(contribution(2)->branch(), block.module->branch("_ub__netoomr1_b"));
+    EXPECT_STREQ(contribution(3)->secondNet().name, "_netoomr2");
+    EXPECT_EQ(contribution(3)->branch(), block.module->branch("_ub_b__netoomr2"));
+
+    VLX::NameList bus {"top", "bus"};
+    EXPECT_EQ(block.module->findNetOomr(&bus, contribution(2)->firstNet().index, 1, 0), 1);
+}
+
+TEST(ModuleCheck, GenvarLoopCopiesKeepTheOutOfModulePath)
+{
+    CheckedBlock block("analog for (g = 0; g < 2; g = g + 1) I(top.bus[g]) <+ 1;");
+    ASSERT_EQ(block.check(), "");
+    EXPECT_EQ(block.module->netOomrCount(), 2u);
+    EXPECT_NE(block.module->branch("_ub__netoomr0"), nullptr);
+    EXPECT_NE(block.module->branch("_ub__netoomr1"), nullptr);
 }
 
 // Guards: the contributions reached through a top-level `if` get (if, condition, 1 or 2).

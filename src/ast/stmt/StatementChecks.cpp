@@ -326,6 +326,23 @@ void AssignStmnt::scanExpressions(ModuleRep* module)
 
 // --- Contributions ---------------------------------------------------------------------------
 
+namespace {
+
+// "_netoomr" and the index of the module's reference to a net named by an out-of-module path,
+// registered here with its subscript, which must be static.
+const char* outOfModuleNetName(ModuleRep& module, const ContribNet& net, StatementRep* scope)
+{
+    if (net.index != nullptr) net.index->bindInModule(scope, &module);
+    module.staticRangeValue(net.path, nullptr, nullptr, 0, net.index, 1, false);
+    int index = module.findNetOomr(net.path, net.index, 1, 0);
+    if (index < 0)
+        raiseCompileError(scope->location(),
+            "Internal error: the out-of-module net of a contribution is not registered.");
+    return scope->context()->internName(("_netoomr" + std::to_string(index)).c_str());
+}
+
+} // namespace
+
 void BranchContribStmnt::checkInAnalogFunction(
     TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
@@ -358,11 +375,20 @@ void BranchContribStmnt::checkInModule(
             !isNetAccessKind(module->getSymbolKind(second_.name)))
             raiseErrorAtName(
                 context(), second_.name, "Identifier '%s' must be a net name.", second_.name);
-        if (outOfModule)
-            raiseCompileError(location(),
-                "Internal error: contributions to out-of-module nets are not yet built.");
-        branch_ = module->getUnnamedBranch(accessName_, first_.name, first_.index, second_.name,
-            second_.index, reversed, location());
+        // A net outside the module is the unknown of its registered reference; its subscript
+        // belongs to the reference, not to a local vector.
+        GenericExpr* firstIndex = first_.index;
+        GenericExpr* secondIndex = second_.index;
+        if (hasPath(first_.path)) {
+            first_.name = outOfModuleNetName(*module, first_, this);
+            firstIndex = nullptr;
+        }
+        if (hasPath(second_.path)) {
+            second_.name = outOfModuleNetName(*module, second_, this);
+            secondIndex = nullptr;
+        }
+        branch_ = module->getUnnamedBranch(
+            accessName_, first_.name, firstIndex, second_.name, secondIndex, reversed, location());
     } else {
         if (kind != SymbolBranch && kind != SymbolVectorBranch)
             raiseErrorAtName(context(), first_.name,

@@ -241,8 +241,9 @@ StatementRep* BranchContribStmnt::cloneSubstituted(const SubstitutionMap& map) c
     std::unique_ptr<GenericExpr> value(cloneExprWith(value_, map));
     NetRef first(first_.name, cloneExprWith(first_.index, map), first_.path);
     NetRef second(second_.name, cloneExprWith(second_.index, map), second_.path);
-    auto* copy = new BranchContribStmnt(context(), accessName_, first_.name ? &first : nullptr,
-        second_.name ? &second : nullptr, value.release(), location());
+    auto* copy = new BranchContribStmnt(context(), accessName_,
+        first_.name || first_.path ? &first : nullptr,
+        second_.name || second_.path ? &second : nullptr, value.release(), location());
     return withOwner(copy, *this);
 }
 

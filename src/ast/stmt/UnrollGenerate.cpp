@@ -73,6 +73,11 @@ bool isVectorKind(int kind)
     return kind == SymbolVectorPort || kind == SymbolVectorBranch || kind == SymbolVectorNode;
 }
 
+bool hasOutOfModulePath(const ContribNet& net)
+{
+    return net.path != nullptr && net.path->size() > 1;
+}
+
 } // namespace
 
 int roundGenerateBound(double value)
@@ -247,10 +252,12 @@ void BranchContribStmnt::checkVectorIndices(ModuleRep* module)
             raiseErrorAtName(context(), net.name, "Illegal access for '%s'.", net.name);
         }
     };
-    if (first_.name == nullptr) return;
-    const int firstKind = module->getSymbolKind(first_.name);
-    checkNet(first_, isVectorKind(firstKind));
-    if (second_.name == nullptr) return;
+    // A net named by an out-of-module path carries the subscript of its reference, which the
+    // contribution check registers.
+    const bool firstLocal = first_.name != nullptr && !hasOutOfModulePath(first_);
+    const int firstKind = firstLocal ? module->getSymbolKind(first_.name) : 0;
+    if (firstLocal) checkNet(first_, isVectorKind(firstKind));
+    if (second_.name == nullptr || hasOutOfModulePath(second_)) return;
     const int secondKind = module->getSymbolKind(second_.name);
     checkNet(second_,
         secondKind == SymbolVectorNode || secondKind == SymbolVectorPort ||
