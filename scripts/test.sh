@@ -1,26 +1,26 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and runs the whole test suite.
-#   scripts/test.sh              the plain build (build/)
-#   scripts/test.sh --sanitize   the same suite built under AddressSanitizer and UBSan (build-san/)
+#   scripts/test.sh              the suite built under AddressSanitizer and UBSan (build-san/)
+#   scripts/test.sh --plain      the same suite over the plain, optimised build (build/)
 # The corpus tests read the model corpus beside the checkout (../shared/corpus, or
 # $VLXC_CORPUS_DIR); they are skipped when it is absent, unless VLXC_REQUIRE_CORPUS=1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=build
 case "${1:-}" in
-  "") ;;
-  --sanitize)
+  "")
     dir=build-san
+    build_option=--sanitize
     # A compile is one short process: memory errors and undefined behaviour count, leaks do not.
     # A failed allocation answers null, as the C library's does, so the out-of-memory reports
     # of the checked allocators are tested as they run in a plain build.
     export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
     export UBSAN_OPTIONS=print_stacktrace=1
     ;;
-  *) echo "usage: scripts/test.sh [--sanitize]" >&2; exit 2 ;;
+  --plain) dir=build; build_option="" ;;
+  *) echo "usage: scripts/test.sh [--plain]" >&2; exit 2 ;;
 esac
 scripts/install-deps.sh
-scripts/build.sh ${1:+"$1"}
+scripts/build.sh ${build_option:+"$build_option"}
 corpus=${VLXC_CORPUS_DIR:-$(cd .. && pwd)/shared/corpus}
 if [ ! -d "$corpus" ] && [ "${VLXC_REQUIRE_CORPUS:-}" != 1 ]; then
   echo "note: no model corpus at $corpus; the corpus tests are skipped"

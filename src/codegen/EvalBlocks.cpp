@@ -13,9 +13,9 @@ namespace VLX {
 
 namespace {
 
-constexpr std::size_t kBlockTextReserve = 1 << 20;
+constexpr std::size_t kEvalBlockTextReserve = 1 << 20;
 
-const char* nodeArg(const std::string& node)
+const char* blockNodeArg(const std::string& node)
 {
     return node.empty() ? nullptr : node.c_str();
 }
@@ -73,7 +73,7 @@ void ModuleRep::genEvalAnalogBlock(std::string& text)
     genRepeatCounterDecls(head);
 
     std::string body;
-    body.reserve(kBlockTextReserve);
+    body.reserve(kEvalBlockTextReserve);
     block->emitLoadCode(body, 4);
 
     genArgDataEnum(text);
@@ -108,7 +108,7 @@ void ModuleRep::genEvalAnalogBlockRhs(std::string& text)
     genRepeatCounterDecls(text);
 
     std::string body;
-    body.reserve(kBlockTextReserve);
+    body.reserve(kEvalBlockTextReserve);
     block->emitEvalCode(body, 4);
 
     genRegisteredTempDecls(text, false);
@@ -130,8 +130,8 @@ void ModuleRep::genEvalIntrinsicBranchLoads(std::string& text, bool withJacobian
             isProbeNode(branch.firstNode().c_str()) || isProbeNode(branch.secondNode().c_str()))
             continue;
         const std::string& name = branch.name();
-        const char* first = nodeArg(branch.firstNode());
-        const char* second = nodeArg(branch.secondNode());
+        const char* first = blockNodeArg(branch.firstNode());
+        const char* second = blockNodeArg(branch.secondNode());
         std::string flow = "realVars[_I_SOL" + symbolId(*this, name) + "]";
         std::string ownUnknown = dependencyVarName(name.c_str(), nullptr);
         int ownPair = rhsPairIndex(name.c_str(), nullptr);

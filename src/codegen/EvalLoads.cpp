@@ -28,7 +28,7 @@ private:
     bool was_;
 };
 
-std::string privateInfoCast(const std::string& mod)
+std::string evalPrivateInfoCast(const std::string& mod)
 {
     return "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
         " *)pInst->pPrivateInfo;\n";
@@ -58,7 +58,7 @@ void ModuleRep::genEvalOptGenericLoad(std::string& text)
     text += "\n\nstatic void " + mod +
         "_doGenericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, _TemporaryVars_" +
         mod + " *pTmpVars)\n{\n";
-    text += privateInfoCast(mod);
+    text += evalPrivateInfoCast(mod);
     genLoadArrays(text);
     if (declarationCount(SymbolRealParam) > 0)
         text += "double *_RP = pInst ? pInst->m_params.RP : 0;\n";

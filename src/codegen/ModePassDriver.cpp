@@ -8,7 +8,7 @@ namespace VLX {
 namespace {
 
 constexpr unsigned kDefaultMode = 2;
-constexpr std::size_t kTextReserve = 1 << 20;
+constexpr std::size_t kModePassTextReserve = 1 << 20;
 
 // Puts the mode word back to its default when the passes end, however they end.
 struct DefaultModeGuard {
@@ -22,7 +22,7 @@ std::string runModePasses(ModuleRep& module, const ModePasses& passes, const Mod
 {
     DefaultModeGuard guard {module};
     std::string text;
-    text.reserve(kTextReserve);
+    text.reserve(kModePassTextReserve);
     module.setEmissionMode(passes.first);
     module.pendingNames().clear();
     module.doneNames().clear();

@@ -12,14 +12,14 @@
 namespace {
 
 const char kWhiteSpace[] = " \n\t\v\r\f";
-const char kNameCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+const char kKeyNameCharacters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
 
 // A value grown by references to its own key may be at most this long.
 constexpr std::size_t kMaxValueSize = 1024 * 1024;
 
-bool isNameCharacter(char c)
+bool isKeyNameCharacter(char c)
 {
-    return c != '\0' && std::strchr(kNameCharacters, c) != nullptr;
+    return c != '\0' && std::strchr(kKeyNameCharacters, c) != nullptr;
 }
 
 bool isBlank(const std::string& line)
@@ -224,7 +224,7 @@ bool peekReference(SelfReferenceText& text, std::string& name, std::size_t& leng
     }
     name += text.at(1);
     std::size_t end = 2;
-    while (end < available && isNameCharacter(text.at(end))) name += text.at(end++);
+    while (end < available && isKeyNameCharacter(text.at(end))) name += text.at(end++);
     length = end;
     return true;
 }

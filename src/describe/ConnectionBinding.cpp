@@ -11,7 +11,7 @@ namespace {
 constexpr int kInternalScalarNode = 8;
 constexpr int kInternalVectorNametag = 9;
 
-bool isParameterKind(int kind)
+bool isBindingParameterKind(int kind)
 {
     return kind >= 20 && kind <= 24;
 }
@@ -33,7 +33,7 @@ void bindConnectionTerm(ModuleView& module, ConnTermView& term)
 {
     if (term.netName.empty() || term.hasOomr) return;
     const SymbolView* existing = module.findSymbol(term.netName);
-    if (existing && isParameterKind(existing->kind)) {
+    if (existing && isBindingParameterKind(existing->kind)) {
         // A parameter passed to a port is a value, not a net.
         term.netName.clear();
         term.hasExpression = true;

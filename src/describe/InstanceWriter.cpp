@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kNetSetAttribute = "cds_net_set";
 
-std::string structureText(const GenericExpr* expression)
+std::string instanceStructureText(const GenericExpr* expression)
 {
     return expression ? expression->toStructureText() : std::string();
 }
@@ -86,11 +86,12 @@ std::string writeConnectionTerm(
         if (selection.kind != 0) {
             const GenericExpr* first = count >= 2 ? selection.elements[count - 2] : nullptr;
             const GenericExpr* second = count >= 1 ? selection.elements[count - 1] : nullptr;
-            return "(_range " + token + " " + structureText(first) + " " + structureText(second) +
-                ")";
+            return "(_range " + token + " " + instanceStructureText(first) + " " +
+                instanceStructureText(second) + ")";
         }
         std::string text = "(_ix " + token;
-        for (const GenericExpr* element : selection.elements) text += " " + structureText(element);
+        for (const GenericExpr* element : selection.elements)
+            text += " " + instanceStructureText(element);
         return text + ")";
     }
 
@@ -103,13 +104,14 @@ std::string writeConnectionTerm(
     std::string text;
     if (indices > 0) {
         text = std::string("(_ix  d") + letter + index;
-        for (long i = 0; i < indices; ++i) text += " " + structureText(selection.elements[i]);
+        for (long i = 0; i < indices; ++i)
+            text += " " + instanceStructureText(selection.elements[i]);
     } else {
         text = std::string("(_range d") + letter + index;
     }
     if (selection.kind != 0 && count >= 2)
-        text += " " + structureText(selection.elements[count - 2]) + " " +
-            structureText(selection.elements[count - 1]);
+        text += " " + instanceStructureText(selection.elements[count - 2]) + " " +
+            instanceStructureText(selection.elements[count - 1]);
     return text + ")";
 }
 
@@ -128,7 +130,7 @@ std::string writeConcatenation(
     }
     std::string count = concatenation.concatenationCount
         ? ConcatExpr::printReplicationStructure(*concatenation.concatenationCount)
-        : structureText(concatenation.count);
+        : instanceStructureText(concatenation.count);
     std::string inner =
         concatenation.inner ? writeConcatenation(*concatenation.inner, module, nodeIds) : "";
     return "(_concat (_repl " + count + " " + inner + "))";
@@ -257,8 +259,8 @@ void InstanceWriter::build()
     std::string text = child_.masterName + " " + instanceName_ + " " +
         std::to_string(child_.generateSequence) + "\n";
     if (child_.range.first || child_.range.second)
-        text += "inst_array (_range " + structureText(child_.range.first) + " " +
-            structureText(child_.range.second) + ")\n";
+        text += "inst_array (_range " + instanceStructureText(child_.range.first) + " " +
+            instanceStructureText(child_.range.second) + ")\n";
     else
         text += "inst_scalar\n";
     if (child_.hasNamedTerms && child_.namedCount != 0)

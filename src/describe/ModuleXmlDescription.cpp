@@ -18,7 +18,7 @@ namespace {
 
 // Words of the codes that the description translates.
 constexpr const char* kDirectionWords[] = {"", "input", "output", "inout"};
-constexpr const char* kParamTypeWords[] = {"", "integer", "real", "string"};
+constexpr const char* kXmlParamTypeWords[] = {"", "integer", "real", "string"};
 
 const char* wordOfCode(const char* const* words, int count, int code)
 {
@@ -86,7 +86,7 @@ void ModuleXmlDescription::gatherParams()
         if (!declaration.isParameter || declaration.name == "$mfactor") continue;
         Param param;
         param.name = declaration.name;
-        param.type = wordOfCode(kParamTypeWords, 4, declaration.typeCode);
+        param.type = wordOfCode(kXmlParamTypeWords, 4, declaration.typeCode);
         if (declaration.defaultValue) param.defaultText = declaration.defaultValue->toSourceText();
         if (!declaration.ranges.empty() && declaration.ranges.front())
             param.valueRange = declaration.ranges.front()->toXmlText();

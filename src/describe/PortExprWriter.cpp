@@ -7,7 +7,7 @@ namespace VLX {
 
 namespace {
 
-std::string structureText(const GenericExpr* expression)
+std::string portStructureText(const GenericExpr* expression)
 {
     return expression ? expression->toStructureText() : std::string();
 }
@@ -30,10 +30,10 @@ void PortExprWriter::build()
 {
     const PortExprView& port = expression_;
     if (port.range.first || port.range.second) {
-        text_ = "(_range " + token(port.name) + " " + structureText(port.range.first) + " " +
-            structureText(port.range.second) + ")";
+        text_ = "(_range " + token(port.name) + " " + portStructureText(port.range.first) + " " +
+            portStructureText(port.range.second) + ")";
     } else if (port.index) {
-        text_ = "(_ix " + token(port.name) + " " + structureText(port.index) + ")";
+        text_ = "(_ix " + token(port.name) + " " + portStructureText(port.index) + ")";
     } else if (port.hasElements) {
         std::string text = "(_concat";
         for (const PortExprView& element : port.elements) {

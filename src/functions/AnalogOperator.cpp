@@ -296,7 +296,7 @@ GenericExpr* ddtCall::clone(const SubstitutionMap& map) const
 }
 
 namespace {
-bool emittingEvalBlock(const GenericExpr& node)
+bool emittingOperatorEvalBlock(const GenericExpr& node)
 {
     ModuleRep* module = enclosingModule(&node);
     return module != nullptr && module->isEmittingEvalBlock();
@@ -306,7 +306,7 @@ bool emittingEvalBlock(const GenericExpr& node)
 std::string ddtCall::toCText() const
 {
     if (!referenced()) return "0";
-    if (emittingEvalBlock(*this))
+    if (emittingOperatorEvalBlock(*this))
         return "realVars[_SOL_op" + operatorName() + std::to_string(index()) +
             "] * argData[_one_div_by_ddt_scale]";
     return "VLX_IBR_ddt(" + stateReference() + ", ldr)";
@@ -333,7 +333,7 @@ CodeValue* ddtCall::generateCode(std::string& preCode, unsigned nextTemporary)
     int next = value->nextTemp();
     const std::string& state = stateName();
     std::string reference = stateReference();
-    bool evalBlock = emittingEvalBlock(*this);
+    bool evalBlock = emittingOperatorEvalBlock(*this);
     std::string noise;
     if (const auto* record = static_cast<const OpNoiseRecord*>(noiseEntry())) {
         if (evalBlock) {
@@ -395,7 +395,7 @@ std::string ddtCall::emitSetArg()
 {
     std::string x = operand()->toCText();
     if (!referenced()) return "_Q" + stateName() + " = " + x + ";\n";
-    if (emittingEvalBlock(*this)) return "argData[" + stateName() + "_Q] = " + x + ";\n";
+    if (emittingOperatorEvalBlock(*this)) return "argData[" + stateName() + "_Q] = " + x + ";\n";
     return "VLX_OpBranch_ddt_setArg(" + stateReference() + ", " + x + ", ldr);\n";
 }
 

@@ -29,7 +29,7 @@ namespace {
 // The largest double below 1.
 constexpr double kAtanhBound = 0.99999999999999989;
 
-bool fpProtectionOn(ParseContext* context)
+bool mathFpProtectionOn(ParseContext* context)
 {
     return context == nullptr || context->session().options().settings().fpProtection();
 }
@@ -174,7 +174,7 @@ std::string sqrtCallPrefix(
         return std::string(derivativeForm ? "VLX_CHKSQRTDRV" : "VLX_CHKSQRT") + "(pInst, ldr, " +
             std::to_string(location.beginLine) + ", ";
     }
-    return fpProtectionOn(context) ? "VLX_WRAPSQRT(" : "sqrt(";
+    return mathFpProtectionOn(context) ? "VLX_WRAPSQRT(" : "sqrt(";
 }
 
 // Construction and copy of the one-argument functions, each with its clamp.

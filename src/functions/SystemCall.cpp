@@ -170,7 +170,7 @@ const SystemFunctionRow kSystemFunctions[] = {
 const char* const kPlacementParameters[] = {
     "$angle", "$hflip", "$vflip", "$xposition", "$yposition"};
 
-bool startsWith(const char* text, const char* prefix)
+bool textStartsWith(const char* text, const char* prefix)
 {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
@@ -263,11 +263,11 @@ GenericExpr* SystemCall::create(
         refuseNullArguments(arguments, name, location);
         return new SysCall_random(context, arguments, location, nullptr, 0, name);
     }
-    if (startsWith(name, "$rdist_")) {
+    if (textStartsWith(name, "$rdist_")) {
         refuseNullArguments(arguments, name, location);
         return new SysCall_rdist(context, name + 7, arguments, location, nullptr);
     }
-    if (startsWith(name, "$dist_")) {
+    if (textStartsWith(name, "$dist_")) {
         refuseNullArguments(arguments, name, location);
         return new SysCall_IntegerDist(context, name + 6, arguments, location, nullptr);
     }

@@ -24,7 +24,7 @@ namespace VLX {
 namespace {
 
 // True while a generate statement or genvar loop is being copied out.
-bool copiedByGenerate(ParseContext* context)
+bool tableCopiedByGenerate(ParseContext* context)
 {
     return context != nullptr && context->session().generateCopyDepth() > 0;
 }
@@ -53,7 +53,7 @@ TableModelFunc::~TableModelFunc()
 
 GenericExpr* TableModelFunc::clone(const SubstitutionMap& map) const
 {
-    if (copiedByGenerate(context()))
+    if (tableCopiedByGenerate(context()))
         raiseCompileError(location(),
             "The $table_model() function is not currently supported within a generate block");
     std::unique_ptr<TableModelFunc> copy(new TableModelFunc(context(), location(), parent()));

@@ -22,7 +22,7 @@ namespace VLX {
 
 namespace {
 
-bool isSeparator(char c)
+bool isDatabasePathSeparator(char c)
 {
     return c == '/' || c == '\\';
 }
@@ -33,13 +33,13 @@ std::string normalizePath(const std::string& path)
 {
     std::string root;
     std::size_t start = 0;
-    if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
+    if (path.size() >= 2 && isDatabasePathSeparator(path[0]) && isDatabasePathSeparator(path[1])) {
         root = "//";
         start = 2;
-    } else if (!path.empty() && isSeparator(path[0])) {
+    } else if (!path.empty() && isDatabasePathSeparator(path[0])) {
         root = "/";
         start = 1;
-    } else if (path.size() >= 3 && path[1] == ':' && isSeparator(path[2])) {
+    } else if (path.size() >= 3 && path[1] == ':' && isDatabasePathSeparator(path[2])) {
         root = path.substr(0, 2) + "/";
         start = 3;
     }
@@ -47,7 +47,7 @@ std::string normalizePath(const std::string& path)
     std::size_t pos = start;
     while (pos <= path.size()) {
         std::size_t next = pos;
-        while (next < path.size() && !isSeparator(path[next])) ++next;
+        while (next < path.size() && !isDatabasePathSeparator(path[next])) ++next;
         std::string part = path.substr(pos, next - pos);
         pos = next + 1;
         if (part.empty() || part == ".") continue;
@@ -70,7 +70,7 @@ std::string normalizePath(const std::string& path)
 std::string joined(const std::string& directory, const std::string& name)
 {
     if (directory.empty()) return name;
-    if (isSeparator(directory.back())) return directory + name;
+    if (isDatabasePathSeparator(directory.back())) return directory + name;
     return directory + "/" + name;
 }
 

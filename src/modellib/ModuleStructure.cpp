@@ -21,7 +21,7 @@ int flagValue(const std::vector<int>& values, std::size_t index)
     return index < values.size() ? values[index] : 0;
 }
 
-void setBit(unsigned& bits, unsigned mask, bool on)
+void setStructureBit(unsigned& bits, unsigned mask, bool on)
 {
     if (on)
         bits |= mask;
@@ -85,11 +85,11 @@ bool ModuleStructure::bindToDescriptor(
         target.moduleWord = moduleWord;
 
     int variant = flagValue(flags, 2);
-    setBit(target.flags, 0x01, flagValue(flags, 1) == 1 || variant == 2);
-    setBit(target.flags, 0x02, variant == 1);
-    setBit(target.flags, 0x04, variant == 2);
-    setBit(target.flags, 0x10, (flagValue(flags, 3) & 1) != 0);
-    setBit(target.flags, 0x20, (flagValue(flags, 4) & 1) != 0);
+    setStructureBit(target.flags, 0x01, flagValue(flags, 1) == 1 || variant == 2);
+    setStructureBit(target.flags, 0x02, variant == 1);
+    setStructureBit(target.flags, 0x04, variant == 2);
+    setStructureBit(target.flags, 0x10, (flagValue(flags, 3) & 1) != 0);
+    setStructureBit(target.flags, 0x20, (flagValue(flags, 4) & 1) != 0);
 
     for (std::size_t i = 0; i < target.allocs.size(); ++i) target.allocs[i] = flagValue(allocs, i);
 

@@ -58,7 +58,7 @@ bool isRegularFile(const fs::path& path)
     return fs::is_regular_file(path, failure);
 }
 
-bool pathExists(const fs::path& path)
+bool platformPathExists(const fs::path& path)
 {
     std::error_code failure;
     return fs::exists(fs::symlink_status(path, failure));
@@ -121,7 +121,7 @@ bool ModuleDatabase::platformCompile(
             libraryTag_ = md5Hex(joinedPaths);
         }
         std::string library = libraryFileName();
-        bool exists = pathExists(library);
+        bool exists = platformPathExists(library);
         if (exists && forceBuild_) fs::remove(library);
         if (exists) {
             callback(std::string("    Analog module design library exists, no link required.") +
@@ -165,7 +165,7 @@ bool ModuleDatabase::compileModule(const ModuleDescriptor& descriptor, MessageCa
 {
     fs::path analogFiles = analogFilesPath();
     std::error_code failure;
-    if (!pathExists(analogFiles)) {
+    if (!platformPathExists(analogFiles)) {
         fs::create_directories(analogFiles, failure);
         if (failure) {
             error = directoryFailure("the analog object pool directory", analogFiles, failure);
@@ -198,13 +198,13 @@ bool ModuleDatabase::compileModule(const ModuleDescriptor& descriptor, MessageCa
         fs::path customC = customDirectory.is_absolute()
             ? customDirectory / (descriptor.name + ".c")
             : fs::path(databasePath()) / customDirectory / (descriptor.name + ".c");
-        if (pathExists(customC)) {
+        if (platformPathExists(customC)) {
             custom = true;
             printMessage(progressName(descriptor) +
                 " *** Custom C code found ***\n      C  : " + quotedPath(customC.string()) + "\n");
             cFile = customC;
             objectFile = fs::path(customC).replace_extension(".o");
-            if (pathExists(objectFile) &&
+            if (platformPathExists(objectFile) &&
                 fs::last_write_time(objectFile) > fs::last_write_time(cFile)) {
                 printMessage("      obj: " + quotedPath(objectFile.string()) +
                     "\n           object file is up to date.\n");
@@ -241,7 +241,7 @@ bool ModuleDatabase::compileModule(const ModuleDescriptor& descriptor, MessageCa
             object = cached.string();
         }
     }
-    if (!logPath.empty() && pathExists(logPath))
+    if (!logPath.empty() && platformPathExists(logPath))
         fs::rename(logPath, platform / (fileName + ".log"));
     if (raised) {
         error = startFailure;

@@ -20,7 +20,7 @@ bool isWhite(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isDigit(char c)
+bool isStructureDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -45,7 +45,7 @@ bool readDigits(const std::string& line, std::size_t& pos, bool negative, int& v
 {
     std::size_t start = pos;
     long long magnitude = 0;
-    while (pos < line.size() && isDigit(line[pos])) {
+    while (pos < line.size() && isStructureDigit(line[pos])) {
         if (magnitude <= static_cast<long long>(INT_MAX) + 1)
             magnitude = magnitude * 10 + (line[pos] - '0');
         ++pos;

@@ -28,7 +28,7 @@ bool isInternalNode(const ModuleRep* module, const std::string& node)
 }
 
 // Known to be zero, or a literal expression of value zero.
-bool isZeroValue(const GenericExpr& value)
+bool isZeroConstant(const GenericExpr& value)
 {
     if (value.isZero()) return true;
     return value.isNumericLiteral() && value.evaluateConstant() == 0.0;
@@ -139,7 +139,7 @@ bool Branch::isReactiveOnly() const
             contribution->context(), 0, contribution->location(), nullptr);
         map[" _Q"] = zero.get();
         std::unique_ptr<GenericExpr> copy(contribution->value()->clone(map));
-        if (!copy || !isZeroValue(*copy)) return false;
+        if (!copy || !isZeroConstant(*copy)) return false;
     }
     return true;
 }

@@ -32,7 +32,7 @@ namespace VLX {
 
 namespace {
 
-const char* textOf(const char* text)
+const char* replayTextOf(const char* text)
 {
     return text ? text : "";
 }
@@ -92,7 +92,7 @@ std::string joinedPath(const NameList* path)
     if (path == nullptr) return text;
     for (const char* part : *path) {
         if (!text.empty()) text += ' ';
-        text += textOf(part);
+        text += replayTextOf(part);
     }
     return text;
 }
@@ -195,14 +195,14 @@ void ModuleRep::declareHeaderPortList()
             defineScopedSymbol(node->name, SymbolNamedPort, nullptr, "", nullptr, false);
             if (node->inner != nullptr) {
                 addPortNames(*this, *node->inner);
-                connection.name = textOf(node->name);
+                connection.name = replayTextOf(node->name);
                 connection.expression = node->inner;
             } else {
                 addHeaderPort("");
             }
         } else if (node->range == nullptr && node->index == nullptr && node->members == nullptr) {
             addHeaderPort(node->name);
-            connection.name = textOf(node->name);
+            connection.name = replayTextOf(node->name);
         } else {
             addPortNames(*this, *node);
             connection.expression = node;
@@ -216,7 +216,7 @@ void ModuleRep::applyControlParamOverrides()
     ParseContext* parse = context();
     if (parse == nullptr) return;
     const auto& table = parse->session().controlParamOverrides();
-    auto module = table.find(textOf(plainName_ ? plainName_ : name()));
+    auto module = table.find(replayTextOf(plainName_ ? plainName_ : name()));
     if (module == table.end()) return;
     for (const auto& entry : module->second) {
         const std::string& parameter = entry.first;
@@ -341,9 +341,10 @@ void ModuleRep::declareAliasParams()
                 "Attempt to use a restricted system name ('%s') as an alias.", alias);
         Symbol* symbol = target ? findSymbol(target) : nullptr;
         if (symbol == nullptr || !isParameterKind(symbol->kind()))
-            raiseErrorAtName(context(), target, "'%s' is not a parameter type.", textOf(target));
+            raiseErrorAtName(
+                context(), target, "'%s' is not a parameter type.", replayTextOf(target));
         defineScopedSymbol(alias, SymbolAliasParam, nullptr, "", nullptr, false);
-        aliasTargets_[textOf(alias)] = textOf(target);
+        aliasTargets_[replayTextOf(alias)] = replayTextOf(target);
     }
 }
 
@@ -362,13 +363,13 @@ void ModuleRep::addInstance(const char* instanceName, const InstanceEntry& entry
     int /*flag*/, int generateNumber, const SourceLocation& location,
     const AttributeList& attributes)
 {
-    std::string name = textOf(instanceName);
+    std::string name = replayTextOf(instanceName);
     if (generateNumber == 0 && instances_.count(name) != 0)
         raiseErrorAtName(context(), instanceName,
             "Instance name collision: '%s' had been declared previously.", name.c_str());
     std::string cName = "_chld" + cName_ + "_" + std::to_string(instanceOrder_.size());
     auto instance = std::make_unique<ChildInstance>(this, instanceName, &entry, orderedValues,
-        &namedValues, textOf(moduleName), std::move(cName), generateNumber, location);
+        &namedValues, replayTextOf(moduleName), std::move(cName), generateNumber, location);
     ChildInstance* added = instance.get();
     instances_.emplace(name, std::move(instance));
     instanceOrder_.push_back(added);
@@ -396,7 +397,7 @@ void ModuleRep::checkInstanceParameters(ChildInstance& instance, std::set<const 
             auto* identifier = dynamic_cast<SymbolicIdentifier*>(named.value.get());
             if (identifier != nullptr && identifier->indexList() == nullptr &&
                 identifier->namePath() == nullptr) {
-                Symbol* symbol = findSymbol(textOf(identifier->name()));
+                Symbol* symbol = findSymbol(replayTextOf(identifier->name()));
                 if (symbol != nullptr && isArrayParameterKind(symbol->kind())) {
                     named.spare = identifier->name();
                     named.value.reset();
@@ -468,12 +469,12 @@ void ModuleRep::checkConnectionNet(const ChildInstance& instance, const ConnTerm
 const char* ModuleRep::checkPortConnection(
     const char* name, const SelectList* selection, int& connectionType, bool rangeCheck)
 {
-    int dimensions = arrayDimensionCount(textOf(name));
+    int dimensions = arrayDimensionCount(replayTextOf(name));
     size_t entries = selection ? selection->size() : 0;
     if (dimensions > 0 && entries < static_cast<size_t>(dimensions))
-        raiseErrorAtName(
-            context(), name, "Array memory '%s' is not allowed as port connection.", textOf(name));
-    bool vector = findVectorRange(textOf(name)) != nullptr;
+        raiseErrorAtName(context(), name, "Array memory '%s' is not allowed as port connection.",
+            replayTextOf(name));
+    bool vector = findVectorRange(replayTextOf(name)) != nullptr;
     int requested = connectionType;
     if (entries > 0) {
         size_t expected = static_cast<size_t>(dimensions) + (vector ? 1 : 0);
@@ -491,20 +492,20 @@ const char* ModuleRep::checkPortConnection(
         (void)rangeCheck;
         return encodeVectorElementName(name, last, at);
     }
-    return context() ? context()->internText(textOf(name)) : name;
+    return context() ? context()->internText(replayTextOf(name)) : name;
 }
 
 void ModuleRep::markConnectedNet(const ConnTerm* term, const char* name, int connectionType)
 {
     if (connectionType != 3 && connectionType != 4) return;
-    std::string key = textOf(name);
+    std::string key = replayTextOf(name);
     if (connectionType == 3) {
         const SelectList* selection = term ? term->indexList() : nullptr;
         if (selection == nullptr || selection->size() == 0) return;
         const GenericExpr* last = selection->indices()->back();
         if (last == nullptr || !last->isStatic()) return;
         SourceLocation at = context() ? context()->nameLocation(name) : location();
-        key = textOf(encodeVectorElementName(name, last, at));
+        key = replayTextOf(encodeVectorElementName(name, last, at));
     }
     Symbol* symbol = nullptr;
     auto found = symbols_.find(key);
@@ -548,7 +549,7 @@ Symbol* ModuleRep::cloneSymbolAs(const Symbol* source, const std::string& name)
 void ModuleRep::declareNetOrReg(
     const char* name, int type, const AttributeList& attributes, NamedBlock* block, bool assigned)
 {
-    std::string key = textOf(name);
+    std::string key = replayTextOf(name);
     Symbol* symbol = nullptr;
     if (isInPortList(name)) {
         symbol = findSymbol(key);
@@ -573,7 +574,7 @@ void ModuleRep::addRegArray(const char* name, int type, const RangePair* range,
         name, const_cast<RangePair*>(range), const_cast<RangeList*>(ranges), type, this);
     if (!attributes.empty()) spec->addAttributes(attributes);
     declareSpec(spec, block);
-    std::string key = block ? std::string(textOf(spec->name())) : textOf(name);
+    std::string key = block ? std::string(replayTextOf(spec->name())) : replayTextOf(name);
     if (!attributes.empty()) fileAttributes(key, attributes);
 }
 

@@ -29,7 +29,7 @@ SourceLocation firstStatementLocation(const ParamsetStatementList* statements)
 }
 
 // The hierarchical system parameters in the order they are added.
-constexpr const char* kSystemParams[] = {
+constexpr const char* kParamsetSystemParams[] = {
     "$mfactor", "$angle", "$hflip", "$vflip", "$xposition", "$yposition"};
 
 // A range bound is acceptable when it is infinite or static.
@@ -131,7 +131,7 @@ void ParamsetRep::addSystemParameters()
         ranges->push_back(std::make_unique<ValueRange>('[', integer(0), integer(0), ']', false));
         return ranges;
     };
-    for (const char* paramName : kSystemParams) {
+    for (const char* paramName : kParamsetSystemParams) {
         std::string text = paramName;
         if (text == "$mfactor") {
             auto* ranges = new ValueRangeList;

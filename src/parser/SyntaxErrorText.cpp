@@ -43,7 +43,7 @@ const OperatorText OperatorTexts[] = {
     {"TRIPLE_AND", "&&&"},
 };
 
-bool isNameCharacter(char c)
+bool isTokenNameCharacter(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
@@ -65,7 +65,7 @@ std::string rewritePrefixed(const std::string& text, const char* prefix, Rewrite
         size_t found = text.find(prefix, pos);
         if (found == std::string::npos) break;
         size_t end = found + prefixLength;
-        while (end < text.size() && isNameCharacter(text[end])) ++end;
+        while (end < text.size() && isTokenNameCharacter(text[end])) ++end;
         out.append(text, pos, found - pos);
         out += rewrite(text.substr(found + prefixLength, end - found - prefixLength));
         pos = end;

@@ -121,7 +121,7 @@ const char* const kFileContentDeletes[] = {
     "delete from dependency where fileid=?;",
 };
 
-void reportDatabaseError(const CppSQLite3Exception& e)
+void reportWorkDatabaseError(const CppSQLite3Exception& e)
 {
     std::cerr << e.errorCode() << ":" << e.errorMessage() << std::endl;
 }
@@ -179,7 +179,7 @@ bool WorkDatabase::openOrCreate()
         for (int slot = 0; slot < kInsertCount; ++slot)
             statements_[slot] = db_.compileStatement(kInsertStatements[slot]);
     } catch (const CppSQLite3Exception& e) {
-        reportDatabaseError(e);
+        reportWorkDatabaseError(e);
         return false;
     }
     open_ = true;
@@ -237,7 +237,7 @@ int WorkDatabase::insertFile(const std::string& path, const char* hash)
         statement.bind(2, hash);
         return runInsert(statement);
     } catch (const CppSQLite3Exception& e) {
-        reportDatabaseError(e);
+        reportWorkDatabaseError(e);
         return -1;
     }
 }
@@ -266,7 +266,7 @@ int WorkDatabase::insertModulePlain(
         statement.bind(6, -1);
         return runInsert(statement);
     } catch (const CppSQLite3Exception& e) {
-        reportDatabaseError(e);
+        reportWorkDatabaseError(e);
         return -1;
     }
 }
@@ -290,7 +290,7 @@ int WorkDatabase::insertModuleProtected(
         statement.bind(6, -1);
         return runInsert(statement);
     } catch (const CppSQLite3Exception& e) {
-        reportDatabaseError(e);
+        reportWorkDatabaseError(e);
         return -1;
     }
 }
@@ -305,7 +305,7 @@ int WorkDatabase::insertNamedBody(
         statement.bind(3, body.c_str());
         return runInsert(statement);
     } catch (const CppSQLite3Exception& e) {
-        reportDatabaseError(e);
+        reportWorkDatabaseError(e);
         return -1;
     }
 }
@@ -331,7 +331,7 @@ int WorkDatabase::insertParamset(
         statement.bind(4, body.c_str());
         return runInsert(statement);
     } catch (const CppSQLite3Exception& e) {
-        reportDatabaseError(e);
+        reportWorkDatabaseError(e);
         return -1;
     }
 }
@@ -345,7 +345,7 @@ void WorkDatabase::insertDependency(int parentId, int fileId, int type)
         statement.bind(3, type);
         runInsert(statement);
     } catch (const CppSQLite3Exception& e) {
-        reportDatabaseError(e);
+        reportWorkDatabaseError(e);
     }
 }
 
@@ -357,7 +357,7 @@ void WorkDatabase::insertSessionKey(const std::string& key, int fileId)
         statement.bind(2, fileId);
         runInsert(statement);
     } catch (const CppSQLite3Exception& e) {
-        reportDatabaseError(e);
+        reportWorkDatabaseError(e);
     }
 }
 
@@ -469,7 +469,7 @@ int WorkDatabase::setFileHash(int fileId, const std::string& hash)
         statement.bind(2, fileId);
         return statement.execDML();
     } catch (const CppSQLite3Exception& e) {
-        reportDatabaseError(e);
+        reportWorkDatabaseError(e);
         std::exit(1);
     }
 }
@@ -483,7 +483,7 @@ int WorkDatabase::setFileCompiled(int fileId, bool compiled)
         statement.bind(2, fileId);
         return statement.execDML();
     } catch (const CppSQLite3Exception& e) {
-        reportDatabaseError(e);
+        reportWorkDatabaseError(e);
         std::exit(1);
     }
 }
@@ -501,7 +501,7 @@ void WorkDatabase::updateColumn(const char* table, const char* column, const cha
         statement.bind(1, value);
         statement.execDML();
     } catch (const CppSQLite3Exception& e) {
-        reportDatabaseError(e);
+        reportWorkDatabaseError(e);
     }
 }
 
@@ -553,7 +553,7 @@ int WorkDatabase::deleteFileVisited(int fileId, std::set<int>& visited)
         statement.bind(1, fileId);
         return statement.execDML();
     } catch (const CppSQLite3Exception& e) {
-        reportDatabaseError(e);
+        reportWorkDatabaseError(e);
         std::exit(1);
     }
 }

@@ -2,12 +2,16 @@
 # Runs one command-line fixture.
 #
 # A fixture is a folder holding:
-#   cmd              a bash snippet run in a private copy of the folder; "$VLXC" is the compiler
+#   cmd              a bash snippet run in a private copy of the folder; "$VLXC" is the compiler,
+#                    and the arguments after the fixture folder are its positional parameters
 #   expected_status  the exit status (default 0)
 #   expected_stdout  the exact standard output (optional: not compared when absent)
 #   expected_stderr  the exact standard error (optional: not compared when absent)
 #   check            an optional bash snippet run afterwards in the copy; it must exit 0
 #   needs_corpus     present when the case reads the model corpus (see below)
+#   parts            optional: one argument a line; the case is then registered once for each,
+#                    as cli.<folder>.<first word of the argument's path>, so that the parts run
+#                    side by side
 # plus any source files the command reads. In the expected texts "@WORK@" stands for the
 # absolute path of the private copy and "@HOME@" for the SORVANE_HOME of the run.
 # SORVANE_HOME is a private copy of the installation home that the build lays out beside the
@@ -23,6 +27,7 @@
 set -u
 VLXC=$1
 FIXTURE=$2
+shift 2
 # The model corpus lives beside the checkout, in shared/corpus; VLXC_CORPUS_DIR overrides that.
 if [ -z "${VLXC_CORPUS_DIR:-}" ]; then
   VLXC_CORPUS_DIR=$(cd "$(dirname "$0")/../../.." && pwd)/shared/corpus
@@ -46,7 +51,7 @@ built_home="$(dirname "$VLXC")/home"
 cp -R "$FIXTURE"/. "$work"/
 clean_env=(env -i "PATH=$PATH" "HOME=${HOME:-$home}" "LANG=${LANG:-C.UTF-8}"
            "VLXC=$VLXC" "VLXC_CORPUS_DIR=$VLXC_CORPUS_DIR" "SORVANE_HOME=$home")
-# In a sanitized run (scripts/test.sh --sanitize) the sanitizer settings pass through, and the
+# In a sanitized run (scripts/test.sh, build-san/) the sanitizer settings pass through, and the
 # reports go to files, so that a report fails the case even where its command discards stderr.
 reports="$tmp/sanitizer"
 if [ -n "${ASAN_OPTIONS:-}${UBSAN_OPTIONS:-}" ]; then
@@ -56,7 +61,7 @@ if [ -n "${ASAN_OPTIONS:-}${UBSAN_OPTIONS:-}" ]; then
 fi
 
 cd "$work" || exit 1
-"${clean_env[@]}" bash ./cmd >"$tmp/stdout" 2>"$tmp/stderr"
+"${clean_env[@]}" bash ./cmd "$@" >"$tmp/stdout" 2>"$tmp/stderr"
 status=$?
 
 expected_status=0

@@ -12,6 +12,8 @@
 #include "ast/stmt/StmntAction.h"
 #include "module/Symbol.h"
 
+namespace ac_stim_code_test {
+
 namespace {
 
 using codegentest::CompiledSource;
@@ -145,3 +147,5 @@ TEST(AcStimCodeTest, CrossEventArgumentReports)
 }
 
 } // namespace
+
+} // namespace ac_stim_code_test

@@ -30,6 +30,8 @@
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
 
+namespace analog_function_code_test {
+
 namespace {
 
 using scannertest::ScanSession;
@@ -936,3 +938,5 @@ TEST(OperatorPreCode, SetArgumentsAndOutermostDdxExpansions)
 }
 
 } // namespace
+
+} // namespace analog_function_code_test

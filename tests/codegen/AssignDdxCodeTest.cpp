@@ -15,6 +15,8 @@
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/StmntAction.h"
 
+namespace assign_ddx_code_test {
+
 namespace {
 
 using codegentest::CompiledSource;
@@ -243,3 +245,5 @@ TEST(AssignDdxCodeTest, NestedBlocksAssignWhatTheOuterBlocksRead)
         EXPECT_GT(reads, 2u) << load;
     }
 }
+
+} // namespace assign_ddx_code_test

@@ -7,6 +7,8 @@
 #include "../expr/BindingStandIns.h"
 #include "codegen/stmt/BlockCache.h"
 
+namespace block_cache_test {
+
 namespace {
 
 using exprtest::ModuleStandIn;
@@ -113,3 +115,5 @@ TEST(BlockCache, RunsThatWouldCacheAStringAreDropped)
 }
 
 } // namespace
+
+} // namespace block_cache_test

@@ -5,6 +5,8 @@
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
 
+namespace code_value_test {
+
 using namespace VLX;
 
 TEST(CodeValueTest, ValueWithoutDerivativesAnswersEmptyParentheses)
@@ -80,3 +82,5 @@ TEST(CodeScratchTest, TextLongerThanTheBufferComesOutWhole)
     EXPECT_EQ(line, "_t0 = (" + operand + " + b);\n");
     EXPECT_EQ(scratchFormat("_t%d", 7), "_t7");
 }
+
+} // namespace code_value_test

@@ -9,6 +9,8 @@
 #include "DerivativeHarness.h"
 #include "ast/expr/QuestionColon.h"
 
+namespace conditional_harness_test {
+
 using namespace codegentest;
 
 namespace {
@@ -81,3 +83,5 @@ TEST(ConditionalHarnessTest, BothArmsMatchCentralDifferences)
         harness.check(row.label, row.zerosAllowed);
     }
 }
+
+} // namespace conditional_harness_test

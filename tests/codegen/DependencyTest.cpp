@@ -4,6 +4,8 @@
 #include "CodegenTestSupport.h"
 #include "deriv/VarDepState.h"
 
+namespace dependency_test {
+
 using namespace codegentest;
 
 namespace {
@@ -190,3 +192,5 @@ TEST_F(VarDepStateTest, RealVariableCarriesItsDerivativeNames)
     std::unique_ptr<CodeValue> digital(x->generateCode(pre, 0));
     EXPECT_FALSE(digital->hasDerivatives());
 }
+
+} // namespace dependency_test

@@ -10,6 +10,8 @@
 #include "ast/expr/PortValue.h"
 #include "ast/expr/SmoothBooleanOperation.h"
 
+namespace derivative_harness_test {
+
 using namespace codegentest;
 
 namespace {
@@ -211,3 +213,5 @@ TEST(DerivativeHarnessTest, SmoothedComparison)
         harness.check(op, true);
     }
 }
+
+} // namespace derivative_harness_test

@@ -13,6 +13,8 @@
 #include "deriv/VarDepState.h"
 #include "functions/SystemCall.h"
 
+namespace derivative_tree_test {
+
 using namespace codegentest;
 
 namespace {
@@ -315,3 +317,5 @@ TEST_F(DerivativeTreeTest, TreeTextsMatchCentralDifferences)
         harness.check(row.label, row.zerosAllowed);
     }
 }
+
+} // namespace derivative_tree_test

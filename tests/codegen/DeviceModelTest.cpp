@@ -20,6 +20,8 @@
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
 
+namespace device_model_test {
+
 namespace {
 
 using scannertest::ScanSession;
@@ -522,3 +524,5 @@ TEST(LoadFunctionTest, InitialisedRealVariableKeepsItsDerivatives)
     EXPECT_TRUE(contains(load, x->cIdentifier() + "_d" + unknown + " = ")) << load;
     EXPECT_TRUE(contains(load, "(" + x->cIdentifier() + "_d" + unknown + ")")) << load;
 }
+
+} // namespace device_model_test

@@ -11,6 +11,8 @@
 #include "CompiledSource.h"
 #include "codegen/ModuleCFile.h"
 
+namespace eval_opt_form_test {
+
 namespace {
 
 using codegentest::CompiledSource;
@@ -168,3 +170,5 @@ TEST(EvalOptFormTest, IdentifiersOfOneNodeShareOneSolutionSlot)
 }
 
 } // namespace
+
+} // namespace eval_opt_form_test

@@ -6,6 +6,8 @@
 #include "ast/expr/QuestionColon.h"
 #include "codegen/expr/CodeScratch.h"
 
+namespace expr_code_test {
+
 using namespace codegentest;
 
 namespace {
@@ -287,3 +289,5 @@ TEST(ExprCodeConditionalTest, AnalogOperatorsInNonStaticConditionals)
             EXPECT_EQ(strict.error, "");
     }
 }
+
+} // namespace expr_code_test

@@ -7,6 +7,8 @@
 #include "CompiledSource.h"
 #include "codegen/expr/CTextHelpers.h"
 
+namespace expr_text_test {
+
 using namespace codegentest;
 
 namespace {
@@ -322,3 +324,5 @@ TEST(ExprTextTest, PortsAndNetsReadAsValues)
             EXPECT_NE(error.find(row.error), std::string::npos) << row.label << ": " << error;
     }
 }
+
+} // namespace expr_text_test

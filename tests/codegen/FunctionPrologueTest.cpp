@@ -6,6 +6,8 @@
 #include "module/EvalVarEntry.h"
 #include "module/Symbol.h"
 
+namespace function_prologue_test {
+
 namespace {
 
 using codegentest::CompiledSource;
@@ -229,3 +231,5 @@ TEST(DependencyNameTest, FloatingPointChecksFromOptionOrConfiguration)
 }
 
 } // namespace
+
+} // namespace function_prologue_test

@@ -18,6 +18,8 @@
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
 
+namespace instance_functions_test {
+
 namespace {
 
 using scannertest::ScanSession;
@@ -397,3 +399,5 @@ endmodule)");
 }
 
 } // namespace
+
+} // namespace instance_functions_test

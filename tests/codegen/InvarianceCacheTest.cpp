@@ -10,6 +10,8 @@
 #include "codegen/stmt/BlockCache.h"
 #include "module/Symbol.h"
 
+namespace invariance_cache_test {
+
 namespace {
 
 using codegentest::CompiledSource;
@@ -187,3 +189,5 @@ TEST(NamedBlockLocals, MinimizeMemoryStartsTheBlockAfresh)
 }
 
 } // namespace
+
+} // namespace invariance_cache_test

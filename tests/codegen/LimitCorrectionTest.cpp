@@ -7,6 +7,8 @@
 #include "codegen/expr/LimitCorrection.h"
 #include "codegen/expr/OperatorFactorText.h"
 
+namespace limit_correction_test {
+
 using namespace codegentest;
 
 namespace {
@@ -111,3 +113,5 @@ TEST(LimitCorrectionTest, RepeatLoopHeaders)
         EXPECT_EQ(loop.loopHeader(), row.header);
     }
 }
+
+} // namespace limit_correction_test

@@ -12,6 +12,8 @@
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
 
+namespace load_code_test {
+
 namespace {
 
 using VLX::ModuleRep;
@@ -282,3 +284,5 @@ INSTANTIATE_TEST_SUITE_P(LoadCode, LoadHarnessTest,
             "while (x * y < 50) x = x * 2;\nI(a, b) <+ x * y;\nend"}));
 
 } // namespace
+
+} // namespace load_code_test

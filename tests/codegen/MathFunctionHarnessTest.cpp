@@ -12,6 +12,8 @@
 #include "functions/PowFunc.h"
 #include "functions/TanhFunc.h"
 
+namespace math_function_harness_test {
+
 using namespace codegentest;
 
 namespace {
@@ -115,3 +117,5 @@ TEST(MathFunctionHarnessTest, PartialsMatchCentralDifferences)
         harness.check(row.label, true);
     }
 }
+
+} // namespace math_function_harness_test

@@ -9,6 +9,8 @@
 
 #include "CompiledSource.h"
 
+namespace memory_state_test {
+
 namespace {
 
 using codegentest::CompiledSource;
@@ -160,3 +162,5 @@ TEST(MemoryStates, StringParameterReadInTheAnalogBlockStopsTheEvaluationOptimisa
 }
 
 } // namespace
+
+} // namespace memory_state_test

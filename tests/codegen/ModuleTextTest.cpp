@@ -19,6 +19,8 @@
 #include "module/ModuleRep.h"
 #include "workdb/WorkDatabase.h"
 
+namespace module_text_test {
+
 namespace {
 
 using VLX::ModuleRep;
@@ -308,3 +310,5 @@ TEST(ModuleTextTest, DesignStoresModulesInNameOrderAndDeletesThem)
 }
 
 } // namespace
+
+} // namespace module_text_test

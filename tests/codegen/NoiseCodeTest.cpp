@@ -17,6 +17,8 @@
 #include "config/AmsConfig.h"
 #include "functions/AnalogOperator.h"
 
+namespace noise_code_test {
+
 namespace {
 
 using codegentest::CompiledSource;
@@ -494,3 +496,5 @@ TEST(NoiseLoadTest, ModuleWithEverySourceKindCompiles)
 }
 
 } // namespace
+
+} // namespace noise_code_test

@@ -13,6 +13,8 @@
 #include "codegen/ModuleCFile.h"
 #include "module/Symbol.h"
 
+namespace operator_source_test {
+
 using namespace codegentest;
 using VLX::ModuleRep;
 
@@ -241,3 +243,5 @@ TEST(OperatorSourceTest, ModuleWithEveryFormCompilesWithTheStandIn)
 }
 
 } // namespace
+
+} // namespace operator_source_test

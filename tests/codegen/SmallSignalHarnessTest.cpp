@@ -11,6 +11,8 @@
 
 #include "LoadHarness.h"
 
+namespace small_signal_harness_test {
+
 namespace {
 
 struct FactorRow {
@@ -109,3 +111,5 @@ TEST(SmallSignalHarnessTest, NoiseCoefficientsMatchCentralDifferences)
 {
     checkFactors(Kind::Noise);
 }
+
+} // namespace small_signal_harness_test

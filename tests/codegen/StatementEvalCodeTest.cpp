@@ -15,6 +15,8 @@
 #include "codegen/stmt/EvalCode.h"
 #include "parser/GramAttribute.h"
 
+namespace statement_eval_code_test {
+
 namespace {
 
 using codegentest::CompiledSource;
@@ -475,3 +477,5 @@ TEST(StatementEvalCodeTest, DdxRequestsWriteDerivativeVariablesAtTheAssignments)
                             "I(a, b) <+ y;\nend");
     EXPECT_FALSE(contains(evalText(constant), "__ddx__")) << evalText(constant);
 }
+
+} // namespace statement_eval_code_test

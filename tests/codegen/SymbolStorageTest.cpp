@@ -16,6 +16,8 @@
 #include "module/Branch.h"
 #include "module/VectorElementName.h"
 
+namespace symbol_storage_test {
+
 namespace {
 
 using moduletest::firstErrorLine;
@@ -486,3 +488,5 @@ TEST(InstanceStructureTest, HeaderWithEveryEnumerationCompiles)
 }
 
 } // namespace
+
+} // namespace symbol_storage_test

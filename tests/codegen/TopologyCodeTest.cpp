@@ -16,6 +16,8 @@
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
 
+namespace topology_code_test {
+
 namespace {
 
 using scannertest::ScanSession;
@@ -552,3 +554,5 @@ end
 }
 
 } // namespace
+
+} // namespace topology_code_test

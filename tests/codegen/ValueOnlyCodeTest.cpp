@@ -13,6 +13,8 @@
 #include "ast/stmt/StmntAction.h"
 #include "codegen/expr/CodeValue.h"
 
+namespace value_only_code_test {
+
 namespace {
 
 using codegentest::CompiledSource;
@@ -180,3 +182,5 @@ TEST(ValueOnlyCodeTest, SmoothedComparisonChoosesItsForm)
         }
     }
 }
+
+} // namespace value_only_code_test

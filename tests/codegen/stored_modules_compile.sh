@@ -3,7 +3,8 @@
 # and compiles that with the runtime stand-in command; each object must define its entry.
 #   res     the resistor of res/, once with MAX_SOFT_EXP_ARG = 80 and once with 0; also checks
 #           the start of the stored header and body and the soft-exponential limit line
-#   corpus  every entry file of the model corpus, each compiled in a copy of its folder
+#   corpus  the entry files of the model corpus given after the mode (every one when none is
+#           given), each compiled in a copy of its folder
 # A source that stops at a construct that is not yet built ("Internal error: ... is not yet
 # built.") stores nothing; when no source gets as far as storing, the case is skipped (77). A
 # missing corpus skips too, unless VLXC_REQUIRE_CORPUS=1.
@@ -126,8 +127,11 @@ corpus)
     echo "skipped: the model corpus is not at $VLXC_CORPUS_DIR"
     exit 77
   fi
-  for entry in bsimbulk/vacode/bsimbulk107.va bsimcmg/vacode111/bsimcmg.va hisim2/vacode/hisim2.va \
-               r3_cmc/vacode/r3_cmc.va ASMHEMT/vacode/asmhemt.va; do
+  # The entry files are the arguments after the mode; without any, every one.
+  entries=("${@:5}")
+  [ ${#entries[@]} -gt 0 ] || entries=(bsimbulk/vacode/bsimbulk107.va bsimcmg/vacode111/bsimcmg.va
+    hisim2/vacode/hisim2.va r3_cmc/vacode/r3_cmc.va ASMHEMT/vacode/asmhemt.va)
+  for entry in "${entries[@]}"; do
     top=${entry%%/*}
     # Once with the default memory layout and once with MINIMIZE_MEMORY and -fast_compact, which
     # writes the evaluation-optimised form where a model qualifies.

@@ -8,6 +8,8 @@
 
 #include "ConfigTestSupport.h"
 
+namespace ams_config_test {
+
 namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -410,3 +412,5 @@ TEST(AmsConfig, SummaryIsPrintedOnlyWhenAskedAndAllowed)
 }
 
 } // namespace
+
+} // namespace ams_config_test

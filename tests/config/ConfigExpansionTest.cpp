@@ -8,6 +8,8 @@
 #include "ConfigTestSupport.h"
 #include "config/ConfigFile.h"
 
+namespace config_expansion_test {
+
 namespace {
 
 // Bound for the inputs that took tens of seconds before expansion became linear; generous, so a
@@ -225,3 +227,5 @@ TEST(SplitPathList, ExistingDirectoriesOnly)
 }
 
 } // namespace
+
+} // namespace config_expansion_test

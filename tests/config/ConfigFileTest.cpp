@@ -10,6 +10,8 @@
 
 #include "ConfigTestSupport.h"
 
+namespace config_file_test {
+
 namespace {
 
 struct ReaderCase {
@@ -246,3 +248,5 @@ TEST(ConfigFile, TrimRemovesTheSixWhiteSpaceCharacters)
 }
 
 } // namespace
+
+} // namespace config_file_test

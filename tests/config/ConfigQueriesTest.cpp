@@ -9,6 +9,8 @@
 #include "ConfigTestSupport.h"
 #include "config/AmsConfig.h"
 
+namespace config_queries_test {
+
 namespace {
 
 void loadText(AmsConfig& config, const std::string& text)
@@ -192,3 +194,5 @@ TEST(ListHelpers, ExtensionAndJoin)
 }
 
 } // namespace
+
+} // namespace config_queries_test

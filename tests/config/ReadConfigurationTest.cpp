@@ -6,6 +6,8 @@
 #include "config/AmsConfig.h"
 #include "driver/CompilerSettings.h"
 
+namespace read_configuration_test {
+
 namespace {
 
 struct SearchResult {
@@ -190,3 +192,5 @@ TEST(CompilerSettingsFromConfiguration, KeepsTheUnkeyedSwitches)
 }
 
 } // namespace
+
+} // namespace read_configuration_test

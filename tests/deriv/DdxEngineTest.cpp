@@ -11,6 +11,8 @@
 #include "ast/expr/UnaryOperation.h"
 #include "deriv/ddx/ElemOps.h"
 
+namespace ddx_engine_test {
+
 using namespace ddxtest;
 using exprtest::at;
 using exprtest::errorOf;
@@ -376,3 +378,5 @@ TEST(DdxEngine, ZeroValues)
     g.context.foldZeros();
     EXPECT_EQ(dg->toCText(), "(0)");
 }
+
+} // namespace ddx_engine_test

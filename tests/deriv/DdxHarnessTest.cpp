@@ -15,6 +15,8 @@
 #include "DdxTestSupport.h"
 #include "../support/ChildProcess.h"
 
+namespace ddx_harness_test {
+
 using namespace ddxtest;
 namespace fs = std::filesystem;
 
@@ -361,3 +363,5 @@ TEST_F(DdxHarness, IntegerDivisionByZeroDoesNotTrap)
     EXPECT_EQ(values.value, 1.5);
     EXPECT_EQ(values.byA, 1.0);
 }
+
+} // namespace ddx_harness_test

@@ -5,6 +5,8 @@
 #include "../expr/BindingStandIns.h"
 #include "DdxTestSupport.h"
 
+namespace differentiator_test {
+
 using namespace ddxtest;
 using exprtest::at;
 
@@ -142,3 +144,5 @@ TEST(StackValues, DependencyPairsSplitIntoTheirNodes)
     BranchDiff byA("V", "a");
     EXPECT_EQ(loose.derivative(byA)->toCText(), "0");
 }
+
+} // namespace differentiator_test

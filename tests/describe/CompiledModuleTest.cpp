@@ -22,6 +22,8 @@
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
 
+namespace compiled_module_test {
+
 using namespace describetest;
 using scannertest::ScanSession;
 using scannertest::TempDir;
@@ -294,3 +296,5 @@ TEST(CompiledModuleTest, AnalogFunctionsAreListedByName)
 }
 
 } // namespace
+
+} // namespace compiled_module_test

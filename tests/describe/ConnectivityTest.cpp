@@ -15,6 +15,8 @@
 #include "driver/SourceSet.h"
 #include "parser/ParseContext.h"
 
+namespace connectivity_test {
+
 using namespace describetest;
 
 namespace {
@@ -588,3 +590,5 @@ TEST(ChildrenTest, ParameterValuesAndEqualNamesInTheOrderAdded)
 }
 
 } // namespace
+
+} // namespace connectivity_test

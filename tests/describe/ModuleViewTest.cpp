@@ -9,6 +9,8 @@
 #include "describe/StructureWriter.h"
 #include "module/ModuleRep.h"
 
+namespace module_view_test {
+
 using namespace describetest;
 
 namespace {
@@ -57,3 +59,5 @@ TEST(ModuleViewTest, ModuleTextStartsWithItsLinesAndNumbersItsRegions)
 }
 
 } // namespace
+
+} // namespace module_view_test

@@ -12,6 +12,8 @@
 #include "DescribeTestSupport.h"
 #include "describe/ModuleXmlDescription.h"
 
+namespace module_xml_test {
+
 using namespace describetest;
 namespace fs = std::filesystem;
 
@@ -200,3 +202,5 @@ TEST(ModuleXmlGatherTest, OutputPathBesideTheSource)
 }
 
 } // namespace
+
+} // namespace module_xml_test

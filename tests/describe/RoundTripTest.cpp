@@ -14,6 +14,8 @@
 #include "modellib/NetRecords.h"
 #include "modellib/StructureReader.h"
 
+namespace round_trip_test {
+
 using namespace describetest;
 
 namespace {
@@ -254,3 +256,5 @@ TEST(StructureRoundTripTest, ConnectivityAndChildSectionsReadBack)
 }
 
 } // namespace
+
+} // namespace round_trip_test

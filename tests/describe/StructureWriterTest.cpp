@@ -5,6 +5,8 @@
 #include "DescribeTestSupport.h"
 #include "describe/StructureWriter.h"
 
+namespace structure_writer_test {
+
 using namespace describetest;
 
 namespace {
@@ -288,3 +290,5 @@ TEST(StructureWriterTest, StaticCheckCarriesTheAnalogBlockTextAndTextIsBuiltOnce
 }
 
 } // namespace
+
+} // namespace structure_writer_test

@@ -17,6 +17,8 @@
 #include "driver/SourceSet.h"
 #include "parser/ParseContext.h"
 
+namespace compilation_unit_test {
+
 namespace {
 
 // MD5 by another implementation, so the unit's digest is checked independently.
@@ -258,3 +260,5 @@ TEST_F(CompilationUnitTest, DefaultTransition)
 }
 
 } // namespace
+
+} // namespace compilation_unit_test

@@ -10,6 +10,8 @@
 #include "driver/CompilerOptions.h"
 #include "driver/PathHelpers.h"
 
+namespace compiler_options_test {
+
 namespace {
 
 struct Parsed {
@@ -312,3 +314,5 @@ TEST(LibrarySearch, FingerprintAndEntries)
 }
 
 } // namespace
+
+} // namespace compiler_options_test

@@ -8,6 +8,8 @@
 #include "driver/SourceSet.h"
 #include "parser/ParseContext.h"
 
+namespace context_messages_test {
+
 namespace {
 
 class ContextMessagesTest : public SessionTest {
@@ -111,3 +113,5 @@ TEST_F(ContextMessagesTest, MessagesAtNames)
 }
 
 } // namespace
+
+} // namespace context_messages_test

@@ -11,6 +11,8 @@
 #include "driver/PathHelpers.h"
 #include "driver/TextHelpers.h"
 
+namespace helpers_test {
+
 namespace {
 
 std::string md5Of(const std::string& text)
@@ -219,3 +221,5 @@ TEST(PathHelpers, MakeDirectories)
 }
 
 } // namespace
+
+} // namespace helpers_test

@@ -5,6 +5,8 @@
 
 #include "driver/IncludePath.h"
 
+namespace include_path_test {
+
 namespace {
 
 using IncludePathTest = SessionTest;
@@ -87,3 +89,5 @@ TEST(IncludePath, AbsoluteNames)
 }
 
 } // namespace
+
+} // namespace include_path_test

@@ -10,6 +10,8 @@
 #include "driver/Messages.h"
 #include "driver/Session.h"
 
+namespace messages_test {
+
 namespace {
 
 std::string format(const char* prefix, const DiagnosticLocation* location, const char* fmt, ...)
@@ -161,3 +163,5 @@ TEST(SessionMessages, LevelFiltering)
 }
 
 } // namespace
+
+} // namespace messages_test

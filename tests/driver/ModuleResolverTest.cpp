@@ -9,6 +9,8 @@
 #include "driver/SourceSet.h"
 #include "module/Design.h"
 
+namespace module_resolver_test {
+
 namespace {
 
 class ModuleResolverTest : public SessionTest { };
@@ -111,3 +113,5 @@ TEST_F(ModuleResolverTest, KeywordNamesAreIgnored)
 }
 
 } // namespace
+
+} // namespace module_resolver_test

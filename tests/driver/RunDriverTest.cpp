@@ -5,6 +5,8 @@
 
 #include "driver/RunDriver.h"
 
+namespace run_driver_test {
+
 namespace {
 
 TEST(RunDriver, Prescan)
@@ -28,3 +30,5 @@ TEST(RunDriver, Prescan)
 }
 
 } // namespace
+
+} // namespace run_driver_test

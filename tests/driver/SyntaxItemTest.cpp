@@ -7,6 +7,8 @@
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
 
+namespace syntax_item_test {
+
 namespace {
 
 using namespace VLX;
@@ -67,3 +69,5 @@ TEST(SyntaxItems, KindSlots)
 }
 
 } // namespace
+
+} // namespace syntax_item_test

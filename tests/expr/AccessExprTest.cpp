@@ -4,6 +4,8 @@
 
 #include "ast/expr/AccessExpr.h"
 
+namespace access_expr_test {
+
 using namespace exprtest;
 
 namespace {
@@ -187,3 +189,5 @@ TEST(NetReferences, QuotedHierarchicalNames)
 }
 
 } // namespace
+
+} // namespace access_expr_test

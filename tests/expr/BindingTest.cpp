@@ -7,6 +7,8 @@
 #include "ast/expr/ZeroReplacement.h"
 #include "BindingStandIns.h"
 
+namespace binding_test {
+
 namespace {
 
 using namespace exprtest;
@@ -589,3 +591,5 @@ TEST(Binding, ZeroReplacement)
 }
 
 } // namespace
+
+} // namespace binding_test

@@ -5,6 +5,8 @@
 #include "ast/expr/ExprAction.h"
 #include "functions/TanhFunc.h"
 
+namespace clone_test {
+
 using namespace exprtest;
 
 namespace {
@@ -440,3 +442,5 @@ TEST(Clone, Lists)
 }
 
 } // namespace
+
+} // namespace clone_test

@@ -4,6 +4,8 @@
 
 #include "ast/expr/SmoothingMap.h"
 
+namespace comparison_test {
+
 using namespace exprtest;
 
 namespace {
@@ -145,3 +147,5 @@ TEST(Comparisons, ThroughTheParseContext)
 }
 
 } // namespace
+
+} // namespace comparison_test

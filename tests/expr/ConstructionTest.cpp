@@ -4,6 +4,8 @@
 
 #include "functions/TanhFunc.h"
 
+namespace construction_test {
+
 using namespace exprtest;
 
 namespace {
@@ -241,3 +243,5 @@ TEST(ValueRanges, SingleValueDeletedOnce)
 }
 
 } // namespace
+
+} // namespace construction_test

@@ -6,6 +6,8 @@
 #include "ast/expr/ParamsetImportVal.h"
 #include "codegen/expr/CodeValue.h"
 
+namespace fixed_answers_test {
+
 using namespace exprtest;
 
 namespace {
@@ -455,3 +457,5 @@ TEST(InterfaceDefaults, OperationsAClassLacksRaise)
 }
 
 } // namespace
+
+} // namespace fixed_answers_test

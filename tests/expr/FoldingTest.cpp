@@ -5,6 +5,8 @@
 
 #include "BindingStandIns.h"
 
+namespace folding_test {
+
 namespace {
 
 using namespace exprtest;
@@ -199,3 +201,5 @@ TEST(Folding, DivisionByZeroNamesTheDivisor)
 }
 
 } // namespace
+
+} // namespace folding_test

@@ -8,6 +8,8 @@
 #include "parser/SemanticValue.h"
 #include "parser/Tokens.h"
 
+namespace literal_test {
+
 using namespace exprtest;
 
 namespace {
@@ -231,3 +233,5 @@ TEST(BasedLiterals, FromTheScanner)
 }
 
 } // namespace
+
+} // namespace literal_test

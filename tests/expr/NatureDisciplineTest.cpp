@@ -8,6 +8,8 @@
 #include "parser/NatureDisciplineCreation.h"
 #include "workdb/WorkDatabase.h"
 
+namespace nature_discipline_test {
+
 using namespace exprtest;
 
 namespace {
@@ -314,3 +316,5 @@ TEST_F(Natures, FailedInsertIsAnErrorAndLeavesTheUnitUnstored)
 }
 
 } // namespace
+
+} // namespace nature_discipline_test

@@ -6,6 +6,8 @@
 #include "functions/FileCall.h"
 #include "BindingStandIns.h"
 
+namespace predicates_test {
+
 namespace {
 
 using namespace exprtest;
@@ -262,3 +264,5 @@ TEST(Predicates, RelationalOperatorTexts)
 }
 
 } // namespace
+
+} // namespace predicates_test

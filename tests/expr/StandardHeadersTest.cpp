@@ -9,6 +9,8 @@
 #include "module/Design.h"
 #include "parser/NatureDisciplineCreation.h"
 
+namespace standard_headers_test {
+
 using namespace exprtest;
 
 namespace {
@@ -117,3 +119,5 @@ TEST(StandardHeaders, DisciplinesPassTheChecks)
 }
 
 } // namespace
+
+} // namespace standard_headers_test

@@ -6,6 +6,8 @@
 #include "ExprTestSupport.h"
 #include "module/Symbol.h"
 
+namespace texts_test {
+
 using namespace exprtest;
 
 namespace {
@@ -276,3 +278,5 @@ TEST(ValueRangeTexts, IntervalsInfinityAndSets)
     auto numeric = range('[', numbers, numbers, ']', true);
     EXPECT_EQ(numeric->toCCheck("v"), "(v == 1) || (v == 2.5)");
 }
+
+} // namespace texts_test

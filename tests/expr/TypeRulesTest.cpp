@@ -4,6 +4,8 @@
 
 #include "BindingStandIns.h"
 
+namespace type_rules_test {
+
 namespace {
 
 using namespace exprtest;
@@ -253,3 +255,5 @@ TEST(TypeRules, IdentifierTypesFollowTheirKind)
 }
 
 } // namespace
+
+} // namespace type_rules_test

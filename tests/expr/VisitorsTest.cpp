@@ -9,6 +9,8 @@
 #include "deriv/FlowContext.h"
 #include "module/Symbol.h"
 
+namespace visitors_test {
+
 using namespace exprtest;
 
 namespace {
@@ -230,3 +232,5 @@ TEST(SupportChecks, StaticInitialBlockRecordsOnlyBelowLevelTwo)
         }
     }
 }
+
+} // namespace visitors_test

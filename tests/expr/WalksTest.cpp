@@ -6,6 +6,8 @@
 #include "functions/ExpandFuncCall.h"
 #include "BindingStandIns.h"
 
+namespace walks_test {
+
 namespace {
 
 using namespace exprtest;
@@ -280,3 +282,5 @@ TEST(Walks, NoiseKindsAndSmallTexts)
 }
 
 } // namespace
+
+} // namespace walks_test

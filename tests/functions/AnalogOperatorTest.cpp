@@ -24,6 +24,8 @@
 #include "module/SymbolKind.h"
 #include "parser/GramAttribute.h"
 
+namespace analog_operator_test {
+
 using scannertest::TempDir;
 using namespace optest;
 using namespace VLX;
@@ -475,3 +477,5 @@ TEST(OperatorCodeTest, CompilesWithGcc)
 }
 
 } // namespace
+
+} // namespace analog_operator_test

@@ -19,6 +19,8 @@
 #include "ast/stmt/StatementVisitor.h"
 #include "module/Symbol.h"
 
+namespace call_walks_test {
+
 using moduletest::ParsedModule;
 
 namespace {
@@ -206,3 +208,5 @@ TEST(CallWalks, StatelessTestLooksInsideCalls)
 }
 
 } // namespace
+
+} // namespace call_walks_test

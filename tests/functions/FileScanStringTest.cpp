@@ -28,12 +28,13 @@
 #include "module/Design.h"
 #include "module/ModuleRep.h"
 #include "parser/GramAttribute.h"
+extern char** environ;
+
+namespace file_scan_string_test {
 
 using scannertest::ScanSession;
 using scannertest::TempDir;
 using namespace VLX;
-
-extern char** environ;
 
 namespace {
 
@@ -540,3 +541,5 @@ TEST(FileScanStringEmittedCodeTest, CompilesWithGcc)
 }
 
 } // namespace
+
+} // namespace file_scan_string_test

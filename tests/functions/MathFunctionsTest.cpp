@@ -33,6 +33,8 @@
 #include "module/ModuleRep.h"
 #include "parser/GramAttribute.h"
 
+namespace math_functions_test {
+
 using scannertest::ScanSession;
 using scannertest::TempDir;
 using namespace VLX;
@@ -579,3 +581,5 @@ TEST(EmittedCodeTest, CompilesWithGcc)
 }
 
 } // namespace
+
+} // namespace math_functions_test

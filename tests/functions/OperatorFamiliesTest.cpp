@@ -21,6 +21,8 @@
 #include "module/SymbolKind.h"
 #include "parser/ArrayOrId.h"
 
+namespace operator_families_test {
+
 using scannertest::collectedMessages;
 using scannertest::TempDir;
 using namespace optest;
@@ -632,3 +634,5 @@ TEST(OperatorFamiliesCodeTest, CompilesWithGcc)
 }
 
 } // namespace
+
+} // namespace operator_families_test

@@ -24,6 +24,8 @@
 #include "module/ModuleRep.h"
 #include "parser/GramAttribute.h"
 
+namespace system_functions_test {
+
 using scannertest::ScanSession;
 using scannertest::TempDir;
 using namespace VLX;
@@ -572,3 +574,5 @@ TEST(SystemCallEmittedCodeTest, CompilesWithGcc)
 }
 
 } // namespace
+
+} // namespace system_functions_test

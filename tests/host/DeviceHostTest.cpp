@@ -17,6 +17,8 @@
 #include "HostChecks.h"
 #include "ModelLibrary.h"
 
+namespace device_host_test {
+
 namespace {
 
 using namespace hosttest;
@@ -343,3 +345,5 @@ INSTANTIATE_TEST_SUITE_P(OwnModels, HostCaseTest, ::testing::ValuesIn(ownCases()
     });
 
 } // namespace
+
+} // namespace device_host_test

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+namespace directive_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -413,3 +415,5 @@ TEST(DirectiveCommandLine, ReservedPrefixWarnsOrFailsUnderStrict)
 }
 
 } // namespace
+
+} // namespace directive_test

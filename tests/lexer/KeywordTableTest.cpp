@@ -5,6 +5,8 @@
 
 #include <cctype>
 
+namespace keyword_table_test {
+
 using namespace scannertest;
 using namespace VLX;
 
@@ -287,3 +289,5 @@ TEST(KeywordTableSize, CountsEveryWord)
     // three directive words are scanned by the context test.
     EXPECT_EQ(words + 12, 353u);
 }
+
+} // namespace keyword_table_test

@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+namespace preprocessed_text_test {
+
 using namespace scannertest;
 using namespace VLX;
 
@@ -283,3 +285,5 @@ TEST(NulBytes, ALineKeepsItsTextUpToTheFirstNul)
         makeAbsolutePath(dir.file("t.va")) + "',1]\n    y /* a\n";
     EXPECT_EQ(session.scanError("t.va").substr(0, expected.size()), expected);
 }
+
+} // namespace preprocessed_text_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace preprocessor_expansion_test {
+
 namespace {
 
 bool isNameStart(char c)
@@ -375,3 +377,5 @@ TEST(PreprocessorState, CollectionStatesFollowTheDefinition)
 }
 
 } // namespace
+
+} // namespace preprocessor_expansion_test

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace scanner_test {
+
 using namespace scannertest;
 using namespace VLX;
 
@@ -677,3 +679,5 @@ TEST(ScannerNumbers, DecimalLiteralsBeyond32BitsKeepTheirLowBits)
         EXPECT_EQ(tokens[0].value, std::to_string(c.value)) << c.text;
     }
 }
+
+} // namespace scanner_test

@@ -11,6 +11,8 @@
 
 #include "modellib/ArchiveForms.h"
 
+namespace archive_forms_test {
+
 namespace {
 
 using namespace VLX;
@@ -147,3 +149,5 @@ TEST(ArchiveForms, ListOfLibraries)
 }
 
 } // namespace
+
+} // namespace archive_forms_test

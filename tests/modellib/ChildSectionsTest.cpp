@@ -8,6 +8,8 @@
 
 #include "SectionTestSupport.h"
 
+namespace child_sections_test {
+
 namespace {
 
 using namespace VLX;
@@ -278,3 +280,5 @@ TEST(WholeStructureText, DamagedTextsReadWithoutFailing)
 }
 
 } // namespace
+
+} // namespace child_sections_test

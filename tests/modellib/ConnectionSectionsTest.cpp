@@ -7,6 +7,8 @@
 
 #include "SectionTestSupport.h"
 
+namespace connection_sections_test {
+
 namespace {
 
 using namespace VLX;
@@ -323,3 +325,5 @@ TEST(VectorsBlock, HugeRangeCountStopsAtTheLine)
 }
 
 } // namespace
+
+} // namespace connection_sections_test

@@ -11,6 +11,8 @@
 #include "modellib/ExprOperators.h"
 #include "modellib/RandomDistributions.h"
 
+namespace expr_operators_test {
+
 namespace {
 
 using namespace VLX;
@@ -313,3 +315,5 @@ TEST(AnalysisMask, NamesToBits)
 }
 
 } // namespace
+
+} // namespace expr_operators_test

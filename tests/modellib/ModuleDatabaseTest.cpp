@@ -12,6 +12,8 @@
 #include "modellib/ModuleStructure.h"
 #include "workdb/WorkDatabase.h"
 
+namespace module_database_test {
+
 namespace {
 
 using namespace VLX;
@@ -350,3 +352,5 @@ TEST(ModuleDatabasePaths, EmptySelectionCompilesNothing)
 }
 
 } // namespace
+
+} // namespace module_database_test

@@ -8,6 +8,8 @@
 
 #include "SectionTestSupport.h"
 
+namespace module_level_sections_test {
+
 namespace {
 
 using namespace VLX;
@@ -224,3 +226,5 @@ TEST(GenerateRegionBlock, MissingMarkersAndEndOfText)
 }
 
 } // namespace
+
+} // namespace module_level_sections_test

@@ -8,6 +8,8 @@
 #include "modellib/ModuleStructure.h"
 #include "modellib/StreamIntToString.h"
 
+namespace module_structure_test {
+
 namespace {
 
 using namespace VLX;
@@ -353,3 +355,5 @@ TEST(StreamIntToString, DecimalText)
 }
 
 } // namespace
+
+} // namespace module_structure_test

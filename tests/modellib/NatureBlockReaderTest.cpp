@@ -6,6 +6,8 @@
 #include "modellib/NatureBlockReader.h"
 #include "modellib/StructureReader.h"
 
+namespace nature_block_reader_test {
+
 namespace {
 
 using namespace VLX;
@@ -174,3 +176,5 @@ TEST(DisciplineBlock, NatureNamesAreCaseSensitive)
 }
 
 } // namespace
+
+} // namespace nature_block_reader_test

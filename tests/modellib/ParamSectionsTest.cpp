@@ -7,6 +7,8 @@
 
 #include "SectionTestSupport.h"
 
+namespace param_sections_test {
+
 namespace {
 
 using namespace VLX;
@@ -235,3 +237,5 @@ TEST(ParamTypeCode, MatchesExactly)
 }
 
 } // namespace
+
+} // namespace param_sections_test

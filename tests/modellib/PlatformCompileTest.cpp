@@ -14,6 +14,8 @@
 #include "modellib/ModuleDatabase.h"
 #include "workdb/WorkDatabase.h"
 
+namespace platform_compile_test {
+
 namespace {
 
 using namespace VLX;
@@ -283,3 +285,5 @@ TEST_F(PlatformCompileTest, FailuresEndTheBuildWithTheirText)
 }
 
 } // namespace
+
+} // namespace platform_compile_test

@@ -6,6 +6,8 @@
 
 #include "modellib/RuntimeMessages.h"
 
+namespace runtime_messages_test {
+
 namespace {
 
 using namespace VLX;
@@ -80,3 +82,5 @@ TEST(RuntimeMessages, NoMessageLogIsInstalled)
 }
 
 } // namespace
+
+} // namespace runtime_messages_test

@@ -7,6 +7,8 @@
 
 #include "modellib/StructureReader.h"
 
+namespace structure_reader_test {
+
 namespace {
 
 using namespace VLX;
@@ -361,3 +363,5 @@ TEST(ReadModuleStructure, PathWithOneQuoteAndNoNewline)
 }
 
 } // namespace
+
+} // namespace structure_reader_test

@@ -12,6 +12,8 @@
 #include "modellib/ToolChainSettings.h"
 #include "modellib/ToolRunner.h"
 
+namespace tool_chain_commands_test {
+
 namespace {
 
 using namespace VLX;
@@ -226,3 +228,5 @@ TEST(ToolChainCommandsTest, MicrosoftCompilerNotOnThePath)
 }
 
 } // namespace
+
+} // namespace tool_chain_commands_test

@@ -15,6 +15,8 @@
 #include "modellib/ToolRunner.h"
 #include "modellib/ToolServices.h"
 
+namespace tool_runner_test {
+
 namespace {
 
 using namespace VLX;
@@ -326,3 +328,5 @@ TEST(ToolServicesTest, QuotedPath)
 }
 
 } // namespace
+
+} // namespace tool_runner_test

@@ -12,6 +12,8 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "module/Branch.h"
 
+namespace branch_source_test {
+
 using namespace VLX;
 
 namespace {
@@ -64,3 +66,5 @@ INSTANTIATE_TEST_SUITE_P(Contributions, BranchSourceTest,
     [](const ::testing::TestParamInfo<SourceCase>& info) { return info.param.label; });
 
 } // namespace
+
+} // namespace branch_source_test

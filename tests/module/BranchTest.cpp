@@ -15,6 +15,8 @@
 #include "module/Branch.h"
 #include "module/SymbolKind.h"
 
+namespace branch_test {
+
 using namespace VLX;
 using moduletest::firstErrorLine;
 using moduletest::ModuleUnderTest;
@@ -559,3 +561,5 @@ TEST(BranchAccess, NamedBranchReadBothWaysGivesTheProbeBranchText)
 }
 
 } // namespace
+
+} // namespace branch_test

@@ -11,6 +11,8 @@
 #include "codegen/AC_StimContribFinder.h"
 #include "module/Branch.h"
 
+namespace branch_walker_test {
+
 using namespace VLX;
 using moduletest::ParsedModule;
 
@@ -165,3 +167,5 @@ TEST(BranchWalkers, ReadAfterModuleCompletion)
 }
 
 } // namespace
+
+} // namespace branch_walker_test

@@ -11,6 +11,8 @@
 #include "module/Branch.h"
 #include "module/EvalOptState.h"
 
+namespace compact_model_test {
+
 using namespace VLX;
 
 namespace {
@@ -165,3 +167,5 @@ TEST(EvalOptSwitchBranches, APermanentlyShortedBranchIsNoReason)
 }
 
 } // namespace
+
+} // namespace compact_model_test

@@ -8,6 +8,8 @@
 #include "driver/SourceLocation.h"
 #include "module/Design.h"
 
+namespace design_test {
+
 using VLX::ModuleRep;
 using VLX::ParamsetRep;
 
@@ -83,3 +85,5 @@ TEST(DesignTest, InternStringGivesADistinctCopyEachCall)
 }
 
 } // namespace
+
+} // namespace design_test

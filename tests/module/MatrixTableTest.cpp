@@ -8,6 +8,8 @@
 
 #include "parser/GramAttribute.h"
 
+namespace matrix_table_test {
+
 using namespace VLX;
 using moduletest::ModuleUnderTest;
 
@@ -128,3 +130,5 @@ TEST(MatrixTables, NestedDdxScopes)
     EXPECT_EQ(m->ddxScopes().size(), 2u);
     EXPECT_EQ(m->ddxScopes().at(1), inner);
 }
+
+} // namespace matrix_table_test

@@ -12,6 +12,8 @@
 #include "module/Branch.h"
 #include "module/SymbolKind.h"
 
+namespace module_analyses_test {
+
 using namespace VLX;
 using moduletest::firstErrorLine;
 using moduletest::ModuleUnderTest;
@@ -217,3 +219,5 @@ TEST_F(StructuralParams, GenerateControlsRecordTheirParameters)
 }
 
 } // namespace
+
+} // namespace module_analyses_test

@@ -17,6 +17,8 @@
 #include "config/AmsConfig.h"
 #include "parser/GramAttribute.h"
 
+namespace module_completion_test {
+
 namespace {
 
 using moduletest::ModuleUnderTest;
@@ -460,3 +462,5 @@ TEST(CompactModelEligibility, ReasonsAreToldOnce)
 }
 
 } // namespace
+
+} // namespace module_completion_test

@@ -15,6 +15,8 @@
 #include "ast/stmt/StmntIndexVisitor.h"
 #include "module/Symbol.h"
 
+namespace module_definitions_test {
+
 using moduletest::ParsedModule;
 
 namespace {
@@ -183,3 +185,5 @@ TEST(IndexWalk, InitialStepBlocksAreNotNumbered)
 }
 
 } // namespace
+
+} // namespace module_definitions_test

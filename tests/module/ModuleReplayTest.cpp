@@ -17,6 +17,8 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "parser/ModuleInstanceRecords.h"
 
+namespace module_replay_test {
+
 using moduletest::firstErrorLine;
 using moduletest::ModuleUnderTest;
 using scannertest::ScanSession;
@@ -421,3 +423,5 @@ TEST(ModuleDeclarationTest, AnalogBlocksMergeIntoOneUnnamedBlock)
 }
 
 } // namespace
+
+} // namespace module_replay_test

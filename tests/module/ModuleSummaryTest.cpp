@@ -11,6 +11,8 @@
 #include "functions/AnalogOperator.h"
 #include "module/Branch.h"
 
+namespace module_summary_test {
+
 using namespace VLX;
 
 namespace {
@@ -127,3 +129,5 @@ TEST(ModuleSummary, BranchDdtOperatorsInNameOrder)
 }
 
 } // namespace
+
+} // namespace module_summary_test

@@ -10,6 +10,8 @@
 #include "module/SymbolKind.h"
 #include "parser/InheritedConnection.h"
 
+namespace net_declaration_test {
+
 using namespace VLX;
 using moduletest::firstErrorLine;
 using moduletest::ModuleUnderTest;
@@ -250,3 +252,5 @@ TEST(NetDeclarationTest, HierarchicalNetDeclarationsAreQueued)
 }
 
 } // namespace
+
+} // namespace net_declaration_test

@@ -20,6 +20,8 @@
 #include "workdb/CppSQLite3Query.h"
 #include "workdb/WorkDatabase.h"
 
+namespace paramset_test {
+
 namespace {
 
 using scannertest::ScanSession;
@@ -408,3 +410,5 @@ TEST(ParamsetCText, StoreAllWritesRowsInNameOrderAndEmptiesTheDesign)
 }
 
 } // namespace
+
+} // namespace paramset_test

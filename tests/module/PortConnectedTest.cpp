@@ -8,6 +8,8 @@
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 
+namespace port_connected_test {
+
 namespace {
 
 const char* const kHeader = "module m(a, v); inout a; inout [0:1] v; el a; el [0:1] v;\n"
@@ -50,3 +52,5 @@ TEST(PortConnected, VectorPortMessages)
 }
 
 } // namespace
+
+} // namespace port_connected_test

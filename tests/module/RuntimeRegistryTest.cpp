@@ -13,6 +13,8 @@
 #include "functions/AnalogOperator.h"
 #include "module/SymbolKind.h"
 
+namespace runtime_registry_test {
+
 using namespace VLX;
 using moduletest::firstErrorLine;
 using moduletest::ModuleUnderTest;
@@ -262,3 +264,5 @@ TEST(RuntimeRegistries, NetReferencesAreFoundByTheirKey)
     EXPECT_EQ(m->findNetOomr(&path, nullptr, 2, 0), -1);
     EXPECT_EQ(m->findNetOomr(&other, nullptr, 1, 0), -1);
 }
+
+} // namespace runtime_registry_test

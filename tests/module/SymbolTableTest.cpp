@@ -7,6 +7,8 @@
 #include "module/CIdentifierSet.h"
 #include "module/SymbolKind.h"
 
+namespace symbol_table_test {
+
 using namespace VLX;
 using moduletest::firstErrorLine;
 using moduletest::ModuleUnderTest;
@@ -309,3 +311,5 @@ TEST(SymbolTest, InitialValueText)
 }
 
 } // namespace
+
+} // namespace symbol_table_test

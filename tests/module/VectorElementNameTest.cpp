@@ -8,6 +8,8 @@
 #include "module/SymbolKind.h"
 #include "module/VectorElementName.h"
 
+namespace vector_element_name_test {
+
 using namespace VLX;
 using moduletest::firstErrorLine;
 using moduletest::ModuleUnderTest;
@@ -150,3 +152,5 @@ TEST(VectorElementNameTest, IndexOutsideTheIntegerRangeIsAnError)
 }
 
 } // namespace
+
+} // namespace vector_element_name_test

@@ -26,6 +26,8 @@
 #include "parser/GramVarDeclItem.h"
 #include "parser/InheritedConnection.h"
 
+namespace declaration_item_test {
+
 using scannertest::ScanSession;
 using scannertest::TempDir;
 using treetext::tree;
@@ -732,3 +734,5 @@ TEST(InheritedConnectionTest, ReadsTheLastOfEachAttribute)
 }
 
 } // namespace
+
+} // namespace declaration_item_test

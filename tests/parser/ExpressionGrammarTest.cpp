@@ -14,6 +14,8 @@
 #include "parser/GramAttribute.h"
 #include "parser/GramGenvarDecl.h"
 
+namespace expression_grammar_test {
+
 using scannertest::ScanSession;
 using scannertest::TempDir;
 using treetext::tree;
@@ -565,3 +567,5 @@ TEST(SystemCallTest, RandomSeedIsAWrittenVariable)
 }
 
 } // namespace
+
+} // namespace expression_grammar_test

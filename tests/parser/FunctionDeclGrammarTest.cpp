@@ -12,6 +12,8 @@
 #include "parser/GramFuncDecl.h"
 #include "parser/GramModuleInst.h"
 
+namespace function_decl_grammar_test {
+
 using scannertest::ScanSession;
 using scannertest::TempDir;
 
@@ -141,3 +143,5 @@ TEST(FunctionDeclGrammarTest, InstanceArrayKeepsItsRange)
     ASSERT_NE(entry.ordered, nullptr);
     EXPECT_EQ(entry.ordered->size(), 1u);
 }
+
+} // namespace function_decl_grammar_test

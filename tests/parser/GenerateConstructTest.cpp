@@ -19,6 +19,8 @@
 #include "parser/GramVarDeclItem.h"
 #include "parser/LoopTarget.h"
 
+namespace generate_construct_test {
+
 using scannertest::ScanSession;
 using scannertest::TempDir;
 using treetext::tree;
@@ -245,3 +247,5 @@ TEST(GenerateRegionTest, ConstructsAreAttachedInTheirRegion)
 }
 
 } // namespace
+
+} // namespace generate_construct_test

@@ -11,6 +11,8 @@
 #include "parser/Grammar.hpp"
 #include "parser/Tokens.h"
 
+namespace grammar_tables_test {
+
 namespace {
 
 // The generated parser source followed by its header (which holds the class constants).
@@ -133,3 +135,5 @@ TEST(GrammarTablesTest, SymbolNamesFollowTheTokenList)
     EXPECT_EQ(VLX::Parser::symbol_name(static_cast<Kind>(408)), "$accept");
     EXPECT_EQ(VLX::Parser::symbol_name(static_cast<Kind>(409)), "top_level");
 }
+
+} // namespace grammar_tables_test

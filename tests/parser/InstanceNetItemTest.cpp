@@ -20,6 +20,8 @@
 #include "parser/GramRegVarDecl.h"
 #include "parser/InheritedConnection.h"
 
+namespace instance_net_item_test {
+
 using scannertest::ScanSession;
 using scannertest::TempDir;
 using treetext::tree;
@@ -415,3 +417,5 @@ TEST(InheritedConnectionTest, OnlyAStringPropertyNameMakesARecord)
 }
 
 } // namespace
+
+} // namespace instance_net_item_test

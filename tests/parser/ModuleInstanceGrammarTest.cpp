@@ -12,6 +12,8 @@
 #include "module/ModuleRep.h"
 #include "parser/GramModuleInst.h"
 
+namespace module_instance_grammar_test {
+
 using scannertest::ScanSession;
 using scannertest::TempDir;
 
@@ -196,3 +198,5 @@ TEST(ModuleInstanceGrammarTest, InstantiationLeftOpenByAFailedParseDoesNotReachT
     EXPECT_EQ(context.parse(), 0);
     EXPECT_FALSE(context.specialParameterInstance());
 }
+
+} // namespace module_instance_grammar_test

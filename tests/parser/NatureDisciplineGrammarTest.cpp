@@ -8,6 +8,8 @@
 
 #include "module/Design.h"
 
+namespace nature_discipline_grammar_test {
+
 using scannertest::ScanSession;
 using scannertest::TempDir;
 
@@ -123,3 +125,5 @@ INSTANTIATE_TEST_SUITE_P(Definitions, NatureDisciplineErrorTest,
         BadUnitCase {"nature V access = V; abstol = 1; units = \"V\"; endnature\n"
                      "discipline d\n  domain discrete;\n  potential V;\nenddiscipline\n",
             "Natures cannot be defined for discrete domain discipline d.", 2}));
+
+} // namespace nature_discipline_grammar_test

@@ -10,6 +10,8 @@
 #include "module/ModuleRep.h"
 #include "parser/GramGroundDecl.h"
 
+namespace net_declaration_grammar_test {
+
 using scannertest::ScanSession;
 using scannertest::TempDir;
 
@@ -71,3 +73,5 @@ INSTANTIATE_TEST_SUITE_P(Forms, WireSyntaxErrorTest,
         // Drive strengths and delays are not accepted.
         WireSyntaxCase {
             "wire #1 a;", "Error: syntax error, unexpected '#', expecting 'IDENTIFIER'"}));
+
+} // namespace net_declaration_grammar_test

@@ -7,6 +7,8 @@
 #include "module/Design.h"
 #include "parser/ParamsetCreation.h"
 
+namespace paramset_creation_test {
+
 using scannertest::ScanSession;
 using scannertest::TempDir;
 
@@ -36,3 +38,5 @@ TEST(ParamsetCreationTest, ParamsetsAreFiledInOrderUnderTheirNames)
     EXPECT_EQ(design.findParamset("q"), second);
     EXPECT_TRUE(first->isParamset());
 }
+
+} // namespace paramset_creation_test

@@ -12,6 +12,8 @@
 #include "module/ModuleRep.h"
 #include "parser/SyntaxErrorText.h"
 
+namespace parser_test {
+
 using scannertest::ScanSession;
 using scannertest::TempDir;
 
@@ -538,3 +540,5 @@ TEST(ParserTopLevelTest, IncludedFileEndingInsideAHeaderContinuesInTheIncludingF
     EXPECT_STREQ(ports[1]->name, "b");
     EXPECT_STREQ(ports[2]->name, "c");
 }
+
+} // namespace parser_test

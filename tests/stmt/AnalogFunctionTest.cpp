@@ -4,6 +4,8 @@
 #include "../expr/ExprTestSupport.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 
+namespace analog_function_test {
+
 using namespace exprtest;
 
 namespace {
@@ -165,3 +167,5 @@ TEST(AnalogFunctions, DeclarationMessages)
         EXPECT_EQ(errorOf([&] { fx.make(items); }), test.message);
     }
 }
+
+} // namespace analog_function_test

@@ -22,6 +22,8 @@
 #include "module/Design.h"
 #include "parser/GramParamDecl.h"
 
+namespace block_scope_test {
+
 using moduletest::firstErrorLine;
 using moduletest::ModuleUnderTest;
 using scannertest::ScanSession;
@@ -377,3 +379,5 @@ TEST(StatementWalkTest, IndexVisitorKeepsASymbolsFirstNumber)
 }
 
 } // namespace
+
+} // namespace block_scope_test

@@ -6,6 +6,8 @@
 #include "module/Symbol.h"
 #include "parser/GramAttribute.h"
 
+namespace decl_spec_test {
+
 using namespace exprtest;
 
 namespace {
@@ -215,3 +217,5 @@ TEST(DeclSpecs, InstanceParameters)
     plain.addAttributes(marked);
     EXPECT_TRUE(plain.isInstanceParameter());
 }
+
+} // namespace decl_spec_test

@@ -12,6 +12,8 @@
 #include "ast/stmt/Event.h"
 #include "ast/stmt/EventBlockStmnt.h"
 
+namespace event_test {
+
 using stmttest::errorOf;
 using stmttest::ParsedModule;
 
@@ -223,3 +225,5 @@ TEST(EventCopyTest, CopiedStepEventOutlivesItsOriginal)
 }
 
 } // namespace
+
+} // namespace event_test

@@ -4,6 +4,8 @@
 
 #include "ast/stmt/FormatString.h"
 
+namespace format_string_test {
+
 using namespace exprtest;
 
 namespace {
@@ -139,3 +141,5 @@ TEST(FormatStrings, ConversionLeavesTheCursorOnTheLetterOrTheEnd)
 }
 
 } // namespace
+
+} // namespace format_string_test

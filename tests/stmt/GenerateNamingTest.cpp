@@ -10,6 +10,8 @@
 #include "ast/stmt/GenerateStmnt.h"
 #include "parser/GramGenerateRegion.h"
 
+namespace generate_naming_test {
+
 using stmttest::errorOf;
 using stmttest::ParsedModule;
 
@@ -214,3 +216,5 @@ TEST(GenerateContextTest, ConstructsAreRejectedInParamsetsAndFunctions)
 }
 
 } // namespace
+
+} // namespace generate_naming_test

@@ -18,6 +18,8 @@
 #include "codegen/ModuleCFile.h"
 #include "module/Symbol.h"
 
+namespace inline_expansion_test {
+
 namespace {
 
 using codegentest::CompiledSource;
@@ -314,3 +316,5 @@ TEST(InlineExpansion, OutputArgumentCallCompilesWithTheRuntime)
 }
 
 } // namespace
+
+} // namespace inline_expansion_test

@@ -3,6 +3,7 @@
 // the statement of its analog block.
 #pragma once
 
+#include "../support/TextLines.h"
 #include "../lexer/ScannerTestSupport.h"
 
 #include <memory>
@@ -21,10 +22,7 @@ namespace stmttest {
 using scannertest::ScanSession;
 using scannertest::TempDir;
 
-inline std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
+using testsupport::firstLine;
 
 // The first line of the error an action raises; "" when it raises none.
 template <typename Action>

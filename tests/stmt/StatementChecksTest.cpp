@@ -16,6 +16,8 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/WhileStmnt.h"
 
+namespace statement_checks_test {
+
 using namespace stmttest;
 
 namespace {
@@ -463,3 +465,5 @@ TEST(LocalCheck, ParamsetAssignmentOutsideParamsets)
 }
 
 } // namespace
+
+} // namespace statement_checks_test

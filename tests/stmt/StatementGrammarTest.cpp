@@ -29,6 +29,8 @@
 #include "parser/GramAttribute.h"
 #include "parser/GramInitialBlockDecl.h"
 
+namespace statement_grammar_test {
+
 using scannertest::ScanSession;
 using scannertest::TempDir;
 using treetext::tree;
@@ -684,3 +686,5 @@ TEST(SystemTaskTest, EveryTaskIsRefusedInParamsets)
 }
 
 } // namespace
+
+} // namespace statement_grammar_test

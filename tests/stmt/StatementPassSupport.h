@@ -2,6 +2,7 @@
 // stand-in module whose symbols, branches and ground nodes come from small tables.
 #pragma once
 
+#include "../support/TextLines.h"
 #include "../lexer/ScannerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -116,11 +117,7 @@ private:
     std::map<std::string, std::unique_ptr<VLX::Branch>> branches_;
 };
 
-// The first line of an error text.
-inline std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
+using testsupport::firstLine;
 
 // A module `m(a, b)` whose items are the given text, parsed; its first analog (or analog
 // initial) block's statement is checked against a stand-in module under a root container of

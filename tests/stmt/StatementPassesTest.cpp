@@ -30,6 +30,8 @@
 #include "functions/ExpandFuncCall.h"
 #include "parser/GramAttribute.h"
 
+namespace statement_passes_test {
+
 using namespace stmttest;
 
 namespace {
@@ -664,3 +666,5 @@ TEST(Attributes, SetAttributesCopiesTheList)
 }
 
 } // namespace
+
+} // namespace statement_passes_test

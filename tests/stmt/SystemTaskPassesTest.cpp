@@ -15,6 +15,8 @@
 #include "ast/stmt/SystemTask.h"
 #include "functions/AnalogOperator.h"
 
+namespace system_task_passes_test {
+
 using namespace stmttest;
 
 namespace {
@@ -426,3 +428,5 @@ TEST(SystemTaskCText, EveryTaskCompilesWithTheRuntime)
 }
 
 } // namespace
+
+} // namespace system_task_passes_test

@@ -20,6 +20,8 @@
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/Session.h"
 
+namespace unroll_test {
+
 using stmttest::errorOf;
 using stmttest::ParsedModule;
 using treetext::tree;
@@ -412,3 +414,5 @@ TEST(StatementCopyTest, CopiesOfGenerateStubsAreBlanks)
 }
 
 } // namespace
+
+} // namespace unroll_test

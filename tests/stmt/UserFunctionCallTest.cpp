@@ -15,6 +15,8 @@
 #include "functions/UserFunctionCall.h"
 #include "parser/GramFuncDecl.h"
 
+namespace user_function_call_test {
+
 using namespace exprtest;
 
 namespace {
@@ -750,3 +752,5 @@ TEST(TableModelCall, Refusals)
                   "functions.",
             5));
 }
+
+} // namespace user_function_call_test

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+namespace cpp_sq_lite3_test {
+
 namespace {
 
 class CppSQLite3Test : public ::testing::Test {
@@ -222,3 +224,5 @@ TEST_F(CppSQLite3Test, FailedNextRowLeavesQueryUnusableAndDestroysQuietly)
 }
 
 } // namespace
+
+} // namespace cpp_sq_lite3_test

@@ -11,6 +11,8 @@
 
 #include <filesystem>
 
+namespace source_protection_test {
+
 namespace {
 
 // Sets an environment variable for one scope and restores the earlier state.
@@ -225,3 +227,5 @@ TEST(SourceProtectionTest, KeyAndIvComeFromTheSetting)
 }
 
 } // namespace
+
+} // namespace source_protection_test

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace work_database_schema_test {
+
 namespace {
 
 const std::vector<std::pair<std::string, std::string>> kTables = {
@@ -268,3 +270,5 @@ TEST(WorkDatabaseSchemaTest, OpenCompiledDatabase)
 }
 
 } // namespace
+
+} // namespace work_database_schema_test

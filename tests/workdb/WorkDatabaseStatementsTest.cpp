@@ -11,6 +11,8 @@
 
 #include <stdlib.h>
 
+namespace work_database_statements_test {
+
 namespace {
 
 class WorkDatabaseTest : public ::testing::Test {
@@ -368,3 +370,5 @@ TEST_F(WorkDatabaseDeathTest, FailedHashOrFlagUpdateEndsTheProcess)
 }
 
 } // namespace
+
+} // namespace work_database_statements_test

@@ -9,7 +9,7 @@ namespace VLX {
 namespace {
 
 // Reads one number at *p; false when none is there.
-bool readNumber(const char*& p, double& value)
+bool readRealNumber(const char*& p, double& value)
 {
     char* end = nullptr;
     value = std::strtod(p, &end);
@@ -33,12 +33,13 @@ double RealConst::valueOfText(const char* text)
     if (!text) return 0.0;
     const char* p = text;
     double a = 0.0, b = 0.0;
-    if (skip(p, "((") && readNumber(p, a) && skip(p, ")*(") && readNumber(p, b) && skip(p, "))"))
+    if (skip(p, "((") && readRealNumber(p, a) && skip(p, ")*(") && readRealNumber(p, b) &&
+        skip(p, "))"))
         return a * b;
     p = text;
     double plain = 0.0;
     // A text of neither form never comes from the scanner; it has the value 0.
-    return readNumber(p, plain) ? plain : 0.0;
+    return readRealNumber(p, plain) ? plain : 0.0;
 }
 
 RealConst::RealConst(

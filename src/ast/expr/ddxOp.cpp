@@ -20,7 +20,7 @@ namespace VLX {
 namespace {
 
 // Access names are interned texts: compare their characters; a missing name matches nothing.
-bool sameAccessName(const char* name, const char* access)
+bool sameDdxAccessName(const char* name, const char* access)
 {
     return name != nullptr && access != nullptr && std::strcmp(name, access) == 0;
 }
@@ -103,8 +103,8 @@ void ddxOp::bindInModule(StatementRep* scope, TopItem* owner)
     if (kind == 1 || kind == 8) {
         const Discipline* discipline = module->nodeDiscipline(nodeName);
         accessOk = discipline &&
-            (sameAccessName(discipline->potentialAccessName(), access) ||
-                sameAccessName(discipline->flowAccessName(), access));
+            (sameDdxAccessName(discipline->potentialAccessName(), access) ||
+                sameDdxAccessName(discipline->flowAccessName(), access));
     } else if (kind == 6) {
         Branch* branch = module->resolveAccess(nodeName, location());
         accessOk = branch && branch->accessKind(access) != 0;

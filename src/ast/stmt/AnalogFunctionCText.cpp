@@ -19,7 +19,7 @@ namespace {
 constexpr int kRealArgument = 27;
 constexpr int kIntegerArgument = 28;
 
-ModuleRep& moduleOf(const AnalogFunctionSpec& function)
+ModuleRep& moduleOfFunction(const AnalogFunctionSpec& function)
 {
     ModuleRep* module = enclosingModule(&function);
     if (!module)
@@ -60,7 +60,7 @@ std::string functionArrayMemberName(const std::string& function, const std::stri
 
 std::string AnalogFunctionSpec::cFunctionName(const char* prefix) const
 {
-    return std::string(prefix) + moduleOf(*this).cName() + "_" + (name() ? name() : "");
+    return std::string(prefix) + moduleOfFunction(*this).cName() + "_" + (name() ? name() : "");
 }
 
 std::string AnalogFunctionSpec::cIdentifierOf(const std::string& name) const
@@ -112,7 +112,7 @@ void AnalogFunctionSpec::emitDerivFunctionHeader(std::string& text) const
 
 void AnalogFunctionSpec::emitDerivFunctionBody(std::string& text)
 {
-    ModuleRep& module = moduleOf(*this);
+    ModuleRep& module = moduleOfFunction(*this);
     const std::string& m = module.cName();
     emitDerivFunctionHeader(text);
     text += "\n{\n";
@@ -214,7 +214,7 @@ void AnalogFunctionSpec::emitRhsFunctionHeader(std::string& text) const
 
 void AnalogFunctionSpec::emitRhsFunctionBody(std::string& text)
 {
-    ModuleRep& module = moduleOf(*this);
+    ModuleRep& module = moduleOfFunction(*this);
     emitRhsFunctionHeader(text);
     text += "\n{\n";
     text += privateInfoLine(module.cName());
@@ -262,7 +262,7 @@ void AnalogFunctionSpec::emitScalarDerivBody(std::string& text) const
         return;
     }
     // The private data is reached as in "_fn_", so a call without an instance is safe.
-    text += privateInfoLine(moduleOf(*this).cName());
+    text += privateInfoLine(moduleOfFunction(*this).cName());
     text += "double _deriv[" + sizeToString(argumentNames_.size()) + "];\n";
     text += "double _derivTot = 0.0;\n";
     text += cFunctionName("_fn_") + "(";
@@ -277,7 +277,7 @@ void AnalogFunctionSpec::emitScalarDerivBody(std::string& text) const
 
 void AnalogFunctionSpec::raiseStringInLimiter() const
 {
-    const ModuleRep& module = moduleOf(*this);
+    const ModuleRep& module = moduleOfFunction(*this);
     raiseErrorAtName(
         module.context(), name(), "String variables are not supported in limiting functions.");
 }

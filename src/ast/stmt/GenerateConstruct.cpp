@@ -22,7 +22,7 @@ std::string itemText(GramModuleItem* item)
 }
 
 // The structure text of an expression; nothing for none.
-std::string structureText(const GenericExpr* expression)
+std::string generateStructureText(const GenericExpr* expression)
 {
     return expression != nullptr ? expression->toStructureText() : std::string();
 }
@@ -190,12 +190,12 @@ void CaseGenerateItem::writeDescription(std::string& text)
 {
     if (values_ == nullptr) return;
     const std::string selector =
-        owningCase_ != nullptr ? structureText(owningCase_->selector()) : std::string();
+        owningCase_ != nullptr ? generateStructureText(owningCase_->selector()) : std::string();
     std::string condition;
     for (const GenericExpr* value : *values_) {
         const bool joined = !condition.empty();
         if (joined) condition = "(|| " + condition;
-        condition += "(== " + selector + " " + structureText(value) + ") ";
+        condition += "(== " + selector + " " + generateStructureText(value) + ") ";
         if (joined) condition += ") ";
     }
     text += "\n(if " + condition + " (" + itemText(block_) + ") (";
@@ -226,7 +226,7 @@ void IfGenerate::writeDescription(std::string& text)
     const std::string thenText = itemText(thenBlock_);
     const std::string elseText = itemText(elseBlock_);
     if (thenText.empty() && elseText.empty()) return;
-    text += nameRecord() + "\n(if " + structureText(condition_) + " (" + thenText + ") (" +
+    text += nameRecord() + "\n(if " + generateStructureText(condition_) + " (" + thenText + ") (" +
         elseText + " ))";
 }
 
@@ -262,9 +262,9 @@ void LoopGenerate::writeDescription(std::string& text)
 {
     const std::string initText =
         initVariable_ != nullptr ? getMangledSymbolName(initVariable_, nullptr) : std::string();
-    text += nameRecord() + "\n(for (= " + initText + " " + structureText(initValue_) + ") " +
-        structureText(condition_) + " (= " + genvarText() + " " + structureText(stepValue_) +
-        ") (" + itemText(body_) + "))";
+    text += nameRecord() + "\n(for (= " + initText + " " + generateStructureText(initValue_) +
+        ") " + generateStructureText(condition_) + " (= " + genvarText() + " " +
+        generateStructureText(stepValue_) + ") (" + itemText(body_) + "))";
 }
 
 } // namespace VLX

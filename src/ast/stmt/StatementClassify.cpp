@@ -32,7 +32,7 @@ namespace VLX {
 
 namespace {
 
-bool hasAttributeNamed(const AttributeList& attributes, const char* name)
+bool hasClassifyingAttribute(const AttributeList& attributes, const char* name)
 {
     for (const auto& attribute : attributes)
         if (attribute && attribute->name() && std::strcmp(attribute->name(), name) == 0)
@@ -105,12 +105,12 @@ bool EventBlockStmnt::inInitialStep() const
 
 bool SequenceBlock::hasCompactModelNoiseAttr() const
 {
-    return hasAttributeNamed(attributes(), "vlx_compact_model_noise");
+    return hasClassifyingAttribute(attributes(), "vlx_compact_model_noise");
 }
 
 bool SequenceBlock::hasCompactModelOpAttr() const
 {
-    return hasAttributeNamed(attributes(), "vlx_compact_model_op");
+    return hasClassifyingAttribute(attributes(), "vlx_compact_model_op");
 }
 
 // --- Cacheable context and invariance --------------------------------------------------------

@@ -20,10 +20,10 @@ namespace VLX {
 
 namespace {
 
-constexpr unsigned kAllEvalBits = 31; // bits 0 to 4 of usage mask 1
-constexpr unsigned kAllOutputBits = 992; // bits 5 to 9 of usage mask 2
+constexpr unsigned kTaskEvalBits = 31; // bits 0 to 4 of usage mask 1
+constexpr unsigned kTaskOutputBits = 992; // bits 5 to 9 of usage mask 2
 
-void bindExpression(
+void bindTaskExpression(
     GenericExpr* expression, StatementRep* statement, TopItem* owner, bool inFunction)
 {
     if (expression == nullptr) return;
@@ -63,7 +63,7 @@ const SymbolicIdentifier* asVariable(const GenericExpr* expression)
 
 void SystemTask::bindWorking(TopItem* owner, bool inFunction)
 {
-    for (GenericExpr* argument : working_) bindExpression(argument, this, owner, inFunction);
+    for (GenericExpr* argument : working_) bindTaskExpression(argument, this, owner, inFunction);
 }
 
 void SystemTask::scanExpressions(ModuleRep* /*module*/)
@@ -90,7 +90,7 @@ void SystemTask::classifyFlow(FlowContext& flow)
 void SystemTask::propagateFlags()
 {
     for (GenericExpr* argument : working_)
-        propagateDependencyFlags(argument, outStateTable(), kAllEvalBits, kAllOutputBits);
+        propagateDependencyFlags(argument, outStateTable(), kTaskEvalBits, kTaskOutputBits);
 }
 
 StatementRep* SystemTask::finishCopy(SystemTask* copy) const
@@ -119,7 +119,7 @@ void StrobeTaskBase::checkInAnalogFunction(
 void StrobeTaskBase::propagateFlags()
 {
     for (GenericExpr* argument : workingArguments())
-        propagateDependencyFlags(argument, outStateTable(), kAllEvalBits, 0);
+        propagateDependencyFlags(argument, outStateTable(), kTaskEvalBits, 0);
 }
 
 StatementRep* StrobeTask::cloneSubstituted(const SubstitutionMap& map) const
@@ -132,7 +132,7 @@ StatementRep* StrobeTask::cloneSubstituted(const SubstitutionMap& map) const
 
 void FileStrobeTask::checkDescriptor(TopItem* owner, bool inFunction)
 {
-    bindExpression(descriptor_, this, owner, inFunction);
+    bindTaskExpression(descriptor_, this, owner, inFunction);
     if (descriptor_->valueType() != ValueInteger)
         raiseCompileError(location(), "File descriptor must be an integer.");
 }
@@ -159,7 +159,7 @@ void FileStrobeTask::classifyFlow(FlowContext& flow)
 
 void FileStrobeTask::propagateFlags()
 {
-    propagateDependencyFlags(descriptor_, outStateTable(), kAllEvalBits, 0);
+    propagateDependencyFlags(descriptor_, outStateTable(), kTaskEvalBits, 0);
 }
 
 StatementRep* FileStrobeTask::cloneSubstituted(const SubstitutionMap& map) const
@@ -172,7 +172,7 @@ StatementRep* FileStrobeTask::cloneSubstituted(const SubstitutionMap& map) const
 
 void StringStrobeTask::checkTarget(TopItem* owner, bool inFunction)
 {
-    bindExpression(target_, this, owner, inFunction);
+    bindTaskExpression(target_, this, owner, inFunction);
     if (!isAssignableVariableExpr(target_) || target_->valueType() != ValueString)
         raiseCompileError(
             location(), "The $swrite call requires a string variable as its first argument.");
@@ -218,14 +218,14 @@ StatementRep* StringFormatTask::cloneSubstituted(const SubstitutionMap& map) con
 void FatalTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
 {
     StrobeTaskBase::checkInModule(owner, parent, guard);
-    bindExpression(exitCode_, this, owner, false);
+    bindTaskExpression(exitCode_, this, owner, false);
 }
 
 void FatalTask::checkInAnalogFunction(
     TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
 {
     StrobeTaskBase::checkInAnalogFunction(owner, parent, guard);
-    bindExpression(exitCode_, this, owner, true);
+    bindTaskExpression(exitCode_, this, owner, true);
 }
 
 void FatalTask::classifyFlow(FlowContext& flow)
@@ -295,7 +295,7 @@ StatementRep* FileFlushTask::cloneSubstituted(const SubstitutionMap& map) const
 void BoundStepTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
-    bindExpression(step(), this, owner, false);
+    bindTaskExpression(step(), this, owner, false);
     if (step()->valueType() == ValueString)
         raiseCompileError(location(), "$bound_step does not accept string-valued arguments.");
 }
@@ -317,7 +317,7 @@ void DiscontinuityTask::checkDegree(TopItem* owner, bool inFunction)
 {
     GenericExpr* value = degree();
     if (value == nullptr) return;
-    bindExpression(value, this, owner, inFunction);
+    bindTaskExpression(value, this, owner, inFunction);
     if (value->valueType() == ValueReal)
         raiseCompileError(
             value->location(), "The argument to $discontinuity must be integer-valued.");
@@ -374,13 +374,13 @@ StatementRep* RequestTask::cloneSubstituted(const SubstitutionMap& map) const
 void ScanTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
-    bindExpression(call_, this, owner, false);
+    bindTaskExpression(call_, this, owner, false);
 }
 
 void ScanTask::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
-    bindExpression(call_, this, owner, true);
+    bindTaskExpression(call_, this, owner, true);
 }
 
 void ScanTask::classifyFlow(FlowContext& flow)
@@ -418,7 +418,7 @@ void ScanTask::trackDefinitions(VarDefTable& table, int pass)
 
 void ScanTask::propagateFlags()
 {
-    propagateDependencyFlags(call_, outStateTable(), kAllEvalBits, 0);
+    propagateDependencyFlags(call_, outStateTable(), kTaskEvalBits, 0);
 }
 
 StatementRep* ScanTask::cloneSubstituted(const SubstitutionMap& map) const
@@ -430,13 +430,13 @@ StatementRep* ScanTask::cloneSubstituted(const SubstitutionMap& map) const
 void FileGetsTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
-    bindExpression(call_, this, owner, false);
+    bindTaskExpression(call_, this, owner, false);
 }
 
 void FileGetsTask::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
-    bindExpression(call_, this, owner, true);
+    bindTaskExpression(call_, this, owner, true);
 }
 
 void FileGetsTask::classifyFlow(FlowContext& flow)
@@ -456,7 +456,7 @@ void FileGetsTask::trackDefinitions(VarDefTable& table, int pass)
 
 void FileGetsTask::propagateFlags()
 {
-    propagateDependencyFlags(call_, outStateTable(), kAllEvalBits, 0);
+    propagateDependencyFlags(call_, outStateTable(), kTaskEvalBits, 0);
 }
 
 StatementRep* FileGetsTask::cloneSubstituted(const SubstitutionMap& map) const
