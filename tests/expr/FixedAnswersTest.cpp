@@ -444,7 +444,7 @@ TEST(InterfaceDefaults, OperationsAClassLacksRaise)
         SCOPED_TRACE(row.first);
         EXPECT_EQ(errorOf(row.second),
             errorText(std::string("Internal error: ") + row.first +
-                    " of (anonymous namespace)::BareNode is not available.",
+                    " of fixed_answers_test::(anonymous namespace)::BareNode is not available.",
                 5));
     }
     // The imported output value of a paramset is never built by the compiler and has no code
