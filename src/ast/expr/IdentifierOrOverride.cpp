@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <regex>
 
 #include "ast/expr/IntegerConst.h"
 #include "ast/expr/RealConst.h"
@@ -21,11 +20,56 @@ namespace VLX {
 
 namespace {
 
+// Moves `at` past the decimal digits there; answers how many it passed.
+std::size_t skipDigits(const std::string& text, std::size_t& at)
+{
+    std::size_t start = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at - start;
+}
+
+// Moves `at` past a sign there, if any.
+void skipSign(const std::string& text, std::size_t& at)
+{
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+}
+
+// [+-]digits, the whole text.
+bool isIntegerText(const std::string& text)
+{
+    std::size_t at = 0;
+    skipSign(text, at);
+    return skipDigits(text, at) > 0 && at == text.size();
+}
+
+// [+-](digits[.digits] | .digits)[(e|E)[+-]digits], the whole text; digits after a point that
+// follows digits are optional.
+bool isRealSyntax(const std::string& text)
+{
+    std::size_t at = 0;
+    skipSign(text, at);
+    if (skipDigits(text, at) > 0) {
+        if (at < text.size() && text[at] == '.') {
+            ++at;
+            skipDigits(text, at);
+        }
+    } else {
+        if (at >= text.size() || text[at] != '.') return false;
+        ++at;
+        if (skipDigits(text, at) == 0) return false;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        skipSign(text, at);
+        if (skipDigits(text, at) == 0) return false;
+    }
+    return at == text.size();
+}
+
 // The value of a decimal integer text that fits an int.
 bool readInteger(const std::string& text, int& value)
 {
-    static const std::regex integer("[+-]?[0-9]+");
-    if (!std::regex_match(text, integer)) return false;
+    if (!isIntegerText(text)) return false;
     errno = 0;
     char* end = nullptr;
     long long read = std::strtoll(text.c_str(), &end, 10);
@@ -39,8 +83,7 @@ bool readInteger(const std::string& text, int& value)
 // Whether the text is a finite decimal real number.
 bool isRealText(const std::string& text)
 {
-    static const std::regex real("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?");
-    if (!std::regex_match(text, real)) return false;
+    if (!isRealSyntax(text)) return false;
     errno = 0;
     double value = std::strtod(text.c_str(), nullptr);
     return errno == 0 && std::isfinite(value);
