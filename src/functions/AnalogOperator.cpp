@@ -107,6 +107,14 @@ void AnalogOperator::bindArguments(StatementRep* scope, TopItem* owner)
 {
     for (GenericExpr* argument : *arguments_)
         if (argument != nullptr) argument->bindInModule(scope, owner);
+    rejectStringValues(plainValueArguments());
+}
+
+void AnalogOperator::rejectStringValues(const ExprList& values)
+{
+    for (GenericExpr* value : values)
+        if (value != nullptr && value->valueType() == ValueString)
+            raiseCompileError(value->location(), "String values are not allowed in this context.");
 }
 
 void AnalogOperator::checkStaticContext(StatementRep* statement) const

@@ -100,7 +100,11 @@ public:
     // A ddt whose noise is added through the Jacobian entries of its branch instead of a state
     // variable of its own.
     virtual bool isNoiseBranchDdt() const { return false; }
+    // Binds the arguments, then refuses a string among the plain-value arguments.
     virtual void bindArguments(StatementRep* scope, TopItem* owner);
+    // The written arguments whose C text enters the set-up call as it is, with no code of
+    // their own (which would refuse a string): none unless an operator says otherwise.
+    virtual ExprList plainValueArguments() const { return {}; }
 
 protected:
     // Takes the list over (none counts as empty).
@@ -123,6 +127,9 @@ protected:
     // The runtime state as the generated C reaches it: "pPrivateInfo->_" + state name.
     std::string stateReference() const { return "pPrivateInfo->_" + stateName_; }
     void setConditionallyStructural() { conditionallyStructural_ = true; }
+    // Raises "String values are not allowed in this context." at the first string-valued
+    // expression of the list; null entries are skipped.
+    static void rejectStringValues(const ExprList& values);
     // Raises "Analog operators are forbidden in this context." unless the statement is static.
     void checkStaticContext(StatementRep* statement) const;
     // The coefficient arrays of the filters; none for the other operators.
@@ -194,6 +201,7 @@ public:
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
     std::string emitSetArg() override;
     ExprList argumentExpressions() const override;
+    ExprList plainValueArguments() const override { return {assertion_, modulus_, offset_}; }
     DependencyLevelMap operandDependencies() const override;
     std::set<std::string> extraDependencyNames(const ModuleRep& module) const override;
 
@@ -228,6 +236,7 @@ public:
     void markNestedOperators(ModuleRep& module) override;
     std::string emitSetArg() override;
     ExprList argumentExpressions() const override;
+    ExprList plainValueArguments() const override { return {delay_, maxDelay_}; }
 
 private:
     GenericExpr* operand_ = nullptr;
@@ -269,6 +278,10 @@ public:
     std::string createArgsTail() const override;
     std::string emitSetArg() override;
     ExprList argumentExpressions() const override;
+    ExprList plainValueArguments() const override
+    {
+        return {delay_, riseTime_, fallTime_, tolerance_};
+    }
 
 private:
     GenericExpr* operand_ = nullptr;
@@ -293,6 +306,8 @@ public:
     GenericExpr* clone(const SubstitutionMap& map) const override;
     std::string emitSetArg() override;
     ExprList argumentExpressions() const override;
+    // The written rates only: the defaults are bound after the check.
+    ExprList plainValueArguments() const override;
     void bindArguments(StatementRep* scope, TopItem* owner) override;
 
 private:

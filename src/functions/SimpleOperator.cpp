@@ -138,6 +138,11 @@ GenericExpr* SlewCall::clone(const SubstitutionMap& map) const
     return new SlewCall(context(), cloneArguments(map), location(), scope());
 }
 
+ExprList SlewCall::plainValueArguments() const
+{
+    return ExprList(arguments().begin() + 1, arguments().end());
+}
+
 void SlewCall::bindArguments(StatementRep* scope, TopItem* owner)
 {
     AnalogOperator::bindArguments(scope, owner);

@@ -74,6 +74,8 @@ void Z_Call::bindArguments(StatementRep* scope, TopItem* owner)
     startTime_ = timeArgument(2);
     for (GenericExpr* argument : {period_, transitionTime_, startTime_})
         argument->bindInModule(scope, owner);
+    // The time arguments enter the set-up call as they are.
+    rejectStringValues(times);
 }
 
 std::string Z_Call::createArgsTail() const

@@ -190,9 +190,14 @@ TEST(UnaryOperators, CTextAndReductions)
     std::unique_ptr<GenericExpr> negation(new UnaryNegation(ctx, b.integer(-3), at(1), nullptr));
     EXPECT_EQ(negation->toCText(), "(-(-3))");
     std::unique_ptr<GenericExpr> inverse(
-        new UnaryBitwiseNegation(ctx, b.real("2.5"), at(1), nullptr));
-    EXPECT_EQ(inverse->toCText(), "(~2.5)");
+        new UnaryBitwiseNegation(ctx, b.integer(5), at(1), nullptr));
+    EXPECT_EQ(inverse->toCText(), "(~5)");
     Build operand(ctx, 12);
+    // C has no complement of a real: refused at the operand.
+    std::unique_ptr<GenericExpr> realInverse(
+        new UnaryBitwiseNegation(ctx, operand.real("2.5"), at(11), nullptr));
+    EXPECT_EQ(errorOf([&] { realInverse->toCText(); }),
+        errorText("Bitwise negation of real expressions is forbidden.", 12));
     std::unique_ptr<GenericExpr> reduction(
         new UnaryReduction(ctx, operand.integer(5), "~&", at(11), nullptr));
     EXPECT_EQ(errorOf([&] { reduction->toCText(); }),

@@ -323,14 +323,22 @@ double BitwiseOperation::evaluateConstant() const
 
 namespace {
 
+const char* const kRealBitwiseMessage = "Bitwise operations are not allowed on real arguments.";
+
 // Bitwise operands must not be real once the smoothing policy has made comparisons plain.
 void rejectRealOperands(const GenericExpr& left, const GenericExpr& right)
 {
     if (left.valueType() == ValueReal || right.valueType() == ValueReal)
-        raiseCompileError(left.location(), "Bitwise operations are not allowed on real arguments.");
+        raiseCompileError(left.location(), "%s", kRealBitwiseMessage);
 }
 
 } // namespace
+
+void BitwiseOperation::rejectRealCOperands(bool convertedLeft) const
+{
+    if ((!convertedLeft && left()->valueType() == ValueReal) || right()->valueType() == ValueReal)
+        raiseCompileError(left()->location(), "%s", kRealBitwiseMessage);
+}
 
 void BitwiseOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {

@@ -199,6 +199,10 @@ public:
     }
 
     const char* negationText() const { return negation_; }
+    // Raises the real-operand message when C would get a real operand of the operator, which
+    // it does not allow; convertedLeft: the C text converts the left operand to an integer.
+    // Binding refuses real operands in Verilog-A files only; elsewhere this is the check.
+    void rejectRealCOperands(bool convertedLeft) const;
     ValueType valueType() const override { return ValueInteger; }
     double evaluateConstant() const override;
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;

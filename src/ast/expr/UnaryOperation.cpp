@@ -83,6 +83,10 @@ double UnaryLogicalNegation::evaluateConstant() const
     return operand()->evaluateConstant() == 0.0 ? 1.0 : 0.0;
 }
 
+namespace {
+const char* const kRealNegationMessage = "Bitwise negation of real expressions is forbidden.";
+} // namespace
+
 double UnaryBitwiseNegation::evaluateConstant() const
 {
     return static_cast<int32_t>(
@@ -91,14 +95,14 @@ double UnaryBitwiseNegation::evaluateConstant() const
 
 void UnaryBitwiseNegation::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {
-    bindBitOperand(scope, owner, false, "Bitwise negation of boolean expression.",
-        "Bitwise negation of real expressions is forbidden.");
+    bindBitOperand(
+        scope, owner, false, "Bitwise negation of boolean expression.", kRealNegationMessage);
 }
 
 void UnaryBitwiseNegation::bindInModule(StatementRep* scope, TopItem* owner)
 {
-    bindBitOperand(scope, owner, true, "Bitwise negation of boolean expression.",
-        "Bitwise negation of real expressions is forbidden.");
+    bindBitOperand(
+        scope, owner, true, "Bitwise negation of boolean expression.", kRealNegationMessage);
 }
 
 double UnaryReduction::evaluateConstant() const
@@ -135,6 +139,19 @@ std::string UnaryOperation::toCText() const
             "Reduction operator '%s' is not supported in the analog block.",
             sourceOperator_.c_str());
     return "(" + cOperator_ + operand_->toCText() + ")";
+}
+
+void UnaryBitwiseNegation::rejectRealCOperand() const
+{
+    if (operand()->valueType() == ValueReal)
+        raiseCompileError(operand()->location(), "%s", kRealNegationMessage);
+}
+
+std::string UnaryBitwiseNegation::toCText() const
+{
+    std::string text = UnaryOperation::toCText();
+    rejectRealCOperand();
+    return text;
 }
 
 GenericExpr* UnaryNegation::clone(const SubstitutionMap& map) const

@@ -108,6 +108,10 @@ public:
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    // Raises the real-operand message when the operand is real: C has no complement of a
+    // real. Binding refuses a real operand in Verilog-A files only; elsewhere this is the check.
+    void rejectRealCOperand() const;
+    std::string toCText() const override;
     // The plain text, no derivatives.
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
 };

@@ -74,6 +74,8 @@ std::string BitwiseOperation::toCText() const
     std::string right = this->right()->toCText();
     std::string left = this->left()->toCText();
     std::string op = operatorText();
+    // The left shifts convert their left operand; every other operand is used as it is.
+    rejectRealCOperands(op == "<<" || op == "<<<");
     // A negative count is no valid C shift: compared as unsigned it fails the bound as well.
     std::string inRange = "(((unsigned)(" + right + ") < 32) ? ";
     std::string text;

@@ -41,6 +41,9 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
     if (auto* binary = dynamic_cast<BinaryOperation*>(this)) {
         StackValuePtr left = binary->left()->toStackValue(context);
         StackValuePtr right = binary->right()->toStackValue(context);
+        // The element operations print the bitwise operators over their operands as they are.
+        if (auto* bitwise = dynamic_cast<BitwiseOperation*>(binary))
+            bitwise->rejectRealCOperands(false);
         return context.pushOperation(binary->operatorText(), left, right);
     }
     if (auto* negation = dynamic_cast<UnaryNegation*>(this)) {
@@ -50,8 +53,11 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
     }
     if (auto* logical = dynamic_cast<UnaryLogicalNegation*>(this))
         return context.pushOperation("!", logical->operand()->toStackValue(context), nullptr);
-    if (auto* bitwise = dynamic_cast<UnaryBitwiseNegation*>(this))
-        return context.pushOperation("~", bitwise->operand()->toStackValue(context), nullptr);
+    if (auto* bitwise = dynamic_cast<UnaryBitwiseNegation*>(this)) {
+        StackValuePtr operand = bitwise->operand()->toStackValue(context);
+        bitwise->rejectRealCOperand();
+        return context.pushOperation("~", operand, nullptr);
+    }
     if (auto* reduction = dynamic_cast<UnaryReduction*>(this)) {
         reduction->operand()->toStackValue(context);
         // No reduction has an element operation: "&", "^" and "|" would find the two-operand
