@@ -260,8 +260,8 @@ void ForStmnt::emitModeText(std::string& text, int mode)
     }
     std::string head = "\n";
     std::string tail;
-    std::string initTarget = getMangledSymbolName(initName(), nullptr);
-    std::string stepTarget = getMangledSymbolName(stepName(), nullptr);
+    std::string initTarget = getMangledSymbolName(initStorageKey().c_str(), nullptr);
+    std::string stepTarget = getMangledSymbolName(stepStorageKey().c_str(), nullptr);
     if ((mode & kMark) || (mode & kOutput)) {
         const Symbol* initSymbol = nullptr;
         const Symbol* stepSymbol = nullptr;

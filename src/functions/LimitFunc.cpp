@@ -191,8 +191,10 @@ std::string LimitFunc::toCText() const
     for (size_t i = 1; i < arguments_->size(); ++i)
         extras += ", (double)" + (*arguments_)[i]->toCText();
     if (kind_ == 2)
-        return " _limitWrapper_fnRHS_" + moduleCName_ + "_" + limiterName_ + "(" + access +
-            ", pPrivateInfo->_limit_function_" + n + extras + ", ldr, pInst)";
+        return " " +
+            (limiterFunction_ ? limiterFunction_->cFunctionName("_limitWrapper_fnRHS_")
+                              : "_limitWrapper_fnRHS_" + moduleCName_ + "_" + limiterName_) +
+            "(" + access + ", pPrivateInfo->_limit_function_" + n + extras + ", ldr, pInst)";
     if (usesEvaluationOptimization(*this)) {
         // The evaluation block keeps the limiter caches in its evaluation data.
         std::string function = isQuoted(limiterName_, "fetlim") ? "VLX_callFetLimitFunction("

@@ -492,10 +492,16 @@ bool UserFunctionCall::isBiasDependent() const
     return false;
 }
 
+std::string UserFunctionCall::calleeCName(const char* prefix) const
+{
+    if (callee_) return callee_->cFunctionName(prefix);
+    return prefix + moduleCName_ + "_" + writtenName_;
+}
+
 std::string UserFunctionCall::toCText() const
 {
     if (replacement_) return replacement_->toCText();
-    std::string text = "_fnRHS_" + moduleCName_ + "_" + writtenName_ + "(";
+    std::string text = calleeCName("_fnRHS_") + "(";
     const ExprList& actuals = arguments();
     for (size_t i = 0; i < actuals.size(); ++i) {
         if (i > 0) text += ", ";
@@ -522,7 +528,7 @@ CodeValue* UserFunctionCall::generateCode(std::string& code, unsigned next)
         if (i > 0) list += ", ";
         list += argumentText(i, values[i]->text(), actuals[i]->valueType() == ValueReal);
     }
-    std::string function = scratchFormat("_fn_%s_%s(", moduleCName_.c_str(), writtenName_);
+    std::string function = calleeCName("_fn_") + "(";
     if (!dependent)
         return new CodeValue(function + list + ", 0, ldr, pInst)", static_cast<int>(running));
     code += scratchFormat("{\n    double _drv[%d];\n", static_cast<int>(values.size()));
@@ -551,7 +557,7 @@ GenericExpr* UserFunctionCall::derivative(const GenericExpr* by) const
 {
     if (by == this) return new RealConst(context(), "1.0", location(), parent());
     if (replacement_) return replacement_->derivative(by);
-    std::string text = "_fnScalarDeriv_" + moduleCName_ + "_" + writtenName_ + "(";
+    std::string text = calleeCName("_fnScalarDeriv_") + "(";
     const ExprList& actuals = arguments();
     for (size_t i = 0; i < actuals.size(); ++i) {
         if (i > 0) text += ", ";

@@ -17,6 +17,10 @@ public:
     bool contains(const std::string& identifier) const { return taken_.count(identifier) != 0; }
     size_t size() const { return taken_.size(); }
 
+    // Enters an identifier that is fixed already, so that the identifiers derived later avoid
+    // it.
+    void reserve(const std::string& identifier) { taken_.insert(identifier); }
+
     // Mode 0: "_id" and the number of identifiers given so far.
     std::string numbered();
     // Mode 1: the name made valid C; a C keyword or a taken identifier gets the first free

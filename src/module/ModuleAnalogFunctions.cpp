@@ -1,9 +1,10 @@
-// The analog functions of a module: making them from their declarations, finding them by name
-// and deleting them with the module.
+// The analog functions of a module: making them from their declarations, finding them by name,
+// naming them in C and deleting them with the module.
 #include <memory>
 
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/StatementRep.h"
+#include "module/CIdentifierSet.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 
@@ -24,6 +25,24 @@ AnalogFunctionSpec* ModuleRep::addAnalogFunction(const char* name, std::vector<F
     functions_.push_back(function.get());
     functionsByName_[key] = function.get();
     return function.release();
+}
+
+std::string ModuleRep::analogFunctionCName(const std::string& name) const
+{
+    if (CIdentifierSet::validC(name) == name) return name;
+    // The names that are C identifiers keep them; the others are derived in declaration order.
+    CIdentifierSet names;
+    for (const AnalogFunctionSpec* function : functions_) {
+        const std::string written = function->name() ? function->name() : "";
+        if (CIdentifierSet::validC(written) == written) names.reserve(written);
+    }
+    for (const AnalogFunctionSpec* function : functions_) {
+        const std::string written = function->name() ? function->name() : "";
+        if (CIdentifierSet::validC(written) == written) continue;
+        std::string identifier = names.readable(written);
+        if (written == name) return identifier;
+    }
+    return names.readable(name);
 }
 
 AnalogFunctionSpec* ModuleRep::findAnalogFunction(const std::string& name) const

@@ -482,6 +482,11 @@ public:
     AnalogFunctionSpec* findAnalogFunction(const std::string& name) const;
     // The functions in declaration order.
     const std::vector<AnalogFunctionSpec*>& analogFunctions() const { return functions_; }
+    // The form of the function's name in the names of its C functions: a name that is a C
+    // identifier stays as written; any other (an escaped name) is made valid C and takes the
+    // first free numeric suffix where that form is already the name of a function of the
+    // module, so that the C names of two functions never meet.
+    std::string analogFunctionCName(const std::string& name) const;
     // $fopen calls get their descriptor numbers from 0.
     int allocateFileDescriptorIndex() { return fileDescriptorCount_++; }
     // Random-number calls get their seed numbers from 0; the flag tells whether the seed is a

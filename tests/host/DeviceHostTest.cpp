@@ -185,6 +185,56 @@ TEST(DeviceHostTest, CachedRunsGiveTheSameLoadsAsPlainCode)
     EXPECT_TRUE(first.errors().empty()) << joined(first.errors());
 }
 
+// Models whose C text names things otherwise than their source does: loop indices declared in
+// named blocks (one beside an outer variable of its name, which the loop must leave alone) and
+// analog functions with escaped names (one beside a plain name of the same C form, one a
+// limiter). The source is the command-line fixture that builds them into a model library; here
+// each loads I(a, b) = slope V(a, b) + offset in the plain form, the evaluation-optimised form
+// and, for the functions, with calls left as calls.
+struct RenamedCase {
+    const char* label;
+    const char* module;
+    double slope;
+    double offset;
+    std::string config;
+    std::vector<std::string> options;
+};
+
+TEST(DeviceHostTest, RenamedLoopIndicesAndFunctionsLoadTheirCurrents)
+{
+    const std::string folder = std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_generated_names";
+    const RenamedCase cases[] = {
+        {"integer index", "loop_integer", 3.0, 0.0, "", {}},
+        {"optimised integer index", "loop_integer", 3.0, 0.0, kOptimisedConfig, kOptimisedOptions},
+        {"real index", "loop_real", 14.5, 0.0, "", {}},
+        {"optimised real index", "loop_real", 14.5, 0.0, kOptimisedConfig, kOptimisedOptions},
+        {"escaped functions", "escaped_function", 5.0, 2.0, "", {}},
+        {"escaped functions called", "escaped_function", 5.0, 2.0, "", {"-Xno-inline"}},
+        {"optimised escaped functions", "escaped_function", 5.0, 2.0, kOptimisedConfig,
+            kOptimisedOptions},
+    };
+    for (const RenamedCase& param : cases) {
+        SCOPED_TRACE(param.label);
+        const ModelLibrary& built =
+            library(folder, "a.va", param.module, param.config, param.options);
+        ASSERT_TRUE(built.ok()) << built.error();
+        DeviceHost host(built, {});
+        ASSERT_SET_UP(host);
+        const int a = host.nodeIndex("a"), b = host.nodeIndex("b");
+        for (double v : {-1.5, 0.25, 2.0}) {
+            host.setNodes({{"a", v}, {"b", 0.0}});
+            LoadResult loaded = host.load();
+            const double current = param.slope * v + param.offset;
+            EXPECT_DOUBLE_EQ(loaded.rhs[a], current) << "V = " << v;
+            EXPECT_DOUBLE_EQ(loaded.rhs[b], -current) << "V = " << v;
+            EXPECT_DOUBLE_EQ(loaded.jacobian[a][a], param.slope) << "V = " << v;
+            std::vector<std::string> failures = checkJacobian(host, Tolerance());
+            EXPECT_TRUE(failures.empty()) << joined(failures);
+        }
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
 // A loader that drops the Jacobian values cannot pass: each column is all zero where the
 // differences are not.
 TEST(DeviceHostTest, DroppedJacobiansFailTheColumnCheck)

@@ -60,7 +60,9 @@ std::string functionArrayMemberName(const std::string& function, const std::stri
 
 std::string AnalogFunctionSpec::cFunctionName(const char* prefix) const
 {
-    return std::string(prefix) + moduleOfFunction(*this).cName() + "_" + (name() ? name() : "");
+    const ModuleRep& module = moduleOfFunction(*this);
+    return std::string(prefix) + module.cName() + "_" +
+        module.analogFunctionCName(name() ? name() : "");
 }
 
 std::string AnalogFunctionSpec::cIdentifierOf(const std::string& name) const
@@ -401,7 +403,7 @@ void appendAnalogFunctions(const ModuleRep& module, std::string& text)
         }
         function->emitExportWrapper(text);
         text += "\n\n";
-        entries += head + ", _fnWrap_" + m + "_" + name + "},\n";
+        entries += head + ", " + function->cFunctionName("_fnWrap_") + "},\n";
         std::string part;
         function->emitDerivFunctionBody(part);
         text += "\n\n" + part;

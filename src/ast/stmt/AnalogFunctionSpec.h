@@ -141,6 +141,9 @@ public:
     void emitLimitWrapperBody(std::string& text) const;
     // Appends the export wrapper.
     void emitExportWrapper(std::string& text) const;
+    // The name of one of the function's C functions: the prefix, the module's C name and the
+    // function's name in its C form.
+    std::string cFunctionName(const char* prefix) const;
     // Appends the declarations that open the body of "_fn_": temporaries, locals, derivative
     // arrays and the bound lists of the local arrays.
     void emitLocalDeclarations(std::string& text) const;
@@ -153,7 +156,6 @@ private:
     TempNameRegistry temporaries_;
     void declareItems(const FunctionItemList& items);
     // Pieces of the C texts.
-    std::string cFunctionName(const char* prefix) const;
     std::string cIdentifierOf(const std::string& name) const;
     std::string argumentParameterText(size_t position) const;
     std::string argumentListText() const;

@@ -33,6 +33,18 @@ ForStmnt::~ForStmnt()
     delete unrolled_;
 }
 
+std::string ForStmnt::initStorageKey() const
+{
+    if (!initKey_.empty()) return initKey_;
+    return initName_ ? initName_ : "";
+}
+
+std::string ForStmnt::stepStorageKey() const
+{
+    if (!stepKey_.empty()) return stepKey_;
+    return stepName_ ? stepName_ : "";
+}
+
 bool ForStmnt::inStaticContext() const
 {
     constexpr int genvarKind = 15;

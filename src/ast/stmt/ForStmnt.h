@@ -70,6 +70,10 @@ public:
     Symbol* stepSymbol() const { return stepSymbol_; }
     const std::string& initKey() const { return initKey_; }
     const std::string& stepKey() const { return stepKey_; }
+    // The keys that name the loop variables' storage: the checked key (which carries the
+    // named-block path of a block-local variable), else the name as written.
+    std::string initStorageKey() const;
+    std::string stepStorageKey() const;
     int initKind() const { return initKind_; }
     int stepKind() const { return stepKind_; }
     // A genvar loop whose condition is no genvar expression.

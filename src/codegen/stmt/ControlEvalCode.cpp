@@ -91,15 +91,11 @@ void ForStmnt::emitEvalCode(std::string& text, int indentation)
         unrolled()->emitEvalCode(text, indentation);
         return;
     }
-    text += loopAssignmentText(*this,
-        initKey().empty() ? std::string(initName() ? initName() : "") : initKey(), initKind(),
-        initIndices(), initValue());
+    text += loopAssignmentText(*this, initStorageKey(), initKind(), initIndices(), initValue());
     text += "while(" + (loopCondition() ? loopCondition()->toCText() : std::string()) + ")\n{\n";
     if (body()) body()->emitEvalCode(text, indentation + 4);
     text += "\n/* For-loop increment */\n";
-    text += loopAssignmentText(*this,
-        stepKey().empty() ? std::string(stepName() ? stepName() : "") : stepKey(), stepKind(),
-        stepIndices(), stepValue());
+    text += loopAssignmentText(*this, stepStorageKey(), stepKind(), stepIndices(), stepValue());
     text += "}\n";
 }
 

@@ -63,7 +63,7 @@ void RepeatStmnt::emitLoadCode(std::string& text, int indentation)
 namespace {
 
 // The store of a for loop's initialisation or increment value into its target.
-std::string loopStore(const StatementRep& loop, int kind, const char* name,
+std::string loopStore(const StatementRep& loop, int kind, const std::string& key,
     const std::string& target, const ExprList* indices, const std::string& value)
 {
     BorrowedSelect select(indices, 0);
@@ -78,7 +78,7 @@ std::string loopStore(const StatementRep& loop, int kind, const char* name,
                 indexListText(select.get()) + ");\n";
         return target + " = VLX_doubleToInt(" + value + ");\n";
     case 17:
-        return setArrayIntText(loop.ownerItem(), name ? name : "", target, value, select.get());
+        return setArrayIntText(loop.ownerItem(), key, target, value, select.get());
     default:
         return "VLX_setArrayReal(" + target + ", " + arrayIndexText(target, select.get()) + ", " +
             value + ");\n";
@@ -106,14 +106,16 @@ void ForStmnt::emitLoadCode(std::string& text, int indentation)
         unrolled_->emitLoadCode(text, indentation);
         return;
     }
-    std::string init = getMangledSymbolName(initName_, nullptr);
-    std::string step = getMangledSymbolName(stepName_, nullptr);
+    const std::string initKey = initStorageKey();
+    const std::string stepKey = stepStorageKey();
+    std::string init = getMangledSymbolName(initKey.c_str(), nullptr);
+    std::string step = getMangledSymbolName(stepKey.c_str(), nullptr);
     CodeValuePtr initial = generateWithPreCode(*initValue_, text);
     // An integer array element rounds a real start value like every other integer store.
     std::string initialText = initial->text();
     if (initKind_ == 17 && initValue_->valueType() == ValueReal)
         initialText = "VLX_doubleToInt(" + initialText + ")";
-    text += loopStore(*this, initKind_, initName_, init, initIndices_, initialText);
+    text += loopStore(*this, initKind_, initKey, init, initIndices_, initialText);
     loopDerivatives(text, initKind_, initSymbol_, init, initIndices_, *initial);
     text += "while(" + condition_->toCText() + ")\n{\n";
     if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
@@ -132,7 +134,7 @@ void ForStmnt::emitLoadCode(std::string& text, int indentation)
     setInputState(before);
     std::string incrementText = increment->text();
     if (stepKind_ == 17) incrementText = "VLX_doubleToInt(" + incrementText + ")";
-    text += loopStore(*this, stepKind_, stepName_, step, stepIndices_, incrementText);
+    text += loopStore(*this, stepKind_, stepKey, step, stepIndices_, incrementText);
     loopDerivatives(text, stepKind_, stepSymbol_, step, stepIndices_, *increment);
     text += "}\n";
 }
