@@ -12,8 +12,11 @@ case "${1:-}" in
     build_option=--sanitize
     # A compile is one short process: memory errors and undefined behaviour count, leaks do not.
     # A failed allocation answers null, as the C library's does, so the out-of-memory reports
-    # of the checked allocators are tested as they run in a plain build.
-    export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
+    # of the checked allocators are tested as they run in a plain build. The compiler allocates
+    # and frees many small objects: a 32 MB quarantine of freed memory (a use soon after a free
+    # is still caught) and allocation stacks of five frames make the corpus cases run in about
+    # 60 % of the time and half the memory of the defaults.
+    export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1:quarantine_size_mb=32:malloc_context_size=5
     export UBSAN_OPTIONS=print_stacktrace=1
     ;;
   --plain) dir=build; build_option="" ;;
