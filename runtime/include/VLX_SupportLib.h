@@ -414,7 +414,7 @@ int VLX_fgets(VLX_DeviceInst *pInst, char **pTarget, int fd);
 int VLX_feof(VLX_DeviceInst *pInst, int fd);
 int VLX_ferror(VLX_DeviceInst *pInst, char **pTarget, int fd);
 int VLX_sscanf(const char *source, VLX_DeviceInst *pInst, const char *format, ...);
-int VLX_ssscanf(VLX_DeviceInst *pInst, const char *format, ...);
+char *VLX_ssscanf(VLX_DeviceInst *pInst, const char *format, ...);
 int VLX_scanSingle();
 int VLX_scanSingleBinary();
 int VLX_WriteMsg(MessageTypeE type, VLX_DeviceInst *pInst, const char *format, ...);

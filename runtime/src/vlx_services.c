@@ -477,10 +477,11 @@ int VLX_sscanf(const char *source, VLX_DeviceInst *pInst, const char *format, ..
     return 0;
 }
 
-int VLX_ssscanf(VLX_DeviceInst *pInst, const char *format, ...)
+/* The string-valued scan of a literal: nothing is read here, so its text is empty. */
+char *VLX_ssscanf(VLX_DeviceInst *pInst, const char *format, ...)
 {
-    (void)pInst; (void)format;
-    return 0;
+    (void)format;
+    return VLX_strdup("", 0, pInst);
 }
 
 int VLX_scanSingle(void)

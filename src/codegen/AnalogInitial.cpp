@@ -78,8 +78,10 @@ void ModuleRep::genStaticBlockEvaluation(std::string& text)
     StatementRep* statements = block;
     if (auto* eventBlock = dynamic_cast<EventBlockStmnt*>(block)) statements = eventBlock->body();
     if (statements) {
+        // The statements name storage through this function's own declarations (_RV, _IV,
+        // tmpVars), not through the evaluation block's value arrays.
         bool wasEmitting = emittingAnalogBlock();
-        setEmittingAnalogBlock(true);
+        setEmittingAnalogBlock(false);
         statements->emitLoadCode(text, 4);
         setEmittingAnalogBlock(wasEmitting);
     }

@@ -512,7 +512,8 @@ TEST(FileScanStringEmittedCodeTest, CompilesWithGcc)
         ASSERT_EQ(parsed.bind(i), "") << all[i];
         std::string text = parsed.text(i);
         ASSERT_NE(text[0], '!') << text;
-        if (text.rfind("VLX_rfc_substr", 0) == 0)
+        // String values (substr and the literal form of $sscanf) are assigned, the rest summed.
+        if (text.rfind("VLX_rfc_substr", 0) == 0 || parsed.node(i)->valueType() == ValueString)
             body += "    VLX_StringAssign(&(" + parsed.variable("t") + "), " + text + ", pInst);\n";
         else
             body += "    sum += (double)(" + text + ");\n";

@@ -341,7 +341,8 @@ _t6 += (VLX_compareLogic(_lg, VLX_initLogic( 4,10,0 ), 0)) + (!VLX_compareLogInt
 VLX_StringAssign(&(_SV[0]), VLX_StringConcatenate(pInst, 2, "a", VLX_StringConcatenate(pInst, 1, VLX_StringReplicate(pInst, 2, "b"))), pInst);
 _t6 += VLX_STREQ(_SV[0], "ab") + VLX_rfc_len(pInst, _SV[0]) + VLX_rfc_atoi(pInst, _SV[0]) + VLX_rfc_atoreal(pInst, VLX_rfc_substr(pInst, _SV[0], 0, VLX_doubleToInt(1.0)));
 _scanFail = 0;
-_t6 += VLX_sscanf(_SV[0], pInst, "%d" , &(_IV[_IV_k])) + VLX_ssscanf( pInst, "%g" , (_t0)) +VLX_scanSingle(1, pInst, "%d", (void *) &(_IV[_IV_k]), &_scanFail)+VLX_scanSingleBinary(1, pInst, "%b", (void *) VLX_charFromInt(&(_IV[_IV_k])), &_scanFail) + (double)*VLX_intRef(_AIV[_AIV_b],VLX_getArrayIndex_1(_AIV[_AIV_b], 0));
+VLX_StringAssign(&(_SV[0]), VLX_ssscanf( pInst, "%lg" , (_t0)), pInst);
+_t6 += VLX_sscanf(_SV[0], pInst, "%d" , &(_IV[_IV_k])) +VLX_scanSingle(1, pInst, "%d", (void *) &(_IV[_IV_k]), &_scanFail)+VLX_scanSingleBinary(1, pInst, "%b", (void *) VLX_charFromInt(&(_IV[_IV_k])), &_scanFail) + (double)*VLX_intRef(_AIV[_AIV_b],VLX_getArrayIndex_1(_AIV[_AIV_b], 0));
 
 /* files and messages */
 _IV[_IV_k] = (VLX_FileOpen(pInst, "out.txt", "w", 0));

@@ -85,7 +85,14 @@ int SymbolicIdentifier::checkEvalOptSupport(std::string& reason) const
     case 16:
     case 17: {
         ModuleRep* module = enclosingModule(this);
-        if (module && module->isPersistentVariable(resolvedName_)) {
+        bool persistent = module && module->isPersistentVariable(resolvedName_);
+        if (symbolKind_ == 12 && !persistent) {
+            // The evaluation block has no instance, and string storage and string calls need
+            // one.
+            reason += "String variable '" + name + "' is not supported.";
+            return EvalOptNotSupported;
+        }
+        if (persistent) {
             reason += "Variable '" + name +
                 "' is initialized in inital_step block, but it is not type of real or "
                 "integer.";
