@@ -235,6 +235,49 @@ TEST(DeviceHostTest, RenamedLoopIndicesAndFunctionsLoadTheirCurrents)
     }
 }
 
+// Models whose values reach a contribution through companion derivatives of a variable: a
+// transition or a slew assigned to a variable (at the operating point each passes its input
+// on) and a ddt assigned to an integer (zero at the operating point). Each loads the expected
+// current into `out` with the expected Jacobian row, its columns agree with central differences and
+// the right-hand-side load agrees with the full load. The source is the command-line fixture that
+// builds them into a model library.
+struct CompanionCase {
+    const char* module;
+    const char* out;
+    std::map<std::string, double> nodes;
+    double current;
+    std::map<std::string, double> row; // d current / d node potential
+};
+
+TEST(DeviceHostTest, CompanionDerivativesLoadTheirCurrents)
+{
+    const std::string folder =
+        std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_operator_companions";
+    const CompanionCase cases[] = {
+        {"transition_variable", "out", {{"in", 0.6}, {"out", 0.0}}, 0.6, {{"in", 1.0}}},
+        {"slew_variable", "out", {{"in", -0.4}, {"out", 0.0}}, -0.4, {{"in", 1.0}}},
+        {"ddt_integer", "c", {{"a", 0.5}, {"b", 2.0}, {"c", 0.0}}, 0.0, {{"a", 0.0}, {"b", 0.0}}},
+    };
+    for (const CompanionCase& param : cases) {
+        SCOPED_TRACE(param.module);
+        const ModelLibrary& built = library(folder, "a.va", param.module);
+        ASSERT_TRUE(built.ok()) << built.error();
+        DeviceHost host(built, {});
+        ASSERT_SET_UP(host);
+        host.setNodes(param.nodes);
+        LoadResult loaded = host.load();
+        const int out = host.nodeIndex(param.out);
+        EXPECT_NEAR(loaded.rhs[out], param.current, 1e-12);
+        for (const auto& entry : param.row)
+            EXPECT_NEAR(loaded.jacobian[out][host.nodeIndex(entry.first)], entry.second, 1e-12)
+                << "column " << entry.first;
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        EXPECT_EQ(host.loadRhs().rhs, loaded.rhs);
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
 // A loader that drops the Jacobian values cannot pass: each column is all zero where the
 // differences are not.
 TEST(DeviceHostTest, DroppedJacobiansFailTheColumnCheck)

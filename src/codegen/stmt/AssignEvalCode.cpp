@@ -151,8 +151,15 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
             "Assignment of reactive values to array members is currently not supported.\n"
             "    (array '%s').",
             targetName() ? targetName() : key.c_str());
+    // Only the operators the target carries after the assignment have a companion: the data
+    // flow declared those, and only those are read. An integer target or an operator whose
+    // value passes its input's unknowns on (transition, slew) has none.
+    const DependencyLevelMap carried = kind == SymbolReal && symbol && outputState()
+        ? outputState()->dependenciesOf(symbol)
+        : DependencyLevelMap();
     for (const auto& entry : operators)
-        text += name + "_d" + entry.first->stateName() + " += " + entry.second + ";\n";
+        if (carried.count(entry.first->stateName()) != 0)
+            text += name + "_d" + entry.first->stateName() + " += " + entry.second + ";\n";
     for (SymbolicIdentifier* read : realVariableReads(*value())) {
         for (const std::string& unknown : ddtUnknownsOf(*module, inputState(), read->symbol())) {
             std::unique_ptr<GenericExpr> derivative(value()->derivative(read));
