@@ -154,7 +154,8 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
     // Only the operators the target carries after the assignment have a companion: the data
     // flow declared those, and only those are read. An integer target or an operator whose
     // value passes its input's unknowns on (transition, slew) has none.
-    const DependencyLevelMap carried = kind == SymbolReal && symbol && outputState()
+    const DependencyLevelMap carried =
+        !operators.empty() && kind == SymbolReal && symbol && outputState()
         ? outputState()->dependenciesOf(symbol)
         : DependencyLevelMap();
     for (const auto& entry : operators)
