@@ -14,11 +14,68 @@ namespace VLX {
 
 VarDefTable::Definitions VarDefTable::definitionsOf(const std::string& name) const
 {
-    auto found = entries_.find(name);
-    return found == entries_.end() ? Definitions() : found->second;
+    if (!names_) return Definitions();
+    auto found = names_->numbers.find(name);
+    if (found == names_->numbers.end() || found->second >= entries_.size()) return Definitions();
+    const SharedDefinitions& definitions = entries_[found->second];
+    return definitions ? *definitions : Definitions();
+}
+
+void VarDefTable::clear()
+{
+    names_.reset();
+    entries_.clear();
+    order_.reset();
+}
+
+size_t VarDefTable::numberOf(const std::string& name)
+{
+    if (!names_) names_ = std::make_shared<Names>();
+    auto [found, added] = names_->numbers.emplace(name, names_->names.size());
+    if (added) names_->names.push_back(name);
+    return found->second;
+}
+
+VarDefTable::SharedDefinitions& VarDefTable::slot(size_t number)
+{
+    if (number >= entries_.size()) entries_.resize(number + 1);
+    return entries_[number];
+}
+
+template <class Visit>
+void VarDefTable::forEachOf(const VarDefTable& other, Visit visit)
+{
+    bool shared = names_ != nullptr && names_ == other.names_;
+    for (size_t number = 0; number < other.entries_.size(); ++number) {
+        const SharedDefinitions& definitions = other.entries_[number];
+        if (!definitions) continue;
+        visit(shared ? number : numberOf(other.names_->names[number]), definitions);
+    }
 }
 
 namespace {
+
+// True when every definition of `part` is one of `whole`.
+bool includes(const VarDefTable::Definitions& whole, const VarDefTable::Definitions& part)
+{
+    if (part.size() > whole.size()) return false;
+    for (StatementRep* statement : part)
+        if (whole.count(statement) == 0) return false;
+    return true;
+}
+
+// The set `into` with the definitions of `from` added; shared, not copied, where one of the
+// two holds the other.
+std::shared_ptr<const VarDefTable::Definitions> unionOf(
+    const std::shared_ptr<const VarDefTable::Definitions>& into,
+    const std::shared_ptr<const VarDefTable::Definitions>& from)
+{
+    if (into == from || includes(*into, *from)) return into;
+    if (includes(*from, *into)) return from;
+    auto merged = std::make_shared<VarDefTable::Definitions>(*into);
+    merged->insert(from->begin(), from->end());
+    return merged;
+}
 
 // A variable whose declaration settles its value (initialised there, or owned by the digital
 // domain) is left out of the never-set warning and the initial-step-only set.
@@ -31,16 +88,23 @@ bool settledByDeclaration(const Symbol* symbol)
 
 void VarDefTable::initUndefined(const std::vector<std::string>& names)
 {
-    entries_.clear();
-    order_.clear();
-    for (const std::string& name : names)
-        if (entries_.emplace(name, Definitions {nullptr}).second) order_.push_back(name);
+    clear();
+    auto order = std::make_shared<std::vector<std::string>>();
+    auto undefined = std::make_shared<const Definitions>(Definitions {nullptr});
+    for (const std::string& name : names) {
+        SharedDefinitions& definitions = slot(numberOf(name));
+        if (definitions) continue;
+        definitions = undefined;
+        order->push_back(name);
+    }
+    order_ = std::move(order);
 }
 
 void VarDefTable::reportNeverSet(ModuleRep& module) const
 {
-    for (const std::string& name : order_) {
-        const Definitions& definitions = entries_.at(name);
+    if (!order_) return;
+    for (const std::string& name : *order_) {
+        const Definitions definitions = definitionsOf(name);
         if (definitions.size() != 1 || *definitions.begin() != nullptr) continue;
         const Symbol* symbol = module.findSymbol(name);
         if (settledByDeclaration(symbol)) continue;
@@ -57,10 +121,13 @@ void VarDefTable::reportNeverSet(ModuleRep& module) const
 std::set<std::string> VarDefTable::collectInitialStepOnly(const ModuleRep& module) const
 {
     std::set<std::string> names;
-    for (const auto& [name, definitions] : entries_) {
+    for (size_t number = 0; number < entries_.size(); ++number) {
+        const SharedDefinitions& definitions = entries_[number];
+        if (!definitions) continue;
+        const std::string& name = names_->names[number];
         if (settledByDeclaration(module.findSymbol(name))) continue;
         bool initialOnly = true;
-        for (StatementRep* statement : definitions)
+        for (StatementRep* statement : *definitions)
             if (statement != nullptr && !statement->inInitialStep()) initialOnly = false;
         if (initialOnly) names.insert(name);
     }
@@ -90,27 +157,45 @@ void VarDefTable::recordExprTargets(GenericExpr* expression, StatementRep* state
 
 void VarDefTable::setDefinition(const std::string& name, StatementRep* statement)
 {
-    entries_[name] = Definitions {statement};
+    slot(numberOf(name)) = std::make_shared<const Definitions>(Definitions {statement});
 }
 
 void VarDefTable::addDefinition(const std::string& name, StatementRep* statement)
 {
-    entries_[name].insert(statement);
+    SharedDefinitions& definitions = slot(numberOf(name));
+    if (!definitions) {
+        definitions = std::make_shared<const Definitions>(Definitions {statement});
+        return;
+    }
+    if (definitions->count(statement) != 0) return;
+    auto added = std::make_shared<Definitions>(*definitions);
+    added->insert(statement);
+    definitions = std::move(added);
 }
 
 void VarDefTable::mergeFrom(const VarDefTable& other)
 {
-    for (const auto& [name, definitions] : other.entries_)
-        entries_[name].insert(definitions.begin(), definitions.end());
+    forEachOf(other, [this](size_t number, const SharedDefinitions& definitions) {
+        SharedDefinitions& ours = slot(number);
+        ours = ours ? unionOf(ours, definitions) : definitions;
+    });
 }
 
 void VarDefTable::setUnion(const VarDefTable& first, const VarDefTable& second)
 {
-    for (const VarDefTable* table : {&first, &second})
-        for (const auto& [name, definitions] : table->entries_) entries_[name].clear();
-    for (const VarDefTable* table : {&first, &second})
-        for (const auto& [name, definitions] : table->entries_)
-            entries_[name].insert(definitions.begin(), definitions.end());
+    // The names of the first take its sets, then the second's are added to the names of
+    // either; the names of neither keep theirs.
+    std::vector<bool> fromFirst;
+    forEachOf(first, [this, &fromFirst](size_t number, const SharedDefinitions& definitions) {
+        slot(number) = definitions;
+        if (number >= fromFirst.size()) fromFirst.resize(number + 1);
+        fromFirst[number] = true;
+    });
+    forEachOf(second, [this, &fromFirst](size_t number, const SharedDefinitions& definitions) {
+        SharedDefinitions& ours = slot(number);
+        bool inFirst = number < fromFirst.size() && fromFirst[number];
+        ours = inFirst ? unionOf(ours, definitions) : definitions;
+    });
 }
 
 } // namespace VLX

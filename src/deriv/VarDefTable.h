@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,11 +27,7 @@ public:
     // The variables every definition of which (the null entry aside) lies in initial-step
     // code, leaving out those initialised in their declaration or of the digital domain.
     std::set<std::string> collectInitialStepOnly(const ModuleRep& module) const;
-    void clear()
-    {
-        entries_.clear();
-        order_.clear();
-    }
+    void clear();
     // The statements that may define the name here; empty when none does.
     Definitions definitionsOf(const std::string& name) const;
     // The statement becomes the only definition of the name.
@@ -45,11 +42,27 @@ public:
     // as defined by the statement: an indexed target gains the statement as one more
     // definition, any other has it as its only one.
     void recordExprTargets(GenericExpr* expression, StatementRep* statement);
-    const std::map<std::string, Definitions>& entries() const { return entries_; }
 
 private:
-    std::map<std::string, Definitions> entries_;
-    std::vector<std::string> order_;
+    // The sets are shared between the tables of a walk and never changed in place: a copy of a
+    // table copies pointers, an update replaces the set it changes.
+    using SharedDefinitions = std::shared_ptr<const Definitions>;
+    // The names a table and its copies have met, numbered in the order met; only ever grows.
+    struct Names {
+        std::map<std::string, size_t> numbers;
+        std::vector<std::string> names;
+    };
+
+    size_t numberOf(const std::string& name);
+    SharedDefinitions& slot(size_t number);
+    // Calls `visit` with the number in this table and the set of every entry of the other.
+    template <class Visit>
+    void forEachOf(const VarDefTable& other, Visit visit);
+
+    std::shared_ptr<Names> names_;
+    // By name number; null where the name has no entry.
+    std::vector<SharedDefinitions> entries_;
+    std::shared_ptr<const std::vector<std::string>> order_;
 };
 
 } // namespace VLX

@@ -2,6 +2,7 @@
 #include "deriv/VarDepState.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "codegen/expr/TempNameRegistry.h"
 #include "driver/Messages.h"
@@ -15,6 +16,16 @@ namespace {
 bool isRealKind(int kind)
 {
     return kind == 10 || kind == 16;
+}
+
+// The first entry whose symbol is not before the given one.
+template <class Entries>
+auto lowerBound(Entries& entries, const Symbol* symbol)
+{
+    return std::lower_bound(
+        entries.begin(), entries.end(), symbol, [](const auto& entry, const Symbol* key) {
+            return std::less<const Symbol*>()(entry.first, key);
+        });
 }
 
 } // namespace
@@ -43,11 +54,7 @@ void mergeDependencyLevels(DependencyLevelMap& into, const DependencyLevelMap& f
 
 VarDepState::VarDepState(TempNameRegistry* owner, const VarDepState* copyFrom) : owner_(owner)
 {
-    if (copyFrom) {
-        dependencies_ = copyFrom->dependencies_;
-        noiseSources_ = copyFrom->noiseSources_;
-        acStimNames_ = copyFrom->acStimNames_;
-    }
+    if (copyFrom) facts_ = copyFrom->facts_;
 }
 
 void VarDepState::registerDerivativeNames(const Symbol* symbol, const DependencyLevelMap& map)
@@ -62,16 +69,98 @@ void VarDepState::registerDerivativeNames(const Symbol* symbol, const Dependency
     }
 }
 
+void VarDepState::registerStimulusNames(const Symbol* symbol, const StimulusNames& names)
+{
+    if (!owner_) return;
+    for (const std::string& name : names)
+        insertName(owner_->declaredNames(), symbol->cIdentifier() + "_d_" + name);
+}
+
+const VarDepState::Facts* VarDepState::factsOf(const Symbol* symbol) const
+{
+    auto found = lowerBound(facts_, symbol);
+    return found != facts_.end() && found->first == symbol ? found->second.get() : nullptr;
+}
+
+VarDepState::Facts VarDepState::copyOf(const Symbol* symbol) const
+{
+    const Facts* facts = factsOf(symbol);
+    return facts ? *facts : Facts();
+}
+
+void VarDepState::store(const Symbol* symbol, Facts facts)
+{
+    auto found = lowerBound(facts_, symbol);
+    bool present = found != facts_.end() && found->first == symbol;
+    if (facts.empty()) {
+        if (present) facts_.erase(found);
+        return;
+    }
+    auto shared = std::make_shared<const Facts>(std::move(facts));
+    if (present)
+        found->second = std::move(shared);
+    else
+        facts_.insert(found, Entry(symbol, std::move(shared)));
+}
+
+void VarDepState::addDependencies(Facts& facts, const Symbol* symbol, const DependencyLevelMap& map)
+{
+    registerDerivativeNames(symbol, map);
+    if (map.empty()) return;
+    if (!facts.dependencies) {
+        facts.dependencies = std::make_shared<const DependencyLevelMap>(map);
+        return;
+    }
+    // Replaced only when the added map raises or adds a level.
+    for (const auto& entry : map) {
+        auto found = facts.dependencies->find(entry.first);
+        if (found == facts.dependencies->end() || found->second < entry.second) {
+            auto merged = std::make_shared<DependencyLevelMap>(*facts.dependencies);
+            mergeDependencyLevels(*merged, map);
+            facts.dependencies = std::move(merged);
+            return;
+        }
+    }
+}
+
+void VarDepState::addNoise(Facts& facts, const NoiseSourceSet& sources)
+{
+    if (sources.empty()) return;
+    if (!facts.noiseSources) {
+        facts.noiseSources = std::make_shared<const NoiseSourceSet>(sources);
+        return;
+    }
+    auto merged = std::make_shared<NoiseSourceSet>(*facts.noiseSources);
+    mergeNoiseSources(*merged, sources);
+    if (merged->size() != facts.noiseSources->size()) facts.noiseSources = std::move(merged);
+}
+
+void VarDepState::addStimuli(Facts& facts, const Symbol* symbol, const StimulusNames& names)
+{
+    registerStimulusNames(symbol, names);
+    if (names.empty()) return;
+    if (!facts.acStimNames) {
+        facts.acStimNames = std::make_shared<const StimulusNames>(names);
+        return;
+    }
+    auto joined = std::make_shared<StimulusNames>(*facts.acStimNames);
+    joined->insert(names.begin(), names.end());
+    if (joined->size() != facts.acStimNames->size()) facts.acStimNames = std::move(joined);
+}
+
 void VarDepState::assign(const Anchor& anchor, const Symbol* symbol, const DependencyLevelMap& map)
 {
     if (!symbol) return;
     if (isRealKind(symbol->kind())) {
+        Facts facts = copyOf(symbol);
         if (map.empty()) {
-            dependencies_.erase(symbol);
-            return;
+            if (!facts.dependencies) return;
+            facts.dependencies.reset();
+        } else {
+            facts.dependencies = std::make_shared<const DependencyLevelMap>(map);
+            registerDerivativeNames(symbol, map);
         }
-        dependencies_[symbol] = map;
-        registerDerivativeNames(symbol, map);
+        store(symbol, std::move(facts));
         return;
     }
     if (!map.empty())
@@ -85,8 +174,10 @@ void VarDepState::addAssignment(
 {
     if (!symbol) return;
     if (isRealKind(symbol->kind())) {
-        registerDerivativeNames(symbol, map);
-        mergeDependencyLevels(dependencies_[symbol], map);
+        Facts facts = copyOf(symbol);
+        auto before = facts.dependencies;
+        addDependencies(facts, symbol, map);
+        if (facts.dependencies != before) store(symbol, std::move(facts));
         return;
     }
     if (!map.empty())
@@ -97,27 +188,35 @@ void VarDepState::addAssignment(
 
 void VarDepState::setNoiseSources(const Symbol* symbol, NoiseSourceSet sources)
 {
-    if (sources.empty())
-        noiseSources_.erase(symbol);
-    else
-        noiseSources_[symbol] = std::move(sources);
+    Facts facts = copyOf(symbol);
+    if (sources.empty()) {
+        if (!facts.noiseSources) return;
+        facts.noiseSources.reset();
+    } else {
+        facts.noiseSources = std::make_shared<const NoiseSourceSet>(std::move(sources));
+    }
+    store(symbol, std::move(facts));
 }
 
 void VarDepState::addNoiseSources(const Symbol* symbol, const NoiseSourceSet& sources)
 {
-    mergeNoiseSources(noiseSources_[symbol], sources);
+    Facts facts = copyOf(symbol);
+    auto before = facts.noiseSources;
+    addNoise(facts, sources);
+    if (facts.noiseSources != before) store(symbol, std::move(facts));
 }
 
 void VarDepState::setAcStimNames(const Symbol* symbol, const StimulusNames& names)
 {
+    Facts facts = copyOf(symbol);
     if (names.empty()) {
-        acStimNames_.erase(symbol);
-        return;
+        if (!facts.acStimNames) return;
+        facts.acStimNames.reset();
+    } else {
+        facts.acStimNames = std::make_shared<const StimulusNames>(names);
+        registerStimulusNames(symbol, names);
     }
-    acStimNames_[symbol] = names;
-    if (owner_)
-        for (const std::string& name : names)
-            insertName(owner_->declaredNames(), symbol->cIdentifier() + "_d_" + name);
+    store(symbol, std::move(facts));
 }
 
 VarDepState* VarDepState::merge(const VarDepState* first, const VarDepState* second, TopItem* owner)
@@ -125,48 +224,79 @@ VarDepState* VarDepState::merge(const VarDepState* first, const VarDepState* sec
     VarDepState* result = owner ? owner->cloneVarDepState(first) : nullptr;
     if (!result) return nullptr;
     if (!second) return result;
-    Anchor none;
-    for (const auto& entry : second->dependencies_)
-        result->addAssignment(none, entry.first, entry.second);
-    for (const auto& entry : second->noiseSources_)
-        result->addNoiseSources(entry.first, entry.second);
-    // The stimuli of both paths reach the join: a variable keeps every stimulus derivative.
-    for (const auto& entry : second->acStimNames_) {
-        StimulusNames names = result->acStimNamesOf(entry.first);
-        names.insert(entry.second.begin(), entry.second.end());
-        result->setAcStimNames(entry.first, names);
+    // A part that came from an update under this owner had its names registered then: a part
+    // the two states share is left as it is, one that only the second carries is shared.
+    bool sameOwner = result->owner_ == second->owner_;
+    std::vector<Entry> joined;
+    joined.reserve(result->facts_.size() + second->facts_.size());
+    auto ours = result->facts_.begin();
+    std::less<const Symbol*> before;
+    for (const Entry& theirs : second->facts_) {
+        while (ours != result->facts_.end() && before(ours->first, theirs.first))
+            joined.push_back(*ours++);
+        bool both = ours != result->facts_.end() && ours->first == theirs.first;
+        if (sameOwner && (!both || ours->second == theirs.second)) {
+            joined.push_back(both ? *ours++ : theirs);
+            continue;
+        }
+        const Symbol* symbol = theirs.first;
+        const Facts& added = *theirs.second;
+        Facts facts = both ? *ours->second : Facts();
+        if (added.dependencies) {
+            if (sameOwner && !facts.dependencies)
+                facts.dependencies = added.dependencies;
+            else if (!(sameOwner && facts.dependencies == added.dependencies))
+                result->addDependencies(facts, symbol, *added.dependencies);
+        }
+        if (added.noiseSources) {
+            if (!facts.noiseSources)
+                facts.noiseSources = added.noiseSources;
+            else if (facts.noiseSources != added.noiseSources)
+                addNoise(facts, *added.noiseSources);
+        }
+        // The stimuli of both paths reach the join: a variable keeps every stimulus derivative.
+        if (added.acStimNames) {
+            if (sameOwner && !facts.acStimNames)
+                facts.acStimNames = added.acStimNames;
+            else if (!(sameOwner && facts.acStimNames == added.acStimNames))
+                result->addStimuli(facts, symbol, *added.acStimNames);
+        }
+        joined.emplace_back(symbol, std::make_shared<const Facts>(std::move(facts)));
+        if (both) ++ours;
     }
+    joined.insert(joined.end(), ours, result->facts_.end());
+    result->facts_ = std::move(joined);
     return result;
 }
 
 DependencyLevelMap VarDepState::dependenciesOf(const Symbol* symbol) const
 {
-    auto found = dependencies_.find(symbol);
-    return found == dependencies_.end() ? DependencyLevelMap() : found->second;
+    const Facts* facts = factsOf(symbol);
+    return facts && facts->dependencies ? *facts->dependencies : DependencyLevelMap();
 }
 
 NoiseSourceSet VarDepState::noiseSourcesOf(const Symbol* symbol) const
 {
-    auto found = noiseSources_.find(symbol);
-    return found == noiseSources_.end() ? NoiseSourceSet() : found->second;
+    const Facts* facts = factsOf(symbol);
+    return facts && facts->noiseSources ? *facts->noiseSources : NoiseSourceSet();
 }
 
 VarDepState::StimulusNames VarDepState::acStimNamesOf(const Symbol* symbol) const
 {
-    auto found = acStimNames_.find(symbol);
-    return found == acStimNames_.end() ? StimulusNames() : found->second;
+    const Facts* facts = factsOf(symbol);
+    return facts && facts->acStimNames ? *facts->acStimNames : StimulusNames();
 }
 
 bool VarDepState::hasNoDependencies(const Symbol* symbol) const
 {
-    auto found = dependencies_.find(symbol);
-    return found == dependencies_.end() || found->second.empty();
+    const Facts* facts = factsOf(symbol);
+    return !facts || !facts->dependencies || facts->dependencies->empty();
 }
 
 bool VarDepState::hasNoNoiseSources(const Symbol* symbol) const
 {
-    auto found = noiseSources_.find(symbol);
-    return found == noiseSources_.end() || found->second.empty();
+    const Facts* facts = factsOf(symbol);
+    return !facts || !facts->noiseSources || facts->noiseSources->empty();
 }
 
 } // namespace VLX

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ast/expr/GenericExpr.h"
 
@@ -61,11 +64,30 @@ public:
     TempNameRegistry* owner() const { return owner_; }
 
 private:
-    void registerDerivativeNames(const Symbol* symbol, const DependencyLevelMap& map);
+    // What one variable carries. The facts and their parts are shared between the states of a
+    // flow and never changed in place: a copy of a state copies pointers, an update replaces
+    // what it changes. A null part is an empty one.
+    struct Facts {
+        std::shared_ptr<const DependencyLevelMap> dependencies;
+        std::shared_ptr<const NoiseSourceSet> noiseSources;
+        std::shared_ptr<const StimulusNames> acStimNames;
+        bool empty() const { return !dependencies && !noiseSources && !acStimNames; }
+    };
+    // One entry per variable that carries anything, ordered by the symbol's address: the order
+    // of the entries is never observed, lookups and joins only need one.
+    using Entry = std::pair<const Symbol*, std::shared_ptr<const Facts>>;
 
-    std::map<const Symbol*, DependencyLevelMap, SymbolKeyLess> dependencies_;
-    std::map<const Symbol*, NoiseSourceSet, SymbolKeyLess> noiseSources_;
-    std::map<const Symbol*, StimulusNames, SymbolKeyLess> acStimNames_;
+    void registerDerivativeNames(const Symbol* symbol, const DependencyLevelMap& map);
+    void registerStimulusNames(const Symbol* symbol, const StimulusNames& names);
+    const Facts* factsOf(const Symbol* symbol) const;
+    // Replaces the variable's facts with the given ones (its entry goes when they are empty).
+    void store(const Symbol* symbol, Facts facts);
+    Facts copyOf(const Symbol* symbol) const;
+    void addDependencies(Facts& facts, const Symbol* symbol, const DependencyLevelMap& map);
+    static void addNoise(Facts& facts, const NoiseSourceSet& sources);
+    void addStimuli(Facts& facts, const Symbol* symbol, const StimulusNames& names);
+
+    std::vector<Entry> facts_;
     TempNameRegistry* owner_;
 };
 
