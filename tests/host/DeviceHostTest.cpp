@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -274,6 +275,62 @@ TEST(DeviceHostTest, CompanionDerivativesLoadTheirCurrents)
         std::vector<std::string> failures = checkJacobian(host, Tolerance());
         EXPECT_TRUE(failures.empty()) << joined(failures);
         EXPECT_EQ(host.loadRhs().rhs, loaded.rhs);
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
+// System tasks whose arguments hold operators (the command-line fixture that builds them into a
+// model library): the step a $bound_step asks for and the values $strobe prints are the
+// derivatives and the ddt of x = V(a, b)^2, at several bias points, and the current is x.
+struct TaskOperatorCase {
+    const char* module;
+    double time;
+    // The requested steps and the printed text at V(a, b) = v.
+    std::vector<double> (*steps)(double v);
+    std::string (*printed)(double v);
+};
+
+std::string printedNumber(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+TEST(DeviceHostTest, TaskOperatorsGiveTheirValues)
+{
+    const std::string folder = std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_task_operators";
+    const TaskOperatorCase cases[] = {
+        {"bound_step_ddx", 0.0, [](double v) { return std::vector<double> {2 * v}; },
+            [](double) { return std::string(); }},
+        {"strobe_ddx", 0.0, [](double) { return std::vector<double> {}; },
+            [](double v) {
+                return printedNumber("by a %lg\n", 2 * v) + printedNumber("%e \n", -2 * v) +
+                    printedNumber("%.0f\n", 6 * v);
+            }},
+        // At time 1 after a start at 0 with nothing before, ddt(x) is x.
+        {"strobe_ddt", 1.0, [](double) { return std::vector<double> {}; },
+            [](double v) { return printedNumber("%lg\n", v * v); }},
+    };
+    for (const TaskOperatorCase& param : cases) {
+        SCOPED_TRACE(param.module);
+        const ModelLibrary& built = library(folder, "a.va", param.module);
+        ASSERT_TRUE(built.ok()) << built.error();
+        DeviceHost host(built, {});
+        ASSERT_SET_UP(host);
+        host.printMessages(true);
+        host.setTime(param.time);
+        const int a = host.nodeIndex("a");
+        for (double v : {0.5, -1.5}) {
+            host.setNodes({{"a", v + 0.25}, {"b", 0.25}});
+            testing::internal::CaptureStdout();
+            LoadResult loaded = host.load();
+            std::fflush(stdout);
+            std::string printed = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(printed, param.printed(v)) << "V = " << v;
+            EXPECT_EQ(loaded.boundSteps, param.steps(v)) << "V = " << v;
+            EXPECT_DOUBLE_EQ(loaded.rhs[a], v * v) << "V = " << v;
+        }
         EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
     }
 }
