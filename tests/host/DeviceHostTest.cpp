@@ -335,6 +335,29 @@ TEST(DeviceHostTest, TaskOperatorsGiveTheirValues)
     }
 }
 
+// Expanded calls whose input arguments fold to zero (the command-line fixture that builds them
+// into a model library) load I(a, b) = 3 V(a, b), with the Jacobian of it.
+TEST(DeviceHostTest, CallsWithZeroArgumentsLoadTheirCurrent)
+{
+    const std::string folder =
+        std::string(VLXC_TEST_SOURCE_DIR) + "/cli/functions_zero_argument_calls";
+    const ModelLibrary& built = library(folder, "a.va", "zero_arguments");
+    ASSERT_TRUE(built.ok()) << built.error();
+    DeviceHost host(built, {});
+    ASSERT_SET_UP(host);
+    const int a = host.nodeIndex("a"), b = host.nodeIndex("b");
+    for (double v : {-1.5, 0.25, 2.0}) {
+        host.setNodes({{"a", v}, {"b", 0.0}});
+        LoadResult loaded = host.load();
+        EXPECT_DOUBLE_EQ(loaded.rhs[a], 3 * v) << "V = " << v;
+        EXPECT_DOUBLE_EQ(loaded.rhs[b], -3 * v) << "V = " << v;
+        EXPECT_DOUBLE_EQ(loaded.jacobian[a][a], 3.0) << "V = " << v;
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+    }
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
 // A loader that drops the Jacobian values cannot pass: each column is all zero where the
 // differences are not.
 TEST(DeviceHostTest, DroppedJacobiansFailTheColumnCheck)
