@@ -279,6 +279,29 @@ TEST(DeviceHostTest, CompanionDerivativesLoadTheirCurrents)
     }
 }
 
+// A charge whose operand reads V(a) only through a last_crossing time (the same fixture): with
+// no crossing the time keeps its start value -1, so the charge is -V(b), with a zero entry for a.
+TEST(DeviceHostTest, ChargeThroughLastCrossingLoadsItsJacobian)
+{
+    const std::string folder =
+        std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_operator_companions";
+    const ModelLibrary& built = library(folder, "a.va", "ddt_last_crossing");
+    ASSERT_TRUE(built.ok()) << built.error();
+    DeviceHost host(built, {});
+    ASSERT_SET_UP(host);
+    const int a = host.nodeIndex("a"), b = host.nodeIndex("b"), c = host.nodeIndex("c");
+    for (double vb : {0.5, -2.0}) {
+        host.setNodes({{"a", 0.75}, {"b", vb}, {"c", 0.0}});
+        LoadResult loaded = host.load();
+        EXPECT_DOUBLE_EQ(loaded.rhsQ[c], -vb);
+        EXPECT_DOUBLE_EQ(loaded.jacobianQ[c][b], -1.0);
+        EXPECT_DOUBLE_EQ(loaded.jacobianQ[c][a], 0.0);
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+    }
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
 // System tasks whose arguments hold operators (the command-line fixture that builds them into a
 // model library): the step a $bound_step asks for and the values $strobe prints are the
 // derivatives and the ddt of x = V(a, b)^2, at several bias points, and the current is x.
