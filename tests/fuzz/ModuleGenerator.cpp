@@ -367,7 +367,9 @@ private:
     }
 
     // The value of an assignment; a target that takes a derivative, a last_crossing value or a
-    // remainder is marked for the ddx operands that follow.
+    // remainder is marked for the ddx operands that follow, and so is one assigned in a loop: the
+    // compiler does not carry a ddx request to the definitions from before a loop that assigns
+    // the variable again.
     std::string assignedValue(const Variable& target, int depth, const Context& context)
     {
         bool outerRead = ddxRead_;
@@ -375,7 +377,7 @@ private:
         std::string value = target.type == Type::Integer && random_.percent(50)
             ? integerExpr(depth / 2, context)
             : expr(depth, context).text;
-        if (ddxRead_) ddxShy_.insert(target.name);
+        if (ddxRead_ || context.loop) ddxShy_.insert(target.name);
         ddxRead_ = outerRead || ddxRead_;
         return value;
     }
@@ -570,14 +572,17 @@ private:
 
     std::string strobe(int indent, const Context& context)
     {
+        // Conversions of reals and integers, and now and then an argument without one.
         int count = random_.between(0, 2);
         std::string format = "v";
         std::string args;
         for (int i = 0; i < count; ++i) {
-            format += " %g";
-            args += ", " + expr(2, context).text;
+            bool integer = random_.percent(30);
+            format += integer ? " %d" : " %g";
+            args += ", " + (integer ? integerExpr(1, context) : expr(2, context).text);
         }
-        return pad(indent) + "$strobe(\"" + format + "\"" + args + ");\n";
+        std::string bare = random_.percent(20) ? ", " + expr(2, context).text : "";
+        return pad(indent) + "$strobe(\"" + format + "\"" + args + bare + ");\n";
     }
 
     // ---- expressions ----
@@ -588,10 +593,11 @@ private:
         if (random_.percent(40)) return "V(" + a + ")";
         std::string b = random_.pick(nodes_);
         if (b == a) return "V(" + a + ")";
-        // A current probe reads a branch that a potential source drives.
+        // A current probe reads a branch that a potential source drives, now and then one that a
+        // flow source drives; never a probe branch, whose potential may be read too.
         std::string key = a < b ? a + "," + b : b + "," + a;
         auto found = branchKinds_.find(key);
-        if (found != branchKinds_.end() && found->second == 'V' && random_.percent(50))
+        if (found != branchKinds_.end() && random_.percent(found->second == 'V' ? 50 : 15))
             return "I(" + a + ", " + b + ")";
         return "V(" + a + ", " + b + ")";
     }
@@ -671,7 +677,7 @@ private:
         if (context.operators) weights.push_back({Operator, 14});
         if (context.operators) weights.push_back({LastCrossing, 1});
         if (!context.function && context.ddx) weights.push_back({Ddx, 3});
-        if (!context.function) weights.push_back({Limexp, 2});
+        weights.push_back({Limexp, 2});
         if (!context.function && context.ddx) weights.push_back({Limit, 3});
         if (!callable(context).empty()) weights.push_back({FunctionCall, 5});
         switch (random_.weighted(weights)) {
@@ -955,8 +961,8 @@ private:
             taken.insert(chosen);
             args.push_back(chosen);
         }
-        // Outputs computed from derivatives carry them.
-        if (ddxRead_)
+        // Outputs computed from derivatives carry them; outputs in a loop are assigned there.
+        if (ddxRead_ || context.loop)
             for (const std::string& name : taken) ddxShy_.insert(name);
         ddxRead_ = outerRead || ddxRead_;
         return {f.name + "(" + join(args, ", ") + ")", false};
