@@ -199,7 +199,7 @@ TEST(AnalogFunctionCode, DerivativeFunctionOfRealFunction)
     // Entry 1 is an integer input: never a derivative.
     const std::string result = m.c("f", "f");
     EXPECT_TRUE(contains(text, "_deriv[1] = 0.0;\n}\nreturn " + result + ";\n}\n\n")) << text;
-    // Entry 0 is the return variable's derivative by the argument's source name.
+    // Entry 0 is the return variable's derivative by the argument's C form (its source name).
     EXPECT_TRUE(contains(text, "if(_deriv != 0)\n{\n_deriv[0] = " + result + "_dxin;\n")) << text;
     EXPECT_TRUE(contains(text, "double " + result + " = 0.0;\n")) << text;
 }
