@@ -4,6 +4,7 @@
 // every loaded value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -275,6 +276,78 @@ TEST(DeviceHostTest, CompanionDerivativesLoadTheirCurrents)
         EXPECT_TRUE(failures.empty()) << joined(failures);
         EXPECT_EQ(host.loadRhs().rhs, loaded.rhs);
         EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
+// Models of nested ddx operators: derivatives of derivatives by two or three probes, both
+// orders, one probe twice, variables assigned from variables, in both arms of conditionals and
+// from ddx values. Each loads the analytic derivative into d at bias points that take every arm
+// of the conditionals, with Jacobian columns that agree with central differences, in the plain
+// and in the evaluation-optimised form. The source is the command-line fixture that builds them
+// into a model library.
+struct NestedDdxCase {
+    const char* module;
+    double (*current)(double a, double b, double c);
+};
+
+TEST(DeviceHostTest, NestedDdxLoadsTheAnalyticDerivatives)
+{
+    const std::string folder = std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_nested_ddx";
+    const NestedDdxCase cases[] = {
+        // x = a^2 b: d2(x^2)/da db.
+        {"second", [](double a, double b, double) { return 8 * a * a * a * b; }},
+        {"second_reversed", [](double a, double b, double) { return 8 * a * a * a * b; }},
+        // x = a b: d2(x^3)/da2.
+        {"second_same_probe", [](double a, double b, double) { return 6 * a * b * b * b; }},
+        // x = a b c + a^2: d3(x^2)/da db dc.
+        {"third", [](double a, double b, double c) { return 8 * a * b * c + 6 * a * a; }},
+        // The same x: d2(x_a (x c)_a)/db dc, where x_a (x c)_a = c (b c + 2 a)^2.
+        {"third_product", [](double a, double b, double c) { return 6 * b * c * c + 8 * a * c; }},
+        // y = a^2 b^2 + b: d2(y^2)/da db.
+        {"through_variables",
+            [](double a, double b, double) {
+                double y = a * a * b * b + b;
+                return 8 * a * b * y + 4 * a * b * b * (2 * a * a * b + 1);
+            }},
+        // x = b^2: d2(x a^2)/da db.
+        {"outer_probe_only", [](double a, double b, double) { return 4 * a * b; }},
+        // x = a^2 b or a b^2; d2(x^2)/da db or d2x/db da.
+        {"conditional",
+            [](double a, double b, double c) {
+                if (a > 0) return c > 0 ? 8 * a * a * a * b : 2 * a;
+                return c > 0 ? 8 * a * b * b * b : 2 * b;
+            }},
+        // x = a^2 b: d/db of d(x^2)/da, and d/da of d2(x^2)/da db.
+        {"assigned_operator",
+            [](double a, double b, double) { return 8 * a * a * a * b + 24 * a * a * b; }},
+    };
+    const double biases[][3] = {
+        {0.7, -0.4, 1.3}, {-0.6, 0.9, -0.8}, {1.2, 0.5, -0.3}, {-0.9, -1.1, 0.6}};
+    for (const NestedDdxCase& param : cases) {
+        for (bool optimised : {false, true}) {
+            SCOPED_TRACE(std::string(param.module) + (optimised ? " (optimised)" : ""));
+            const ModelLibrary& built = optimised
+                ? library(folder, "a.va", param.module, kOptimisedConfig, kOptimisedOptions)
+                : library(folder, "a.va", param.module);
+            ASSERT_TRUE(built.ok()) << built.error();
+            DeviceHost host(built, {});
+            ASSERT_SET_UP(host);
+            const int d = host.nodeIndex("d");
+            for (const auto& bias : biases) {
+                const double a = bias[0], b = bias[1], c = bias[2];
+                host.setNodes({{"a", a}, {"b", b}, {"c", c}, {"d", 0.0}});
+                LoadResult loaded = host.load();
+                const double expected = param.current(a, b, c);
+                EXPECT_NEAR(loaded.rhs[d], expected, 1e-12 * std::max(1.0, std::fabs(expected)))
+                    << "at " << a << ", " << b << ", " << c;
+                Tolerance tolerance;
+                tolerance.floor = 1e-9;
+                std::vector<std::string> failures = checkJacobian(host, tolerance);
+                EXPECT_TRUE(failures.empty()) << joined(failures);
+                EXPECT_EQ(host.loadRhs().rhs, loaded.rhs);
+            }
+            EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+        }
     }
 }
 
