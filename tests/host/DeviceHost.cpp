@@ -283,6 +283,29 @@ bool DeviceHost::setUp()
     return errors_.empty();
 }
 
+VLX_ParamValue DeviceHost::callExported(
+    const std::string& name, std::vector<VLX_ParamValue> arguments)
+{
+    VLX_ParamValue result {};
+    result.paramType = VLX_REAL_PARAM;
+    if (!setUp_) {
+        fail("an exported function is called before the set-up");
+        return result;
+    }
+    for (std::size_t i = 0; i < md_.numOfExportFuncs; ++i) {
+        const VLX_ExportFunc& function = md_.exportFuncArray[i];
+        if (!function.name || name != function.name) continue;
+        if (!function.pFunc || function.numOfArgs != static_cast<int>(arguments.size())) {
+            fail("the exported function " + name + " is not callable with " +
+                std::to_string(arguments.size()) + " arguments");
+            return result;
+        }
+        return function.pFunc(arguments.data(), nullptr, nullptr, &model_.m_params);
+    }
+    fail("the module exports no function " + name);
+    return result;
+}
+
 int DeviceHost::indexOf(VLX_StateVar* sv)
 {
     auto found = unknownIndex_.find(sv);

@@ -48,6 +48,10 @@ public:
 
     LoadResult load();
     LoadResult loadRhs();
+    // Calls the module's exported analog function of that name as a simulator does when it
+    // evaluates a parameter's value: without an instance or loader, with the model's parameters.
+    // A function that is not exported, or not callable, leaves an error and answers a real 0.
+    VLX_ParamValue callExported(const std::string& name, std::vector<VLX_ParamValue> arguments);
     int topologyReports() const { return topologyReports_; }
     // A loader that drops every Jacobian value it is given, as a runtime answering zeros would:
     // the checks must fail on it.

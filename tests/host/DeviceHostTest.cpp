@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DeviceHost.h"
@@ -347,6 +349,181 @@ TEST(DeviceHostTest, NestedDdxLoadsTheAnalyticDerivatives)
                 EXPECT_EQ(host.loadRhs().rhs, loaded.rhs);
             }
             EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+        }
+    }
+}
+
+// Analog functions that call analog functions, take string, output and inout arguments, answer
+// integers or sit in conditions, built with calls expanded inline and with calls left as calls
+// of the functions' C forms (-Xno-inline). Both builds load the expected current I(a, b), with
+// the same Jacobian, whose columns agree with central differences. The source is the
+// command-line fixture that builds both into model libraries.
+struct FunctionCallCase {
+    const char* module;
+    std::map<std::string, double> parameters;
+    std::vector<std::pair<double, double>> biases; // V(a), V(b)
+    std::function<double(double, double)> current; // of V(a), V(b)
+};
+
+const std::string kFunctionCallFolder =
+    std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_function_calls";
+
+const ModelLibrary& functionCallModel(const std::string& module, bool inlined)
+{
+    return library(kFunctionCallFolder, "a.va", module, "",
+        inlined ? std::vector<std::string>() : std::vector<std::string> {"-Xno-inline"});
+}
+
+// The functions of the module nested_calls, at its parameters k and w.
+struct NestedCalls {
+    double k, w;
+    double sq(double x) const { return w * x * x; }
+    double blend(double x, double y) const { return x - y > 0 ? k * sq(x) + sq(x * y) : sq(y) - x; }
+    double outer(double x, double y) const { return blend(x, y) + std::exp(sq(0.5 * x)); }
+};
+
+const NestedCalls kNested {4.0, 0.25};
+
+int steps(double x)
+{
+    return x >= 1.25 ? 5 : x >= 0.5 ? 2 : x >= 0 ? 1 : -1;
+}
+
+std::vector<FunctionCallCase> functionCallCases()
+{
+    return {
+        {"nested_calls", {{"k", kNested.k}, {"w", kNested.w}},
+            {{0.7, -0.4}, {-1.2, 0.9}, {1.5, 0.1}, {0.2, 0.5}},
+            [](double va, double vb) {
+                return kNested.outer(va - vb, va) + 2 * kNested.blend(vb, 0.3);
+            }},
+        // Each factor of 12507 comes from one branch of `pick`.
+        {"string_argument", {}, {{-1.5, 0.0}, {0.25, 0.0}, {2.0, 1.0}},
+            [](double va, double vb) { return 12507.0 * (va - vb); }},
+        {"output_arguments", {}, {{-1.5, 0.0}, {0.25, 0.0}, {2.0, 0.5}},
+            [](double va, double vb) {
+                double v = va - vb;
+                return 2.5 * v + 10.0 + 5.0 * v * v + 0.25 * v * v * v;
+            }},
+        {"integer_conditions", {}, {{-0.7, 0.0}, {0.3, 0.0}, {0.6, 0.0}, {1.7, 0.0}},
+            [](double va, double vb) {
+                double v = va - vb, cube = v * v * v;
+                int n = steps(v);
+                double extra = n > 4 ? cube : 0.0;
+                return cube > 0.125 && n >= 2 ? n * cube + extra : 2 * v + n;
+            }},
+    };
+}
+
+TEST(DeviceHostTest, FunctionCallsLoadTheSameCurrentsInlinedAndCalled)
+{
+    for (const FunctionCallCase& param : functionCallCases()) {
+        SCOPED_TRACE(param.module);
+        const ModelLibrary& inlined = functionCallModel(param.module, true);
+        const ModelLibrary& called = functionCallModel(param.module, false);
+        ASSERT_TRUE(inlined.ok()) << inlined.error();
+        ASSERT_TRUE(called.ok()) << called.error();
+        // The calls were left as calls: the C text calls the value-only functions more often.
+        auto count = [](const std::string& text) {
+            std::size_t n = 0;
+            for (std::size_t at = text.find("_fnRHS_"); at != std::string::npos;
+                 at = text.find("_fnRHS_", at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_GT(count(called.cText()), count(inlined.cText()));
+        DeviceHost first(inlined, param.parameters);
+        DeviceHost second(called, param.parameters);
+        ASSERT_SET_UP(first);
+        ASSERT_SET_UP(second);
+        const int a = first.nodeIndex("a"), b = first.nodeIndex("b");
+        for (const auto& bias : param.biases) {
+            SCOPED_TRACE(
+                "V(a) = " + std::to_string(bias.first) + ", V(b) = " + std::to_string(bias.second));
+            first.setNodes({{"a", bias.first}, {"b", bias.second}});
+            second.setNodes({{"a", bias.first}, {"b", bias.second}});
+            LoadResult x = first.load();
+            LoadResult y = second.load();
+            const double current = param.current(bias.first, bias.second);
+            EXPECT_NEAR(x.rhs[a], current, 1e-12 * std::max(1.0, std::fabs(current)));
+            EXPECT_NEAR(y.rhs[a], current, 1e-12 * std::max(1.0, std::fabs(current)));
+            EXPECT_NEAR(y.rhs[b], -current, 1e-12 * std::max(1.0, std::fabs(current)));
+            for (int row : {a, b})
+                for (int column : {a, b})
+                    EXPECT_NEAR(y.jacobian[row][column], x.jacobian[row][column],
+                        1e-12 * std::max(1.0, std::fabs(x.jacobian[row][column])))
+                        << "row " << row << ", column " << column;
+            for (DeviceHost* host : {&first, &second}) {
+                std::vector<std::string> failures = checkJacobian(*host, Tolerance());
+                EXPECT_TRUE(failures.empty()) << joined(failures);
+                EXPECT_EQ(host->loadRhs().rhs, host->load().rhs);
+            }
+        }
+        EXPECT_TRUE(first.errors().empty()) << joined(first.errors());
+        EXPECT_TRUE(second.errors().empty()) << joined(second.errors());
+    }
+}
+
+// The exported functions run without an instance, reading the model's parameters, also where
+// their bodies call other functions with their C forms or pass strings on.
+struct ExportedCallCase {
+    const char* module;
+    const char* function;
+    std::vector<VLX_ParamValue> arguments;
+    double result;
+    bool integer;
+};
+
+VLX_ParamValue realArgument(double value)
+{
+    VLX_ParamValue argument {};
+    argument.paramType = VLX_REAL_PARAM;
+    argument.paramVal.dval = value;
+    return argument;
+}
+
+VLX_ParamValue stringArgument(const char* text)
+{
+    VLX_ParamValue argument {};
+    argument.paramType = VLX_STRING_PARAM;
+    argument.paramVal.sval = const_cast<char*>(text);
+    return argument;
+}
+
+TEST(DeviceHostTest, ExportedFunctionsRunWithoutAnInstance)
+{
+    const ExportedCallCase cases[] = {
+        {"nested_calls", "outer", {realArgument(0.8), realArgument(-0.4)}, kNested.outer(0.8, -0.4),
+            false},
+        {"nested_calls", "blend", {realArgument(-0.5), realArgument(0.2)}, kNested.blend(-0.5, 0.2),
+            false},
+        {"nested_calls", "sgn", {realArgument(-2.0)}, -1.0, true},
+        {"string_argument", "pick_twice", {stringArgument("double"), realArgument(2.0)}, 2.0,
+            false},
+        {"string_argument", "pick", {stringArgument("other"), realArgument(2.0)}, 10.0, false},
+        {"output_arguments", "uses_split", {realArgument(2.0)}, 4.0, false},
+        {"integer_conditions", "steps", {realArgument(0.7)}, 2.0, true},
+    };
+    for (const ExportedCallCase& param : cases) {
+        for (bool inlined : {true, false}) {
+            SCOPED_TRACE(std::string(param.module) + " " + param.function +
+                (inlined ? ", inlined" : ", called"));
+            const ModelLibrary& built = functionCallModel(param.module, inlined);
+            ASSERT_TRUE(built.ok()) << built.error();
+            std::map<std::string, double> parameters;
+            if (std::string(param.module) == "nested_calls")
+                parameters = {{"k", kNested.k}, {"w", kNested.w}};
+            DeviceHost host(built, parameters);
+            ASSERT_SET_UP(host);
+            VLX_ParamValue result = host.callExported(param.function, param.arguments);
+            ASSERT_TRUE(host.errors().empty()) << joined(host.errors());
+            if (param.integer) {
+                ASSERT_EQ(result.paramType, VLX_INT_PARAM);
+                EXPECT_EQ(result.paramVal.ival, static_cast<int>(param.result));
+            } else {
+                ASSERT_EQ(result.paramType, VLX_REAL_PARAM);
+                EXPECT_NEAR(result.paramVal.dval, param.result, 1e-12 * std::fabs(param.result));
+            }
         }
     }
 }

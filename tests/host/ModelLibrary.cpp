@@ -81,6 +81,24 @@ std::string storedText(const fs::path& folder, const std::string& moduleName, st
     return std::string();
 }
 
+// The value of a string literal as written in the source: without its quotes, with the escapes
+// of a quote, a backslash, a tab and a line end read.
+std::string literalValue(const std::string& literal)
+{
+    if (literal.size() < 2 || literal.front() != '"' || literal.back() != '"') return literal;
+    std::string value;
+    for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
+        char c = literal[i];
+        if (c == '\\' && i + 2 < literal.size()) {
+            char next = literal[++i];
+            value += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+            continue;
+        }
+        value += c;
+    }
+    return value;
+}
+
 // Every parameter's default of the named module, folded; parsed in process from a copy of the
 // folder with the installation home beside it.
 ParameterDefaults foldDefaults(const fs::path& folder, const std::string& entry,
@@ -120,7 +138,7 @@ ParameterDefaults foldDefaults(const fs::path& folder, const std::string& entry,
         const VLX::GenericExpr* initialiser = param->initialiser();
         if (auto* text = dynamic_cast<const VLX::StringConst*>(initialiser)) {
             value.kind = ParameterDefault::String;
-            value.text = text->text() ? text->text() : "";
+            value.text = literalValue(text->text() ? text->text() : "");
             value.folded = true;
         } else if (initialiser && initialiser->isNumericLiteral()) {
             value.kind =

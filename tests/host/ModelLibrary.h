@@ -18,7 +18,7 @@ namespace hosttest {
 struct ParameterDefault {
     enum Kind { Real, Integer, String } kind = Real;
     double value = 0.0;
-    std::string text; // the value of a string parameter
+    std::string text; // the value of a string parameter, without the literal's quotes
     bool folded = false; // false: the default is not a constant the folding can evaluate
 };
 
