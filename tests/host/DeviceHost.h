@@ -26,8 +26,13 @@ struct LoadResult {
 
 class DeviceHost {
 public:
-    // Parameters of the table are set by name; every other one takes its folded default.
+    // Parameters of the table are set by name, on the model or on the instance as each is
+    // declared; every other one takes its folded default.
     DeviceHost(const ModelLibrary& library, const std::map<std::string, double>& parameters);
+    // The model card's table (any parameter: an instance parameter given there is the default of
+    // the instance) and the instance's table (instance parameters only).
+    DeviceHost(const ModelLibrary& library, const std::map<std::string, double>& modelParameters,
+        const std::map<std::string, double>& instanceParameters);
     ~DeviceHost();
     DeviceHost(const DeviceHost&) = delete;
     DeviceHost& operator=(const DeviceHost&) = delete;
@@ -73,7 +78,10 @@ private:
     void fail(const std::string& text) { errors_.push_back(text); }
 
     const ModelLibrary& library_;
-    std::map<std::string, double> parameters_;
+    bool setParameters();
+    // The card's parameters on the model arrays, the instance's on a copy of them.
+    std::map<std::string, double> modelParameters_, instanceParameters_;
+    bool byKind_ = false; // one table, split by the kind of each parameter
     std::vector<std::string> errors_;
     VLX_ModuleDescriptor md_ {};
     VLX_SimInterface sim_ {};
@@ -88,10 +96,13 @@ private:
     std::vector<VLX_StateVar*> stateVars_;
     std::vector<VLX_Vector> vectors_;
     std::vector<VLX_NoiseSrc> noiseSrcs_;
-    std::vector<double> rp_;
-    std::vector<int> ip_;
-    std::vector<std::string> spText_;
-    std::vector<char*> sp_;
+    std::vector<VLX_Limexp*> limexps_;
+    std::vector<VLX_ACSource*> acSources_;
+    std::vector<VLX_SimEvent*> events_;
+    std::vector<double> rp_, modelRp_;
+    std::vector<int> ip_, modelIp_;
+    std::vector<std::string> spText_, modelSpText_;
+    std::vector<char*> sp_, modelSp_;
     std::vector<unsigned char> given_;
     std::deque<Slot> slots_;
     std::vector<VLX_StateVar*> unknowns_;

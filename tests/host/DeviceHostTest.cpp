@@ -123,6 +123,81 @@ TEST(DeviceHostTest, DiodeLoadsItsExponentialCurrent)
     EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 
+// A model with a limexp, events and an ac stimulus: the topology set-up stores into the arrays
+// the allocs line sizes, so setting it up must not write outside them, and the limited
+// exponential loads its current below the limiting bound.
+TEST(DeviceHostTest, LimexpEventsAndAcStimulusSetUpAndLoad)
+{
+    const ModelLibrary& built = ownModel("events", "events");
+    ASSERT_TRUE(built.ok()) << built.error();
+    EXPECT_EQ(built.allocs()[0], 1);
+    EXPECT_EQ(built.allocs()[2], 1);
+    EXPECT_EQ(built.allocs()[3], 2);
+    DeviceHost host(built, {{"is", 2e-14}});
+    ASSERT_SET_UP(host);
+    const int a = host.nodeIndex("a");
+    for (double bias : {-0.5, 0.0, 0.25, 0.5}) {
+        host.setNodes({{"a", bias}, {"c", 0.0}});
+        LoadResult loaded = host.load();
+        double expected = 2e-14 * (std::exp(bias / kVt) - 1.0);
+        EXPECT_NEAR(loaded.rhs[a], expected, 1e-9 * std::fabs(expected)) << "bias " << bias;
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+    }
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+// Model and instance parameters arrive on their own tables: an instance parameter on the card is
+// the default of the instance, a model parameter on the instance is refused, and a value outside
+// its declared range (constant bounds, an excluded value, a bound naming another parameter) is
+// refused with the parameter's name. The conductance is type w / (rsh l).
+struct ParameterCase {
+    const char* label;
+    std::map<std::string, double> model, instance;
+    const char* refusal; // empty: accepted
+    double conductance;
+};
+
+TEST(DeviceHostTest, ParametersAreSetByKindAndCheckedAgainstTheirRanges)
+{
+    const ParameterCase cases[] = {
+        {"defaults", {}, {}, "", 1e-2},
+        {"card and instance", {{"rsh", 50.0}, {"type", -1}}, {{"w", 4e-6}, {"l", 2e-6}}, "", -4e-2},
+        {"instance parameter on the card", {{"w", 3e-6}}, {}, "", 3e-2},
+        {"instance overrides the card", {{"w", 3e-6}}, {{"w", 5e-6}}, "", 5e-2},
+        {"model parameter on the instance", {}, {{"rsh", 50.0}},
+            "parameter rsh is a model parameter", 0.0},
+        {"unknown parameter", {{"rho", 1.0}}, {}, "the module has no parameter rho", 0.0},
+        {"below an open bound", {}, {{"w", -5.0}}, "parameter w = -5 lies outside its range", 0.0},
+        {"on an open bound", {}, {{"l", 0.0}}, "parameter l = 0 lies outside its range", 0.0},
+        {"excluded value", {{"rsh", 0.0}}, {}, "parameter rsh = 0 lies outside its range", 0.0},
+        {"excluded integer", {{"type", 0}}, {}, "parameter type = 0 lies outside its range", 0.0},
+        {"above a closed bound", {{"type", 2}}, {}, "parameter type = 2 lies outside its range",
+            0.0},
+        {"below a bound naming a parameter", {{"lmin", 2.0}}, {},
+            "parameter lmax = 1 lies outside its range from (2:inf)", 0.0},
+    };
+    const ModelLibrary& built = ownModel("sheet", "sheet");
+    ASSERT_TRUE(built.ok()) << built.error();
+    for (const ParameterCase& param : cases) {
+        SCOPED_TRACE(param.label);
+        DeviceHost host(built, param.model, param.instance);
+        const bool accepted = host.setUp();
+        if (*param.refusal) {
+            EXPECT_FALSE(accepted);
+            EXPECT_NE(joined(host.errors()).find(param.refusal), std::string::npos)
+                << joined(host.errors());
+            continue;
+        }
+        ASSERT_TRUE(accepted) << joined(host.errors());
+        host.setNodes({{"p", 2.0}, {"n", 0.0}});
+        LoadResult loaded = host.load();
+        EXPECT_NEAR(loaded.rhs[host.nodeIndex("p")], 2.0 * param.conductance,
+            1e-12 * std::fabs(param.conductance));
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
 // In the evaluation-optimised form the evaluation block computes the same current from the
 // solution and parameters copied into its slots.
 TEST(DeviceHostTest, OptimisedDiodeLoadsItsExponentialCurrent)
