@@ -46,11 +46,10 @@ unsigned long int queryMask(VLX_SimInterface*, int, ...)
     return 0ul;
 }
 
-int g_topologyReports = 0;
-
-void reportTopology(VLX_StateVar*, VLX_StateVar*, int, const char*, VLX_DeviceInst*, void*)
+void reportTopology(
+    VLX_StateVar* a, VLX_StateVar* b, int, const char* name, VLX_DeviceInst* pInst, void*)
 {
-    ++g_topologyReports;
+    hostOf(pInst)->reportBranch(a, b, name);
 }
 
 void reportDerivForCross(VLX_SimEvent*, size_t, ...)
@@ -179,13 +178,13 @@ struct RangeNode {
 
 bool parseRangeNode(const std::string& text, std::size_t& at, RangeNode& node)
 {
-    while (at < text.size() && text[at] == ' ') ++at;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
     if (at >= text.size() || text[at] == ')') return false;
     if (text[at] == '(') {
         node.list = true;
         ++at;
         for (;;) {
-            while (at < text.size() && text[at] == ' ') ++at;
+            while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
             if (at >= text.size()) return false;
             if (text[at] == ')') {
                 ++at;
@@ -205,7 +204,8 @@ bool parseRangeNode(const std::string& text, std::size_t& at, RangeNode& node)
         if (quoted) continue;
         if (c == '{') ++braces;
         if (c == '}') --braces;
-        if (braces == 0 && (c == ' ' || c == '(' || c == ')')) break;
+        if (braces == 0 && (std::isspace(static_cast<unsigned char>(c)) || c == '(' || c == ')'))
+            break;
     }
     node.atom = text.substr(start, at - start);
     return !node.atom.empty();
@@ -309,6 +309,152 @@ std::string checkRange(const DeclaredParameter& parameter, double value,
             declaredText;
     return std::string();
 }
+
+// ---- The static check ----
+
+// A value of the static check: integers divide as integers.
+struct CheckValue {
+    double value = 0.0;
+    bool integer = false;
+};
+
+// Runs the static-check description of the structure: assignments to its temporaries and to the
+// flags of the collapsible branches (1: the branch is shorted and its nodes are one), under
+// conditions on the parameters, whose values are the instance's.
+struct StaticCheckRun {
+    std::map<std::string, CheckValue> variables;
+    std::map<std::string, CheckValue> parameterById;
+    std::string error;
+
+    bool evaluate(const RangeNode& node, CheckValue& out)
+    {
+        if (!node.list) {
+            const std::string& a = node.atom;
+            if (a.size() > 3 && (a[0] == 'r' || a[0] == 'i') && a[1] == '{' && a.back() == '}') {
+                std::string number = a.substr(2, a.size() - 3);
+                char* end = nullptr;
+                out.value = std::strtod(number.c_str(), &end);
+                out.integer = a[0] == 'i';
+                if (end && *end == '\0') return true;
+            }
+            auto variable = variables.find(a);
+            if (variable != variables.end()) {
+                out = variable->second;
+                return true;
+            }
+            auto parameter = parameterById.find(a);
+            if (parameter != parameterById.end()) {
+                out = parameter->second;
+                return true;
+            }
+            error = "the static check reads " + a + ", which the host does not know";
+            return false;
+        }
+        if (node.items.empty() || node.items[0].list) {
+            error = "the static check holds an expression without an operator";
+            return false;
+        }
+        const std::string& op = node.items[0].atom;
+        if (op == "$param_given") {
+            // No parameter reads as given (the host's given flags are all clear).
+            out = CheckValue {0.0, true};
+            return true;
+        }
+        std::vector<CheckValue> args(node.items.size() - 1);
+        for (std::size_t i = 0; i < args.size(); ++i)
+            if (!evaluate(node.items[i + 1], args[i])) return false;
+        const bool integers =
+            std::all_of(args.begin(), args.end(), [](const CheckValue& v) { return v.integer; });
+        auto truth = [](const CheckValue& v) { return v.value != 0.0; };
+        out = CheckValue {0.0, integers};
+        if (args.size() == 1 && op == "-") {
+            out.value = -args[0].value;
+        } else if (args.size() == 1 && op == "!") {
+            out = CheckValue {truth(args[0]) ? 0.0 : 1.0, true};
+        } else if (args.size() == 1 &&
+            (op == "exp" || op == "ln" || op == "log" || op == "sqrt" || op == "abs")) {
+            const double x = args[0].value;
+            out.integer = op == "abs" && integers;
+            out.value = op == "exp" ? std::exp(x)
+                : op == "ln"        ? std::log(x)
+                : op == "log"       ? std::log10(x)
+                : op == "sqrt"      ? std::sqrt(x)
+                                    : std::fabs(x);
+        } else if (args.size() == 2) {
+            const double a = args[0].value, b = args[1].value;
+            if (op == "+") {
+                out.value = a + b;
+            } else if (op == "-") {
+                out.value = a - b;
+            } else if (op == "*") {
+                out.value = a * b;
+            } else if (op == "/" || op == "%") {
+                if (integers && b == 0.0) {
+                    error = "the static check divides an integer by zero";
+                    return false;
+                }
+                if (op == "/")
+                    out.value = integers ? std::trunc(a / b) : a / b;
+                else
+                    out.value = std::fmod(a, b);
+            } else if (op == "pow") {
+                out = CheckValue {std::pow(a, b), false};
+            } else if (op == "max" || op == "min") {
+                out.value = op == "max" ? std::max(a, b) : std::min(a, b);
+            } else if (op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" ||
+                op == ">=") {
+                const bool result = op == "==" ? a == b
+                    : op == "!="               ? a != b
+                    : op == "<"                ? a < b
+                    : op == "<="               ? a <= b
+                    : op == ">"                ? a > b
+                                               : a >= b;
+                out = CheckValue {result ? 1.0 : 0.0, true};
+            } else if (op == "&&" || op == "||") {
+                const bool result = op == "&&" ? truth(args[0]) && truth(args[1])
+                                               : truth(args[0]) || truth(args[1]);
+                out = CheckValue {result ? 1.0 : 0.0, true};
+            } else {
+                error = "the static check applies " + op + ", which the host does not evaluate";
+                return false;
+            }
+        } else {
+            error = "the static check applies " + op + " to " + std::to_string(args.size()) +
+                " operands, which the host does not evaluate";
+            return false;
+        }
+        return true;
+    }
+
+    bool execute(const RangeNode& node)
+    {
+        if (!node.list) {
+            error = "the static check holds " + node.atom + " where a statement belongs";
+            return false;
+        }
+        if (node.items.empty() || node.items[0].list) {
+            // A block of statements.
+            for (const RangeNode& statement : node.items)
+                if (!execute(statement)) return false;
+            return true;
+        }
+        const std::string& head = node.items[0].atom;
+        if (head == "=" && node.items.size() == 3 && !node.items[1].list) {
+            CheckValue value;
+            if (!evaluate(node.items[2], value)) return false;
+            variables[node.items[1].atom] = value;
+            return true;
+        }
+        if (head == "if" && (node.items.size() == 3 || node.items.size() == 4)) {
+            CheckValue condition;
+            if (!evaluate(node.items[1], condition)) return false;
+            if (condition.value != 0.0) return execute(node.items[2]);
+            return node.items.size() == 4 ? execute(node.items[3]) : true;
+        }
+        error = "the static check holds a statement " + head + " the host does not execute";
+        return false;
+    }
+};
 
 } // namespace
 
@@ -444,7 +590,6 @@ bool DeviceHost::setUp()
     inst_.pTimeStepRequests = &timeControl_;
     inst_.name = "x1";
 
-    g_topologyReports = 0;
     if (!md_.pFinalizeTopology(&inst_, this)) {
         fail("the topology finalisation answers 0");
         return false;
@@ -453,7 +598,8 @@ bool DeviceHost::setUp()
     md_.pCreateSystemStateVars(&inst_, this);
     md_.pCreateBranches(&inst_, this);
     md_.pReportTopology(&inst_, this);
-    topologyReports_ = g_topologyReports;
+    topologyReports_ = static_cast<int>(reportedBranches_.size());
+    if (!collapseNodes()) return false;
     md_.pSetStamp(&inst_, this);
 
     for (VLX_StateVar& node : nodes_) indexOf(&node);
@@ -525,6 +671,7 @@ bool DeviceHost::setParameters()
             ip[entry.value] =
                 static_cast<int>(value(entry.key, ParameterDefault::Integer, onInstance).value);
             if (onInstance) instanceValues[entry.key] = ip[entry.value];
+            integerParameter_[entry.key] = true;
         }
         if (onInstance) {
             for (const EnumEntry& entry : library_.enumeration("_StringParam_")) {
@@ -560,8 +707,89 @@ bool DeviceHost::setParameters()
         std::string refusal = checkRange(entry.second, found->second, instanceValues, declared);
         if (!refusal.empty()) fail(refusal);
     }
+    instanceValues_ = instanceValues;
     // No parameter reads as given ($param_given is false for all, the table's included).
     given_.assign(1024, 0);
+    return errors_.empty();
+}
+
+void DeviceHost::reportBranch(VLX_StateVar* a, VLX_StateVar* b, const char* name)
+{
+    if (!name) {
+        fail("the topology report names no branch");
+        return;
+    }
+    if (!reportedBranches_.emplace(name, std::make_pair(a, b)).second)
+        fail(std::string("the topology report names branch ") + name + " twice");
+}
+
+VLX_StateVar* DeviceHost::mergedInto(VLX_StateVar* sv)
+{
+    for (;;) {
+        auto found = mergedWith_.find(sv);
+        if (found == mergedWith_.end()) return sv;
+        sv = found->second;
+        if (!sv) return nullptr;
+    }
+}
+
+bool DeviceHost::collapseNodes()
+{
+    std::map<std::string, DeclaredParameter> declared =
+        declaredParameters(library_.structureText());
+    StaticCheckRun check;
+    for (const auto& entry : declared) {
+        auto value = instanceValues_.find(entry.first);
+        if (value != instanceValues_.end())
+            check.parameterById[entry.second.id] =
+                CheckValue {value->second, integerParameter_.count(entry.first) > 0};
+    }
+    const std::string& structure = library_.structureText();
+    const std::size_t begin = structure.find("\nstatic_check\n");
+    const std::size_t end = structure.find("\nstatic_check_end\n");
+    if (begin == std::string::npos || end == std::string::npos || end < begin) {
+        fail("the structure has no static check");
+        return false;
+    }
+    const std::string text = structure.substr(begin + 14, end - begin - 14);
+    for (std::size_t at = 0;;) {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+        if (at >= text.size()) break;
+        RangeNode statement;
+        if (!parseRangeNode(text, at, statement)) {
+            fail("the host cannot read the static check at offset " + std::to_string(at));
+            return false;
+        }
+        if (!check.execute(statement)) {
+            fail(check.error);
+            return false;
+        }
+    }
+    // A flag of a branch set to 1 shorts it: its nodes become one, or ground.
+    for (const auto& variable : check.variables) {
+        const std::string& name = variable.first;
+        if (name.compare(0, 4, "_RV[") == 0 || variable.second.value == 0.0) continue;
+        auto branch = reportedBranches_.find(name + "_i");
+        if (branch == reportedBranches_.end()) {
+            fail("the static check shorts branch " + name +
+                ", which the topology report does "
+                "not name");
+            continue;
+        }
+        VLX_StateVar* a = mergedInto(branch->second.first);
+        VLX_StateVar* b = mergedInto(branch->second.second);
+        if (!a && !b) continue;
+        if (a == b) continue;
+        if (!a) std::swap(a, b);
+        if (!b) {
+            mergedWith_[a] = nullptr; // onto ground
+        } else {
+            // Ports stay the representatives: merge the later node into the earlier one.
+            if (known(b) < known(a)) std::swap(a, b);
+            mergedWith_[b] = a;
+        }
+        collapsed_.push_back(name);
+    }
     return errors_.empty();
 }
 
@@ -569,8 +797,16 @@ int DeviceHost::indexOf(VLX_StateVar* sv)
 {
     auto found = unknownIndex_.find(sv);
     if (found != unknownIndex_.end()) return found->second;
-    int index = static_cast<int>(unknowns_.size());
-    unknowns_.push_back(sv);
+    VLX_StateVar* into = mergedInto(sv);
+    int index = -1;
+    if (into == sv) {
+        index = static_cast<int>(unknowns_.size());
+        unknowns_.push_back(sv);
+        members_.emplace_back(1, sv);
+    } else if (into) {
+        index = indexOf(into);
+        members_[index].push_back(sv);
+    }
     unknownIndex_[sv] = index;
     return index;
 }
@@ -583,21 +819,32 @@ bool DeviceHost::inStamp(const Slot& slot)
     return false;
 }
 
-std::size_t DeviceHost::known(VLX_StateVar* sv) const
+int DeviceHost::known(VLX_StateVar* sv) const
 {
-    return unknownIndex_.at(sv);
+    auto found = unknownIndex_.find(sv);
+    if (found != unknownIndex_.end()) return found->second;
+    // Before the unknowns are numbered (merging), the node's place among the nodes.
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+        if (&nodes_[i] == sv) return static_cast<int>(i);
+    return static_cast<int>(nodes_.size());
 }
 
 std::string DeviceHost::unknownName(std::size_t index) const
 {
-    const VLX_StateVar* sv = unknowns_.at(index);
-    return sv->name ? sv->name : "#" + std::to_string(index);
+    std::string name;
+    for (const VLX_StateVar* sv : members_.at(index))
+        name += (name.empty() ? "" : "=") +
+            (sv->name ? std::string(sv->name) : "#" + std::to_string(index));
+    return name;
 }
 
 int DeviceHost::nodeIndex(const std::string& name) const
 {
     for (std::size_t i = 0; i < nodeNames_.size(); ++i)
-        if (nodeNames_[i] == name) return static_cast<int>(i);
+        if (nodeNames_[i] == name) {
+            auto found = unknownIndex_.find(const_cast<VLX_StateVar*>(&nodes_[i]));
+            return found == unknownIndex_.end() ? -1 : found->second;
+        }
     return -1;
 }
 
@@ -611,17 +858,32 @@ std::vector<double> DeviceHost::values() const
 void DeviceHost::setValues(const std::vector<double>& values)
 {
     for (std::size_t i = 0; i < unknowns_.size() && i < values.size(); ++i)
-        unknowns_[i]->value = values[i];
+        for (VLX_StateVar* sv : members_[i]) sv->value = values[i];
 }
 
 void DeviceHost::setNodes(const std::map<std::string, double>& potentials)
 {
+    std::map<int, std::string> setBy;
     for (const auto& entry : potentials) {
-        int index = nodeIndex(entry.first);
-        if (index < 0)
+        auto named = std::find(nodeNames_.begin(), nodeNames_.end(), entry.first);
+        if (named == nodeNames_.end()) {
             fail("the module has no node " + entry.first);
-        else
-            nodes_[index].value = entry.second;
+            continue;
+        }
+        const int index = nodeIndex(entry.first);
+        if (index < 0) {
+            // Collapsed onto ground.
+            if (entry.second != 0.0)
+                fail("node " + entry.first + " is shorted to ground and cannot be set to " +
+                    std::to_string(entry.second));
+            continue;
+        }
+        auto earlier = setBy.find(index);
+        if (earlier != setBy.end() && unknowns_[index]->value != entry.second)
+            fail("nodes " + earlier->second + " and " + entry.first +
+                " are shorted together but given different potentials");
+        setBy[index] = entry.first;
+        for (VLX_StateVar* sv : members_[index]) sv->value = entry.second;
     }
 }
 
@@ -652,8 +914,10 @@ void DeviceHost::addPairs(int count, void** pairs, const double* values, bool re
         }
         if (!inStamp(*slot)) continue;
         current_->slotValues[slot->serial] += values[i];
-        if (slot->sv[0]) rhs[known(slot->sv[0])] += values[i];
-        if (slot->sv[1]) rhs[known(slot->sv[1])] -= values[i];
+        const int plus = slot->sv[0] ? known(slot->sv[0]) : -1;
+        const int minus = slot->sv[1] ? known(slot->sv[1]) : -1;
+        if (plus >= 0) rhs[plus] += values[i];
+        if (minus >= 0) rhs[minus] -= values[i];
     }
 }
 
@@ -685,7 +949,8 @@ void DeviceHost::addQuartets(int count, void** quartets, const double* values, b
             for (int u = 0; u < 2; ++u) {
                 VLX_StateVar* row = slot->sv[e];
                 VLX_StateVar* column = slot->sv[2 + u];
-                if (row && column) jacobian[known(row)][known(column)] += e == u ? v : -v;
+                const int r = row ? known(row) : -1, c = column ? known(column) : -1;
+                if (r >= 0 && c >= 0) jacobian[r][c] += e == u ? v : -v;
             }
     }
 }

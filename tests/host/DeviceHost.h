@@ -54,6 +54,8 @@ public:
     LoadResult load();
     LoadResult loadRhs();
     int topologyReports() const { return topologyReports_; }
+    // The node pairs the static check shorts, as named by the topology report.
+    const std::vector<std::string>& collapsedBranches() const { return collapsed_; }
     // A loader that drops every Jacobian value it is given, as a runtime answering zeros would:
     // the checks must fail on it.
     void dropJacobians(bool drop) { dropJacobians_ = drop; }
@@ -63,6 +65,7 @@ public:
         int entryKind);
     void addPairs(int count, void** pairs, const double* values, bool reactive);
     void addQuartets(int count, void** quartets, const double* values, bool reactive);
+    void reportBranch(VLX_StateVar* a, VLX_StateVar* b, const char* name);
 
 private:
     struct Slot {
@@ -72,7 +75,12 @@ private:
         int serial;
     };
     int indexOf(VLX_StateVar* sv);
-    std::size_t known(VLX_StateVar* sv) const;
+    // The unknown of a state variable, -1 when it is collapsed onto ground.
+    int known(VLX_StateVar* sv) const;
+    bool collapseNodes();
+    // The state variable a collapsed one was merged into (null: ground), the variable itself
+    // when it is not collapsed.
+    VLX_StateVar* mergedInto(VLX_StateVar* sv);
     bool inStamp(const Slot& slot);
     LoadResult run(bool rhsOnly);
     void fail(const std::string& text) { errors_.push_back(text); }
@@ -106,6 +114,13 @@ private:
     std::vector<unsigned char> given_;
     std::deque<Slot> slots_;
     std::vector<VLX_StateVar*> unknowns_;
+    // Every state variable of each unknown: more than one where nodes are collapsed.
+    std::vector<std::vector<VLX_StateVar*>> members_;
+    std::map<std::string, std::pair<VLX_StateVar*, VLX_StateVar*>> reportedBranches_;
+    std::map<VLX_StateVar*, VLX_StateVar*> mergedWith_; // absent: its own
+    std::vector<std::string> collapsed_;
+    std::map<std::string, double> instanceValues_;
+    std::map<std::string, bool> integerParameter_;
     std::map<VLX_StateVar*, int> unknownIndex_;
     LoadResult* current_ = nullptr;
     int topologyReports_ = 0;

@@ -373,6 +373,43 @@ TEST(DeviceHostTest, DroppedJacobiansFailTheColumnCheck)
     }
 }
 
+// Static shorts: a collapsible resistor of value zero merges its nodes (or shorts its node to
+// ground), so no unknown is left floating and the terminal current is the one of the resistor
+// left, V / r; with a nonzero value nothing collapses.
+struct ShortCase {
+    const char* label;
+    const char* module;
+    std::map<std::string, double> parameters;
+    std::vector<std::string> collapsed;
+    std::size_t unknowns;
+};
+
+TEST(DeviceHostTest, ShortedBranchesCollapseTheirNodes)
+{
+    const ShortCase cases[] = {
+        {"series short", "shorted", {}, {"_ub_a_ai"}, 2},
+        {"series resistor", "shorted", {{"rs", 1e3}}, {}, 3},
+        {"thermal short", "grounded", {}, {"_ub_t__gnd"}, 2},
+        {"thermal resistor", "grounded", {{"rth", 0.5}}, {}, 3},
+    };
+    for (const ShortCase& param : cases) {
+        SCOPED_TRACE(param.label);
+        DeviceHost host(ownModel("shorted", param.module), param.parameters);
+        ASSERT_SET_UP(host);
+        EXPECT_EQ(host.collapsedBranches(), param.collapsed);
+        EXPECT_EQ(host.unknownCount(), param.unknowns);
+        if (!param.collapsed.empty()) {
+            host.setNodes({{"a", 2.0}, {"c", 0.0}});
+            LoadResult loaded = host.load();
+            EXPECT_NEAR(loaded.rhs[host.nodeIndex("a")], 2.0 / 1e3, 1e-15);
+            EXPECT_NEAR(loaded.rhs[host.nodeIndex("c")], -2.0 / 1e3, 1e-15);
+            std::vector<std::string> failures = checkJacobian(host, Tolerance());
+            EXPECT_TRUE(failures.empty()) << joined(failures);
+        }
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
 // One model of the checks: where it comes from, its parameters, the bias points (node
 // potentials) and the tolerance floors of its resistive and reactive Jacobian columns, each well
 // below the model's smallest entry that matters. The step is 1e-6 (V, or K on a thermal node)
