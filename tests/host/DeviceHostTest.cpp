@@ -410,6 +410,29 @@ TEST(DeviceHostTest, ShortedBranchesCollapseTheirNodes)
     }
 }
 
+// A row whose right-hand side is large beside a small derivative of another node, and an
+// unknown so large that a fixed step of 1e-6 does not change it: the differences agree with
+// the loaded Jacobian within their own rounding, and a dropped Jacobian still fails.
+TEST(DeviceHostTest, JacobianCheckScalesItsStepAndToleranceToTheRow)
+{
+    const std::map<std::string, double> biases[] = {
+        {{"a", 1e3}, {"b", 1.0}, {"c", 0.0}},
+        {{"a", 1.0}, {"b", 1e11}, {"c", 0.0}},
+        {{"a", -2.0}, {"b", -3e5}, {"c", 1.0}},
+    };
+    for (const auto& bias : biases) {
+        SCOPED_TRACE("V(b) = " + std::to_string(bias.at("b")));
+        DeviceHost host(ownModel("mixed", "mixed"), {});
+        ASSERT_SET_UP(host);
+        host.setNodes(bias);
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        host.dropJacobians(true);
+        failures = checkJacobian(host, Tolerance());
+        EXPECT_FALSE(failures.empty());
+    }
+}
+
 // One model of the checks: where it comes from, its parameters, the bias points (node
 // potentials) and the tolerance floors of its resistive and reactive Jacobian columns, each well
 // below the model's smallest entry that matters. The step is 1e-6 (V, or K on a thermal node)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace hosttest {
 
@@ -22,21 +23,31 @@ bool agrees(double a, double b, double relative, double floor)
 }
 
 void compareColumns(DeviceHost& host, const char* what,
-    const std::vector<std::vector<double>>& jacobian, const std::vector<double>& plus,
-    const std::vector<double>& minus, std::size_t column, double step, double floor,
-    std::vector<std::string>& failures)
+    const std::vector<std::vector<double>>& jacobian, const std::vector<double>& centre,
+    const std::vector<double>& plus, const std::vector<double>& minus, std::size_t column,
+    double step, const Tolerance& tolerance, double floor, std::vector<std::string>& failures)
 {
     const std::size_t n = host.unknownCount();
+    const double epsilon = std::numeric_limits<double>::epsilon();
+    std::vector<double> fd(n);
+    double columnScale = 0.0;
+    for (std::size_t row = 0; row < n; ++row) {
+        fd[row] = (plus[row] - minus[row]) / (2.0 * step);
+        columnScale =
+            std::max(columnScale, std::max(std::fabs(fd[row]), std::fabs(jacobian[row][column])));
+    }
     bool allZero = true, differencesZero = true;
     for (std::size_t row = 0; row < n; ++row) {
-        double fd = (plus[row] - minus[row]) / (2.0 * step);
-        double j = jacobian[row][column];
+        const double j = jacobian[row][column];
+        const double size =
+            std::max(std::fabs(centre[row]), std::max(std::fabs(plus[row]), std::fabs(minus[row])));
+        const double rounding = 8.0 * epsilon * size / (2.0 * step);
         if (j != 0.0) allZero = false;
-        if (std::fabs(fd) > floor) differencesZero = false;
-        if (!agrees(j, fd, 1e-5, floor))
+        if (std::fabs(fd[row]) > floor + rounding) differencesZero = false;
+        if (!agrees(j, fd[row], 1e-5, tolerance.columnRelative * columnScale + rounding + floor))
             failures.push_back(std::string(what) + " d(" + host.unknownName(row) + ")/d(" +
                 host.unknownName(column) + "): loaded " + number(j) + ", differences " +
-                number(fd));
+                number(fd[row]));
     }
     if (allZero && !differencesZero)
         failures.push_back(std::string(what) + " column " + host.unknownName(column) +
@@ -61,16 +72,19 @@ std::vector<std::string> checkJacobian(DeviceHost& host, const Tolerance& tolera
     const LoadResult full = host.load();
     for (std::size_t column = 0; column < host.unknownCount(); ++column) {
         std::vector<double> x = start;
-        x[column] = start[column] + tolerance.step;
+        // A step the unknown's value represents exactly on both sides.
+        const double step = tolerance.step * std::max(1.0, std::fabs(start[column]));
+        x[column] = start[column] + step;
+        const double up = x[column] - start[column];
         host.setValues(x);
         const LoadResult plus = host.load();
-        x[column] = start[column] - tolerance.step;
+        x[column] = start[column] - up;
         host.setValues(x);
         const LoadResult minus = host.load();
-        compareColumns(host, "resistive", full.jacobian, plus.rhs, minus.rhs, column,
-            tolerance.step, tolerance.floor, failures);
-        compareColumns(host, "reactive", full.jacobianQ, plus.rhsQ, minus.rhsQ, column,
-            tolerance.step, tolerance.reactiveFloor, failures);
+        compareColumns(host, "resistive", full.jacobian, full.rhs, plus.rhs, minus.rhs, column, up,
+            tolerance, tolerance.floor, failures);
+        compareColumns(host, "reactive", full.jacobianQ, full.rhsQ, plus.rhsQ, minus.rhsQ, column,
+            up, tolerance, tolerance.reactiveFloor, failures);
     }
     host.setValues(start);
     return failures;

@@ -12,10 +12,16 @@
 namespace hosttest {
 
 struct Tolerance {
-    // Central differences step by `step` in each unknown (volts for node potentials).
+    // Central differences step each unknown by `step` max(1, |x|) (volts for node potentials,
+    // kelvin on a thermal node): relative to the unknown's size, never below `step`.
     double step = 1e-6;
-    // An entry agrees when |J - FD| <= 1e-5 max(|J|, |FD|) + floor, with the floor of the
-    // resistive or of the reactive Jacobian.
+    // An entry agrees when |J - FD| <= 1e-5 max(|J|, |FD|) + columnRelative * (the column's
+    // largest |J| or |FD|) + the rounding error of the row's difference (a few ulps of the
+    // row's right-hand side over the step) + floor, with the floor of the resistive or of the
+    // reactive Jacobian. The column term absorbs the truncation error of the differences,
+    // which scales with the column's large entries, and the rounding term the cancellation in
+    // rows whose right-hand side is large beside a small derivative.
+    double columnRelative = 1e-8;
     double floor = 1e-15;
     double reactiveFloor = 1e-15;
 };
