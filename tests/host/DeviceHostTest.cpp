@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -373,43 +374,6 @@ TEST(DeviceHostTest, DroppedJacobiansFailTheColumnCheck)
     }
 }
 
-// Static shorts: a collapsible resistor of value zero merges its nodes (or shorts its node to
-// ground), so no unknown is left floating and the terminal current is the one of the resistor
-// left, V / r; with a nonzero value nothing collapses.
-struct ShortCase {
-    const char* label;
-    const char* module;
-    std::map<std::string, double> parameters;
-    std::vector<std::string> collapsed;
-    std::size_t unknowns;
-};
-
-TEST(DeviceHostTest, ShortedBranchesCollapseTheirNodes)
-{
-    const ShortCase cases[] = {
-        {"series short", "shorted", {}, {"_ub_a_ai"}, 2},
-        {"series resistor", "shorted", {{"rs", 1e3}}, {}, 3},
-        {"thermal short", "grounded", {}, {"_ub_t__gnd"}, 2},
-        {"thermal resistor", "grounded", {{"rth", 0.5}}, {}, 3},
-    };
-    for (const ShortCase& param : cases) {
-        SCOPED_TRACE(param.label);
-        DeviceHost host(ownModel("shorted", param.module), param.parameters);
-        ASSERT_SET_UP(host);
-        EXPECT_EQ(host.collapsedBranches(), param.collapsed);
-        EXPECT_EQ(host.unknownCount(), param.unknowns);
-        if (!param.collapsed.empty()) {
-            host.setNodes({{"a", 2.0}, {"c", 0.0}});
-            LoadResult loaded = host.load();
-            EXPECT_NEAR(loaded.rhs[host.nodeIndex("a")], 2.0 / 1e3, 1e-15);
-            EXPECT_NEAR(loaded.rhs[host.nodeIndex("c")], -2.0 / 1e3, 1e-15);
-            std::vector<std::string> failures = checkJacobian(host, Tolerance());
-            EXPECT_TRUE(failures.empty()) << joined(failures);
-        }
-        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
-    }
-}
-
 // A row whose right-hand side is large beside a small derivative of another node, and an
 // unknown so large that a fixed step of 1e-6 does not change it: the differences agree with
 // the loaded Jacobian within their own rounding, and a dropped Jacobian still fails.
@@ -430,6 +394,75 @@ TEST(DeviceHostTest, JacobianCheckScalesItsStepAndToleranceToTheRow)
         host.dropJacobians(true);
         failures = checkJacobian(host, Tolerance());
         EXPECT_FALSE(failures.empty());
+    }
+}
+
+// Static shorts: a collapsible resistor of value zero merges its nodes (or shorts its node to
+// ground), so the internal nodes left have a regular Jacobian and the terminal current is the
+// one of the resistors left; with a nonzero value nothing collapses and Newton's method finds
+// the internal node. The terminal current is V / (r + rs) or, for the thermal node,
+// V / r (1 + 1e-3 T) with T = rth V^2 / r.
+struct ShortCase {
+    const char* label;
+    const char* module;
+    std::map<std::string, double> parameters;
+    std::vector<std::string> collapsed;
+    std::size_t unknowns;
+    double current; // into a at V(a, c) = 2
+};
+
+TEST(DeviceHostTest, ShortedBranchesCollapseTheirNodes)
+{
+    const double t = 0.5 * 4.0 / 1e3;
+    const ShortCase cases[] = {
+        {"series short", "shorted", {}, {"_ub_a_ai"}, 2, 2.0 / 1e3},
+        {"series resistor", "shorted", {{"rs", 1e3}}, {}, 3, 2.0 / 2e3},
+        {"thermal short", "grounded", {}, {"_ub_t__gnd"}, 2, 2.0 / 1e3},
+        {"thermal resistor", "grounded", {{"rth", 0.5}}, {}, 3, 2.0 / 1e3 * (1.0 + 1e-3 * t)},
+    };
+    for (const ShortCase& param : cases) {
+        SCOPED_TRACE(param.label);
+        DeviceHost host(ownModel("shorted", param.module), param.parameters);
+        ASSERT_SET_UP(host);
+        EXPECT_EQ(host.collapsedBranches(), param.collapsed);
+        EXPECT_EQ(host.unknownCount(), param.unknowns);
+        host.setNodes({{"a", 2.0}, {"c", 0.0}});
+        OperatingPoint point = solveOperatingPoint(host, {"a", "c"});
+        ASSERT_TRUE(point.converged) << point.failure;
+        std::cout << "[ host ] " << param.label << ": " << point.iterations
+                  << " Newton iterations\n";
+        LoadResult loaded = host.load();
+        EXPECT_NEAR(loaded.rhs[host.nodeIndex("a")], param.current, 1e-12);
+        EXPECT_NEAR(loaded.rhs[host.nodeIndex("c")], -param.current, 1e-12);
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
+// Newton's method on the internal node of a diode with series resistance: the solution
+// satisfies (V(a) - V(ai)) / rs = is (exp(V(ai) / vt) - 1) across forward and reverse bias, in
+// both the plain and the evaluation-optimised form.
+TEST(DeviceHostTest, NewtonSolvesTheInternalNodeOfADiode)
+{
+    for (bool optimised : {false, true}) {
+        SCOPED_TRACE(optimised ? "optimised" : "plain");
+        const ModelLibrary& built =
+            optimised ? optimisedModel("diode", "diode_rs") : ownModel("diode", "diode_rs");
+        DeviceHost host(built, {{"rs", 50.0}});
+        ASSERT_SET_UP(host);
+        for (double v : {-1.0, 0.0, 0.5, 0.8, 1.2}) {
+            host.setNodes({{"a", v}, {"ai", 0.0}, {"c", 0.0}});
+            OperatingPoint point = solveOperatingPoint(host, {"a", "c"});
+            ASSERT_TRUE(point.converged) << "V = " << v << ": " << point.failure;
+            EXPECT_LT(point.iterations, 60) << "V = " << v;
+            const double vai = host.values()[host.nodeIndex("ai")];
+            const double diode = 1e-14 * (std::exp(vai / kVt) - 1.0);
+            EXPECT_NEAR((v - vai) / 50.0, diode, 1e-9 * std::fabs(diode) + 1e-15) << "V = " << v;
+            EXPECT_NEAR(
+                host.load().rhs[host.nodeIndex("a")], diode, 1e-9 * std::fabs(diode) + 1e-15);
+        }
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
     }
 }
 

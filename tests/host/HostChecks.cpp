@@ -121,4 +121,87 @@ std::vector<std::string> checkScaled(DeviceHost& plain, DeviceHost& scaled, doub
     return failures;
 }
 
+OperatingPoint solveOperatingPoint(
+    DeviceHost& host, const std::vector<std::string>& fixedNodes, int maxIterations)
+{
+    OperatingPoint result;
+    const std::size_t n = host.unknownCount();
+    std::vector<bool> fixed(n, false);
+    for (const std::string& name : fixedNodes) {
+        const int index = host.nodeIndex(name);
+        if (index >= 0) fixed[index] = true;
+    }
+    std::vector<std::size_t> solved;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!fixed[i]) solved.push_back(i);
+    const std::size_t m = solved.size();
+    std::vector<double> x = host.values();
+    for (int iteration = 0; iteration < maxIterations; ++iteration) {
+        host.setValues(x);
+        const LoadResult loaded = host.load();
+        double largest = 0.0;
+        for (double value : loaded.rhs) largest = std::max(largest, std::fabs(value));
+        result.residual = 0.0;
+        for (std::size_t i : solved) {
+            if (!std::isfinite(loaded.rhs[i])) {
+                result.failure = "the right-hand side of " + host.unknownName(i) + " is " +
+                    number(loaded.rhs[i]) + " at iteration " + std::to_string(iteration);
+                return result;
+            }
+            result.residual = std::max(result.residual, std::fabs(loaded.rhs[i]));
+        }
+        // Solve J dx = -f over the solved unknowns by elimination with partial pivoting.
+        std::vector<std::vector<double>> a(m, std::vector<double>(m + 1));
+        for (std::size_t r = 0; r < m; ++r) {
+            for (std::size_t c = 0; c < m; ++c) a[r][c] = loaded.jacobian[solved[r]][solved[c]];
+            a[r][m] = -loaded.rhs[solved[r]];
+        }
+        std::vector<std::size_t> order(m);
+        for (std::size_t r = 0; r < m; ++r) order[r] = r;
+        for (std::size_t k = 0; k < m; ++k) {
+            std::size_t pivot = k;
+            for (std::size_t r = k + 1; r < m; ++r)
+                if (std::fabs(a[r][k]) > std::fabs(a[pivot][k])) pivot = r;
+            double scale = 0.0;
+            for (std::size_t r = 0; r < m; ++r)
+                for (std::size_t c = 0; c < m; ++c) scale = std::max(scale, std::fabs(a[r][c]));
+            if (!(std::fabs(a[pivot][k]) > 1e-14 * scale)) {
+                result.failure = "the Jacobian of the solved unknowns is singular at " +
+                    host.unknownName(solved[k]) + " (iteration " + std::to_string(iteration) + ")";
+                return result;
+            }
+            std::swap(a[k], a[pivot]);
+            for (std::size_t r = k + 1; r < m; ++r) {
+                const double f = a[r][k] / a[k][k];
+                if (f == 0.0) continue;
+                for (std::size_t c = k; c <= m; ++c) a[r][c] -= f * a[k][c];
+            }
+        }
+        std::vector<double> dx(m);
+        for (std::size_t k = m; k-- > 0;) {
+            double sum = a[k][m];
+            for (std::size_t c = k + 1; c < m; ++c) sum -= a[k][c] * dx[c];
+            dx[k] = sum / a[k][k];
+        }
+        // Limit the step, keeping its direction.
+        double shrink = 1.0;
+        bool small = true;
+        for (std::size_t k = 0; k < m; ++k) {
+            const double size = std::fabs(x[solved[k]]);
+            const double limit = std::max(0.5, 0.1 * size);
+            if (std::fabs(dx[k]) > limit) shrink = std::min(shrink, limit / std::fabs(dx[k]));
+            if (std::fabs(dx[k]) > 1e-9 * std::max(1.0, size)) small = false;
+        }
+        result.iterations = iteration + 1;
+        if (small && result.residual <= 1e-12 + 1e-9 * largest) {
+            result.converged = true;
+            return result;
+        }
+        for (std::size_t k = 0; k < m; ++k) x[solved[k]] += shrink * dx[k];
+    }
+    host.setValues(x);
+    result.failure = "no convergence in " + std::to_string(maxIterations) + " iterations";
+    return result;
+}
+
 } // namespace hosttest

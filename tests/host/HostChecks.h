@@ -37,4 +37,20 @@ std::vector<std::string> checkRhsLoad(DeviceHost& host);
 // plain host's values, for the full and the right-hand-side load.
 std::vector<std::string> checkScaled(DeviceHost& plain, DeviceHost& scaled, double factor);
 
+// A DC operating point found by Newton's method with the loaded resistive Jacobian: the unknowns
+// of the named nodes keep their present values (terminals driven by sources), every other
+// unknown is solved so that its right-hand side vanishes. Each step is limited to
+// max(0.5, 0.1 |x|) in each unknown. Converged when the last update is below
+// 1e-9 max(1, |x|) in every unknown and the residual below 1e-12 + 1e-9 times the largest
+// right-hand side of the load.
+struct OperatingPoint {
+    bool converged = false;
+    int iterations = 0;
+    double residual = 0.0; // the largest |right-hand side| of a solved unknown
+    std::string failure; // why it stopped unconverged
+};
+
+OperatingPoint solveOperatingPoint(
+    DeviceHost& host, const std::vector<std::string>& fixedNodes, int maxIterations = 200);
+
 } // namespace hosttest
