@@ -597,6 +597,106 @@ TEST_P(HostCaseTest, MfactorTwoDoublesEveryLoadedValue)
     }
 }
 
+// Corpus models driven as a simulator drives them: the terminals held at each bias of a small
+// table, the internal nodes (and a thermal terminal left open) solved by Newton's method, and at
+// the solution no NaN or Inf loaded, every Jacobian column agreeing with central differences,
+// the right-hand-side load equal to the full load and $mfactor scaling every loaded value.
+// Each model is built once for the program.
+struct CorpusCase {
+    const char* label;
+    std::string entry; // under the corpus folder
+    std::string module;
+    std::map<std::string, double> parameters;
+    std::vector<std::string> terminals; // held at the bias; every other unknown is solved
+    std::vector<std::map<std::string, double>> biases;
+    double floor, reactiveFloor;
+};
+
+void PrintTo(const CorpusCase& param, std::ostream* out)
+{
+    *out << param.label;
+}
+
+std::vector<CorpusCase> corpusCases()
+{
+    return {
+        // The thermal terminal dt is left open: self-heating sets its temperature rise. The
+        // $simparam defaults take the values the queries fall back to.
+        {"r3_cmc", "r3_cmc/vacode/r3_cmc.va", "r3_cmc",
+            {{"imax", 1.0}, {"scale", 1.0}, {"shrink", 0.0}, {"rthresh", 1.0e-3}},
+            {"n1", "n2", "nc"},
+            {{{"n1", 1.0}, {"n2", 0.0}, {"nc", 0.0}}, {{"n1", -0.5}, {"n2", 0.7}, {"nc", 2.0}},
+                {{"n1", 5.0}, {"n2", -5.0}, {"nc", 0.0}}},
+            1e-12, 1e-22},
+    };
+}
+
+const ModelLibrary& corpusLibrary(const CorpusCase& param)
+{
+    const std::string path = corpusFolder() + "/" + param.entry;
+    const std::size_t slash = path.rfind('/');
+    return library(path.substr(0, slash), path.substr(slash + 1), param.module);
+}
+
+class CorpusCaseTest : public ::testing::TestWithParam<CorpusCase> { };
+
+TEST_P(CorpusCaseTest, OperatingPointsAgreeWithTheirChecks)
+{
+    const CorpusCase& param = GetParam();
+    if (corpusMissing()) GTEST_SKIP() << "no model corpus";
+    const ModelLibrary& built = corpusLibrary(param);
+    ASSERT_TRUE(built.ok()) << built.error();
+    std::map<std::string, double> doubled = param.parameters;
+    doubled["$mfactor"] = 2.0;
+    DeviceHost host(built, param.parameters);
+    DeviceHost scaled(built, doubled);
+    ASSERT_SET_UP(host);
+    ASSERT_SET_UP(scaled);
+    Tolerance tolerance;
+    tolerance.floor = param.floor;
+    tolerance.reactiveFloor = param.reactiveFloor;
+    double worstOverall = 0.0;
+    int mostIterations = 0;
+    for (const auto& bias : param.biases) {
+        std::string where;
+        for (const auto& node : bias)
+            where += " V(" + node.first + ")=" + std::to_string(node.second);
+        SCOPED_TRACE(where);
+        host.setValues(std::vector<double>(host.unknownCount(), 0.0));
+        host.setNodes(bias);
+        OperatingPoint point = solveOperatingPoint(host, param.terminals);
+        ASSERT_TRUE(point.converged) << point.failure << " (residual " << point.residual << ")";
+        mostIterations = std::max(mostIterations, point.iterations);
+        LoadResult loaded = host.load();
+        for (std::size_t i = 0; i < host.unknownCount(); ++i) {
+            EXPECT_TRUE(std::isfinite(loaded.rhs[i]) && std::isfinite(loaded.rhsQ[i]))
+                << host.unknownName(i);
+            for (std::size_t j = 0; j < host.unknownCount(); ++j)
+                EXPECT_TRUE(
+                    std::isfinite(loaded.jacobian[i][j]) && std::isfinite(loaded.jacobianQ[i][j]))
+                    << host.unknownName(i) << ", " << host.unknownName(j);
+        }
+        double worst = 0.0;
+        std::vector<std::string> failures = checkJacobian(host, tolerance, &worst);
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        worstOverall = std::max(worstOverall, worst);
+        failures = checkRhsLoad(host);
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        failures = checkScaled(host, scaled, 2.0);
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        std::cout << "[ host ] " << param.label << where << ": " << point.iterations
+                  << " Newton iterations, worst Jacobian mismatch " << worst
+                  << " of the allowed difference\n";
+    }
+    std::cout << "[ host ] " << param.label << ": at most " << mostIterations
+              << " Newton iterations, worst Jacobian mismatch " << worstOverall
+              << " of the allowed difference\n";
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusCaseTest, ::testing::ValuesIn(corpusCases()),
+    [](const ::testing::TestParamInfo<CorpusCase>& info) { return std::string(info.param.label); });
+
 INSTANTIATE_TEST_SUITE_P(OwnModels, HostCaseTest, ::testing::ValuesIn(ownCases()),
     [](const ::testing::TestParamInfo<HostCase>& info) {
         std::string name;

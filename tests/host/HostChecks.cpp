@@ -25,7 +25,8 @@ bool agrees(double a, double b, double relative, double floor)
 void compareColumns(DeviceHost& host, const char* what,
     const std::vector<std::vector<double>>& jacobian, const std::vector<double>& centre,
     const std::vector<double>& plus, const std::vector<double>& minus, std::size_t column,
-    double step, const Tolerance& tolerance, double floor, std::vector<std::string>& failures)
+    double step, const Tolerance& tolerance, double floor, std::vector<std::string>& failures,
+    double& worst)
 {
     const std::size_t n = host.unknownCount();
     const double epsilon = std::numeric_limits<double>::epsilon();
@@ -44,6 +45,9 @@ void compareColumns(DeviceHost& host, const char* what,
         const double rounding = 8.0 * epsilon * size / (2.0 * step);
         if (j != 0.0) allZero = false;
         if (std::fabs(fd[row]) > floor + rounding) differencesZero = false;
+        const double allowed = 1e-5 * std::max(std::fabs(j), std::fabs(fd[row])) +
+            tolerance.columnRelative * columnScale + rounding + floor;
+        worst = std::max(worst, std::fabs(j - fd[row]) / allowed);
         if (!agrees(j, fd[row], 1e-5, tolerance.columnRelative * columnScale + rounding + floor))
             failures.push_back(std::string(what) + " d(" + host.unknownName(row) + ")/d(" +
                 host.unknownName(column) + "): loaded " + number(j) + ", differences " +
@@ -65,9 +69,10 @@ void compareVectors(const char* what, DeviceHost& host, const std::vector<double
 
 } // namespace
 
-std::vector<std::string> checkJacobian(DeviceHost& host, const Tolerance& tolerance)
+std::vector<std::string> checkJacobian(DeviceHost& host, const Tolerance& tolerance, double* worst)
 {
     std::vector<std::string> failures;
+    double largest = 0.0;
     const std::vector<double> start = host.values();
     const LoadResult full = host.load();
     for (std::size_t column = 0; column < host.unknownCount(); ++column) {
@@ -82,11 +87,12 @@ std::vector<std::string> checkJacobian(DeviceHost& host, const Tolerance& tolera
         host.setValues(x);
         const LoadResult minus = host.load();
         compareColumns(host, "resistive", full.jacobian, full.rhs, plus.rhs, minus.rhs, column, up,
-            tolerance, tolerance.floor, failures);
+            tolerance, tolerance.floor, failures, largest);
         compareColumns(host, "reactive", full.jacobianQ, full.rhsQ, plus.rhsQ, minus.rhsQ, column,
-            up, tolerance, tolerance.reactiveFloor, failures);
+            up, tolerance, tolerance.reactiveFloor, failures, largest);
     }
     host.setValues(start);
+    if (worst) *worst = largest;
     return failures;
 }
 

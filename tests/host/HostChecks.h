@@ -28,7 +28,10 @@ struct Tolerance {
 
 // The Jacobians of the full load at the host's present values against differences of its
 // right-hand sides; the values are restored afterwards.
-std::vector<std::string> checkJacobian(DeviceHost& host, const Tolerance& tolerance);
+// With `worst`, the largest |J - FD| over its allowed difference among all entries (below 1
+// where every entry agrees).
+std::vector<std::string> checkJacobian(
+    DeviceHost& host, const Tolerance& tolerance, double* worst = nullptr);
 
 // The right-hand-side load gives the right-hand sides of the full load (to 1e-12 relative).
 std::vector<std::string> checkRhsLoad(DeviceHost& host);
