@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -124,6 +125,81 @@ TEST(DeviceHostTest, DiodeLoadsItsExponentialCurrent)
         EXPECT_NEAR(loaded.rhs[c], -expected, 1e-9 * std::fabs(expected)) << "bias " << bias;
     }
     EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+// A model with a limexp, events and an ac stimulus: the topology set-up stores into the arrays
+// the allocs line sizes, so setting it up must not write outside them, and the limited
+// exponential loads its current below the limiting bound.
+TEST(DeviceHostTest, LimexpEventsAndAcStimulusSetUpAndLoad)
+{
+    const ModelLibrary& built = ownModel("events", "events");
+    ASSERT_TRUE(built.ok()) << built.error();
+    EXPECT_EQ(built.allocs()[0], 1);
+    EXPECT_EQ(built.allocs()[2], 1);
+    EXPECT_EQ(built.allocs()[3], 2);
+    DeviceHost host(built, {{"is", 2e-14}});
+    ASSERT_SET_UP(host);
+    const int a = host.nodeIndex("a");
+    for (double bias : {-0.5, 0.0, 0.25, 0.5}) {
+        host.setNodes({{"a", bias}, {"c", 0.0}});
+        LoadResult loaded = host.load();
+        double expected = 2e-14 * (std::exp(bias / kVt) - 1.0);
+        EXPECT_NEAR(loaded.rhs[a], expected, 1e-9 * std::fabs(expected)) << "bias " << bias;
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+    }
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+// Model and instance parameters arrive on their own tables: an instance parameter on the card is
+// the default of the instance, a model parameter on the instance is refused, and a value outside
+// its declared range (constant bounds, an excluded value, a bound naming another parameter) is
+// refused with the parameter's name. The conductance is type w / (rsh l).
+struct ParameterCase {
+    const char* label;
+    std::map<std::string, double> model, instance;
+    const char* refusal; // empty: accepted
+    double conductance;
+};
+
+TEST(DeviceHostTest, ParametersAreSetByKindAndCheckedAgainstTheirRanges)
+{
+    const ParameterCase cases[] = {
+        {"defaults", {}, {}, "", 1e-2},
+        {"card and instance", {{"rsh", 50.0}, {"type", -1}}, {{"w", 4e-6}, {"l", 2e-6}}, "", -4e-2},
+        {"instance parameter on the card", {{"w", 3e-6}}, {}, "", 3e-2},
+        {"instance overrides the card", {{"w", 3e-6}}, {{"w", 5e-6}}, "", 5e-2},
+        {"model parameter on the instance", {}, {{"rsh", 50.0}},
+            "parameter rsh is a model parameter", 0.0},
+        {"unknown parameter", {{"rho", 1.0}}, {}, "the module has no parameter rho", 0.0},
+        {"below an open bound", {}, {{"w", -5.0}}, "parameter w = -5 lies outside its range", 0.0},
+        {"on an open bound", {}, {{"l", 0.0}}, "parameter l = 0 lies outside its range", 0.0},
+        {"excluded value", {{"rsh", 0.0}}, {}, "parameter rsh = 0 lies outside its range", 0.0},
+        {"excluded integer", {{"type", 0}}, {}, "parameter type = 0 lies outside its range", 0.0},
+        {"above a closed bound", {{"type", 2}}, {}, "parameter type = 2 lies outside its range",
+            0.0},
+        {"below a bound naming a parameter", {{"lmin", 2.0}}, {},
+            "parameter lmax = 1 lies outside its range from (2:inf)", 0.0},
+    };
+    const ModelLibrary& built = ownModel("sheet", "sheet");
+    ASSERT_TRUE(built.ok()) << built.error();
+    for (const ParameterCase& param : cases) {
+        SCOPED_TRACE(param.label);
+        DeviceHost host(built, param.model, param.instance);
+        const bool accepted = host.setUp();
+        if (*param.refusal) {
+            EXPECT_FALSE(accepted);
+            EXPECT_NE(joined(host.errors()).find(param.refusal), std::string::npos)
+                << joined(host.errors());
+            continue;
+        }
+        ASSERT_TRUE(accepted) << joined(host.errors());
+        host.setNodes({{"p", 2.0}, {"n", 0.0}});
+        LoadResult loaded = host.load();
+        EXPECT_NEAR(loaded.rhs[host.nodeIndex("p")], 2.0 * param.conductance,
+            1e-12 * std::fabs(param.conductance));
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
 }
 
 // In the evaluation-optimised form the evaluation block computes the same current from the
@@ -548,6 +624,98 @@ TEST(DeviceHostTest, DroppedJacobiansFailTheColumnCheck)
     }
 }
 
+// A row whose right-hand side is large beside a small derivative of another node, and an
+// unknown so large that a fixed step of 1e-6 does not change it: the differences agree with
+// the loaded Jacobian within their own rounding, and a dropped Jacobian still fails.
+TEST(DeviceHostTest, JacobianCheckScalesItsStepAndToleranceToTheRow)
+{
+    const std::map<std::string, double> biases[] = {
+        {{"a", 1e3}, {"b", 1.0}, {"c", 0.0}},
+        {{"a", 1.0}, {"b", 1e11}, {"c", 0.0}},
+        {{"a", -2.0}, {"b", -3e5}, {"c", 1.0}},
+    };
+    for (const auto& bias : biases) {
+        SCOPED_TRACE("V(b) = " + std::to_string(bias.at("b")));
+        DeviceHost host(ownModel("mixed", "mixed"), {});
+        ASSERT_SET_UP(host);
+        host.setNodes(bias);
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        host.dropJacobians(true);
+        failures = checkJacobian(host, Tolerance());
+        EXPECT_FALSE(failures.empty());
+    }
+}
+
+// Static shorts: a collapsible resistor of value zero merges its nodes (or shorts its node to
+// ground), so the internal nodes left have a regular Jacobian and the terminal current is the
+// one of the resistors left; with a nonzero value nothing collapses and Newton's method finds
+// the internal node. The terminal current is V / (r + rs) or, for the thermal node,
+// V / r (1 + 1e-3 T) with T = rth V^2 / r.
+struct ShortCase {
+    const char* label;
+    const char* module;
+    std::map<std::string, double> parameters;
+    std::vector<std::string> collapsed;
+    std::size_t unknowns;
+    double current; // into a at V(a, c) = 2
+};
+
+TEST(DeviceHostTest, ShortedBranchesCollapseTheirNodes)
+{
+    const double t = 0.5 * 4.0 / 1e3;
+    const ShortCase cases[] = {
+        {"series short", "shorted", {}, {"_ub_a_ai"}, 2, 2.0 / 1e3},
+        {"series resistor", "shorted", {{"rs", 1e3}}, {}, 3, 2.0 / 2e3},
+        {"thermal short", "grounded", {}, {"_ub_t__gnd"}, 2, 2.0 / 1e3},
+        {"thermal resistor", "grounded", {{"rth", 0.5}}, {}, 3, 2.0 / 1e3 * (1.0 + 1e-3 * t)},
+    };
+    for (const ShortCase& param : cases) {
+        SCOPED_TRACE(param.label);
+        DeviceHost host(ownModel("shorted", param.module), param.parameters);
+        ASSERT_SET_UP(host);
+        EXPECT_EQ(host.collapsedBranches(), param.collapsed);
+        EXPECT_EQ(host.unknownCount(), param.unknowns);
+        host.setNodes({{"a", 2.0}, {"c", 0.0}});
+        OperatingPoint point = solveOperatingPoint(host, {"a", "c"});
+        ASSERT_TRUE(point.converged) << point.failure;
+        std::cout << "[ host ] " << param.label << ": " << point.iterations
+                  << " Newton iterations\n";
+        LoadResult loaded = host.load();
+        EXPECT_NEAR(loaded.rhs[host.nodeIndex("a")], param.current, 1e-12);
+        EXPECT_NEAR(loaded.rhs[host.nodeIndex("c")], -param.current, 1e-12);
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
+// Newton's method on the internal node of a diode with series resistance: the solution
+// satisfies (V(a) - V(ai)) / rs = is (exp(V(ai) / vt) - 1) across forward and reverse bias, in
+// both the plain and the evaluation-optimised form.
+TEST(DeviceHostTest, NewtonSolvesTheInternalNodeOfADiode)
+{
+    for (bool optimised : {false, true}) {
+        SCOPED_TRACE(optimised ? "optimised" : "plain");
+        const ModelLibrary& built =
+            optimised ? optimisedModel("diode", "diode_rs") : ownModel("diode", "diode_rs");
+        DeviceHost host(built, {{"rs", 50.0}});
+        ASSERT_SET_UP(host);
+        for (double v : {-1.0, 0.0, 0.5, 0.8, 1.2}) {
+            host.setNodes({{"a", v}, {"ai", 0.0}, {"c", 0.0}});
+            OperatingPoint point = solveOperatingPoint(host, {"a", "c"});
+            ASSERT_TRUE(point.converged) << "V = " << v << ": " << point.failure;
+            EXPECT_LT(point.iterations, 60) << "V = " << v;
+            const double vai = host.values()[host.nodeIndex("ai")];
+            const double diode = 1e-14 * (std::exp(vai / kVt) - 1.0);
+            EXPECT_NEAR((v - vai) / 50.0, diode, 1e-9 * std::fabs(diode) + 1e-15) << "V = " << v;
+            EXPECT_NEAR(
+                host.load().rhs[host.nodeIndex("a")], diode, 1e-9 * std::fabs(diode) + 1e-15);
+        }
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
 // One model of the checks: where it comes from, its parameters, the bias points (node
 // potentials) and the tolerance floors of its resistive and reactive Jacobian columns, each well
 // below the model's smallest entry that matters. The step is 1e-6 (V, or K on a thermal node)
@@ -678,6 +846,106 @@ TEST_P(HostCaseTest, MfactorTwoDoublesEveryLoadedValue)
         EXPECT_TRUE(failures.empty()) << joined(failures);
     }
 }
+
+// Corpus models driven as a simulator drives them: the terminals held at each bias of a small
+// table, the internal nodes (and a thermal terminal left open) solved by Newton's method, and at
+// the solution no NaN or Inf loaded, every Jacobian column agreeing with central differences,
+// the right-hand-side load equal to the full load and $mfactor scaling every loaded value.
+// Each model is built once for the program.
+struct CorpusCase {
+    const char* label;
+    std::string entry; // under the corpus folder
+    std::string module;
+    std::map<std::string, double> parameters;
+    std::vector<std::string> terminals; // held at the bias; every other unknown is solved
+    std::vector<std::map<std::string, double>> biases;
+    double floor, reactiveFloor;
+};
+
+void PrintTo(const CorpusCase& param, std::ostream* out)
+{
+    *out << param.label;
+}
+
+std::vector<CorpusCase> corpusCases()
+{
+    return {
+        // The thermal terminal dt is left open: self-heating sets its temperature rise. The
+        // $simparam defaults take the values the queries fall back to.
+        {"r3_cmc", "r3_cmc/vacode/r3_cmc.va", "r3_cmc",
+            {{"imax", 1.0}, {"scale", 1.0}, {"shrink", 0.0}, {"rthresh", 1.0e-3}},
+            {"n1", "n2", "nc"},
+            {{{"n1", 1.0}, {"n2", 0.0}, {"nc", 0.0}}, {{"n1", -0.5}, {"n2", 0.7}, {"nc", 2.0}},
+                {{"n1", 5.0}, {"n2", -5.0}, {"nc", 0.0}}},
+            1e-12, 1e-22},
+    };
+}
+
+const ModelLibrary& corpusLibrary(const CorpusCase& param)
+{
+    const std::string path = corpusFolder() + "/" + param.entry;
+    const std::size_t slash = path.rfind('/');
+    return library(path.substr(0, slash), path.substr(slash + 1), param.module);
+}
+
+class CorpusCaseTest : public ::testing::TestWithParam<CorpusCase> { };
+
+TEST_P(CorpusCaseTest, OperatingPointsAgreeWithTheirChecks)
+{
+    const CorpusCase& param = GetParam();
+    if (corpusMissing()) GTEST_SKIP() << "no model corpus";
+    const ModelLibrary& built = corpusLibrary(param);
+    ASSERT_TRUE(built.ok()) << built.error();
+    std::map<std::string, double> doubled = param.parameters;
+    doubled["$mfactor"] = 2.0;
+    DeviceHost host(built, param.parameters);
+    DeviceHost scaled(built, doubled);
+    ASSERT_SET_UP(host);
+    ASSERT_SET_UP(scaled);
+    Tolerance tolerance;
+    tolerance.floor = param.floor;
+    tolerance.reactiveFloor = param.reactiveFloor;
+    double worstOverall = 0.0;
+    int mostIterations = 0;
+    for (const auto& bias : param.biases) {
+        std::string where;
+        for (const auto& node : bias)
+            where += " V(" + node.first + ")=" + std::to_string(node.second);
+        SCOPED_TRACE(where);
+        host.setValues(std::vector<double>(host.unknownCount(), 0.0));
+        host.setNodes(bias);
+        OperatingPoint point = solveOperatingPoint(host, param.terminals);
+        ASSERT_TRUE(point.converged) << point.failure << " (residual " << point.residual << ")";
+        mostIterations = std::max(mostIterations, point.iterations);
+        LoadResult loaded = host.load();
+        for (std::size_t i = 0; i < host.unknownCount(); ++i) {
+            EXPECT_TRUE(std::isfinite(loaded.rhs[i]) && std::isfinite(loaded.rhsQ[i]))
+                << host.unknownName(i);
+            for (std::size_t j = 0; j < host.unknownCount(); ++j)
+                EXPECT_TRUE(
+                    std::isfinite(loaded.jacobian[i][j]) && std::isfinite(loaded.jacobianQ[i][j]))
+                    << host.unknownName(i) << ", " << host.unknownName(j);
+        }
+        double worst = 0.0;
+        std::vector<std::string> failures = checkJacobian(host, tolerance, &worst);
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        worstOverall = std::max(worstOverall, worst);
+        failures = checkRhsLoad(host);
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        failures = checkScaled(host, scaled, 2.0);
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        std::cout << "[ host ] " << param.label << where << ": " << point.iterations
+                  << " Newton iterations, worst Jacobian mismatch " << worst
+                  << " of the allowed difference\n";
+    }
+    std::cout << "[ host ] " << param.label << ": at most " << mostIterations
+              << " Newton iterations, worst Jacobian mismatch " << worstOverall
+              << " of the allowed difference\n";
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusCaseTest, ::testing::ValuesIn(corpusCases()),
+    [](const ::testing::TestParamInfo<CorpusCase>& info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(OwnModels, HostCaseTest, ::testing::ValuesIn(ownCases()),
     [](const ::testing::TestParamInfo<HostCase>& info) {

@@ -48,7 +48,8 @@ std::string makeTempFolder()
 }
 
 // The stored C text of the named module in the work database of the folder.
-std::string storedText(const fs::path& folder, const std::string& moduleName, std::string& error)
+std::string storedText(const fs::path& folder, const std::string& moduleName,
+    std::string& structure, std::string& error)
 {
     fs::path database;
     std::error_code ec;
@@ -74,6 +75,7 @@ std::string storedText(const fs::path& folder, const std::string& moduleName, st
             error = "module " + moduleName + " is not stored with C text";
             return std::string();
         }
+        structure = db.selectStructure(id);
         return db.selectAnalogCode(id);
     } catch (const CppSQLite3Exception& e) {
         error = e.errorMessage();
@@ -189,8 +191,21 @@ ModelLibrary::ModelLibrary(const std::string& sourceFolder, const std::string& e
             readFile(log);
         return;
     }
-    std::string stored = storedText(work, moduleName, error_);
+    std::string stored = storedText(work, moduleName, structure_, error_);
     if (!error_.empty()) return;
+    std::size_t allocsLine = structure_.find("\nallocs ");
+    if (allocsLine == std::string::npos) {
+        error_ = "the structure of " + moduleName + " has no allocs line";
+        return;
+    }
+    const std::size_t countsAt = allocsLine + 8;
+    std::istringstream counts(
+        structure_.substr(countsAt, structure_.find('\n', countsAt) - countsAt));
+    for (int& count : allocs_)
+        if (!(counts >> count) || count < 0) {
+            error_ = "the allocs line of " + moduleName + " does not hold six counts";
+            return;
+        }
     cName_ = testsupport::cNameOf(stored);
     if (!testsupport::isCIdentifier(moduleName)) {
         error_ = "module name " + moduleName + " is not a C identifier";
