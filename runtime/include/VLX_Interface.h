@@ -427,6 +427,7 @@ struct VLX_OpBranch {
     int flags[2];
     double linearScale;
     double defaultTransition;
+    int reported;             /* an error of the operator was reported */
 
     /* The operator's equation: right-hand sides (resistive, reactive), its diagonal entry and
      * the entries against the argument's unknowns. */

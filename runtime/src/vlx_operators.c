@@ -41,13 +41,15 @@ static void operatorFault(const VLX_OpBranch *op, const char *format, ...)
     abort();
 }
 
-static void operatorError(const VLX_OpBranch *op, const char *text)
+/* An argument the operator cannot work with: reported once, and the run is asked to stop. */
+static void operatorError(VLX_OpBranch *op, const char *text)
 {
-    fprintf(stderr, "Error: %s operator '%s'%s%s: %s\n", kindName(op->kind), op->name ? op->name : "",
-            op->pInst && op->pInst->name ? " of instance " : "", op->pInst && op->pInst->name ? op->pInst->name : "",
-            text);
-    VLX_TerminateRequest *request = VLX_GetTerminateRequest(op->pInst);
-    request->type = VLX_STOP;
+    if (!op->reported)
+        fprintf(stderr, "Error: %s operator '%s'%s%s: %s\n", kindName(op->kind), op->name ? op->name : "",
+                op->pInst && op->pInst->name ? " of instance " : "",
+                op->pInst && op->pInst->name ? op->pInst->name : "", text);
+    op->reported = 1;
+    VLX_GetTerminateRequest(op->pInst)->type = VLX_STOP;
 }
 
 /* ---- Life cycle --------------------------------------------------------------------------------------- */
@@ -477,15 +479,18 @@ void VLX_idtSetArgMod(VLX_OpBranch_idt *pOp, double x, double ic, double modulus
 {
     if (!pOp)
         return;
+    pOp->rangeReduction = rangeReduction;
     if (!(modulus > 0.0)) {
         operatorError(pOp, "the modulus of idtmod must be positive");
         pOp->hasModulus = 0;
-    } else {
-        pOp->hasModulus = 1;
-        pOp->modulus = modulus;
-        pOp->offset = offset;
+        idtSet(pOp, x, 1, ic, 0, ldr);
+        pOp->value = NAN;
+        pOp->gain = 0.0;
+        return;
     }
-    pOp->rangeReduction = rangeReduction;
+    pOp->hasModulus = 1;
+    pOp->modulus = modulus;
+    pOp->offset = offset;
     idtSet(pOp, x, 1, ic, 0, ldr);
 }
 
@@ -569,13 +574,12 @@ void VLX_delaySetArg(VLX_OpBranch_delay *pOp, double x, double delay, double max
         return;
     beginEvaluation(pOp, ldr);
     pOp->arg = x;
-    if (delay < 0.0) {
-        operatorError(pOp, "the delay of absdelay must not be negative");
-        delay = 0.0;
-    }
-    if (maxDelay > 0.0 && delay > maxDelay) {
-        operatorError(pOp, "the delay of absdelay exceeds its maximum delay");
-        delay = maxDelay;
+    if (delay < 0.0 || (maxDelay > 0.0 && delay > maxDelay)) {
+        operatorError(pOp, delay < 0.0 ? "the delay of absdelay must not be negative"
+                                       : "the delay of absdelay exceeds its maximum delay");
+        pOp->value = NAN;
+        pOp->gain = 0.0;
+        return;
     }
     pOp->params[0] = delay;
     pOp->params[1] = maxDelay;

@@ -491,21 +491,62 @@ TEST(RuntimeOperators, ResetStartsTheOperatorOver)
     EXPECT_EQ(host.evaluate(5e-3, 1.0), 0.0);
 }
 
-TEST(RuntimeOperators, BadFilterCoefficientsAreReportedAndStopTheRun)
+// Arguments an operator cannot work with: the value is NaN, the error is reported once with
+// the instance, and the run is asked to stop at every evaluation.
+TEST(RuntimeOperators, BadArgumentsAreReportedAndStopTheRun)
 {
     VLX_Array* num = realArray({1.0, 1.0, 1.0});
     VLX_Array* den = realArray({1.0, 1.0});
-    OperatorHost host = laplaceHost(0, 0, num, den);
-    testing::internal::CaptureStderr();
-    const double value = host.evaluate(0.0, 1.0, true);
-    const std::string text = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(std::isnan(value));
-    EXPECT_EQ(host.terminate().type, VLX_STOP);
-    EXPECT_NE(text.find("the numerator's order exceeds the denominator's"), std::string::npos)
-        << text;
-    EXPECT_NE(text.find("instance x1"), std::string::npos) << text;
-    VLX_freeArray(num);
-    VLX_freeArray(den);
+    VLX_Array* poles = realArray({-1.0, 1.0});
+    VLX_Array* one = realArray({1.0});
+    std::vector<std::pair<const char*, std::function<OperatorHost()>>> cases = {
+        {"the numerator's order exceeds the denominator's",
+            [=] { return laplaceHost(0, 0, num, den); }},
+        {"complex roots must come in conjugate pairs",
+            [=] { return laplaceHost(0, 1, one, poles); }},
+        {"the delay of absdelay must not be negative", [] { return delayHost(-1e-3); }},
+        {"the modulus of idtmod must be positive",
+            [] {
+                return OperatorHost(
+                    kIdt,
+                    [](VLX_DeviceInst* inst) { return VLX_createOpBranch_idt("_opidt0", inst); },
+                    [](VLX_OpBranch* op, double x, VLX_ContribLoader* ldr) {
+                        VLX_idtSetArgMod(op, x, 0.0, 0.0, 0.0, 0, ldr);
+                    },
+                    ibrIdt);
+            }},
+        {"the sampling period must be positive",
+            [=] {
+                return OperatorHost(
+                    kZi,
+                    [=](VLX_DeviceInst* inst) {
+                        VLX_OpBranch* op = VLX_createOpBranch_zi("_opzi0", inst, 0, 0, 0.0);
+                        VLX_ziInitArrayArg(op, one, one);
+                        return op;
+                    },
+                    [](VLX_OpBranch* op, double x, VLX_ContribLoader* ldr) {
+                        VLX_ziSetArg(op, x, 0.0, 0.0, 0.0, ldr);
+                    },
+                    [](VLX_OpBranch* op, VLX_ContribLoader* ldr) { return VLX_IBR_zi(op, ldr); });
+            }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        OperatorHost host = c.second();
+        testing::internal::CaptureStderr();
+        const double value = host.evaluate(0.0, 1.0, true);
+        host.terminate().type = VLX_NO_TERMINATE; // a load starts with a fresh request
+        const double again = host.evaluate(0.0, 1.0, true);
+        const std::string text = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(std::isnan(value));
+        EXPECT_TRUE(std::isnan(again));
+        EXPECT_EQ(host.terminate().type, VLX_STOP);
+        const size_t at = text.find(c.first);
+        EXPECT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(text.find(c.first, at + 1), std::string::npos) << text;
+        EXPECT_NE(text.find("instance x1"), std::string::npos) << text;
+    }
+    for (VLX_Array* a : {num, den, poles, one}) VLX_freeArray(a);
 }
 
 } // namespace runtime_operators_test
