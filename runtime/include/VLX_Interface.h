@@ -120,16 +120,20 @@ typedef enum VLX_SrlzDirE { VLX_SRLZ_OUT = 0, VLX_SRLZ_IN = 1 } VLX_SrlzDirE;
  * analysis and the first point of any other analysis are equilibrium ("static") points: there
  * ddt is 0, idt holds its initial condition (without one its argument is forced to zero), the
  * delay, transition and slew pass their argument on, the Laplace and z-domain filters their DC
- * gain, and no cross, above-crossing or timer event fires. @(initial_step) fires in every
- * evaluation of a point whose step is ONLY or FIRST, @(final_step) in every evaluation of a
- * point whose step is ONLY or LAST, either only if the analysis is one the event names.
+ * gain, no cross event fires and above fires where its expression is not below zero.
+ * @(initial_step) fires in every evaluation of a point whose step is ONLY or FIRST,
+ * @(final_step) in every evaluation of a point whose step is ONLY or LAST, either only if the
+ * analysis is one the event names. A timer fires only in a transient, at its first point at or
+ * after the timer's time (its operating point at time 0 included).
  *
  * After a point has converged the simulator accepts it with the module's pTranAcceptPoint,
  * the operating point included, with the loader showing the accepted time: the analog
  * operators, events, last crossings, random sequences and memory states move from accepted
  * point to accepted point, so evaluations in between (Newton iterations, rejected steps) see
  * the state of the last accepted point. The step of a transient evaluation is the time since
- * that point. pResetMemoryStates starts an analysis over.
+ * that point. pResetMemoryStates starts an analysis over. The loader's pDoStrobe answers 1 in
+ * one evaluation of each accepted point (the last, before pTranAcceptPoint): the strobes and the
+ * file tasks run there, once per point.
  *
  * The operators idt, absdelay, laplace, zi and ddt have an unknown of their own (their
  * branch state variable): the stamp hands out its equation's slots, and each load loads the
