@@ -1,8 +1,9 @@
 # Writes one module of the guard: the constructs of family `fam` that the table lets build at
 # placement `place` (a: a contribution, b: a real and an integer variable, c: a condition,
-# d: an analog function, e: a named block with locals and a loop), or, with `only` set, that one
-# construct alone. Expressions read the input as X and statements assign the target T. The line of
-# the first construct goes to the file named by `linefile`.
+# d: an analog function, e: a named block with locals and a loop, the constructs marked f also in
+# the loop's body), or, with `only` set, that one construct alone (at f: only in the loop's body).
+# Expressions read the input as X and statements assign the target T. The line of the first
+# construct goes to the file named by `linefile`.
 function emit(text) { out[++n] = text }
 function mark(text) { emit(text); if (!first) first = n }
 function fill(text, input, target) {
