@@ -34,8 +34,7 @@ class ParamEnumBuilder {
 public:
     explicit ParamEnumBuilder(ModuleRep& module) : module_(module)
     {
-        // The structure text leaves the hierarchical system parameters out of the same modules.
-        compact_ = module.checkCompactModelEligibility();
+        compact_ = module.isCompactModel();
         for (std::size_t i = 0; i < kParamEnumCount; ++i)
             texts_[i] = std::string(kParamEnums[i].head) + module.cName() + "_E {\n";
     }

@@ -177,10 +177,7 @@ std::string ModuleRep::parameterStorageText(const Symbol& symbol) const
 {
     std::string member = parameterMember(symbol.kind());
     std::string index = "[" + symbol.cIdentifier() + "]";
-    // Model parameters live in the model only where the structure text says the module is a
-    // compact model (which the option alone does not make it).
-    if (const_cast<ModuleRep*>(this)->checkCompactModelEligibility() &&
-        !isInstanceParameter(symbol.name()))
+    if (isCompactModel() && !isInstanceParameter(symbol.name()))
         return "pInst->m_model->m_params." + member + index;
     return "_" + member + index;
 }
