@@ -467,6 +467,12 @@ bool UserFunctionCall::integerFormal(size_t position) const
         callee_->argumentKind(position) == SymbolIntegerFunctionArg;
 }
 
+bool UserFunctionCall::stringFormal(size_t position) const
+{
+    return callee_ && position < callee_->argumentNames().size() &&
+        callee_->argumentKind(position) == SymbolStringFunctionArg;
+}
+
 std::string UserFunctionCall::argumentText(
     size_t position, const std::string& text, bool real) const
 {
@@ -507,7 +513,8 @@ std::string UserFunctionCall::toCText() const
         if (i > 0) text += ", ";
         text += integerFormal(i) ? intContextText(*actuals[i]) : actuals[i]->toCText();
     }
-    return text + ", ldr, pInst, 0)";
+    auto* caller = dynamic_cast<const AnalogFunctionSpec*>(parent());
+    return text + ", ldr, pInst, " + (caller ? caller->valuePointersArgument() : "0") + ")";
 }
 
 CodeValue* UserFunctionCall::generateCode(std::string& code, unsigned next)
@@ -519,8 +526,12 @@ CodeValue* UserFunctionCall::generateCode(std::string& code, unsigned next)
     const ExprList& actuals = arguments();
     std::vector<std::unique_ptr<CodeValue>> values;
     unsigned running = dependent ? next + 1 : next;
-    for (GenericExpr* argument : actuals) {
-        values.emplace_back(argument->generateCode(code, running));
+    for (size_t i = 0; i < actuals.size(); ++i) {
+        // A string carries no derivatives: it is passed as the value-only call passes it.
+        if (stringFormal(i))
+            values.emplace_back(new CodeValue(actuals[i]->toCText(), static_cast<int>(running)));
+        else
+            values.emplace_back(actuals[i]->generateCode(code, running));
         running = static_cast<unsigned>(values.back()->nextTemp());
     }
     std::string list;

@@ -693,7 +693,10 @@ analog r = 1;
     EXPECT_EQ(outline[5], "DBG_ANALOG_FUNCTION_EXIT fo");
 }
 
-TEST(AnalogFunctionInline, OutputArgumentCallFailsWithoutInlining)
+// A function with an output argument has no C form: without inlining its calls are expanded
+// all the same, in the analog block and in the body of a function that keeps its C form, whose
+// own call stays a call.
+TEST(AnalogFunctionInline, OutputArgumentCallIsExpandedWithoutInlining)
 {
     const char* body = R"(
 real r, z;
@@ -706,11 +709,18 @@ analog function real fz;
     fz = x;
   end
 endfunction
-analog r = fz(1.0, z);
+analog function real g;
+  input x;
+  real x, w;
+  g = fz(x, w) + w;
+endfunction
+analog r = fz(1.0, z) + g(2.0);
 )";
     CompiledModule m(body, {"-Xno-inline"});
-    EXPECT_EQ(
-        m.error, "Error: The user-defined function 'fz' has output, inout, or array arguments.");
+    ASSERT_EQ(m.error, "");
+    const std::string text = m.module->cText();
+    EXPECT_FALSE(contains(text, "_fz(")) << text;
+    EXPECT_TRUE(contains(text, m.function("g")->cFunctionName("_fn_") + "((2.0)")) << text;
 }
 
 TEST(AnalogFunctionInline, CallOutsideAnAnalogBlockWarnsOrFailsUnderStrict)

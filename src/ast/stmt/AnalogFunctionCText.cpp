@@ -227,6 +227,11 @@ void AnalogFunctionSpec::emitRhsFunctionBody(std::string& text)
     emitLocalVariableDeclarations(text);
     emitArrayBoundLists(text);
     std::string body;
+    struct ValueOnlyBodyScope {
+        bool& flag;
+        explicit ValueOnlyBodyScope(bool& writing) : flag(writing) { flag = true; }
+        ~ValueOnlyBodyScope() { flag = false; }
+    } scope(writingValueOnlyBody_);
     if (body_) body_->emitEvalCode(body, 4);
     text += body;
     text += "\n\n";

@@ -327,7 +327,10 @@ ModuleRep* markModuleUsesScanf(AnalogFunctionSpec* function)
 void AnalogFunctionSpec::checkBody()
 {
     ParseContext* parse = context();
-    if (body_ && parse && parse->session().options().settings().inlineAnalogFunctions()) {
+    // Expansion runs whether or not calls are inlined: it also expands the calls that are
+    // never left as calls (table models, functions without a C form) and unrolls old-style
+    // generate statements.
+    if (body_) {
         StatementRep* expanded = body_->applyFunctionCallExpansion(this);
         if (expanded != body_.get()) {
             body_.release();
