@@ -369,7 +369,7 @@ void UserFunctionCall::expand(
 
     auto byValue = [&](size_t position, int kind) {
         const std::string& formal = formals[position];
-        const char* temporary = intern(prefix + formal);
+        const char* temporary = intern(prefix + callee.cNameTextOf(formal));
         GenericExpr* copy = cloneExpr(actuals[position]);
         argumentCopies_[position] = copy;
         block.appendStatement(new AssignStmnt(parse, temporary, copy, nullptr, location(), 1));
@@ -409,7 +409,7 @@ void UserFunctionCall::expand(
         }
         if (isInputArgumentKind(kind) || kind == 23 || kind == 24 || name == calleeName) continue;
         if (!callee.argumentDirection(name).empty()) continue;
-        const char* temporary = intern(prefix + name);
+        const char* temporary = intern(prefix + callee.cNameTextOf(name));
         GenericExpr* initial = nullptr;
         switch (kind) {
         case SymbolReal:

@@ -265,13 +265,16 @@ TEST(DeviceHostTest, CachedRunsGiveTheSameLoadsAsPlainCode)
 }
 
 // Models whose C text names things otherwise than their source does: loop indices declared in
-// named blocks (one beside an outer variable of its name, which the loop must leave alone) and
+// named blocks (one beside an outer variable of its name, which the loop must leave alone),
 // analog functions with escaped names (one beside a plain name of the same C form, one a
-// limiter). The source is the command-line fixture that builds them into a model library; here
-// each loads I(a, b) = slope V(a, b) + offset in the plain form, the evaluation-optimised form
-// and, for the functions, with calls left as calls.
+// limiter), source names that the generated C has for itself or that the runtime and C library
+// headers declare, and an analog function with escaped argument names. The sources are the
+// command-line fixtures that build them into a model library; here each loads
+// I(a, b) = slope V(a, b) + offset in the plain form, the evaluation-optimised form, every
+// naming mode and, for the functions, with calls left as calls.
 struct RenamedCase {
     const char* label;
+    const char* fixture;
     const char* module;
     double slope;
     double offset;
@@ -281,19 +284,45 @@ struct RenamedCase {
 
 TEST(DeviceHostTest, RenamedLoopIndicesAndFunctionsLoadTheirCurrents)
 {
-    const std::string folder = std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_generated_names";
+    const char* const generated = "modellib_generated_names";
+    const char* const reserved = "modellib_reserved_names";
+    auto optimised = [](const char* option) {
+        std::vector<std::string> options = kOptimisedOptions;
+        options.push_back(option);
+        return options;
+    };
     const RenamedCase cases[] = {
-        {"integer index", "loop_integer", 3.0, 0.0, "", {}},
-        {"optimised integer index", "loop_integer", 3.0, 0.0, kOptimisedConfig, kOptimisedOptions},
-        {"real index", "loop_real", 14.5, 0.0, "", {}},
-        {"optimised real index", "loop_real", 14.5, 0.0, kOptimisedConfig, kOptimisedOptions},
-        {"escaped functions", "escaped_function", 5.0, 2.0, "", {}},
-        {"escaped functions called", "escaped_function", 5.0, 2.0, "", {"-Xno-inline"}},
-        {"optimised escaped functions", "escaped_function", 5.0, 2.0, kOptimisedConfig,
+        {"integer index", generated, "loop_integer", 3.0, 0.0, "", {}},
+        {"optimised integer index", generated, "loop_integer", 3.0, 0.0, kOptimisedConfig,
             kOptimisedOptions},
+        {"real index", generated, "loop_real", 14.5, 0.0, "", {}},
+        {"optimised real index", generated, "loop_real", 14.5, 0.0, kOptimisedConfig,
+            kOptimisedOptions},
+        {"escaped functions", generated, "escaped_function", 5.0, 2.0, "", {}},
+        {"escaped functions called", generated, "escaped_function", 5.0, 2.0, "", {"-Xno-inline"}},
+        {"optimised escaped functions", generated, "escaped_function", 5.0, 2.0, kOptimisedConfig,
+            kOptimisedOptions},
+        {"reserved names", reserved, "reserved_names", 8.0, 3.0, "", {}},
+        {"reserved names readable", reserved, "reserved_names", 8.0, 3.0, "", {"-Xmang-read"}},
+        {"reserved names with paths", reserved, "reserved_names", 8.0, 3.0, "", {"-Xmang-path"}},
+        {"reserved names called, readable", reserved, "reserved_names", 8.0, 3.0, "",
+            {"-Xno-inline", "-Xmang-read"}},
+        {"optimised reserved names, readable", reserved, "reserved_names", 8.0, 3.0,
+            kOptimisedConfig, optimised("-Xmang-read")},
+        {"escaped arguments", reserved, "escaped_arguments", 7.0, 3.0, "", {}},
+        {"escaped arguments called", reserved, "escaped_arguments", 7.0, 3.0, "", {"-Xno-inline"}},
+        {"escaped arguments called, readable", reserved, "escaped_arguments", 7.0, 3.0, "",
+            {"-Xno-inline", "-Xmang-read"}},
+        {"escaped arguments called, with paths", reserved, "escaped_arguments", 7.0, 3.0, "",
+            {"-Xno-inline", "-Xmang-path"}},
+        {"optimised escaped arguments", reserved, "escaped_arguments", 7.0, 3.0, kOptimisedConfig,
+            kOptimisedOptions},
+        {"optimised escaped arguments, readable", reserved, "escaped_arguments", 7.0, 3.0,
+            kOptimisedConfig, optimised("-Xmang-read")},
     };
     for (const RenamedCase& param : cases) {
         SCOPED_TRACE(param.label);
+        const std::string folder = std::string(VLXC_TEST_SOURCE_DIR) + "/cli/" + param.fixture;
         const ModelLibrary& built =
             library(folder, "a.va", param.module, param.config, param.options);
         ASSERT_TRUE(built.ok()) << built.error();

@@ -136,8 +136,10 @@ void AnalogFunctionSpec::emitDerivFunctionBody(std::string& text)
         for (size_t i = 0; i < argumentNames_.size(); ++i) {
             const std::string& argument = argumentNames_[i];
             std::string position = std::to_string(i);
-            if (ownSymbolKind(argument.c_str()) == kRealArgument && dependencies.count(argument))
-                text += "_deriv[" + position + "] = " + returnVariable() + "_d" + argument + ";\n";
+            if (ownSymbolKind(argument.c_str()) == kRealArgument &&
+                dependencies.count(argumentUnknown(argument)))
+                text += "_deriv[" + position + "] = " + returnVariable() + "_d" +
+                    argumentUnknown(argument) + ";\n";
             else
                 text += "_deriv[" + position + "] = 0.0;\n";
         }

@@ -156,6 +156,16 @@ public:
     const char* valuePointersArgument() const { return writingValueOnlyBody_ ? "valuePtrs" : "0"; }
     // Names in byte-wise order with their kinds, and the order in which they were declared.
     const std::vector<std::string>& declarationOrder() const { return declarationOrder_; }
+    // The C form of a name the function declares, for the C names built from it (the
+    // temporaries of an inline expansion): the name itself when it is a C identifier; for an
+    // escaped name, its valid C form, made unique among the function's names in declaration
+    // order.
+    std::string cNameTextOf(const std::string& name) const;
+    // The unknown that a real input argument stands for in the derivatives of the function's
+    // body ("<variable>_d<unknown>"): the argument's C form, with the first free numeric suffix
+    // where another argument has it already or where some variable of the function is named
+    // "..._d<unknown>" already. An internal error for a name that is no argument.
+    const std::string& argumentUnknown(const std::string& argument) const;
 
 private:
     TempNameRegistry temporaries_;
@@ -189,6 +199,8 @@ private:
     bool callSitesAnalysed_ = false;
     std::set<int> biasDependentPositions_;
     std::string codeText_;
+    // argumentUnknown's answers, made on the first request.
+    mutable std::map<std::string, std::string> argumentUnknowns_;
     std::vector<std::unique_ptr<VarDepState>> ownedStates_;
     std::unique_ptr<StatementRep> topContainer_;
 };
