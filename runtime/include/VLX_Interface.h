@@ -102,6 +102,76 @@ typedef enum VLX_NoiseKindE {
 /* Direction of a device-state serialisation. */
 typedef enum VLX_SrlzDirE { VLX_SRLZ_OUT = 0, VLX_SRLZ_IN = 1 } VLX_SrlzDirE;
 
+/* ---- Analysis state ----------------------------------------------------------------------------
+ *
+ * The simulator tells the runtime which analysis runs, and where in it an evaluation stands,
+ * through three members of the loader it hands to every load (VLX_ContribLoader::analysis, step
+ * and nodeset) and through the time the loader reports (pGetTime, else its member time):
+ *
+ *   analysis  VLX_ANALYSIS_DC for an operating point or a DC sweep, VLX_ANALYSIS_TRAN,
+ *             VLX_ANALYSIS_AC or VLX_ANALYSIS_NOISE;
+ *   step      VLX_STEP_ONLY for the one point of an operating-point analysis; VLX_STEP_FIRST for
+ *             the first point of an analysis of several (the operating point that starts a
+ *             transient, AC or noise analysis, or the first point of a DC sweep); VLX_STEP_NEXT
+ *             for a later point that is not the last; VLX_STEP_LAST for the last point;
+ *   nodeset   1 while an operating point is solved with its nodesets forced.
+ *
+ * A loader whose three members are zero stands for a DC operating point. Every point of a DC
+ * analysis and the first point of any other analysis are equilibrium ("static") points: there
+ * ddt is 0, idt holds its initial condition (without one its argument is forced to zero), the
+ * delay, transition and slew pass their argument on, the Laplace and z-domain filters their DC
+ * gain, no cross event fires and above fires where its expression is not below zero.
+ * @(initial_step) fires in every evaluation of a point whose step is ONLY or FIRST,
+ * @(final_step) in every evaluation of a point whose step is ONLY or LAST, either only if the
+ * analysis is one the event names. A timer fires only in a transient, at its first point at or
+ * after the timer's time (its operating point at time 0 included).
+ *
+ * After a point has converged the simulator accepts it with the module's pTranAcceptPoint,
+ * the operating point included, with the loader showing the accepted time: the analog
+ * operators, events, last crossings, random sequences and memory states move from accepted
+ * point to accepted point, so evaluations in between (Newton iterations, rejected steps) see
+ * the state of the last accepted point. The step of a transient evaluation is the time since
+ * that point. pResetMemoryStates starts an analysis over. The loader's pDoStrobe answers 1 in
+ * one evaluation of each accepted point (the last, before pTranAcceptPoint): the strobes and the
+ * file tasks run there, once per point.
+ *
+ * The operators idt, absdelay, laplace, zi and ddt have an unknown of their own (their
+ * branch state variable): the stamp hands out its equation's slots, and each load loads the
+ * equation, the operator's value at the time point against that unknown. ddt loads the
+ * argument as a reactive right-hand side (its Jacobian entries are reactive too), which the
+ * simulator integrates like any charge; its unknown is the derivative times
+ * VLX_getDefaultBranch_ddt_scale.
+ *
+ * The analysis() query answers through two simulator callbacks: pFormAnalysisQueryMask of
+ * the simulator interface turns the names of one query into a mask once, and
+ * pGetAnalysisQueryMask of the loader gives the mask of the running analysis; the runtime's
+ * own versions are VLX_formAnalysisQueryMask and VLX_analysisQueryMask. */
+
+typedef enum VLX_AnalysisE {
+    VLX_ANALYSIS_DC = 0,
+    VLX_ANALYSIS_TRAN = 1,
+    VLX_ANALYSIS_AC = 2,
+    VLX_ANALYSIS_NOISE = 3
+} VLX_AnalysisE;
+
+typedef enum VLX_StepE {
+    VLX_STEP_ONLY = 0,
+    VLX_STEP_FIRST = 1,
+    VLX_STEP_NEXT = 2,
+    VLX_STEP_LAST = 3
+} VLX_StepE;
+
+/* The bits of the analysis() masks. */
+typedef enum VLX_AnalysisMaskE {
+    VLX_MASK_DC = 1u << 0,
+    VLX_MASK_TRAN = 1u << 1,
+    VLX_MASK_AC = 1u << 2,
+    VLX_MASK_NOISE = 1u << 3,
+    VLX_MASK_IC = 1u << 4,
+    VLX_MASK_STATIC = 1u << 5,
+    VLX_MASK_NODESET = 1u << 6
+} VLX_AnalysisMaskE;
+
 /* Denominator of the derivative of sqrt at zero: small, so that the derivative stands for
  * an infinite one while staying finite. */
 #define VLX_INF_EXPR_VAL 1.0e-30
@@ -269,6 +339,11 @@ struct VLX_ContribLoader {
     double freq;
     int rhsOnly;
     void *pData;
+    /* The running analysis (see "Analysis state" above): VLX_AnalysisE, VLX_StepE, and 1
+     * while nodesets are forced. */
+    int analysis;
+    int step;
+    int nodeset;
 };
 
 struct VLX_SimInterface {
@@ -301,23 +376,70 @@ typedef struct VLX_LoadSlot {
 
 /* ---- Analog operators, limexp, $limit, $simparam, random numbers ---------------------------- */
 
+/* One Jacobian entry of an operator's own equation against an unknown of its argument: the
+ * slot the simulator handed out, whether it is reactive, and the derivatives of the argument
+ * (and of idt's initial condition) that the last evaluation reported for it. */
+typedef struct VLX_OpDoublet {
+    void *slot;
+    int entryKind; /* VLX_EntryKindE */
+    double dArg;
+    double dIc;
+} VLX_OpDoublet;
+
+/* An analog operator of one instance. What moves from accepted time point to accepted time
+ * point (and is saved with the device state) is the accepted part: the argument, value and
+ * state at the last accepted point and the history in `mem`; the rest describes the current
+ * evaluation. */
 struct VLX_OpBranch {
     const char *name;
     VLX_DeviceInst *pInst;
     VLX_StateVar *_branchVar; /* the operator's own unknown */
-    double arg;               /* current argument (charge, integrand, input) */
-    double argPrev;           /* argument at the last accepted time point */
-    double state;             /* accepted integral (idt) */
-    double value;             /* last value read */
-    double ic;                /* initial condition */
+    int kind;                 /* which operator (the runtime's numbering) */
+
+    /* The current evaluation. */
+    double time;              /* time of the evaluation */
+    int isStatic;             /* an equilibrium point (see "Analysis state") */
+    double arg;               /* argument: charge, integrand, input */
+    double ic;                /* initial condition (idt) */
     int hasIc;
+    int assertIc;             /* idt's assert argument is nonzero */
+    double value;             /* the operator's value */
+    double gain;              /* d(value)/d(argument) */
+    int forcesArgument;       /* at equilibrium the equation forces the argument to zero (idt
+                               * without an initial condition, a filter with a pole at 0) */
+    double params[5];         /* delay, rise/fall times or rates, period, start, tolerance */
+
+    /* The last accepted time point. */
+    int hasAccepted;
+    double tAccepted;
+    double argAccepted;
+    double valueAccepted;
+    double state;             /* accepted integral (idt), sample index (zi) */
+    double ramp[8];           /* transition: the ramp to the last target (start time, start
+                               * value, target, duration), then the one before it, which holds
+                               * until the last one starts */
+    double *mem;              /* history: (time, value) pairs of absdelay, filter states */
+    int memLen;
+
+    /* idtmod. */
     double modulus, offset;
     int hasModulus;
-    double tPrev;             /* time of the last accepted point */
-    double scale;             /* d(value)/d(argument) at the current point */
-    double params[4];         /* delay, rise, fall, tolerance, period ... */
-    VLX_Array *num, *den;     /* Laplace and z-domain coefficients */
+    int rangeReduction;
+
+    /* Laplace and z-domain coefficients, and the flags of the zero/pole forms. */
+    VLX_Array *num, *den;
     int flags[2];
+    double linearScale;
+    double defaultTransition;
+    int reported;             /* an error of the operator was reported */
+
+    /* The operator's equation: right-hand sides (resistive, reactive), its diagonal entry and
+     * the entries against the argument's unknowns. */
+    void *rowRhs;
+    void *rowRhsQ;
+    void *rowDiag;
+    VLX_OpDoublet *doublets;
+    int numDoublets;
 };
 
 typedef VLX_OpBranch VLX_OpBranch_ddt;
@@ -347,31 +469,57 @@ typedef struct VLX_SimParam {
     const char *name;
 } VLX_SimParam;
 
+/* The sequence of a random-number call whose seed is not a variable (and of a call without
+ * a seed): the state of the current evaluation and the state at the last accepted point. */
 typedef struct VLX_RandomDesc {
     unsigned int state;
     unsigned int initState;
     unsigned int acceptedState;
     int seedByAddress;
+    int seeded;
+    int acceptedSeeded;
 } VLX_RandomDesc;
 
+/* last_crossing: the expression and time at the last accepted point, the crossing time it
+ * answers, and what the current evaluation would accept. */
 typedef struct VLX_LastCrossing {
     double prevValue;
     double lastCrossTime;
     double prevTime;
     int valid;
+    double value;
+    double time;
+    double pendingCrossTime;
+    VLX_DeviceInst *pInst;
 } VLX_LastCrossing;
 
 /* ---- Events -------------------------------------------------------------------------------- */
 
+/* An event of one instance. cross and above compare their expression with its value at the last
+ * accepted point; the timer fires at the first evaluation at or after its next
+ * time; initial_step and final_step fire by the step of the running analysis. */
 struct VLX_SimEvent {
-    int kind;
-    double prevValue;
-    double value;
-    int hasPrev;
-    int fired;
-    double nextTime;
-    int numAnalyses;
+    int kind;                   /* VLX_EventKindE */
+    double prevValue;           /* cross, above: the expression at the last accepted point */
+    double value;               /* cross, above: the expression at the current evaluation */
+    int hasPrev;                /* an accepted point gave the sign */
+    int fired;                  /* the current evaluation fired */
+    double nextTime;            /* timer: when it fires next */
+    int numAnalyses;            /* initial_step, final_step: the analyses named (0: all) */
+    unsigned long analysisMask; /* their analysis() mask */
+    double period;              /* timer */
+    int started;                /* timer: its first time is known */
+    double time;                /* time of the current evaluation */
+    VLX_DeviceInst *pInst;
 };
+
+typedef enum VLX_EventKindE {
+    VLX_EVENT_CROSS = 1,
+    VLX_EVENT_ABOVE = 2,
+    VLX_EVENT_TIMER = 3,
+    VLX_EVENT_INITIAL_STEP = 4,
+    VLX_EVENT_FINAL_STEP = 5
+} VLX_EventKindE;
 
 /* ---- Noise and AC stimuli ------------------------------------------------------------------ */
 
@@ -433,7 +581,21 @@ struct VLX_DeviceInst {
     const char *name;
 };
 
-/* ---- Saved device state --------------------------------------------------------------------- */
+/* ---- Saved device state --------------------------------------------------------------------- *
+ *
+ * pSaveDeviceState gathers what the instance keeps between accepted points (memory states,
+ * kept variables, last crossings, operator states) into a save-state structure, which
+ * VLX_SaveDeviceState serialises, with the operator states and the instance's events, into a
+ * text of *length bytes. The text belongs to the runtime: it stays valid until the next save of
+ * the instance or pFreeDeviceSerializer. pRestoreDeviceState reads such a text back
+ * (VLX_RestoreDeviceState answers VLX_ERROR for a text that is not one), so that the next load
+ * after the restore equals the load after the save. */
+
+/* The save-state structure of a module begins with its serializer. */
+typedef VLX_SrlzDirE (*VLX_SerializeStateFunc)(VLX_DeviceInst *pInst, void *pvLocalState, VLX_SrlzDirE dir);
+typedef struct VLX_SaveStateHead {
+    VLX_SerializeStateFunc pSerializePrivate;
+} VLX_SaveStateHead;
 
 struct VLX_DeviceState {
     void *pPrivateInfo;

@@ -43,6 +43,19 @@ void VLX_initSimInterface(VLX_SimInterface *pSimInterface);
 double VLX_slotValue(const void *slot);
 void VLX_releaseSlots(void);
 
+/* The running analysis (see "Analysis state" in VLX_Interface.h). VLX_formAnalysisQueryMask and
+ * VLX_analysisQueryMask are the runtime's pFormAnalysisQueryMask and pGetAnalysisQueryMask: the
+ * first turns the analysis names of an analysis() query ("dc", "tran", "ac", "noise", "ic",
+ * "static", "nodeset") into a mask, the second answers the mask of the analysis the loader
+ * shows. A name the language does not know reads as no analysis. */
+unsigned long int VLX_formAnalysisQueryMask(VLX_SimInterface *pSimInterface, int count, ...);
+unsigned long int VLX_analysisQueryMask(VLX_ContribLoader *ldr, VLX_DeviceInst *pInst);
+unsigned long int VLX_analysisNameMask(const char *name);
+/* 1 at an equilibrium point: a DC analysis, or the first point of another one. */
+int VLX_isStaticPoint(const VLX_ContribLoader *ldr);
+/* The time the loader reports: pGetTime when it has one, else its member time. */
+double VLX_loaderTime(VLX_ContribLoader *ldr, VLX_DeviceInst *pInst);
+
 /* ---- Branches, vectors, probes ---------------------------------------------------------------- */
 
 VLX_StateVar *VLX_CreateBranchStateVar(const char *name, int kind, VLX_StateVar *pNode1, VLX_StateVar *pNode2,
@@ -308,6 +321,8 @@ double VLX_IBR_zi(VLX_OpBranch_zi *pOp, VLX_ContribLoader *ldr);
 
 void *VLX_saveOpBranch(VLX_OpBranch *pOp);
 void VLX_restoreOpBranch(VLX_OpBranch *pOp, void *pSaved);
+/* Writes or reads what VLX_restoreOpBranch puts back, inside a save or restore of pInst. */
+void VLX_serializeOpBranch(VLX_OpBranch *pOp, VLX_DeviceInst *pInst, VLX_SrlzDirE dir);
 
 /* ---- Noise ------------------------------------------------------------------------------------ */
 
@@ -338,9 +353,21 @@ VLX_SimEvent *VLX_createSimEvent_above(VLX_DeviceInst *pInst);
 VLX_SimEvent *VLX_createSimEvent_timer(VLX_DeviceInst *pInst);
 VLX_SimEvent *VLX_createSimEvent_initial_step(VLX_DeviceInst *pInst, int numAnalyses, ...);
 VLX_SimEvent *VLX_createSimEvent_final_step(VLX_DeviceInst *pInst, int numAnalyses, ...);
-int VLX_crossEventSignal(VLX_SimEvent *pEvent, double value, ...);
-int VLX_aboveEventSignal(VLX_SimEvent *pEvent, double value, ...);
-int VLX_timerEventSignal(VLX_SimEvent *pEvent, double start, ...);
+/* cross(expression, direction, time tolerance, expression tolerance, enable) and above (whose
+ * direction is 1), then the unknowns the expression depends on, their derivatives and the
+ * reserved arguments of the generated call. */
+int VLX_crossEventSignal(VLX_SimEvent *pEvent, double value, double direction, double timeTol, double exprTol,
+                         double enable, int numDerivs, VLX_StateVar *(*pDerivVars)[2], double *pDerivs,
+                         void *pReserved1, void *pReserved2, void *pReserved3, int reserved,
+                         VLX_ContribLoader *ldr);
+int VLX_aboveEventSignal(VLX_SimEvent *pEvent, double value, double direction, double timeTol, double exprTol,
+                         double enable, int numDerivs, VLX_StateVar *(*pDerivVars)[2], double *pDerivs,
+                         void *pReserved1, void *pReserved2, void *pReserved3, int reserved,
+                         VLX_ContribLoader *ldr);
+/* timer(start, period, time tolerance, enable); a period of 0 fires once. */
+int VLX_timerEventSignal(VLX_SimEvent *pEvent, double start, double period, double timeTol, double enable,
+                         VLX_ContribLoader *ldr);
+/* initial_step and final_step. */
 int VLX_eventSignal(VLX_SimEvent *pEvent, VLX_ContribLoader *ldr);
 void VLX_resetSimEvent_cross(VLX_SimEvent *pEvent);
 void VLX_resetSimEvent_above(VLX_SimEvent *pEvent);
@@ -363,35 +390,37 @@ int VLX_random2(VLX_RandomDesc *pDesc, int seed, int typeCode);
 void VLX_randomInitPoint(VLX_RandomDesc *pDesc);
 void VLX_randomAcceptPoint(VLX_RandomDesc *pDesc);
 void VLX_randomResetSeed(VLX_RandomDesc *pDesc);
-/* Distribution calls: (descriptor, seed address or value, the distribution's parameters[, type code]). */
-int VLX_dist_uniform();
-int VLX_dist2_uniform();
-double VLX_rdist_uniform();
-double VLX_rdist2_uniform();
-int VLX_dist_normal();
-int VLX_dist2_normal();
-double VLX_rdist_normal();
-double VLX_rdist2_normal();
-int VLX_dist_exponential();
-int VLX_dist2_exponential();
-double VLX_rdist_exponential();
-double VLX_rdist2_exponential();
-int VLX_dist_poisson();
-int VLX_dist2_poisson();
-double VLX_rdist_poisson();
-double VLX_rdist2_poisson();
-int VLX_dist_chi_square();
-int VLX_dist2_chi_square();
-double VLX_rdist_chi_square();
-double VLX_rdist2_chi_square();
-int VLX_dist_t();
-int VLX_dist2_t();
-double VLX_rdist_t();
-double VLX_rdist2_t();
-int VLX_dist_erlang();
-int VLX_dist2_erlang();
-double VLX_rdist_erlang();
-double VLX_rdist2_erlang();
+/* Distribution calls: (descriptor, seed variable's address or seed value, the distribution's
+ * parameters[, type code]). A seed variable is the state of its sequence: each call updates
+ * it. A seed value starts the descriptor's own sequence at the first call after a reset. */
+int VLX_dist_uniform(VLX_RandomDesc *pDesc, int *pSeed, int start, int end);
+int VLX_dist2_uniform(VLX_RandomDesc *pDesc, int seed, int start, int end);
+double VLX_rdist_uniform(VLX_RandomDesc *pDesc, int *pSeed, double start, double end, int typeCode);
+double VLX_rdist2_uniform(VLX_RandomDesc *pDesc, int seed, double start, double end, int typeCode);
+int VLX_dist_normal(VLX_RandomDesc *pDesc, int *pSeed, int mean, int deviation);
+int VLX_dist2_normal(VLX_RandomDesc *pDesc, int seed, int mean, int deviation);
+double VLX_rdist_normal(VLX_RandomDesc *pDesc, int *pSeed, double mean, double deviation, int typeCode);
+double VLX_rdist2_normal(VLX_RandomDesc *pDesc, int seed, double mean, double deviation, int typeCode);
+int VLX_dist_exponential(VLX_RandomDesc *pDesc, int *pSeed, int mean);
+int VLX_dist2_exponential(VLX_RandomDesc *pDesc, int seed, int mean);
+double VLX_rdist_exponential(VLX_RandomDesc *pDesc, int *pSeed, double mean, int typeCode);
+double VLX_rdist2_exponential(VLX_RandomDesc *pDesc, int seed, double mean, int typeCode);
+int VLX_dist_poisson(VLX_RandomDesc *pDesc, int *pSeed, int mean);
+int VLX_dist2_poisson(VLX_RandomDesc *pDesc, int seed, int mean);
+double VLX_rdist_poisson(VLX_RandomDesc *pDesc, int *pSeed, double mean, int typeCode);
+double VLX_rdist2_poisson(VLX_RandomDesc *pDesc, int seed, double mean, int typeCode);
+int VLX_dist_chi_square(VLX_RandomDesc *pDesc, int *pSeed, int degrees);
+int VLX_dist2_chi_square(VLX_RandomDesc *pDesc, int seed, int degrees);
+double VLX_rdist_chi_square(VLX_RandomDesc *pDesc, int *pSeed, double degrees, int typeCode);
+double VLX_rdist2_chi_square(VLX_RandomDesc *pDesc, int seed, double degrees, int typeCode);
+int VLX_dist_t(VLX_RandomDesc *pDesc, int *pSeed, int degrees);
+int VLX_dist2_t(VLX_RandomDesc *pDesc, int seed, int degrees);
+double VLX_rdist_t(VLX_RandomDesc *pDesc, int *pSeed, double degrees, int typeCode);
+double VLX_rdist2_t(VLX_RandomDesc *pDesc, int seed, double degrees, int typeCode);
+int VLX_dist_erlang(VLX_RandomDesc *pDesc, int *pSeed, int k, int mean);
+int VLX_dist2_erlang(VLX_RandomDesc *pDesc, int seed, int k, int mean);
+double VLX_rdist_erlang(VLX_RandomDesc *pDesc, int *pSeed, double k, double mean, int typeCode);
+double VLX_rdist2_erlang(VLX_RandomDesc *pDesc, int seed, double k, double mean, int typeCode);
 
 /* ---- Table models ----------------------------------------------------------------------------------- */
 
@@ -415,8 +444,11 @@ int VLX_feof(VLX_DeviceInst *pInst, int fd);
 int VLX_ferror(VLX_DeviceInst *pInst, char **pTarget, int fd);
 int VLX_sscanf(const char *source, VLX_DeviceInst *pInst, const char *format, ...);
 char *VLX_ssscanf(VLX_DeviceInst *pInst, const char *format, ...);
-int VLX_scanSingle();
-int VLX_scanSingleBinary();
+/* One field of $fscanf: the format piece holds literal text and at most one conversion, which
+ * stores through target; a failed read sets *pFail, and once it is set the later fields of the
+ * call read nothing. Each answers the number of fields stored (0 or 1). */
+int VLX_scanSingle(int fd, VLX_DeviceInst *pInst, const char *format, void *target, int *pFail);
+int VLX_scanSingleBinary(int fd, VLX_DeviceInst *pInst, const char *format, void *target, int *pFail);
 int VLX_WriteMsg(MessageTypeE type, VLX_DeviceInst *pInst, const char *format, ...);
 int VLX_WriteFile(int fd, VLX_DeviceInst *pInst, const char *format, ...);
 void VLX_Message(VLX_SimInterface *pSimInterface, VLX_DeviceInst *pInst, int flags, MessageTypeE type,

@@ -243,7 +243,7 @@ VLX_ContribLoader VLX_StaticCheckLoader = {
     ignoreLoad, ignoreLoad, ignoreLoad, ignoreLoad,
     answerNo, answerNo, answerNo, answerNo,
     ignoreBoundStep, ignoreDiscontinuity, noQueryMask, loaderTime, loaderFreq,
-    0.0, 0.0, 0, 0
+    0.0, 0.0, 0, 0, VLX_ANALYSIS_DC, VLX_STEP_ONLY, 0
 };
 
 void VLX_initAddingLoader(VLX_ContribLoader *ldr)
@@ -261,7 +261,7 @@ void VLX_initAddingLoader(VLX_ContribLoader *ldr)
     ldr->pDoDisplay = answerYes;
     ldr->pDoBoundStep = ignoreBoundStep;
     ldr->pReportDiscontinuity = ignoreDiscontinuity;
-    ldr->pGetAnalysisQueryMask = noQueryMask;
+    ldr->pGetAnalysisQueryMask = VLX_analysisQueryMask;
     ldr->pGetTime = loaderTime;
     ldr->pGetFreq = loaderFreq;
 }
@@ -299,13 +299,6 @@ static void *simQuartet(VLX_StateVar *a, VLX_StateVar *b, VLX_StateVar *c, VLX_S
     (void)pInst;
     (void)pContext;
     return newSlot(a, b, c, d, entryKind, dep);
-}
-
-static unsigned long int simQueryMask(VLX_SimInterface *pSimInterface, int count, ...)
-{
-    (void)pSimInterface;
-    (void)count;
-    return 0ul;
 }
 
 static void simReportTopology(VLX_StateVar *a, VLX_StateVar *b, int topology, const char *name, VLX_DeviceInst *pInst,
@@ -355,7 +348,7 @@ void VLX_initSimInterface(VLX_SimInterface *pSimInterface)
     pSimInterface->pGetRhsPair = simRhsPair;
     pSimInterface->pGetRhsPairQ = simRhsPair;
     pSimInterface->pGetDerivQuartet = simQuartet;
-    pSimInterface->pFormAnalysisQueryMask = simQueryMask;
+    pSimInterface->pFormAnalysisQueryMask = VLX_formAnalysisQueryMask;
     pSimInterface->pReportTopology = simReportTopology;
     pSimInterface->pReportDerivForCross = simReportDerivForCross;
     pSimInterface->pSystemRequest = simSystemRequest;

@@ -4,6 +4,7 @@
 #include "VLX_SupportLib.h"
 
 #include <limits.h>
+#include <stdarg.h>
 
 /* Largest argument for which the protected exponential still follows exp. */
 #define VLX_EXP_FP_MAX_ARG 700.0
@@ -184,12 +185,18 @@ int VLX_doubleToInt(double x)
 
 /* ---- $limit ----------------------------------------------------------------------------------- */
 
+/* A $limit call: the limiter it names and the value it answered last. The limiter limits the
+ * new value against the value it answered at the previous evaluation of the call; evaluating
+ * it again at the same value answers the same limited value and leaves it in place (a
+ * right-hand-side load after the full one sees what that one saw). */
 typedef struct LimitDesc {
     double prevValue;
     double lastInput;
     double lastOutput;
+    int hasLast;
     int numExtraArgs;
     char *limiter;
+    int reported;
     struct LimitDesc *pNext;
 } LimitDesc;
 
@@ -217,31 +224,173 @@ void *VLX_createLimitCallDesc(VLX_DeviceInst *pInst, const char *limiterName, in
     return d;
 }
 
-/* The stand-in applies no limiting: the limited value is the value itself. */
+/* Junction-voltage limiting: a step of the new junction voltage above vcrit larger than 2 vt is
+ * cut to the logarithm of its exponential growth. */
+static double pnjlim(double vnew, double vold, double vt, double vcrit, int *limited)
+{
+    *limited = 0;
+    if (vt <= 0.0 || !(vnew > vcrit) || !(fabs(vnew - vold) > vt + vt))
+        return vnew;
+    double limitedValue;
+    if (vold > 0.0) {
+        double arg = 1.0 + (vnew - vold) / vt;
+        limitedValue = arg > 0.0 ? vold + vt * log(arg) : vcrit;
+    } else {
+        if (!(vnew / vt > 0.0))
+            return vnew;
+        limitedValue = vt * log(vnew / vt);
+    }
+    *limited = 1;
+    return limitedValue;
+}
+
+/* FET limiting against the threshold vto: the gate voltage may not cross the threshold region
+ * in one step, and large steps are cut in proportion to the distance from the threshold. */
+static double fetlim(double vnew, double vold, double vto, int *limited)
+{
+    double result = vnew;
+    double vtsthi = fabs(2.0 * (vold - vto)) + 2.0;
+    double vtstlo = fabs(vold - vto) + 1.0;
+    double vtox = vto + 3.5;
+    double delv = vnew - vold;
+    if (vold >= vto) {
+        if (vold >= vtox) {
+            if (delv <= 0.0) {
+                /* going off */
+                if (vnew >= vtox) {
+                    if (-delv > vtstlo)
+                        result = vold - vtstlo;
+                } else {
+                    result = vnew > vto + 2.0 ? vnew : vto + 2.0;
+                }
+            } else if (delv >= vtsthi) {
+                /* staying on */
+                result = vold + vtsthi;
+            }
+        } else if (delv <= 0.0) {
+            /* middle region, decreasing */
+            result = vnew > vto - 0.5 ? vnew : vto - 0.5;
+        } else {
+            /* middle region, increasing */
+            result = vnew < vto + 4.0 ? vnew : vto + 4.0;
+        }
+    } else if (delv <= 0.0) {
+        /* off */
+        if (-delv > vtsthi)
+            result = vold - vtsthi;
+    } else {
+        double vtemp = vto + 0.5;
+        if (vnew <= vtemp) {
+            if (delv > vtstlo)
+                result = vold + vtstlo;
+        } else {
+            result = vtemp;
+        }
+    }
+    *limited = result != vnew;
+    return result;
+}
+
+enum { LIMITER_NONE, LIMITER_PNJ, LIMITER_FET, LIMITER_UNKNOWN };
+
+static int limiterKind(const char *name)
+{
+    if (!name || strcmp(name, "default") == 0)
+        return LIMITER_NONE;
+    if (strcmp(name, "pnjlim") == 0 || strcmp(name, "\"pnjlim\"") == 0)
+        return LIMITER_PNJ;
+    if (strcmp(name, "fetlim") == 0 || strcmp(name, "\"fetlim\"") == 0)
+        return LIMITER_FET;
+    return LIMITER_UNKNOWN;
+}
+
+/* One limiting step with the state of a call (previous output, last input and output). */
+static double limitWith(int kind, double value, const double *extra, int numExtra, double *prevValue,
+                        double *lastInput, double *lastOutput, int *hasLast, int *limited)
+{
+    *limited = 0;
+    if (*hasLast && value == *lastInput) {
+        *limited = *lastOutput != *lastInput;
+        return *lastOutput;
+    }
+    double out = value;
+    if (*hasLast) {
+        if (kind == LIMITER_PNJ && numExtra >= 2)
+            out = pnjlim(value, *prevValue, extra[0], extra[1], limited);
+        else if (kind == LIMITER_FET && numExtra >= 1)
+            out = fetlim(value, *prevValue, extra[0], limited);
+    }
+    *prevValue = out;
+    *lastInput = value;
+    *lastOutput = out;
+    *hasLast = 1;
+    return out;
+}
+
+/* The named limiter (pnjlim with vt and vcrit, fetlim with the threshold) applied to the value;
+ * "default" and a limiter this runtime does not have leave the value as it is. */
 double VLX_callLimitFunction(VLX_ContribLoader *ldr, void *pLimitDesc, double value, ...)
 {
     (void)ldr;
     LimitDesc *d = (LimitDesc *)pLimitDesc;
-    if (d) {
-        d->lastInput = value;
-        d->lastOutput = value;
+    if (!d)
+        return value;
+    int kind = limiterKind(d->limiter);
+    double extra[2] = {0.0, 0.0};
+    int needed = kind == LIMITER_PNJ ? 2 : (kind == LIMITER_FET ? 1 : 0);
+    if ((kind == LIMITER_UNKNOWN || d->numExtraArgs < needed) && !d->reported) {
+        fprintf(stderr, "Warning: $limit with '%s'%s: the value is not limited.\n", d->limiter ? d->limiter : "",
+                kind == LIMITER_UNKNOWN ? " is a limiter the simulator does not have"
+                                        : " lacks the limiter's arguments");
+        d->reported = 1;
     }
-    return value;
+    if (d->numExtraArgs >= needed && needed > 0) {
+        va_list ap;
+        va_start(ap, value);
+        for (int k = 0; k < needed; ++k)
+            extra[k] = va_arg(ap, double);
+        va_end(ap);
+    } else {
+        needed = 0;
+    }
+    int limited;
+    return limitWith(kind, value, extra, needed, &d->prevValue, &d->lastInput, &d->lastOutput, &d->hasLast,
+                     &limited);
+}
+
+/* The evaluation-optimised forms keep the state in a cache: (cache, value, threshold) and
+ * (cache, value, vt, vcrit). The cache's member limited holds two flags: 1 when the last call
+ * limited, 2 once the cache holds a previous value (a zeroed cache holds none). */
+static double limitCached(VLX_LimitCache *pCache, int kind, double value, const double *extra, int numExtra)
+{
+    if (!pCache)
+        return value;
+    int hasLast = (pCache->limited & 2) != 0;
+    int limited;
+    double out = limitWith(kind, value, extra, numExtra, &pCache->prevValue, &pCache->lastInput, &pCache->lastOutput,
+                           &hasLast, &limited);
+    pCache->limited = (limited ? 1 : 0) | (hasLast ? 2 : 0);
+    return out;
 }
 
 double VLX_callFetLimitFunction(VLX_LimitCache *pCache, double value, ...)
 {
-    if (pCache) {
-        pCache->lastInput = value;
-        pCache->lastOutput = value;
-        pCache->limited = 0;
-    }
-    return value;
+    va_list ap;
+    va_start(ap, value);
+    double extra[1] = {va_arg(ap, double)};
+    va_end(ap);
+    return limitCached(pCache, LIMITER_FET, value, extra, 1);
 }
 
 double VLX_callPnjLimitFunction(VLX_LimitCache *pCache, double value, ...)
 {
-    return VLX_callFetLimitFunction(pCache, value);
+    va_list ap;
+    va_start(ap, value);
+    double extra[2];
+    extra[0] = va_arg(ap, double);
+    extra[1] = va_arg(ap, double);
+    va_end(ap);
+    return limitCached(pCache, LIMITER_PNJ, value, extra, 2);
 }
 
 double VLX_getPrevLimitVal(void *pLimitDesc)
@@ -256,20 +405,23 @@ void VLX_setLimitState(double value, double limitedValue, void *pLimitDesc)
         d->lastInput = value;
         d->lastOutput = limitedValue;
         d->prevValue = limitedValue;
+        d->hasLast = 1;
     }
 }
 
+/* The right-hand side of a contribution evaluated at the limited value v_lim stands for the
+ * contribution at the unknown's value v: its right-hand side gains d f / d v_lim (v - v_lim). */
 double VLX_limitCorrection(void *pLimitDesc)
 {
     const LimitDesc *d = (const LimitDesc *)pLimitDesc;
-    return d ? d->lastOutput - d->lastInput : 0.0;
+    return d && d->hasLast ? d->lastInput - d->lastOutput : 0.0;
 }
 
 double VLX_calcBuiltinLimitCorrTerm(VLX_LimitCache *pCache, double factor, int *isLimited)
 {
     if (!pCache)
         return 0.0;
-    if (isLimited && pCache->limited)
+    if (isLimited && (pCache->limited & 1))
         *isLimited = 1;
-    return factor * (pCache->lastOutput - pCache->lastInput);
+    return factor * (pCache->lastInput - pCache->lastOutput);
 }

@@ -1,6 +1,5 @@
-/* Runtime services that answer neutral values in the stand-in: noise, AC stimuli, events and
- * last crossings, random numbers, table models, files, messages, $simparam and the saved
- * device state. Table models and noise-table files are kept in a registry so that an object
+/* Runtime services: table models, noise (neutral in the stand-in), AC stimuli, messages and
+ * text, $simparam. Table models and noise-table files are kept in a registry so that an object
  * that a clone shares with its source is never freed twice. */
 #include "VLX_SupportLib.h"
 
@@ -15,19 +14,29 @@
  * VLX_releaseRetiredObjects or when the library unloads. */
 typedef struct SharedObject {
     void *p;
+    void (*release)(void *p); /* frees what the object holds besides itself */
     int released;
     struct SharedObject *pNext;
 } SharedObject;
 
 static SharedObject *g_shared = 0;
 
-static void *registerShared(size_t size)
+static void *registerShared(size_t size, void (*release)(void *))
 {
     SharedObject *s = VLX_CALLOC(SharedObject, 1, 0, 0, 0);
     s->p = VLX_calloc(size, 1, 0, 0, 0);
+    s->release = release;
     s->pNext = g_shared;
     g_shared = s;
     return s->p;
+}
+
+static void freeShared(SharedObject *s)
+{
+    if (s->release)
+        s->release(s->p);
+    free(s->p);
+    free(s);
 }
 
 static void releaseShared(void *p)
@@ -49,8 +58,7 @@ void VLX_releaseRetiredObjects(void)
         SharedObject *s = *link;
         if (s->released) {
             *link = s->pNext;
-            free(s->p);
-            free(s);
+            freeShared(s);
         } else {
             link = &s->pNext;
         }
@@ -61,53 +69,505 @@ __attribute__((destructor)) static void releaseAtUnload(void)
 {
     while (g_shared) {
         SharedObject *next = g_shared->pNext;
-        free(g_shared->p);
-        free(g_shared);
+        freeShared(g_shared);
         g_shared = next;
     }
     VLX_releaseSlots();
 }
 
+/* ---- Table models ------------------------------------------------------------------------------- */
+
+/* How one input dimension is interpolated: degree 1 to 3 (0 for the closest sample) and the
+ * extrapolation below and above the samples: 'C' constant, 'L' linear, 'E' an error. */
+typedef struct TableDim {
+    int degree;
+    char below, above;
+} TableDim;
+
+/* The samples of one input dimension: its sorted distinct coordinates and, for each, either
+ * the output (the last dimension) or the table of the remaining dimensions at that coordinate
+ * (the samples need not form a full grid: each coordinate has its own isolines). */
+typedef struct TableNode {
+    int count;
+    double *coords;
+    double *values;
+    struct TableNode *children;
+} TableNode;
+
 typedef struct TableModel {
+    VLX_DeviceInst *pInst;
     int numInputs;
-    int numOutputs;
+    int numSources;
+    VLX_Array **sources[8]; /* array form: the input arrays, then the output array */
+    char *control;
+    char *fileName;         /* file form: the file the data came from */
+    TableDim *dims;
+    TableNode root;
+    int loaded;
+    int failed;
+    int reportedBounds;
 } TableModel;
+
+static void freeTableNode(TableNode *node, int depth)
+{
+    if (!node)
+        return;
+    if (node->children)
+        for (int k = 0; k < node->count; ++k)
+            freeTableNode(&node->children[k], depth + 1);
+    free(node->children);
+    free(node->coords);
+    free(node->values);
+    memset(node, 0, sizeof *node);
+}
+
+static void releaseTableModel(void *p)
+{
+    TableModel *t = (TableModel *)p;
+    freeTableNode(&t->root, 0);
+    free(t->dims);
+    free(t->control);
+    free(t->fileName);
+}
+
+static void tableError(TableModel *t, const char *format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    fprintf(stderr, "Error: $table_model%s%s%s: ", t->fileName ? " of file '" : "", t->fileName ? t->fileName : "",
+            t->fileName ? "'" : "");
+    vfprintf(stderr, format, ap);
+    if (t->pInst && t->pInst->name)
+        fprintf(stderr, " (instance %s)", t->pInst->name);
+    fputc('\n', stderr);
+    va_end(ap);
+    VLX_GetTerminateRequest(t->pInst)->type = VLX_STOP;
+}
+
+/* The control string: one entry per input, separated by commas, each an interpolation character
+ * (1, 2, 3 or D) followed by none, one (both sides) or two extrapolation characters. An empty
+ * entry stands for "1L". */
+static int parseTableControl(TableModel *t)
+{
+    t->dims = VLX_CALLOC(TableDim, t->numInputs, 0, t->pInst, 0);
+    const char *c = t->control ? t->control : "";
+    for (int k = 0; k < t->numInputs; ++k) {
+        TableDim *d = &t->dims[k];
+        d->degree = 1;
+        d->below = d->above = 'L';
+        while (*c == ' ')
+            ++c;
+        if (*c && *c != ',') {
+            switch (*c) {
+            case '1': d->degree = 1; break;
+            case '2': d->degree = 2; break;
+            case '3': d->degree = 3; break;
+            case 'D': d->degree = 0; break;
+            default:
+                tableError(t, "the control string \"%s\" has interpolation '%c', which this simulator does not know",
+                           t->control, *c);
+                return 0;
+            }
+            ++c;
+            char ext[2];
+            int n = 0;
+            while (*c && *c != ',' && *c != ' ') {
+                if ((*c != 'C' && *c != 'L' && *c != 'E') || n == 2) {
+                    tableError(t, "the control string \"%s\" has an extrapolation '%c' it cannot take", t->control,
+                               *c);
+                    return 0;
+                }
+                ext[n++] = *c++;
+            }
+            if (n >= 1)
+                d->below = d->above = ext[0];
+            if (n == 2)
+                d->above = ext[1];
+        }
+        while (*c == ' ')
+            ++c;
+        if (*c == ',')
+            ++c;
+        else if (*c) {
+            tableError(t, "the control string \"%s\" is malformed", t->control);
+            return 0;
+        }
+    }
+    if (*c) {
+        tableError(t, "the control string \"%s\" names more dimensions than the %d inputs", t->control,
+                   t->numInputs);
+        return 0;
+    }
+    return 1;
+}
+
+typedef struct TablePoint {
+    const double *x; /* numInputs coordinates, then the output */
+} TablePoint;
+
+static int g_sortDim;
+
+static int comparePoints(const void *a, const void *b)
+{
+    double u = ((const TablePoint *)a)->x[g_sortDim], v = ((const TablePoint *)b)->x[g_sortDim];
+    return u < v ? -1 : (u > v ? 1 : 0);
+}
+
+/* Builds the node of dimension dim over the points (sorted here by that dimension). */
+static int buildTableNode(TableModel *t, TableNode *node, TablePoint *points, int count, int dim)
+{
+    g_sortDim = dim;
+    qsort(points, (size_t)count, sizeof *points, comparePoints);
+    int distinct = 0;
+    for (int k = 0; k < count; ++k)
+        if (k == 0 || points[k].x[dim] != points[k - 1].x[dim])
+            ++distinct;
+    node->count = distinct;
+    node->coords = VLX_CALLOC(double, distinct, 0, t->pInst, 0);
+    int last = dim == t->numInputs - 1;
+    if (last)
+        node->values = VLX_CALLOC(double, distinct, 0, t->pInst, 0);
+    else
+        node->children = VLX_CALLOC(TableNode, distinct, 0, t->pInst, 0);
+    int at = 0;
+    for (int k = 0; k < count;) {
+        int end = k + 1;
+        while (end < count && points[end].x[dim] == points[k].x[dim])
+            ++end;
+        node->coords[at] = points[k].x[dim];
+        if (last) {
+            if (end - k > 1) {
+                tableError(t, "two samples share the coordinates ending in %g", points[k].x[dim]);
+                return 0;
+            }
+            node->values[at] = points[k].x[t->numInputs];
+        } else if (!buildTableNode(t, &node->children[at], points + k, end - k, dim + 1)) {
+            return 0;
+        }
+        ++at;
+        k = end;
+    }
+    return 1;
+}
+
+/* Samples as rows of numInputs + 1 numbers. */
+static int buildTable(TableModel *t, const double *rows, int count)
+{
+    if (count <= 0) {
+        tableError(t, "there are no samples");
+        return 0;
+    }
+    for (int k = 0; k < count * (t->numInputs + 1); ++k)
+        if (!isfinite(rows[k])) {
+            tableError(t, "a sample is not a finite number");
+            return 0;
+        }
+    TablePoint *points = VLX_CALLOC(TablePoint, count, 0, t->pInst, 0);
+    for (int k = 0; k < count; ++k)
+        points[k].x = rows + k * (t->numInputs + 1);
+    int ok = buildTableNode(t, &t->root, points, count, 0);
+    free(points);
+    return ok;
+}
+
+static int loadTableFromArrays(TableModel *t)
+{
+    if (t->numSources != t->numInputs + 1) {
+        tableError(t, "the %d data arrays do not give %d input columns and one output", t->numSources,
+                   t->numInputs);
+        return 0;
+    }
+    int count = -1;
+    for (int k = 0; k < t->numSources; ++k) {
+        VLX_Array *a = t->sources[k] ? *t->sources[k] : 0;
+        if (!a) {
+            tableError(t, "a data array is missing");
+            return 0;
+        }
+        if (count >= 0 && a->size != count) {
+            tableError(t, "the data arrays differ in length (%d and %d)", count, a->size);
+            return 0;
+        }
+        count = a->size;
+    }
+    double *rows = VLX_CALLOC(double, (size_t)count * (size_t)(t->numInputs + 1), 0, t->pInst, 0);
+    for (int k = 0; k < t->numSources; ++k) {
+        VLX_Array *a = *t->sources[k];
+        for (int i = 0; i < count; ++i)
+            rows[i * (t->numInputs + 1) + k] = a->type == VLX_REAL_ARRAY ? a->realData[i] : (double)a->intData[i];
+    }
+    int ok = buildTable(t, rows, count);
+    free(rows);
+    return ok;
+}
+
+/* A data file: one sample a line, the inputs then the output; '#' starts a comment. */
+static int loadTableFromFile(TableModel *t, const char *fileName)
+{
+    t->fileName = VLX_strdup(fileName, 0, t->pInst);
+    FILE *f = fopen(fileName, "r");
+    if (!f) {
+        tableError(t, "the file cannot be opened");
+        return 0;
+    }
+    int width = t->numInputs + 1, count = 0, cap = 64, lineNo = 0, ok = 1;
+    double *rows = VLX_CALLOC(double, (size_t)cap * (size_t)width, 0, t->pInst, 0);
+    char line[4096];
+    while (ok && fgets(line, sizeof line, f)) {
+        ++lineNo;
+        char *hash = strchr(line, '#');
+        if (hash)
+            *hash = '\0';
+        char *c = line;
+        double values[64];
+        int n = 0;
+        for (;;) {
+            while (*c == ' ' || *c == '\t' || *c == ',' || *c == '\r' || *c == '\n')
+                ++c;
+            if (!*c)
+                break;
+            char *end;
+            double v = strtod(c, &end);
+            if (end == c) {
+                tableError(t, "line %d holds '%s', which is not a number", lineNo, c);
+                ok = 0;
+                break;
+            }
+            if (n < 64)
+                values[n] = v;
+            ++n;
+            c = end;
+        }
+        if (!ok || n == 0)
+            continue;
+        if (n < width) {
+            tableError(t, "line %d holds %d numbers, fewer than the %d inputs and the output", lineNo, n,
+                       t->numInputs);
+            ok = 0;
+            break;
+        }
+        if (count == cap) {
+            double *grown = VLX_CALLOC(double, (size_t)cap * 2 * (size_t)width, 0, t->pInst, 0);
+            memcpy(grown, rows, sizeof(double) * (size_t)cap * (size_t)width);
+            free(rows);
+            rows = grown;
+            cap *= 2;
+        }
+        memcpy(rows + count * width, values, sizeof(double) * (size_t)width);
+        ++count;
+    }
+    fclose(f);
+    if (ok)
+        ok = buildTable(t, rows, count);
+    free(rows);
+    return ok;
+}
+
+static int ensureTableLoaded(TableModel *t, const char *fileName)
+{
+    if (t->loaded)
+        return 1;
+    if (t->failed)
+        return 0;
+    int ok = parseTableControl(t);
+    if (ok)
+        ok = t->numSources > 0 ? loadTableFromArrays(t) : (fileName ? loadTableFromFile(t, fileName) : 0);
+    if (ok)
+        t->loaded = 1;
+    else
+        t->failed = 1;
+    return ok;
+}
+
+/* The interpolation weights of the samples k .. k + n - 1 at x (Lagrange) and their
+ * derivatives. */
+static void lagrangeWeights(const double *c, int k, int n, double x, double *w, double *dw)
+{
+    for (int i = 0; i < n; ++i) {
+        double wi = 1.0, dwi = 0.0;
+        for (int j = 0; j < n; ++j) {
+            if (j == i)
+                continue;
+            double denom = c[k + i] - c[k + j];
+            double factor = (x - c[k + j]) / denom;
+            dwi = dwi * factor + wi / denom;
+            wi *= factor;
+        }
+        w[i] = wi;
+        dw[i] = dwi;
+    }
+}
+
+/* The output of the node at the inputs from dimension dim on, and its derivatives against
+ * those inputs (in grad[dim ..]); 0 after an extrapolation error. */
+static int evalTableNode(TableModel *t, const TableNode *node, const double *x, int dim, double *value, double *grad)
+{
+    const TableDim *d = &t->dims[dim];
+    int n = node->count;
+    double xi = x[dim];
+    int first, used;
+    double w[4], dw[4];
+    if (n == 1) {
+        first = 0, used = 1, w[0] = 1.0, dw[0] = 0.0;
+    } else if (xi < node->coords[0] || xi > node->coords[n - 1]) {
+        char how = xi < node->coords[0] ? d->below : d->above;
+        int low = xi < node->coords[0];
+        if (how == 'E') {
+            tableError(t, "input %d (%g) lies outside the samples [%g, %g]", dim + 1, xi, node->coords[0],
+                       node->coords[n - 1]);
+            return 0;
+        }
+        if (how == 'C' || d->degree == 0) {
+            first = low ? 0 : n - 1, used = 1, w[0] = 1.0, dw[0] = 0.0;
+        } else {
+            first = low ? 0 : n - 2, used = 2;
+            lagrangeWeights(node->coords, first, 2, xi, w, dw);
+        }
+    } else if (d->degree == 0) {
+        int k = 0;
+        while (k + 1 < n && fabs(node->coords[k + 1] - xi) < fabs(node->coords[k] - xi))
+            ++k;
+        first = k, used = 1, w[0] = 1.0, dw[0] = 0.0;
+    } else {
+        int k = 0;
+        while (k + 2 < n && node->coords[k + 1] <= xi)
+            ++k;
+        used = d->degree + 1 < n ? d->degree + 1 : n;
+        /* The stencil around the interval [k, k + 1], kept inside the samples. */
+        first = k - (used - 1) / 2;
+        if (used == 3 && xi - node->coords[k] > node->coords[k + 1] - xi)
+            first = k;
+        if (first < 0)
+            first = 0;
+        if (first + used > n)
+            first = n - used;
+        lagrangeWeights(node->coords, first, used, xi, w, dw);
+    }
+    int last = dim == t->numInputs - 1;
+    double sum = 0.0, dsum = 0.0;
+    double sub[16];
+    for (int k = dim + 1; k < t->numInputs; ++k)
+        grad[k] = 0.0;
+    for (int i = 0; i < used; ++i) {
+        double v;
+        if (last) {
+            v = node->values[first + i];
+        } else {
+            memset(sub, 0, sizeof sub);
+            if (!evalTableNode(t, &node->children[first + i], x, dim + 1, &v, sub))
+                return 0;
+            for (int k = dim + 1; k < t->numInputs; ++k)
+                grad[k] += w[i] * sub[k];
+        }
+        sum += w[i] * v;
+        dsum += dw[i] * v;
+    }
+    *value = sum;
+    grad[dim] = dsum;
+    return 1;
+}
 
 void *VLX_createTableModelArraySource(VLX_DeviceInst *pInst, int numInputs, int numOutputs, const char *control, ...)
 {
-    (void)pInst;
-    (void)control;
-    TableModel *t = (TableModel *)registerShared(sizeof(TableModel));
+    TableModel *t = (TableModel *)registerShared(sizeof(TableModel), releaseTableModel);
+    t->pInst = pInst;
     t->numInputs = numInputs;
-    t->numOutputs = numOutputs;
+    t->control = control ? VLX_strdup(control, 0, pInst) : 0;
+    int sources = numInputs + numOutputs;
+    if (numInputs < 1 || numInputs > 15 || numOutputs < 1 || sources > 8) {
+        tableError(t, "a table of %d inputs and %d outputs is beyond this simulator", numInputs, numOutputs);
+        t->failed = 1;
+        return t;
+    }
+    va_list ap;
+    va_start(ap, control);
+    for (int k = 0; k < sources; ++k)
+        t->sources[k] = va_arg(ap, VLX_Array **);
+    va_end(ap);
+    t->numSources = sources;
     return t;
 }
 
 void *VLX_createTableModelFileSource(VLX_DeviceInst *pInst, int numInputs, const char *control)
 {
-    (void)pInst;
-    (void)control;
-    TableModel *t = (TableModel *)registerShared(sizeof(TableModel));
+    TableModel *t = (TableModel *)registerShared(sizeof(TableModel), releaseTableModel);
+    t->pInst = pInst;
     t->numInputs = numInputs;
-    t->numOutputs = 1;
+    t->control = control ? VLX_strdup(control, 0, pInst) : 0;
+    if (numInputs < 1 || numInputs > 15) {
+        tableError(t, "a table of %d inputs is beyond this simulator", numInputs);
+        t->failed = 1;
+    }
     return t;
 }
 
-double VLX_callTableModel(void *pTable, const char *fileName, double *derivs, int numInputs, ...)
+static double evalTable(TableModel *t, const char *fileName, const double *x, double *grad)
 {
-    (void)pTable;
-    (void)fileName;
-    if (derivs)
-        for (int k = 0; k < numInputs && k < 64; ++k)
-            derivs[k] = 0.0;
-    return 0.0;
+    for (int k = 0; k < t->numInputs; ++k)
+        grad[k] = 0.0;
+    if (!ensureTableLoaded(t, fileName))
+        return NAN;
+    double value;
+    if (!evalTableNode(t, &t->root, x, 0, &value, grad)) {
+        for (int k = 0; k < t->numInputs; ++k)
+            grad[k] = NAN;
+        return NAN;
+    }
+    return value;
 }
 
+/* The interpolated output at the inputs (numInputs doubles); derivs, when given, receives its
+ * derivatives against them. A table that cannot be read answers NaN after its error. */
+double VLX_callTableModel(void *pTable, const char *fileName, double *derivs, int numInputs, ...)
+{
+    TableModel *t = (TableModel *)pTable;
+    if (!t) {
+        fprintf(stderr, "Internal error: $table_model is called before its table was created.\n");
+        abort();
+    }
+    if (numInputs != t->numInputs) {
+        fprintf(stderr, "Internal error: $table_model of %d inputs is called with %d.\n", t->numInputs, numInputs);
+        abort();
+    }
+    double x[16], grad[16];
+    va_list ap;
+    va_start(ap, numInputs);
+    for (int k = 0; k < numInputs; ++k)
+        x[k] = va_arg(ap, double);
+    va_end(ap);
+    double value = evalTable(t, fileName, x, grad);
+    if (derivs)
+        for (int k = 0; k < numInputs; ++k)
+            derivs[k] = grad[k];
+    return value;
+}
+
+/* The derivative of the output along a direction: (inputs..., their derivatives...). */
 double VLX_scalarDerivTableModel(void *pTable, int twiceNumInputs, ...)
 {
-    (void)pTable;
-    (void)twiceNumInputs;
-    return 0.0;
+    TableModel *t = (TableModel *)pTable;
+    if (!t || twiceNumInputs != 2 * t->numInputs) {
+        fprintf(stderr, "Internal error: the derivative of $table_model is asked with %d arguments.\n",
+                twiceNumInputs);
+        abort();
+    }
+    if (!t->loaded && !t->failed && t->numSources == 0) {
+        fprintf(stderr, "Internal error: the derivative of a $table_model file is asked before the file is read.\n");
+        abort();
+    }
+    double x[16], dx[16], grad[16];
+    va_list ap;
+    va_start(ap, twiceNumInputs);
+    for (int k = 0; k < t->numInputs; ++k)
+        x[k] = va_arg(ap, double);
+    for (int k = 0; k < t->numInputs; ++k)
+        dx[k] = va_arg(ap, double);
+    va_end(ap);
+    evalTable(t, 0, x, grad);
+    double sum = 0.0;
+    for (int k = 0; k < t->numInputs; ++k)
+        sum += grad[k] * dx[k];
+    return sum;
 }
 
 void VLX_destroyTableModel(void *pTable)
@@ -196,7 +656,7 @@ double VLX_setNoiseTableFile(VLX_NoiseSrc *pSrc, void **ppFile, const char *file
 {
     (void)fileName;
     if (ppFile && !*ppFile)
-        *ppFile = registerShared(1);
+        *ppFile = registerShared(1, 0);
     if (pSrc)
         pSrc->tableFile = ppFile ? *ppFile : 0;
     return 0.0;
@@ -249,255 +709,6 @@ void VLX_acContrib(VLX_ACSource *pSource, VLX_StateVar *pSV1, VLX_StateVar *pSV2
     (void)pSource; (void)pSV1; (void)pSV2; (void)factor; (void)ldr;
 }
 
-/* ---- Events ---------------------------------------------------------------------------------------------- */
-
-static VLX_SimEvent *newEvent(VLX_DeviceInst *pInst, int kind)
-{
-    VLX_SimEvent *e = VLX_CALLOC(VLX_SimEvent, 1, pInst ? pInst->pSimInterface : 0, pInst, 0);
-    e->kind = kind;
-    return e;
-}
-
-VLX_SimEvent *VLX_createSimEvent_cross(VLX_DeviceInst *pInst) { return newEvent(pInst, 1); }
-VLX_SimEvent *VLX_createSimEvent_above(VLX_DeviceInst *pInst) { return newEvent(pInst, 2); }
-VLX_SimEvent *VLX_createSimEvent_timer(VLX_DeviceInst *pInst) { return newEvent(pInst, 3); }
-
-VLX_SimEvent *VLX_createSimEvent_initial_step(VLX_DeviceInst *pInst, int numAnalyses, ...)
-{
-    VLX_SimEvent *e = newEvent(pInst, 4);
-    e->numAnalyses = numAnalyses;
-    return e;
-}
-
-VLX_SimEvent *VLX_createSimEvent_final_step(VLX_DeviceInst *pInst, int numAnalyses, ...)
-{
-    VLX_SimEvent *e = newEvent(pInst, 5);
-    e->numAnalyses = numAnalyses;
-    return e;
-}
-
-/* A crossing fires when the value changes sign against the last accepted value. */
-int VLX_crossEventSignal(VLX_SimEvent *pEvent, double value, ...)
-{
-    if (!pEvent)
-        return 0;
-    pEvent->value = value;
-    pEvent->fired = pEvent->hasPrev && ((pEvent->prevValue < 0.0 && value >= 0.0) ||
-                                        (pEvent->prevValue > 0.0 && value <= 0.0));
-    return pEvent->fired;
-}
-
-int VLX_aboveEventSignal(VLX_SimEvent *pEvent, double value, ...)
-{
-    if (!pEvent)
-        return 0;
-    pEvent->value = value;
-    pEvent->fired = (!pEvent->hasPrev || pEvent->prevValue < 0.0) && value >= 0.0;
-    return pEvent->fired;
-}
-
-int VLX_timerEventSignal(VLX_SimEvent *pEvent, double start, ...)
-{
-    if (pEvent)
-        pEvent->nextTime = start;
-    return 0;
-}
-
-int VLX_eventSignal(VLX_SimEvent *pEvent, VLX_ContribLoader *ldr)
-{
-    (void)ldr;
-    return pEvent ? pEvent->fired : 0;
-}
-
-static void resetEvent(VLX_SimEvent *e)
-{
-    if (e) {
-        e->hasPrev = 0;
-        e->fired = 0;
-    }
-}
-
-static void acceptEvent(VLX_SimEvent *e)
-{
-    if (e) {
-        e->prevValue = e->value;
-        e->hasPrev = 1;
-        e->fired = 0;
-    }
-}
-
-void VLX_resetSimEvent_cross(VLX_SimEvent *pEvent) { resetEvent(pEvent); }
-void VLX_resetSimEvent_above(VLX_SimEvent *pEvent) { resetEvent(pEvent); }
-void VLX_resetSimEvent_timer(VLX_SimEvent *pEvent) { resetEvent(pEvent); }
-
-void VLX_acceptSimEvent_cross(VLX_SimEvent *pEvent, VLX_ContribLoader *ldr)
-{
-    (void)ldr;
-    acceptEvent(pEvent);
-}
-
-void VLX_acceptSimEvent_above(VLX_SimEvent *pEvent, VLX_ContribLoader *ldr)
-{
-    (void)ldr;
-    acceptEvent(pEvent);
-}
-
-void VLX_acceptSimEvent_timer(VLX_SimEvent *pEvent, VLX_ContribLoader *ldr)
-{
-    (void)ldr;
-    acceptEvent(pEvent);
-}
-
-void VLX_RestoreEvents(VLX_DeviceInst *pInst, VLX_DeviceState *pState)
-{
-    (void)pInst;
-    (void)pState;
-}
-
-VLX_LastCrossing *VLX_createLastCrossing(VLX_DeviceInst *pInst)
-{
-    VLX_LastCrossing *lc = VLX_CALLOC(VLX_LastCrossing, 1, pInst ? pInst->pSimInterface : 0, pInst, 0);
-    lc->lastCrossTime = -1.0;
-    return lc;
-}
-
-double VLX_LastCrossingVal(VLX_LastCrossing *pLC, double value, double direction, VLX_ContribLoader *ldr)
-{
-    if (!pLC)
-        return -1.0;
-    double t = (ldr && ldr->pGetTime) ? (ldr->pGetTime)(ldr, 0) : 0.0;
-    if (pLC->valid) {
-        int rising = pLC->prevValue < 0.0 && value >= 0.0;
-        int falling = pLC->prevValue > 0.0 && value <= 0.0;
-        if ((rising && direction >= 0.0) || (falling && direction <= 0.0)) {
-            double dv = value - pLC->prevValue;
-            double frac = dv != 0.0 ? -pLC->prevValue / dv : 0.0;
-            pLC->lastCrossTime = pLC->prevTime + frac * (t - pLC->prevTime);
-        }
-    }
-    pLC->prevValue = value;
-    pLC->prevTime = t;
-    pLC->valid = 1;
-    return pLC->lastCrossTime;
-}
-
-void VLX_acceptLastCrossing(VLX_LastCrossing *pLC, VLX_ContribLoader *ldr)
-{
-    (void)pLC;
-    (void)ldr;
-}
-
-void VLX_resetLastCrossing(VLX_LastCrossing *pLC)
-{
-    if (pLC) {
-        pLC->valid = 0;
-        pLC->lastCrossTime = -1.0;
-    }
-}
-
-void VLX_serializeLastCrossing(VLX_LastCrossing *pLC, VLX_DeviceInst *pInst, VLX_SrlzDirE *pDir)
-{
-    (void)pLC; (void)pInst; (void)pDir;
-}
-
-/* ---- Random numbers (neutral) ---------------------------------------------------------------------------- */
-
-VLX_RandomDesc *VLX_createRandomDesc(int seedByAddress, VLX_DeviceInst *pInst)
-{
-    VLX_RandomDesc *d = VLX_CALLOC(VLX_RandomDesc, 1, pInst ? pInst->pSimInterface : 0, pInst, 0);
-    d->seedByAddress = seedByAddress;
-    return d;
-}
-
-int VLX_random(VLX_RandomDesc *pDesc, int *pSeed, int typeCode)
-{
-    (void)pDesc; (void)pSeed; (void)typeCode;
-    return 0;
-}
-
-int VLX_random2(VLX_RandomDesc *pDesc, int seed, int typeCode)
-{
-    (void)pDesc; (void)seed; (void)typeCode;
-    return 0;
-}
-
-void VLX_randomInitPoint(VLX_RandomDesc *pDesc) { (void)pDesc; }
-void VLX_randomAcceptPoint(VLX_RandomDesc *pDesc) { (void)pDesc; }
-void VLX_randomResetSeed(VLX_RandomDesc *pDesc) { (void)pDesc; }
-
-#define VLX_DIST_DEFS_(dist)                                                   \
-    int VLX_dist_##dist(VLX_RandomDesc *pDesc) { (void)pDesc; return 0; }      \
-    int VLX_dist2_##dist(VLX_RandomDesc *pDesc) { (void)pDesc; return 0; }     \
-    double VLX_rdist_##dist(VLX_RandomDesc *pDesc) { (void)pDesc; return 0.0; } \
-    double VLX_rdist2_##dist(VLX_RandomDesc *pDesc) { (void)pDesc; return 0.0; }
-VLX_DIST_DEFS_(uniform)
-VLX_DIST_DEFS_(normal)
-VLX_DIST_DEFS_(exponential)
-VLX_DIST_DEFS_(poisson)
-VLX_DIST_DEFS_(chi_square)
-VLX_DIST_DEFS_(t)
-VLX_DIST_DEFS_(erlang)
-
-/* ---- Files (neutral: no file is opened) ------------------------------------------------------------------- */
-
-int VLX_FileOpen(VLX_DeviceInst *pInst, const char *name, const char *mode, int index)
-{
-    (void)pInst; (void)name; (void)mode; (void)index;
-    return 0;
-}
-
-void VLX_FileClose(VLX_DeviceInst *pInst, int fd) { (void)pInst; (void)fd; }
-void VLX_FileFlush(VLX_DeviceInst *pInst, int fd) { (void)pInst; (void)fd; }
-
-int VLX_fgets(VLX_DeviceInst *pInst, char **pTarget, int fd)
-{
-    (void)fd;
-    if (pTarget)
-        *pTarget = VLX_strdup("", 0, pInst);
-    return 0;
-}
-
-int VLX_feof(VLX_DeviceInst *pInst, int fd)
-{
-    (void)pInst; (void)fd;
-    return 1;
-}
-
-int VLX_ferror(VLX_DeviceInst *pInst, char **pTarget, int fd)
-{
-    (void)fd;
-    if (pTarget)
-        *pTarget = VLX_strdup("", 0, pInst);
-    return 0;
-}
-
-int VLX_sscanf(const char *source, VLX_DeviceInst *pInst, const char *format, ...)
-{
-    (void)source; (void)pInst; (void)format;
-    return 0;
-}
-
-/* The string-valued scan of a literal: nothing is read here, so its text is empty. */
-char *VLX_ssscanf(VLX_DeviceInst *pInst, const char *format, ...)
-{
-    (void)format;
-    return VLX_strdup("", 0, pInst);
-}
-
-int VLX_scanSingle(void)
-{
-    return 0;
-}
-
-int VLX_scanSingleBinary(void)
-{
-    return 0;
-}
-
-void VLX_initFileDescs(VLX_DeviceInst *pInst) { (void)pInst; }
-void VLX_positionFileDescs(VLX_DeviceInst *pInst) { (void)pInst; }
-void VLX_acceptFileDescs(VLX_DeviceInst *pInst) { (void)pInst; }
-
 /* ---- Messages and text ------------------------------------------------------------------------------------- */
 
 static FILE *streamFor(MessageTypeE type)
@@ -515,12 +726,6 @@ int VLX_WriteMsg(MessageTypeE type, VLX_DeviceInst *pInst, const char *format, .
     int n = vfprintf(streamFor(type), format, ap);
     va_end(ap);
     return n;
-}
-
-int VLX_WriteFile(int fd, VLX_DeviceInst *pInst, const char *format, ...)
-{
-    (void)fd; (void)pInst; (void)format;
-    return 0;
 }
 
 void VLX_Message(VLX_SimInterface *pSimInterface, VLX_DeviceInst *pInst, int flags, MessageTypeE type,
@@ -613,35 +818,3 @@ VLX_SimParam *VLX_getSimParamPassThroughCallback(void)
     return &passThroughParam;
 }
 
-/* ---- Device state (neutral: nothing is serialised) ---------------------------------------------------------- */
-
-const char *VLX_SaveDeviceState(VLX_DeviceState *pState, VLX_DeviceInst *pInst, int *length)
-{
-    (void)pState;
-    (void)pInst;
-    if (length)
-        *length = 0;
-    return "";
-}
-
-int VLX_RestoreDeviceState(char *str, int length, VLX_DeviceState *pState, VLX_DeviceInst *pInst)
-{
-    (void)str; (void)length; (void)pState; (void)pInst;
-    return VLX_OK;
-}
-
-void VLX_FreeDeviceStateData(VLX_DeviceState *pState)
-{
-    (void)pState;
-}
-
-void VLX_FreeDeviceSerializer(VLX_DeviceInst *pInst)
-{
-    (void)pInst;
-}
-
-void VLX_srlzDouble(double *pValue, VLX_DeviceInst *pInst, VLX_SrlzDirE dir) { (void)pValue; (void)pInst; (void)dir; }
-void VLX_srlzInt(int *pValue, VLX_DeviceInst *pInst, VLX_SrlzDirE dir) { (void)pValue; (void)pInst; (void)dir; }
-void VLX_srlzChar(char *pValue, VLX_DeviceInst *pInst, VLX_SrlzDirE dir) { (void)pValue; (void)pInst; (void)dir; }
-void VLX_srlzString(char **pValue, VLX_DeviceInst *pInst, VLX_SrlzDirE dir) { (void)pValue; (void)pInst; (void)dir; }
-void VLX_srlzArray(VLX_Array **pValue, VLX_DeviceInst *pInst, VLX_SrlzDirE dir) { (void)pValue; (void)pInst; (void)dir; }

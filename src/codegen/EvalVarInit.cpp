@@ -40,7 +40,8 @@ void ModuleRep::genInitEvalVarFromParams(std::string& text)
     text += "\n\nstatic void " + mod + "_init_eval_var_from_params(VLX_DeviceInst *pInst" +
         (realCount > 0 ? ", double *realVars" : "") + (intCount > 0 ? ", int *intVars" : "") +
         ")\n{\n";
-    bool compact = checkCompactModelEligibility();
+    // Model parameters are where every other reference of the C text reads them.
+    bool compact = isCompactModel();
     for (const auto& item : evalOpt_.readTable) {
         auto* identifier = dynamic_cast<SymbolicIdentifier*>(item.second);
         if (!identifier || identifier->isScalarOrArrayVariableKind()) continue;

@@ -140,7 +140,8 @@ DependencyLevelMap SymbolicIdentifier::dependencyLevels() const
     // the function's body, linear in itself.
     if (symbolKind_ == 27)
         if (auto* function = dynamic_cast<AnalogFunctionSpec*>(parent()))
-            if (function->isBiasDependentArgument(resolvedName_)) return {{resolvedName_, 0}};
+            if (function->isBiasDependentArgument(resolvedName_))
+                return {{function->argumentUnknown(resolvedName_), 0}};
     return {};
 }
 

@@ -791,6 +791,12 @@ LogFunc::LogFunc(ParseContext* context, ExprList* arguments, const SourceLocatio
         : std::string("log10(");
 }
 
+const std::string& LogFunc::callPrefix() const
+{
+    static const std::string unchecked = "log10(";
+    return enclosingParamset(this) ? unchecked : callPrefix_;
+}
+
 GenericExpr* LogFunc::clone(const SubstitutionMap& map) const
 {
     // The copied argument already holds the guard.
@@ -806,13 +812,13 @@ double LogFunc::evaluateConstant() const
 
 std::string LogFunc::toCText() const
 {
-    return callPrefix_ + argument(0)->toCText() + ")";
+    return callPrefix() + argument(0)->toCText() + ")";
 }
 
 CodeValue* LogFunc::generateCode(std::string& code, unsigned next)
 {
     return emitLogarithm(
-        code, next, argument(0), temporaries(), callPrefix_, "_t%d_d%s = (%s)/(M_LN10*%s);\n");
+        code, next, argument(0), temporaries(), callPrefix(), "_t%d_d%s = (%s)/(M_LN10*%s);\n");
 }
 
 GenericExpr* LogFunc::derivative(const GenericExpr* by) const

@@ -136,7 +136,9 @@ public:
         TopItem* owner = nullptr);
     bool argumentGuard() const { return flag_; }
     // The C text before the argument: the checked form under -f at construction, else "log10(".
-    const std::string& callPrefix() const { return callPrefix_; }
+    // In a paramset it is "log10(": the paramset's functions have no instance or loader to
+    // report to, and its text is written without the checks (as the natural logarithm's is).
+    const std::string& callPrefix() const;
 
     double evaluateConstant() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;

@@ -297,6 +297,11 @@ GenericExpr* SysCall_realfreq::clone(const SubstitutionMap& map) const
     return new SysCall_realfreq(context(), cloneArguments(map), location(), parent());
 }
 
+void SysCall_realfreq::bindInParamset(StatementRep*, TopItem*)
+{
+    raiseCompileError(location(), "The $realfreq call is not allowed inside paramsets.");
+}
+
 // ---- $system_time
 
 SysCall_system_time::SysCall_system_time(

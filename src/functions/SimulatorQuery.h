@@ -111,6 +111,9 @@ public:
     SysCall_realfreq(
         ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     std::string displayName() const override { return "$freq/$realfreq"; }
+    // A paramset is evaluated outside any analysis: "The $realfreq call is not allowed inside
+    // paramsets."
+    void bindInParamset(StatementRep* scope, TopItem* owner) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
     std::string toCText() const override { return "((ldr->pGetFreq)(ldr, pInst))"; }
 };

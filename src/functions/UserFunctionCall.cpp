@@ -369,7 +369,7 @@ void UserFunctionCall::expand(
 
     auto byValue = [&](size_t position, int kind) {
         const std::string& formal = formals[position];
-        const char* temporary = intern(prefix + formal);
+        const char* temporary = intern(prefix + callee.cNameTextOf(formal));
         // The assignment may put a constant in place of a copy that is zero: the argument as
         // the expansion passes it is the assignment's value.
         auto* assignment =
@@ -412,7 +412,7 @@ void UserFunctionCall::expand(
         }
         if (isInputArgumentKind(kind) || kind == 23 || kind == 24 || name == calleeName) continue;
         if (!callee.argumentDirection(name).empty()) continue;
-        const char* temporary = intern(prefix + name);
+        const char* temporary = intern(prefix + callee.cNameTextOf(name));
         GenericExpr* initial = nullptr;
         switch (kind) {
         case SymbolReal:
@@ -470,6 +470,12 @@ bool UserFunctionCall::integerFormal(size_t position) const
         callee_->argumentKind(position) == SymbolIntegerFunctionArg;
 }
 
+bool UserFunctionCall::stringFormal(size_t position) const
+{
+    return callee_ && position < callee_->argumentNames().size() &&
+        callee_->argumentKind(position) == SymbolStringFunctionArg;
+}
+
 std::string UserFunctionCall::argumentText(
     size_t position, const std::string& text, bool real) const
 {
@@ -510,7 +516,8 @@ std::string UserFunctionCall::toCText() const
         if (i > 0) text += ", ";
         text += integerFormal(i) ? intContextText(*actuals[i]) : actuals[i]->toCText();
     }
-    return text + ", ldr, pInst, 0)";
+    auto* caller = dynamic_cast<const AnalogFunctionSpec*>(parent());
+    return text + ", ldr, pInst, " + (caller ? caller->valuePointersArgument() : "0") + ")";
 }
 
 CodeValue* UserFunctionCall::generateCode(std::string& code, unsigned next)
@@ -522,8 +529,12 @@ CodeValue* UserFunctionCall::generateCode(std::string& code, unsigned next)
     const ExprList& actuals = arguments();
     std::vector<std::unique_ptr<CodeValue>> values;
     unsigned running = dependent ? next + 1 : next;
-    for (GenericExpr* argument : actuals) {
-        values.emplace_back(argument->generateCode(code, running));
+    for (size_t i = 0; i < actuals.size(); ++i) {
+        // A string carries no derivatives: it is passed as the value-only call passes it.
+        if (stringFormal(i))
+            values.emplace_back(new CodeValue(actuals[i]->toCText(), static_cast<int>(running)));
+        else
+            values.emplace_back(actuals[i]->generateCode(code, running));
         running = static_cast<unsigned>(values.back()->nextTemp());
     }
     std::string list;

@@ -81,6 +81,7 @@ private:
     // The argument text for the formal at the position: integer formals take an integer.
     std::string argumentText(size_t position, const std::string& text, bool real) const;
     bool integerFormal(size_t position) const;
+    bool stringFormal(size_t position) const;
     // The name of one of the callee's C functions ("_fn_", "_fnRHS_", ...).
     std::string calleeCName(const char* prefix) const;
 

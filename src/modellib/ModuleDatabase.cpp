@@ -13,6 +13,7 @@
 #include "driver/VersionInfo.h"
 #include "modellib/ModuleStructure.h"
 #include "modellib/NatureBlockReader.h"
+#include "modellib/RuntimeMessages.h"
 #include "modellib/StructureReader.h"
 #include "workdb/CppSQLite3Exception.h"
 #include "workdb/CppSQLite3Query.h"
@@ -252,8 +253,11 @@ bool ModuleDatabase::readModules(WorkDatabase& database, const std::string& path
         std::string text = database.selectStructure(id);
         const char* cursor = text.c_str();
         StructureReader reader(cursor);
+        // A structure text with a format error is no module to build: its values would be
+        // made up.
+        int errorsBefore = structureFormatErrorCount();
         std::unique_ptr<ModuleStructure> structure = readModuleStructure(reader);
-        if (!structure) return false;
+        if (!structure || structureFormatErrorCount() != errorsBefore) return false;
         std::unique_ptr<ModuleDescriptor> descriptor =
             newModuleDescriptor(libraryIndex_, id, name, fileId, path, *structure, disciplines);
         structures_.push_back(std::move(structure));

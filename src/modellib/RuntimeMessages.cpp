@@ -17,6 +17,8 @@ void reportOutOfMemory()
     reportError("Fatal system error, out of memory.", true);
 }
 
+int structureFormatErrors = 0;
+
 } // namespace
 
 void reportInstanceError(
@@ -34,7 +36,13 @@ void reportStructureFormatError(const std::string& message)
 {
     std::string text = message;
     text += "\n Fatal error, the simulation must exit.\n";
+    ++structureFormatErrors;
     reportError(text, true);
+}
+
+int structureFormatErrorCount()
+{
+    return structureFormatErrors;
 }
 
 void* checkedCalloc(int count, std::size_t size)

@@ -5,16 +5,20 @@
 #include <cctype>
 #include <iterator>
 
+#include "module/ReservedCNames.h"
+
 namespace VLX {
 
 namespace {
 
-// The reserved words of C (C11), in sorted order.
-const char* const kCKeywords[] = {"_Alignas", "_Alignof", "_Atomic", "_Bool", "_Complex",
-    "_Generic", "_Imaginary", "_Noreturn", "_Static_assert", "_Thread_local", "auto", "break",
-    "case", "char", "const", "continue", "default", "do", "double", "else", "enum", "extern",
-    "float", "for", "goto", "if", "inline", "int", "long", "register", "restrict", "return",
-    "short", "signed", "sizeof", "static", "struct", "switch", "typedef", "union", "unsigned",
+// The reserved words of C (C11 and C23, with GNU C's asm and typeof), in sorted order.
+const char* const kCKeywords[] = {"_Alignas", "_Alignof", "_Atomic", "_BitInt", "_Bool", "_Complex",
+    "_Decimal128", "_Decimal32", "_Decimal64", "_Generic", "_Imaginary", "_Noreturn",
+    "_Static_assert", "_Thread_local", "alignas", "alignof", "asm", "auto", "bool", "break", "case",
+    "char", "const", "constexpr", "continue", "default", "do", "double", "else", "enum", "extern",
+    "false", "float", "for", "goto", "if", "inline", "int", "long", "nullptr", "register",
+    "restrict", "return", "short", "signed", "sizeof", "static", "static_assert", "struct",
+    "switch", "thread_local", "true", "typedef", "typeof", "typeof_unqual", "union", "unsigned",
     "void", "volatile", "while"};
 
 } // namespace
@@ -23,6 +27,11 @@ bool CIdentifierSet::isCKeyword(const std::string& word)
 {
     return std::binary_search(std::begin(kCKeywords), std::end(kCKeywords), word,
         [](const std::string& a, const std::string& b) { return a < b; });
+}
+
+bool CIdentifierSet::isReserved(const std::string& word)
+{
+    return isCKeyword(word) || isReservedCName(word) || isNumberedCName(word);
 }
 
 std::string CIdentifierSet::validC(const std::string& text)
@@ -40,10 +49,14 @@ std::string CIdentifierSet::validC(const std::string& text)
 std::string CIdentifierSet::enterUnique(const std::string& text)
 {
     std::string result = text;
-    if (isCKeyword(result) || contains(result)) {
+    if (isReserved(result) || contains(result)) {
+        // Where a digit suffix would give a numbered name of the generated C ("t1" -> "t10"),
+        // the suffix follows an underscore ("t1_0").
+        std::string stem = text;
+        while (isNumberedCName(stem + "0")) stem += "_";
         for (unsigned long long suffix = 0;; ++suffix) {
-            result = text + std::to_string(suffix);
-            if (!contains(result)) break;
+            result = stem + std::to_string(suffix);
+            if (!isReserved(result) && !contains(result)) break;
         }
     }
     taken_.insert(result);

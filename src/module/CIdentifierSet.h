@@ -23,8 +23,9 @@ public:
 
     // Mode 0: "_id" and the number of identifiers given so far.
     std::string numbered();
-    // Mode 1: the name made valid C; a C keyword or a taken identifier gets the first free
-    // numeric suffix (0, 1, ...).
+    // Mode 1: the name made valid C; a reserved word (see isReserved) or a taken identifier
+    // gets the first free numeric suffix (0, 1, ...), after an underscore where a digit would
+    // give a numbered name of the generated C.
     std::string readable(const std::string& name);
     // Mode 2: the prefix, the scope text and the name, made valid C and unique as in mode 1.
     std::string pathed(
@@ -34,9 +35,12 @@ public:
     // before it; an empty text becomes "_".
     static std::string validC(const std::string& text);
     static bool isCKeyword(const std::string& word);
+    // A C keyword, a name the generated C declares or uses for itself, or a file-scope name of
+    // the headers it includes (module/ReservedCNames.h): no symbol's identifier.
+    static bool isReserved(const std::string& word);
 
 private:
-    // Enters the text, or its first free suffixed form when it is a keyword or taken.
+    // Enters the text, or its first free suffixed form when it is reserved or taken.
     std::string enterUnique(const std::string& text);
 
     std::set<std::string> taken_;

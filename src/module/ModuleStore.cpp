@@ -35,7 +35,11 @@ void ModuleRep::store(WorkDatabase& database)
 {
     if (context() && context()->session().options().settings().debugMangling())
         std::printf("%s", symbolDumpText().c_str());
-    std::string structure = moduleStructureText(*this, checkCompactModelEligibility());
+    // The reasons against the compact-model optimisations are told here; the structure text
+    // describes the parameter storage of the C text, which the option or the attribute decides
+    // (the C text of a parameter is fixed before the module is complete).
+    checkCompactModelEligibility();
+    std::string structure = moduleStructureText(*this, isCompactModel());
     const std::string moduleName = name() ? name() : "";
     if (!hasBehaviour()) {
         database.insertModule(fileId(), moduleName, structure, nullptr);

@@ -186,6 +186,9 @@ void ParamsetRep::writeLocalVariables(std::string& text) const
 void ParamsetRep::writeInputSetup(std::string& text) const
 {
     const std::string n = std::to_string(index_);
+    // A paramset is evaluated for no instance: the runtime's checks (of a division, a bit
+    // selection) take the instance they report with from pInst and accept none.
+    text += "VLX_DeviceInst *pInst = 0;\n";
     text += "int k;\nunsigned char _gvn[_CNT_inprm_" + n + "+1];\nVLX_ParamU _inp[_CNT_inprm_" + n +
         "+1];\n\n";
     text += "for(k = 0; k < _CNT_inprm_" + n + "; ++k) _gvn[k] = 0;\n\n";

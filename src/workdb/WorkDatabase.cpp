@@ -83,8 +83,8 @@ const char* const kPragmas =
 // The prepared inserts, compiled into slots 0 to 10 in this order.
 const char* const kInsertStatements[] = {
     "insert into files (path, hash, compiled) values(?, ?, 1);",
-    "insert into modules (name, fileid, structure, analog_code, compiled,secured) "
-    "values(?, ?, ?, ?, ?, ?);",
+    ("insert into modules (name, fileid, structure, analog_code, compiled,secured) "
+     "values(?, ?, ?, ?, ?, ?);"),
     "insert into libs (name, fileid, def, body) values(?, ?, ?, ?);",
     "insert into configs (name, fileid, def, body) values(?, ?, ?, ?);",
     "insert into natures (name, fileid, body) values(?, ?, ?);",

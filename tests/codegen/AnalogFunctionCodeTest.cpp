@@ -199,7 +199,7 @@ TEST(AnalogFunctionCode, DerivativeFunctionOfRealFunction)
     // Entry 1 is an integer input: never a derivative.
     const std::string result = m.c("f", "f");
     EXPECT_TRUE(contains(text, "_deriv[1] = 0.0;\n}\nreturn " + result + ";\n}\n\n")) << text;
-    // Entry 0 is the return variable's derivative by the argument's source name.
+    // Entry 0 is the return variable's derivative by the argument's C form (its source name).
     EXPECT_TRUE(contains(text, "if(_deriv != 0)\n{\n_deriv[0] = " + result + "_dxin;\n")) << text;
     EXPECT_TRUE(contains(text, "double " + result + " = 0.0;\n")) << text;
 }
@@ -457,8 +457,9 @@ TEST(AnalogFunctionCode, ModuleTextCompilesWithTheRuntime)
 
 // The generated functions name the function's return variable, arguments and locals by their
 // C identifiers: numbered by default, the source name made valid and unique with
-// -Xmang-read, the kind's prefix and the name with -Xmang-path. The derivative of the result
-// joins the return variable's identifier and the argument's source name.
+// -Xmang-read (a C keyword or a name of the generated C, such as the paramset functions' k,
+// takes a suffix), the kind's prefix and the name with -Xmang-path. The derivative of the result
+// joins the return variable's identifier and the argument's C form (its source name here).
 TEST(AnalogFunctionCode, FunctionSymbolsFollowTheNamingMode)
 {
     const char* const source = R"(
@@ -484,7 +485,7 @@ analog r = f(V(a, b), 2);
     };
     const Case cases[] = {
         // The module's symbol of the function took "f" first.
-        {"-Xmang-read", "f0", "xin", "k", "double0"},
+        {"-Xmang-read", "f0", "xin", "k0", "double0"},
         {"-Xmang-path", "_rv_f", "_rfp_xin", "_ifp_k", "_rv_double"},
     };
     for (const Case& test : cases) {
@@ -692,7 +693,10 @@ analog r = 1;
     EXPECT_EQ(outline[5], "DBG_ANALOG_FUNCTION_EXIT fo");
 }
 
-TEST(AnalogFunctionInline, OutputArgumentCallFailsWithoutInlining)
+// A function with an output argument has no C form: without inlining its calls are expanded
+// all the same, in the analog block and in the body of a function that keeps its C form, whose
+// own call stays a call.
+TEST(AnalogFunctionInline, OutputArgumentCallIsExpandedWithoutInlining)
 {
     const char* body = R"(
 real r, z;
@@ -705,11 +709,18 @@ analog function real fz;
     fz = x;
   end
 endfunction
-analog r = fz(1.0, z);
+analog function real g;
+  input x;
+  real x, w;
+  g = fz(x, w) + w;
+endfunction
+analog r = fz(1.0, z) + g(2.0);
 )";
     CompiledModule m(body, {"-Xno-inline"});
-    EXPECT_EQ(
-        m.error, "Error: The user-defined function 'fz' has output, inout, or array arguments.");
+    ASSERT_EQ(m.error, "");
+    const std::string text = m.module->cText();
+    EXPECT_FALSE(contains(text, "_fz(")) << text;
+    EXPECT_TRUE(contains(text, m.function("g")->cFunctionName("_fn_") + "((2.0)")) << text;
 }
 
 TEST(AnalogFunctionInline, CallOutsideAnAnalogBlockWarnsOrFailsUnderStrict)

@@ -400,19 +400,19 @@ TEST(InstanceStructureTest, TemporariesByKeyOrder)
     m->setMinimizeMemory(true);
     m->defineSymbol("x", SymbolReal);
     m->defineSymbol("b", SymbolReal);
-    m->defineSymbol("i", SymbolInteger);
+    m->defineSymbol("j", SymbolInteger);
     m->defineSymbol("o", SymbolReal);
     fileAttribute(m.module(), "o", "desc");
     std::string out;
     m->genTemporaryVars(out);
     EXPECT_EQ(out,
         "enum _TempReal_M{\n_TEMP_REALb, \n_TEMP_REALx, \n_CNT_tempReal_M\n};\n"
-        "\nenum _TempInt_M{\n_TEMP_INTi, \n_CNT_tempInt_M\n};\n"
+        "\nenum _TempInt_M{\n_TEMP_INTj, \n_CNT_tempInt_M\n};\n"
         "\ntypedef struct\n{\ndouble _RV[_CNT_tempReal_M];\nint _IV[_CNT_tempInt_M];\n"
         "} _TemporaryVars_M;\n\n");
     EXPECT_EQ(m->enumIndex("b"), 0);
     EXPECT_EQ(m->enumIndex("x"), 1);
-    EXPECT_EQ(m->enumIndex("i"), 0);
+    EXPECT_EQ(m->enumIndex("j"), 0);
     EXPECT_EQ(m->enumIndex("o"), -1);
 
     ModuleUnderTest empty;
@@ -427,14 +427,14 @@ TEST(InstanceStructureTest, TemporariesByKeyOrder)
     ModuleUnderTest integers({"-Xmang-read"});
     integers->setCName("I");
     integers->setMinimizeMemory(true);
-    integers->defineSymbol("k", SymbolInteger);
+    integers->defineSymbol("n", SymbolInteger);
     std::string only;
     integers->genTemporaryVars(only);
     EXPECT_EQ(only,
-        "enum _TempReal_I{\n_CNT_tempReal_I\n};\n\nenum _TempInt_I{\n_TEMP_INTk, \n"
+        "enum _TempReal_I{\n_CNT_tempReal_I\n};\n\nenum _TempInt_I{\n_TEMP_INTn, \n"
         "_CNT_tempInt_I\n};\n\ntypedef struct\n{\ndouble _RV[_CNT_tempReal_I];\n"
         "int _IV[_CNT_tempInt_I];\n} _TemporaryVars_I;\n\n");
-    EXPECT_EQ(integers->enumIndex("k"), 0);
+    EXPECT_EQ(integers->enumIndex("n"), 0);
 }
 
 // --- The header compiles ----------------------------------------------------------------------

@@ -343,7 +343,7 @@ TEST(Binding, StimuliNoiseDdxAndInlineAssignments)
             new WhiteNoise(c, b.integer(1), nullptr, at(5), nullptr));
         EXPECT_EQ(bindIn(where, *noise, {}),
             errorText(where == InFunction
-                    ? "Noise sources are not allowed inside analog functions.\n"
+                    ? "Noise sources are not allowed inside analog functions."
                     : "Noise sources are not allowed inside paramsets.",
                 5));
         std::unique_ptr<GenericExpr> ddx(new ddxOp(c, b.id("x"), nullptr, at(5), false, nullptr));

@@ -209,7 +209,7 @@ TEST(FixedAnswers, Table)
             [](Build& b) {
                 return new NoiseTable(b.context(), "\"f\"", nullptr, at(7), 0, nullptr);
             },
-            "0000 00 0 0", unsupported},
+            "0000 00 0 0", "1 [line 7] noise_table() is not supported."},
         {"ddx",
             [](Build& b) {
                 return new ddxOp(b.context(), b.branch("a"), nullptr, at(7), false, nullptr);

@@ -1,6 +1,8 @@
 // Walks, actions and collectors: post-order and pre-order sequences, written variables,
 // resolution of pending calls on the way, hierarchical paths, ddx chains, the gather action,
 // noise-source kinds and the small text operations.
+#include <algorithm>
+
 #include "ast/expr/ExprActions.h"
 #include "ast/expr/ExprTexts.h"
 #include "functions/ExpandFuncCall.h"
@@ -194,6 +196,48 @@ TEST(Walks, DdxBindingAndChainPrefixes)
     std::unique_ptr<ddxOp> branch(makeDdx(c, b.id("x"), "I", "br"));
     EXPECT_EQ(errorOf([&] { branch->bindInModule(nullptr, &module); }), "");
     EXPECT_EQ(module.currentDdxScope(), nullptr);
+}
+
+// The subsequences of a chain keep the operators' order and come once per sequence of quantity
+// names, the first operator of a quantity standing for later ones; each is given as the
+// positions of its operators in the chain.
+TEST(Walks, DdxChainSubsequences)
+{
+    ExprSession session;
+    ParseContext* c = session.context();
+    Build b(c);
+    struct Case {
+        std::vector<const char*> nodes;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"a"}, {"0"}},
+        {{"a", "b"}, {"0", "1", "0 1"}},
+        {{"b", "a"}, {"0", "1", "0 1"}},
+        {{"a", "b", "c"}, {"0", "1", "0 1", "2", "0 2", "1 2", "0 1 2"}},
+        {{"a", "a", "a"}, {"0", "0 1", "0 1 2"}},
+        {{"a", "b", "a"}, {"0", "1", "0 1", "0 2", "1 2", "0 1 2"}},
+        {{}, {}},
+    };
+    for (const Case& param : cases) {
+        std::vector<std::unique_ptr<ddxOp>> owned;
+        DdxChain chain;
+        for (const char* node : param.nodes) {
+            owned.emplace_back(makeDdx(c, b.integer(1), "V", node));
+            owned.back()->checkStatementContext(nullptr); // gives the operator its quantity
+            chain.push_back(owned.back().get());
+        }
+        std::vector<std::string> found;
+        for (const DdxChain& subsequence : collectChainSubsequences(chain)) {
+            std::string positions;
+            for (const ddxOp* op : subsequence) {
+                auto where = std::find(chain.begin(), chain.end(), op);
+                positions += (positions.empty() ? "" : " ") + std::to_string(where - chain.begin());
+            }
+            found.push_back(positions);
+        }
+        EXPECT_EQ(found, param.expected) << param.nodes.size() << " operators";
+    }
 }
 
 // Stand-ins of the two expandable call families.

@@ -234,7 +234,9 @@ TEST(SimulatorQueryTest, ParamsetRefusals)
         {"$simprobe(\"a\", \"b\")", "The $simprobe call is not allowed inside paramsets."},
         {"$simparam(\"a\")", "The $simparam call is not yet supported inside paramsets."},
         {"$random", "Random number generation not yet supported inside paramsets."},
-        {"$rdist_t(1, 2)", "Random number generation not yet supported inside paramsets."}};
+        {"$rdist_t(1, 2)", "Random number generation not yet supported inside paramsets."},
+        // A paramset is evaluated outside any analysis and has no loader to ask.
+        {"$realfreq", "The $realfreq call is not allowed inside paramsets."}};
     for (const MessageCase& c : cases) {
         SCOPED_TRACE(c.expression);
         Parsed parsed(c.expression);
@@ -247,8 +249,6 @@ TEST(SimulatorQueryTest, ParamsetRefusals)
         }
         EXPECT_EQ(error, "Error: " + c.message);
     }
-    Parsed frequency("$realfreq");
-    EXPECT_NO_THROW(frequency.node()->bindInParamset(nullptr, nullptr));
 }
 
 class BindingMessageTest : public ::testing::TestWithParam<MessageCase> { };

@@ -2,8 +2,12 @@
 #include "DeviceHost.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 namespace hosttest {
 
@@ -42,11 +46,10 @@ unsigned long int queryMask(VLX_SimInterface*, int, ...)
     return 0ul;
 }
 
-int g_topologyReports = 0;
-
-void reportTopology(VLX_StateVar*, VLX_StateVar*, int, const char*, VLX_DeviceInst*, void*)
+void reportTopology(
+    VLX_StateVar* a, VLX_StateVar* b, int, const char* name, VLX_DeviceInst* pInst, void*)
 {
-    ++g_topologyReports;
+    hostOf(pInst)->reportBranch(a, b, name);
 }
 
 void reportDerivForCross(VLX_SimEvent*, size_t, ...)
@@ -122,10 +125,350 @@ double loaderFreq(VLX_ContribLoader* ldr, VLX_DeviceInst*)
     return ldr->freq;
 }
 
+// ---- Declared parameters ----
+
+// The parameters table of the structure text: by name, its id, whether it belongs to the
+// instance, and its range expression ("(_range (_from s{4 "()"} r{0.0} r{inf}) ...)"), empty
+// when it has none.
+struct DeclaredParameter {
+    std::string id;
+    bool instance = false;
+    std::string range;
+};
+
+std::map<std::string, DeclaredParameter> declaredParameters(const std::string& structure)
+{
+    std::map<std::string, DeclaredParameter> declared;
+    std::size_t at = structure.find("\nparams ");
+    if (at == std::string::npos) return declared;
+    std::istringstream lines(structure.substr(at + 1));
+    std::string line;
+    std::getline(lines, line);
+    const int count = std::atoi(line.c_str() + 7);
+    for (int i = 0; i < count && std::getline(lines, line); ++i) {
+        std::istringstream words(line);
+        std::string index, id, name;
+        if (!(words >> index >> id >> name)) break;
+        DeclaredParameter& parameter = declared[name];
+        parameter.id = id;
+        parameter.instance = line.find("attr={type=\"instance\"}") != std::string::npos;
+        std::size_t range = line.find("(_range ");
+        if (range == std::string::npos) continue;
+        // Up to the parenthesis closing it; string atoms ("s{4 "()"}") hold parentheses.
+        int depth = 0;
+        bool quoted = false;
+        std::size_t end = range;
+        for (; end < line.size(); ++end) {
+            char c = line[end];
+            if (c == '"') quoted = !quoted;
+            if (quoted) continue;
+            if (c == '(') ++depth;
+            if (c == ')' && --depth == 0) break;
+        }
+        parameter.range = line.substr(range, end + 1 - range);
+    }
+    return declared;
+}
+
+// A range expression as a tree: an atom, or a list of trees.
+struct RangeNode {
+    std::string atom;
+    std::vector<RangeNode> items;
+    bool list = false;
+};
+
+bool parseRangeNode(const std::string& text, std::size_t& at, RangeNode& node)
+{
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    if (at >= text.size() || text[at] == ')') return false;
+    if (text[at] == '(') {
+        node.list = true;
+        ++at;
+        for (;;) {
+            while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+            if (at >= text.size()) return false;
+            if (text[at] == ')') {
+                ++at;
+                return true;
+            }
+            node.items.emplace_back();
+            if (!parseRangeNode(text, at, node.items.back())) return false;
+        }
+    }
+    // An atom: up to a space or parenthesis outside braces and quotes.
+    int braces = 0;
+    bool quoted = false;
+    std::size_t start = at;
+    for (; at < text.size(); ++at) {
+        char c = text[at];
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '{') ++braces;
+        if (c == '}') --braces;
+        if (braces == 0 && (std::isspace(static_cast<unsigned char>(c)) || c == '(' || c == ')'))
+            break;
+    }
+    node.atom = text.substr(start, at - start);
+    return !node.atom.empty();
+}
+
+// The value of a bound, with the instance's values of the parameters it names; false when the
+// bound is not a form the host evaluates.
+bool rangeBound(const RangeNode& node, const std::map<std::string, double>& values,
+    const std::map<std::string, std::string>& nameOfId, double& result)
+{
+    if (!node.list) {
+        const std::string& a = node.atom;
+        if (a.size() > 3 && (a[0] == 'r' || a[0] == 'i') && a[1] == '{' && a.back() == '}') {
+            std::string number = a.substr(2, a.size() - 3);
+            char* end = nullptr;
+            result = std::strtod(number.c_str(), &end);
+            return end && *end == '\0';
+        }
+        auto name = nameOfId.find(a);
+        if (name == nameOfId.end()) return false;
+        auto value = values.find(name->second);
+        if (value == values.end()) return false;
+        result = value->second;
+        return true;
+    }
+    if (node.items.size() < 2 || node.items[0].list) return false;
+    const std::string& op = node.items[0].atom;
+    double a = 0.0, b = 0.0;
+    if (!rangeBound(node.items[1], values, nameOfId, a)) return false;
+    if (node.items.size() == 2) {
+        if (op != "-") return false;
+        result = -a;
+        return true;
+    }
+    if (node.items.size() != 3 || !rangeBound(node.items[2], values, nameOfId, b)) return false;
+    if (op == "+")
+        result = a + b;
+    else if (op == "-")
+        result = a - b;
+    else if (op == "*")
+        result = a * b;
+    else if (op == "/")
+        result = a / b;
+    else
+        return false;
+    return true;
+}
+
+std::string boundText(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// Empty when `value` lies in the declared range of the parameter, else the refusal naming it.
+std::string checkRange(const DeclaredParameter& parameter, double value,
+    const std::map<std::string, double>& values,
+    const std::map<std::string, DeclaredParameter>& declared)
+{
+    std::string name;
+    std::map<std::string, std::string> nameOfId;
+    for (const auto& entry : declared) {
+        nameOfId[entry.second.id] = entry.first;
+        if (&entry.second == &parameter) name = entry.first;
+    }
+    RangeNode range;
+    std::size_t at = 0;
+    const std::string unreadable = "the host cannot read the range of parameter " + name;
+    if (!parseRangeNode(parameter.range, at, range) || !range.list || range.items.empty() ||
+        range.items[0].atom != "_range")
+        return unreadable;
+    bool hasFrom = false, inFrom = false, excluded = false;
+    std::string declaredText;
+    for (std::size_t i = 1; i < range.items.size(); ++i) {
+        const RangeNode& clause = range.items[i];
+        if (!clause.list || clause.items.size() != 4) return unreadable;
+        const std::string& kind = clause.items[0].atom;
+        const std::string& brackets = clause.items[1].atom; // s{4 "()"}
+        std::size_t quote = brackets.find('"');
+        double low = 0.0, high = 0.0;
+        if ((kind != "_from" && kind != "_exclude") || quote == std::string::npos ||
+            quote + 2 >= brackets.size() || !rangeBound(clause.items[2], values, nameOfId, low) ||
+            !rangeBound(clause.items[3], values, nameOfId, high))
+            return unreadable;
+        const char open = brackets[quote + 1], close = brackets[quote + 2];
+        const bool inside = (open == '[' ? value >= low : value > low) &&
+            (close == ']' ? value <= high : value < high);
+        if (kind == "_from") {
+            hasFrom = true;
+            inFrom = inFrom || inside;
+        } else {
+            excluded = excluded || inside;
+        }
+        declaredText += std::string(declaredText.empty() ? "" : " ") +
+            (kind == "_from" ? "from " : "exclude ") + open + boundText(low) + ":" +
+            boundText(high) + close;
+    }
+    if ((hasFrom && !inFrom) || excluded)
+        return "parameter " + name + " = " + boundText(value) + " lies outside its range " +
+            declaredText;
+    return std::string();
+}
+
+// ---- The static check ----
+
+// A value of the static check: integers divide as integers.
+struct CheckValue {
+    double value = 0.0;
+    bool integer = false;
+};
+
+// Runs the static-check description of the structure: assignments to its temporaries and to the
+// flags of the collapsible branches (1: the branch is shorted and its nodes are one), under
+// conditions on the parameters, whose values are the instance's.
+struct StaticCheckRun {
+    std::map<std::string, CheckValue> variables;
+    std::map<std::string, CheckValue> parameterById;
+    std::string error;
+
+    bool evaluate(const RangeNode& node, CheckValue& out)
+    {
+        if (!node.list) {
+            const std::string& a = node.atom;
+            if (a.size() > 3 && (a[0] == 'r' || a[0] == 'i') && a[1] == '{' && a.back() == '}') {
+                std::string number = a.substr(2, a.size() - 3);
+                char* end = nullptr;
+                out.value = std::strtod(number.c_str(), &end);
+                out.integer = a[0] == 'i';
+                if (end && *end == '\0') return true;
+            }
+            auto variable = variables.find(a);
+            if (variable != variables.end()) {
+                out = variable->second;
+                return true;
+            }
+            auto parameter = parameterById.find(a);
+            if (parameter != parameterById.end()) {
+                out = parameter->second;
+                return true;
+            }
+            error = "the static check reads " + a + ", which the host does not know";
+            return false;
+        }
+        if (node.items.empty() || node.items[0].list) {
+            error = "the static check holds an expression without an operator";
+            return false;
+        }
+        const std::string& op = node.items[0].atom;
+        if (op == "$param_given") {
+            // No parameter reads as given (the host's given flags are all clear).
+            out = CheckValue {0.0, true};
+            return true;
+        }
+        std::vector<CheckValue> args(node.items.size() - 1);
+        for (std::size_t i = 0; i < args.size(); ++i)
+            if (!evaluate(node.items[i + 1], args[i])) return false;
+        const bool integers =
+            std::all_of(args.begin(), args.end(), [](const CheckValue& v) { return v.integer; });
+        auto truth = [](const CheckValue& v) { return v.value != 0.0; };
+        out = CheckValue {0.0, integers};
+        if (args.size() == 1 && op == "-") {
+            out.value = -args[0].value;
+        } else if (args.size() == 1 && op == "!") {
+            out = CheckValue {truth(args[0]) ? 0.0 : 1.0, true};
+        } else if (args.size() == 1 &&
+            (op == "exp" || op == "ln" || op == "log" || op == "sqrt" || op == "abs")) {
+            const double x = args[0].value;
+            out.integer = op == "abs" && integers;
+            out.value = op == "exp" ? std::exp(x)
+                : op == "ln"        ? std::log(x)
+                : op == "log"       ? std::log10(x)
+                : op == "sqrt"      ? std::sqrt(x)
+                                    : std::fabs(x);
+        } else if (args.size() == 2) {
+            const double a = args[0].value, b = args[1].value;
+            if (op == "+") {
+                out.value = a + b;
+            } else if (op == "-") {
+                out.value = a - b;
+            } else if (op == "*") {
+                out.value = a * b;
+            } else if (op == "/" || op == "%") {
+                if (integers && b == 0.0) {
+                    error = "the static check divides an integer by zero";
+                    return false;
+                }
+                if (op == "/")
+                    out.value = integers ? std::trunc(a / b) : a / b;
+                else
+                    out.value = std::fmod(a, b);
+            } else if (op == "pow") {
+                out = CheckValue {std::pow(a, b), false};
+            } else if (op == "max" || op == "min") {
+                out.value = op == "max" ? std::max(a, b) : std::min(a, b);
+            } else if (op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" ||
+                op == ">=") {
+                const bool result = op == "==" ? a == b
+                    : op == "!="               ? a != b
+                    : op == "<"                ? a < b
+                    : op == "<="               ? a <= b
+                    : op == ">"                ? a > b
+                                               : a >= b;
+                out = CheckValue {result ? 1.0 : 0.0, true};
+            } else if (op == "&&" || op == "||") {
+                const bool result = op == "&&" ? truth(args[0]) && truth(args[1])
+                                               : truth(args[0]) || truth(args[1]);
+                out = CheckValue {result ? 1.0 : 0.0, true};
+            } else {
+                error = "the static check applies " + op + ", which the host does not evaluate";
+                return false;
+            }
+        } else {
+            error = "the static check applies " + op + " to " + std::to_string(args.size()) +
+                " operands, which the host does not evaluate";
+            return false;
+        }
+        return true;
+    }
+
+    bool execute(const RangeNode& node)
+    {
+        if (!node.list) {
+            error = "the static check holds " + node.atom + " where a statement belongs";
+            return false;
+        }
+        if (node.items.empty() || node.items[0].list) {
+            // A block of statements.
+            for (const RangeNode& statement : node.items)
+                if (!execute(statement)) return false;
+            return true;
+        }
+        const std::string& head = node.items[0].atom;
+        if (head == "=" && node.items.size() == 3 && !node.items[1].list) {
+            CheckValue value;
+            if (!evaluate(node.items[2], value)) return false;
+            variables[node.items[1].atom] = value;
+            return true;
+        }
+        if (head == "if" && (node.items.size() == 3 || node.items.size() == 4)) {
+            CheckValue condition;
+            if (!evaluate(node.items[1], condition)) return false;
+            if (condition.value != 0.0) return execute(node.items[2]);
+            return node.items.size() == 4 ? execute(node.items[3]) : true;
+        }
+        error = "the static check holds a statement " + head + " the host does not execute";
+        return false;
+    }
+};
+
 } // namespace
 
 DeviceHost::DeviceHost(const ModelLibrary& library, const std::map<std::string, double>& parameters)
-    : library_(library), parameters_(parameters)
+    : DeviceHost(library, parameters, {})
+{
+    byKind_ = true;
+}
+
+DeviceHost::DeviceHost(const ModelLibrary& library,
+    const std::map<std::string, double>& modelParameters,
+    const std::map<std::string, double>& instanceParameters)
+    : library_(library), modelParameters_(modelParameters), instanceParameters_(instanceParameters)
 {
     sim_.pGetTemperature = temperature;
     sim_.pGetRhsPair = rhsPair;
@@ -172,51 +515,7 @@ bool DeviceHost::setUp()
         return false;
     }
 
-    // Parameters: by name from the table, else the folded default.
-    std::map<std::string, bool> used;
-    auto value = [&](const std::string& key, ParameterDefault::Kind kind) -> ParameterDefault {
-        ParameterDefault result;
-        result.kind = kind;
-        auto given = parameters_.find(key);
-        if (given != parameters_.end()) {
-            used[key] = true;
-            result.value = given->second;
-            result.folded = true;
-            return result;
-        }
-        auto found = library_.defaults().find(key);
-        if (found == library_.defaults().end())
-            fail("parameter " + key + " has no declared default");
-        else if (!found->second.folded)
-            fail("the default of parameter " + key + " does not fold to a constant");
-        else
-            result = found->second;
-        return result;
-    };
-    for (const EnumEntry& entry : library_.enumeration("_RealParam_")) {
-        if (entry.value >= static_cast<int>(rp_.size())) rp_.resize(entry.value + 1);
-        rp_[entry.value] = value(entry.key, ParameterDefault::Real).value;
-    }
-    for (const EnumEntry& entry : library_.enumeration("_IntParam_")) {
-        if (entry.value >= static_cast<int>(ip_.size())) ip_.resize(entry.value + 1);
-        ip_[entry.value] = static_cast<int>(value(entry.key, ParameterDefault::Integer).value);
-    }
-    for (const EnumEntry& entry : library_.enumeration("_StringParam_")) {
-        if (entry.value >= static_cast<int>(spText_.size())) spText_.resize(entry.value + 1);
-        spText_[entry.value] = value(entry.key, ParameterDefault::String).text;
-    }
-    if (!library_.enumeration("_RealArrayParam_").empty() ||
-        !library_.enumeration("_IntArrayParam_").empty())
-        fail("the host does not set array parameters");
-    for (const auto& given : parameters_)
-        if (!used.count(given.first)) fail("the module has no parameter " + given.first);
-    if (!errors_.empty()) return false;
-    rp_.push_back(0.0); // never empty, so the arrays are never null
-    ip_.push_back(0);
-    for (std::string& text : spText_) sp_.push_back(&text[0]);
-    sp_.push_back(nullptr);
-    // No parameter reads as given ($param_given is false for all, the table's included).
-    given_.assign(1024, 0);
+    if (!setParameters()) return false;
 
     // Ports and internal nodes.
     for (const EnumEntry& entry : library_.enumeration("_Port_")) {
@@ -235,37 +534,63 @@ bool DeviceHost::setUp()
     }
     for (std::size_t i = 0; i < nodes_.size(); ++i) nodes_[i].name = nodeNames_[i].c_str();
     vectors_.resize(library_.enumeration("_Vector_").size() + 1);
-    // The simulator keeps one noise generator per noise source of the module: as many as the
-    // highest slot the C text addresses.
-    const std::string slot = "pInst->pNoiseSrcs[";
-    std::size_t noiseCount = 0;
-    for (std::size_t at = library_.cText().find(slot); at != std::string::npos;
-         at = library_.cText().find(slot, at + 1)) {
-        std::size_t index = std::strtoul(library_.cText().c_str() + at + slot.size(), nullptr, 10);
-        noiseCount = std::max(noiseCount, index + 1);
+    // The arrays the allocs line sizes: limexp calls, noise sources, ac stimuli and events. The
+    // topology set-up fills the pointer arrays; every slot the C text addresses must lie inside.
+    const std::array<int, 6>& allocs = library_.allocs();
+    const struct {
+        const char* slot;
+        int count;
+        const char* what;
+    } sized[] = {{"pInst->pLimexps[", allocs[0], "limexp"},
+        {"pInst->pNoiseSrcs[", allocs[1], "noise source"},
+        {"pInst->pAC_Sources[", allocs[2], "ac stimulus"}, {"pInst->pEvents[", allocs[3], "event"}};
+    for (const auto& array : sized) {
+        const std::string& text = library_.cText();
+        const std::string slot = array.slot;
+        for (std::size_t at = text.find(slot); at != std::string::npos;
+             at = text.find(slot, at + 1)) {
+            const char* digits = text.c_str() + at + slot.size();
+            if (!std::isdigit(static_cast<unsigned char>(*digits))) continue;
+            const unsigned long index = std::strtoul(digits, nullptr, 10);
+            if (index >= static_cast<unsigned long>(array.count)) {
+                fail(std::string("the C text addresses ") + array.what + " " +
+                    std::to_string(index) + " where the allocs line counts " +
+                    std::to_string(array.count));
+                break;
+            }
+        }
     }
-    noiseSrcs_.resize(noiseCount + 1);
+    // One more than counted, so no array is empty.
+    limexps_.assign(allocs[0] + 1, nullptr);
+    noiseSrcs_.resize(allocs[1] + 1);
+    acSources_.assign(allocs[2] + 1, nullptr);
+    events_.assign(allocs[3] + 1, nullptr);
+    if (!errors_.empty()) return false;
     ports_.push_back(nullptr);
     stateVars_.push_back(nullptr);
 
-    model_.m_params.RP = rp_.data();
-    model_.m_params.IP = ip_.data();
-    model_.m_params.SP = sp_.data();
+    model_.m_params.RP = modelRp_.data();
+    model_.m_params.IP = modelIp_.data();
+    model_.m_params.SP = modelSp_.data();
     inst_.pSimInterface = &sim_;
     inst_.pModuleDescriptor = &md_;
     inst_.pContext = this;
-    inst_.m_params = model_.m_params;
+    inst_.m_params.RP = rp_.data();
+    inst_.m_params.IP = ip_.data();
+    inst_.m_params.SP = sp_.data();
     inst_.m_model = &model_;
     inst_.givenFlag = given_.data();
     inst_.pPorts = ports_.data();
     inst_.pStateVars = stateVars_.data();
     inst_.pVectors = vectors_.data();
     inst_.pNoiseSrcs = noiseSrcs_.data();
+    inst_.pLimexps = limexps_.data();
+    inst_.pAC_Sources = acSources_.data();
+    inst_.pEvents = events_.data();
     inst_.pTerminateRequest = &terminate_;
     inst_.pTimeStepRequests = &timeControl_;
     inst_.name = "x1";
 
-    g_topologyReports = 0;
     if (!md_.pFinalizeTopology(&inst_, this)) {
         fail("the topology finalisation answers 0");
         return false;
@@ -274,7 +599,8 @@ bool DeviceHost::setUp()
     md_.pCreateSystemStateVars(&inst_, this);
     md_.pCreateBranches(&inst_, this);
     md_.pReportTopology(&inst_, this);
-    topologyReports_ = g_topologyReports;
+    topologyReports_ = static_cast<int>(reportedBranches_.size());
+    if (!collapseNodes()) return false;
     md_.pSetStamp(&inst_, this);
 
     for (VLX_StateVar& node : nodes_) indexOf(&node);
@@ -284,12 +610,227 @@ bool DeviceHost::setUp()
     return errors_.empty();
 }
 
+VLX_ParamValue DeviceHost::callExported(
+    const std::string& name, std::vector<VLX_ParamValue> arguments)
+{
+    VLX_ParamValue result {};
+    result.paramType = VLX_REAL_PARAM;
+    if (!setUp_) {
+        fail("an exported function is called before the set-up");
+        return result;
+    }
+    for (std::size_t i = 0; i < md_.numOfExportFuncs; ++i) {
+        const VLX_ExportFunc& function = md_.exportFuncArray[i];
+        if (!function.name || name != function.name) continue;
+        if (!function.pFunc || function.numOfArgs != static_cast<int>(arguments.size())) {
+            fail("the exported function " + name + " is not callable with " +
+                std::to_string(arguments.size()) + " arguments");
+            return result;
+        }
+        return function.pFunc(arguments.data(), nullptr, nullptr, &model_.m_params);
+    }
+    fail("the module exports no function " + name);
+    return result;
+}
+
+bool DeviceHost::setParameters()
+{
+    std::map<std::string, DeclaredParameter> declared =
+        declaredParameters(library_.structureText());
+    auto isInstance = [&](const std::string& key) {
+        // The system parameters ($mfactor, $angle, ...) belong to the instance.
+        auto found = declared.find(key);
+        return found == declared.end() ? !key.empty() && key[0] == '$' : found->second.instance;
+    };
+    std::map<std::string, double> modelTable = modelParameters_,
+                                  instanceTable = instanceParameters_;
+    if (byKind_) {
+        modelTable.clear();
+        for (const auto& given : modelParameters_)
+            (isInstance(given.first) ? instanceTable : modelTable).insert(given);
+    }
+    for (const auto& given : instanceTable)
+        if (declared.count(given.first) && !isInstance(given.first))
+            fail("parameter " + given.first + " is a model parameter, not an instance parameter");
+
+    // The value of each parameter: the instance's, else the card's, else the folded default.
+    std::map<std::string, bool> used;
+    auto value = [&](const std::string& key, ParameterDefault::Kind kind,
+                     bool onInstance) -> ParameterDefault {
+        ParameterDefault result;
+        result.kind = kind;
+        for (const auto* table : {onInstance ? &instanceTable : nullptr, &modelTable}) {
+            if (!table) continue;
+            auto given = table->find(key);
+            if (given == table->end()) continue;
+            used[key] = true;
+            result.value = given->second;
+            result.folded = true;
+            return result;
+        }
+        // Both passes reach the same defaults: the model's pass reports them.
+        auto found = library_.defaults().find(key);
+        if (found == library_.defaults().end()) {
+            if (!onInstance) fail("parameter " + key + " has no declared default");
+        } else if (!found->second.folded) {
+            if (!onInstance)
+                fail("the default of parameter " + key + " does not fold to a constant");
+        } else {
+            result = found->second;
+        }
+        return result;
+    };
+    std::map<std::string, double> instanceValues;
+    for (bool onInstance : {false, true}) {
+        std::vector<double>& rp = onInstance ? rp_ : modelRp_;
+        std::vector<int>& ip = onInstance ? ip_ : modelIp_;
+        std::vector<char*>& sp = onInstance ? sp_ : modelSp_;
+        for (const EnumEntry& entry : library_.enumeration("_RealParam_")) {
+            if (entry.value >= static_cast<int>(rp.size())) rp.resize(entry.value + 1);
+            rp[entry.value] = value(entry.key, ParameterDefault::Real, onInstance).value;
+            if (onInstance) instanceValues[entry.key] = rp[entry.value];
+        }
+        for (const EnumEntry& entry : library_.enumeration("_IntParam_")) {
+            if (entry.value >= static_cast<int>(ip.size())) ip.resize(entry.value + 1);
+            ip[entry.value] =
+                static_cast<int>(value(entry.key, ParameterDefault::Integer, onInstance).value);
+            if (onInstance) instanceValues[entry.key] = ip[entry.value];
+            integerParameter_[entry.key] = true;
+        }
+        if (onInstance) {
+            for (const EnumEntry& entry : library_.enumeration("_StringParam_")) {
+                if (entry.value >= static_cast<int>(spText_.size()))
+                    spText_.resize(entry.value + 1);
+                spText_[entry.value] = value(entry.key, ParameterDefault::String, true).text;
+            }
+            for (std::string& text : spText_) sp.push_back(&text[0]);
+        } else {
+            for (const EnumEntry& entry : library_.enumeration("_StringParam_")) {
+                if (entry.value >= static_cast<int>(modelSpText_.size()))
+                    modelSpText_.resize(entry.value + 1);
+                modelSpText_[entry.value] = value(entry.key, ParameterDefault::String, false).text;
+            }
+            for (std::string& text : modelSpText_) sp.push_back(&text[0]);
+        }
+        rp.push_back(0.0); // never empty, so the arrays are never null
+        ip.push_back(0);
+        sp.push_back(nullptr);
+    }
+    if (!library_.enumeration("_RealArrayParam_").empty() ||
+        !library_.enumeration("_IntArrayParam_").empty())
+        fail("the host does not set array parameters");
+    for (const auto* table : {&modelTable, &instanceTable})
+        for (const auto& given : *table)
+            if (!used.count(given.first)) fail("the module has no parameter " + given.first);
+    if (!errors_.empty()) return false;
+
+    // The declared ranges, at the instance's values (a bound may name another parameter).
+    for (const auto& entry : declared) {
+        auto found = instanceValues.find(entry.first);
+        if (found == instanceValues.end() || entry.second.range.empty()) continue;
+        std::string refusal = checkRange(entry.second, found->second, instanceValues, declared);
+        if (!refusal.empty()) fail(refusal);
+    }
+    instanceValues_ = instanceValues;
+    // No parameter reads as given ($param_given is false for all, the table's included).
+    given_.assign(1024, 0);
+    return errors_.empty();
+}
+
+void DeviceHost::reportBranch(VLX_StateVar* a, VLX_StateVar* b, const char* name)
+{
+    if (!name) {
+        fail("the topology report names no branch");
+        return;
+    }
+    if (!reportedBranches_.emplace(name, std::make_pair(a, b)).second)
+        fail(std::string("the topology report names branch ") + name + " twice");
+}
+
+VLX_StateVar* DeviceHost::mergedInto(VLX_StateVar* sv)
+{
+    for (;;) {
+        auto found = mergedWith_.find(sv);
+        if (found == mergedWith_.end()) return sv;
+        sv = found->second;
+        if (!sv) return nullptr;
+    }
+}
+
+bool DeviceHost::collapseNodes()
+{
+    std::map<std::string, DeclaredParameter> declared =
+        declaredParameters(library_.structureText());
+    StaticCheckRun check;
+    for (const auto& entry : declared) {
+        auto value = instanceValues_.find(entry.first);
+        if (value != instanceValues_.end())
+            check.parameterById[entry.second.id] =
+                CheckValue {value->second, integerParameter_.count(entry.first) > 0};
+    }
+    const std::string& structure = library_.structureText();
+    const std::size_t begin = structure.find("\nstatic_check\n");
+    const std::size_t end = structure.find("\nstatic_check_end\n");
+    if (begin == std::string::npos || end == std::string::npos || end < begin) {
+        fail("the structure has no static check");
+        return false;
+    }
+    const std::string text = structure.substr(begin + 14, end - begin - 14);
+    for (std::size_t at = 0;;) {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+        if (at >= text.size()) break;
+        RangeNode statement;
+        if (!parseRangeNode(text, at, statement)) {
+            fail("the host cannot read the static check at offset " + std::to_string(at));
+            return false;
+        }
+        if (!check.execute(statement)) {
+            fail(check.error);
+            return false;
+        }
+    }
+    // A flag of a branch set to 1 shorts it: its nodes become one, or ground.
+    for (const auto& variable : check.variables) {
+        const std::string& name = variable.first;
+        if (name.compare(0, 4, "_RV[") == 0 || variable.second.value == 0.0) continue;
+        auto branch = reportedBranches_.find(name + "_i");
+        if (branch == reportedBranches_.end()) {
+            fail("the static check shorts branch " + name +
+                ", which the topology report does "
+                "not name");
+            continue;
+        }
+        VLX_StateVar* a = mergedInto(branch->second.first);
+        VLX_StateVar* b = mergedInto(branch->second.second);
+        if (!a && !b) continue;
+        if (a == b) continue;
+        if (!a) std::swap(a, b);
+        if (!b) {
+            mergedWith_[a] = nullptr; // onto ground
+        } else {
+            // Ports stay the representatives: merge the later node into the earlier one.
+            if (known(b) < known(a)) std::swap(a, b);
+            mergedWith_[b] = a;
+        }
+        collapsed_.push_back(name);
+    }
+    return errors_.empty();
+}
+
 int DeviceHost::indexOf(VLX_StateVar* sv)
 {
     auto found = unknownIndex_.find(sv);
     if (found != unknownIndex_.end()) return found->second;
-    int index = static_cast<int>(unknowns_.size());
-    unknowns_.push_back(sv);
+    VLX_StateVar* into = mergedInto(sv);
+    int index = -1;
+    if (into == sv) {
+        index = static_cast<int>(unknowns_.size());
+        unknowns_.push_back(sv);
+        members_.emplace_back(1, sv);
+    } else if (into) {
+        index = indexOf(into);
+        members_[index].push_back(sv);
+    }
     unknownIndex_[sv] = index;
     return index;
 }
@@ -302,21 +843,32 @@ bool DeviceHost::inStamp(const Slot& slot)
     return false;
 }
 
-std::size_t DeviceHost::known(VLX_StateVar* sv) const
+int DeviceHost::known(VLX_StateVar* sv) const
 {
-    return unknownIndex_.at(sv);
+    auto found = unknownIndex_.find(sv);
+    if (found != unknownIndex_.end()) return found->second;
+    // Before the unknowns are numbered (merging), the node's place among the nodes.
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+        if (&nodes_[i] == sv) return static_cast<int>(i);
+    return static_cast<int>(nodes_.size());
 }
 
 std::string DeviceHost::unknownName(std::size_t index) const
 {
-    const VLX_StateVar* sv = unknowns_.at(index);
-    return sv->name ? sv->name : "#" + std::to_string(index);
+    std::string name;
+    for (const VLX_StateVar* sv : members_.at(index))
+        name += (name.empty() ? "" : "=") +
+            (sv->name ? std::string(sv->name) : "#" + std::to_string(index));
+    return name;
 }
 
 int DeviceHost::nodeIndex(const std::string& name) const
 {
     for (std::size_t i = 0; i < nodeNames_.size(); ++i)
-        if (nodeNames_[i] == name) return static_cast<int>(i);
+        if (nodeNames_[i] == name) {
+            auto found = unknownIndex_.find(const_cast<VLX_StateVar*>(&nodes_[i]));
+            return found == unknownIndex_.end() ? -1 : found->second;
+        }
     return -1;
 }
 
@@ -330,17 +882,32 @@ std::vector<double> DeviceHost::values() const
 void DeviceHost::setValues(const std::vector<double>& values)
 {
     for (std::size_t i = 0; i < unknowns_.size() && i < values.size(); ++i)
-        unknowns_[i]->value = values[i];
+        for (VLX_StateVar* sv : members_[i]) sv->value = values[i];
 }
 
 void DeviceHost::setNodes(const std::map<std::string, double>& potentials)
 {
+    std::map<int, std::string> setBy;
     for (const auto& entry : potentials) {
-        int index = nodeIndex(entry.first);
-        if (index < 0)
+        auto named = std::find(nodeNames_.begin(), nodeNames_.end(), entry.first);
+        if (named == nodeNames_.end()) {
             fail("the module has no node " + entry.first);
-        else
-            nodes_[index].value = entry.second;
+            continue;
+        }
+        const int index = nodeIndex(entry.first);
+        if (index < 0) {
+            // Collapsed onto ground.
+            if (entry.second != 0.0)
+                fail("node " + entry.first + " is shorted to ground and cannot be set to " +
+                    std::to_string(entry.second));
+            continue;
+        }
+        auto earlier = setBy.find(index);
+        if (earlier != setBy.end() && unknowns_[index]->value != entry.second)
+            fail("nodes " + earlier->second + " and " + entry.first +
+                " are shorted together but given different potentials");
+        setBy[index] = entry.first;
+        for (VLX_StateVar* sv : members_[index]) sv->value = entry.second;
     }
 }
 
@@ -371,8 +938,10 @@ void DeviceHost::addPairs(int count, void** pairs, const double* values, bool re
         }
         if (!inStamp(*slot)) continue;
         current_->slotValues[slot->serial] += values[i];
-        if (slot->sv[0]) rhs[known(slot->sv[0])] += values[i];
-        if (slot->sv[1]) rhs[known(slot->sv[1])] -= values[i];
+        const int plus = slot->sv[0] ? known(slot->sv[0]) : -1;
+        const int minus = slot->sv[1] ? known(slot->sv[1]) : -1;
+        if (plus >= 0) rhs[plus] += values[i];
+        if (minus >= 0) rhs[minus] -= values[i];
     }
 }
 
@@ -404,7 +973,8 @@ void DeviceHost::addQuartets(int count, void** quartets, const double* values, b
             for (int u = 0; u < 2; ++u) {
                 VLX_StateVar* row = slot->sv[e];
                 VLX_StateVar* column = slot->sv[2 + u];
-                if (row && column) jacobian[known(row)][known(column)] += e == u ? v : -v;
+                const int r = row ? known(row) : -1, c = column ? known(column) : -1;
+                if (r >= 0 && c >= 0) jacobian[r][c] += e == u ? v : -v;
             }
     }
 }

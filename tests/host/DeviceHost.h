@@ -28,8 +28,13 @@ struct LoadResult {
 
 class DeviceHost {
 public:
-    // Parameters of the table are set by name; every other one takes its folded default.
+    // Parameters of the table are set by name, on the model or on the instance as each is
+    // declared; every other one takes its folded default.
     DeviceHost(const ModelLibrary& library, const std::map<std::string, double>& parameters);
+    // The model card's table (any parameter: an instance parameter given there is the default of
+    // the instance) and the instance's table (instance parameters only).
+    DeviceHost(const ModelLibrary& library, const std::map<std::string, double>& modelParameters,
+        const std::map<std::string, double>& instanceParameters);
     ~DeviceHost();
     DeviceHost(const DeviceHost&) = delete;
     DeviceHost& operator=(const DeviceHost&) = delete;
@@ -50,15 +55,19 @@ public:
 
     LoadResult load();
     LoadResult loadRhs();
+    // Calls the module's exported analog function of that name as a simulator does when it
+    // evaluates a parameter's value: without an instance or loader, with the model's parameters.
+    // A function that is not exported, or not callable, leaves an error and answers a real 0.
+    VLX_ParamValue callExported(const std::string& name, std::vector<VLX_ParamValue> arguments);
     int topologyReports() const { return topologyReports_; }
+    // The node pairs the static check shorts, as named by the topology report.
+    const std::vector<std::string>& collapsedBranches() const { return collapsed_; }
     // A loader that drops every Jacobian value it is given, as a runtime answering zeros would:
     // the checks must fail on it.
     void dropJacobians(bool drop) { dropJacobians_ = drop; }
     // Whether the loader lets $strobe and $display print (the runtime writes to standard output);
     // by default it does not.
     void printMessages(bool print);
-    // The simulation time the loader reports (0, the operating point, by default).
-    void setTime(double time) { ldr_.time = time; }
 
     // Called by the simulator interface and the loader.
     void* newSlot(VLX_StateVar* a, VLX_StateVar* b, VLX_StateVar* c, VLX_StateVar* d, bool quartet,
@@ -66,6 +75,7 @@ public:
     void addPairs(int count, void** pairs, const double* values, bool reactive);
     void addQuartets(int count, void** quartets, const double* values, bool reactive);
     void boundStep(double step);
+    void reportBranch(VLX_StateVar* a, VLX_StateVar* b, const char* name);
 
 private:
     struct Slot {
@@ -75,13 +85,21 @@ private:
         int serial;
     };
     int indexOf(VLX_StateVar* sv);
-    std::size_t known(VLX_StateVar* sv) const;
+    // The unknown of a state variable, -1 when it is collapsed onto ground.
+    int known(VLX_StateVar* sv) const;
+    bool collapseNodes();
+    // The state variable a collapsed one was merged into (null: ground), the variable itself
+    // when it is not collapsed.
+    VLX_StateVar* mergedInto(VLX_StateVar* sv);
     bool inStamp(const Slot& slot);
     LoadResult run(bool rhsOnly);
     void fail(const std::string& text) { errors_.push_back(text); }
 
     const ModelLibrary& library_;
-    std::map<std::string, double> parameters_;
+    bool setParameters();
+    // The card's parameters on the model arrays, the instance's on a copy of them.
+    std::map<std::string, double> modelParameters_, instanceParameters_;
+    bool byKind_ = false; // one table, split by the kind of each parameter
     std::vector<std::string> errors_;
     VLX_ModuleDescriptor md_ {};
     VLX_SimInterface sim_ {};
@@ -96,13 +114,23 @@ private:
     std::vector<VLX_StateVar*> stateVars_;
     std::vector<VLX_Vector> vectors_;
     std::vector<VLX_NoiseSrc> noiseSrcs_;
-    std::vector<double> rp_;
-    std::vector<int> ip_;
-    std::vector<std::string> spText_;
-    std::vector<char*> sp_;
+    std::vector<VLX_Limexp*> limexps_;
+    std::vector<VLX_ACSource*> acSources_;
+    std::vector<VLX_SimEvent*> events_;
+    std::vector<double> rp_, modelRp_;
+    std::vector<int> ip_, modelIp_;
+    std::vector<std::string> spText_, modelSpText_;
+    std::vector<char*> sp_, modelSp_;
     std::vector<unsigned char> given_;
     std::deque<Slot> slots_;
     std::vector<VLX_StateVar*> unknowns_;
+    // Every state variable of each unknown: more than one where nodes are collapsed.
+    std::vector<std::vector<VLX_StateVar*>> members_;
+    std::map<std::string, std::pair<VLX_StateVar*, VLX_StateVar*>> reportedBranches_;
+    std::map<VLX_StateVar*, VLX_StateVar*> mergedWith_; // absent: its own
+    std::vector<std::string> collapsed_;
+    std::map<std::string, double> instanceValues_;
+    std::map<std::string, bool> integerParameter_;
     std::map<VLX_StateVar*, int> unknownIndex_;
     LoadResult* current_ = nullptr;
     int topologyReports_ = 0;

@@ -4,14 +4,18 @@
 // every loaded value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DeviceHost.h"
@@ -124,6 +128,81 @@ TEST(DeviceHostTest, DiodeLoadsItsExponentialCurrent)
     EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 
+// A model with a limexp, events and an ac stimulus: the topology set-up stores into the arrays
+// the allocs line sizes, so setting it up must not write outside them, and the limited
+// exponential loads its current below the limiting bound.
+TEST(DeviceHostTest, LimexpEventsAndAcStimulusSetUpAndLoad)
+{
+    const ModelLibrary& built = ownModel("events", "events");
+    ASSERT_TRUE(built.ok()) << built.error();
+    EXPECT_EQ(built.allocs()[0], 1);
+    EXPECT_EQ(built.allocs()[2], 1);
+    EXPECT_EQ(built.allocs()[3], 2);
+    DeviceHost host(built, {{"is", 2e-14}});
+    ASSERT_SET_UP(host);
+    const int a = host.nodeIndex("a");
+    for (double bias : {-0.5, 0.0, 0.25, 0.5}) {
+        host.setNodes({{"a", bias}, {"c", 0.0}});
+        LoadResult loaded = host.load();
+        double expected = 2e-14 * (std::exp(bias / kVt) - 1.0);
+        EXPECT_NEAR(loaded.rhs[a], expected, 1e-9 * std::fabs(expected)) << "bias " << bias;
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+    }
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+// Model and instance parameters arrive on their own tables: an instance parameter on the card is
+// the default of the instance, a model parameter on the instance is refused, and a value outside
+// its declared range (constant bounds, an excluded value, a bound naming another parameter) is
+// refused with the parameter's name. The conductance is type w / (rsh l).
+struct ParameterCase {
+    const char* label;
+    std::map<std::string, double> model, instance;
+    const char* refusal; // empty: accepted
+    double conductance;
+};
+
+TEST(DeviceHostTest, ParametersAreSetByKindAndCheckedAgainstTheirRanges)
+{
+    const ParameterCase cases[] = {
+        {"defaults", {}, {}, "", 1e-2},
+        {"card and instance", {{"rsh", 50.0}, {"type", -1}}, {{"w", 4e-6}, {"l", 2e-6}}, "", -4e-2},
+        {"instance parameter on the card", {{"w", 3e-6}}, {}, "", 3e-2},
+        {"instance overrides the card", {{"w", 3e-6}}, {{"w", 5e-6}}, "", 5e-2},
+        {"model parameter on the instance", {}, {{"rsh", 50.0}},
+            "parameter rsh is a model parameter", 0.0},
+        {"unknown parameter", {{"rho", 1.0}}, {}, "the module has no parameter rho", 0.0},
+        {"below an open bound", {}, {{"w", -5.0}}, "parameter w = -5 lies outside its range", 0.0},
+        {"on an open bound", {}, {{"l", 0.0}}, "parameter l = 0 lies outside its range", 0.0},
+        {"excluded value", {{"rsh", 0.0}}, {}, "parameter rsh = 0 lies outside its range", 0.0},
+        {"excluded integer", {{"type", 0}}, {}, "parameter type = 0 lies outside its range", 0.0},
+        {"above a closed bound", {{"type", 2}}, {}, "parameter type = 2 lies outside its range",
+            0.0},
+        {"below a bound naming a parameter", {{"lmin", 2.0}}, {},
+            "parameter lmax = 1 lies outside its range from (2:inf)", 0.0},
+    };
+    const ModelLibrary& built = ownModel("sheet", "sheet");
+    ASSERT_TRUE(built.ok()) << built.error();
+    for (const ParameterCase& param : cases) {
+        SCOPED_TRACE(param.label);
+        DeviceHost host(built, param.model, param.instance);
+        const bool accepted = host.setUp();
+        if (*param.refusal) {
+            EXPECT_FALSE(accepted);
+            EXPECT_NE(joined(host.errors()).find(param.refusal), std::string::npos)
+                << joined(host.errors());
+            continue;
+        }
+        ASSERT_TRUE(accepted) << joined(host.errors());
+        host.setNodes({{"p", 2.0}, {"n", 0.0}});
+        LoadResult loaded = host.load();
+        EXPECT_NEAR(loaded.rhs[host.nodeIndex("p")], 2.0 * param.conductance,
+            1e-12 * std::fabs(param.conductance));
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
 // In the evaluation-optimised form the evaluation block computes the same current from the
 // solution and parameters copied into its slots.
 TEST(DeviceHostTest, OptimisedDiodeLoadsItsExponentialCurrent)
@@ -187,13 +266,16 @@ TEST(DeviceHostTest, CachedRunsGiveTheSameLoadsAsPlainCode)
 }
 
 // Models whose C text names things otherwise than their source does: loop indices declared in
-// named blocks (one beside an outer variable of its name, which the loop must leave alone) and
+// named blocks (one beside an outer variable of its name, which the loop must leave alone),
 // analog functions with escaped names (one beside a plain name of the same C form, one a
-// limiter). The source is the command-line fixture that builds them into a model library; here
-// each loads I(a, b) = slope V(a, b) + offset in the plain form, the evaluation-optimised form
-// and, for the functions, with calls left as calls.
+// limiter), source names that the generated C has for itself or that the runtime and C library
+// headers declare, and an analog function with escaped argument names. The sources are the
+// command-line fixtures that build them into a model library; here each loads
+// I(a, b) = slope V(a, b) + offset in the plain form, the evaluation-optimised form, every
+// naming mode and, for the functions, with calls left as calls.
 struct RenamedCase {
     const char* label;
+    const char* fixture;
     const char* module;
     double slope;
     double offset;
@@ -203,19 +285,45 @@ struct RenamedCase {
 
 TEST(DeviceHostTest, RenamedLoopIndicesAndFunctionsLoadTheirCurrents)
 {
-    const std::string folder = std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_generated_names";
+    const char* const generated = "modellib_generated_names";
+    const char* const reserved = "modellib_reserved_names";
+    auto optimised = [](const char* option) {
+        std::vector<std::string> options = kOptimisedOptions;
+        options.push_back(option);
+        return options;
+    };
     const RenamedCase cases[] = {
-        {"integer index", "loop_integer", 3.0, 0.0, "", {}},
-        {"optimised integer index", "loop_integer", 3.0, 0.0, kOptimisedConfig, kOptimisedOptions},
-        {"real index", "loop_real", 14.5, 0.0, "", {}},
-        {"optimised real index", "loop_real", 14.5, 0.0, kOptimisedConfig, kOptimisedOptions},
-        {"escaped functions", "escaped_function", 5.0, 2.0, "", {}},
-        {"escaped functions called", "escaped_function", 5.0, 2.0, "", {"-Xno-inline"}},
-        {"optimised escaped functions", "escaped_function", 5.0, 2.0, kOptimisedConfig,
+        {"integer index", generated, "loop_integer", 3.0, 0.0, "", {}},
+        {"optimised integer index", generated, "loop_integer", 3.0, 0.0, kOptimisedConfig,
             kOptimisedOptions},
+        {"real index", generated, "loop_real", 14.5, 0.0, "", {}},
+        {"optimised real index", generated, "loop_real", 14.5, 0.0, kOptimisedConfig,
+            kOptimisedOptions},
+        {"escaped functions", generated, "escaped_function", 5.0, 2.0, "", {}},
+        {"escaped functions called", generated, "escaped_function", 5.0, 2.0, "", {"-Xno-inline"}},
+        {"optimised escaped functions", generated, "escaped_function", 5.0, 2.0, kOptimisedConfig,
+            kOptimisedOptions},
+        {"reserved names", reserved, "reserved_names", 8.0, 3.0, "", {}},
+        {"reserved names readable", reserved, "reserved_names", 8.0, 3.0, "", {"-Xmang-read"}},
+        {"reserved names with paths", reserved, "reserved_names", 8.0, 3.0, "", {"-Xmang-path"}},
+        {"reserved names called, readable", reserved, "reserved_names", 8.0, 3.0, "",
+            {"-Xno-inline", "-Xmang-read"}},
+        {"optimised reserved names, readable", reserved, "reserved_names", 8.0, 3.0,
+            kOptimisedConfig, optimised("-Xmang-read")},
+        {"escaped arguments", reserved, "escaped_arguments", 7.0, 3.0, "", {}},
+        {"escaped arguments called", reserved, "escaped_arguments", 7.0, 3.0, "", {"-Xno-inline"}},
+        {"escaped arguments called, readable", reserved, "escaped_arguments", 7.0, 3.0, "",
+            {"-Xno-inline", "-Xmang-read"}},
+        {"escaped arguments called, with paths", reserved, "escaped_arguments", 7.0, 3.0, "",
+            {"-Xno-inline", "-Xmang-path"}},
+        {"optimised escaped arguments", reserved, "escaped_arguments", 7.0, 3.0, kOptimisedConfig,
+            kOptimisedOptions},
+        {"optimised escaped arguments, readable", reserved, "escaped_arguments", 7.0, 3.0,
+            kOptimisedConfig, optimised("-Xmang-read")},
     };
     for (const RenamedCase& param : cases) {
         SCOPED_TRACE(param.label);
+        const std::string folder = std::string(VLXC_TEST_SOURCE_DIR) + "/cli/" + param.fixture;
         const ModelLibrary& built =
             library(folder, "a.va", param.module, param.config, param.options);
         ASSERT_TRUE(built.ok()) << built.error();
@@ -307,8 +415,8 @@ TEST(DeviceHostTest, ChargeThroughLastCrossingLoadsItsJacobian)
 // derivatives and the ddt of x = V(a, b)^2, at several bias points, and the current is x.
 struct TaskOperatorCase {
     const char* module;
-    double time;
-    // The requested steps and the printed text at V(a, b) = v.
+    // The requested steps and the printed text at V(a, b) = v, where each unknown of an analog
+    // operator holds 0.75 v.
     std::vector<double> (*steps)(double v);
     std::string (*printed)(double v);
 };
@@ -324,16 +432,16 @@ TEST(DeviceHostTest, TaskOperatorsGiveTheirValues)
 {
     const std::string folder = std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_task_operators";
     const TaskOperatorCase cases[] = {
-        {"bound_step_ddx", 0.0, [](double v) { return std::vector<double> {2 * v}; },
+        {"bound_step_ddx", [](double v) { return std::vector<double> {2 * v}; },
             [](double) { return std::string(); }},
-        {"strobe_ddx", 0.0, [](double) { return std::vector<double> {}; },
+        {"strobe_ddx", [](double) { return std::vector<double> {}; },
             [](double v) {
                 return printedNumber("by a %lg\n", 2 * v) + printedNumber("%e \n", -2 * v) +
                     printedNumber("%.0f\n", 6 * v);
             }},
-        // At time 1 after a start at 0 with nothing before, ddt(x) is x.
-        {"strobe_ddt", 1.0, [](double) { return std::vector<double> {}; },
-            [](double v) { return printedNumber("%lg\n", v * v); }},
+        // The value of a ddt is its operator's unknown.
+        {"strobe_ddt", [](double) { return std::vector<double> {}; },
+            [](double v) { return printedNumber("%lg\n", 0.75 * v); }},
     };
     for (const TaskOperatorCase& param : cases) {
         SCOPED_TRACE(param.module);
@@ -342,10 +450,12 @@ TEST(DeviceHostTest, TaskOperatorsGiveTheirValues)
         DeviceHost host(built, {});
         ASSERT_SET_UP(host);
         host.printMessages(true);
-        host.setTime(param.time);
-        const int a = host.nodeIndex("a");
+        const int a = host.nodeIndex("a"), b = host.nodeIndex("b");
         for (double v : {0.5, -1.5}) {
-            host.setNodes({{"a", v + 0.25}, {"b", 0.25}});
+            std::vector<double> values(host.unknownCount(), 0.75 * v);
+            values[a] = v + 0.25;
+            values[b] = 0.25;
+            host.setValues(values);
             testing::internal::CaptureStdout();
             LoadResult loaded = host.load();
             std::fflush(stdout);
@@ -381,6 +491,253 @@ TEST(DeviceHostTest, CallsWithZeroArgumentsLoadTheirCurrent)
     EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 
+// Models of nested ddx operators: derivatives of derivatives by two or three probes, both
+// orders, one probe twice, variables assigned from variables, in both arms of conditionals and
+// from ddx values. Each loads the analytic derivative into d at bias points that take every arm
+// of the conditionals, with Jacobian columns that agree with central differences, in the plain
+// and in the evaluation-optimised form. The source is the command-line fixture that builds them
+// into a model library.
+struct NestedDdxCase {
+    const char* module;
+    double (*current)(double a, double b, double c);
+};
+
+TEST(DeviceHostTest, NestedDdxLoadsTheAnalyticDerivatives)
+{
+    const std::string folder = std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_nested_ddx";
+    const NestedDdxCase cases[] = {
+        // x = a^2 b: d2(x^2)/da db.
+        {"second", [](double a, double b, double) { return 8 * a * a * a * b; }},
+        {"second_reversed", [](double a, double b, double) { return 8 * a * a * a * b; }},
+        // x = a b: d2(x^3)/da2.
+        {"second_same_probe", [](double a, double b, double) { return 6 * a * b * b * b; }},
+        // x = a b c + a^2: d3(x^2)/da db dc.
+        {"third", [](double a, double b, double c) { return 8 * a * b * c + 6 * a * a; }},
+        // The same x: d2(x_a (x c)_a)/db dc, where x_a (x c)_a = c (b c + 2 a)^2.
+        {"third_product", [](double a, double b, double c) { return 6 * b * c * c + 8 * a * c; }},
+        // y = a^2 b^2 + b: d2(y^2)/da db.
+        {"through_variables",
+            [](double a, double b, double) {
+                double y = a * a * b * b + b;
+                return 8 * a * b * y + 4 * a * b * b * (2 * a * a * b + 1);
+            }},
+        // x = b^2: d2(x a^2)/da db.
+        {"outer_probe_only", [](double a, double b, double) { return 4 * a * b; }},
+        // x = a^2 b or a b^2; d2(x^2)/da db or d2x/db da.
+        {"conditional",
+            [](double a, double b, double c) {
+                if (a > 0) return c > 0 ? 8 * a * a * a * b : 2 * a;
+                return c > 0 ? 8 * a * b * b * b : 2 * b;
+            }},
+        // x = a^2 b: d/db of d(x^2)/da, and d/da of d2(x^2)/da db.
+        {"assigned_operator",
+            [](double a, double b, double) { return 8 * a * a * a * b + 24 * a * a * b; }},
+    };
+    const double biases[][3] = {
+        {0.7, -0.4, 1.3}, {-0.6, 0.9, -0.8}, {1.2, 0.5, -0.3}, {-0.9, -1.1, 0.6}};
+    for (const NestedDdxCase& param : cases) {
+        for (bool optimised : {false, true}) {
+            SCOPED_TRACE(std::string(param.module) + (optimised ? " (optimised)" : ""));
+            const ModelLibrary& built = optimised
+                ? library(folder, "a.va", param.module, kOptimisedConfig, kOptimisedOptions)
+                : library(folder, "a.va", param.module);
+            ASSERT_TRUE(built.ok()) << built.error();
+            DeviceHost host(built, {});
+            ASSERT_SET_UP(host);
+            const int d = host.nodeIndex("d");
+            for (const auto& bias : biases) {
+                const double a = bias[0], b = bias[1], c = bias[2];
+                host.setNodes({{"a", a}, {"b", b}, {"c", c}, {"d", 0.0}});
+                LoadResult loaded = host.load();
+                const double expected = param.current(a, b, c);
+                EXPECT_NEAR(loaded.rhs[d], expected, 1e-12 * std::max(1.0, std::fabs(expected)))
+                    << "at " << a << ", " << b << ", " << c;
+                Tolerance tolerance;
+                tolerance.floor = 1e-9;
+                std::vector<std::string> failures = checkJacobian(host, tolerance);
+                EXPECT_TRUE(failures.empty()) << joined(failures);
+                EXPECT_EQ(host.loadRhs().rhs, loaded.rhs);
+            }
+            EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+        }
+    }
+}
+
+// Analog functions that call analog functions, take string, output and inout arguments, answer
+// integers or sit in conditions, built with calls expanded inline and with calls left as calls
+// of the functions' C forms (-Xno-inline). Both builds load the expected current I(a, b), with
+// the same Jacobian, whose columns agree with central differences. The source is the
+// command-line fixture that builds both into model libraries.
+struct FunctionCallCase {
+    const char* module;
+    std::map<std::string, double> parameters;
+    std::vector<std::pair<double, double>> biases; // V(a), V(b)
+    std::function<double(double, double)> current; // of V(a), V(b)
+};
+
+const std::string kFunctionCallFolder =
+    std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_function_calls";
+
+const ModelLibrary& functionCallModel(const std::string& module, bool inlined)
+{
+    return library(kFunctionCallFolder, "a.va", module, "",
+        inlined ? std::vector<std::string>() : std::vector<std::string> {"-Xno-inline"});
+}
+
+// The functions of the module nested_calls, at its parameters k and w.
+struct NestedCalls {
+    double k, w;
+    double sq(double x) const { return w * x * x; }
+    double blend(double x, double y) const { return x - y > 0 ? k * sq(x) + sq(x * y) : sq(y) - x; }
+    double outer(double x, double y) const { return blend(x, y) + std::exp(sq(0.5 * x)); }
+};
+
+const NestedCalls kNested {4.0, 0.25};
+
+int steps(double x)
+{
+    return x >= 1.25 ? 5 : x >= 0.5 ? 2 : x >= 0 ? 1 : -1;
+}
+
+std::vector<FunctionCallCase> functionCallCases()
+{
+    return {
+        {"nested_calls", {{"k", kNested.k}, {"w", kNested.w}},
+            {{0.7, -0.4}, {-1.2, 0.9}, {1.5, 0.1}, {0.2, 0.5}},
+            [](double va, double vb) {
+                return kNested.outer(va - vb, va) + 2 * kNested.blend(vb, 0.3);
+            }},
+        // Each factor of 12507 comes from one branch of `pick`.
+        {"string_argument", {}, {{-1.5, 0.0}, {0.25, 0.0}, {2.0, 1.0}},
+            [](double va, double vb) { return 12507.0 * (va - vb); }},
+        {"output_arguments", {}, {{-1.5, 0.0}, {0.25, 0.0}, {2.0, 0.5}},
+            [](double va, double vb) {
+                double v = va - vb;
+                return 2.5 * v + 10.0 + 5.0 * v * v + 0.25 * v * v * v;
+            }},
+        {"integer_conditions", {}, {{-0.7, 0.0}, {0.3, 0.0}, {0.6, 0.0}, {1.7, 0.0}},
+            [](double va, double vb) {
+                double v = va - vb, cube = v * v * v;
+                int n = steps(v);
+                double extra = n > 4 ? cube : 0.0;
+                return cube > 0.125 && n >= 2 ? n * cube + extra : 2 * v + n;
+            }},
+    };
+}
+
+TEST(DeviceHostTest, FunctionCallsLoadTheSameCurrentsInlinedAndCalled)
+{
+    for (const FunctionCallCase& param : functionCallCases()) {
+        SCOPED_TRACE(param.module);
+        const ModelLibrary& inlined = functionCallModel(param.module, true);
+        const ModelLibrary& called = functionCallModel(param.module, false);
+        ASSERT_TRUE(inlined.ok()) << inlined.error();
+        ASSERT_TRUE(called.ok()) << called.error();
+        // The calls were left as calls: the C text calls the value-only functions more often.
+        auto count = [](const std::string& text) {
+            std::size_t n = 0;
+            for (std::size_t at = text.find("_fnRHS_"); at != std::string::npos;
+                 at = text.find("_fnRHS_", at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_GT(count(called.cText()), count(inlined.cText()));
+        DeviceHost first(inlined, param.parameters);
+        DeviceHost second(called, param.parameters);
+        ASSERT_SET_UP(first);
+        ASSERT_SET_UP(second);
+        const int a = first.nodeIndex("a"), b = first.nodeIndex("b");
+        for (const auto& bias : param.biases) {
+            SCOPED_TRACE(
+                "V(a) = " + std::to_string(bias.first) + ", V(b) = " + std::to_string(bias.second));
+            first.setNodes({{"a", bias.first}, {"b", bias.second}});
+            second.setNodes({{"a", bias.first}, {"b", bias.second}});
+            LoadResult x = first.load();
+            LoadResult y = second.load();
+            const double current = param.current(bias.first, bias.second);
+            EXPECT_NEAR(x.rhs[a], current, 1e-12 * std::max(1.0, std::fabs(current)));
+            EXPECT_NEAR(y.rhs[a], current, 1e-12 * std::max(1.0, std::fabs(current)));
+            EXPECT_NEAR(y.rhs[b], -current, 1e-12 * std::max(1.0, std::fabs(current)));
+            for (int row : {a, b})
+                for (int column : {a, b})
+                    EXPECT_NEAR(y.jacobian[row][column], x.jacobian[row][column],
+                        1e-12 * std::max(1.0, std::fabs(x.jacobian[row][column])))
+                        << "row " << row << ", column " << column;
+            for (DeviceHost* host : {&first, &second}) {
+                std::vector<std::string> failures = checkJacobian(*host, Tolerance());
+                EXPECT_TRUE(failures.empty()) << joined(failures);
+                EXPECT_EQ(host->loadRhs().rhs, host->load().rhs);
+            }
+        }
+        EXPECT_TRUE(first.errors().empty()) << joined(first.errors());
+        EXPECT_TRUE(second.errors().empty()) << joined(second.errors());
+    }
+}
+
+// The exported functions run without an instance, reading the model's parameters, also where
+// their bodies call other functions with their C forms or pass strings on.
+struct ExportedCallCase {
+    const char* module;
+    const char* function;
+    std::vector<VLX_ParamValue> arguments;
+    double result;
+    bool integer;
+};
+
+VLX_ParamValue realArgument(double value)
+{
+    VLX_ParamValue argument {};
+    argument.paramType = VLX_REAL_PARAM;
+    argument.paramVal.dval = value;
+    return argument;
+}
+
+VLX_ParamValue stringArgument(const char* text)
+{
+    VLX_ParamValue argument {};
+    argument.paramType = VLX_STRING_PARAM;
+    argument.paramVal.sval = const_cast<char*>(text);
+    return argument;
+}
+
+TEST(DeviceHostTest, ExportedFunctionsRunWithoutAnInstance)
+{
+    const ExportedCallCase cases[] = {
+        {"nested_calls", "outer", {realArgument(0.8), realArgument(-0.4)}, kNested.outer(0.8, -0.4),
+            false},
+        {"nested_calls", "blend", {realArgument(-0.5), realArgument(0.2)}, kNested.blend(-0.5, 0.2),
+            false},
+        {"nested_calls", "sgn", {realArgument(-2.0)}, -1.0, true},
+        {"string_argument", "pick_twice", {stringArgument("double"), realArgument(2.0)}, 2.0,
+            false},
+        {"string_argument", "pick", {stringArgument("other"), realArgument(2.0)}, 10.0, false},
+        {"output_arguments", "uses_split", {realArgument(2.0)}, 4.0, false},
+        {"integer_conditions", "steps", {realArgument(0.7)}, 2.0, true},
+    };
+    for (const ExportedCallCase& param : cases) {
+        for (bool inlined : {true, false}) {
+            SCOPED_TRACE(std::string(param.module) + " " + param.function +
+                (inlined ? ", inlined" : ", called"));
+            const ModelLibrary& built = functionCallModel(param.module, inlined);
+            ASSERT_TRUE(built.ok()) << built.error();
+            std::map<std::string, double> parameters;
+            if (std::string(param.module) == "nested_calls")
+                parameters = {{"k", kNested.k}, {"w", kNested.w}};
+            DeviceHost host(built, parameters);
+            ASSERT_SET_UP(host);
+            VLX_ParamValue result = host.callExported(param.function, param.arguments);
+            ASSERT_TRUE(host.errors().empty()) << joined(host.errors());
+            if (param.integer) {
+                ASSERT_EQ(result.paramType, VLX_INT_PARAM);
+                EXPECT_EQ(result.paramVal.ival, static_cast<int>(param.result));
+            } else {
+                ASSERT_EQ(result.paramType, VLX_REAL_PARAM);
+                EXPECT_NEAR(result.paramVal.dval, param.result, 1e-12 * std::fabs(param.result));
+            }
+        }
+    }
+}
+
 // A loader that drops the Jacobian values cannot pass: each column is all zero where the
 // differences are not.
 TEST(DeviceHostTest, DroppedJacobiansFailTheColumnCheck)
@@ -398,6 +755,98 @@ TEST(DeviceHostTest, DroppedJacobiansFailTheColumnCheck)
         EXPECT_NE(failures[5].find("column n is all zero where the differences are not"),
             std::string::npos)
             << joined(failures);
+    }
+}
+
+// A row whose right-hand side is large beside a small derivative of another node, and an
+// unknown so large that a fixed step of 1e-6 does not change it: the differences agree with
+// the loaded Jacobian within their own rounding, and a dropped Jacobian still fails.
+TEST(DeviceHostTest, JacobianCheckScalesItsStepAndToleranceToTheRow)
+{
+    const std::map<std::string, double> biases[] = {
+        {{"a", 1e3}, {"b", 1.0}, {"c", 0.0}},
+        {{"a", 1.0}, {"b", 1e11}, {"c", 0.0}},
+        {{"a", -2.0}, {"b", -3e5}, {"c", 1.0}},
+    };
+    for (const auto& bias : biases) {
+        SCOPED_TRACE("V(b) = " + std::to_string(bias.at("b")));
+        DeviceHost host(ownModel("mixed", "mixed"), {});
+        ASSERT_SET_UP(host);
+        host.setNodes(bias);
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        host.dropJacobians(true);
+        failures = checkJacobian(host, Tolerance());
+        EXPECT_FALSE(failures.empty());
+    }
+}
+
+// Static shorts: a collapsible resistor of value zero merges its nodes (or shorts its node to
+// ground), so the internal nodes left have a regular Jacobian and the terminal current is the
+// one of the resistors left; with a nonzero value nothing collapses and Newton's method finds
+// the internal node. The terminal current is V / (r + rs) or, for the thermal node,
+// V / r (1 + 1e-3 T) with T = rth V^2 / r.
+struct ShortCase {
+    const char* label;
+    const char* module;
+    std::map<std::string, double> parameters;
+    std::vector<std::string> collapsed;
+    std::size_t unknowns;
+    double current; // into a at V(a, c) = 2
+};
+
+TEST(DeviceHostTest, ShortedBranchesCollapseTheirNodes)
+{
+    const double t = 0.5 * 4.0 / 1e3;
+    const ShortCase cases[] = {
+        {"series short", "shorted", {}, {"_ub_a_ai"}, 2, 2.0 / 1e3},
+        {"series resistor", "shorted", {{"rs", 1e3}}, {}, 3, 2.0 / 2e3},
+        {"thermal short", "grounded", {}, {"_ub_t__gnd"}, 2, 2.0 / 1e3},
+        {"thermal resistor", "grounded", {{"rth", 0.5}}, {}, 3, 2.0 / 1e3 * (1.0 + 1e-3 * t)},
+    };
+    for (const ShortCase& param : cases) {
+        SCOPED_TRACE(param.label);
+        DeviceHost host(ownModel("shorted", param.module), param.parameters);
+        ASSERT_SET_UP(host);
+        EXPECT_EQ(host.collapsedBranches(), param.collapsed);
+        EXPECT_EQ(host.unknownCount(), param.unknowns);
+        host.setNodes({{"a", 2.0}, {"c", 0.0}});
+        OperatingPoint point = solveOperatingPoint(host, {"a", "c"});
+        ASSERT_TRUE(point.converged) << point.failure;
+        std::cout << "[ host ] " << param.label << ": " << point.iterations
+                  << " Newton iterations\n";
+        LoadResult loaded = host.load();
+        EXPECT_NEAR(loaded.rhs[host.nodeIndex("a")], param.current, 1e-12);
+        EXPECT_NEAR(loaded.rhs[host.nodeIndex("c")], -param.current, 1e-12);
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
+// Newton's method on the internal node of a diode with series resistance: the solution
+// satisfies (V(a) - V(ai)) / rs = is (exp(V(ai) / vt) - 1) across forward and reverse bias, in
+// both the plain and the evaluation-optimised form.
+TEST(DeviceHostTest, NewtonSolvesTheInternalNodeOfADiode)
+{
+    for (bool optimised : {false, true}) {
+        SCOPED_TRACE(optimised ? "optimised" : "plain");
+        const ModelLibrary& built =
+            optimised ? optimisedModel("diode", "diode_rs") : ownModel("diode", "diode_rs");
+        DeviceHost host(built, {{"rs", 50.0}});
+        ASSERT_SET_UP(host);
+        for (double v : {-1.0, 0.0, 0.5, 0.8, 1.2}) {
+            host.setNodes({{"a", v}, {"ai", 0.0}, {"c", 0.0}});
+            OperatingPoint point = solveOperatingPoint(host, {"a", "c"});
+            ASSERT_TRUE(point.converged) << "V = " << v << ": " << point.failure;
+            EXPECT_LT(point.iterations, 60) << "V = " << v;
+            const double vai = host.values()[host.nodeIndex("ai")];
+            const double diode = 1e-14 * (std::exp(vai / kVt) - 1.0);
+            EXPECT_NEAR((v - vai) / 50.0, diode, 1e-9 * std::fabs(diode) + 1e-15) << "V = " << v;
+            EXPECT_NEAR(
+                host.load().rhs[host.nodeIndex("a")], diode, 1e-9 * std::fabs(diode) + 1e-15);
+        }
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
     }
 }
 
@@ -531,6 +980,106 @@ TEST_P(HostCaseTest, MfactorTwoDoublesEveryLoadedValue)
         EXPECT_TRUE(failures.empty()) << joined(failures);
     }
 }
+
+// Corpus models driven as a simulator drives them: the terminals held at each bias of a small
+// table, the internal nodes (and a thermal terminal left open) solved by Newton's method, and at
+// the solution no NaN or Inf loaded, every Jacobian column agreeing with central differences,
+// the right-hand-side load equal to the full load and $mfactor scaling every loaded value.
+// Each model is built once for the program.
+struct CorpusCase {
+    const char* label;
+    std::string entry; // under the corpus folder
+    std::string module;
+    std::map<std::string, double> parameters;
+    std::vector<std::string> terminals; // held at the bias; every other unknown is solved
+    std::vector<std::map<std::string, double>> biases;
+    double floor, reactiveFloor;
+};
+
+void PrintTo(const CorpusCase& param, std::ostream* out)
+{
+    *out << param.label;
+}
+
+std::vector<CorpusCase> corpusCases()
+{
+    return {
+        // The thermal terminal dt is left open: self-heating sets its temperature rise. The
+        // $simparam defaults take the values the queries fall back to.
+        {"r3_cmc", "r3_cmc/vacode/r3_cmc.va", "r3_cmc",
+            {{"imax", 1.0}, {"scale", 1.0}, {"shrink", 0.0}, {"rthresh", 1.0e-3}},
+            {"n1", "n2", "nc"},
+            {{{"n1", 1.0}, {"n2", 0.0}, {"nc", 0.0}}, {{"n1", -0.5}, {"n2", 0.7}, {"nc", 2.0}},
+                {{"n1", 5.0}, {"n2", -5.0}, {"nc", 0.0}}},
+            1e-12, 1e-22},
+    };
+}
+
+const ModelLibrary& corpusLibrary(const CorpusCase& param)
+{
+    const std::string path = corpusFolder() + "/" + param.entry;
+    const std::size_t slash = path.rfind('/');
+    return library(path.substr(0, slash), path.substr(slash + 1), param.module);
+}
+
+class CorpusCaseTest : public ::testing::TestWithParam<CorpusCase> { };
+
+TEST_P(CorpusCaseTest, OperatingPointsAgreeWithTheirChecks)
+{
+    const CorpusCase& param = GetParam();
+    if (corpusMissing()) GTEST_SKIP() << "no model corpus";
+    const ModelLibrary& built = corpusLibrary(param);
+    ASSERT_TRUE(built.ok()) << built.error();
+    std::map<std::string, double> doubled = param.parameters;
+    doubled["$mfactor"] = 2.0;
+    DeviceHost host(built, param.parameters);
+    DeviceHost scaled(built, doubled);
+    ASSERT_SET_UP(host);
+    ASSERT_SET_UP(scaled);
+    Tolerance tolerance;
+    tolerance.floor = param.floor;
+    tolerance.reactiveFloor = param.reactiveFloor;
+    double worstOverall = 0.0;
+    int mostIterations = 0;
+    for (const auto& bias : param.biases) {
+        std::string where;
+        for (const auto& node : bias)
+            where += " V(" + node.first + ")=" + std::to_string(node.second);
+        SCOPED_TRACE(where);
+        host.setValues(std::vector<double>(host.unknownCount(), 0.0));
+        host.setNodes(bias);
+        OperatingPoint point = solveOperatingPoint(host, param.terminals);
+        ASSERT_TRUE(point.converged) << point.failure << " (residual " << point.residual << ")";
+        mostIterations = std::max(mostIterations, point.iterations);
+        LoadResult loaded = host.load();
+        for (std::size_t i = 0; i < host.unknownCount(); ++i) {
+            EXPECT_TRUE(std::isfinite(loaded.rhs[i]) && std::isfinite(loaded.rhsQ[i]))
+                << host.unknownName(i);
+            for (std::size_t j = 0; j < host.unknownCount(); ++j)
+                EXPECT_TRUE(
+                    std::isfinite(loaded.jacobian[i][j]) && std::isfinite(loaded.jacobianQ[i][j]))
+                    << host.unknownName(i) << ", " << host.unknownName(j);
+        }
+        double worst = 0.0;
+        std::vector<std::string> failures = checkJacobian(host, tolerance, &worst);
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        worstOverall = std::max(worstOverall, worst);
+        failures = checkRhsLoad(host);
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        failures = checkScaled(host, scaled, 2.0);
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        std::cout << "[ host ] " << param.label << where << ": " << point.iterations
+                  << " Newton iterations, worst Jacobian mismatch " << worst
+                  << " of the allowed difference\n";
+    }
+    std::cout << "[ host ] " << param.label << ": at most " << mostIterations
+              << " Newton iterations, worst Jacobian mismatch " << worstOverall
+              << " of the allowed difference\n";
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusCaseTest, ::testing::ValuesIn(corpusCases()),
+    [](const ::testing::TestParamInfo<CorpusCase>& info) { return std::string(info.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(OwnModels, HostCaseTest, ::testing::ValuesIn(ownCases()),
     [](const ::testing::TestParamInfo<HostCase>& info) {

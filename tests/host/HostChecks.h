@@ -12,17 +12,26 @@
 namespace hosttest {
 
 struct Tolerance {
-    // Central differences step by `step` in each unknown (volts for node potentials).
+    // Central differences step each unknown by `step` max(1, |x|) (volts for node potentials,
+    // kelvin on a thermal node): relative to the unknown's size, never below `step`.
     double step = 1e-6;
-    // An entry agrees when |J - FD| <= 1e-5 max(|J|, |FD|) + floor, with the floor of the
-    // resistive or of the reactive Jacobian.
+    // An entry agrees when |J - FD| <= 1e-5 max(|J|, |FD|) + columnRelative * (the column's
+    // largest |J| or |FD|) + the rounding error of the row's difference (a few ulps of the
+    // row's right-hand side over the step) + floor, with the floor of the resistive or of the
+    // reactive Jacobian. The column term absorbs the truncation error of the differences,
+    // which scales with the column's large entries, and the rounding term the cancellation in
+    // rows whose right-hand side is large beside a small derivative.
+    double columnRelative = 1e-8;
     double floor = 1e-15;
     double reactiveFloor = 1e-15;
 };
 
 // The Jacobians of the full load at the host's present values against differences of its
 // right-hand sides; the values are restored afterwards.
-std::vector<std::string> checkJacobian(DeviceHost& host, const Tolerance& tolerance);
+// With `worst`, the largest |J - FD| over its allowed difference among all entries (below 1
+// where every entry agrees).
+std::vector<std::string> checkJacobian(
+    DeviceHost& host, const Tolerance& tolerance, double* worst = nullptr);
 
 // The right-hand-side load gives the right-hand sides of the full load (to 1e-12 relative).
 std::vector<std::string> checkRhsLoad(DeviceHost& host);
@@ -30,5 +39,21 @@ std::vector<std::string> checkRhsLoad(DeviceHost& host);
 // Every value the scaled host loads is `factor` times the one the plain host loads, at the
 // plain host's values, for the full and the right-hand-side load.
 std::vector<std::string> checkScaled(DeviceHost& plain, DeviceHost& scaled, double factor);
+
+// A DC operating point found by Newton's method with the loaded resistive Jacobian: the unknowns
+// of the named nodes keep their present values (terminals driven by sources), every other
+// unknown is solved so that its right-hand side vanishes. Each step is limited to
+// max(0.5, 0.1 |x|) in each unknown. Converged when the last update is below
+// 1e-9 max(1, |x|) in every unknown and the residual below 1e-12 + 1e-9 times the largest
+// right-hand side of the load.
+struct OperatingPoint {
+    bool converged = false;
+    int iterations = 0;
+    double residual = 0.0; // the largest |right-hand side| of a solved unknown
+    std::string failure; // why it stopped unconverged
+};
+
+OperatingPoint solveOperatingPoint(
+    DeviceHost& host, const std::vector<std::string>& fixedNodes, int maxIterations = 200);
 
 } // namespace hosttest

@@ -48,7 +48,8 @@ std::string makeTempFolder()
 }
 
 // The stored C text of the named module in the work database of the folder.
-std::string storedText(const fs::path& folder, const std::string& moduleName, std::string& error)
+std::string storedText(const fs::path& folder, const std::string& moduleName,
+    std::string& structure, std::string& error)
 {
     fs::path database;
     std::error_code ec;
@@ -74,11 +75,30 @@ std::string storedText(const fs::path& folder, const std::string& moduleName, st
             error = "module " + moduleName + " is not stored with C text";
             return std::string();
         }
+        structure = db.selectStructure(id);
         return db.selectAnalogCode(id);
     } catch (const CppSQLite3Exception& e) {
         error = e.errorMessage();
     }
     return std::string();
+}
+
+// The value of a string literal as written in the source: without its quotes, with the escapes
+// of a quote, a backslash, a tab and a line end read.
+std::string literalValue(const std::string& literal)
+{
+    if (literal.size() < 2 || literal.front() != '"' || literal.back() != '"') return literal;
+    std::string value;
+    for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
+        char c = literal[i];
+        if (c == '\\' && i + 2 < literal.size()) {
+            char next = literal[++i];
+            value += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+            continue;
+        }
+        value += c;
+    }
+    return value;
 }
 
 // Every parameter's default of the named module, folded; parsed in process from a copy of the
@@ -120,7 +140,7 @@ ParameterDefaults foldDefaults(const fs::path& folder, const std::string& entry,
         const VLX::GenericExpr* initialiser = param->initialiser();
         if (auto* text = dynamic_cast<const VLX::StringConst*>(initialiser)) {
             value.kind = ParameterDefault::String;
-            value.text = text->text() ? text->text() : "";
+            value.text = literalValue(text->text() ? text->text() : "");
             value.folded = true;
         } else if (initialiser && initialiser->isNumericLiteral()) {
             value.kind =
@@ -171,8 +191,21 @@ ModelLibrary::ModelLibrary(const std::string& sourceFolder, const std::string& e
             readFile(log);
         return;
     }
-    std::string stored = storedText(work, moduleName, error_);
+    std::string stored = storedText(work, moduleName, structure_, error_);
     if (!error_.empty()) return;
+    std::size_t allocsLine = structure_.find("\nallocs ");
+    if (allocsLine == std::string::npos) {
+        error_ = "the structure of " + moduleName + " has no allocs line";
+        return;
+    }
+    const std::size_t countsAt = allocsLine + 8;
+    std::istringstream counts(
+        structure_.substr(countsAt, structure_.find('\n', countsAt) - countsAt));
+    for (int& count : allocs_)
+        if (!(counts >> count) || count < 0) {
+            error_ = "the allocs line of " + moduleName + " does not hold six counts";
+            return;
+        }
     cName_ = testsupport::cNameOf(stored);
     if (!testsupport::isCIdentifier(moduleName)) {
         error_ = "module name " + moduleName + " is not a C identifier";

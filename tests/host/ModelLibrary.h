@@ -5,6 +5,7 @@
 // folding from an in-process parse of the same source.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ namespace hosttest {
 struct ParameterDefault {
     enum Kind { Real, Integer, String } kind = Real;
     double value = 0.0;
-    std::string text; // the value of a string parameter
+    std::string text; // the value of a string parameter, without the literal's quotes
     bool folded = false; // false: the default is not a constant the folding can evaluate
 };
 
@@ -51,6 +52,11 @@ public:
     // The module's registration entry, "registerCallbacks_" + name.
     void (*registerEntry() const)(VLX_ModuleDescriptor*) { return register_; }
     const ParameterDefaults& defaults() const { return defaults_; }
+    // The stored structure text of the module (the part after its C text).
+    const std::string& structureText() const { return structure_; }
+    // The counts of the structure's allocs line: limexp calls, noise sources, ac stimuli,
+    // events, file descriptors and $simprobe calls.
+    const std::array<int, 6>& allocs() const { return allocs_; }
 
     // The entries of the enumeration named "<prefix><C name>_E", in text order; with a section
     // comment, only the entries after that comment and before the next one.
@@ -65,6 +71,8 @@ private:
     void* handle_ = nullptr;
     void (*register_)(VLX_ModuleDescriptor*) = nullptr;
     ParameterDefaults defaults_;
+    std::string structure_;
+    std::array<int, 6> allocs_ {};
 };
 
 } // namespace hosttest

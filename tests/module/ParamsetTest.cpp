@@ -120,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(Paramsets, ParamsetMessageTest,
         // Parameters are entered after all declarations, in order: a later one is unknown.
         MessageCase {"parameter real a = b; parameter real b = 1;", "Symbol 'b' not defined."},
         MessageCase {
-            "parameter a = \"text\";", "String parameters not supported yet inside paramsets."}));
+            "parameter a = \"text\";", "String parameters not supported yet inside paramsets."},
+        // A paramset is evaluated outside any analysis.
+        MessageCase {".q = $realfreq;", "The $realfreq call is not allowed inside paramsets."},
+        MessageCase {".q = $freq();", "The $realfreq call is not allowed inside paramsets."}));
 
 TEST(Paramset, KindsOfParametersAndOutputVariables)
 {
@@ -385,6 +388,72 @@ TEST(ParamsetCText, MinimalParamsetIsStoredAndCompiles)
             "-I", VLXC_RUNTIME_INCLUDE, parsed.dir.file("ps.c"), "-o", parsed.dir.file("ps.o")},
         parsed.dir.file("gcc.log"), parsed.dir.file("gcc.log"));
     EXPECT_EQ(status, 0) << readFile(parsed.dir.file("gcc.log")) << source;
+}
+
+// Paramsets whose statements take the runtime's checks (of divisions and remainders, bit
+// selections and concatenations, logarithms under -f) and whose variables are named like the
+// locals and parameters of the paramset functions, in each naming mode: the text stored in the
+// work database (the body, and a one-entry table of the def text) compiles with gcc against the
+// installed runtime headers.
+struct StoredTextCase {
+    const char* label;
+    const char* statements;
+    std::vector<std::string> options;
+};
+
+TEST(ParamsetCText, StoredTextCompiles)
+{
+    const char* const divisions =
+        "parameter real x = 2; parameter integer n = 2;\n.p = 1.0 / x + 4 / n + 4 % n + x / n;";
+    const char* const logarithms = "parameter real x = 2;\n.p = log(x) + ln(x) + sqrt(x) / x;";
+    const char* const bits =
+        "parameter integer n = 2; integer j;\nj = n;\n.p = j[0] + n[1:0] + {n, j};";
+    const char* const localNames =
+        "parameter real x = 2;\nreal k, _gvn, _inp, pInst, pContext, numOfInputParams;\n"
+        "k = x; _gvn = k; _inp = _gvn; pInst = _inp; pContext = pInst;\n"
+        "numOfInputParams = pContext;\n.p = numOfInputParams;";
+    const StoredTextCase cases[] = {
+        {"divisions", divisions, {}},
+        {"divisions under -f", divisions, {"-f"}},
+        {"logarithms under -f", logarithms, {"-f"}},
+        {"bit selections and concatenations", bits, {}},
+        {"names of the functions' locals", localNames, {}},
+        {"names of the functions' locals, readable", localNames, {"-Xmang-read"}},
+        {"names of the functions' locals, with paths", localNames, {"-Xmang-path"}},
+    };
+    for (const StoredTextCase& test : cases) {
+        SCOPED_TRACE(test.label);
+        ParsedParamsets parsed(
+            std::string("paramset ps m;\n") + test.statements + "\nendparamset\n", test.options);
+        ASSERT_EQ(parsed.error, "");
+        WorkDatabase db(parsed.dir.file("work.db"));
+        ASSERT_TRUE(db.openOrCreate());
+        parsed.design().storeAll(db);
+        CppSQLite3Query row = db.connection().execQuery("select body, def from paramsets");
+        ASSERT_FALSE(row.eof());
+        // The headers of a module's C file.
+        std::string source = std::string("#include \"VLX_Interface.h\"\n#include "
+                                         "\"VLX_Version.h\"\n#include \"VLX_SupportLib.h\"\n") +
+            row.getStringField(0) +
+            "typedef struct {\n const char *name; const char *module; int inputCount;\n"
+            " VLX_ParamDesc *inputs; int reserved; int outputCount; VLX_ParamDesc *outputs;\n"
+            " int outVarCount; VLX_OutVarDesc *outVars; int importCount; const char **imports;\n"
+            " int localRanged;\n"
+            " void (*eval)(int, int[], VLX_ParamU[], VLX_ParamU[], int *, VLX_ParamU *,\n"
+            "     VLX_SimInterface *, void *);\n"
+            " void (*outVars2)(int, int[], VLX_ParamU[], double[], VLX_OutVal *,\n"
+            "     VLX_SimInterface *, void *);\n"
+            " const char *file; int line;\n} TableEntry;\n"
+            "TableEntry table[] = {\n" +
+            row.getStringField(1) + "};\n";
+        parsed.dir.write("ps.c", source);
+        int status = testsupport::runProgram(
+            {"gcc", "-c", "-Wall", "-Werror", "-Wno-unused-variable",
+                "-Wno-unused-but-set-variable", "-I", VLXC_RUNTIME_INCLUDE_DIR,
+                parsed.dir.file("ps.c"), "-o", parsed.dir.file("ps.o")},
+            parsed.dir.file("gcc.log"), parsed.dir.file("gcc.log"));
+        EXPECT_EQ(status, 0) << readFile(parsed.dir.file("gcc.log")) << source;
+    }
 }
 
 TEST(ParamsetCText, StoreAllWritesRowsInNameOrderAndEmptiesTheDesign)

@@ -165,7 +165,21 @@ TEST_P(ValidIdentifierTest, IsValidC)
 INSTANTIATE_TEST_SUITE_P(Modes, ValidIdentifierTest,
     ::testing::Values(ValidNameCase {1, "int", "int0"}, ValidNameCase {1, "a b", "a_b"},
         ValidNameCase {1, " 2i3 bus", "_2i3_bus"}, ValidNameCase {1, "\\a+b", "_a_b"},
-        ValidNameCase {1, "$pwr", "_pwr"}, ValidNameCase {2, "x", "_rv_m_x"}));
+        ValidNameCase {1, "$pwr", "_pwr"}, ValidNameCase {2, "x", "_rv_m_x"},
+        // Names of the generated C's own (parameters, locals, temporaries, helpers), of the
+        // runtime headers and of the C library are taken like keywords; a digit suffix that
+        // would give another numbered name of the generated C follows an underscore.
+        ValidNameCase {1, "bool", "bool0"}, ValidNameCase {1, "ldr", "ldr0"},
+        ValidNameCase {1, "pInst", "pInst0"}, ValidNameCase {1, "_RV", "_RV0"},
+        ValidNameCase {1, "realVars", "realVars0"}, ValidNameCase {1, "k", "k0"},
+        ValidNameCase {1, "LIN_DEP", "LIN_DEP0"}, ValidNameCase {1, "VLX_V", "VLX_V0"},
+        ValidNameCase {1, "y0", "y00"}, ValidNameCase {1, "gamma", "gamma0"},
+        ValidNameCase {1, "t1", "t1_0"}, ValidNameCase {1, "_t12", "_t12_0"},
+        ValidNameCase {1, "_module3_clone", "_module3_clone0"},
+        ValidNameCase {1, "evalParamset_1", "evalParamset_1_0"},
+        // Names the generated C never writes keep theirs.
+        ValidNameCase {1, "t01", "t01"}, ValidNameCase {1, "ldr_x", "ldr_x"},
+        ValidNameCase {1, "tt1", "tt1"}, ValidNameCase {1, "_module3_x", "_module3_x"}));
 
 TEST(SymbolNamingTest, PathModeKeepsBlockPathsValidAndUnique)
 {
@@ -176,6 +190,16 @@ TEST(SymbolNamingTest, PathModeKeepsBlockPathsValidAndUnique)
     auto other = m.another("m");
     EXPECT_EQ(other->defineSymbol("x", SymbolReal)->cIdentifier(), "_rv_m_x");
     EXPECT_EQ(m->defineSymbol("x", SymbolReal)->cIdentifier(), "_rv_m_x0");
+}
+
+TEST(SymbolNamingTest, TakenNamesStepOverNumberedNamesOfTheGeneratedC)
+{
+    ModuleUnderTest m({"-Xmang-read"});
+    auto other = m.another("m");
+    EXPECT_EQ(m->defineSymbol("t", SymbolReal)->cIdentifier(), "t");
+    EXPECT_EQ(other->defineSymbol("t", SymbolReal)->cIdentifier(), "t_0");
+    EXPECT_EQ(m->defineSymbol("x1", SymbolReal)->cIdentifier(), "x1");
+    EXPECT_EQ(other->defineSymbol("x1", SymbolReal)->cIdentifier(), "x10");
 }
 
 TEST(SymbolNamingTest, DebugManglingPrintsEachNewSymbol)

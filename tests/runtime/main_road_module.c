@@ -48,10 +48,22 @@ typedef struct
 {
 VLX_SrlzDirE (*pSerializePrivate)(VLX_DeviceInst *pInst, void *pvLocalState, VLX_SrlzDirE dir);
 
-    /* Memory states */
-    double _mem_v;
-    VLX_Array *_mem_arr;
+    /* persistent variables*/
+double _RV[1];
 } _SaveState_res;
+
+static VLX_SrlzDirE _serializeState_res(VLX_DeviceInst *pInst, void *pvLocalState, VLX_SrlzDirE dir)
+{
+_SaveState_res *pLocalState = (_SaveState_res *) pvLocalState;
+
+/* persistent variables */
+{
+int i = 0;
+for(i = 0; i < 1; ++i)
+VLX_SRLZ_DOUBLE(pLocalState->_RV[i], pInst, dir);
+}
+return dir;
+}
 
 static VLX_OutVarDesc OutVarDescArray_res[] = {
 {
@@ -145,8 +157,8 @@ if (!pInst->pSimInterface->pReportTopology) return;
 static void res_setAnalogStamp(VLX_DeviceInst *pInst, void* pContext)
 {
 _PrivateInfo_res *pPrivateInfo = (_PrivateInfo_res *)pInst->pPrivateInfo;
-pPrivateInfo->_dbtJ__opddt0_d__dep_0 = VLX_getDerivDoubletOpBranch_ddt(pPrivateInfo->__opddt0, pInst->pPorts[_PORT_p], pInst->pPorts[_PORT_n], DC_ENTRY, NONLIN_DEP, pContext);
-pPrivateInfo->_dbtJ__opidt1_d__dep_0 = VLX_getDerivDoubletOpBranch_idt(pPrivateInfo->__opidt1, pInst->pPorts[_PORT_p], pInst->pPorts[_PORT_n], DDT_ENTRY, LIN_DEP, pContext);
+pPrivateInfo->_dbtJ__opddt0_d__dep_0 = VLX_getDerivDoubletOpBranch_ddt(pPrivateInfo->__opddt0, pInst->pPorts[_PORT_p], pInst->pPorts[_PORT_n], DDT_ENTRY, NONLIN_DEP, pContext);
+pPrivateInfo->_dbtJ__opidt1_d__dep_0 = VLX_getDerivDoubletOpBranch_idt(pPrivateInfo->__opidt1, pInst->pPorts[_PORT_p], pInst->pPorts[_PORT_n], DC_ENTRY, LIN_DEP, pContext);
 pPrivateInfo->_rhsPairArray[0] = (pInst->pSimInterface->pGetRhsPair)(pInst->pPorts[_PORT_p], pInst->pPorts[_PORT_n], NONLIN_DEP, pInst, pContext);
 pPrivateInfo->_rhsPairArray[1] = (pInst->pSimInterface->pGetRhsPair)(pInst->pStateVars[_SV_br], 0, LIN_DEP, pInst, pContext);
 pPrivateInfo->_rhsPairArray[2] = (pInst->pSimInterface->pGetRhsPair)(pInst->netOOMR[0], 0, LIN_DEP, pInst, pContext);
@@ -331,15 +343,28 @@ static const char* res_saveDeviceState(VLX_DeviceInst *pInst, VLX_DeviceState *p
 {
 _PrivateInfo_res *pPrivateInfo = (_PrivateInfo_res *)pInst->pPrivateInfo;
 _SaveState_res *pSavePrivateInfo = VLX_CALLOC(_SaveState_res, 1, pInst->pSimInterface, pInst, 0);
-pState->pPrivateInfo = pSavePrivateInfo;
-(void)pPrivateInfo;
+pState->pPrivateInfo = (void *)pSavePrivateInfo;
+pSavePrivateInfo->pSerializePrivate = _serializeState_res;
+
+pState->pDevice = pInst;
+
 pState->numOfOperatorStates = 2;
+
 pState->pOperatorState = VLX_CALLOC(void *, 2, pInst->pSimInterface, pInst, 0);
+
+pState->numOfEventStates = 0;
+
+
+/* persistent variables */
+{
+    int i = 0;
+    for(i = 0; i < 1; ++i)
+        VLX_SAVE_ASSIGN(_RV[i]);
+}
 VLX_SAVE_OPBRANCH(0, ddt, _opddt0);
 VLX_SAVE_OPBRANCH(1, idt, _opidt1);
+
 const char *str = VLX_SaveDeviceState(pState, pInst, length);
-VLX_free(pState->pOperatorState[0]);
-VLX_free(pState->pOperatorState[1]);
 VLX_free(pState->pPrivateInfo);
 VLX_free(pState->pOperatorState);
 return str;
@@ -347,11 +372,51 @@ return str;
 
 static int res_restoreDeviceState(VLX_DeviceInst *pInst, VLX_DeviceState *pState, char *str, int length)
 {
+_PrivateInfo_res *pPrivateInfo = (_PrivateInfo_res *)pInst->pPrivateInfo;
+_SaveState_res *pSavePrivateInfo = VLX_CALLOC(_SaveState_res, 1, pInst->pSimInterface, pInst, 0);
+pState->pPrivateInfo = (void *)pSavePrivateInfo;
+pSavePrivateInfo->pSerializePrivate = _serializeState_res;
+
+pState->pDevice = pInst;
+
+pState->numOfOperatorStates = 2;
+
+pState->pOperatorState = VLX_CALLOC(void *, 2, pInst->pSimInterface, pInst, 0);
+
+pState->numOfEventStates = 0;
+
+
+/* persistent variables */
+{
+    int i = 0;
+    for(i = 0; i < 1; ++i)
+        VLX_SAVE_ASSIGN(_RV[i]);
+}
+VLX_SAVE_OPBRANCH(0, ddt, _opddt0);
+VLX_SAVE_OPBRANCH(1, idt, _opidt1);
+
 if(VLX_RestoreDeviceState(str, length, pState, pInst) == VLX_ERROR)
+{
+VLX_free(pState->pPrivateInfo);
+VLX_FreeDeviceStateData(pState);
+VLX_free(pState->pOperatorState);
 return VLX_ERROR;
+}
+
+
+/* persistent variables */
+{
+    int i = 0;
+    for(i = 0; i < 1; ++i)
+        VLX_RESTORE_ASSIGN(_RV[i]);
+}
+VLX_RESTORE_OPBRANCH(0, ddt, _opddt0);
+VLX_RESTORE_OPBRANCH(1, idt, _opidt1);
 
 VLX_RestoreEvents(pInst, pState);
+VLX_free(pState->pPrivateInfo);
 VLX_FreeDeviceStateData(pState);
+VLX_free(pState->pOperatorState);
 (pInst->pModuleDescriptor->pForceExecInvarCode)(pInst, 1);
 return VLX_OK;
 }

@@ -51,11 +51,20 @@ TEST(RuntimeServices, BranchCreationSharesInformationOfTheSameBranch)
 
 TEST(RuntimeServices, TableModelSharedByACloneIsDestroyedTwiceSafely)
 {
-    void* table = VLX_createTableModelFileSource(nullptr, 1, nullptr);
+    VLX_Array* xs = VLX_createArray(VLX_REAL_ARRAY, "xs", nullptr);
+    VLX_Array* ys = VLX_createArray(VLX_REAL_ARRAY, "ys", nullptr);
+    VLX_setArrayBounds(xs, 0, 1);
+    VLX_initRealArray(xs, 2, 0.0, 1.0);
+    VLX_setArrayBounds(ys, 0, 1);
+    VLX_initRealArray(ys, 2, 2.0, 4.0);
+    void* table = VLX_createTableModelArraySource(nullptr, 1, 1, nullptr, &xs, &ys);
     void* copy = table; // the clone's flat copy of the private data
     VLX_destroyTableModel(table);
-    EXPECT_EQ(VLX_callTableModel(copy, "t.tbl", nullptr, 1, 0.5), 0.0);
+    // The clone still interpolates its data.
+    EXPECT_EQ(VLX_callTableModel(copy, nullptr, nullptr, 1, 0.5), 3.0);
     VLX_destroyTableModel(copy);
+    VLX_freeArray(xs);
+    VLX_freeArray(ys);
     VLX_releaseRetiredObjects();
     VLX_destroyTableModel(copy); // already freed: ignored
     VLX_destroyTableModel(nullptr);

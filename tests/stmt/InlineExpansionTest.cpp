@@ -227,7 +227,9 @@ endfunction
         // A loop condition keeps its calls, so a function with an output argument fails there.
         {"analog while (fz(1.0, z) < 0) r = 1;", {},
             "Error: The user-defined function 'fz' has output, inout, or array arguments."},
-        {"analog r = fz(1.0, z);", {"-Xno-inline"},
+        // A function without a C form is expanded also where other calls stay calls.
+        {"analog r = fz(1.0, z);", {"-Xno-inline"}, ""},
+        {"analog while (fz(1.0, z) < 0) r = 1;", {"-Xno-inline"},
             "Error: The user-defined function 'fz' has output, inout, or array arguments."},
     };
     for (const Case& c : cases) {

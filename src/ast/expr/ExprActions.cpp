@@ -2,9 +2,12 @@
 #include "ast/expr/ExprActions.h"
 
 #include "ast/expr/SmoothBooleanOperation.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
 #include "driver/CompilerOptions.h"
 #include "driver/Session.h"
 #include "functions/ExpandFuncCall.h"
+#include "functions/UserFunctionCall.h"
+#include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
 
 namespace VLX {
@@ -17,6 +20,14 @@ GenericExpr* DisableSmartSmoothing::apply(GenericExpr& node)
     return smooth;
 }
 
+bool GatherExpandFuncCall::callsFunctionWithoutCForm(GenericExpr& node) const
+{
+    auto* call = dynamic_cast<UserFunctionCall*>(&node);
+    if (!call || !module()) return false;
+    AnalogFunctionSpec* callee = module()->findAnalogFunction(call->writtenName());
+    return callee && !callee->isCallable();
+}
+
 GenericExpr* GatherExpandFuncCall::apply(GenericExpr& node)
 {
     auto* call = dynamic_cast<ExpandFuncCall*>(&node);
@@ -24,7 +35,9 @@ GenericExpr* GatherExpandFuncCall::apply(GenericExpr& node)
     if (call->isUserFunctionCall()) {
         ParseContext* context = node.context();
         bool inlining = context && context->session().options().settings().inlineAnalogFunctions();
-        if (!inlining) return &node;
+        // A function with output, inout or array arguments has no C function to call: its
+        // calls are expanded whether or not the others are.
+        if (!inlining && !callsFunctionWithoutCForm(node)) return &node;
     }
     calls_.push_back(&node);
     return &node;

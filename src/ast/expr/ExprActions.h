@@ -16,7 +16,8 @@ public:
 };
 
 // Appends every expandable call to the list (not owned): table-model calls always, calls of
-// analog functions only while analog functions are inlined.
+// analog functions while analog functions are inlined, and always those of functions that have
+// no C form (output, inout or array arguments).
 class GatherExpandFuncCall : public ExprAction {
 public:
     GatherExpandFuncCall(
@@ -27,6 +28,8 @@ public:
     GenericExpr* apply(GenericExpr& node) override;
 
 private:
+    bool callsFunctionWithoutCForm(GenericExpr& node) const;
+
     std::vector<GenericExpr*>& calls_;
 };
 

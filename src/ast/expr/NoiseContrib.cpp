@@ -122,7 +122,7 @@ void NoiseContrib::bindInParamset(StatementRep*, TopItem*)
 
 void NoiseContrib::bindInAnalogFunction(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "Noise sources are not allowed inside analog functions.\n");
+    raiseCompileError(location(), "Noise sources are not allowed inside analog functions.");
 }
 
 void NoiseContrib::bindInModule(StatementRep* scope, TopItem* owner)

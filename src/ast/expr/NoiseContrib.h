@@ -143,6 +143,10 @@ public:
     int logarithmic() const { return logarithmic_; }
 
     GenericExpr* clone(const SubstitutionMap& map) const override;
+    std::string displayName() const override
+    {
+        return logarithmic_ == 1 ? "noise_table_log()" : "noise_table()";
+    }
     std::string noiseFlagText() const override { return logarithmic_ == 1 ? "1" : "0"; }
     void propagateFlagsToArguments(const DefinitionTable&) override { }
     std::string noiseSourceKind() const override { return "VLX_TABLE_NOISE_SRC"; }

@@ -40,7 +40,7 @@ public:
     // The symbol-table key, set by binding.
     const std::string& key() const { return resolvedName_; }
     Symbol* symbol() const { return symbol_; }
-    // Registers the chain, extended by the ddx operators around this identifier, with every
+    // Registers the chain, led by the ddx operators around this identifier, with every
     // assignment that defines the variable where it is read; a real array, or a definition
     // that is not an assignment, cannot be differentiated.
     void checkDdxDependence(std::vector<ddxOp*> chain);

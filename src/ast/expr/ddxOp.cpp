@@ -1,10 +1,12 @@
 // ddx operators: the single-node check, operand walks and copy.
+#include <cstdint>
 #include <cstring>
 
 #include "ast/expr/ddxOp.h"
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ast/expr/AccessExpr.h"
 #include "ast/expr/Discipline.h"
@@ -150,6 +152,34 @@ std::vector<std::vector<ddxOp*>> collectChainPrefixes(const ddxOp& d)
         prefixes.push_back(chain);
     }
     return prefixes;
+}
+
+std::vector<DdxChain> collectChainSubsequences(const DdxChain& chain)
+{
+    // A chain is named by the quantities of its operators; an operator without its
+    // differentiator (before the context check) stands for itself.
+    auto quantityKey = [](const ddxOp* op) {
+        if (op && op->branchDiff()) return op->branchDiff()->name();
+        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(op));
+    };
+    std::vector<DdxChain> found;
+    std::set<std::vector<std::string>> named;
+    std::vector<std::vector<std::string>> keys;
+    for (ddxOp* op : chain) {
+        const std::string key = quantityKey(op);
+        // Every subsequence met so far extended by the operator, the operator alone first.
+        const std::size_t count = found.size();
+        for (std::size_t k = 0; k <= count; ++k) {
+            DdxChain extended = k == 0 ? DdxChain() : found[k - 1];
+            std::vector<std::string> names = k == 0 ? std::vector<std::string>() : keys[k - 1];
+            extended.push_back(op);
+            names.push_back(key);
+            if (!named.insert(names).second) continue;
+            found.push_back(std::move(extended));
+            keys.push_back(std::move(names));
+        }
+    }
+    return found;
 }
 
 GenericExpr* ddxOp::clone(const SubstitutionMap& map) const

@@ -92,9 +92,16 @@ private:
 // outermost; empty for an outermost operator.
 std::vector<std::vector<ddxOp*>> collectChainPrefixes(const ddxOp& d);
 
+// The nonempty subsequences of a chain, its operators kept in their order: the derivatives by
+// them are what the derivative by the whole chain reads of a variable or of a nested operator's
+// value (a second derivative by (a, b) reads the ones by a, by b and by (a, b)). Each sequence of
+// quantity names comes once, so a chain of operators by one quantity gives as many sequences as
+// it is long. They come by the last operator they take, so each follows the ones it extends.
+std::vector<DdxChain> collectChainSubsequences(const DdxChain& chain);
+
 // The derivative chains for which the operator's operand needs derivative variables: the
-// prefixes of its chain of enclosing operators, and, inside an assignment, the chains the
-// assignment requests alone and appended to each of those prefixes.
+// subsequences of its chain of enclosing operators and, inside an assignment, of that chain
+// followed by each chain the assignment is requested.
 void collectDerivativeChains(const ddxOp& op, DdxChainSet& out);
 
 // A deep copy of a node reference: names and paths shared, indices copied.

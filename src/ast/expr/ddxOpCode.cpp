@@ -42,18 +42,18 @@ bool DdxChainLess::operator()(const DdxChain& a, const DdxChain& b) const
 
 void collectDerivativeChains(const ddxOp& op, DdxChainSet& out)
 {
-    std::vector<DdxChain> own = collectChainPrefixes(op);
-    for (const DdxChain& chain : own) out.insert(chain);
+    // The operators around this one read its value's derivatives by every subsequence of their
+    // chain, and so do the derivatives an assignment of the value is requested.
+    std::vector<DdxChain> prefixes = collectChainPrefixes(op);
+    const DdxChain enclosing = prefixes.empty() ? DdxChain() : prefixes.back();
+    for (const DdxChain& chain : collectChainSubsequences(enclosing)) out.insert(chain);
     auto* assignment = dynamic_cast<AssignStmnt*>(op.scope());
     if (!assignment) return;
     for (const DdxChain& requested : assignment->ddxRequests()) {
         if (requested.empty()) continue;
-        out.insert(requested);
-        for (const DdxChain& chain : own) {
-            DdxChain joined = chain;
-            joined.insert(joined.end(), requested.begin(), requested.end());
-            out.insert(joined);
-        }
+        DdxChain joined = enclosing;
+        joined.insert(joined.end(), requested.begin(), requested.end());
+        for (const DdxChain& chain : collectChainSubsequences(joined)) out.insert(chain);
     }
 }
 

@@ -136,8 +136,10 @@ void AnalogFunctionSpec::emitDerivFunctionBody(std::string& text)
         for (size_t i = 0; i < argumentNames_.size(); ++i) {
             const std::string& argument = argumentNames_[i];
             std::string position = std::to_string(i);
-            if (ownSymbolKind(argument.c_str()) == kRealArgument && dependencies.count(argument))
-                text += "_deriv[" + position + "] = " + returnVariable() + "_d" + argument + ";\n";
+            if (ownSymbolKind(argument.c_str()) == kRealArgument &&
+                dependencies.count(argumentUnknown(argument)))
+                text += "_deriv[" + position + "] = " + returnVariable() + "_d" +
+                    argumentUnknown(argument) + ";\n";
             else
                 text += "_deriv[" + position + "] = 0.0;\n";
         }
@@ -225,6 +227,11 @@ void AnalogFunctionSpec::emitRhsFunctionBody(std::string& text)
     emitLocalVariableDeclarations(text);
     emitArrayBoundLists(text);
     std::string body;
+    struct ValueOnlyBodyScope {
+        bool& flag;
+        explicit ValueOnlyBodyScope(bool& writing) : flag(writing) { flag = true; }
+        ~ValueOnlyBodyScope() { flag = false; }
+    } scope(writingValueOnlyBody_);
     if (body_) body_->emitEvalCode(body, 4);
     text += body;
     text += "\n\n";

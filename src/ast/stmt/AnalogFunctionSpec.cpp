@@ -18,6 +18,7 @@
 #include "parser/ParseContext.h"
 #include "driver/CompilerError.h"
 #include "functions/UserFunctionCall.h"
+#include "module/CIdentifierSet.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 
@@ -143,6 +144,56 @@ std::string AnalogFunctionSpec::declareSymbol(const char* name, int kind, int ex
     if (expansionFlag != 0) variables_[key]->markExpansionTemp();
     declarationOrder_.push_back(key);
     return key;
+}
+
+std::string AnalogFunctionSpec::cNameTextOf(const std::string& name) const
+{
+    if (CIdentifierSet::validC(name) == name) return name;
+    // The names that are C identifiers keep them; the others are derived in declaration order.
+    CIdentifierSet names;
+    for (const std::string& declared : declarationOrder_)
+        if (CIdentifierSet::validC(declared) == declared) names.reserve(declared);
+    for (const std::string& declared : declarationOrder_) {
+        if (CIdentifierSet::validC(declared) == declared) continue;
+        std::string text = names.readable(declared);
+        if (declared == name) return text;
+    }
+    return names.readable(name);
+}
+
+const std::string& AnalogFunctionSpec::argumentUnknown(const std::string& argument) const
+{
+    if (argumentUnknowns_.empty()) {
+        // A variable's derivative by the unknown is "<its C identifier>_d<unknown>"; no
+        // variable of the function may already be named so.
+        auto derivativeNameTaken = [this](const std::string& unknown) {
+            const std::string suffix = "_d" + unknown;
+            for (const auto& entry : variables_) {
+                const std::string& identifier = entry.second->cIdentifier();
+                if (identifier.size() > suffix.size() &&
+                    identifier.compare(identifier.size() - suffix.size(), suffix.size(), suffix) ==
+                        0)
+                    return true;
+            }
+            return false;
+        };
+        std::set<std::string> given;
+        for (const std::string& name : argumentNames_) {
+            const std::string base = cNameTextOf(name);
+            std::string unknown = base;
+            for (unsigned long long suffix = 0;
+                 given.count(unknown) != 0 || derivativeNameTaken(unknown); ++suffix)
+                unknown = base + std::to_string(suffix);
+            given.insert(unknown);
+            argumentUnknowns_[name] = unknown;
+        }
+    }
+    auto found = argumentUnknowns_.find(argument);
+    if (found == argumentUnknowns_.end())
+        raiseCompileError(location(),
+            "Internal error: '%s' is no argument of the analog function '%s'.", argument.c_str(),
+            name() ? name() : "");
+    return found->second;
 }
 
 std::string AnalogFunctionSpec::declareRealArrayLocal(const char* name, RangeList* ranges)
@@ -276,7 +327,10 @@ ModuleRep* markModuleUsesScanf(AnalogFunctionSpec* function)
 void AnalogFunctionSpec::checkBody()
 {
     ParseContext* parse = context();
-    if (body_ && parse && parse->session().options().settings().inlineAnalogFunctions()) {
+    // Expansion runs whether or not calls are inlined: it also expands the calls that are
+    // never left as calls (table models, functions without a C form) and unrolls old-style
+    // generate statements.
+    if (body_) {
         StatementRep* expanded = body_->applyFunctionCallExpansion(this);
         if (expanded != body_.get()) {
             body_.release();

@@ -89,9 +89,9 @@ public:
     // The expanded body replaces the body (which is deleted).
     void replaceBody(StatementRep* body) { body_.reset(body); }
 
-    // The module's end-of-module steps for the function: the body is expanded (when inlining
-    // is on), checked and bound in the function's context with its array bounds; later the
-    // call sites are examined and the body's data flow runs.
+    // The module's end-of-module steps for the function: the calls of the body that are to be
+    // expanded are expanded, the body is checked and bound in the function's context with its
+    // array bounds; later the call sites are examined and the body's data flow runs.
     void checkBody();
     void checkCallSites();
     void analyzeBody();
@@ -149,8 +149,23 @@ public:
     void emitLocalDeclarations(std::string& text) const;
     // The statements that create the instance's copies of the local arrays.
     std::string emitArrayCreation() const;
+    // The parameter pointers that a call in the body passes on to the value-only function of
+    // its callee. The value-only function may run without an instance (an exported call gives
+    // the model's parameters instead), so while its body is written the calls pass on the
+    // pointers it received; the other bodies run with an instance and pass none.
+    const char* valuePointersArgument() const { return writingValueOnlyBody_ ? "valuePtrs" : "0"; }
     // Names in byte-wise order with their kinds, and the order in which they were declared.
     const std::vector<std::string>& declarationOrder() const { return declarationOrder_; }
+    // The C form of a name the function declares, for the C names built from it (the
+    // temporaries of an inline expansion): the name itself when it is a C identifier; for an
+    // escaped name, its valid C form, made unique among the function's names in declaration
+    // order.
+    std::string cNameTextOf(const std::string& name) const;
+    // The unknown that a real input argument stands for in the derivatives of the function's
+    // body ("<variable>_d<unknown>"): the argument's C form, with the first free numeric suffix
+    // where another argument has it already or where some variable of the function is named
+    // "..._d<unknown>" already. An internal error for a name that is no argument.
+    const std::string& argumentUnknown(const std::string& argument) const;
 
 private:
     TempNameRegistry temporaries_;
@@ -174,6 +189,7 @@ private:
     std::set<std::string> biasDependentArguments_;
     std::map<std::string, RangeList*> arrays_;
     bool notCallable_ = false;
+    bool writingValueOnlyBody_ = false;
     bool usesRandom_ = false;
     bool hasSideEffects_ = false;
     int limiterFlag_ = 0;
@@ -183,6 +199,8 @@ private:
     bool callSitesAnalysed_ = false;
     std::set<int> biasDependentPositions_;
     std::string codeText_;
+    // argumentUnknown's answers, made on the first request.
+    mutable std::map<std::string, std::string> argumentUnknowns_;
     std::vector<std::unique_ptr<VarDepState>> ownedStates_;
     std::unique_ptr<StatementRep> topContainer_;
 };

@@ -24,7 +24,12 @@ void SymbolicIdentifier::checkDdxDependence(std::vector<ddxOp*> chain)
             "Unsupported feature: bias-dependendent arrays (%s) are not yet\nsupported inside "
             "ddx operators. Please use real scalar variables instead.",
             name.c_str());
-    for (ddxOp* op = ddxScope_; op != nullptr; op = op->enclosingDdx()) chain.push_back(op);
+    // The operators around the identifier differentiate first, innermost first, and the chain
+    // handed on by the assignment the identifier's value feeds after them: the order in which
+    // the operators' code reads the derivatives.
+    std::vector<ddxOp*> own;
+    for (ddxOp* op = ddxScope_; op != nullptr; op = op->enclosingDdx()) own.push_back(op);
+    chain.insert(chain.begin(), own.begin(), own.end());
     StatementRep* statement = scope();
     if (statement == nullptr) return;
     DefinitionTable& definitions = statement->definedNames();
@@ -46,14 +51,20 @@ void SymbolicIdentifier::checkDdxDependence(std::vector<ddxOp*> chain)
 
 void SymbolicIdentifier::checkStatementContext(StatementRep*)
 {
-    // Inside a ddx operand a real variable or array that depends on the operator's unknown
-    // needs its derivative where it was assigned.
+    // Inside a ddx operand a real variable or array that depends on the unknown of one of the
+    // operators around it needs its derivatives where it was assigned: an outer operator
+    // differentiates what the inner ones leave of it (the derivative by a of x V(a) is x).
     if (ddxScope_ == nullptr || (symbolKind_ != 10 && symbolKind_ != 16)) return;
-    const BranchDiff* quantity = ddxScope_->branchDiff();
     ModuleRep* module = enclosingModule(this);
-    if (quantity == nullptr || module == nullptr) return;
-    if (!module->variableDependsOn(symbol_, quantity->name(), dataFlowState())) return;
-    checkDdxDependence({});
+    if (module == nullptr) return;
+    for (ddxOp* op = ddxScope_; op != nullptr; op = op->enclosingDdx()) {
+        const BranchDiff* quantity = op->branchDiff();
+        if (quantity != nullptr &&
+            module->variableDependsOn(symbol_, quantity->name(), dataFlowState())) {
+            checkDdxDependence({});
+            return;
+        }
+    }
 }
 
 } // namespace VLX

@@ -364,7 +364,7 @@ CodeValue* SymbolicIdentifier::generateCode(std::string& /*preCode*/, unsigned n
         auto* value = new CodeValue(storage, next);
         if (auto* function = dynamic_cast<AnalogFunctionSpec*>(parent()))
             if (function->isBiasDependentArgument(resolvedName_))
-                value->setDerivative(resolvedName_, "1.0");
+                value->setDerivative(function->argumentUnknown(resolvedName_), "1.0");
         return value;
     }
     case 17:

@@ -59,7 +59,13 @@ void AssignDdxEmitter::emit(std::string& out)
     std::vector<std::pair<std::string, StackValuePtr>> pairs;
     std::vector<std::unique_ptr<StateVarDiff>> unknowns;
     const std::string base = std::string(assignment_.targetName()) + "__ddx__";
-    for (const std::vector<ddxOp*>& chain : assignment_.ddxRequests()) {
+    // A request records its chain; the derivative by the chain reads the ones by each of its
+    // subsequences too (the second by (a, b) reads the first by b), so each becomes a variable.
+    std::vector<DdxChain> chains;
+    for (const DdxChain& requested : assignment_.ddxRequests())
+        for (DdxChain& chain : collectChainSubsequences(requested))
+            chains.push_back(std::move(chain));
+    for (const DdxChain& chain : chains) {
         if (chain.empty() || !takesChain(chain, secondPass_)) continue;
         std::string name = base;
         QuantityList quantities;
