@@ -387,6 +387,15 @@ CodeValue* ddtCall::generateCode(std::string& preCode, unsigned nextTemporary)
             if (TempNameRegistry* names = temporaries())
                 insertName(names->declaredNames(), q + "_d" + entry.first);
         }
+        // The contributions read a derivative for every unknown the operand depends on; where
+        // the operand's code has none (a last_crossing time does not change with its argument),
+        // it is zero.
+        for (const auto& entry : operandDependencies()) {
+            if (operandDerivatives_.count(entry.first) != 0) continue;
+            preCode += q + "_d" + entry.first + " = 0.0;\n";
+            if (TempNameRegistry* names = temporaries())
+                insertName(names->declaredNames(), q + "_d" + entry.first);
+        }
         result = new CodeValue("0", next);
         result->setDerivative(state, "1.0");
     }

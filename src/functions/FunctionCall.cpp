@@ -183,7 +183,7 @@ StackValuePtr FunctionCall::toStackValue(DdxContext& context)
         values[i] = (*arguments_)[i]->toStackValue(context);
     StackValuePtr first = values.size() >= 1 ? values[0] : StackValuePtr();
     StackValuePtr second = values.size() >= 2 ? values[1] : StackValuePtr();
-    return context.pushOperation(name_, first, second);
+    return context.pushOperation(name_, first, second, this);
 }
 
 ExprList* FunctionCall::cloneArguments(const SubstitutionMap& map) const

@@ -370,9 +370,12 @@ void UserFunctionCall::expand(
     auto byValue = [&](size_t position, int kind) {
         const std::string& formal = formals[position];
         const char* temporary = intern(prefix + callee.cNameTextOf(formal));
-        GenericExpr* copy = cloneExpr(actuals[position]);
-        argumentCopies_[position] = copy;
-        block.appendStatement(new AssignStmnt(parse, temporary, copy, nullptr, location(), 1));
+        // The assignment may put a constant in place of a copy that is zero: the argument as
+        // the expansion passes it is the assignment's value.
+        auto* assignment =
+            new AssignStmnt(parse, temporary, cloneExpr(actuals[position]), nullptr, location(), 1);
+        argumentCopies_[position] = assignment->value();
+        block.appendStatement(assignment);
         scope.declare(temporary, kind);
         substitute(formal, block.addTempVar(temporary, kind, location()));
     };

@@ -25,8 +25,13 @@ struct Expansion {
     DdxContext context;
 };
 
-// The message ends in its own line feed, after which the error adds the usual one.
-const std::string unsupported = "Error: The ddx operation for '%' is not yet supported.\n\n";
+// An operation the engine does not know is refused at the node that asks for it: an operator or
+// call of the source, else the operand.
+std::string unsupported(const std::string& operation, int line = 1)
+{
+    return exprtest::errorText(
+        "The ddx operation for '" + operation + "' is not yet supported.", line);
+}
 
 } // namespace
 
@@ -159,19 +164,17 @@ TEST(DdxEngine, FailuresAbandonTheExpansion)
         return errorOf([&] { DdxContext context(*operand); });
     };
     EXPECT_EQ(expand(new RemainderExpr(p, probe("x", "a"), probe("y", "a"), at(1), nullptr)),
-        unsupported);
+        unsupported("%"));
     EXPECT_EQ(expand(call("+",
                   {probe("x", "a"),
-                      new RemainderExpr(p, probe("x", "a"), probe("y", "a"), at(1), nullptr)})),
-        unsupported);
+                      new RemainderExpr(p, probe("x", "a"), probe("y", "a"), at(3), nullptr)})),
+        unsupported("%", 3));
     for (const char* reduction : {"&", "^", "|", "~&"}) {
         EXPECT_EQ(expand(new UnaryReduction(
                       p, probe("i", "a", ValueInteger), b.intern(reduction), at(1), nullptr)),
-            std::string("Error: The ddx operation for '") + reduction +
-                "' is not yet supported.\n\n");
+            unsupported(reduction));
     }
-    EXPECT_EQ(expand(call("mod", {probe("x", "a")})),
-        "Error: The ddx operation for 'mod' is not yet supported.\n\n");
+    EXPECT_EQ(expand(call("mod", {probe("x", "a")})), unsupported("mod"));
     EXPECT_EQ(
         expand(call(
             "*", {probe("x", "a"), new InlineAssn(p, b.id("v"), probe("y", "a"), at(4), nullptr)})),

@@ -101,8 +101,9 @@ int answerNo(VLX_ContribLoader*, VLX_DeviceInst*)
     return 0;
 }
 
-void boundStep(double, int, VLX_ContribLoader*, VLX_DeviceInst*)
+void requestBoundStep(double step, int, VLX_ContribLoader* ldr, VLX_DeviceInst*)
 {
+    if (DeviceHost* host = hostOf(ldr)) host->boundStep(step);
 }
 
 void discontinuity(int, VLX_ContribLoader*, VLX_DeviceInst*, int, VLX_StateVar*)
@@ -488,7 +489,7 @@ DeviceHost::DeviceHost(const ModelLibrary& library,
     ldr_.pDoNoise = answerNo;
     ldr_.pDoStrobe = answerNo;
     ldr_.pDoDisplay = answerNo;
-    ldr_.pDoBoundStep = boundStep;
+    ldr_.pDoBoundStep = requestBoundStep;
     ldr_.pReportDiscontinuity = discontinuity;
     ldr_.pGetAnalysisQueryMask = analysisMask;
     ldr_.pGetTime = loaderTime;
@@ -995,6 +996,20 @@ LoadResult DeviceHost::run(bool rhsOnly)
         md_.pGenLoad(&inst_, &ldr_);
     current_ = nullptr;
     return result;
+}
+
+void DeviceHost::boundStep(double step)
+{
+    if (current_)
+        current_->boundSteps.push_back(step);
+    else
+        fail("a bound step was requested outside a load");
+}
+
+void DeviceHost::printMessages(bool print)
+{
+    ldr_.pDoStrobe = print ? answerYes : answerNo;
+    ldr_.pDoDisplay = print ? answerYes : answerNo;
 }
 
 LoadResult DeviceHost::load()

@@ -17,11 +17,13 @@
 namespace hosttest {
 
 // What one load puts into the host: the right-hand sides by unknown, the Jacobians by row and
-// column, and the values each load slot received, in the order the stamp handed them out.
+// column, the values each load slot received, in the order the stamp handed them out, and the
+// time steps the load asked to bound, in order.
 struct LoadResult {
     std::vector<double> rhs, rhsQ;
     std::vector<std::vector<double>> jacobian, jacobianQ;
     std::vector<double> slotValues;
+    std::vector<double> boundSteps;
 };
 
 class DeviceHost {
@@ -63,12 +65,16 @@ public:
     // A loader that drops every Jacobian value it is given, as a runtime answering zeros would:
     // the checks must fail on it.
     void dropJacobians(bool drop) { dropJacobians_ = drop; }
+    // Whether the loader lets $strobe and $display print (the runtime writes to standard output);
+    // by default it does not.
+    void printMessages(bool print);
 
     // Called by the simulator interface and the loader.
     void* newSlot(VLX_StateVar* a, VLX_StateVar* b, VLX_StateVar* c, VLX_StateVar* d, bool quartet,
         int entryKind);
     void addPairs(int count, void** pairs, const double* values, bool reactive);
     void addQuartets(int count, void** quartets, const double* values, bool reactive);
+    void boundStep(double step);
     void reportBranch(VLX_StateVar* a, VLX_StateVar* b, const char* name);
 
 private:

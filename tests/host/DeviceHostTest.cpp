@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -384,6 +385,110 @@ TEST(DeviceHostTest, CompanionDerivativesLoadTheirCurrents)
         EXPECT_EQ(host.loadRhs().rhs, loaded.rhs);
         EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
     }
+}
+
+// A charge whose operand reads V(a) only through a last_crossing time (the same fixture): with
+// no crossing the time keeps its start value -1, so the charge is -V(b), with a zero entry for a.
+TEST(DeviceHostTest, ChargeThroughLastCrossingLoadsItsJacobian)
+{
+    const std::string folder =
+        std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_operator_companions";
+    const ModelLibrary& built = library(folder, "a.va", "ddt_last_crossing");
+    ASSERT_TRUE(built.ok()) << built.error();
+    DeviceHost host(built, {});
+    ASSERT_SET_UP(host);
+    const int a = host.nodeIndex("a"), b = host.nodeIndex("b"), c = host.nodeIndex("c");
+    for (double vb : {0.5, -2.0}) {
+        host.setNodes({{"a", 0.75}, {"b", vb}, {"c", 0.0}});
+        LoadResult loaded = host.load();
+        EXPECT_DOUBLE_EQ(loaded.rhsQ[c], -vb);
+        EXPECT_DOUBLE_EQ(loaded.jacobianQ[c][b], -1.0);
+        EXPECT_DOUBLE_EQ(loaded.jacobianQ[c][a], 0.0);
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+    }
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+// System tasks whose arguments hold operators (the command-line fixture that builds them into a
+// model library): the step a $bound_step asks for and the values $strobe prints are the
+// derivatives and the ddt of x = V(a, b)^2, at several bias points, and the current is x.
+struct TaskOperatorCase {
+    const char* module;
+    // The requested steps and the printed text at V(a, b) = v, where each unknown of an analog
+    // operator holds 0.75 v.
+    std::vector<double> (*steps)(double v);
+    std::string (*printed)(double v);
+};
+
+std::string printedNumber(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+TEST(DeviceHostTest, TaskOperatorsGiveTheirValues)
+{
+    const std::string folder = std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_task_operators";
+    const TaskOperatorCase cases[] = {
+        {"bound_step_ddx", [](double v) { return std::vector<double> {2 * v}; },
+            [](double) { return std::string(); }},
+        {"strobe_ddx", [](double) { return std::vector<double> {}; },
+            [](double v) {
+                return printedNumber("by a %lg\n", 2 * v) + printedNumber("%e \n", -2 * v) +
+                    printedNumber("%.0f\n", 6 * v);
+            }},
+        // The value of a ddt is its operator's unknown.
+        {"strobe_ddt", [](double) { return std::vector<double> {}; },
+            [](double v) { return printedNumber("%lg\n", 0.75 * v); }},
+    };
+    for (const TaskOperatorCase& param : cases) {
+        SCOPED_TRACE(param.module);
+        const ModelLibrary& built = library(folder, "a.va", param.module);
+        ASSERT_TRUE(built.ok()) << built.error();
+        DeviceHost host(built, {});
+        ASSERT_SET_UP(host);
+        host.printMessages(true);
+        const int a = host.nodeIndex("a"), b = host.nodeIndex("b");
+        for (double v : {0.5, -1.5}) {
+            std::vector<double> values(host.unknownCount(), 0.75 * v);
+            values[a] = v + 0.25;
+            values[b] = 0.25;
+            host.setValues(values);
+            testing::internal::CaptureStdout();
+            LoadResult loaded = host.load();
+            std::fflush(stdout);
+            std::string printed = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(printed, param.printed(v)) << "V = " << v;
+            EXPECT_EQ(loaded.boundSteps, param.steps(v)) << "V = " << v;
+            EXPECT_DOUBLE_EQ(loaded.rhs[a], v * v) << "V = " << v;
+        }
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
+// Expanded calls whose input arguments fold to zero (the command-line fixture that builds them
+// into a model library) load I(a, b) = 3 V(a, b), with the Jacobian of it.
+TEST(DeviceHostTest, CallsWithZeroArgumentsLoadTheirCurrent)
+{
+    const std::string folder =
+        std::string(VLXC_TEST_SOURCE_DIR) + "/cli/functions_zero_argument_calls";
+    const ModelLibrary& built = library(folder, "a.va", "zero_arguments");
+    ASSERT_TRUE(built.ok()) << built.error();
+    DeviceHost host(built, {});
+    ASSERT_SET_UP(host);
+    const int a = host.nodeIndex("a"), b = host.nodeIndex("b");
+    for (double v : {-1.5, 0.25, 2.0}) {
+        host.setNodes({{"a", v}, {"b", 0.0}});
+        LoadResult loaded = host.load();
+        EXPECT_DOUBLE_EQ(loaded.rhs[a], 3 * v) << "V = " << v;
+        EXPECT_DOUBLE_EQ(loaded.rhs[b], -3 * v) << "V = " << v;
+        EXPECT_DOUBLE_EQ(loaded.jacobian[a][a], 3.0) << "V = " << v;
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+    }
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 
 // Models of nested ddx operators: derivatives of derivatives by two or three probes, both

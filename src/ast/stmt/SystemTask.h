@@ -33,6 +33,9 @@ public:
     void scanExpressions(ModuleRep* module) override;
     // Every present working argument is read and registers its dependencies.
     void classifyFlow(FlowContext& flow) override;
+    // The definitions that reach the arguments' reads are recorded (a ddx operator in an
+    // argument asks them for derivatives), and the arguments hand on their usage flags.
+    void trackDefinitions(VarDefTable& table, int pass) override;
     // Every present working argument hands on the masks of a value that only leaves the
     // device (the defaults of the tasks that print nothing).
     void propagateFlags() override;

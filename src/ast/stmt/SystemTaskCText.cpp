@@ -126,6 +126,9 @@ void StrobeTaskBase::emitEvalCode(std::string& text, int /*mode*/)
     text += "\n";
     MessageCall call;
     const ExprList& arguments = workingArguments();
+    // The analog and ddx operators of every argument, a format conversion's too, are set up
+    // ahead of the message.
+    for (const GenericExpr* argument : arguments) text += operatorPrecomputeText(argument);
     for (size_t position = 0; position < arguments.size();) {
         GenericExpr* argument = arguments[position++];
         if (argument == nullptr) {
@@ -140,7 +143,6 @@ void StrobeTaskBase::emitEvalCode(std::string& text, int /*mode*/)
             call.format += " \"%d \"";
         } else {
             call.arguments.push_back("((double)" + argument->toCText() + ")");
-            text += operatorPrecomputeText(argument);
             call.format += " \"%e \"";
         }
     }

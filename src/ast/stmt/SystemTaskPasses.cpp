@@ -87,6 +87,12 @@ void SystemTask::classifyFlow(FlowContext& flow)
     visitWorking(flow);
 }
 
+void SystemTask::trackDefinitions(VarDefTable& table, int pass)
+{
+    recordReads(table, pass);
+    propagateFlags();
+}
+
 void SystemTask::propagateFlags()
 {
     for (GenericExpr* argument : working_)

@@ -19,7 +19,7 @@ NameKey namesOf(const QuantityList& quantities)
 
 } // namespace
 
-DdxContext::DdxContext(GenericExpr& operand)
+DdxContext::DdxContext(GenericExpr& operand) : operand_(operand)
 {
     fillElemOpRegistry();
     auto rootBlock = std::make_unique<DdxCodeBlock>();
@@ -33,10 +33,12 @@ DdxContext::DdxContext(GenericExpr& operand)
 DdxContext::~DdxContext() = default;
 
 StackValuePtr DdxContext::pushOperation(
-    const std::string& name, StackValuePtr first, StackValuePtr second)
+    const std::string& name, StackValuePtr first, StackValuePtr second, const GenericExpr* source)
 {
     const ElemOpCreator* creator = findElemOpCreator(name);
-    if (!creator) raiseError("The ddx operation for '%s' is not yet supported.\n", name.c_str());
+    if (!creator)
+        raiseCompileError((source ? *source : operand_).location(),
+            "The ddx operation for '%s' is not yet supported.", name.c_str());
     std::unique_ptr<ElemOp> operation = creator->create(std::move(first), std::move(second));
     int type = operation->resultType();
     std::shared_ptr<TempReg> temp = makeTempReg(nextTempNumber_, type, QuantityList());

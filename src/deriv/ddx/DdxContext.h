@@ -50,8 +50,11 @@ public:
     void foldZeros();
     std::string emitDeclarations() const;
 
-    // Used by the lowering and the derivative rules.
-    StackValuePtr pushOperation(const std::string& name, StackValuePtr first, StackValuePtr second);
+    // Used by the lowering and the derivative rules. An operation the engine does not know is a
+    // compile error at the source node that asks for it (the lowering passes its operator and
+    // call nodes), else at the operand.
+    StackValuePtr pushOperation(const std::string& name, StackValuePtr first, StackValuePtr second,
+        const GenericExpr* source = nullptr);
     void pushCondition(bool polarity, StackValuePtr value);
     void popCondition(bool polarity, const StackValuePtr& value);
 
@@ -71,6 +74,7 @@ private:
     std::shared_ptr<TempReg> aliasOf(const DdxAssignment& assignment) const;
     void foldAliases(DdxCodeBlock& block);
 
+    const GenericExpr& operand_;
     std::vector<std::unique_ptr<DdxCodeBlock>> blocks_;
     std::deque<DdxCodeBlock*> openBlocks_;
     int nextTempNumber_ = 0;

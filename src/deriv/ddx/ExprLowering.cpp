@@ -44,7 +44,7 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
         // The element operations print the bitwise operators over their operands as they are.
         if (auto* bitwise = dynamic_cast<BitwiseOperation*>(binary))
             bitwise->rejectRealCOperands(false);
-        return context.pushOperation(binary->operatorText(), left, right);
+        return context.pushOperation(binary->operatorText(), left, right, binary);
     }
     if (auto* negation = dynamic_cast<UnaryNegation*>(this)) {
         StackValuePtr zero = explicitInt(0);
@@ -62,7 +62,7 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
         reduction->operand()->toStackValue(context);
         // No reduction has an element operation: "&", "^" and "|" would find the two-operand
         // integer operators, which cannot print over one operand.
-        raiseError("The ddx operation for '%s' is not yet supported.\n",
+        raiseCompileError(reduction->location(), "The ddx operation for '%s' is not yet supported.",
             reduction->sourceOperatorText().c_str());
     }
     if (auto* choice = dynamic_cast<QuestionColon*>(this))

@@ -1,0 +1,232 @@
+#!/usr/bin/env bash
+# Generated-module fuzzing: checks the promise "when `vlxc -S` accepts a module, gcc accepts every
+# C text it stored" over modules that vlxc_gen_modules (tests/fuzz/ModuleGenerator.cpp) writes
+# from consecutive seeds.
+#   scripts/genfuzz.sh [options] [seconds] [vlxc]
+# seconds      how long to generate (default 60)
+# vlxc         the compiler (default build-san/vlxc when it exists, which catches memory errors,
+#              else build/vlxc); SORVANE_HOME is a copy of the home beside it (<build>/home)
+# --seed N     the first seed (default a random one; the script prints it)
+# --count N    stop after N modules instead of after the time
+# --build-every N   every N-th accepted module is also built in full (`vlxc -N m.va`) and its
+#              library loaded with every symbol resolved and every module entry looked up
+#              (default 4; 0 never)
+# --strict     a module the compiler refuses is a finding too (the generator writes valid ones)
+# --out DIR    the folder of the run (default build-genfuzz/)
+# For each seed the module is written into a fresh folder and compiled with `vlxc -N -S m.va`; when
+# that exits 0, every stored module text (wrapped into its C file as the build step does) and
+# every stored paramset text is compiled with `gcc -fsyntax-only` against the runtime headers of
+# the home. A finding is a C text gcc refuses, a crash, hang, internal error or sanitizer report
+# of vlxc, a full build that fails after -S accepted, or a library that does not load. Each is
+# kept in build-genfuzz/findings/<seed>/ (the module, the logs and the C texts) and the script
+# exits 1 at the end. Reproduce one with: scripts/genfuzz.sh --seed <seed> --count 1
+# Modules the compiler refuses with an ordinary message are counted; the first few are kept in
+# build-genfuzz/rejected/ (they point at the generator, or at a compiler that refuses valid text).
+# The generator is the vlxc_gen_modules built beside the compiler, else one compiled here.
+set -uo pipefail
+caller=$PWD
+cd "$(dirname "$0")/.."
+root=$PWD
+# A path given on the command line is taken from the caller's folder.
+given() { case "$1" in /*) printf '%s' "$1" ;; *) printf '%s' "$caller/$1" ;; esac; }
+
+usage() {
+  echo "usage: scripts/genfuzz.sh [--seed N] [--count N] [--build-every N] [--strict]" \
+    "[--out DIR] [seconds] [vlxc]" >&2
+  exit 2
+}
+number() { case "$1" in '' | *[!0-9]*) usage ;; esac; }
+
+seed="" count="" build_every=4 strict=0 out=$root/build-genfuzz seconds=60 vlxc=""
+positional=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --seed) [ $# -ge 2 ] || usage; number "$2"; seed=$2; shift 2 ;;
+    --count) [ $# -ge 2 ] || usage; number "$2"; count=$2; shift 2 ;;
+    --build-every) [ $# -ge 2 ] || usage; number "$2"; build_every=$2; shift 2 ;;
+    --strict) strict=1; shift ;;
+    --out) [ $# -ge 2 ] && [ -n "$2" ] || usage; out=$(given "$2"); shift 2 ;;
+    -*) usage ;;
+    *) positional+=("$1"); shift ;;
+  esac
+done
+[ ${#positional[@]} -le 2 ] || usage
+[ ${#positional[@]} -ge 1 ] && seconds=${positional[0]}
+[ ${#positional[@]} -ge 2 ] && vlxc=$(given "${positional[1]}")
+number "$seconds"
+if [ -z "$vlxc" ]; then
+  if [ -x build-san/vlxc ]; then vlxc=build-san/vlxc; else vlxc=build/vlxc; fi
+fi
+if [ ! -x "$vlxc" ]; then
+  echo "genfuzz: no compiler at $vlxc (build it first: scripts/build.sh)" >&2
+  exit 2
+fi
+vlxc=$(cd "$(dirname "$vlxc")" && pwd)/$(basename "$vlxc")
+build=$(dirname "$vlxc")
+if [ ! -d "$build/home/include" ]; then
+  echo "genfuzz: no installation home at $build/home" >&2
+  exit 2
+fi
+
+mkdir -p "$out/findings" "$out/rejected"
+out=$(cd "$out" && pwd)
+rm -rf "$out/work" "$out/home"
+mkdir -p "$out/work" "$out/home"
+cp -R "$build/home"/. "$out/home"/
+home=$out/home
+
+# The generator: the one built beside the compiler, else compiled here (it is plain C++).
+generator=$build/vlxc_gen_modules
+if [ ! -x "$generator" ] || [ "$generator" -ot tests/fuzz/ModuleGenerator.cpp ]; then
+  generator=$out/vlxc_gen_modules
+  if [ ! -x "$generator" ] || [ "$generator" -ot tests/fuzz/ModuleGenerator.cpp ]; then
+    c++ -std=c++17 -O1 -o "$generator" tests/fuzz/ModuleGenerator.cpp || exit 2
+  fi
+fi
+loader=$out/load
+gcc -o "$loader" tests/cli/describe_corpus_structure/load.c -ldl || exit 2
+
+# The compiler runs in a clean environment, as the command-line fixtures do. Sanitizer reports go
+# to files, so that a report counts whatever the exit status.
+sanitizer_options=detect_leaks=0:allocator_may_return_null=1:quarantine_size_mb=32:malloc_context_size=5
+run_vlxc() { # folder log arguments...
+  local dir=$1 log=$2
+  shift 2
+  (cd "$dir" && env -i "PATH=$PATH" "HOME=$home" "LANG=${LANG:-C.UTF-8}" "SORVANE_HOME=$home" \
+    "ASAN_OPTIONS=$sanitizer_options:log_path=$dir/sanitizer/asan" \
+    "UBSAN_OPTIONS=print_stacktrace=1:log_path=$dir/sanitizer/ubsan" \
+    timeout 120 "$vlxc" "$@" >"$log" 2>&1)
+}
+
+# The C file of a stored module text, as the build step writes it.
+module_c_file() { # stored-text c-file entry-suffix
+  {
+    printf '#include "VLX_Interface.h"\n#include "VLX_Version.h"\n#include "VLX_SupportLib.h"\n'
+    cat "$1"
+    printf '\n#if defined __cplusplus\nextern "C" {\n#endif\n\n'
+    printf 'void registerCallbacks_%s(VLX_ModuleDescriptor* pMD)\n{\n    registerCallbacks(pMD);\n}\n' "$3"
+    printf '\n#if defined __cplusplus\n}\n#endif\n'
+  } >"$2"
+}
+
+generated=0 accepted=0 rejected=0 texts=0 built=0 findings=0
+finding() { # seed folder reason
+  local keep=$out/findings/$1
+  rm -rf "$keep"
+  cp -R "$2" "$keep"
+  rm -rf "$keep/.ams_work"
+  echo "$3" >"$keep/reason"
+  findings=$((findings + 1))
+  echo "FINDING seed $1: $3 (kept in $keep; again: scripts/genfuzz.sh --seed $1 --count 1)"
+}
+
+# Checks one seed; answers 1 when it made a finding.
+check_seed() {
+  local s=$1 dir=$out/work/$1 status db
+  rm -rf "$dir"
+  mkdir -p "$dir/sanitizer" "$dir/c"
+  "$generator" "$s" "$dir/m.va" || { finding "$s" "$dir" "the generator failed"; return 1; }
+  generated=$((generated + 1))
+  run_vlxc "$dir" "$dir/s.log" -N -S m.va
+  status=$?
+  if [ -n "$(ls -A "$dir/sanitizer")" ]; then
+    finding "$s" "$dir" "sanitizer report of vlxc -S"; return 1
+  fi
+  if [ $status -eq 124 ]; then finding "$s" "$dir" "vlxc -S ran past 120 s"; return 1; fi
+  # 126 and 127: the compiler could not be started at all (replaced while the run goes on).
+  if [ $status -eq 126 ] || [ $status -eq 127 ]; then
+    echo "genfuzz: cannot run $vlxc:" >&2
+    cat "$dir/s.log" >&2
+    exit 2
+  fi
+  if [ $status -ne 0 ] && [ $status -ne 1 ]; then
+    finding "$s" "$dir" "vlxc -S exited with status $status"; return 1
+  fi
+  if grep -q 'Internal error' "$dir/s.log"; then
+    finding "$s" "$dir" "internal error of vlxc -S"; return 1
+  fi
+  if [ $status -ne 0 ] && [ $strict -eq 1 ]; then
+    finding "$s" "$dir" "vlxc -S refuses the module"; return 1
+  fi
+  if [ $status -ne 0 ]; then
+    rejected=$((rejected + 1))
+    if [ "$(ls "$out/rejected" | wc -l)" -lt 20 ]; then
+      rm -rf "$out/rejected/$s"
+      mkdir -p "$out/rejected/$s"
+      cp "$dir/m.va" "$dir/s.log" "$out/rejected/$s"/
+    fi
+    rm -rf "$dir"
+    return 0
+  fi
+  accepted=$((accepted + 1))
+  db=$(ls "$dir"/.ams_work/*/work.db 2>/dev/null | head -1)
+  if [ -z "$db" ]; then finding "$s" "$dir" "no work database after vlxc -S"; return 1; fi
+  (cd "$dir/c" && sqlite3 "$db" \
+    "select writefile('module' || id || '.stored', analog_code) from modules
+       where analog_code is not null;
+     select writefile('paramset' || id || '.c',
+                      '#include <math.h>' || char(10) || '#include \"VLX_Interface.h\"' ||
+                      char(10) || body) from paramsets;" >/dev/null) ||
+    { finding "$s" "$dir" "the work database cannot be read"; return 1; }
+  local stored c bad=""
+  for stored in "$dir"/c/module*.stored; do
+    [ -e "$stored" ] || continue
+    c=${stored%.stored}.c
+    module_c_file "$stored" "$c" "$(basename "${stored%.stored}")"
+  done
+  for c in "$dir"/c/*.c; do
+    [ -e "$c" ] || continue
+    texts=$((texts + 1))
+    if ! gcc -fsyntax-only -m64 -fPIC -x c -I "$home/include" "$c" >"${c%.c}.gcc.log" 2>&1; then
+      bad+=" $(basename "$c")"
+    fi
+  done
+  if [ -n "$bad" ]; then finding "$s" "$dir" "gcc refuses the stored C text of:$bad"; return 1; fi
+
+  if [ "$build_every" -gt 0 ] && [ $((accepted % build_every)) -eq 0 ]; then
+    run_vlxc "$dir" "$dir/build.log" -N m.va
+    status=$?
+    if [ -n "$(ls -A "$dir/sanitizer")" ]; then
+      finding "$s" "$dir" "sanitizer report of the full build"; return 1
+    fi
+    local lib entries
+    lib=$(ls "$dir"/.ams_work/*/analog_files/lib.*/lib_*.so 2>/dev/null | head -1)
+    if [ $status -ne 0 ] || grep -q 'Error:' "$dir/build.log" || [ -z "$lib" ]; then
+      cp "$dir"/.ams_work/*/analog_files/lib.*/*.log "$dir"/ 2>/dev/null
+      finding "$s" "$dir" "the full build failed (status $status) after -S accepted"; return 1
+    fi
+    entries=$(sqlite3 "$db" "select 'registerCallbacks_module_' || name || '_' || id from modules
+                              where length(analog_code) > 0")
+    # shellcheck disable=SC2086 # one argument per entry name
+    if ! "$loader" "$lib" $entries >"$dir/load.log" 2>&1; then
+      finding "$s" "$dir" "the library does not load: $(head -1 "$dir/load.log")"; return 1
+    fi
+    built=$((built + 1))
+  fi
+  rm -rf "$dir"
+  return 0
+}
+
+[ -n "$seed" ] || seed=$(( (RANDOM << 30 | RANDOM << 15 | RANDOM) % 1000000000 ))
+first=$seed
+if [ -n "$count" ]; then
+  echo "genfuzz: $count module(s) from seed $first with $vlxc"
+else
+  echo "genfuzz: $seconds s from seed $first with $vlxc"
+fi
+start=$SECONDS
+while :; do
+  if [ -n "$count" ]; then
+    [ "$generated" -lt "$count" ] || break
+  else
+    [ $((SECONDS - start)) -lt "$seconds" ] || break
+  fi
+  check_seed "$seed"
+  seed=$((seed + 1))
+done
+rm -rf "$out/work"
+
+echo "genfuzz: seeds $first to $((seed - 1)): $generated generated, $accepted accepted by -S" \
+  "($rejected refused), $texts C texts compiled, $built built in full and loaded," \
+  "$findings finding(s)"
+[ "$findings" -eq 0 ]
