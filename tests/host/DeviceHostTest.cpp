@@ -563,6 +563,118 @@ TEST(DeviceHostTest, NestedDdxLoadsTheAnalyticDerivatives)
     }
 }
 
+// Models whose loads were once silently wrong: each loads the value of its equations at every
+// bias, in the plain and in the evaluation-optimised form, with finite Jacobian entries whose
+// columns agree with central differences, and a right-hand-side load equal to the full load's.
+using Bias = std::map<std::string, double>;
+struct LoadedValueCase {
+    const char* module;
+    std::map<std::string, double> parameters;
+    std::vector<Bias> biases;
+    // The expected right-hand sides by node, resistive and reactive, at a bias.
+    std::map<std::string, double> (*rhs)(const Bias& bias);
+    std::map<std::string, double> (*rhsQ)(const Bias& bias);
+};
+
+std::map<std::string, double> noCharges(const Bias&)
+{
+    return {};
+}
+
+std::vector<LoadedValueCase> loadedValueCases()
+{
+    return {
+        {"array_init", {}, {{{"a", 1.0}, {"c", 0.0}}, {{"a", -0.5}, {"c", 0.25}}},
+            [](const Bias& v) -> std::map<std::string, double> {
+                return {{"a", 7 * (v.at("a") - v.at("c"))}, {"c", -7 * (v.at("a") - v.at("c"))}};
+            },
+            noCharges},
+        {"shadowed_local", {}, {{{"a", 0.7}, {"c", 0.0}, {"d", 0.0}}, {{"a", -1.2}, {"c", 0.0}, {"d", 0.0}}},
+            [](const Bias& v) -> std::map<std::string, double> {
+                return {{"c", 2 * v.at("a")}, {"d", 3 * v.at("a") + 3}};
+            },
+            noCharges},
+        {"ddx_conditions", {}, {{{"a", 0.7}, {"c", 0.0}}, {{"a", 0.1}, {"c", 0.0}}},
+            [](const Bias& v) -> std::map<std::string, double> {
+                return {{"c", 2.0 + (4 * v.at("a") > 1 ? 5.0 : 2.0)}};
+            },
+            noCharges},
+        {"loop_rotation", {}, {{{"a", 0.7}, {"c", 0.0}, {"d", 0.0}}, {{"a", -1.3}, {"c", 0.0}, {"d", 0.0}}},
+            [](const Bias& v) -> std::map<std::string, double> {
+                return {{"c", v.at("a") * v.at("a")}, {"d", 1.0}};
+            },
+            noCharges},
+        {"limexp_slope", {}, {{{"a", 1.0}, {"c", 0.0}}, {{"a", 90.0}, {"c", 0.0}}},
+            [](const Bias& v) -> std::map<std::string, double> {
+                return {{"c", std::exp(std::min(v.at("a"), 80.0))}};
+            },
+            noCharges},
+        {"ddt_of_ddx", {}, {{{"a", 0.7}, {"c", 0.0}}, {{"a", -1.5}, {"c", 0.0}}},
+            [](const Bias&) -> std::map<std::string, double> { return {{"c", 0.0}}; },
+            [](const Bias& v) -> std::map<std::string, double> { return {{"c", 2 * v.at("a")}}; }},
+        {"block_parameter", {{"g", 2.0}}, {{{"a", 1.0}, {"c", 0.0}}, {{"a", -0.5}, {"c", 0.25}}},
+            [](const Bias& v) -> std::map<std::string, double> {
+                return {{"a", 5 * (v.at("a") - v.at("c"))}, {"c", -5 * (v.at("a") - v.at("c"))}};
+            },
+            noCharges},
+        {"clamped_arguments", {},
+            {{{"a", 0.3}, {"b", -0.6}, {"c", 2.0}}, {{"a", 1.5}, {"b", 1.5}, {"c", 0.5}},
+                {{"a", -1.5}, {"b", -1.5}, {"c", -3.0}}},
+            [](const Bias& v) -> std::map<std::string, double> {
+                auto clamp = [](double x) { return std::max(-1.0, std::min(1.0, x)); };
+                return {{"a", std::acos(clamp(v.at("a")))}, {"b", std::asin(clamp(v.at("b")))},
+                    {"c", std::acosh(std::max(1.0, v.at("c")))}};
+            },
+            noCharges},
+    };
+}
+
+TEST(DeviceHostTest, ModelsLoadTheValuesOfTheirEquations)
+{
+    for (const LoadedValueCase& param : loadedValueCases()) {
+        for (bool optimised : {false, true}) {
+            SCOPED_TRACE(std::string(param.module) + (optimised ? " (optimised)" : ""));
+            const ModelLibrary& built = optimised
+                ? library(modelFolder("values"), "values.va", param.module, kOptimisedConfig,
+                      kOptimisedOptions)
+                : library(modelFolder("values"), "values.va", param.module);
+            ASSERT_TRUE(built.ok()) << built.error();
+            DeviceHost host(built, param.parameters);
+            ASSERT_SET_UP(host);
+            for (const Bias& bias : param.biases) {
+                std::string at;
+                for (const auto& node : bias)
+                    at += " " + node.first + " = " + std::to_string(node.second);
+                host.setNodes(bias);
+                LoadResult loaded = host.load();
+                for (int reactive = 0; reactive < 2; ++reactive) {
+                    const std::vector<double>& rhs = reactive ? loaded.rhsQ : loaded.rhs;
+                    for (const auto& expected : (reactive ? param.rhsQ : param.rhs)(bias)) {
+                        const int node = host.nodeIndex(expected.first);
+                        ASSERT_GE(node, 0) << expected.first;
+                        EXPECT_NEAR(rhs[node], expected.second,
+                            1e-12 * std::max(1.0, std::fabs(expected.second)))
+                            << (reactive ? "charge" : "current") << " of " << expected.first
+                            << " at" << at;
+                    }
+                    const auto& jacobian = reactive ? loaded.jacobianQ : loaded.jacobian;
+                    for (std::size_t row = 0; row < jacobian.size(); ++row)
+                        for (std::size_t column = 0; column < jacobian[row].size(); ++column)
+                            EXPECT_TRUE(std::isfinite(jacobian[row][column]))
+                                << (reactive ? "reactive " : "") << "Jacobian "
+                                << host.unknownName(row) << ", " << host.unknownName(column)
+                                << " = " << jacobian[row][column] << " at" << at;
+                }
+                std::vector<std::string> failures = checkJacobian(host, Tolerance());
+                EXPECT_TRUE(failures.empty()) << "at" << at << "\n" << joined(failures);
+                failures = checkRhsLoad(host);
+                EXPECT_TRUE(failures.empty()) << "at" << at << "\n" << joined(failures);
+            }
+            EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+        }
+    }
+}
+
 // Analog functions that call analog functions, take string, output and inout arguments, answer
 // integers or sit in conditions, built with calls expanded inline and with calls left as calls
 // of the functions' C forms (-Xno-inline). Both builds load the expected current I(a, b), with
