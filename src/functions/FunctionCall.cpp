@@ -35,6 +35,12 @@ FunctionCall::FunctionCall(ParseContext* context, const char* name, int expected
             raiseCompileError(location, "Null arguments are not allowed for '%s'.", name_.c_str());
         }
     }
+    try {
+        for (GenericExpr* argument : *arguments_) nestOperand(argument);
+    } catch (...) {
+        deleteExprList(arguments_);
+        throw;
+    }
 }
 
 FunctionCall::FunctionCall(ParseContext* context, const char* name, GenericExpr* argument,

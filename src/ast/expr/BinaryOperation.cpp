@@ -21,6 +21,8 @@ BinaryOperation::BinaryOperation(ParseContext* context, GenericExpr* left, Gener
     const char* operatorText, const SourceLocation& location, TopItem* owner)
     : GenericExpr(context, owner, location), left_(left), right_(right), operator_(operatorText)
 {
+    nestOperand(left_.get());
+    nestOperand(right_.get());
 }
 
 BinaryOperation::OperandCopies BinaryOperation::cloneOperands(const SubstitutionMap& map) const

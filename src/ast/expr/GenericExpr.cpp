@@ -48,6 +48,17 @@ bool oomrCountsAsStatic()
 // Every concrete class answers these operations itself; the bodies here only guard against a
 // call on a class that has no such operation (one the compiler never creates, or an
 // intermediate base), which is a fault of the caller.
+void GenericExpr::nestOperand(const GenericExpr* operand)
+{
+    if (operand == nullptr || operand->nestingDepth_ < nestingDepth_) return;
+    nestingDepth_ = operand->nestingDepth_ + 1;
+    if (nestingDepth_ > kMaxNestingDepth)
+        raiseCompileError(location(),
+            "The expression nests operators, conditionals and calls deeper than %u levels; split "
+            "it with intermediate variables.",
+            kMaxNestingDepth);
+}
+
 ValueType GenericExpr::valueType() const
 {
     missingOperation(*this, "valueType");

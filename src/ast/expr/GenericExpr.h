@@ -71,6 +71,12 @@ public:
     bool isExpression() const override { return true; }
     bool isStatement() const override { return false; }
 
+    // The deepest nesting of operators, conditionals and calls below and at this node, as built
+    // (a leaf is 1). The passes walk expressions recursively, so an expression nested deeper than
+    // kMaxNestingDepth is refused where it is built.
+    static constexpr unsigned kMaxNestingDepth = 1000;
+    unsigned nestingDepth() const { return nestingDepth_; }
+
     virtual ValueType valueType() const;
     // True when the tree is made of numeric literals only, so that it may be folded.
     virtual bool isNumericLiteral() const;
@@ -156,8 +162,12 @@ protected:
     }
     // Raises "Internal error: <operation> of <class> is not yet built." at the node.
     [[noreturn]] void notYetBuilt(const char* operation) const;
+    // Records a present operand nested in this node; past kMaxNestingDepth the expression is
+    // refused at this node.
+    void nestOperand(const GenericExpr* operand);
 
 private:
+    unsigned nestingDepth_ = 1;
     StatementRep* scope_ = nullptr;
     unsigned dependencyFlags_ = 0;
     unsigned dependencyFlags2_ = 0;

@@ -14,6 +14,9 @@ QuestionColon::QuestionColon(ParseContext* context, GenericExpr* condition, Gene
     : GenericExpr(context, owner, location), condition_(condition), falseValue_(falseValue),
       trueValue_(trueValue)
 {
+    nestOperand(condition_.get());
+    nestOperand(trueValue_.get());
+    nestOperand(falseValue_.get());
 }
 
 NoiseSourceSet QuestionColon::noiseSources() const

@@ -16,6 +16,7 @@ UnaryOperation::UnaryOperation(ParseContext* context, GenericExpr* operand, cons
     : GenericExpr(context, owner, location), operand_(operand),
       cOperator_(cOperator ? cOperator : ""), sourceOperator_(sourceOperator ? sourceOperator : "")
 {
+    nestOperand(operand_.get());
 }
 
 void UnaryOperation::applyPostOrder(ExprAction& action)

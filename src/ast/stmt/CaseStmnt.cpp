@@ -25,7 +25,10 @@ CaseStmnt::CaseStmnt(ParseContext* context, GenericExpr* selector, CaseItemList*
 {
     if (items_ != nullptr)
         for (CaseItem* item : *items_)
-            if (item != nullptr) adopt(item->statement);
+            if (item != nullptr) {
+                adopt(item->statement);
+                nestStatement(item->statement);
+            }
 }
 
 CaseStmnt::~CaseStmnt()

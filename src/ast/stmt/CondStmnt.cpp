@@ -13,6 +13,8 @@ CondStmnt::CondStmnt(ParseContext* context, GenericExpr* condition, StatementRep
 {
     adopt(then_);
     adopt(else_);
+    nestStatement(then_);
+    nestStatement(else_);
 }
 
 CondStmnt::~CondStmnt()

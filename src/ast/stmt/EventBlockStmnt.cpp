@@ -10,6 +10,7 @@ EventBlockStmnt::EventBlockStmnt(
     : StatementRep(context, location, 0), events_(events ? events : new EventList), body_(body)
 {
     adopt(body_);
+    nestStatement(body_);
 }
 
 EventBlockStmnt::~EventBlockStmnt()

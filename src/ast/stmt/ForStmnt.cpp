@@ -20,6 +20,7 @@ ForStmnt::ForStmnt(ParseContext* context, LoopTarget* initTarget, GenericExpr* i
     delete initTarget;
     delete stepTarget;
     adopt(body_);
+    nestStatement(body_);
 }
 
 ForStmnt::~ForStmnt()

@@ -12,6 +12,7 @@ RepeatStmnt::RepeatStmnt(
     : StatementRep(context, location, 0), count_(count), body_(body)
 {
     adopt(body_);
+    nestStatement(body_);
 }
 
 RepeatStmnt::~RepeatStmnt()

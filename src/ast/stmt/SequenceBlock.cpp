@@ -20,6 +20,7 @@ SequenceBlock::SequenceBlock(ParseContext* context, StatementList* statements,
     : StatementRep(context, location, 0), statements_(statements ? statements : new StatementList),
       declarations_(std::move(declarations))
 {
+    for (const StatementRep* statement : *statements_) nestStatement(statement);
 }
 
 SequenceBlock::~SequenceBlock()

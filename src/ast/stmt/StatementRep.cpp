@@ -12,6 +12,17 @@
 
 namespace VLX {
 
+void StatementRep::nestStatement(const StatementRep* child)
+{
+    if (child == nullptr || child->nestingDepth_ < nestingDepth_) return;
+    nestingDepth_ = child->nestingDepth_ + 1;
+    if (nestingDepth_ > kMaxNestingDepth)
+        raiseCompileError(location(),
+            "Statements nest blocks, conditionals, loops and cases deeper than %u levels; split "
+            "the statement.",
+            kMaxNestingDepth);
+}
+
 TopStmntContainer* StatementRep::topContainer() const
 {
     return parentStatement_ != nullptr ? parentStatement_->topContainer() : nullptr;

@@ -38,6 +38,11 @@ using SubstitutionMap = std::map<std::string, const GenericExpr*>;
 
 class StatementRep : public VerilogaItem {
 public:
+    // The deepest nesting of blocks, conditionals, loops, cases and event blocks at and below a
+    // statement, as built (a simple statement is 1). The passes walk statements recursively, so
+    // statements nested deeper than this are refused where they are built.
+    static constexpr unsigned kMaxNestingDepth = 1000;
+
     // The common part of a statement built by the parser and the passes: no owner yet.
     StatementRep(ParseContext* context, const SourceLocation& location, int mark)
         : VerilogaItem(context, nullptr, location), mark_(mark)
@@ -214,6 +219,9 @@ protected:
     {
         if (child != nullptr) child->setParentStatement(this);
     }
+    // Records a present statement nested in this one as it is built; past kMaxNestingDepth
+    // levels the statement is refused at its location.
+    void nestStatement(const StatementRep* child);
     void clearFlowStates()
     {
         entryState_ = nullptr;
@@ -221,6 +229,7 @@ protected:
     }
 
 private:
+    unsigned nestingDepth_ = 1;
     StatementRep* parentStatement_ = nullptr;
     VarDepState* entryState_ = nullptr;
     VarDepState* exitState_ = nullptr;

@@ -12,6 +12,7 @@ WhileStmnt::WhileStmnt(ParseContext* context, GenericExpr* condition, StatementR
     : StatementRep(context, location, 0), condition_(condition), body_(body)
 {
     adopt(body_);
+    nestStatement(body_);
 }
 
 WhileStmnt::~WhileStmnt()
