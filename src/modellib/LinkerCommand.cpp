@@ -15,7 +15,7 @@ namespace VLX {
 LinkerCommand::LinkerCommand(MessageCallback callback, const ToolChainSettings& settings)
     : callback_(std::move(callback)), settings_(settings), tool_(settings.linkerTool())
 {
-    splitFlags(settings_.linkFlag, options_);
+    splitConfiguredFlags("CML_LINK_FLAG", settings_.linkFlag, settings_.linkFlagOrigin, options_);
     const std::string& lib = settings_.libDir;
     if (settings_.toolChain == ToolChainMsvc) {
         options_.push_back("/DLL");

@@ -271,7 +271,8 @@ TEST_F(PlatformCompileTest, FailuresEndTheBuildWithTheirText)
     library->setToolChainSettings(settings);
     Result flags = build({&amp});
     EXPECT_FALSE(flags.answer);
-    EXPECT_EQ(flags.error, "cannot end with escape");
+    EXPECT_EQ(flags.error,
+        "Invalid value of the configuration key CML_OPT_FLAG: cannot end with escape in '-O3 `'.");
     // No work database.
     fs::remove(dir.file("2.91.101/work.db"));
     ::testing::internal::CaptureStderr();
