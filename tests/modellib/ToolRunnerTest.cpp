@@ -2,9 +2,11 @@
 // environment edits, and the small services splitFlags, currentEnvValue and uniqueName.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -96,6 +98,24 @@ TEST_F(ToolRunnerTest, LineSplitOverTwoReadsIsOneText)
     // The first part alone is never a text of its own.
     for (const std::string& text : texts) EXPECT_NE(text, "ab");
     EXPECT_EQ(log(), header() + " >t\nabcd\nef\n" + kSeparator + "\n");
+}
+
+// Output without line ends is carried, not searched again for every block read: 32 MB in one
+// line take a fraction of a second (searching the whole carried text each time took minutes).
+TEST_F(ToolRunnerTest, LongOutputWithoutLineEndsTakesLinearTime)
+{
+    const std::size_t length = 32u << 20;
+    program("head -c " + std::to_string(length) + " /dev/zero | tr '\\0' x\nprintf '\\nend'\n");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(runLogged({}));
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 20.0);
+    const std::string expected =
+        header() + " >t\n" + std::string(length, 'x') + "\nend\n" + kSeparator + "\n";
+    const std::string logged = log();
+    EXPECT_EQ(logged.size(), expected.size());
+    EXPECT_TRUE(logged == expected);
 }
 
 TEST_F(ToolRunnerTest, ChildKilledBySignalFails)
