@@ -341,6 +341,37 @@ TEST(ToolServicesTest, UniqueNameHasHostProcessAndMilliseconds)
     EXPECT_LT(std::stoll(milliseconds), 86400000LL);
 }
 
+// Names that killed runs of this host left: the host, the id of a process that has ended and
+// the milliseconds, alone or followed by "." and more.
+TEST(ToolServicesTest, LeftoversOfEndedRuns)
+{
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string h = host;
+    const std::string dead = std::to_string(ended);
+    const struct {
+        std::string name;
+        bool leftover;
+    } cases[] = {
+        {h + "." + dead + ".1234", true},
+        {h + "." + dead + ".1234.lib_pxm.so", true},
+        {h + "." + std::to_string(::getpid()) + ".1234", false}, // this run
+        {h + "." + std::to_string(::getppid()) + ".1234", false}, // a run still going
+        {"x" + h + "." + dead + ".1234", false}, // another host
+        {h + "." + dead, false},
+        {h + "." + dead + ".", false},
+        {h + "." + dead + ".12x", false},
+        {h + ".." + dead + ".1234", false},
+        {h + ".99999999999.1234", false},
+        {"lib_pxm.so", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isLeftoverOfEndedRun(c.name), c.leftover) << c.name;
+}
+
 TEST(ToolServicesTest, QuotedPath)
 {
     EXPECT_EQ(quotedPath("/a b/c"), "\"/a b/c\"");
