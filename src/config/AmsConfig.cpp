@@ -124,19 +124,19 @@ AmsConfig& AmsConfig::global()
 
 void AmsConfig::clear()
 {
-    for (std::string* field :
-        {&verilogPath, &amsCompiler, &amsCompilerOptions, &workingDirectory, &cmlAnalogObjectPool,
-            &customCDir, &digitalSim, &libmapFile, &libFile, &srcFile, &vhdlSrcFile, &elabOptsFile,
-            &definesFile, &incdirsFile, &topFile, &spiceFileName, &vpiLibDir, &irunOptions,
-            &snapshotName, &ncvlogOptions, &ncelabOptions, &ncsimOptions, &vlibOptions,
-            &vlogOptions, &vcomOptions, &vsimOptions, &alibOptions, &alogOptions, &acomOptions,
-            &asimOptions, &vcsOptions, &librarySearchOptions, &libmapOptions, &outputFileName,
-            &logFileName, &netlistName, &simulatorName, &simulatorOptions, &simulatorVersion,
-            &simulatorHelp, &defaultDiscipline, &topVerilogFile, &subcircuitVerilogFile,
-            &topTimescale, &timescale, &simulatorLang, &cmlToolsDir, &cmlOptFlag, &cmlLinkFlag,
-            &cmlIncludeDir, &cmlLibDir, &cmlLogfile, &foreignModuleAttribute, &libraryVerboseFile,
-            &topAmsModules, &globalTop, &digitalWrapper, &digitalGlobals, &digitalUpdateVar,
-            &designDatabase, &svVhdlToolsPath, &directVlog, &directVcom})
+    for (std::string* field : {&verilogPath, &amsCompiler, &amsCompilerOptions, &workingDirectory,
+             &cmlAnalogObjectPool, &customCDir, &digitalSim, &libmapFile, &libFile, &srcFile,
+             &vhdlSrcFile, &elabOptsFile, &definesFile, &incdirsFile, &topFile, &spiceFileName,
+             &vpiLibDir, &irunOptions, &snapshotName, &ncvlogOptions, &ncelabOptions, &ncsimOptions,
+             &vlibOptions, &vlogOptions, &vcomOptions, &vsimOptions, &alibOptions, &alogOptions,
+             &acomOptions, &asimOptions, &vcsOptions, &librarySearchOptions, &libmapOptions,
+             &outputFileName, &logFileName, &netlistName, &simulatorName, &simulatorOptions,
+             &simulatorVersion, &simulatorHelp, &defaultDiscipline, &topVerilogFile,
+             &subcircuitVerilogFile, &topTimescale, &timescale, &simulatorLang, &cmlToolsDir,
+             &cmlOptFlag, &cmlLinkFlag, &cmlOptFlagOrigin, &cmlLinkFlagOrigin, &cmlIncludeDir,
+             &cmlLibDir, &cmlLogfile, &foreignModuleAttribute, &libraryVerboseFile, &topAmsModules,
+             &globalTop, &digitalWrapper, &digitalGlobals, &digitalUpdateVar, &designDatabase,
+             &svVhdlToolsPath, &directVlog, &directVcom})
         field->clear();
     extensionKinds.reset();
     foreignExtensions.reset();
@@ -493,6 +493,8 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
     cmlOptFlag =
         key.text("CML_OPT_FLAG", toolChain == ToolChainMsvc ? "/O2 /MD /fp:precise" : "-O3");
     cmlLinkFlag = key.text("CML_LINK_FLAG", "");
+    cmlOptFlagOrigin = reader.originOf("CML_OPT_FLAG");
+    cmlLinkFlagOrigin = reader.originOf("CML_LINK_FLAG");
     cmlIncludeDir = key.text("CML_INCLUDE_DIR", "$SORVANE_HOME/include");
     if (cmlIncludeDir.empty())
         cmlIncludeDir = expandVariables("$SORVANE_HOME/include", &reader, "CML_INCLUDE_DIR");

@@ -159,6 +159,10 @@ public:
     std::string cmlToolsDir; // CML_TOOLS_DIR
     std::string cmlOptFlag; // CML_OPT_FLAG
     std::string cmlLinkFlag; // CML_LINK_FLAG
+    // The configuration files that set CML_OPT_FLAG and CML_LINK_FLAG (empty: the default or
+    // the text of the command line).
+    std::string cmlOptFlagOrigin;
+    std::string cmlLinkFlagOrigin;
     std::string cmlIncludeDir; // CML_INCLUDE_DIR
     std::string cmlLibDir; // CML_LIB_DIR
     std::string cmlLogfile; // CML_LOGFILE

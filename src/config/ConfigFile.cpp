@@ -63,9 +63,9 @@ ConfigFile::ConfigFile(const std::vector<std::string>& files, const std::string&
         if (!in) throw file_not_found(name);
         std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (in.bad()) throw file_not_found(name);
-        readLines(splitLines(data, true));
+        readLines(splitLines(data, true), name);
     }
-    if (!text.empty()) readLines(splitLines(text, false));
+    if (!text.empty()) readLines(splitLines(text, false), std::string());
     foldDottedKeys();
 }
 
@@ -76,7 +76,13 @@ void ConfigFile::cutComment(std::string& line) const
     if (at != std::string::npos) line.erase(at);
 }
 
-void ConfigFile::readLines(const std::vector<std::string>& lines)
+std::string ConfigFile::originOf(const std::string& key) const
+{
+    auto found = origins_.find(key);
+    return found == origins_.end() ? std::string() : found->second;
+}
+
+void ConfigFile::readLines(const std::vector<std::string>& lines, const std::string& origin)
 {
     std::size_t next = 0;
     bool havePending = false;
@@ -122,6 +128,7 @@ void ConfigFile::readLines(const std::vector<std::string>& lines)
         trim(key);
         trim(value);
         contents_[key] = value;
+        origins_[key] = origin;
     }
 }
 

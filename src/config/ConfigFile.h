@@ -31,6 +31,8 @@ public:
     bool getDouble(double& out, const std::string& key, double defaultValue) const;
     // The stored value, or nullptr when the key is absent.
     const std::string* find(const std::string& key) const;
+    // The file whose line gave the key its value; empty for the text and for an absent key.
+    std::string originOf(const std::string& key) const;
 
     // Removes leading and trailing " \n\t\v\r\f".
     static void trim(std::string& text);
@@ -38,7 +40,7 @@ public:
     const std::map<std::string, std::string>& contents() const { return contents_; }
 
 private:
-    void readLines(const std::vector<std::string>& lines);
+    void readLines(const std::vector<std::string>& lines, const std::string& origin);
     void storeLine(const std::string& line);
     void substituteSelfReference(const std::string& key, std::string& value) const;
     void foldDottedKeys();
@@ -48,4 +50,5 @@ private:
     std::string comment_;
     std::string sentry_;
     std::map<std::string, std::string> contents_;
+    std::map<std::string, std::string> origins_;
 };

@@ -26,6 +26,12 @@ void errIncludeNotFound(
     context.reportError(message.c_str(), true);
 }
 
+void errIncludeNotRegularFile(ParseContext& context, const std::string& name)
+{
+    std::string message = "'" + name + "' is not a regular file and cannot be included.";
+    context.reportError(message.c_str(), true);
+}
+
 void errRecursiveInclude(ParseContext& context, const std::string& name, const std::string& chain)
 {
     std::string message =

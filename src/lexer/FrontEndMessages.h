@@ -14,6 +14,7 @@ class ParseContext;
 [[noreturn]] void errIncludeNeedsString(ParseContext& context);
 [[noreturn]] void errIncludeNotFound(
     ParseContext& context, const std::string& name, const std::string& searchPath);
+[[noreturn]] void errIncludeNotRegularFile(ParseContext& context, const std::string& name);
 [[noreturn]] void errRecursiveInclude(
     ParseContext& context, const std::string& name, const std::string& chain);
 [[noreturn]] void errUnrecognizedChar(ParseContext& context, char c);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,6 +120,21 @@ void Scanner::restoreWorkingDirectory()
     std::filesystem::current_path(m_savedDirectory, ec);
 }
 
+namespace {
+
+// A UTF-8 byte-order mark at the start of a source is no text of it.
+void skipByteOrderMark(std::istream& input)
+{
+    static const char kMark[] = "\xEF\xBB\xBF";
+    std::istream::pos_type start = input.tellg();
+    char head[3] = {};
+    if (input.read(head, 3) && std::equal(head, head + 3, kMark)) return;
+    input.clear();
+    input.seekg(start);
+}
+
+} // namespace
+
 bool Scanner::open()
 {
     setStartCondition(SC_INITIAL);
@@ -134,10 +150,17 @@ bool Scanner::open()
     } else if (m_input != nullptr) {
         m_input->clear();
         m_input->seekg(0, std::ios::beg);
+        skipByteOrderMark(*m_input);
         yyrestart(m_input);
     } else {
         std::error_code ec;
         std::string saved = std::filesystem::current_path(ec).string();
+        // A pipe, socket or device would block the open or the reads, or never end: only
+        // regular files are read.
+        std::filesystem::file_status status = std::filesystem::status(*m_fileName, ec);
+        if (!ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status) &&
+            !std::filesystem::is_regular_file(status))
+            raiseError("unable to read '%s': it is not a regular file\n", m_fileName->c_str());
         auto file = std::make_unique<std::ifstream>(*m_fileName, std::ios::in | std::ios::binary);
         // A directory opens as a stream here but cannot be read: it is no file to scan.
         if (!file->is_open() || std::filesystem::is_directory(*m_fileName, ec))
@@ -158,6 +181,7 @@ bool Scanner::open()
         m_savedDirectory = saved;
         m_input = input.release();
         m_inputBorrowed = false;
+        skipByteOrderMark(*m_input);
         yyrestart(m_input);
     }
     startLineCapture();
@@ -627,6 +651,11 @@ void Scanner::include(const std::string& name)
     m_child.reset();
     std::string chain;
     if (isRecursiveInclude(resolved, chain)) errRecursiveInclude(*m_context, resolved, chain);
+    std::error_code ec;
+    std::filesystem::file_status status = std::filesystem::status(resolved, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status) &&
+        !std::filesystem::is_regular_file(status))
+        errIncludeNotRegularFile(*m_context, resolved);
     createIncludeScanner(resolved);
     if (!m_child->open()) {
         std::string searchPath;

@@ -14,7 +14,7 @@ namespace VLX {
 CompilerCommand::CompilerCommand(MessageCallback callback, const ToolChainSettings& settings)
     : callback_(std::move(callback)), settings_(settings), tool_(settings.compilerTool())
 {
-    splitFlags(settings_.optFlag, arguments_);
+    splitConfiguredFlags("CML_OPT_FLAG", settings_.optFlag, settings_.optFlagOrigin, arguments_);
     if (settings_.toolChain == ToolChainMsvc) {
         arguments_.insert(arguments_.end(), {"/c", "/I", settings_.includeDir});
     } else {

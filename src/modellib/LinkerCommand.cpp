@@ -15,7 +15,7 @@ namespace VLX {
 LinkerCommand::LinkerCommand(MessageCallback callback, const ToolChainSettings& settings)
     : callback_(std::move(callback)), settings_(settings), tool_(settings.linkerTool())
 {
-    splitFlags(settings_.linkFlag, options_);
+    splitConfiguredFlags("CML_LINK_FLAG", settings_.linkFlag, settings_.linkFlagOrigin, options_);
     const std::string& lib = settings_.libDir;
     if (settings_.toolChain == ToolChainMsvc) {
         options_.push_back("/DLL");
@@ -62,7 +62,10 @@ bool LinkerCommand::link(
             return false;
         }
     }
-    std::vector<std::string> arguments = argumentsFor(libraryFile, objects);
+    // The linker writes a temporary file beside the library, which replaces the library only
+    // once the link has succeeded: an interrupted or failed link leaves the previous library.
+    std::filesystem::path partial = directory / (uniqueName() + "." + library.filename().string());
+    std::vector<std::string> arguments = argumentsFor(partial.string(), objects);
     ToolRunner runner(tool);
     if (toCallback) attachOutputCallback(runner, callback_);
     if (!settings_.toolsDir.empty()) setToolEnvironment(runner, settings_.toolsDir);
@@ -70,12 +73,33 @@ bool LinkerCommand::link(
     runner.logFileName = logPath;
     runner.reportTool();
     if (settings_.verbose > 2) runner.dumpEnvironment();
-    bool ok = runner.run(arguments);
+    bool ok = false;
+    try {
+        ok = runner.run(arguments);
+    } catch (...) {
+        std::filesystem::remove(partial, failure);
+        throw;
+    }
     runner.finish();
-    if (!ok)
+    if (!ok) {
         reportError("Failed to link the library : " + libraryFile + "\n" +
                 "see the CML linker log : " + logPath,
             false);
+    } else if (!std::filesystem::is_regular_file(partial, failure)) {
+        reportError("The linker " + tool.fullPath + " succeeded but wrote no library for : " +
+                libraryFile + "\nsee the CML linker log : " + logPath,
+            false);
+        ok = false;
+    } else {
+        std::filesystem::rename(partial, library, failure);
+        if (failure) {
+            reportError("Failed to replace the library : " + libraryFile +
+                    "\n    error: " + failure.message(),
+                false);
+            ok = false;
+        }
+    }
+    if (!ok) std::filesystem::remove(partial, failure);
     return ok;
 }
 

@@ -83,12 +83,28 @@ private:
     bool keep_;
 };
 
+// Removes what killed runs of this host left in the platform directory: scratch directories
+// and partial link outputs named by a run's unique name. A run that is still going keeps its
+// own.
+void removeLeftoversOfEndedRuns(const fs::path& platform)
+{
+    std::error_code failure;
+    if (!isDirectory(platform)) return;
+    std::vector<fs::path> leftovers;
+    for (fs::directory_iterator entry(platform, failure), end; !failure && entry != end;
+         entry.increment(failure))
+        if (isLeftoverOfEndedRun(entry->path().filename().string()))
+            leftovers.push_back(entry->path());
+    for (const fs::path& leftover : leftovers) fs::remove_all(leftover, failure);
+}
+
 } // namespace
 
 bool ModuleDatabase::platformCompile(
     const std::vector<ModuleDescriptor*>& selected, MessageCallback callback, std::string& error)
 {
     try {
+        removeLeftoversOfEndedRuns(platformDirectory());
         if (!selected.empty()) callback("Analog module platform compile:\n");
         std::vector<std::string> objects;
         for (const ModuleDescriptor* descriptor : selected) {
@@ -112,7 +128,26 @@ bool ModuleDatabase::platformCompile(
             if (!cached && !compileModule(*descriptor, callback, object, error)) return false;
             objects.push_back(object);
         }
-        if (objects.empty()) return true;
+        if (objects.empty()) {
+            // Without modules to build, a library of an earlier design must not stay to be
+            // loaded in its place.
+            if (!hashedNames_) {
+                std::string library = libraryFileName();
+                if (platformPathExists(library)) {
+                    std::error_code failure;
+                    fs::remove(library, failure);
+                    if (failure) {
+                        error = "Failed to remove the analog module design library of an "
+                                "earlier build: " +
+                            quotedPath(library) + "\n    error: " + failure.message();
+                        return false;
+                    }
+                    callback("Analog module design library removed: no analog modules to "
+                             "build.\n");
+                }
+            }
+            return true;
+        }
 
         if (hashedNames_) {
             std::sort(objects.begin(), objects.end());
@@ -121,8 +156,8 @@ bool ModuleDatabase::platformCompile(
             libraryTag_ = md5Hex(joinedPaths);
         }
         std::string library = libraryFileName();
+        // A forced link replaces the library only once it has succeeded.
         bool exists = platformPathExists(library);
-        if (exists && forceBuild_) fs::remove(library);
         if (exists) {
             callback(std::string("    Analog module design library exists, no link required.") +
                 (forceBuild_ ? " ( -- forced link -- )\n" : "\n"));

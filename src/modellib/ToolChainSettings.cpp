@@ -1,6 +1,8 @@
 // Tool chain settings from the configuration, tool names and the tools' environment edits.
 #include "modellib/ToolChainSettings.h"
 
+#include <stdexcept>
+
 #include "config/AmsConfig.h"
 #include "modellib/ToolRunner.h"
 #include "modellib/ToolServices.h"
@@ -14,6 +16,8 @@ ToolChainSettings ToolChainSettings::fromConfig(const AmsConfig& config)
     settings.toolsDir = config.cmlToolsDir;
     settings.optFlag = config.cmlOptFlag;
     settings.linkFlag = config.cmlLinkFlag;
+    settings.optFlagOrigin = config.cmlOptFlagOrigin;
+    settings.linkFlagOrigin = config.cmlLinkFlagOrigin;
     settings.includeDir = config.cmlIncludeDir;
     settings.libDir = config.cmlLibDir;
     settings.messages = config.cmlMessages;
@@ -62,6 +66,18 @@ void setToolEnvironment(ToolRunner& runner, const std::string& toolsDir)
 void attachOutputCallback(ToolRunner& runner, const MessageCallback& callback)
 {
     runner.outputCallback = callback;
+}
+
+void splitConfiguredFlags(const char* key, const std::string& options, const std::string& origin,
+    std::vector<std::string>& words)
+{
+    try {
+        splitFlags(options, words);
+    } catch (const std::runtime_error& failure) {
+        std::string where = origin.empty() ? std::string() : " in " + quotedPath(origin);
+        throw std::runtime_error("Invalid value of the configuration key " + std::string(key) +
+            where + ": " + failure.what() + " in '" + options + "'.");
+    }
 }
 
 } // namespace VLX

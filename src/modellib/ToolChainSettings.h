@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "config/ConfigQueries.h"
 #include "modellib/MessageCallback.h"
@@ -19,6 +20,9 @@ struct ToolChainSettings {
     std::string toolsDir; // CML_TOOLS_DIR
     std::string optFlag; // CML_OPT_FLAG
     std::string linkFlag; // CML_LINK_FLAG
+    // The configuration files that set the option strings (empty when unknown).
+    std::string optFlagOrigin;
+    std::string linkFlagOrigin;
     std::string includeDir; // CML_INCLUDE_DIR
     std::string libDir; // CML_LIB_DIR
     bool messages = false; // CML_MESSAGES
@@ -37,5 +41,9 @@ struct ToolChainSettings {
 void setToolEnvironment(ToolRunner& runner, const std::string& toolsDir);
 // The runner's log text also goes to the callback.
 void attachOutputCallback(ToolRunner& runner, const MessageCallback& callback);
+// Splits the option string of the configuration key into the words; a string that does not
+// split raises std::runtime_error naming the key and the file that set it.
+void splitConfiguredFlags(const char* key, const std::string& options, const std::string& origin,
+    std::vector<std::string>& words);
 
 } // namespace VLX

@@ -201,12 +201,21 @@ void ToolRunner::writeOutput(const std::string& text)
 
 void ToolRunner::receiveOutput(const char* data, std::size_t size)
 {
-    pendingLine_.append(data, size);
-    std::size_t lastNewline = pendingLine_.rfind('\n');
+    // Only the new block is searched for the last line end: the carried text holds none, so
+    // output without line ends costs time in proportion to its length.
+    const char* lastNewline = nullptr;
+    for (std::size_t at = size; at > 0; --at)
+        if (data[at - 1] == '\n') {
+            lastNewline = data + at - 1;
+            break;
+        }
     std::string complete;
-    if (lastNewline != std::string::npos) {
-        complete = pendingLine_.substr(0, lastNewline + 1);
-        pendingLine_.erase(0, lastNewline + 1);
+    if (lastNewline) {
+        complete = std::move(pendingLine_);
+        complete.append(data, lastNewline + 1);
+        pendingLine_.assign(lastNewline + 1, data + size);
+    } else {
+        pendingLine_.append(data, size);
     }
     writeOutput(complete);
 }

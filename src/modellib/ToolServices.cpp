@@ -4,6 +4,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+
 #include <boost/tokenizer.hpp>
 #include <cstdlib>
 #include <ctime>
@@ -44,15 +47,53 @@ std::string quotedPath(const std::string& path)
     return text + "\"";
 }
 
-std::string uniqueName()
+namespace {
+
+std::string uniqueNameHost()
 {
-    static const unsigned long processId = static_cast<unsigned long>(::getpid());
     std::string host;
     char buffer[256];
     if (::gethostname(buffer, sizeof buffer) == 0) {
         buffer[sizeof buffer - 1] = '\0';
         host = buffer;
     }
+    return host;
+}
+
+// The length of the run of digits at the position.
+std::size_t digitsAt(const std::string& text, std::size_t position)
+{
+    std::size_t end = position;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return end - position;
+}
+
+} // namespace
+
+bool isLeftoverOfEndedRun(const std::string& fileName)
+{
+    const std::string prefix = uniqueNameHost() + ".";
+    if (prefix.size() < 2 || fileName.compare(0, prefix.size(), prefix) != 0) return false;
+    std::size_t position = prefix.size();
+    std::size_t pidDigits = digitsAt(fileName, position);
+    if (pidDigits == 0 || pidDigits > 9) return false;
+    long long processId = std::stoll(fileName.substr(position, pidDigits));
+    position += pidDigits;
+    if (position >= fileName.size() || fileName[position] != '.') return false;
+    std::size_t millisecondDigits = digitsAt(fileName, ++position);
+    if (millisecondDigits == 0) return false;
+    position += millisecondDigits;
+    if (position < fileName.size() && fileName[position] != '.') return false;
+    if (processId <= 0 || processId > 0x7fffffffLL) return false;
+    if (processId == static_cast<long long>(::getpid())) return false;
+    // A process that exists, also one of another user, keeps its files.
+    return ::kill(static_cast<pid_t>(processId), 0) != 0 && errno == ESRCH;
+}
+
+std::string uniqueName()
+{
+    static const unsigned long processId = static_cast<unsigned long>(::getpid());
+    std::string host = uniqueNameHost();
     struct timeval now { };
     ::gettimeofday(&now, nullptr);
     std::time_t seconds = now.tv_sec;

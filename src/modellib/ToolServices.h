@@ -23,4 +23,9 @@ std::string quotedPath(const std::string& path);
 // The host name, the process id and the milliseconds since local midnight, joined by ".".
 std::string uniqueName();
 
+// True for a file name that begins with a unique name of this host whose process has ended (a
+// scratch directory or link output that a killed run left behind): the host name, the process
+// id and the milliseconds, then the end of the name or "." and more.
+bool isLeftoverOfEndedRun(const std::string& fileName);
+
 } // namespace VLX

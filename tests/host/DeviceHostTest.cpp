@@ -589,7 +589,8 @@ std::vector<LoadedValueCase> loadedValueCases()
                 return {{"a", 7 * (v.at("a") - v.at("c"))}, {"c", -7 * (v.at("a") - v.at("c"))}};
             },
             noCharges},
-        {"shadowed_local", {}, {{{"a", 0.7}, {"c", 0.0}, {"d", 0.0}}, {{"a", -1.2}, {"c", 0.0}, {"d", 0.0}}},
+        {"shadowed_local", {},
+            {{{"a", 0.7}, {"c", 0.0}, {"d", 0.0}}, {{"a", -1.2}, {"c", 0.0}, {"d", 0.0}}},
             [](const Bias& v) -> std::map<std::string, double> {
                 return {{"c", 2 * v.at("a")}, {"d", 3 * v.at("a") + 3}};
             },
@@ -599,7 +600,8 @@ std::vector<LoadedValueCase> loadedValueCases()
                 return {{"c", 2.0 + (4 * v.at("a") > 1 ? 5.0 : 2.0)}};
             },
             noCharges},
-        {"loop_rotation", {}, {{{"a", 0.7}, {"c", 0.0}, {"d", 0.0}}, {{"a", -1.3}, {"c", 0.0}, {"d", 0.0}}},
+        {"loop_rotation", {},
+            {{{"a", 0.7}, {"c", 0.0}, {"d", 0.0}}, {{"a", -1.3}, {"c", 0.0}, {"d", 0.0}}},
             [](const Bias& v) -> std::map<std::string, double> {
                 return {{"c", v.at("a") * v.at("a")}, {"d", 1.0}};
             },
@@ -610,8 +612,12 @@ std::vector<LoadedValueCase> loadedValueCases()
             },
             noCharges},
         {"ddt_of_ddx", {}, {{{"a", 0.7}, {"c", 0.0}}, {{"a", -1.5}, {"c", 0.0}}},
-            [](const Bias&) -> std::map<std::string, double> { return {{"c", 0.0}}; },
-            [](const Bias& v) -> std::map<std::string, double> { return {{"c", 2 * v.at("a")}}; }},
+            [](const Bias&) -> std::map<std::string, double> {
+                return {{"c", 0.0}};
+            },
+            [](const Bias& v) -> std::map<std::string, double> {
+                return {{"c", 2 * v.at("a")}};
+            }},
         {"block_parameter", {{"g", 2.0}}, {{{"a", 1.0}, {"c", 0.0}}, {{"a", -0.5}, {"c", 0.25}}},
             [](const Bias& v) -> std::map<std::string, double> {
                 return {{"a", 5 * (v.at("a") - v.at("c"))}, {"c", -5 * (v.at("a") - v.at("c"))}};
@@ -734,6 +740,11 @@ std::vector<FunctionCallCase> functionCallCases()
                 double extra = n > 4 ? cube : 0.0;
                 return cube > 0.125 && n >= 2 ? n * cube + extra : 2 * v + n;
             }},
+        // Every call of `twice` takes a negated constant zero and answers 0.
+        {"negated_zero_arguments", {}, {{0.7, -0.4}, {-1.2, 0.9}},
+            [](double va, double vb) { return 1.001 * (va - vb); }},
+        {"repeat_in_function", {}, {{0.7, -0.4}, {-1.2, 0.9}},
+            [](double va, double vb) { return 5 * (va - vb) + 6; }},
     };
 }
 

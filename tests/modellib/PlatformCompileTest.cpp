@@ -3,6 +3,9 @@
 // failures that end the build.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -149,6 +152,54 @@ TEST_F(PlatformCompileTest, CachedObjectsAndAnUnforcedLibrary)
             "module_amp_" + id + ".o"}));
 }
 
+// Without modules to build, the library of the earlier design goes: it must not be loaded for
+// a design that no longer has its modules.
+TEST_F(PlatformCompileTest, NothingToBuildRemovesTheLibraryOfAnEarlierDesign)
+{
+    ModuleDescriptor amp = descriptor(ampId, "amp");
+    ASSERT_TRUE(build({&amp}).answer);
+    ASSERT_TRUE(fs::exists(platform() + "/lib_pxm.so"));
+    calls();
+    Result empty = build({});
+    EXPECT_TRUE(empty.answer);
+    EXPECT_EQ(empty.progress + empty.output + empty.error,
+        "Analog module design library removed: no analog modules to build.\n");
+    EXPECT_FALSE(fs::exists(platform() + "/lib_pxm.so"));
+    EXPECT_EQ(calls(), "");
+}
+
+// A build first removes what killed runs of this host left: their scratch directories and
+// partial link outputs. Those of a run that is still going and of other hosts stay.
+TEST_F(PlatformCompileTest, LeftoversOfEndedRunsGoWhenABuildStarts)
+{
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string dead = std::string(host) + "." + std::to_string(ended) + ".1234";
+    const std::string running = std::string(host) + "." + std::to_string(::getppid()) + ".5678";
+    const std::string elsewhere =
+        "elsewhere-" + std::string(host) + "." + std::to_string(ended) + ".9";
+    fs::create_directories(platform() + "/" + dead);
+    dir.write("2.91.101/analog_files/lib.win64/" + dead + "/module_amp_1.c", "int x;\n");
+    dir.write("2.91.101/analog_files/lib.win64/" + dead + ".lib_pxm.so", "");
+    fs::create_directories(platform() + "/" + running);
+    fs::create_directories(platform() + "/" + elsewhere);
+    ModuleDescriptor amp = descriptor(ampId, "amp");
+    ASSERT_TRUE(build({&amp}).answer);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(platform()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string id = std::to_string(ampId);
+    std::vector<std::string> expected {elsewhere, running, "lib_pxm.so", "lib_pxm_g++.log",
+        "module_amp_" + id + ".log", "module_amp_" + id + ".o"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
+
 TEST_F(PlatformCompileTest, ObjectDirectoryIsNotACache)
 {
     ModuleDescriptor amp = descriptor(ampId, "amp");
@@ -271,7 +322,8 @@ TEST_F(PlatformCompileTest, FailuresEndTheBuildWithTheirText)
     library->setToolChainSettings(settings);
     Result flags = build({&amp});
     EXPECT_FALSE(flags.answer);
-    EXPECT_EQ(flags.error, "cannot end with escape");
+    EXPECT_EQ(flags.error,
+        "Invalid value of the configuration key CML_OPT_FLAG: cannot end with escape in '-O3 `'.");
     // No work database.
     fs::remove(dir.file("2.91.101/work.db"));
     ::testing::internal::CaptureStderr();

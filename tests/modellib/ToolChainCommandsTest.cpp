@@ -2,6 +2,7 @@
 // directory's environment edits, log names and failure messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -187,7 +188,9 @@ TEST_F(ToolsDirectoryTest, MissingToolsAreReported)
 
 TEST_F(ToolsDirectoryTest, LinkLogSitsBesideTheLibraryAndEchoesToTheCallback)
 {
-    writeScript(dir, "tc/bin/g++", "echo linking\n");
+    writeScript(dir, "tc/bin/g++",
+        "echo linking\nfor a in \"$@\"; do [ \"$prev\" = -o ] && out=$a; prev=$a; done\n"
+        "echo built > \"$out\"\n");
     std::string echoed;
     LinkerCommand linker([&echoed](const std::string& text) { echoed += text; }, settings);
     std::string library = dir.file("new/dir/lib_pxm.so");
@@ -195,6 +198,54 @@ TEST_F(ToolsDirectoryTest, LinkLogSitsBesideTheLibraryAndEchoesToTheCallback)
     std::string log = TempDirectory::read(dir.file("new/dir/lib_pxm_g++.log"));
     EXPECT_NE(log.find("\nlinking\n"), std::string::npos) << log;
     EXPECT_EQ(echoed, log);
+}
+
+// The linker writes beside the library under a name of its own, which replaces the library
+// only when the link succeeded and wrote it: a failed, interrupted or empty-handed link keeps the
+// library there was and leaves nothing else behind.
+TEST_F(ToolsDirectoryTest, LinkReplacesTheLibraryOnlyWhenItSucceeded)
+{
+    const std::string writeOutput =
+        "for a in \"$@\"; do [ \"$prev\" = -o ] && out=$a; prev=$a; done\n";
+    struct LinkCase {
+        const char* name;
+        std::string script;
+        bool linked;
+        const char* message; // the start of the report on standard output
+    };
+    const LinkCase cases[] = {
+        {"succeeds", writeOutput + "echo new > \"$out\"\n", true, ""},
+        {"writes nothing", "exit 0\n", false, "Error: The linker "},
+        {"fails", writeOutput + "echo half > \"$out\"\nexit 1\n", false,
+            "Error: Failed to link the library : "},
+        {"is killed", writeOutput + ": > \"$out\"\nkill -9 $$\n", false,
+            "Error: Failed to link the library : "},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.file("lib"));
+        std::filesystem::create_directories(dir.file("lib"));
+        dir.write("lib/lib_pxm.so", "old\n");
+        writeScript(dir, "tc/bin/g++", c.script);
+        LinkerCommand linker(nullptr, settings);
+        ::testing::internal::CaptureStdout();
+        bool linked = linker.link(dir.file("lib/lib_pxm.so"), {"a.o"}, false);
+        std::string output = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(linked, c.linked);
+        EXPECT_EQ(output.rfind(c.message, 0), 0u) << output;
+        if (!c.linked) {
+            EXPECT_NE(output.find(dir.file("lib/lib_pxm.so") +
+                          "\nsee the CML linker log : " + dir.file("lib/lib_pxm_g++.log")),
+                std::string::npos)
+                << output;
+        }
+        EXPECT_EQ(TempDirectory::read(dir.file("lib/lib_pxm.so")), c.linked ? "new\n" : "old\n");
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.file("lib")))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string> {"lib_pxm.so", "lib_pxm_g++.log"}));
+    }
 }
 
 TEST_F(ToolsDirectoryTest, VerboseAboveTwoDumpsTheEnvironment)

@@ -2,9 +2,11 @@
 // environment edits, and the small services splitFlags, currentEnvValue and uniqueName.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -96,6 +98,24 @@ TEST_F(ToolRunnerTest, LineSplitOverTwoReadsIsOneText)
     // The first part alone is never a text of its own.
     for (const std::string& text : texts) EXPECT_NE(text, "ab");
     EXPECT_EQ(log(), header() + " >t\nabcd\nef\n" + kSeparator + "\n");
+}
+
+// Output without line ends is carried, not searched again for every block read: 32 MB in one
+// line take a fraction of a second (searching the whole carried text each time took minutes).
+TEST_F(ToolRunnerTest, LongOutputWithoutLineEndsTakesLinearTime)
+{
+    const std::size_t length = 32u << 20;
+    program("head -c " + std::to_string(length) + " /dev/zero | tr '\\0' x\nprintf '\\nend'\n");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(runLogged({}));
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 20.0);
+    const std::string expected =
+        header() + " >t\n" + std::string(length, 'x') + "\nend\n" + kSeparator + "\n";
+    const std::string logged = log();
+    EXPECT_EQ(logged.size(), expected.size());
+    EXPECT_TRUE(logged == expected);
 }
 
 TEST_F(ToolRunnerTest, ChildKilledBySignalFails)
@@ -319,6 +339,37 @@ TEST(ToolServicesTest, UniqueNameHasHostProcessAndMilliseconds)
     ASSERT_FALSE(milliseconds.empty());
     EXPECT_EQ(milliseconds.find_first_not_of("0123456789"), std::string::npos);
     EXPECT_LT(std::stoll(milliseconds), 86400000LL);
+}
+
+// Names that killed runs of this host left: the host, the id of a process that has ended and
+// the milliseconds, alone or followed by "." and more.
+TEST(ToolServicesTest, LeftoversOfEndedRuns)
+{
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string h = host;
+    const std::string dead = std::to_string(ended);
+    const struct {
+        std::string name;
+        bool leftover;
+    } cases[] = {
+        {h + "." + dead + ".1234", true},
+        {h + "." + dead + ".1234.lib_pxm.so", true},
+        {h + "." + std::to_string(::getpid()) + ".1234", false}, // this run
+        {h + "." + std::to_string(::getppid()) + ".1234", false}, // a run still going
+        {"x" + h + "." + dead + ".1234", false}, // another host
+        {h + "." + dead, false},
+        {h + "." + dead + ".", false},
+        {h + "." + dead + ".12x", false},
+        {h + ".." + dead + ".1234", false},
+        {h + ".99999999999.1234", false},
+        {"lib_pxm.so", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isLeftoverOfEndedRun(c.name), c.leftover) << c.name;
 }
 
 TEST(ToolServicesTest, QuotedPath)

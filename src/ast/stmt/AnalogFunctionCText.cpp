@@ -3,9 +3,12 @@
 // and the creation of the per-instance arrays that hold its local arrays.
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/StatementRep.h"
+#include "ast/stmt/StmntAction.h"
 #include "driver/CompilerError.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
@@ -33,6 +36,21 @@ std::string privateInfoLine(const std::string& m)
     return "_PrivateInfo_" + m + " *pPrivateInfo = pInst ? (_PrivateInfo_" + m +
         " *)pInst->pPrivateInfo : 0;\n";
 }
+
+// The counters of the repeat loops in a statement tree, by number.
+class FunctionRepeatCounters : public StmntAction {
+public:
+    void operator()(StatementRep& statement, int /*phase*/) override
+    {
+        if (auto* loop = dynamic_cast<RepeatStmnt*>(&statement)) {
+            if (loop->counterNumber() < 0)
+                raiseCompileError(
+                    loop->location(), "Internal error: a repeat loop without its counter.");
+            numbers.insert(loop->counterNumber());
+        }
+    }
+    std::set<int> numbers;
+};
 
 } // namespace
 
@@ -196,11 +214,25 @@ void AnalogFunctionSpec::emitArrayBoundLists(std::string& text) const
     }
 }
 
+void AnalogFunctionSpec::emitRepeatCounterDeclarations(std::string& text) const
+{
+    if (!body_) return;
+    FunctionRepeatCounters counters;
+    body_->traverse(counters);
+    const char* separator = "    int ";
+    for (int number : counters.numbers) {
+        text += separator + std::string("_rptIndx") + std::to_string(number);
+        separator = ", ";
+    }
+    if (!counters.numbers.empty()) text += ";\n";
+}
+
 void AnalogFunctionSpec::emitLocalDeclarations(std::string& text) const
 {
     for (const std::string& temporary : temporaries_.declaredNames())
         text += "double " + temporary + " = 0.0;\n";
     emitLocalVariableDeclarations(text);
+    emitRepeatCounterDeclarations(text);
     for (const auto& pair : temporaries_.derivativeArrays())
         text += "VLX_Array *" + pair.first + " = VLX_createTempArray(" +
             getMangledSymbolName(pair.second.c_str(), nullptr) + ", " + quoteCString(pair.second) +
@@ -225,6 +257,7 @@ void AnalogFunctionSpec::emitRhsFunctionBody(std::string& text)
     module.genParamPointerDeclsWithDefaults(text);
     module.genQueryMaskDecls(text);
     emitLocalVariableDeclarations(text);
+    emitRepeatCounterDeclarations(text);
     emitArrayBoundLists(text);
     std::string body;
     struct ValueOnlyBodyScope {

@@ -177,6 +177,8 @@ private:
     std::string resultTypeText() const;
     std::string returnVariable() const;
     void emitLocalVariableDeclarations(std::string& text) const;
+    // The counters of the body's repeat loops (numbered in the module's series).
+    void emitRepeatCounterDeclarations(std::string& text) const;
     void emitArrayBoundLists(std::string& text) const;
     [[noreturn]] void raiseStringInLimiter() const;
 
