@@ -589,7 +589,8 @@ std::vector<LoadedValueCase> loadedValueCases()
                 return {{"a", 7 * (v.at("a") - v.at("c"))}, {"c", -7 * (v.at("a") - v.at("c"))}};
             },
             noCharges},
-        {"shadowed_local", {}, {{{"a", 0.7}, {"c", 0.0}, {"d", 0.0}}, {{"a", -1.2}, {"c", 0.0}, {"d", 0.0}}},
+        {"shadowed_local", {},
+            {{{"a", 0.7}, {"c", 0.0}, {"d", 0.0}}, {{"a", -1.2}, {"c", 0.0}, {"d", 0.0}}},
             [](const Bias& v) -> std::map<std::string, double> {
                 return {{"c", 2 * v.at("a")}, {"d", 3 * v.at("a") + 3}};
             },
@@ -599,9 +600,18 @@ std::vector<LoadedValueCase> loadedValueCases()
                 return {{"c", 2.0 + (4 * v.at("a") > 1 ? 5.0 : 2.0)}};
             },
             noCharges},
-        {"loop_rotation", {}, {{{"a", 0.7}, {"c", 0.0}, {"d", 0.0}}, {{"a", -1.3}, {"c", 0.0}, {"d", 0.0}}},
+        {"loop_rotation", {},
+            {{{"a", 0.7}, {"c", 0.0}, {"d", 0.0}}, {{"a", -1.3}, {"c", 0.0}, {"d", 0.0}}},
             [](const Bias& v) -> std::map<std::string, double> {
                 return {{"c", v.at("a") * v.at("a")}, {"d", 1.0}};
+            },
+            noCharges},
+        {"loop_heads", {},
+            {{{"a", 0.7}, {"c", 0.0}, {"d", 0.0}, {"e", 0.0}},
+                {{"a", -1.3}, {"c", 0.0}, {"d", 0.0}, {"e", 0.0}}},
+            [](const Bias& v) -> std::map<std::string, double> {
+                const double a = v.at("a");
+                return {{"c", a * a}, {"d", 1 + 3 * a}, {"e", a * a + 1}};
             },
             noCharges},
         {"limexp_slope", {}, {{{"a", 1.0}, {"c", 0.0}}, {{"a", 90.0}, {"c", 0.0}}},
@@ -610,8 +620,12 @@ std::vector<LoadedValueCase> loadedValueCases()
             },
             noCharges},
         {"ddt_of_ddx", {}, {{{"a", 0.7}, {"c", 0.0}}, {{"a", -1.5}, {"c", 0.0}}},
-            [](const Bias&) -> std::map<std::string, double> { return {{"c", 0.0}}; },
-            [](const Bias& v) -> std::map<std::string, double> { return {{"c", 2 * v.at("a")}}; }},
+            [](const Bias&) -> std::map<std::string, double> {
+                return {{"c", 0.0}};
+            },
+            [](const Bias& v) -> std::map<std::string, double> {
+                return {{"c", 2 * v.at("a")}};
+            }},
         {"block_parameter", {{"g", 2.0}}, {{{"a", 1.0}, {"c", 0.0}}, {{"a", -0.5}, {"c", 0.25}}},
             [](const Bias& v) -> std::map<std::string, double> {
                 return {{"a", 5 * (v.at("a") - v.at("c"))}, {"c", -5 * (v.at("a") - v.at("c"))}};
