@@ -181,6 +181,25 @@ void VarDefTable::mergeFrom(const VarDefTable& other)
     });
 }
 
+bool VarDefTable::covers(const VarDefTable& other) const
+{
+    bool shared = names_ != nullptr && names_ == other.names_;
+    for (size_t number = 0; number < other.entries_.size(); ++number) {
+        const SharedDefinitions& theirs = other.entries_[number];
+        if (!theirs || theirs->empty()) continue;
+        size_t ours = number;
+        if (!shared) {
+            if (!names_) return false;
+            auto found = names_->numbers.find(other.names_->names[number]);
+            if (found == names_->numbers.end()) return false;
+            ours = found->second;
+        }
+        if (ours >= entries_.size() || !entries_[ours]) return false;
+        if (entries_[ours] != theirs && !includes(*entries_[ours], *theirs)) return false;
+    }
+    return true;
+}
+
 void VarDefTable::setUnion(const VarDefTable& first, const VarDefTable& second)
 {
     // The names of the first take its sets, then the second's are added to the names of

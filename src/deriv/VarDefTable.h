@@ -36,6 +36,8 @@ public:
     void addDefinition(const std::string& name, StatementRep* statement);
     // Adds the definitions of the other table that this one lacks.
     void mergeFrom(const VarDefTable& other);
+    // True when every definition the other table holds for a name this one holds too.
+    bool covers(const VarDefTable& other) const;
     // Every name of either table takes the union of its definitions in both.
     void setUnion(const VarDefTable& first, const VarDefTable& second);
     // Records the variables written inside the expression (scan targets, inline assignments)

@@ -269,6 +269,43 @@ VarDepState* VarDepState::merge(const VarDepState* first, const VarDepState* sec
     return result;
 }
 
+namespace {
+
+template <class Part>
+bool sameParts(const std::shared_ptr<const Part>& a, const std::shared_ptr<const Part>& b)
+{
+    if (a == b) return true;
+    if (!a || !b) return (a ? a->empty() : true) && (b ? b->empty() : true);
+    return *a == *b;
+}
+
+// Noise sources are kept in the order they were added: compared as sets.
+bool sameNoiseSources(
+    const std::shared_ptr<const NoiseSourceSet>& a, const std::shared_ptr<const NoiseSourceSet>& b)
+{
+    if (a == b) return true;
+    if (!a || !b) return (a ? a->empty() : true) && (b ? b->empty() : true);
+    return a->size() == b->size() && std::is_permutation(a->begin(), a->end(), b->begin());
+}
+
+} // namespace
+
+bool VarDepState::sameFacts(const VarDepState& other) const
+{
+    if (facts_.size() != other.facts_.size()) return false;
+    for (std::size_t i = 0; i < facts_.size(); ++i) {
+        const Entry& ours = facts_[i];
+        const Entry& theirs = other.facts_[i];
+        if (ours.first != theirs.first) return false;
+        if (ours.second == theirs.second) continue;
+        if (!sameParts(ours.second->dependencies, theirs.second->dependencies) ||
+            !sameNoiseSources(ours.second->noiseSources, theirs.second->noiseSources) ||
+            !sameParts(ours.second->acStimNames, theirs.second->acStimNames))
+            return false;
+    }
+    return true;
+}
+
 DependencyLevelMap VarDepState::dependenciesOf(const Symbol* symbol) const
 {
     const Facts* facts = factsOf(symbol);

@@ -55,6 +55,9 @@ public:
     // A new state for a control-flow join, created through the owner item: a copy of the first
     // with the second's dependencies, noise sources and stimulus names added.
     static VarDepState* merge(const VarDepState* first, const VarDepState* second, TopItem* owner);
+    // True when every variable carries the same dependencies with the same levels, the same
+    // noise sources and the same stimulus names in both states.
+    bool sameFacts(const VarDepState& other) const;
 
     DependencyLevelMap dependenciesOf(const Symbol* symbol) const;
     NoiseSourceSet noiseSourcesOf(const Symbol* symbol) const;

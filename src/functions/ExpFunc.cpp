@@ -12,6 +12,7 @@
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "deriv/ddx/DdxContext.h"
+#include "deriv/ddx/ElemOps.h"
 #include "deriv/ddx/StackValue.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
@@ -21,6 +22,7 @@
 #include "ast/expr/ExprPredicates.h"
 #include "functions/AnalogOperator.h"
 #include "functions/MathFunc.h"
+#include "functions/MinMaxFunc.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 #include "parser/ParseContext.h"
@@ -250,9 +252,18 @@ CodeValue* LimexpFunc::generateCode(std::string& code, unsigned next)
         "", scratchFormat("(pInst->pLimexps[%d]->_cacheDeriv)", n));
 }
 
+// Without a registry index the call is exp; with one, D * exp(min(x, limit)): limexp is exp
+// up to its limit and a straight line above it.
 GenericExpr* LimexpFunc::derivative(const GenericExpr* by) const
 {
-    return exponentialChain(*this, by, false);
+    if (limexpIndex_ < 0 || by == this) return exponentialChain(*this, by, false);
+    GenericExpr* d = argument(0)->derivative(by);
+    if (d == nullptr) return nullptr;
+    auto* arguments = new ExprList {WrapperExpr::reference(context(), parent(), argument(0)),
+        new RealConst(context(), kLimexpLinearFromText, location(), parent())};
+    auto* clamped = new MinMaxFunc(context(), arguments, "min", location(), parent());
+    auto* slope = new ExpFunc(context(), clamped, location(), false, parent());
+    return new MultExpr(context(), d, slope, location(), parent());
 }
 
 StackValuePtr LimexpFunc::toStackValue(DdxContext& context)

@@ -227,7 +227,9 @@ TEST(DdxEngine, RulePushesInOrder)
             "double t6 = ((t5) ? (pow(x, 3)) : 0);\ndouble t7 = ((t5) ? (log(x)) : 0);\n"
             "double t8 = ((t5) ? ((t6) * (t7)) : 0);\ndouble t9 = (t8) * (0);\n"
             "double t0_da = (t4) + (t9);\n"},
-        {"VLX_LIMEXP", 2, "double t1 = VLX_LIMEXP(x, 3);\ndouble t0_da = (t1) * (1);\n"},
+        // The slope of limexp stops growing where limexp continues as a straight line.
+        {"VLX_LIMEXP", 2,
+            "double t1 = VLX_MIN(x, 80.0);\ndouble t2 = exp(t1);\ndouble t0_da = (t2) * (1);\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

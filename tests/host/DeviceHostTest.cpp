@@ -606,6 +606,14 @@ std::vector<LoadedValueCase> loadedValueCases()
                 return {{"c", v.at("a") * v.at("a")}, {"d", 1.0}};
             },
             noCharges},
+        {"loop_heads", {},
+            {{{"a", 0.7}, {"c", 0.0}, {"d", 0.0}, {"e", 0.0}},
+                {{"a", -1.3}, {"c", 0.0}, {"d", 0.0}, {"e", 0.0}}},
+            [](const Bias& v) -> std::map<std::string, double> {
+                const double a = v.at("a");
+                return {{"c", a * a}, {"d", 1 + 3 * a}, {"e", a * a + 1}};
+            },
+            noCharges},
         {"limexp_slope", {}, {{{"a", 1.0}, {"c", 0.0}}, {{"a", 90.0}, {"c", 0.0}}},
             [](const Bias& v) -> std::map<std::string, double> {
                 return {{"c", std::exp(std::min(v.at("a"), 80.0))}};

@@ -20,6 +20,7 @@
 #include "ast/stmt/CondStmnt.h"
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementClassify.h"
 #include "ast/stmt/StatementFlow.h"
@@ -174,6 +175,36 @@ TEST(DependencyStates, IfWithoutElseMergesWithTheEntry)
     EXPECT_EQ(block.root->inputState(), entry);
 }
 
+// The standard symbols with the reals u, s and t of a rotation through three variables.
+std::map<std::string, int> rotationKinds()
+{
+    std::map<std::string, int> kinds = standardKinds();
+    kinds["u"] = kinds["s"] = kinds["t"] = 10;
+    return kinds;
+}
+
+TEST(DependencyStates, LoopsSettleAtTheirHeads)
+{
+    CheckedBlock block("analog begin u = 0; s = 0; t = 0; x = V(a); "
+                       "while (n < 3) begin u = s; s = t; t = V(a); x = 0; end end",
+        {}, rotationKinds());
+    ASSERT_EQ(block.check(), "");
+    VLX::VarDepState* entry = block.module->newVarDepState(block.module->scopeNameSets(), nullptr);
+    VLX::VarDepState* exit = block.root->propagateDependencies(entry);
+    ASSERT_NE(exit, nullptr);
+    auto* loop = dynamic_cast<VLX::WhileStmnt*>(nth(block.root, 4));
+    ASSERT_NE(loop, nullptr);
+    VLX::Symbol* u = block.module->findSymbol("u");
+    // V(a) reaches u on the third pass: the condition, the body and the exit see it.
+    EXPECT_EQ(unknownsOf(loop->inputState(), u).size(), 1u);
+    EXPECT_EQ(
+        unknownsOf(nth(loop->body(), 0)->inputState(), block.module->findSymbol("s")).size(), 1u);
+    EXPECT_EQ(unknownsOf(exit, u).size(), 1u);
+    // A loop that never runs leaves x as it was.
+    EXPECT_EQ(unknownsOf(exit, block.module->findSymbol("x")).size(), 1u);
+    EXPECT_EQ(block.root->outputState(), exit);
+}
+
 TEST(DependencyStates, ArrayElementsAddScalarsReplace)
 {
     CheckedBlock block("analog begin arr[0] = V(a); arr[1] = V(b); x = V(a); x = V(b); end");
@@ -221,18 +252,35 @@ TEST(ReachingDefinitions, MergesOfIfAndCase)
     EXPECT_EQ(definitionsAt(nth(cases.root, 2), "x").count(nth(cases.root, 0)), 1u);
 }
 
-TEST(ReachingDefinitions, WhileBodyIsTrackedTwice)
+TEST(ReachingDefinitions, LoopHeadsJoinTheEntryAndEveryPass)
 {
-    CheckedBlock block("analog begin x = 1; while (n < 2) begin y = x; x = 2; end end");
+    CheckedBlock block("analog begin x = 1; while (n < 2) begin y = x; x = 2; end z = x; end");
     ASSERT_EQ(block.check(), "");
     VLX::VarDefTable table;
     block.root->trackDefinitions(table, 0);
     auto* loop = dynamic_cast<VLX::WhileStmnt*>(nth(block.root, 1));
     auto* read = nth(loop->body(), 0);
-    // The body is tracked twice on one table: the second pass sees the definition in the body.
-    EXPECT_EQ(definitionsAt(read, "x"), (std::set<VLX::StatementRep*> {nth(loop->body(), 1)}));
-    // Pass 0 keeps the last refresh as the first-pass definitions too.
-    EXPECT_EQ(read->definedNames()["x"], (std::set<VLX::StatementRep*> {nth(loop->body(), 1)}));
+    const std::set<VLX::StatementRep*> both {nth(block.root, 0), nth(loop->body(), 1)};
+    // The first pass reads the value from before the loop, every later one the body's own.
+    EXPECT_EQ(definitionsAt(read, "x"), both);
+    EXPECT_EQ(read->definedNames()["x"], both);
+    // A loop that never runs leaves the value from before it.
+    EXPECT_EQ(definitionsAt(nth(block.root, 2), "x"), both);
+
+    // A value that moves one variable on per pass reaches u only on the third pass.
+    CheckedBlock rotation("analog begin u = 0; s = 0; t = 0; "
+                          "repeat (3) begin u = s; s = t; t = V(a); end y = u; end",
+        {}, rotationKinds());
+    ASSERT_EQ(rotation.check(), "");
+    VLX::VarDefTable rotated;
+    rotation.root->trackDefinitions(rotated, 0);
+    auto* body = dynamic_cast<VLX::RepeatStmnt*>(nth(rotation.root, 3))->body();
+    EXPECT_EQ(definitionsAt(nth(body, 0), "s"),
+        (std::set<VLX::StatementRep*> {nth(rotation.root, 1), nth(body, 1)}));
+    EXPECT_EQ(definitionsAt(nth(body, 1), "t"),
+        (std::set<VLX::StatementRep*> {nth(rotation.root, 2), nth(body, 2)}));
+    EXPECT_EQ(definitionsAt(nth(rotation.root, 4), "u"),
+        (std::set<VLX::StatementRep*> {nth(rotation.root, 0), nth(body, 0)}));
 }
 
 struct MaskCase {

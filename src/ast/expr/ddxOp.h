@@ -69,6 +69,10 @@ public:
     // Appends the blocks of the operators nested in the node (innermost first) and then the
     // node's own block; gives the output string.
     static std::string& expandOperands(ddxOp& node, std::string& out, bool stateVariables);
+    // The blocks that the operator's code with derivatives puts in front of its pre-code: those
+    // of the nested operators and its own, with the derivatives by the unknowns unless the
+    // operator's assignment needs none.
+    std::string loadBlocks();
     const BranchDiff* branchDiff() const { return branchDiff_.get(); }
 
     // The ddx scope number the module gave the operator; -1 before binding.

@@ -133,14 +133,19 @@ std::string& ddxOp::expandOperands(ddxOp& node, std::string& out, bool stateVari
     return out;
 }
 
-CodeValue* ddxOp::generateCode(std::string& preCode, unsigned nextTemporary)
+std::string ddxOp::loadBlocks()
 {
     bool general = true;
     if (auto* assignment = dynamic_cast<AssignStmnt*>(scope()))
         if (assignment->usageMask2() == 0) general = !assignment->ddxRequests().empty();
     std::string blocks;
     expandOperands(*this, blocks, general);
-    preCode = blocks + preCode;
+    return blocks;
+}
+
+CodeValue* ddxOp::generateCode(std::string& preCode, unsigned nextTemporary)
+{
+    preCode = loadBlocks() + preCode;
     std::string text = toCText();
     auto* value = new CodeValue(text, static_cast<int>(nextTemporary));
     TempNameRegistry* registry = temporaries();

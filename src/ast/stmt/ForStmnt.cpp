@@ -56,6 +56,7 @@ bool ForStmnt::inStaticContext() const
 void ForStmnt::resetFlowState()
 {
     clearFlowStates();
+    conditionState_ = stepState_ = nullptr;
     if (unrolled_ != nullptr)
         unrolled_->resetFlowState();
     else if (body_ != nullptr)

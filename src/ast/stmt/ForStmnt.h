@@ -78,6 +78,24 @@ public:
     int stepKind() const { return stepKind_; }
     // A genvar loop whose condition is no genvar expression.
     bool isGenvarLoopWithDynamicCondition() const { return genvarLoopFlag_; }
+    // The dependency state the condition is tested in (the loop's head) and the one the step
+    // runs in (what the body leaves); null before the dependency pass and for an unrolled loop.
+    VarDepState* conditionState() const { return conditionState_; }
+    VarDepState* stepState() const { return stepState_; }
+    // Runs `part` with the loop's input state set to `state` when there is one, so that the
+    // condition or the step reads the variables as they are where it runs; the input state is
+    // restored afterwards.
+    template <class Part>
+    auto inPartState(VarDepState* state, Part part) -> decltype(part())
+    {
+        struct Restore {
+            ForStmnt& loop;
+            VarDepState* state;
+            ~Restore() { loop.setInputState(state); }
+        } restore {*this, inputState()};
+        if (state != nullptr) setInputState(state);
+        return part();
+    }
 
     // --- Evaluation code (codegen/stmt) ------------------------------------------------------
     void emitEvalCode(std::string& text, int indentation) override;
@@ -99,6 +117,8 @@ private:
     int initKind_ = 0;
     int stepKind_ = 0;
     bool genvarLoopFlag_ = false;
+    VarDepState* conditionState_ = nullptr;
+    VarDepState* stepState_ = nullptr;
 };
 
 } // namespace VLX

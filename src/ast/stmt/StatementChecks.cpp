@@ -492,6 +492,7 @@ void CaseStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const IfBr
 
 void CaseStmnt::scanExpressions(ModuleRep* module)
 {
+    selector_->checkStatementContext(this);
     if (items_ == nullptr) return;
     for (CaseItem* item : *items_)
         if (item != nullptr && item->statement != nullptr) item->statement->scanExpressions(module);
@@ -795,8 +796,8 @@ void ForStmnt::scanExpressions(ModuleRep* module)
     }
     if (body_ != nullptr) body_->scanExpressions(module);
     initValue_->checkStatementContext(this);
-    condition_->checkStatementContext(this);
-    stepValue_->checkStatementContext(this);
+    inPartState(conditionState(), [this] { condition_->checkStatementContext(this); });
+    inPartState(stepState(), [this] { stepValue_->checkStatementContext(this); });
 }
 
 // --- Blocks ----------------------------------------------------------------------------------

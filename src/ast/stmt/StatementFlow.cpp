@@ -56,15 +56,55 @@ VarDepState* mergeStates(
     return VarDepState::merge(first, second, statement.parent());
 }
 
-// The flow of a loop body: processed once from the entry, then again from the join of the
-// entry and the first result.
-VarDepState* loopBody(StatementRep& loop, StatementRep* body, VarDepState* entry)
+// Passes of a loop body before its head is taken as unsettled: every pass that does not settle
+// adds a dependency, noise source, stimulus or reaching definition to some variable, so a loop
+// stops long before.
+constexpr int kMaxLoopPasses = 10000;
+
+// The state at the head of a loop: the join of the state on entry and of the states every pass
+// of the body hands back, the body passed again from each new join until the join no longer
+// grows. The body's statements keep the states of the last pass, which started from the settled
+// head. `pass` runs the body (and a for loop's step) from a head and gives the state it leaves.
+template <class Pass>
+VarDepState* settleLoopHead(StatementRep& loop, VarDepState* entry, Pass pass)
+{
+    VarDepState* head = entry;
+    for (int count = 0; count < kMaxLoopPasses; ++count) {
+        VarDepState* next = mergeStates(loop, entry, pass(head));
+        if (next == nullptr)
+            raiseCompileError(loop.location(),
+                "Internal error: a dependency state outside a module or analog function.");
+        if (head != nullptr && next->sameFacts(*head)) return head;
+        head = next;
+    }
+    raiseCompileError(loop.location(), "Internal error: the dependencies of a loop do not settle.");
+}
+
+// The head of a while or repeat loop; the loop leaves from there (also when the body never runs).
+VarDepState* loopHead(StatementRep& loop, StatementRep* body, VarDepState* entry)
 {
     if (body == nullptr) return entry;
-    VarDepState* once = body->propagateDependencies(entry);
-    VarDepState* join = mergeStates(loop, entry, once);
-    body->resetFlowState();
-    return body->propagateDependencies(join);
+    return settleLoopHead(loop, entry, [body](VarDepState* head) {
+        body->resetFlowState();
+        return body->propagateDependencies(head);
+    });
+}
+
+// Reaching definitions at the head of a loop: `pass` runs the body (and a for loop's step) over
+// a copy of the head, whose definitions join the head until it holds all of them. The last pass
+// starts from the settled head, so the body's statements record the definitions that reach
+// them on any pass.
+template <class Pass>
+void settleLoopDefinitions(StatementRep& loop, VarDefTable& head, Pass pass)
+{
+    for (int count = 0; count < kMaxLoopPasses; ++count) {
+        VarDefTable path = head;
+        pass(path);
+        if (head.covers(path)) return;
+        head.mergeFrom(path);
+    }
+    raiseCompileError(
+        loop.location(), "Internal error: the definitions reaching a loop do not settle.");
 }
 
 bool isReadVariable(const GenericExpr& node)
@@ -185,18 +225,19 @@ VarDepState* SequenceBlock::propagateDependencies(VarDepState* entry)
 
 VarDepState* WhileStmnt::propagateDependencies(VarDepState* entry)
 {
-    setInputState(entry);
-    VarDepState* result = loopBody(*this, body_, entry);
-    setOutputState(result);
-    return result;
+    // The condition is tested at the head, each time the body has run too.
+    VarDepState* head = loopHead(*this, body_, entry);
+    setInputState(head);
+    setOutputState(head);
+    return head;
 }
 
 VarDepState* RepeatStmnt::propagateDependencies(VarDepState* entry)
 {
     setInputState(entry);
-    VarDepState* result = loopBody(*this, body_, entry);
-    setOutputState(result);
-    return result;
+    VarDepState* head = loopHead(*this, body_, entry);
+    setOutputState(head);
+    return head;
 }
 
 VarDepState* ForStmnt::propagateDependencies(VarDepState* entry)
@@ -204,6 +245,7 @@ VarDepState* ForStmnt::propagateDependencies(VarDepState* entry)
     setInputState(entry);
     if (unrolled_ != nullptr) {
         VarDepState* result = unrolled_->propagateDependencies(entry);
+        conditionState_ = stepState_ = nullptr;
         setOutputState(result);
         return result;
     }
@@ -215,18 +257,19 @@ VarDepState* ForStmnt::propagateDependencies(VarDepState* entry)
         else if (initKind_ == SymbolRealArray)
             start->addAssignment(anchor, initSymbol_, initValue_->dependencyLevels());
     }
-    VarDepState* afterBody = body_ != nullptr ? body_->propagateDependencies(start) : start;
-    VarDepState* stepped = cloneState(*this, afterBody);
-    if (stepSymbol_ != nullptr && (stepKind_ == SymbolReal || stepKind_ == SymbolRealArray))
-        stepped->addAssignment({context(), stepName_}, stepSymbol_, stepValue_->dependencyLevels());
-    VarDepState* join = mergeStates(*this, entry, stepped);
-    VarDepState* result = join;
-    if (body_ != nullptr) {
-        body_->resetFlowState();
-        result = body_->propagateDependencies(join);
-    }
-    setOutputState(result);
-    return result;
+    // The condition is tested at the head, the step runs on what the body leaves.
+    VarDepState* head = settleLoopHead(*this, start, [this](VarDepState* from) {
+        if (body_ != nullptr) body_->resetFlowState();
+        stepState_ = body_ != nullptr ? body_->propagateDependencies(from) : from;
+        VarDepState* stepped = cloneState(*this, stepState_);
+        if (stepSymbol_ != nullptr && (stepKind_ == SymbolReal || stepKind_ == SymbolRealArray))
+            stepped->addAssignment({context(), stepName_}, stepSymbol_,
+                inPartState(stepState_, [this] { return stepValue_->dependencyLevels(); }));
+        return stepped;
+    });
+    conditionState_ = head;
+    setOutputState(head);
+    return head;
 }
 
 // --- Right-hand-side and Jacobian entries ----------------------------------------------------
@@ -385,12 +428,15 @@ void SequenceBlock::trackDefinitions(VarDefTable& table, int pass)
 
 void WhileStmnt::trackDefinitions(VarDefTable& table, int pass)
 {
+    // The condition is tested at the head, which the entry and every pass of the body reach;
+    // the loop leaves from there.
+    settleLoopDefinitions(*this, table, [this, pass](VarDefTable& path) {
+        path.recordExprTargets(condition_, this);
+        if (body_ != nullptr) body_->trackDefinitions(path, pass);
+    });
     recordReads(table, pass);
     propagateFlags();
     table.recordExprTargets(condition_, this);
-    if (body_ == nullptr) return;
-    body_->trackDefinitions(table, pass);
-    body_->trackDefinitions(table, pass);
 }
 
 void RepeatStmnt::trackDefinitions(VarDefTable& table, int pass)
@@ -399,8 +445,8 @@ void RepeatStmnt::trackDefinitions(VarDefTable& table, int pass)
     propagateFlags();
     table.recordExprTargets(count_, this);
     if (body_ == nullptr) return;
-    body_->trackDefinitions(table, pass);
-    body_->trackDefinitions(table, pass);
+    settleLoopDefinitions(
+        *this, table, [this, pass](VarDefTable& path) { body_->trackDefinitions(path, pass); });
 }
 
 void ForStmnt::trackDefinitions(VarDefTable& table, int pass)
@@ -413,12 +459,17 @@ void ForStmnt::trackDefinitions(VarDefTable& table, int pass)
         unrolled_->trackDefinitions(table, pass);
         return;
     }
-    recordReads(table, pass);
-    propagateFlags();
+    VarDefTable reads = table;
     table.setDefinition(initKey_, this);
-    if (body_ != nullptr) body_->trackDefinitions(table, pass);
-    table.addDefinition(stepKey_, this);
-    if (body_ != nullptr) body_->trackDefinitions(table, pass);
+    settleLoopDefinitions(*this, table, [this, pass](VarDefTable& path) {
+        if (body_ != nullptr) body_->trackDefinitions(path, pass);
+        path.addDefinition(stepKey_, this);
+    });
+    // The initial value reads the definitions on entry, the condition those at the head and the
+    // step those the body leaves, which the head holds too.
+    reads.mergeFrom(table);
+    recordReads(reads, pass);
+    propagateFlags();
 }
 
 // --- Usage masks -----------------------------------------------------------------------------

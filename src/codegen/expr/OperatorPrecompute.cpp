@@ -76,16 +76,34 @@ std::string operatorPrecomputeText(const GenericExpr* expression)
 {
     if (!expression) return std::string();
     auto& root = const_cast<GenericExpr&>(*expression);
-    std::string setArguments;
-    for (GenericExpr* node : collectInCreationOrder(root, isAnalogOperator))
-        setArguments += static_cast<AnalogOperator*>(node)->emitSetArg();
-    std::string expansions;
-    for (GenericExpr* node : collectInCreationOrder(root, isDdxOperator)) {
-        auto* op = static_cast<ddxOp*>(node);
-        // A nested operator's code comes with the operator that encloses it.
-        if (op->enclosingDdx() == nullptr) ddxOp::expandOperands(*op, expansions, false);
+    // In creation order, so that an operator reads the values of the operators inside it: the
+    // argument of ddt(ddx(...)) is the ddx value, and ddx(ddt(...)) reads the ddt state.
+    std::string text;
+    for (GenericExpr* node : collectInCreationOrder(root, isAnalogOrDdxOperator)) {
+        if (auto* op = dynamic_cast<ddxOp*>(node)) {
+            // A nested operator's code comes with the operator that encloses it.
+            if (op->enclosingDdx() == nullptr) ddxOp::expandOperands(*op, text, false);
+            continue;
+        }
+        text += static_cast<AnalogOperator*>(node)->emitSetArg();
     }
-    return setArguments + expansions;
+    return text;
+}
+
+std::string ddxRecomputeText(const GenericExpr* expression, bool withDerivatives)
+{
+    if (!expression) return std::string();
+    std::string text;
+    for (GenericExpr* node :
+        collectInCreationOrder(const_cast<GenericExpr&>(*expression), isDdxOperator)) {
+        auto* op = static_cast<ddxOp*>(node);
+        if (op->enclosingDdx() != nullptr) continue;
+        if (withDerivatives)
+            text += op->loadBlocks();
+        else
+            ddxOp::expandOperands(*op, text, false);
+    }
+    return text;
 }
 
 } // namespace VLX

@@ -10,9 +10,14 @@ namespace VLX {
 
 class GenericExpr;
 
-// The statements that hand every analog operator of the expression its arguments, then the
-// expansion of every outermost ddx operator with the operators nested in it; empty for none.
+// The statements that hand every analog operator of the expression its arguments and the
+// expansion of every outermost ddx operator with the operators nested in it, each operator
+// after those inside it; empty for none.
 std::string operatorPrecomputeText(const GenericExpr* expression);
+// The expansions of the outermost ddx operators of the expression alone, with their
+// derivatives by the unknowns as the code with derivatives writes them or without: the code
+// that computes the ddx values a loop condition reads again before each test.
+std::string ddxRecomputeText(const GenericExpr* expression, bool withDerivatives);
 // The pre-code that the code with derivatives of every analog and ddx operator inside the
 // expression (the expression itself included) writes, temporaries numbered from 0; the values
 // themselves are dropped.

@@ -58,7 +58,7 @@ void AssignDdxEmitter::emit(std::string& out)
     DdxContext context(*value);
     std::vector<std::pair<std::string, StackValuePtr>> pairs;
     std::vector<std::unique_ptr<StateVarDiff>> unknowns;
-    const std::string base = std::string(assignment_.targetName()) + "__ddx__";
+    const std::string base = ddxVariableBase(assignment_.targetSymbol(), assignment_.targetName());
     // A request records its chain; the derivative by the chain reads the ones by each of its
     // subsequences too (the second by (a, b) reads the first by b), so each becomes a variable.
     std::vector<DdxChain> chains;

@@ -71,8 +71,12 @@ void CondStmnt::emitEvalCode(std::string& text, int indentation)
 void WhileStmnt::emitEvalCode(std::string& text, int indentation)
 {
     text += "\n";
+    // The operator code of the condition runs before the loop, the ddx values it reads are
+    // computed again after each pass of the body.
+    text += operatorPrecomputeText(loopCondition());
     text += "while(" + (loopCondition() ? loopCondition()->toCText() : std::string()) + ")\n{\n";
     if (body()) body()->emitEvalCode(text, indentation + 4);
+    text += ddxRecomputeText(loopCondition(), false);
     text += "}\n";
 }
 
@@ -92,10 +96,16 @@ void ForStmnt::emitEvalCode(std::string& text, int indentation)
         return;
     }
     text += loopAssignmentText(*this, initStorageKey(), initKind(), initIndices(), initValue());
+    // The condition is tested at the loop's head: its operator code runs before the first test
+    // and the ddx values it reads are computed again after each increment.
+    text +=
+        inPartState(conditionState(), [this] { return operatorPrecomputeText(loopCondition()); });
     text += "while(" + (loopCondition() ? loopCondition()->toCText() : std::string()) + ")\n{\n";
     if (body()) body()->emitEvalCode(text, indentation + 4);
     text += "\n/* For-loop increment */\n";
     text += loopAssignmentText(*this, stepStorageKey(), stepKind(), stepIndices(), stepValue());
+    text +=
+        inPartState(conditionState(), [this] { return ddxRecomputeText(loopCondition(), false); });
     text += "}\n";
 }
 

@@ -16,6 +16,7 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/WhileStmnt.h"
 #include "codegen/expr/CTextHelpers.h"
+#include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/stmt/BlockCache.h"
 #include "driver/CompilerError.h"
 #include "module/ModuleRep.h"
@@ -44,10 +45,12 @@ void WhileStmnt::emitLoadCode(std::string& text, int indentation)
 {
     text += "\n";
     // The operator set-up of the condition runs once before the loop; the loop itself tests
-    // the plain condition, so that it sees the values the body changes.
+    // the plain condition, so that it sees the values the body changes. The ddx values the
+    // condition reads are computed again after each pass of the body.
     CodeValuePtr condition = generateWithPreCode(*condition_, text);
     text += "while(" + condition_->toCText() + ")\n{\n";
     if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
+    text += ddxRecomputeText(condition_, true);
     text += "}\n";
 }
 
@@ -117,25 +120,21 @@ void ForStmnt::emitLoadCode(std::string& text, int indentation)
         initialText = "VLX_doubleToInt(" + initialText + ")";
     text += loopStore(*this, initKind_, initKey, init, initIndices_, initialText);
     loopDerivatives(text, initKind_, initSymbol_, init, initIndices_, *initial);
+    // The condition is tested at the loop's head: its operator code runs before the first test
+    // and the ddx values it reads are computed again after each increment.
+    text += inPartState(conditionState(), [this] { return collectOperatorPreCode(*condition_); });
     text += "while(" + condition_->toCText() + ")\n{\n";
     if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
     text += "\n/* For-loop increment */\n";
     // The increment runs after the body: its variables carry the derivatives they have when
     // the body ends, not those they had before the loop.
-    VarDepState* before = inputState();
-    if (outputState() != nullptr) setInputState(outputState());
-    CodeValuePtr increment;
-    try {
-        increment = generateWithPreCode(*stepValue_, text);
-    } catch (...) {
-        setInputState(before);
-        throw;
-    }
-    setInputState(before);
+    CodeValuePtr increment =
+        inPartState(stepState(), [this, &text] { return generateWithPreCode(*stepValue_, text); });
     std::string incrementText = increment->text();
     if (stepKind_ == 17) incrementText = "VLX_doubleToInt(" + incrementText + ")";
     text += loopStore(*this, stepKind_, stepKey, step, stepIndices_, incrementText);
     loopDerivatives(text, stepKind_, stepSymbol_, step, stepIndices_, *increment);
+    text += inPartState(conditionState(), [this] { return ddxRecomputeText(condition_, true); });
     text += "}\n";
 }
 
@@ -183,6 +182,11 @@ bool isLogicIdentifier(const GenericExpr& expression)
 void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int modeWord)
 {
     if (form == 2 && (modeWord & 2) != 0) setEmissionMark(false);
+    // The operator code of the selector (the ddx values it reads among it) runs before it.
+    if (form == 0)
+        text += collectOperatorPreCode(*selector_);
+    else if (form == 1)
+        text += operatorPrecomputeText(selector_);
     std::string code;
     bool logic = false;
     bool stringSelector = false;

@@ -9,6 +9,7 @@
 #include "module/Branch.h"
 #include "deriv/VarDepState.h"
 #include "module/ModuleRep.h"
+#include "module/Symbol.h"
 
 namespace VLX {
 
@@ -36,6 +37,19 @@ bool isVariable(const SymbolicIdentifier& identifier)
 }
 
 } // namespace
+
+std::string ddxVariableBase(const Symbol* symbol, const std::string& name)
+{
+    std::string base = name + "__ddx__";
+    // Only a variable of a named block can share its name with another variable of its module.
+    if (symbol == nullptr || symbol->key() == symbol->name()) return base;
+    auto* module = dynamic_cast<const ModuleRep*>(symbol->owner());
+    if (module == nullptr) return base;
+    for (const Symbol* other : module->variableTable())
+        if (other != nullptr && other != symbol && other->name() == symbol->name())
+            return base + symbol->cIdentifier() + "_";
+    return base;
+}
 
 int branchAccessSign(const Branch& branch, const std::string& accessName, const std::string& name)
 {
@@ -81,7 +95,7 @@ StackValuePtr BranchDiff::leafDerivative(const GenericExpr& leaf) const
         if (!module || !module->variableDependsOn(identifier->symbol(), referencedName_, state))
             return explicitInt(0);
         return std::make_shared<DifferentiableStackValue>(
-            std::string(identifier->name()) + "__ddx__" + "_d" + referencedName_,
+            ddxVariableBase(identifier->symbol(), identifier->name()) + "_d" + referencedName_,
             variableDependencies(*identifier, state), module);
     }
     if (auto* nested = dynamic_cast<const ddxOp*>(&leaf)) {

@@ -226,10 +226,13 @@ OpPtr ElemOpIntpow::derivative(DdxContext& c, const Differentiator& by, StackVal
     return make<ElemOpMult>(a->derivative(by), t3);
 }
 
+// exp(min(a, limit)) * a': limexp is exp up to its limit and a straight line above it.
 OpPtr ElemOpLimexp::derivative(DdxContext& c, const Differentiator& by, StackValuePtr)
 {
-    StackValuePtr t1 = c.pushOperation("VLX_LIMEXP", operand(0), operand(1));
-    return factorTimesDerivative(t1, operand(0), by);
+    StackValuePtr limit = explicitReal(kLimexpLinearFrom, kLimexpLinearFromText);
+    StackValuePtr t1 = c.pushOperation("min", operand(0), limit);
+    StackValuePtr t2 = c.pushOperation("exp", t1, nullptr);
+    return factorTimesDerivative(t2, operand(0), by);
 }
 
 // b * pow(a, b - 1) * a' + (a > 0 ? pow(a, b) * log(a) : 0) * b': the logarithm only where

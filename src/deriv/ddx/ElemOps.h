@@ -94,6 +94,11 @@ VLX_REAL_CALL_ELEM_OP(ElemOpLimexp)
 VLX_REAL_CALL_ELEM_OP(ElemOpPow)
 #undef VLX_REAL_CALL_ELEM_OP
 
+// The argument above which limexp continues as the straight line that touches exp there, as
+// the runtime's limexp does: its slope is exp of the argument clamped to this limit.
+constexpr double kLimexpLinearFrom = 80.0;
+constexpr const char* kLimexpLinearFromText = "80.0";
+
 // fabs or abs by the operand's type.
 class ElemOpAbs : public ElemOp {
 public:
