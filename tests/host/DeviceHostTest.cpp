@@ -265,6 +265,38 @@ TEST(DeviceHostTest, CachedRunsGiveTheSameLoadsAsPlainCode)
     EXPECT_TRUE(first.errors().empty()) << joined(first.errors());
 }
 
+// Memory states, scalar and array, start from their declared values at the set-up and again
+// after a reset; in between, an accepted point moves them on and loads that follow see the
+// accepted values, in the plain and in the evaluation-optimised form.
+TEST(DeviceHostTest, MemoryStatesStartFromTheirDeclaredValues)
+{
+    for (bool optimised : {false, true}) {
+        SCOPED_TRACE(optimised ? "optimised" : "plain");
+        const ModelLibrary& built = optimised ? optimisedModel("memory", "memory_states")
+                                              : ownModel("memory", "memory_states");
+        ASSERT_TRUE(built.ok()) << built.error();
+        DeviceHost host(built, {});
+        ASSERT_SET_UP(host);
+        const int a = host.nodeIndex("a");
+        auto factorAt = [&](double v) {
+            host.setNodes({{"a", v}, {"c", 0.0}});
+            return host.load().rhs[a] / v;
+        };
+        EXPECT_DOUBLE_EQ(factorAt(1.0), 2.0 + 7.0 + 4.0) << "after the set-up";
+        // Loads that are not accepted leave the states alone.
+        EXPECT_DOUBLE_EQ(factorAt(20.0), 13.0);
+        EXPECT_DOUBLE_EQ(factorAt(20.0), 13.0);
+        host.acceptPoint();
+        EXPECT_DOUBLE_EQ(factorAt(1.0), 3.0 + 17.0 + 104.0) << "after an accepted point";
+        host.acceptPoint();
+        EXPECT_DOUBLE_EQ(factorAt(1.0), 124.0);
+        host.resetMemoryStates();
+        EXPECT_DOUBLE_EQ(factorAt(1.0), 13.0) << "after a reset";
+        EXPECT_DOUBLE_EQ(host.loadRhs().rhs[a], 13.0);
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
 // Models whose C text names things otherwise than their source does: loop indices declared in
 // named blocks (one beside an outer variable of its name, which the loop must leave alone),
 // analog functions with escaped names (one beside a plain name of the same C form, one a
