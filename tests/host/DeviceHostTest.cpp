@@ -658,6 +658,19 @@ std::vector<LoadedValueCase> loadedValueCases()
                     {"c", std::acosh(std::max(1.0, v.at("c")))}};
             },
             noCharges},
+        {"clamped_derivatives", {},
+            {{{"a", 0.3}, {"b", -0.6}, {"c", 2.0}, {"d", 0.4}},
+                {{"a", 1.5}, {"b", 1.5}, {"c", 0.5}, {"d", 1.5}},
+                {{"a", -1.5}, {"b", -1.5}, {"c", -3.0}, {"d", -1.5}}},
+            [](const Bias& v) -> std::map<std::string, double> {
+                const double bound = std::nextafter(1.0, 0.0);
+                const double a = v.at("a"), b = v.at("b"), c = v.at("c"), d = v.at("d");
+                return {{"a", std::acos(std::max(-1.0, std::min(1.0, a)))},
+                    {"b", std::fabs(b) < 1.0 ? 1.0 / std::sqrt(1.0 - b * b) : 0.0},
+                    {"c", c > 1.0 ? 1.0 / std::sqrt(c * c - 1.0) : 0.0},
+                    {"d", std::atanh(std::max(-bound, std::min(bound, d)))}};
+            },
+            noCharges},
     };
 }
 
