@@ -47,12 +47,9 @@ std::string emitArrayMemoryStateReset(const Symbol& symbol)
 {
     const std::string& id = symbol.cIdentifier();
     const auto* concat = dynamic_cast<const ConcatExpr*>(symbol.initialExpression());
-    if (concat) {
-        const char* type = symbol.kind() == SymbolIntegerArray ? "Int" : "Real";
-        return std::string("VLX_init") + type + "ArrayByConcat(pPrivateInfo->_mem_" + id +
-            ", VLX_" + type + "Replicate(pInst, 1" + emitArrayReplicateInit(*concat, type) +
-            "));\n";
-    }
+    if (concat)
+        return emitArrayConcatInit(*concat, symbol.kind() == SymbolIntegerArray ? "Int" : "Real",
+            "pPrivateInfo->_mem_" + id);
     return "VLX_resetArray(pPrivateInfo->_mem_" + id + ");\n";
 }
 
@@ -134,7 +131,11 @@ void ModuleRep::genMemoryStateFunctions(std::string& text) const
             break;
         case SymbolRealArray:
         case SymbolIntegerArray:
+            // The working array takes the reset values as well: a load restores it from the
+            // copy only where it was written since.
             text += emitArrayMemoryStateReset(*symbol);
+            text += "VLX_assignArray(pPrivateInfo->" + getMangledSymbolName(name.c_str(), nullptr) +
+                ", pPrivateInfo->_mem_" + id + ");\n";
             break;
         default:
             break;

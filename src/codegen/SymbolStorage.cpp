@@ -60,7 +60,9 @@ std::string ModuleRep::getMangledSymbolName(const char* symbolName, void* elemen
     auto found = symbols_.find(name);
     if (found != symbols_.end()) symbol = found->second.get();
     bool minimize = minimizeMemory();
-    if (minimize && symbol && symbol->plainCName()) return name;
+    // A temporary of an inline expansion is a local of the code of its expanded block, unless
+    // its value is kept for other functions (a memory state or an output variable).
+    if (minimize && symbol && symbol->plainCName() && !isPersistentVariable(name)) return name;
     if (symbol && usesEvalOptimisation() && emittingAnalogBlock()) {
         std::string text;
         if (genEvalVarRef(symbol, text)) return text;

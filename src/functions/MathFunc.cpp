@@ -20,6 +20,7 @@
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
 #include "driver/Session.h"
+#include "functions/MinMaxFunc.h"
 #include "parser/ParseContext.h"
 
 namespace VLX {
@@ -103,8 +104,37 @@ GenericExpr* chainRule(const FunctionCall& call, const GenericExpr* by,
     return build(make, call.argument(0), du);
 }
 
+// An argument clamped to the domain of its function (floating-point protection): it holds still
+// at a bound of the domain, where the derivative factor of acos, asin and acosh is infinite.
+bool isClampedArgument(const GenericExpr* argument)
+{
+    const auto* clamp = dynamic_cast<const MinMaxFunc*>(argument);
+    return clamp != nullptr && clamp->isClamp();
+}
+
+// The chain rule of the functions that clamp their argument to their domain (acos, asin, acosh,
+// atanh): with a clamped argument the tree is 0 where the argument's derivative is 0, which is
+// where the clamp holds (0 times the infinite factor at a bound of the domain would be NaN);
+// elsewhere it is the analytic tree.
+GenericExpr* clampRule(const FunctionCall& call, const GenericExpr* by,
+    const std::function<GenericExpr*(const TreeMaker&, const GenericExpr*, GenericExpr*)>& build)
+{
+    if (!isClampedArgument(call.argument(0)) || by == &call) return chainRule(call, by, build);
+    TreeMaker make(call);
+    GenericExpr* du = call.argument(0)->derivative(by);
+    if (du == nullptr) return nullptr;
+    // The tree owns du; the condition refers to it.
+    GenericExpr* tree = build(make, call.argument(0), du);
+    auto* moves = new BooleanOperation(
+        make.context(), make.ref(du), "!=", make.real("0.0"), make.location(), make.owner());
+    return new QuestionColon(
+        make.context(), moves, tree, make.real("0.0"), make.location(), make.owner());
+}
+
 // The derivative block of acos, asin, atan and the inverse hyperbolic functions: the value
 // line, the local factor _k and one line per unknown dividing the argument's derivative by it.
+// A clamped argument gives derivative 0 where its derivative is 0: where the clamp holds it at a
+// bound of the domain, _k is 0 and the quotient would be NaN.
 CodeValue* emitInverseBlock(std::string& code, unsigned next, GenericExpr* argument,
     TempNameRegistry* temporaries, const char* name,
     const std::function<std::string(const std::string& x, const std::string& self)>& opening)
@@ -117,10 +147,16 @@ CodeValue* emitInverseBlock(std::string& code, unsigned next, GenericExpr* argum
     std::string self = newTemp(temporaries, static_cast<int>(next));
     code += opening(x, self);
     auto* result = new CodeValue(self, value->nextTemp());
+    const bool clamped = isClampedArgument(argument);
     if (const DerivativeMap* derivatives = value->derivatives()) {
         for (const auto& entry : *derivatives) {
-            code += scratchFormat("    _t%d_d%s = (%s)/_k;\n", static_cast<int>(next),
-                entry.first.c_str(), entry.second.c_str());
+            const char* d = entry.second.c_str();
+            if (clamped)
+                code += scratchFormat("    _t%d_d%s = ((%s) != 0.0) ? (%s)/_k : 0.0;\n",
+                    static_cast<int>(next), entry.first.c_str(), d, d);
+            else
+                code += scratchFormat(
+                    "    _t%d_d%s = (%s)/_k;\n", static_cast<int>(next), entry.first.c_str(), d);
             result->setDerivative(
                 entry.first, newDerivativeTemp(temporaries, static_cast<int>(next), entry.first));
         }
@@ -444,7 +480,7 @@ CodeValue* ArcCosFunc::generateCode(std::string& code, unsigned next)
 
 GenericExpr* ArcCosFunc::derivative(const GenericExpr* by) const
 {
-    return chainRule(*this, by, [](const TreeMaker& make, const GenericExpr* x, GenericExpr* d) {
+    return clampRule(*this, by, [](const TreeMaker& make, const GenericExpr* x, GenericExpr* d) {
         return make.neg(make.div(d, make.sqrt(make.sub(make.real("1.0"), make.square(x)))));
     });
 }
@@ -469,7 +505,7 @@ CodeValue* ArcSinFunc::generateCode(std::string& code, unsigned next)
 
 GenericExpr* ArcSinFunc::derivative(const GenericExpr* by) const
 {
-    return chainRule(*this, by, [](const TreeMaker& make, const GenericExpr* x, GenericExpr* d) {
+    return clampRule(*this, by, [](const TreeMaker& make, const GenericExpr* x, GenericExpr* d) {
         return make.div(d, make.sqrt(make.sub(make.real("1.0"), make.square(x))));
     });
 }
@@ -646,7 +682,7 @@ CodeValue* ArcCoshFunc::generateCode(std::string& code, unsigned next)
 
 GenericExpr* ArcCoshFunc::derivative(const GenericExpr* by) const
 {
-    return chainRule(*this, by, [](const TreeMaker& make, const GenericExpr* x, GenericExpr* d) {
+    return clampRule(*this, by, [](const TreeMaker& make, const GenericExpr* x, GenericExpr* d) {
         auto* value = new ArcCoshFunc(make.context(), make.ref(x), make.location(), make.owner());
         auto* positive = new BooleanOperation(
             make.context(), value, ">", make.real("0.0"), make.location(), make.owner());
@@ -705,7 +741,7 @@ CodeValue* ArcTanhFunc::generateCode(std::string& code, unsigned next)
 
 GenericExpr* ArcTanhFunc::derivative(const GenericExpr* by) const
 {
-    return chainRule(*this, by, [](const TreeMaker& make, const GenericExpr* x, GenericExpr* d) {
+    return clampRule(*this, by, [](const TreeMaker& make, const GenericExpr* x, GenericExpr* d) {
         return make.div(d, make.sub(make.real("1.0"), make.square(x)));
     });
 }

@@ -267,15 +267,17 @@ struct UserFunctionCall::ExpansionScope {
     {
         return function ? static_cast<TopItem*>(function) : static_cast<TopItem*>(module);
     }
-    // A scalar temporary; real and integer ones carry the expansion mark.
+    // A scalar temporary; real and integer ones carry the expansion mark. In the module they
+    // are named in C as written: the expanded block declares them as locals of the code it
+    // stands in (under MINIMIZE_MEMORY; otherwise they have instance storage like any
+    // variable).
     void declare(const char* name, int kind) const
     {
         bool marked = kind == SymbolReal || kind == SymbolInteger;
         if (function) {
             function->declareSymbol(name, kind, marked ? 1 : 0);
         } else if (marked) {
-            if (Symbol* symbol = module->defineSymbol(std::string(name), kind))
-                symbol->markExpansionTemp();
+            defineModuleTemporary(name, kind);
         } else {
             module->addScalarVar(name, kind, AttributeList(), nullptr, nullptr);
         }
@@ -286,9 +288,13 @@ struct UserFunctionCall::ExpansionScope {
         if (function) {
             if (!function->findVariable(name)) function->declareSymbol(name, kind, 1);
         } else if (!module->findSymbol(name)) {
-            if (Symbol* symbol = module->defineSymbol(std::string(name), kind))
-                symbol->markExpansionTemp();
+            defineModuleTemporary(name, kind);
         }
+    }
+    void defineModuleTemporary(const char* name, int kind) const
+    {
+        if (Symbol* symbol = module->defineSymbol(name, kind, nullptr, nullptr, 1))
+            symbol->markExpansionTemp();
     }
     void declareArray(const char* name, int kind, RangeList* ranges) const
     {
@@ -406,8 +412,12 @@ void UserFunctionCall::expand(
         const std::string& name = entry.first;
         int kind = entry.second->kind();
         if (entry.second->isExpansionTemp()) {
-            if (kind == SymbolReal || kind == SymbolInteger)
-                scope.declareCarried(intern(name), kind);
+            if (kind == SymbolReal || kind == SymbolInteger) {
+                const char* carried = intern(name);
+                scope.declareCarried(carried, kind);
+                // In the module the block declares it with its own temporaries.
+                if (!scope.function) block.addCarriedTemp(carried, kind);
+            }
             continue;
         }
         if (isInputArgumentKind(kind) || kind == 23 || kind == 24 || name == calleeName) continue;

@@ -448,8 +448,9 @@ TEST(DerivativeCodeTest, ClampedArgumentEmitsItsBlocksFirst)
     std::unique_ptr<CodeValue> value(node->generateCode(code, 5));
     EXPECT_NE(code.find("if(V>(-1.0000000000000000e+00))"), std::string::npos) << code;
     EXPECT_NE(code.find("1.0000000000000000e+00"), std::string::npos) << code;
+    // Where the clamp holds, _t6_dq is 0 and so is _k: the derivative is 0, not NaN.
     EXPECT_NE(code.find("_t5 = acos(_t6);\n{\n    double _k = -sqrt(1.0 - _t6*_t6);\n"
-                        "    _t5_dq = (_t6_dq)/_k;\n}\n"),
+                        "    _t5_dq = ((_t6_dq) != 0.0) ? (_t6_dq)/_k : 0.0;\n}\n"),
         std::string::npos)
         << code;
     EXPECT_EQ(value->text(), "_t5");

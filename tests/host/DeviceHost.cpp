@@ -1022,4 +1022,20 @@ LoadResult DeviceHost::loadRhs()
     return run(true);
 }
 
+void DeviceHost::acceptPoint()
+{
+    if (!setUp_ || !md_.pTranAcceptPoint)
+        fail("the module cannot accept a point: it is not set up or registers no acceptance");
+    else
+        md_.pTranAcceptPoint(&inst_, &ldr_);
+}
+
+void DeviceHost::resetMemoryStates()
+{
+    if (!setUp_ || !md_.pResetMemoryStates)
+        fail("the module cannot reset its memory states: it is not set up or registers no reset");
+    else
+        md_.pResetMemoryStates(&inst_);
+}
+
 } // namespace hosttest

@@ -55,6 +55,11 @@ public:
 
     LoadResult load();
     LoadResult loadRhs();
+    // acceptPoint accepts the point of the last load, as a simulator does once it has converged
+    // there; resetMemoryStates starts the analysis over, the memory states back at their initial
+    // values, as a simulator does before a new analysis.
+    void acceptPoint();
+    void resetMemoryStates();
     // Calls the module's exported analog function of that name as a simulator does when it
     // evaluates a parameter's value: without an instance or loader, with the model's parameters.
     // A function that is not exported, or not callable, leaves an error and answers a real 0.

@@ -265,6 +265,38 @@ TEST(DeviceHostTest, CachedRunsGiveTheSameLoadsAsPlainCode)
     EXPECT_TRUE(first.errors().empty()) << joined(first.errors());
 }
 
+// Memory states, scalar and array, start from their declared values at the set-up and again
+// after a reset; in between, an accepted point moves them on and loads that follow see the
+// accepted values, in the plain and in the evaluation-optimised form.
+TEST(DeviceHostTest, MemoryStatesStartFromTheirDeclaredValues)
+{
+    for (bool optimised : {false, true}) {
+        SCOPED_TRACE(optimised ? "optimised" : "plain");
+        const ModelLibrary& built = optimised ? optimisedModel("memory", "memory_states")
+                                              : ownModel("memory", "memory_states");
+        ASSERT_TRUE(built.ok()) << built.error();
+        DeviceHost host(built, {});
+        ASSERT_SET_UP(host);
+        const int a = host.nodeIndex("a");
+        auto factorAt = [&](double v) {
+            host.setNodes({{"a", v}, {"c", 0.0}});
+            return host.load().rhs[a] / v;
+        };
+        EXPECT_DOUBLE_EQ(factorAt(1.0), 2.0 + 7.0 + 4.0) << "after the set-up";
+        // Loads that are not accepted leave the states alone.
+        EXPECT_DOUBLE_EQ(factorAt(20.0), 13.0);
+        EXPECT_DOUBLE_EQ(factorAt(20.0), 13.0);
+        host.acceptPoint();
+        EXPECT_DOUBLE_EQ(factorAt(1.0), 3.0 + 17.0 + 104.0) << "after an accepted point";
+        host.acceptPoint();
+        EXPECT_DOUBLE_EQ(factorAt(1.0), 124.0);
+        host.resetMemoryStates();
+        EXPECT_DOUBLE_EQ(factorAt(1.0), 13.0) << "after a reset";
+        EXPECT_DOUBLE_EQ(host.loadRhs().rhs[a], 13.0);
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
 // Models whose C text names things otherwise than their source does: loop indices declared in
 // named blocks (one beside an outer variable of its name, which the loop must leave alone),
 // analog functions with escaped names (one beside a plain name of the same C form, one a
@@ -640,6 +672,19 @@ std::vector<LoadedValueCase> loadedValueCases()
                     {"c", std::acosh(std::max(1.0, v.at("c")))}};
             },
             noCharges},
+        {"clamped_derivatives", {},
+            {{{"a", 0.3}, {"b", -0.6}, {"c", 2.0}, {"d", 0.4}},
+                {{"a", 1.5}, {"b", 1.5}, {"c", 0.5}, {"d", 1.5}},
+                {{"a", -1.5}, {"b", -1.5}, {"c", -3.0}, {"d", -1.5}}},
+            [](const Bias& v) -> std::map<std::string, double> {
+                const double bound = std::nextafter(1.0, 0.0);
+                const double a = v.at("a"), b = v.at("b"), c = v.at("c"), d = v.at("d");
+                return {{"a", std::acos(std::max(-1.0, std::min(1.0, a)))},
+                    {"b", std::fabs(b) < 1.0 ? 1.0 / std::sqrt(1.0 - b * b) : 0.0},
+                    {"c", c > 1.0 ? 1.0 / std::sqrt(c * c - 1.0) : 0.0},
+                    {"d", std::atanh(std::max(-bound, std::min(bound, d)))}};
+            },
+            noCharges},
     };
 }
 
@@ -691,14 +736,19 @@ TEST(DeviceHostTest, ModelsLoadTheValuesOfTheirEquations)
 
 // Analog functions that call analog functions, take string, output and inout arguments, answer
 // integers or sit in conditions, built with calls expanded inline and with calls left as calls
-// of the functions' C forms (-Xno-inline). Both builds load the expected current I(a, b), with
-// the same Jacobian, whose columns agree with central differences. The source is the
-// command-line fixture that builds both into model libraries.
+// of the functions' C forms (-Xno-inline), and expanded inline in the evaluation-optimised
+// form, whose temporaries of the expansions are locals of the code that evaluates them. Every
+// build loads the expected current I(a, b), with the same Jacobian, whose columns agree with
+// central differences. The source is the command-line fixture that builds the first two into
+// model libraries.
 struct FunctionCallCase {
     const char* module;
     std::map<std::string, double> parameters;
     std::vector<std::pair<double, double>> biases; // V(a), V(b)
     std::function<double(double, double)> current; // of V(a), V(b)
+    // The real and integer variables the module declares: the most that may take slots among
+    // the per-evaluation variables of the evaluation-optimised form.
+    std::size_t ownVariables;
 };
 
 const std::string kFunctionCallFolder =
@@ -708,6 +758,21 @@ const ModelLibrary& functionCallModel(const std::string& module, bool inlined)
 {
     return library(kFunctionCallFolder, "a.va", module, "",
         inlined ? std::vector<std::string>() : std::vector<std::string> {"-Xno-inline"});
+}
+
+// The slots of the per-evaluation variables (MINIMIZE_MEMORY) that the C text declares.
+std::size_t temporarySlots(const std::string& text)
+{
+    std::size_t slots = 0;
+    for (const char* opening : {"enum _TempReal_", "enum _TempInt_"}) {
+        const std::size_t begin = text.find(opening);
+        if (begin == std::string::npos) continue;
+        const std::size_t end = text.find("_CNT_temp", begin);
+        for (std::size_t at = text.find("_TEMP_", begin); at < end;
+             at = text.find("_TEMP_", at + 1))
+            ++slots;
+    }
+    return slots;
 }
 
 // The functions of the module nested_calls, at its parameters k and w.
@@ -732,27 +797,30 @@ std::vector<FunctionCallCase> functionCallCases()
             {{0.7, -0.4}, {-1.2, 0.9}, {1.5, 0.1}, {0.2, 0.5}},
             [](double va, double vb) {
                 return kNested.outer(va - vb, va) + 2 * kNested.blend(vb, 0.3);
-            }},
+            },
+            0},
         // Each factor of 12507 comes from one branch of `pick`.
         {"string_argument", {}, {{-1.5, 0.0}, {0.25, 0.0}, {2.0, 1.0}},
-            [](double va, double vb) { return 12507.0 * (va - vb); }},
+            [](double va, double vb) { return 12507.0 * (va - vb); }, 0},
         {"output_arguments", {}, {{-1.5, 0.0}, {0.25, 0.0}, {2.0, 0.5}},
             [](double va, double vb) {
                 double v = va - vb;
                 return 2.5 * v + 10.0 + 5.0 * v * v + 0.25 * v * v * v;
-            }},
+            },
+            3},
         {"integer_conditions", {}, {{-0.7, 0.0}, {0.3, 0.0}, {0.6, 0.0}, {1.7, 0.0}},
             [](double va, double vb) {
                 double v = va - vb, cube = v * v * v;
                 int n = steps(v);
                 double extra = n > 4 ? cube : 0.0;
                 return cube > 0.125 && n >= 2 ? n * cube + extra : 2 * v + n;
-            }},
+            },
+            1},
         // Every call of `twice` takes a negated constant zero and answers 0.
         {"negated_zero_arguments", {}, {{0.7, -0.4}, {-1.2, 0.9}},
-            [](double va, double vb) { return 1.001 * (va - vb); }},
+            [](double va, double vb) { return 1.001 * (va - vb); }, 5},
         {"repeat_in_function", {}, {{0.7, -0.4}, {-1.2, 0.9}},
-            [](double va, double vb) { return 5 * (va - vb) + 6; }},
+            [](double va, double vb) { return 5 * (va - vb) + 6; }, 1},
     };
 }
 
@@ -773,28 +841,40 @@ TEST(DeviceHostTest, FunctionCallsLoadTheSameCurrentsInlinedAndCalled)
             return n;
         };
         EXPECT_GT(count(called.cText()), count(inlined.cText()));
+        const ModelLibrary& optimised =
+            library(kFunctionCallFolder, "a.va", param.module, kOptimisedConfig, kOptimisedOptions);
+        ASSERT_TRUE(optimised.ok()) << optimised.error();
+        EXPECT_LE(temporarySlots(optimised.cText()), param.ownVariables)
+            << "the temporaries of the expanded calls have slots of their own";
         DeviceHost first(inlined, param.parameters);
         DeviceHost second(called, param.parameters);
+        DeviceHost third(optimised, param.parameters);
         ASSERT_SET_UP(first);
         ASSERT_SET_UP(second);
+        ASSERT_SET_UP(third);
         const int a = first.nodeIndex("a"), b = first.nodeIndex("b");
         for (const auto& bias : param.biases) {
             SCOPED_TRACE(
                 "V(a) = " + std::to_string(bias.first) + ", V(b) = " + std::to_string(bias.second));
             first.setNodes({{"a", bias.first}, {"b", bias.second}});
             second.setNodes({{"a", bias.first}, {"b", bias.second}});
+            third.setNodes({{"a", bias.first}, {"b", bias.second}});
             LoadResult x = first.load();
             LoadResult y = second.load();
+            LoadResult z = third.load();
             const double current = param.current(bias.first, bias.second);
             EXPECT_NEAR(x.rhs[a], current, 1e-12 * std::max(1.0, std::fabs(current)));
             EXPECT_NEAR(y.rhs[a], current, 1e-12 * std::max(1.0, std::fabs(current)));
             EXPECT_NEAR(y.rhs[b], -current, 1e-12 * std::max(1.0, std::fabs(current)));
+            EXPECT_NEAR(z.rhs[a], current, 1e-12 * std::max(1.0, std::fabs(current)));
+            EXPECT_NEAR(z.rhs[b], -current, 1e-12 * std::max(1.0, std::fabs(current)));
             for (int row : {a, b})
                 for (int column : {a, b})
-                    EXPECT_NEAR(y.jacobian[row][column], x.jacobian[row][column],
-                        1e-12 * std::max(1.0, std::fabs(x.jacobian[row][column])))
-                        << "row " << row << ", column " << column;
-            for (DeviceHost* host : {&first, &second}) {
+                    for (const LoadResult* other : {&y, &z})
+                        EXPECT_NEAR(other->jacobian[row][column], x.jacobian[row][column],
+                            1e-12 * std::max(1.0, std::fabs(x.jacobian[row][column])))
+                            << "row " << row << ", column " << column;
+            for (DeviceHost* host : {&first, &second, &third}) {
                 std::vector<std::string> failures = checkJacobian(*host, Tolerance());
                 EXPECT_TRUE(failures.empty()) << joined(failures);
                 EXPECT_EQ(host->loadRhs().rhs, host->load().rhs);
@@ -802,6 +882,7 @@ TEST(DeviceHostTest, FunctionCallsLoadTheSameCurrentsInlinedAndCalled)
         }
         EXPECT_TRUE(first.errors().empty()) << joined(first.errors());
         EXPECT_TRUE(second.errors().empty()) << joined(second.errors());
+        EXPECT_TRUE(third.errors().empty()) << joined(third.errors());
     }
 }
 

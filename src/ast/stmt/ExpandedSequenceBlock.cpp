@@ -1,6 +1,8 @@
 // Blocks of expanded analog-function calls and their temporaries.
 #include "ast/stmt/ExpandedSequenceBlock.h"
 
+#include <cstring>
+
 #include "ast/expr/SymbolicIdentifier.h"
 #include "module/SymbolKind.h"
 
@@ -18,6 +20,14 @@ InlineFuncTempVar* ExpandedSequenceBlock::addTempVar(
 {
     if (kind == SymbolReal || kind == SymbolInteger) temporaries_.emplace_back(name, kind);
     return new InlineFuncTempVar(context(), name, nullptr, location, parent());
+}
+
+void ExpandedSequenceBlock::addCarriedTemp(const char* name, int kind)
+{
+    if (name == nullptr || (kind != SymbolReal && kind != SymbolInteger)) return;
+    for (const auto& listed : temporaries_)
+        if (listed.first != nullptr && std::strcmp(listed.first, name) == 0) return;
+    temporaries_.emplace_back(name, kind);
 }
 
 } // namespace VLX

@@ -20,6 +20,9 @@ public:
     // The identifier of a temporary of the expansion (the caller owns it); real and integer
     // scalars (kinds 10 and 11) are also listed among the block's temporaries.
     InlineFuncTempVar* addTempVar(const char* name, int kind, const SourceLocation& location);
+    // A real or integer temporary that an expansion inside the callee left in the copied body:
+    // listed among the block's temporaries once, however many of its calls carry it.
+    void addCarriedTemp(const char* name, int kind);
     const std::vector<std::pair<const char*, int>>& temporaries() const { return temporaries_; }
     // With MINIMIZE_MEMORY the temporaries are declared in a C block around the block's text.
     void emitLoadCode(std::string& text, int indentation) override;

@@ -428,6 +428,10 @@ std::string VarArrayDeclSpec::emitArrayCreation() const
         for (const RangePair* dimension : *dimensions_)
             text += "," + boundText(dimension, true) + "," + boundText(dimension, false);
     text += ");\n";
+    // The declared initial values, before the memory copy is taken of the array.
+    if (kind_ == 16 || kind_ == 17)
+        if (const auto* values = dynamic_cast<const ConcatExpr*>(initialiser_.get()))
+            text += emitArrayConcatInit(*values, integer ? "Int" : "Real", storage);
     if (module && module->memoryStates().count(key_) != 0) {
         Symbol* symbol = module->findSymbol(key_);
         std::string id = symbol ? symbol->cIdentifier() : key_;
@@ -440,6 +444,13 @@ std::string VarArrayDeclSpec::emitArrayCreation() const
 }
 
 // --- Array initialisers ---------------------------------------------------------------------
+
+std::string emitArrayConcatInit(
+    const ConcatExpr& values, const std::string& type, const std::string& target)
+{
+    return "VLX_init" + type + "ArrayByConcat(" + target + ", VLX_" + type + "Replicate(pInst, 1" +
+        emitArrayReplicateInit(values, type) + "));\n";
+}
 
 std::string emitArrayReplicateInit(const ConcatExpr& concatenation, const std::string& type)
 {

@@ -189,6 +189,10 @@ private:
 // The argument text of a replicated array initialiser: nested replicate calls whose arguments
 // are (instance, repeat count, item count, items...); type is "Int" or "Real".
 std::string emitArrayReplicateInit(const ConcatExpr& concatenation, const std::string& type);
+// The statement that stores the values of the concatenation in the array whose C text is
+// target: "VLX_init" type "ArrayByConcat(" target ", VLX_" type "Replicate(pInst, 1" ... "));".
+std::string emitArrayConcatInit(
+    const ConcatExpr& values, const std::string& type, const std::string& target);
 // True when no element is itself a concatenation; false for a null list.
 bool isConcatFreeInitList(const ExprList* elements);
 

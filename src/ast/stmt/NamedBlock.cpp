@@ -120,9 +120,12 @@ void NamedBlock::declareParameter(
         break;
     }
 
+    // The parameter's value is the initial value of its symbol: the symbol is set where it is
+    // declared, like an initialised variable.
     if (module != nullptr) {
         std::string key = scopePrefix(" ") + name;
-        if (module->findSymbol(key) == nullptr) module->defineSymbol(name, kind, this, nullptr, 0);
+        if (module->findSymbol(key) == nullptr)
+            module->defineSymbol(name, kind, this, defaultValue, 0);
     }
     parameters_.emplace(name, std::move(spec));
 }

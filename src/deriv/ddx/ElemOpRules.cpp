@@ -34,6 +34,23 @@ OpPtr factorTimesDerivative(
     return make<ElemOpMult>(factor, da);
 }
 
+// factor * a' where a' is not 0, else 0: the rule of the functions that clamp their argument
+// to their domain (asin, acos, acosh, atanh). At a bound of the domain the factor is infinite,
+// and a clamp holding the argument there has a' = 0, whose product with it would be NaN. A
+// constant a' needs no test.
+OpPtr clampedFactorTimesDerivative(
+    DdxContext& c, const StackValuePtr& factor, const StackValuePtr& a, const Differentiator& by)
+{
+    StackValuePtr da = a->derivative(by);
+    double constant = 0.0;
+    if (da->constantValue(constant)) return make<ElemOpMult>(factor, da);
+    StackValuePtr moves = c.pushOperation("!=", da, explicitInt(0));
+    c.pushCondition(true, moves);
+    StackValuePtr product = c.pushOperation("*", factor, da);
+    c.popCondition(true, moves);
+    return make<ElemOpAdd>(product, explicitInt(0));
+}
+
 // sqrt(1.0 / denominator) * a', the rule of asin, asinh and acosh after the denominator.
 StackValuePtr reciprocalRoot(DdxContext& c, const StackValuePtr& denominator)
 {
@@ -151,7 +168,7 @@ OpPtr ElemOpArcSin::derivative(DdxContext& c, const Differentiator& by, StackVal
     StackValuePtr unit = one();
     StackValuePtr t1 = c.pushOperation("*", operand(0), operand(0));
     StackValuePtr t2 = c.pushOperation("-", unit, t1);
-    return factorTimesDerivative(reciprocalRoot(c, t2), operand(0), by);
+    return clampedFactorTimesDerivative(c, reciprocalRoot(c, t2), operand(0), by);
 }
 
 OpPtr ElemOpArcCos::derivative(DdxContext& c, const Differentiator& by, StackValuePtr)
@@ -161,7 +178,7 @@ OpPtr ElemOpArcCos::derivative(DdxContext& c, const Differentiator& by, StackVal
     StackValuePtr t2 = c.pushOperation("-", unit, t1);
     StackValuePtr t4 = reciprocalRoot(c, t2);
     StackValuePtr t5 = c.pushOperation("-", zero(), t4);
-    return factorTimesDerivative(t5, operand(0), by);
+    return clampedFactorTimesDerivative(c, t5, operand(0), by);
 }
 
 OpPtr ElemOpArcTan::derivative(DdxContext& c, const Differentiator& by, StackValuePtr)
@@ -199,7 +216,7 @@ OpPtr ElemOpArcCosh::derivative(DdxContext& c, const Differentiator& by, StackVa
     StackValuePtr unit = one();
     StackValuePtr t1 = c.pushOperation("*", operand(0), operand(0));
     StackValuePtr t2 = c.pushOperation("-", t1, unit);
-    return factorTimesDerivative(reciprocalRoot(c, t2), operand(0), by);
+    return clampedFactorTimesDerivative(c, reciprocalRoot(c, t2), operand(0), by);
 }
 
 OpPtr ElemOpArcTanh::derivative(DdxContext& c, const Differentiator& by, StackValuePtr)
@@ -208,7 +225,7 @@ OpPtr ElemOpArcTanh::derivative(DdxContext& c, const Differentiator& by, StackVa
     StackValuePtr t1 = c.pushOperation("*", operand(0), operand(0));
     StackValuePtr t2 = c.pushOperation("-", unit, t1);
     StackValuePtr t3 = c.pushOperation("/", unit, t2);
-    return factorTimesDerivative(t3, operand(0), by);
+    return clampedFactorTimesDerivative(c, t3, operand(0), by);
 }
 
 // a' * (VLX_intPow(a, b - 1) * b), the exponent being constant. The product is formed only
