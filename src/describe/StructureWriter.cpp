@@ -487,7 +487,10 @@ std::string StructureWriter::writeNodes()
         } else if (symbol.kind == 9 && !ground) {
             auto range = module_.vectorRanges.find(name);
             if (range == module_.vectorRanges.end()) {
-                concatenations.push_back(&symbol);
+                // Only the implicit net of a concatenation connection is listed; the symbol
+                // that marks a connected vector element is no net of its own (the connection
+                // names the element of its vector's node).
+                if (symbol.connection) concatenations.push_back(&symbol);
                 continue;
             }
             lines += "n" + std::to_string(k) + " " + name + " " + std::to_string(flags) +

@@ -58,7 +58,7 @@ void bindTerm(ModuleRep& module, ConnTerm& term)
     if (term.netName() && !term.netPath()) {
         // A parameter passed to a port is a value, not a net.
         if (isParameterSymbol(module.findSymbol(term.netName()))) {
-            term.bindInModule(nullptr, &module);
+            bindExpression(term.expression(), module);
             return;
         }
         bindNet(module, term.netName(), selection, &term);
