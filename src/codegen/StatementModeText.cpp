@@ -93,6 +93,18 @@ std::string storeCText(const std::string& target, int kind, GenericExpr* value,
     }
 }
 
+// The description text of the statements inside a compound statement, kept in one logical line
+// of the stored text: its reader continues a line only after a line that ends with an opening
+// parenthesis, so every other line break becomes a blank. A single statement's text, which
+// starts with its line feed, stays as it is.
+std::string descriptionBodyText(const std::string& body)
+{
+    std::string text = body;
+    for (std::size_t i = 1; i < text.size(); ++i)
+        if (text[i] == '\n' && body[i - 1] != '(') text[i] = ' ';
+    return text;
+}
+
 // The C text of an assignment: a string assignment writes its whole evaluation form.
 std::string assignmentCText(AssignStmnt& assignment, const std::string& target, int kind)
 {
@@ -213,8 +225,8 @@ void CondStmnt::emitModeText(std::string& text, int mode)
         text += "\n" + head + thenText + "}\n";
         if (!elseText.empty()) text += "else\n{\n" + elseText + "}\n";
     } else if (mode == kDescriptionOutput) {
-        text +=
-            "\n(if " + condition()->toStructureText() + " (" + thenText + ") (" + elseText + " ))";
+        text += "\n(if " + condition()->toStructureText() + " (" + descriptionBodyText(thenText) +
+            ") (" + descriptionBodyText(elseText) + " ))";
     }
 }
 
@@ -233,7 +245,8 @@ void WhileStmnt::emitModeText(std::string& text, int mode)
     if (mode == kCOutput)
         text += "\n" + head + bodyText + "}\n";
     else if (mode == kDescriptionOutput)
-        text += "\n(while " + loopCondition()->toStructureText() + ") (\n" + bodyText + "))";
+        text += "\n(while " + loopCondition()->toStructureText() + ") (\n" +
+            descriptionBodyText(bodyText) + "))";
 }
 
 void RepeatStmnt::emitModeText(std::string& text, int mode)
@@ -291,7 +304,7 @@ void ForStmnt::emitModeText(std::string& text, int mode)
     } else if (mode == kDescriptionOutput) {
         text += "\n(for (= " + initTarget + " " + initValue()->toStructureText() + ") " +
             loopCondition()->toStructureText() + " (= " + stepTarget + " " +
-            stepValue()->toStructureText() + ") (" + bodyText + "))";
+            stepValue()->toStructureText() + ") (" + descriptionBodyText(bodyText) + "))";
     }
 }
 

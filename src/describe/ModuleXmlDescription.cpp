@@ -3,6 +3,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/ValueRange.h"
 #include "describe/ModuleView.h"
@@ -97,8 +99,19 @@ void ModuleXmlDescription::gatherParams()
 void ModuleXmlDescription::gatherVariables()
 {
     for (const SymbolView& symbol : module_.symbols)
-        if (isVariableSymbolKind(symbol.kind))
+        if (isVariableSymbolKind(symbol.kind)) {
             variables_.push_back({symbol.hierarchicalName, variableTypeWord(symbol.kind)});
+            variableKeys_.push_back(symbol.key);
+        }
+}
+
+void ModuleXmlDescription::addVariable(const std::string& key, const std::string& name, int kind)
+{
+    auto place = std::lower_bound(variableKeys_.begin(), variableKeys_.end(), key);
+    if (place != variableKeys_.end() && *place == key) return;
+    auto position = place - variableKeys_.begin();
+    variableKeys_.insert(place, key);
+    variables_.insert(variables_.begin() + position, {name, variableTypeWord(kind)});
 }
 
 void ModuleXmlDescription::gatherChildren()
@@ -183,12 +196,51 @@ void writeModuleXml(const ModuleView& module, const XmlWarningSink& warn)
     }
 }
 
-void writeModuleXml(ModuleRep& module)
+namespace {
+
+XmlWarningSink sessionWarningSink(ModuleRep& module)
 {
     ParseContext* context = module.context();
-    writeModuleXml(ModuleView::ofModule(module), [context](int level, const std::string& text) {
+    return [context](int level, const std::string& text) {
         if (context) context->session().warning(level, nullptr, "%s", text.c_str());
-    });
+    };
+}
+
+} // namespace
+
+void writeModuleXml(ModuleRep& module)
+{
+    writeModuleXml(ModuleView::ofModule(module), sessionWarningSink(module));
+}
+
+ModuleXmlExport::ModuleXmlExport(ModuleRep& module)
+    : module_(module), view_(std::make_unique<ModuleView>(ModuleView::ofModule(module)))
+{
+    description_ = std::make_unique<ModuleXmlDescription>(*view_);
+    description_->gather();
+}
+
+ModuleXmlExport::~ModuleXmlExport() = default;
+
+void ModuleXmlExport::addNamedBlockVariables()
+{
+    // Temporaries of inlined function calls are no variables of the source.
+    for (const auto& entry : module_.symbols()) {
+        const Symbol& symbol = *entry.second;
+        if (symbol.namedBlock() && !symbol.isExpansionTemp() && isVariableSymbolKind(symbol.kind()))
+            description_->addVariable(entry.first, symbol.hierarchicalName(), symbol.kind());
+    }
+}
+
+void ModuleXmlExport::write()
+{
+    XmlWarningSink warn = sessionWarningSink(module_);
+    if (!description_->writeDocument() && warn) {
+        std::string text = "Unable to write the XML interface file '";
+        text += description_->outputPath();
+        text += "'.";
+        warn(1, text);
+    }
 }
 
 } // namespace VLX

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     // The source file's directory joined with its file name and ".xml".
     std::string outputPath() const;
 
+    // Adds a variable that the module entered after the description was gathered, at its
+    // place in key order among the gathered ones; a key that is listed already is left alone.
+    void addVariable(const std::string& key, const std::string& name, int kind);
+
     const std::vector<Port>& ports() const { return ports_; }
     const std::vector<Param>& params() const { return params_; }
     const std::vector<Variable>& variables() const { return variables_; }
@@ -59,6 +64,7 @@ private:
     std::vector<Port> ports_;
     std::vector<Param> params_;
     std::vector<Variable> variables_;
+    std::vector<std::string> variableKeys_; // the symbol key of each variable, in key order
     std::vector<std::string> children_;
     std::string fileName_;
     std::string moduleName_;
@@ -70,5 +76,26 @@ private:
 void writeModuleXml(const ModuleView& module, const XmlWarningSink& warn);
 // The same for a module under compilation, warning through its session.
 void writeModuleXml(ModuleRep& module);
+
+// The description of a module under compilation, gathered when the module's declarations have
+// been entered. The variables of named blocks are entered only when the module's statements are
+// checked: they join the description afterwards, before it is written.
+class ModuleXmlExport {
+public:
+    explicit ModuleXmlExport(ModuleRep& module);
+    ~ModuleXmlExport();
+    ModuleXmlExport(const ModuleXmlExport&) = delete;
+    ModuleXmlExport& operator=(const ModuleXmlExport&) = delete;
+
+    // Adds the variables declared in the module's named blocks.
+    void addNamedBlockVariables();
+    // Writes the file; a file that cannot be written gives a level-1 warning.
+    void write();
+
+private:
+    ModuleRep& module_;
+    std::unique_ptr<ModuleView> view_;
+    std::unique_ptr<ModuleXmlDescription> description_;
+};
 
 } // namespace VLX

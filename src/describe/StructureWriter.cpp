@@ -15,6 +15,7 @@
 #include "describe/ModuleView.h"
 #include "describe/ParamDependencyMap.h"
 #include "describe/PortExprWriter.h"
+#include "driver/CompilerError.h"
 #include "driver/Messages.h"
 #include "driver/PathHelpers.h"
 #include "module/ModuleRep.h"
@@ -102,11 +103,24 @@ std::string writeAttributeItems(const AttributeList& attributes)
     for (const auto& attribute : attributes) {
         if (!attribute) continue;
         text += "attr={";
-        text += attribute->name() ? attribute->name() : "";
+        const char* name = attribute->name() ? attribute->name() : "";
+        text += name;
+        bool written = attribute->isString() || (attribute->value() && attribute->valueWritten());
+        std::string value;
         if (attribute->isString())
-            text += "=" + attribute->stringValue();
-        else if (attribute->value() && attribute->valueWritten())
-            text += "=" + attribute->value()->toSourceText();
+            value = attribute->stringValue();
+        else if (written)
+            value = attribute->value()->toSourceText();
+        // The reader ends a value at its first "}" (a quoted one at its first quote followed by
+        // "}"): a value holding one would read back cut, with the rest of its line lost.
+        bool readable = attribute->isString() ? value.find("\"}") == std::string::npos
+                                              : value.find('}') == std::string::npos;
+        if (!readable)
+            raiseCompileError(attribute->value()->location(),
+                "The value of attribute '%s' cannot be stored in the module description: it "
+                "holds '}'.",
+                name);
+        if (written) text += "=" + value;
         text += "} ";
     }
     return text;
@@ -487,7 +501,10 @@ std::string StructureWriter::writeNodes()
         } else if (symbol.kind == 9 && !ground) {
             auto range = module_.vectorRanges.find(name);
             if (range == module_.vectorRanges.end()) {
-                concatenations.push_back(&symbol);
+                // Only the implicit net of a concatenation connection is listed; the symbol
+                // that marks a connected vector element is no net of its own (the connection
+                // names the element of its vector's node).
+                if (symbol.connection) concatenations.push_back(&symbol);
                 continue;
             }
             lines += "n" + std::to_string(k) + " " + name + " " + std::to_string(flags) +

@@ -52,10 +52,16 @@ bool buildModelLibrary()
         for (const auto& descriptor : descriptors)
             if (descriptor->flags & VLX::ModuleDescriptor::hasCompiledCode)
                 selected.push_back(descriptor.get());
-        if (!library->platformCompile(selected, writeToStandardError, errorText))
+        if (!library->platformCompile(selected, writeToStandardError, errorText)) {
             writeToStandardError(errorText + "\n");
-        else
-            answer = true;
+        } else {
+            // Objects of modules that are no longer stored (or are stored under another row
+            // id) would stay in the work area for ever.
+            std::vector<const VLX::ModuleDescriptor*> stored;
+            for (const auto& descriptor : descriptors) stored.push_back(descriptor.get());
+            answer = library->removeUnnamedObjects(stored, errorText);
+            if (!answer) writeToStandardError(errorText + "\n");
+        }
     }
     return answer;
 }

@@ -87,9 +87,16 @@ public:
 
     // Compiles the selected modules (or takes their cached objects) and links the library;
     // progress goes to the callback. On false the error text says why, or is left as it was
-    // when the failing tool reported its own error. No exception leaves.
+    // when the failing tool reported its own error. No exception leaves. A failed build leaves
+    // the library beside the objects it was linked from, or removes it when an object it was
+    // linked from has been replaced or lost.
     bool platformCompile(const std::vector<ModuleDescriptor*>& selected, MessageCallback callback,
         std::string& error);
+    // Removes the object files of the platform directory (with their compile logs) that none of
+    // the stored modules names, such as those of modules stored under an older row id. False
+    // with the error text when the work database cannot be read.
+    bool removeUnnamedObjects(
+        const std::vector<const ModuleDescriptor*>& stored, std::string& error);
     // True when the module's object file is in the platform directory.
     bool objectCacheValid(
         const ModuleDescriptor& descriptor, std::string& object, std::string& error);

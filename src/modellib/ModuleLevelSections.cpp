@@ -210,6 +210,8 @@ void readFuncdefsSection(StructureReader& reader)
         std::size_t pos = 0;
         std::string first = readStructureToken(line, pos);
         std::string name = readStructureToken(line, pos);
+        // The writer numbers the functions "fn0", "fn1", ...; a bare number reads as itself.
+        if (first.compare(0, 2, "fn") == 0) first.erase(0, 2);
         structure.functions[name] = leadingInteger(first);
     }
 }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -103,6 +104,14 @@ void removeLeftoversOfEndedRuns(const fs::path& platform)
 bool ModuleDatabase::platformCompile(
     const std::vector<ModuleDescriptor*>& selected, MessageCallback callback, std::string& error)
 {
+    // Whether an object that the existing library was linked from has been replaced or may have
+    // been lost: a failed build then takes the library away with it.
+    bool objectsChanged = false;
+    auto dropStaleLibrary = [this, &objectsChanged] {
+        if (!objectsChanged) return;
+        std::error_code ignored;
+        fs::remove(libraryFileName(), ignored);
+    };
     try {
         removeLeftoversOfEndedRuns(platformDirectory());
         if (!selected.empty()) callback("Analog module platform compile:\n");
@@ -115,7 +124,7 @@ bool ModuleDatabase::platformCompile(
             if (cached) {
                 line += " (valid object cache, no platform compile required";
                 if (forceBuild_) {
-                    fs::remove(object);
+                    // The cached object stays until a new one replaces it.
                     line += " -- forced compile -- )\n";
                     cached = false;
                 } else {
@@ -125,7 +134,15 @@ bool ModuleDatabase::platformCompile(
                 line += "\n";
             }
             callback(line);
-            if (!cached && !compileModule(*descriptor, callback, object, error)) return false;
+            if (!cached) {
+                // In developer mode the compiler writes over the cached object in place.
+                if (developerMode_) objectsChanged = true;
+                if (!compileModule(*descriptor, callback, object, error)) {
+                    dropStaleLibrary();
+                    return false;
+                }
+                objectsChanged = true;
+            }
             objects.push_back(object);
         }
         if (objects.empty()) {
@@ -169,6 +186,41 @@ bool ModuleDatabase::platformCompile(
             bool linked = command.link(library, objects, toolSettings_.messages);
             callback("\n");
             if (!linked) return false;
+        }
+        return true;
+    } catch (const CppSQLite3Exception& exception) {
+        error = exception.errorMessage();
+    } catch (const std::exception& exception) {
+        error = exception.what();
+    }
+    dropStaleLibrary();
+    return false;
+}
+
+bool ModuleDatabase::removeUnnamedObjects(
+    const std::vector<const ModuleDescriptor*>& stored, std::string& error)
+{
+    try {
+        fs::path platform = platformDirectory();
+        if (!isDirectory(platform)) return true;
+        WorkDatabase database(databasePath() + "/" + databaseFile_);
+        if (!database.openCompiledDatabase()) {
+            error = kDatabaseFailure;
+            return false;
+        }
+        std::set<std::string> named;
+        for (const ModuleDescriptor* descriptor : stored)
+            if (descriptor) named.insert(moduleFileName(database, *descriptor));
+        std::vector<fs::path> unnamed;
+        for (const fs::directory_entry& entry : fs::directory_iterator(platform)) {
+            const fs::path& path = entry.path();
+            if (path.extension() != ".o" || !isRegularFile(path)) continue;
+            if (!named.count(path.stem().string())) unnamed.push_back(path);
+        }
+        for (const fs::path& object : unnamed) {
+            std::error_code ignored;
+            fs::remove(object, ignored);
+            fs::remove(fs::path(object).replace_extension(".log"), ignored);
         }
         return true;
     } catch (const CppSQLite3Exception& exception) {

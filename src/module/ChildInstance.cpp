@@ -45,9 +45,13 @@ void bindNet(ModuleRep& module, const char* name, const SelectList* selection, c
     bindExpression(second, module);
     module.declareNode(name, nullptr, nullptr, nullptr);
     if (Symbol* symbol = module.findSymbol(name)) symbol->setChildRef(true);
-    if (!selection || selection->size() == 0) return;
-    for (GenericExpr* element : *selection->indices()) bindExpression(element, module);
     int connectionType = 0;
+    if (!selection || selection->size() == 0) {
+        // A whole array is no net: the same check as for an array with too few indices.
+        module.checkPortConnection(name, selection, connectionType, false);
+        return;
+    }
+    for (GenericExpr* element : *selection->indices()) bindExpression(element, module);
     const char* addressed = module.checkPortConnection(name, selection, connectionType, false);
     module.markConnectedNet(term, addressed, connectionType);
 }
@@ -58,7 +62,7 @@ void bindTerm(ModuleRep& module, ConnTerm& term)
     if (term.netName() && !term.netPath()) {
         // A parameter passed to a port is a value, not a net.
         if (isParameterSymbol(module.findSymbol(term.netName()))) {
-            term.bindInModule(nullptr, &module);
+            bindExpression(term.expression(), module);
             return;
         }
         bindNet(module, term.netName(), selection, &term);

@@ -114,8 +114,22 @@ void countSelection(const SelectList* selection, size_t& indices, bool& partSele
 void ModuleRep::endModule()
 {
     processDefparams();
-    if (context() && context()->session().createVerilogXml()) writeModuleXml(*this);
-    completeModule();
+    if (!context() || !context()->session().createVerilogXml()) {
+        completeModule();
+        return;
+    }
+    // The description is gathered from the declarations; completion enters the variables of the
+    // named blocks, which join it before it is written. A module that fails to complete still
+    // gets the description of its declarations.
+    ModuleXmlExport description(*this);
+    try {
+        completeModule();
+    } catch (...) {
+        description.write();
+        throw;
+    }
+    description.addNamedBlockVariables();
+    description.write();
 }
 
 void ModuleRep::processDefparams()

@@ -253,18 +253,59 @@ void WorkDatabase::insertModule(
         insertModulePlain(fileId, name, structure, cCode);
 }
 
-int WorkDatabase::insertModulePlain(
-    int fileId, const std::string& name, const std::string& structure, const char* cCode)
+int WorkDatabase::storeModuleRow(
+    int fileId, const std::string& name, const char* structure, const char* cCode)
 {
-    try {
+    // A module has one row per file and name: storing it again (a run with parameter overrides
+    // does not clear the file's rows) gives the row it has the new texts, so that its id, and
+    // with it the name of its object file, stays.
+    int existing = 0;
+    {
+        CppSQLite3Statement select =
+            db_.compileStatement("select min(id) from modules where fileid=? and name=?;");
+        select.bind(1, fileId);
+        select.bind(2, name.c_str());
+        CppSQLite3Query query = select.execQuery();
+        if (!query.eof()) existing = query.getIntField(0, 0);
+    }
+    if (existing < 1) {
         CppSQLite3Statement& statement = statements_[kModuleSlot];
         statement.bind(1, name.c_str());
         statement.bind(2, fileId);
-        statement.bind(3, structure.c_str());
+        statement.bind(3, structure);
         statement.bind(4, cCode);
         statement.bind(5, 0);
         statement.bind(6, -1);
         return runInsert(statement);
+    }
+    CppSQLite3Statement others =
+        db_.compileStatement("delete from modules where fileid=? and name=? and id<>?;");
+    others.bind(1, fileId);
+    others.bind(2, name.c_str());
+    others.bind(3, existing);
+    others.execDML();
+    CppSQLite3Statement update = db_.compileStatement(
+        "update modules set structure=?, analog_code=?, compiled=0, secured=-1 where id=?;");
+    update.bind(1, structure);
+    update.bind(2, cCode);
+    update.bind(3, existing);
+    update.execDML();
+    return existing;
+}
+
+void WorkDatabase::deleteNamedRows(const char* deleteSql, int fileId, const std::string& name)
+{
+    CppSQLite3Statement statement = db_.compileStatement(deleteSql);
+    statement.bind(1, fileId);
+    statement.bind(2, name.c_str());
+    statement.execDML();
+}
+
+int WorkDatabase::insertModulePlain(
+    int fileId, const std::string& name, const std::string& structure, const char* cCode)
+{
+    try {
+        return storeModuleRow(fileId, name, structure.c_str(), cCode);
     } catch (const CppSQLite3Exception& e) {
         reportWorkDatabaseError(e);
         return -1;
@@ -281,14 +322,8 @@ int WorkDatabase::insertModuleProtected(
     std::string protectedCode;
     if (cCode && !encodeCipherBlock(cCode, protectedCode)) return -1;
     try {
-        CppSQLite3Statement& statement = statements_[kModuleSlot];
-        statement.bind(1, name.c_str());
-        statement.bind(2, fileId);
-        statement.bind(3, protectedStructure.c_str());
-        statement.bind(4, cCode ? protectedCode.c_str() : nullptr);
-        statement.bind(5, 0);
-        statement.bind(6, -1);
-        return runInsert(statement);
+        return storeModuleRow(
+            fileId, name, protectedStructure.c_str(), cCode ? protectedCode.c_str() : nullptr);
     } catch (const CppSQLite3Exception& e) {
         reportWorkDatabaseError(e);
         return -1;
@@ -299,6 +334,10 @@ int WorkDatabase::insertNamedBody(
     int slot, int fileId, const std::string& name, const std::string& body)
 {
     try {
+        // One row per file and name: a stored item replaces the row it had.
+        deleteNamedRows(slot == kNatureSlot ? "delete from natures where fileid=? and name=?;"
+                                            : "delete from disciplines where fileid=? and name=?;",
+            fileId, name);
         CppSQLite3Statement& statement = statements_[slot];
         statement.bind(1, name.c_str());
         statement.bind(2, fileId);
@@ -324,6 +363,7 @@ int WorkDatabase::insertParamset(
     int fileId, const std::string& name, const std::string& def, const std::string& body)
 {
     try {
+        deleteNamedRows("delete from paramsets where fileid=? and name=?;", fileId, name);
         CppSQLite3Statement& statement = statements_[kParamsetSlot];
         statement.bind(1, name.c_str());
         statement.bind(2, fileId);
@@ -339,6 +379,14 @@ int WorkDatabase::insertParamset(
 void WorkDatabase::insertDependency(int parentId, int fileId, int type)
 {
     try {
+        // A dependency is recorded once, however often the files are compiled together.
+        CppSQLite3Statement select = db_.compileStatement(
+            "select count(*) from dependency where parent=? and fileid=? and type=?;");
+        select.bind(1, parentId);
+        select.bind(2, fileId);
+        select.bind(3, type);
+        CppSQLite3Query query = select.execQuery();
+        if (!query.eof() && query.getIntField(0, 0) > 0) return;
         CppSQLite3Statement& statement = statements_[kDependencySlot];
         statement.bind(1, parentId);
         statement.bind(2, fileId);

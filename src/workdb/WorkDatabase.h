@@ -32,6 +32,8 @@ public:
     void setSecured(bool secured) { secured_ = secured; }
 
     // --- inserts: answer the new row id, or -1 after reporting the error on standard error.
+    // A module, nature, discipline or paramset has one row per file and name: storing it again
+    // replaces that row (a module keeps its row id).
     int insertFile(const std::string& path, const char* hash = nullptr);
     // cCode may be null (module without C text).
     void insertModule(
@@ -86,6 +88,12 @@ public:
 
 private:
     int runInsert(CppSQLite3Statement& statement);
+    // Inserts the module's row, or gives the row that the file already has for the name the new
+    // texts (further rows of that name are removed); answers the row id.
+    int storeModuleRow(
+        int fileId, const std::string& name, const char* structure, const char* cCode);
+    // Runs a delete statement whose parameters are a file id and a name.
+    void deleteNamedRows(const char* deleteSql, int fileId, const std::string& name);
     // Natures and disciplines share one row shape: name, file id and text body.
     int insertNamedBody(int slot, int fileId, const std::string& name, const std::string& body);
     std::string selectModuleText(const char* sql, int moduleId);

@@ -3,8 +3,12 @@
 // model library's structure reader reads the text back as written.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include "../lexer/ScannerTestSupport.h"
 #include "DescribeTestSupport.h"
@@ -293,6 +297,155 @@ TEST(CompiledModuleTest, AnalogFunctionsAreListedByName)
     std::string errors;
     std::unique_ptr<ModuleStructure> structure = readBack(text, errors);
     EXPECT_EQ(errors, "") << text;
+}
+
+// The reader's tree as text: a node, then its children in brackets.
+std::string treeOf(const SexprNode& node)
+{
+    std::string text = node.text;
+    if (node.children.empty()) return text;
+    text += "[";
+    for (std::size_t i = 0; i < node.children.size(); ++i)
+        text += (i ? " " : "") + treeOf(node.children[i]);
+    return text + "]";
+}
+
+const char* const kTwoPorts = "module sub(a, b);\n"
+                              "  inout a, b;\n"
+                              "  electrical a, b;\n"
+                              "  analog V(a, b) <+ 0;\n"
+                              "endmodule\n";
+const char* const kVectorPort = "module vsub(a, b);\n"
+                                "  inout [1:0] a;\n"
+                                "  inout b;\n"
+                                "  electrical [1:0] a;\n"
+                                "  electrical b;\n"
+                                "  analog V(a[0], b) <+ 0;\n"
+                                "endmodule\n";
+
+// What a stored text says reads back as what was meant: each case compiles a module named top,
+// writes its structure text, has the model library's reader read it back and looks at what the
+// reader holds.
+TEST(CompiledModuleTest, StoredTextReadsBackAsMeant)
+{
+    struct Case {
+        const char* what;
+        std::string source;
+        std::function<void(const ModuleStructure&)> check;
+    };
+    const Case cases[] = {
+        {"a vector element connected to a port is an element of its vector's node",
+            std::string(kTwoPorts) +
+                "module top(p);\n"
+                "  inout p;\n"
+                "  electrical p;\n"
+                "  electrical [2:0] bus;\n"
+                "  sub x(bus[1], p);\n"
+                "endmodule\n",
+            [](const ModuleStructure& s) {
+                EXPECT_TRUE(s.vectorConcatNames.empty());
+                ASSERT_EQ(s.nodes.size(), 1u);
+                EXPECT_EQ(s.nodes[0]->name, "bus");
+                ASSERT_EQ(s.children.size(), 1u);
+                ASSERT_EQ(s.children[0]->termExprs.size(), 2u);
+                EXPECT_EQ(treeOf(s.children[0]->termExprs[0]), "(_ix[n0 i{1}]");
+                EXPECT_EQ(treeOf(s.children[0]->termExprs[1]), "t0");
+            }},
+        {"a vector element inside a concatenation",
+            std::string(kVectorPort) +
+                "module top(p);\n"
+                "  inout p;\n"
+                "  electrical p;\n"
+                "  electrical [2:0] bus;\n"
+                "  vsub x({bus[1], p}, p);\n"
+                "endmodule\n",
+            [](const ModuleStructure& s) {
+                ASSERT_EQ(s.vectorConcatNames.size(), 1u);
+                EXPECT_EQ(s.vectorConcatNames[0].rfind("__CC_", 0), 0u) << s.vectorConcatNames[0];
+                EXPECT_EQ(treeOf(s.vectorConcatExprs[0]), "(_concat[(_ix[n0 i{1}] t0]");
+                ASSERT_EQ(s.children.size(), 1u);
+                ASSERT_EQ(s.children[0]->termExprs.size(), 2u);
+                EXPECT_EQ(treeOf(s.children[0]->termExprs[0]),
+                    "v" + std::to_string(s.vectorConcatIds[0]));
+            }},
+        {"an if with several statements in the static check is one tree",
+            "module top(a, b);\n"
+            "  inout a, b;\n"
+            "  electrical a, b, c;\n"
+            "  parameter integer sw = 1;\n"
+            "  parameter real r = 1;\n"
+            "  real k, g;\n"
+            "  analog begin\n"
+            "    if (sw > 0) begin\n"
+            "      k = r * 2;\n"
+            "      g = k + 1;\n"
+            "    end else begin\n"
+            "      k = 0;\n"
+            "      g = 0;\n"
+            "    end\n"
+            "    if (g > 1)\n"
+            "      V(a, c) <+ 0;\n"
+            "    else\n"
+            "      I(a, c) <+ V(a, c) / r;\n"
+            "    I(c, b) <+ V(c, b) / r;\n"
+            "  end\n"
+            "endmodule\n",
+            [](const ModuleStructure& s) {
+                // The assignments that decide the collapse, then the collapse itself.
+                ASSERT_EQ(s.staticChecks.size(), 2u);
+                const SexprNode& choice = s.staticChecks[0];
+                EXPECT_EQ(choice.text, "(if");
+                ASSERT_EQ(choice.children.size(), 3u) << treeOf(choice);
+                EXPECT_EQ(choice.children[1].children.size(), 2u) << treeOf(choice);
+                EXPECT_EQ(choice.children[2].children.size(), 2u) << treeOf(choice);
+                EXPECT_EQ(treeOf(s.staticChecks[1]).substr(0, 4), "(if[")
+                    << treeOf(s.staticChecks[1]);
+            }},
+        {"a closing brace inside a string attribute of a child",
+            std::string(kTwoPorts) +
+                "module top(p);\n"
+                "  inout p;\n"
+                "  electrical p;\n"
+                "  (* desc = \"x}y\", keep *) sub x(p, p);\n"
+                "endmodule\n",
+            [](const ModuleStructure& s) {
+                ASSERT_EQ(s.children.size(), 1u);
+                const std::vector<AttrItem>& attributes = s.children[0]->attributes;
+                ASSERT_EQ(attributes.size(), 2u);
+                EXPECT_EQ(attributes[0].name.get(), "desc");
+                EXPECT_EQ(std::get<std::string>(attributes[0].value), "x}y");
+                EXPECT_EQ(attributes[1].name.get(), "keep");
+            }},
+        {"the analog functions with their numbers",
+            "module top(a);\n"
+            "  inout a;\n"
+            "  electrical a;\n"
+            "  analog function real g;\n"
+            "    input x; output y; real x, y;\n"
+            "    begin y = x; g = x; end\n"
+            "  endfunction\n"
+            "  analog function real add;\n"
+            "    input x, z; real x, z;\n"
+            "    add = x + z;\n"
+            "  endfunction\n"
+            "  analog V(a) <+ add(1.0, 2.0);\n"
+            "endmodule\n",
+            [](const ModuleStructure& s) {
+                EXPECT_EQ(s.functions, (std::map<std::string, int> {{"add", 0}, {"g", 1}}));
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CompiledSource source(c.source);
+        ASSERT_EQ(source.error(), "");
+        std::string text = source.text("top");
+        std::string errors;
+        std::unique_ptr<ModuleStructure> structure = readBack(text, errors);
+        EXPECT_EQ(errors, "") << text;
+        ASSERT_TRUE(structure) << text;
+        c.check(*structure);
+        if (::testing::Test::HasFailure()) std::cout << text;
+    }
 }
 
 } // namespace

@@ -183,9 +183,10 @@ TEST(DisciplinesSection, BadHeaderStillReadsTheExternalHeader)
 
 TEST(FuncdefsSection, NumberFromTheFirstTokenAsAtoiReadsIt)
 {
+    // The writer's "fn" before the number is stepped over.
     SectionRun run =
         runSection("funcdefs 3\n12x f args=2\nfn1 g OUTFN\n3 f\n", readFuncdefsSection);
-    EXPECT_EQ(run.structure->functions, (std::map<std::string, int> {{"f", 3}, {"g", 0}}));
+    EXPECT_EQ(run.structure->functions, (std::map<std::string, int> {{"f", 3}, {"g", 1}}));
     SectionRun bad = runSection("funcdefs -2\n", readFuncdefsSection);
     EXPECT_EQ(bad.output, formatError("Invalid format in func section.\n"));
 }

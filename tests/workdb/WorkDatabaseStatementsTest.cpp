@@ -169,6 +169,40 @@ TEST_F(WorkDatabaseTest, ModuleRowsPlainOrProtected)
     }
 }
 
+// Storing an item again for its file and name (a run with parameter overrides keeps the file's
+// rows) replaces the row it had, plain or protected; a module keeps its row id, which names its
+// object file. Rows of other names stay, and a dependency is recorded once.
+TEST_F(WorkDatabaseTest, StoringAnItemAgainReplacesItsRow)
+{
+    int plain = db.insertFile("/src/a.va");
+    int hidden = db.insertFile("/src/b.vax");
+    for (int file : {plain, hidden}) {
+        db.insertModule(file, "other", "other structure", "other code");
+        for (int run = 1; run <= 3; ++run) {
+            std::string structure = "structure " + std::to_string(run);
+            db.insertModule(file, "m", structure, run < 3 ? "code" : nullptr);
+            db.insertNature(file, "n", "nature " + std::to_string(run));
+            db.insertDiscipline(file, "d", "discipline " + std::to_string(run));
+            db.insertParamset(file, "p", "def", "body " + std::to_string(run));
+            db.insertDependency(plain, hidden, 1);
+        }
+        std::string ofFile = " where fileid=" + std::to_string(file);
+        EXPECT_EQ(2, count("select count(*) from modules" + ofFile)) << file;
+        int id = count("select id from modules" + ofFile + " and name='m'");
+        EXPECT_EQ(count("select min(id) from modules" + ofFile) + 1, id) << "the first row id";
+        EXPECT_EQ("structure 3", db.selectStructure(id)) << file;
+        EXPECT_EQ("", db.selectAnalogCode(id)) << file;
+        EXPECT_EQ(-1, count("select secured from modules where id=" + std::to_string(id)));
+        for (const char* table : {"natures", "disciplines", "paramsets"})
+            EXPECT_EQ(1, count(std::string("select count(*) from ") + table + ofFile)) << table;
+        EXPECT_EQ("nature 3", column("select body from natures" + ofFile));
+        EXPECT_EQ("body 3", column("select body from paramsets" + ofFile));
+    }
+    EXPECT_EQ(
+        "other code", db.selectAnalogCode(count("select id from modules where name='other'")));
+    EXPECT_EQ(1, count("select count(*) from dependency"));
+}
+
 TEST_F(WorkDatabaseTest, ModuleWithoutCTextAfterOneWithCText)
 {
     for (bool secured : {false, true}) {

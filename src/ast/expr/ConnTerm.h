@@ -52,8 +52,11 @@ public:
     {
         if (GenericExpr* e = connected()) e->bindInAnalogFunction(scope, owner);
     }
+    // A net connected by name or path is no value: the instance's connection binding binds it
+    // (ChildInstance), so only an expression or a concatenation is bound here.
     void bindInModule(StatementRep* scope, TopItem* owner) override
     {
+        if (netName_ || netPath_) return;
         if (GenericExpr* e = connected()) e->bindInModule(scope, owner);
     }
     void checkStatementContext(StatementRep* statement) override
