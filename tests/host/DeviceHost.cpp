@@ -129,12 +129,47 @@ double loaderFreq(VLX_ContribLoader* ldr, VLX_DeviceInst*)
 
 // The parameters table of the structure text: by name, its id, whether it belongs to the
 // instance, and its range expression ("(_range (_from s{4 "()"} r{0.0} r{inf}) ...)"), empty
-// when it has none.
+// when it has none. A parameter belongs to the instance as the compiler decides it: a system
+// parameter ("$" name) or one whose attributes have an item named vlx_instance_param (other
+// attributes, such as type="instance", leave it a model parameter, which the generated C of a
+// compact model reads from the model).
 struct DeclaredParameter {
     std::string id;
     bool instance = false;
     std::string range;
 };
+
+// Whether the attribute items of a parameter's line, as in
+//   0 p1 w VLX_REAL_PARAM_TYPE 4 S attr={desc="width"} attr={vlx_instance_param} (_default ...)
+// include one named vlx_instance_param, with or without a value.
+bool hasInstanceAttribute(const std::string& line)
+{
+    // The items follow the line's leading words, which hold no parenthesis or quote.
+    std::size_t at = line.find(" attr={");
+    if (at == std::string::npos || line.find_first_of("(\"") < at) return false;
+    const std::string head = "attr={";
+    for (;;) {
+        while (at < line.size() && line[at] == ' ') ++at;
+        if (line.compare(at, head.size(), head) != 0) return false;
+        at += head.size();
+        const std::size_t nameEnd = line.find_first_of("=}", at);
+        if (nameEnd == std::string::npos) return false;
+        if (line.compare(at, nameEnd - at, "vlx_instance_param") == 0) return true;
+        // Past the closing brace; a quoted value may hold braces and escaped quotes.
+        bool quoted = false;
+        for (at = nameEnd; at < line.size(); ++at) {
+            const char c = line[at];
+            if (quoted && c == '\\') {
+                ++at;
+                continue;
+            }
+            if (c == '"') quoted = !quoted;
+            if (!quoted && c == '}') break;
+        }
+        if (at >= line.size()) return false;
+        ++at;
+    }
+}
 
 std::map<std::string, DeclaredParameter> declaredParameters(const std::string& structure)
 {
@@ -151,7 +186,7 @@ std::map<std::string, DeclaredParameter> declaredParameters(const std::string& s
         if (!(words >> index >> id >> name)) break;
         DeclaredParameter& parameter = declared[name];
         parameter.id = id;
-        parameter.instance = line.find("attr={type=\"instance\"}") != std::string::npos;
+        parameter.instance = name[0] == '$' || hasInstanceAttribute(line);
         std::size_t range = line.find("(_range ");
         if (range == std::string::npos) continue;
         // Up to the parenthesis closing it; string atoms ("s{4 "()"}") hold parentheses.

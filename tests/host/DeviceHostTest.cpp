@@ -153,9 +153,12 @@ TEST(DeviceHostTest, LimexpEventsAndAcStimulusSetUpAndLoad)
 }
 
 // Model and instance parameters arrive on their own tables: an instance parameter on the card is
-// the default of the instance, a model parameter on the instance is refused, and a value outside
+// the default of the instance, a model parameter on the instance is refused (one with a
+// type="instance" attribute too: the compiler reads it from the model), and a value outside
 // its declared range (constant bounds, an excluded value, a bound naming another parameter) is
-// refused with the parameter's name. The conductance is type w / (rsh l).
+// refused with the parameter's name. The conductance is type scale w / (rsh l), in the plain
+// and in the evaluation-optimised form, whose compact-model C reads the model's parameters from
+// the model and the instance's from the instance.
 struct ParameterCase {
     const char* label;
     std::map<std::string, double> model, instance;
@@ -172,6 +175,9 @@ TEST(DeviceHostTest, ParametersAreSetByKindAndCheckedAgainstTheirRanges)
         {"instance overrides the card", {{"w", 3e-6}}, {{"w", 5e-6}}, "", 5e-2},
         {"model parameter on the instance", {}, {{"rsh", 50.0}},
             "parameter rsh is a model parameter", 0.0},
+        {"type attribute on the card", {{"scale", 2.0}, {"rsh", 50.0}}, {{"w", 3e-6}}, "", 1.2e-1},
+        {"type attribute on the instance", {}, {{"scale", 2.0}},
+            "parameter scale is a model parameter", 0.0},
         {"unknown parameter", {{"rho", 1.0}}, {}, "the module has no parameter rho", 0.0},
         {"below an open bound", {}, {{"w", -5.0}}, "parameter w = -5 lies outside its range", 0.0},
         {"on an open bound", {}, {{"l", 0.0}}, "parameter l = 0 lies outside its range", 0.0},
@@ -182,25 +188,27 @@ TEST(DeviceHostTest, ParametersAreSetByKindAndCheckedAgainstTheirRanges)
         {"below a bound naming a parameter", {{"lmin", 2.0}}, {},
             "parameter lmax = 1 lies outside its range from (2:inf)", 0.0},
     };
-    const ModelLibrary& built = ownModel("sheet", "sheet");
-    ASSERT_TRUE(built.ok()) << built.error();
-    for (const ParameterCase& param : cases) {
-        SCOPED_TRACE(param.label);
-        DeviceHost host(built, param.model, param.instance);
-        const bool accepted = host.setUp();
-        if (*param.refusal) {
-            EXPECT_FALSE(accepted);
-            EXPECT_NE(joined(host.errors()).find(param.refusal), std::string::npos)
-                << joined(host.errors());
-            continue;
+    for (bool optimised : {false, true})
+        for (const ParameterCase& param : cases) {
+            SCOPED_TRACE(std::string(param.label) + (optimised ? " (optimised)" : ""));
+            const ModelLibrary& built =
+                optimised ? optimisedModel("sheet", "sheet") : ownModel("sheet", "sheet");
+            ASSERT_TRUE(built.ok()) << built.error();
+            DeviceHost host(built, param.model, param.instance);
+            const bool accepted = host.setUp();
+            if (*param.refusal) {
+                EXPECT_FALSE(accepted);
+                EXPECT_NE(joined(host.errors()).find(param.refusal), std::string::npos)
+                    << joined(host.errors());
+                continue;
+            }
+            ASSERT_TRUE(accepted) << joined(host.errors());
+            host.setNodes({{"p", 2.0}, {"n", 0.0}});
+            LoadResult loaded = host.load();
+            EXPECT_NEAR(loaded.rhs[host.nodeIndex("p")], 2.0 * param.conductance,
+                1e-12 * std::fabs(param.conductance));
+            EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
         }
-        ASSERT_TRUE(accepted) << joined(host.errors());
-        host.setNodes({{"p", 2.0}, {"n", 0.0}});
-        LoadResult loaded = host.load();
-        EXPECT_NEAR(loaded.rhs[host.nodeIndex("p")], 2.0 * param.conductance,
-            1e-12 * std::fabs(param.conductance));
-        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
-    }
 }
 
 // In the evaluation-optimised form the evaluation block computes the same current from the
