@@ -498,6 +498,33 @@ TEST(DeviceHostTest, NamedLoopBodiesLoadEveryCopy)
     }
 }
 
+// Flow contributions between ground and ground (the command-line fixture that builds them into a
+// model library) load nothing: only I(a, b) = V(a, b) reaches the ports.
+TEST(DeviceHostTest, GroundToGroundFlowLoadsNothing)
+{
+    const std::string folder = std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_ground_flow";
+    const ModelLibrary& built = library(folder, "a.va", "ground_flow");
+    ASSERT_TRUE(built.ok()) << built.error();
+    DeviceHost host(built, {});
+    ASSERT_SET_UP(host);
+    ASSERT_EQ(host.unknownCount(), 2u);
+    const int a = host.nodeIndex("a"), b = host.nodeIndex("b");
+    for (double v : {0.5, -2.0}) {
+        host.setNodes({{"a", v}, {"b", 0.25}});
+        LoadResult loaded = host.load();
+        EXPECT_DOUBLE_EQ(loaded.rhs[a], v - 0.25) << "V(a) = " << v;
+        EXPECT_DOUBLE_EQ(loaded.rhs[b], 0.25 - v) << "V(a) = " << v;
+        EXPECT_DOUBLE_EQ(loaded.jacobian[a][a], 1.0) << "V(a) = " << v;
+        EXPECT_DOUBLE_EQ(loaded.jacobian[b][b], 1.0) << "V(a) = " << v;
+        EXPECT_DOUBLE_EQ(loaded.jacobian[a][b], -1.0) << "V(a) = " << v;
+        EXPECT_DOUBLE_EQ(loaded.jacobian[b][a], -1.0) << "V(a) = " << v;
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        EXPECT_EQ(host.loadRhs().rhs, loaded.rhs) << "V(a) = " << v;
+    }
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
 // Expanded calls whose input arguments fold to zero (the command-line fixture that builds them
 // into a model library) load I(a, b) = 3 V(a, b), with the Jacobian of it.
 TEST(DeviceHostTest, CallsWithZeroArgumentsLoadTheirCurrent)
