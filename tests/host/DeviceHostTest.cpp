@@ -412,7 +412,10 @@ TEST(DeviceHostTest, ChargeThroughLastCrossingLoadsItsJacobian)
 
 // System tasks whose arguments hold operators (the command-line fixture that builds them into a
 // model library): the step a $bound_step asks for and the values $strobe prints are the
-// derivatives and the ddt of x = V(a, b)^2, at several bias points, and the current is x.
+// derivatives and the ddt of x = V(a, b)^2, or the value of an operator with an unknown of its
+// own, at several bias points, and the current is x. An operator's equation reads its input
+// V(a): the row of its unknown has an entry for a, and every Jacobian column agrees with central
+// differences.
 struct TaskOperatorCase {
     const char* module;
     // The requested steps and the printed text at V(a, b) = v, where each unknown of an analog
@@ -442,6 +445,19 @@ TEST(DeviceHostTest, TaskOperatorsGiveTheirValues)
         // The value of a ddt is its operator's unknown.
         {"strobe_ddt", [](double) { return std::vector<double> {}; },
             [](double v) { return printedNumber("%lg\n", 0.75 * v); }},
+        // So is the value of an idt, a Laplace or a z-domain filter.
+        {"strobe_idt", [](double) { return std::vector<double> {}; },
+            [](double v) { return printedNumber("%lg\n", 0.75 * v); }},
+        {"strobe_laplace_nd", [](double) { return std::vector<double> {}; },
+            [](double v) { return printedNumber("%lg\n", 0.75 * v); }},
+        {"strobe_laplace_zp", [](double) { return std::vector<double> {}; },
+            [](double v) { return printedNumber("%lg\n", 0.75 * v); }},
+        {"strobe_zi_nd", [](double) { return std::vector<double> {}; },
+            [](double v) { return printedNumber("%lg\n", 0.75 * v); }},
+        {"strobe_zi_zp", [](double) { return std::vector<double> {}; },
+            [](double v) { return printedNumber("%lg\n", 0.75 * v); }},
+        {"bound_step_idt", [](double v) { return std::vector<double> {1.0 + std::fabs(0.75 * v)}; },
+            [](double) { return std::string(); }},
     };
     for (const TaskOperatorCase& param : cases) {
         SCOPED_TRACE(param.module);
@@ -463,6 +479,16 @@ TEST(DeviceHostTest, TaskOperatorsGiveTheirValues)
             EXPECT_EQ(printed, param.printed(v)) << "V = " << v;
             EXPECT_EQ(loaded.boundSteps, param.steps(v)) << "V = " << v;
             EXPECT_DOUBLE_EQ(loaded.rhs[a], v * v) << "V = " << v;
+            // Every unknown past the ports is an operator's.
+            for (std::size_t row = 0; row < host.unknownCount(); ++row) {
+                if (static_cast<int>(row) == a || static_cast<int>(row) == b) continue;
+                EXPECT_TRUE(loaded.jacobian[row][a] != 0.0 || loaded.jacobianQ[row][a] != 0.0)
+                    << host.unknownName(row) << ", V = " << v;
+            }
+            host.printMessages(false);
+            std::vector<std::string> failures = checkJacobian(host, Tolerance());
+            EXPECT_TRUE(failures.empty()) << "V = " << v << "\n" << joined(failures);
+            host.printMessages(true);
         }
         EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
     }
@@ -646,7 +672,8 @@ std::vector<LoadedValueCase> loadedValueCases()
                 return {{"a", 7 * (v.at("a") - v.at("c"))}, {"c", -7 * (v.at("a") - v.at("c"))}};
             },
             noCharges},
-        {"shadowed_local", {}, {{{"a", 0.7}, {"c", 0.0}, {"d", 0.0}}, {{"a", -1.2}, {"c", 0.0}, {"d", 0.0}}},
+        {"shadowed_local", {},
+            {{{"a", 0.7}, {"c", 0.0}, {"d", 0.0}}, {{"a", -1.2}, {"c", 0.0}, {"d", 0.0}}},
             [](const Bias& v) -> std::map<std::string, double> {
                 return {{"c", 2 * v.at("a")}, {"d", 3 * v.at("a") + 3}};
             },
@@ -656,7 +683,8 @@ std::vector<LoadedValueCase> loadedValueCases()
                 return {{"c", 2.0 + (4 * v.at("a") > 1 ? 5.0 : 2.0)}};
             },
             noCharges},
-        {"loop_rotation", {}, {{{"a", 0.7}, {"c", 0.0}, {"d", 0.0}}, {{"a", -1.3}, {"c", 0.0}, {"d", 0.0}}},
+        {"loop_rotation", {},
+            {{{"a", 0.7}, {"c", 0.0}, {"d", 0.0}}, {{"a", -1.3}, {"c", 0.0}, {"d", 0.0}}},
             [](const Bias& v) -> std::map<std::string, double> {
                 return {{"c", v.at("a") * v.at("a")}, {"d", 1.0}};
             },
@@ -667,8 +695,12 @@ std::vector<LoadedValueCase> loadedValueCases()
             },
             noCharges},
         {"ddt_of_ddx", {}, {{{"a", 0.7}, {"c", 0.0}}, {{"a", -1.5}, {"c", 0.0}}},
-            [](const Bias&) -> std::map<std::string, double> { return {{"c", 0.0}}; },
-            [](const Bias& v) -> std::map<std::string, double> { return {{"c", 2 * v.at("a")}}; }},
+            [](const Bias&) -> std::map<std::string, double> {
+                return {{"c", 0.0}};
+            },
+            [](const Bias& v) -> std::map<std::string, double> {
+                return {{"c", 2 * v.at("a")}};
+            }},
         {"block_parameter", {{"g", 2.0}}, {{{"a", 1.0}, {"c", 0.0}}, {{"a", -0.5}, {"c", 0.25}}},
             [](const Bias& v) -> std::map<std::string, double> {
                 return {{"a", 5 * (v.at("a") - v.at("c"))}, {"c", -5 * (v.at("a") - v.at("c"))}};

@@ -13,6 +13,10 @@ class GenericExpr;
 // The statements that hand every analog operator of the expression its arguments, then the
 // expansion of every outermost ddx operator with the operators nested in it; empty for none.
 std::string operatorPrecomputeText(const GenericExpr* expression);
+// The same for a load that stamps the Jacobian: every outermost analog operator of the
+// expression is handed its arguments with their derivatives by the unknowns (the operators
+// inside it with it), then the ddx expansions as above.
+std::string operatorLoadPrecomputeText(const GenericExpr* expression);
 // The pre-code that the code with derivatives of every analog and ddx operator inside the
 // expression (the expression itself included) writes, temporaries numbered from 0; the values
 // themselves are dropped.
