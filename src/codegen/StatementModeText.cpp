@@ -14,6 +14,7 @@
 #include "ast/stmt/ForStmnt.h"
 #include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/SystemTask.h"
 #include "ast/stmt/WhileStmnt.h"
 #include "codegen/ModePassDriver.h"
 #include "codegen/expr/CTextHelpers.h"
@@ -205,6 +206,19 @@ void BranchContribStmnt::emitModeText(std::string& text, int mode)
         Symbol* symbol = module->findSymbol(contributed->name());
         text += "(= " + (symbol ? symbol->name() : contributed->name()) + " i{" + flag + "})";
     }
+}
+
+void SystemTask::emitModeText(std::string& text, int mode)
+{
+    if (mode & kClear) setEmissionMark(false);
+    std::string arrays;
+    for (GenericExpr* argument : workingArguments()) arrays += laplaceZiArrayInit(argument);
+    if (arrays.empty()) return;
+    if (mode == kClear) {
+        if (ModuleRep* module = moduleOf(*this)) module->genStatementsText(this, mode);
+        return;
+    }
+    if (mode == kCOutput) text += arrays;
 }
 
 void CondStmnt::emitModeText(std::string& text, int mode)

@@ -195,15 +195,29 @@ GenericExpr* SysCall_rdist::clone(const SubstitutionMap& map) const
 void SysCall_rdist::bindInModule(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    for (int i = 0; i < argumentCount(); ++i) argument(i)->bindInModule(scope, owner);
+    for (int i = 0; i < argumentCount(); ++i) {
+        argument(i)->bindInModule(scope, owner);
+        rejectStringArgument(argument(i));
+    }
     allocateDescriptor(owner, false);
 }
 
 void SysCall_rdist::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    for (int i = 0; i < argumentCount(); ++i) argument(i)->bindInAnalogFunction(scope, owner);
+    for (int i = 0; i < argumentCount(); ++i) {
+        argument(i)->bindInAnalogFunction(scope, owner);
+        rejectStringArgument(argument(i));
+    }
     allocateDescriptor(owner, true);
+}
+
+// The seed and the parameters are numbers the runtime call takes; a string has no such value.
+void SysCall_rdist::rejectStringArgument(const GenericExpr* bound) const
+{
+    if (bound != nullptr && bound->valueType() == ValueString)
+        raiseCompileError(bound->location(), "$rdist_%s does not accept string-valued arguments.",
+            distName_.c_str());
 }
 
 std::string SysCall_rdist::toCText() const

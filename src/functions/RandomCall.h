@@ -68,6 +68,9 @@ public:
     std::string toStructureText() const override;
 
 private:
+    // Raises at a string-valued argument.
+    void rejectStringArgument(const GenericExpr* bound) const;
+
     std::string distName_;
 };
 

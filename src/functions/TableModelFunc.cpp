@@ -163,6 +163,18 @@ void TableModelFunc::bindInModule(StatementRep* scope, TopItem* owner)
     }
     if (dataSources_.empty() && fileName_ == nullptr)
         raiseCompileError(location(), "In '$table_model()', the no data source is specified.");
+    if (inputs_.empty())
+        raiseCompileError(location(), "In '$table_model()', no numeric input is given.");
+    if (fileName_ != nullptr && !dataSources_.empty())
+        raiseCompileError(location(),
+            "In '$table_model()', the table takes its data from a file or from arrays, not both.");
+    // An array table holds the sample points of every input and the values at them.
+    if (fileName_ == nullptr && dataSources_.size() <= inputs_.size())
+        raiseCompileError(location(),
+            "In '$table_model()', a table of %d input(s) needs %d data arrays (one for each "
+            "input and one of the values), not %d.",
+            static_cast<int>(inputs_.size()), static_cast<int>(inputs_.size() + 1),
+            static_cast<int>(dataSources_.size()));
 }
 
 void TableModelFunc::collectMatching(ExprCollection& found, const ExprPredicate& predicate)

@@ -469,7 +469,8 @@ void ModuleRep::registerBranchEquations()
 
 std::string ModuleRep::branchVarText(const std::string& name) const
 {
-    if (name == "0") return "0";
+    // A node whose ground name was dropped from its branch is empty: it is the ground too.
+    if (name == "0" || name.empty()) return "0";
     if (Symbol* symbol = findSymbol(name)) {
         switch (symbol->kind()) {
         case SymbolScalarPort:

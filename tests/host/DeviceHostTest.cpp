@@ -452,7 +452,10 @@ TEST(DeviceHostTest, ChargeThroughLastCrossingLoadsItsJacobian)
 
 // System tasks whose arguments hold operators (the command-line fixture that builds them into a
 // model library): the step a $bound_step asks for and the values $strobe prints are the
-// derivatives and the ddt of x = V(a, b)^2, at several bias points, and the current is x.
+// derivatives and the ddt of x = V(a, b)^2, or the value of an operator with an unknown of its
+// own, at several bias points, and the current is x. An operator's equation reads its input
+// V(a): the row of its unknown has an entry for a, and every Jacobian column agrees with central
+// differences.
 struct TaskOperatorCase {
     const char* module;
     // The requested steps and the printed text at V(a, b) = v, where each unknown of an analog
@@ -482,6 +485,19 @@ TEST(DeviceHostTest, TaskOperatorsGiveTheirValues)
         // The value of a ddt is its operator's unknown.
         {"strobe_ddt", [](double) { return std::vector<double> {}; },
             [](double v) { return printedNumber("%lg\n", 0.75 * v); }},
+        // So is the value of an idt, a Laplace or a z-domain filter.
+        {"strobe_idt", [](double) { return std::vector<double> {}; },
+            [](double v) { return printedNumber("%lg\n", 0.75 * v); }},
+        {"strobe_laplace_nd", [](double) { return std::vector<double> {}; },
+            [](double v) { return printedNumber("%lg\n", 0.75 * v); }},
+        {"strobe_laplace_zp", [](double) { return std::vector<double> {}; },
+            [](double v) { return printedNumber("%lg\n", 0.75 * v); }},
+        {"strobe_zi_nd", [](double) { return std::vector<double> {}; },
+            [](double v) { return printedNumber("%lg\n", 0.75 * v); }},
+        {"strobe_zi_zp", [](double) { return std::vector<double> {}; },
+            [](double v) { return printedNumber("%lg\n", 0.75 * v); }},
+        {"bound_step_idt", [](double v) { return std::vector<double> {1.0 + std::fabs(0.75 * v)}; },
+            [](double) { return std::string(); }},
     };
     for (const TaskOperatorCase& param : cases) {
         SCOPED_TRACE(param.module);
@@ -503,9 +519,76 @@ TEST(DeviceHostTest, TaskOperatorsGiveTheirValues)
             EXPECT_EQ(printed, param.printed(v)) << "V = " << v;
             EXPECT_EQ(loaded.boundSteps, param.steps(v)) << "V = " << v;
             EXPECT_DOUBLE_EQ(loaded.rhs[a], v * v) << "V = " << v;
+            // Every unknown past the ports is an operator's.
+            for (std::size_t row = 0; row < host.unknownCount(); ++row) {
+                if (static_cast<int>(row) == a || static_cast<int>(row) == b) continue;
+                EXPECT_TRUE(loaded.jacobian[row][a] != 0.0 || loaded.jacobianQ[row][a] != 0.0)
+                    << host.unknownName(row) << ", V = " << v;
+            }
+            host.printMessages(false);
+            std::vector<std::string> failures = checkJacobian(host, Tolerance());
+            EXPECT_TRUE(failures.empty()) << "V = " << v << "\n" << joined(failures);
+            host.printMessages(true);
         }
         EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
     }
+}
+
+// Genvar loops and old-style generate statements whose bodies are named blocks (the
+// command-line fixture that builds them into a model library): every copy of the body loads its
+// own term, I(a, b) = k V(a, b) with k the sum over the copies, with the Jacobian of it.
+TEST(DeviceHostTest, NamedLoopBodiesLoadEveryCopy)
+{
+    const std::string folder =
+        std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_named_loop_bodies";
+    const std::pair<const char*, double> cases[] = {
+        {"genvar_named", 6.0}, {"generate_named", 6.0}, {"nested_named", 10.0}};
+    for (const auto& [module, k] : cases) {
+        SCOPED_TRACE(module);
+        const ModelLibrary& built = library(folder, "a.va", module);
+        ASSERT_TRUE(built.ok()) << built.error();
+        DeviceHost host(built, {});
+        ASSERT_SET_UP(host);
+        ASSERT_EQ(host.unknownCount(), 2u);
+        const int a = host.nodeIndex("a"), b = host.nodeIndex("b");
+        for (double v : {0.5, -2.0}) {
+            host.setNodes({{"a", v}, {"b", 0.25}});
+            LoadResult loaded = host.load();
+            EXPECT_DOUBLE_EQ(loaded.rhs[a], k * (v - 0.25)) << "V(a) = " << v;
+            EXPECT_DOUBLE_EQ(loaded.rhs[b], -k * (v - 0.25)) << "V(a) = " << v;
+            EXPECT_DOUBLE_EQ(loaded.jacobian[a][a], k) << "V(a) = " << v;
+            EXPECT_DOUBLE_EQ(loaded.jacobian[a][b], -k) << "V(a) = " << v;
+            EXPECT_EQ(host.loadRhs().rhs, loaded.rhs) << "V(a) = " << v;
+        }
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
+// Flow contributions between ground and ground (the command-line fixture that builds them into a
+// model library) load nothing: only I(a, b) = V(a, b) reaches the ports.
+TEST(DeviceHostTest, GroundToGroundFlowLoadsNothing)
+{
+    const std::string folder = std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_ground_flow";
+    const ModelLibrary& built = library(folder, "a.va", "ground_flow");
+    ASSERT_TRUE(built.ok()) << built.error();
+    DeviceHost host(built, {});
+    ASSERT_SET_UP(host);
+    ASSERT_EQ(host.unknownCount(), 2u);
+    const int a = host.nodeIndex("a"), b = host.nodeIndex("b");
+    for (double v : {0.5, -2.0}) {
+        host.setNodes({{"a", v}, {"b", 0.25}});
+        LoadResult loaded = host.load();
+        EXPECT_DOUBLE_EQ(loaded.rhs[a], v - 0.25) << "V(a) = " << v;
+        EXPECT_DOUBLE_EQ(loaded.rhs[b], 0.25 - v) << "V(a) = " << v;
+        EXPECT_DOUBLE_EQ(loaded.jacobian[a][a], 1.0) << "V(a) = " << v;
+        EXPECT_DOUBLE_EQ(loaded.jacobian[b][b], 1.0) << "V(a) = " << v;
+        EXPECT_DOUBLE_EQ(loaded.jacobian[a][b], -1.0) << "V(a) = " << v;
+        EXPECT_DOUBLE_EQ(loaded.jacobian[b][a], -1.0) << "V(a) = " << v;
+        std::vector<std::string> failures = checkJacobian(host, Tolerance());
+        EXPECT_TRUE(failures.empty()) << joined(failures);
+        EXPECT_EQ(host.loadRhs().rhs, loaded.rhs) << "V(a) = " << v;
+    }
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 
 // Expanded calls whose input arguments fold to zero (the command-line fixture that builds them

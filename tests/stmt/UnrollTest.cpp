@@ -114,17 +114,6 @@ TEST(GenerateStatementTest, CountsDownAndRoundsBounds)
     EXPECT_EQ(VLX::roundGenerateBound(1e30), 2147483647);
 }
 
-TEST(GenerateStatementTest, StaticBoundThatIsNoLiteralGivesABlank)
-{
-    Generate parsed("generate i (0, n) x = i;");
-    ASSERT_EQ(parsed.error, "");
-    auto expansion = parsed.expand();
-    auto* blank = dynamic_cast<VLX::BlankStmnt*>(expansion.get());
-    ASSERT_NE(blank, nullptr);
-    EXPECT_EQ(blank->text(), "");
-    EXPECT_EQ(blank->label(), "");
-}
-
 struct GenerateErrorCase {
     const char* statement;
     const char* message;
@@ -157,6 +146,16 @@ INSTANTIATE_TEST_SUITE_P(Bounds, GenerateErrorTest,
             "The stop argument to 'generate' must be a static (genvar) expression."},
         GenerateErrorCase {"generate i (0, 3, x) x = i;",
             "The step argument to 'generate' must be a static (genvar) expression."},
+        // A parameter is static, but an instance may override it: the copies cannot follow it.
+        GenerateErrorCase {"generate i (n, 3) x = i;",
+            "The start argument to 'generate' must be a constant (a parameter may differ "
+            "between instances)."},
+        GenerateErrorCase {"generate i (0, n) x = i;",
+            "The stop argument to 'generate' must be a constant (a parameter may differ "
+            "between instances)."},
+        GenerateErrorCase {"generate i (0, 3, n) x = i;",
+            "The step argument to 'generate' must be a constant (a parameter may differ "
+            "between instances)."},
         GenerateErrorCase {"generate i (0, 3) i = 1;",
             "Attempt to modify generate index 'i' within a generate block."},
         GenerateErrorCase {"generate i (0, 3) for (i = 0; i < 2; i = i + 1) x = 1;",

@@ -26,6 +26,9 @@ public:
     ~NamedBlock() override;
 
     const char* blockName() const override { return blockName_; }
+    // Renames the block (an interned name); the copies of a named body that a generate
+    // statement or a genvar loop makes are named by their index values.
+    void setBlockName(const char* name) { blockName_ = name; }
     // A named block of the same name with empty parameter and variable tables.
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;

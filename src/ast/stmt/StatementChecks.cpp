@@ -400,6 +400,11 @@ void BranchContribStmnt::checkInModule(
     }
     if (branch_ == nullptr)
         raiseCompileError(location(), "Internal error: the branch of a contribution is not found.");
+    // The module loads no equation of a probe node: its branches have no entries to load into.
+    for (const std::string* node : {&branch_->firstNode(), &branch_->secondNode()})
+        if (!node->empty() && module->isProbeNode(node->c_str()))
+            raiseCompileError(
+                location(), "Cannot contribute to the probe node '%s' (vlx_probe).", node->c_str());
     if (reversed) {
         std::swap(first_, second_);
         value_ = new UnaryNegation(context(), value_, value_->location(), nullptr);

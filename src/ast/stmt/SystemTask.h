@@ -39,8 +39,12 @@ public:
     // Every present working argument hands on the masks of a value that only leaves the
     // device (the defaults of the tasks that print nothing).
     void propagateFlags() override;
-    // The load form is the evaluation form.
-    void emitLoadCode(std::string& text, int mode) override { emitEvalCode(text, mode); }
+    // The load form is the evaluation form, in which the analog operators of the arguments are
+    // also handed the derivatives of their inputs (SystemTaskCText.cpp).
+    void emitLoadCode(std::string& text, int mode) override;
+    // The static check sets up the coefficient arrays of the Laplace and z-domain operators of
+    // the arguments (StatementModeText.cpp).
+    void emitModeText(std::string& text, int mode) override;
     // The calls in the arguments are expanded in a block without markers (CallExpansion.cpp).
     StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep) override;
     StatementRep* expandCallsInModule(ModuleRep* module, bool& keep) override;
@@ -61,9 +65,13 @@ protected:
     {
         return position < working_.size() ? working_[position] : nullptr;
     }
+    // The set-up of the analog and ddx operators of an argument, written ahead of the task's
+    // call: in the load form with the derivatives of the operators' inputs.
+    std::string operatorSetUpText(const GenericExpr* value) const;
 
 private:
     ExprList working_;
+    bool loadForm_ = false;
 };
 
 // A task that owns the argument list the parser delivered.

@@ -119,6 +119,23 @@ void translateLiteral(const StatementRep& task, const StringConst& literal,
 
 } // namespace
 
+// --- Operator set-up ---------------------------------------------------------------------------
+
+void SystemTask::emitLoadCode(std::string& text, int mode)
+{
+    struct LoadFormScope {
+        bool& flag;
+        explicit LoadFormScope(bool& set) : flag(set) { flag = true; }
+        ~LoadFormScope() { flag = false; }
+    } scope(loadForm_);
+    emitEvalCode(text, mode);
+}
+
+std::string SystemTask::operatorSetUpText(const GenericExpr* value) const
+{
+    return loadForm_ ? operatorLoadPrecomputeText(value) : operatorPrecomputeText(value);
+}
+
 // --- Message tasks ---------------------------------------------------------------------------
 
 void StrobeTaskBase::emitEvalCode(std::string& text, int /*mode*/)
@@ -128,7 +145,7 @@ void StrobeTaskBase::emitEvalCode(std::string& text, int /*mode*/)
     const ExprList& arguments = workingArguments();
     // The analog and ddx operators of every argument, a format conversion's too, are set up
     // ahead of the message.
-    for (const GenericExpr* argument : arguments) text += operatorPrecomputeText(argument);
+    for (const GenericExpr* argument : arguments) text += operatorSetUpText(argument);
     for (size_t position = 0; position < arguments.size();) {
         GenericExpr* argument = arguments[position++];
         if (argument == nullptr) {
@@ -241,7 +258,7 @@ void FileFlushTask::emitEvalCode(std::string& text, int /*mode*/)
 
 void BoundStepTask::emitEvalCode(std::string& text, int /*mode*/)
 {
-    text += operatorPrecomputeText(step());
+    text += operatorSetUpText(step());
     text += "(ldr->pDoBoundStep)(" + step()->toCText() + ", BOUND_BOUNDSTEP, ldr, pInst);\n";
 }
 

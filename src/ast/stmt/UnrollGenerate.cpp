@@ -10,11 +10,11 @@
 #include "ast/expr/FoldedInteger.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/IntegerConst.h"
-#include "ast/stmt/BlankStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/CheckStatelessVisitor.h"
 #include "ast/stmt/ForStmnt.h"
 #include "ast/stmt/IndexStackGuard.h"
+#include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "driver/CompilerError.h"
 #include "driver/Messages.h"
@@ -96,6 +96,20 @@ int genvarValue(double value, const SourceLocation& at, const char* name)
     return roundGenerateBound(value);
 }
 
+// The copy of a loop body for one index value. The copies of a named body are blocks of their
+// own, named as the blocks of a generate loop are: the body's name and the value in brackets
+// (g[0], g[1] ...).
+StatementRep* copyBodyFor(
+    ParseContext* context, const StatementRep& body, const SubstitutionMap& map, long long value)
+{
+    StatementRep* copy = body.cloneSubstituted(map);
+    auto* named = dynamic_cast<NamedBlock*>(copy);
+    if (named != nullptr && named->blockName() != nullptr && context != nullptr)
+        named->setBlockName(context->internText(
+            std::string(named->blockName()) + "[" + std::to_string(value) + "]"));
+    return copy;
+}
+
 } // namespace
 
 StatementRep* expandGenerateStatement(ParseContext* context, const char* indexName,
@@ -122,12 +136,18 @@ StatementRep* expandGenerateStatement(ParseContext* context, const char* indexNa
     module->addGenerateParams(stop);
     if (step != nullptr) module->addGenerateParams(step);
 
-    if (!start->isNumericLiteral() || !stop->isNumericLiteral() ||
-        (step != nullptr && !step->isNumericLiteral())) {
-        auto* blank = new BlankStmnt(context, start->location(), std::string(), std::string());
-        blank->setParent(module);
-        return blank;
-    }
+    // The copies are made once for every instance of the module: a bound that only a parameter
+    // gives (which an instance may override) cannot fix their number.
+    const struct {
+        const GenericExpr* bound;
+        const char* role;
+    } bounds[] = {{start, "start"}, {stop, "stop"}, {step, "step"}};
+    for (const auto& entry : bounds)
+        if (entry.bound != nullptr && !entry.bound->isNumericLiteral())
+            raiseCompileError(entry.bound->location(),
+                "The %s argument to 'generate' must be a constant (a parameter may differ "
+                "between instances).",
+                entry.role);
     const int first = genvarValue(start->evaluateConstant(), start->location(), indexName);
     const int last = genvarValue(stop->evaluateConstant(), stop->location(), indexName);
     int increment = first <= last ? 1 : -1;
@@ -157,7 +177,8 @@ StatementRep* expandGenerateStatement(ParseContext* context, const char* indexNa
         for (long long value = first; value >= low && value <= high; value += increment) {
             IntegerConst constant(context, static_cast<int>(value), start->location(), module);
             SubstitutionMap map {{indexName, &constant}};
-            statements->push_back(body != nullptr ? body->cloneSubstituted(map) : nullptr);
+            statements->push_back(
+                body != nullptr ? copyBodyFor(context, *body, map, value) : nullptr);
         }
     } catch (...) {
         for (StatementRep* copy : *statements) delete copy;
@@ -222,7 +243,7 @@ void ForStmnt::unrollGenvarLoop()
             IntegerConst constant(context(), each, location(), module);
             SubstitutionMap map;
             if (initName_ != nullptr) map[initName_] = &constant;
-            statements->push_back(body_->cloneSubstituted(map));
+            statements->push_back(copyBodyFor(context(), *body_, map, each));
         }
     } catch (...) {
         for (StatementRep* copy : *statements) delete copy;

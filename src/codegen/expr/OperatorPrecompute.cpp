@@ -62,6 +62,41 @@ bool isAnalogOrDdxOperator(const GenericExpr& node)
     return isAnalogOperator(node) || isDdxOperator(node);
 }
 
+// The analog operators of the expression that no other analog operator of it holds, in source
+// order.
+ExprCollection outermostAnalogOperators(GenericExpr& expression)
+{
+    ExprPredicate predicate = [](const GenericExpr& node, const ExprCollection&) {
+        return isAnalogOperator(node);
+    };
+    ExprCollection found;
+    expression.collectMatching(found, predicate);
+    std::set<const GenericExpr*> inside;
+    for (GenericExpr* node : found) {
+        ExprCollection below;
+        node->collectMatching(below, predicate);
+        for (const GenericExpr* nested : below)
+            if (nested != node) inside.insert(nested);
+    }
+    ExprCollection outermost;
+    std::set<const GenericExpr*> taken;
+    for (GenericExpr* node : found)
+        if (inside.count(node) == 0 && taken.insert(node).second) outermost.push_back(node);
+    return outermost;
+}
+
+// The expansion of every outermost ddx operator with the operators nested in it.
+std::string ddxExpansionText(GenericExpr& expression)
+{
+    std::string expansions;
+    for (GenericExpr* node : collectInCreationOrder(expression, isDdxOperator)) {
+        auto* op = static_cast<ddxOp*>(node);
+        // A nested operator's code comes with the operator that encloses it.
+        if (op->enclosingDdx() == nullptr) ddxOp::expandOperands(*op, expansions, false);
+    }
+    return expansions;
+}
+
 } // namespace
 
 std::string collectOperatorPreCode(GenericExpr& expression)
@@ -104,6 +139,18 @@ std::string ddxRecomputeText(const GenericExpr* expression, bool withDerivatives
             ddxOp::expandOperands(*op, text, false);
     }
     return text;
+}
+
+std::string operatorLoadPrecomputeText(const GenericExpr* expression)
+{
+    if (!expression) return std::string();
+    auto& root = const_cast<GenericExpr&>(*expression);
+    // An operator's code with derivatives sets up the operators of its arguments first.
+    // The ddx values first: an operator's argument may read one.
+    std::string setArguments = ddxExpansionText(root);
+    for (GenericExpr* node : outermostAnalogOperators(root))
+        std::unique_ptr<CodeValue>(node->generateCode(setArguments, 0));
+    return setArguments;
 }
 
 } // namespace VLX

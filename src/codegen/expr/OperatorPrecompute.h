@@ -18,6 +18,10 @@ std::string operatorPrecomputeText(const GenericExpr* expression);
 // derivatives by the unknowns as the code with derivatives writes them or without: the code
 // that computes the ddx values a loop condition reads again before each test.
 std::string ddxRecomputeText(const GenericExpr* expression, bool withDerivatives);
+// The same for a load that stamps the Jacobian: the ddx expansions as above, then every
+// outermost analog operator of the expression handed its arguments with their derivatives by
+// the unknowns (the operators inside it with it).
+std::string operatorLoadPrecomputeText(const GenericExpr* expression);
 // The pre-code that the code with derivatives of every analog and ddx operator inside the
 // expression (the expression itself included) writes, temporaries numbered from 0; the values
 // themselves are dropped.
