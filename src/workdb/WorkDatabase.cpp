@@ -363,7 +363,6 @@ int WorkDatabase::insertParamset(
     int fileId, const std::string& name, const std::string& def, const std::string& body)
 {
     try {
-        deleteNamedRows("delete from paramsets where fileid=? and name=?;", fileId, name);
         CppSQLite3Statement& statement = statements_[kParamsetSlot];
         statement.bind(1, name.c_str());
         statement.bind(2, fileId);

@@ -32,8 +32,9 @@ public:
     void setSecured(bool secured) { secured_ = secured; }
 
     // --- inserts: answer the new row id, or -1 after reporting the error on standard error.
-    // A module, nature, discipline or paramset has one row per file and name: storing it again
-    // replaces that row (a module keeps its row id).
+    // A module, nature or discipline has one row per file and name: storing it again replaces
+    // that row (a module keeps its row id). Paramsets of one name (for different modules) each
+    // keep a row.
     int insertFile(const std::string& path, const char* hash = nullptr);
     // cCode may be null (module without C text).
     void insertModule(

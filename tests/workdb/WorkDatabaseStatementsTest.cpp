@@ -169,9 +169,9 @@ TEST_F(WorkDatabaseTest, ModuleRowsPlainOrProtected)
     }
 }
 
-// Storing an item again for its file and name (a run with parameter overrides keeps the file's
-// rows) replaces the row it had, plain or protected; a module keeps its row id, which names its
-// object file. Rows of other names stay, and a dependency is recorded once.
+// Storing a module, nature or discipline again for its file and name (a run with parameter
+// overrides keeps the file's rows) replaces the row it had, plain or protected; a module keeps its
+// row id, which names its object file. Rows of other names stay, and a dependency is recorded once.
 TEST_F(WorkDatabaseTest, StoringAnItemAgainReplacesItsRow)
 {
     int plain = db.insertFile("/src/a.va");
@@ -183,7 +183,6 @@ TEST_F(WorkDatabaseTest, StoringAnItemAgainReplacesItsRow)
             db.insertModule(file, "m", structure, run < 3 ? "code" : nullptr);
             db.insertNature(file, "n", "nature " + std::to_string(run));
             db.insertDiscipline(file, "d", "discipline " + std::to_string(run));
-            db.insertParamset(file, "p", "def", "body " + std::to_string(run));
             db.insertDependency(plain, hidden, 1);
         }
         std::string ofFile = " where fileid=" + std::to_string(file);
@@ -193,10 +192,9 @@ TEST_F(WorkDatabaseTest, StoringAnItemAgainReplacesItsRow)
         EXPECT_EQ("structure 3", db.selectStructure(id)) << file;
         EXPECT_EQ("", db.selectAnalogCode(id)) << file;
         EXPECT_EQ(-1, count("select secured from modules where id=" + std::to_string(id)));
-        for (const char* table : {"natures", "disciplines", "paramsets"})
+        for (const char* table : {"natures", "disciplines"})
             EXPECT_EQ(1, count(std::string("select count(*) from ") + table + ofFile)) << table;
         EXPECT_EQ("nature 3", column("select body from natures" + ofFile));
-        EXPECT_EQ("body 3", column("select body from paramsets" + ofFile));
     }
     EXPECT_EQ(
         "other code", db.selectAnalogCode(count("select id from modules where name='other'")));
