@@ -127,8 +127,8 @@ std::vector<std::string> checkScaled(DeviceHost& plain, DeviceHost& scaled, doub
     return failures;
 }
 
-OperatingPoint solveOperatingPoint(
-    DeviceHost& host, const std::vector<std::string>& fixedNodes, int maxIterations)
+OperatingPoint solveOperatingPoint(DeviceHost& host, const std::vector<std::string>& fixedNodes,
+    int maxIterations, double updateTolerance)
 {
     OperatingPoint result;
     const std::size_t n = host.unknownCount();
@@ -196,7 +196,7 @@ OperatingPoint solveOperatingPoint(
             const double size = std::fabs(x[solved[k]]);
             const double limit = std::max(0.5, 0.1 * size);
             if (std::fabs(dx[k]) > limit) shrink = std::min(shrink, limit / std::fabs(dx[k]));
-            if (std::fabs(dx[k]) > 1e-9 * std::max(1.0, size)) small = false;
+            if (std::fabs(dx[k]) > updateTolerance * std::max(1.0, size)) small = false;
         }
         result.iterations = iteration + 1;
         if (small && result.residual <= 1e-12 + 1e-9 * largest) {

@@ -44,8 +44,9 @@ std::vector<std::string> checkScaled(DeviceHost& plain, DeviceHost& scaled, doub
 // of the named nodes keep their present values (terminals driven by sources), every other
 // unknown is solved so that its right-hand side vanishes. Each step is limited to
 // max(0.5, 0.1 |x|) in each unknown. Converged when the last update is below
-// 1e-9 max(1, |x|) in every unknown and the residual below 1e-12 + 1e-9 times the largest
-// right-hand side of the load.
+// `updateTolerance` max(1, |x|) in every unknown and the residual below 1e-12 + 1e-9 times the
+// largest right-hand side of the load; the host keeps the values of that last load (the update
+// is not applied), so their error is about the size of the update.
 struct OperatingPoint {
     bool converged = false;
     int iterations = 0;
@@ -53,7 +54,7 @@ struct OperatingPoint {
     std::string failure; // why it stopped unconverged
 };
 
-OperatingPoint solveOperatingPoint(
-    DeviceHost& host, const std::vector<std::string>& fixedNodes, int maxIterations = 200);
+OperatingPoint solveOperatingPoint(DeviceHost& host, const std::vector<std::string>& fixedNodes,
+    int maxIterations = 200, double updateTolerance = 1e-9);
 
 } // namespace hosttest
