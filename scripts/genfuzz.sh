@@ -84,7 +84,7 @@ if [ ! -x "$generator" ] || [ "$generator" -ot tests/fuzz/ModuleGenerator.cpp ];
   fi
 fi
 loader=$out/load
-gcc -o "$loader" tests/cli/describe_corpus_structure/load.c -ldl || exit 2
+gcc -o "$loader" tests/cli/load_library.c -ldl || exit 2
 
 # The compiler runs in a clean environment, as the command-line fixtures do. Sanitizer reports go
 # to files, so that a report counts whatever the exit status.

@@ -85,18 +85,6 @@ ExprCollection outermostAnalogOperators(GenericExpr& expression)
     return outermost;
 }
 
-// The expansion of every outermost ddx operator with the operators nested in it.
-std::string ddxExpansionText(GenericExpr& expression)
-{
-    std::string expansions;
-    for (GenericExpr* node : collectInCreationOrder(expression, isDdxOperator)) {
-        auto* op = static_cast<ddxOp*>(node);
-        // A nested operator's code comes with the operator that encloses it.
-        if (op->enclosingDdx() == nullptr) ddxOp::expandOperands(*op, expansions, false);
-    }
-    return expansions;
-}
-
 } // namespace
 
 std::string collectOperatorPreCode(GenericExpr& expression)
@@ -144,13 +132,12 @@ std::string ddxRecomputeText(const GenericExpr* expression, bool withDerivatives
 std::string operatorLoadPrecomputeText(const GenericExpr* expression)
 {
     if (!expression) return std::string();
-    auto& root = const_cast<GenericExpr&>(*expression);
-    // An operator's code with derivatives sets up the operators of its arguments first.
-    // The ddx values first: an operator's argument may read one.
-    std::string setArguments = ddxExpansionText(root);
-    for (GenericExpr* node : outermostAnalogOperators(root))
-        std::unique_ptr<CodeValue>(node->generateCode(setArguments, 0));
-    return setArguments;
+    // The ddx values first, since an operator's argument may read one; an operator's code with
+    // derivatives sets up the operators of its arguments before it.
+    std::string text = ddxRecomputeText(expression, false);
+    for (GenericExpr* node : outermostAnalogOperators(const_cast<GenericExpr&>(*expression)))
+        std::unique_ptr<CodeValue>(node->generateCode(text, 0));
+    return text;
 }
 
 } // namespace VLX

@@ -15,8 +15,9 @@ class GenericExpr;
 // after those inside it; empty for none.
 std::string operatorPrecomputeText(const GenericExpr* expression);
 // The expansions of the outermost ddx operators of the expression alone, with their
-// derivatives by the unknowns as the code with derivatives writes them or without: the code
-// that computes the ddx values a loop condition reads again before each test.
+// derivatives by the unknowns as the code with derivatives writes them or without (each with
+// the operators nested in it): for instance the code that computes the ddx values a loop
+// condition reads again before each test.
 std::string ddxRecomputeText(const GenericExpr* expression, bool withDerivatives);
 // The same for a load that stamps the Jacobian: the ddx expansions as above, then every
 // outermost analog operator of the expression handed its arguments with their derivatives by
