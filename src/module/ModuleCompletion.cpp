@@ -1,6 +1,6 @@
-// The end-of-module driver: turns the declarations and statements collected for a module into
-// the finished module, step by step in a fixed order (later steps read what earlier ones
-// leave), and has code generation write the module's C text last.
+// The steps of a module's completion that ModuleRep::completeModule (FinishModule.cpp) calls in
+// their fixed order: the checks of the analog functions and blocks, the branch table, the
+// dependency and definition analyses, the memory states and the evaluation-optimisation decision.
 #include <memory>
 
 #include "ast/expr/ConnTerm.h"
@@ -49,112 +49,136 @@ void ModuleRep::ContainerDeleter::operator()(TopStmntContainer* container) const
     delete container;
 }
 
-void ModuleRep::completeModule()
+void ModuleRep::startInvarianceOptimisation(const CompilerSettings* settings)
 {
-    const CompilerSettings* settings =
-        context() ? &context()->session().options().settings() : nullptr;
-    // The invariance optimisation starts from its setting; the classification passes below
-    // ask its switch.
+    // The invariance optimisation starts from its setting; the classification passes of the
+    // completion ask its switch.
     blockCache_->init(this, settings == nullptr || settings->invarianceOptimization());
+}
 
-    // Verilog initial blocks become one @(initial_step) block at the start of the analog block.
-    if (!verilogInitialBlocks_.empty()) {
-        if (context())
-            warn(1, context(),
-                "Module '%s' has at least one initial block. In Verilog-A, initial blocks will "
-                "be converted to @initial_step events.",
-                nameOrEmpty(name()));
-        SourceLocation location = verilogInitialBlocks_.front()->location();
-        auto* events = new EventList;
-        events->push_back(new X_StepEvent(context(), "initial_step", nullptr, location, 0));
-        auto* sequence = new SequenceBlock(context(), nullptr, nullptr, location);
-        for (OwnedStatement& block : verilogInitialBlocks_)
-            sequence->appendStatement(block.release());
-        verilogInitialBlocks_.clear();
-        auto* eventBlock = new EventBlockStmnt(context(), events, sequence, location);
-        if (analogBlock_) {
-            auto* outer = new SequenceBlock(context(), nullptr, nullptr, location);
-            outer->appendStatement(eventBlock);
-            outer->appendStatement(analogBlock_.release());
-            analogBlock_.reset(outer);
-        } else {
-            analogBlock_.reset(eventBlock);
-        }
+// Verilog initial blocks become one @(initial_step) block at the start of the analog block.
+void ModuleRep::convertVerilogInitialBlocks()
+{
+    if (verilogInitialBlocks_.empty()) return;
+    if (context())
+        warn(1, context(),
+            "Module '%s' has at least one initial block. In Verilog-A, initial blocks will "
+            "be converted to @initial_step events.",
+            nameOrEmpty(name()));
+    SourceLocation location = verilogInitialBlocks_.front()->location();
+    auto* events = new EventList;
+    events->push_back(new X_StepEvent(context(), "initial_step", nullptr, location, 0));
+    auto* sequence = new SequenceBlock(context(), nullptr, nullptr, location);
+    for (OwnedStatement& block : verilogInitialBlocks_) sequence->appendStatement(block.release());
+    verilogInitialBlocks_.clear();
+    auto* eventBlock = new EventBlockStmnt(context(), events, sequence, location);
+    if (analogBlock_) {
+        auto* outer = new SequenceBlock(context(), nullptr, nullptr, location);
+        outer->appendStatement(eventBlock);
+        outer->appendStatement(analogBlock_.release());
+        analogBlock_.reset(outer);
+    } else {
+        analogBlock_.reset(eventBlock);
     }
+}
 
-    // Analog functions, in declaration order.
+// Analog functions, in declaration order.
+void ModuleRep::checkAnalogFunctions()
+{
     for (AnalogFunctionSpec* function : functions_) checkAnalogFunctionBody(function);
+}
 
-    // The analog initial block. Call expansion always runs on it: it also unrolls old-style
-    // generate statements and sets up table models, which must not be lost when inlining of
-    // user functions is switched off.
-    if (analogInitialBlock_) {
-        topAnalogInitial_.reset(
-            new TopStmntContainer(context(), analogInitialBlock_->location(), 2, this));
-        StatementRep* expanded = analogInitialBlock_->applyCallExpansion(this);
-        if (expanded != analogInitialBlock_.get()) {
-            analogInitialBlock_.release();
-            analogInitialBlock_.reset(expanded);
-        }
-        analogInitialBlock_->checkInModule(this, topAnalogInitial_.get(), nullptr);
-        analogInitialBlock_->propagateDependencies(newVarDepState(&temporaries_, nullptr));
-        analogInitialBlock_->scanExpressions(this);
+// Call expansion always runs on the analog initial block: it also unrolls old-style generate
+// statements and sets up table models, which must not be lost when inlining of user functions
+// is switched off.
+void ModuleRep::checkAnalogInitialBlock()
+{
+    if (!analogInitialBlock_) return;
+    topAnalogInitial_.reset(
+        new TopStmntContainer(context(), analogInitialBlock_->location(), 2, this));
+    StatementRep* expanded = analogInitialBlock_->applyCallExpansion(this);
+    if (expanded != analogInitialBlock_.get()) {
+        analogInitialBlock_.release();
+        analogInitialBlock_.reset(expanded);
     }
+    analogInitialBlock_->checkInModule(this, topAnalogInitial_.get(), nullptr);
+    analogInitialBlock_->propagateDependencies(newVarDepState(&temporaries_, nullptr));
+    analogInitialBlock_->scanExpressions(this);
+}
 
-    // The analog block.
-    if (analogBlock_) {
-        topAnalog_.reset(new TopStmntContainer(context(), analogBlock_->location(), 1, this));
-        StatementRep* expanded = analogBlock_->applyCallExpansion(this);
-        if (expanded != analogBlock_.get()) {
-            analogBlock_.release();
-            analogBlock_.reset(expanded);
-        }
-        analogBlock_->checkInModule(this, topAnalog_.get(), nullptr);
-        BranchCensus census;
-        analogBlock_->branchCensus(census);
-        for (const BranchCensus::Entry& entry : census.entries())
-            if ((entry.second & CensusPotentialSometimes) != 0 &&
-                (entry.second & CensusPotentialAlways) == 0)
-                notePotentialOnSomePaths(entry.first);
+// Call expansion and the context checks of the analog block; a branch whose potential is set
+// on some paths only is noted.
+void ModuleRep::checkAnalogBlock()
+{
+    if (!analogBlock_) return;
+    topAnalog_.reset(new TopStmntContainer(context(), analogBlock_->location(), 1, this));
+    StatementRep* expanded = analogBlock_->applyCallExpansion(this);
+    if (expanded != analogBlock_.get()) {
+        analogBlock_.release();
+        analogBlock_.reset(expanded);
     }
+    analogBlock_->checkInModule(this, topAnalog_.get(), nullptr);
+    BranchCensus census;
+    analogBlock_->branchCensus(census);
+    for (const BranchCensus::Entry& entry : census.entries())
+        if ((entry.second & CensusPotentialSometimes) != 0 &&
+            (entry.second & CensusPotentialAlways) == 0)
+            notePotentialOnSomePaths(entry.first);
+}
 
-    bindDeferredExpressions();
-    if (context() && context()->session().allCurrentsForOutput()) createPortBranches();
-    numberBranches();
-    markVectorElementBranches();
-    checkBranchAccesses();
+// Which unknowns each variable of the analog block depends on, the variable table and the
+// definitions each statement reads; the static analyses may run after it.
+void ModuleRep::analyseDependencies()
+{
+    if (!analogBlock_) return;
+    analogBlock_->propagateDependencies(newVarDepState(&temporaries_, nullptr));
+    buildVariableTable();
+    trackVariableDefinitions();
+    topAnalog_->setStaticAnalysisReady();
+}
 
-    // Dependencies and definitions.
-    if (analogBlock_) {
-        analogBlock_->propagateDependencies(newVarDepState(&temporaries_, nullptr));
-        buildVariableTable();
-        trackVariableDefinitions();
-        topAnalog_->setStaticAnalysisReady();
-    }
-
-    // Symbols assigned in the digital domain leave the per-type declaration counters.
+// Symbols assigned in the digital domain leave the per-type declaration counters.
+void ModuleRep::uncountDigitalSymbols()
+{
     for (const auto& entry : symbols_) {
         const Symbol& symbol = *entry.second;
         if (symbol.assignState() != 2 || !isCountedDigitalKind(symbol.kind())) continue;
         auto counter = declarationCounts_.find(symbol.kind());
         if (counter != declarationCounts_.end()) --counter->second;
     }
+}
 
-    findStructuralBranches();
+void ModuleRep::scanAnalogBlockExpressions()
+{
     if (analogBlock_) analogBlock_->scanExpressions(this);
+}
+
+void ModuleRep::checkOperators()
+{
     for (const auto& entry : operators_) checkOperatorArguments(entry.second);
-    assignGivenFlagBits();
-    checkAnalogFunctionOrder();
+}
+
+// A module with analog functions has behaviour.
+void ModuleRep::noteFunctionBehaviour()
+{
     if (!functions_.empty()) hasBehaviour_ = true;
+}
 
-    if (timeVarying_) {
-        warnAtName(2, context(), name(),
-            "module '%s' has time-varying constructs, disabling invariance-optimization.",
-            nameOrEmpty(name()));
-        blockCache_->disable();
-    }
+// Time-varying constructs switch the invariance optimisation off.
+void ModuleRep::reportTimeVarying()
+{
+    if (!timeVarying_) return;
+    warnAtName(2, context(), name(),
+        "module '%s' has time-varying constructs, disabling invariance-optimization.",
+        nameOrEmpty(name()));
+    blockCache_->disable();
+}
 
-    // Memory states.
+// The variables whose values live from one evaluation to the next: the analog initial block's
+// assignments, the arrays not assigned digitally and what the flow classification of the analog
+// block finds; the invariance cache is decided once they are known.
+void ModuleRep::classifyMemoryStates()
+{
     FlowContext flow(this, 2);
     if (analogInitialBlock_) {
         flow.setAnalysisLevel(0);
@@ -164,42 +188,36 @@ void ModuleRep::completeModule()
         flow.clearVariables();
         flow.setAnalysisLevel(2);
     }
-    if (analogBlock_) {
-        for (const auto& entry : symbols_) {
-            int kind = entry.second->kind();
-            if ((kind == SymbolRealArray || kind == SymbolIntegerArray) &&
-                entry.second->assignState() != 2)
-                memoryStates_.insert(entry.first);
-        }
-        analogBlock_->classifyFlow(flow);
-        for (const std::string& state : memoryStates_)
-            warnAtName(2, context(), name(), "module '%s', memory state: '%s'", nameOrEmpty(name()),
-                state.c_str());
-        if (!memoryStates_.empty()) hasMemoryStates_ = true;
-        if (blockCacheOn()) prepareBlockCache();
-        hasBehaviour_ = true;
-        hasAnalogBehavior_ = true;
+    if (!analogBlock_) return;
+    for (const auto& entry : symbols_) {
+        int kind = entry.second->kind();
+        if ((kind == SymbolRealArray || kind == SymbolIntegerArray) &&
+            entry.second->assignState() != 2)
+            memoryStates_.insert(entry.first);
     }
+    analogBlock_->classifyFlow(flow);
+    for (const std::string& state : memoryStates_)
+        warnAtName(2, context(), name(), "module '%s', memory state: '%s'", nameOrEmpty(name()),
+            state.c_str());
+    if (!memoryStates_.empty()) hasMemoryStates_ = true;
+    if (blockCacheOn()) prepareBlockCache();
+    hasBehaviour_ = true;
+    hasAnalogBehavior_ = true;
+}
 
-    dropBranchGroundNodes();
-    registerBranchEquations();
-    if (settings && settings->outputModuleSummary()) printSummary();
-
-    cText_.reserve(1u << 20);
-    if (isCompactModel()) {
-        evalOpt_.decide(*this);
-        writeEvalOptReport();
-        if (evalOpt_.enabled) {
-            setUsesEvalOptimisation(true);
-            for (const auto& entry : evalOpt_.readTable) evalUsedValues_.insert(entry.first);
-        }
-    } else {
+// A compact model decides the evaluation optimisation and reports it; other modules go without.
+void ModuleRep::decideEvalOptimisation()
+{
+    if (!isCompactModel()) {
         evalOpt_.enabled = false;
+        return;
     }
-    countBranchKinds();
-    if (isCompactModel()) checkStaticInitialBlock();
-
-    if (settings) generateCText(*settings);
+    evalOpt_.decide(*this);
+    writeEvalOptReport();
+    if (evalOpt_.enabled) {
+        setUsesEvalOptimisation(true);
+        for (const auto& entry : evalOpt_.readTable) evalUsedValues_.insert(entry.first);
+    }
 }
 
 void ModuleRep::checkAnalogFunctionBody(AnalogFunctionSpec* function)

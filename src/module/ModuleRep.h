@@ -120,10 +120,6 @@ public:
     // expression of a vector port element, or null.
     std::string getMangledSymbolName(const char* symbol, void* element) const override;
 
-    // The end of the module: replays its items (processDefparams), writes the interface
-    // description when asked, then completes the module.
-    void endModule();
-
     int fileId() const { return fileId_; }
     const std::string& sourcePath() const { return sourcePath_; }
     const char* plainName() const { return plainName_; }
@@ -883,8 +879,8 @@ public:
     // fixed order, applies the control-parameter overrides, checks port ranges, vector bounds,
     // defparams, aliases and the parameter lists and connections of the child instances.
     void processDefparams();
-    // The checks, passes and C text of the finished module (ModuleCompletion.cpp); called once,
-    // by endModule.
+    // The checks, passes and C text of the declared module, step by step (FinishModule.cpp);
+    // called once, by finishModule.
     virtual void completeModule();
     // Instances by name (several under one name inside generate constructs, in declaration
     // order) and the master names they instantiate.
@@ -949,7 +945,8 @@ public:
     // --- Generate expansion and genvar unrolling (src/ast/stmt/Unroll*.cpp) ------------------
 
     // --- End of the module: completion, evaluation optimisation and storage ----------------
-    // (ModuleCompletion.cpp, EvalOptState.cpp, EvalOptReport.cpp, ModuleStore.cpp)
+    // (FinishModule.cpp, ModuleCompletion.cpp, EvalOptState.cpp, EvalOptReport.cpp,
+    // ModuleStore.cpp)
     EvalOptState& evalOpt() { return evalOpt_; }
     const EvalOptState& evalOpt() const { return evalOpt_; }
     // The evaluation-optimisation report on standard output, standard error and the log.
@@ -987,6 +984,26 @@ public:
     // The symbol dump of -Xdbg-mang: every symbol in key order, three lines and a blank line.
     std::string symbolDumpText() const;
 
+    // Steps of the completion (ModuleCompletion.cpp), in the order completeModule calls them:
+    // the invariance optimisation's start, Verilog initial blocks as one initial-step block, the
+    // analog functions, the analog initial block and the analog block checked, the dependencies
+    // and definitions of the analog block, the digitally assigned symbols out of the declaration
+    // counters, the expression scan of the analog block, the operator checks, the behaviour of
+    // analog functions, the time-varying report, the memory states and the evaluation
+    // optimisation's decision.
+    void startInvarianceOptimisation(const CompilerSettings* settings);
+    void convertVerilogInitialBlocks();
+    void checkAnalogFunctions();
+    void checkAnalogInitialBlock();
+    void checkAnalogBlock();
+    void analyseDependencies();
+    void uncountDigitalSymbols();
+    void scanAnalogBlockExpressions();
+    void checkOperators();
+    void noteFunctionBehaviour();
+    void reportTimeVarying();
+    void classifyMemoryStates();
+    void decideEvalOptimisation();
     // Steps of the completion that other parts of the module build.
     // The analog-function body check (call expansion, container, context checks, array bounds).
     virtual void checkAnalogFunctionBody(AnalogFunctionSpec* function);

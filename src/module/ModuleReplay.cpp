@@ -17,7 +17,6 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/InitDeclSpec.h"
 #include "ast/stmt/NamedBlock.h"
-#include "describe/ModuleXmlDescription.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
 #include "driver/Messages.h"
@@ -110,27 +109,6 @@ void countSelection(const SelectList* selection, size_t& indices, bool& partSele
 }
 
 } // namespace
-
-void ModuleRep::endModule()
-{
-    processDefparams();
-    if (!context() || !context()->session().createVerilogXml()) {
-        completeModule();
-        return;
-    }
-    // The description is gathered from the declarations; completion enters the variables of the
-    // named blocks, which join it before it is written. A module that fails to complete still
-    // gets the description of its declarations.
-    ModuleXmlExport description(*this);
-    try {
-        completeModule();
-    } catch (...) {
-        description.write();
-        throw;
-    }
-    description.addNamedBlockVariables();
-    description.write();
-}
 
 void ModuleRep::processDefparams()
 {

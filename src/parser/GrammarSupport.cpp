@@ -1,6 +1,7 @@
 // Helpers of the grammar actions: module header records and module completion.
 #include "parser/GrammarSupport.h"
 
+#include "module/FinishModule.h"
 #include "module/ModuleRep.h"
 #include "driver/CompilerOptions.h"
 #include "driver/Session.h"
@@ -49,7 +50,7 @@ void completeModule(ParseContext& context, AttributeList* attributes, const char
     if (ownedAttributes && !ownedAttributes->empty())
         module->attributes().insert(
             module->attributes().end(), ownedAttributes->begin(), ownedAttributes->end());
-    if (!context.keepParsedItems()) module->endModule();
+    if (!context.keepParsedItems()) finishModule(*module);
     ParseContext::clearUserFunctionNames();
 }
 
