@@ -16,13 +16,15 @@
 # absolute path of the private copy and "@HOME@" for the SORVANE_HOME of the run.
 # SORVANE_HOME is a private copy of the installation home that the build lays out beside the
 # compiler (<build>/home: configuration folder, standard headers, runtime headers and libraries).
-# "$VLXC_CORPUS_DIR" names the folder of real model sources beside the checkout, and
+# "$VLXC_CORPUS_DIR" names the folder of real model sources beside the checkout,
 # "$VLXC_LOAD_LIBRARY_C" the shared loader source (cli/load_library.c: loads a model library with
-# every symbol resolved and looks named functions up).
+# every symbol resolved and looks named functions up), and "$VLXC_FIXTURES_DIR" the cli/ folder
+# itself, where the files that several cases read lie beside the case folders
+# (stored_amp_design.sql: the stored design of a module amp with compiled C text).
 #
 # The command and the check run in a clean environment: only PATH, HOME, LANG, VLXC,
-# VLXC_CORPUS_DIR, VLXC_LOAD_LIBRARY_C and SORVANE_HOME are set (and the sanitizer settings in a sanitized run);
-# anything else a case needs, its cmd sets itself.
+# VLXC_CORPUS_DIR, VLXC_LOAD_LIBRARY_C, VLXC_FIXTURES_DIR and SORVANE_HOME are set (and the
+# sanitizer settings in a sanitized run); anything else a case needs, its cmd sets itself.
 #
 # A case marked needs_corpus is skipped (exit 77, which CTest reports as skipped) when the
 # corpus folder is absent, unless VLXC_REQUIRE_CORPUS=1, under which that is a failure.
@@ -53,7 +55,8 @@ built_home="$(dirname "$VLXC")/home"
 cp -R "$FIXTURE"/. "$work"/
 clean_env=(env -i "PATH=$PATH" "HOME=${HOME:-$home}" "LANG=${LANG:-C.UTF-8}"
            "VLXC=$VLXC" "VLXC_CORPUS_DIR=$VLXC_CORPUS_DIR" "SORVANE_HOME=$home"
-           "VLXC_LOAD_LIBRARY_C=$(cd "$(dirname "$0")" && pwd)/load_library.c")
+           "VLXC_LOAD_LIBRARY_C=$(cd "$(dirname "$0")" && pwd)/load_library.c"
+           "VLXC_FIXTURES_DIR=$(cd "$(dirname "$0")" && pwd)")
 # In a sanitized run (scripts/test.sh, build-san/) the sanitizer settings pass through, and the
 # reports go to files, so that a report fails the case even where its command discards stderr.
 reports="$tmp/sanitizer"

@@ -3,6 +3,8 @@
 // analysis, the module text compiled with the runtime stand-in; and the derivative code of
 // conditionals and ddx operators.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/SourceUnderTest.h"
+#include "../support/TextLines.h"
 #include "../support/ChildProcess.h"
 #include "../workdb/TempDirectory.h"
 
@@ -39,38 +41,14 @@ using scannertest::TempDir;
 using VLX::AnalogFunctionSpec;
 using VLX::ModuleRep;
 
-const char* const kDisciplines = "nature V_n; units = \"V\"; access = V; abstol = 1e-6; endnature "
-                                 "nature I_n; units = \"A\"; access = I; abstol = 1e-12; endnature "
-                                 "discipline electrical; potential V_n; flow I_n; enddiscipline\n";
-
-std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
+using testsupport::firstLine;
 
 // A source compiled through the end of its module: the module with its C text, or the first
 // line of the error.
-struct CompiledModule {
-    TempDir dir;
-    std::unique_ptr<ScanSession> session;
-    std::string error;
-    ModuleRep* module = nullptr;
-
+struct CompiledModule : testsupport::CompiledModule {
     explicit CompiledModule(const std::string& body, std::vector<std::string> options = {})
+        : testsupport::CompiledModule(body, std::move(options))
     {
-        dir.write("a.va",
-            std::string(kDisciplines) +
-                "module m(a, b);\ninout a, b;\n"
-                "electrical a, b;\n" +
-                body + "\nendmodule\n");
-        session = std::make_unique<ScanSession>(dir, std::move(options));
-        try {
-            if (session->context("a.va").parse() != 0) error = "parse failed";
-        } catch (const VLX::CompilerError& e) {
-            error = firstLine(e.what());
-        }
-        const auto& modules = session->unit().design()->modules();
-        if (modules.size() == 1) module = const_cast<ModuleRep*>(modules[0]);
     }
     AnalogFunctionSpec* function(const std::string& name) const
     {
@@ -93,10 +71,7 @@ struct CompiledModule {
     }
 };
 
-bool contains(const std::string& text, const std::string& piece)
-{
-    return text.find(piece) != std::string::npos;
-}
+using testsupport::contains;
 
 // The function texts of the module of the Done-when case: a real function of a real and an
 // integer input, an integer function, a limiter of three real inputs, a function with local

@@ -2,6 +2,8 @@
 // the saved device state and the output-variable table, as texts and as C that compiles,
 // links into a shared object and fills the module descriptor when loaded.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/SourceUnderTest.h"
+#include "../support/TextLines.h"
 #include "../support/ChildProcess.h"
 #include "../workdb/TempDirectory.h"
 
@@ -28,30 +30,11 @@ using scannertest::ScanSession;
 using scannertest::TempDir;
 using VLX::ModuleRep;
 
-const char* const kDisciplines = "nature V_n; units = \"V\"; access = V; abstol = 1e-6; endnature "
-                                 "nature I_n; units = \"A\"; access = I; abstol = 1e-12; endnature "
-                                 "discipline electrical; potential V_n; flow I_n; enddiscipline\n";
-
-// A source compiled through the end of its module.
-struct CompiledModule {
-    TempDir dir;
-    std::unique_ptr<ScanSession> session;
-    std::string error;
-    ModuleRep* module = nullptr;
-
+// A source compiled through the end of its module; its whole error text in fullError.
+struct CompiledModule : testsupport::CompiledModule {
     explicit CompiledModule(const std::string& body, std::vector<std::string> options = {})
+        : testsupport::CompiledModule(body, std::move(options))
     {
-        dir.write("a.va",
-            std::string(kDisciplines) + "module m(a, b);\ninout a, b;\nelectrical a, b;\n" + body +
-                "\nendmodule\n");
-        session = std::make_unique<ScanSession>(dir, std::move(options));
-        try {
-            if (session->context("a.va").parse() != 0) error = "parse failed";
-        } catch (const VLX::CompilerError& e) {
-            error = e.what();
-        }
-        const auto& modules = session->unit().design()->modules();
-        if (modules.size() == 1) module = const_cast<ModuleRep*>(modules[0]);
     }
     const std::string& text() const { return module->cText(); }
     std::string registration() const
@@ -69,10 +52,7 @@ std::unique_ptr<ModuleRep> bareModule()
     return module;
 }
 
-bool contains(const std::string& text, const std::string& piece)
-{
-    return text.find(piece) != std::string::npos;
-}
+using testsupport::contains;
 
 // The text between the head of the named function and the end of its body.
 std::string functionText(const std::string& text, const std::string& head)
@@ -167,7 +147,7 @@ TEST(LoadFunctionTest, BranchDdtIsLoadedByNeitherLoadButIdtIsLoadedByBoth)
 {
     CompiledModule c("analog begin\n  I(a, b) <+ ddt(1e-12 * V(a, b));\n"
                      "  I(a, b) <+ idt(V(a, b), 0);\nend");
-    ASSERT_TRUE(c.module) << c.error;
+    ASSERT_TRUE(c.module) << c.fullError;
     std::string load = functionText(c.text(), "_genericAnalogLoad(VLX_DeviceInst");
     std::string rhs = functionText(c.text(), "_genericAnalogLoadRHS(VLX_DeviceInst");
     std::string ddtName;
@@ -186,7 +166,7 @@ TEST(LoadFunctionTest, BranchDdtIsLoadedByNeitherLoadButIdtIsLoadedByBoth)
 TEST(LoadFunctionTest, RightHandSideComputesTheChargesItLoads)
 {
     CompiledModule c("analog begin\n  I(a, b) <+ ddt(2e-12 * V(a, b) + 1e-3 * ddt(V(a, b)));\nend");
-    ASSERT_TRUE(c.module) << c.error;
+    ASSERT_TRUE(c.module) << c.fullError;
     std::string rhs = functionText(c.text(), "_genericAnalogLoadRHS(VLX_DeviceInst");
     std::string charge, inner;
     for (const auto& entry : c.module->analogOperators())
@@ -270,7 +250,7 @@ TEST(RegistrationTest, NonAlgebraicContentsMask)
                  "1091"}, // q, set in the event and read outside it, is a memory state
          }) {
         CompiledModule m(c.body);
-        ASSERT_TRUE(m.module) << m.error;
+        ASSERT_TRUE(m.module) << m.fullError;
         EXPECT_TRUE(contains(
             m.registration(), std::string("pMD->nonAlgebraicContents = ") + c.mask + ";\n"))
             << c.body << m.registration();
@@ -281,7 +261,7 @@ TEST(RegistrationTest, AnalogFunctionsAddTheExportLines)
 {
     CompiledModule c("analog function real twice;\n input x; real x;\n twice = 2 * x;\n"
                      "endfunction\nanalog I(a, b) <+ twice(V(a, b));");
-    ASSERT_TRUE(c.module) << c.error;
+    ASSERT_TRUE(c.module) << c.fullError;
     const std::string mod = c.module->cName();
     EXPECT_TRUE(contains(c.registration(),
         "pMD->pDestroyDevice = " + mod + "_destroyInst;\npMD->numOfExportFuncs = 1;\n" +
@@ -374,7 +354,7 @@ TEST(DeviceStateTest, MemoryStatesInByteOrderEverywhere)
 TEST(DeviceStateTest, RestoreReleasesEverythingOnTheErrorReturn)
 {
     CompiledModule c("analog I(a, b) <+ idt(V(a, b), 0);");
-    ASSERT_TRUE(c.module) << c.error;
+    ASSERT_TRUE(c.module) << c.fullError;
     std::string restore =
         functionText(c.text(), c.module->cName() + "_restoreDeviceState(VLX_DeviceInst");
     EXPECT_TRUE(contains(restore,
@@ -397,7 +377,7 @@ TEST(OutputVariableTest, RowsOfDescribedVariables)
                      "(* description = \"not a desc\" *) real other;\n"
                      "(* desc = \"a string\" *) string label;\n"
                      "analog begin\n  q = V(a, b); n = 1; other = 2;\n  I(a, b) <+ q;\nend");
-    ASSERT_TRUE(c.module) << c.error;
+    ASSERT_TRUE(c.module) << c.fullError;
     const VLX::Symbol* q = c.module->findSymbol("q");
     const VLX::Symbol* n = c.module->findSymbol("n");
     ASSERT_TRUE(q && n);
@@ -481,7 +461,7 @@ TEST(DeviceModelLibraryTest, ModulesLinkLoadAndFillTheDescriptor)
     };
     for (const char* body : bodies) {
         CompiledModule c(body);
-        ASSERT_TRUE(c.module) << c.error;
+        ASSERT_TRUE(c.module) << c.fullError;
         std::string log;
         EXPECT_EQ(nullDescriptorPointers(c, log), 0) << body << "\n" << log;
     }
@@ -495,7 +475,7 @@ TEST(LoadFunctionTest, DdxResultsDifferentiateThroughTheVariablesTheyRead)
     // x by the unknown, read under the names the load code stores them in.
     CompiledModule c("real x, y;\nanalog begin\n  x = V(a, b);\n  y = ddx(x * x, V(a));\n"
                      "  I(a, b) <+ y;\nend");
-    ASSERT_TRUE(c.module) << c.error;
+    ASSERT_TRUE(c.module) << c.fullError;
     std::string load = functionText(c.text(), "_genericAnalogLoad(VLX_DeviceInst");
     VLX::Symbol* x = c.module->findSymbol("x");
     ASSERT_NE(x, nullptr);
@@ -514,8 +494,8 @@ TEST(LoadFunctionTest, InitialisedRealVariableKeepsItsDerivatives)
     // An initialiser in the declaration does not make a variable digital: x still carries its
     // derivative by the unknown of V(a, b) into the Jacobian of x * x.
     CompiledModule c("real x = 1.0;\nanalog begin\n  x = V(a, b);\n  I(a, b) <+ x * x;\nend");
-    ASSERT_TRUE(c.module) << c.error;
-    ASSERT_EQ(c.error, "");
+    ASSERT_TRUE(c.module) << c.fullError;
+    ASSERT_EQ(c.fullError, "");
     VLX::Symbol* x = c.module->findSymbol("x");
     ASSERT_NE(x, nullptr);
     EXPECT_NE(x->assignState(), 2);

@@ -2,6 +2,8 @@
 // functions, the array and vector set-up, the memory-state functions and the analog initial,
 // strobe and static-check functions; and the module text with them compiled with the runtime.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/SourceUnderTest.h"
+#include "../support/TextLines.h"
 #include "../support/ChildProcess.h"
 #include "../workdb/TempDirectory.h"
 
@@ -26,29 +28,13 @@ using scannertest::ScanSession;
 using scannertest::TempDir;
 using VLX::ModuleRep;
 
-const char* const kDisciplines = "nature V_n; units = \"V\"; access = V; abstol = 1e-6; endnature "
-                                 "nature I_n; units = \"A\"; access = I; abstol = 1e-12; endnature "
-                                 "discipline electrical; potential V_n; flow I_n; enddiscipline\n";
-
-// A whole module compiled through its end: the module with its C text, or the error's first line.
-struct Compiled {
-    TempDir dir;
-    std::unique_ptr<ScanSession> session;
-    std::string error;
-    ModuleRep* module = nullptr;
-
+// A whole module after the prelude, compiled through its end: the module with its C text, or the
+// error's first line.
+struct Compiled : testsupport::SourceUnderTest {
     explicit Compiled(const std::string& moduleText)
+        : SourceUnderTest(
+              std::string(testsupport::electricalPrelude()) + moduleText + "\n", FinishedModule)
     {
-        dir.write("a.va", std::string(kDisciplines) + moduleText + "\n");
-        session = std::make_unique<ScanSession>(dir);
-        try {
-            if (session->context("a.va").parse() != 0) error = "parse failed";
-        } catch (const VLX::CompilerError& e) {
-            std::string what = e.what();
-            error = what.substr(0, what.find('\n'));
-        }
-        const auto& modules = session->unit().design()->modules();
-        if (modules.size() == 1) module = const_cast<ModuleRep*>(modules[0]);
     }
     const std::string& text() const { return module->cText(); }
     const std::string& mod() const { return module->cName(); }
@@ -71,10 +57,7 @@ struct Compiled {
     std::string id(const char* name) const { return module->findSymbol(name)->cIdentifier(); }
 };
 
-bool contains(const std::string& text, const std::string& piece)
-{
-    return text.find(piece) != std::string::npos;
-}
+using testsupport::contains;
 
 bool before(const std::string& text, const std::string& first, const std::string& second)
 {

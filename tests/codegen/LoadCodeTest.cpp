@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/TextLines.h"
 #include "LoadHarness.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
@@ -22,10 +23,7 @@ using VLX::StatementRep;
 using loadtest::LoadHarness;
 using loadtest::LoadModule;
 
-bool contains(const std::string& text, const std::string& piece)
-{
-    return text.find(piece) != std::string::npos;
-}
+using testsupport::contains;
 
 size_t count(const std::string& text, const std::string& piece)
 {

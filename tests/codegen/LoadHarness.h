@@ -6,6 +6,8 @@
 #pragma once
 
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/SourceUnderTest.h"
+#include "../support/TextLines.h"
 #include "../support/ChildProcess.h"
 
 #include <dlfcn.h>
@@ -36,41 +38,18 @@ using scannertest::ScanSession;
 using scannertest::TempDir;
 using VLX::ModuleRep;
 
-inline const char* disciplines()
-{
-    return "nature V_n; units = \"V\"; access = V; abstol = 1e-6; endnature "
-           "nature I_n; units = \"A\"; access = I; abstol = 1e-12; endnature "
-           "discipline electrical; potential V_n; flow I_n; enddiscipline\n";
-}
-
-inline std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
+using testsupport::firstLine;
 
 // A module m(a, b) with electrical ports compiled through its end.
-struct LoadModule {
-    TempDir dir;
-    std::unique_ptr<ScanSession> session;
-    std::string error;
-    ModuleRep* module = nullptr;
-
+struct LoadModule : testsupport::SourceUnderTest {
+    // These are the texts of the statements themselves: the runs of invariant statements that
+    // the invariance optimisation wraps around them have tests of their own.
     explicit LoadModule(const std::string& body)
+        : SourceUnderTest(
+              std::string(testsupport::electricalPrelude()) + testsupport::twoPortModule(body),
+              FinishedModule, {},
+              [](CompilerSettings& settings) { settings.setInvarianceOptimization(false); })
     {
-        dir.write("a.va",
-            std::string(disciplines()) + "module m(a, b);\ninout a, b;\nelectrical a, b;\n" + body +
-                "\nendmodule\n");
-        session = std::make_unique<ScanSession>(dir);
-        // These are the texts of the statements themselves: the runs of invariant statements
-        // that the invariance optimisation wraps around them have tests of their own.
-        session->session().options().settings().setInvarianceOptimization(false);
-        try {
-            if (session->context("a.va").parse() != 0) error = "parse failed";
-        } catch (const VLX::CompilerError& e) {
-            error = firstLine(e.what());
-        }
-        const auto& modules = session->unit().design()->modules();
-        if (modules.size() == 1) module = const_cast<ModuleRep*>(modules[0]);
     }
     CompilerSettings& settings() { return session->session().options().settings(); }
     // The load text of the analog block, or the first line of the error it raises.

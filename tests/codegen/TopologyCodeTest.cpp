@@ -2,6 +2,8 @@
 // multiplicity block and loader calls, Jacobian handle requests, branch load resets and the
 // temperature refresh.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/SourceUnderTest.h"
+#include "../support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -24,37 +26,10 @@ using scannertest::ScanSession;
 using scannertest::TempDir;
 using VLX::ModuleRep;
 
-const char* const kDisciplines = "nature V_n; units = \"V\"; access = V; abstol = 1e-6; endnature "
-                                 "nature I_n; units = \"A\"; access = I; abstol = 1e-12; endnature "
-                                 "discipline electrical; potential V_n; flow I_n; enddiscipline\n";
-
 // A module m(a, b) with the body, compiled through the end of the module.
-struct CompiledModule {
-    TempDir dir;
-    std::unique_ptr<ScanSession> session;
-    std::string error;
-    ModuleRep* module = nullptr;
+using testsupport::CompiledModule;
 
-    explicit CompiledModule(const std::string& body, std::vector<std::string> options = {})
-    {
-        dir.write("a.va",
-            std::string(kDisciplines) + "module m(a, b);\ninout a, b;\nelectrical a, b;\n" + body +
-                "\nendmodule\n");
-        session = std::make_unique<ScanSession>(dir, std::move(options));
-        try {
-            if (session->context("a.va").parse() != 0) error = "parse failed";
-        } catch (const VLX::CompilerError& e) {
-            error = std::string(e.what()).substr(0, std::string(e.what()).find('\n'));
-        }
-        const auto& modules = session->unit().design()->modules();
-        if (modules.size() == 1) module = const_cast<ModuleRep*>(modules[0]);
-    }
-};
-
-bool contains(const std::string& text, const std::string& piece)
-{
-    return text.find(piece) != std::string::npos;
-}
+using testsupport::contains;
 
 const char* const kSwitchModule = R"(
 analog begin

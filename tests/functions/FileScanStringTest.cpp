@@ -2,6 +2,7 @@
 // conditional-operator builder, over calls parsed from small modules with declared variables;
 // the emitted code is compiled with gcc -c against the runtime headers.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/SourceUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -58,11 +59,8 @@ public:
         for (size_t i = 0; i < expressions.size(); ++i)
             attributes += (i ? ", v" : "v") + std::to_string(i) + " = " + expressions[i];
         dir_.write("input.va",
-            "nature V_n; units = \"V\"; access = V; abstol = 1e-6; endnature "
-            "nature I_n; units = \"A\"; access = I; abstol = 1e-12; endnature "
-            "discipline electrical; potential V_n; flow I_n; enddiscipline\n"
-            "(* " +
-                attributes + " *) module m(a); " + kDeclarations + " endmodule\n");
+            std::string(testsupport::electricalPrelude()) + "(* " + attributes +
+                " *) module m(a); " + kDeclarations + " endmodule\n");
         session_ = std::make_unique<ScanSession>(dir_, options);
         try {
             if (session_->context("input.va").parse() != 0) error_ = "parse failed";

@@ -2,6 +2,7 @@
 // regions), the loop construct's ownership of its targets, and how a region attaches its items
 // in a module.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/SourceUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,36 +28,9 @@ using treetext::tree;
 
 namespace {
 
-// One parsed module body: the first line of the error, or the module.
-struct Parsed {
-    TempDir dir;
-    std::unique_ptr<ScanSession> session;
-    std::string error;
-    const VLX::ModuleRep* module = nullptr;
-
-    explicit Parsed(const std::string& body)
-    {
-        dir.write("a.va", "module m(p, q);\n" + body + "\nendmodule\n");
-        session = std::make_unique<ScanSession>(dir);
-        try {
-            // The items stay as the grammar built them; the tests attach the regions.
-            ParseContext& parsing = session->context("a.va");
-            parsing.setKeepParsedItems(true);
-            if (parsing.parse() != 0) error = "parse failed";
-        } catch (const VLX::CompilerError& e) {
-            error = std::string(e.what()).substr(0, std::string(e.what()).find('\n'));
-        }
-        const auto& modules = session->unit().design()->modules();
-        if (modules.size() == 1) module = modules[0];
-    }
-    VLX::GramModuleItem* item(size_t index) const
-    {
-        if (module == nullptr || module->items() == nullptr || module->items()->size() <= index)
-            return nullptr;
-        return (*module->items())[index];
-    }
-    ParseContext* context() { return &session->context("a.va"); }
-};
+// One parsed module body: the first line of the error, or the module. The items stay as the
+// grammar built them; the tests attach the regions.
+using Parsed = testsupport::ParsedModule;
 
 // The construct of the region at the item, cast to the expected class.
 template <typename Construct>

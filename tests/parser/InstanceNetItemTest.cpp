@@ -2,6 +2,8 @@
 // connection expressions), ground items and digital net items, and the `wire` forms the
 // grammar reads.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/SourceUnderTest.h"
+#include "../support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -28,41 +30,11 @@ using treetext::tree;
 
 namespace {
 
-std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
+using testsupport::firstLine;
 
-// One parsed module body: the first line of the error, or the module.
-struct Parsed {
-    TempDir dir;
-    std::unique_ptr<ScanSession> session;
-    std::string error;
-    const VLX::ModuleRep* module = nullptr;
-
-    explicit Parsed(const std::string& body, std::vector<std::string> options = {})
-    {
-        dir.write("a.va", "module m(p, q);\n" + body + "\nendmodule\n");
-        session = std::make_unique<ScanSession>(dir, options);
-        try {
-            ParseContext& context = session->context("a.va");
-            // The items stay as the grammar built them.
-            context.setKeepParsedItems(true);
-            if (context.parse() != 0) error = "parse failed";
-        } catch (const VLX::CompilerError& e) {
-            error = firstLine(e.what());
-        }
-        const auto& modules = session->unit().design()->modules();
-        if (modules.size() == 1) module = modules[0];
-    }
-    VLX::GramModuleItem* item(size_t index) const
-    {
-        if (module == nullptr || module->items() == nullptr || module->items()->size() <= index)
-            return nullptr;
-        return (*module->items())[index];
-    }
-    ParseContext* context() { return &session->context("a.va"); }
-};
+// One parsed module body: the first line of the error, or the module. The items stay as the grammar
+// built them.
+using Parsed = testsupport::ParsedModule;
 
 std::string rangeText(const RangePair* range)
 {

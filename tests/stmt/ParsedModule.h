@@ -3,6 +3,7 @@
 // the statement of its analog block.
 #pragma once
 
+#include "../support/SourceUnderTest.h"
 #include "../support/TextLines.h"
 #include "../lexer/ScannerTestSupport.h"
 
@@ -36,32 +37,14 @@ std::string errorOf(Action action)
     return "";
 }
 
-struct ParsedModule {
-    TempDir dir;
-    std::unique_ptr<ScanSession> session;
-    std::string error;
-    VLX::ModuleRep* module = nullptr;
-
+struct ParsedModule : testsupport::SourceUnderTest {
+    // The natures and the discipline of electrical nets on the line before the module; the items
+    // stay as the grammar built them, and the tests declare them step by step.
     explicit ParsedModule(const std::string& body, std::vector<std::string> options = {})
+        : SourceUnderTest(std::string(testsupport::electricalPrelude()) + "module m;\n" + body +
+                  "\nendmodule\n",
+              ParsedItems, std::move(options))
     {
-        // The natures and the discipline of electrical nets, on the line before the module.
-        dir.write("a.va",
-            "nature V_n; units = \"V\"; access = V; abstol = 1e-6; endnature "
-            "nature I_n; units = \"A\"; access = I; abstol = 1e-12; endnature "
-            "discipline electrical; potential V_n; flow I_n; enddiscipline\n"
-            "module m;\n" +
-                body + "\nendmodule\n");
-        session = std::make_unique<ScanSession>(dir, std::move(options));
-        try {
-            // The items stay as the grammar built them; the tests declare them step by step.
-            ParseContext& parsing = session->context("a.va");
-            parsing.setKeepParsedItems(true);
-            if (parsing.parse() != 0) error = "parse failed";
-        } catch (const VLX::CompilerError& e) {
-            error = firstLine(e.what());
-        }
-        const auto& modules = session->unit().design()->modules();
-        if (modules.size() == 1) module = const_cast<VLX::ModuleRep*>(modules[0]);
     }
     ParseContext* context() { return &session->context("a.va"); }
 

@@ -1,6 +1,8 @@
 // Statements, events and system tasks as the grammar builds them from the analog blocks of
 // small modules.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/SourceUnderTest.h"
+#include "../support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -37,40 +39,21 @@ using treetext::tree;
 
 namespace {
 
-std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
+using testsupport::firstLine;
 
 // One parsed module whose body is the given text: the first line of its error, or the
 // statement of its first analog block.
-struct Parsed {
-    TempDir dir;
-    std::unique_ptr<ScanSession> session;
-    std::string error;
-    std::string fullError;
-    const VLX::ModuleRep* module = nullptr;
-
+struct Parsed : testsupport::SourceUnderTest {
     // Items are read as the grammar built them unless keepItems is false, which lets the
     // module replay and complete them at `endmodule`.
     explicit Parsed(
         const std::string& body, std::vector<std::string> options = {}, bool keepItems = true)
+        : SourceUnderTest(
+              "discipline electrical; domain continuous; enddiscipline module m(a, b);\n"
+              "electrical a, b;\n" +
+                  body + "\nendmodule\n",
+              keepItems ? ParsedItems : FinishedModule, std::move(options))
     {
-        dir.write("a.va",
-            "discipline electrical; domain continuous; enddiscipline module m(a, b);\n"
-            "electrical a, b;\n" +
-                body + "\nendmodule\n");
-        session = std::make_unique<ScanSession>(dir, options);
-        try {
-            ParseContext& parsing = session->context("a.va");
-            parsing.setKeepParsedItems(keepItems);
-            if (parsing.parse() != 0) error = "parse failed";
-        } catch (const VLX::CompilerError& e) {
-            error = firstLine(e.what());
-            fullError = e.what();
-        }
-        const auto& modules = session->unit().design()->modules();
-        if (modules.size() == 1) module = modules[0];
     }
     const VLX::GramAnalogBlockDecl* block() const
     {

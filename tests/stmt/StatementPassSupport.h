@@ -192,9 +192,6 @@ public:
 };
 
 // True when the text contains the part.
-inline bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
+using testsupport::contains;
 
 } // namespace stmttest

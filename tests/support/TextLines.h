@@ -1,4 +1,4 @@
-// Line helpers the tests share over error and message texts.
+// Line and piece helpers the tests share over error, message and C texts.
 #pragma once
 
 #include <string>
@@ -6,9 +6,9 @@
 namespace testsupport {
 
 // The first line of a text (the whole text when it has no line end).
-inline std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
+std::string firstLine(const std::string& text);
+
+// True when the piece occurs in the text.
+bool contains(const std::string& text, const std::string& piece);
 
 } // namespace testsupport
