@@ -186,8 +186,17 @@ bool ModuleDatabase::open(
             error = "Failed to open design database, invalid database file.";
             return false;
         }
+        // One read of the stored design: a compile that another run commits meanwhile is in it
+        // wholly or not at all, and the C texts are those of the structures read.
+        database.beginRead();
+        std::size_t first = descriptors.size();
         for (CppSQLite3Query files = database.selectAllFiles(); !files.eof(); files.nextRow())
             if (!readDesignFile(database, textField(files, 1), descriptors, error)) return false;
+        for (std::size_t i = first; i < descriptors.size(); ++i) {
+            int id = descriptors[i]->moduleId;
+            analogCodes_[id] = database.selectAnalogCode(id);
+        }
+        database.commit();
         return true;
     } catch (const CppSQLite3Exception& exception) {
         error = exception.errorMessage();

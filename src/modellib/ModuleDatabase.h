@@ -138,6 +138,8 @@ private:
     // was read before (its first tables stay filed); both live as long as the library.
     std::vector<std::unique_ptr<ModuleStructure>> structures_;
     std::vector<std::pair<NatureTable, DisciplineTable>> laterTables_;
+    // The C texts of the modules read by open, by row id: read with their structures.
+    std::map<int, std::string> analogCodes_;
 };
 
 // The 32 lower-case hexadecimal digits of the MD5 of the text.
