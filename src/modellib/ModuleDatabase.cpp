@@ -153,7 +153,13 @@ std::string ModuleDatabase::moduleFileName(
     if (!hashedNames_) {
         std::string name = "module_" + fileNameWord(descriptor.name);
         if (descriptor.moduleWord) name += "_" + fileNameWord(*descriptor.moduleWord);
-        return name + "_" + std::to_string(descriptor.moduleId);
+        name += "_" + std::to_string(descriptor.moduleId);
+        // File names have at most 255 bytes, and the build adds suffixes such as
+        // "_<compiler>.log": a longer name keeps its beginning and ends with the MD5 of the
+        // whole name.
+        if (name.size() > kMaxModuleFileName)
+            name = name.substr(0, kMaxModuleFileName - 33) + "_" + md5Hex(name);
+        return name;
     }
     if (fileHashes_.empty()) readFileHashes(database, fileHashes_);
     // A source path without a stored hash gives an empty hash part.

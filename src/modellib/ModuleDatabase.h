@@ -77,7 +77,10 @@ public:
     std::string analogFilesPath() const;
     std::string platformDirectory() const;
     std::string libraryFileName() const;
+    // The name of a module's files (C file, object, log) and the suffix of its registration
+    // function; never longer than kMaxModuleFileName.
     std::string moduleFileName(WorkDatabase& database, const ModuleDescriptor& descriptor);
+    static constexpr std::size_t kMaxModuleFileName = 200;
     std::string moduleFileNameWithSuffix(
         WorkDatabase& database, const ModuleDescriptor& descriptor, const std::string& suffix);
 
