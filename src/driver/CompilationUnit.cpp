@@ -2,6 +2,7 @@
 // compile, hash-listing, preprocess and protect passes over the unit's files.
 #include "driver/CompilationUnit.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 
@@ -16,7 +17,9 @@
 #include "lexer/Preprocessor.h"
 #include "module/Design.h"
 #include "parser/ParseContext.h"
+#include "workdb/CppSQLite3Exception.h"
 #include "workdb/SourceProtection.h"
+#include "workdb/WorkDatabase.h"
 
 CompilationUnit::CompilationUnit(Session* session) : session_(session)
 {
@@ -190,12 +193,28 @@ bool CompilationUnit::compile(bool overrideMode)
 {
     overrideMode_ = overrideMode;
     prepare();
-    bool ok = compileSources(sourceSet(true));
-    design_->storeAll(session_->workDatabase());
+    WorkDatabase& db = session_->workDatabase();
+    // Everything the compile writes (file rows, what the files define, dependencies, session
+    // keys) is one transaction: a run killed on the way leaves the work area as it was, and
+    // runs compiling the same file replace its rows one after the other, never interleaved.
+    WorkDatabaseWrite transaction(db);
+    bool ok = false;
+    try {
+        ok = compileSources(sourceSet(true));
+        design_->storeAll(db);
+    } catch (...) {
+        // A reported failure keeps what it recorded: a failing file without a hash and not
+        // compiled, or removed; the modules stored before a module that could not be stored.
+        try {
+            transaction.commit();
+        } catch (const CppSQLite3Exception& e) {
+            std::fprintf(stderr, "%d:%s\n", e.errorCode(), e.errorMessage());
+        }
+        throw;
+    }
     destroyDesign();
     const std::string& sessionName = session_->options().sessionName();
     if (!sessionName.empty()) {
-        WorkDatabase& db = session_->workDatabase();
         session_->status(2, "Adding sources to Session:%s.", sessionName.c_str());
         std::map<int, bool> fileIds;
         db.selectSessionFiles(sessionName, fileIds);
@@ -210,6 +229,7 @@ bool CompilationUnit::compile(bool overrideMode)
             }
         }
     }
+    transaction.commit();
     return ok;
 }
 

@@ -2,7 +2,13 @@
 // modules to build and has the library compile and link them.
 #include "driver/ModelLibraryBuild.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +22,54 @@ namespace {
 
 const char* const kRuleLine =
     "    ============================================================================\n";
+
+// The build lock of a work area: an exclusive advisory lock on a file beside the work database,
+// held from the reading of the stored design to the end of the link, so that the builds of
+// simultaneous runs never remove each other's objects or link over each other. A run that finds
+// the lock taken says so and waits. The lock ends with the process, also a killed one.
+class WorkAreaBuildLock {
+public:
+    WorkAreaBuildLock() = default;
+    WorkAreaBuildLock(const WorkAreaBuildLock&) = delete;
+    WorkAreaBuildLock& operator=(const WorkAreaBuildLock&) = delete;
+    ~WorkAreaBuildLock()
+    {
+        if (descriptor_ >= 0) ::close(descriptor_); // closing the file releases the lock
+    }
+
+    bool acquire(const std::string& path, std::string& error)
+    {
+        descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // Without the work area's folder there is no stored design to guard: reading it fails
+        // with its own message.
+        if (descriptor_ < 0 && errno == ENOENT) return true;
+        if (descriptor_ < 0) return failed("open", path, error);
+        if (lockFile(LOCK_EX | LOCK_NB)) return true;
+        if (errno != EWOULDBLOCK) return failed("take", path, error);
+        writeToStandardError(
+            "Waiting for the build of another run in this work area (lock " + path + ").\n");
+        if (lockFile(LOCK_EX)) return true;
+        return failed("take", path, error);
+    }
+
+private:
+    bool lockFile(int operation)
+    {
+        int result;
+        do result = ::flock(descriptor_, operation);
+        while (result != 0 && errno == EINTR);
+        return result == 0;
+    }
+
+    static bool failed(const char* what, const std::string& path, std::string& error)
+    {
+        error = std::string("Failed to ") + what + " the build lock of the work area: " + path +
+            "\n    error: " + std::strerror(errno);
+        return false;
+    }
+
+    int descriptor_ = -1;
+};
 
 } // namespace
 
@@ -45,7 +99,10 @@ bool buildModelLibrary()
     std::vector<std::unique_ptr<VLX::ModuleDescriptor>> descriptors;
     std::string errorText;
     bool answer = false;
-    if (!library->open(descriptors, errorText)) {
+    WorkAreaBuildLock lock;
+    if (!lock.acquire(library->databasePath() + "/build.lock", errorText)) {
+        writeToStandardError(errorText + "\n");
+    } else if (!library->open(descriptors, errorText)) {
         writeToStandardError(errorText + "\n");
     } else {
         std::vector<VLX::ModuleDescriptor*> selected;

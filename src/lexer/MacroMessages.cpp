@@ -87,6 +87,14 @@ void errMacroExpansionTooDeep(ParseContext* context, const std::string& name, in
             name.c_str(), limit));
 }
 
+void errMacroChainTooDeep(ParseContext* context, const std::string& name, int limit)
+{
+    error(context,
+        format("Macro expansion of '%s' is nested more than %d levels deep; at most %d macros "
+               "may use one another in a chain.",
+            name.c_str(), limit, limit));
+}
+
 void errMacroExpansionLoop(ParseContext* context, const std::string& name, int limit)
 {
     error(context,

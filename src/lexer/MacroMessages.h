@@ -19,6 +19,7 @@ namespace Macro {
 [[noreturn]] void errMacroNotDefined(ParseContext* context, const std::string& name);
 [[noreturn]] void errMacroExpansionTooDeep(
     ParseContext* context, const std::string& name, int limit);
+[[noreturn]] void errMacroChainTooDeep(ParseContext* context, const std::string& name, int limit);
 [[noreturn]] void errMacroExpansionLoop(ParseContext* context, const std::string& name, int limit);
 [[noreturn]] void errMacroExpansionTooLong(
     ParseContext* context, const std::string& name, int limit);

@@ -433,15 +433,25 @@ Preprocessor::ExpansionGuard::ExpansionGuard(
     Preprocessor& pp, ParseContext* context, const std::string& name)
     : m_pp(pp)
 {
-    if (m_pp.m_expansionDepth >= MaxExpansionDepth)
+    // Deep nesting alone is no loop: a chain of distinct macros (`define M2 `M1+1 ...) nests
+    // one level per macro. Past the depth that uses nest to in practice, a macro that is being
+    // expanded already reaches itself.
+    auto expanding = m_pp.m_expanding.find(name);
+    if (m_pp.m_expansionDepth >= MaxExpansionDepth && expanding != m_pp.m_expanding.end())
         VLX::Macro::errMacroExpansionTooDeep(context, name, MaxExpansionDepth);
+    if (m_pp.m_expansionDepth >= MaxChainDepth)
+        VLX::Macro::errMacroChainTooDeep(context, name, MaxChainDepth);
     if (m_pp.m_expansionDepth == 0) m_pp.m_outermostUse = name;
     ++m_pp.m_expansionDepth;
+    if (expanding == m_pp.m_expanding.end()) expanding = m_pp.m_expanding.emplace(name, 0).first;
+    ++expanding->second;
+    m_entry = expanding;
 }
 
 Preprocessor::ExpansionGuard::~ExpansionGuard()
 {
     --m_pp.m_expansionDepth;
+    if (--m_entry->second == 0) m_pp.m_expanding.erase(m_entry);
 }
 
 void Preprocessor::checkExpansionLength(ParseContext* context, size_t length) const

@@ -46,8 +46,11 @@ public:
     static constexpr int ArgumentStates = UseOpened | InArgument | ArgumentComma;
     static constexpr int OpenUseStates = UseOpened | InArgument;
 
-    // Nested expansions deeper than this end with an error (a macro that reaches itself).
+    // Nested expansions deeper than this that expand a macro already being expanded end with an
+    // error (a macro that reaches itself).
     static constexpr int MaxExpansionDepth = 200;
+    // Chains of distinct macros, each using the next, may nest this deep.
+    static constexpr int MaxChainDepth = 2000;
     // Expansions scanned again produce no line end, so a macro whose text uses itself again
     // (for instance -D A=`A) would be expanded on one line forever: more uses than this on one
     // source line end with an error.
@@ -122,6 +125,7 @@ public:
 
     private:
         Preprocessor& m_pp;
+        std::map<std::string, int>::iterator m_entry;
     };
 
 private:
@@ -146,6 +150,8 @@ private:
     // run-wide) so that one unit's preprocessor going away never pulls definitions from another's.
     std::vector<std::unique_ptr<VLX::Macro::Definition>> m_definitions;
     int m_expansionDepth = 0;
+    // The macros being expanded, with the number of their nested expansions.
+    std::map<std::string, int> m_expanding;
     // The name of the outermost use being expanded (for the too-long error).
     std::string m_outermostUse;
     // Top-level uses counted on the current source line (file name and line).

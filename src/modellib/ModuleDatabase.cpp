@@ -153,7 +153,13 @@ std::string ModuleDatabase::moduleFileName(
     if (!hashedNames_) {
         std::string name = "module_" + fileNameWord(descriptor.name);
         if (descriptor.moduleWord) name += "_" + fileNameWord(*descriptor.moduleWord);
-        return name + "_" + std::to_string(descriptor.moduleId);
+        name += "_" + std::to_string(descriptor.moduleId);
+        // File names have at most 255 bytes, and the build adds suffixes such as
+        // "_<compiler>.log": a longer name keeps its beginning and ends with the MD5 of the
+        // whole name.
+        if (name.size() > kMaxModuleFileName)
+            name = name.substr(0, kMaxModuleFileName - 33) + "_" + md5Hex(name);
+        return name;
     }
     if (fileHashes_.empty()) readFileHashes(database, fileHashes_);
     // A source path without a stored hash gives an empty hash part.
@@ -186,8 +192,17 @@ bool ModuleDatabase::open(
             error = "Failed to open design database, invalid database file.";
             return false;
         }
+        // One read of the stored design: a compile that another run commits meanwhile is in it
+        // wholly or not at all, and the C texts are those of the structures read.
+        database.beginRead();
+        std::size_t first = descriptors.size();
         for (CppSQLite3Query files = database.selectAllFiles(); !files.eof(); files.nextRow())
             if (!readDesignFile(database, textField(files, 1), descriptors, error)) return false;
+        for (std::size_t i = first; i < descriptors.size(); ++i) {
+            int id = descriptors[i]->moduleId;
+            analogCodes_[id] = database.selectAnalogCode(id);
+        }
+        database.commit();
         return true;
     } catch (const CppSQLite3Exception& exception) {
         error = exception.errorMessage();

@@ -77,7 +77,10 @@ public:
     std::string analogFilesPath() const;
     std::string platformDirectory() const;
     std::string libraryFileName() const;
+    // The name of a module's files (C file, object, log) and the suffix of its registration
+    // function; never longer than kMaxModuleFileName.
     std::string moduleFileName(WorkDatabase& database, const ModuleDescriptor& descriptor);
+    static constexpr std::size_t kMaxModuleFileName = 200;
     std::string moduleFileNameWithSuffix(
         WorkDatabase& database, const ModuleDescriptor& descriptor, const std::string& suffix);
 
@@ -138,6 +141,8 @@ private:
     // was read before (its first tables stay filed); both live as long as the library.
     std::vector<std::unique_ptr<ModuleStructure>> structures_;
     std::vector<std::pair<NatureTable, DisciplineTable>> laterTables_;
+    // The C texts of the modules read by open, by row id: read with their structures.
+    std::map<int, std::string> analogCodes_;
 };
 
 // The 32 lower-case hexadecimal digits of the MD5 of the text.

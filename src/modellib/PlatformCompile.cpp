@@ -345,7 +345,9 @@ bool ModuleDatabase::writeModuleSource(
     std::string fileName = moduleFileName(database, descriptor);
     std::string text = "#include \"VLX_Interface.h\"\n#include \"VLX_Version.h\"\n"
                        "#include \"VLX_SupportLib.h\"\n";
-    text += database.selectAnalogCode(descriptor.moduleId);
+    auto stored = analogCodes_.find(descriptor.moduleId);
+    text += stored != analogCodes_.end() ? stored->second
+                                         : database.selectAnalogCode(descriptor.moduleId);
     text += "\n#if defined __cplusplus\nextern \"C\" {\n#endif\n\n";
     text += "#ifndef _WIN32\nvoid registerCallbacks_" + fileName +
         "(VLX_ModuleDescriptor* pMD)\n{\n    registerCallbacks(pMD);\n}\n";

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "describe/StructureWriter.h"
+#include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
@@ -41,13 +42,17 @@ void ModuleRep::store(WorkDatabase& database)
     checkCompactModelEligibility();
     std::string structure = moduleStructureText(*this, isCompactModel());
     const std::string moduleName = name() ? name() : "";
-    if (!hasBehaviour()) {
-        database.insertModule(fileId(), moduleName, structure, nullptr);
-        return;
+    std::string code;
+    if (hasBehaviour()) {
+        code = cText_;
+        genRegisterCallbacks(code);
     }
-    std::string code = cText_;
-    genRegisterCallbacks(code);
-    database.insertModule(fileId(), moduleName, structure, code.c_str());
+    // The database error is on standard error already; the file must not count as compiled
+    // without this module.
+    if (database.insertModule(
+            fileId(), moduleName, structure, hasBehaviour() ? code.c_str() : nullptr) < 0)
+        raiseErrorAtName(context(), name(), "Unable to store %s '%s' in the work database.",
+            "module", moduleName.c_str());
 }
 
 } // namespace VLX

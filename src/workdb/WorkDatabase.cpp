@@ -9,6 +9,8 @@
 #include "workdb/Base64.h"
 #include "workdb/SourceProtection.h"
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -220,6 +222,61 @@ void WorkDatabase::close()
 }
 
 // ---------------------------------------------------------------------------------------------
+// Transactions
+
+void WorkDatabase::beginWrite()
+{
+    db_.execDML("BEGIN IMMEDIATE;");
+}
+
+void WorkDatabase::beginRead()
+{
+    db_.execDML("BEGIN;");
+}
+
+bool WorkDatabase::inTransaction() const
+{
+    return db_.isOpen() && sqlite3_get_autocommit(db_.handle()) == 0;
+}
+
+void WorkDatabase::commit()
+{
+    // After a failed statement SQLite may have rolled the whole transaction back, and the
+    // statements since then were committed one by one: the work of the transaction is lost.
+    if (!inTransaction())
+        throw CppSQLite3Exception(CPPSQLITE_ERROR,
+            "The work database transaction was rolled back after an error; nothing was stored.");
+    db_.execDML("COMMIT;");
+}
+
+void WorkDatabase::rollback()
+{
+    if (!inTransaction()) return;
+    try {
+        db_.execDML("ROLLBACK;");
+    } catch (const CppSQLite3Exception& e) {
+        // The error that led here is the one reported; this one is told as well.
+        reportWorkDatabaseError(e);
+    }
+}
+
+WorkDatabaseWrite::WorkDatabaseWrite(WorkDatabase& database) : database_(database)
+{
+    database_.beginWrite();
+}
+
+WorkDatabaseWrite::~WorkDatabaseWrite()
+{
+    if (open_) database_.rollback();
+}
+
+void WorkDatabaseWrite::commit()
+{
+    database_.commit();
+    open_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Inserts
 
 int WorkDatabase::runInsert(CppSQLite3Statement& statement)
@@ -242,15 +299,13 @@ int WorkDatabase::insertFile(const std::string& path, const char* hash)
     }
 }
 
-void WorkDatabase::insertModule(
+int WorkDatabase::insertModule(
     int fileId, const std::string& name, const std::string& structure, const char* cCode)
 {
     bool protect = secured_;
     if (!protect) protect = isEncryptedSourceName(selectFilePath(fileId).c_str());
-    if (protect)
-        insertModuleProtected(fileId, name, structure, cCode);
-    else
-        insertModulePlain(fileId, name, structure, cCode);
+    if (protect) return insertModuleProtected(fileId, name, structure, cCode);
+    return insertModulePlain(fileId, name, structure, cCode);
 }
 
 int WorkDatabase::storeModuleRow(

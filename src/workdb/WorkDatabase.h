@@ -37,7 +37,7 @@ public:
     // keep a row.
     int insertFile(const std::string& path, const char* hash = nullptr);
     // cCode may be null (module without C text).
-    void insertModule(
+    int insertModule(
         int fileId, const std::string& name, const std::string& structure, const char* cCode);
     int insertModulePlain(
         int fileId, const std::string& name, const std::string& structure, const char* cCode);
@@ -85,6 +85,19 @@ public:
     // Removes the file and, first, every file that depends on it, recursively.
     int deleteFile(int fileId);
 
+    // --- transactions
+    // Write transaction: takes the write lock at once (waiting for it as every statement
+    // waits), so that two runs never both read and then write. Throws CppSQLite3Exception.
+    void beginWrite();
+    // Read transaction: the queries until the commit see one state of the database.
+    void beginRead();
+    // Ends the transaction. A transaction that SQLite has rolled back already (after a failed
+    // statement) cannot commit: that throws, naming the lost transaction.
+    void commit();
+    // Ends the transaction without its changes; nothing when none is open. Never throws.
+    void rollback();
+    bool inTransaction() const;
+
     CppSQLite3DB& connection() { return db_; }
 
 private:
@@ -105,4 +118,20 @@ private:
     bool open_ = false;
     bool secured_ = false;
     CppSQLite3Statement statements_[kStatementSlots];
+};
+
+// The write transaction of a scope: begun at construction, rolled back at the end of the scope
+// unless committed.
+class WorkDatabaseWrite {
+public:
+    explicit WorkDatabaseWrite(WorkDatabase& database);
+    WorkDatabaseWrite(const WorkDatabaseWrite&) = delete;
+    WorkDatabaseWrite& operator=(const WorkDatabaseWrite&) = delete;
+    ~WorkDatabaseWrite();
+
+    void commit();
+
+private:
+    WorkDatabase& database_;
+    bool open_ = true;
 };

@@ -70,6 +70,18 @@ FrontEndRun::FrontEndRun()
     directory_ = buffer.data();
     home_ = directory_ + "/home";
     fs::create_directories(home_ + "/config");
+    // The standard headers of the installation home, so that inputs including them (as nearly
+    // every model does) get past the include to the parser.
+    const fs::path headers = home_ + "/verilogams/include";
+    fs::create_directories(headers);
+    std::error_code failure;
+    fs::copy(VLXC_STANDARD_HEADERS_DIR, headers,
+        fs::copy_options::recursive | fs::copy_options::overwrite_existing, failure);
+    if (failure || !fs::exists(headers / "disciplines.vams")) {
+        std::fprintf(stderr, "vlxc-fuzz: cannot copy the standard headers of %s: %s\n",
+            VLXC_STANDARD_HEADERS_DIR, failure.message().c_str());
+        std::abort();
+    }
     fs::current_path(directory_);
 }
 

@@ -9,7 +9,8 @@
 
 class FrontEndRun {
 public:
-    // Creates the private directory (with an empty installation home) and changes into it.
+    // Creates the private directory (with an installation home holding the standard headers and
+    // an empty configuration folder) and changes into it.
     FrontEndRun();
     ~FrontEndRun();
     FrontEndRun(const FrontEndRun&) = delete;

@@ -382,6 +382,43 @@ TEST_F(WorkDatabaseTest, InsertFailuresAnswerMinusOneAndStatementsStayUsable)
     EXPECT_EQ(2, indexed.insertFile("/src/b.va"));
 }
 
+TEST_F(WorkDatabaseTest, WriteScopesStoreAllOrNothing)
+{
+    auto modulesSeenByAnotherRun = [this] {
+        CppSQLite3DB other;
+        other.open(dir.file("work.db").c_str());
+        return other.execScalar("select count(*) from modules");
+    };
+    // A scope left by an exception stores none of its rows.
+    try {
+        WorkDatabaseWrite write(db);
+        int id = db.insertFile("/src/a.va");
+        db.insertModule(id, "m1", "s", "c");
+        db.insertModule(id, "m2", "s", "c");
+        throw 1;
+    } catch (int) {
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(0, count("select count(*) from files"));
+    // Until the commit, another connection sees none of the rows; then all of them.
+    {
+        WorkDatabaseWrite write(db);
+        int id = db.insertFile("/src/a.va");
+        db.insertModule(id, "m1", "s", "c");
+        db.insertModule(id, "m2", "s", "c");
+        EXPECT_TRUE(db.inTransaction());
+        EXPECT_EQ(0, modulesSeenByAnotherRun());
+        write.commit();
+    }
+    EXPECT_EQ(2, modulesSeenByAnotherRun());
+    // A transaction that SQLite has ended already cannot commit: its rows are gone.
+    WorkDatabaseWrite write(db);
+    db.insertModule(1, "m3", "s", "c");
+    db.connection().execDML("ROLLBACK;");
+    EXPECT_THROW(write.commit(), CppSQLite3Exception);
+    EXPECT_EQ(2, count("select count(*) from modules"));
+}
+
 TEST_F(WorkDatabaseTest, QueriesOnAClosedDatabaseThrow)
 {
     db.close();

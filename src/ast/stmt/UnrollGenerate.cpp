@@ -163,6 +163,18 @@ StatementRep* expandGenerateStatement(ParseContext* context, const char* indexNa
             "The combination of start/stop/step = (%d, %d, %d) is invalid.", first, last,
             increment);
 
+    // Every copy is a statement tree of its own: a bound far past any real model is refused
+    // before memory runs out.
+    const long long copies = (first < last ? last - static_cast<long long>(first)
+                                           : first - static_cast<long long>(last)) /
+            (increment < 0 ? -static_cast<long long>(increment) : increment) +
+        1;
+    if (copies > kMaxGenerateCopies)
+        raiseErrorAtName(context, indexName,
+            "The generate statement over '%s' makes %lld copies of its body; at most %d are "
+            "allowed.",
+            indexName, copies, kMaxGenerateCopies);
+
     std::deque<std::string>& indices = context->session().generateIndexStack();
     for (const std::string& index : indices)
         if (index == indexName)

@@ -10,6 +10,9 @@ class GenericExpr;
 class ModuleRep;
 class StatementRep;
 
+// A generate statement makes at most this many copies of its body; more is an error.
+constexpr int kMaxGenerateCopies = 10000;
+
 // The statement that replaces the generate statement: a block of copies, or a blank statement
 // when a bound is static but not a literal. Neither the expressions nor the body are taken
 // over; the caller owns the result.
