@@ -45,9 +45,15 @@ void ModuleRep::store(WorkDatabase& database)
         database.insertModule(fileId(), moduleName, structure, nullptr);
         return;
     }
-    std::string code = cText_;
-    genRegisterCallbacks(code);
-    database.insertModule(fileId(), moduleName, structure, code.c_str());
+    // The stored code is the C text with the callback registration after it: appended in
+    // place for the store and taken off again, so that the long text is not copied.
+    struct CallbackTail {
+        std::string& text;
+        std::size_t length;
+        ~CallbackTail() { text.resize(length); }
+    } tail {cText_, cText_.size()};
+    genRegisterCallbacks(cText_);
+    database.insertModule(fileId(), moduleName, structure, cText_.c_str());
 }
 
 } // namespace VLX
