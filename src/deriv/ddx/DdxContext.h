@@ -70,6 +70,8 @@ private:
     bool hasBlockFor(const NameKey& names) const;
     std::shared_ptr<TempReg> makeTempReg(
         int number, int resultType, const QuantityList& quantities);
+    std::shared_ptr<TempReg> makeNamedTempReg(
+        const std::string& name, int number, int resultType, const QuantityList& quantities);
     bool isZeroOperation(const ElemOp& operation) const;
     std::shared_ptr<TempReg> aliasOf(const DdxAssignment& assignment) const;
     void foldAliases(DdxCodeBlock& block);

@@ -20,7 +20,12 @@ std::string TempReg::toCText() const
 
 StackValuePtr TempReg::derivative(const Differentiator& by)
 {
-    return context_->derivativeTemp(*this, by);
+    std::string name = by.name();
+    for (const auto& known : derivatives_)
+        if (known.first == name) return known.second;
+    StackValuePtr value = context_->derivativeTemp(*this, by);
+    derivatives_.emplace_back(std::move(name), value);
+    return value;
 }
 
 void TempReg::becomeAliasOf(const TempReg& other)
@@ -30,6 +35,8 @@ void TempReg::becomeAliasOf(const TempReg& other)
     context_ = other.context_;
     quantities_ = other.quantities_;
     zero_ = other.zero_;
+    // Under its new identity the temporary's derivatives are those of the other one.
+    derivatives_.clear();
 }
 
 } // namespace VLX
