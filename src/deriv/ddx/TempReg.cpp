@@ -8,8 +8,12 @@ namespace VLX {
 
 std::string makeTempName(int number, const QuantityList& quantities)
 {
-    std::string name = "t" + std::to_string(number);
-    for (const Differentiator* quantity : quantities) name += "_d" + quantity->name();
+    std::string name = "t";
+    name += std::to_string(number);
+    for (const Differentiator* quantity : quantities) {
+        name += "_d";
+        name += quantity->name();
+    }
     return name;
 }
 
