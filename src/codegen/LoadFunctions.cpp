@@ -123,7 +123,7 @@ void ModuleRep::genLoadBody(std::string& text)
     genMemoryStateRestore(text);
     text += "\n\n";
     genTemperatureRefresh(text);
-    text += blockText;
+    appendLongText(text, blockText);
     genIntrinsicBranchLoads(text, true);
     text += "\n\n    /* Operator branch load */\n";
     for (const auto& entry : operators_) {
@@ -210,7 +210,8 @@ void ModuleRep::genLoadRhsBody(std::string& text)
     genMemoryStateRestore(text);
     text += "\n\n";
     genTemperatureRefresh(text);
-    text += blockText + "\n";
+    appendLongText(text, blockText);
+    text += "\n";
     genIntrinsicBranchLoads(text, false);
     text += "\n\n    /* Operator branch load */\n";
     for (const auto& entry : operators_) {

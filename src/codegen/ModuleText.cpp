@@ -48,7 +48,7 @@ void ModuleRep::generateCText(const CompilerSettings& settings)
     cText_.clear();
     cText_.reserve(kTextReserve);
     cText_ = genHeaderPart(settings);
-    cText_ += genBodyPart(settings);
+    appendBodyPart(settings, cText_);
 }
 
 void ModuleRep::genStaticPrototypes(std::string& text) const
@@ -96,9 +96,15 @@ std::string ModuleRep::genHeaderPart(const CompilerSettings& settings)
 
 std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
 {
-    (void)settings;
     std::string text;
     text.reserve(kTextReserve);
+    appendBodyPart(settings, text);
+    return text;
+}
+
+void ModuleRep::appendBodyPart(const CompilerSettings& settings, std::string& text)
+{
+    (void)settings;
     genChildModuleDefNames(text);
     genInitVarArrays(text);
     genVariableInitFunctions(text);
@@ -143,7 +149,6 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
     genSaveRestoreDeviceState(text);
     appendAnalogFunctions(*this, text);
     genCheckVectorIndices(text);
-    return text;
 }
 
 void ModuleRep::notePendingName(const std::string& storageText)

@@ -85,8 +85,7 @@ FlowContext::FlowContext(VLX::ModuleRep* module, int level) : module_(module), l
 
 FlowContext::FlowContext(FlowContext& parent, bool isStatic)
     : module_(parent.module_), level_(parent.level_), isStatic_(isStatic), parent_(&parent),
-      variables_(parent.variables_), reads_(parent.reads_), memoryStates_(parent.memoryStates_),
-      initVariables_(parent.initVariables_)
+      memoryStates_(parent.memoryStates_), initVariables_(parent.initVariables_)
 {
 }
 
@@ -100,8 +99,18 @@ bool FlowContext::minimizeMemory() const
 
 const FlowContext::VariableRecord* FlowContext::findVariable(const std::string& name) const
 {
-    auto found = variables_.find(name);
-    return found == variables_.end() ? nullptr : &found->second;
+    for (const FlowContext* context = this; context != nullptr; context = context->parent_) {
+        auto found = context->variables_.find(name);
+        if (found != context->variables_.end()) return &found->second;
+    }
+    return nullptr;
+}
+
+bool FlowContext::hasRead(const std::string& name) const
+{
+    for (const FlowContext* context = this; context != nullptr; context = context->parent_)
+        if (context->reads_.count(name) != 0) return true;
+    return false;
 }
 
 int FlowContext::assignKindOf(const std::string& name) const
@@ -115,8 +124,14 @@ void FlowContext::recordVariable(const std::string& name, int kind, bool definit
     if (parent_ != nullptr) touched_.insert(name);
     auto found = variables_.find(name);
     if (found == variables_.end()) {
-        variables_[name] = {kind, definite && kind != 2, isStatic};
-        return;
+        // A record the context sees through its parents becomes its own before it changes.
+        const VariableRecord* inherited =
+            parent_ != nullptr ? parent_->findVariable(name) : nullptr;
+        if (inherited == nullptr) {
+            variables_[name] = {kind, definite && kind != 2, isStatic};
+            return;
+        }
+        found = variables_.emplace(name, *inherited).first;
     }
     VariableRecord& record = found->second;
     if (definite) {
@@ -143,8 +158,7 @@ void FlowContext::recordAssignment(
     if (isFunctionTemporary(name)) return;
     const VariableRecord* record = findVariable(name);
     if (level_ == 2 && !isMemoryState(name)) {
-        if (reads_.count(name) != 0 &&
-            (record == nullptr || record->assignKind == 2 || !record->definite))
+        if (hasRead(name) && (record == nullptr || record->assignKind == 2 || !record->definite))
             addMemoryState(name);
         if (parent_ == nullptr && !isStatic_) initVariables_->erase(name);
     }
@@ -288,7 +302,7 @@ void FlowContext::mergeBranchVariables(
                     addMemoryState(name);
                     initVariables_->erase(name);
                 }
-            } else if (everyBranch && parent_ == nullptr && reads_.count(name) == 0) {
+            } else if (everyBranch && parent_ == nullptr && !hasRead(name)) {
                 initVariables_->erase(name);
             }
         }
@@ -302,7 +316,7 @@ void FlowContext::mergeIntoParent()
 {
     if (parent_ == nullptr) return;
     for (const std::string& name : touched_) {
-        if (parent_->findVariable(name) != nullptr || parent_->reads_.count(name) != 0) continue;
+        if (parent_->findVariable(name) != nullptr || parent_->hasRead(name)) continue;
         auto found = initVariables_->find(name);
         if (found == initVariables_->end())
             initVariables_->emplace(name, InitVariable {level_, false});

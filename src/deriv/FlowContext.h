@@ -63,11 +63,14 @@ public:
     bool minimizeMemory() const;
 
     // --- Records --------------------------------------------------------------------------
+    // A child context sees the records and reads of its parents and keeps only what it adds or
+    // changes itself; the parents do not change while a child is in use.
     const VariableRecord* findVariable(const std::string& name) const;
     void setVariable(const std::string& name, const VariableRecord& record)
     {
         variables_[name] = record;
     }
+    // The records of this context itself: of a module-level context, all of them.
     const std::map<std::string, VariableRecord>& variables() const { return variables_; }
     void clearVariables() { variables_.clear(); }
     // 0 when the variable has no record.
@@ -90,6 +93,9 @@ public:
     // A read of the name, and whether the variable was definitely assigned there.
     void noteRead(const std::string& name, bool definitelyAssigned);
     void noteReadsFrom(const PendingReads& pending);
+    // Whether the name was read here or, for a child, in its parents.
+    bool hasRead(const std::string& name) const;
+    // The reads of this context itself: of a module-level context, all of them.
     const std::set<std::string>& reads() const { return reads_; }
     // Reads made in this child, with their flags; the first read of a name wins.
     const PendingReads& pendingReads() const { return pendingReads_; }

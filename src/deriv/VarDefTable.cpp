@@ -1,6 +1,8 @@
 // Reaching-definition tables of the data-flow pass.
 #include "deriv/VarDefTable.h"
 
+#include <algorithm>
+
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/StatementRep.h"
@@ -204,10 +206,26 @@ void VarDefTable::setUnion(const VarDefTable& first, const VarDefTable& second)
 {
     // The names of the first take its sets, then the second's are added to the names of
     // either; the names of neither keep theirs.
-    std::vector<bool> fromFirst;
+    if (names_ != nullptr && first.names_ == names_ && second.names_ == names_) {
+        // Copies of one walk number their names alike: no name needs looking up.
+        const auto& ours = first.entries_;
+        const auto& theirs = second.entries_;
+        if (entries_.size() < std::max(ours.size(), theirs.size()))
+            entries_.resize(std::max(ours.size(), theirs.size()));
+        for (size_t number = 0; number < ours.size(); ++number)
+            if (ours[number]) entries_[number] = ours[number];
+        for (size_t number = 0; number < theirs.size(); ++number) {
+            if (!theirs[number]) continue;
+            bool inFirst = number < ours.size() && ours[number];
+            entries_[number] = inFirst ? unionOf(entries_[number], theirs[number]) : theirs[number];
+        }
+        return;
+    }
+    std::vector<bool> fromFirst(first.entries_.size());
     forEachOf(first, [this, &fromFirst](size_t number, const SharedDefinitions& definitions) {
         slot(number) = definitions;
-        if (number >= fromFirst.size()) fromFirst.resize(number + 1);
+        if (number >= fromFirst.size())
+            fromFirst.resize(std::max(number + 1, 2 * fromFirst.size()));
         fromFirst[number] = true;
     });
     forEachOf(second, [this, &fromFirst](size_t number, const SharedDefinitions& definitions) {

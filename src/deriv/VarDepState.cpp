@@ -2,7 +2,6 @@
 #include "deriv/VarDepState.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "codegen/expr/TempNameRegistry.h"
 #include "driver/Messages.h"
@@ -18,15 +17,9 @@ bool isRealKind(int kind)
     return kind == 10 || kind == 16;
 }
 
-// The first entry whose symbol is not before the given one.
-template <class Entries>
-auto lowerBound(Entries& entries, const Symbol* symbol)
-{
-    return std::lower_bound(
-        entries.begin(), entries.end(), symbol, [](const auto& entry, const Symbol* key) {
-            return std::less<const Symbol*>()(entry.first, key);
-        });
-}
+// The next free slot of the dependency states: a symbol keeps the slot it was given for the
+// rest of the run.
+int nextVarDepStateSlot = 0;
 
 } // namespace
 
@@ -54,7 +47,7 @@ void mergeDependencyLevels(DependencyLevelMap& into, const DependencyLevelMap& f
 
 VarDepState::VarDepState(TempNameRegistry* owner, const VarDepState* copyFrom) : owner_(owner)
 {
-    if (copyFrom) facts_ = copyFrom->facts_;
+    if (copyFrom) chunks_ = copyFrom->chunks_;
 }
 
 void VarDepState::registerDerivativeNames(const Symbol* symbol, const DependencyLevelMap& map)
@@ -76,10 +69,20 @@ void VarDepState::registerStimulusNames(const Symbol* symbol, const StimulusName
         insertName(owner_->declaredNames(), symbol->cIdentifier() + "_d_" + name);
 }
 
+const VarDepState::Entry* VarDepState::entryOf(const Symbol* symbol) const
+{
+    int slot = symbol != nullptr ? symbol->flowSlot() : -1;
+    if (slot < 0) return nullptr;
+    std::size_t chunk = static_cast<std::size_t>(slot) / kChunkSlots;
+    if (chunk >= chunks_.size() || !chunks_[chunk]) return nullptr;
+    const Entry& entry = chunks_[chunk]->slots[static_cast<std::size_t>(slot) % kChunkSlots];
+    return entry.second ? &entry : nullptr;
+}
+
 const VarDepState::Facts* VarDepState::factsOf(const Symbol* symbol) const
 {
-    auto found = lowerBound(facts_, symbol);
-    return found != facts_.end() && found->first == symbol ? found->second.get() : nullptr;
+    const Entry* entry = entryOf(symbol);
+    return entry != nullptr ? entry->second.get() : nullptr;
 }
 
 VarDepState::Facts VarDepState::copyOf(const Symbol* symbol) const
@@ -90,17 +93,20 @@ VarDepState::Facts VarDepState::copyOf(const Symbol* symbol) const
 
 void VarDepState::store(const Symbol* symbol, Facts facts)
 {
-    auto found = lowerBound(facts_, symbol);
-    bool present = found != facts_.end() && found->first == symbol;
-    if (facts.empty()) {
-        if (present) facts_.erase(found);
-        return;
-    }
-    auto shared = std::make_shared<const Facts>(std::move(facts));
-    if (present)
-        found->second = std::move(shared);
+    bool present = entryOf(symbol) != nullptr;
+    if (facts.empty() && !present) return;
+    if (symbol->flowSlot() < 0) symbol->setFlowSlot(nextVarDepStateSlot++);
+    std::size_t slot = static_cast<std::size_t>(symbol->flowSlot());
+    std::size_t index = slot / kChunkSlots;
+    if (chunks_.size() <= index) chunks_.resize(index + 1);
+    auto chunk =
+        chunks_[index] ? std::make_shared<Chunk>(*chunks_[index]) : std::make_shared<Chunk>();
+    Entry& entry = chunk->slots[slot % kChunkSlots];
+    if (facts.empty())
+        entry = Entry();
     else
-        facts_.insert(found, Entry(symbol, std::move(shared)));
+        entry = Entry(symbol, std::make_shared<const Facts>(std::move(facts)));
+    chunks_[index] = std::move(chunk);
 }
 
 void VarDepState::addDependencies(Facts& facts, const Symbol* symbol, const DependencyLevelMap& map)
@@ -227,45 +233,52 @@ VarDepState* VarDepState::merge(const VarDepState* first, const VarDepState* sec
     // A part that came from an update under this owner had its names registered then: a part
     // the two states share is left as it is, one that only the second carries is shared.
     bool sameOwner = result->owner_ == second->owner_;
-    std::vector<Entry> joined;
-    joined.reserve(result->facts_.size() + second->facts_.size());
-    auto ours = result->facts_.begin();
-    std::less<const Symbol*> before;
-    for (const Entry& theirs : second->facts_) {
-        while (ours != result->facts_.end() && before(ours->first, theirs.first))
-            joined.push_back(*ours++);
-        bool both = ours != result->facts_.end() && ours->first == theirs.first;
-        if (sameOwner && (!both || ours->second == theirs.second)) {
-            joined.push_back(both ? *ours++ : theirs);
+    if (result->chunks_.size() < second->chunks_.size())
+        result->chunks_.resize(second->chunks_.size());
+    for (std::size_t index = 0; index < second->chunks_.size(); ++index) {
+        const ChunkPtr& theirChunk = second->chunks_[index];
+        ChunkPtr& ourChunk = result->chunks_[index];
+        if (!theirChunk || (sameOwner && (ourChunk == theirChunk || !ourChunk))) {
+            if (theirChunk && !ourChunk) ourChunk = theirChunk;
             continue;
         }
-        const Symbol* symbol = theirs.first;
-        const Facts& added = *theirs.second;
-        Facts facts = both ? *ours->second : Facts();
-        if (added.dependencies) {
-            if (sameOwner && !facts.dependencies)
-                facts.dependencies = added.dependencies;
-            else if (!(sameOwner && facts.dependencies == added.dependencies))
-                result->addDependencies(facts, symbol, *added.dependencies);
+        auto joined = ourChunk ? std::make_shared<Chunk>(*ourChunk) : std::make_shared<Chunk>();
+        for (std::size_t slot = 0; slot < kChunkSlots; ++slot) {
+            const Entry& theirs = theirChunk->slots[slot];
+            if (!theirs.second) continue;
+            Entry& ours = joined->slots[slot];
+            bool both = ours.second != nullptr;
+            if (sameOwner && (!both || ours.second == theirs.second)) {
+                if (!both) ours = theirs;
+                continue;
+            }
+            const Symbol* symbol = theirs.first;
+            const Facts& added = *theirs.second;
+            Facts facts = both ? *ours.second : Facts();
+            if (added.dependencies) {
+                if (sameOwner && !facts.dependencies)
+                    facts.dependencies = added.dependencies;
+                else if (!(sameOwner && facts.dependencies == added.dependencies))
+                    result->addDependencies(facts, symbol, *added.dependencies);
+            }
+            if (added.noiseSources) {
+                if (!facts.noiseSources)
+                    facts.noiseSources = added.noiseSources;
+                else if (facts.noiseSources != added.noiseSources)
+                    addNoise(facts, *added.noiseSources);
+            }
+            // The stimuli of both paths reach the join: a variable keeps every stimulus
+            // derivative.
+            if (added.acStimNames) {
+                if (sameOwner && !facts.acStimNames)
+                    facts.acStimNames = added.acStimNames;
+                else if (!(sameOwner && facts.acStimNames == added.acStimNames))
+                    result->addStimuli(facts, symbol, *added.acStimNames);
+            }
+            ours = Entry(symbol, std::make_shared<const Facts>(std::move(facts)));
         }
-        if (added.noiseSources) {
-            if (!facts.noiseSources)
-                facts.noiseSources = added.noiseSources;
-            else if (facts.noiseSources != added.noiseSources)
-                addNoise(facts, *added.noiseSources);
-        }
-        // The stimuli of both paths reach the join: a variable keeps every stimulus derivative.
-        if (added.acStimNames) {
-            if (sameOwner && !facts.acStimNames)
-                facts.acStimNames = added.acStimNames;
-            else if (!(sameOwner && facts.acStimNames == added.acStimNames))
-                result->addStimuli(facts, symbol, *added.acStimNames);
-        }
-        joined.emplace_back(symbol, std::make_shared<const Facts>(std::move(facts)));
-        if (both) ++ours;
+        ourChunk = std::move(joined);
     }
-    joined.insert(joined.end(), ours, result->facts_.end());
-    result->facts_ = std::move(joined);
     return result;
 }
 
@@ -292,16 +305,22 @@ bool sameNoiseSources(
 
 bool VarDepState::sameFacts(const VarDepState& other) const
 {
-    if (facts_.size() != other.facts_.size()) return false;
-    for (std::size_t i = 0; i < facts_.size(); ++i) {
-        const Entry& ours = facts_[i];
-        const Entry& theirs = other.facts_[i];
-        if (ours.first != theirs.first) return false;
-        if (ours.second == theirs.second) continue;
-        if (!sameParts(ours.second->dependencies, theirs.second->dependencies) ||
-            !sameNoiseSources(ours.second->noiseSources, theirs.second->noiseSources) ||
-            !sameParts(ours.second->acStimNames, theirs.second->acStimNames))
-            return false;
+    std::size_t count = std::max(chunks_.size(), other.chunks_.size());
+    for (std::size_t index = 0; index < count; ++index) {
+        const Chunk* ourChunk = index < chunks_.size() ? chunks_[index].get() : nullptr;
+        const Chunk* theirChunk =
+            index < other.chunks_.size() ? other.chunks_[index].get() : nullptr;
+        if (ourChunk == theirChunk) continue;
+        for (std::size_t slot = 0; slot < kChunkSlots; ++slot) {
+            const Facts* ours = ourChunk ? ourChunk->slots[slot].second.get() : nullptr;
+            const Facts* theirs = theirChunk ? theirChunk->slots[slot].second.get() : nullptr;
+            if (ours == theirs) continue;
+            if (!ours || !theirs) return false;
+            if (!sameParts(ours->dependencies, theirs->dependencies) ||
+                !sameNoiseSources(ours->noiseSources, theirs->noiseSources) ||
+                !sameParts(ours->acStimNames, theirs->acStimNames))
+                return false;
+        }
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // reach it. Assigning also registers the derivative-variable names the generated C declares.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
@@ -76,10 +77,19 @@ private:
         std::shared_ptr<const StimulusNames> acStimNames;
         bool empty() const { return !dependencies && !noiseSources && !acStimNames; }
     };
-    // One entry per variable that carries anything, ordered by the symbol's address: the order
-    // of the entries is never observed, lookups and joins only need one.
+    // The facts of a variable sit in the slot the variable was given the first time any state
+    // recorded something about it. The slots are kept in fixed-size chunks that the states of a
+    // flow share: a copy of a state copies the chunk pointers, an update copies the one chunk
+    // it changes, and a join keeps every chunk the two states share. An empty slot has no
+    // symbol; a null chunk has only empty slots.
     using Entry = std::pair<const Symbol*, std::shared_ptr<const Facts>>;
+    static constexpr std::size_t kChunkSlots = 32;
+    struct Chunk {
+        Entry slots[kChunkSlots];
+    };
+    using ChunkPtr = std::shared_ptr<const Chunk>;
 
+    const Entry* entryOf(const Symbol* symbol) const;
     void registerDerivativeNames(const Symbol* symbol, const DependencyLevelMap& map);
     void registerStimulusNames(const Symbol* symbol, const StimulusNames& names);
     const Facts* factsOf(const Symbol* symbol) const;
@@ -90,7 +100,7 @@ private:
     static void addNoise(Facts& facts, const NoiseSourceSet& sources);
     void addStimuli(Facts& facts, const Symbol* symbol, const StimulusNames& names);
 
-    std::vector<Entry> facts_;
+    std::vector<ChunkPtr> chunks_;
     TempNameRegistry* owner_;
 };
 

@@ -1,6 +1,7 @@
 // Text and number helpers: decimal conversion, C string escaping, rounding and trimming.
 #include "driver/TextHelpers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -126,4 +127,11 @@ int32_t parseDecimalInt(const char* text)
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(value);
+}
+
+void appendLongText(std::string& text, const std::string& piece)
+{
+    std::size_t needed = text.size() + piece.size();
+    if (needed > text.capacity()) text.reserve(std::max(needed + needed / 2, 2 * text.capacity()));
+    text += piece;
 }

@@ -663,6 +663,8 @@ public:
     void generateCText(const CompilerSettings& settings);
     std::string genHeaderPart(const CompilerSettings& settings);
     std::string genBodyPart(const CompilerSettings& settings);
+    // Appends the body part to the text.
+    void appendBodyPart(const CompilerSettings& settings, std::string& text);
     void genStaticPrototypes(std::string& text) const;
     void genChildModuleDefNames(std::string& text) const;
     std::string genStaticCheckText();

@@ -42,17 +42,26 @@ void ModuleRep::store(WorkDatabase& database)
     checkCompactModelEligibility();
     std::string structure = moduleStructureText(*this, isCompactModel());
     const std::string moduleName = name() ? name() : "";
-    std::string code;
-    if (hasBehaviour()) {
-        code = cText_;
-        genRegisterCallbacks(code);
-    }
     // The database error is on standard error already; the file must not count as compiled
     // without this module.
-    if (database.insertModule(
-            fileId(), moduleName, structure, hasBehaviour() ? code.c_str() : nullptr) < 0)
-        raiseErrorAtName(context(), name(), "Unable to store %s '%s' in the work database.",
-            "module", moduleName.c_str());
+    auto stored = [&](const char* code) {
+        if (database.insertModule(fileId(), moduleName, structure, code) < 0)
+            raiseErrorAtName(context(), name(), "Unable to store %s '%s' in the work database.",
+                "module", moduleName.c_str());
+    };
+    if (!hasBehaviour()) {
+        stored(nullptr);
+        return;
+    }
+    // The stored code is the C text with the callback registration after it: appended in
+    // place for the store and taken off again, so that the long text is not copied.
+    struct CallbackTail {
+        std::string& text;
+        std::size_t length;
+        ~CallbackTail() { text.resize(length); }
+    } tail {cText_, cText_.size()};
+    genRegisterCallbacks(cText_);
+    stored(cText_.c_str());
 }
 
 } // namespace VLX

@@ -107,6 +107,10 @@ public:
     {
         if (index_ < 0) index_ = static_cast<long long>(counter++);
     }
+    // The slot the dependency states keep the symbol's facts in; negative until a state first
+    // records something about the symbol.
+    int flowSlot() const { return flowSlot_; }
+    void setFlowSlot(int slot) const { flowSlot_ = slot; }
 
 private:
     std::string key_;
@@ -131,6 +135,7 @@ private:
     std::string hierarchicalName_;
     InitDeclSpec* declaration_ = nullptr;
     long long index_ = -1;
+    mutable int flowSlot_ = -1;
     void* target_ = nullptr;
 };
 

@@ -193,4 +193,57 @@ TEST_F(VarDepStateTest, RealVariableCarriesItsDerivativeNames)
     EXPECT_FALSE(digital->hasDerivatives());
 }
 
+// Many variables, so that the states keep their facts in more than one shared part: a copy
+// that changes one variable leaves the state it came from alone, a join sees every variable
+// of both paths, and states compare by what they hold, not by how they were built.
+TEST(VarDepStateManyTest, CopiesJoinsAndComparesAcrossManyVariables)
+{
+    ExprSession session;
+    std::map<std::string, int> kinds;
+    const int count = 100;
+    auto key = [](int i) { return "v" + std::to_string(i); };
+    for (int i = 0; i < count; ++i) kinds[key(i)] = 10;
+    CodegenModule module(kinds, session.context());
+    VarDepState::Anchor anchor {session.context(), nullptr};
+    auto symbol = [&](int i) { return module.findSymbol(key(i)); };
+
+    VarDepState* input = module.newVarDepState(nullptr, nullptr);
+    for (int i = 0; i < count; i += 3) input->assign(anchor, symbol(i), {{"_dep_0", 0}});
+    VarDepState* thenState = module.cloneVarDepState(input);
+    for (int i = 1; i < count; i += 7) thenState->assign(anchor, symbol(i), {{"_dep_1", 0}});
+    thenState->assign(anchor, symbol(99), {});
+    VarDepState* elseState = module.cloneVarDepState(input);
+    elseState->assign(anchor, symbol(95), {{"_dep_2", 1}});
+    elseState->setNoiseSources(symbol(40), {});
+
+    // The copies changed, the state they came from did not.
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(levels(input->dependenciesOf(symbol(i))), i % 3 == 0 ? "_dep_0:0 " : "")
+            << key(i);
+    EXPECT_TRUE(thenState->hasNoDependencies(symbol(99)));
+
+    VarDepState* joined = VarDepState::merge(thenState, elseState, &module);
+    ASSERT_NE(joined, nullptr);
+    for (int i = 0; i < count; ++i) {
+        std::string expected = i % 3 == 0 ? "_dep_0:0 " : "";
+        if (i % 7 == 1) expected += "_dep_1:0 ";
+        if (i == 95) expected = "_dep_2:1 ";
+        if (i == 99) expected = "_dep_0:0 ";
+        EXPECT_EQ(levels(joined->dependenciesOf(symbol(i))), expected) << key(i);
+    }
+
+    // Equal facts compare equal however the states were reached; one differing variable,
+    // anywhere, makes them differ.
+    EXPECT_TRUE(joined->sameFacts(*VarDepState::merge(joined, thenState, &module)));
+    EXPECT_FALSE(joined->sameFacts(*thenState));
+    VarDepState* cleared = module.cloneVarDepState(input);
+    for (int i = 0; i < count; i += 3) cleared->assign(anchor, symbol(i), {});
+    EXPECT_TRUE(cleared->sameFacts(*module.newVarDepState(nullptr, nullptr)));
+    EXPECT_TRUE(module.newVarDepState(nullptr, nullptr)->sameFacts(*cleared));
+    VarDepState* far = module.cloneVarDepState(input);
+    far->assign(anchor, symbol(98), {{"_dep_0", 0}});
+    EXPECT_FALSE(far->sameFacts(*input));
+    EXPECT_FALSE(input->sameFacts(*far));
+}
+
 } // namespace dependency_test

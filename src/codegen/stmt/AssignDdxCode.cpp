@@ -29,10 +29,10 @@ bool takesChain(const std::vector<ddxOp*>& chain, bool secondPass)
 // an operator in a compact-model operating-point block, the second those with one.
 class AssignDdxEmitter {
 public:
-    AssignDdxEmitter(AssignStmnt& assignment, bool unknownDerivatives, bool secondPass,
-        std::set<std::string>& done)
-        : assignment_(assignment), unknownDerivatives_(unknownDerivatives), secondPass_(secondPass),
-          done_(done)
+    AssignDdxEmitter(AssignStmnt& assignment, const std::vector<DdxChain>& chains,
+        bool unknownDerivatives, bool secondPass, std::set<std::string>& done)
+        : assignment_(assignment), chains_(chains), unknownDerivatives_(unknownDerivatives),
+          secondPass_(secondPass), done_(done)
     {
     }
 
@@ -46,6 +46,7 @@ private:
     }
 
     AssignStmnt& assignment_;
+    const std::vector<DdxChain>& chains_;
     bool unknownDerivatives_;
     bool secondPass_;
     std::set<std::string>& done_;
@@ -59,13 +60,7 @@ void AssignDdxEmitter::emit(std::string& out)
     std::vector<std::pair<std::string, StackValuePtr>> pairs;
     std::vector<std::unique_ptr<StateVarDiff>> unknowns;
     const std::string base = ddxVariableBase(assignment_.targetSymbol(), assignment_.targetName());
-    // A request records its chain; the derivative by the chain reads the ones by each of its
-    // subsequences too (the second by (a, b) reads the first by b), so each becomes a variable.
-    std::vector<DdxChain> chains;
-    for (const DdxChain& requested : assignment_.ddxRequests())
-        for (DdxChain& chain : collectChainSubsequences(requested))
-            chains.push_back(std::move(chain));
-    for (const DdxChain& chain : chains) {
+    for (const DdxChain& chain : chains_) {
         if (chain.empty() || !takesChain(chain, secondPass_)) continue;
         std::string name = base;
         QuantityList quantities;
@@ -124,9 +119,15 @@ void AssignStmnt::emitDdxCode(
     std::string& text, int /*indentation*/, bool unknownDerivatives, bool secondPass)
 {
     if (ddxRequests().empty()) return;
+    // A request records its chain; the derivative by the chain reads the ones by each of its
+    // subsequences too (the second by (a, b) reads the first by b), so each becomes a variable.
+    std::vector<DdxChain> chains;
+    for (const DdxChain& requested : ddxRequests())
+        for (DdxChain& chain : collectChainSubsequences(requested))
+            chains.push_back(std::move(chain));
     std::set<std::string> done;
-    AssignDdxEmitter(*this, unknownDerivatives, false, done).emit(text);
-    if (secondPass) AssignDdxEmitter(*this, unknownDerivatives, true, done).emit(text);
+    AssignDdxEmitter(*this, chains, unknownDerivatives, false, done).emit(text);
+    if (secondPass) AssignDdxEmitter(*this, chains, unknownDerivatives, true, done).emit(text);
 }
 
 } // namespace VLX

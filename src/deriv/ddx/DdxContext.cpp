@@ -60,8 +60,16 @@ void DdxContext::popCondition(bool /*polarity*/, const StackValuePtr& /*value*/)
 std::shared_ptr<TempReg> DdxContext::makeTempReg(
     int number, int resultType, const QuantityList& quantities)
 {
+    // Only derivative temporaries are looked up by name.
+    if (quantities.empty()) return std::make_shared<TempReg>(number, resultType, this, quantities);
+    return makeNamedTempReg(makeTempName(number, quantities), number, resultType, quantities);
+}
+
+std::shared_ptr<TempReg> DdxContext::makeNamedTempReg(
+    const std::string& name, int number, int resultType, const QuantityList& quantities)
+{
     auto temp = std::make_shared<TempReg>(number, resultType, this, quantities);
-    tempsByName_[makeTempName(number, quantities)] = temp;
+    tempsByName_[name] = temp;
     // The block that assigns the temporary is generated before the temporary is used.
     if (!hasBlockFor(namesOf(quantities))) derivative(quantities);
     return temp;
@@ -78,9 +86,10 @@ StackValuePtr DdxContext::derivativeTemp(const TempReg& temporary, const Differe
 {
     QuantityList list = temporary.quantities();
     list.push_back(&quantity);
-    auto found = tempsByName_.find(makeTempName(temporary.number(), list));
+    std::string name = makeTempName(temporary.number(), list);
+    auto found = tempsByName_.find(name);
     if (found != tempsByName_.end()) return found->second;
-    return makeTempReg(temporary.number(), 2, list);
+    return makeNamedTempReg(name, temporary.number(), 2, list);
 }
 
 StackValuePtr DdxContext::derivative(const QuantityList& quantities)
@@ -227,9 +236,13 @@ std::string DdxContext::emitDeclarations() const
     std::string text;
     for (const auto& block : blocks_) {
         for (const auto& assignment : block->assignments) {
-            text += assignment->target->resultType() == 2 ? "double" : "int";
-            text += " " + assignment->target->toCText() + " = ";
-            text += guardedText(assignment->operation->toCText(), assignment->conditions.get());
+            text += assignment->target->resultType() == 2 ? "double " : "int ";
+            text += assignment->target->toCText();
+            text += " = ";
+            if (assignment->conditions)
+                text += guardedText(assignment->operation->toCText(), assignment->conditions.get());
+            else
+                text += assignment->operation->toCText();
             text += ";\n";
         }
     }

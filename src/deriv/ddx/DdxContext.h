@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "deriv/ddx/ElemOp.h"
@@ -70,6 +71,8 @@ private:
     bool hasBlockFor(const NameKey& names) const;
     std::shared_ptr<TempReg> makeTempReg(
         int number, int resultType, const QuantityList& quantities);
+    std::shared_ptr<TempReg> makeNamedTempReg(
+        const std::string& name, int number, int resultType, const QuantityList& quantities);
     bool isZeroOperation(const ElemOp& operation) const;
     std::shared_ptr<TempReg> aliasOf(const DdxAssignment& assignment) const;
     void foldAliases(DdxCodeBlock& block);
@@ -78,7 +81,7 @@ private:
     std::vector<std::unique_ptr<DdxCodeBlock>> blocks_;
     std::deque<DdxCodeBlock*> openBlocks_;
     int nextTempNumber_ = 0;
-    std::map<std::string, std::shared_ptr<TempReg>> tempsByName_;
+    std::unordered_map<std::string, std::shared_ptr<TempReg>> tempsByName_;
     StackValuePtr root_;
     std::map<NameKey, StackValuePtr> valueMemo_;
     std::map<NameKey, DdxCodeBlock*> blocksByKey_;

@@ -22,8 +22,16 @@ std::string ElemOp::toCText() const
         return operands_[index] ? operands_[index]->toCText() : std::string();
     };
     switch (kind_) {
-    case ElemOpInfix:
-        return "(" + text(0) + ") " + name_ + " (" + text(1) + ")";
+    case ElemOpInfix: {
+        std::string result = "(";
+        result += text(0);
+        result += ") ";
+        result += name_;
+        result += " (";
+        result += text(1);
+        result += ")";
+        return result;
+    }
     case ElemOpPrefix:
         return "( " + name_ + "(" + text(0) + ") )";
     case ElemOpCall: {

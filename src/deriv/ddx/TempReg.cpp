@@ -8,8 +8,12 @@ namespace VLX {
 
 std::string makeTempName(int number, const QuantityList& quantities)
 {
-    std::string name = "t" + std::to_string(number);
-    for (const Differentiator* quantity : quantities) name += "_d" + quantity->name();
+    std::string name = "t";
+    name += std::to_string(number);
+    for (const Differentiator* quantity : quantities) {
+        name += "_d";
+        name += quantity->name();
+    }
     return name;
 }
 
@@ -20,7 +24,12 @@ std::string TempReg::toCText() const
 
 StackValuePtr TempReg::derivative(const Differentiator& by)
 {
-    return context_->derivativeTemp(*this, by);
+    std::string name = by.name();
+    for (const auto& known : derivatives_)
+        if (known.first == name) return known.second;
+    StackValuePtr value = context_->derivativeTemp(*this, by);
+    derivatives_.emplace_back(std::move(name), value);
+    return value;
 }
 
 void TempReg::becomeAliasOf(const TempReg& other)
@@ -30,6 +39,8 @@ void TempReg::becomeAliasOf(const TempReg& other)
     context_ = other.context_;
     quantities_ = other.quantities_;
     zero_ = other.zero_;
+    // Under its new identity the temporary's derivatives are those of the other one.
+    derivatives_.clear();
 }
 
 } // namespace VLX

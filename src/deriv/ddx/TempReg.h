@@ -2,6 +2,8 @@
 // derivative by a list of quantities.
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "deriv/ddx/StackValue.h"
@@ -41,6 +43,8 @@ private:
     DdxContext* context_;
     QuantityList quantities_;
     bool zero_ = false;
+    // The derivatives asked of the temporary so far, by quantity name.
+    std::vector<std::pair<std::string, StackValuePtr>> derivatives_;
 };
 
 // "t" + number, then "_d" + name per quantity.
