@@ -309,7 +309,8 @@ TEST(DeviceHostTest, MemoryStatesStartFromTheirDeclaredValues)
 // named blocks (one beside an outer variable of its name, which the loop must leave alone),
 // analog functions with escaped names (one beside a plain name of the same C form, one a
 // limiter), source names that the generated C has for itself or that the runtime and C library
-// headers declare, and an analog function with escaped argument names. The sources are the
+// headers declare, an analog function with escaped argument names, and variables with escaped
+// names under ddx beside plain ones of the same C form. The sources are the
 // command-line fixtures that build them into a model library; here each loads
 // I(a, b) = slope V(a, b) + offset in the plain form, the evaluation-optimised form, every
 // naming mode and, for the functions, with calls left as calls.
@@ -327,6 +328,7 @@ TEST(DeviceHostTest, RenamedLoopIndicesAndFunctionsLoadTheirCurrents)
 {
     const char* const generated = "modellib_generated_names";
     const char* const reserved = "modellib_reserved_names";
+    const char* const escapedDdx = "modellib_escaped_ddx_names";
     auto optimised = [](const char* option) {
         std::vector<std::string> options = kOptimisedOptions;
         options.push_back(option);
@@ -359,6 +361,13 @@ TEST(DeviceHostTest, RenamedLoopIndicesAndFunctionsLoadTheirCurrents)
         {"optimised escaped arguments", reserved, "escaped_arguments", 7.0, 3.0, kOptimisedConfig,
             kOptimisedOptions},
         {"optimised escaped arguments, readable", reserved, "escaped_arguments", 7.0, 3.0,
+            kOptimisedConfig, optimised("-Xmang-read")},
+        {"escaped ddx variables", escapedDdx, "escaped_ddx_variables", 9.0, 3.0, "", {}},
+        {"escaped ddx variables readable", escapedDdx, "escaped_ddx_variables", 9.0, 3.0, "",
+            {"-Xmang-read"}},
+        {"escaped ddx variables with paths", escapedDdx, "escaped_ddx_variables", 9.0, 3.0, "",
+            {"-Xmang-path"}},
+        {"optimised escaped ddx variables, readable", escapedDdx, "escaped_ddx_variables", 9.0, 3.0,
             kOptimisedConfig, optimised("-Xmang-read")},
     };
     for (const RenamedCase& param : cases) {
