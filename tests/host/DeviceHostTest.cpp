@@ -836,8 +836,10 @@ TEST(DeviceHostTest, ModelsLoadTheValuesOfTheirEquations)
 
 // Analog functions that call analog functions, take string, output and inout arguments, answer
 // integers or sit in conditions, built with calls expanded inline and with calls left as calls
-// of the functions' C forms (-Xno-inline), and expanded inline in the evaluation-optimised
-// form, whose temporaries of the expansions are locals of the code that evaluates them. Every
+// of the functions' C forms (-Xno-inline), expanded inline in the evaluation-optimised form,
+// whose temporaries of the expansions are locals of the code that evaluates them, and left as
+// calls where the evaluation-optimised form was asked for (the calls keep the module in the
+// ordinary form, since the evaluation block has no instance to pass them). Every
 // build loads the expected current I(a, b), with the same Jacobian, whose columns agree with
 // central differences. The source is the command-line fixture that builds the first two into
 // model libraries.
@@ -946,12 +948,19 @@ TEST(DeviceHostTest, FunctionCallsLoadTheSameCurrentsInlinedAndCalled)
         ASSERT_TRUE(optimised.ok()) << optimised.error();
         EXPECT_LE(temporarySlots(optimised.cText()), param.ownVariables)
             << "the temporaries of the expanded calls have slots of their own";
+        std::vector<std::string> calledOptions = kOptimisedOptions;
+        calledOptions.push_back("-Xno-inline");
+        const ModelLibrary& optimisedCalled =
+            library(kFunctionCallFolder, "a.va", param.module, kOptimisedConfig, calledOptions);
+        ASSERT_TRUE(optimisedCalled.ok()) << optimisedCalled.error();
         DeviceHost first(inlined, param.parameters);
         DeviceHost second(called, param.parameters);
         DeviceHost third(optimised, param.parameters);
+        DeviceHost fourth(optimisedCalled, param.parameters);
         ASSERT_SET_UP(first);
         ASSERT_SET_UP(second);
         ASSERT_SET_UP(third);
+        ASSERT_SET_UP(fourth);
         const int a = first.nodeIndex("a"), b = first.nodeIndex("b");
         for (const auto& bias : param.biases) {
             SCOPED_TRACE(
@@ -959,22 +968,26 @@ TEST(DeviceHostTest, FunctionCallsLoadTheSameCurrentsInlinedAndCalled)
             first.setNodes({{"a", bias.first}, {"b", bias.second}});
             second.setNodes({{"a", bias.first}, {"b", bias.second}});
             third.setNodes({{"a", bias.first}, {"b", bias.second}});
+            fourth.setNodes({{"a", bias.first}, {"b", bias.second}});
             LoadResult x = first.load();
             LoadResult y = second.load();
             LoadResult z = third.load();
+            LoadResult w = fourth.load();
             const double current = param.current(bias.first, bias.second);
             EXPECT_NEAR(x.rhs[a], current, 1e-12 * std::max(1.0, std::fabs(current)));
             EXPECT_NEAR(y.rhs[a], current, 1e-12 * std::max(1.0, std::fabs(current)));
             EXPECT_NEAR(y.rhs[b], -current, 1e-12 * std::max(1.0, std::fabs(current)));
             EXPECT_NEAR(z.rhs[a], current, 1e-12 * std::max(1.0, std::fabs(current)));
             EXPECT_NEAR(z.rhs[b], -current, 1e-12 * std::max(1.0, std::fabs(current)));
+            EXPECT_NEAR(w.rhs[a], current, 1e-12 * std::max(1.0, std::fabs(current)));
+            EXPECT_NEAR(w.rhs[b], -current, 1e-12 * std::max(1.0, std::fabs(current)));
             for (int row : {a, b})
                 for (int column : {a, b})
-                    for (const LoadResult* other : {&y, &z})
+                    for (const LoadResult* other : {&y, &z, &w})
                         EXPECT_NEAR(other->jacobian[row][column], x.jacobian[row][column],
                             1e-12 * std::max(1.0, std::fabs(x.jacobian[row][column])))
                             << "row " << row << ", column " << column;
-            for (DeviceHost* host : {&first, &second, &third}) {
+            for (DeviceHost* host : {&first, &second, &third, &fourth}) {
                 std::vector<std::string> failures = checkJacobian(*host, Tolerance());
                 EXPECT_TRUE(failures.empty()) << joined(failures);
                 EXPECT_EQ(host->loadRhs().rhs, host->load().rhs);
@@ -983,6 +996,7 @@ TEST(DeviceHostTest, FunctionCallsLoadTheSameCurrentsInlinedAndCalled)
         EXPECT_TRUE(first.errors().empty()) << joined(first.errors());
         EXPECT_TRUE(second.errors().empty()) << joined(second.errors());
         EXPECT_TRUE(third.errors().empty()) << joined(third.errors());
+        EXPECT_TRUE(fourth.errors().empty()) << joined(fourth.errors());
     }
 }
 
