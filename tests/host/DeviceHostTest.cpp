@@ -835,12 +835,12 @@ TEST(DeviceHostTest, ModelsLoadTheValuesOfTheirEquations)
 }
 
 // Analog functions that call analog functions, take string, output and inout arguments, answer
-// integers or sit in conditions, built with calls expanded inline and with calls left as calls
-// of the functions' C forms (-Xno-inline), expanded inline in the evaluation-optimised form,
-// whose temporaries of the expansions are locals of the code that evaluates them, and left as
-// calls where the evaluation-optimised form was asked for (the calls keep the module in the
-// ordinary form, since the evaluation block has no instance to pass them). Every
-// build loads the expected current I(a, b), with the same Jacobian, whose columns agree with
+// integers, sit in conditions or initialise variables, built with calls expanded inline and with
+// calls left as calls of the functions' C forms (-Xno-inline), expanded inline in the
+// evaluation-optimised form, whose temporaries of the expansions are locals of the code that
+// evaluates them, and left as calls where the evaluation-optimised form was asked for (the calls
+// keep the module in the ordinary form, since the evaluation block has no instance to pass them).
+// Every build loads the expected current I(a, b), with the same Jacobian, whose columns agree with
 // central differences. The source is the command-line fixture that builds the first two into
 // model libraries.
 struct FunctionCallCase {
@@ -923,6 +923,8 @@ std::vector<FunctionCallCase> functionCallCases()
             [](double va, double vb) { return 1.001 * (va - vb); }, 5},
         {"repeat_in_function", {}, {{0.7, -0.4}, {-1.2, 0.9}},
             [](double va, double vb) { return 5 * (va - vb) + 6; }, 1},
+        {"initialised_by_calls", {{"g", 2.0}}, {{0.7, -0.4}, {-1.2, 0.9}},
+            [](double va, double vb) { return 39 * (va - vb) + (va - vb) * (va - vb); }, 4},
     };
 }
 
