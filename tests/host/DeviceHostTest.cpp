@@ -545,32 +545,40 @@ TEST(DeviceHostTest, TaskOperatorsGiveTheirValues)
 
 // Genvar loops and old-style generate statements whose bodies are named blocks (the
 // command-line fixture that builds them into a model library): every copy of the body loads its
-// own term, I(a, b) = k V(a, b) with k the sum over the copies, with the Jacobian of it.
+// own term, I(a, b) = k V(a, b) with k the sum over the copies, with the Jacobian of it, in the
+// plain and in the evaluation-optimised form (whose evaluation block has genvars of its own).
 TEST(DeviceHostTest, NamedLoopBodiesLoadEveryCopy)
 {
     const std::string folder =
         std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_named_loop_bodies";
     const std::pair<const char*, double> cases[] = {
         {"genvar_named", 6.0}, {"generate_named", 6.0}, {"nested_named", 10.0}};
-    for (const auto& [module, k] : cases) {
-        SCOPED_TRACE(module);
-        const ModelLibrary& built = library(folder, "a.va", module);
-        ASSERT_TRUE(built.ok()) << built.error();
-        DeviceHost host(built, {});
-        ASSERT_SET_UP(host);
-        ASSERT_EQ(host.unknownCount(), 2u);
-        const int a = host.nodeIndex("a"), b = host.nodeIndex("b");
-        for (double v : {0.5, -2.0}) {
-            host.setNodes({{"a", v}, {"b", 0.25}});
-            LoadResult loaded = host.load();
-            EXPECT_DOUBLE_EQ(loaded.rhs[a], k * (v - 0.25)) << "V(a) = " << v;
-            EXPECT_DOUBLE_EQ(loaded.rhs[b], -k * (v - 0.25)) << "V(a) = " << v;
-            EXPECT_DOUBLE_EQ(loaded.jacobian[a][a], k) << "V(a) = " << v;
-            EXPECT_DOUBLE_EQ(loaded.jacobian[a][b], -k) << "V(a) = " << v;
-            EXPECT_EQ(host.loadRhs().rhs, loaded.rhs) << "V(a) = " << v;
+    for (const auto& [module, k] : cases)
+        for (bool optimised : {false, true}) {
+            SCOPED_TRACE(std::string(module) + (optimised ? ", optimised" : ""));
+            const ModelLibrary& built = optimised
+                ? library(folder, "a.va", module, kOptimisedConfig, kOptimisedOptions)
+                : library(folder, "a.va", module);
+            ASSERT_TRUE(built.ok()) << built.error();
+            if (optimised) {
+                EXPECT_NE(built.cText().find("_evalAnalogBlock("), std::string::npos)
+                    << "built in the ordinary form";
+            }
+            DeviceHost host(built, {});
+            ASSERT_SET_UP(host);
+            ASSERT_EQ(host.unknownCount(), 2u);
+            const int a = host.nodeIndex("a"), b = host.nodeIndex("b");
+            for (double v : {0.5, -2.0}) {
+                host.setNodes({{"a", v}, {"b", 0.25}});
+                LoadResult loaded = host.load();
+                EXPECT_DOUBLE_EQ(loaded.rhs[a], k * (v - 0.25)) << "V(a) = " << v;
+                EXPECT_DOUBLE_EQ(loaded.rhs[b], -k * (v - 0.25)) << "V(a) = " << v;
+                EXPECT_DOUBLE_EQ(loaded.jacobian[a][a], k) << "V(a) = " << v;
+                EXPECT_DOUBLE_EQ(loaded.jacobian[a][b], -k) << "V(a) = " << v;
+                EXPECT_EQ(host.loadRhs().rhs, loaded.rhs) << "V(a) = " << v;
+            }
+            EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
         }
-        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
-    }
 }
 
 // Flow contributions between ground and ground (the command-line fixture that builds them into a
