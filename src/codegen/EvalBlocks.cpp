@@ -8,6 +8,7 @@
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -70,6 +71,9 @@ void ModuleRep::genEvalAnalogBlock(std::string& text)
         " *pTmpVars, int *flags, int *isLimited)\n{\n";
     if (enumIndex("_CNT_evalReal_") > 0) head += "double *realVars = evalData->_real;\n";
     if (enumIndex("_CNT_evalInt_") > 0) head += "int *intVars = evalData->_int;\n";
+    // An evaluation block has no instance: its genvars are its own, zero at the start as the
+    // instance's are at the start of every evaluation of the ordinary form.
+    if (countSymbolsOfKind(SymbolGenvar) > 0) head += "int _GV[_CNT_gv_" + mod + "] = {0};\n";
     genRepeatCounterDecls(head);
 
     std::string body;
@@ -105,6 +109,7 @@ void ModuleRep::genEvalAnalogBlockRhs(std::string& text)
         " *pTmpVars, int *flags, int *isLimited)\n{\n";
     if (enumIndex("_CNT_evalReal_") > 0) text += "double *realVars = evalData->_real;\n";
     if (enumIndex("_CNT_evalInt_") > 0) text += "int *intVars = evalData->_int;\n";
+    if (countSymbolsOfKind(SymbolGenvar) > 0) text += "int _GV[_CNT_gv_" + mod + "] = {0};\n";
     genRepeatCounterDecls(text);
 
     std::string body;

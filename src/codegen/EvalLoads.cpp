@@ -6,6 +6,7 @@
 #include "codegen/NoiseSourceList.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -59,6 +60,9 @@ void ModuleRep::genEvalOptGenericLoad(std::string& text)
         "_doGenericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, _TemporaryVars_" +
         mod + " *pTmpVars)\n{\n";
     text += evalPrivateInfoCast(mod);
+    // The static block and the reset of the genvars before the evaluation block use the
+    // instance's genvars.
+    if (countSymbolsOfKind(SymbolGenvar) > 0) text += "int *_GV = pPrivateInfo->_GV;\n";
     genLoadArrays(text);
     if (declarationCount(SymbolRealParam) > 0)
         text += "double *_RP = pInst ? pInst->m_params.RP : 0;\n";

@@ -2,10 +2,29 @@
 // (and, under MINIMIZE_MEMORY, the per-call temporaries) their initial values, and the inline
 // reset of the non-persistent variables at the start of every function that evaluates the
 // analog block.
+#include "ast/expr/GenericExpr.h"
+#include "functions/UserFunctionCall.h"
 #include "module/ModuleRep.h"
+#include "module/Symbol.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
+
+namespace {
+
+// An initial value whose C calls an analog function's C form, which takes the loader.
+bool initialValueCallsFunction(const Symbol& symbol)
+{
+    GenericExpr* initial = symbol.initialExpression();
+    if (initial == nullptr) return false;
+    ExprCollection calls;
+    initial->collectMatching(calls, [](const GenericExpr& node, const ExprCollection&) {
+        return dynamic_cast<const UserFunctionCall*>(&node) != nullptr;
+    });
+    return !calls.empty();
+}
+
+} // namespace
 
 void ModuleRep::genVariableInitFunctions(std::string& text) const
 {
@@ -18,6 +37,7 @@ void ModuleRep::genVariableInitFunctions(std::string& text) const
         genParamPointerDecls(text);
     }
     std::string persistent;
+    bool persistentCallsFunction = false;
     for (const auto& entry : symbols_) {
         const Symbol& symbol = *entry.second;
         int kind = symbol.kind();
@@ -33,6 +53,8 @@ void ModuleRep::genVariableInitFunctions(std::string& text) const
                     "] = " + symbol.initialValueText() + ";\n";
             continue;
         }
+        if (kind == SymbolReal || kind == SymbolInteger || kind == SymbolString)
+            persistentCallsFunction = persistentCallsFunction || initialValueCallsFunction(symbol);
         if (kind == SymbolReal || kind == SymbolInteger)
             persistent += getMangledSymbolName(entry.first.c_str(), nullptr) + " = " +
                 symbol.initialValueText() + ";\n";
@@ -46,6 +68,9 @@ void ModuleRep::genVariableInitFunctions(std::string& text) const
     text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
         " *)pInst->pPrivateInfo;\n";
     genParamPointerDecls(text);
+    // The set-up and a reset run the initial values outside any load: a function they call
+    // gets the loader of the static checks.
+    if (persistentCallsFunction) text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
     if (usesEvalOptimisation()) {
         if (enumIndex("_CNT_evalReal_") > 0)
             text += "double *_RV = pPrivateInfo->_evalData._real;\n";

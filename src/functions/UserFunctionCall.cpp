@@ -511,6 +511,15 @@ bool UserFunctionCall::isBiasDependent() const
     return false;
 }
 
+int UserFunctionCall::checkEvalOptSupport(std::string& reason) const
+{
+    if (replacement_) return EvalOptSupported;
+    reason += "[line " + std::to_string(location().beginLine) + "] Call of the analog function '" +
+        std::string(writtenName_ ? writtenName_ : "") +
+        "' that is not expanded inline is not supported.";
+    return EvalOptNotSupported;
+}
+
 std::string UserFunctionCall::calleeCName(const char* prefix) const
 {
     if (callee_) return callee_->cFunctionName(prefix);

@@ -56,6 +56,10 @@ public:
     bool isNumericLiteral() const override { return false; }
     double evaluateConstant() const override { return 0.0; }
     bool isInvariant() const override;
+    // A call left as a call passes the loader and the instance on, which the evaluation block
+    // of the evaluation-optimised form does not have: it keeps the module in the ordinary form.
+    // An expanded call is its statements and result temporary, which the block holds.
+    int checkEvalOptSupport(std::string& reason) const override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInParamset(StatementRep* scope, TopItem* owner) override;

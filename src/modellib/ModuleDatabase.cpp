@@ -260,6 +260,7 @@ bool ModuleDatabase::readNaturesAndDisciplines(WorkDatabase& database, const std
 bool ModuleDatabase::readModules(WorkDatabase& database, const std::string& path,
     const DisciplineTable& disciplines, std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors)
 {
+    bool bound = true;
     for (CppSQLite3Query query = database.selectModulesOfFile(path); !query.eof();
          query.nextRow()) {
         int id = query.getIntField(0, 0);
@@ -276,10 +277,14 @@ bool ModuleDatabase::readModules(WorkDatabase& database, const std::string& path
         std::unique_ptr<ModuleDescriptor> descriptor =
             newModuleDescriptor(libraryIndex_, id, name, fileId, path, *structure, disciplines);
         structures_.push_back(std::move(structure));
-        // A module whose binding fails is left out.
-        if (descriptor) descriptors.push_back(std::move(descriptor));
+        // A module whose binding fails (binding has reported why) fails the build, once the
+        // other modules have been bound and have reported theirs.
+        if (descriptor)
+            descriptors.push_back(std::move(descriptor));
+        else
+            bound = false;
     }
-    return true;
+    return bound;
 }
 
 std::unique_ptr<ModuleDescriptor> ModuleDatabase::newModuleDescriptor(std::uint64_t libraryIndex,

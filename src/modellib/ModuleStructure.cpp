@@ -64,6 +64,7 @@ bool ModuleStructure::bindToDescriptor(
 {
     descriptor = &target;
 
+    bool bound = true;
     for (const DisciplineBinding& binding : disciplines) {
         if (binding.netName.empty() || binding.netName[0] != 't') continue;
         int terminal = indexFromName(binding.netName);
@@ -71,6 +72,7 @@ bool ModuleStructure::bindToDescriptor(
         if (found == disciplineTable.end()) {
             reportError(
                 "Unable to find discipline '" + binding.discipline + "' in the database.\n", true);
+            bound = false;
             continue;
         }
         // A terminal number outside the port list names no port.
@@ -95,7 +97,7 @@ bool ModuleStructure::bindToDescriptor(
 
     target.paramLookup = &findParamByName;
     target.runtimeSlot = runtimeSlot;
-    return true;
+    return bound;
 }
 
 const ParamDef* findParamByName(const RuntimeModuleRef* object, const char* name)

@@ -36,7 +36,8 @@ public:
 
     // Fills the descriptor's module word, flag bits, allocs, parameter lookup and runtime slot,
     // and binds the terminals' disciplines from the table; a missing discipline is reported and
-    // leaves its port without one. Always answers true.
+    // leaves its port without one, and the answer is then false (the other terminals are still
+    // bound, so that every missing discipline is reported).
     bool bindToDescriptor(ModuleDescriptor& target, const DisciplineTable& disciplineTable);
 
     PooledString name;

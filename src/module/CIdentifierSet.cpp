@@ -46,6 +46,21 @@ std::string CIdentifierSet::validC(const std::string& text)
     return out;
 }
 
+std::string CIdentifierSet::formAmong(
+    const std::string& name, const std::vector<std::string>& family)
+{
+    if (validC(name) == name) return name;
+    CIdentifierSet names;
+    for (const std::string& written : family)
+        if (validC(written) == written) names.reserve(written);
+    for (const std::string& written : family) {
+        if (validC(written) == written) continue;
+        std::string form = names.readable(written);
+        if (written == name) return form;
+    }
+    return names.readable(name);
+}
+
 std::string CIdentifierSet::enterUnique(const std::string& text)
 {
     std::string result = text;

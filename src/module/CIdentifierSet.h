@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace VLX {
 
@@ -38,6 +39,12 @@ public:
     // A C keyword, a name the generated C declares or uses for itself, or a file-scope name of
     // the headers it includes (module/ReservedCNames.h): no symbol's identifier.
     static bool isReserved(const std::string& word);
+    // The form of a name in C names built from the names of one family (the written names of
+    // one name space, in a fixed order): a name that is a C identifier stays as written; any
+    // other (an escaped name) is made valid C and takes the first free numeric suffix past the
+    // family's C identifiers and the forms of the escaped names before it, so that the forms of
+    // two names of the family never meet.
+    static std::string formAmong(const std::string& name, const std::vector<std::string>& family);
 
 private:
     // Enters the text, or its first free suffixed form when it is reserved or taken.

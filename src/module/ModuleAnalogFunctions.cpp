@@ -1,6 +1,8 @@
 // The analog functions of a module: making them from their declarations, finding them by name,
 // naming them in C and deleting them with the module.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/StatementRep.h"
@@ -29,20 +31,10 @@ AnalogFunctionSpec* ModuleRep::addAnalogFunction(const char* name, std::vector<F
 
 std::string ModuleRep::analogFunctionCName(const std::string& name) const
 {
-    if (CIdentifierSet::validC(name) == name) return name;
-    // The names that are C identifiers keep them; the others are derived in declaration order.
-    CIdentifierSet names;
-    for (const AnalogFunctionSpec* function : functions_) {
-        const std::string written = function->name() ? function->name() : "";
-        if (CIdentifierSet::validC(written) == written) names.reserve(written);
-    }
-    for (const AnalogFunctionSpec* function : functions_) {
-        const std::string written = function->name() ? function->name() : "";
-        if (CIdentifierSet::validC(written) == written) continue;
-        std::string identifier = names.readable(written);
-        if (written == name) return identifier;
-    }
-    return names.readable(name);
+    std::vector<std::string> written;
+    for (const AnalogFunctionSpec* function : functions_)
+        written.emplace_back(function->name() ? function->name() : "");
+    return CIdentifierSet::formAmong(name, written);
 }
 
 AnalogFunctionSpec* ModuleRep::findAnalogFunction(const std::string& name) const

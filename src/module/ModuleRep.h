@@ -483,6 +483,11 @@ public:
     // first free numeric suffix where that form is already the name of a function of the
     // module, so that the C names of two functions never meet.
     std::string analogFunctionCName(const std::string& name) const;
+    // The form of a node, branch or variable name in the C names of the ddx engine (derivative
+    // variables and temporaries named after the variables and quantities they belong to): a C
+    // identifier stays as written; an escaped name is made valid C and unique among the names
+    // of the module (CIdentifierSet::formAmong).
+    std::string ddxNameCText(const std::string& name) const;
     // $fopen calls get their descriptor numbers from 0.
     int allocateFileDescriptorIndex() { return fileDescriptorCount_++; }
     // Random-number calls get their seed numbers from 0; the flag tells whether the seed is a

@@ -2,6 +2,7 @@
 #include "deriv/VarDepState.h"
 #include "driver/CompilerOptions.h"
 #include "driver/Session.h"
+#include "module/CIdentifierSet.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
 
@@ -36,6 +37,16 @@ std::string ModuleRep::dependencyVarName(const char* first, const char* second)
     unknownByPair_[{a, b}] = name;
     pairByUnknown_[name] = {a, b};
     return name;
+}
+
+std::string ModuleRep::ddxNameCText(const std::string& name) const
+{
+    if (CIdentifierSet::validC(name) == name) return name;
+    // Every name of the module, in key order; a name declared in a named block by its own name.
+    std::vector<std::string> family;
+    for (const auto& entry : symbols_)
+        if (entry.second) family.push_back(entry.second->name());
+    return CIdentifierSet::formAmong(name, family);
 }
 
 bool ModuleRep::dependencyPair(

@@ -309,7 +309,8 @@ TEST(DeviceHostTest, MemoryStatesStartFromTheirDeclaredValues)
 // named blocks (one beside an outer variable of its name, which the loop must leave alone),
 // analog functions with escaped names (one beside a plain name of the same C form, one a
 // limiter), source names that the generated C has for itself or that the runtime and C library
-// headers declare, and an analog function with escaped argument names. The sources are the
+// headers declare, an analog function with escaped argument names, and variables with escaped
+// names under ddx beside plain ones of the same C form. The sources are the
 // command-line fixtures that build them into a model library; here each loads
 // I(a, b) = slope V(a, b) + offset in the plain form, the evaluation-optimised form, every
 // naming mode and, for the functions, with calls left as calls.
@@ -327,6 +328,7 @@ TEST(DeviceHostTest, RenamedLoopIndicesAndFunctionsLoadTheirCurrents)
 {
     const char* const generated = "modellib_generated_names";
     const char* const reserved = "modellib_reserved_names";
+    const char* const escapedDdx = "modellib_escaped_ddx_names";
     auto optimised = [](const char* option) {
         std::vector<std::string> options = kOptimisedOptions;
         options.push_back(option);
@@ -359,6 +361,13 @@ TEST(DeviceHostTest, RenamedLoopIndicesAndFunctionsLoadTheirCurrents)
         {"optimised escaped arguments", reserved, "escaped_arguments", 7.0, 3.0, kOptimisedConfig,
             kOptimisedOptions},
         {"optimised escaped arguments, readable", reserved, "escaped_arguments", 7.0, 3.0,
+            kOptimisedConfig, optimised("-Xmang-read")},
+        {"escaped ddx variables", escapedDdx, "escaped_ddx_variables", 9.0, 3.0, "", {}},
+        {"escaped ddx variables readable", escapedDdx, "escaped_ddx_variables", 9.0, 3.0, "",
+            {"-Xmang-read"}},
+        {"escaped ddx variables with paths", escapedDdx, "escaped_ddx_variables", 9.0, 3.0, "",
+            {"-Xmang-path"}},
+        {"optimised escaped ddx variables, readable", escapedDdx, "escaped_ddx_variables", 9.0, 3.0,
             kOptimisedConfig, optimised("-Xmang-read")},
     };
     for (const RenamedCase& param : cases) {
@@ -536,32 +545,40 @@ TEST(DeviceHostTest, TaskOperatorsGiveTheirValues)
 
 // Genvar loops and old-style generate statements whose bodies are named blocks (the
 // command-line fixture that builds them into a model library): every copy of the body loads its
-// own term, I(a, b) = k V(a, b) with k the sum over the copies, with the Jacobian of it.
+// own term, I(a, b) = k V(a, b) with k the sum over the copies, with the Jacobian of it, in the
+// plain and in the evaluation-optimised form (whose evaluation block has genvars of its own).
 TEST(DeviceHostTest, NamedLoopBodiesLoadEveryCopy)
 {
     const std::string folder =
         std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_named_loop_bodies";
     const std::pair<const char*, double> cases[] = {
         {"genvar_named", 6.0}, {"generate_named", 6.0}, {"nested_named", 10.0}};
-    for (const auto& [module, k] : cases) {
-        SCOPED_TRACE(module);
-        const ModelLibrary& built = library(folder, "a.va", module);
-        ASSERT_TRUE(built.ok()) << built.error();
-        DeviceHost host(built, {});
-        ASSERT_SET_UP(host);
-        ASSERT_EQ(host.unknownCount(), 2u);
-        const int a = host.nodeIndex("a"), b = host.nodeIndex("b");
-        for (double v : {0.5, -2.0}) {
-            host.setNodes({{"a", v}, {"b", 0.25}});
-            LoadResult loaded = host.load();
-            EXPECT_DOUBLE_EQ(loaded.rhs[a], k * (v - 0.25)) << "V(a) = " << v;
-            EXPECT_DOUBLE_EQ(loaded.rhs[b], -k * (v - 0.25)) << "V(a) = " << v;
-            EXPECT_DOUBLE_EQ(loaded.jacobian[a][a], k) << "V(a) = " << v;
-            EXPECT_DOUBLE_EQ(loaded.jacobian[a][b], -k) << "V(a) = " << v;
-            EXPECT_EQ(host.loadRhs().rhs, loaded.rhs) << "V(a) = " << v;
+    for (const auto& [module, k] : cases)
+        for (bool optimised : {false, true}) {
+            SCOPED_TRACE(std::string(module) + (optimised ? ", optimised" : ""));
+            const ModelLibrary& built = optimised
+                ? library(folder, "a.va", module, kOptimisedConfig, kOptimisedOptions)
+                : library(folder, "a.va", module);
+            ASSERT_TRUE(built.ok()) << built.error();
+            if (optimised) {
+                EXPECT_NE(built.cText().find("_evalAnalogBlock("), std::string::npos)
+                    << "built in the ordinary form";
+            }
+            DeviceHost host(built, {});
+            ASSERT_SET_UP(host);
+            ASSERT_EQ(host.unknownCount(), 2u);
+            const int a = host.nodeIndex("a"), b = host.nodeIndex("b");
+            for (double v : {0.5, -2.0}) {
+                host.setNodes({{"a", v}, {"b", 0.25}});
+                LoadResult loaded = host.load();
+                EXPECT_DOUBLE_EQ(loaded.rhs[a], k * (v - 0.25)) << "V(a) = " << v;
+                EXPECT_DOUBLE_EQ(loaded.rhs[b], -k * (v - 0.25)) << "V(a) = " << v;
+                EXPECT_DOUBLE_EQ(loaded.jacobian[a][a], k) << "V(a) = " << v;
+                EXPECT_DOUBLE_EQ(loaded.jacobian[a][b], -k) << "V(a) = " << v;
+                EXPECT_EQ(host.loadRhs().rhs, loaded.rhs) << "V(a) = " << v;
+            }
+            EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
         }
-        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
-    }
 }
 
 // Flow contributions between ground and ground (the command-line fixture that builds them into a
@@ -826,10 +843,12 @@ TEST(DeviceHostTest, ModelsLoadTheValuesOfTheirEquations)
 }
 
 // Analog functions that call analog functions, take string, output and inout arguments, answer
-// integers or sit in conditions, built with calls expanded inline and with calls left as calls
-// of the functions' C forms (-Xno-inline), and expanded inline in the evaluation-optimised
-// form, whose temporaries of the expansions are locals of the code that evaluates them. Every
-// build loads the expected current I(a, b), with the same Jacobian, whose columns agree with
+// integers, sit in conditions or initialise variables, built with calls expanded inline and with
+// calls left as calls of the functions' C forms (-Xno-inline), expanded inline in the
+// evaluation-optimised form, whose temporaries of the expansions are locals of the code that
+// evaluates them, and left as calls where the evaluation-optimised form was asked for (the calls
+// keep the module in the ordinary form, since the evaluation block has no instance to pass them).
+// Every build loads the expected current I(a, b), with the same Jacobian, whose columns agree with
 // central differences. The source is the command-line fixture that builds the first two into
 // model libraries.
 struct FunctionCallCase {
@@ -912,6 +931,8 @@ std::vector<FunctionCallCase> functionCallCases()
             [](double va, double vb) { return 1.001 * (va - vb); }, 5},
         {"repeat_in_function", {}, {{0.7, -0.4}, {-1.2, 0.9}},
             [](double va, double vb) { return 5 * (va - vb) + 6; }, 1},
+        {"initialised_by_calls", {{"g", 2.0}}, {{0.7, -0.4}, {-1.2, 0.9}},
+            [](double va, double vb) { return 39 * (va - vb) + (va - vb) * (va - vb); }, 4},
     };
 }
 
@@ -937,12 +958,19 @@ TEST(DeviceHostTest, FunctionCallsLoadTheSameCurrentsInlinedAndCalled)
         ASSERT_TRUE(optimised.ok()) << optimised.error();
         EXPECT_LE(temporarySlots(optimised.cText()), param.ownVariables)
             << "the temporaries of the expanded calls have slots of their own";
+        std::vector<std::string> calledOptions = kOptimisedOptions;
+        calledOptions.push_back("-Xno-inline");
+        const ModelLibrary& optimisedCalled =
+            library(kFunctionCallFolder, "a.va", param.module, kOptimisedConfig, calledOptions);
+        ASSERT_TRUE(optimisedCalled.ok()) << optimisedCalled.error();
         DeviceHost first(inlined, param.parameters);
         DeviceHost second(called, param.parameters);
         DeviceHost third(optimised, param.parameters);
+        DeviceHost fourth(optimisedCalled, param.parameters);
         ASSERT_SET_UP(first);
         ASSERT_SET_UP(second);
         ASSERT_SET_UP(third);
+        ASSERT_SET_UP(fourth);
         const int a = first.nodeIndex("a"), b = first.nodeIndex("b");
         for (const auto& bias : param.biases) {
             SCOPED_TRACE(
@@ -950,22 +978,26 @@ TEST(DeviceHostTest, FunctionCallsLoadTheSameCurrentsInlinedAndCalled)
             first.setNodes({{"a", bias.first}, {"b", bias.second}});
             second.setNodes({{"a", bias.first}, {"b", bias.second}});
             third.setNodes({{"a", bias.first}, {"b", bias.second}});
+            fourth.setNodes({{"a", bias.first}, {"b", bias.second}});
             LoadResult x = first.load();
             LoadResult y = second.load();
             LoadResult z = third.load();
+            LoadResult w = fourth.load();
             const double current = param.current(bias.first, bias.second);
             EXPECT_NEAR(x.rhs[a], current, 1e-12 * std::max(1.0, std::fabs(current)));
             EXPECT_NEAR(y.rhs[a], current, 1e-12 * std::max(1.0, std::fabs(current)));
             EXPECT_NEAR(y.rhs[b], -current, 1e-12 * std::max(1.0, std::fabs(current)));
             EXPECT_NEAR(z.rhs[a], current, 1e-12 * std::max(1.0, std::fabs(current)));
             EXPECT_NEAR(z.rhs[b], -current, 1e-12 * std::max(1.0, std::fabs(current)));
+            EXPECT_NEAR(w.rhs[a], current, 1e-12 * std::max(1.0, std::fabs(current)));
+            EXPECT_NEAR(w.rhs[b], -current, 1e-12 * std::max(1.0, std::fabs(current)));
             for (int row : {a, b})
                 for (int column : {a, b})
-                    for (const LoadResult* other : {&y, &z})
+                    for (const LoadResult* other : {&y, &z, &w})
                         EXPECT_NEAR(other->jacobian[row][column], x.jacobian[row][column],
                             1e-12 * std::max(1.0, std::fabs(x.jacobian[row][column])))
                             << "row " << row << ", column " << column;
-            for (DeviceHost* host : {&first, &second, &third}) {
+            for (DeviceHost* host : {&first, &second, &third, &fourth}) {
                 std::vector<std::string> failures = checkJacobian(*host, Tolerance());
                 EXPECT_TRUE(failures.empty()) << joined(failures);
                 EXPECT_EQ(host->loadRhs().rhs, host->load().rhs);
@@ -974,6 +1006,7 @@ TEST(DeviceHostTest, FunctionCallsLoadTheSameCurrentsInlinedAndCalled)
         EXPECT_TRUE(first.errors().empty()) << joined(first.errors());
         EXPECT_TRUE(second.errors().empty()) << joined(second.errors());
         EXPECT_TRUE(third.errors().empty()) << joined(third.errors());
+        EXPECT_TRUE(fourth.errors().empty()) << joined(fourth.errors());
     }
 }
 

@@ -201,6 +201,29 @@ TEST_F(ModuleDatabaseTest, DisciplineNamingAnotherNatureFailsTheFile)
     EXPECT_EQ(lib->naturesByFile().count("/lib/amp.va"), 0u) << "nothing is stored for the file";
 }
 
+// A module whose terminals name a discipline that its file's stored disciplines lack fails the
+// opening, after every module of the file has been bound and has reported what it lacks.
+TEST_F(ModuleDatabaseTest, ModuleWithAMissingDisciplineFailsTheOpening)
+{
+    {
+        auto database = makeDatabase();
+        int file = database->insertFile("/lib/amp.va", "h");
+        database->insertNature(file, "Voltage", kVoltage);
+        database->insertNature(file, "Current", kCurrent);
+        database->insertDiscipline(file, "thermal", discipline("Current"));
+        database->insertModulePlain(file, "amp", moduleText("amp", "w", "3 0 0 0 0 0"), nullptr);
+        database->insertModulePlain(file, "buf", moduleText("buf", "w", "3 0 0 0 0 0"), nullptr);
+    }
+    auto lib = library();
+    Opened opened = openLibrary(*lib);
+    EXPECT_FALSE(opened.answer);
+    EXPECT_EQ(opened.error, "Failed to read modules.");
+    const std::string missing =
+        "Error: Unable to find discipline 'electrical' in the database.\n\n";
+    EXPECT_EQ(opened.output, missing + missing + missing + missing);
+    EXPECT_TRUE(descriptors.empty());
+}
+
 TEST_F(ModuleDatabaseTest, DatabaseExceptionGivesItsText)
 {
     {
@@ -270,6 +293,9 @@ TEST_F(ModuleDatabaseTest, ModuleWordStartingWithModuleMarkerAddsNothing)
     {
         auto database = makeDatabase();
         int file = database->insertFile("/lib/amp.va", "h");
+        database->insertNature(file, "Voltage", kVoltage);
+        database->insertNature(file, "Current", kCurrent);
+        database->insertDiscipline(file, "electrical", discipline("Current"));
         database->insertModulePlain(
             file, "amp", moduleText("amp", "_module", "3 0 0 0 0 0"), nullptr);
     }

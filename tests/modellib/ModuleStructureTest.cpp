@@ -132,7 +132,7 @@ TEST(Binding, MissingDisciplineIsReportedAndBindingGoesOn)
     table["Electrical"] = discipline("Electrical");
     ModuleDescriptor descriptor;
     ::testing::internal::CaptureStdout();
-    EXPECT_TRUE(structure.bindToDescriptor(descriptor, table));
+    EXPECT_FALSE(structure.bindToDescriptor(descriptor, table));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
         "Error: Unable to find discipline 'electrical' in the database.\n\n"
         "Error: Unable to find discipline 'electrical' in the database.\n\n");

@@ -59,7 +59,7 @@ void collectDerivativeChains(const ddxOp& op, DdxChainSet& out)
 
 void ddxOp::checkStatementContext(StatementRep* statement)
 {
-    if (reference_) branchDiff_ = std::make_unique<BranchDiff>(*reference_);
+    if (reference_) branchDiff_ = std::make_unique<BranchDiff>(*reference_, enclosingModule(this));
     operand_->checkStatementContext(statement);
 }
 

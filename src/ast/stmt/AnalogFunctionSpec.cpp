@@ -148,17 +148,7 @@ std::string AnalogFunctionSpec::declareSymbol(const char* name, int kind, int ex
 
 std::string AnalogFunctionSpec::cNameTextOf(const std::string& name) const
 {
-    if (CIdentifierSet::validC(name) == name) return name;
-    // The names that are C identifiers keep them; the others are derived in declaration order.
-    CIdentifierSet names;
-    for (const std::string& declared : declarationOrder_)
-        if (CIdentifierSet::validC(declared) == declared) names.reserve(declared);
-    for (const std::string& declared : declarationOrder_) {
-        if (CIdentifierSet::validC(declared) == declared) continue;
-        std::string text = names.readable(declared);
-        if (declared == name) return text;
-    }
-    return names.readable(name);
+    return CIdentifierSet::formAmong(name, declarationOrder_);
 }
 
 const std::string& AnalogFunctionSpec::argumentUnknown(const std::string& argument) const

@@ -60,7 +60,7 @@ void SymbolicIdentifier::checkStatementContext(StatementRep*)
     for (ddxOp* op = ddxScope_; op != nullptr; op = op->enclosingDdx()) {
         const BranchDiff* quantity = op->branchDiff();
         if (quantity != nullptr &&
-            module->variableDependsOn(symbol_, quantity->name(), dataFlowState())) {
+            module->variableDependsOn(symbol_, quantity->unknownName(), dataFlowState())) {
             checkDdxDependence({});
             return;
         }

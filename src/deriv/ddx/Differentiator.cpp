@@ -40,11 +40,10 @@ bool isVariable(const SymbolicIdentifier& identifier)
 
 std::string ddxVariableBase(const Symbol* symbol, const std::string& name)
 {
-    std::string base = name + "__ddx__";
+    auto* module = symbol ? dynamic_cast<const ModuleRep*>(symbol->owner()) : nullptr;
+    std::string base = (module ? module->ddxNameCText(name) : name) + "__ddx__";
     // Only a variable of a named block can share its name with another variable of its module.
-    if (symbol == nullptr || symbol->key() == symbol->name()) return base;
-    auto* module = dynamic_cast<const ModuleRep*>(symbol->owner());
-    if (module == nullptr) return base;
+    if (module == nullptr || symbol->key() == symbol->name()) return base;
     for (const Symbol* other : module->variableTable())
         if (other != nullptr && other != symbol && other->name() == symbol->name())
             return base + symbol->cIdentifier() + "_";
@@ -67,13 +66,14 @@ int branchAccessSign(const Branch& branch, const std::string& accessName, const 
 
 BranchDiff::BranchDiff(const char* accessName, const char* referencedName)
     : accessName_(accessName ? accessName : ""),
-      referencedName_(referencedName ? referencedName : "")
+      referencedName_(referencedName ? referencedName : ""), cName_(referencedName_)
 {
 }
 
-BranchDiff::BranchDiff(const BranchAccessRef& reference)
+BranchDiff::BranchDiff(const BranchAccessRef& reference, const ModuleRep* module)
     : BranchDiff(reference.accessName, reference.first ? reference.first->name : nullptr)
 {
+    cName_ = module ? module->ddxNameCText(referencedName_) : referencedName_;
 }
 
 StackValuePtr BranchDiff::leafDerivative(const GenericExpr& leaf) const
@@ -95,13 +95,12 @@ StackValuePtr BranchDiff::leafDerivative(const GenericExpr& leaf) const
         if (!module || !module->variableDependsOn(identifier->symbol(), referencedName_, state))
             return explicitInt(0);
         return std::make_shared<DifferentiableStackValue>(
-            ddxVariableBase(identifier->symbol(), identifier->name()) + "_d" + referencedName_,
+            ddxVariableBase(identifier->symbol(), identifier->name()) + "_d" + cName_,
             variableDependencies(*identifier, state), module);
     }
     if (auto* nested = dynamic_cast<const ddxOp*>(&leaf)) {
         return std::make_shared<DifferentiableStackValue>(
-            nested->toCText() + "_d" + referencedName_, dependencyKeys(*nested),
-            enclosingModule(nested));
+            nested->toCText() + "_d" + cName_, dependencyKeys(*nested), enclosingModule(nested));
     }
     return explicitInt(0);
 }

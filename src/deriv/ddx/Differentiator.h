@@ -9,23 +9,24 @@
 namespace VLX {
 
 class Branch;
+class ModuleRep;
 class Symbol;
 struct BranchAccessRef;
 
 // The start of the names of the derivative variables that ddx operators ask of the assignments
-// of a variable (then one "_d" and quantity name per derivative): its name and "__ddx__". A
-// variable of a named block that shares its name with another variable of the module (one of
-// the module or of another block) is told apart by its C identifier, which is its own, closed
-// by "_".
+// of a variable (then one "_d" and quantity name per derivative): its name, in the form of
+// ModuleRep::ddxNameCText, and "__ddx__". A variable of a named block that shares its name with
+// another variable of the module (one of the module or of another block) is told apart by its C
+// identifier, which is its own, closed by "_".
 std::string ddxVariableBase(const Symbol* symbol, const std::string& name);
 
 // Owners delete the concrete objects.
 class Differentiator {
 public:
     virtual StackValuePtr leafDerivative(const GenericExpr& leaf) const = 0;
-    // The name used in block keys and temporary names.
+    // The name used in block keys and in the C names of temporaries and derivative variables.
     virtual std::string name() const = 0;
-    // The name under which dependency sets and derivative variables record the quantity.
+    // The name under which dependency sets record the quantity.
     virtual std::string unknownName() const = 0;
 
 protected:
@@ -34,20 +35,23 @@ protected:
 
 class BranchDiff : public Differentiator {
 public:
-    // The access name and the referenced node or branch name (both interned texts).
+    // The access name and the referenced node or branch name (both interned texts), a name
+    // that C names take as written.
     BranchDiff(const char* accessName, const char* referencedName);
-    // From a ddx operator's node reference: its access name and the first name it refers to.
-    explicit BranchDiff(const BranchAccessRef& reference);
+    // From a ddx operator's node reference: its access name and the first name it refers to,
+    // in C names in its module's form (ModuleRep::ddxNameCText).
+    BranchDiff(const BranchAccessRef& reference, const ModuleRep* module);
     virtual ~BranchDiff() = default;
 
     StackValuePtr leafDerivative(const GenericExpr& leaf) const override;
-    std::string name() const override { return referencedName_; }
+    std::string name() const override { return cName_; }
     std::string unknownName() const override { return referencedName_; }
     const std::string& accessName() const { return accessName_; }
 
 private:
     std::string accessName_;
     std::string referencedName_;
+    std::string cName_;
 };
 
 class StateVarDiff : public Differentiator {

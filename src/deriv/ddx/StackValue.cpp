@@ -66,7 +66,7 @@ StackValuePtr DifferentiableStackValue::derivative(const Differentiator& by)
     }
     if (!depends) return explicitInt(0);
     return std::make_shared<DifferentiableStackValue>(
-        name_ + "_d" + unknown, dependencies_, module_);
+        name_ + "_d" + by.name(), dependencies_, module_);
 }
 
 StackValuePtr explicitInt(int value)
