@@ -68,6 +68,15 @@ void ConcatExpr::collectMatching(ExprCollection& found, const ExprPredicate& pre
             if (element) element->collectMatching(found, predicate);
 }
 
+void ConcatExpr::collectWrittenVariables(ExprCollection& written)
+{
+    if (count_) count_->collectWrittenVariables(written);
+    if (replicated_) replicated_->collectWrittenVariables(written);
+    if (elements_)
+        for (GenericExpr* element : *elements_)
+            if (element) element->collectWrittenVariables(written);
+}
+
 template <typename Bind>
 void ConcatExpr::bindParts(StatementRep* scope, TopItem* owner, Bind bind)
 {

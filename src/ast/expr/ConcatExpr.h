@@ -38,6 +38,8 @@ public:
     bool isBound() const { return bound_; }
     bool isStatic() const override;
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
+    // The variables the elements write (the seeds of random draws among them).
+    void collectWrittenVariables(ExprCollection& written) override;
     void bindInParamset(StatementRep* scope, TopItem* owner) override;
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;

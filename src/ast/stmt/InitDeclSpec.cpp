@@ -35,6 +35,22 @@ ParseContext* contextOf(const ModuleRep* module)
     raiseErrorAtName(contextOf(module), name, format, name);
 }
 
+// An initial value is computed when the instance is set up, where no other variable is
+// written: a call that writes a variable (a random draw's seed, for one) cannot be part of it.
+void refuseWrittenVariables(const ModuleRep* module, const char* name, GenericExpr& initialiser)
+{
+    ExprCollection written;
+    initialiser.collectWrittenVariables(written);
+    for (const GenericExpr* expr : written) {
+        auto* variable = dynamic_cast<const SymbolicIdentifier*>(expr);
+        if (variable && variable->isScalarOrArrayVariableKind())
+            raiseErrorAtName(contextOf(module), name,
+                "The initial value of '%s' writes the variable '%s'; assign '%s' in the analog "
+                "block instead.",
+                name, variable->name(), name);
+    }
+}
+
 void declWarning(const ModuleRep* module, const char* name, const char* format)
 {
     warnAtName(1, contextOf(module), name, format, name);
@@ -321,6 +337,7 @@ void ScalarVarDeclSpec::declare(ModuleRep* module, SequenceBlock* block)
         if (!initialiser->isStatic())
             declError(
                 module, name_, "Invalid (non-static) initialization for string variable '%s'.");
+        refuseWrittenVariables(module, name_, *initialiser);
         if (kind_ == 12 && initialiser->valueType() != ValueString)
             declError(
                 module, name_, "Attempt to initialize string variable '%s' with non-string type.");
@@ -378,6 +395,7 @@ void VarArrayDeclSpec::declare(ModuleRep* module, SequenceBlock* block)
         if (!initialiser->isStatic())
             declError(
                 module, name_, "Invalid (non-static) initialization for string variable '%s'.");
+        refuseWrittenVariables(module, name_, *initialiser);
         if (initialiser->valueType() == ValueString)
             declError(module, name_, "Attempt to initialize '%s' with a string type.");
     }
