@@ -41,11 +41,6 @@ void* quartet(VLX_StateVar* a, VLX_StateVar* b, VLX_StateVar* c, VLX_StateVar* d
     return hostOf(pInst)->newSlot(a, b, c, d, true, entryKind);
 }
 
-unsigned long int queryMask(VLX_SimInterface*, int, ...)
-{
-    return 0ul;
-}
-
 void reportTopology(
     VLX_StateVar* a, VLX_StateVar* b, int, const char* name, VLX_DeviceInst* pInst, void*)
 {
@@ -91,6 +86,12 @@ void loadQuartetsQ(
     hostOf(ldr)->addQuartets(count, quartets, values, true);
 }
 
+int strobeAnswer(VLX_ContribLoader* ldr, VLX_DeviceInst*)
+{
+    DeviceHost* host = hostOf(ldr);
+    return host && host->strobing() ? 1 : 0;
+}
+
 int answerYes(VLX_ContribLoader*, VLX_DeviceInst*)
 {
     return 1;
@@ -108,11 +109,6 @@ void requestBoundStep(double step, int, VLX_ContribLoader* ldr, VLX_DeviceInst*)
 
 void discontinuity(int, VLX_ContribLoader*, VLX_DeviceInst*, int, VLX_StateVar*)
 {
-}
-
-unsigned long int analysisMask(VLX_ContribLoader*, VLX_DeviceInst*)
-{
-    return 0ul;
 }
 
 double loaderTime(VLX_ContribLoader* ldr, VLX_DeviceInst*)
@@ -509,7 +505,6 @@ DeviceHost::DeviceHost(const ModelLibrary& library,
     sim_.pGetRhsPair = rhsPair;
     sim_.pGetRhsPairQ = rhsPair;
     sim_.pGetDerivQuartet = quartet;
-    sim_.pFormAnalysisQueryMask = queryMask;
     sim_.pReportTopology = reportTopology;
     sim_.pReportDerivForCross = reportDerivForCross;
     sim_.pSystemRequest = systemRequest;
@@ -522,11 +517,10 @@ DeviceHost::DeviceHost(const ModelLibrary& library,
     ldr_.pLoadDerivQuartetQ = loadQuartetsQ;
     ldr_.pEvalOutVarBlock = answerYes;
     ldr_.pDoNoise = answerNo;
-    ldr_.pDoStrobe = answerNo;
+    ldr_.pDoStrobe = strobeAnswer;
     ldr_.pDoDisplay = answerNo;
     ldr_.pDoBoundStep = requestBoundStep;
     ldr_.pReportDiscontinuity = discontinuity;
-    ldr_.pGetAnalysisQueryMask = analysisMask;
     ldr_.pGetTime = loaderTime;
     ldr_.pGetFreq = loaderFreq;
     ldr_.pData = this;
@@ -541,6 +535,18 @@ bool DeviceHost::setUp()
 {
     if (!library_.ok()) {
         fail(library_.error());
+        return false;
+    }
+    // The analysis() queries answer from the loader's analysis members through the runtime's
+    // own mask functions.
+    using FormMask = unsigned long int (*)(VLX_SimInterface*, int, ...);
+    using AnalysisMask = unsigned long int (*)(VLX_ContribLoader*, VLX_DeviceInst*);
+    sim_.pFormAnalysisQueryMask =
+        reinterpret_cast<FormMask>(library_.symbol("VLX_formAnalysisQueryMask"));
+    ldr_.pGetAnalysisQueryMask =
+        reinterpret_cast<AnalysisMask>(library_.symbol("VLX_analysisQueryMask"));
+    if (!sim_.pFormAnalysisQueryMask || !ldr_.pGetAnalysisQueryMask) {
+        fail("the library does not export the runtime's analysis mask functions");
         return false;
     }
     library_.registerEntry()(&md_);
@@ -1043,7 +1049,7 @@ void DeviceHost::boundStep(double step)
 
 void DeviceHost::printMessages(bool print)
 {
-    ldr_.pDoStrobe = print ? answerYes : answerNo;
+    print_ = print;
     ldr_.pDoDisplay = print ? answerYes : answerNo;
 }
 
@@ -1055,6 +1061,74 @@ LoadResult DeviceHost::load()
 LoadResult DeviceHost::loadRhs()
 {
     return run(true);
+}
+
+void DeviceHost::setAnalysis(int analysis, int step, double time)
+{
+    ldr_.analysis = analysis;
+    ldr_.step = step;
+    ldr_.time = time;
+}
+
+std::map<std::string, double> DeviceHost::outputVariables()
+{
+    std::map<std::string, double> values;
+    if (!setUp_ || !md_.pGetOutVarInfo) {
+        fail("the module's output variables cannot be read: it is not set up or has no reader");
+        return values;
+    }
+    const int count = md_.numOfOutVars;
+    if (count <= 0) return values;
+    std::vector<VLX_OutVal> read(count);
+    md_.pGetOutVarInfo(count, md_.outVarDescArray, read.data(), &inst_, &ldr_);
+    for (int i = 0; i < count; ++i) {
+        const VLX_OutVarDesc& desc = md_.outVarDescArray[i];
+        if (read[i].pOutVarDesc != &desc) {
+            fail(
+                std::string("output variable ") + (desc.name ? desc.name : "?") + " is not filled");
+            continue;
+        }
+        if (desc.kind == VLX_OUT_REALVAR)
+            values[desc.name] = read[i].outVal.realVal;
+        else if (desc.kind == VLX_OUT_INTVAR)
+            values[desc.name] = read[i].outVal.intVal;
+        else
+            fail(std::string("output variable ") + desc.name + " is an array, which the host " +
+                "does not read");
+    }
+    return values;
+}
+
+std::string DeviceHost::saveState()
+{
+    if (!setUp_ || !md_.pSaveDeviceState) {
+        fail("the module cannot save its state: it is not set up or registers no save");
+        return std::string();
+    }
+    VLX_DeviceState state {};
+    int length = 0;
+    const char* text = md_.pSaveDeviceState(&inst_, &state, &length);
+    if (!text || length <= 0) {
+        fail("the module saves no state text");
+        return std::string();
+    }
+    return std::string(text, static_cast<std::size_t>(length));
+}
+
+bool DeviceHost::restoreState(const std::string& saved)
+{
+    if (!setUp_ || !md_.pRestoreDeviceState) {
+        fail("the module cannot restore its state: it is not set up or registers no restore");
+        return false;
+    }
+    VLX_DeviceState state {};
+    std::string text = saved;
+    if (md_.pRestoreDeviceState(&inst_, &state, &text[0], static_cast<int>(text.size())) !=
+        VLX_OK) {
+        fail("the module refuses its own saved state");
+        return false;
+    }
+    return true;
 }
 
 void DeviceHost::acceptPoint()

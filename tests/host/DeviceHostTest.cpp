@@ -1153,6 +1153,204 @@ TEST(DeviceHostTest, NewtonSolvesTheInternalNodeOfADiode)
     }
 }
 
+// ---- The analysis sequence of a simulator ----
+
+// A resistor charging a capacitor through a step of its drive: backward Euler gives
+// v_k = (v_{k-1} + h / tau) / (1 + h / tau) on the internal node, the reactive right-hand side
+// there is the capacitor's charge and the drive's current (1 - v) / r.
+TEST(DeviceHostTest, TransientChargesACapacitorThroughAResistor)
+{
+    const double r = 1e3, cap = 1e-9, tau = r * cap, h = 0.2 * tau;
+    DeviceHost host(ownModel("transient", "rc"), {{"r", r}, {"cap", cap}});
+    ASSERT_SET_UP(host);
+    const int a = host.nodeIndex("a"), ai = host.nodeIndex("ai");
+    double expected = 0.0;
+    TransientRun run = runTransient(
+        host, {"a", "c"}, h, 20,
+        [&](double t) {
+            host.setNodes({{"a", t > 0.0 ? 1.0 : 0.0}, {"c", 0.0}});
+        },
+        [&](int k, double t, const LoadResult& loaded) {
+            if (k > 0) expected = (expected + h / tau) / (1.0 + h / tau);
+            const double v = host.values()[ai];
+            EXPECT_NEAR(v, expected, 1e-9) << "t = " << t;
+            EXPECT_NEAR(loaded.rhsQ[ai], cap * v, 1e-9 * cap) << "t = " << t;
+            EXPECT_NEAR(loaded.rhs[a], ((k > 0 ? 1.0 : 0.0) - v) / r, 1e-12) << "t = " << t;
+            // Backward Euler lags the exponential by at most h / (2 tau) of the swing.
+            EXPECT_NEAR(v, 1.0 - std::exp(-t / tau), 0.1) << "t = " << t;
+        });
+    EXPECT_EQ(run.failure, "");
+    EXPECT_EQ(run.points, 21);
+    EXPECT_GT(expected, 0.95);
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+// The operators that keep state from accepted point to accepted point, each on an internal node
+// of its own, against their definitions as backward Euler takes the points: idt from its initial
+// condition (and against the integral of the drive), absdelay, transition ramping from where it
+// stands when a new value is accepted, and slew at its rates. Newton solves the nodes, the
+// branch flows and the operators' own unknowns.
+double opsDrive(double t)
+{
+    return t < 0.275e-3 ? 0.5 : (t < 0.825e-3 ? 1.0 : -0.2);
+}
+
+double rampAt(double from, double to, double start, double length, double t)
+{
+    if (t <= start || length <= 0.0) return t <= start ? from : to;
+    if (t >= start + length) return to;
+    return from + (to - from) * (t - start) / length;
+}
+
+TEST(DeviceHostTest, TransientKeepsTheStateOfItsOperators)
+{
+    const double h = 0.05e-3, delay = 0.3e-3, ic = 0.5;
+    DeviceHost host(ownModel("transient", "ops"), {{"ic", ic}});
+    ASSERT_SET_UP(host);
+    EXPECT_GT(host.unknownCount(), 5u); // the operators and the voltage branches add unknowns
+    const int ni = host.nodeIndex("ni"), nd = host.nodeIndex("nd"), nt = host.nodeIndex("nt"),
+              ns = host.nodeIndex("ns");
+    double integral = ic, exact = ic, slewed = 0.0;
+    double rampFrom = 0.0, rampTo = 0.0, rampStart = 0.0, rampLength = 0.0;
+    int ramps = 0;
+    TransientRun run = runTransient(
+        host, {"in"}, h, 30,
+        [&](double t) {
+            host.setNodes({{"in", opsDrive(t)}});
+        },
+        [&](int k, double t, const LoadResult&) {
+            const double x = opsDrive(t);
+            if (k == 0) {
+                slewed = rampFrom = rampTo = x;
+            } else {
+                integral += h * x;
+                exact += h * opsDrive(t - 0.5 * h); // the drive is constant within each step
+                const double change = x - slewed;
+                slewed = change > 2000.0 * h ? slewed + 2000.0 * h
+                    : change < -1000.0 * h   ? slewed - 1000.0 * h
+                                             : x;
+            }
+            const std::vector<double> v = host.values();
+            EXPECT_NEAR(v[ni], integral, 1e-12) << "idt at t = " << t;
+            // Backward Euler takes each jump of the drive a step early.
+            EXPECT_NEAR(v[ni], exact, h * (0.5 + 1.2) + 1e-12) << "idt at t = " << t;
+            EXPECT_NEAR(v[nd], opsDrive(std::max(0.0, t - delay)), 1e-12)
+                << "absdelay at t = " << t;
+            EXPECT_NEAR(v[nt], rampAt(rampFrom, rampTo, rampStart, rampLength, t), 1e-12)
+                << "transition at t = " << t;
+            EXPECT_NEAR(v[ns], slewed, 1e-12) << "slew at t = " << t;
+            // A new value starts a ramp from where the output stands when its point is accepted:
+            // 0.4 ms up, 0.2 ms down.
+            if (x != rampTo) {
+                const double now = rampAt(rampFrom, rampTo, rampStart, rampLength, t);
+                rampLength = x > now ? 0.4e-3 : 0.2e-3;
+                rampFrom = now;
+                rampTo = x;
+                rampStart = t;
+                ++ramps;
+            }
+        });
+    EXPECT_EQ(run.failure, "");
+    EXPECT_EQ(run.points, 31);
+    EXPECT_EQ(ramps, 2);
+    std::cout << "[ host ] operators: at most " << run.mostIterations
+              << " Newton iterations a point\n";
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+// The next load after a restore equals the load after the save, though points were accepted in
+// between that moved every operator's state.
+TEST(DeviceHostTest, SavedStateRestoresTheNextLoad)
+{
+    const double h = 0.05e-3;
+    DeviceHost host(ownModel("transient", "ops"), {});
+    ASSERT_SET_UP(host);
+    TransientRun run = runTransient(
+        host, {"in"}, h, 12,
+        [&](double t) {
+            host.setNodes({{"in", opsDrive(t)}});
+        },
+        [](int, double, const LoadResult&) {});
+    ASSERT_EQ(run.failure, "");
+    const double t = 12 * h;
+    const std::vector<double> values = host.values();
+    const std::string saved = host.saveState();
+    ASSERT_FALSE(saved.empty()) << joined(host.errors());
+    const LoadResult before = host.load();
+    // Two more points at another drive, accepted.
+    std::vector<double> charges = before.rhsQ;
+    for (int k = 1; k <= 2; ++k) {
+        host.setAnalysis(VLX_ANALYSIS_TRAN, VLX_STEP_NEXT, t + k * h);
+        host.setNodes({{"in", 3.0}});
+        OperatingPoint point = solveTransientPoint(host, {"in"}, h, charges);
+        ASSERT_TRUE(point.converged) << point.failure;
+        charges = host.load().rhsQ;
+        host.acceptPoint();
+    }
+    host.setAnalysis(VLX_ANALYSIS_TRAN, VLX_STEP_NEXT, t);
+    host.setValues(values);
+    EXPECT_NE(host.load().slotValues, before.slotValues); // the state has moved on
+    ASSERT_TRUE(host.restoreState(saved)) << joined(host.errors());
+    const LoadResult after = host.load();
+    EXPECT_EQ(after.slotValues, before.slotValues);
+    EXPECT_EQ(after.rhs, before.rhs);
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+// A conductance set up in @(initial_step) loads its real current at the operating point and at
+// every later point of the transient, where the event no longer fires; the output variables
+// count the initial and final steps the accepted points saw.
+TEST(DeviceHostTest, InitialStepSetUpLoadsItsCurrentThroughTheAnalysis)
+{
+    const double r = 2e3;
+    DeviceHost host(ownModel("transient", "setup"), {{"r", r}});
+    ASSERT_SET_UP(host);
+    const int p = host.nodeIndex("p");
+    // An operating point alone is its first and its last point.
+    host.setNodes({{"p", 2.0}, {"n", 0.0}});
+    host.setAnalysis(VLX_ANALYSIS_DC, VLX_STEP_ONLY, 0.0);
+    EXPECT_NEAR(host.load().rhs[p], 2.0 / r, 1e-15);
+    std::map<std::string, double> counts = host.outputVariables();
+    EXPECT_EQ(counts, (std::map<std::string, double> {{"finals", 1.0}, {"starts", 1.0}}));
+    host.resetMemoryStates();
+    const int steps = 5;
+    TransientRun run = runTransient(
+        host, {"p", "n"}, 1e-6, steps,
+        [&](double t) {
+            host.setNodes({{"p", 2.0 - 1e5 * t}, {"n", 0.0}});
+        },
+        [&](int k, double t, const LoadResult& loaded) {
+            EXPECT_NEAR(loaded.rhs[p], (2.0 - 1e5 * t) / r, 1e-15) << "t = " << t;
+            std::map<std::string, double> seen = host.outputVariables();
+            EXPECT_EQ(seen["starts"], 1.0) << "t = " << t;
+            EXPECT_EQ(seen["finals"], k == steps ? 1.0 : 0.0) << "t = " << t;
+        });
+    EXPECT_EQ(run.failure, "");
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+// The limited exponential diode with its crossing event and ac stimulus through a transient of a
+// sine across its threshold: every point loads the diode's current, nothing else.
+TEST(DeviceHostTest, LimexpAndEventsLoadThroughATransient)
+{
+    DeviceHost host(ownModel("events", "events"), {{"is", 2e-14}});
+    ASSERT_SET_UP(host);
+    const int a = host.nodeIndex("a");
+    auto drive = [](double t) { return 0.3 + 0.2 * std::sin(2.0 * M_PI * 1e3 * t + 0.3); };
+    TransientRun run = runTransient(
+        host, {"a", "c"}, 0.05e-3, 40,
+        [&](double t) {
+            host.setNodes({{"a", drive(t)}, {"c", 0.0}});
+        },
+        [&](int, double t, const LoadResult& loaded) {
+            const double expected = 2e-14 * (std::exp(drive(t) / kVt) - 1.0);
+            EXPECT_NEAR(loaded.rhs[a], expected, 1e-9 * std::fabs(expected)) << "t = " << t;
+        });
+    EXPECT_EQ(run.failure, "");
+    EXPECT_EQ(run.points, 41);
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
 // One model of the checks: where it comes from, its parameters, the bias points (node
 // potentials) and the tolerance floors of its resistive and reactive Jacobian columns, each well
 // below the model's smallest entry that matters. The step is 1e-6 (V, or K on a thermal node)
