@@ -45,6 +45,12 @@ public:
     const std::vector<std::string>& errors() const { return errors_; }
 
     std::size_t unknownCount() const { return unknowns_.size(); }
+    // What a load slot holds, by the state variables of its row and column ("row" for a
+    // right-hand side, "row, column" for a Jacobian entry, a pair "a-b" where it has two).
+    std::string slotName(std::size_t serial) const;
+    // Whether the row (the equation) of a load slot is an analog operator's own equation: its
+    // unknown is a branch state variable between no nodes.
+    bool slotRowIsOperator(std::size_t serial) const;
     std::string unknownName(std::size_t index) const;
     // The index of the port or internal node of that name, -1 when there is none.
     int nodeIndex(const std::string& name) const;

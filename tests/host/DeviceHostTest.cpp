@@ -1153,6 +1153,35 @@ TEST(DeviceHostTest, NewtonSolvesTheInternalNodeOfADiode)
     }
 }
 
+// A default that is an expression takes its value from the parameters it names, given or
+// defaulted in turn, from a condition, and from a $simparam query's default; an integer one is
+// rounded.
+TEST(DeviceHostTest, DefaultExpressionsFollowTheParametersTheyName)
+{
+    const struct {
+        std::map<std::string, double> given;
+        double current; // at V(p, n) = 1
+    } cases[] = {
+        {{}, 1.0 / 2e3 + 1e-9 + 3e-6}, // r = 2 r0, taps = round(2.5)
+        {{{"mode", 0}}, 1.0 / 1e3 + 1e-9 + 3e-6},
+        {{{"r0", 500.0}}, 1.0 / 1e3 + 1e-9 + 1e-6}, // taps = round(1.25)
+        {{{"r", 4e3}}, 1.0 / 4e3 + 1e-9 + 3e-6},
+        {{{"mode", 0}, {"r0", 250.0}, {"gleak", 1e-3}}, 1.0 / 250.0 + 1e-3 + 1e-6},
+        {{{"taps", 7}}, 1.0 / 2e3 + 1e-9 + 7e-6},
+    };
+    for (const auto& param : cases) {
+        std::string label;
+        for (const auto& entry : param.given)
+            label += entry.first + "=" + std::to_string(entry.second) + " ";
+        SCOPED_TRACE(label);
+        DeviceHost host(ownModel("defaults", "defaults"), param.given);
+        ASSERT_SET_UP(host);
+        host.setNodes({{"p", 1.0}, {"n", 0.0}});
+        EXPECT_NEAR(host.load().rhs[host.nodeIndex("p")], param.current, 1e-15);
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
 // ---- The analysis sequence of a simulator ----
 
 // A resistor charging a capacitor through a step of its drive: backward Euler gives
@@ -1495,16 +1524,55 @@ struct CorpusCase {
     std::vector<std::string> terminals; // held at the bias; every other unknown is solved
     std::vector<std::map<std::string, double>> biases;
     double floor, reactiveFloor;
+    // The difference step (V, or K on a thermal node). A transistor's currents and charges come
+    // out of long chains of arithmetic, and a surface potential solved by iteration, whose noise
+    // exceeds the few ulps the check allows at 1e-6 V: they are differenced at 1e-5 V, with
+    // floors of 1e-15 S and 1e-21 F, far below what a circuit notices (gmin is 1e-12 S).
+    double step = 1e-6;
+    bool optimised = false; // built in the evaluation-optimised form
 };
+
+std::string caseName(const CorpusCase& param)
+{
+    return std::string(param.label) + (param.optimised ? " (optimised)" : "");
+}
 
 void PrintTo(const CorpusCase& param, std::ostream* out)
 {
-    *out << param.label;
+    *out << caseName(param);
+}
+
+// A MOSFET's bias table: with the source and bulk at 0, the gate at each of a few potentials
+// with the drain at a small and a large potential, and a reverse drain; `body` names the bulk
+// terminal. A thermal terminal is left open: at the defaults it has no self-heating, and its
+// equation holds it at 0.
+std::vector<std::map<std::string, double>> mosfetBiases(const char* body)
+{
+    std::vector<std::map<std::string, double>> biases;
+    for (double vg : {0.0, 0.6, 1.2})
+        for (double vd : {0.05, 1.2})
+            biases.push_back({{"g", vg}, {"d", vd}, {"s", 0.0}, {body, 0.0}});
+    biases.push_back({{"g", 1.2}, {"d", -0.8}, {"s", 0.0}, {body, 0.0}});
+    return biases;
 }
 
 std::vector<CorpusCase> corpusCases()
 {
-    return {
+    std::vector<std::map<std::string, double>> hemtBiases;
+    for (double vg : {-1.5, 0.0})
+        for (double vd : {0.5, 5.0})
+            hemtBiases.push_back({{"g", vg}, {"d", vd}, {"s", 0.0}, {"b", 0.0}});
+    hemtBiases.push_back({{"g", 0.0}, {"d", -1.0}, {"s", 0.0}, {"b", 0.0}});
+    std::vector<CorpusCase> cases = {
+        {"bsimbulk", "bsimbulk/vacode/bsimbulk107.va", "bsimbulk", {}, {"d", "g", "s", "b"},
+            mosfetBiases("b"), 1e-15, 1e-21, 1e-5},
+        {"bsimcmg", "bsimcmg/vacode111/bsimcmg.va", "bsimcmg_va", {}, {"d", "g", "s", "e"},
+            mosfetBiases("e"), 1e-15, 1e-21, 1e-5},
+        {"hisim2", "hisim2/vacode/hisim2.va", "hisim2_va", {}, {"d", "g", "s", "b"},
+            mosfetBiases("b"), 1e-15, 1e-21, 1e-5},
+        // The thermal terminal dt is left open: self-heating sets its temperature rise.
+        {"asmhemt", "ASMHEMT/vacode/asmhemt.va", "asmhemt", {}, {"d", "g", "s", "b"}, hemtBiases,
+            1e-15, 1e-21, 1e-5},
         // The thermal terminal dt is left open: self-heating sets its temperature rise. The
         // $simparam defaults take the values the queries fall back to.
         {"r3_cmc", "r3_cmc/vacode/r3_cmc.va", "r3_cmc",
@@ -1514,12 +1582,23 @@ std::vector<CorpusCase> corpusCases()
                 {{"n1", 5.0}, {"n2", -5.0}, {"nc", 0.0}}},
             1e-12, 1e-22},
     };
+    // Each model again in the evaluation-optimised form.
+    const std::size_t plain = cases.size();
+    for (std::size_t i = 0; i < plain; ++i) {
+        CorpusCase optimised = cases[i];
+        optimised.optimised = true;
+        cases.push_back(optimised);
+    }
+    return cases;
 }
 
 const ModelLibrary& corpusLibrary(const CorpusCase& param)
 {
     const std::string path = corpusFolder() + "/" + param.entry;
     const std::size_t slash = path.rfind('/');
+    if (param.optimised)
+        return library(path.substr(0, slash), path.substr(slash + 1), param.module,
+            kOptimisedConfig, kOptimisedOptions);
     return library(path.substr(0, slash), path.substr(slash + 1), param.module);
 }
 
@@ -1540,6 +1619,7 @@ TEST_P(CorpusCaseTest, OperatingPointsAgreeWithTheirChecks)
     Tolerance tolerance;
     tolerance.floor = param.floor;
     tolerance.reactiveFloor = param.reactiveFloor;
+    tolerance.step = param.step;
     double worstOverall = 0.0;
     int mostIterations = 0;
     for (const auto& bias : param.biases) {
@@ -1569,18 +1649,20 @@ TEST_P(CorpusCaseTest, OperatingPointsAgreeWithTheirChecks)
         EXPECT_TRUE(failures.empty()) << joined(failures);
         failures = checkScaled(host, scaled, 2.0);
         EXPECT_TRUE(failures.empty()) << joined(failures);
-        std::cout << "[ host ] " << param.label << where << ": " << point.iterations
+        std::cout << "[ host ] " << caseName(param) << where << ": " << point.iterations
                   << " Newton iterations, worst Jacobian mismatch " << worst
                   << " of the allowed difference\n";
     }
-    std::cout << "[ host ] " << param.label << ": at most " << mostIterations
+    std::cout << "[ host ] " << caseName(param) << ": at most " << mostIterations
               << " Newton iterations, worst Jacobian mismatch " << worstOverall
               << " of the allowed difference\n";
     EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusCaseTest, ::testing::ValuesIn(corpusCases()),
-    [](const ::testing::TestParamInfo<CorpusCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<CorpusCase>& info) {
+        return std::string(info.param.label) + (info.param.optimised ? "_optimised" : "");
+    });
 
 INSTANTIATE_TEST_SUITE_P(OwnModels, HostCaseTest, ::testing::ValuesIn(ownCases()),
     [](const ::testing::TestParamInfo<HostCase>& info) {

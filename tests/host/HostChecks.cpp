@@ -118,11 +118,15 @@ std::vector<std::string> checkScaled(DeviceHost& plain, DeviceHost& scaled, doub
             failures.push_back(std::string(what) + ": the stamps differ");
             continue;
         }
-        for (std::size_t i = 0; i < one.slotValues.size(); ++i)
-            if (!agrees(many.slotValues[i], factor * one.slotValues[i], 1e-12, 1e-300))
-                failures.push_back(std::string(what) + " slot " + std::to_string(i) + ": " +
-                    number(many.slotValues[i]) + ", expected " +
-                    number(factor * one.slotValues[i]));
+        for (std::size_t i = 0; i < one.slotValues.size(); ++i) {
+            // An analog operator's own equation (its value against its argument) is the same in
+            // every copy: the copies' currents through it are what the factor scales.
+            const double expected = (plain.slotRowIsOperator(i) ? 1.0 : factor) * one.slotValues[i];
+            if (!agrees(many.slotValues[i], expected, 1e-12, 1e-300))
+                failures.push_back(std::string(what) + " slot " + std::to_string(i) + " (" +
+                    plain.slotName(i) + "): " + number(many.slotValues[i]) + ", expected " +
+                    number(expected));
+        }
     }
     return failures;
 }

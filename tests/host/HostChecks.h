@@ -38,7 +38,8 @@ std::vector<std::string> checkJacobian(
 std::vector<std::string> checkRhsLoad(DeviceHost& host);
 
 // Every value the scaled host loads is `factor` times the one the plain host loads, at the
-// plain host's values, for the full and the right-hand-side load.
+// plain host's values, for the full and the right-hand-side load; an analog operator's own
+// equation is loaded unscaled.
 std::vector<std::string> checkScaled(DeviceHost& plain, DeviceHost& scaled, double factor);
 
 // A DC operating point found by Newton's method with the loaded resistive Jacobian: the unknowns
