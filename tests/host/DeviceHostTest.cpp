@@ -1,7 +1,9 @@
 // Built device models loaded and evaluated by the host: the loaded values are right (a resistor's
 // current, a diode's exponential), every Jacobian column agrees with central differences of the
 // loaded right-hand side, the right-hand-side load agrees with the full load and $mfactor scales
-// every loaded value.
+// every loaded value; models driven through a simulator's analysis sequence (operating point,
+// backward-Euler transient, accepted points, output variables, saved state); and the corpus
+// models solved at bias tables of their own, in both forms.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1425,6 +1427,12 @@ std::vector<HostCase> ownCases()
             {{"rs", 50.0}}, seriesBiases, 1e-20, 1e-20, false},
         {"invariant runs", modelFolder("cache"), "cache.va", "cache", {{"r", 4.0}},
             {{{"p", 1.0}, {"n", 0.0}}, {{"p", -2.0}, {"n", 3.0}}}, 1e-12, 1e-12, false},
+        // The operators' own unknowns and equations beside the node equations, at an
+        // operating point.
+        {"operators", modelFolder("transient"), "transient.va", "ops", {{"ic", 0.25}},
+            {{{"in", 0.5}, {"ni", 0.1}, {"nd", 0.2}, {"nt", 0.3}, {"ns", -0.4}},
+                {{"in", -2.0}, {"ni", 0.0}, {"nd", 1.0}, {"nt", 0.0}, {"ns", 0.0}}},
+            1e-12, 1e-22, false},
         {"optimised diode", modelFolder("diode"), "diode.va", "diode", {}, diodeBiases, 1e-20,
             1e-20, false, false, true},
         {"optimised diode with series resistance", modelFolder("diode"), "diode.va", "diode_rs",
