@@ -60,6 +60,8 @@ double VLX_loaderTime(VLX_ContribLoader *ldr, VLX_DeviceInst *pInst);
 
 VLX_StateVar *VLX_CreateBranchStateVar(const char *name, int kind, VLX_StateVar *pNode1, VLX_StateVar *pNode2,
                                        VLX_DeviceInst *pInst, void *pContext);
+/* The branch records of an instance live until its destruction, which releases them. */
+void VLX_ReleaseBranchStateVars(VLX_DeviceInst *pInst);
 int VLX_UBranchMatch(VLX_BranchInfo *pBI, VLX_StateVar *pNode1, VLX_StateVar *pNode2);
 const char *VLX_EncodeVector(VLX_DeviceInst *pInst, const char *baseName, int index);
 VLX_StateVar *VLX_vectorElement(VLX_DeviceInst *pInst, int vectorId, int index);

@@ -402,6 +402,23 @@ VLX_StateVar *VLX_CreateBranchStateVar(const char *name, int kind, VLX_StateVar 
     return &r->sv;
 }
 
+void VLX_ReleaseBranchStateVars(VLX_DeviceInst *pInst)
+{
+    /* A later instance may be created at the same address, with nodes at the same addresses:
+     * it must not find the records of this one (their ids and duplicate counts). */
+    BranchRecord **link = &g_branches;
+    while (*link) {
+        BranchRecord *r = *link;
+        if (r->info.pOwner != pInst) {
+            link = &r->pNext;
+            continue;
+        }
+        *link = r->pNext;
+        free((char *)r->info.origName);
+        free(r);
+    }
+}
+
 int VLX_UBranchMatch(VLX_BranchInfo *pBI, VLX_StateVar *pNode1, VLX_StateVar *pNode2)
 {
     return pBI && pBI->is_ub && pBI->pNode1 == pNode1 && pBI->pNode2 == pNode2;

@@ -112,6 +112,15 @@ std::string& ModuleRep::genDestroyInst(std::string& text) const
     for (std::size_t i = 0; i < noiseTables_.size(); ++i)
         text += "VLX_destroyNoiseTableFile( pPrivateInfo->_noise_table_file_" + sizeToString(i) +
             ");\n";
+    // The runtime keeps the records of the branches the instance created (see
+    // genCreateBranches) by the instance's address: a later instance at the same address must
+    // create its own.
+    for (const auto& entry : branches_) {
+        const int type = entry.second->branchType();
+        if (type != CurrentBranch && type != VoltageBranch && type != SwitchBranch) continue;
+        text += "VLX_ReleaseBranchStateVars(pInst);\n";
+        break;
+    }
     text += "VLX_free(pInst->pPrivateInfo);\n";
     text += "}\n\n";
     return text;

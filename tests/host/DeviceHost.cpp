@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -39,11 +40,6 @@ void* quartet(VLX_StateVar* a, VLX_StateVar* b, VLX_StateVar* c, VLX_StateVar* d
     int, VLX_DeviceInst* pInst, void*)
 {
     return hostOf(pInst)->newSlot(a, b, c, d, true, entryKind);
-}
-
-unsigned long int queryMask(VLX_SimInterface*, int, ...)
-{
-    return 0ul;
 }
 
 void reportTopology(
@@ -91,6 +87,12 @@ void loadQuartetsQ(
     hostOf(ldr)->addQuartets(count, quartets, values, true);
 }
 
+int strobeAnswer(VLX_ContribLoader* ldr, VLX_DeviceInst*)
+{
+    DeviceHost* host = hostOf(ldr);
+    return host && host->strobing() ? 1 : 0;
+}
+
 int answerYes(VLX_ContribLoader*, VLX_DeviceInst*)
 {
     return 1;
@@ -108,11 +110,6 @@ void requestBoundStep(double step, int, VLX_ContribLoader* ldr, VLX_DeviceInst*)
 
 void discontinuity(int, VLX_ContribLoader*, VLX_DeviceInst*, int, VLX_StateVar*)
 {
-}
-
-unsigned long int analysisMask(VLX_ContribLoader*, VLX_DeviceInst*)
-{
-    return 0ul;
 }
 
 double loaderTime(VLX_ContribLoader* ldr, VLX_DeviceInst*)
@@ -137,7 +134,25 @@ struct DeclaredParameter {
     std::string id;
     bool instance = false;
     std::string range;
+    std::string defaultExpression; // "(_default ...)"
 };
+
+// The parenthesised clause of a parameter's line that starts at `at`, up to the parenthesis
+// closing it; string atoms ("s{4 "()"}") hold parentheses.
+std::string clauseAt(const std::string& line, std::size_t at)
+{
+    int depth = 0;
+    bool quoted = false;
+    std::size_t end = at;
+    for (; end < line.size(); ++end) {
+        char c = line[end];
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '(') ++depth;
+        if (c == ')' && --depth == 0) break;
+    }
+    return line.substr(at, end + 1 - at);
+}
 
 // Whether the attribute items of a parameter's line, as in
 //   0 p1 w VLX_REAL_PARAM_TYPE 4 S attr={desc="width"} attr={vlx_instance_param} (_default ...)
@@ -187,20 +202,10 @@ std::map<std::string, DeclaredParameter> declaredParameters(const std::string& s
         DeclaredParameter& parameter = declared[name];
         parameter.id = id;
         parameter.instance = name[0] == '$' || hasInstanceAttribute(line);
-        std::size_t range = line.find("(_range ");
-        if (range == std::string::npos) continue;
-        // Up to the parenthesis closing it; string atoms ("s{4 "()"}") hold parentheses.
-        int depth = 0;
-        bool quoted = false;
-        std::size_t end = range;
-        for (; end < line.size(); ++end) {
-            char c = line[end];
-            if (c == '"') quoted = !quoted;
-            if (quoted) continue;
-            if (c == '(') ++depth;
-            if (c == ')' && --depth == 0) break;
-        }
-        parameter.range = line.substr(range, end + 1 - range);
+        const std::size_t defaultAt = line.find("(_default ");
+        if (defaultAt != std::string::npos) parameter.defaultExpression = clauseAt(line, defaultAt);
+        const std::size_t range = line.find("(_range ");
+        if (range != std::string::npos) parameter.range = clauseAt(line, range);
     }
     return declared;
 }
@@ -396,6 +401,15 @@ struct StaticCheckRun {
             out = CheckValue {0.0, true};
             return true;
         }
+        if (op == "$simparam" && node.items.size() == 3) {
+            // The host knows no simulator parameter: the query answers its default.
+            return evaluate(node.items[2], out);
+        }
+        if (op == "?:" && node.items.size() == 4) {
+            CheckValue condition;
+            if (!evaluate(node.items[1], condition)) return false;
+            return evaluate(node.items[condition.value != 0.0 ? 2 : 3], out);
+        }
         std::vector<CheckValue> args(node.items.size() - 1);
         for (std::size_t i = 0; i < args.size(); ++i)
             if (!evaluate(node.items[i + 1], args[i])) return false;
@@ -509,7 +523,6 @@ DeviceHost::DeviceHost(const ModelLibrary& library,
     sim_.pGetRhsPair = rhsPair;
     sim_.pGetRhsPairQ = rhsPair;
     sim_.pGetDerivQuartet = quartet;
-    sim_.pFormAnalysisQueryMask = queryMask;
     sim_.pReportTopology = reportTopology;
     sim_.pReportDerivForCross = reportDerivForCross;
     sim_.pSystemRequest = systemRequest;
@@ -522,11 +535,10 @@ DeviceHost::DeviceHost(const ModelLibrary& library,
     ldr_.pLoadDerivQuartetQ = loadQuartetsQ;
     ldr_.pEvalOutVarBlock = answerYes;
     ldr_.pDoNoise = answerNo;
-    ldr_.pDoStrobe = answerNo;
+    ldr_.pDoStrobe = strobeAnswer;
     ldr_.pDoDisplay = answerNo;
     ldr_.pDoBoundStep = requestBoundStep;
     ldr_.pReportDiscontinuity = discontinuity;
-    ldr_.pGetAnalysisQueryMask = analysisMask;
     ldr_.pGetTime = loaderTime;
     ldr_.pGetFreq = loaderFreq;
     ldr_.pData = this;
@@ -541,6 +553,18 @@ bool DeviceHost::setUp()
 {
     if (!library_.ok()) {
         fail(library_.error());
+        return false;
+    }
+    // The analysis() queries answer from the loader's analysis members through the runtime's
+    // own mask functions.
+    using FormMask = unsigned long int (*)(VLX_SimInterface*, int, ...);
+    using AnalysisMask = unsigned long int (*)(VLX_ContribLoader*, VLX_DeviceInst*);
+    sim_.pFormAnalysisQueryMask =
+        reinterpret_cast<FormMask>(library_.symbol("VLX_formAnalysisQueryMask"));
+    ldr_.pGetAnalysisQueryMask =
+        reinterpret_cast<AnalysisMask>(library_.symbol("VLX_analysisQueryMask"));
+    if (!sim_.pFormAnalysisQueryMask || !ldr_.pGetAnalysisQueryMask) {
+        fail("the library does not export the runtime's analysis mask functions");
         return false;
     }
     library_.registerEntry()(&md_);
@@ -688,7 +712,55 @@ bool DeviceHost::setParameters()
         if (declared.count(given.first) && !isInstance(given.first))
             fail("parameter " + given.first + " is a model parameter, not an instance parameter");
 
-    // The value of each parameter: the instance's, else the card's, else the folded default.
+    // The defaults that are expressions (of other parameters, $simparam queries with their
+    // defaults, conditions), from the structure's default clauses, in as many passes as their
+    // references take: a parameter's value is the instance's, the card's or its default.
+    std::map<std::string, double> expressionDefaults;
+    {
+        StaticCheckRun run;
+        std::map<std::string, const DeclaredParameter*> pending;
+        std::map<std::string, bool> integers;
+        for (const EnumEntry& entry : library_.enumeration("_IntParam_"))
+            integers[entry.key] = true;
+        for (const auto& entry : declared) {
+            const std::string& name = entry.first;
+            const bool integer = integers.count(name) > 0;
+            const double* given = nullptr;
+            for (const auto* table : {&instanceTable, &modelTable}) {
+                auto found = table->find(name);
+                if (!given && found != table->end()) given = &found->second;
+            }
+            auto folded = library_.defaults().find(name);
+            if (given)
+                run.parameterById[entry.second.id] = CheckValue {*given, integer};
+            else if (folded != library_.defaults().end() && folded->second.folded &&
+                folded->second.kind != ParameterDefault::String)
+                run.parameterById[entry.second.id] = CheckValue {folded->second.value, integer};
+            else if (!entry.second.defaultExpression.empty())
+                pending[name] = &entry.second;
+        }
+        for (bool progress = true; progress && !pending.empty();) {
+            progress = false;
+            for (auto it = pending.begin(); it != pending.end();) {
+                RangeNode clause;
+                std::size_t at = 0;
+                CheckValue value;
+                if (!parseRangeNode(it->second->defaultExpression, at, clause) || !clause.list ||
+                    clause.items.size() != 2 || !run.evaluate(clause.items[1], value)) {
+                    ++it;
+                    continue;
+                }
+                if (integers.count(it->first)) value = CheckValue {std::round(value.value), true};
+                run.parameterById[it->second->id] = value;
+                expressionDefaults[it->first] = value.value;
+                it = pending.erase(it);
+                progress = true;
+            }
+        }
+    }
+
+    // The value of each parameter: the instance's, else the card's, else the folded default,
+    // else the default expression's value.
     std::map<std::string, bool> used;
     auto value = [&](const std::string& key, ParameterDefault::Kind kind,
                      bool onInstance) -> ParameterDefault {
@@ -705,7 +777,12 @@ bool DeviceHost::setParameters()
         }
         // Both passes reach the same defaults: the model's pass reports them.
         auto found = library_.defaults().find(key);
-        if (found == library_.defaults().end()) {
+        auto computed = expressionDefaults.find(key);
+        if (computed != expressionDefaults.end() &&
+            (found == library_.defaults().end() || !found->second.folded)) {
+            result.value = computed->second;
+            result.folded = true;
+        } else if (found == library_.defaults().end()) {
             if (!onInstance) fail("parameter " + key + " has no declared default");
         } else if (!found->second.folded) {
             if (!onInstance)
@@ -824,10 +901,17 @@ bool DeviceHost::collapseNodes()
             return false;
         }
     }
-    // A flag of a branch set to 1 shorts it: its nodes become one, or ground.
+    // A flag of a branch set to 1 shorts it: its nodes become one, or ground. The other
+    // variables are the module's real and integer variables, as the C names them: "_RV[...]"
+    // and "_IV[...]", or "_RV__..." and "_IV__..." in the evaluation-optimised form.
+    auto isVariable = [](const std::string& name) {
+        return name.size() > 4 &&
+            (name.compare(0, 3, "_RV") == 0 || name.compare(0, 3, "_IV") == 0) &&
+            (name[3] == '[' || (name[3] == '_' && name[4] == '_'));
+    };
     for (const auto& variable : check.variables) {
         const std::string& name = variable.first;
-        if (name.compare(0, 4, "_RV[") == 0 || variable.second.value == 0.0) continue;
+        if (isVariable(name) || variable.second.value == 0.0) continue;
         auto branch = reportedBranches_.find(name + "_i");
         if (branch == reportedBranches_.end()) {
             fail("the static check shorts branch " + name +
@@ -895,6 +979,26 @@ std::string DeviceHost::unknownName(std::size_t index) const
         name += (name.empty() ? "" : "=") +
             (sv->name ? std::string(sv->name) : "#" + std::to_string(index));
     return name;
+}
+
+std::string DeviceHost::slotName(std::size_t serial) const
+{
+    if (serial >= slots_.size()) return "?";
+    const Slot& slot = slots_[serial];
+    auto name = [](const VLX_StateVar* sv) {
+        return sv ? (sv->name ? std::string(sv->name) : std::string("#")) : std::string("gnd");
+    };
+    std::string text = name(slot.sv[0]) + "-" + name(slot.sv[1]);
+    if (slot.quartet) text += ", " + name(slot.sv[2]) + "-" + name(slot.sv[3]);
+    return text;
+}
+
+bool DeviceHost::slotRowIsOperator(std::size_t serial) const
+{
+    if (serial >= slots_.size()) return false;
+    const VLX_StateVar* row = slots_[serial].sv[0];
+    return row && !slots_[serial].sv[1] && row->pBranchInfo && !row->pBranchInfo->pNode1 &&
+        !row->pBranchInfo->pNode2;
 }
 
 int DeviceHost::nodeIndex(const std::string& name) const
@@ -1043,7 +1147,7 @@ void DeviceHost::boundStep(double step)
 
 void DeviceHost::printMessages(bool print)
 {
-    ldr_.pDoStrobe = print ? answerYes : answerNo;
+    print_ = print;
     ldr_.pDoDisplay = print ? answerYes : answerNo;
 }
 
@@ -1055,6 +1159,74 @@ LoadResult DeviceHost::load()
 LoadResult DeviceHost::loadRhs()
 {
     return run(true);
+}
+
+void DeviceHost::setAnalysis(int analysis, int step, double time)
+{
+    ldr_.analysis = analysis;
+    ldr_.step = step;
+    ldr_.time = time;
+}
+
+std::map<std::string, double> DeviceHost::outputVariables()
+{
+    std::map<std::string, double> values;
+    if (!setUp_ || !md_.pGetOutVarInfo) {
+        fail("the module's output variables cannot be read: it is not set up or has no reader");
+        return values;
+    }
+    const int count = md_.numOfOutVars;
+    if (count <= 0) return values;
+    std::vector<VLX_OutVal> read(count);
+    md_.pGetOutVarInfo(count, md_.outVarDescArray, read.data(), &inst_, &ldr_);
+    for (int i = 0; i < count; ++i) {
+        const VLX_OutVarDesc& desc = md_.outVarDescArray[i];
+        if (read[i].pOutVarDesc != &desc) {
+            fail(
+                std::string("output variable ") + (desc.name ? desc.name : "?") + " is not filled");
+            continue;
+        }
+        if (desc.kind == VLX_OUT_REALVAR)
+            values[desc.name] = read[i].outVal.realVal;
+        else if (desc.kind == VLX_OUT_INTVAR)
+            values[desc.name] = read[i].outVal.intVal;
+        else
+            fail(std::string("output variable ") + desc.name + " is an array, which the host " +
+                "does not read");
+    }
+    return values;
+}
+
+std::string DeviceHost::saveState()
+{
+    if (!setUp_ || !md_.pSaveDeviceState) {
+        fail("the module cannot save its state: it is not set up or registers no save");
+        return std::string();
+    }
+    VLX_DeviceState state {};
+    int length = 0;
+    const char* text = md_.pSaveDeviceState(&inst_, &state, &length);
+    if (!text || length <= 0) {
+        fail("the module saves no state text");
+        return std::string();
+    }
+    return std::string(text, static_cast<std::size_t>(length));
+}
+
+bool DeviceHost::restoreState(const std::string& saved)
+{
+    if (!setUp_ || !md_.pRestoreDeviceState) {
+        fail("the module cannot restore its state: it is not set up or registers no restore");
+        return false;
+    }
+    VLX_DeviceState state {};
+    std::string text = saved;
+    if (md_.pRestoreDeviceState(&inst_, &state, &text[0], static_cast<int>(text.size())) !=
+        VLX_OK) {
+        fail("the module refuses its own saved state");
+        return false;
+    }
+    return true;
 }
 
 void DeviceHost::acceptPoint()

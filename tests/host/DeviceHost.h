@@ -45,6 +45,12 @@ public:
     const std::vector<std::string>& errors() const { return errors_; }
 
     std::size_t unknownCount() const { return unknowns_.size(); }
+    // What a load slot holds, by the state variables of its row and column ("row" for a
+    // right-hand side, "row, column" for a Jacobian entry, a pair "a-b" where it has two).
+    std::string slotName(std::size_t serial) const;
+    // Whether the row (the equation) of a load slot is an analog operator's own equation: its
+    // unknown is a branch state variable between no nodes.
+    bool slotRowIsOperator(std::size_t serial) const;
     std::string unknownName(std::size_t index) const;
     // The index of the port or internal node of that name, -1 when there is none.
     int nodeIndex(const std::string& name) const;
@@ -60,6 +66,23 @@ public:
     // values, as a simulator does before a new analysis.
     void acceptPoint();
     void resetMemoryStates();
+    // The running analysis as the loader shows it to the model: VLX_AnalysisE, VLX_StepE and
+    // the time of the point. A new host stands at a DC operating point (VLX_ANALYSIS_DC,
+    // VLX_STEP_ONLY) at time 0. The analysis() queries answer through the runtime's own mask
+    // functions, from these members.
+    void setAnalysis(int analysis, int step, double time);
+    // Whether the loader's pDoStrobe answers 1: a simulator lets the strobes and file tasks run in
+    // the one evaluation of an accepted point, before it accepts it.
+    void strobePoint(bool strobe) { strobe_ = strobe; }
+    bool strobing() const { return strobe_ || print_; }
+    // The module's output variables by name, read after the last load as a simulator reads
+    // them (integers as reals).
+    std::map<std::string, double> outputVariables();
+    // The instance's saved state (what it keeps between accepted points) as the runtime's text,
+    // and its restore: the next load after a restore equals the load after the save. Empty, or
+    // false, with an error when the module cannot.
+    std::string saveState();
+    bool restoreState(const std::string& state);
     // Calls the module's exported analog function of that name as a simulator does when it
     // evaluates a parameter's value: without an instance or loader, with the model's parameters.
     // A function that is not exported, or not callable, leaves an error and answers a real 0.
@@ -141,6 +164,8 @@ private:
     int topologyReports_ = 0;
     bool setUp_ = false;
     bool dropJacobians_ = false;
+    bool strobe_ = false;
+    bool print_ = false;
 };
 
 } // namespace hosttest

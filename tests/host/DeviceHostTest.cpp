@@ -1,7 +1,9 @@
 // Built device models loaded and evaluated by the host: the loaded values are right (a resistor's
 // current, a diode's exponential), every Jacobian column agrees with central differences of the
 // loaded right-hand side, the right-hand-side load agrees with the full load and $mfactor scales
-// every loaded value.
+// every loaded value; models driven through a simulator's analysis sequence (operating point,
+// backward-Euler transient, accepted points, output variables, saved state); and the corpus
+// models solved at bias tables of their own, in both forms.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1186,6 +1188,233 @@ TEST(DeviceHostTest, NewtonSolvesTheInternalNodeOfADiode)
     }
 }
 
+// A default that is an expression takes its value from the parameters it names, given or
+// defaulted in turn, from a condition, and from a $simparam query's default; an integer one is
+// rounded.
+TEST(DeviceHostTest, DefaultExpressionsFollowTheParametersTheyName)
+{
+    const struct {
+        std::map<std::string, double> given;
+        double current; // at V(p, n) = 1
+    } cases[] = {
+        {{}, 1.0 / 2e3 + 1e-9 + 3e-6}, // r = 2 r0, taps = round(2.5)
+        {{{"mode", 0}}, 1.0 / 1e3 + 1e-9 + 3e-6},
+        {{{"r0", 500.0}}, 1.0 / 1e3 + 1e-9 + 1e-6}, // taps = round(1.25)
+        {{{"r", 4e3}}, 1.0 / 4e3 + 1e-9 + 3e-6},
+        {{{"mode", 0}, {"r0", 250.0}, {"gleak", 1e-3}}, 1.0 / 250.0 + 1e-3 + 1e-6},
+        {{{"taps", 7}}, 1.0 / 2e3 + 1e-9 + 7e-6},
+    };
+    for (const auto& param : cases) {
+        std::string label;
+        for (const auto& entry : param.given)
+            label += entry.first + "=" + std::to_string(entry.second) + " ";
+        SCOPED_TRACE(label);
+        DeviceHost host(ownModel("defaults", "defaults"), param.given);
+        ASSERT_SET_UP(host);
+        host.setNodes({{"p", 1.0}, {"n", 0.0}});
+        EXPECT_NEAR(host.load().rhs[host.nodeIndex("p")], param.current, 1e-15);
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
+// ---- The analysis sequence of a simulator ----
+
+// A resistor charging a capacitor through a step of its drive: backward Euler gives
+// v_k = (v_{k-1} + h / tau) / (1 + h / tau) on the internal node, the reactive right-hand side
+// there is the capacitor's charge and the drive's current (1 - v) / r.
+TEST(DeviceHostTest, TransientChargesACapacitorThroughAResistor)
+{
+    const double r = 1e3, cap = 1e-9, tau = r * cap, h = 0.2 * tau;
+    DeviceHost host(ownModel("transient", "rc"), {{"r", r}, {"cap", cap}});
+    ASSERT_SET_UP(host);
+    const int a = host.nodeIndex("a"), ai = host.nodeIndex("ai");
+    double expected = 0.0;
+    TransientRun run = runTransient(
+        host, {"a", "c"}, h, 20,
+        [&](double t) {
+            host.setNodes({{"a", t > 0.0 ? 1.0 : 0.0}, {"c", 0.0}});
+        },
+        [&](int k, double t, const LoadResult& loaded) {
+            if (k > 0) expected = (expected + h / tau) / (1.0 + h / tau);
+            const double v = host.values()[ai];
+            EXPECT_NEAR(v, expected, 1e-9) << "t = " << t;
+            EXPECT_NEAR(loaded.rhsQ[ai], cap * v, 1e-9 * cap) << "t = " << t;
+            EXPECT_NEAR(loaded.rhs[a], ((k > 0 ? 1.0 : 0.0) - v) / r, 1e-12) << "t = " << t;
+            // Backward Euler lags the exponential by at most h / (2 tau) of the swing.
+            EXPECT_NEAR(v, 1.0 - std::exp(-t / tau), 0.1) << "t = " << t;
+        });
+    EXPECT_EQ(run.failure, "");
+    EXPECT_EQ(run.points, 21);
+    EXPECT_GT(expected, 0.95);
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+// The operators that keep state from accepted point to accepted point, each on an internal node
+// of its own, against their definitions as backward Euler takes the points: idt from its initial
+// condition (and against the integral of the drive), absdelay, transition ramping from where it
+// stands when a new value is accepted, and slew at its rates. Newton solves the nodes, the
+// branch flows and the operators' own unknowns.
+double opsDrive(double t)
+{
+    return t < 0.275e-3 ? 0.5 : (t < 0.825e-3 ? 1.0 : -0.2);
+}
+
+double rampAt(double from, double to, double start, double length, double t)
+{
+    if (t <= start || length <= 0.0) return t <= start ? from : to;
+    if (t >= start + length) return to;
+    return from + (to - from) * (t - start) / length;
+}
+
+TEST(DeviceHostTest, TransientKeepsTheStateOfItsOperators)
+{
+    const double h = 0.05e-3, delay = 0.3e-3, ic = 0.5;
+    DeviceHost host(ownModel("transient", "ops"), {{"ic", ic}});
+    ASSERT_SET_UP(host);
+    EXPECT_GT(host.unknownCount(), 5u); // the operators and the voltage branches add unknowns
+    const int ni = host.nodeIndex("ni"), nd = host.nodeIndex("nd"), nt = host.nodeIndex("nt"),
+              ns = host.nodeIndex("ns");
+    double integral = ic, exact = ic, slewed = 0.0;
+    double rampFrom = 0.0, rampTo = 0.0, rampStart = 0.0, rampLength = 0.0;
+    int ramps = 0;
+    TransientRun run = runTransient(
+        host, {"in"}, h, 30,
+        [&](double t) {
+            host.setNodes({{"in", opsDrive(t)}});
+        },
+        [&](int k, double t, const LoadResult&) {
+            const double x = opsDrive(t);
+            if (k == 0) {
+                slewed = rampFrom = rampTo = x;
+            } else {
+                integral += h * x;
+                exact += h * opsDrive(t - 0.5 * h); // the drive is constant within each step
+                const double change = x - slewed;
+                slewed = change > 2000.0 * h ? slewed + 2000.0 * h
+                    : change < -1000.0 * h   ? slewed - 1000.0 * h
+                                             : x;
+            }
+            const std::vector<double> v = host.values();
+            EXPECT_NEAR(v[ni], integral, 1e-12) << "idt at t = " << t;
+            // Backward Euler takes each jump of the drive a step early.
+            EXPECT_NEAR(v[ni], exact, h * (0.5 + 1.2) + 1e-12) << "idt at t = " << t;
+            EXPECT_NEAR(v[nd], opsDrive(std::max(0.0, t - delay)), 1e-12)
+                << "absdelay at t = " << t;
+            EXPECT_NEAR(v[nt], rampAt(rampFrom, rampTo, rampStart, rampLength, t), 1e-12)
+                << "transition at t = " << t;
+            EXPECT_NEAR(v[ns], slewed, 1e-12) << "slew at t = " << t;
+            // A new value starts a ramp from where the output stands when its point is accepted:
+            // 0.4 ms up, 0.2 ms down.
+            if (x != rampTo) {
+                const double now = rampAt(rampFrom, rampTo, rampStart, rampLength, t);
+                rampLength = x > now ? 0.4e-3 : 0.2e-3;
+                rampFrom = now;
+                rampTo = x;
+                rampStart = t;
+                ++ramps;
+            }
+        });
+    EXPECT_EQ(run.failure, "");
+    EXPECT_EQ(run.points, 31);
+    EXPECT_EQ(ramps, 2);
+    std::cout << "[ host ] operators: at most " << run.mostIterations
+              << " Newton iterations a point\n";
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+// The next load after a restore equals the load after the save, though points were accepted in
+// between that moved every operator's state.
+TEST(DeviceHostTest, SavedStateRestoresTheNextLoad)
+{
+    const double h = 0.05e-3;
+    DeviceHost host(ownModel("transient", "ops"), {});
+    ASSERT_SET_UP(host);
+    TransientRun run = runTransient(
+        host, {"in"}, h, 12,
+        [&](double t) {
+            host.setNodes({{"in", opsDrive(t)}});
+        },
+        [](int, double, const LoadResult&) {});
+    ASSERT_EQ(run.failure, "");
+    const double t = 12 * h;
+    const std::vector<double> values = host.values();
+    const std::string saved = host.saveState();
+    ASSERT_FALSE(saved.empty()) << joined(host.errors());
+    const LoadResult before = host.load();
+    // Two more points at another drive, accepted.
+    std::vector<double> charges = before.rhsQ;
+    for (int k = 1; k <= 2; ++k) {
+        host.setAnalysis(VLX_ANALYSIS_TRAN, VLX_STEP_NEXT, t + k * h);
+        host.setNodes({{"in", 3.0}});
+        OperatingPoint point = solveTransientPoint(host, {"in"}, h, charges);
+        ASSERT_TRUE(point.converged) << point.failure;
+        charges = host.load().rhsQ;
+        host.acceptPoint();
+    }
+    host.setAnalysis(VLX_ANALYSIS_TRAN, VLX_STEP_NEXT, t);
+    host.setValues(values);
+    EXPECT_NE(host.load().slotValues, before.slotValues); // the state has moved on
+    ASSERT_TRUE(host.restoreState(saved)) << joined(host.errors());
+    const LoadResult after = host.load();
+    EXPECT_EQ(after.slotValues, before.slotValues);
+    EXPECT_EQ(after.rhs, before.rhs);
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+// A conductance set up in @(initial_step) loads its real current at the operating point and at
+// every later point of the transient, where the event no longer fires; the output variables
+// count the initial and final steps the accepted points saw.
+TEST(DeviceHostTest, InitialStepSetUpLoadsItsCurrentThroughTheAnalysis)
+{
+    const double r = 2e3;
+    DeviceHost host(ownModel("transient", "setup"), {{"r", r}});
+    ASSERT_SET_UP(host);
+    const int p = host.nodeIndex("p");
+    // An operating point alone is its first and its last point.
+    host.setNodes({{"p", 2.0}, {"n", 0.0}});
+    host.setAnalysis(VLX_ANALYSIS_DC, VLX_STEP_ONLY, 0.0);
+    EXPECT_NEAR(host.load().rhs[p], 2.0 / r, 1e-15);
+    std::map<std::string, double> counts = host.outputVariables();
+    EXPECT_EQ(counts, (std::map<std::string, double> {{"finals", 1.0}, {"starts", 1.0}}));
+    host.resetMemoryStates();
+    const int steps = 5;
+    TransientRun run = runTransient(
+        host, {"p", "n"}, 1e-6, steps,
+        [&](double t) {
+            host.setNodes({{"p", 2.0 - 1e5 * t}, {"n", 0.0}});
+        },
+        [&](int k, double t, const LoadResult& loaded) {
+            EXPECT_NEAR(loaded.rhs[p], (2.0 - 1e5 * t) / r, 1e-15) << "t = " << t;
+            std::map<std::string, double> seen = host.outputVariables();
+            EXPECT_EQ(seen["starts"], 1.0) << "t = " << t;
+            EXPECT_EQ(seen["finals"], k == steps ? 1.0 : 0.0) << "t = " << t;
+        });
+    EXPECT_EQ(run.failure, "");
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
+// The limited exponential diode with its crossing event and ac stimulus through a transient of a
+// sine across its threshold: every point loads the diode's current, nothing else.
+TEST(DeviceHostTest, LimexpAndEventsLoadThroughATransient)
+{
+    DeviceHost host(ownModel("events", "events"), {{"is", 2e-14}});
+    ASSERT_SET_UP(host);
+    const int a = host.nodeIndex("a");
+    auto drive = [](double t) { return 0.3 + 0.2 * std::sin(2.0 * M_PI * 1e3 * t + 0.3); };
+    TransientRun run = runTransient(
+        host, {"a", "c"}, 0.05e-3, 40,
+        [&](double t) {
+            host.setNodes({{"a", drive(t)}, {"c", 0.0}});
+        },
+        [&](int, double t, const LoadResult& loaded) {
+            const double expected = 2e-14 * (std::exp(drive(t) / kVt) - 1.0);
+            EXPECT_NEAR(loaded.rhs[a], expected, 1e-9 * std::fabs(expected)) << "t = " << t;
+        });
+    EXPECT_EQ(run.failure, "");
+    EXPECT_EQ(run.points, 41);
+    EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+}
+
 // One model of the checks: where it comes from, its parameters, the bias points (node
 // potentials) and the tolerance floors of its resistive and reactive Jacobian columns, each well
 // below the model's smallest entry that matters. The step is 1e-6 (V, or K on a thermal node)
@@ -1231,6 +1460,12 @@ std::vector<HostCase> ownCases()
             {{"rs", 50.0}}, seriesBiases, 1e-20, 1e-20, false},
         {"invariant runs", modelFolder("cache"), "cache.va", "cache", {{"r", 4.0}},
             {{{"p", 1.0}, {"n", 0.0}}, {{"p", -2.0}, {"n", 3.0}}}, 1e-12, 1e-12, false},
+        // The operators' own unknowns and equations beside the node equations, at an
+        // operating point.
+        {"operators", modelFolder("transient"), "transient.va", "ops", {{"ic", 0.25}},
+            {{{"in", 0.5}, {"ni", 0.1}, {"nd", 0.2}, {"nt", 0.3}, {"ns", -0.4}},
+                {{"in", -2.0}, {"ni", 0.0}, {"nd", 1.0}, {"nt", 0.0}, {"ns", 0.0}}},
+            1e-12, 1e-22, false},
         {"optimised diode", modelFolder("diode"), "diode.va", "diode", {}, diodeBiases, 1e-20,
             1e-20, false, false, true},
         {"optimised diode with series resistance", modelFolder("diode"), "diode.va", "diode_rs",
@@ -1330,16 +1565,55 @@ struct CorpusCase {
     std::vector<std::string> terminals; // held at the bias; every other unknown is solved
     std::vector<std::map<std::string, double>> biases;
     double floor, reactiveFloor;
+    // The difference step (V, or K on a thermal node). A transistor's currents and charges come
+    // out of long chains of arithmetic, and a surface potential solved by iteration, whose noise
+    // exceeds the few ulps the check allows at 1e-6 V: they are differenced at 1e-5 V, with
+    // floors of 1e-15 S and 1e-21 F, far below what a circuit notices (gmin is 1e-12 S).
+    double step = 1e-6;
+    bool optimised = false; // built in the evaluation-optimised form
 };
+
+std::string caseName(const CorpusCase& param)
+{
+    return std::string(param.label) + (param.optimised ? " (optimised)" : "");
+}
 
 void PrintTo(const CorpusCase& param, std::ostream* out)
 {
-    *out << param.label;
+    *out << caseName(param);
+}
+
+// A MOSFET's bias table: with the source and bulk at 0, the gate at each of a few potentials
+// with the drain at a small and a large potential, and a reverse drain; `body` names the bulk
+// terminal. A thermal terminal is left open: at the defaults it has no self-heating, and its
+// equation holds it at 0.
+std::vector<std::map<std::string, double>> mosfetBiases(const char* body)
+{
+    std::vector<std::map<std::string, double>> biases;
+    for (double vg : {0.0, 0.6, 1.2})
+        for (double vd : {0.05, 1.2})
+            biases.push_back({{"g", vg}, {"d", vd}, {"s", 0.0}, {body, 0.0}});
+    biases.push_back({{"g", 1.2}, {"d", -0.8}, {"s", 0.0}, {body, 0.0}});
+    return biases;
 }
 
 std::vector<CorpusCase> corpusCases()
 {
-    return {
+    std::vector<std::map<std::string, double>> hemtBiases;
+    for (double vg : {-1.5, 0.0})
+        for (double vd : {0.5, 5.0})
+            hemtBiases.push_back({{"g", vg}, {"d", vd}, {"s", 0.0}, {"b", 0.0}});
+    hemtBiases.push_back({{"g", 0.0}, {"d", -1.0}, {"s", 0.0}, {"b", 0.0}});
+    std::vector<CorpusCase> cases = {
+        {"bsimbulk", "bsimbulk/vacode/bsimbulk107.va", "bsimbulk", {}, {"d", "g", "s", "b"},
+            mosfetBiases("b"), 1e-15, 1e-21, 1e-5},
+        {"bsimcmg", "bsimcmg/vacode111/bsimcmg.va", "bsimcmg_va", {}, {"d", "g", "s", "e"},
+            mosfetBiases("e"), 1e-15, 1e-21, 1e-5},
+        {"hisim2", "hisim2/vacode/hisim2.va", "hisim2_va", {}, {"d", "g", "s", "b"},
+            mosfetBiases("b"), 1e-15, 1e-21, 1e-5},
+        // The thermal terminal dt is left open: self-heating sets its temperature rise.
+        {"asmhemt", "ASMHEMT/vacode/asmhemt.va", "asmhemt", {}, {"d", "g", "s", "b"}, hemtBiases,
+            1e-15, 1e-21, 1e-5},
         // The thermal terminal dt is left open: self-heating sets its temperature rise. The
         // $simparam defaults take the values the queries fall back to.
         {"r3_cmc", "r3_cmc/vacode/r3_cmc.va", "r3_cmc",
@@ -1349,12 +1623,23 @@ std::vector<CorpusCase> corpusCases()
                 {{"n1", 5.0}, {"n2", -5.0}, {"nc", 0.0}}},
             1e-12, 1e-22},
     };
+    // Each model again in the evaluation-optimised form.
+    const std::size_t plain = cases.size();
+    for (std::size_t i = 0; i < plain; ++i) {
+        CorpusCase optimised = cases[i];
+        optimised.optimised = true;
+        cases.push_back(optimised);
+    }
+    return cases;
 }
 
 const ModelLibrary& corpusLibrary(const CorpusCase& param)
 {
     const std::string path = corpusFolder() + "/" + param.entry;
     const std::size_t slash = path.rfind('/');
+    if (param.optimised)
+        return library(path.substr(0, slash), path.substr(slash + 1), param.module,
+            kOptimisedConfig, kOptimisedOptions);
     return library(path.substr(0, slash), path.substr(slash + 1), param.module);
 }
 
@@ -1375,6 +1660,7 @@ TEST_P(CorpusCaseTest, OperatingPointsAgreeWithTheirChecks)
     Tolerance tolerance;
     tolerance.floor = param.floor;
     tolerance.reactiveFloor = param.reactiveFloor;
+    tolerance.step = param.step;
     double worstOverall = 0.0;
     int mostIterations = 0;
     for (const auto& bias : param.biases) {
@@ -1404,18 +1690,20 @@ TEST_P(CorpusCaseTest, OperatingPointsAgreeWithTheirChecks)
         EXPECT_TRUE(failures.empty()) << joined(failures);
         failures = checkScaled(host, scaled, 2.0);
         EXPECT_TRUE(failures.empty()) << joined(failures);
-        std::cout << "[ host ] " << param.label << where << ": " << point.iterations
+        std::cout << "[ host ] " << caseName(param) << where << ": " << point.iterations
                   << " Newton iterations, worst Jacobian mismatch " << worst
                   << " of the allowed difference\n";
     }
-    std::cout << "[ host ] " << param.label << ": at most " << mostIterations
+    std::cout << "[ host ] " << caseName(param) << ": at most " << mostIterations
               << " Newton iterations, worst Jacobian mismatch " << worstOverall
               << " of the allowed difference\n";
     EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusCaseTest, ::testing::ValuesIn(corpusCases()),
-    [](const ::testing::TestParamInfo<CorpusCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<CorpusCase>& info) {
+        return std::string(info.param.label) + (info.param.optimised ? "_optimised" : "");
+    });
 
 INSTANTIATE_TEST_SUITE_P(OwnModels, HostCaseTest, ::testing::ValuesIn(ownCases()),
     [](const ::testing::TestParamInfo<HostCase>& info) {

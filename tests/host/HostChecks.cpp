@@ -118,17 +118,25 @@ std::vector<std::string> checkScaled(DeviceHost& plain, DeviceHost& scaled, doub
             failures.push_back(std::string(what) + ": the stamps differ");
             continue;
         }
-        for (std::size_t i = 0; i < one.slotValues.size(); ++i)
-            if (!agrees(many.slotValues[i], factor * one.slotValues[i], 1e-12, 1e-300))
-                failures.push_back(std::string(what) + " slot " + std::to_string(i) + ": " +
-                    number(many.slotValues[i]) + ", expected " +
-                    number(factor * one.slotValues[i]));
+        for (std::size_t i = 0; i < one.slotValues.size(); ++i) {
+            // An analog operator's own equation (its value against its argument) is the same in
+            // every copy: the copies' currents through it are what the factor scales.
+            const double expected = (plain.slotRowIsOperator(i) ? 1.0 : factor) * one.slotValues[i];
+            if (!agrees(many.slotValues[i], expected, 1e-12, 1e-300))
+                failures.push_back(std::string(what) + " slot " + std::to_string(i) + " (" +
+                    plain.slotName(i) + "): " + number(many.slotValues[i]) + ", expected " +
+                    number(expected));
+        }
     }
     return failures;
 }
 
-OperatingPoint solveOperatingPoint(DeviceHost& host, const std::vector<std::string>& fixedNodes,
-    int maxIterations, double updateTolerance)
+namespace {
+
+// Newton's method on the unknowns that are not held; with a step, the reactive right-hand sides
+// and Jacobian enter by backward Euler from the charges of the last accepted point.
+OperatingPoint solvePoint(DeviceHost& host, const std::vector<std::string>& fixedNodes, double step,
+    const std::vector<double>& chargesAccepted, int maxIterations, double updateTolerance)
 {
     OperatingPoint result;
     const std::size_t n = host.unknownCount();
@@ -144,7 +152,18 @@ OperatingPoint solveOperatingPoint(DeviceHost& host, const std::vector<std::stri
     std::vector<double> x = host.values();
     for (int iteration = 0; iteration < maxIterations; ++iteration) {
         host.setValues(x);
-        const LoadResult loaded = host.load();
+        LoadResult loaded = host.load();
+        if (step > 0.0) {
+            if (chargesAccepted.size() != n) {
+                result.failure = "the accepted charges do not match the unknowns";
+                return result;
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                loaded.rhs[i] += (loaded.rhsQ[i] - chargesAccepted[i]) / step;
+                for (std::size_t j = 0; j < n; ++j)
+                    loaded.jacobian[i][j] += loaded.jacobianQ[i][j] / step;
+            }
+        }
         double largest = 0.0;
         for (double value : loaded.rhs) largest = std::max(largest, std::fabs(value));
         result.residual = 0.0;
@@ -208,6 +227,56 @@ OperatingPoint solveOperatingPoint(DeviceHost& host, const std::vector<std::stri
     host.setValues(x);
     result.failure = "no convergence in " + std::to_string(maxIterations) + " iterations";
     return result;
+}
+
+} // namespace
+
+OperatingPoint solveOperatingPoint(DeviceHost& host, const std::vector<std::string>& fixedNodes,
+    int maxIterations, double updateTolerance)
+{
+    return solvePoint(host, fixedNodes, 0.0, {}, maxIterations, updateTolerance);
+}
+
+OperatingPoint solveTransientPoint(DeviceHost& host, const std::vector<std::string>& fixedNodes,
+    double step, const std::vector<double>& chargesAccepted, int maxIterations,
+    double updateTolerance)
+{
+    if (!(step > 0.0)) {
+        OperatingPoint result;
+        result.failure = "a transient point needs a positive step";
+        return result;
+    }
+    return solvePoint(host, fixedNodes, step, chargesAccepted, maxIterations, updateTolerance);
+}
+
+TransientRun runTransient(DeviceHost& host, const std::vector<std::string>& fixedNodes, double step,
+    int steps, const std::function<void(double)>& drive,
+    const std::function<void(int, double, const LoadResult&)>& check)
+{
+    TransientRun run;
+    std::vector<double> charges;
+    for (int k = 0; k <= steps; ++k) {
+        const double t = k * step;
+        host.setAnalysis(VLX_ANALYSIS_TRAN,
+            k == 0 ? VLX_STEP_FIRST : (k == steps ? VLX_STEP_LAST : VLX_STEP_NEXT), t);
+        drive(t);
+        OperatingPoint point = k == 0 ? solveOperatingPoint(host, fixedNodes)
+                                      : solveTransientPoint(host, fixedNodes, step, charges);
+        if (!point.converged) {
+            run.failure = "no convergence at t = " + number(t) + ": " + point.failure;
+            return run;
+        }
+        run.mostIterations = std::max(run.mostIterations, point.iterations);
+        // The converged point once more, with its strobes, then accepted.
+        host.strobePoint(true);
+        const LoadResult loaded = host.load();
+        host.strobePoint(false);
+        check(k, t, loaded);
+        host.acceptPoint();
+        charges = loaded.rhsQ;
+        ++run.points;
+    }
+    return run;
 }
 
 } // namespace hosttest

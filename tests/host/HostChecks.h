@@ -4,6 +4,7 @@
 // multiplicity that scales every loaded value. Each answers the list of disagreements.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ std::vector<std::string> checkJacobian(
 std::vector<std::string> checkRhsLoad(DeviceHost& host);
 
 // Every value the scaled host loads is `factor` times the one the plain host loads, at the
-// plain host's values, for the full and the right-hand-side load.
+// plain host's values, for the full and the right-hand-side load; an analog operator's own
+// equation is loaded unscaled.
 std::vector<std::string> checkScaled(DeviceHost& plain, DeviceHost& scaled, double factor);
 
 // A DC operating point found by Newton's method with the loaded resistive Jacobian: the unknowns
@@ -56,5 +58,28 @@ struct OperatingPoint {
 
 OperatingPoint solveOperatingPoint(DeviceHost& host, const std::vector<std::string>& fixedNodes,
     int maxIterations = 200, double updateTolerance = 1e-9);
+
+// A point of a fixed-step backward-Euler transient, solved like an operating point: each
+// reactive right-hand side enters as (q - q accepted) / step, the reactive Jacobian as C / step,
+// with the charges of the last accepted point.
+OperatingPoint solveTransientPoint(DeviceHost& host, const std::vector<std::string>& fixedNodes,
+    double step, const std::vector<double>& chargesAccepted, int maxIterations = 200,
+    double updateTolerance = 1e-9);
+
+// A simulator's transient of `steps` points `step` apart after its operating point at time 0:
+// at each point the loader shows the transient and the step (FIRST at the operating point,
+// LAST at the end, NEXT between) and its time, `drive(t)` sets the held nodes, Newton solves
+// every other unknown (internal nodes, branch flows and the operators' own unknowns), the
+// converged point is evaluated once more with its strobes, handed to `check(k, t, load)` and
+// accepted. Stops at the first point that does not converge.
+struct TransientRun {
+    int points = 0; // accepted
+    int mostIterations = 0;
+    std::string failure;
+};
+
+TransientRun runTransient(DeviceHost& host, const std::vector<std::string>& fixedNodes, double step,
+    int steps, const std::function<void(double)>& drive,
+    const std::function<void(int, double, const LoadResult&)>& check);
 
 } // namespace hosttest

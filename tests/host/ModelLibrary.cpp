@@ -258,6 +258,11 @@ ModelLibrary::~ModelLibrary()
     if (!folder_.empty() && ::getenv("VLXC_HOST_KEEP") == nullptr) fs::remove_all(folder_, ec);
 }
 
+void* ModelLibrary::symbol(const std::string& name) const
+{
+    return handle_ ? ::dlsym(handle_, name.c_str()) : nullptr;
+}
+
 std::vector<EnumEntry> ModelLibrary::enumeration(
     const std::string& prefix, const std::string& section) const
 {

@@ -58,6 +58,10 @@ public:
     // events, file descriptors and $simprobe calls.
     const std::array<int, 6>& allocs() const { return allocs_; }
 
+    // A symbol the library exports (the runtime's functions linked into it among them), null
+    // when it has none.
+    void* symbol(const std::string& name) const;
+
     // The entries of the enumeration named "<prefix><C name>_E", in text order; with a section
     // comment, only the entries after that comment and before the next one.
     std::vector<EnumEntry> enumeration(

@@ -49,6 +49,39 @@ TEST(RuntimeServices, BranchCreationSharesInformationOfTheSameBranch)
     EXPECT_FALSE(VLX_UBranchMatch(first->pBranchInfo, &a, &b));
 }
 
+TEST(RuntimeServices, ReleasedBranchesAreCreatedAfreshForTheNextInstanceAtTheAddress)
+{
+    // A destroyed instance's branches must not be handed to a later instance that a simulator
+    // creates at the same address with its nodes at the same addresses: the generated code
+    // would take their ids and count them as duplicates.
+    VLX_DeviceInst inst {}, other {};
+    VLX_StateVar a {}, b {};
+    VLX_StateVar* kept =
+        VLX_CreateBranchStateVar("br", VLX_CURRENT_BRANCH, &a, &b, &other, nullptr);
+    kept->pBranchInfo->id = 3;
+    VLX_StateVar* named =
+        VLX_CreateBranchStateVar("br", VLX_CURRENT_BRANCH, &a, &b, &inst, nullptr);
+    VLX_CreateBranchStateVar(nullptr, VLX_VOLTAGE_BRANCH, &a, nullptr, &inst, nullptr);
+    named->pBranchInfo->id = 0;
+    VLX_ReleaseBranchStateVars(&inst);
+    for (const char* name : {"br", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(name ? name : "implicit");
+        VLX_StateVar* fresh = VLX_CreateBranchStateVar(
+            name, VLX_CURRENT_BRANCH, &a, name ? &b : nullptr, &inst, nullptr);
+        EXPECT_LT(fresh->pBranchInfo->id, 0);
+        EXPECT_EQ(fresh->pBranchInfo->dupCount, 1);
+    }
+    // Another instance's records stay.
+    VLX_StateVar* again =
+        VLX_CreateBranchStateVar("br", VLX_CURRENT_BRANCH, &a, &b, &other, nullptr);
+    EXPECT_EQ(again, kept);
+    EXPECT_EQ(again->pBranchInfo->id, 3);
+    EXPECT_EQ(again->pBranchInfo->dupCount, 2);
+    VLX_ReleaseBranchStateVars(&inst);
+    VLX_ReleaseBranchStateVars(&other);
+    VLX_ReleaseBranchStateVars(nullptr);
+}
+
 TEST(RuntimeServices, TableModelSharedByACloneIsDestroyedTwiceSafely)
 {
     VLX_Array* xs = VLX_createArray(VLX_REAL_ARRAY, "xs", nullptr);
