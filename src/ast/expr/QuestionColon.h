@@ -57,6 +57,20 @@ public:
     CodeValue* emitDerivativeBranches(std::string& code, unsigned nextTemporary);
 
 private:
+    // The plain text "( condition ? true : false )", built from the texts the values' own code
+    // generation has just returned, so that a chain of conditionals is printed once and not
+    // again at every level.
+    std::string plainTextAfterGeneration();
+    // The text a value's code generation has just returned when the value is a conditional
+    // that kept it (moved out, so each level's text is held only until its parent takes it);
+    // otherwise the value's printed text.
+    static std::string takeGeneratedText(GenericExpr& value);
+
+    // The plain text this node's last code generation returned (kept only when that
+    // generation had no derivatives), until the enclosing conditional takes it.
+    std::string generatedText_;
+    bool hasGeneratedText_ = false;
+
     // Declared in the order the destructor releases them: true value, false value, condition.
     std::unique_ptr<GenericExpr> condition_;
     std::unique_ptr<GenericExpr> falseValue_;

@@ -3,6 +3,7 @@
 // that assigns one temporary and its derivatives in each arm.
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "ast/expr/QuestionColon.h"
 #include "codegen/expr/CodeValue.h"
@@ -52,16 +53,46 @@ std::string armText(int temporary, const std::string& valueText, const CodeValue
     return text;
 }
 
+// Puts the condition's operator code ahead of what the code holds so far, copying the code
+// only when there is something to put ahead.
+void prependConditionCode(GenericExpr* condition, std::string& code)
+{
+    if (!condition) return;
+    std::string pre = collectOperatorPreCode(*condition);
+    if (!pre.empty()) code.insert(0, pre);
+}
+
 } // namespace
+
+std::string QuestionColon::takeGeneratedText(GenericExpr& value)
+{
+    auto* conditional = dynamic_cast<QuestionColon*>(&value);
+    if (!conditional || !conditional->hasGeneratedText_) return value.toCText();
+    conditional->hasGeneratedText_ = false;
+    return std::move(conditional->generatedText_);
+}
+
+std::string QuestionColon::plainTextAfterGeneration()
+{
+    // Taken in the order toCText() prints them.
+    std::string falseText = takeGeneratedText(*falseValue_);
+    std::string trueText = takeGeneratedText(*trueValue_);
+    std::string conditionText = condition_->toCText();
+    return "( " + conditionText + " ? " + trueText + " : " + falseText + " )";
+}
 
 CodeValue* QuestionColon::emitDerivativeBranches(std::string& code, unsigned nextTemporary)
 {
-    code = (condition_ ? collectOperatorPreCode(*condition_) : std::string()) + code;
+    hasGeneratedText_ = false;
+    prependConditionCode(condition_.get(), code);
     std::unique_ptr<CodeValue> a = branchCode(*trueValue_, code, nextTemporary, *this);
     std::unique_ptr<CodeValue> b =
         branchCode(*falseValue_, code, static_cast<unsigned>(a->nextTemp()), *this);
-    if (!a->hasDerivatives() && !b->hasDerivatives())
-        return new CodeValue(toCText(), static_cast<int>(nextTemporary));
+    if (!a->hasDerivatives() && !b->hasDerivatives()) {
+        generatedText_ = plainTextAfterGeneration();
+        hasGeneratedText_ = true;
+        return new CodeValue(generatedText_, static_cast<int>(nextTemporary));
+    }
     int t = b->nextTemp();
     TempNameRegistry* registry = temporaries();
     code += "if(" + condition_->toCText() + ")\n{\n";
@@ -86,7 +117,8 @@ CodeValue* QuestionColon::generateCode(std::string& preCode, unsigned nextTempor
             "Analog operators should not be used inside non-static ?/: constructs.");
         return emitDerivativeBranches(preCode, nextTemporary);
     }
-    preCode = (condition_ ? collectOperatorPreCode(*condition_) : std::string()) + preCode;
+    hasGeneratedText_ = false;
+    prependConditionCode(condition_.get(), preCode);
     std::string trueCode;
     std::string falseCode;
     std::unique_ptr<CodeValue> a = branchCode(*trueValue_, trueCode, nextTemporary, *this);
@@ -95,7 +127,9 @@ CodeValue* QuestionColon::generateCode(std::string& preCode, unsigned nextTempor
     if (!a->hasDerivatives() && !b->hasDerivatives()) {
         preCode += trueCode;
         preCode += falseCode;
-        return new CodeValue(toCText(), static_cast<int>(nextTemporary));
+        generatedText_ = plainTextAfterGeneration();
+        hasGeneratedText_ = true;
+        return new CodeValue(generatedText_, static_cast<int>(nextTemporary));
     }
     int h = b->nextTemp();
     TempNameRegistry* registry = temporaries();
