@@ -474,10 +474,51 @@ void ForStmnt::trackDefinitions(VarDefTable& table, int pass)
 
 // --- Usage masks -----------------------------------------------------------------------------
 
+namespace {
+
+// One expression whose usage bits are still to be handed on.
+struct PendingFlags {
+    GenericExpr* expression;
+    const DefinitionTable* definitions;
+    unsigned mask1;
+    unsigned mask2;
+};
+
+// The work of the propagation that is running: the bits only ever grow, so the order in which
+// the expressions are visited does not change where they end, and a chain of definitions as
+// long as the module is walked without native recursion.
+std::vector<PendingFlags>* g_pendingFlags = nullptr;
+
+void handOnDependencyFlags(
+    GenericExpr* expression, const DefinitionTable& definitions, unsigned mask1, unsigned mask2);
+
+} // namespace
+
 void propagateDependencyFlags(
     GenericExpr* expression, const DefinitionTable& definitions, unsigned mask1, unsigned mask2)
 {
     if (expression == nullptr) return;
+    if (g_pendingFlags != nullptr) {
+        g_pendingFlags->push_back({expression, &definitions, mask1, mask2});
+        return;
+    }
+    std::vector<PendingFlags> pending {{expression, &definitions, mask1, mask2}};
+    struct Running {
+        explicit Running(std::vector<PendingFlags>* work) { g_pendingFlags = work; }
+        ~Running() { g_pendingFlags = nullptr; }
+    } running(&pending);
+    while (!pending.empty()) {
+        PendingFlags next = pending.back();
+        pending.pop_back();
+        handOnDependencyFlags(next.expression, *next.definitions, next.mask1, next.mask2);
+    }
+}
+
+namespace {
+
+void handOnDependencyFlags(
+    GenericExpr* expression, const DefinitionTable& definitions, unsigned mask1, unsigned mask2)
+{
     unsigned old1 = expression->dependencyFlags();
     unsigned old2 = expression->dependencyFlags2();
     if ((mask1 & ~old1) == 0 && (mask2 & ~old2) == 0) return;
@@ -512,6 +553,8 @@ void propagateDependencyFlags(
             propagateDependencyFlags(
                 conditional->condition(), conditional->outStateTable(), mask1, 0);
 }
+
+} // namespace
 
 void propagateFlagsToIdentifiers(
     ExprCollection& identifiers, const DefinitionTable& definitions, unsigned mask1, unsigned mask2)
