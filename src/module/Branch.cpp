@@ -109,12 +109,8 @@ bool Branch::isStaticallyShorted() const
 {
     if (!module_ || !module_->nodeAliasingAllowed()) return false;
     if (firstNode_.empty() && secondNode_.empty()) return false;
-    bool firstInternal = isInternalNode(module_, firstNode_);
-    if (!firstInternal && !isInternalNode(module_, secondNode_)) return false;
-    if (!module_->canCollapseNode(*this)) return false;
-    const std::string& internal = firstInternal ? firstNode_ : secondNode_;
-    if (module_->branchesAtNode(internal.c_str()).size() >= 2) return false;
-    if (!module_->parallelBranches(*this).empty()) return false;
+    // The branch's own contributions first: they rule out almost every branch, and the
+    // questions to the module below look at the other branches.
     if (flowProbed_ || !potentialContexts_.empty() || zeroPotentialContexts_.size() != 1)
         return false;
     const GuardSet::Entry& zero = zeroPotentialContexts_.entries().front();
@@ -125,7 +121,12 @@ bool Branch::isStaticallyShorted() const
         if (!entry.present || entry.guard.statement != zero.guard.statement ||
             entry.guard.arm == zero.guard.arm)
             return false;
-    return true;
+    bool firstInternal = isInternalNode(module_, firstNode_);
+    if (!firstInternal && !isInternalNode(module_, secondNode_)) return false;
+    if (!module_->canCollapseNode(*this)) return false;
+    const std::string& internal = firstInternal ? firstNode_ : secondNode_;
+    if (module_->branchesAtNode(internal.c_str()).size() >= 2) return false;
+    return module_->parallelBranches(*this).empty();
 }
 
 bool Branch::isReactiveOnly() const

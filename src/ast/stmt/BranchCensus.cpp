@@ -19,9 +19,8 @@ uint32_t pack(uint32_t b0, uint32_t b1, uint32_t b2, uint32_t b3)
 
 const BranchCensus::Entry* BranchCensus::find(const Branch* branch) const
 {
-    for (const Entry& entry : entries_)
-        if (entry.first == branch) return &entry;
-    return nullptr;
+    auto found = positions_.find(branch);
+    return found == positions_.end() ? nullptr : &entries_[found->second];
 }
 
 uint32_t BranchCensus::flags(const Branch* branch) const
@@ -32,11 +31,11 @@ uint32_t BranchCensus::flags(const Branch* branch) const
 
 void BranchCensus::set(Branch* branch, uint32_t flags)
 {
-    for (Entry& entry : entries_)
-        if (entry.first == branch) {
-            entry.second = flags;
-            return;
-        }
+    auto placed = positions_.emplace(branch, entries_.size());
+    if (!placed.second) {
+        entries_[placed.first->second].second = flags;
+        return;
+    }
     entries_.emplace_back(branch, flags);
 }
 

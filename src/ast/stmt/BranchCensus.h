@@ -4,7 +4,9 @@
 // Entries keep the order in which their branches were first met.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,8 @@ public:
 private:
     const Entry* find(const Branch* branch) const;
     std::vector<Entry> entries_;
+    // Where each branch's entry stands in entries_.
+    std::unordered_map<const Branch*, std::size_t> positions_;
 };
 
 // Merges the census of a statement into the census of the statements before it.

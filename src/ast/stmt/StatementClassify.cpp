@@ -503,11 +503,12 @@ void BranchContribStmnt::branchCensus(BranchCensus& census)
 
 void SequenceBlock::branchCensus(BranchCensus& census)
 {
-    BranchCensus scratch;
+    // Each statement's own census, merged after the ones before it.
     for (StatementRep* statement : statements()) {
         if (statement == nullptr) continue;
-        statement->branchCensus(scratch);
-        mergeSequentialCensus(census, scratch);
+        BranchCensus own;
+        statement->branchCensus(own);
+        mergeSequentialCensus(census, own);
     }
 }
 
