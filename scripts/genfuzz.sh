@@ -13,6 +13,13 @@
 #              (default 4; 0 never)
 # --strict     a module the compiler refuses is a finding too (the generator writes valid ones)
 # --out DIR    the folder of the run (default build-genfuzz/)
+# --mutate     mutation fuzzing: the input of each seed is not a generated module but a model of
+#              the pool (the .va files of samples/ and of the command-line fixtures, and the entry
+#              files of the model corpus beside the checkout) with one to three random edits
+#              (tests/fuzz/mutate.awk: lines deleted, repeated or swapped, numbers replaced by
+#              negated zeros and extreme values, names and operators replaced). Most such inputs
+#              are refused, which is no finding; the findings are the same as below. Full builds
+#              are off unless --build-every is given.
 # For each seed the module is written into a fresh folder and compiled with `vlxc -N -S m.va`; when
 # that exits 0, every stored module text (wrapped into its C file as the build step does) and
 # every stored paramset text is compiled with `gcc -fsyntax-only` against the runtime headers of
@@ -32,12 +39,12 @@ given() { case "$1" in /*) printf '%s' "$1" ;; *) printf '%s' "$caller/$1" ;; es
 
 usage() {
   echo "usage: scripts/genfuzz.sh [--seed N] [--count N] [--build-every N] [--strict]" \
-    "[--out DIR] [seconds] [vlxc]" >&2
+    "[--mutate] [--out DIR] [seconds] [vlxc]" >&2
   exit 2
 }
 number() { case "$1" in '' | *[!0-9]*) usage ;; esac; }
 
-seed="" count="" build_every=4 strict=0 out=$root/build-genfuzz seconds=60 vlxc=""
+seed="" count="" build_every="" strict=0 mutate=0 out=$root/build-genfuzz seconds=60 vlxc=""
 positional=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -45,6 +52,7 @@ while [ $# -gt 0 ]; do
     --count) [ $# -ge 2 ] || usage; number "$2"; count=$2; shift 2 ;;
     --build-every) [ $# -ge 2 ] || usage; number "$2"; build_every=$2; shift 2 ;;
     --strict) strict=1; shift ;;
+    --mutate) mutate=1; shift ;;
     --out) [ $# -ge 2 ] && [ -n "$2" ] || usage; out=$(given "$2"); shift 2 ;;
     -*) usage ;;
     *) positional+=("$1"); shift ;;
@@ -54,6 +62,9 @@ done
 [ ${#positional[@]} -ge 1 ] && seconds=${positional[0]}
 [ ${#positional[@]} -ge 2 ] && vlxc=$(given "${positional[1]}")
 number "$seconds"
+if [ -z "$build_every" ]; then
+  if [ $mutate -eq 1 ]; then build_every=0; else build_every=4; fi
+fi
 if [ -z "$vlxc" ]; then
   if [ -x build-san/vlxc ]; then vlxc=build-san/vlxc; else vlxc=build/vlxc; fi
 fi
@@ -84,6 +95,18 @@ if [ ! -x "$generator" ] || [ "$generator" -ot tests/fuzz/ModuleGenerator.cpp ];
   fi
 fi
 loader=$out/load
+# The pool of models to mutate, in a fixed order, so that a seed names one input.
+pool=()
+if [ $mutate -eq 1 ]; then
+  while IFS= read -r file; do pool+=("$root/$file"); done < <(
+    find samples tests/cli -name '*.va' -type f | LC_ALL=C sort)
+  corpus=${VLXC_CORPUS_DIR:-$(cd .. && pwd)/shared/corpus}
+  for e in bsimbulk/vacode/bsimbulk107.va bsimcmg/vacode111/bsimcmg.va hisim2/vacode/hisim2.va \
+    r3_cmc/vacode/r3_cmc.va ASMHEMT/vacode/asmhemt.va; do
+    [ -f "$corpus/$e" ] && pool+=("$corpus/$e")
+  done
+  [ ${#pool[@]} -gt 0 ] || { echo "genfuzz: no models to mutate" >&2; exit 2; }
+fi
 gcc -o "$loader" tests/cli/load_library.c -ldl || exit 2
 
 # The compiler runs in a clean environment, as the command-line fixtures do. Sanitizer reports go
@@ -123,11 +146,22 @@ finding() { # seed folder reason
 # Checks one seed; answers 1 when it made a finding.
 check_seed() {
   local s=$1 dir=$out/work/$1 status db
+  local input=m.va
   rm -rf "$dir"
   mkdir -p "$dir/sanitizer" "$dir/c"
-  "$generator" "$s" "$dir/m.va" || { finding "$s" "$dir" "the generator failed"; return 1; }
+  if [ $mutate -eq 1 ]; then
+    # The model's folder (its include files beside it), with the model edited in place.
+    local model=${pool[$((s % ${#pool[@]}))]}
+    input=$(basename "$model")
+    cp -R "$(dirname "$model")"/. "$dir"/
+    echo "$model" >"$dir/mutated-from"
+    awk -v seed="$s" -v edits=$((s % 3 + 1)) -f "$root/tests/fuzz/mutate.awk" "$model" \
+      >"$dir/$input" || { finding "$s" "$dir" "the mutation failed"; return 1; }
+  else
+    "$generator" "$s" "$dir/m.va" || { finding "$s" "$dir" "the generator failed"; return 1; }
+  fi
   generated=$((generated + 1))
-  run_vlxc "$dir" "$dir/s.log" -N -S m.va
+  run_vlxc "$dir" "$dir/s.log" -N -S "$input"
   status=$?
   if [ -n "$(ls -A "$dir/sanitizer")" ]; then
     finding "$s" "$dir" "sanitizer report of vlxc -S"; return 1
@@ -150,7 +184,7 @@ check_seed() {
   fi
   if [ $status -ne 0 ]; then
     rejected=$((rejected + 1))
-    if [ "$(ls "$out/rejected" | wc -l)" -lt 20 ]; then
+    if [ $mutate -eq 0 ] && [ "$(ls "$out/rejected" | wc -l)" -lt 20 ]; then
       rm -rf "$out/rejected/$s"
       mkdir -p "$out/rejected/$s"
       cp "$dir/m.va" "$dir/s.log" "$out/rejected/$s"/
@@ -159,7 +193,9 @@ check_seed() {
     return 0
   fi
   accepted=$((accepted + 1))
-  db=$(ls "$dir"/.ams_work/*/work.db 2>/dev/null | head -1)
+  # Where the work area is: .ams_work/, or where a configuration file beside a mutated model
+  # puts it.
+  db=$(find "$dir" -name work.db -type f 2>/dev/null | head -1)
   if [ -z "$db" ]; then finding "$s" "$dir" "no work database after vlxc -S"; return 1; fi
   (cd "$dir/c" && sqlite3 "$db" \
     "select writefile('module' || id || '.stored', analog_code) from modules
@@ -183,20 +219,22 @@ check_seed() {
   done
   if [ -n "$bad" ]; then finding "$s" "$dir" "gcc refuses the stored C text of:$bad"; return 1; fi
 
-  if [ "$build_every" -gt 0 ] && [ $((accepted % build_every)) -eq 0 ]; then
-    run_vlxc "$dir" "$dir/build.log" -N m.va
+  local entries
+  entries=$(sqlite3 "$db" "select 'registerCallbacks_module_' || name || '_' || id from modules
+                            where length(analog_code) > 0")
+  # A full build makes a library only of modules with analog code.
+  if [ "$build_every" -gt 0 ] && [ -n "$entries" ] && [ $((accepted % build_every)) -eq 0 ]; then
+    run_vlxc "$dir" "$dir/build.log" -N "$input"
     status=$?
     if [ -n "$(ls -A "$dir/sanitizer")" ]; then
       finding "$s" "$dir" "sanitizer report of the full build"; return 1
     fi
-    local lib entries
-    lib=$(ls "$dir"/.ams_work/*/analog_files/lib.*/lib_*.so 2>/dev/null | head -1)
+    local lib
+    lib=$(find "$dir" -path '*/analog_files/lib.*/lib_*.so' -type f 2>/dev/null | head -1)
     if [ $status -ne 0 ] || grep -q 'Error:' "$dir/build.log" || [ -z "$lib" ]; then
-      cp "$dir"/.ams_work/*/analog_files/lib.*/*.log "$dir"/ 2>/dev/null
+      find "$dir" -path '*/analog_files/lib.*/*.log' -type f -exec cp {} "$dir"/ \; 2>/dev/null
       finding "$s" "$dir" "the full build failed (status $status) after -S accepted"; return 1
     fi
-    entries=$(sqlite3 "$db" "select 'registerCallbacks_module_' || name || '_' || id from modules
-                              where length(analog_code) > 0")
     # shellcheck disable=SC2086 # one argument per entry name
     if ! "$loader" "$lib" $entries >"$dir/load.log" 2>&1; then
       finding "$s" "$dir" "the library does not load: $(head -1 "$dir/load.log")"; return 1
@@ -210,9 +248,9 @@ check_seed() {
 [ -n "$seed" ] || seed=$(( (RANDOM << 30 | RANDOM << 15 | RANDOM) % 1000000000 ))
 first=$seed
 if [ -n "$count" ]; then
-  echo "genfuzz: $count module(s) from seed $first with $vlxc"
+  echo "genfuzz: $count module(s) from seed $first with $vlxc${pool:+ (mutated from ${#pool[@]} models)}"
 else
-  echo "genfuzz: $seconds s from seed $first with $vlxc"
+  echo "genfuzz: $seconds s from seed $first with $vlxc${pool:+ (mutated from ${#pool[@]} models)}"
 fi
 start=$SECONDS
 while :; do
