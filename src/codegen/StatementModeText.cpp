@@ -142,6 +142,7 @@ std::string ModuleRep::genStaticCheckText()
 
 std::string ModuleRep::genAnalogBlockText()
 {
+    ShortedAnswerHold shortedness(*this);
     StatementRep* block = analogBlock();
     return runModePasses(*this, {3, 9, 17}, [block](std::string& text, unsigned mode) {
         if (block) block->emitModeText(text, static_cast<int>(mode));
