@@ -45,6 +45,7 @@ std::string softExpLimitText(double argument)
 
 void ModuleRep::generateCText(const CompilerSettings& settings)
 {
+    ShortedAnswerHold shortedness(*this);
     cText_.clear();
     cText_.reserve(kTextReserve);
     cText_ = genHeaderPart(settings);

@@ -3,6 +3,8 @@
 // statements that produce results, marking passes record the names those statements read,
 // propagation passes mark the assignments to recorded names, and an output pass writes the
 // marked statements.
+#include <unordered_map>
+
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
@@ -118,6 +120,39 @@ std::string assignmentCText(AssignStmnt& assignment, const std::string& target, 
         assignment.rangeSelect() ? 1 : 0, assignment.ownerItem(), assignment.targetKey());
 }
 
+// The C text of each assignment as the first pass of one run of the mode passes writes it, for
+// the final pass: both passes write it in the same form (the mode word's description bit is the
+// run's), over storage that the passes in between do not change. A string assignment, whose
+// text is its whole evaluation form, and an assignment the first pass writes more than once are
+// written anew.
+struct KeptAssignmentCText {
+    std::string text;
+    bool once = true;
+};
+using AssignmentCTexts = std::unordered_map<const AssignStmnt*, KeptAssignmentCText>;
+
+AssignmentCTexts*& activeAssignmentCTexts()
+{
+    static thread_local AssignmentCTexts* texts = nullptr;
+    return texts;
+}
+
+// Keeps the texts for one run of the mode passes.
+class AssignmentCTextScope {
+public:
+    AssignmentCTextScope() : outer_(activeAssignmentCTexts())
+    {
+        activeAssignmentCTexts() = &texts_;
+    }
+    ~AssignmentCTextScope() { activeAssignmentCTexts() = outer_; }
+    AssignmentCTextScope(const AssignmentCTextScope&) = delete;
+    AssignmentCTextScope& operator=(const AssignmentCTextScope&) = delete;
+
+private:
+    AssignmentCTexts texts_;
+    AssignmentCTexts* outer_;
+};
+
 } // namespace
 
 void ModuleRep::genStatementsText(StatementRep* statement, int mode)
@@ -135,6 +170,7 @@ void ModuleRep::genStatementsText(StatementRep* statement, int mode)
 std::string ModuleRep::genStaticCheckText()
 {
     StatementRep* block = analogBlock();
+    AssignmentCTextScope assignmentTexts;
     return runModePasses(*this, {2, 8, 16}, [block](std::string& text, unsigned mode) {
         if (block) block->emitModeText(text, static_cast<int>(mode));
     });
@@ -142,7 +178,9 @@ std::string ModuleRep::genStaticCheckText()
 
 std::string ModuleRep::genAnalogBlockText()
 {
+    ShortedAnswerHold shortedness(*this);
     StatementRep* block = analogBlock();
+    AssignmentCTextScope assignmentTexts;
     return runModePasses(*this, {3, 9, 17}, [block](std::string& text, unsigned mode) {
         if (block) block->emitModeText(text, static_cast<int>(mode));
     });
@@ -170,7 +208,19 @@ void AssignStmnt::emitModeText(std::string& text, int mode)
         return;
     }
     int kind = targetKind();
-    std::string cText = assignmentCText(*this, target, kind);
+    std::string cText;
+    AssignmentCTexts* texts = kind == 12 ? nullptr : activeAssignmentCTexts();
+    auto kept = texts && (mode & kOutput) ? texts->find(this) : AssignmentCTexts::iterator();
+    if (texts && (mode & kOutput) && kept != texts->end() && kept->second.once) {
+        cText = std::move(kept->second.text);
+        texts->erase(kept);
+    } else {
+        cText = assignmentCText(*this, target, kind);
+        if (texts && (mode & kClear)) {
+            auto [entry, first] = texts->try_emplace(this, KeptAssignmentCText {cText});
+            if (!first) entry->second.once = false;
+        }
+    }
     if (mode & kMark) {
         setEmissionMark(true);
         return;

@@ -63,6 +63,7 @@ int Branch::accessKind(const char* accessName) const
 void Branch::noteFlowProbe(StatementRep* statement)
 {
     flowProbed_ = true;
+    forgetHeldShortedness();
     if (flowProbedElsewhere_) return;
     const BranchContribStmnt* contribution = asContribution(statement);
     if (!contribution || contribution->branch() != this) flowProbedElsewhere_ = true;
@@ -70,6 +71,7 @@ void Branch::noteFlowProbe(StatementRep* statement)
 
 void Branch::addContribution(StatementRep* statement)
 {
+    forgetHeldShortedness();
     if (std::find(contributions_.begin(), contributions_.end(), statement) == contributions_.end())
         contributions_.push_back(statement);
 }
@@ -106,6 +108,37 @@ int Branch::branchType() const
 }
 
 bool Branch::isStaticallyShorted() const
+{
+    if (shortedHolds_ > 0 && heldShorted_ >= 0) return heldShorted_ == 1;
+    bool shorted = findStaticallyShorted();
+    if (shortedHolds_ > 0) heldShorted_ = shorted ? 1 : 0;
+    return shorted;
+}
+
+void Branch::forgetHeldShortedness() const
+{
+    heldShorted_ = -1;
+    if (!module_) return;
+    for (const auto& entry : module_->branches())
+        if (entry.second) entry.second->heldShorted_ = -1;
+}
+
+ShortedAnswerHold::ShortedAnswerHold(const ModuleRep& module)
+{
+    for (const auto& entry : module.branches()) {
+        if (!entry.second) continue;
+        ++entry.second->shortedHolds_;
+        held_.push_back(entry.second.get());
+    }
+}
+
+ShortedAnswerHold::~ShortedAnswerHold()
+{
+    for (const Branch* branch : held_)
+        if (--branch->shortedHolds_ == 0) branch->heldShorted_ = -1;
+}
+
+bool Branch::findStaticallyShorted() const
 {
     if (!module_ || !module_->nodeAliasingAllowed()) return false;
     if (firstNode_.empty() && secondNode_.empty()) return false;

@@ -48,13 +48,25 @@ public:
     // The node names; empty for ground.
     const std::string& firstNode() const { return firstNode_; }
     const std::string& secondNode() const { return secondNode_; }
-    void setFirstNode(std::string node) { firstNode_ = std::move(node); }
-    void setSecondNode(std::string node) { secondNode_ = std::move(node); }
+    void setFirstNode(std::string node)
+    {
+        firstNode_ = std::move(node);
+        forgetHeldShortedness();
+    }
+    void setSecondNode(std::string node)
+    {
+        secondNode_ = std::move(node);
+        forgetHeldShortedness();
+    }
     const std::string& flowAccessName() const { return flowAccess_; }
     const std::string& potentialAccessName() const { return potentialAccess_; }
 
     ModuleRep* module() const { return module_; }
-    void setModule(ModuleRep* module) { module_ = module; }
+    void setModule(ModuleRep* module)
+    {
+        module_ = module;
+        forgetHeldShortedness();
+    }
     // Made by a branch declaration, as element of a vector branch or as port branch.
     bool isDeclared() const { return declared_; }
     void setDeclared() { declared_ = true; }
@@ -110,6 +122,10 @@ public:
     // --- Classification -------------------------------------------------------------------
     int branchType() const;
     bool isStaticallyShorted() const;
+    // Forgets the answers that ShortedAnswerHold keeps for the branches of the module (of this
+    // branch alone outside a module): a change to one branch's nodes, probes or contributions,
+    // or a new branch, can change the answer of another one.
+    void forgetHeldShortedness() const;
     bool isReactiveOnly() const;
     bool isIndependentSource() const;
     // Either node is a probe node (the classes are computed once).
@@ -158,8 +174,29 @@ private:
     GuardSet potentialContexts_;
     GuardSet zeroPotentialContexts_;
     std::vector<StatementRep*> contributions_;
+    // The holds that keep the answer of isStaticallyShorted, and the kept answer (-1 none).
+    mutable int shortedHolds_ = 0;
+    mutable int heldShorted_ = -1;
 
     void addContribution(StatementRep* statement);
+    bool findStaticallyShorted() const;
+
+    friend class ShortedAnswerHold;
+};
+
+// Writing a module's text asks each branch many times whether it is statically shorted, over an
+// analysis that no longer changes. While a hold lives, each branch the module has when the hold
+// starts keeps the first answer it gives; changes to the branches forget the kept answers, and
+// the module's own analyses (nodes, collapsible nodes, data flow) must stay as they are.
+class ShortedAnswerHold {
+public:
+    explicit ShortedAnswerHold(const ModuleRep& module);
+    ~ShortedAnswerHold();
+    ShortedAnswerHold(const ShortedAnswerHold&) = delete;
+    ShortedAnswerHold& operator=(const ShortedAnswerHold&) = delete;
+
+private:
+    std::vector<const Branch*> held_;
 };
 
 // Branches ordered by name, never by address.

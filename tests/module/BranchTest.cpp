@@ -442,6 +442,56 @@ TEST(StaticShort, NotWithTheFlowInTheSameArmOrAParallelBranch)
     EXPECT_FALSE(shorted->isStaticallyShorted());
 }
 
+// A hold keeps each branch's answer while the module writes its text; every change to the
+// branches that can turn a shorted branch into a loaded one has to reach the kept answer, also
+// under nested holds and for a branch made while the hold lives (the parallel one).
+struct HeldShortCase {
+    const char* label;
+    std::function<void(ModuleRep&, Branch&, const IfBranchGuard&)> change;
+};
+
+class HeldShortTest : public ::testing::TestWithParam<HeldShortCase> { };
+
+TEST_P(HeldShortTest, AChangeUnderTheHoldIsSeen)
+{
+    BranchModule m;
+    CondStmnt decision(&m.m.context(),
+        new IntegerConst(&m.m.context(), 1, SourceLocation(), nullptr), nullptr, nullptr,
+        SourceLocation());
+    IfBranchGuard thenArm {&decision, decision.condition(), 1};
+    IfBranchGuard elseArm {&decision, decision.condition(), 2};
+    Branch* shorted = unnamed(*m, "q", "n");
+    shorted->addZeroPotentialContribution(nullptr, &thenArm);
+    shorted->addFlowContribution(nullptr, &elseArm);
+    {
+        ShortedAnswerHold outer(*m);
+        ShortedAnswerHold inner(*m);
+        EXPECT_TRUE(shorted->isStaticallyShorted());
+        EXPECT_EQ(shorted->branchType(), ImplicitCurrentBranch);
+        GetParam().change(*m, *shorted, thenArm);
+        EXPECT_FALSE(shorted->isStaticallyShorted());
+    }
+    EXPECT_FALSE(shorted->isStaticallyShorted());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, HeldShortTest,
+    ::testing::Values(
+        HeldShortCase {"parallel_branch",
+            [](ModuleRep& m, Branch&, const IfBranchGuard&) { m.declareBranch("par", "n", "q"); }},
+        HeldShortCase {"flow_probe",
+            [](ModuleRep&, Branch& b, const IfBranchGuard&) { b.noteFlowProbe(nullptr); }},
+        HeldShortCase {"unguarded_flow",
+            [](ModuleRep&, Branch& b, const IfBranchGuard&) {
+                b.addFlowContribution(nullptr, nullptr);
+            }},
+        HeldShortCase {"potential_contribution",
+            [](ModuleRep&, Branch& b, const IfBranchGuard& arm) {
+                b.addPotentialContribution(nullptr, &arm);
+            }},
+        HeldShortCase {"internal_node_replaced_by_a_port",
+            [](ModuleRep&, Branch& b, const IfBranchGuard&) { b.setSecondNode("p"); }}),
+    [](const ::testing::TestParamInfo<HeldShortCase>& info) { return info.param.label; });
+
 TEST(ProbeBranch, ReadingFlowAndPotentialWithoutContributionsFails)
 {
     BranchModule m;

@@ -71,24 +71,32 @@ std::shared_ptr<TempReg> DdxContext::makeNamedTempReg(
     auto temp = std::make_shared<TempReg>(number, resultType, this, quantities);
     tempsByName_[name] = temp;
     // The block that assigns the temporary is generated before the temporary is used.
-    if (!hasBlockFor(namesOf(quantities))) derivative(quantities);
+    if (!hasBlockFor(quantities)) derivative(quantities);
     return temp;
 }
 
-bool DdxContext::hasBlockFor(const NameKey& names) const
+bool DdxContext::hasBlockFor(const QuantityList& quantities) const
 {
-    if (names.empty()) return true;
-    if (!openBlocks_.empty() && openBlocks_.back()->key == names) return true;
-    return blocksByKey_.count(names) != 0;
+    if (quantities.empty()) return true;
+    // Mostly the block being generated asks: its key compares without building one.
+    if (!openBlocks_.empty()) {
+        const NameKey& open = openBlocks_.back()->key;
+        bool same = open.size() == quantities.size();
+        for (std::size_t i = 0; same && i < open.size(); ++i)
+            same = open[i] == quantities[i]->name();
+        if (same) return true;
+    }
+    return blocksByKey_.count(namesOf(quantities)) != 0;
 }
 
 StackValuePtr DdxContext::derivativeTemp(const TempReg& temporary, const Differentiator& quantity)
 {
-    QuantityList list = temporary.quantities();
-    list.push_back(&quantity);
-    std::string name = makeTempName(temporary.number(), list);
+    // The name of makeTempName over the temporary's quantities and this one.
+    std::string name = temporary.name() + "_d" + quantity.name();
     auto found = tempsByName_.find(name);
     if (found != tempsByName_.end()) return found->second;
+    QuantityList list = temporary.quantities();
+    list.push_back(&quantity);
     return makeNamedTempReg(name, temporary.number(), 2, list);
 }
 

@@ -68,7 +68,7 @@ private:
     void differentiateBlock(DdxCodeBlock& source, const Differentiator& quantity);
     void appendAssignment(std::shared_ptr<TempReg> target, std::unique_ptr<ElemOp> operation,
         const DdxConditionList* conditions);
-    bool hasBlockFor(const NameKey& names) const;
+    bool hasBlockFor(const QuantityList& quantities) const;
     std::shared_ptr<TempReg> makeTempReg(
         int number, int resultType, const QuantityList& quantities);
     std::shared_ptr<TempReg> makeNamedTempReg(

@@ -26,7 +26,12 @@ std::string GenericStackValue::toCText() const
 
 StackValuePtr GenericStackValue::derivative(const Differentiator& by)
 {
-    return by.leafDerivative(expression_);
+    std::string name = by.name();
+    for (const AskedDerivative& known : derivatives_)
+        if (known.by == &by && known.name == name) return known.value;
+    StackValuePtr value = by.leafDerivative(expression_);
+    derivatives_.push_back({&by, std::move(name), value});
+    return value;
 }
 
 ExplicitStackValue::ExplicitStackValue(int value)

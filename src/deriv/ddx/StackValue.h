@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace VLX {
 
@@ -45,8 +46,17 @@ public:
     const GenericExpr& expression() const { return expression_; }
 
 private:
+    // A derivative asked of the leaf, by the quantity's object and name: each block that
+    // reads the leaf asks again.
+    struct AskedDerivative {
+        const Differentiator* by;
+        std::string name;
+        StackValuePtr value;
+    };
+
     int resultType_;
     const GenericExpr& expression_;
+    std::vector<AskedDerivative> derivatives_;
 };
 
 // A constant with its number and C text.

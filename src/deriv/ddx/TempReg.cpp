@@ -17,9 +17,15 @@ std::string makeTempName(int number, const QuantityList& quantities)
     return name;
 }
 
+const std::string& TempReg::name() const
+{
+    if (name_.empty()) name_ = makeTempName(number_, quantities_);
+    return name_;
+}
+
 std::string TempReg::toCText() const
 {
-    return zero_ ? std::string("(0)") : makeTempName(number_, quantities_);
+    return zero_ ? std::string("(0)") : name();
 }
 
 StackValuePtr TempReg::derivative(const Differentiator& by)
@@ -39,6 +45,7 @@ void TempReg::becomeAliasOf(const TempReg& other)
     context_ = other.context_;
     quantities_ = other.quantities_;
     zero_ = other.zero_;
+    name_.clear();
     // Under its new identity the temporary's derivatives are those of the other one.
     derivatives_.clear();
 }

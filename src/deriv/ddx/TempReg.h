@@ -27,6 +27,8 @@ public:
     bool constantValue(double&) const override { return false; }
     // "(0)" once folded to zero, else the temporary's name.
     std::string toCText() const override;
+    // The temporary's name (kept from the first asking until the identity changes).
+    const std::string& name() const;
     StackValuePtr derivative(const Differentiator& by) override;
     int resultType() const override { return resultType_; }
 
@@ -43,6 +45,8 @@ private:
     DdxContext* context_;
     QuantityList quantities_;
     bool zero_ = false;
+    // The name under the current identity; empty until asked.
+    mutable std::string name_;
     // The derivatives asked of the temporary so far, by quantity name.
     std::vector<std::pair<std::string, StackValuePtr>> derivatives_;
 };
