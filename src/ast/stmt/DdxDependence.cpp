@@ -3,6 +3,8 @@
 // every assignment that defines the variable, directly or through other variables, is told.
 // The check runs with the statements' context checks, after the data-flow pass.
 #include <functional>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -38,17 +40,19 @@ void SymbolicIdentifier::checkDdxDependence(std::vector<ddxOp*> chain)
     auto found = definitions.find(resolvedName_);
     if (found == definitions.end()) return;
     // The set may grow while requests travel on; walk a copy.
+    auto request =
+        std::make_shared<const std::pair<std::vector<ddxOp*>, std::string>>(std::move(chain), name);
     std::vector<std::function<void()>> steps;
     for (StatementRep* definition : found->second)
-        steps.push_back([this, definition, chain, name] {
+        steps.push_back([this, definition, request] {
             if (definition == nullptr) return;
             auto* assignment = dynamic_cast<AssignStmnt*>(definition);
             if (assignment == nullptr)
                 raiseCompileError(location(),
                     "Unsupported feature: real variable '%s' inside operator ddx\ndepends on a "
                     "looping construct.",
-                    name.c_str());
-            assignment->registerDdxRequest(chain);
+                    request->second.c_str());
+            assignment->registerDdxRequest(request->first);
         });
     runDdxSteps(std::move(steps));
 }

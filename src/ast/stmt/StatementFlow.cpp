@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
@@ -784,14 +785,17 @@ void AssignStmnt::registerDdxRequest(const std::vector<ddxOp*>& chain)
 void AssignStmnt::passDdxRequestOn(const std::vector<ddxOp*>& chain)
 {
     std::vector<std::function<void()>> steps;
+    std::shared_ptr<const std::vector<ddxOp*>> shared;
     for (GenericExpr* read : identifiersRead()) {
         auto* identifier = dynamic_cast<SymbolicIdentifier*>(read);
         if (!identifier) continue;
         int kind = identifier->symbolKind();
-        if ((kind == 10 || kind == 16) && identifier->isBiasDependent())
-            steps.push_back([identifier, chain] { identifier->checkDdxDependence(chain); });
+        if ((kind == 10 || kind == 16) && identifier->isBiasDependent()) {
+            if (!shared) shared = std::make_shared<const std::vector<ddxOp*>>(chain);
+            steps.push_back([identifier, shared] { identifier->checkDdxDependence(*shared); });
+        }
     }
-    runDdxSteps(std::move(steps));
+    if (!steps.empty()) runDdxSteps(std::move(steps));
 }
 
 } // namespace VLX
