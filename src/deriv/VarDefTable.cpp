@@ -2,6 +2,7 @@
 #include "deriv/VarDefTable.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SymbolicIdentifier.h"
@@ -14,70 +15,7 @@
 
 namespace VLX {
 
-VarDefTable::Definitions VarDefTable::definitionsOf(const std::string& name) const
-{
-    if (!names_) return Definitions();
-    auto found = names_->numbers.find(name);
-    if (found == names_->numbers.end() || found->second >= entries_.size()) return Definitions();
-    const SharedDefinitions& definitions = entries_[found->second];
-    return definitions ? *definitions : Definitions();
-}
-
-void VarDefTable::clear()
-{
-    names_.reset();
-    entries_.clear();
-    order_.reset();
-}
-
-size_t VarDefTable::numberOf(const std::string& name)
-{
-    if (!names_) names_ = std::make_shared<Names>();
-    auto [found, added] = names_->numbers.emplace(name, names_->names.size());
-    if (added) names_->names.push_back(name);
-    return found->second;
-}
-
-VarDefTable::SharedDefinitions& VarDefTable::slot(size_t number)
-{
-    if (number >= entries_.size()) entries_.resize(number + 1);
-    return entries_[number];
-}
-
-template <class Visit>
-void VarDefTable::forEachOf(const VarDefTable& other, Visit visit)
-{
-    bool shared = names_ != nullptr && names_ == other.names_;
-    for (size_t number = 0; number < other.entries_.size(); ++number) {
-        const SharedDefinitions& definitions = other.entries_[number];
-        if (!definitions) continue;
-        visit(shared ? number : numberOf(other.names_->names[number]), definitions);
-    }
-}
-
 namespace {
-
-// True when every definition of `part` is one of `whole`.
-bool includes(const VarDefTable::Definitions& whole, const VarDefTable::Definitions& part)
-{
-    if (part.size() > whole.size()) return false;
-    for (StatementRep* statement : part)
-        if (whole.count(statement) == 0) return false;
-    return true;
-}
-
-// The set `into` with the definitions of `from` added; shared, not copied, where one of the
-// two holds the other.
-std::shared_ptr<const VarDefTable::Definitions> unionOf(
-    const std::shared_ptr<const VarDefTable::Definitions>& into,
-    const std::shared_ptr<const VarDefTable::Definitions>& from)
-{
-    if (into == from || includes(*into, *from)) return into;
-    if (includes(*from, *into)) return from;
-    auto merged = std::make_shared<VarDefTable::Definitions>(*into);
-    merged->insert(from->begin(), from->end());
-    return merged;
-}
 
 // A variable whose declaration settles its value (initialised there, or owned by the digital
 // domain) is left out of the never-set warning and the initial-step-only set.
@@ -88,15 +26,83 @@ bool settledByDeclaration(const Symbol* symbol)
 
 } // namespace
 
+VarDefTable::VarDefTable() : numbering_(std::make_shared<Numbering>())
+{
+}
+
+size_t VarDefTable::numberOf(const std::string& name)
+{
+    auto [found, added] = numbering_->numbers.emplace(name, numbering_->variables.size());
+    if (added) {
+        numbering_->variables.emplace_back();
+        numbering_->variables.back().name = name;
+    }
+    return found->second;
+}
+
+const VarDefTable::Variable* VarDefTable::findVariable(const std::string& name) const
+{
+    auto found = numbering_->numbers.find(name);
+    return found != numbering_->numbers.end() ? &numbering_->variables[found->second] : nullptr;
+}
+
+size_t VarDefTable::bitOf(size_t number, StatementRep* statement)
+{
+    Variable& variable = numbering_->variables[number];
+    auto [found, added] = variable.slots.emplace(statement, variable.statements.size());
+    if (added) {
+        variable.statements.push_back(statement);
+        if (found->second % 8 == 0) variable.bytes.push_back(numbering_->nextByte++);
+    }
+    return 8 * variable.bytes[found->second / 8] + found->second % 8;
+}
+
+bool VarDefTable::hasDefinitions(const Variable& variable) const
+{
+    for (size_t byte : variable.bytes)
+        if (bits_.byteAt(byte) != 0) return true;
+    return false;
+}
+
+template <class Visit>
+void VarDefTable::forEachDefinition(Visit visit) const
+{
+    for (const Variable& variable : numbering_->variables)
+        for (size_t block = 0; block < variable.bytes.size(); ++block) {
+            unsigned byte = bits_.byteAt(variable.bytes[block]);
+            for (size_t slot = 0; byte != 0; ++slot, byte >>= 1)
+                if ((byte & 1u) != 0) visit(variable.name, variable.statements[8 * block + slot]);
+        }
+}
+
+VarDefTable::Definitions VarDefTable::definitionsOf(const std::string& name) const
+{
+    Definitions definitions;
+    const Variable* variable = findVariable(name);
+    if (variable == nullptr) return definitions;
+    for (size_t block = 0; block < variable->bytes.size(); ++block) {
+        unsigned byte = bits_.byteAt(variable->bytes[block]);
+        for (size_t slot = 0; byte != 0; ++slot, byte >>= 1)
+            if ((byte & 1u) != 0) definitions.insert(variable->statements[8 * block + slot]);
+    }
+    return definitions;
+}
+
+void VarDefTable::clear()
+{
+    numbering_ = std::make_shared<Numbering>();
+    bits_.clear();
+    order_.reset();
+}
+
 void VarDefTable::initUndefined(const std::vector<std::string>& names)
 {
     clear();
     auto order = std::make_shared<std::vector<std::string>>();
-    auto undefined = std::make_shared<const Definitions>(Definitions {nullptr});
     for (const std::string& name : names) {
-        SharedDefinitions& definitions = slot(numberOf(name));
-        if (definitions) continue;
-        definitions = undefined;
+        size_t number = numberOf(name);
+        if (hasDefinitions(numbering_->variables[number])) continue;
+        bits_.set(bitOf(number, nullptr));
         order->push_back(name);
     }
     order_ = std::move(order);
@@ -123,15 +129,17 @@ void VarDefTable::reportNeverSet(ModuleRep& module) const
 std::set<std::string> VarDefTable::collectInitialStepOnly(const ModuleRep& module) const
 {
     std::set<std::string> names;
-    for (size_t number = 0; number < entries_.size(); ++number) {
-        const SharedDefinitions& definitions = entries_[number];
-        if (!definitions) continue;
-        const std::string& name = names_->names[number];
-        if (settledByDeclaration(module.findSymbol(name))) continue;
+    for (const Variable& variable : numbering_->variables) {
+        if (!hasDefinitions(variable)) continue;
+        if (settledByDeclaration(module.findSymbol(variable.name))) continue;
         bool initialOnly = true;
-        for (StatementRep* statement : *definitions)
-            if (statement != nullptr && !statement->inInitialStep()) initialOnly = false;
-        if (initialOnly) names.insert(name);
+        for (size_t slot = 0; slot < variable.statements.size(); ++slot) {
+            StatementRep* statement = variable.statements[slot];
+            if (bits_.test(8 * variable.bytes[slot / 8] + slot % 8) && statement != nullptr &&
+                !statement->inInitialStep())
+                initialOnly = false;
+        }
+        if (initialOnly) names.insert(variable.name);
     }
     return names;
 }
@@ -159,80 +167,88 @@ void VarDefTable::recordExprTargets(GenericExpr* expression, StatementRep* state
 
 void VarDefTable::setDefinition(const std::string& name, StatementRep* statement)
 {
-    slot(numberOf(name)) = std::make_shared<const Definitions>(Definitions {statement});
+    size_t number = numberOf(name);
+    size_t bit = bitOf(number, statement);
+    for (size_t byte : numbering_->variables[number].bytes) bits_.clearByte(byte);
+    bits_.set(bit);
 }
 
 void VarDefTable::addDefinition(const std::string& name, StatementRep* statement)
 {
-    SharedDefinitions& definitions = slot(numberOf(name));
-    if (!definitions) {
-        definitions = std::make_shared<const Definitions>(Definitions {statement});
-        return;
-    }
-    if (definitions->count(statement) != 0) return;
-    auto added = std::make_shared<Definitions>(*definitions);
-    added->insert(statement);
-    definitions = std::move(added);
+    bits_.set(bitOf(numberOf(name), statement));
 }
 
 void VarDefTable::mergeFrom(const VarDefTable& other)
 {
-    forEachOf(other, [this](size_t number, const SharedDefinitions& definitions) {
-        SharedDefinitions& ours = slot(number);
-        ours = ours ? unionOf(ours, definitions) : definitions;
+    if (numbering_ == other.numbering_) {
+        bits_.unite(other.bits_);
+        return;
+    }
+    // A table of another walk: its definitions are numbered differently.
+    other.forEachDefinition([this](const std::string& name, StatementRep* statement) {
+        addDefinition(name, statement);
     });
 }
 
 bool VarDefTable::covers(const VarDefTable& other) const
 {
-    bool shared = names_ != nullptr && names_ == other.names_;
-    for (size_t number = 0; number < other.entries_.size(); ++number) {
-        const SharedDefinitions& theirs = other.entries_[number];
-        if (!theirs || theirs->empty()) continue;
-        size_t ours = number;
-        if (!shared) {
-            if (!names_) return false;
-            auto found = names_->numbers.find(other.names_->names[number]);
-            if (found == names_->numbers.end()) return false;
-            ours = found->second;
-        }
-        if (ours >= entries_.size() || !entries_[ours]) return false;
-        if (entries_[ours] != theirs && !includes(*entries_[ours], *theirs)) return false;
-    }
+    if (numbering_ == other.numbering_) return bits_.includes(other.bits_);
+    bool covered = true;
+    other.forEachDefinition([this, &covered](const std::string& name, StatementRep* statement) {
+        const Variable* variable = findVariable(name);
+        auto slot = variable != nullptr
+            ? variable->slots.find(statement)
+            : std::unordered_map<const StatementRep*, size_t>::const_iterator();
+        if (variable == nullptr || slot == variable->slots.end() ||
+            !bits_.test(8 * variable->bytes[slot->second / 8] + slot->second % 8))
+            covered = false;
+    });
+    return covered;
+}
+
+bool VarDefTable::recallWalk(const StatementRep* loop, int pass)
+{
+    auto found = numbering_->loopWalks.find(loop);
+    if (found == numbering_->loopWalks.end() || !found->second.walked || !found->second.quiet ||
+        found->second.pass != pass || found->second.entry != bits_)
+        return false;
+    bits_ = found->second.result;
     return true;
 }
 
-void VarDefTable::setUnion(const VarDefTable& first, const VarDefTable& second)
+void VarDefTable::rememberWalk(
+    const StatementRep* loop, int pass, const VarDefTable& entry, bool quiet)
 {
-    // The names of the first take its sets, then the second's are added to the names of
-    // either; the names of neither keep theirs.
-    if (names_ != nullptr && first.names_ == names_ && second.names_ == names_) {
-        // Copies of one walk number their names alike: no name needs looking up.
-        const auto& ours = first.entries_;
-        const auto& theirs = second.entries_;
-        if (entries_.size() < std::max(ours.size(), theirs.size()))
-            entries_.resize(std::max(ours.size(), theirs.size()));
-        for (size_t number = 0; number < ours.size(); ++number)
-            if (ours[number]) entries_[number] = ours[number];
-        for (size_t number = 0; number < theirs.size(); ++number) {
-            if (!theirs[number]) continue;
-            bool inFirst = number < ours.size() && ours[number];
-            entries_[number] = inFirst ? unionOf(entries_[number], theirs[number]) : theirs[number];
+    LoopWalk& walk = numbering_->loopWalks[loop];
+    // A body that was not quiet once holds a statement that never is.
+    walk.quiet = quiet && (!walk.walked || walk.quiet);
+    walk.walked = true;
+    walk.pass = pass;
+    walk.entry = entry.bits_;
+    walk.result = bits_;
+}
+
+bool VarDefTable::mayWalkDry(const StatementRep* loop) const
+{
+    auto found = numbering_->loopWalks.find(loop);
+    return found != numbering_->loopWalks.end() && found->second.walked && found->second.quiet;
+}
+
+bool VarDefTable::recallDryWalk(const StatementRep* loop)
+{
+    auto found = numbering_->loopWalks.find(loop);
+    if (found == numbering_->loopWalks.end()) return false;
+    for (const auto& [entry, result] : found->second.dry)
+        if (entry == bits_) {
+            bits_ = result;
+            return true;
         }
-        return;
-    }
-    std::vector<bool> fromFirst(first.entries_.size());
-    forEachOf(first, [this, &fromFirst](size_t number, const SharedDefinitions& definitions) {
-        slot(number) = definitions;
-        if (number >= fromFirst.size())
-            fromFirst.resize(std::max(number + 1, 2 * fromFirst.size()));
-        fromFirst[number] = true;
-    });
-    forEachOf(second, [this, &fromFirst](size_t number, const SharedDefinitions& definitions) {
-        SharedDefinitions& ours = slot(number);
-        bool inFirst = number < fromFirst.size() && fromFirst[number];
-        ours = inFirst ? unionOf(ours, definitions) : definitions;
-    });
+    return false;
+}
+
+void VarDefTable::rememberDryWalk(const StatementRep* loop, const VarDefTable& entry)
+{
+    numbering_->loopWalks[loop].dry.emplace_back(entry.bits_, bits_);
 }
 
 } // namespace VLX

@@ -6,7 +6,11 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "deriv/DefinitionBits.h"
 
 namespace VLX {
 
@@ -17,6 +21,8 @@ class StatementRep;
 class VarDefTable {
 public:
     using Definitions = std::set<StatementRep*>;
+
+    VarDefTable();
 
     // Every name holds the single null entry: the value it has before any assignment. The
     // order of the names is the order of the never-set warnings.
@@ -38,32 +44,68 @@ public:
     void mergeFrom(const VarDefTable& other);
     // True when every definition the other table holds for a name this one holds too.
     bool covers(const VarDefTable& other) const;
-    // Every name of either table takes the union of its definitions in both.
-    void setUnion(const VarDefTable& first, const VarDefTable& second);
     // Records the variables written inside the expression (scan targets, inline assignments)
     // as defined by the statement: an indexed target gains the statement as one more
     // definition, any other has it as its only one.
     void recordExprTargets(GenericExpr* expression, StatementRep* statement);
 
+    // The walks of a loop body in one walk over a statement tree, kept with the tables of the
+    // walk. A body walked again from the table its last real walk started from, in the same
+    // pass, records nothing new (when no statement below hands usage bits on at every walk),
+    // so that walk's result stands for it: true when the last real walk under `loop` in the
+    // pass started from this table, which then becomes the table that walk left.
+    bool recallWalk(const StatementRep* loop, int pass);
+    // Notes that the real walk under `loop` in the pass started from `entry` and left this
+    // table; `quiet` when the walk held no statement that hands usage bits on at every walk.
+    void rememberWalk(const StatementRep* loop, int pass, const VarDefTable& entry, bool quiet);
+    // True when a real walk under `loop` has run and every statement below hands its usage bits
+    // on at its first walk only: a walk that records nothing can then stand for any but the
+    // last one of a pass.
+    bool mayWalkDry(const StatementRep* loop) const;
+    // Dry walks only work out the table a body leaves, which depends on the entry alone: true
+    // when a dry walk under `loop` started from this table, which then becomes what it left.
+    bool recallDryWalk(const StatementRep* loop);
+    void rememberDryWalk(const StatementRep* loop, const VarDefTable& entry);
+
 private:
-    // The sets are shared between the tables of a walk and never changed in place: a copy of a
-    // table copies pointers, an update replaces the set it changes.
-    using SharedDefinitions = std::shared_ptr<const Definitions>;
-    // The names a table and its copies have met, numbered in the order met; only ever grows.
-    struct Names {
-        std::map<std::string, size_t> numbers;
-        std::vector<std::string> names;
+    // A variable's definitions take bits in blocks of eight (bytes of the bit set) that belong
+    // to it alone, so that replacing its definitions clears whole bytes.
+    struct Variable {
+        std::string name;
+        std::vector<size_t> bytes;
+        // By definition slot: the statement; slot s is bit s % 8 of byte bytes[s / 8].
+        std::vector<StatementRep*> statements;
+        std::unordered_map<const StatementRep*, size_t> slots;
+    };
+    struct LoopWalk {
+        // The last real walk.
+        bool walked = false;
+        bool quiet = false;
+        int pass = 0;
+        DefinitionBits entry;
+        DefinitionBits result;
+        // Every dry walk: entry and result.
+        std::vector<std::pair<DefinitionBits, DefinitionBits>> dry;
+    };
+    // The numbering the tables of one walk share: names and definitions are numbered as they
+    // are met and keep their numbers.
+    struct Numbering {
+        std::unordered_map<std::string, size_t> numbers;
+        std::vector<Variable> variables;
+        size_t nextByte = 0;
+        std::unordered_map<const StatementRep*, LoopWalk> loopWalks;
     };
 
     size_t numberOf(const std::string& name);
-    SharedDefinitions& slot(size_t number);
-    // Calls `visit` with the number in this table and the set of every entry of the other.
+    const Variable* findVariable(const std::string& name) const;
+    size_t bitOf(size_t variable, StatementRep* statement);
+    bool hasDefinitions(const Variable& variable) const;
+    // Calls `visit(name, statement)` for every definition the table holds.
     template <class Visit>
-    void forEachOf(const VarDefTable& other, Visit visit);
+    void forEachDefinition(Visit visit) const;
 
-    std::shared_ptr<Names> names_;
-    // By name number; null where the name has no entry.
-    std::vector<SharedDefinitions> entries_;
+    std::shared_ptr<Numbering> numbering_;
+    DefinitionBits bits_;
     std::shared_ptr<const std::vector<std::string>> order_;
 };
 

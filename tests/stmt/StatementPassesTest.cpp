@@ -23,6 +23,7 @@
 #include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementClassify.h"
+#include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/SystemTask.h"
 #include "deriv/FlowContext.h"
@@ -283,6 +284,125 @@ TEST(ReachingDefinitions, LoopHeadsJoinTheEntryAndEveryPass)
         (std::set<VLX::StatementRep*> {nth(rotation.root, 0), nth(body, 0)}));
 }
 
+// The assignments of a statement tree in source order.
+class AssignmentList : public VLX::StatementVisitor {
+public:
+    AssignmentList() : StatementVisitor(nullptr, nullptr) { }
+    bool enterAssign(VLX::StatementRep& statement) override
+    {
+        found.push_back(&statement);
+        return true;
+    }
+    std::vector<VLX::StatementRep*> found;
+};
+
+struct NestedLoopCase {
+    const char* items;
+    // The assignment (by its place among the block's assignments) that reads the name, and the
+    // assignments whose values reach it.
+    size_t reader;
+    const char* name;
+    std::vector<size_t> reaching;
+};
+
+class NestedLoopDefinitions : public ::testing::TestWithParam<NestedLoopCase> { };
+
+// A value assigned late in an outer loop reaches a read inside an inner loop on the next outer
+// pass: the read records it on both passes, however deep the loops nest and whatever mixes them.
+TEST_P(NestedLoopDefinitions, ReadsInInnerLoopsSeeEveryOuterPass)
+{
+    const NestedLoopCase& param = GetParam();
+    CheckedBlock block(param.items, {}, rotationKinds());
+    ASSERT_EQ(block.check(), "") << param.items;
+    AssignmentList assignments;
+    block.root->accept(assignments);
+    ASSERT_LT(param.reader, assignments.found.size()) << param.items;
+    std::set<VLX::StatementRep*> expected;
+    for (size_t index : param.reaching) {
+        ASSERT_LT(index, assignments.found.size()) << param.items;
+        expected.insert(assignments.found[index]);
+    }
+    VLX::StatementRep* reader = assignments.found[param.reader];
+    VLX::VarDefTable table;
+    block.root->trackDefinitions(table, 0);
+    EXPECT_EQ(definitionsAt(reader, param.name), expected) << param.items;
+    EXPECT_EQ(reader->definedNames()[param.name], expected) << param.items;
+    // The second pass starts from what the first left and records the same.
+    block.root->trackDefinitions(table, 1);
+    EXPECT_EQ(definitionsAt(reader, param.name), expected) << param.items;
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, NestedLoopDefinitions,
+    ::testing::Values(
+        NestedLoopCase {"analog begin x = 1; while (n < 2) begin while (m < 2) begin y = x; "
+                        "m = m + 1; end x = 2; n = n + 1; end end",
+            1, "x", {0, 3}},
+        NestedLoopCase {"analog begin x = 1; for (n = 0; n < z; n = n + 1) begin "
+                        "for (m = 0; m < z; m = m + 1) begin y = x; end x = 2; end end",
+            1, "x", {0, 2}},
+        NestedLoopCase {
+            "analog begin x = 1; repeat (n) begin repeat (m) begin y = x; end x = 2; end end", 1,
+            "x", {0, 2}},
+        // Three levels, the innermost reading what the outermost assigns last.
+        NestedLoopCase {"analog begin x = 1; while (n < 2) begin for (m = 0; m < z; m = m + 1) "
+                        "begin repeat (n) begin y = x; end end x = 2; end end",
+            1, "x", {0, 2}},
+        // A value moving one variable on per outer pass reaches the inner loop on the third.
+        NestedLoopCase {"analog begin u = 0; s = 0; t = 0; while (n < 3) begin "
+                        "while (m < 2) begin y = u; end u = s; s = t; t = V(a); end end",
+            3, "u", {0, 4}},
+        NestedLoopCase {"analog begin u = 0; s = 0; t = 0; while (n < 3) begin "
+                        "while (m < 2) begin y = u; m = m + 1; end u = s; s = t; t = V(a); end end",
+            6, "t", {2, 7}},
+        // A case statement hands its bits on at every walk: its loops take the other way.
+        NestedLoopCase {"analog begin x = 1; while (n < 2) begin case (n) 1: begin "
+                        "while (m < 2) begin y = x; end end default: m = 1; endcase x = 2; end end",
+            1, "x", {0, 3}}));
+
+// A variable with more definitions than fit one block of the bit set: all of them reach a read
+// after the conditions, and an assignment that replaces them leaves its own alone.
+TEST(ReachingDefinitions, ManyDefinitionsOfOneVariable)
+{
+    std::string items = "analog begin ";
+    for (int count = 1; count <= 20; ++count)
+        items += "if (n > " + std::to_string(count) + ") x = " + std::to_string(count) + "; ";
+    items += "y = x; x = 0; z = x; end";
+    CheckedBlock block(items);
+    ASSERT_EQ(block.check(), "");
+    AssignmentList assignments;
+    block.root->accept(assignments);
+    ASSERT_EQ(assignments.found.size(), 23u);
+    VLX::VarDefTable table;
+    block.root->trackDefinitions(table, 0);
+    EXPECT_EQ(definitionsAt(assignments.found[20], "x"),
+        std::set<VLX::StatementRep*>(assignments.found.begin(), assignments.found.begin() + 20));
+    EXPECT_EQ(definitionsAt(assignments.found[22], "x"),
+        (std::set<VLX::StatementRep*> {assignments.found[21]}));
+    EXPECT_EQ(table.definitionsOf("x"), (std::set<VLX::StatementRep*> {assignments.found[21]}));
+}
+
+// Tables of two walks number their definitions apart; they still merge and compare by name.
+TEST(ReachingDefinitions, TablesOfDifferentWalksCombineByName)
+{
+    CheckedBlock block("analog begin x = 1; x = 2; y = 3; end");
+    ASSERT_EQ(block.check(), "");
+    VLX::StatementRep* first = nth(block.root, 0);
+    VLX::StatementRep* second = nth(block.root, 1);
+    VLX::StatementRep* third = nth(block.root, 2);
+    VLX::VarDefTable ours;
+    VLX::VarDefTable theirs;
+    ours.setDefinition("x", first);
+    theirs.setDefinition("y", third);
+    theirs.setDefinition("x", second);
+    EXPECT_FALSE(ours.covers(theirs));
+    ours.mergeFrom(theirs);
+    EXPECT_EQ(ours.definitionsOf("x"), (std::set<VLX::StatementRep*> {first, second}));
+    EXPECT_EQ(ours.definitionsOf("y"), (std::set<VLX::StatementRep*> {third}));
+    EXPECT_TRUE(ours.covers(theirs));
+    EXPECT_FALSE(theirs.covers(ours));
+    EXPECT_TRUE(ours.definitionsOf("z").empty());
+}
+
 struct MaskCase {
     const char* items;
     unsigned mask1;
@@ -310,6 +430,10 @@ INSTANTIATE_TEST_SUITE_P(Masks, UsageMaskTest,
         MaskCase {"analog begin x = 1; if (x > 0) V(a) <+ 1; end", 31, 0},
         MaskCase {"analog begin x = 1; while (x < 1) n = n + 1; end", 31, 0},
         MaskCase {"analog begin x = 1; case (x) 1: ; endcase end", 31, 992},
+        // A case selector inside nested loops reads the value the outer loop assigns later.
+        MaskCase {"analog begin x = 1; while (n < 2) begin while (m < 2) begin case (y) 1: "
+                  "n = 1; endcase end y = x; end end",
+            31, 992},
         MaskCase {"analog begin n = 1; arr[n] = 1; end", 31, 0},
         MaskCase {"analog begin x = 1; y = 2; end", 0, 0},
         // The stimulus's magnitude is reached only through the stimulus's own use; a noise

@@ -2,12 +2,16 @@
 // depends on the operator's unknown needs the variable's derivative where it was assigned, and
 // every assignment that defines the variable, directly or through other variables, is told.
 // The check runs with the statements' context checks, after the data-flow pass.
+#include <functional>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/StatementRep.h"
 #include "deriv/ddx/Differentiator.h"
 #include "driver/CompilerError.h"
@@ -36,17 +40,21 @@ void SymbolicIdentifier::checkDdxDependence(std::vector<ddxOp*> chain)
     auto found = definitions.find(resolvedName_);
     if (found == definitions.end()) return;
     // The set may grow while requests travel on; walk a copy.
-    std::vector<StatementRep*> defining(found->second.begin(), found->second.end());
-    for (StatementRep* definition : defining) {
-        if (definition == nullptr) continue;
-        auto* assignment = dynamic_cast<AssignStmnt*>(definition);
-        if (assignment == nullptr)
-            raiseCompileError(location(),
-                "Unsupported feature: real variable '%s' inside operator ddx\ndepends on a "
-                "looping construct.",
-                name.c_str());
-        assignment->registerDdxRequest(chain);
-    }
+    auto request =
+        std::make_shared<const std::pair<std::vector<ddxOp*>, std::string>>(std::move(chain), name);
+    std::vector<std::function<void()>> steps;
+    for (StatementRep* definition : found->second)
+        steps.push_back([this, definition, request] {
+            if (definition == nullptr) return;
+            auto* assignment = dynamic_cast<AssignStmnt*>(definition);
+            if (assignment == nullptr)
+                raiseCompileError(location(),
+                    "Unsupported feature: real variable '%s' inside operator ddx\ndepends on a "
+                    "looping construct.",
+                    request->second.c_str());
+            assignment->registerDdxRequest(request->first);
+        });
+    runDdxSteps(std::move(steps));
 }
 
 void SymbolicIdentifier::checkStatementContext(StatementRep*)

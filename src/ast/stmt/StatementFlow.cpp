@@ -3,6 +3,9 @@
 // masks that flow from every use of a value back to its assignments, the -Xcminfo warnings
 // about unused assignments and the ddx request chains of assignments.
 #include <cstdio>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
@@ -90,17 +93,54 @@ VarDepState* loopHead(StatementRep& loop, StatementRep* body, VarDepState* entry
     });
 }
 
+// Statements walked for real that hand usage bits on at every walk, not only at their first
+// (case statements): a loop body holding one is never walked dry.
+unsigned long g_everyWalkFlagSteps = 0;
+
+// One walk of a loop body from `path`, which becomes the table the walk leaves. A real walk
+// from the table the last real walk started from in the same pass is taken from that walk: the
+// statements below still hold what it recorded. A dry walk (walk < 0) records nothing and
+// hands no usage bits on; its result depends on the table alone and is kept for every table.
+template <class Pass>
+void walkLoopBody(StatementRep& loop, VarDefTable& path, int walk, Pass& pass)
+{
+    if (walk < 0) {
+        if (path.recallDryWalk(&loop)) return;
+        VarDefTable entry = path;
+        pass(path, walk);
+        path.rememberDryWalk(&loop, entry);
+        return;
+    }
+    if (path.recallWalk(&loop, walk)) return;
+    VarDefTable entry = path;
+    unsigned long before = g_everyWalkFlagSteps;
+    pass(path, walk);
+    path.rememberWalk(&loop, walk, entry, g_everyWalkFlagSteps == before);
+}
+
 // Reaching definitions at the head of a loop: `pass` runs the body (and a for loop's step) over
 // a copy of the head, whose definitions join the head until it holds all of them. The last pass
 // starts from the settled head, so the body's statements record the definitions that reach
 // them on any pass.
+//
+// Once the body has been walked for real, its statements have handed their usage bits on (they
+// do so at their first walk only), so the passes before the last one only need the tables they
+// leave: they walk dry, and only the pass from the settled head is walked for real. With the
+// results of dry walks kept, loops nested in loops cost near-linear, not exponential, time.
 template <class Pass>
-void settleLoopDefinitions(StatementRep& loop, VarDefTable& head, Pass pass)
+void settleLoopDefinitions(StatementRep& loop, VarDefTable& head, int walk, Pass pass)
 {
     for (int count = 0; count < kMaxLoopPasses; ++count) {
         VarDefTable path = head;
-        pass(path);
-        if (head.covers(path)) return;
+        bool dry = walk < 0 || head.mayWalkDry(&loop);
+        walkLoopBody(loop, path, dry ? -1 : walk, pass);
+        if (head.covers(path)) {
+            if (dry && walk >= 0) {
+                path = head;
+                walkLoopBody(loop, path, walk, pass);
+            }
+            return;
+        }
         head.mergeFrom(path);
     }
     raiseCompileError(
@@ -350,17 +390,20 @@ void SequenceBlock::registerBranches(ModuleRep* module)
 
 void StatementRep::recordReads(VarDefTable& table, int pass)
 {
-    for (const auto& entry : namesRead_) {
-        VarDefTable::Definitions definitions = table.definitionsOf(entry.first);
-        reachingDefinitions_[entry.first] = definitions;
-        if (pass == 0) firstPassDefinitions_[entry.first] = std::move(definitions);
+    if (pass < 0) return;
+    // Once for every name, however often the statement reads it.
+    for (auto entry = namesRead_.begin(); entry != namesRead_.end();
+         entry = namesRead_.upper_bound(entry->first)) {
+        VarDefTable::Definitions definitions = table.definitionsOf(entry->first);
+        reachingDefinitions_[entry->first] = definitions;
+        if (pass == 0) firstPassDefinitions_[entry->first] = std::move(definitions);
     }
+    propagateFlags();
 }
 
 void AssignStmnt::trackDefinitions(VarDefTable& table, int pass)
 {
     recordReads(table, pass);
-    propagateFlags();
     table.recordExprTargets(value_, this);
     if (indices_ != nullptr)
         table.addDefinition(targetKey_, this);
@@ -371,13 +414,13 @@ void AssignStmnt::trackDefinitions(VarDefTable& table, int pass)
 void BranchContribStmnt::trackDefinitions(VarDefTable& table, int pass)
 {
     recordReads(table, pass);
-    propagateFlags();
 }
 
 void CaseStmnt::trackDefinitions(VarDefTable& table, int pass)
 {
+    // The selector and the item values hand their bits on at every walk.
+    if (pass >= 0) ++g_everyWalkFlagSteps;
     recordReads(table, pass);
-    propagateFlags();
     VarDefTable entry = table;
     if (items_ == nullptr) return;
     for (CaseItem* item : *items_) {
@@ -391,14 +434,12 @@ void CaseStmnt::trackDefinitions(VarDefTable& table, int pass)
 void CondStmnt::trackDefinitions(VarDefTable& table, int pass)
 {
     recordReads(table, pass);
-    propagateFlags();
     table.recordExprTargets(condition_, this);
     if (then_ != nullptr && else_ != nullptr) {
         VarDefTable first = table;
         then_->trackDefinitions(first, pass);
-        VarDefTable second = table;
-        else_->trackDefinitions(second, pass);
-        table.setUnion(first, second);
+        else_->trackDefinitions(table, pass);
+        table.mergeFrom(first);
         return;
     }
     StatementRep* branch = then_ != nullptr ? then_ : else_;
@@ -411,7 +452,6 @@ void CondStmnt::trackDefinitions(VarDefTable& table, int pass)
 void EventBlockStmnt::trackDefinitions(VarDefTable& table, int pass)
 {
     recordReads(table, pass);
-    propagateFlags();
     if (body_ == nullptr) return;
     VarDefTable path = table;
     body_->trackDefinitions(path, pass);
@@ -421,7 +461,6 @@ void EventBlockStmnt::trackDefinitions(VarDefTable& table, int pass)
 void SequenceBlock::trackDefinitions(VarDefTable& table, int pass)
 {
     recordReads(table, pass);
-    propagateFlags();
     for (StatementRep* statement : statements())
         if (statement != nullptr) statement->trackDefinitions(table, pass);
 }
@@ -430,23 +469,21 @@ void WhileStmnt::trackDefinitions(VarDefTable& table, int pass)
 {
     // The condition is tested at the head, which the entry and every pass of the body reach;
     // the loop leaves from there.
-    settleLoopDefinitions(*this, table, [this, pass](VarDefTable& path) {
+    settleLoopDefinitions(*this, table, pass, [this](VarDefTable& path, int walk) {
         path.recordExprTargets(condition_, this);
-        if (body_ != nullptr) body_->trackDefinitions(path, pass);
+        if (body_ != nullptr) body_->trackDefinitions(path, walk);
     });
     recordReads(table, pass);
-    propagateFlags();
     table.recordExprTargets(condition_, this);
 }
 
 void RepeatStmnt::trackDefinitions(VarDefTable& table, int pass)
 {
     recordReads(table, pass);
-    propagateFlags();
     table.recordExprTargets(count_, this);
     if (body_ == nullptr) return;
-    settleLoopDefinitions(
-        *this, table, [this, pass](VarDefTable& path) { body_->trackDefinitions(path, pass); });
+    settleLoopDefinitions(*this, table, pass,
+        [this](VarDefTable& path, int walk) { body_->trackDefinitions(path, walk); });
 }
 
 void ForStmnt::trackDefinitions(VarDefTable& table, int pass)
@@ -455,21 +492,27 @@ void ForStmnt::trackDefinitions(VarDefTable& table, int pass)
         table.setDefinition(initKey_, this);
         table.setDefinition(stepKey_, this);
         recordReads(table, pass);
-        propagateFlags();
         unrolled_->trackDefinitions(table, pass);
+        return;
+    }
+    if (pass < 0) {
+        table.setDefinition(initKey_, this);
+        settleLoopDefinitions(*this, table, pass, [this](VarDefTable& path, int walk) {
+            if (body_ != nullptr) body_->trackDefinitions(path, walk);
+            path.addDefinition(stepKey_, this);
+        });
         return;
     }
     VarDefTable reads = table;
     table.setDefinition(initKey_, this);
-    settleLoopDefinitions(*this, table, [this, pass](VarDefTable& path) {
-        if (body_ != nullptr) body_->trackDefinitions(path, pass);
+    settleLoopDefinitions(*this, table, pass, [this](VarDefTable& path, int walk) {
+        if (body_ != nullptr) body_->trackDefinitions(path, walk);
         path.addDefinition(stepKey_, this);
     });
     // The initial value reads the definitions on entry, the condition those at the head and the
     // step those the body leaves, which the head holds too.
     reads.mergeFrom(table);
     recordReads(reads, pass);
-    propagateFlags();
 }
 
 // --- Usage masks -----------------------------------------------------------------------------
@@ -693,33 +736,66 @@ void AssignStmnt::warnUnusedAssignment()
 
 // --- ddx requests ----------------------------------------------------------------------------
 
+namespace {
+
+// The ddx request walk that is running: its steps, last in first out.
+std::vector<std::function<void()>>* g_ddxSteps = nullptr;
+
+} // namespace
+
+void runDdxSteps(std::vector<std::function<void()>> steps)
+{
+    if (g_ddxSteps != nullptr) {
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+            g_ddxSteps->push_back(std::move(*step));
+        return;
+    }
+    std::vector<std::function<void()>> pending(
+        std::make_move_iterator(steps.rbegin()), std::make_move_iterator(steps.rend()));
+    struct Running {
+        explicit Running(std::vector<std::function<void()>>* work) { g_ddxSteps = work; }
+        ~Running() { g_ddxSteps = nullptr; }
+    } running(&pending);
+    while (!pending.empty()) {
+        std::function<void()> next = std::move(pending.back());
+        pending.pop_back();
+        next();
+    }
+}
+
 void AssignStmnt::registerDdxRequest(const std::vector<ddxOp*>& chain)
 {
     if (chain.size() >= kMaxDdxDepth)
         raiseCompileError(location(), "ddx() request exceeded the maximum allowed depth of %d.",
             static_cast<int>(kMaxDdxDepth));
     if (ddxRequests_.count(chain) != 0) return;
-    for (size_t length = 1; length <= chain.size(); ++length) {
-        std::vector<ddxOp*> prefix(chain.begin(), chain.begin() + length);
-        if (ddxRequests_.count(prefix) != 0) continue;
-        ddxRequests_.insert(prefix);
-        passDdxRequestOn(prefix);
-    }
+    std::vector<std::function<void()>> steps;
+    for (size_t length = 1; length <= chain.size(); ++length)
+        steps.push_back(
+            [this, prefix = std::vector<ddxOp*>(chain.begin(), chain.begin() + length)] {
+                if (ddxRequests_.count(prefix) != 0) return;
+                ddxRequests_.insert(prefix);
+                passDdxRequestOn(prefix);
+            });
+    runDdxSteps(std::move(steps));
 }
 
 // The bias-dependent real variables the right side reads carry the request on to the
 // assignments that define them.
 void AssignStmnt::passDdxRequestOn(const std::vector<ddxOp*>& chain)
 {
-    std::vector<SymbolicIdentifier*> reads;
+    std::vector<std::function<void()>> steps;
+    std::shared_ptr<const std::vector<ddxOp*>> shared;
     for (GenericExpr* read : identifiersRead()) {
         auto* identifier = dynamic_cast<SymbolicIdentifier*>(read);
         if (!identifier) continue;
         int kind = identifier->symbolKind();
-        if ((kind == 10 || kind == 16) && identifier->isBiasDependent())
-            reads.push_back(identifier);
+        if ((kind == 10 || kind == 16) && identifier->isBiasDependent()) {
+            if (!shared) shared = std::make_shared<const std::vector<ddxOp*>>(chain);
+            steps.push_back([identifier, shared] { identifier->checkDdxDependence(*shared); });
+        }
     }
-    for (SymbolicIdentifier* identifier : reads) identifier->checkDdxDependence(chain);
+    if (!steps.empty()) runDdxSteps(std::move(steps));
 }
 
 } // namespace VLX

@@ -2,6 +2,7 @@
 // assignments that may define it, and the AC-stimulus names an expression carries.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -25,5 +26,10 @@ void propagateFlagsToDefinitions(
     const std::string& name, const DefinitionTable& definitions, unsigned mask1, unsigned mask2);
 // The AC-stimulus names of the expression and of the real variables it reads in the state.
 std::set<std::string> collectAcStimNames(GenericExpr* expression, const VarDepState* state);
+
+// The ddx request walk runs its steps from a work list, depth first: the steps are run in their
+// order, each after the steps that the one before it queued, so that a chain of definitions as
+// long as the module is walked without native recursion.
+void runDdxSteps(std::vector<std::function<void()>> steps);
 
 } // namespace VLX

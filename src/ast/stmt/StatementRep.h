@@ -168,9 +168,11 @@ public:
     // Keeps the entry state and returns (and keeps) the exit state.
     virtual VarDepState* propagateDependencies(VarDepState* entry);
     virtual void registerBranches(ModuleRep* /*module*/) { }
-    // Reaching definitions on pass 0 or 1; classes without a rule do nothing.
+    // Reaching definitions on pass 0 or 1, or on a dry walk (a negative pass) that only works
+    // out the table the statement leaves; classes without a rule do nothing.
     virtual void trackDefinitions(VarDefTable& /*table*/, int /*pass*/) { }
-    // The reaching definitions of every name the statement reads.
+    // The reaching definitions of every name the statement reads, after which the statement
+    // hands its usage masks on (propagateFlags); nothing on a dry walk.
     void recordReads(VarDefTable& table, int pass);
     // Hands the usage masks of the statement's own uses to the definitions that reach it.
     virtual void propagateFlags() { }

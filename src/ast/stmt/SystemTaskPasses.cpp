@@ -90,7 +90,6 @@ void SystemTask::classifyFlow(FlowContext& flow)
 void SystemTask::trackDefinitions(VarDefTable& table, int pass)
 {
     recordReads(table, pass);
-    propagateFlags();
 }
 
 void SystemTask::propagateFlags()
@@ -418,7 +417,6 @@ void ScanTask::registerInvariance()
 void ScanTask::trackDefinitions(VarDefTable& table, int pass)
 {
     recordReads(table, pass);
-    propagateFlags();
     table.recordExprTargets(call_, this);
 }
 
@@ -456,7 +454,6 @@ void FileGetsTask::classifyFlow(FlowContext& flow)
 void FileGetsTask::trackDefinitions(VarDefTable& table, int pass)
 {
     recordReads(table, pass);
-    propagateFlags();
     table.recordExprTargets(call_, this);
 }
 

@@ -1,0 +1,93 @@
+// The bit sets of the reaching-definition pass: sets sized at different times combine word by
+// word, with the words one set lacks read as zero.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "deriv/DefinitionBits.h"
+
+namespace definition_bits_test {
+
+using VLX::DefinitionBits;
+
+namespace {
+
+DefinitionBits bitsOf(const std::vector<size_t>& numbers)
+{
+    DefinitionBits bits;
+    for (size_t number : numbers) bits.set(number);
+    return bits;
+}
+
+std::vector<size_t> numbersOf(const DefinitionBits& bits, size_t limit)
+{
+    std::vector<size_t> numbers;
+    for (size_t number = 0; number < limit; ++number)
+        if (bits.test(number)) numbers.push_back(number);
+    return numbers;
+}
+
+struct UnionCase {
+    std::vector<size_t> into;
+    std::vector<size_t> from;
+    std::vector<size_t> united;
+};
+
+} // namespace
+
+class DefinitionBitsUnion : public ::testing::TestWithParam<UnionCase> { };
+
+TEST_P(DefinitionBitsUnion, UnitesAndIncludes)
+{
+    DefinitionBits into = bitsOf(GetParam().into);
+    DefinitionBits from = bitsOf(GetParam().from);
+    DefinitionBits united = into;
+    united.unite(from);
+    EXPECT_EQ(numbersOf(united, 400), GetParam().united);
+    EXPECT_TRUE(united.includes(into));
+    EXPECT_TRUE(united.includes(from));
+    // The union includes both and equals the one that already held the other.
+    EXPECT_EQ(into.includes(from), united == into);
+    EXPECT_EQ(from.includes(into), united == from);
+    DefinitionBits reversed = from;
+    reversed.unite(into);
+    EXPECT_TRUE(reversed == united);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, DefinitionBitsUnion,
+    ::testing::Values(UnionCase {{}, {}, {}}, UnionCase {{1, 5}, {}, {1, 5}},
+        UnionCase {{}, {0, 63, 64}, {0, 63, 64}},
+        // A shorter set into a longer one and the other way round.
+        UnionCase {{3, 200}, {3}, {3, 200}}, UnionCase {{3}, {130, 3}, {3, 130}},
+        UnionCase {{0, 64, 128}, {63, 127, 191}, {0, 63, 64, 127, 128, 191}},
+        UnionCase {{7, 300}, {8, 299}, {7, 8, 299, 300}}));
+
+TEST(DefinitionBits, EqualityIgnoresTrailingZeroWords)
+{
+    DefinitionBits shortSet = bitsOf({2});
+    DefinitionBits longSet = bitsOf({2, 190});
+    longSet.clearByte(190 / 8);
+    EXPECT_TRUE(shortSet == longSet);
+    EXPECT_TRUE(longSet == shortSet);
+    EXPECT_TRUE(longSet.includes(shortSet) && shortSet.includes(longSet));
+    longSet.set(70);
+    EXPECT_TRUE(shortSet != longSet);
+    EXPECT_FALSE(shortSet.includes(longSet));
+    EXPECT_TRUE(longSet.includes(shortSet));
+}
+
+TEST(DefinitionBits, BytesClearAndReadAlone)
+{
+    DefinitionBits bits = bitsOf({7, 8, 15, 16, 63, 64, 100});
+    EXPECT_EQ(bits.byteAt(0), 0x80u);
+    EXPECT_EQ(bits.byteAt(1), 0x81u);
+    EXPECT_EQ(bits.byteAt(7), 0x80u);
+    EXPECT_EQ(bits.byteAt(8), 0x01u);
+    EXPECT_EQ(bits.byteAt(40), 0u); // past the end
+    bits.clearByte(1);
+    bits.clearByte(8);
+    bits.clearByte(50); // past the end: nothing to clear
+    EXPECT_EQ(numbersOf(bits, 200), (std::vector<size_t> {7, 16, 63, 100}));
+}
+
+} // namespace definition_bits_test
