@@ -80,6 +80,10 @@ public:
     // The index name of the old-style generate statement this block expands; none otherwise.
     const char* generateIndex() const { return generateIndexName_; }
     void setGenerateIndex(const char* name) { generateIndexName_ = name; }
+    // The copies that the generate statement this block expands made, with those that the
+    // generate statements nested in it made (0 for other blocks; copies do not keep it).
+    long long generateCopies() const { return generateCopies_; }
+    void setGenerateCopies(long long copies) { generateCopies_ = copies; }
     // The statements copied through the map; the copy shares the block's declaration list.
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
 
@@ -102,6 +106,7 @@ private:
     StatementList* statements_;
     std::shared_ptr<ItemList> declarations_;
     const char* generateIndexName_ = nullptr;
+    long long generateCopies_ = 0;
     NamedBlockMap namedBlocks_;
     NestedBlockList nestedBlocks_;
 };

@@ -16,6 +16,7 @@
 #include "ast/stmt/IndexStackGuard.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/StmntAction.h"
 #include "driver/CompilerError.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
@@ -77,6 +78,25 @@ bool hasOutOfModulePath(const ContribNet& net)
 {
     return net.path != nullptr && net.path->size() > 1;
 }
+
+// Sums the copies that the expansions of generate statements in a statement tree made; an
+// expansion counts those nested in it already, so the walk adds the outermost ones only.
+class NestedGenerateCopies : public StmntAction {
+public:
+    void operator()(StatementRep& statement, int phase) override
+    {
+        if (!statement.isSequenceBlock()) return;
+        const auto& block = static_cast<const SequenceBlock&>(statement);
+        if (block.generateIndex() == nullptr) return;
+        if (phase == 0 && enclosing_++ == 0) copies_ += block.generateCopies();
+        if (phase == 1) --enclosing_;
+    }
+    long long copies() const { return copies_; }
+
+private:
+    long long copies_ = 0;
+    int enclosing_ = 0;
+};
 
 } // namespace
 
@@ -174,6 +194,20 @@ StatementRep* expandGenerateStatement(ParseContext* context, const char* indexNa
             "The generate statement over '%s' makes %lld copies of its body; at most %d are "
             "allowed.",
             indexName, copies, kMaxGenerateCopies);
+    // Nested statements multiply their copies: every copy of the body holds the copies that the
+    // generate statements in it made. Each of those made at most the total allowed, so the
+    // product stays far inside the range of its type.
+    long long total = copies;
+    if (body != nullptr) {
+        NestedGenerateCopies nested;
+        body->traverse(nested);
+        if (nested.copies() > 0) total = copies * nested.copies();
+    }
+    if (total > kMaxGenerateTotalCopies)
+        raiseErrorAtName(context, indexName,
+            "The generate statement over '%s' and the generate statements nested in it make "
+            "%lld copies in all; at most %d are allowed.",
+            indexName, total, kMaxGenerateTotalCopies);
 
     std::deque<std::string>& indices = context->session().generateIndexStack();
     for (const std::string& index : indices)
@@ -201,6 +235,7 @@ StatementRep* expandGenerateStatement(ParseContext* context, const char* indexNa
     auto* block = new SequenceBlock(context, statements.release(), nullptr, where);
     block->setParent(module);
     block->setGenerateIndex(indexName);
+    block->setGenerateCopies(total);
     return block;
 }
 

@@ -12,6 +12,10 @@ class StatementRep;
 
 // A generate statement makes at most this many copies of its body; more is an error.
 constexpr int kMaxGenerateCopies = 10000;
+// A generate statement and the generate statements nested in it make at most this many copies
+// in all (the statement's copies times those that the statements in its body make); more is an
+// error.
+constexpr int kMaxGenerateTotalCopies = 100000;
 
 // The statement that replaces the generate statement: a block of copies, or a blank statement
 // when a bound is static but not a literal. Neither the expressions nor the body are taken
