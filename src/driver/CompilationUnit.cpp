@@ -11,6 +11,7 @@
 #include "driver/CompilerError.h"
 #include "driver/ModuleResolver.h"
 #include "driver/PathHelpers.h"
+#include "driver/RunEnded.h"
 #include "driver/Session.h"
 #include "driver/SourceFile.h"
 #include "driver/SourceSet.h"
@@ -288,7 +289,7 @@ bool CompilationUnit::compileFile(SourceFile* file, bool libraryFile)
         session_->status(
             0, "The compilation for the file '%s' terminated with an error.", path.c_str());
         db.deleteFile(file->fileId());
-        throw 1;
+        throw RunEnded {1};
     }
     db.setFileHash(file->fileId(), saved);
     file->setCompiled(true);

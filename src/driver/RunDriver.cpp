@@ -8,6 +8,7 @@
 
 #include "config/AmsConfig.h"
 #include "driver/CompilationUnit.h"
+#include "driver/RunEnded.h"
 #include "driver/Session.h"
 #include "driver/VersionInfo.h"
 #include "workdb/CppSQLite3Exception.h"
@@ -120,8 +121,8 @@ int runCompiler(int argc, const char* const* argv, const HostCallbacks* callback
     } catch (const CppSQLite3Exception& error) {
         std::fprintf(stderr, "%d:%s\n", error.errorCode(), error.errorMessage());
         status = 1;
-    } catch (int thrown) {
-        status = thrown;
+    } catch (const RunEnded& ended) {
+        status = ended.status;
     }
     return status;
 }

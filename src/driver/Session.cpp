@@ -11,6 +11,7 @@
 #include "driver/CompilerError.h"
 #include "driver/ModelLibraryBuild.h"
 #include "driver/PreprocessOutput.h"
+#include "driver/RunEnded.h"
 #include "driver/SourceFile.h"
 #include "parser/ParseContext.h"
 #include "driver/SourceSet.h"
@@ -139,9 +140,9 @@ void Session::warning(int level, const DiagnosticLocation* location, const char*
         sendMessage(error.what());                                                                 \
         answer = 1;                                                                                \
     }                                                                                              \
-    catch (int thrown)                                                                             \
+    catch (const RunEnded& ended)                                                                  \
     {                                                                                              \
-        answer = thrown;                                                                           \
+        answer = ended.status;                                                                     \
     }                                                                                              \
     catch (const std::exception& error)                                                            \
     {                                                                                              \
@@ -182,7 +183,7 @@ int Session::hashAll(
         listed = true;
     }
     VLX_CATCH_MODE_ERRORS(answer)
-    // Any early end counts as a failure, whatever integer was thrown.
+    // Any early end counts as a failure, whatever status the ending carries.
     return listed && answer == 0 ? 0 : 1;
 }
 
