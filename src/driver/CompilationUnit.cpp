@@ -203,6 +203,10 @@ bool CompilationUnit::compile(bool overrideMode)
     try {
         ok = compileSources(sourceSet(true));
         design_->storeAll(db);
+    } catch (const WorkDatabaseFatalError&) {
+        // The database can no longer tell what this run did: nothing of the run is kept (the
+        // transaction rolls back) and the run ends.
+        throw;
     } catch (...) {
         // A reported failure keeps what it recorded: a failing file without a hash and not
         // compiled, or removed; the modules stored before a module that could not be stored.

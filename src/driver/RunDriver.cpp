@@ -110,6 +110,10 @@ int runCompiler(int argc, const char* const* argv, const HostCallbacks* callback
             session->sendMessage("Making the database ready for distribution.\n");
             session->workDatabase().stripForDistribution();
         }
+    } catch (const WorkDatabaseFatalError& error) {
+        // The work database can no longer record the run: the run ends here.
+        std::cerr << error.what() << std::endl;
+        status = 1;
     } catch (const std::exception& error) {
         // Library failures outside the modes (database, file system) end the run here.
         std::string text = std::string("Error: ") + error.what() + "\n";

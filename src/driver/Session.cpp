@@ -133,7 +133,8 @@ void Session::warning(int level, const DiagnosticLocation* location, const char*
 
 // Library exceptions (database, file system) end the mode with status 1, the same way as a
 // compile error; database errors are written as the database layer writes them (code ":"
-// message on standard error).
+// message on standard error). A fatal work database error ends the whole run: it passes on to
+// the run driver.
 #define VLX_CATCH_MODE_ERRORS(answer)                                                              \
     catch (const VLX::CompilerError& error)                                                        \
     {                                                                                              \
@@ -143,6 +144,10 @@ void Session::warning(int level, const DiagnosticLocation* location, const char*
     catch (const RunEnded& ended)                                                                  \
     {                                                                                              \
         answer = ended.status;                                                                     \
+    }                                                                                              \
+    catch (const WorkDatabaseFatalError&)                                                          \
+    {                                                                                              \
+        throw;                                                                                     \
     }                                                                                              \
     catch (const std::exception& error)                                                            \
     {                                                                                              \

@@ -128,6 +128,11 @@ void reportWorkDatabaseError(const CppSQLite3Exception& e)
     std::cerr << e.errorCode() << ":" << e.errorMessage() << std::endl;
 }
 
+std::string workDatabaseFatalText(const CppSQLite3Exception& e)
+{
+    return std::to_string(e.errorCode()) + ":" + e.errorMessage();
+}
+
 // Runs a statement with one bound id and answers its first column as text (empty when there is
 // no row or the value is NULL).
 std::string selectText(CppSQLite3DB& db, const char* sql, int id)
@@ -157,6 +162,11 @@ CppSQLite3Query queryWithId(CppSQLite3DB& db, const char* sql, int id)
 } // namespace
 
 WorkDatabase::WorkDatabase(const std::string& path) : path_(path)
+{
+}
+
+WorkDatabaseFatalError::WorkDatabaseFatalError(const CppSQLite3Exception& cause)
+    : std::runtime_error(workDatabaseFatalText(cause))
 {
 }
 
@@ -571,8 +581,7 @@ int WorkDatabase::setFileHash(int fileId, const std::string& hash)
         statement.bind(2, fileId);
         return statement.execDML();
     } catch (const CppSQLite3Exception& e) {
-        reportWorkDatabaseError(e);
-        std::exit(1);
+        throw WorkDatabaseFatalError(e);
     }
 }
 
@@ -585,8 +594,7 @@ int WorkDatabase::setFileCompiled(int fileId, bool compiled)
         statement.bind(2, fileId);
         return statement.execDML();
     } catch (const CppSQLite3Exception& e) {
-        reportWorkDatabaseError(e);
-        std::exit(1);
+        throw WorkDatabaseFatalError(e);
     }
 }
 
@@ -655,7 +663,6 @@ int WorkDatabase::deleteFileVisited(int fileId, std::set<int>& visited)
         statement.bind(1, fileId);
         return statement.execDML();
     } catch (const CppSQLite3Exception& e) {
-        reportWorkDatabaseError(e);
-        std::exit(1);
+        throw WorkDatabaseFatalError(e);
     }
 }
