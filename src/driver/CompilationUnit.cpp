@@ -2,13 +2,13 @@
 // compile, hash-listing, preprocess and protect passes over the unit's files.
 #include "driver/CompilationUnit.h"
 
-#include <cstdio>
 #include <cstring>
 #include <ostream>
 
 #include "ast/expr/GenericExpr.h"
 #include "config/ConfigQueries.h"
 #include "driver/CompilerError.h"
+#include "driver/Diagnostics.h"
 #include "driver/ModuleResolver.h"
 #include "driver/PathHelpers.h"
 #include "driver/RunEnded.h"
@@ -213,7 +213,7 @@ bool CompilationUnit::compile(bool overrideMode)
         try {
             transaction.commit();
         } catch (const CppSQLite3Exception& e) {
-            std::fprintf(stderr, "%d:%s\n", e.errorCode(), e.errorMessage());
+            Diagnostics::databaseError(e.errorCode(), e.errorMessage(), false);
         }
         throw;
     }

@@ -5,18 +5,17 @@
 #include "workdb/WorkDatabase.h"
 
 #include "driver/ConsoleReport.h"
+#include "driver/Diagnostics.h"
 #include "driver/PathHelpers.h"
 #include "workdb/Base64.h"
 #include "workdb/SourceProtection.h"
 
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <vector>
 
 namespace {
@@ -125,7 +124,7 @@ const char* const kFileContentDeletes[] = {
 
 void reportWorkDatabaseError(const CppSQLite3Exception& e)
 {
-    std::cerr << e.errorCode() << ":" << e.errorMessage() << std::endl;
+    Diagnostics::databaseError(e.errorCode(), e.errorMessage(), true);
 }
 
 std::string workDatabaseFatalText(const CppSQLite3Exception& e)
@@ -179,8 +178,10 @@ bool WorkDatabase::openOrCreate()
     std::string directory;
     directoryOfPath(path_, &directory, nullptr);
     if (!directory.empty() && !pathExists(directory.c_str()) && !makeDirectories(directory)) {
-        std::cout << "While trying to create the design database, unable to create directory '"
-                  << directory << "'" << std::endl;
+        Diagnostics::toOutput(
+            "While trying to create the design database, unable to create directory '" + directory +
+                "'\n",
+            true);
         return false;
     }
 
@@ -548,7 +549,7 @@ std::string WorkDatabase::decodeCipherBlock(const std::string& block)
     try {
         return decryptText(base64Decode(block.substr(std::strlen(cipherBlockMarker))));
     } catch (const std::exception&) {
-        std::cerr << "Unable to decrypt encrypted code block" << std::endl;
+        Diagnostics::toError("Unable to decrypt encrypted code block\n", true);
         return std::string();
     }
 }
