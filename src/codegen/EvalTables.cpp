@@ -10,6 +10,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/StmntIndexVisitor.h"
+#include "driver/Diagnostics.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "functions/MathFunc.h"
@@ -248,8 +249,7 @@ void ModuleRep::genEvalVarEnums(std::string& text)
     stats += "\n  Total: " + number(passed) + " out of " + number(declared) + "\n\n";
     evalOptReport("\n" + stats);
     evalOpt_.log.flush();
-    std::cerr << stats;
-    std::cerr.flush();
+    Diagnostics::toError(stats, true);
 }
 
 void ModuleRep::genEvalDataStruct(std::string& text) const

@@ -5,11 +5,11 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
-#include <iostream>
 #include <sstream>
 
 #include "config/ConfigExpansion.h"
 #include "config/ConfigFile.h"
+#include "driver/Diagnostics.h"
 #include "driver/PathHelpers.h"
 #include "driver/VersionInfo.h"
 
@@ -239,7 +239,8 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
     // An empty directory, or one whose leading reference is empty ("$UNSET/work"), would put
     // the work area at the file-system root.
     if (workingDirectoryIsEmpty(workDir, reader)) {
-        std::cout << "The configuration value of AMS_WORKING_DIR is empty; using the default.\n";
+        Diagnostics::toOutput(
+            "The configuration value of AMS_WORKING_DIR is empty; using the default.\n", false);
         workDir = kWorkingDirDefault;
     }
     workDir += "/";
@@ -255,7 +256,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
     {
         std::ostringstream message;
         digitalSimulator = digitalSimulatorKind(digitalSim, message);
-        std::cout << message.str();
+        Diagnostics::toOutput(message.str(), false);
     }
     digitalGui = key.switchValue("DIGITAL_GUI", "");
     libmapFile = key.text("LIBMAP_FILE", "ams.map");
@@ -442,9 +443,10 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
         else if (kindName == "spice" || kindName == "scs")
             defaultExtKind = SourceSpice;
         else if (!kindName.empty())
-            std::cout << "Unsupported type given for DEFAULT_EXT. Supported types are:"
-                      << "    "
-                      << "verilog verilog-a verilog-ams vcnf spice scs" << '\n';
+            Diagnostics::toOutput("Unsupported type given for DEFAULT_EXT. Supported types are:"
+                                  "    "
+                                  "verilog verilog-a verilog-ams vcnf spice scs\n",
+                false);
     }
 
     // Language compatibility and digital-flow flags.
@@ -466,7 +468,8 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
     }
     simulatorLang = key.text("SIMULATOR_LANG", "spice");
     if (simulatorLang != "spectre" && simulatorLang != "spice") {
-        std::cout << "SIMULATOR_LANG can only be 'spectre' or 'spice'. Using 'spice'.\n";
+        Diagnostics::toOutput(
+            "SIMULATOR_LANG can only be 'spectre' or 'spice'. Using 'spice'.\n", false);
         simulatorLang = "spice";
     }
     outputInventory = key.streamNumber("OUTPUT_INVENTORY", 1);
@@ -485,8 +488,9 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
             toolChain = ToolChainMsvc;
         } else {
             toolChain = ToolChainMingw;
-            std::cout << "Invalid value '" << tools
-                      << "' for CML_TOOLS variable, default 'mingw' will be used.\n";
+            Diagnostics::toOutput("Invalid value '" + tools +
+                    "' for CML_TOOLS variable, default 'mingw' will be used.\n",
+                false);
         }
     }
     cmlToolsDir = key.text("CML_TOOLS_DIR", "");
@@ -632,7 +636,7 @@ SourceFileKind AmsConfig::fileKind(const std::string& name) const
             auto found = extensionKinds->find(extension);
             if (found != extensionKinds->end()) kind = found->second;
         } else {
-            std::cerr << "Setup error in reading configuration files" << std::endl;
+            Diagnostics::toError("Setup error in reading configuration files\n", true);
         }
     } else {
         kind = defaultExtKind;

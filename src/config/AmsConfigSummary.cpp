@@ -1,7 +1,8 @@
 // The configuration summary printed on standard output when a load is asked to show it.
-#include <iostream>
+#include <sstream>
 
 #include "config/AmsConfig.h"
+#include "driver/Diagnostics.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ const char* handlingName(uint32_t value, bool zeroOnSilent)
 
 void AmsConfig::printSummary() const
 {
-    std::ostream& out = std::cout;
+    std::ostringstream out;
     out << "\nVerilog-AMS configuration:\n";
 
     out << "  Digital simulator            : " << digitalSimulatorName(*this) << "\n";
@@ -137,5 +138,5 @@ void AmsConfig::printSummary() const
     if (!libraryVerboseFile.empty())
         out << "  Library messages are written to " << libraryVerboseFile << "\n";
     out << "\n\n";
-    out.flush();
+    Diagnostics::toOutput(out.str(), true);
 }

@@ -1,10 +1,10 @@
 // The search for "ams.cfg" files along the configuration search path and the guarded load.
 #include <exception>
-#include <iostream>
 
 #include "config/AmsConfig.h"
 #include "config/ConfigError.h"
 #include "config/ConfigExpansion.h"
+#include "driver/Diagnostics.h"
 #include "driver/PathHelpers.h"
 
 bool readConfiguration(const std::string& workDirArgument, const std::string& sessionArgument,
@@ -34,8 +34,7 @@ bool readConfiguration(const std::string& workDirArgument, const std::string& se
         }
         return config.load(workDirArgument, sessionArgument, files, extraText, printSummary);
     } catch (const std::exception& error) {
-        std::cout << "Error: " << error.what() << "\n";
-        std::cout.flush();
+        Diagnostics::toOutput(std::string("Error: ") + error.what() + "\n", true);
         return false;
     }
 }

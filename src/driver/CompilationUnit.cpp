@@ -2,15 +2,16 @@
 // compile, hash-listing, preprocess and protect passes over the unit's files.
 #include "driver/CompilationUnit.h"
 
-#include <cstdio>
 #include <cstring>
 #include <ostream>
 
 #include "ast/expr/GenericExpr.h"
 #include "config/ConfigQueries.h"
 #include "driver/CompilerError.h"
+#include "driver/Diagnostics.h"
 #include "driver/ModuleResolver.h"
 #include "driver/PathHelpers.h"
+#include "driver/RunEnded.h"
 #include "driver/Session.h"
 #include "driver/SourceFile.h"
 #include "driver/SourceSet.h"
@@ -202,13 +203,17 @@ bool CompilationUnit::compile(bool overrideMode)
     try {
         ok = compileSources(sourceSet(true));
         design_->storeAll(db);
+    } catch (const WorkDatabaseFatalError&) {
+        // The database can no longer tell what this run did: nothing of the run is kept (the
+        // transaction rolls back) and the run ends.
+        throw;
     } catch (...) {
         // A reported failure keeps what it recorded: a failing file without a hash and not
         // compiled, or removed; the modules stored before a module that could not be stored.
         try {
             transaction.commit();
         } catch (const CppSQLite3Exception& e) {
-            std::fprintf(stderr, "%d:%s\n", e.errorCode(), e.errorMessage());
+            Diagnostics::databaseError(e.errorCode(), e.errorMessage(), false);
         }
         throw;
     }
@@ -288,7 +293,7 @@ bool CompilationUnit::compileFile(SourceFile* file, bool libraryFile)
         session_->status(
             0, "The compilation for the file '%s' terminated with an error.", path.c_str());
         db.deleteFile(file->fileId());
-        throw 1;
+        throw RunEnded {1};
     }
     db.setFileHash(file->fileId(), saved);
     file->setCompiled(true);

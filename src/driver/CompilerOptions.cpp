@@ -1,10 +1,10 @@
 // Parsing of the command line into the options, the -X switches and the options fingerprint.
 #include "driver/CompilerOptions.h"
 
-#include <cstdio>
 #include <cstring>
 #include <map>
 
+#include "driver/Diagnostics.h"
 #include "driver/PathHelpers.h"
 #include "driver/TextHelpers.h"
 
@@ -183,8 +183,7 @@ bool CompilerOptions::parse(int count, const char* const* words)
     };
     auto libraryFailed = [&]() {
         valid_ = false;
-        std::fprintf(stdout, "%s\n", librarySearch_.errorText().c_str());
-        std::fflush(stdout);
+        Diagnostics::toOutput(librarySearch_.errorText() + "\n", true);
         librarySearch_.clearError();
     };
 

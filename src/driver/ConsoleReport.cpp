@@ -1,22 +1,19 @@
-// Console reports written directly to the standard streams.
+// Console reports, written through the console routes of Diagnostics.
 #include "driver/ConsoleReport.h"
 
-#include <cstdio>
+#include "driver/Diagnostics.h"
 
 void reportWarning(const std::string& text)
 {
-    std::fprintf(stderr, "Warning: %s\n", text.c_str());
-    std::fflush(stderr);
+    Diagnostics::toError("Warning: " + text + "\n", false);
 }
 
 void reportError(const std::string& text, bool /*fatal*/)
 {
-    std::fprintf(stdout, "Error: %s\n", text.c_str());
-    std::fflush(stdout);
+    Diagnostics::toOutput("Error: " + text + "\n", true);
 }
 
 void writeToStandardError(const std::string& text)
 {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+    Diagnostics::toError(text, false);
 }

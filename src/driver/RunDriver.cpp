@@ -2,12 +2,12 @@
 // mode of the run, in the fixed order protect / preprocess / hash listing / compile.
 #include "driver/RunDriver.h"
 
-#include <cstdio>
 #include <cstring>
-#include <iostream>
 
 #include "config/AmsConfig.h"
 #include "driver/CompilationUnit.h"
+#include "driver/Diagnostics.h"
+#include "driver/RunEnded.h"
 #include "driver/Session.h"
 #include "driver/VersionInfo.h"
 #include "workdb/CppSQLite3Exception.h"
@@ -94,9 +94,9 @@ int runCompiler(int argc, const char* const* argv, const HostCallbacks* callback
             } else if (options.hashListing()) {
                 std::vector<std::string> hashes;
                 status = session->hashAll(units, hashes);
-                for (const std::string& hash : hashes)
-                    std::fprintf(stdout, "Hash Code : %s\n", hash.c_str());
-                std::fflush(stdout);
+                std::string listing;
+                for (const std::string& hash : hashes) listing += "Hash Code : " + hash + "\n";
+                Diagnostics::toOutput(listing, true);
             } else {
                 status = session->compileAll(units);
             }
@@ -109,19 +109,23 @@ int runCompiler(int argc, const char* const* argv, const HostCallbacks* callback
             session->sendMessage("Making the database ready for distribution.\n");
             session->workDatabase().stripForDistribution();
         }
+    } catch (const WorkDatabaseFatalError& error) {
+        // The work database can no longer record the run: the run ends here.
+        Diagnostics::toError(std::string(error.what()) + "\n", true);
+        status = 1;
     } catch (const std::exception& error) {
         // Library failures outside the modes (database, file system) end the run here.
         std::string text = std::string("Error: ") + error.what() + "\n";
         if (session)
             session->sendMessage(text);
         else
-            std::fputs(text.c_str(), stdout);
+            Diagnostics::toOutput(text, false);
         status = 1;
     } catch (const CppSQLite3Exception& error) {
-        std::fprintf(stderr, "%d:%s\n", error.errorCode(), error.errorMessage());
+        Diagnostics::databaseError(error.errorCode(), error.errorMessage(), false);
         status = 1;
-    } catch (int thrown) {
-        status = thrown;
+    } catch (const RunEnded& ended) {
+        status = ended.status;
     }
     return status;
 }

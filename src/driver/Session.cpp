@@ -2,7 +2,6 @@
 // callback 0, and the four run modes over the compilation units.
 #include "driver/Session.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 
@@ -11,6 +10,7 @@
 #include "driver/CompilerError.h"
 #include "driver/ModelLibraryBuild.h"
 #include "driver/PreprocessOutput.h"
+#include "driver/RunEnded.h"
 #include "driver/SourceFile.h"
 #include "parser/ParseContext.h"
 #include "driver/SourceSet.h"
@@ -21,8 +21,7 @@ namespace {
 
 void reportDatabaseError(const CppSQLite3Exception& error)
 {
-    std::fprintf(stderr, "%d:%s\n", error.errorCode(), error.errorMessage());
-    std::fflush(stderr);
+    Diagnostics::databaseError(error.errorCode(), error.errorMessage(), false);
 }
 
 std::string configuredDatabasePath()
@@ -35,9 +34,10 @@ std::string configuredDatabasePath()
 
 Session::Session(
     const std::string& home, const HostCallbacks* callbacks, bool forceAms, bool openDatabase)
-    : callbacks_(callbacks), workDatabase_(configuredDatabasePath())
+    : diagnostics_(callbacks), workDatabase_(configuredDatabasePath())
 {
     options_ = std::make_unique<CompilerOptions>();
+    diagnostics_.setOptions(options_.get());
     options_->setHomeDirectory(home);
     includePath_.addSystemDirectories(home + "/verilogams/include");
     versionText_ = versionInfo().version + "." + versionInfo().buildDate;
@@ -47,12 +47,13 @@ Session::Session(
 
 Session::~Session()
 {
+    diagnostics_.setOptions(nullptr);
     options_.reset();
     try {
         workDatabase_.close();
     } catch (const CppSQLite3Exception& error) {
         // A destructor must not throw: report the database error as the database layer does.
-        std::fprintf(stderr, "%d:%s\n", error.errorCode(), error.errorMessage());
+        Diagnostics::databaseError(error.errorCode(), error.errorMessage(), false);
     }
 }
 
@@ -94,15 +95,12 @@ bool Session::overrideMode() const
 
 void Session::sendMessage(const std::string& text) const
 {
-    if (callbacks_ && callbacks_->message) callbacks_->message(text);
+    diagnostics_.message(text);
 }
 
 void Session::vstatus(int level, const char* format, va_list args)
 {
-    if (level > options_->statusLevel()) return;
-    std::string text;
-    formatMessage(text, "", nullptr, format, args);
-    sendMessage(text);
+    diagnostics_.vstatus(level, format, args);
 }
 
 void Session::status(int level, const char* format, ...)
@@ -116,10 +114,7 @@ void Session::status(int level, const char* format, ...)
 void Session::vwarning(
     int level, const DiagnosticLocation* location, const char* format, va_list args)
 {
-    if (level > options_->warningLevel()) return;
-    std::string text;
-    formatMessage(text, "Warning: ", location, format, args);
-    sendMessage(text);
+    diagnostics_.vwarning(level, location, format, args);
 }
 
 void Session::warning(int level, const DiagnosticLocation* location, const char* format, ...)
@@ -132,16 +127,21 @@ void Session::warning(int level, const DiagnosticLocation* location, const char*
 
 // Library exceptions (database, file system) end the mode with status 1, the same way as a
 // compile error; database errors are written as the database layer writes them (code ":"
-// message on standard error).
+// message on standard error). A fatal work database error ends the whole run: it passes on to
+// the run driver.
 #define VLX_CATCH_MODE_ERRORS(answer)                                                              \
     catch (const VLX::CompilerError& error)                                                        \
     {                                                                                              \
         sendMessage(error.what());                                                                 \
         answer = 1;                                                                                \
     }                                                                                              \
-    catch (int thrown)                                                                             \
+    catch (const RunEnded& ended)                                                                  \
     {                                                                                              \
-        answer = thrown;                                                                           \
+        answer = ended.status;                                                                     \
+    }                                                                                              \
+    catch (const WorkDatabaseFatalError&)                                                          \
+    {                                                                                              \
+        throw;                                                                                     \
     }                                                                                              \
     catch (const std::exception& error)                                                            \
     {                                                                                              \
@@ -182,7 +182,7 @@ int Session::hashAll(
         listed = true;
     }
     VLX_CATCH_MODE_ERRORS(answer)
-    // Any early end counts as a failure, whatever integer was thrown.
+    // Any early end counts as a failure, whatever status the ending carries.
     return listed && answer == 0 ? 0 : 1;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/CompilerOptions.h"
+#include "driver/Diagnostics.h"
 #include "driver/HostCallbacks.h"
 #include "driver/IncludePath.h"
 #include "driver/Messages.h"
@@ -53,7 +54,7 @@ public:
     void sendMessage(const std::string& text) const;
 
     bool isAmsMode() const;
-    bool isStrict() const { return options_->strict(); }
+    bool isStrict() const { return diagnostics_.strict(); }
     bool allVariablesForOutput() const { return options_->allVariablesForOutput(); }
     bool allCurrentsForOutput() const { return options_->allCurrentsForOutput(); }
     bool createVerilogXml() const { return options_->createVerilogXml(); }
@@ -78,7 +79,9 @@ public:
     CompilerOptions& options() { return *options_; }
     const CompilerOptions& options() const { return *options_; }
     WorkDatabase& workDatabase() { return workDatabase_; }
-    const HostCallbacks* callbacks() const { return callbacks_; }
+    const HostCallbacks* callbacks() const { return diagnostics_.callbacks(); }
+    // The routes of the run's messages: the host, its levels and -strict, the console.
+    const Diagnostics& diagnostics() const { return diagnostics_; }
     const std::string& versionText() const { return versionText_; }
     // The C identifiers given to symbols in this run (never cleared).
     VLX::CIdentifierSet& cIdentifiers() { return cIdentifiers_; }
@@ -105,9 +108,9 @@ private:
     bool overrideMode() const;
 
     bool forceAms_ = false;
-    const HostCallbacks* callbacks_;
     std::string versionText_;
     std::unique_ptr<CompilerOptions> options_;
+    Diagnostics diagnostics_;
     IncludePath includePath_;
     WorkDatabase workDatabase_;
     VLX::CIdentifierSet cIdentifiers_;

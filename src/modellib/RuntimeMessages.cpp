@@ -1,8 +1,8 @@
 // Run-time messages of the model-library build written straight to the standard streams.
+#include "driver/Diagnostics.h"
 #include "modellib/RuntimeMessages.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,7 +29,7 @@ void reportInstanceError(
 
 void printMessage(const std::string& text)
 {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    Diagnostics::toOutput(text, false);
 }
 
 void reportStructureFormatError(const std::string& message)

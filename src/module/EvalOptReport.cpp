@@ -3,10 +3,10 @@
 // its reasons.
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "config/AmsConfig.h"
+#include "driver/Diagnostics.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
@@ -53,8 +53,7 @@ std::string evalOptDirectory(const ModuleRep& module)
 void ModuleRep::writeEvalOptReport()
 {
     std::string directory = evalOptDirectory(*this);
-    std::cout << "evaluationOpt path = " << directory << "\n";
-    std::cout.flush();
+    Diagnostics::toOutput("evaluationOpt path = " + directory + "\n", true);
 
     std::string path = directory + "/" + kEvalOptLogName;
     if (!evalOpt_.log.is_open()) {
@@ -72,8 +71,9 @@ void ModuleRep::writeEvalOptReport()
     evalOpt_.logOn = true;
 
     std::string state = evalOpt_.enabled ? "enabled" : "disabled";
-    std::cerr << "Optimization on the evaluation block is " << state << ". Please check '"
-              << kEvalOptLogName << "' for details.\n";
+    Diagnostics::toError("Optimization on the evaluation block is " + state + ". Please check '" +
+            kEvalOptLogName + "' for details.\n",
+        true);
     if (!evalOpt_.enabled) {
         std::ofstream& log = evalOpt_.log;
         log << "\nOptimization on the evaluation block is disabled due to the following "
@@ -104,10 +104,9 @@ void ModuleRep::writeEvalOptReport()
         std::string summary = "\nSummary: \n  Parameters: " + std::to_string(parameters) +
             "\n  Variables: " + std::to_string(variables) +
             "\n  Memory States: " + std::to_string(memoryStates_.size()) + "\n";
-        std::cerr << summary;
+        Diagnostics::toError(summary, true);
         log << summary;
     }
-    std::cerr.flush();
     evalOpt_.log.flush();
 }
 

@@ -3,7 +3,6 @@
 #include "module/ModuleRep.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "ast/expr/Discipline.h"
@@ -13,6 +12,7 @@
 #include "ast/stmt/StatementRep.h"
 #include "config/AmsConfig.h"
 #include "config/ConfigQueries.h"
+#include "driver/Diagnostics.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "module/Design.h"
@@ -555,7 +555,9 @@ const char* ModuleRep::encodeVectorElementName(
     if (!index) return name;
     int kind = getSymbolKind(name);
     int typeCode = vectorKindToType(kind);
-    if (typeCode == 0) std::printf("unsupported encodeVectorType = %d.\n", kind);
+    if (typeCode == 0)
+        Diagnostics::toOutput(
+            "unsupported encodeVectorType = " + std::to_string(kind) + ".\n", false);
     ElementIndexForm form = ElementIndexForm::Literal;
     long long number = 0;
     if (index->isNumericLiteral()) {

@@ -3,7 +3,6 @@
 // regions, defparams, vector bounds, alias parameters and the child instances with their
 // parameter lists and connected nets are checked. Also the module's digital registers and its
 // child-instance records.
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +18,7 @@
 #include "ast/stmt/NamedBlock.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
+#include "driver/Diagnostics.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
@@ -521,7 +521,7 @@ Symbol* ModuleRep::cloneSymbolAs(const Symbol* source, const std::string& name)
     std::string key = prefix + name;
     ParseContext* parse = context();
     if (parse != nullptr && parse->session().options().settings().debugMangling()) {
-        std::fputs(("Cloning '" + key + "'\n").c_str(), stdout);
+        Diagnostics::toOutput("Cloning '" + key + "'\n", false);
     }
     auto found = symbols_.find(key);
     if (found != symbols_.end()) return found->second.get();

@@ -1,10 +1,10 @@
 // Storing a finished module in the work database: its structure text, and its C text with the
 // registration function when the module has behaviour; the symbol dump of -Xdbg-mang.
-#include <cstdio>
 
 #include "describe/StructureWriter.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
+#include "driver/Diagnostics.h"
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
@@ -35,7 +35,7 @@ std::string ModuleRep::symbolDumpText() const
 void ModuleRep::store(WorkDatabase& database)
 {
     if (context() && context()->session().options().settings().debugMangling())
-        std::printf("%s", symbolDumpText().c_str());
+        Diagnostics::toOutput(symbolDumpText(), false);
     // The reasons against the compact-model optimisations are told here; the structure text
     // describes the parameter storage of the C text, which the option or the attribute decides
     // (the C text of a parameter is fixed before the module is complete).

@@ -1,9 +1,9 @@
 // The module summary of -Xinfo: the branches with their kinds and marks, the conditionally
 // structural and branch ddt operators, and the potential memory states of a finished module.
-#include <iostream>
 #include <string>
 
 #include "functions/AnalogOperator.h"
+#include "driver/Diagnostics.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 
@@ -72,8 +72,7 @@ void ModuleRep::printSummary()
     if (memoryStates_.empty()) text += "\t[ none ]\n";
     for (const std::string& state : memoryStates_) text += "\t'" + state + "'\n";
     text += "\n=== End of summary information for module '" + moduleName + "':\n\n";
-    std::cout << text;
-    std::cout.flush();
+    Diagnostics::toOutput(text, true);
 }
 
 } // namespace VLX

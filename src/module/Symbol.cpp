@@ -1,9 +1,8 @@
 // Construction of declared symbols with their C identifiers, and the symbol's derived texts.
 #include "module/Symbol.h"
 
-#include <cstdio>
-
 #include "ast/expr/GenericExpr.h"
+#include "driver/Diagnostics.h"
 #include "driver/TopItem.h"
 #include "module/CIdentifierSet.h"
 #include "module/SymbolKind.h"
@@ -49,7 +48,7 @@ Symbol::Symbol(const SymbolNaming& naming, std::string name, std::string key, in
         cIdentifier_ = identifiers.numbered();
         break;
     }
-    if (naming.debug) std::printf("%s ==> %s\n", name_.c_str(), cIdentifier_.c_str());
+    if (naming.debug) Diagnostics::toOutput(name_ + " ==> " + cIdentifier_ + "\n", false);
 }
 
 std::string Symbol::hierarchicalName() const

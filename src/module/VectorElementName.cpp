@@ -2,8 +2,8 @@
 #include "module/VectorElementName.h"
 
 #include <cctype>
-#include <cstdio>
 
+#include "driver/Diagnostics.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
@@ -59,7 +59,8 @@ bool isVectorElementName(const char* text)
 int vectorTypeToKind(int typeCode)
 {
     if (typeCode >= 1 && typeCode <= kTypeCount) return kTypeKinds[typeCode - 1];
-    std::printf("unsupported decodeVectorType = %d.\n", typeCode);
+    Diagnostics::toOutput(
+        "unsupported decodeVectorType = " + std::to_string(typeCode) + ".\n", false);
     return 0;
 }
 

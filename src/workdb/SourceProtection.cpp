@@ -1,6 +1,7 @@
 // AES-256-GCM protection of source files and of texts stored in the work database.
 #include "workdb/SourceProtection.h"
 
+#include "driver/Diagnostics.h"
 #include "workdb/Base64.h"
 
 #include <cryptopp/aes.h>
@@ -9,12 +10,10 @@
 #include <cryptopp/gcm.h>
 #include <cryptopp/secblock.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <iostream>
 
 const char* const cipherBlockMarker = "__cipherblock__";
 
@@ -98,7 +97,7 @@ using GcmCipher = CryptoPP::GCM<CryptoPP::AES, CryptoPP::GCM_2K_Tables>;
 
 void reportLine(const std::string& text)
 {
-    std::cerr << text << std::endl;
+    Diagnostics::toError(text + "\n", true);
 }
 
 } // namespace
@@ -185,7 +184,7 @@ bool encryptSourceFile(const std::string& path)
         return false;
     }
 
-    std::cout << "Created verilog encrypted file \"" << outputName << "\"." << std::endl;
+    Diagnostics::toOutput("Created verilog encrypted file \"" + outputName + "\".\n", true);
     return true;
 }
 

@@ -5,18 +5,17 @@
 #include "workdb/WorkDatabase.h"
 
 #include "driver/ConsoleReport.h"
+#include "driver/Diagnostics.h"
 #include "driver/PathHelpers.h"
 #include "workdb/Base64.h"
 #include "workdb/SourceProtection.h"
 
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <vector>
 
 namespace {
@@ -125,7 +124,12 @@ const char* const kFileContentDeletes[] = {
 
 void reportWorkDatabaseError(const CppSQLite3Exception& e)
 {
-    std::cerr << e.errorCode() << ":" << e.errorMessage() << std::endl;
+    Diagnostics::databaseError(e.errorCode(), e.errorMessage(), true);
+}
+
+std::string workDatabaseFatalText(const CppSQLite3Exception& e)
+{
+    return std::to_string(e.errorCode()) + ":" + e.errorMessage();
 }
 
 // Runs a statement with one bound id and answers its first column as text (empty when there is
@@ -160,6 +164,11 @@ WorkDatabase::WorkDatabase(const std::string& path) : path_(path)
 {
 }
 
+WorkDatabaseFatalError::WorkDatabaseFatalError(const CppSQLite3Exception& cause)
+    : std::runtime_error(workDatabaseFatalText(cause))
+{
+}
+
 WorkDatabase::~WorkDatabase() = default;
 
 bool WorkDatabase::openOrCreate()
@@ -169,8 +178,10 @@ bool WorkDatabase::openOrCreate()
     std::string directory;
     directoryOfPath(path_, &directory, nullptr);
     if (!directory.empty() && !pathExists(directory.c_str()) && !makeDirectories(directory)) {
-        std::cout << "While trying to create the design database, unable to create directory '"
-                  << directory << "'" << std::endl;
+        Diagnostics::toOutput(
+            "While trying to create the design database, unable to create directory '" + directory +
+                "'\n",
+            true);
         return false;
     }
 
@@ -538,7 +549,7 @@ std::string WorkDatabase::decodeCipherBlock(const std::string& block)
     try {
         return decryptText(base64Decode(block.substr(std::strlen(cipherBlockMarker))));
     } catch (const std::exception&) {
-        std::cerr << "Unable to decrypt encrypted code block" << std::endl;
+        Diagnostics::toError("Unable to decrypt encrypted code block\n", true);
         return std::string();
     }
 }
@@ -571,8 +582,7 @@ int WorkDatabase::setFileHash(int fileId, const std::string& hash)
         statement.bind(2, fileId);
         return statement.execDML();
     } catch (const CppSQLite3Exception& e) {
-        reportWorkDatabaseError(e);
-        std::exit(1);
+        throw WorkDatabaseFatalError(e);
     }
 }
 
@@ -585,8 +595,7 @@ int WorkDatabase::setFileCompiled(int fileId, bool compiled)
         statement.bind(2, fileId);
         return statement.execDML();
     } catch (const CppSQLite3Exception& e) {
-        reportWorkDatabaseError(e);
-        std::exit(1);
+        throw WorkDatabaseFatalError(e);
     }
 }
 
@@ -655,7 +664,6 @@ int WorkDatabase::deleteFileVisited(int fileId, std::set<int>& visited)
         statement.bind(1, fileId);
         return statement.execDML();
     } catch (const CppSQLite3Exception& e) {
-        reportWorkDatabaseError(e);
-        std::exit(1);
+        throw WorkDatabaseFatalError(e);
     }
 }

@@ -7,7 +7,19 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
+
+class CppSQLite3Exception;
+
+// A failed update after which the work database no longer tells what the run did (a file row
+// without its hash or flag, a failed file that could not be removed). The run ends with status 1
+// once what() (the database layer's "code:message") is on standard error; the write
+// transaction open at that moment is rolled back.
+class WorkDatabaseFatalError : public std::runtime_error {
+public:
+    explicit WorkDatabaseFatalError(const CppSQLite3Exception& cause);
+};
 
 class WorkDatabase {
 public:
@@ -70,7 +82,7 @@ public:
     static std::string decodeCipherBlock(const std::string& block);
 
     // --- updates
-    // Both end the process with status 1 after reporting a database error.
+    // A database error in either raises WorkDatabaseFatalError.
     int setFileHash(int fileId, const std::string& hash);
     int setFileCompiled(int fileId, bool compiled);
     // Sets the column of every row of the table; a null value stores SQL NULL. Errors are
@@ -82,7 +94,9 @@ public:
     // --- deletes
     // Removes every row that the file defined and its dependency rows; the files row stays.
     int deleteFileContents(int fileId);
-    // Removes the file and, first, every file that depends on it, recursively.
+    // Removes the file and, first, every file that depends on it, recursively. A failure to
+    // remove the files row raises WorkDatabaseFatalError; the other statements' errors reach
+    // the caller as CppSQLite3Exception.
     int deleteFile(int fileId);
 
     // --- transactions

@@ -13,6 +13,7 @@
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
 #include "driver/PathHelpers.h"
+#include "driver/RunEnded.h"
 #include "driver/SourceFile.h"
 #include "driver/SourceSet.h"
 #include "parser/ParseContext.h"
@@ -131,7 +132,7 @@ TEST_F(CompilationUnitTest, FailedFileLeavesAnEmptyHashAndNoCompiledFlag)
         units[0]->compile(false);
     } catch (const VLX::CompilerError&) {
         threw = true;
-    } catch (int) {
+    } catch (const RunEnded&) {
         threw = true;
     }
     ASSERT_TRUE(threw) << "an unterminated string must fail the compile";

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "driver/CompilationUnit.h"
+#include "driver/RunEnded.h"
 #include "driver/SourceFile.h"
 #include "driver/SourceSet.h"
 #include "module/Design.h"
@@ -24,10 +25,10 @@ void compileWithInstances(CompilationUnit& unit, const std::vector<std::string>&
     unit.design()->addModule(top);
     try {
         ASSERT_TRUE(unit.compileSources(unit.sourceSet(true)));
-    } catch (int status) {
+    } catch (const RunEnded& ended) {
         std::string all;
         for (const std::string& m : SessionTest::messages()) all += m;
-        FAIL() << "compile ended with " << status << ":\n" << all;
+        FAIL() << "compile ended with " << ended.status << ":\n" << all;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "driver/CompilerError.h"
 #include "driver/HostCallbacks.h"
 #include "driver/RunDriver.h"
+#include "driver/RunEnded.h"
 #include "driver/Session.h"
 #include "driver/SourceFile.h"
 #include "driver/SourceSet.h"
@@ -119,7 +120,7 @@ void FrontEndRun::preprocessPass(const std::string& /*source*/)
         }
     } catch (const VLX::CompilerError& error) {
         collectMessage(error.what());
-    } catch (int) {
+    } catch (const RunEnded&) {
         // A compile error already reported through the session.
     }
 }
@@ -142,6 +143,6 @@ void FrontEndRun::compilePasses(const std::string& /*source*/)
         }
     } catch (const VLX::CompilerError& error) {
         collectMessage(error.what());
-    } catch (int) {
+    } catch (const RunEnded&) {
     }
 }

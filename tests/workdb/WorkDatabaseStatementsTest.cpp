@@ -11,6 +11,8 @@
 
 #include <stdlib.h>
 
+#include <functional>
+
 namespace work_database_statements_test {
 
 namespace {
@@ -427,15 +429,51 @@ TEST_F(WorkDatabaseTest, QueriesOnAClosedDatabaseThrow)
     EXPECT_THROW(db.deleteFile(1), CppSQLite3Exception);
 }
 
-using WorkDatabaseDeathTest = WorkDatabaseTest;
-
-TEST_F(WorkDatabaseDeathTest, FailedHashOrFlagUpdateEndsTheProcess)
+// The updates that leave a file row without its hash, flag or removal raise the fatal error,
+// carrying the database layer's "code:message" text; the run's write scope rolls back.
+TEST_F(WorkDatabaseTest, FailedHashFlagOrRemovalIsFatal)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    int kept = db.insertFile("/src/kept.va");
+    for (const char* table : {"update", "delete"})
+        db.connection().execDML((std::string("create trigger refuse_") + table + " before " +
+            table + " on files begin select raise(abort, 'no " + table + "'); end;")
+                                    .c_str());
+    const struct {
+        const char* what;
+        std::function<void(int)> call;
+        const char* text;
+    } cases[] = {
+        {"hash", [this](int id) { db.setFileHash(id, "h"); },
+            "19:SQLITE_CONSTRAINT[19]: no update"},
+        {"flag", [this](int id) { db.setFileCompiled(id, true); },
+            "19:SQLITE_CONSTRAINT[19]: no update"},
+        {"removal", [this](int id) { db.deleteFile(id); }, "19:SQLITE_CONSTRAINT[19]: no delete"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "<nothing thrown>";
+        try {
+            WorkDatabaseWrite write(db);
+            c.call(db.insertFile("/src/a.va"));
+            write.commit();
+        } catch (const WorkDatabaseFatalError& error) {
+            text = error.what();
+        }
+        EXPECT_EQ(text, c.text);
+        EXPECT_FALSE(db.inTransaction());
+        EXPECT_EQ(0, count("select count(*) from files where path='/src/a.va'"));
+        EXPECT_EQ(kept, db.selectFileId("/src/kept.va"));
+    }
+    // A closed database fails the same way.
     db.close();
-    EXPECT_EXIT(db.setFileHash(1, "h"), testing::ExitedWithCode(1),
-        "1000:CPPSQLITE_ERROR\\[1000\\]: Database not open");
-    EXPECT_EXIT(db.setFileCompiled(1, true), testing::ExitedWithCode(1), "Database not open");
+    std::string text = "<nothing thrown>";
+    try {
+        db.setFileHash(1, "h");
+    } catch (const WorkDatabaseFatalError& error) {
+        text = error.what();
+    }
+    EXPECT_EQ(text, "1000:CPPSQLITE_ERROR[1000]: Database not open");
+    EXPECT_THROW(db.setFileCompiled(1, true), WorkDatabaseFatalError);
 }
 
 } // namespace

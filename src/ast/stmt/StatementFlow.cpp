@@ -624,8 +624,7 @@ void propagateFlagsToDefinitions(
 {
     auto found = definitions.find(name);
     if (found == definitions.end()) {
-        std::printf("Failure to find '%s' in hist.\n", name.c_str());
-        std::fflush(stdout);
+        Diagnostics::toOutput("Failure to find '" + name + "' in hist.\n", true);
         return;
     }
     for (StatementRep* statement : found->second) {

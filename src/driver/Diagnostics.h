@@ -1,0 +1,49 @@
+// The ways a message leaves a run. Through the host: the host's message entry receives status
+// messages up to the -V level, warnings up to the -W level, and every other complete message
+// text; -strict makes the strict warnings compile errors. Around the host: standard output and
+// standard error, for the reports written before there is a session or where the run has no
+// session at hand.
+#pragma once
+
+#include <cstdarg>
+#include <string>
+
+#include "driver/DiagnosticLocation.h"
+#include "driver/HostCallbacks.h"
+#include "driver/Messages.h"
+
+class CompilerOptions;
+
+class Diagnostics {
+public:
+    // The levels and -strict are read from options once they are given (setOptions); without
+    // options every status message and warning is filtered out and nothing is strict.
+    explicit Diagnostics(const HostCallbacks* callbacks) : callbacks_(callbacks) { }
+    void setOptions(const CompilerOptions* options) { options_ = options; }
+
+    const HostCallbacks* callbacks() const { return callbacks_; }
+
+    // --- the host
+    // Sends one complete text to the host's message entry when it is set.
+    void message(const std::string& text) const;
+    void vstatus(int level, const char* format, va_list args) const;
+    void vwarning(
+        int level, const DiagnosticLocation* location, const char* format, va_list args) const;
+    bool strict() const;
+    int statusLevel() const;
+    int warningLevel() const;
+
+    // --- the console
+    // Standard output shares its buffer with every other write to it (printf, std::cout): the
+    // text stays there unless flush is set. Standard error is unbuffered; with flushOutputFirst
+    // the pending text of standard output goes out first, as a write to std::cerr does, so that
+    // both streams keep their order in one log.
+    static void toOutput(const std::string& text, bool flush);
+    static void toError(const std::string& text, bool flushOutputFirst);
+    // The database layer's form of an error: code, ":" and message, and a line end.
+    static void databaseError(int code, const char* message, bool flushOutputFirst);
+
+private:
+    const HostCallbacks* callbacks_;
+    const CompilerOptions* options_ = nullptr;
+};

@@ -1,0 +1,131 @@
+// The routes of a run's messages: the host entry with the levels and -strict of the options, and
+// the order of the two console streams in one log.
+#include "driver/Diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/CompilerOptions.h"
+
+namespace diagnostics_test {
+
+namespace {
+
+std::vector<std::string>* g_received = nullptr;
+
+void receive(const std::string& text)
+{
+    if (g_received) g_received->push_back(text);
+}
+
+void status(const Diagnostics& diagnostics, int level, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    diagnostics.vstatus(level, format, args);
+    va_end(args);
+}
+
+void warning(const Diagnostics& diagnostics, int level, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    diagnostics.vwarning(level, nullptr, format, args);
+    va_end(args);
+}
+
+// Runs the writes with standard output and standard error both in one file, as a log taken with
+// 2>&1, and answers the file's text.
+std::string oneLog(const std::function<void()>& writes)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    char path[] = "/tmp/vlxc_diagnosticsXXXXXX";
+    int file = mkstemp(path);
+    EXPECT_GE(file, 0);
+    if (file < 0) return std::string();
+    int savedOut = dup(1);
+    int savedErr = dup(2);
+    dup2(file, 1);
+    dup2(file, 2);
+    writes();
+    std::fflush(stdout);
+    dup2(savedOut, 1);
+    dup2(savedErr, 2);
+    close(savedOut);
+    close(savedErr);
+    close(file);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::remove(path);
+    return text.str();
+}
+
+TEST(Diagnostics, HostRouteFollowsTheOptions)
+{
+    std::vector<std::string> received;
+    g_received = &received;
+    HostCallbacks host;
+    host.message = receive;
+    Diagnostics diagnostics(&host);
+    // Before the options are given nothing is shown but plain messages, and nothing is strict.
+    status(diagnostics, 0, "s%d", 0);
+    warning(diagnostics, 0, "w");
+    diagnostics.message("plain\n");
+    EXPECT_FALSE(diagnostics.strict());
+    EXPECT_EQ(received, std::vector<std::string> {"plain\n"});
+
+    CompilerOptions options;
+    const char* words[] = {"vlxc", "-V", "2", "-W", "0", "-strict"};
+    ASSERT_TRUE(options.parse(6, words));
+    diagnostics.setOptions(&options);
+    received.clear();
+    status(diagnostics, 2, "s%d", 2);
+    status(diagnostics, 3, "s%d", 3);
+    warning(diagnostics, 0, "w%d", 0);
+    warning(diagnostics, 1, "w%d", 1);
+    EXPECT_EQ(received, (std::vector<std::string> {"s2\n", "Warning: w0\n"}));
+    EXPECT_TRUE(diagnostics.strict());
+    EXPECT_EQ(diagnostics.statusLevel(), 2);
+    EXPECT_EQ(diagnostics.warningLevel(), 0);
+
+    // A host without a message entry drops every text.
+    HostCallbacks silent;
+    Diagnostics quiet(&silent);
+    quiet.setOptions(&options);
+    received.clear();
+    quiet.message("dropped\n");
+    status(quiet, 0, "dropped");
+    EXPECT_TRUE(received.empty());
+    g_received = nullptr;
+}
+
+// Standard output keeps its text until it is flushed; a write to standard error lets it go first
+// only when asked to, as std::cerr does and fprintf(stderr, ...) does not.
+TEST(Diagnostics, ConsoleStreamsKeepTheirOrderInOneLog)
+{
+    std::string log = oneLog([] {
+        Diagnostics::toOutput("out1 ", false);
+        Diagnostics::toError("err1 ", false);
+        Diagnostics::toOutput("out2 ", true);
+        Diagnostics::toOutput("out3 ", false);
+        Diagnostics::toError("err2 ", true);
+        Diagnostics::toOutput("out4 ", false);
+        Diagnostics::databaseError(19, "SQLITE_CONSTRAINT[19]: refused", false);
+    });
+    EXPECT_EQ(log, "err1 out1 out2 out3 err2 19:SQLITE_CONSTRAINT[19]: refused\nout4 ");
+}
+
+} // namespace
+
+} // namespace diagnostics_test
