@@ -11,26 +11,25 @@
 #include <string>
 #include <vector>
 
+#include "ast/expr/AttributeList.h"
+#include "ast/expr/ExprList.h"
 #include "ast/expr/NetRef.h"
+#include "ast/expr/ParseAllocations.h"
 #include "driver/CompilerError.h"
+#include "driver/DeclItem.h"
 #include "module/Branch.h"
 #include "module/ChildInstance.h"
 #include "module/CIdentifierSet.h"
 #include "module/EvalOptState.h"
 #include "module/EvalVarEntry.h"
+#include "module/HeldDeclarationParts.h"
+#include "module/InheritedConnection.h"
 #include "module/InitVariable.h"
+#include "module/ModuleItemList.h"
 #include "module/NetOomrKey.h"
+#include "module/PortNode.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
-
-#include "driver/DeclItem.h"
-#include "parser/AttributeList.h"
-#include "parser/ExprList.h"
-#include "parser/GramModuleItem.h"
-#include "parser/HeldDeclarationParts.h"
-#include "parser/InheritedConnection.h"
-#include "parser/ParseAllocations.h"
-#include "parser/PortNode.h"
 
 class CompilerSettings;
 class WorkDatabase;
