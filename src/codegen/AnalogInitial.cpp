@@ -3,6 +3,7 @@
 // the load functions that start the time control and fire the initial-step events.
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/StatementRep.h"
+#include "codegen/ModuleEmissionState.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
 
@@ -99,7 +100,7 @@ void ModuleRep::genStaticCheck(std::string& text)
     genLocalDecls(text, true);
     genQueryMaskDecls(text);
     genRepeatCounterDecls(text);
-    for (const std::string& name : temporaries_.declaredNames()) {
+    for (const std::string& name : emission_->temporaries.declaredNames()) {
         if (name.compare(0, 3, "_rv") == 0 || name.compare(0, 4, "_arv") == 0)
             text += "double " + name + " = 0.0;\n";
     }

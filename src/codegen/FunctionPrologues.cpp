@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ast/expr/ddxOp.h"
+#include "codegen/ModuleEmissionState.h"
 #include "driver/TextHelpers.h"
 #include "module/EvalVarEntry.h"
 #include "module/ModuleRep.h"
@@ -98,7 +99,7 @@ void ModuleRep::genEventFlagDecls(std::string& text) const
 
 void ModuleRep::genRegisteredTempDecls(std::string& text, bool idauxOnly) const
 {
-    for (const std::string& name : temporaries_.declaredNames()) {
+    for (const std::string& name : emission_->temporaries.declaredNames()) {
         if (idauxOnly && name.compare(0, 3, "_id") != 0) continue;
         text += "double " + name + " = 0.0;\n";
     }
@@ -106,7 +107,7 @@ void ModuleRep::genRegisteredTempDecls(std::string& text, bool idauxOnly) const
 
 void ModuleRep::genDerivArrayDecls(std::string& text) const
 {
-    for (const auto& pair : temporaries_.derivativeArrays())
+    for (const auto& pair : emission_->temporaries.derivativeArrays())
         text += "VLX_Array *" + pair.first + " = VLX_createTempArray(" +
             getMangledSymbolName(pair.second.c_str(), nullptr) + ", " + quoteCString(pair.second) +
             ");\n";
@@ -114,7 +115,7 @@ void ModuleRep::genDerivArrayDecls(std::string& text) const
 
 void ModuleRep::genDerivArrayFrees(std::string& text) const
 {
-    for (const auto& pair : temporaries_.derivativeArrays())
+    for (const auto& pair : emission_->temporaries.derivativeArrays())
         text += "VLX_freeArray(" + pair.first + ");\n";
 }
 

@@ -3,6 +3,7 @@
 // that live only during one evaluation.
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/Event.h"
+#include "codegen/ModuleEmissionState.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "functions/SimulatorQuery.h"
@@ -83,7 +84,7 @@ void ModuleRep::genPrivateInfo(std::string& out)
         // The values each run of invariant statements saves for the evaluations that skip it;
         // only real and integer variables are ever cached.
         out += "\n    /* Cache variables for invariance optimization */\n";
-        for (const auto& [run, names] : blockCache_->cachedByRun())
+        for (const auto& [run, names] : emission_->blockCache->cachedByRun())
             for (const std::string& name : names) {
                 const Symbol* symbol = findSymbol(name);
                 if (!symbol) continue;

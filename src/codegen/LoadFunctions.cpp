@@ -3,6 +3,7 @@
 // value arrays to the loader, and the right-hand-side load, which does the same without
 // Jacobian entries (or delegates to the full load when $limit calls need it).
 #include "ast/stmt/StatementRep.h"
+#include "codegen/ModuleEmissionState.h"
 #include "driver/TextHelpers.h"
 #include "codegen/NoiseSourceList.h"
 #include "functions/AnalogOperator.h"
@@ -204,7 +205,7 @@ void ModuleRep::genLoadRhsBody(std::string& text)
             kind == SymbolIntegerArray)
             variablePrefixes.insert(entry.second->cIdentifier() + "_d");
     }
-    for (const std::string& name : temporaries_.declaredNames())
+    for (const std::string& name : emission_->temporaries.declaredNames())
         if (isRhsDeclaredName(name, variablePrefixes)) text += "double " + name + " = 0.0;\n";
     genTimeControlInit(text);
     genMemoryStateRestore(text);

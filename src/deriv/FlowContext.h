@@ -11,18 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "module/InitVariable.h"
+
 namespace VLX {
 class GenericExpr;
 class ModuleRep;
 class StatementRep;
 } // namespace VLX
-
-// A statically initialised variable: the analysis level that entered it and whether the analog
-// block reads it (then it must keep its value between evaluations).
-struct InitVariable {
-    int level = 0;
-    bool readInAnalog = false;
-};
 
 class FlowContext {
 public:

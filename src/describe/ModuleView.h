@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "parser/AttributeList.h"
+#include "ast/expr/AttributeList.h"
 #include "parser/GramModuleItem.h"
 
 class ParseContext;

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
+#include "ast/expr/AttributeList.h"
 #include "describe/ModuleView.h"
-#include "parser/AttributeList.h"
 
 namespace VLX {
 

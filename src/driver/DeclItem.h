@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "ast/expr/ParseAllocations.h"
 #include "driver/TopItem.h"
-#include "parser/ParseAllocations.h"
 
 namespace VLX {
 

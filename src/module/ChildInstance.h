@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "ast/expr/ExprList.h"
 #include "driver/SourceLocation.h"
-#include "parser/ExprList.h"
 
 namespace VLX {
 

@@ -12,6 +12,7 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/TopStmntContainer.h"
+#include "codegen/ModuleEmissionState.h"
 #include "deriv/FlowContext.h"
 #include "deriv/VarDefTable.h"
 #include "driver/Messages.h"
@@ -53,7 +54,7 @@ void ModuleRep::startInvarianceOptimisation(const CompilerSettings* settings)
 {
     // The invariance optimisation starts from its setting; the classification passes of the
     // completion ask its switch.
-    blockCache_->init(this, settings == nullptr || settings->invarianceOptimization());
+    emission_->blockCache->init(this, settings == nullptr || settings->invarianceOptimization());
 }
 
 // Verilog initial blocks become one @(initial_step) block at the start of the analog block.
@@ -102,7 +103,7 @@ void ModuleRep::checkAnalogInitialBlock()
         analogInitialBlock_.reset(expanded);
     }
     analogInitialBlock_->checkInModule(this, topAnalogInitial_.get(), nullptr);
-    analogInitialBlock_->propagateDependencies(newVarDepState(&temporaries_, nullptr));
+    analogInitialBlock_->propagateDependencies(newVarDepState(&emission_->temporaries, nullptr));
     analogInitialBlock_->scanExpressions(this);
 }
 
@@ -131,7 +132,7 @@ void ModuleRep::checkAnalogBlock()
 void ModuleRep::analyseDependencies()
 {
     if (!analogBlock_) return;
-    analogBlock_->propagateDependencies(newVarDepState(&temporaries_, nullptr));
+    analogBlock_->propagateDependencies(newVarDepState(&emission_->temporaries, nullptr));
     buildVariableTable();
     trackVariableDefinitions();
     topAnalog_->setStaticAnalysisReady();
@@ -171,7 +172,7 @@ void ModuleRep::reportTimeVarying()
     warnAtName(2, context(), name(),
         "module '%s' has time-varying constructs, disabling invariance-optimization.",
         nameOrEmpty(name()));
-    blockCache_->disable();
+    emission_->blockCache->disable();
 }
 
 // The variables whose values live from one evaluation to the next: the analog initial block's
@@ -319,9 +320,9 @@ void ModuleRep::checkOperatorArguments(AnalogOperator* op)
 // the memory states must be known.
 void ModuleRep::prepareBlockCache()
 {
-    if (!analogBlock_ || !blockCache_->enabled()) return;
+    if (!analogBlock_ || !emission_->blockCache->enabled()) return;
     analogBlock_->registerInvariance();
-    blockCache_->decideCaches();
+    emission_->blockCache->decideCaches();
 }
 
 } // namespace VLX

@@ -16,9 +16,9 @@
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "module/Design.h"
+#include "module/InheritedConnection.h"
 #include "module/VectorElementName.h"
 #include "parser/GramAttribute.h"
-#include "parser/InheritedConnection.h"
 #include "parser/ParseContext.h"
 
 namespace VLX {

@@ -11,28 +11,25 @@
 #include <string>
 #include <vector>
 
+#include "ast/expr/AttributeList.h"
+#include "ast/expr/ExprList.h"
 #include "ast/expr/NetRef.h"
-#include "codegen/stmt/BlockCache.h"
-#include "codegen/expr/TempNameRegistry.h"
-#include "deriv/FlowContext.h"
+#include "ast/expr/ParseAllocations.h"
 #include "driver/CompilerError.h"
+#include "driver/DeclItem.h"
 #include "module/Branch.h"
 #include "module/ChildInstance.h"
 #include "module/CIdentifierSet.h"
 #include "module/EvalOptState.h"
 #include "module/EvalVarEntry.h"
+#include "module/HeldDeclarationParts.h"
+#include "module/InheritedConnection.h"
+#include "module/InitVariable.h"
+#include "module/ModuleItemList.h"
 #include "module/NetOomrKey.h"
+#include "module/PortNode.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
-
-#include "driver/DeclItem.h"
-#include "parser/AttributeList.h"
-#include "parser/ExprList.h"
-#include "parser/GramModuleItem.h"
-#include "parser/HeldDeclarationParts.h"
-#include "parser/InheritedConnection.h"
-#include "parser/ParseAllocations.h"
-#include "parser/PortNode.h"
 
 class CompilerSettings;
 class WorkDatabase;
@@ -58,6 +55,7 @@ class InitDeclSpec;
 class NamedBlock;
 class Discipline;
 class GenericExpr;
+struct ModuleEmissionState;
 class NoiseContrib;
 class NoiseSourceList;
 // Deletes a noise table where its type is complete (the constructor here is inline).
@@ -298,6 +296,7 @@ public:
     struct OwnedDeleter {
         void operator()(InitDeclSpec* spec) const;
         void operator()(StatementRep* statement) const;
+        void operator()(ModuleEmissionState* state) const;
     };
     using OwnedSpec = std::unique_ptr<InitDeclSpec, OwnedDeleter>;
     using OwnedStatement = std::unique_ptr<StatementRep, OwnedDeleter>;
@@ -540,7 +539,7 @@ public:
     std::string fileDescPositionText() const;
     std::string fileDescAcceptText() const;
     // --- Code generation state and names ----------------------------------------------------
-    TempNameRegistry* scopeNameSets() override { return &temporaries_; }
+    TempNameRegistry* scopeNameSets() override;
     VarDepState* newVarDepState(TempNameRegistry* registry, const VarDepState* copyFrom) override;
     VarDepState* cloneVarDepState(const VarDepState* state) override;
     // The unknown of a node pair (a null or empty name counts as "0"): the registered name,
@@ -557,7 +556,7 @@ public:
         return evalOpt_.readTable.count(name) != 0;
     }
     // The block cache of the invariance optimisation: its switch, runs and cached variables.
-    virtual BlockCache* blockCache() const { return blockCache_.get(); }
+    virtual BlockCache* blockCache() const;
     // The branch of the name; null when there is none (nothing is created).
     virtual Branch* findBranch(const std::string& name) const;
 
@@ -985,7 +984,7 @@ public:
     // the memory-state analysis sets when the analog block reads them.
     std::map<std::string, InitVariable>& initVariables() { return initVariables_; }
     const std::map<std::string, InitVariable>& initVariables() const { return initVariables_; }
-    bool blockCacheOn() const { return blockCache_->enabled(); }
+    bool blockCacheOn() const;
     unsigned long long bsourceProbeBranchCount() const { return bsourceProbeBranches_; }
     unsigned long long switchBranchCount() const { return switchBranches_; }
     // The symbol dump of -Xdbg-mang: every symbol in key order, three lines and a blank line.
@@ -1142,6 +1141,7 @@ private:
     int countSymbolsOfKind(int kind) const;
     bool isTemporaryVariable(const Symbol& symbol) const;
 
+    static std::unique_ptr<ModuleEmissionState, OwnedDeleter> newEmissionState(ModuleRep* module);
     void deleteAnalogFunctions();
     int sourceFileKind() const;
     unsigned long long exprSerial(const GenericExpr* expression);
@@ -1183,7 +1183,8 @@ private:
     bool usesTime_ = false;
     bool usesScanf_ = false;
     int systemTaskUse_ = 0;
-    TempNameRegistry temporaries_;
+    // The code generator's state: registered temporaries and the block cache.
+    std::unique_ptr<ModuleEmissionState, OwnedDeleter> emission_ = newEmissionState(this);
     bool loaderInScope_ = false;
     std::map<std::pair<std::string, std::string>, std::string> unknownByPair_;
     std::map<std::string, std::pair<std::string, std::string>> pairByUnknown_;
@@ -1279,8 +1280,6 @@ private:
     std::vector<StatementRep*> initialStepBlocks_;
     std::set<std::string> memoryStates_;
     std::map<std::string, InitVariable> initVariables_;
-    // On for a new module; completion sets it from the settings.
-    std::unique_ptr<BlockCache> blockCache_ = std::make_unique<BlockCache>(this, true);
     unsigned long long bsourceProbeBranches_ = 0;
     unsigned long long switchBranches_ = 0;
     // Branches, their declarations and the end-of-module analyses.

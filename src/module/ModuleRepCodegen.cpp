@@ -1,4 +1,6 @@
-// The module's answers to code generation: names of unknowns and the data-flow states it owns.
+// The module's answers to code generation: names of unknowns, the data-flow states it owns and
+// the generator's state it holds.
+#include "codegen/ModuleEmissionState.h"
 #include "deriv/VarDepState.h"
 #include "driver/CompilerOptions.h"
 #include "driver/Session.h"
@@ -7,6 +9,32 @@
 #include "parser/ParseContext.h"
 
 namespace VLX {
+
+std::unique_ptr<ModuleEmissionState, ModuleRep::OwnedDeleter> ModuleRep::newEmissionState(
+    ModuleRep* module)
+{
+    return std::unique_ptr<ModuleEmissionState, OwnedDeleter>(new ModuleEmissionState(module));
+}
+
+void ModuleRep::OwnedDeleter::operator()(ModuleEmissionState* state) const
+{
+    delete state;
+}
+
+TempNameRegistry* ModuleRep::scopeNameSets()
+{
+    return &emission_->temporaries;
+}
+
+BlockCache* ModuleRep::blockCache() const
+{
+    return emission_->blockCache.get();
+}
+
+bool ModuleRep::blockCacheOn() const
+{
+    return emission_->blockCache->enabled();
+}
 
 std::string ModuleRep::dependencyVarName(const char* first, const char* second)
 {
@@ -60,15 +88,16 @@ bool ModuleRep::dependencyPair(
 
 VarDepState* ModuleRep::newVarDepState(TempNameRegistry* registry, const VarDepState* copyFrom)
 {
-    auto state = copyFrom ? std::make_shared<VarDepState>(*copyFrom)
-                          : std::make_shared<VarDepState>(registry ? registry : &temporaries_);
+    auto state = copyFrom
+        ? std::make_shared<VarDepState>(*copyFrom)
+        : std::make_shared<VarDepState>(registry ? registry : &emission_->temporaries);
     varDepStates_.push_back(state);
     return state.get();
 }
 
 VarDepState* ModuleRep::cloneVarDepState(const VarDepState* state)
 {
-    return newVarDepState(&temporaries_, state);
+    return newVarDepState(&emission_->temporaries, state);
 }
 
 } // namespace VLX

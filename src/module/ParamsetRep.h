@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "ast/expr/AttributeList.h"
 #include "ast/expr/ValueRange.h"
 #include "driver/DeclItem.h"
+#include "module/HeldDeclarationParts.h"
 #include "module/Symbol.h"
-#include "parser/AttributeList.h"
 #include "parser/GramModuleItem.h"
 #include "parser/GramParamDecl.h"
-#include "parser/HeldDeclarationParts.h"
 
 class WorkDatabase;
 

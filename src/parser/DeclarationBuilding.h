@@ -2,9 +2,9 @@
 // entries and index ranges.
 #pragma once
 
+#include "ast/expr/AttributeList.h"
+#include "ast/expr/ExprList.h"
 #include "driver/SourceLocation.h"
-#include "parser/AttributeList.h"
-#include "parser/ExprList.h"
 #include "parser/GramModuleItem.h"
 #include "parser/VarDeclEntry.h"
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "ast/expr/ParseAllocations.h"
 #include "parser/GramModuleItem.h"
-#include "parser/ParseAllocations.h"
 
 namespace VLX {
 

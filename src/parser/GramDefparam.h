@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "ast/expr/ParseAllocations.h"
 #include "parser/GramModuleItem.h"
-#include "parser/ParseAllocations.h"
 
 namespace VLX {
 

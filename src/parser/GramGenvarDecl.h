@@ -1,8 +1,8 @@
 // The item of `genvar i, j;`.
 #pragma once
 
+#include "ast/expr/ParseAllocations.h"
 #include "parser/GramModuleItem.h"
-#include "parser/ParseAllocations.h"
 
 namespace VLX {
 

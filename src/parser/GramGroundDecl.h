@@ -1,8 +1,8 @@
 // The declaration item of `ground n1, n2;`: the names of the nets that are ground.
 #pragma once
 
+#include "ast/expr/ParseAllocations.h"
 #include "parser/GramModuleItem.h"
-#include "parser/ParseAllocations.h"
 
 namespace VLX {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "parser/ExprList.h"
+#include "ast/expr/ExprList.h"
 #include "parser/GramModuleItem.h"
 #include "parser/ModuleInstanceRecords.h"
 

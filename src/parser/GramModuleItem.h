@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "ast/expr/AttributeList.h"
 #include "driver/SourceLocation.h"
-#include "parser/AttributeList.h"
+#include "module/ModuleItemList.h"
 
 namespace VLX {
 
@@ -54,9 +55,6 @@ private:
     SourceLocation m_attributeLocation;
     SourceLocation m_location;
 };
-
-// Module items in source order; an entry may be none.
-using ItemList = std::vector<GramModuleItem*>;
 
 // Deletes every item of the list and the list; nothing for none.
 inline void deleteItemList(ItemList* list)

@@ -3,9 +3,9 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "driver/CompilerError.h"
+#include "module/InheritedConnection.h"
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
-#include "parser/InheritedConnection.h"
 #include "parser/ParseContext.h"
 
 namespace VLX {

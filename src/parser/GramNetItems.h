@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "parser/ExprList.h"
+#include "ast/expr/ExprList.h"
+#include "ast/expr/ParseAllocations.h"
 #include "parser/GramModuleItem.h"
-#include "parser/ParseAllocations.h"
 
 class ParseContext;
 

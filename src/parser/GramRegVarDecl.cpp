@@ -3,7 +3,7 @@
 
 #include "driver/CompilerError.h"
 #include "module/ModuleRep.h"
-#include "parser/PortNode.h"
+#include "module/PortNode.h"
 
 namespace VLX {
 

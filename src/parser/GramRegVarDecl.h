@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "module/InheritedConnection.h"
 #include "parser/GramVarDeclItem.h"
-#include "parser/InheritedConnection.h"
 
 namespace VLX {
 

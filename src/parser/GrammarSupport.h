@@ -2,11 +2,11 @@
 // `endmodule`.
 #pragma once
 
+#include "ast/expr/AttributeList.h"
+#include "ast/expr/ExprList.h"
 #include "driver/SourceLocation.h"
-#include "parser/AttributeList.h"
-#include "parser/ExprList.h"
+#include "module/PortNode.h"
 #include "parser/GramModuleItem.h"
-#include "parser/PortNode.h"
 
 class ParseContext;
 

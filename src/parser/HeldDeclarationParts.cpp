@@ -1,5 +1,5 @@
 // Declaration parts kept by their new owner.
-#include "parser/HeldDeclarationParts.h"
+#include "module/HeldDeclarationParts.h"
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/StatementRep.h"

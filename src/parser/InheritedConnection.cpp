@@ -1,5 +1,5 @@
 // Reading the inherited connection from an attribute list.
-#include "parser/InheritedConnection.h"
+#include "module/InheritedConnection.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // list. A loop statement or loop generate construct copies both fields and deletes the record.
 #pragma once
 
-#include "parser/ExprList.h"
+#include "ast/expr/ExprList.h"
 
 namespace VLX {
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "ast/expr/AttributeList.h"
 #include "ast/expr/ConnTerm.h"
+#include "ast/expr/ParseAllocations.h"
 #include "driver/SourceLocation.h"
-#include "parser/AttributeList.h"
-#include "parser/ParseAllocations.h"
 
 namespace VLX {
 

@@ -1,5 +1,5 @@
 // The allocation registry of one top-level unit being parsed.
-#include "parser/ParseAllocations.h"
+#include "ast/expr/ParseAllocations.h"
 
 #include "parser/ExprOwnership.h"
 

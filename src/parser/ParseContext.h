@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "ast/expr/AttributeList.h"
+#include "ast/expr/ParseAllocations.h"
 #include "driver/SourceLocation.h"
-#include "parser/AttributeList.h"
+#include "module/PortNode.h"
 #include "parser/GramModuleItem.h"
-#include "parser/ParseAllocations.h"
-#include "parser/PortNode.h"
 
 class CompilationUnit;
 class Session;

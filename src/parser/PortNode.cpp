@@ -1,5 +1,5 @@
 // Header port nodes and their release as trees.
-#include "parser/PortNode.h"
+#include "module/PortNode.h"
 
 #include "parser/ExprOwnership.h"
 

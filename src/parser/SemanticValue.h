@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "parser/AttributeList.h"
-#include "parser/ExprList.h"
+#include "ast/expr/AttributeList.h"
+#include "ast/expr/ExprList.h"
+#include "ast/expr/ParseAllocations.h"
+#include "module/PortNode.h"
 #include "parser/GramModuleItem.h"
-#include "parser/ParseAllocations.h"
-#include "parser/PortNode.h"
 
 namespace VLX {
 

@@ -2,10 +2,10 @@
 // of statements, index lists of assignment targets and event lists.
 #pragma once
 
+#include "ast/expr/AttributeList.h"
+#include "ast/expr/ExprList.h"
 #include "ast/expr/NetRef.h"
 #include "ast/stmt/StatementRep.h"
-#include "parser/AttributeList.h"
-#include "parser/ExprList.h"
 #include "parser/GramModuleItem.h"
 
 class ParseContext;

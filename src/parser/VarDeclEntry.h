@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "parser/ParseAllocations.h"
+#include "ast/expr/ParseAllocations.h"
 
 namespace VLX {
 

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "ast/expr/ConstSymbol.h"
+#include "module/InheritedConnection.h"
 #include "module/SymbolKind.h"
-#include "parser/InheritedConnection.h"
 
 namespace net_declaration_test {
 

@@ -26,7 +26,7 @@
 #include "parser/GramGenvarDecl.h"
 #include "parser/GramParamItem.h"
 #include "parser/GramVarDeclItem.h"
-#include "parser/InheritedConnection.h"
+#include "module/InheritedConnection.h"
 
 namespace declaration_item_test {
 

@@ -20,7 +20,7 @@
 #include "parser/GramGroundDecl.h"
 #include "parser/GramModuleInst.h"
 #include "parser/GramRegVarDecl.h"
-#include "parser/InheritedConnection.h"
+#include "module/InheritedConnection.h"
 
 namespace instance_net_item_test {
 

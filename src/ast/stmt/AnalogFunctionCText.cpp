@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "ast/expr/ParseAllocations.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/StatementRep.h"
@@ -13,7 +14,6 @@
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
-#include "parser/ParseAllocations.h"
 
 namespace VLX {
 

@@ -14,7 +14,7 @@
 #include "ast/stmt/TopStmntContainer.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
-#include "parser/ParseAllocations.h"
+#include "ast/expr/ParseAllocations.h"
 #include "parser/ParseContext.h"
 #include "driver/CompilerError.h"
 #include "functions/UserFunctionCall.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ast/expr/ExprList.h"
 #include "ast/stmt/StatementRep.h"
-#include "parser/ExprList.h"
 
 namespace VLX {
 

@@ -7,8 +7,8 @@
 #include "ast/expr/AccessExpr.h"
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/GenericExpr.h"
+#include "ast/expr/ParseAllocations.h"
 #include "ast/expr/ZeroReplacement.h"
-#include "parser/ParseAllocations.h"
 
 namespace VLX {
 

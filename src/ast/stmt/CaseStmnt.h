@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "ast/expr/ExprList.h"
 #include "ast/stmt/StatementRep.h"
-#include "parser/ExprList.h"
 
 namespace VLX {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ast/expr/ExprList.h"
 #include "driver/SourceLocation.h"
-#include "parser/ExprList.h"
 
 class ParseContext;
 

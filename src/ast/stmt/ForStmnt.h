@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "ast/expr/ExprList.h"
 #include "ast/stmt/StatementRep.h"
-#include "parser/ExprList.h"
 #include "parser/LoopTarget.h"
 
 namespace VLX {

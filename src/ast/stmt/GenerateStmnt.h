@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ast/expr/ExprList.h"
 #include "ast/stmt/StatementRep.h"
-#include "parser/ExprList.h"
 #include "parser/GramModuleItem.h"
 
 namespace VLX {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "ast/expr/AttributeList.h"
 #include "ast/expr/ConcatExpr.h"
+#include "ast/expr/ParseAllocations.h"
 #include "ast/expr/ValueRange.h"
-#include "parser/AttributeList.h"
-#include "parser/ParseAllocations.h"
 
 namespace VLX {
 

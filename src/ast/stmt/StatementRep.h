@@ -12,7 +12,7 @@
 #include "module/IfBranchGuard.h"
 #include "driver/TopItem.h"
 #include "driver/VerilogaItem.h"
-#include "parser/AttributeList.h"
+#include "ast/expr/AttributeList.h"
 
 class FlowContext;
 

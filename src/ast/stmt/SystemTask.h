@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "ast/expr/ExprList.h"
 #include "ast/stmt/StatementRep.h"
-#include "parser/ExprList.h"
 
 namespace VLX {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "parser/ExprList.h"
+#include "ast/expr/ExprList.h"
 
 namespace VLX {
 

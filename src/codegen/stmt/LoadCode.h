@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "ast/expr/ExprList.h"
 #include "ast/expr/SelectList.h"
 #include "codegen/expr/CodeValue.h"
-#include "parser/ExprList.h"
 
 namespace VLX {
 

@@ -1,5 +1,6 @@
 // The parts of declarations (default and initial values, value ranges) that a module, named
-// block or paramset has taken over from its declaration items and keeps until it is freed.
+// block or paramset has taken over from its declaration items and keeps until it is freed. The
+// bodies are in parser/HeldDeclarationParts.cpp, beside the declaration items they take apart.
 #pragma once
 
 #include <vector>

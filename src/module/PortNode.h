@@ -1,12 +1,14 @@
 // One entry of a module header, in either header form: a plain port or port reference, a braced
 // concatenation of references, a named port `.name(...)`, or an ANSI port declaration with its
 // direction, type and range. Port lists own their nodes; a node owns its index expression, its
-// inner node and its members (the range pair belongs to the allocation registry).
+// inner node and its members (the range pair belongs to the allocation registry). The grammar
+// builds the nodes and the module keeps the header's list; the release is in
+// parser/PortNode.cpp.
 #pragma once
 
 #include <vector>
 
-#include "parser/ParseAllocations.h"
+#include "ast/expr/ParseAllocations.h"
 
 namespace VLX {
 class GenericExpr;

@@ -1,11 +1,12 @@
 // The inherited connection of a net or port: a property name and its default value, read from
-// the attributes inh_conn_prop_name and inh_conn_def_value.
+// the attributes inh_conn_prop_name and inh_conn_def_value. The module keeps one per net that
+// carries it; the reading of the attributes is in parser/InheritedConnection.cpp.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "parser/AttributeList.h"
+#include "ast/expr/AttributeList.h"
 
 namespace VLX {
 

@@ -1,6 +1,7 @@
 // The allocation registry of one top-level unit being parsed: the range pairs, range lists and
 // name lists that grammar actions create and no syntax item owns by itself. The next declared
-// unit takes the registry over and frees everything in it with itself.
+// unit takes the registry over and frees everything in it with itself (the release is in
+// parser/ParseAllocations.cpp).
 #pragma once
 
 #include <memory>
