@@ -113,6 +113,9 @@ int runCompiler(int argc, const char* const* argv, const HostCallbacks* callback
         // The work database can no longer record the run: the run ends here.
         Diagnostics::toError(std::string(error.what()) + "\n", true);
         status = 1;
+    } catch (const CppSQLite3Exception& error) {
+        Diagnostics::databaseError(error.errorCode(), error.errorMessage(), false);
+        status = 1;
     } catch (const std::exception& error) {
         // Library failures outside the modes (database, file system) end the run here.
         std::string text = std::string("Error: ") + error.what() + "\n";
@@ -120,9 +123,6 @@ int runCompiler(int argc, const char* const* argv, const HostCallbacks* callback
             session->sendMessage(text);
         else
             Diagnostics::toOutput(text, false);
-        status = 1;
-    } catch (const CppSQLite3Exception& error) {
-        Diagnostics::databaseError(error.errorCode(), error.errorMessage(), false);
         status = 1;
     } catch (const RunEnded& ended) {
         status = ended.status;

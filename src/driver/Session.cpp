@@ -143,14 +143,14 @@ void Session::warning(int level, const DiagnosticLocation* location, const char*
     {                                                                                              \
         throw;                                                                                     \
     }                                                                                              \
-    catch (const std::exception& error)                                                            \
-    {                                                                                              \
-        sendMessage(std::string("Error: ") + error.what() + "\n");                                 \
-        answer = 1;                                                                                \
-    }                                                                                              \
     catch (const CppSQLite3Exception& error)                                                       \
     {                                                                                              \
         reportDatabaseError(error);                                                                \
+        answer = 1;                                                                                \
+    }                                                                                              \
+    catch (const std::exception& error)                                                            \
+    {                                                                                              \
+        sendMessage(std::string("Error: ") + error.what() + "\n");                                 \
         answer = 1;                                                                                \
     }
 

@@ -48,6 +48,9 @@ TEST(CppSQLite3ExceptionTest, MessageNamesTheCode)
         EXPECT_STREQ(c.message, e.errorMessage());
         CppSQLite3Exception copy = e;
         EXPECT_STREQ(c.message, copy.errorMessage());
+        // Caught as any library error, it says the same.
+        const std::exception& general = e;
+        EXPECT_STREQ(c.message, general.what());
     }
 }
 
