@@ -41,8 +41,8 @@ const char kInputName[] = "input.va";
 
 // A session over the one input file, with the given options before it, as the command line
 // would build it. Null when the configuration could not be read.
-std::unique_ptr<Session> openSession(
-    const std::string& home, std::vector<std::string> words, const HostCallbacks* callbacks)
+std::unique_ptr<Session> openSession(const std::string& home, std::vector<std::string> words,
+    const HostCallbacks* callbacks, bool openDatabase)
 {
     words.insert(words.begin(), "vlxc");
     words.push_back(kInputName);
@@ -50,7 +50,7 @@ std::unique_ptr<Session> openSession(
     for (const std::string& word : words) argv.push_back(word.c_str());
     int argc = static_cast<int>(argv.size());
     std::unique_ptr<Session> session =
-        createSession(argc, argv.data(), home, home + "/config;.", callbacks, false, false);
+        createSession(argc, argv.data(), home, home + "/config;.", callbacks, false, openDatabase);
     if (!session) return nullptr;
     if (!session->options().parse(argc, argv.data())) return nullptr;
     if (!session->prepare()) return nullptr;
@@ -111,7 +111,7 @@ void FrontEndRun::preprocessPass(const std::string& /*source*/)
 {
     HostCallbacks callbacks;
     callbacks.message = &collectMessage;
-    std::unique_ptr<Session> session = openSession(home_, {"-N", "-E"}, &callbacks);
+    std::unique_ptr<Session> session = openSession(home_, {"-N", "-E"}, &callbacks, false);
     if (!session) return;
     std::ostringstream out;
     try {
@@ -129,20 +129,11 @@ void FrontEndRun::compilePasses(const std::string& /*source*/)
 {
     HostCallbacks callbacks;
     callbacks.message = &collectMessage;
-    std::unique_ptr<Session> session = openSession(home_, {"-N"}, &callbacks);
+    std::unique_ptr<Session> session = openSession(home_, {"-N", "-S"}, &callbacks, true);
     if (!session) return;
-    try {
-        for (auto& unit : session->createUnits()) {
-            unit->prepare();
-            for (SourceFile* file : unit->sourceSet(true)->files()) {
-                unit->hashFile(file);
-                // The parse pass: today it reads the tokens through; with the grammar attached
-                // the same call parses.
-                if (file->parse() != 0) break;
-            }
-        }
-    } catch (const VLX::CompilerError& error) {
-        collectMessage(error.what());
-    } catch (const RunEnded&) {
-    }
+    // The compile of -S as the run driver makes it: hash, parse, check, write the C, and store
+    // the modules in the work database of the private directory (each run replaces the file's
+    // rows). Compile errors are reported through the messages.
+    std::vector<std::unique_ptr<CompilationUnit>> units = session->createUnits();
+    session->compileAll(units);
 }

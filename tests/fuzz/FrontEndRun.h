@@ -1,8 +1,8 @@
 // One run of the compiler's front end over a source text, in process, for the fuzz target: the
 // text becomes the only input file of a fresh session in a private directory and goes through
-// the preprocess-only pass (what "-E" runs) and then the hash and parse passes of a compile
-// (without the work database). Compile errors are the expected outcome of most inputs; anything
-// else that escapes is a fault and ends the process.
+// the preprocess-only pass (what "-E" runs) and then the compile that "-S" runs, through to the
+// modules stored in a work database of that directory. Compile errors are the expected outcome
+// of most inputs; anything else that escapes is a fault and ends the process.
 #pragma once
 
 #include <string>
