@@ -118,13 +118,15 @@ bool Branch::isStaticallyShorted() const
 void Branch::forgetHeldShortedness() const
 {
     heldShorted_ = -1;
-    if (!module_) return;
+    // Without a hold on the module no branch keeps an answer: nothing to walk.
+    if (!module_ || module_->shortedAnswerHolds() == 0) return;
     for (const auto& entry : module_->branches())
         if (entry.second) entry.second->heldShorted_ = -1;
 }
 
-ShortedAnswerHold::ShortedAnswerHold(const ModuleRep& module)
+ShortedAnswerHold::ShortedAnswerHold(const ModuleRep& module) : module_(module)
 {
+    ++module.shortedAnswerHolds_;
     for (const auto& entry : module.branches()) {
         if (!entry.second) continue;
         ++entry.second->shortedHolds_;
@@ -136,6 +138,7 @@ ShortedAnswerHold::~ShortedAnswerHold()
 {
     for (const Branch* branch : held_)
         if (--branch->shortedHolds_ == 0) branch->heldShorted_ = -1;
+    --module_.shortedAnswerHolds_;
 }
 
 bool Branch::findStaticallyShorted() const

@@ -196,6 +196,7 @@ public:
     ShortedAnswerHold& operator=(const ShortedAnswerHold&) = delete;
 
 private:
+    const ModuleRep& module_;
     std::vector<const Branch*> held_;
 };
 

@@ -1061,6 +1061,8 @@ public:
     // and whether all currents are output (-B).
     bool nodeAliasingAllowed() const;
     bool allCurrentsForOutput() const;
+    // How many holds keep the branches' shortedness answers now (see ShortedAnswerHold).
+    int shortedAnswerHolds() const { return shortedAnswerHolds_; }
     // The element name of a vector element after a literal index is checked against the
     // declared range.
     const char* encodeCheckedElementName(
@@ -1289,6 +1291,8 @@ private:
     std::map<std::string, Branch*> portBranches_;
     std::map<std::pair<std::string, std::string>, Branch*> unnamedByPair_;
     std::map<std::string, std::set<std::string>> branchesAtNode_;
+    mutable int shortedAnswerHolds_ = 0;
+    friend class ShortedAnswerHold;
     std::map<std::string, BranchSet> shortedBranchesAtNode_;
     std::map<std::string, std::string> nodeAliases_;
     std::vector<Symbol*> variableTable_;
