@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
@@ -495,24 +496,19 @@ void ForStmnt::trackDefinitions(VarDefTable& table, int pass)
         unrolled_->trackDefinitions(table, pass);
         return;
     }
-    if (pass < 0) {
-        table.setDefinition(initKey_, this);
-        settleLoopDefinitions(*this, table, pass, [this](VarDefTable& path, int walk) {
-            if (body_ != nullptr) body_->trackDefinitions(path, walk);
-            path.addDefinition(stepKey_, this);
-        });
-        return;
-    }
-    VarDefTable reads = table;
+    // A dry walk records no reads: the entry's table is kept for a real walk only.
+    std::optional<VarDefTable> reads;
+    if (pass >= 0) reads = table;
     table.setDefinition(initKey_, this);
     settleLoopDefinitions(*this, table, pass, [this](VarDefTable& path, int walk) {
         if (body_ != nullptr) body_->trackDefinitions(path, walk);
         path.addDefinition(stepKey_, this);
     });
+    if (!reads) return;
     // The initial value reads the definitions on entry, the condition those at the head and the
     // step those the body leaves, which the head holds too.
-    reads.mergeFrom(table);
-    recordReads(reads, pass);
+    reads->mergeFrom(table);
+    recordReads(*reads, pass);
 }
 
 // --- Usage masks -----------------------------------------------------------------------------
