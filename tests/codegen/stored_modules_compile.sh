@@ -5,6 +5,11 @@
 #           the start of the stored header and body and the soft-exponential limit line
 #   corpus  the entry files of the model corpus given after the mode (every one when none is
 #           given), each compiled in a copy of its folder
+#   golden  every source of the folder given after the mode, each compiled in a folder of its
+#           own; the C file of each module must also equal expected/<source>.<module>.c there,
+#           with the folder the source was compiled in written as @DIR@. VLXC_UPDATE_EXPECTED=1
+#           rewrites the expected files instead. <source>.cfg, when there, is the source's
+#           ams.cfg, and <source>.opts holds options for vlxc.
 # A source that stops at a construct that is not yet built ("Internal error: ... is not yet
 # built.") stores nothing; when no source gets as far as storing, the case is skipped (77). A
 # missing corpus skips too, unless VLXC_REQUIRE_CORPUS=1.
@@ -151,6 +156,46 @@ corpus)
       [ $rc -ne 0 ] && { status=1; continue; }
       check_stored "$dir" "$entry (MINIMIZE_MEMORY $minimize)"
     done
+  done
+  ;;
+golden)
+  for source in "$RES_DIR"/*.va; do
+    base=$(basename "$source" .va)
+    work="$tmp/golden/$base"
+    mkdir -p "$work"
+    cp "$source" "$work/"
+    [ -e "$RES_DIR/$base.cfg" ] && cp "$RES_DIR/$base.cfg" "$work/ams.cfg"
+    opts=()
+    [ -e "$RES_DIR/$base.opts" ] && read -r -a opts < "$RES_DIR/$base.opts"
+    compile_source "$work" "$base.va" "${opts[@]}" || { status=1; continue; }
+    check_stored "$work" "$base"
+    # Expected files of this source that no module wrote are stale.
+    for expected in "$RES_DIR/expected/$base".*.c; do
+      [ -e "$expected" ] || continue
+      module=${expected#"$RES_DIR/expected/$base."}
+      module=${module%.c}
+      if ! grep -q " $module " <(awk '{print " " $2 " "}' "$work/cfiles/modules"); then
+        if [ "${VLXC_UPDATE_EXPECTED:-}" = 1 ]; then
+          rm -f "$expected"
+        else
+          echo "$base: no module $module was stored, but $expected expects its C file"; status=1
+        fi
+      fi
+    done
+    while read -r n suffix cname; do
+      expected="$RES_DIR/expected/$base.$suffix.c"
+      sed "s#$work#@DIR@#g" "$work/cfiles/$n.c" > "$work/cfiles/$n.golden"
+      if [ "${VLXC_UPDATE_EXPECTED:-}" = 1 ]; then
+        mkdir -p "$RES_DIR/expected"
+        cp "$work/cfiles/$n.golden" "$expected"
+      elif [ ! -e "$expected" ]; then
+        echo "$base: module $suffix has no expected C file $expected"; status=1
+      elif ! cmp -s "$expected" "$work/cfiles/$n.golden"; then
+        echo "$base: the C file of module $suffix differs from $expected (first lines of the difference):"
+        diff -u "$expected" "$work/cfiles/$n.golden" | head -n 60
+        status=1
+      fi
+    done < "$work/cfiles/modules"
   done
   ;;
 *)
