@@ -331,6 +331,13 @@ DependencyLevelMap VarDepState::dependenciesOf(const Symbol* symbol) const
     return facts && facts->dependencies ? *facts->dependencies : DependencyLevelMap();
 }
 
+const DependencyLevelMap& VarDepState::dependenciesRef(const Symbol* symbol) const
+{
+    static const DependencyLevelMap none;
+    const Facts* facts = factsOf(symbol);
+    return facts && facts->dependencies ? *facts->dependencies : none;
+}
+
 NoiseSourceSet VarDepState::noiseSourcesOf(const Symbol* symbol) const
 {
     const Facts* facts = factsOf(symbol);

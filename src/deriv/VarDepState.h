@@ -61,6 +61,8 @@ public:
     bool sameFacts(const VarDepState& other) const;
 
     DependencyLevelMap dependenciesOf(const Symbol* symbol) const;
+    // The same dependencies without a copy: valid while the state is not changed.
+    const DependencyLevelMap& dependenciesRef(const Symbol* symbol) const;
     NoiseSourceSet noiseSourcesOf(const Symbol* symbol) const;
     StimulusNames acStimNamesOf(const Symbol* symbol) const;
     bool hasNoDependencies(const Symbol* symbol) const;

@@ -500,7 +500,7 @@ bool ModuleRep::variableDependsOn(
     const Symbol* symbol, const std::string& node, VarDepState* state) const
 {
     if (!symbol || !state) return false;
-    for (const auto& entry : state->dependenciesOf(symbol)) {
+    for (const auto& entry : state->dependenciesRef(symbol)) {
         std::pair<std::string, std::string> split = dependencyName(entry.first);
         if (split.first == node || split.second == node) return true;
     }

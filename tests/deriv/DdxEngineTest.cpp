@@ -384,4 +384,47 @@ TEST(DdxEngine, ZeroValues)
     EXPECT_EQ(dg->toCText(), "(0)");
 }
 
+// The small constants the rules ask for most are shared; each asking still gets the number,
+// text and type it names, a negative zero and other spellings of 0 and 1 included.
+TEST(DdxEngine, ConstantsKeepTheirNumbersTextsAndTypes)
+{
+    struct Case {
+        StackValuePtr value;
+        const char* text;
+        double number;
+        int type;
+    };
+    const Case cases[] = {
+        {explicitInt(-1), "-1", -1.0, 1},
+        {explicitInt(0), "0", 0.0, 1},
+        {explicitInt(1), "1", 1.0, 1},
+        {explicitInt(2), "2", 2.0, 1},
+        {explicitInt(3), "3", 3.0, 1},
+        {explicitInt(-2), "-2", -2.0, 1},
+        {explicitReal(0.0, "0"), "0", 0.0, 2},
+        {explicitReal(0.0, "0.0"), "0.0", 0.0, 2},
+        {explicitReal(-0.0, "0"), "0", -0.0, 2},
+        {explicitReal(1.0, "1.0"), "1.0", 1.0, 2},
+        {explicitReal(1.0, "1."), "1.", 1.0, 2},
+        {explicitReal(0.5, "0.5"), "0.5", 0.5, 2},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            double number = 42.0;
+            ASSERT_TRUE(c.value->constantValue(number));
+            EXPECT_EQ(number, c.number);
+            EXPECT_EQ(std::signbit(number), std::signbit(c.number));
+            EXPECT_EQ(c.value->toCText(), c.text);
+            EXPECT_EQ(c.value->resultType(), c.type);
+        }
+    }
+    // A negative zero is not the shared positive one.
+    double number = 0.0;
+    explicitReal(-0.0, "0")->constantValue(number);
+    EXPECT_TRUE(std::signbit(number));
+    explicitReal(0.0, "0")->constantValue(number);
+    EXPECT_FALSE(std::signbit(number));
+}
+
 } // namespace ddx_engine_test

@@ -94,8 +94,8 @@ public:
         auto* probe = dynamic_cast<const Probe*>(&leaf);
         return explicitInt(probe && probe->quantity() == name_ ? 1 : 0);
     }
-    std::string name() const override { return name_; }
-    std::string unknownName() const override { return name_; }
+    const std::string& name() const override { return name_; }
+    const std::string& unknownName() const override { return name_; }
 
 private:
     std::string name_;

@@ -3,6 +3,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 
 #include <set>
+#include <unordered_map>
 
 #include "ast/expr/ExprPredicates.h"
 #include "ast/expr/ExprTexts.h"
@@ -91,6 +92,19 @@ bool SymbolicIdentifier::isGenvarExpression() const
     }
 }
 
+// The reads that one outermost question about a variable walks through, and the answers found
+// for them. Every step of the walk is a conjunction and a read met again on the walk answers
+// false, so the answer of a read is the same whichever read asked for it: a read that reaches a
+// read under question lies on a loop of definitions and answers false on its own as well. The
+// answers live only while the outermost question is open, over which nothing changes.
+namespace {
+struct GenvarReadWalk {
+    std::set<const SymbolicIdentifier*> underQuestion;
+    std::unordered_map<const SymbolicIdentifier*, bool> answered;
+};
+thread_local GenvarReadWalk genvarReadWalk;
+} // namespace
+
 // A variable counts as a genvar expression once the reaching-definitions pass has run over its
 // tree and every definition that reaches this read is an assignment whose value is fixed before
 // the analog evaluation. Definitions that read each other in a loop would ask the same question
@@ -107,19 +121,34 @@ bool SymbolicIdentifier::isSetOnlyFromGenvarExpressions() const
         firstPass == statement->definedNames().end())
         return false;
 
-    static thread_local std::set<const SymbolicIdentifier*> underQuestion;
-    if (!underQuestion.insert(this).second) return false;
+    GenvarReadWalk& walk = genvarReadWalk;
+    const auto known = walk.answered.find(this);
+    if (known != walk.answered.end()) return known->second;
+    if (!walk.underQuestion.insert(this).second) return false;
     struct Release {
+        GenvarReadWalk& walk;
         const SymbolicIdentifier* read;
-        ~Release() { underQuestion.erase(read); }
-    } release {this};
+        ~Release()
+        {
+            walk.underQuestion.erase(read);
+            if (walk.underQuestion.empty()) walk.answered.clear();
+        }
+    } release {walk, this};
 
+    bool answer = true;
     for (StatementRep* definition : reaching->second) {
-        if (firstPass->second.count(definition) == 0) return false;
+        if (firstPass->second.count(definition) == 0) {
+            answer = false;
+            break;
+        }
         if (definition == nullptr || definition == statement) continue;
-        if (!definition->isTrackedAssignment()) return false;
+        if (!definition->isTrackedAssignment()) {
+            answer = false;
+            break;
+        }
     }
-    return true;
+    walk.answered.emplace(this, answer);
+    return answer;
 }
 
 bool SymbolicIdentifier::isInvariant() const

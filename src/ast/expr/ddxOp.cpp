@@ -1,4 +1,5 @@
 // ddx operators: the single-node check, operand walks and copy.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -162,18 +163,22 @@ std::vector<DdxChain> collectChainSubsequences(const DdxChain& chain)
         if (op && op->branchDiff()) return op->branchDiff()->name();
         return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(op));
     };
+    // Each distinct name is numbered as it is first met; a subsequence is named by the numbers.
+    std::vector<std::string> distinct;
     std::vector<DdxChain> found;
-    std::set<std::vector<std::string>> named;
-    std::vector<std::vector<std::string>> keys;
+    std::set<std::vector<std::size_t>> named;
+    std::vector<std::vector<std::size_t>> keys;
     for (ddxOp* op : chain) {
         const std::string key = quantityKey(op);
+        const std::size_t id = std::find(distinct.begin(), distinct.end(), key) - distinct.begin();
+        if (id == distinct.size()) distinct.push_back(key);
         // Every subsequence met so far extended by the operator, the operator alone first.
         const std::size_t count = found.size();
         for (std::size_t k = 0; k <= count; ++k) {
             DdxChain extended = k == 0 ? DdxChain() : found[k - 1];
-            std::vector<std::string> names = k == 0 ? std::vector<std::string>() : keys[k - 1];
+            std::vector<std::size_t> names = k == 0 ? std::vector<std::size_t>() : keys[k - 1];
             extended.push_back(op);
-            names.push_back(key);
+            names.push_back(id);
             if (!named.insert(names).second) continue;
             found.push_back(std::move(extended));
             keys.push_back(std::move(names));

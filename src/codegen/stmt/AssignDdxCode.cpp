@@ -1,6 +1,7 @@
 // The derivative variables that ddx operators elsewhere in the module ask of an assignment:
 // each request chain becomes a variable computed from the right side by the ddx engine.
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -56,7 +57,10 @@ void AssignDdxEmitter::emit(std::string& out)
 {
     GenericExpr* value = assignment_.value();
     if (!value) return;
-    DdxContext context(*value);
+    // The first pass always lowers the operand, so that one the engine cannot lower is reported
+    // even where no chain is taken; the second, which follows it, lowers only for a chain.
+    std::optional<DdxContext> lowered;
+    if (!secondPass_) lowered.emplace(*value);
     std::vector<std::pair<std::string, StackValuePtr>> pairs;
     std::vector<std::unique_ptr<StateVarDiff>> unknowns;
     const std::string base = ddxVariableBase(assignment_.targetSymbol(), assignment_.targetName());
@@ -76,6 +80,8 @@ void AssignDdxEmitter::emit(std::string& out)
         if (!complete || done_.count(name) != 0) continue;
         done_.insert(name);
         declare(name);
+        if (!lowered) lowered.emplace(*value);
+        DdxContext& context = *lowered;
         StackValuePtr derivative = context.derivative(quantities);
         if (unknownDerivatives_) {
             for (const auto& entry : value->dependencyLevels()) {
@@ -90,6 +96,7 @@ void AssignDdxEmitter::emit(std::string& out)
         pairs.emplace_back(name, derivative);
     }
     if (pairs.empty()) return;
+    DdxContext& context = *lowered;
     context.foldZeros();
     std::string lines;
     bool nonZero = false;

@@ -10,11 +10,10 @@ namespace VLX {
 
 namespace {
 
-NameKey namesOf(const QuantityList& quantities)
+void appendKeyName(NameKey& key, const std::string& name)
 {
-    NameKey names;
-    for (const Differentiator* quantity : quantities) names.push_back(quantity->name());
-    return names;
+    key += '\0';
+    key += name;
 }
 
 } // namespace
@@ -27,7 +26,6 @@ DdxContext::DdxContext(GenericExpr& operand) : operand_(operand)
     root_ = operand.toStackValue(*this);
     blocks_.push_back(std::move(rootBlock));
     openBlocks_.pop_back();
-    valueMemo_[NameKey()] = root_;
 }
 
 DdxContext::~DdxContext() = default;
@@ -66,27 +64,23 @@ std::shared_ptr<TempReg> DdxContext::makeTempReg(
 }
 
 std::shared_ptr<TempReg> DdxContext::makeNamedTempReg(
-    const std::string& name, int number, int resultType, const QuantityList& quantities)
+    const std::string& name, int number, int resultType, QuantityList quantities)
 {
-    auto temp = std::make_shared<TempReg>(number, resultType, this, quantities);
+    auto temp = std::make_shared<TempReg>(number, resultType, this, std::move(quantities));
     tempsByName_[name] = temp;
     // The block that assigns the temporary is generated before the temporary is used.
-    if (!hasBlockFor(quantities)) derivative(quantities);
+    if (!hasBlockFor(temp->quantities())) derivative(temp->quantities());
     return temp;
 }
 
 bool DdxContext::hasBlockFor(const QuantityList& quantities) const
 {
     if (quantities.empty()) return true;
-    // Mostly the block being generated asks: its key compares without building one.
-    if (!openBlocks_.empty()) {
-        const NameKey& open = openBlocks_.back()->key;
-        bool same = open.size() == quantities.size();
-        for (std::size_t i = 0; same && i < open.size(); ++i)
-            same = open[i] == quantities[i]->name();
-        if (same) return true;
-    }
-    return blocksByKey_.count(namesOf(quantities)) != 0;
+    probeKey_.clear();
+    for (const Differentiator* quantity : quantities) appendKeyName(probeKey_, quantity->name());
+    // Mostly the block being generated asks.
+    if (!openBlocks_.empty() && openBlocks_.back()->key == probeKey_) return true;
+    return blocksByKey_.count(probeKey_) != 0;
 }
 
 StackValuePtr DdxContext::derivativeTemp(const TempReg& temporary, const Differentiator& quantity)
@@ -95,23 +89,27 @@ StackValuePtr DdxContext::derivativeTemp(const TempReg& temporary, const Differe
     std::string name = temporary.name() + "_d" + quantity.name();
     auto found = tempsByName_.find(name);
     if (found != tempsByName_.end()) return found->second;
-    QuantityList list = temporary.quantities();
+    QuantityList list;
+    list.reserve(temporary.quantities().size() + 1);
+    list = temporary.quantities();
     list.push_back(&quantity);
-    return makeNamedTempReg(name, temporary.number(), 2, list);
+    return makeNamedTempReg(name, temporary.number(), 2, std::move(list));
 }
 
 StackValuePtr DdxContext::derivative(const QuantityList& quantities)
 {
-    NameKey names = namesOf(quantities);
-    auto memo = valueMemo_.find(names);
-    if (memo != valueMemo_.end()) return memo->second;
     StackValuePtr value = root_;
     DdxCodeBlock* source = blocks_.front().get();
     NameKey prefix;
     for (const Differentiator* quantity : quantities) {
-        prefix.push_back(quantity->name());
-        if (!blocksByKey_.count(prefix)) differentiateBlock(*source, *quantity);
-        source = blocksByKey_.at(prefix);
+        appendKeyName(prefix, quantity->name());
+        auto found = blocksByKey_.find(prefix);
+        if (found == blocksByKey_.end()) {
+            differentiateBlock(*source, *quantity);
+            source = blocksByKey_.at(prefix);
+        } else {
+            source = found->second;
+        }
         value = value->derivative(*quantity);
     }
     return value;
@@ -121,7 +119,7 @@ void DdxContext::differentiateBlock(DdxCodeBlock& source, const Differentiator& 
 {
     auto block = std::make_unique<DdxCodeBlock>();
     block->key = source.key;
-    block->key.push_back(quantity.name());
+    appendKeyName(block->key, quantity.name());
     openBlocks_.push_back(block.get());
     // Generating a block may append assignments to the source when it is still open, so walk
     // it by index.
@@ -197,31 +195,36 @@ std::shared_ptr<TempReg> DdxContext::aliasOf(const DdxAssignment& assignment) co
 
 void DdxContext::foldAliases(DdxCodeBlock& block)
 {
-    std::vector<std::unique_ptr<DdxAssignment>> kept;
-    for (auto& assignment : block.assignments) {
-        if (std::shared_ptr<TempReg> aliased = aliasOf(*assignment)) {
-            assignment->target->becomeAliasOf(*aliased);
-            block.removed.push_back(std::move(assignment));
+    // Compacted in place, the kept assignments in their order.
+    auto& assignments = block.assignments;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < assignments.size(); ++i) {
+        if (std::shared_ptr<TempReg> aliased = aliasOf(*assignments[i])) {
+            assignments[i]->target->becomeAliasOf(*aliased);
+            block.removed.push_back(std::move(assignments[i]));
         } else {
-            kept.push_back(std::move(assignment));
+            if (kept != i) assignments[kept] = std::move(assignments[i]);
+            ++kept;
         }
     }
-    block.assignments = std::move(kept);
+    assignments.resize(kept);
 }
 
 void DdxContext::foldZeros()
 {
     for (auto& block : blocks_) {
-        std::vector<std::unique_ptr<DdxAssignment>> kept;
-        for (auto& assignment : block->assignments) {
-            if (isZeroOperation(*assignment->operation)) {
-                assignment->target->markZero();
-                block->removed.push_back(std::move(assignment));
+        auto& assignments = block->assignments;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < assignments.size(); ++i) {
+            if (isZeroOperation(*assignments[i]->operation)) {
+                assignments[i]->target->markZero();
+                block->removed.push_back(std::move(assignments[i]));
             } else {
-                kept.push_back(std::move(assignment));
+                if (kept != i) assignments[kept] = std::move(assignments[i]);
+                ++kept;
             }
         }
-        block->assignments = std::move(kept);
+        assignments.resize(kept);
         foldAliases(*block);
     }
 }
@@ -245,12 +248,12 @@ std::string DdxContext::emitDeclarations() const
     for (const auto& block : blocks_) {
         for (const auto& assignment : block->assignments) {
             text += assignment->target->resultType() == 2 ? "double " : "int ";
-            text += assignment->target->toCText();
+            assignment->target->appendCText(text);
             text += " = ";
             if (assignment->conditions)
                 text += guardedText(assignment->operation->toCText(), assignment->conditions.get());
             else
-                text += assignment->operation->toCText();
+                assignment->operation->appendCText(text);
             text += ";\n";
         }
     }

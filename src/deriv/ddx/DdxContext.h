@@ -4,7 +4,6 @@
 #pragma once
 
 #include <deque>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -22,7 +21,9 @@ struct DdxCondition {
     StackValuePtr value;
 };
 using DdxConditionList = std::vector<DdxCondition>;
-using NameKey = std::vector<std::string>;
+// The quantity names of a block, each behind a NUL (no name holds one): the root block's key is
+// empty.
+using NameKey = std::string;
 
 struct DdxAssignment {
     std::shared_ptr<TempReg> target;
@@ -72,7 +73,7 @@ private:
     std::shared_ptr<TempReg> makeTempReg(
         int number, int resultType, const QuantityList& quantities);
     std::shared_ptr<TempReg> makeNamedTempReg(
-        const std::string& name, int number, int resultType, const QuantityList& quantities);
+        const std::string& name, int number, int resultType, QuantityList quantities);
     bool isZeroOperation(const ElemOp& operation) const;
     std::shared_ptr<TempReg> aliasOf(const DdxAssignment& assignment) const;
     void foldAliases(DdxCodeBlock& block);
@@ -83,9 +84,10 @@ private:
     int nextTempNumber_ = 0;
     std::unordered_map<std::string, std::shared_ptr<TempReg>> tempsByName_;
     StackValuePtr root_;
-    std::map<NameKey, StackValuePtr> valueMemo_;
-    std::map<NameKey, DdxCodeBlock*> blocksByKey_;
+    std::unordered_map<NameKey, DdxCodeBlock*> blocksByKey_;
     DdxConditionList conditions_;
+    // The key under test in hasBlockFor, kept so that its buffer is reused.
+    mutable NameKey probeKey_;
 };
 
 // The text guarded by the conditions: ((c0&& !(c1)) ? (text) : 0); unchanged without any.

@@ -20,7 +20,7 @@ std::set<std::string> variableDependencies(const SymbolicIdentifier& variable, V
 {
     std::set<std::string> keys;
     if (!state || !variable.symbol()) return keys;
-    for (const auto& entry : state->dependenciesOf(variable.symbol())) keys.insert(entry.first);
+    for (const auto& entry : state->dependenciesRef(variable.symbol())) keys.insert(entry.first);
     return keys;
 }
 

@@ -25,9 +25,9 @@ class Differentiator {
 public:
     virtual StackValuePtr leafDerivative(const GenericExpr& leaf) const = 0;
     // The name used in block keys and in the C names of temporaries and derivative variables.
-    virtual std::string name() const = 0;
+    virtual const std::string& name() const = 0;
     // The name under which dependency sets record the quantity.
-    virtual std::string unknownName() const = 0;
+    virtual const std::string& unknownName() const = 0;
 
 protected:
     ~Differentiator() = default;
@@ -44,8 +44,8 @@ public:
     virtual ~BranchDiff() = default;
 
     StackValuePtr leafDerivative(const GenericExpr& leaf) const override;
-    std::string name() const override { return cName_; }
-    std::string unknownName() const override { return referencedName_; }
+    const std::string& name() const override { return cName_; }
+    const std::string& unknownName() const override { return referencedName_; }
     const std::string& accessName() const { return accessName_; }
 
 private:
@@ -63,8 +63,8 @@ public:
     virtual ~StateVarDiff() = default;
 
     StackValuePtr leafDerivative(const GenericExpr& leaf) const override;
-    std::string name() const override { return name_; }
-    std::string unknownName() const override { return unknown_; }
+    const std::string& name() const override { return name_; }
+    const std::string& unknownName() const override { return unknown_; }
 
 private:
     std::string unknown_;

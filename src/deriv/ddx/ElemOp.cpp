@@ -18,32 +18,44 @@ ElemOp::ElemOp(std::string name, int kind, StackValuePtr first, StackValuePtr se
 
 std::string ElemOp::toCText() const
 {
+    std::string text;
+    appendCText(text);
+    return text;
+}
+
+void ElemOp::appendCText(std::string& out) const
+{
     auto text = [&](int index) {
-        return operands_[index] ? operands_[index]->toCText() : std::string();
+        if (operands_[index]) operands_[index]->appendCText(out);
     };
     switch (kind_) {
-    case ElemOpInfix: {
-        std::string result = "(";
-        result += text(0);
-        result += ") ";
-        result += name_;
-        result += " (";
-        result += text(1);
-        result += ")";
-        return result;
-    }
+    case ElemOpInfix:
+        out += "(";
+        text(0);
+        out += ") ";
+        out += name_;
+        out += " (";
+        text(1);
+        out += ")";
+        return;
     case ElemOpPrefix:
-        return "( " + name_ + "(" + text(0) + ") )";
-    case ElemOpCall: {
-        std::string result = name_ + "(";
+        out += "( ";
+        out += name_;
+        out += "(";
+        text(0);
+        out += ") )";
+        return;
+    case ElemOpCall:
+        out += name_;
+        out += "(";
         for (int i = 0; i < operandCount_; ++i) {
-            if (i) result += ", ";
-            result += text(i);
+            if (i) out += ", ";
+            text(i);
         }
-        return result + ")";
-    }
+        out += ")";
+        return;
     default:
-        return std::string();
+        return;
     }
 }
 

@@ -28,7 +28,9 @@ public:
         DdxContext& context, const Differentiator& by, StackValuePtr target) = 0;
     // 1 integer, 2 real.
     virtual int resultType() const = 0;
-    virtual std::string toCText() const;
+    std::string toCText() const;
+    // Appends the C text to out: by the text kind, unless the operation prints otherwise.
+    virtual void appendCText(std::string& out) const;
 
     const StackValuePtr& operand(int index) const { return operands_[index]; }
     int operandCount() const { return operandCount_; }

@@ -6,34 +6,24 @@
 
 namespace VLX {
 
-std::string ElemOpAdd::toCText() const
+void ElemOpDiv::appendCText(std::string& out) const
 {
-    return ElemOp::toCText();
-}
-
-std::string ElemOpSubtract::toCText() const
-{
-    return ElemOp::toCText();
-}
-
-std::string ElemOpMult::toCText() const
-{
-    return ElemOp::toCText();
-}
-
-std::string ElemOpDiv::toCText() const
-{
-    if (resultType() == 2) return ElemOp::toCText();
+    if (resultType() == 2) {
+        ElemOp::appendCText(out);
+        return;
+    }
     // An integer quotient must not trap on a zero divisor: it is 0 there, as the runtime's
     // integer division guard answers.
     std::string a = operand(0)->toCText();
     std::string b = operand(1)->toCText();
-    return "( (" + b + ") != 0 ? ((" + a + ") / (" + b + ")) : 0 )";
+    out += "( (" + b + ") != 0 ? ((" + a + ") / (" + b + ")) : 0 )";
 }
 
-std::string ElemOpAbs::toCText() const
+void ElemOpAbs::appendCText(std::string& out) const
 {
-    return std::string(resultType() == 2 ? "fabs" : "abs") + "(" + operand(0)->toCText() + ")";
+    out += resultType() == 2 ? "fabs(" : "abs(";
+    operand(0)->appendCText(out);
+    out += ")";
 }
 
 int ElemOpMinMax::resultType() const
@@ -41,9 +31,13 @@ int ElemOpMinMax::resultType() const
     return std::max(operand(0)->resultType(), operand(1)->resultType());
 }
 
-std::string ElemOpMinMax::toCText() const
+void ElemOpMinMax::appendCText(std::string& out) const
 {
-    return macroName() + operand(0)->toCText() + ", " + operand(1)->toCText() + ")";
+    out += macroName();
+    operand(0)->appendCText(out);
+    out += ", ";
+    operand(1)->appendCText(out);
+    out += ")";
 }
 
 } // namespace VLX

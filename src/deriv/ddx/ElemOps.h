@@ -55,13 +55,25 @@ public:
         std::unique_ptr<ElemOp> derivative(                                                        \
             DdxContext& context, const Differentiator& by, StackValuePtr target) override;         \
         int resultType() const override { return arithmeticResultType(operand(0), operand(1)); }   \
-        std::string toCText() const override;                                                      \
     };
 VLX_ARITHMETIC_ELEM_OP(ElemOpAdd, "+")
 VLX_ARITHMETIC_ELEM_OP(ElemOpSubtract, "-")
 VLX_ARITHMETIC_ELEM_OP(ElemOpMult, "*")
-VLX_ARITHMETIC_ELEM_OP(ElemOpDiv, "/")
 #undef VLX_ARITHMETIC_ELEM_OP
+
+// An integer quotient prints with a guard against a zero divisor.
+class ElemOpDiv : public ElemOp {
+public:
+    using ElemOp::ElemOp;
+    ElemOpDiv(StackValuePtr first, StackValuePtr second)
+        : ElemOp("/", ElemOpInfix, std::move(first), std::move(second))
+    {
+    }
+    std::unique_ptr<ElemOp> derivative(
+        DdxContext& context, const Differentiator& by, StackValuePtr target) override;
+    int resultType() const override { return arithmeticResultType(operand(0), operand(1)); }
+    void appendCText(std::string& out) const override;
+};
 
 // The real-valued call functions: result type 2 whatever the operands.
 #define VLX_REAL_CALL_ELEM_OP(Class)                                                               \
@@ -106,7 +118,7 @@ public:
     std::unique_ptr<ElemOp> derivative(
         DdxContext& context, const Differentiator& by, StackValuePtr target) override;
     int resultType() const override { return operand(0)->resultType(); }
-    std::string toCText() const override;
+    void appendCText(std::string& out) const override;
 };
 
 // min and max share their result type and rule; they differ in the comparison and the text.
@@ -116,7 +128,7 @@ public:
     std::unique_ptr<ElemOp> derivative(
         DdxContext& context, const Differentiator& by, StackValuePtr target) override;
     int resultType() const override;
-    std::string toCText() const override;
+    void appendCText(std::string& out) const override;
 
 protected:
     virtual const char* comparison() const = 0;

@@ -1,6 +1,8 @@
 // Leaf values of the ddx engine: their texts, constants and derivatives.
 #include "deriv/ddx/StackValue.h"
 
+#include <cstring>
+
 #include "ast/expr/GenericExpr.h"
 #include "module/ModuleRep.h"
 #include "deriv/ddx/Differentiator.h"
@@ -26,11 +28,11 @@ std::string GenericStackValue::toCText() const
 
 StackValuePtr GenericStackValue::derivative(const Differentiator& by)
 {
-    std::string name = by.name();
+    const std::string& name = by.name();
     for (const AskedDerivative& known : derivatives_)
         if (known.by == &by && known.name == name) return known.value;
     StackValuePtr value = by.leafDerivative(expression_);
-    derivatives_.push_back({&by, std::move(name), value});
+    derivatives_.push_back({&by, name, value});
     return value;
 }
 
@@ -63,7 +65,7 @@ DifferentiableStackValue::DifferentiableStackValue(
 
 StackValuePtr DifferentiableStackValue::derivative(const Differentiator& by)
 {
-    std::string unknown = by.unknownName();
+    const std::string& unknown = by.unknownName();
     bool depends = dependencies_.count(unknown) != 0;
     for (auto it = dependencies_.begin(); !depends && it != dependencies_.end(); ++it) {
         auto nodes = dependencyNodeNames(module_, *it);
@@ -74,13 +76,25 @@ StackValuePtr DifferentiableStackValue::derivative(const Differentiator& by)
         name_ + "_d" + by.name(), dependencies_, module_);
 }
 
+// Constants never change after they are made, so the few that the rules and the leaf
+// derivatives ask for all the time are made once and shared.
 StackValuePtr explicitInt(int value)
 {
+    static const StackValuePtr small[] = {std::make_shared<ExplicitStackValue>(-1),
+        std::make_shared<ExplicitStackValue>(0), std::make_shared<ExplicitStackValue>(1),
+        std::make_shared<ExplicitStackValue>(2)};
+    if (value >= -1 && value <= 2) return small[value + 1];
     return std::make_shared<ExplicitStackValue>(value);
 }
 
 StackValuePtr explicitReal(double value, const std::string& text)
 {
+    static const StackValuePtr realZero = std::make_shared<ExplicitStackValue>(0.0, "0");
+    static const StackValuePtr realOne = std::make_shared<ExplicitStackValue>(1.0, "1.0");
+    // Compared bit for bit: a negative zero keeps its own object.
+    auto same = [value](double number) { return std::memcmp(&value, &number, sizeof value) == 0; };
+    if (same(0.0) && text == "0") return realZero;
+    if (same(1.0) && text == "1.0") return realOne;
     return std::make_shared<ExplicitStackValue>(value, text);
 }
 

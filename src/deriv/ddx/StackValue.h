@@ -27,6 +27,8 @@ public:
     // True, with the number, when the value is a known constant.
     virtual bool constantValue(double& number) const = 0;
     virtual std::string toCText() const = 0;
+    // Appends toCText() to out; the values that hold their text append it without a copy.
+    virtual void appendCText(std::string& out) const { out += toCText(); }
     // The partial derivative by the differentiator's quantity.
     virtual StackValuePtr derivative(const Differentiator& by) = 0;
     // 1 integer, 2 real.
@@ -68,6 +70,7 @@ public:
     ExplicitStackValue(double value, std::string text);
     bool constantValue(double& number) const override;
     std::string toCText() const override { return text_; }
+    void appendCText(std::string& out) const override { out += text_; }
     StackValuePtr derivative(const Differentiator& by) override;
     int resultType() const override { return resultType_; }
 
@@ -85,6 +88,7 @@ public:
         std::string name, std::set<std::string> dependencies, ModuleRep* module);
     bool constantValue(double&) const override { return false; }
     std::string toCText() const override { return name_; }
+    void appendCText(std::string& out) const override { out += name_; }
     StackValuePtr derivative(const Differentiator& by) override;
     int resultType() const override { return 2; }
     const std::set<std::string>& dependencies() const { return dependencies_; }

@@ -28,13 +28,21 @@ std::string TempReg::toCText() const
     return zero_ ? std::string("(0)") : name();
 }
 
+void TempReg::appendCText(std::string& out) const
+{
+    if (zero_)
+        out += "(0)";
+    else
+        out += name();
+}
+
 StackValuePtr TempReg::derivative(const Differentiator& by)
 {
-    std::string name = by.name();
+    const std::string& name = by.name();
     for (const auto& known : derivatives_)
         if (known.first == name) return known.second;
     StackValuePtr value = context_->derivativeTemp(*this, by);
-    derivatives_.emplace_back(std::move(name), value);
+    derivatives_.emplace_back(name, value);
     return value;
 }
 

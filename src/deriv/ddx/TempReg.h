@@ -27,6 +27,7 @@ public:
     bool constantValue(double&) const override { return false; }
     // "(0)" once folded to zero, else the temporary's name.
     std::string toCText() const override;
+    void appendCText(std::string& out) const override;
     // The temporary's name (kept from the first asking until the identity changes).
     const std::string& name() const;
     StackValuePtr derivative(const Differentiator& by) override;
