@@ -114,6 +114,17 @@ TEST(InvarianceCache, DynamicStatementsStayOutsideRuns)
             1},
         {"if on the solution",
             "real x; analog begin if (V(a) > 0) x = 1; else x = 2; I(a, b) <+ x * V(a); end", 0},
+        // Blocks and conditions nested in blocks answer for everything below them; the
+        // constant branch of a condition on a parameter keeps its run when the other branch
+        // reads the solution.
+        {"nested blocks on a parameter",
+            "parameter real p = 1; real x; analog begin begin begin if (p > 0) begin x = 1; "
+            "end else begin begin x = 2; end end end end I(a, b) <+ x * V(a); end",
+            1},
+        {"solution deep in nested blocks",
+            "parameter real p = 1; real x; analog begin begin begin if (p > 0) begin x = 1; "
+            "end else begin begin x = V(a); end end end end I(a, b) <+ x * V(a); end",
+            1},
     };
     for (const Row& row : rows) {
         CompiledSource source(row.body);

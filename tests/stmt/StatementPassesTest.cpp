@@ -452,6 +452,59 @@ INSTANTIATE_TEST_SUITE_P(Masks, UsageMaskTest,
         MaskCase {"analog begin arr[0] = 1; V(b) <+ laplace_nd(V(a), arr, {1}); end", 2, 0},
         MaskCase {"analog begin arr[0] = 1; V(b) <+ zi_nd(V(a), {1}, arr, 1e-3); end", 2, 0}));
 
+struct LoopCaseMaskCase {
+    const char* items;
+    // The masks of the block's assignments in source order.
+    std::vector<std::pair<unsigned, unsigned>> masks;
+};
+
+class LoopCaseMaskTest : public ::testing::TestWithParam<LoopCaseMaskCase> { };
+
+// Case statements in loops hand their bits on to every definition that reaches them on any
+// pass, and the definitions that take them hand them on with what reaches those on any pass,
+// also a definition that reaches the case only around the loop; a second pass adds nothing.
+TEST_P(LoopCaseMaskTest, MasksOfEveryAssignment)
+{
+    const LoopCaseMaskCase& param = GetParam();
+    CheckedBlock block(param.items);
+    ASSERT_EQ(block.check(), "") << param.items;
+    AssignmentList assignments;
+    block.root->accept(assignments);
+    ASSERT_EQ(assignments.found.size(), param.masks.size()) << param.items;
+    VLX::VarDefTable table;
+    for (int pass = 0; pass < 2; ++pass) {
+        block.root->trackDefinitions(table, pass);
+        for (size_t index = 0; index < param.masks.size(); ++index) {
+            VLX::AssignStmnt* statement = assignment(assignments.found[index]);
+            ASSERT_NE(statement, nullptr);
+            EXPECT_EQ(std::make_pair(statement->usageMask1(), statement->usageMask2()),
+                param.masks[index])
+                << param.items << " assignment " << index << " pass " << pass;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, LoopCaseMaskTest,
+    ::testing::Values(
+        // The arms assign what the loop's later passes and the code after it read.
+        LoopCaseMaskCase {"analog begin x = 0; y = 0; z = 0; while (n < 2) begin case (n) "
+                          "0: x = V(a); 1: y = x; default: z = V(b); endcase n = n + 1; end "
+                          "V(b) <+ y; end",
+            {{31, 992}, {31, 992}, {0, 0}, {31, 992}, {31, 992}, {0, 0}, {31, 992}}},
+        // The selector reads z, which the outer loop sets after the inner one from x, which it
+        // sets after that: z = x reaches the case only around the outer loop, and x = V(a) only
+        // through z = x.
+        LoopCaseMaskCase {"analog begin x = 1; z = 0; y = 0; while (n < 2) begin "
+                          "while (m < 2) begin case (z > 0.5) 1: y = y + 1; default: m = m + 1; "
+                          "endcase end z = x; x = V(a); n = n + 1; end V(b) <+ y; end",
+            {{31, 992}, {31, 992}, {31, 992}, {31, 992}, {31, 0}, {31, 992}, {31, 992}, {31, 0}}},
+        // Three loops of three kinds; the case of the innermost selects on what the outermost
+        // computes last.
+        LoopCaseMaskCase {"analog begin x = 0; y = 0; for (n = 0; n < 3; n = n + 1) begin "
+                          "repeat (2) begin while (m < 2) begin case (x) 0: y = 1; "
+                          "default: m = m + 1; endcase end end x = y; end V(b) <+ y; end",
+            {{31, 992}, {31, 992}, {31, 992}, {31, 0}, {31, 992}}}));
+
 // A name missing from the definitions reaching a use is reported on standard output and the
 // propagation goes on.
 TEST(UsageMasks, NameWithoutDefinitionsIsReportedOnStandardOutput)
@@ -775,6 +828,51 @@ TEST(ReachingDefinitions, VariablesSetOnlyFromGenvarExpressions)
     EXPECT_FALSE(nth(block.root, 1)->inStaticContext());
     block.top->setStaticAnalysisReady();
     EXPECT_TRUE(nth(block.root, 1)->inStaticContext());
+}
+
+// Each read of a doubling chain reads the variable before it twice: a question that walked every
+// path anew would take 2^60 walks. A later change to what the definitions are (a variable now
+// set only in the initial step) shows in the next question.
+TEST(ReachingDefinitions, GenvarQuestionsOverDoublingChainsAndLaterChanges)
+{
+    const int length = 60;
+    for (const char* base : {"p", "V(a)"}) {
+        SCOPED_TRACE(base);
+        std::map<std::string, int> kinds = stmttest::standardKinds();
+        std::string items = std::string("analog begin x0 = ") + base + ";";
+        for (int i = 1; i <= length; ++i) {
+            kinds["x" + std::to_string(i)] = 10;
+            items += " x" + std::to_string(i) + " = x" + std::to_string(i - 1) + " + x" +
+                std::to_string(i - 1) + ";";
+        }
+        kinds["x0"] = 10;
+        items += " z = x" + std::to_string(length) + "; if (z > 0) V(a) <+ 1; end";
+        CheckedBlock block(items, {}, kinds);
+        ASSERT_EQ(block.check(), "");
+        VLX::VarDefTable table;
+        block.root->trackDefinitions(table, 0);
+        block.top->setStaticAnalysisReady();
+        auto* sequence = dynamic_cast<VLX::SequenceBlock*>(block.root);
+        ASSERT_NE(sequence, nullptr);
+        const auto& statements = sequence->statements();
+        const bool fixed = std::string(base) == "p";
+        EXPECT_EQ(
+            assignment(statements[statements.size() - 2])->value()->isGenvarExpression(), fixed);
+        EXPECT_EQ(statements.back()->inStaticContext(), fixed);
+        EXPECT_EQ(assignment(statements[1])->value()->isGenvarExpression(), fixed);
+    }
+
+    CheckedBlock block("analog begin x = V(a); z = x; y = z; end");
+    ASSERT_EQ(block.check(), "");
+    VLX::VarDefTable table;
+    block.root->trackDefinitions(table, 0);
+    block.top->setStaticAnalysisReady();
+    VLX::GenericExpr* read = assignment(nth(block.root, 2))->value();
+    EXPECT_FALSE(read->isGenvarExpression());
+    block.module->initialStepOnly().insert("x");
+    EXPECT_TRUE(read->isGenvarExpression());
+    block.module->initialStepOnly().erase("x");
+    EXPECT_FALSE(read->isGenvarExpression());
 }
 
 // --- Right-hand-side entries -----------------------------------------------------------------

@@ -59,6 +59,7 @@ public:
     void scanExpressions(ModuleRep* module) override;
     bool isCacheableContext() const override;
     bool isInvariant() const override;
+    bool isInvariantBelowCacheable() const override;
     bool isTrackedAssignment() const override;
     void classifyFlow(FlowContext& flow) override;
     void registerInvariance() override;

@@ -36,6 +36,7 @@ public:
     void scanExpressions(ModuleRep* module) override;
     bool isCacheableContext() const override;
     bool isInvariant() const override;
+    bool isInvariantBelowCacheable() const override;
     void classifyFlow(FlowContext& flow) override;
     void registerInvariance() override;
     void branchCensus(BranchCensus& census) override;

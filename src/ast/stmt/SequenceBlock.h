@@ -62,6 +62,7 @@ public:
     void scanExpressions(ModuleRep* module) override;
     bool isCacheableContext() const override;
     bool isInvariant() const override;
+    bool isInvariantBelowCacheable() const override;
     void classifyFlow(FlowContext& flow) override;
     void registerInvariance() override;
     void branchCensus(BranchCensus& census) override;
@@ -80,8 +81,8 @@ public:
     // The index name of the old-style generate statement this block expands; none otherwise.
     const char* generateIndex() const { return generateIndexName_; }
     void setGenerateIndex(const char* name) { generateIndexName_ = name; }
-    // The copies that the generate statement this block expands made, with those that the
-    // generate statements nested in it made (0 for other blocks; copies do not keep it).
+    // The copies that the generate statement or the genvar loop this block expands made, with
+    // those that the expansions nested in it made (0 for other blocks; copies keep it).
     long long generateCopies() const { return generateCopies_; }
     void setGenerateCopies(long long copies) { generateCopies_ = copies; }
     // The statements copied through the map; the copy shares the block's declaration list.

@@ -143,9 +143,27 @@ bool CondStmnt::isCacheableContext() const
     return condition_ != nullptr && condition_->isInvariant() && isCacheableParent(*this);
 }
 
+namespace {
+
+// Whether the child of a cacheable statement is invariant: a child whose parent statement is
+// that statement need not walk up the nest again.
+bool isInvariantChild(const StatementRep& parent, const StatementRep* child)
+{
+    if (child == nullptr) return true;
+    return child->parentStatement() == &parent ? child->isInvariantBelowCacheable()
+                                               : child->isInvariant();
+}
+
+} // namespace
+
 bool AssignStmnt::isInvariant() const
 {
-    if (!isCacheableContext()) return false;
+    return isCacheableContext() && isInvariantBelowCacheable();
+}
+
+bool AssignStmnt::isInvariantBelowCacheable() const
+{
+    if (targetKind_ != SymbolReal && targetKind_ != SymbolInteger) return false;
     if (indices_ != nullptr)
         for (const GenericExpr* index : *indices_)
             if (index != nullptr && !index->isInvariant()) return false;
@@ -164,15 +182,24 @@ bool AssignStmnt::isInvariant() const
 
 bool CondStmnt::isInvariant() const
 {
-    return isCacheableContext() && (then_ == nullptr || then_->isInvariant()) &&
-        (else_ == nullptr || else_->isInvariant());
+    return isCacheableContext() && isInvariantChild(*this, then_) && isInvariantChild(*this, else_);
+}
+
+bool CondStmnt::isInvariantBelowCacheable() const
+{
+    return condition_ != nullptr && condition_->isInvariant() && isInvariantChild(*this, then_) &&
+        isInvariantChild(*this, else_);
 }
 
 bool SequenceBlock::isInvariant() const
 {
-    if (!isCacheableContext()) return false;
+    return isCacheableContext() && isInvariantBelowCacheable();
+}
+
+bool SequenceBlock::isInvariantBelowCacheable() const
+{
     for (const StatementRep* statement : statements())
-        if (statement != nullptr && !statement->isInvariant()) return false;
+        if (!isInvariantChild(*this, statement)) return false;
     return true;
 }
 

@@ -94,14 +94,20 @@ VarDepState* loopHead(StatementRep& loop, StatementRep* body, VarDepState* entry
     });
 }
 
-// Statements walked for real that hand usage bits on at every walk, not only at their first
-// (case statements): a loop body holding one is never walked dry.
-unsigned long g_everyWalkFlagSteps = 0;
+// Case statements hand their usage bits on at every real walk, not only at their first, to the
+// definitions that reach them then. A real walk of a loop body after its first, and all walks
+// below it, keep those hand-ons here until the walk ends; they run then, when every statement
+// below holds the definitions of its last real walk. Those include the definitions of any
+// earlier walk (later walks start from larger tables), so the hand-ons reach every definition
+// an earlier walk would have reached, and the definitions that take the bits hand them on with
+// tables at least as large. The passes in between can then be walked dry.
+std::vector<StatementRep*>* g_laterCaseFlags = nullptr;
 
 // One walk of a loop body from `path`, which becomes the table the walk leaves. A real walk
 // from the table the last real walk started from in the same pass is taken from that walk: the
-// statements below still hold what it recorded. A dry walk (walk < 0) records nothing and
-// hands no usage bits on; its result depends on the table alone and is kept for every table.
+// statements below still hold what it recorded, and the case statements among them hand on
+// nothing new from the same tables. A dry walk (walk < 0) records nothing and hands no usage
+// bits on; its result depends on the table alone and is kept for every table.
 template <class Pass>
 void walkLoopBody(StatementRep& loop, VarDefTable& path, int walk, Pass& pass)
 {
@@ -114,9 +120,28 @@ void walkLoopBody(StatementRep& loop, VarDefTable& path, int walk, Pass& pass)
     }
     if (path.recallWalk(&loop, walk)) return;
     VarDefTable entry = path;
-    unsigned long before = g_everyWalkFlagSteps;
+    // The first real walk hands every bit on as it goes; a later one that no enclosing walk
+    // keeps the case hand-ons of keeps them until it ends.
+    std::vector<StatementRep*> later;
+    struct Keeping {
+        explicit Keeping(std::vector<StatementRep*>* kept) : kept(kept)
+        {
+            if (kept != nullptr) g_laterCaseFlags = kept;
+        }
+        ~Keeping()
+        {
+            if (kept != nullptr) g_laterCaseFlags = nullptr;
+        }
+        std::vector<StatementRep*>* kept;
+    } keeping(g_laterCaseFlags == nullptr && path.mayWalkDry(&loop) ? &later : nullptr);
     pass(path, walk);
-    path.rememberWalk(&loop, walk, entry, g_everyWalkFlagSteps == before);
+    if (keeping.kept != nullptr) {
+        g_laterCaseFlags = nullptr;
+        keeping.kept = nullptr;
+        for (StatementRep* statement : later) statement->propagateFlags();
+    }
+    // Every walk is quiet: the case hand-ons of the walks that are left out are made up for.
+    path.rememberWalk(&loop, walk, entry, true);
 }
 
 // Reaching definitions at the head of a loop: `pass` runs the body (and a for loop's step) over
@@ -125,9 +150,10 @@ void walkLoopBody(StatementRep& loop, VarDefTable& path, int walk, Pass& pass)
 // them on any pass.
 //
 // Once the body has been walked for real, its statements have handed their usage bits on (they
-// do so at their first walk only), so the passes before the last one only need the tables they
-// leave: they walk dry, and only the pass from the settled head is walked for real. With the
-// results of dry walks kept, loops nested in loops cost near-linear, not exponential, time.
+// do so at their first walk only, and case statements do again at the end of the last walk),
+// so the passes before the last one only need the tables they leave: they walk dry, and only
+// the pass from the settled head is walked for real. With the results of dry walks kept, loops
+// nested in loops cost near-linear, not exponential, time.
 template <class Pass>
 void settleLoopDefinitions(StatementRep& loop, VarDefTable& head, int walk, Pass pass)
 {
@@ -389,7 +415,7 @@ void SequenceBlock::registerBranches(ModuleRep* module)
 
 // --- Reaching definitions --------------------------------------------------------------------
 
-void StatementRep::recordReads(VarDefTable& table, int pass)
+void StatementRep::recordReads(VarDefTable& table, int pass, bool handOn)
 {
     if (pass < 0) return;
     // Once for every name, however often the statement reads it.
@@ -399,7 +425,7 @@ void StatementRep::recordReads(VarDefTable& table, int pass)
         reachingDefinitions_[entry->first] = definitions;
         if (pass == 0) firstPassDefinitions_[entry->first] = std::move(definitions);
     }
-    propagateFlags();
+    if (handOn) propagateFlags();
 }
 
 void AssignStmnt::trackDefinitions(VarDefTable& table, int pass)
@@ -419,9 +445,11 @@ void BranchContribStmnt::trackDefinitions(VarDefTable& table, int pass)
 
 void CaseStmnt::trackDefinitions(VarDefTable& table, int pass)
 {
-    // The selector and the item values hand their bits on at every walk.
-    if (pass >= 0) ++g_everyWalkFlagSteps;
-    recordReads(table, pass);
+    // The selector and the item values hand their bits on at every real walk, at its end when
+    // a loop walk keeps them.
+    bool later = pass >= 0 && g_laterCaseFlags != nullptr;
+    recordReads(table, pass, !later);
+    if (later) g_laterCaseFlags->push_back(this);
     VarDefTable entry = table;
     if (items_ == nullptr) return;
     for (CaseItem* item : *items_) {

@@ -172,8 +172,8 @@ public:
     // out the table the statement leaves; classes without a rule do nothing.
     virtual void trackDefinitions(VarDefTable& /*table*/, int /*pass*/) { }
     // The reaching definitions of every name the statement reads, after which the statement
-    // hands its usage masks on (propagateFlags); nothing on a dry walk.
-    void recordReads(VarDefTable& table, int pass);
+    // hands its usage masks on (propagateFlags) unless `handOn` is false; nothing on a dry walk.
+    void recordReads(VarDefTable& table, int pass, bool handOn = true);
     // Hands the usage masks of the statement's own uses to the definitions that reach it.
     virtual void propagateFlags() { }
     // The flow class the classification stored.
@@ -193,6 +193,10 @@ public:
     // Classification answers (StatementClassify.cpp).
     virtual bool isCacheableContext() const { return false; }
     virtual bool isInvariant() const { return false; }
+    // What isInvariant() answers when the parent statement is known to be a cacheable context:
+    // the statements that ask their parents override it, so that a block asking its children
+    // does not walk up the whole nest again for each of them.
+    virtual bool isInvariantBelowCacheable() const { return isInvariant(); }
     virtual bool inInitialStep() const;
     virtual bool isAtTopLevel() const;
     virtual bool isTrackedAssignment() const { return false; }
