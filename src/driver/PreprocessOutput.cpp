@@ -1,4 +1,5 @@
-// The -P output file: written aside and renamed over the target after a successful run.
+// The -P output file: written aside and renamed over the target after a successful run; the
+// temporary files that killed runs left beside the target go when the next run writes it.
 #include "driver/PreprocessOutput.h"
 
 #include <cstdio>
@@ -10,13 +11,39 @@
 #include <unistd.h>
 
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/PathHelpers.h"
+#include "modellib/ToolServices.h"
 
 namespace {
 
+// The longest name of a file in a folder that the usual file systems take.
+constexpr std::size_t kLongestFileName = 255;
+
 [[noreturn]] void raiseUnableToWrite(const std::string& target)
 {
-    raiseError("Unable to open %s for write.", target.c_str());
+    raiseError(VLX_MSG(UnableOpenWrite), target.c_str());
+}
+
+// Removes the temporary files that killed runs of this host left beside the target: named as
+// this run names its own (a dot, the target's name, a dot and a run's unique name) and of a
+// run that has ended. Anything else in the folder stays.
+void removeEndedRunTemporaries(const std::string& directory, const std::string& name)
+{
+    const std::string prefix = "." + name + ".";
+    std::error_code failure;
+    std::vector<std::filesystem::path> leftovers;
+    for (std::filesystem::directory_iterator entry(directory, failure), end;
+         !failure && entry != end; entry.increment(failure)) {
+        const std::string entryName = entry->path().filename().string();
+        if (entryName.compare(0, prefix.size(), prefix) != 0) continue;
+        struct stat info;
+        if (::lstat(entry->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (VLX::isLeftoverOfEndedRun(entryName.substr(prefix.size()), info.st_mtime))
+            leftovers.push_back(entry->path());
+    }
+    for (const std::filesystem::path& leftover : leftovers)
+        std::filesystem::remove(leftover, failure);
 }
 
 } // namespace
@@ -62,8 +89,14 @@ std::ostream& PreprocessOutput::open()
 
     std::string directory, name;
     directoryOfPath(writePath_, &directory, &name);
-    std::string pattern =
-        (directory.empty() ? std::string(".") : directory) + "/." + name + ".XXXXXX";
+    if (directory.empty()) directory = ".";
+    // The temporary file carries the run's unique name, by which a later run tells a file that
+    // a killed run left from one that a run still going writes.
+    removeEndedRunTemporaries(directory, name);
+    // A name too long for that keeps the plain form, which no later run removes.
+    std::string temporaryName = "." + name + "." + VLX::uniqueName() + ".XXXXXX";
+    if (temporaryName.size() > kLongestFileName) temporaryName = "." + name + ".XXXXXX";
+    std::string pattern = directory + "/" + temporaryName;
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     int fd = ::mkstemp(buffer.data());

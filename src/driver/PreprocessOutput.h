@@ -1,6 +1,7 @@
 // The file that receives the preprocessed text of -P. The text goes to a temporary file in
 // the target's folder, which replaces the target only once the preprocessing has succeeded,
-// so a failed run, or a target that the run itself reads, leaves the target as it was.
+// so a failed run, or a target that the run itself reads, leaves the target as it was. A run
+// that is killed leaves its temporary file, which the next run that writes the target removes.
 #pragma once
 
 #include <fstream>

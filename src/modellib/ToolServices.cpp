@@ -10,6 +10,8 @@
 #include <boost/tokenizer.hpp>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 
 namespace VLX {
 
@@ -68,9 +70,49 @@ std::size_t digitsAt(const std::string& text, std::size_t position)
     return end - position;
 }
 
+// How much later than an entry's last change the process that has the entry's id must have
+// started to count as another process that reuses the id: the boot time is known to the whole
+// second, file times may be coarse, and the clock may have been corrected a little meanwhile.
+constexpr double kLeftoverStartSlack = 60.0;
+
+// The boot time of the machine in seconds since the epoch; 0 when unknown.
+long long leftoverBootTime()
+{
+    std::ifstream file("/proc/stat");
+    std::string line;
+    while (std::getline(file, line))
+        if (line.compare(0, 6, "btime ") == 0) return std::atoll(line.c_str() + 6);
+    return 0;
+}
+
+// When the process started, in seconds since the epoch; false when that cannot be read (no
+// such process, or no /proc).
+bool processStartTime(long long processId, double& started)
+{
+    std::ifstream file("/proc/" + std::to_string(processId) + "/stat");
+    std::string line;
+    if (!std::getline(file, line)) return false;
+    // The command name in parentheses may hold blanks and parentheses; the fields after it
+    // begin with the state (field 3), and the start time in clock ticks after boot is field 22.
+    std::size_t close = line.rfind(')');
+    if (close == std::string::npos) return false;
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    for (int number = 3; number <= 22; ++number)
+        if (!(fields >> field)) return false;
+    if (field.empty() || field.find_first_not_of("0123456789") != std::string::npos) return false;
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    const long long boot = leftoverBootTime();
+    if (ticksPerSecond <= 0 || boot <= 0) return false;
+    started = static_cast<double>(boot) +
+        static_cast<double>(std::strtoull(field.c_str(), nullptr, 10)) /
+            static_cast<double>(ticksPerSecond);
+    return true;
+}
+
 } // namespace
 
-bool isLeftoverOfEndedRun(const std::string& fileName)
+bool isLeftoverOfEndedRun(const std::string& fileName, std::time_t lastChanged)
 {
     const std::string prefix = uniqueNameHost() + ".";
     if (prefix.size() < 2 || fileName.compare(0, prefix.size(), prefix) != 0) return false;
@@ -86,8 +128,13 @@ bool isLeftoverOfEndedRun(const std::string& fileName)
     if (position < fileName.size() && fileName[position] != '.') return false;
     if (processId <= 0 || processId > 0x7fffffffLL) return false;
     if (processId == static_cast<long long>(::getpid())) return false;
-    // A process that exists, also one of another user, keeps its files.
-    return ::kill(static_cast<pid_t>(processId), 0) != 0 && errno == ESRCH;
+    if (::kill(static_cast<pid_t>(processId), 0) != 0 && errno == ESRCH) return true;
+    // A process that exists, also one of another user, keeps its files, unless it started
+    // after the entry was last changed: the run that made the entry has ended, and its id went
+    // to a later process. When the start is unknown, the entry stays.
+    double started = 0;
+    if (!processStartTime(processId, started)) return false;
+    return started > static_cast<double>(lastChanged) + kLeftoverStartSlack;
 }
 
 std::string uniqueName()

@@ -2,6 +2,7 @@
 // variable of this program's environment, and a name that differs between runs and machines.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ std::string uniqueName();
 
 // True for a file name that begins with a unique name of this host whose process has ended (a
 // scratch directory or link output that a killed run left behind): the host name, the process
-// id and the milliseconds, then the end of the name or "." and more.
-bool isLeftoverOfEndedRun(const std::string& fileName);
+// id and the milliseconds, then the end of the name or "." and more. The run has ended when no
+// process has the id, or when the process that has it started well after the entry was last
+// changed (lastChanged, seconds since the epoch): that process reuses the id of the ended run.
+bool isLeftoverOfEndedRun(const std::string& fileName, std::time_t lastChanged);
 
 } // namespace VLX

@@ -53,6 +53,7 @@ public:
     ~ParamsetRep() override;
 
     bool isParamset() const override { return true; }
+    ParamsetRep* asParamset() override { return this; }
     // The C storage text of a symbol of the paramset.
     std::string getMangledSymbolName(const char* symbol, void*) const override;
     int getSymbolKind(const char* name) const override;

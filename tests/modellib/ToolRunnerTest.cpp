@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -342,7 +344,7 @@ TEST(ToolServicesTest, UniqueNameHasHostProcessAndMilliseconds)
 }
 
 // Names that killed runs of this host left: the host, the id of a process that has ended and
-// the milliseconds, alone or followed by "." and more.
+// the milliseconds, alone or followed by "." and more (each entry changed just now).
 TEST(ToolServicesTest, LeftoversOfEndedRuns)
 {
     char host[256] = {};
@@ -369,7 +371,48 @@ TEST(ToolServicesTest, LeftoversOfEndedRuns)
         {h + ".99999999999.1234", false},
         {"lib_pxm.so", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(isLeftoverOfEndedRun(c.name), c.leftover) << c.name;
+    const std::time_t now = std::time(nullptr);
+    for (const auto& c : cases) EXPECT_EQ(isLeftoverOfEndedRun(c.name, now), c.leftover) << c.name;
+}
+
+// The id of an ended run may have gone to a later process: an entry last changed well before
+// the process that now has the id started is a leftover, while one changed since, or within
+// the slack of the clocks, belongs to that process and stays, as do the entries of this run.
+TEST(ToolServicesTest, LeftoversOfRunsWhoseIdWentToALaterProcess)
+{
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    const std::time_t now = std::time(nullptr);
+    pid_t later = ::fork();
+    if (later == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    ASSERT_GT(later, 0);
+    struct Reaper {
+        pid_t child;
+        ~Reaper()
+        {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    } reaper {later};
+    const std::string h = host;
+    const std::string id = std::to_string(later);
+    const struct {
+        std::string name;
+        std::time_t changed;
+        bool leftover;
+    } cases[] = {
+        {h + "." + id + ".1234", now - 86400, true},
+        {h + "." + id + ".1234.lib_pxm.so", now - 3600, true}, {h + "." + id + ".1234", now, false},
+        {h + "." + id + ".1234", now + 3600, false}, {h + "." + id + ".1234", now - 10, false},
+        {h + "." + std::to_string(::getpid()) + ".1234", now - 86400, false}, // this run
+        {h + ".1.1234", now, false}, // the first process, started at boot
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isLeftoverOfEndedRun(c.name, c.changed), c.leftover)
+            << c.name << " changed " << now - c.changed << " s before the process started";
 }
 
 TEST(ToolServicesTest, QuotedPath)

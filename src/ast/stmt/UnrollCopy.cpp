@@ -161,6 +161,7 @@ StatementRep* SequenceBlock::cloneSubstituted(const SubstitutionMap& map) const
     checkGenerateIndexReuse();
     auto* copy = new SequenceBlock(context(), cloneStatements(map), declarations_, location());
     copy->setAttributes(&attributes());
+    copy->setGenerateCopies(generateCopies());
     return withOwner(copy, *this);
 }
 
@@ -170,6 +171,7 @@ StatementRep* NamedBlock::cloneSubstituted(const SubstitutionMap& map) const
     auto* copy = new NamedBlock(
         context(), cloneStatements(map), blockName_, sharedDeclarations(), location());
     copy->setAttributes(&attributes());
+    copy->setGenerateCopies(generateCopies());
     return withOwner(copy, *this);
 }
 

@@ -79,15 +79,16 @@ bool hasOutOfModulePath(const ContribNet& net)
     return net.path != nullptr && net.path->size() > 1;
 }
 
-// Sums the copies that the expansions of generate statements in a statement tree made; an
-// expansion counts those nested in it already, so the walk adds the outermost ones only.
+// Sums the copies that the expansions of generate statements and genvar loops in a statement
+// tree made; an expansion counts those nested in it already, so the walk adds the outermost
+// ones only.
 class NestedGenerateCopies : public StmntAction {
 public:
     void operator()(StatementRep& statement, int phase) override
     {
         if (!statement.isSequenceBlock()) return;
         const auto& block = static_cast<const SequenceBlock&>(statement);
-        if (block.generateIndex() == nullptr) return;
+        if (block.generateCopies() <= 0) return;
         if (phase == 0 && enclosing_++ == 0) copies_ += block.generateCopies();
         if (phase == 1) --enclosing_;
     }
@@ -97,6 +98,28 @@ private:
     long long copies_ = 0;
     int enclosing_ = 0;
 };
+
+// The copies that the expansions of a module may make in all: those of a generate statement
+// and its nested ones, or more when -U lets a single genvar loop make more.
+long long moduleCopyBudget(ParseContext* context)
+{
+    const long long unrollDepth = context != nullptr ? context->session().genvarUnrollDepth() : 0;
+    return unrollDepth > kMaxGenerateTotalCopies ? unrollDepth : kMaxGenerateTotalCopies;
+}
+
+// The copies that the module holds once an expansion has made `copies` copies of a body that
+// holds `nested` copies made by earlier expansions (0 when none). A copy of the body counts as
+// the copies in it, or as one when there are none; the copies in the body itself are replaced
+// by the expansion and no longer count.
+long long copiesMadeWith(const ModuleRep& module, long long copies, long long nested)
+{
+    return module.generateCopiesMade() - nested + copies * (nested > 0 ? nested : 1);
+}
+
+const char* moduleLabel(const ModuleRep& module)
+{
+    return module.plainName() != nullptr ? module.plainName() : "";
+}
 
 } // namespace
 
@@ -198,8 +221,8 @@ StatementRep* expandGenerateStatement(ParseContext* context, const char* indexNa
     // generate statements in it made. Each of those made at most the total allowed, so the
     // product stays far inside the range of its type.
     long long total = copies;
+    NestedGenerateCopies nested;
     if (body != nullptr) {
-        NestedGenerateCopies nested;
         body->traverse(nested);
         if (nested.copies() > 0) total = copies * nested.copies();
     }
@@ -208,6 +231,15 @@ StatementRep* expandGenerateStatement(ParseContext* context, const char* indexNa
             "The generate statement over '%s' and the generate statements nested in it make "
             "%lld copies in all; at most %d are allowed.",
             indexName, total, kMaxGenerateTotalCopies);
+    // The module's generate statements and genvar loops share one budget, so that many
+    // statements each within the limit cannot make copies without end either.
+    const long long made = copiesMadeWith(*module, copies, nested.copies());
+    const long long budget = moduleCopyBudget(context);
+    if (made > budget)
+        raiseErrorAtName(context, indexName,
+            "The generate statement over '%s' and the generate statements and genvar loops "
+            "before it in module '%s' make %lld copies in all; at most %lld are allowed.",
+            indexName, moduleLabel(*module), made, budget);
 
     std::deque<std::string>& indices = context->session().generateIndexStack();
     for (const std::string& index : indices)
@@ -236,6 +268,7 @@ StatementRep* expandGenerateStatement(ParseContext* context, const char* indexNa
     block->setParent(module);
     block->setGenerateIndex(indexName);
     block->setGenerateCopies(total);
+    module->setGenerateCopiesMade(made);
     return block;
 }
 
@@ -283,6 +316,23 @@ void ForStmnt::unrollGenvarLoop()
         value = genvarValue(folded, stepValue_->location(), initName_);
     }
 
+    // The loop's copies count against the module's budget as those of a generate statement do;
+    // the copies in its body are multiplied with it.
+    long long total = static_cast<long long>(values.size());
+    long long made = 0;
+    if (module != nullptr) {
+        NestedGenerateCopies nested;
+        body_->traverse(nested);
+        if (nested.copies() > 0) total *= nested.copies();
+        made = copiesMadeWith(*module, static_cast<long long>(values.size()), nested.copies());
+        const long long budget = moduleCopyBudget(context());
+        if (made > budget)
+            raiseCompileError(location(),
+                "The genvar loop over '%s' and the generate statements and genvar loops before "
+                "it in module '%s' make %lld copies in all; at most %lld are allowed.",
+                initName_ != nullptr ? initName_ : "", moduleLabel(*module), made, budget);
+    }
+
     auto statements = std::make_unique<StatementList>();
     try {
         GenerateCopyScope copying(context());
@@ -300,6 +350,8 @@ void ForStmnt::unrollGenvarLoop()
         new SequenceBlock(context(), statements.release(), nullptr, body_->location());
     expansion->setParent(parent());
     expansion->setParentStatement(this);
+    expansion->setGenerateCopies(total);
+    if (module != nullptr) module->setGenerateCopiesMade(made);
     delete unrolled_;
     unrolled_ = expansion;
 }
