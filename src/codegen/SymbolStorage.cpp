@@ -82,6 +82,8 @@ std::string ModuleRep::getMangledSymbolName(const char* symbolName, void* elemen
     case SymbolRegPort:
         return "pInst->pPorts[" + id + "]";
     case SymbolVectorPort:
+    case SymbolVectorNode:
+        // With an index, the element of the vector.
         if (element) {
             const char* elementName = const_cast<ModuleRep*>(this)->encodeVectorElementName(
                 name.c_str(), static_cast<const GenericExpr*>(element), headerLocation_);
@@ -89,7 +91,6 @@ std::string ModuleRep::getMangledSymbolName(const char* symbolName, void* elemen
         }
         return "pInst->pVectors[" + id + "]";
     case SymbolRegVectorPort:
-    case SymbolVectorNode:
     case SymbolRegVector:
     case SymbolRegVector2:
         return "pInst->pVectors[" + id + "]";

@@ -35,8 +35,8 @@ void rangeBounds(const SelectList* selection, GenericExpr*& first, GenericExpr*&
 }
 
 // A named net of a connection: an undeclared name becomes a node, and the net is marked as
-// connected to a child; with a selection, the addressed net or vector element is marked.
-void bindNet(ModuleRep& module, const char* name, const SelectList* selection, const ConnTerm* term)
+// connected to a child; a selected element is marked on its vector or array.
+void bindNet(ModuleRep& module, const char* name, const SelectList* selection)
 {
     GenericExpr* first = nullptr;
     GenericExpr* second = nullptr;
@@ -53,7 +53,7 @@ void bindNet(ModuleRep& module, const char* name, const SelectList* selection, c
     }
     for (GenericExpr* element : *selection->indices()) bindExpression(element, module);
     const char* addressed = module.checkPortConnection(name, selection, connectionType, false);
-    module.markConnectedNet(term, addressed, connectionType);
+    module.markConnectedNet(addressed, connectionType);
 }
 
 void bindTerm(ModuleRep& module, ConnTerm& term)
@@ -65,7 +65,7 @@ void bindTerm(ModuleRep& module, ConnTerm& term)
             bindExpression(term.expression(), module);
             return;
         }
-        bindNet(module, term.netName(), selection, &term);
+        bindNet(module, term.netName(), selection);
         return;
     }
     if (term.netPath()) {

@@ -114,6 +114,7 @@ public:
     ~ModuleRep() override;
 
     bool isModule() const override { return true; }
+    ModuleRep* asModule() override { return this; }
     // The C storage text of a name (src/codegen/SymbolStorage.cpp); `element` is the index
     // expression of a vector port element, or null.
     std::string getMangledSymbolName(const char* symbol, void* element) const override;
@@ -917,8 +918,9 @@ public:
     // asks for the element name of a vector element) and the name the connection reaches.
     const char* checkPortConnection(
         const char* name, const SelectList* selection, int& connectionType, bool rangeCheck);
-    // Marks the symbol a connection of the type reaches as connected to a child.
-    void markConnectedNet(const ConnTerm* term, const char* name, int connectionType);
+    // Marks the net a connection of the type reaches as connected to a child: for an element,
+    // its vector or array.
+    void markConnectedNet(const char* name, int connectionType);
     // A symbol for the new name like the source one (kind, block, marks); an existing key is
     // returned as it is.
     Symbol* cloneSymbolAs(const Symbol* source, const std::string& name);
@@ -1096,6 +1098,10 @@ public:
     const std::map<std::string, int>& variableNumbers() const { return variableNumbers_; }
     const std::map<std::string, int>& givenFlagBits() const { return givenFlagBits_; }
     const std::set<std::string>& generateParams() const { return generateParams_; }
+    // The copies that the generate statements and unrolled genvar loops of the module have made
+    // so far, as the expansions count them (ast/stmt/UnrollGenerate.cpp).
+    long long generateCopiesMade() const { return generateCopiesMade_; }
+    void setGenerateCopiesMade(long long copies) { generateCopiesMade_ = copies; }
     const std::set<std::string>& structuralCondParams() const { return structuralCondParams_; }
 
     // --- What the statement checks, classification and data-flow passes record ------------
@@ -1299,6 +1305,7 @@ private:
     std::map<std::string, int> variableNumbers_;
     std::map<std::string, int> givenFlagBits_;
     std::set<std::string> generateParams_;
+    long long generateCopiesMade_ = 0;
     std::set<std::string> structuralCondParams_;
     std::set<std::string> ownedNames_; // names made here when no design interns them
     const char* internName(const std::string& text);

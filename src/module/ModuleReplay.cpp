@@ -487,25 +487,16 @@ const char* ModuleRep::checkPortConnection(
     return context() ? context()->internText(replayTextOf(name)) : name;
 }
 
-void ModuleRep::markConnectedNet(const ConnTerm* term, const char* name, int connectionType)
+void ModuleRep::markConnectedNet(const char* name, int connectionType)
 {
     if (connectionType != 3 && connectionType != 4) return;
+    // A connected element of a vector (3) or of an array (4) is marked on its vector or array:
+    // the element is no symbol of its own, so that the analog block, the topology and the
+    // structure text reach it by its index in that vector, like every other element.
     std::string key = replayTextOf(name);
-    if (connectionType == 3) {
-        const SelectList* selection = term ? term->indexList() : nullptr;
-        if (selection == nullptr || selection->size() == 0) return;
-        const GenericExpr* last = selection->indices()->back();
-        if (last == nullptr || !last->isStatic()) return;
-        SourceLocation at = context() ? context()->nameLocation(name) : location();
-        key = replayTextOf(encodeVectorElementName(name, last, at));
-    }
     Symbol* symbol = nullptr;
     auto found = symbols_.find(key);
     if (found != symbols_.end()) symbol = found->second.get();
-    if (symbol == nullptr && term != nullptr && term->netName() != nullptr) {
-        auto net = symbols_.find(term->netName());
-        if (net != symbols_.end()) symbol = cloneSymbolAs(net->second.get(), key);
-    }
     if (symbol == nullptr) {
         looseSymbols_.push_back(std::make_unique<Symbol>(key, key, SymbolReg));
         symbol = looseSymbols_.back().get();

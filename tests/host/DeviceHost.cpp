@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace hosttest {
@@ -208,6 +209,22 @@ std::map<std::string, DeclaredParameter> declaredParameters(const std::string& s
         if (range != std::string::npos) parameter.range = clauseAt(line, range);
     }
     return declared;
+}
+
+// The bounds of the vector the structure text writes with "vecid_<id> (_vec i{L} i{R})" (a port
+// or node vector); false when it has no such entry or its bounds are no integer literals.
+bool vectorBounds(const std::string& structure, int id, int& left, int& right)
+{
+    const std::string tag = " vecid_" + std::to_string(id) + " (_vec i{";
+    const std::size_t at = structure.find(tag);
+    if (at == std::string::npos) return false;
+    const char* p = structure.c_str() + at + tag.size();
+    char* end = nullptr;
+    left = static_cast<int>(std::strtol(p, &end, 10));
+    if (end == p || std::strncmp(end, "} i{", 4) != 0) return false;
+    p = end + 4;
+    right = static_cast<int>(std::strtol(p, &end, 10));
+    return end != p && *end == '}';
 }
 
 // A range expression as a tree: an atom, or a list of trees.
@@ -583,6 +600,29 @@ bool DeviceHost::setUp()
         nodes_.push_back(VLX_StateVar {nullptr, static_cast<int>(nodes_.size()), 0.0, nullptr, 1});
         ports_[entry.value] = &nodes_.back();
     }
+    // The elements of port vectors (after the scalar ports) and of node vectors (after the
+    // internal nodes): a node each, named "x[i]", in the vector's slot from its left bound on.
+    vectors_.resize(library_.enumeration("_Vector_").size() + 1);
+    auto addVectorElements = [this](const char* section) {
+        for (const EnumEntry& entry : library_.enumeration("_Vector_", section)) {
+            int left = 0, right = 0;
+            if (!vectorBounds(library_.structureText(), entry.value, left, right)) {
+                fail("the structure text gives vector " + entry.key + " no literal bounds");
+                continue;
+            }
+            std::vector<VLX_StateVar*>& elements = vectorElements_.emplace_back();
+            const int step = left <= right ? 1 : -1;
+            for (int index = left;; index += step) {
+                nodeNames_.push_back(entry.key + "[" + std::to_string(index) + "]");
+                nodes_.push_back(
+                    VLX_StateVar {nullptr, static_cast<int>(nodes_.size()), 0.0, nullptr, 1});
+                elements.push_back(&nodes_.back());
+                if (index == right) break;
+            }
+            vectors_[entry.value] = VLX_Vector {elements.data(), left, right};
+        }
+    };
+    addVectorElements("Port vectors");
     std::vector<EnumEntry> locals = library_.enumeration("_LocalStateVar_");
     for (const EnumEntry& entry : locals)
         if (entry.value >= static_cast<int>(stateVars_.size())) stateVars_.resize(entry.value + 1);
@@ -591,8 +631,8 @@ bool DeviceHost::setUp()
         nodes_.push_back(VLX_StateVar {nullptr, static_cast<int>(nodes_.size()), 0.0, nullptr, 1});
         stateVars_[entry.value] = &nodes_.back();
     }
+    addVectorElements("Internal node vectors");
     for (std::size_t i = 0; i < nodes_.size(); ++i) nodes_[i].name = nodeNames_[i].c_str();
-    vectors_.resize(library_.enumeration("_Vector_").size() + 1);
     // The arrays the allocs line sizes: limexp calls, noise sources, ac stimuli and events. The
     // topology set-up fills the pointer arrays; every slot the C text addresses must lie inside.
     const std::array<int, 6>& allocs = library_.allocs();

@@ -3,7 +3,7 @@
 // the host's own right-hand sides and Jacobians, resistive and reactive, sets the instance up
 // (finalisation, system state variables, branches, topology report, stamp) and loads it at the
 // bias points the tests give. The unknowns are every state variable the stamp names, ports and
-// internal nodes first.
+// internal nodes first; each element of a port or node vector is a node of its own, "x[i]".
 #pragma once
 
 #include <deque>
@@ -141,6 +141,7 @@ private:
     std::vector<VLX_StateVar*> ports_;
     std::vector<VLX_StateVar*> stateVars_;
     std::vector<VLX_Vector> vectors_;
+    std::deque<std::vector<VLX_StateVar*>> vectorElements_; // of each port and node vector
     std::vector<VLX_NoiseSrc> noiseSrcs_;
     std::vector<VLX_Limexp*> limexps_;
     std::vector<VLX_ACSource*> acSources_;

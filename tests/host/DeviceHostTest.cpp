@@ -16,6 +16,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -581,6 +582,237 @@ TEST(DeviceHostTest, NamedLoopBodiesLoadEveryCopy)
             }
             EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
         }
+}
+
+// A conductance g from node a to node b, nodes named as the host names them ("x[1]").
+struct Conductance {
+    std::string a, b;
+    double g;
+};
+
+// The structure text's ports and nodes by their tokens ("t1", "n0"): the name and the vector id
+// ("vecid_<n>", -1 for a scalar).
+std::map<std::string, std::pair<std::string, int>> structureNets(const std::string& structure)
+{
+    std::map<std::string, std::pair<std::string, int>> nets;
+    std::istringstream lines(structure);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string token, name;
+        if (!(words >> token >> name) || token.size() < 2 || (token[0] != 't' && token[0] != 'n') ||
+            !std::all_of(token.begin() + 1, token.end(), ::isdigit))
+            continue;
+        const std::size_t vecid = line.find(" vecid_");
+        nets[token] = {name, vecid == std::string::npos ? -1 : std::atoi(line.c_str() + vecid + 7)};
+    }
+    return nets;
+}
+
+// The connection terms of the structure text's child of that instance name, in their order:
+// ordered terms as they are written, named ones as "<port> <term>".
+std::vector<std::string> childTerms(const std::string& structure, const std::string& instance)
+{
+    std::vector<std::string> terms;
+    std::istringstream lines(structure);
+    std::string line;
+    bool inChild = false;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string head, master, name;
+        words >> head >> master >> name;
+        if (head.compare(0, 2, "ch") == 0 && head.size() > 2 && std::isdigit(head[2])) {
+            inChild = name == instance;
+            continue;
+        }
+        if (!inChild || (head != "ordterms" && head != "namedterms")) continue;
+        const int count = std::atoi(master.c_str());
+        for (int i = 0; i < count && std::getline(lines, line); ++i)
+            terms.push_back(line.substr(line.find(' ') + 1));
+        break;
+    }
+    return terms;
+}
+
+// The host's node names a term reaches: a scalar port or node ("t0"), an element
+// ("(_ix n0 i{2})") or a range of elements ("(_range n0 i{1} i{2})") with literal indices; empty
+// for any other term.
+std::vector<std::string> termNodes(
+    const std::map<std::string, std::pair<std::string, int>>& nets, const std::string& term)
+{
+    std::istringstream words(term);
+    std::string form, token, first, second;
+    words >> form;
+    if (nets.count(form)) return {nets.at(form).first};
+    words >> token >> first >> second;
+    auto literal = [](const std::string& text, int& value) {
+        if (text.compare(0, 2, "i{") != 0 || text.find_first_of("0123456789") != 2) return false;
+        value = std::atoi(text.c_str() + 2);
+        return true;
+    };
+    int from = 0, to = 0;
+    if (!nets.count(token) || !literal(first, from)) return {};
+    if (form == "(_ix") return {nets.at(token).first + "[" + std::to_string(from) + "]"};
+    if (form != "(_range" || !literal(second, to)) return {};
+    std::vector<std::string> nodes;
+    for (int index = from;; index += from <= to ? 1 : -1) {
+        nodes.push_back(nets.at(token).first + "[" + std::to_string(index) + "]");
+        if (index == to) break;
+    }
+    return nodes;
+}
+
+// Elements of vectors (internal nodes and a port; literal, genvar and parameter indices; a range
+// connected to a child's vector port; children of a generate loop) connected to children and
+// used in the analog block (the command-line fixture that builds them into a model library).
+// Every element is one node of its vector: the module loads the analog block's conductances
+// between the elements it names, with their Jacobian; each child's terms in the structure text
+// name that same vector (the one the C text's vector enumeration gives the loads) and the
+// element; and where the terms have literal indices, the children's own loads, wired by those
+// terms, complete the circuit the source means.
+TEST(DeviceHostTest, VectorElementsConnectedToChildrenAreTheirVectorsElements)
+{
+    const std::string folder =
+        std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_vector_element_connections";
+    struct Child {
+        const char* instance;
+        const char* master;
+        std::map<std::string, double> parameters;
+        std::vector<std::string> terms; // as the structure text writes them
+        std::vector<Conductance> loads; // its conductances between the module's nodes
+    };
+    const struct {
+        const char* module;
+        std::size_t unknowns;
+        std::vector<Conductance> own;
+        std::vector<Child> children;
+    } cases[] = {
+        {"node_literal", 7, {{"x[0]", "x[1]", 2}, {"x[1]", "q", 3}},
+            {{"head", "rsec", {}, {"t0", "(_ix n0 i{0})"}, {{"p", "x[0]", 1}}}}},
+        {"node_loop", 7,
+            {{"x[0]", "x[1]", 1}, {"x[1]", "x[2]", 2}, {"x[2]", "x[3]", 3}, {"x[3]", "x[4]", 4}},
+            {{"head", "rsec", {}, {"t0", "(_ix n0 i{0})"}, {{"p", "x[0]", 1}}},
+                {"tail", "rsec", {{"g", 5}}, {"b t1", "a (_ix n0 i{4})"}, {{"x[4]", "q", 5}}}}},
+        {"port_element", 4, {{"x[1]", "x[0]", 2}, {"x[2]", "x[1]", 3}},
+            {{"head", "rsec", {}, {"t0", "(_ix t1 i{1})"}, {{"p", "x[1]", 1}}}}},
+        {"node_range", 7, {{"x[1]", "x[2]", 2}, {"x[2]", "q", 3}},
+            {{"mid", "pair", {}, {"t0", "(_range n0 i{1} i{2})"},
+                {{"p", "x[1]", 1}, {"x[1]", "x[2]", 2}}}}},
+        {"node_generate", 6, {{"p", "x[0]", 2}, {"x[3]", "q", 3}},
+            {{"s", "rsec", {}, {"(_ix n0 _GV[", "(_ix n0 (+ _GV["}, {}}}},
+        {"node_parameter", 7, {{"x[2]", "x[3]", 2}, {"x[1]", "q", 3}},
+            {{"head", "rsec", {}, {"t0", "(_ix n0 p1)"}, {}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        const ModelLibrary& built = library(folder, "a.va", c.module);
+        ASSERT_TRUE(built.ok()) << built.error();
+        DeviceHost host(built, {});
+        ASSERT_SET_UP(host);
+        ASSERT_EQ(host.unknownCount(), c.unknowns);
+        std::map<std::string, double> potentials;
+        for (std::size_t i = 0; i < host.unknownCount(); ++i)
+            potentials[host.unknownName(i)] = 0.37 * static_cast<double>(i + 1) - (i % 2 ? 1.1 : 0);
+        host.setNodes(potentials);
+        const LoadResult loaded = host.load();
+
+        // The module's own loads: the currents and conductances of its analog block.
+        const std::size_t n = host.unknownCount();
+        std::vector<double> rhs(n, 0.0);
+        std::vector<std::vector<double>> jacobian(n, std::vector<double>(n, 0.0));
+        auto add = [&](const Conductance& branch, std::vector<double>& into, bool stamp) {
+            const int a = host.nodeIndex(branch.a), b = host.nodeIndex(branch.b);
+            ASSERT_GE(a, 0) << branch.a;
+            ASSERT_GE(b, 0) << branch.b;
+            const double current = branch.g * (potentials.at(branch.a) - potentials.at(branch.b));
+            into[a] += current;
+            into[b] -= current;
+            if (!stamp) return;
+            jacobian[a][a] += branch.g;
+            jacobian[b][b] += branch.g;
+            jacobian[a][b] -= branch.g;
+            jacobian[b][a] -= branch.g;
+        };
+        for (const Conductance& branch : c.own) add(branch, rhs, true);
+        for (std::size_t i = 0; i < n; ++i) {
+            EXPECT_NEAR(loaded.rhs[i], rhs[i], 1e-12) << host.unknownName(i);
+            for (std::size_t j = 0; j < n; ++j)
+                EXPECT_DOUBLE_EQ(loaded.jacobian[i][j], jacobian[i][j])
+                    << host.unknownName(i) << ", " << host.unknownName(j);
+        }
+
+        // The children's terms name the module's one vector, the one its loads use.
+        const std::vector<EnumEntry> vectors = built.enumeration("_Vector_");
+        ASSERT_EQ(vectors.size(), 1u);
+        const auto nets = structureNets(built.structureText());
+        std::vector<double> circuit = rhs;
+        std::vector<double> composed = loaded.rhs;
+        for (const Child& child : c.children) {
+            SCOPED_TRACE(child.instance);
+            const std::vector<std::string> terms =
+                childTerms(built.structureText(), child.instance);
+            ASSERT_EQ(terms.size(), child.terms.size());
+            for (std::size_t t = 0; t < terms.size(); ++t) {
+                EXPECT_EQ(terms[t].compare(0, child.terms[t].size(), child.terms[t]), 0)
+                    << terms[t];
+                // The vector the term names is the module's vector x.
+                std::istringstream words(terms[t]);
+                std::string word;
+                int vectorsNamed = 0;
+                while (words >> word) {
+                    auto net = nets.find(word);
+                    if (net == nets.end() || net->second.second < 0) continue;
+                    EXPECT_EQ(net->second.first, "x") << terms[t];
+                    EXPECT_EQ(net->second.second, vectors[0].value) << terms[t];
+                    ++vectorsNamed;
+                }
+                EXPECT_EQ(vectorsNamed, terms[t].find('(') == std::string::npos ? 0 : 1)
+                    << terms[t];
+            }
+            if (child.loads.empty()) continue;
+            // The child loaded at the potentials of the nodes its terms reach, its loads added
+            // into those nodes.
+            const ModelLibrary& master = library(folder, "a.va", child.master);
+            ASSERT_TRUE(master.ok()) << master.error();
+            DeviceHost inner(master, child.parameters);
+            ASSERT_SET_UP(inner);
+            const auto innerNets = structureNets(master.structureText());
+            std::map<std::string, std::string> wired; // the child's node to the module's
+            for (std::size_t t = 0; t < terms.size(); ++t) {
+                std::string port = "t" + std::to_string(t), term = terms[t];
+                if (terms[t].compare(0, 1, "(") != 0 && terms[t].find(' ') != std::string::npos) {
+                    const std::string name = terms[t].substr(0, terms[t].find(' '));
+                    term = terms[t].substr(name.size() + 1);
+                    for (const auto& entry : innerNets)
+                        if (entry.second.first == name) port = entry.first;
+                }
+                const std::vector<std::string> outer = termNodes(nets, term);
+                ASSERT_FALSE(outer.empty()) << term;
+                const std::string& portName = innerNets.at(port).first;
+                if (outer.size() == 1) {
+                    wired[portName] = outer[0];
+                    continue;
+                }
+                // A range reaches the elements of the child's vector port (from 0 up here).
+                for (std::size_t e = 0; e < outer.size(); ++e)
+                    wired[portName + "[" + std::to_string(e) + "]"] = outer[e];
+            }
+            ASSERT_EQ(wired.size(), inner.unknownCount());
+            std::map<std::string, double> innerPotentials;
+            for (const auto& entry : wired)
+                innerPotentials[entry.first] = potentials.at(entry.second);
+            inner.setNodes(innerPotentials);
+            const LoadResult innerLoaded = inner.load();
+            for (const auto& entry : wired)
+                composed[host.nodeIndex(entry.second)] +=
+                    innerLoaded.rhs[inner.nodeIndex(entry.first)];
+            for (const Conductance& branch : child.loads) add(branch, circuit, false);
+            EXPECT_TRUE(inner.errors().empty()) << joined(inner.errors());
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            EXPECT_NEAR(composed[i], circuit[i], 1e-12) << "circuit at " << host.unknownName(i);
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
 }
 
 // Flow contributions between ground and ground (the command-line fixture that builds them into a

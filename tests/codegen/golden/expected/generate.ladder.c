@@ -14,7 +14,7 @@ enum _RealParam__module2_E {
     _id14=1, /* instance_param $angle */
     _id17=2, /* instance_param $xposition */
     _id18=3, /* instance_param $yposition */
-    _id21=4, /* rtot */
+    _id20=4, /* rtot */
     _CNT_rp__module2
 };
 
@@ -45,7 +45,7 @@ enum _IntVar__module2_E {
 };
 
 enum _GenVar__module2_E {
-    _id22, 
+    _id21, 
     _CNT_gv__module2
 };
 
@@ -80,11 +80,9 @@ _CNT_port__module2
 enum _LocalStateVar__module2_E {
 
     /* Internal nodes */
-    _id20=0, /* h */
 
     /* Branches */
-    _id28,  /* VoltageBranch for _ub_2i4x_q */
-    _id23,  /* VoltageBranch for _ub_h_2i0x */
+    _id26,  /* VoltageBranch for _ub_2i4x_q */
 _CNT_locsv__module2
 };
 
@@ -107,8 +105,8 @@ void *(*_pCloneSelf)(const void *pvPrivateInfo, VLX_DeviceInst *pOrigInst, VLX_D
     int _execInvarCode;
 
     /* Jacobian entries */
-void *_rhsPairArray[8];
-void *_quartetArray[8];
+void *_rhsPairArray[6];
+void *_quartetArray[6];
 
     /* Memory states */
 
@@ -133,7 +131,7 @@ void *_quartetArray[8];
     /* $limit() cache*/
 
     /* Array to store whether or not a branch is a duplicate. */
-char isDup[6];
+char isDup[5];
 
     /* Nodal collapse indicators */
 int numUniqueBranches;
@@ -220,7 +218,7 @@ pClone->numUniqueBranches = pOrig->numUniqueBranches;
 
 {
 int i;
-for(i = 0; i < 6; ++i)
+for(i = 0; i < 5; ++i)
 {
 pClone->isDup[i] = pOrig->isDup[i];
 }
@@ -240,24 +238,20 @@ int *_GV = pPrivateInfo->_GV;
 
 
 
-pPrivateInfo->_rhsPairArray[1] = (pInst->pSimInterface->pGetRhsPair)((VLX_VECTOR( _id19, 0)), (VLX_VECTOR( _id19, 1)), LIN_DEP, pInst, pContext);
-pPrivateInfo->_rhsPairArray[2] = (pInst->pSimInterface->pGetRhsPair)((VLX_VECTOR( _id19, 1)), (VLX_VECTOR( _id19, 2)), LIN_DEP, pInst, pContext);
-pPrivateInfo->_rhsPairArray[3] = (pInst->pSimInterface->pGetRhsPair)((VLX_VECTOR( _id19, 2)), (VLX_VECTOR( _id19, 3)), LIN_DEP, pInst, pContext);
-pPrivateInfo->_rhsPairArray[4] = (pInst->pSimInterface->pGetRhsPair)((VLX_VECTOR( _id19, 3)), (VLX_VECTOR( _id19, 4)), LIN_DEP, pInst, pContext);
-pPrivateInfo->_rhsPairArray[6] = (pInst->pSimInterface->pGetRhsPair)((VLX_VECTOR( _id19, 4)), pInst->pPorts[_id12], LIN_DEP, pInst, pContext);
-pPrivateInfo->_rhsPairArray[5] = (pInst->pSimInterface->pGetRhsPair)(pInst->pStateVars[_id28], 0, LIN_DEP, pInst, pContext);
-pPrivateInfo->_rhsPairArray[0] = (pInst->pSimInterface->pGetRhsPair)(pInst->pStateVars[_id23], 0, LIN_DEP, pInst, pContext);
-pPrivateInfo->_rhsPairArray[7] = (pInst->pSimInterface->pGetRhsPair)(pInst->pStateVars[_id20], (VLX_VECTOR( _id19, 0)), LIN_DEP, pInst, pContext);
+pPrivateInfo->_rhsPairArray[0] = (pInst->pSimInterface->pGetRhsPair)((VLX_VECTOR( _id19, 0)), (VLX_VECTOR( _id19, 1)), LIN_DEP, pInst, pContext);
+pPrivateInfo->_rhsPairArray[1] = (pInst->pSimInterface->pGetRhsPair)((VLX_VECTOR( _id19, 1)), (VLX_VECTOR( _id19, 2)), LIN_DEP, pInst, pContext);
+pPrivateInfo->_rhsPairArray[2] = (pInst->pSimInterface->pGetRhsPair)((VLX_VECTOR( _id19, 2)), (VLX_VECTOR( _id19, 3)), LIN_DEP, pInst, pContext);
+pPrivateInfo->_rhsPairArray[3] = (pInst->pSimInterface->pGetRhsPair)((VLX_VECTOR( _id19, 3)), (VLX_VECTOR( _id19, 4)), LIN_DEP, pInst, pContext);
+pPrivateInfo->_rhsPairArray[5] = (pInst->pSimInterface->pGetRhsPair)((VLX_VECTOR( _id19, 4)), pInst->pPorts[_id12], LIN_DEP, pInst, pContext);
+pPrivateInfo->_rhsPairArray[4] = (pInst->pSimInterface->pGetRhsPair)(pInst->pStateVars[_id26], 0, LIN_DEP, pInst, pContext);
 
 
 pPrivateInfo->_quartetArray[0] = (pInst->pSimInterface->pGetDerivQuartet)((VLX_VECTOR( _id19, 0)), (VLX_VECTOR( _id19, 1)), (VLX_VECTOR( _id19, 0)), (VLX_VECTOR( _id19, 1)), DC_ENTRY, LIN_DEP, pInst, pContext);
 pPrivateInfo->_quartetArray[1] = (pInst->pSimInterface->pGetDerivQuartet)((VLX_VECTOR( _id19, 1)), (VLX_VECTOR( _id19, 2)), (VLX_VECTOR( _id19, 1)), (VLX_VECTOR( _id19, 2)), DC_ENTRY, LIN_DEP, pInst, pContext);
 pPrivateInfo->_quartetArray[2] = (pInst->pSimInterface->pGetDerivQuartet)((VLX_VECTOR( _id19, 2)), (VLX_VECTOR( _id19, 3)), (VLX_VECTOR( _id19, 2)), (VLX_VECTOR( _id19, 3)), DC_ENTRY, LIN_DEP, pInst, pContext);
 pPrivateInfo->_quartetArray[3] = (pInst->pSimInterface->pGetDerivQuartet)((VLX_VECTOR( _id19, 3)), (VLX_VECTOR( _id19, 4)), (VLX_VECTOR( _id19, 3)), (VLX_VECTOR( _id19, 4)), DC_ENTRY, LIN_DEP, pInst, pContext);
-pPrivateInfo->_quartetArray[4] = (pInst->pSimInterface->pGetDerivQuartet)((VLX_VECTOR( _id19, 4)), pInst->pPorts[_id12], pInst->pStateVars[_id28], 0, DC_ENTRY, LIN_DEP, pInst, pContext);
-pPrivateInfo->_quartetArray[5] = (pInst->pSimInterface->pGetDerivQuartet)(pInst->pStateVars[_id28], 0, (VLX_VECTOR( _id19, 4)), pInst->pPorts[_id12], DC_ENTRY, LIN_DEP, pInst, pContext);
-pPrivateInfo->_quartetArray[7] = (pInst->pSimInterface->pGetDerivQuartet)(pInst->pStateVars[_id23], 0, pInst->pStateVars[_id20], (VLX_VECTOR( _id19, 0)), DC_ENTRY, LIN_DEP, pInst, pContext);
-pPrivateInfo->_quartetArray[6] = (pInst->pSimInterface->pGetDerivQuartet)(pInst->pStateVars[_id20], (VLX_VECTOR( _id19, 0)), pInst->pStateVars[_id23], 0, DC_ENTRY, LIN_DEP, pInst, pContext);
+pPrivateInfo->_quartetArray[4] = (pInst->pSimInterface->pGetDerivQuartet)((VLX_VECTOR( _id19, 4)), pInst->pPorts[_id12], pInst->pStateVars[_id26], 0, DC_ENTRY, LIN_DEP, pInst, pContext);
+pPrivateInfo->_quartetArray[5] = (pInst->pSimInterface->pGetDerivQuartet)(pInst->pStateVars[_id26], 0, (VLX_VECTOR( _id19, 4)), pInst->pPorts[_id12], DC_ENTRY, LIN_DEP, pInst, pContext);
 
 
 
@@ -325,14 +319,7 @@ if(pSV->pBranchInfo->id < 0)
 pSV->pBranchInfo->id = pPrivateInfo->numUniqueBranches++;
 }
 if (pSV) pPrivateInfo->isDup[4] = (pSV->pBranchInfo->dupCount > 1);
-pInst->pStateVars[_id28] = pSV;
-pSV = VLX_CreateBranchStateVar("_ub_h_2i0x_i", VLX_VOLTAGE_BRANCH, pInst->pStateVars[_id20], (VLX_VECTOR( _id19, 0)), pInst, pContext);
-if(pSV->pBranchInfo->id < 0)
-{
-pSV->pBranchInfo->id = pPrivateInfo->numUniqueBranches++;
-}
-if (pSV) pPrivateInfo->isDup[5] = (pSV->pBranchInfo->dupCount > 1);
-pInst->pStateVars[_id23] = pSV;
+pInst->pStateVars[_id26] = pSV;
 }
 
 
@@ -356,8 +343,6 @@ if (!pPrivateInfo->isDup[3])
 (pInst->pSimInterface->pReportTopology)((VLX_VECTOR( _id19, 3)), (VLX_VECTOR( _id19, 4)), TOPOLOGY_DC_RES, "_ub_2i3x_2i4x_i", pInst, pContext);
 if (!pPrivateInfo->isDup[4])
 (pInst->pSimInterface->pReportTopology)((VLX_VECTOR( _id19, 4)), pInst->pPorts[_id12], TOPOLOGY_DC_SHORT, "_ub_2i4x_q_i", pInst, pContext);
-if (!pPrivateInfo->isDup[5])
-(pInst->pSimInterface->pReportTopology)(pInst->pStateVars[_id20], (VLX_VECTOR( _id19, 0)), TOPOLOGY_DC_SHORT, "_ub_h_2i0x_i", pInst, pContext);
 return;
 
 }
@@ -369,11 +354,11 @@ static void _module2_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader 
 _PrivateInfo__module2 *pPrivateInfo = (_PrivateInfo__module2 *)pInst->pPrivateInfo;
 int _i;
 
-double _rhsVal[8];
-double _quartetVal[8];
-for(_i = 0; _i < 8; ++_i) _rhsVal[_i] = 0.0;
+double _rhsVal[6];
+double _quartetVal[6];
+for(_i = 0; _i < 6; ++_i) _rhsVal[_i] = 0.0;
 
-for(_i = 0; _i < 8; ++_i) _quartetVal[_i] = 0.0;
+for(_i = 0; _i < 6; ++_i) _quartetVal[_i] = 0.0;
 
 double *_RP = pInst ? pInst->m_params.RP : 0;
 int *_IP = pInst ? pInst->m_params.IP : 0;
@@ -393,38 +378,29 @@ _module2_doAnalogInitial(pInst, &VLX_StaticCheckLoader);
 
 
 
-_rhsVal[0] += (0);
 
+_rhsVal[0] += VLX_RealChkDiv(((VLX_V((VLX_VECTOR( _id19, 0)), ldr, pInst)-VLX_V((VLX_VECTOR( _id19, 1)), ldr, pInst))*(4)), _RP[_id20], pInst, 20, ldr, 0);
+_quartetVal[0] += VLX_RealChkDiv(1.0*(4), _RP[_id20], pInst, 20, ldr, 0);
 
-_rhsVal[1] += VLX_RealChkDiv(((VLX_V((VLX_VECTOR( _id19, 0)), ldr, pInst)-VLX_V((VLX_VECTOR( _id19, 1)), ldr, pInst))*(4)), _RP[_id21], pInst, 22, ldr, 0);
-_quartetVal[0] += VLX_RealChkDiv(1.0*(4), _RP[_id21], pInst, 22, ldr, 0);
+_rhsVal[1] += VLX_RealChkDiv(((VLX_V((VLX_VECTOR( _id19, 1)), ldr, pInst)-VLX_V((VLX_VECTOR( _id19, 2)), ldr, pInst))*(4)), _RP[_id20], pInst, 20, ldr, 0);
+_quartetVal[1] += VLX_RealChkDiv(1.0*(4), _RP[_id20], pInst, 20, ldr, 0);
 
-_rhsVal[2] += VLX_RealChkDiv(((VLX_V((VLX_VECTOR( _id19, 1)), ldr, pInst)-VLX_V((VLX_VECTOR( _id19, 2)), ldr, pInst))*(4)), _RP[_id21], pInst, 22, ldr, 0);
-_quartetVal[1] += VLX_RealChkDiv(1.0*(4), _RP[_id21], pInst, 22, ldr, 0);
+_rhsVal[2] += VLX_RealChkDiv(((VLX_V((VLX_VECTOR( _id19, 2)), ldr, pInst)-VLX_V((VLX_VECTOR( _id19, 3)), ldr, pInst))*(4)), _RP[_id20], pInst, 20, ldr, 0);
+_quartetVal[2] += VLX_RealChkDiv(1.0*(4), _RP[_id20], pInst, 20, ldr, 0);
 
-_rhsVal[3] += VLX_RealChkDiv(((VLX_V((VLX_VECTOR( _id19, 2)), ldr, pInst)-VLX_V((VLX_VECTOR( _id19, 3)), ldr, pInst))*(4)), _RP[_id21], pInst, 22, ldr, 0);
-_quartetVal[2] += VLX_RealChkDiv(1.0*(4), _RP[_id21], pInst, 22, ldr, 0);
+_rhsVal[3] += VLX_RealChkDiv(((VLX_V((VLX_VECTOR( _id19, 3)), ldr, pInst)-VLX_V((VLX_VECTOR( _id19, 4)), ldr, pInst))*(4)), _RP[_id20], pInst, 20, ldr, 0);
+_quartetVal[3] += VLX_RealChkDiv(1.0*(4), _RP[_id20], pInst, 20, ldr, 0);
 
-_rhsVal[4] += VLX_RealChkDiv(((VLX_V((VLX_VECTOR( _id19, 3)), ldr, pInst)-VLX_V((VLX_VECTOR( _id19, 4)), ldr, pInst))*(4)), _RP[_id21], pInst, 22, ldr, 0);
-_quartetVal[3] += VLX_RealChkDiv(1.0*(4), _RP[_id21], pInst, 22, ldr, 0);
-
-_rhsVal[5] += (0);
+_rhsVal[4] += (0);
 
 
     /* ===== Load code for intrinsic branches ==== */
 if (!pPrivateInfo->isDup[4])
 {
-_rhsVal[6] += VLX_I(pInst->pStateVars[_id28], ldr, pInst);
+_rhsVal[5] += VLX_I(pInst->pStateVars[_id26], ldr, pInst);
 _quartetVal[4] += 1.0;
-_rhsVal[5] -= VLX_V2((VLX_VECTOR( _id19, 4)), pInst->pPorts[_id12], ldr, pInst);
+_rhsVal[4] -= VLX_V2((VLX_VECTOR( _id19, 4)), pInst->pPorts[_id12], ldr, pInst);
 _quartetVal[5] -= 1.0;
-}
-if (!pPrivateInfo->isDup[5])
-{
-_rhsVal[7] += VLX_I(pInst->pStateVars[_id23], ldr, pInst);
-_quartetVal[6] += 1.0;
-_rhsVal[0] -= VLX_V2(pInst->pStateVars[_id20], (VLX_VECTOR( _id19, 0)), ldr, pInst);
-_quartetVal[7] -= 1.0;
 }
 
     /* ==== End of branch contributions ==== */
@@ -432,11 +408,11 @@ _quartetVal[7] -= 1.0;
 /* apply multiplicity */
 if (_RP[_id13] != 1.0)
 {
-for(_i = 0; _i < 8; ++_i) _rhsVal[_i] *= _RP[_id13];
-for(_i = 0; _i < 8; ++_i) _quartetVal[_i] *= _RP[_id13];
+for(_i = 0; _i < 6; ++_i) _rhsVal[_i] *= _RP[_id13];
+for(_i = 0; _i < 6; ++_i) _quartetVal[_i] *= _RP[_id13];
 }
-(ldr->pLoadRhsPair)(8, pPrivateInfo->_rhsPairArray, _rhsVal, ldr, pInst);
-(ldr->pLoadDerivQuartet)(8, pPrivateInfo->_quartetArray, _quartetVal, ldr, pInst);
+(ldr->pLoadRhsPair)(6, pPrivateInfo->_rhsPairArray, _rhsVal, ldr, pInst);
+(ldr->pLoadDerivQuartet)(6, pPrivateInfo->_quartetArray, _quartetVal, ldr, pInst);
 
 
     /* Operator branch load */
@@ -457,11 +433,11 @@ int *_GV = pPrivateInfo->_GV;
 
 int _i;
 
-double _rhsVal[8];
-double _quartetVal[8];
-for(_i = 0; _i < 8; ++_i) _rhsVal[_i] = 0.0;
+double _rhsVal[6];
+double _quartetVal[6];
+for(_i = 0; _i < 6; ++_i) _rhsVal[_i] = 0.0;
 
-for(_i = 0; _i < 8; ++_i) _quartetVal[_i] = 0.0;
+for(_i = 0; _i < 6; ++_i) _quartetVal[_i] = 0.0;
 
 if (pInst->pTimeStepRequests)
 VLX_InitTimeControlData(pInst->pTimeStepRequests);
@@ -475,31 +451,24 @@ _module2_doAnalogInitial(pInst, &VLX_StaticCheckLoader);
 
 
 
-_rhsVal[0] += 0;
 
+_rhsVal[0] += VLX_RealChkDiv((VLX_V2((VLX_VECTOR( _id19, 0)), (VLX_VECTOR( _id19, 1)), ldr, pInst)*4), _RP[_id20], pInst, 20, ldr, 0);
 
-_rhsVal[1] += VLX_RealChkDiv((VLX_V2((VLX_VECTOR( _id19, 0)), (VLX_VECTOR( _id19, 1)), ldr, pInst)*4), _RP[_id21], pInst, 22, ldr, 0);
+_rhsVal[1] += VLX_RealChkDiv((VLX_V2((VLX_VECTOR( _id19, 1)), (VLX_VECTOR( _id19, 2)), ldr, pInst)*4), _RP[_id20], pInst, 20, ldr, 0);
 
-_rhsVal[2] += VLX_RealChkDiv((VLX_V2((VLX_VECTOR( _id19, 1)), (VLX_VECTOR( _id19, 2)), ldr, pInst)*4), _RP[_id21], pInst, 22, ldr, 0);
+_rhsVal[2] += VLX_RealChkDiv((VLX_V2((VLX_VECTOR( _id19, 2)), (VLX_VECTOR( _id19, 3)), ldr, pInst)*4), _RP[_id20], pInst, 20, ldr, 0);
 
-_rhsVal[3] += VLX_RealChkDiv((VLX_V2((VLX_VECTOR( _id19, 2)), (VLX_VECTOR( _id19, 3)), ldr, pInst)*4), _RP[_id21], pInst, 22, ldr, 0);
+_rhsVal[3] += VLX_RealChkDiv((VLX_V2((VLX_VECTOR( _id19, 3)), (VLX_VECTOR( _id19, 4)), ldr, pInst)*4), _RP[_id20], pInst, 20, ldr, 0);
 
-_rhsVal[4] += VLX_RealChkDiv((VLX_V2((VLX_VECTOR( _id19, 3)), (VLX_VECTOR( _id19, 4)), ldr, pInst)*4), _RP[_id21], pInst, 22, ldr, 0);
-
-_rhsVal[5] += 0;
+_rhsVal[4] += 0;
 
 
 
     /* ===== Load code for intrinsic branches ==== */
 if (!pPrivateInfo->isDup[4])
 {
-_rhsVal[6] += VLX_I(pInst->pStateVars[_id28], ldr, pInst);
-_rhsVal[5] -= VLX_V2((VLX_VECTOR( _id19, 4)), pInst->pPorts[_id12], ldr, pInst);
-}
-if (!pPrivateInfo->isDup[5])
-{
-_rhsVal[7] += VLX_I(pInst->pStateVars[_id23], ldr, pInst);
-_rhsVal[0] -= VLX_V2(pInst->pStateVars[_id20], (VLX_VECTOR( _id19, 0)), ldr, pInst);
+_rhsVal[5] += VLX_I(pInst->pStateVars[_id26], ldr, pInst);
+_rhsVal[4] -= VLX_V2((VLX_VECTOR( _id19, 4)), pInst->pPorts[_id12], ldr, pInst);
 }
 
     /* ==== End of branch contributions ==== */
@@ -507,9 +476,9 @@ _rhsVal[0] -= VLX_V2(pInst->pStateVars[_id20], (VLX_VECTOR( _id19, 0)), ldr, pIn
 /* apply multiplicity */
 if (_RP[_id13] != 1.0)
 {
-for(_i = 0; _i < 8; ++_i) _rhsVal[_i] *= _RP[_id13];
+for(_i = 0; _i < 6; ++_i) _rhsVal[_i] *= _RP[_id13];
 }
-(ldr->pLoadRhsPair)(8, pPrivateInfo->_rhsPairArray, _rhsVal, ldr, pInst);
+(ldr->pLoadRhsPair)(6, pPrivateInfo->_rhsPairArray, _rhsVal, ldr, pInst);
 
 
     /* Operator branch load */
@@ -535,7 +504,7 @@ int *_IP = pInst ? pInst->m_params.IP : 0;
 int *_GV = pPrivateInfo->_GV;
 
 
-_GV[_id22] = 0;
+_GV[_id21] = 0;
 
 
 }
