@@ -10,6 +10,7 @@
 #include "config/ConfigExpansion.h"
 #include "config/ConfigFile.h"
 #include "driver/Diagnostics.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/PathHelpers.h"
 #include "driver/VersionInfo.h"
 
@@ -239,8 +240,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
     // An empty directory, or one whose leading reference is empty ("$UNSET/work"), would put
     // the work area at the file-system root.
     if (workingDirectoryIsEmpty(workDir, reader)) {
-        Diagnostics::toOutput(
-            "The configuration value of AMS_WORKING_DIR is empty; using the default.\n", false);
+        Diagnostics::toOutput(VLX_MSG(ConfigurationValueAMSWORKING), false);
         workDir = kWorkingDirDefault;
     }
     workDir += "/";
@@ -443,10 +443,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
         else if (kindName == "spice" || kindName == "scs")
             defaultExtKind = SourceSpice;
         else if (!kindName.empty())
-            Diagnostics::toOutput("Unsupported type given for DEFAULT_EXT. Supported types are:"
-                                  "    "
-                                  "verilog verilog-a verilog-ams vcnf spice scs\n",
-                false);
+            Diagnostics::toOutput(VLX_MSG(UnsupportedTypeGivenDEFAULT), false);
     }
 
     // Language compatibility and digital-flow flags.
@@ -468,8 +465,7 @@ bool AmsConfig::load(const std::string& workDirArgument, const std::string& /*se
     }
     simulatorLang = key.text("SIMULATOR_LANG", "spice");
     if (simulatorLang != "spectre" && simulatorLang != "spice") {
-        Diagnostics::toOutput(
-            "SIMULATOR_LANG can only be 'spectre' or 'spice'. Using 'spice'.\n", false);
+        Diagnostics::toOutput(VLX_MSG(SIMULATORLANGCanOnly), false);
         simulatorLang = "spice";
     }
     outputInventory = key.streamNumber("OUTPUT_INVENTORY", 1);
@@ -636,7 +632,7 @@ SourceFileKind AmsConfig::fileKind(const std::string& name) const
             auto found = extensionKinds->find(extension);
             if (found != extensionKinds->end()) kind = found->second;
         } else {
-            Diagnostics::toError("Setup error in reading configuration files\n", true);
+            Diagnostics::toError(VLX_MSG(SetupErrorReadingConfiguration), true);
         }
     } else {
         kind = defaultExtKind;

@@ -10,6 +10,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/StringConst.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "parser/GramAttribute.h"
 
@@ -148,13 +149,11 @@ std::string writeInheritedConnAttribs(ParseContext* context, const AttributeList
                 continue;
             const auto* list = dynamic_cast<const ConcatExpr*>(attribute->value());
             if (!list) {
-                warnAt(context, attribute->value(),
-                    "Invalid cds_net_set attribute list -- expecting bracketed string array.");
+                warnAt(context, attribute->value(), VLX_MSG(InvalidCdsNetSet));
                 continue;
             }
             if (!list->elements()) {
-                warnAt(context, list,
-                    "Empty cds_net_set attribute list -- expecting bracketed string array.");
+                warnAt(context, list, VLX_MSG(EmptyCdsNetSet));
                 continue;
             }
             for (const GenericExpr* element : *list->elements()) {
@@ -162,7 +161,7 @@ std::string writeInheritedConnAttribs(ParseContext* context, const AttributeList
                 if (text.size() >= 2 && text.front() == '"')
                     names.insert(text.substr(1, text.size() - 2));
                 else
-                    warnAt(context, element, "Invalid entry in cds_net_set array.");
+                    warnAt(context, element, VLX_MSG(InvalidEntryCdsNet));
             }
         }
 
@@ -290,8 +289,7 @@ std::string InstanceWriter::writeNamedTerms() const
     for (std::size_t j = 0; j < count; ++j) {
         const char* port = child_.portNames[j] ? child_.portNames[j] : "";
         if (!seen.insert(port).second)
-            raiseErrorAtName(module_.context, port,
-                "Duplicate port name ('%s') in connection list for module '%s'.", port,
+            raiseErrorAtName(module_.context, port, VLX_MSG(DuplicatePortNameConnection), port,
                 instanceName_.c_str());
         text += std::to_string(j) + " " + port + " " +
             writeConnectionTerm(child_.namedTerms[j], module_, nodeIds_) + "\n";

@@ -16,6 +16,7 @@
 #include "describe/ParamDependencyMap.h"
 #include "describe/PortExprWriter.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/PathHelpers.h"
 #include "module/ModuleRep.h"
@@ -116,10 +117,8 @@ std::string writeAttributeItems(const AttributeList& attributes)
         bool readable = attribute->isString() ? value.find("\"}") == std::string::npos
                                               : value.find('}') == std::string::npos;
         if (!readable)
-            raiseCompileError(attribute->value()->location(),
-                "The value of attribute '%s' cannot be stored in the module description: it "
-                "holds '}'.",
-                name);
+            raiseCompileError(
+                attribute->value()->location(), VLX_MSG(ValueAttributeCannotStored), name);
         if (written) text += "=" + value;
         text += "} ";
     }
@@ -561,8 +560,7 @@ std::string StructureWriter::writeInheritedConnections()
         const std::string& value = symbol.inheritedConn->defaultValue;
         if (value.empty()) {
             if (module_.context)
-                warn(1, module_.context,
-                    "Invalid syntax in inherited connection attribute for net '%s'; skipping.",
+                warn(1, module_.context, VLX_MSG(InvalidSyntaxInheritedConnection),
                     symbol.key.c_str());
             continue;
         }

@@ -9,6 +9,7 @@
 #include "config/ConfigQueries.h"
 #include "driver/CompilerError.h"
 #include "driver/Diagnostics.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/ModuleResolver.h"
 #include "driver/PathHelpers.h"
 #include "driver/RunEnded.h"
@@ -97,12 +98,10 @@ void CompilationUnit::setDefaultTransition(
     double value = 0.0;
     if (expression) {
         if (!expression->isNumericLiteral())
-            raiseCompileError(expression->location(),
-                "`default_transition value must be an explicit numerical constant.");
+            raiseCompileError(expression->location(), VLX_MSG(DefaultTransitionValueExplicit));
         value = expression->evaluateConstant();
         if (value < 0)
-            raiseCompileError(expression->location(),
-                "Negative arguments to `default_transition are prohibited.");
+            raiseCompileError(expression->location(), VLX_MSG(NegativeArgumentsDefaultTransition));
     }
     pendingDefaultTransitions_[location.beginLine] = value;
 }
@@ -220,16 +219,14 @@ bool CompilationUnit::compile(bool overrideMode)
     destroyDesign();
     const std::string& sessionName = session_->options().sessionName();
     if (!sessionName.empty()) {
-        session_->status(2, "Adding sources to Session:%s.", sessionName.c_str());
+        session_->status(2, VLX_MSG(AddingSourcesSession), sessionName.c_str());
         std::map<int, bool> fileIds;
         db.selectSessionFiles(sessionName, fileIds);
         for (SourceFile* file : sourceSet(true)->files()) {
             if (fileIds.count(file->fileId())) {
-                session_->status(
-                    2, "\tIgnoring file:%s id:%d.", file->path().c_str(), file->fileId());
+                session_->status(2, VLX_MSG(IgnoringFileId), file->path().c_str(), file->fileId());
             } else {
-                session_->status(
-                    2, "\tAdd file file:%s id:%d.", file->path().c_str(), file->fileId());
+                session_->status(2, VLX_MSG(AddFileFileId), file->path().c_str(), file->fileId());
                 db.insertSessionKey(sessionName, file->fileId());
             }
         }
@@ -240,7 +237,7 @@ bool CompilationUnit::compile(bool overrideMode)
 
 bool CompilationUnit::compileSources(SourceSet* set)
 {
-    session_->status(2, "\n\n[%d] Compiling sources.", set->depth());
+    session_->status(2, VLX_MSG(CompilingSources), set->depth());
     // Index walk: compiling a file never adds to this set, but keep the loop robust anyway.
     for (size_t i = 0; i < set->files().size(); ++i) {
         SourceFile* file = set->files()[i];
@@ -248,7 +245,7 @@ bool CompilationUnit::compileSources(SourceSet* set)
     }
     ModuleResolver resolver(this, session_->options().librarySearch());
     if (resolver.resolve()) {
-        session_->status(2, "\n\nSource Dependency Tree");
+        session_->status(2, VLX_MSG(SourceDependencyTree));
         std::string prefix = "\t";
         for (SourceSet* level = set; level; level = level->child(false)) {
             for (SourceFile* file : level->files())
@@ -266,7 +263,7 @@ bool CompilationUnit::compileFile(SourceFile* file, bool libraryFile)
     const std::string& path = file->path();
     compiledFiles_[path] = 1;
     if (isForeignFile(file->givenName())) {
-        session_->status(2, "Skipping compilation for file:%s.", path.c_str());
+        session_->status(2, VLX_MSG(SkippingCompilationFile), path.c_str());
         return true;
     }
     beginHash();
@@ -275,7 +272,7 @@ bool CompilationUnit::compileFile(SourceFile* file, bool libraryFile)
     file->setFileId(db.selectFileId(path));
     bool plain = !overrideMode_;
     file->updateWorkDatabase(db, plain, plain);
-    session_->status(2, "\t\tcompiling [%s]", path.c_str());
+    session_->status(2, VLX_MSG(Compiling), path.c_str());
     hashFile(file);
     std::string hash = finishHash();
     if (libraryFile) db.setFileHash(file->fileId(), hash);
@@ -284,14 +281,12 @@ bool CompilationUnit::compileFile(SourceFile* file, bool libraryFile)
     file->updateWorkDatabase(db, false, plain);
     // A file without its row would be compiled without a trace in the work area: the
     // database error is on standard error already.
-    if (file->fileId() < 1)
-        raiseError("The file '%s' could not be recorded in the work database.", path.c_str());
+    if (file->fileId() < 1) raiseError(VLX_MSG(FileCouldNotRecorded), path.c_str());
     db.setFileHash(file->fileId(), "");
     int result = file->parse();
     if (result != 0) {
         db.setFileHash(file->fileId(), "");
-        session_->status(
-            0, "The compilation for the file '%s' terminated with an error.", path.c_str());
+        session_->status(0, VLX_MSG(CompilationFileTerminatedError), path.c_str());
         db.deleteFile(file->fileId());
         throw RunEnded {1};
     }

@@ -1,8 +1,6 @@
 // The operations that raise compile errors with their complete formatted text.
 #include "driver/CompilerError.h"
 
-#include "parser/ParseContext.h"
-
 void raiseCompileError(const SourceLocation& location, const char* format, ...)
 {
     DiagnosticLocation where(location.beginFileName(), static_cast<uint32_t>(location.beginLine));
@@ -10,23 +8,6 @@ void raiseCompileError(const SourceLocation& location, const char* format, ...)
     va_list args;
     va_start(args, format);
     formatErrorTextV(text, &where, format, args);
-    va_end(args);
-    throw VLX::CompilerError(text);
-}
-
-void raiseErrorAtName(ParseContext* context, const char* name, const char* format, ...)
-{
-    std::string text;
-    NameOrigin origin;
-    va_list args;
-    va_start(args, format);
-    if (context && name && context->findNameOrigin(name, origin)) {
-        DiagnosticLocation where(
-            origin.fileName ? origin.fileName : "", static_cast<uint32_t>(origin.line));
-        formatErrorTextV(text, &where, format, args);
-    } else {
-        formatErrorTextV(text, nullptr, format, args);
-    }
     va_end(args);
     throw VLX::CompilerError(text);
 }

@@ -1,13 +1,9 @@
-// The message formatter with its location block, and the front-end message operations that
-// route warnings and status messages through the session of a parse context.
+// The message formatter with its location block. The front-end operations that route warnings and
+// status messages through the session of a parse context are in SessionMessages.cpp.
 #include "driver/Messages.h"
 
 #include <algorithm>
 #include <cstdio>
-
-#include "driver/CompilerError.h"
-#include "driver/Session.h"
-#include "parser/ParseContext.h"
 
 namespace {
 
@@ -27,17 +23,6 @@ std::string caretLine(const DiagnosticLocation& location)
             line += source[i - 1] == '\t' ? '\t' : ' ';
     }
     return line;
-}
-
-// The location of a name as the scanner recorded it, when known.
-bool nameDiagnosticLocation(ParseContext* context, const char* name, std::string& file, int& line)
-{
-    if (!context || !name) return false;
-    NameOrigin origin;
-    if (!context->findNameOrigin(name, origin)) return false;
-    file = origin.fileName ? origin.fileName : "";
-    line = origin.line;
-    return true;
 }
 
 } // namespace
@@ -106,69 +91,4 @@ void formatErrorText(std::string& out, const DiagnosticLocation* location, const
     va_start(args, format);
     formatErrorTextV(out, location, format, args);
     va_end(args);
-}
-
-void statusMessage(int level, ParseContext* context, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    context->session().vstatus(level, format, args);
-    va_end(args);
-}
-
-void warnAtLocation(
-    int level, ParseContext* context, const SourceLocation& location, const char* format, ...)
-{
-    DiagnosticLocation where(location.beginFileName(), static_cast<uint32_t>(location.beginLine));
-    va_list args;
-    va_start(args, format);
-    context->session().vwarning(level, &where, format, args);
-    va_end(args);
-}
-
-void warn(int level, ParseContext* context, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    context->session().vwarning(level, nullptr, format, args);
-    va_end(args);
-}
-
-void warnAtName(int level, ParseContext* context, const char* name, const char* format, ...)
-{
-    // Without a parse context there is no session to route the warning through.
-    if (!context) return;
-    std::string file;
-    int line = 0;
-    va_list args;
-    va_start(args, format);
-    if (nameDiagnosticLocation(context, name, file, line)) {
-        DiagnosticLocation where(file, static_cast<uint32_t>(line));
-        context->session().vwarning(level, &where, format, args);
-    } else {
-        context->session().vwarning(level, nullptr, format, args);
-    }
-    va_end(args);
-}
-
-void warnOrStrictErrorAtLocation(
-    ParseContext* context, const SourceLocation& location, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::string text = formatTextV(format, args);
-    va_end(args);
-    if (context->session().isStrict()) raiseCompileError(location, "%s", text.c_str());
-    warnAtLocation(1, context, location, "%s", text.c_str());
-}
-
-void warnOrStrictErrorAtName(ParseContext* context, const char* name, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::string text = formatTextV(format, args);
-    va_end(args);
-    if (context && context->session().isStrict())
-        raiseErrorAtName(context, name, "%s", text.c_str());
-    warnAtName(1, context, name, "%s", text.c_str());
 }

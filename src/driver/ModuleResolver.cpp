@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "driver/CompilationUnit.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/PathHelpers.h"
 #include "driver/Session.h"
 #include "driver/SourceFile.h"
@@ -30,15 +31,14 @@ int ModuleResolver::collectUnresolved()
         for (const VLX::ChildInstance* instance : module->childInstances()) {
             const std::string& name = instance->masterName;
             if (unit_->isKeywordName(name)) {
-                session.status(
-                    2, "\t\tmodule:%s ignoring HDL-Keyword:%s", moduleName, name.c_str());
+                session.status(2, VLX_MSG(ModuleIgnoringHDLKeyword), moduleName, name.c_str());
             } else if (nameStates_.count(name) || design->findModule(name)) {
                 // known already, or defined in the unit
             } else {
                 nameStates_[name] = 0;
                 unresolved_.push_back(name);
-                session.status(2, "\t\t[%d] module:%s unresolved:%s",
-                    static_cast<int>(unresolved_.size()), moduleName, name.c_str());
+                session.status(2, VLX_MSG(ModuleUnresolved), static_cast<int>(unresolved_.size()),
+                    moduleName, name.c_str());
                 ++count;
             }
         }
@@ -51,7 +51,7 @@ bool ModuleResolver::resolve()
     int found = collectUnresolved();
     if (found < 1) return false;
     SourceSet* set = unit_->sourceSet(true)->child(true);
-    unit_->session().status(2, "\nResolving modules [size=%d].", found);
+    unit_->session().status(2, VLX_MSG(ResolvingModulesSize), found);
     // Every round that answers more than 0 compiled a file that was not in the set before;
     // a file is added once per set, so the rounds end.
     while (scanLibraries(set) != 0) {
@@ -67,21 +67,21 @@ int ModuleResolver::scanLibraries(SourceSet* set)
     for (const LibraryEntry& entry : search_.entries()) {
         if (unresolved_.empty()) break;
         if (entry.isFile) {
-            session.status(2, "\tScanning file:%s", entry.path.c_str());
+            session.status(2, VLX_MSG(ScanningFile), entry.path.c_str());
             if (unit_->isCompiledFile(entry.path)) {
-                session.status(2, "\t\tIgnoring compiled file:%s", entry.path.c_str());
+                session.status(2, VLX_MSG(IgnoringCompiledFile), entry.path.c_str());
                 continue;
             }
             SourceFile* file = set->add(entry.path);
             if (!file) {
-                session.status(2, "\t\tIgnoring file:%s", entry.path.c_str());
+                session.status(2, VLX_MSG(IgnoringFile), entry.path.c_str());
                 continue;
             }
             file->setDependencyType(2);
             unit_->compileFile(file, true);
             sum += collectUnresolved();
         } else {
-            session.status(2, "\tScanning directory:%s", entry.path.c_str());
+            session.status(2, VLX_MSG(ScanningDirectory), entry.path.c_str());
             while (scanDirectory(set, entry)) ++sum;
         }
     }
@@ -97,13 +97,12 @@ bool ModuleResolver::scanDirectory(SourceSet* set, const LibraryEntry& entry)
             std::string candidate = entry.path + "/" + name + extension;
             if (!regularFileExists(candidate.c_str())) continue;
             if (unit_->isCompiledFile(candidate)) {
-                session.status(2, "\t\tIgnoring compiled file:%s", candidate.c_str());
+                session.status(2, VLX_MSG(IgnoringCompiledFile), candidate.c_str());
                 continue;
             }
             SourceFile* file = set->add(candidate);
             if (!file) {
-                session.status(
-                    2, "\t\t\tsource file:%s already in compile list.", candidate.c_str());
+                session.status(2, VLX_MSG(SourceFileAlreadyCompile), candidate.c_str());
                 continue;
             }
             file->setDependencyType(1);

@@ -7,6 +7,7 @@
 #include "config/AmsConfig.h"
 #include "driver/CompilationUnit.h"
 #include "driver/Diagnostics.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/RunEnded.h"
 #include "driver/Session.h"
 #include "driver/VersionInfo.h"
@@ -106,7 +107,7 @@ int runCompiler(int argc, const char* const* argv, const HostCallbacks* callback
         if (options.distribute() && !sourcesProtected) {
             if (!bannerShown && !options.noBanner() && !options.simulatorMode())
                 session->sendMessage(banner);
-            session->sendMessage("Making the database ready for distribution.\n");
+            session->sendMessage(VLX_MSG(MakingDatabaseReadyDistribution));
             session->workDatabase().stripForDistribution();
         }
     } catch (const WorkDatabaseFatalError& error) {

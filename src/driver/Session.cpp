@@ -8,6 +8,7 @@
 #include "config/AmsConfig.h"
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/ModelLibraryBuild.h"
 #include "driver/PreprocessOutput.h"
 #include "driver/RunEnded.h"
@@ -203,7 +204,7 @@ namespace {
 
 [[noreturn]] void raiseOutputIsInput(const PreprocessOutput& output)
 {
-    raiseError("The output file %s is also an input of this run.", output.target().c_str());
+    raiseError(VLX_MSG(OutputFileAlsoInput), output.target().c_str());
 }
 
 // The files of the units, and with readAlso every file their preprocessing read.

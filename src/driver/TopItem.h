@@ -20,6 +20,11 @@ public:
 
     const char* name() const { return name_; }
 
+    // The item as a module, an analog function or a paramset; null for every other kind.
+    virtual ModuleRep* asModule() { return nullptr; }
+    virtual AnalogFunctionSpec* asAnalogFunction() { return nullptr; }
+    virtual ParamsetRep* asParamset() { return nullptr; }
+
     virtual TempNameRegistry* scopeNameSets() { return nullptr; }
     virtual VarDepState* cloneVarDepState(const VarDepState* /*state*/) { return nullptr; }
     virtual VarDepState* newVarDepState(

@@ -1,10 +1,7 @@
 // Default answers of the syntax-tree root and the lookups of the enclosing top-level item.
 #include "driver/VerilogaItem.h"
 
-#include "ast/stmt/AnalogFunctionSpec.h"
 #include "driver/TopItem.h"
-#include "module/ModuleRep.h"
-#include "module/ParamsetRep.h"
 
 namespace VLX {
 
@@ -21,8 +18,9 @@ ModuleRep* enclosingModule(const VerilogaItem* item)
     const VerilogaItem* current = item;
     while (current) {
         TopItem* parent = current->parent();
-        if (auto* module = dynamic_cast<ModuleRep*>(parent)) return module;
-        if (!dynamic_cast<AnalogFunctionSpec*>(parent)) return nullptr;
+        if (!parent) return nullptr;
+        if (ModuleRep* module = parent->asModule()) return module;
+        if (!parent->asAnalogFunction()) return nullptr;
         current = parent;
     }
     return nullptr;
@@ -30,12 +28,14 @@ ModuleRep* enclosingModule(const VerilogaItem* item)
 
 AnalogFunctionSpec* enclosingAnalogFunction(const VerilogaItem* item)
 {
-    return item ? dynamic_cast<AnalogFunctionSpec*>(item->parent()) : nullptr;
+    TopItem* parent = item ? item->parent() : nullptr;
+    return parent ? parent->asAnalogFunction() : nullptr;
 }
 
 ParamsetRep* enclosingParamset(const VerilogaItem* item)
 {
-    return item ? dynamic_cast<ParamsetRep*>(item->parent()) : nullptr;
+    TopItem* parent = item ? item->parent() : nullptr;
+    return parent ? parent->asParamset() : nullptr;
 }
 
 } // namespace VLX

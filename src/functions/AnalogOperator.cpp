@@ -18,6 +18,7 @@
 #include "driver/CompilerOptions.h"
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerSettings.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
@@ -84,13 +85,13 @@ void AnalogOperator::registerDependencies()
 void AnalogOperator::bindInParamset(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    raiseCompileError(location(), "Analog operators are forbidden inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(AnalogOperatorsForbiddenInside));
 }
 
 void AnalogOperator::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    raiseCompileError(location(), "Analog operators are forbidden inside functions.");
+    raiseCompileError(location(), VLX_MSG(AnalogOperatorsForbiddenInsideFunctions));
 }
 
 void AnalogOperator::bindInModule(StatementRep* scope, TopItem* owner)
@@ -114,13 +115,13 @@ void AnalogOperator::rejectStringValues(const ExprList& values)
 {
     for (GenericExpr* value : values)
         if (value != nullptr && value->valueType() == ValueString)
-            raiseCompileError(value->location(), "String values are not allowed in this context.");
+            raiseCompileError(value->location(), VLX_MSG(StringValuesNotAllowed));
 }
 
 void AnalogOperator::checkStaticContext(StatementRep* statement) const
 {
     if (statement == nullptr || !statement->inStaticContext())
-        raiseCompileError(location(), "Analog operators are forbidden in this context.");
+        raiseCompileError(location(), VLX_MSG(AnalogOperatorsForbiddenContext));
 }
 
 void AnalogOperator::checkStatementContext(StatementRep* statement)
@@ -254,10 +255,10 @@ ddtCall::ddtCall(
     ParseContext* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
     : AnalogOperator(context, "ddt", arguments, location, scope, false)
 {
-    checkArgumentCount(1, 2, "The ddt operator must be called with one or two arguments.");
+    checkArgumentCount(1, 2, VLX_MSG(DdtOperatorCalledOne));
     // An empty first position, ddt(, tol), is no operand.
     if (this->arguments().front() == nullptr)
-        raiseCompileError(location, "The ddt operator must be called with one or two arguments.");
+        raiseCompileError(location, VLX_MSG(DdtOperatorCalledOne));
 }
 
 int ddtCall::checkEvalOptSupport(std::string&) const

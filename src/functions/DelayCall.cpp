@@ -1,5 +1,6 @@
 // absdelay: the input delayed by the delay line of the instance. The delay and the maximum
 // delay enter as plain values; a delay that varies with the solution needs a maximum delay.
+#include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 
 #include "codegen/expr/CodeValue.h"
@@ -10,7 +11,7 @@
 namespace VLX {
 
 namespace {
-const char* const kDelayCountMessage = "The absdelay operator takes either 2 or 3 arguments.";
+const char* const kDelayCountMessage = VLX_MSG(AbsdelayOperatorTakesEither);
 } // namespace
 
 DelayCall::DelayCall(
@@ -35,13 +36,9 @@ GenericExpr* DelayCall::clone(const SubstitutionMap& map) const
 void DelayCall::markNestedOperators(ModuleRep& module)
 {
     if (maxDelay_ != nullptr && maxDelay_->isBiasDependent())
-        warnAtLocation(1, context(), location(),
-            "The maxdelay argument (argument 3) is not constant.\nFollowing the standard, the "
-            "initial value will be used.");
+        warnAtLocation(1, context(), location(), VLX_MSG(MaxdelayArgumentArgumentNot));
     if (maxDelay_ == nullptr && delay_->isBiasDependent())
-        raiseCompileError(location(),
-            "A maxdelay argument (argument 3) must be provided if a time-varying\ndelay is "
-            "supplied to the absdelay operator.");
+        raiseCompileError(location(), VLX_MSG(MaxdelayArgumentArgumentProvided));
     AnalogOperator::markNestedOperators(module);
 }
 

@@ -17,6 +17,7 @@
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "ast/expr/ExprPredicates.h"
@@ -206,8 +207,7 @@ void LimexpFunc::bindInModule(StatementRep* scope, TopItem* owner)
 
 void LimexpFunc::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {
-    warnAtLocation(
-        1, context(), location(), "The limexp operator is being used inside an analog function.");
+    warnAtLocation(1, context(), location(), VLX_MSG(LimexpOperatorBeingUsed));
     // Without a registry index the call is emitted and lowered as exp of its argument.
     FunctionCall::bindInAnalogFunction(scope, owner);
 }
@@ -215,8 +215,7 @@ void LimexpFunc::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 void LimexpFunc::checkStatementContext(StatementRep* statement)
 {
     if (statement == nullptr || !statement->inStaticContext())
-        warnAtLocation(
-            1, context(), location(), "The limexp operator is being used in a non-static context.");
+        warnAtLocation(1, context(), location(), VLX_MSG(LimexpOperatorBeingUsedNon));
     argument(0)->checkStatementContext(statement);
 }
 

@@ -5,6 +5,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
@@ -35,7 +36,7 @@ namespace {
 void requireDescriptor(const GenericExpr* descriptor, const SourceLocation& location)
 {
     if (descriptor->valueType() != ValueInteger)
-        raiseCompileError(location, "File descriptor must be an integer.");
+        raiseCompileError(location, VLX_MSG(FileDescriptorInteger));
 }
 
 } // namespace
@@ -59,13 +60,11 @@ void SysCall_fopen::bindOperands(Bind bind)
 {
     bind(fileNameArg_);
     if (!fileNameArg_->isStringValued())
-        raiseCompileError(
-            fileNameArg_->location(), "The file name argument to $fopen must be string-valued.");
+        raiseCompileError(fileNameArg_->location(), VLX_MSG(FileNameArgumentFopen));
     if (modeArg_ == nullptr) return;
     bind(modeArg_);
     if (!modeArg_->isStringValued())
-        raiseCompileError(
-            modeArg_->location(), "The mode string argument to $fopen must be string-valued.");
+        raiseCompileError(modeArg_->location(), VLX_MSG(ModeStringArgumentFopen));
 }
 
 void SysCall_fopen::bindInModule(StatementRep* scope, TopItem* owner)
@@ -86,7 +85,7 @@ void SysCall_fopen::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 
 void SysCall_fopen::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "The $fopen call is not allowed inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(FopenCallNotAllowed));
 }
 
 std::string SysCall_fopen::toCText() const
@@ -133,7 +132,7 @@ void SysCall_feof::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 
 void SysCall_feof::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "The $feof call is not allowed inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(FeofCallNotAllowed));
 }
 
 std::string SysCall_feof::toCText() const
@@ -176,7 +175,7 @@ void StringReadCall::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 
 void StringReadCall::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "The %s call is not allowed inside paramsets.", name().c_str());
+    raiseCompileError(location(), VLX_MSG(CallNotAllowedInside), name().c_str());
 }
 
 std::string StringReadCall::toCText() const
@@ -193,7 +192,7 @@ void StringReadCall::collectWrittenVariables(ExprCollection& written)
 SysCall_ferror::SysCall_ferror(
     ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : StringReadCall(context, "$ferror", arguments, location, owner, 1, "VLX_ferror",
-          "The second argument to $ferror must be a string variable.")
+          VLX_MSG(SecondArgumentFerrorString))
 {
 }
 
@@ -205,7 +204,7 @@ GenericExpr* SysCall_ferror::clone(const SubstitutionMap& map) const
 SysCall_fgets::SysCall_fgets(
     ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : StringReadCall(context, "$fgets", arguments, location, owner, 0, "VLX_fgets",
-          "The first argument to $fgets must be a string variable.")
+          VLX_MSG(FirstArgumentFgetsString))
 {
 }
 

@@ -5,6 +5,7 @@
 #include "ast/expr/ConcatExpr.h"
 #include "ast/stmt/StatementRep.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
@@ -24,11 +25,11 @@ std::string lookupFilterArray(
         std::string key = filterArrayKey(array.name, scope, module);
         int kind = key.empty() ? 0 : module.getSymbolKind(key.c_str());
         if (kind == 0)
-            raiseErrorAtName(op.context(), array.name, "Unrecognized identifier '%s'.", array.name);
+            raiseErrorAtName(op.context(), array.name, VLX_MSG(UnrecognizedIdentifier), array.name);
         // Passing the whole array for a part of it would filter with the wrong coefficients.
         if (array.low || array.high)
-            raiseErrorAtName(op.context(), array.name,
-                "Array ranges are not supported in filter array arguments ('%s').", array.name);
+            raiseErrorAtName(
+                op.context(), array.name, VLX_MSG(ArrayRangesNotSupported), array.name);
         if (scope != nullptr && isVariableSymbolKind(kind)) scope->addName(key);
         return module.getMangledSymbolName(key.c_str(), nullptr);
     }
@@ -36,7 +37,7 @@ std::string lookupFilterArray(
         auto* literal = dynamic_cast<ConcatExpr*>(array.expression.get());
         if (literal == nullptr)
             raiseCompileError(
-                array.expression->location(), "Invalid initialization of array literal.");
+                array.expression->location(), VLX_MSG(InvalidInitializationArrayLiteral));
         return module.checkArrayLiteral(literal, scope, literal->location());
     }
     return "0";

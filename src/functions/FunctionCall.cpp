@@ -3,6 +3,7 @@
 #include "functions/FunctionCall.h"
 
 #include "ast/expr/ExprAction.h"
+#include "driver/MessageCatalogue.h"
 #include <cstdio>
 
 #include "deriv/ddx/DdxContext.h"
@@ -25,14 +26,13 @@ FunctionCall::FunctionCall(ParseContext* context, const char* name, int expected
     int received = static_cast<int>(arguments_->size());
     if (received != expectedCount_) {
         deleteExprList(arguments_);
-        raiseCompileError(location,
-            "Expected %d argument(s) for function %s; received %d arguments.", expectedCount_,
-            name_.c_str(), received);
+        raiseCompileError(
+            location, VLX_MSG(ExpectedArgumentSFunction), expectedCount_, name_.c_str(), received);
     }
     for (GenericExpr* argument : *arguments_) {
         if (!argument) {
             deleteExprList(arguments_);
-            raiseCompileError(location, "Null arguments are not allowed for '%s'.", name_.c_str());
+            raiseCompileError(location, VLX_MSG(NullArgumentsNotAllowed), name_.c_str());
         }
     }
     try {
@@ -178,7 +178,7 @@ void FunctionCall::typeCheck()
     for (GenericExpr* argument : *arguments_) {
         if (argument != nullptr && argument->valueType() == ValueString)
             raiseCompileError(
-                argument->location(), "Function '%s' received a string argument.", name_.c_str());
+                argument->location(), VLX_MSG(FunctionReceivedStringArgument), name_.c_str());
     }
 }
 

@@ -1,6 +1,7 @@
 // idt and idtmod: the integrand and its initial condition, assert, modulus and offset, handed
 // to the instance's integrator on every evaluation; the integral is read back as the value of
 // the operator's own unknown.
+#include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 
 #include "codegen/expr/CodeValue.h"
@@ -16,8 +17,8 @@
 namespace VLX {
 
 namespace {
-const char* const kIdtCountMessage = "The idt operator takes between 1 and 4 arguments.";
-const char* const kIdtmodCountMessage = "The idtmod operator takes between 1 and 5 arguments.";
+const char* const kIdtCountMessage = VLX_MSG(IdtOperatorTakesBetween);
+const char* const kIdtmodCountMessage = VLX_MSG(IdtmodOperatorTakesBetween);
 } // namespace
 
 idtCall::idtCall(ParseContext* context, ExprList* arguments, const SourceLocation& location,
@@ -47,8 +48,7 @@ idtCall::idtCall(ParseContext* context, ExprList* arguments, const SourceLocatio
     if (operand_ == nullptr) raiseCompileError(location, "%s", countMessage);
     // The runtime reads the assert only after an initial condition.
     if (assertion_ != nullptr && initialCondition_ == nullptr)
-        raiseCompileError(location,
-            "The idt operator requires an initial condition when an assert argument is given.");
+        raiseCompileError(location, VLX_MSG(IdtOperatorRequiresInitial));
 }
 
 GenericExpr* idtCall::clone(const SubstitutionMap& map) const

@@ -1,6 +1,7 @@
 // laplace_nd, laplace_np, laplace_zd and laplace_zp: the input filtered by the instance's
 // transfer function, with the coefficient arrays checked when the node is bound and handed to
 // the runtime by a separate array set-up call.
+#include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 
 #include "codegen/expr/CodeValue.h"
@@ -49,13 +50,11 @@ void LaplaceXX_Call::bindArguments(StatementRep* scope, TopItem* owner)
     denominatorText_ = lookupFilterArray(*denominator_, scope, *module, *this);
     bool noZeros = form_[0] == 'z';
     numeratorSymbol_ = checkFilterArray(*numerator_, noZeros,
-        {"'Numerator' argument ('%s') to laplace_%s must be a real-valued array.",
-            "Null array is an invalid numerator argument for this type of laplace operator."},
-        scope, *module, *this);
+        {VLX_MSG(NumeratorArgumentLaplaceReal), VLX_MSG(NullArrayInvalidNumerator)}, scope, *module,
+        *this);
     denominatorSymbol_ = checkFilterArray(*denominator_, false,
-        {"'Denominator' argument ('%s') to laplace_%s must be a real-valued array.",
-            "Null array is an invalid denominator argument."},
-        scope, *module, *this);
+        {VLX_MSG(DenominatorArgumentLaplaceReal), VLX_MSG(NullArrayInvalidDenominator)}, scope,
+        *module, *this);
 }
 
 std::string LaplaceXX_Call::createArgsTail() const
@@ -105,8 +104,8 @@ void LaplaceXX_Call::registerJacobianEntries(ModuleRep& module)
     struct {
         const ArrayOrId& array;
         const char* message;
-    } const arrays[] = {{*numerator_, "Laplace numerator may be bias-dependent."},
-        {*denominator_, "Laplace denominator may be bias-dependent."}};
+    } const arrays[] = {{*numerator_, VLX_MSG(LaplaceNumeratorMayBias)},
+        {*denominator_, VLX_MSG(LaplaceDenominatorMayBias)}};
     for (const auto& entry : arrays) {
         if (entry.array.name == nullptr || state == nullptr) continue;
         const Symbol* symbol = module.findSymbol(entry.array.name);

@@ -4,6 +4,7 @@
 #include "ast/stmt/StatementRep.h"
 #include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "functions/MathFunc.h"
 #include "module/ModuleRep.h"
 
@@ -30,21 +31,20 @@ void LastCrossingFunc::bindInModule(StatementRep* scope, TopItem* owner)
 void LastCrossingFunc::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    raiseCompileError(
-        location(), "The last_crossing function is not allowed inside analog functions.");
+    raiseCompileError(location(), VLX_MSG(LastCrossingFunctionNot));
 }
 
 void LastCrossingFunc::bindInParamset(StatementRep* scope, TopItem* owner)
 {
     // A paramset has no crossing state to read.
     recordBinding(scope, owner);
-    raiseCompileError(location(), "The last_crossing function is not allowed inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(LastCrossingFunctionNotAllowed));
 }
 
 void LastCrossingFunc::checkStatementContext(StatementRep* statement)
 {
     if (statement == nullptr || !statement->inStaticContext())
-        raiseCompileError(location(), "The last_crossing function is forbidden in this context.");
+        raiseCompileError(location(), VLX_MSG(LastCrossingFunctionForbidden));
     FunctionCall::checkStatementContext(statement);
 }
 

@@ -10,6 +10,7 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
@@ -37,13 +38,11 @@ LimitFunc::LimitFunc(ParseContext* context, GenericExpr* access, int kind, const
     auto* branch = dynamic_cast<BranchValue*>(access);
     if (branch == nullptr) {
         deleteExprList(extras);
-        raiseCompileError(location, "In '$limit()', the limited quantity must be a branch access.");
+        raiseCompileError(location, VLX_MSG(LimitLimitedQuantityBranch));
     }
     if (kind == 1 && limiterName_.size() < 3) {
         deleteExprList(extras);
-        raiseCompileError(location,
-            "In '$limit()', invalid limit function name argument (argument 1). Name "
-            "has zero length");
+        raiseCompileError(location, VLX_MSG(LimitInvalidLimitFunction));
     }
     arguments_ = new ExprList {ownedAccess.release()};
     branchValue_ = branch;
@@ -61,8 +60,7 @@ LimitFunc::~LimitFunc()
 GenericExpr* LimitFunc::clone(const SubstitutionMap& map) const
 {
     if (copiedByGenerate(context()))
-        raiseCompileError(
-            location(), "The $limit() function is not currently supported within a generate block");
+        raiseCompileError(location(), VLX_MSG(LimitFunctionNotCurrently));
     std::unique_ptr<ExprList> all(cloneExprList(arguments_, map));
     std::unique_ptr<GenericExpr> access(all->front());
     all->erase(all->begin());
@@ -74,13 +72,13 @@ GenericExpr* LimitFunc::clone(const SubstitutionMap& map) const
 void LimitFunc::bindInParamset(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    raiseCompileError(location(), "The $limit call may not appear inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(LimitCallMayNot));
 }
 
 void LimitFunc::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    raiseCompileError(location(), "The $limit call may not appear inside analog functions.");
+    raiseCompileError(location(), VLX_MSG(LimitCallMayNotAppear));
 }
 
 void LimitFunc::bindInModule(StatementRep* scope, TopItem* owner)
@@ -89,45 +87,29 @@ void LimitFunc::bindInModule(StatementRep* scope, TopItem* owner)
     if (module) descriptorIndex_ = module->addLimitCall(this);
     recordBinding(scope, owner);
     for (GenericExpr* argument : *arguments_) {
-        if (!argument)
-            raiseCompileError(location(), "Null arguments are not allowed for '%s'.", "$limit");
+        if (!argument) raiseCompileError(location(), VLX_MSG(NullArgumentsNotAllowed), "$limit");
         argument->bindInModule(scope, owner);
     }
     for (GenericExpr* argument : *arguments_)
         if (argument->valueType() == ValueString)
             raiseCompileError(
-                argument->location(), "Function '%s' received a string argument.", "$limit");
+                argument->location(), VLX_MSG(FunctionReceivedStringArgument), "$limit");
     if (kind_ != 2) return;
     const char* name = limiterName_.c_str();
     limiterFunction_ = module ? module->findAnalogFunction(limiterName_) : nullptr;
-    if (!limiterFunction_)
-        raiseCompileError(
-            location(), "In $limit: '%s' is not an analog function of this module.", name);
+    if (!limiterFunction_) raiseCompileError(location(), VLX_MSG(LimitNotAnalogFunction), name);
     if (limiterFunction_->returnType() == 1)
-        raiseCompileError(location(),
-            "In $limit: The user defined analog function limiter '%s' must return a real type.",
-            name);
+        raiseCompileError(location(), VLX_MSG(LimitUserDefinedAnalog), name);
     int passed = static_cast<int>(arguments_->size());
     int formals = static_cast<int>(limiterFunction_->argumentNames().size());
     if (formals != passed + 1) {
-        if (formals < 2)
-            raiseCompileError(location(),
-                "In $limit: User defined analog function limiters must have at least two real "
-                "arguments.  $limit implicitly provides the current and previous values of the "
-                "limit variable as the first and second arguments to the limiter.");
-        raiseCompileError(location(),
-            "In $limit: The user defined analog function limiter '%s' requires %d argument(s) to "
-            "be passed via $limit, %d argument(s) provided. $limit implicitly provides the "
-            "current and previous values of the limit variable as the first and second "
-            "arguments to the limiter.",
-            name, formals - 2, passed - 1);
+        if (formals < 2) raiseCompileError(location(), VLX_MSG(LimitUserDefinedAnalogFunction));
+        raiseCompileError(location(), VLX_MSG(LimitUserDefinedAnalogFunctionLimiter), name,
+            formals - 2, passed - 1);
     }
     for (const std::string& formal : limiterFunction_->argumentNames())
         if (limiterFunction_->getSymbolKind(formal.c_str()) != SymbolRealFunctionArg)
-            raiseCompileError(location(),
-                "In $limit: All arguments to the user defined analog function limiter '%s' must "
-                "be real input arguments. '%s' is not a real input argument.",
-                name, formal.c_str());
+            raiseCompileError(location(), VLX_MSG(LimitAllArgumentsUser), name, formal.c_str());
     moduleCName_ = module->cName();
     limiterFunction_->setLimiterFlag();
 }

@@ -19,6 +19,7 @@
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "functions/MinMaxFunc.h"
 #include "parser/ParseContext.h"
@@ -345,7 +346,7 @@ GenericExpr* FloorFunc::derivative(const GenericExpr* by) const
 double CeilLog2_Func::evaluateConstant() const
 {
     double x = argument(0)->evaluateConstant();
-    if (x <= 0.0) raiseCompileError(location(), "Negative or zero argument (%g) to clog2().", x);
+    if (x <= 0.0) raiseCompileError(location(), VLX_MSG(NegativeZeroArgumentClog2), x);
     if (!std::isfinite(x)) return x;
     // The smallest n with 2^n >= x, exactly: x = m * 2^e with m in [0.5, 1).
     int exponent = 0;
@@ -662,7 +663,7 @@ GenericExpr* SinhFunc::derivative(const GenericExpr* by) const
 double ArcCoshFunc::evaluateConstant() const
 {
     double x = argument(0)->evaluateConstant();
-    if (x < 1.0) raiseCompileError(location(), "Invalid argument (%g) to acosh().", x);
+    if (x < 1.0) raiseCompileError(location(), VLX_MSG(InvalidArgumentAcosh), x);
     return std::log(std::sqrt(x * x - 1.0) + x);
 }
 
@@ -721,8 +722,7 @@ GenericExpr* ArcSinhFunc::derivative(const GenericExpr* by) const
 double ArcTanhFunc::evaluateConstant() const
 {
     double x = argument(0)->evaluateConstant();
-    if (x >= 1.0 || x <= -1.0)
-        raiseCompileError(location(), "Invalid argument (%g) to atanh().", x);
+    if (x >= 1.0 || x <= -1.0) raiseCompileError(location(), VLX_MSG(InvalidArgumentAtanh), x);
     return std::log((x + 1.0) / (1.0 - x)) * 0.5;
 }
 
@@ -842,7 +842,7 @@ GenericExpr* LogFunc::clone(const SubstitutionMap& map) const
 double LogFunc::evaluateConstant() const
 {
     double x = argument(0)->evaluateConstant();
-    if (x <= 0.0) raiseCompileError(location(), "Negative argument (%g) to log10().", x);
+    if (x <= 0.0) raiseCompileError(location(), VLX_MSG(NegativeArgumentLog10), x);
     return std::log10(x);
 }
 
@@ -895,7 +895,7 @@ const std::string& LnFunc::callPrefixText() const
 double LnFunc::evaluateConstant() const
 {
     double x = argument(0)->evaluateConstant();
-    if (x <= 0.0) raiseCompileError(location(), "Negative argument (%g) to ln().", x);
+    if (x <= 0.0) raiseCompileError(location(), VLX_MSG(NegativeArgumentLn), x);
     return std::log(x);
 }
 

@@ -16,6 +16,7 @@
 #include "deriv/ddx/DdxContext.h"
 #include "deriv/ddx/StackValue.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "functions/MathFunc.h"
 
 namespace VLX {
@@ -51,7 +52,7 @@ double PowFunc::evaluateConstant() const
     double exponent = argument(1)->evaluateConstant();
     double value = std::pow(base, exponent);
     if (std::isnan(value))
-        raiseCompileError(location(), "Invalid arguments (%e, %e) to pow().", base, exponent);
+        raiseCompileError(location(), VLX_MSG(InvalidArgumentsPow), base, exponent);
     return value;
 }
 

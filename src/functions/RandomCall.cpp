@@ -6,6 +6,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
 
@@ -79,7 +80,7 @@ void RandomCallBase::collectWrittenVariables(ExprCollection& written)
 
 void RandomCallBase::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "Random number generation not yet supported inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(RandomNumberGenerationNot));
 }
 
 void RandomCallBase::allocateDescriptor(TopItem* owner, bool inFunction)
@@ -102,8 +103,7 @@ SysCall_random::SysCall_random(ParseContext* context, ExprList* arguments,
 {
     typeCode_ = typeCode;
     if (argumentCount() == 2) takeTypeString();
-    if (argumentCount() >= 2)
-        refuse(arguments_, location, "%s", "$random takes at most one argument.");
+    if (argumentCount() >= 2) refuse(arguments_, location, "%s", VLX_MSG(RandomTakesMostOne));
 }
 
 GenericExpr* SysCall_random::clone(const SubstitutionMap& map) const
@@ -118,7 +118,7 @@ void SysCall_random::bindSeed(Bind bind, TopItem* owner, bool inFunction)
     if (seed() != nullptr) {
         bind(seed());
         if (seed()->valueType() != ValueInteger)
-            raiseCompileError(location(), "Argument to $random must be integer-valued.");
+            raiseCompileError(location(), VLX_MSG(ArgumentRandomIntegerValued));
     }
     allocateDescriptor(owner, inFunction);
 }
@@ -176,13 +176,12 @@ SysCall_rdist::SysCall_rdist(ParseContext* context, const char* distName, ExprLi
 {
     typeCode_ = typeCode;
     int arity = distributionArity(distName_);
-    if (arity == 0) refuse(arguments_, location, "Unknown distribution type '%s'.", distName_);
+    if (arity == 0) refuse(arguments_, location, VLX_MSG(UnknownDistributionType), distName_);
     if (argumentCount() == arity + 1 && !takeTypeString())
-        refuse(arguments_, location,
-            "$rdist_%s type string is neither \"global\" nor \"instance\".", distName_);
+        refuse(arguments_, location, VLX_MSG(RdistTypeStringNeither), distName_);
     if (argumentCount() != arity)
         refuse(arguments_, location,
-            arity == 3 ? "$rdist_%s requires 3 arguments." : "$rdist_%s requires 2 arguments.",
+            arity == 3 ? VLX_MSG(RdistRequiresArguments) : "$rdist_%s requires 2 arguments.",
             distName_);
 }
 
@@ -216,8 +215,7 @@ void SysCall_rdist::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 void SysCall_rdist::rejectStringArgument(const GenericExpr* bound) const
 {
     if (bound != nullptr && bound->valueType() == ValueString)
-        raiseCompileError(bound->location(), "$rdist_%s does not accept string-valued arguments.",
-            distName_.c_str());
+        raiseCompileError(bound->location(), VLX_MSG(RdistDoesNotAccept), distName_.c_str());
 }
 
 std::string SysCall_rdist::toCText() const
@@ -245,10 +243,10 @@ SysCall_IntegerDist::SysCall_IntegerDist(ParseContext* context, const char* dist
       distName_(distName != nullptr ? distName : "")
 {
     int arity = distributionArity(distName_);
-    if (arity == 0) refuse(arguments_, location, "Unknown distribution type '%s'.", distName_);
+    if (arity == 0) refuse(arguments_, location, VLX_MSG(UnknownDistributionType), distName_);
     if (argumentCount() != arity)
         refuse(arguments_, location,
-            arity == 3 ? "$dist_%s requires 3 arguments." : "$dist_%s requires 2 arguments.",
+            arity == 3 ? VLX_MSG(DistRequiresArguments) : "$dist_%s requires 2 arguments.",
             distName_);
 }
 
@@ -265,7 +263,7 @@ void SysCall_IntegerDist::bindInModule(StatementRep* scope, TopItem* owner)
         argument(i)->bindInModule(scope, owner);
         if (argument(i)->valueType() != ValueInteger)
             raiseCompileError(
-                location(), "$dist_%s arguments must be integer variables.", distName_.c_str());
+                location(), VLX_MSG(DistArgumentsIntegerVariables), distName_.c_str());
     }
     allocateDescriptor(owner, false);
 }
@@ -277,7 +275,7 @@ void SysCall_IntegerDist::bindInAnalogFunction(StatementRep* scope, TopItem* own
         argument(i)->bindInAnalogFunction(scope, owner);
         if (argument(i)->valueType() != ValueInteger)
             raiseCompileError(
-                location(), "$dist_%s arguments must be integer variables.", distName_.c_str());
+                location(), VLX_MSG(DistArgumentsIntegerVariables), distName_.c_str());
     }
     allocateDescriptor(owner, true);
 }

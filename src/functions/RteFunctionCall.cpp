@@ -9,6 +9,7 @@
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 
 namespace VLX {
 
@@ -55,11 +56,9 @@ void RteFunctionCall::typeCheck()
     for (size_t i = 0; i < arguments().size() && i < argumentTypes_.size(); ++i) {
         bool isString = argument(i)->valueType() == ValueString;
         if (argumentTypes_[i] == ValueString && !isString)
-            raiseCompileError(location(),
-                "Expected a string-valued expression; received a numerical expression instead.");
+            raiseCompileError(location(), VLX_MSG(ExpectedStringValuedExpression));
         if (argumentTypes_[i] != ValueString && isString)
-            raiseCompileError(location(),
-                "Expected a numerical expression; received a string-valued expression instead.");
+            raiseCompileError(location(), VLX_MSG(ExpectedNumericalExpressionReceived));
     }
 }
 
@@ -74,12 +73,12 @@ struct StringMethod {
 };
 
 const StringMethod kStringMethods[] = {
-    {"len", 0, ValueInteger, {ValueString}, "The .len() call takes no arguments."},
+    {"len", 0, ValueInteger, {ValueString}, VLX_MSG(LenCallTakesNo)},
     {"substr", 2, ValueString, {ValueString, ValueInteger, ValueInteger},
-        "The .substr() call takes two arguments."},
-    {"atoreal", 0, ValueReal, {ValueString}, "The .atoreal() call takes no arguments."},
+        VLX_MSG(SubstrCallTakesTwo)},
+    {"atoreal", 0, ValueReal, {ValueString}, VLX_MSG(AtorealCallTakesNo)},
     // The integer reading of the text is an integer, as the language defines it.
-    {"atoi", 0, ValueInteger, {ValueString}, "The .atoi() call takes no arguments."},
+    {"atoi", 0, ValueInteger, {ValueString}, VLX_MSG(AtoiCallTakesNo)},
 };
 
 } // namespace
@@ -94,7 +93,7 @@ GenericExpr* makeStringMethodCall(
     };
     if (path == nullptr || path->size() < 2) {
         release();
-        raiseCompileError(location, "Invalid method call.");
+        raiseCompileError(location, VLX_MSG(InvalidMethodCall));
     }
     const char* method = path->back();
     path->pop_back();
@@ -104,7 +103,7 @@ GenericExpr* makeStringMethodCall(
         if (std::strcmp(method, row.name) == 0) found = &row;
     if (found == nullptr) {
         release();
-        raiseCompileError(location, "Unsupported method call '%s'.", method);
+        raiseCompileError(location, VLX_MSG(UnsupportedMethodCall), method);
     }
     int written = owned ? static_cast<int>(owned->size()) : 0;
     if (written != found->writtenArguments) {

@@ -9,6 +9,7 @@
 #include "ast/stmt/FormatString.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "functions/FileCall.h"
 #include "module/ModuleRep.h"
 
@@ -20,26 +21,22 @@ SysCall_scanf::SysCall_scanf(ParseContext* context, ExprList* arguments, int var
           owner, ValueInteger),
       variant_(variant)
 {
-    if (argumentCount() < 2)
-        raiseCompileError(location, "The scanf call expects a minimum of two arguments.");
+    if (argumentCount() < 2) raiseCompileError(location, VLX_MSG(ScanfCallExpectsMinimum));
     GenericExpr* first = argument(0);
     if (first == nullptr) {
-        if (variant == FileScan)
-            raiseCompileError(
-                location, "The first argument to $fscanf must be an integer-valued expression.");
-        raiseCompileError(location, "The first argument to $sscanf must be a string variable.");
+        if (variant == FileScan) raiseCompileError(location, VLX_MSG(FirstArgumentFscanfInteger));
+        raiseCompileError(location, VLX_MSG(FirstArgumentSscanfString));
     }
     (variant == FileScan ? fdArg_ : sourceArg_) = first;
     formatArg_ = argument(1);
-    if (formatArg_ == nullptr)
-        raiseCompileError(location, "The second argument to scanf must be a format string.");
+    if (formatArg_ == nullptr) raiseCompileError(location, VLX_MSG(SecondArgumentScanfFormat));
     for (int i = 2; i < argumentCount(); ++i) {
         GenericExpr* target = argument(i);
         if (target == nullptr || dynamic_cast<StringConst*>(target) != nullptr)
-            raiseCompileError(location, "Invalid argument in scanf target variable list.");
+            raiseCompileError(location, VLX_MSG(InvalidArgumentScanfTarget));
         auto* identifier = dynamic_cast<SymbolicIdentifier*>(target);
         if (identifier == nullptr)
-            raiseCompileError(target->location(), "The targets in scanf must be variables.");
+            raiseCompileError(target->location(), VLX_MSG(TargetsScanfVariables));
         targets_.push_back(identifier);
     }
 }
@@ -55,8 +52,7 @@ void SysCall_scanf::bindOperands(Bind bind)
     if (fdArg_ != nullptr) {
         bind(fdArg_);
         if (fdArg_->valueType() != ValueInteger)
-            raiseCompileError(fdArg_->location(),
-                "The first argument to $fscanf must be an integer-valued descriptor.");
+            raiseCompileError(fdArg_->location(), VLX_MSG(FirstArgumentFscanfIntegerValued));
     } else if (sourceArg_ != nullptr) {
         bind(sourceArg_);
         if (dynamic_cast<StringConst*>(sourceArg_) != nullptr) {
@@ -64,22 +60,19 @@ void SysCall_scanf::bindOperands(Bind bind)
             // a target passed by value.
             auto* first = dynamic_cast<SymbolicIdentifier*>(formatArg_);
             if (first == nullptr)
-                raiseCompileError(
-                    formatArg_->location(), "The targets in scanf must be variables.");
+                raiseCompileError(formatArg_->location(), VLX_MSG(TargetsScanfVariables));
             variant_ = LiteralStringScan;
             targets_.insert(targets_.begin(), first);
             formatArg_ = sourceArg_;
             sourceArg_ = nullptr;
         } else if (!isAssignableVariableExpr(sourceArg_) || !sourceArg_->isStringValued()) {
-            raiseCompileError(
-                location(), "The first argument to $sscanf must be a string variable.");
+            raiseCompileError(location(), VLX_MSG(FirstArgumentSscanfString));
         }
     }
     if (variant_ != LiteralStringScan) {
         bind(formatArg_);
         if (dynamic_cast<StringConst*>(formatArg_) == nullptr)
-            raiseCompileError(formatArg_->location(),
-                "Format strings based on string parameters are not yet supported.");
+            raiseCompileError(formatArg_->location(), VLX_MSG(FormatStringsBasedString));
     }
     for (SymbolicIdentifier* target : targets_) bind(target);
 }
@@ -103,7 +96,7 @@ void SysCall_scanf::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 
 void SysCall_scanf::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "The $fscanf call is not allowed inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(FscanfCallNotAllowed));
 }
 
 std::string SysCall_scanf::toCText() const
@@ -114,7 +107,7 @@ std::string SysCall_scanf::toCText() const
 SymbolicIdentifier* SysCall_scanf::nextTarget(size_t& position) const
 {
     if (position >= targets_.size())
-        raiseCompileError(location(), "Insufficient number of target arguments to format string.");
+        raiseCompileError(location(), VLX_MSG(InsufficientNumberTargetArguments));
     return targets_[position++];
 }
 
@@ -126,8 +119,7 @@ std::vector<FormatItem> formatItems(
     auto* literal = dynamic_cast<const StringConst*>(format);
     // Binding refuses such a format; a call emitted unbound is refused the same way.
     if (literal == nullptr)
-        raiseCompileError(
-            format->location(), "Format strings based on string parameters are not yet supported.");
+        raiseCompileError(format->location(), VLX_MSG(FormatStringsBasedString));
     return parseScanFormatString(context, literal->text(), location, sscanf);
 }
 
@@ -189,13 +181,10 @@ std::string SysCall_scanf::fscanfText() const
         SymbolicIdentifier* target = nextTarget(position);
         std::string targetReference = scanTargetRefText(*target, false);
         int needed = targetTypeOf(item.kind);
-        if (needed < 0)
-            raiseCompileError(location(),
-                "Only real, integer, string, and character fields are currently supported in "
-                "$fscanf.");
+        if (needed < 0) raiseCompileError(location(), VLX_MSG(OnlyRealIntegerString));
         if (target->valueType() != needed)
-            raiseCompileError(target->location(),
-                "Incorrect target supplied to %s-valued $fscanf field.", fieldWord(item.kind));
+            raiseCompileError(
+                target->location(), VLX_MSG(IncorrectTargetSuppliedValued), fieldWord(item.kind));
         if (item.kind == FormatCharacter)
             targetReference = "VLX_charFromInt(" + targetReference + ")";
         if (!reference.empty()) {
@@ -228,11 +217,10 @@ std::string SysCall_scanf::sscanfText() const
         std::string reference = scanTargetRefText(*target, literalForm);
         int needed = targetTypeOf(item.kind);
         if (needed < 0 || (item.kind == FormatString && !literalForm))
-            raiseCompileError(location(),
-                "Only real, integer, and character fields are currently supported in $sscanf.");
+            raiseCompileError(location(), VLX_MSG(OnlyRealIntegerCharacter));
         if (target->valueType() != needed)
-            raiseCompileError(target->location(),
-                "Incorrect target supplied to %s-valued $sscanf field.", fieldWord(item.kind));
+            raiseCompileError(target->location(), VLX_MSG(IncorrectTargetSuppliedValuedSscanf),
+                fieldWord(item.kind));
         if (item.kind == FormatCharacter) reference = "VLX_charFromInt(" + reference + ")";
         references += ", " + reference;
     }
@@ -265,8 +253,8 @@ std::string scanTargetRefText(const SymbolicIdentifier& target, bool valueForm)
         if (target.valueType() == ValueInteger) word = "int";
         if (target.valueType() == ValueReal) word = "real";
         if (word == nullptr)
-            raiseCompileError(target.location(), "Unsupported type for array '%s'.",
-                target.toSourceText().c_str());
+            raiseCompileError(
+                target.location(), VLX_MSG(UnsupportedTypeArray), target.toSourceText().c_str());
         const std::string storage = storageText(target, target.resolvedName());
         return std::string("VLX_") + word + "Ref(" + storage + "," +
             arrayIndexText(storage, indices) + ")";

@@ -3,6 +3,7 @@
 #include "functions/SimParamCall.h"
 
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
 
@@ -28,14 +29,12 @@ void SysCallSimParam::bindArguments(Bind bind)
     nameArg_ = argument(0);
     bind(nameArg_);
     if (nameArg_->isStringValued() == false)
-        raiseCompileError(nameArg_->location(),
-            "$simparam() argument one must be a string. Numeric value specified.");
+        raiseCompileError(nameArg_->location(), VLX_MSG(SimparamArgumentOneString));
     defaultArg_ = argument(1);
     if (defaultArg_ == nullptr) return;
     bind(defaultArg_);
     if (defaultArg_->isStringValued())
-        raiseCompileError(defaultArg_->location(),
-            "$simparam expects a numeric value as second argument, string specified.");
+        raiseCompileError(defaultArg_->location(), VLX_MSG(SimparamExpectsNumericValue));
 }
 
 void SysCallSimParam::bindInModule(StatementRep* scope, TopItem* owner)
@@ -52,7 +51,7 @@ void SysCallSimParam::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 
 void SysCallSimParam::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "The $simparam call is not yet supported inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(SimparamCallNotYet));
 }
 
 std::string SysCallSimParam::toCText() const
@@ -139,16 +138,15 @@ void SysCallSimProbe::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 
 void SysCallSimProbe::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "The $simprobe call is not allowed inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(SimprobeCallNotAllowed));
 }
 
 void SysCallSimProbe::typeCheck()
 {
     if (probeArg1_->valueType() != ValueString || probeArg2_->valueType() != ValueString)
-        raiseCompileError(
-            location(), "The first two arguments to $simprobe must both be string-valued.");
+        raiseCompileError(location(), VLX_MSG(FirstTwoArgumentsSimprobe));
     if (defaultArg_ != nullptr && defaultArg_->valueType() == ValueString)
-        raiseCompileError(location(), "The 3rd argument to $simprobe must be real-valued.");
+        raiseCompileError(location(), VLX_MSG(RdArgumentSimprobeReal));
 }
 
 std::string SysCallSimProbe::toCText() const

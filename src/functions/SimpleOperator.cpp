@@ -1,6 +1,7 @@
 // transition and slew: the filters whose value is read from the instance's filter state and
 // whose input derivatives pass through scaled by the filter's current coefficient. Missing
 // arguments get their defaults when the node is built.
+#include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 
 #include "ast/expr/RealConst.h"
@@ -52,9 +53,8 @@ CodeValue* SimpleOperator::generateCode(std::string& preCode, unsigned nextTempo
 // ---- transition
 
 namespace {
-const char* const kTransitionCountMessage =
-    "The transition operator takes between 1 and 5 arguments.";
-const char* const kSlewCountMessage = "The slew operator takes between 1 and 3 arguments.";
+const char* const kTransitionCountMessage = VLX_MSG(TransitionOperatorTakesBetween);
+const char* const kSlewCountMessage = VLX_MSG(SlewOperatorTakesBetween);
 } // namespace
 
 TransitionCall::TransitionCall(

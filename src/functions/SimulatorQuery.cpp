@@ -9,6 +9,7 @@
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
@@ -24,7 +25,7 @@ AnalysisQuery::AnalysisQuery(
 {
     if (argumentCount() == 0 || (argumentCount() == 1 && argument(0) == nullptr)) {
         deleteExprList(arguments_);
-        raiseCompileError(location, "The analysis() call requires at least one argument.");
+        raiseCompileError(location, VLX_MSG(AnalysisCallRequiresLeast));
     }
 }
 
@@ -40,16 +41,13 @@ void AnalysisQuery::bindInModule(StatementRep* scope, TopItem* owner)
     for (int i = 0; i < argumentCount(); ++i) {
         GenericExpr* name = argument(i);
         if (name == nullptr) {
-            raiseCompileError(location(), "Null arguments are not allowed for '%s'.", "analysis");
+            raiseCompileError(location(), VLX_MSG(NullArgumentsNotAllowed), "analysis");
         }
         name->bindInModule(scope, owner);
         if (name->valueType() != ValueString)
-            raiseCompileError(name->location(),
-                "Illegal use of a numerical expression inside an analysis() command.");
+            raiseCompileError(name->location(), VLX_MSG(IllegalUseNumericalExpression));
         if (dynamic_cast<StringConst*>(name) == nullptr)
-            raiseCompileError(name->location(),
-                "String parameters and variables are not yet supported within analysis() "
-                "command\n\targument lists.");
+            raiseCompileError(name->location(), VLX_MSG(StringParametersVariablesNot));
     }
 }
 
@@ -62,7 +60,7 @@ void AnalysisQuery::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 
 void AnalysisQuery::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "The analysis() command is not allowed inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(AnalysisCommandNotAllowed));
 }
 
 std::string AnalysisQuery::toCText() const
@@ -98,10 +96,9 @@ void SysCallParamGiven::bindInModule(StatementRep* scope, TopItem* owner)
     recordBinding(scope, owner);
     auto* name = dynamic_cast<SymbolicIdentifier*>(argument(0));
     int kind = name != nullptr && owner != nullptr ? owner->getSymbolKind(name->name()) : 0;
-    if (!isParameterKind(kind))
-        raiseCompileError(location(), "The argument to $param_given is not a parameter.");
+    if (!isParameterKind(kind)) raiseCompileError(location(), VLX_MSG(ArgumentParamGivenNot));
     if (name->indexList() != nullptr && name->indexList()->size() > 0)
-        raiseCompileError(location(), "Attempt to subscript parameter in $param_given call.");
+        raiseCompileError(location(), VLX_MSG(AttemptSubscriptParameterParam));
 }
 
 void SysCallParamGiven::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
@@ -112,7 +109,7 @@ void SysCallParamGiven::bindInAnalogFunction(StatementRep* scope, TopItem* owner
 
 void SysCallParamGiven::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "The $param_given call is not yet supported inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(ParamGivenCallNot));
 }
 
 int SysCallParamGiven::givenFlagPosition() const
@@ -150,43 +147,36 @@ void SysCallPortConnected::bindInModule(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
     auto* port = dynamic_cast<SymbolicIdentifier*>(argument(0));
-    if (port == nullptr)
-        raiseCompileError(location(), "Invalid argument type supplied to $port_connected.");
+    if (port == nullptr) raiseCompileError(location(), VLX_MSG(InvalidArgumentTypeSupplied));
     int kind = owner != nullptr ? owner->getSymbolKind(port->name()) : 0;
     bool indexed = port->indexList() != nullptr && port->indexList()->size() > 0;
     if (kind == 1) {
-        if (indexed)
-            raiseCompileError(
-                location(), "Attempt to index a non-vector port within $port_connected.");
+        if (indexed) raiseCompileError(location(), VLX_MSG(AttemptIndexNonVector));
         portTestText_ =
             "VLX_PORT_CONNECTED(" + owner->getMangledSymbolName(port->name(), nullptr) + ")";
         return;
     }
     if (kind == 2) {
-        if (!indexed)
-            raiseCompileError(
-                location(), "Missing index for vector port inside $port_connected call.");
+        if (!indexed) raiseCompileError(location(), VLX_MSG(MissingIndexVectorPort));
         GenericExpr* index = (*port->indexList()->indices())[0];
         index->bindInModule(scope, owner);
         if (!index->isStatic())
-            raiseCompileError(
-                location(), "Vector access index must be invariant for '%s'.", port->name());
+            raiseCompileError(location(), VLX_MSG(VectorAccessIndexInvariant), port->name());
         portTestText_ =
             "VLX_PORT_CONNECTED(" + owner->getMangledSymbolName(port->name(), index) + ")";
         return;
     }
-    raiseCompileError(location(), "The argument to $port_connected is not a valid port name.");
+    raiseCompileError(location(), VLX_MSG(ArgumentPortConnectedNot));
 }
 
 void SysCallPortConnected::bindInAnalogFunction(StatementRep*, TopItem*)
 {
-    raiseCompileError(
-        location(), "The $port_connected call may not appear inside analog functions.");
+    raiseCompileError(location(), VLX_MSG(PortConnectedCallMay));
 }
 
 void SysCallPortConnected::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "The $port_connected call is not allowed inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(PortConnectedCallNot));
 }
 
 // ---- $temperature
@@ -281,7 +271,7 @@ void SysCall_time::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 
 void SysCall_time::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "Time-varying constructs are not allowed inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(TimeVaryingConstructsNot));
 }
 
 // ---- $realfreq, $freq
@@ -299,7 +289,7 @@ GenericExpr* SysCall_realfreq::clone(const SubstitutionMap& map) const
 
 void SysCall_realfreq::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "The $realfreq call is not allowed inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(RealfreqCallNotAllowed));
 }
 
 // ---- $system_time
@@ -319,7 +309,7 @@ GenericExpr* SysCall_system_time::clone(const SubstitutionMap& map) const
 void SysCall_system_time::checkArgument() const
 {
     if (optionalArg_ != nullptr && optionalArg_->valueType() != ValueReal)
-        raiseCompileError(location(), "Argument to $system_time must be real-valued.");
+        raiseCompileError(location(), VLX_MSG(ArgumentSystemTimeReal));
 }
 
 void SysCall_system_time::bindInModule(StatementRep* scope, TopItem* owner)

@@ -15,6 +15,7 @@
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "functions/FileCall.h"
@@ -64,8 +65,8 @@ ModuleRep* SystemCallBase::requireModule() const
     // Analog functions always stand in a module, so only a caller's fault leaves a call
     // without the registries that number it.
     if (module == nullptr)
-        raiseCompileError(location(), "Internal error: the call %s stands outside a module.",
-            displayName().c_str());
+        raiseCompileError(
+            location(), VLX_MSG(InternalCallStandsOutsideModule), displayName().c_str());
     return module;
 }
 
@@ -139,30 +140,22 @@ struct SystemFunctionRow {
 };
 
 const SystemFunctionRow kSystemFunctions[] = {
-    {"$temperature", 0, 0, "The $temperature call does not take any arguments.",
-        build<SysCall_temperature>},
-    {"$realtime", 0, 0, "$realtime() call does not take any arguments.", build<SysCall_time>},
-    {"$abstime", 0, 0, "$realtime() call does not take any arguments.", build<SysCall_time>},
-    {"$realfreq", 0, 0, "$realfreq() call does not take any arguments.", build<SysCall_realfreq>},
-    {"$freq", 0, 0, "$realfreq() call does not take any arguments.", build<SysCall_realfreq>},
-    {"$system_time", 0, 1, "$system_time takes at most one argument.", build<SysCall_system_time>},
-    {"$param_given", 1, 1, "The $param_given call expects a single argument.",
-        build<SysCallParamGiven>},
-    {"$port_connected", 1, 1, "The $port_connected call expects a single argument.",
-        build<SysCallPortConnected>},
-    {"$simparam", 1, 2,
-        "$simparam expects a string argument (the simulation environment parameter name) and an "
-        "optional default value.",
-        build<SysCallSimParam>},
-    {"$simprobe", 2, 3, "$simprobe must be called with either 2 or 3 parameters.",
-        build<SysCallSimProbe>},
-    {"$fopen", 1, 2, "The $fopen call expects a filename argument and an optional mode string.",
-        build<SysCall_fopen>},
-    {"$fscanf", 2, -1, "The scanf call expects a minimum of two arguments.", buildScan<0>, true},
-    {"$sscanf", 2, -1, "The scanf call expects a minimum of two arguments.", buildScan<1>, true},
-    {"$fgets", 2, 2, "The $fgets call requires two arguments.", build<SysCall_fgets>},
-    {"$feof", 1, 1, "The $feof call takes a single argument.", build<SysCall_feof>},
-    {"$ferror", 2, 2, "The $ferror call requires two arguments.", build<SysCall_ferror>},
+    {"$temperature", 0, 0, VLX_MSG(TemperatureCallDoesNot), build<SysCall_temperature>},
+    {"$realtime", 0, 0, VLX_MSG(RealtimeCallDoesNot), build<SysCall_time>},
+    {"$abstime", 0, 0, VLX_MSG(RealtimeCallDoesNot), build<SysCall_time>},
+    {"$realfreq", 0, 0, VLX_MSG(RealfreqCallDoesNot), build<SysCall_realfreq>},
+    {"$freq", 0, 0, VLX_MSG(RealfreqCallDoesNot), build<SysCall_realfreq>},
+    {"$system_time", 0, 1, VLX_MSG(SystemTimeTakesMost), build<SysCall_system_time>},
+    {"$param_given", 1, 1, VLX_MSG(ParamGivenCallExpects), build<SysCallParamGiven>},
+    {"$port_connected", 1, 1, VLX_MSG(PortConnectedCallExpects), build<SysCallPortConnected>},
+    {"$simparam", 1, 2, VLX_MSG(SimparamExpectsStringArgument), build<SysCallSimParam>},
+    {"$simprobe", 2, 3, VLX_MSG(SimprobeCalledEitherParameters), build<SysCallSimProbe>},
+    {"$fopen", 1, 2, VLX_MSG(FopenCallExpectsFilename), build<SysCall_fopen>},
+    {"$fscanf", 2, -1, VLX_MSG(ScanfCallExpectsMinimum), buildScan<0>, true},
+    {"$sscanf", 2, -1, VLX_MSG(ScanfCallExpectsMinimum), buildScan<1>, true},
+    {"$fgets", 2, 2, VLX_MSG(FgetsCallRequiresTwo), build<SysCall_fgets>},
+    {"$feof", 1, 1, VLX_MSG(FeofCallTakesSingle), build<SysCall_feof>},
+    {"$ferror", 2, 2, VLX_MSG(FerrorCallRequiresTwo), build<SysCall_ferror>},
 };
 
 // The system parameters that name an instance's placement; "$mfactor" always, the others
@@ -187,7 +180,7 @@ void refuseNullArguments(ExprList*& arguments, const char* name, const SourceLoc
     for (GenericExpr* argument : *arguments) {
         if (argument != nullptr) continue;
         deleteExprList(arguments);
-        raiseCompileError(location, "Null arguments are not allowed for '%s'.", name);
+        raiseCompileError(location, VLX_MSG(NullArgumentsNotAllowed), name);
     }
 }
 
@@ -213,7 +206,7 @@ GenericExpr* makeThermalVoltage(ParseContext* context, const char* name,
     if (arguments->size() > 1) {
         ExprList* list = arguments.release();
         deleteExprList(list);
-        raiseErrorAtName(context, name, "The $vt() function takes at most one argument.");
+        raiseErrorAtName(context, name, VLX_MSG(VtFunctionTakesMost));
     }
     ExprList* list = arguments.release();
     refuseNullArguments(list, name, location);
@@ -249,7 +242,7 @@ GenericExpr* SystemCall::create(
         const char* message = row.countMessage;
         if (std::strcmp(name, "$fopen") == 0 && strict) {
             most = 1;
-            message = "The $fopen call expects a single argument.";
+            message = VLX_MSG(FopenCallExpectsSingle);
         }
         if (count < row.fewest || (most >= 0 && count > most)) {
             deleteExprList(arguments);
@@ -273,8 +266,7 @@ GenericExpr* SystemCall::create(
     }
 
     if (std::strcmp(name, "$limexp") == 0) {
-        warnAtName(1, context, name,
-            "Use of $limexp is deprecated. The limexp call should be used instead.");
+        warnAtName(1, context, name, VLX_MSG(UseLimexpDeprecatedLimexp));
         // The limexp node checks its own arguments.
         return new LimexpFunc(context, arguments, location, nullptr);
     }
@@ -282,18 +274,17 @@ GenericExpr* SystemCall::create(
     if (isSystemParameter(context, name)) {
         if (countOf(arguments) != 0) {
             deleteExprList(arguments);
-            raiseErrorAtName(context, name,
-                "The system parameter '%s' does not take any input arguments.", name);
+            raiseErrorAtName(context, name, VLX_MSG(SystemParameterDoesNot), name);
         }
         return new SymbolicIdentifier(context, name, nullptr, location, nullptr);
     }
 
     deleteExprList(arguments);
     if (context->fileKind() == SourceVerilogA)
-        raiseErrorAtName(context, name, "Unable to recognize system call '%s'.", name);
+        raiseErrorAtName(context, name, VLX_MSG(UnableRecognizeSystemCall), name);
     // Outside a Verilog-A source the call stands for 1; say so, since the result is unlikely
     // to be what the author meant.
-    warnAtName(1, context, name, "Unable to recognize system call '%s'.", name);
+    warnAtName(1, context, name, VLX_MSG(UnableRecognizeSystemCall), name);
     return new IntegerConst(context, 1, location, nullptr);
 }
 

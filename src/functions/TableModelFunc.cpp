@@ -13,6 +13,7 @@
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "driver/Messages.h"
 #include "module/ModuleRep.h"
@@ -54,8 +55,7 @@ TableModelFunc::~TableModelFunc()
 GenericExpr* TableModelFunc::clone(const SubstitutionMap& map) const
 {
     if (tableCopiedByGenerate(context()))
-        raiseCompileError(location(),
-            "The $table_model() function is not currently supported within a generate block");
+        raiseCompileError(location(), VLX_MSG(TableModelFunctionNot));
     std::unique_ptr<TableModelFunc> copy(new TableModelFunc(context(), location(), parent()));
     for (const TableModelArg& record : arguments_) {
         TableModelArg entry;
@@ -101,14 +101,13 @@ DependencyLevelMap TableModelFunc::dependencyLevels() const
 void TableModelFunc::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    raiseCompileError(location(),
-        "The $table_model() function is not currently supported inside analog functions.");
+    raiseCompileError(location(), VLX_MSG(TableModelFunctionNotCurrently));
 }
 
 void TableModelFunc::bindInParamset(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    raiseCompileError(location(), "The $table_model() function is not allowed inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(TableModelFunctionNotAllowed));
 }
 
 void TableModelFunc::bindInModule(StatementRep* scope, TopItem* owner)
@@ -117,11 +116,10 @@ void TableModelFunc::bindInModule(StatementRep* scope, TopItem* owner)
     auto* module = dynamic_cast<ModuleRep*>(owner);
     if (module == nullptr)
         raiseCompileError(
-            location(), "Internal error: %s is not yet built.", "$table_model outside a module");
+            location(), VLX_MSG(InternalNotYetBuilt), "$table_model outside a module");
     for (const TableModelArg& record : arguments_)
         if (!record.expression && !record.array)
-            raiseCompileError(
-                location(), "Null arguments are not allowed for '%s'.", "$table_model");
+            raiseCompileError(location(), VLX_MSG(NullArgumentsNotAllowed), "$table_model");
     tableIndex_ = module->addTableModel(this);
     bool dataSeen = false;
     for (size_t i = 0; i < arguments_.size(); ++i) {
@@ -146,15 +144,11 @@ void TableModelFunc::bindInModule(StatementRep* scope, TopItem* owner)
         GenericExpr* expression = record.expression.get();
         expression->bindInModule(scope, owner);
         if (expression->isStringValued()) {
-            if (i == 0)
-                raiseCompileError(expression->location(),
-                    "In '$table_model()', the first argument can not be string type.");
+            if (i == 0) raiseCompileError(expression->location(), VLX_MSG(TableModelFirstArgument));
             if (!dataSeen && fileName_ == nullptr)
                 fileName_ = expression;
             else if (controlString_ != nullptr)
-                warnAtLocation(1, context(), expression->location(),
-                    "In '$table_model()', no more than one control string detected. And it is "
-                    "ignored");
+                warnAtLocation(1, context(), expression->location(), VLX_MSG(TableModelNoMore));
             else
                 controlString_ = expression;
             continue;
@@ -162,17 +156,13 @@ void TableModelFunc::bindInModule(StatementRep* scope, TopItem* owner)
         inputs_.push_back(record.expression.release());
     }
     if (dataSources_.empty() && fileName_ == nullptr)
-        raiseCompileError(location(), "In '$table_model()', the no data source is specified.");
-    if (inputs_.empty())
-        raiseCompileError(location(), "In '$table_model()', no numeric input is given.");
+        raiseCompileError(location(), VLX_MSG(TableModelNoData));
+    if (inputs_.empty()) raiseCompileError(location(), VLX_MSG(TableModelNoNumeric));
     if (fileName_ != nullptr && !dataSources_.empty())
-        raiseCompileError(location(),
-            "In '$table_model()', the table takes its data from a file or from arrays, not both.");
+        raiseCompileError(location(), VLX_MSG(TableModelTableTakes));
     // An array table holds the sample points of every input and the values at them.
     if (fileName_ == nullptr && dataSources_.size() <= inputs_.size())
-        raiseCompileError(location(),
-            "In '$table_model()', a table of %d input(s) needs %d data arrays (one for each "
-            "input and one of the values), not %d.",
+        raiseCompileError(location(), VLX_MSG(TableModelTableInput),
             static_cast<int>(inputs_.size()), static_cast<int>(inputs_.size() + 1),
             static_cast<int>(dataSources_.size()));
 }

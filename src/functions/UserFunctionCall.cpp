@@ -17,6 +17,7 @@
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
@@ -77,7 +78,7 @@ void UserFunctionCall::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 void UserFunctionCall::bindInParamset(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    raiseCompileError(location(), "Analog function calls are not allowed inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(AnalogFunctionCallsNot));
 }
 
 void UserFunctionCall::bind(StatementRep* scope, TopItem* owner, ModuleRep* module, bool inFunction)
@@ -86,17 +87,14 @@ void UserFunctionCall::bind(StatementRep* scope, TopItem* owner, ModuleRep* modu
     recordBinding(scope, owner);
     if (module) moduleCName_ = module->cName();
     callee_ = module ? module->findAnalogFunction(writtenName_) : nullptr;
-    if (!callee_) raiseCompileError(location(), "Undefined analog function '%s'.", writtenName_);
+    if (!callee_) raiseCompileError(location(), VLX_MSG(UndefinedAnalogFunction), writtenName_);
     int expected = static_cast<int>(callee_->argumentNames().size());
     int received = static_cast<int>(arguments().size());
     if (expected != received)
-        raiseCompileError(location(), "Function '%s' expected %d arguments; received %d.",
-            writtenName_, expected, received);
+        raiseCompileError(location(), VLX_MSG(FunctionExpectedArgumentsReceived), writtenName_,
+            expected, received);
     if (!callee_->isCallable() && expansionState_ != 1)
-        raiseCompileError(location(),
-            "The user-defined function '%s' has output, inout, or array arguments.\n\tCalls to "
-            "such functions are not yet supported from all contexts.",
-            writtenName_);
+        raiseCompileError(location(), VLX_MSG(UserDefinedFunctionOutput), writtenName_);
     returnsInteger_ = callee_->returnType() == 1;
     if (replacement_) {
         // The arguments live on, bound, in the statements of the expansion.
@@ -327,7 +325,7 @@ void UserFunctionCall::expandInFunction(ExpandedSequenceBlock& block, AnalogFunc
     scope.module = function ? enclosingModule(function) : nullptr;
     AnalogFunctionSpec* callee =
         scope.module ? scope.module->findAnalogFunction(writtenName_) : nullptr;
-    if (!callee) raiseCompileError(location(), "Undefined analog function '%s'.", writtenName_);
+    if (!callee) raiseCompileError(location(), VLX_MSG(UndefinedAnalogFunction), writtenName_);
     expand(block, *callee, scope);
 }
 
@@ -337,7 +335,7 @@ void UserFunctionCall::expandInModule(ExpandedSequenceBlock& block, ModuleRep* m
     ExpansionScope scope;
     scope.module = module;
     callee_ = module ? module->findAnalogFunction(writtenName_) : nullptr;
-    if (!callee_) raiseCompileError(location(), "Undefined analog function '%s'.", writtenName_);
+    if (!callee_) raiseCompileError(location(), VLX_MSG(UndefinedAnalogFunction), writtenName_);
     expand(block, *callee_, scope);
 }
 
@@ -369,8 +367,7 @@ void UserFunctionCall::expand(
     const std::vector<std::string>& formals = callee.argumentNames();
     const ExprList& actuals = arguments();
     if (formals.size() != actuals.size())
-        raiseCompileError(
-            location(), "Function '%s' called with incorrect number of arguments.", calleeName);
+        raiseCompileError(location(), VLX_MSG(FunctionCalledIncorrectNumber), calleeName);
     argumentCopies_.assign(actuals.size(), nullptr);
 
     auto byValue = [&](size_t position, int kind) {
@@ -400,9 +397,7 @@ void UserFunctionCall::expand(
         // An output or inout argument writes its actual, which must therefore be a variable.
         std::string warning;
         if (!scope.acceptsReference(actual, kind, direction, warning))
-            raiseCompileError(actual->location(),
-                "Attempt to pass an invalid expression to %s argument '%s' of\n\tuser-defined "
-                "function '%s'.",
+            raiseCompileError(actual->location(), VLX_MSG(AttemptPassInvalidExpression),
                 direction.c_str(), formal.c_str(), calleeName);
         if (!warning.empty()) warnAtLocation(1, parse, location(), "%s", warning.c_str());
         substitute(formal, cloneExpr(actual));
@@ -459,11 +454,10 @@ void UserFunctionCall::typeCheck()
         bool wantsString = kind == SymbolStringFunctionArg || kind == SymbolStringParam;
         if (wantsString && !actuals[i]->isStringValued())
             raiseCompileError(actuals[i]->location(),
-                "Expected string-valued expression for argument %d in call to '%s'.",
-                static_cast<int>(i + 1), writtenName_);
+                VLX_MSG(ExpectedStringValuedExpressionArgument), static_cast<int>(i + 1),
+                writtenName_);
         if (!wantsString && actuals[i]->isStringValued())
-            raiseCompileError(actuals[i]->location(),
-                "Expected numeric expression for argument %d in call to '%s'.",
+            raiseCompileError(actuals[i]->location(), VLX_MSG(ExpectedNumericExpressionArgument),
                 static_cast<int>(i + 1), writtenName_);
     }
 }
@@ -609,9 +603,7 @@ GenericExpr* UserFunctionCall::derivative(const GenericExpr* by) const
 StackValuePtr UserFunctionCall::toStackValue(DdxContext& context)
 {
     if (replacement_) return replacement_->toStackValue(context);
-    raiseCompileError(location(),
-        "The ddx operator applied to user-defined functions is not yet supported\n\tin this "
-        "context.");
+    raiseCompileError(location(), VLX_MSG(DdxOperatorAppliedUser));
 }
 
 } // namespace VLX

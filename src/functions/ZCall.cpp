@@ -1,6 +1,7 @@
 // zi_nd, zi_np, zi_zd and zi_zp: the input sampled with a period and filtered by the
 // instance's discrete transfer function; the arrays are checked as for the Laplace filters,
 // then the time arguments, which get their defaults when the node is bound.
+#include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 
 #include "ast/expr/RealConst.h"
@@ -49,20 +50,16 @@ void Z_Call::bindArguments(StatementRep* scope, TopItem* owner)
     bool noZeros = form_[0] == 'z';
     bool noPoles = form_[1] == 'p';
     numeratorSymbol_ = checkFilterArray(*numerator_, noZeros,
-        {"'Numerator' argument ('%s') to zi_%s must be a real-valued array.",
-            "Null array is an invalid numerator argument for zi_%s operator."},
-        scope, *module, *this);
+        {VLX_MSG(NumeratorArgumentZiReal), VLX_MSG(NullArrayInvalidNumeratorArgument)}, scope,
+        *module, *this);
     denominatorSymbol_ = checkFilterArray(*denominator_, noPoles,
-        {"'Denominator' argument ('%s') to zi_%s must be a real-valued array.",
-            "Null array is an invalid denominator argument."},
-        scope, *module, *this);
+        {VLX_MSG(DenominatorArgumentZiReal), VLX_MSG(NullArrayInvalidDenominator)}, scope, *module,
+        *this);
 
     const ExprList& times = *timeArguments_;
     if (times.empty() || times.front() == nullptr)
-        raiseCompileError(
-            location(), "The zi_%s operator must have a period (T) argument supplied.", form_);
-    if (times.size() > 3)
-        raiseCompileError(location(), "Too many arguments to zi_%s operator.", form_);
+        raiseCompileError(location(), VLX_MSG(ZiOperatorHavePeriod), form_);
+    if (times.size() > 3) raiseCompileError(location(), VLX_MSG(TooManyArgumentsZi), form_);
     defaults_.clear();
     auto timeArgument = [&](size_t position) -> GenericExpr* {
         if (position < times.size() && times[position] != nullptr) return times[position];
@@ -101,8 +98,7 @@ std::string Z_Call::emitArrayInit() const
 
 std::string Z_Call::emitSetArg()
 {
-    if (period_ == nullptr)
-        raiseCompileError(location(), "Internal error: the zi operator was not bound.");
+    if (period_ == nullptr) raiseCompileError(location(), VLX_MSG(InternalZiOperatorWasNot));
     return "VLX_ziSetArg(" + stateReference() + ", " + input()->toCText() + ", " +
         period_->toCText() + ", " + transitionTime_->toCText() + ", " + startTime_->toCText() +
         ", ldr);\n";

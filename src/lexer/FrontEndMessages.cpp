@@ -1,6 +1,7 @@
 // The scanner's own messages, built with their arguments and handed to the reporters.
 #include "lexer/FrontEndMessages.h"
 
+#include "driver/MessageCatalogue.h"
 #include "parser/ParseContext.h"
 
 void errIncludeStringCount(ParseContext& context, int count)
@@ -11,12 +12,12 @@ void errIncludeStringCount(ParseContext& context, int count)
         message += " string(s) given.";
         context.reportError(message.c_str(), true);
     }
-    context.reportError("`include directive must be followed by a a single quoted string.", true);
+    context.reportError(VLX_MSG(IncludeDirectiveFollowedSingle), true);
 }
 
 void errIncludeNeedsString(ParseContext& context)
 {
-    context.reportError("`include directive must be followed by a single quoted string.", true);
+    context.reportError(VLX_MSG(IncludeDirectiveFollowedSingleQuoted), true);
 }
 
 void errIncludeNotFound(
@@ -55,23 +56,22 @@ void errUnterminatedString(ParseContext& context, const std::string& text)
 
 void errUnterminatedComment(ParseContext& context)
 {
-    context.reportError("Input ends with unterminated comment.", true);
+    context.reportError(VLX_MSG(InputEndsUnterminatedComment), true);
 }
 
 void errUnterminatedMapStatement(ParseContext& context)
 {
-    context.reportError("Input ends with unterminated library or include definition.", true);
+    context.reportError(VLX_MSG(InputEndsUnterminatedLibrary), true);
 }
 
 void errUnterminatedSpecify(ParseContext& context)
 {
-    context.reportError("Input ends with unterminated specify block.", true);
+    context.reportError(VLX_MSG(InputEndsUnterminatedSpecify), true);
 }
 
 void errMapFileStatement(ParseContext& context)
 {
-    context.reportError(
-        "Only library, include and config statements are allowed in a map file.", true);
+    context.reportError(VLX_MSG(OnlyLibraryIncludeConfig), true);
 }
 
 void errBeginKeywordUnsupported(ParseContext& context, const std::string& text)

@@ -4,6 +4,7 @@
 
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "parser/ParseContext.h"
 
@@ -50,115 +51,102 @@ void warning(ParseContext* context, const std::string& text)
 
 void errDefineSyntax(ParseContext* context, const std::string& detail)
 {
-    error(context, format("Syntax error in `define definition '%s'.", detail.c_str()));
+    error(context, format(VLX_MSG(SyntaxErrorDefineDefinition), detail.c_str()));
 }
 
 void errDuplicateMacroArgument(ParseContext* context, const std::string& name)
 {
-    error(context, format("Duplicate argument name in macro definition '%s'.", name.c_str()));
+    error(context, format(VLX_MSG(DuplicateArgumentNameMacro), name.c_str()));
 }
 
 void errReservedDirective(ParseContext* context, const std::string& name)
 {
-    error(context, format("'%s' is a reserved compiler directive.", name.c_str()));
+    error(context, format(VLX_MSG(ReservedCompilerDirective), name.c_str()));
 }
 
 void errMacroArgumentCount(ParseContext* context)
 {
-    error(context, "Incorrect argument count in macro expansion.");
+    error(context, VLX_MSG(IncorrectArgumentCountMacro));
 }
 
 void errMacroArgumentCountFor(ParseContext* context, const std::string& name)
 {
-    error(context,
-        format("Incorrect argument count in macro expansion for definition %s.", name.c_str()));
+    error(context, format(VLX_MSG(IncorrectArgumentCountMacroExpansion), name.c_str()));
 }
 
 void errMacroNotDefined(ParseContext* context, const std::string& name)
 {
-    error(context, format("Macro not defined '%s'.", name.c_str()));
+    error(context, format(VLX_MSG(MacroNotDefined), name.c_str()));
 }
 
 void errMacroExpansionTooDeep(ParseContext* context, const std::string& name, int limit)
 {
-    error(context,
-        format("Macro expansion of '%s' is nested more than %d levels deep; the macro expands to "
-               "itself.",
-            name.c_str(), limit));
+    error(context, format(VLX_MSG(MacroExpansionNestedMore), name.c_str(), limit));
 }
 
 void errMacroChainTooDeep(ParseContext* context, const std::string& name, int limit)
 {
-    error(context,
-        format("Macro expansion of '%s' is nested more than %d levels deep; at most %d macros "
-               "may use one another in a chain.",
-            name.c_str(), limit, limit));
+    error(context, format(VLX_MSG(MacroExpansionNestedMoreThan), name.c_str(), limit, limit));
 }
 
 void errMacroExpansionLoop(ParseContext* context, const std::string& name, int limit)
 {
-    error(context,
-        format(
-            "Macro '%s' is used more than %d times on one line; its expansion uses itself again.",
-            name.c_str(), limit));
+    error(context, format(VLX_MSG(MacroUsedMoreThan), name.c_str(), limit));
 }
 
 void errMacroExpansionTooLong(ParseContext* context, const std::string& name, int limit)
 {
-    error(context,
-        format("Macro expansion of '%s' is longer than %d characters; it cannot be scanned.",
-            name.c_str(), limit));
+    error(context, format(VLX_MSG(MacroExpansionLongerThan), name.c_str(), limit));
 }
 
 void errUndefMultipleArguments(ParseContext* context)
 {
-    error(context, "`undef accepts a single argument, multiple arguments found.");
+    error(context, VLX_MSG(UndefAcceptsSingleArgument));
 }
 
 void errInvalidIdentifier(ParseContext* context)
 {
-    error(context, "Invalid identifier.");
+    error(context, VLX_MSG(InvalidIdentifier));
 }
 
 void errIfdefNeedsIdentifier(ParseContext* context)
 {
-    error(context, "Identifier required by `ifdef.");
+    error(context, VLX_MSG(IdentifierRequiredIfdef));
 }
 
 void errIfndefNeedsIdentifier(ParseContext* context)
 {
-    error(context, "Identifier required by `ifndef.");
+    error(context, VLX_MSG(IdentifierRequiredIfndef));
 }
 
 void errElsifNeedsIdentifier(ParseContext* context)
 {
-    error(context, "Identifier required by `elsif.");
+    error(context, VLX_MSG(IdentifierRequiredElsif));
 }
 
 void errDuplicateElse(ParseContext* context)
 {
-    error(context, "Duplicate `else.");
+    error(context, VLX_MSG(DuplicateElse));
 }
 
 void errUnmatchedElse(ParseContext* context)
 {
-    error(context, "Unmatched `else.", false);
+    error(context, VLX_MSG(UnmatchedElse), false);
 }
 
 void errUnmatchedEndif(ParseContext* context)
 {
-    error(context, "Unmatched `endif.");
+    error(context, VLX_MSG(UnmatchedEndif));
 }
 
 void errUnmatchedIfdefAtEnd(ParseContext* context, const std::string& fileName)
 {
-    error(context, format("Unmatched `ifdef or `ifndef at end of file '%s'.", fileName.c_str()),
-        false);
+    error(context, format(VLX_MSG(UnmatchedIfdefIfndefEnd), fileName.c_str()), false);
 }
 
 void errKeywordNotImplemented(ParseContext* context, const std::string& text)
 {
-    error(context, format("Keyword not implemented '%s'.", text.c_str()));
+    error(context, format(VLX_MSG(KeywordNotImplemented), text.c_str()));
 }
 
 void errUnterminatedMacroCall(ParseContext* context, const std::string& name)
@@ -168,25 +156,19 @@ void errUnterminatedMacroCall(ParseContext* context, const std::string& name)
 
 void errVerilog2001Directive(ParseContext* context, const std::string& text)
 {
-    error(context,
-        format(
-            "'%s' is a Verilog 2001 directive, currently unsupported in Verilog-A.", text.c_str()));
+    error(context, format(VLX_MSG(VerilogDirectiveCurrentlyUnsupported), text.c_str()));
 }
 
 void reportReservedMacroPrefix(ParseContext* context, const std::string& name)
 {
     if (isStrict(context))
-        error(context,
-            format(
-                "Macro definition '%s', LRM 2.3 reserves the macro prefix __VAMS_.", name.c_str()));
-    warning(context,
-        format("Macro definition '%s', LRM 2.3 reserves the __VAMS_ prefix. Definition is allowed.",
-            name.c_str()));
+        error(context, format(VLX_MSG(MacroDefinitionLRMReserves), name.c_str()));
+    warning(context, format(VLX_MSG(MacroDefinitionLRMReservesVAMS), name.c_str()));
 }
 
 void warnRedefiningMacro(ParseContext* context)
 {
-    warning(context, "Redefining macro");
+    warning(context, VLX_MSG(RedefiningMacro));
 }
 
 void warnDeferredDirective(ParseContext* context, const std::string& matched)
@@ -196,53 +178,41 @@ void warnDeferredDirective(ParseContext* context, const std::string& matched)
 
 void warnUndefDirective(ParseContext* context, const std::string& name)
 {
-    warning(context, format("Cannot `undef a compiler directive '%s'.", name.c_str()));
+    warning(context, format(VLX_MSG(CannotUndefCompilerDirective), name.c_str()));
 }
 
 void warnUndefReservedMacro(ParseContext* context, const std::string& name)
 {
     if (isStrict(context))
-        warning(context,
-            format("Cannot undefine a reserved macro '%s'. LRM 2.3 reserved macros use the prefix "
-                   "__VAMS_ and cannot be undefined.",
-                name.c_str()));
+        warning(context, format(VLX_MSG(CannotUndefineReservedMacro), name.c_str()));
     else
-        warning(context,
-            format(
-                "Undefine of a reserved macro '%s'. LRM 2.3 reserved macros use the prefix __VAMS_ "
-                "and should not be undefined. Undefine is allowed.",
-                name.c_str()));
+        warning(context, format(VLX_MSG(UndefineReservedMacroLRM), name.c_str()));
 }
 
 void warnUndefNotDefined(ParseContext* context, const std::string& name)
 {
-    warning(context, format("Macro not defined, `undef ignored '%s'.", name.c_str()));
+    warning(context, format(VLX_MSG(MacroNotDefinedUndef), name.c_str()));
 }
 
 void warnSkippedCode(ParseContext* context, const std::string& text)
 {
-    warning(context,
-        format("Code in a skipped `ifdef must be syntactically correct '%s'.", text.c_str()));
+    warning(context, format(VLX_MSG(CodeSkippedIfdefSyntactically), text.c_str()));
 }
 
 void errCommandLineReservedDirective(const std::string& name)
 {
-    raiseError("'%s' is a reserved compiler directive.", name.c_str());
+    raiseError(VLX_MSG(ReservedCompilerDirective), name.c_str());
 }
 
 void errCommandLineReservedPrefix(const std::string& name)
 {
-    raiseError("Command line macro definition '%s', LRM 2.3 reserves the macro prefix __VAMS_.",
-        name.c_str());
+    raiseError(VLX_MSG(CommandLineMacroDefinition), name.c_str());
 }
 
 void warnCommandLineReservedPrefix(Session& session, const std::string& name)
 {
     if (session.isStrict()) errCommandLineReservedPrefix(name);
-    session.warning(1, nullptr,
-        "Command line macro definition '%s', LRM 2.3 reserves the __VAMS_ prefix. Definition is "
-        "allowed.",
-        name.c_str());
+    session.warning(1, nullptr, VLX_MSG(CommandLineMacroDefinitionLRM), name.c_str());
 }
 
 bool isStrict(ParseContext* context)

@@ -18,6 +18,7 @@
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
 #include "driver/IncludePath.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/PathHelpers.h"
 #include "driver/Session.h"
@@ -160,18 +161,18 @@ bool Scanner::open()
         std::filesystem::file_status status = std::filesystem::status(*m_fileName, ec);
         if (!ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status) &&
             !std::filesystem::is_regular_file(status))
-            raiseError("unable to read '%s': it is not a regular file\n", m_fileName->c_str());
+            raiseError(VLX_MSG(UnableReadNotRegular), m_fileName->c_str());
         auto file = std::make_unique<std::ifstream>(*m_fileName, std::ios::in | std::ios::binary);
         // A directory opens as a stream here but cannot be read: it is no file to scan.
         if (!file->is_open() || std::filesystem::is_directory(*m_fileName, ec))
-            raiseError("unable to open file '%s'\n", m_fileName->c_str());
+            raiseError(VLX_MSG(UnableOpenFile), m_fileName->c_str());
         std::unique_ptr<std::istream> input;
         if (isEncryptedSourceName(m_fileName->c_str())) {
             // Decrypted before the directory changes, so that a relative name still resolves.
             file.reset();
             std::string text;
             if (!readEncryptedSource(*m_fileName, text))
-                raiseError("Unable to decrypt encrypted file '%s'\n", m_fileName->c_str());
+                raiseError(VLX_MSG(UnableDecryptEncryptedFile), m_fileName->c_str());
             input = std::make_unique<std::istringstream>(
                 std::move(text), std::ios::in | std::ios::binary);
         } else {
@@ -932,8 +933,8 @@ int Scanner::defaultTransitionToken()
 {
     if (m_inModule) {
         pushStartCondition(SC_SKIP_TO_EOL);
-        warnOrStrictErrorAtLocation(m_context, m_tokenLocation, "%s",
-            "`default_transition directives are prohibited inside modules; ignoring.");
+        warnOrStrictErrorAtLocation(
+            m_context, m_tokenLocation, "%s", VLX_MSG(DefaultTransitionDirectivesProhibited));
         return -1;
     }
     interned(YYText());

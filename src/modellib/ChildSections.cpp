@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/MessageCatalogue.h"
 #include "modellib/ChildDef.h"
 #include "modellib/ModuleStructure.h"
 #include "modellib/RuntimeMessages.h"
@@ -38,7 +39,7 @@ int readCountLine(StructureReader& reader, const char* keyword, const char* mess
 void readChildrenSection(StructureReader& reader)
 {
     ModuleStructure& structure = *reader.structure;
-    const char* const message = "Invalid format in subdevice section.\n";
+    const char* const message = VLX_MSG(InvalidFormatSubdeviceSection);
     int count = readCountedSectionHeader(reader, "children", message);
     std::set<std::string> masters;
     for (int i = 0; i < count; ++i) {
@@ -78,10 +79,10 @@ void readChildRange(StructureReader& reader, ChildDef& child)
             child.rangeMsb = std::move(range.children[0]);
             child.rangeLsb = std::move(range.children[1]);
         } else {
-            reportStructureFormatError("Invalid instance range specification.\n");
+            reportStructureFormatError(VLX_MSG(InvalidInstanceRangeSpecification));
         }
     } else if (word != "inst_scalar") {
-        reportStructureFormatError("Invalid specification in child section.\n");
+        reportStructureFormatError(VLX_MSG(InvalidSpecificationChildSection));
     }
 }
 
@@ -103,7 +104,7 @@ void readChildTerminals(StructureReader& reader, ChildDef& child)
     } else {
         count = -1;
         if (scanKeywordIntegers(line, "namedterms", &count, 1) != 1 || count < 1)
-            reportStructureFormatError("Invalid format.\n");
+            reportStructureFormatError(VLX_MSG(InvalidFormat));
         child.termCount = count;
         if (count > 0) child.termNames.emplace();
         for (int j = 0; j < count; ++j) {
@@ -116,8 +117,7 @@ void readChildTerminals(StructureReader& reader, ChildDef& child)
         }
     }
 
-    count =
-        readCountLine(reader, "inh_conn_attrib", "Invalid format in inh_conn_attrib section.\n");
+    count = readCountLine(reader, "inh_conn_attrib", VLX_MSG(InvalidFormatInhConn));
     for (int j = 0; j < count; ++j) {
         line = readStructureLine(reader);
         if (line.empty()) break; // the text ends
@@ -133,8 +133,7 @@ void readChildTerminals(StructureReader& reader, ChildDef& child)
 
 void readChildParameters(StructureReader& reader, ChildDef& child)
 {
-    child.assignCount =
-        readCountLine(reader, "assn", "Invalid format in parameter assignment section.\n");
+    child.assignCount = readCountLine(reader, "assn", VLX_MSG(InvalidFormatParameterAssignment));
     for (int j = 0; j < child.assignCount; ++j) {
         std::string line = readStructureLine(reader);
         if (line.empty()) break; // the text ends
@@ -145,7 +144,7 @@ void readChildParameters(StructureReader& reader, ChildDef& child)
     }
 
     child.orderedParamCount =
-        readCountLine(reader, "ordprm", "Invalid format in ordered parameter section.\n");
+        readCountLine(reader, "ordprm", VLX_MSG(InvalidFormatOrderedParameter));
     for (int j = 0; j < child.orderedParamCount; ++j) {
         std::string line = readStructureLine(reader);
         if (line.empty()) break; // the text ends

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/MessageCatalogue.h"
 #include "modellib/ModuleStructure.h"
 #include "modellib/RuntimeMessages.h"
 #include "modellib/SectionReaders.h"
@@ -80,8 +81,8 @@ std::string readEscapedStringToken(const std::string& line, std::size_t& pos)
 void readExternalConnectionsSection(StructureReader& reader)
 {
     ModuleStructure& structure = *reader.structure;
-    int count = readCountedSectionHeader(
-        reader, "ext_conn", "Invalid format in external connections section.\n");
+    int count =
+        readCountedSectionHeader(reader, "ext_conn", VLX_MSG(InvalidFormatExternalConnections));
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
         if (line.empty()) break; // the text ends
@@ -100,8 +101,8 @@ void readExternalConnectionsSection(StructureReader& reader)
 void readInheritedConnectionsSection(StructureReader& reader)
 {
     ModuleStructure& structure = *reader.structure;
-    int count = readCountedSectionHeader(
-        reader, "inh_conn", "Invalid format in inherited connections section.\n");
+    int count =
+        readCountedSectionHeader(reader, "inh_conn", VLX_MSG(InvalidFormatInheritedConnections));
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
         if (line.empty()) break; // the text ends
@@ -125,19 +126,19 @@ void readVectorsAndPortsSection(StructureReader& reader)
     if (scanKeywordIntegers(readStructureLine(reader), "vectors", &value, 1) == 1 && value >= 0)
         structure.vectorCount = static_cast<std::size_t>(value);
     else
-        reportStructureFormatError("Invalid format in vector section.\n");
+        reportStructureFormatError(VLX_MSG(InvalidFormatVectorSection));
 
     value = -1;
     if (scanKeywordIntegers(readStructureLine(reader), "state_vars", &value, 1) == 1)
         structure.stateVarCount = static_cast<std::size_t>(value);
     else
-        reportStructureFormatError("Invalid format in state_var section.\n");
+        reportStructureFormatError(VLX_MSG(InvalidFormatStateVar));
 
     value = -1;
     if (scanKeywordIntegers(readStructureLine(reader), "reg_vars", &value, 1) == 1)
         structure.regVarCount += static_cast<std::size_t>(value);
     else
-        reportStructureFormatError("Invalid format in reg_var section.\n");
+        reportStructureFormatError(VLX_MSG(InvalidFormatRegVar));
 
     std::string line = readStructureLine(reader);
     while (!line.empty() && line[0] == 'r') {
@@ -154,8 +155,7 @@ void readVectorsAndPortsSection(StructureReader& reader)
         line = readStructureLine(reader);
     }
 
-    if (line != "vector_regs\n")
-        reportStructureFormatError("Invalid format in vector_regs section.\n");
+    if (line != "vector_regs\n") reportStructureFormatError(VLX_MSG(InvalidFormatVectorRegs));
     line = readStructureLine(reader);
 
     while (!line.empty() && line[0] == 'v') {
@@ -176,7 +176,7 @@ void readVectorsAndPortsSection(StructureReader& reader)
 
     int ports = -1;
     if (scanKeywordIntegers(line, "ports", &ports, 1) != 1 || ports < 0)
-        reportStructureFormatError("Invalid format in port section.\n");
+        reportStructureFormatError(VLX_MSG(InvalidFormatPortSection));
     for (int i = 0; i < ports; ++i) {
         line = readStructureLine(reader);
         if (line.empty()) break; // the text ends
@@ -210,7 +210,7 @@ void readVectorsAndPortsSection(StructureReader& reader)
 void readNodesSection(StructureReader& reader)
 {
     ModuleStructure& structure = *reader.structure;
-    int count = readCountedSectionHeader(reader, "nodes", "Invalid format in node section.\n");
+    int count = readCountedSectionHeader(reader, "nodes", VLX_MSG(InvalidFormatNodeSection));
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
         if (line.empty()) break; // the text ends
@@ -249,8 +249,8 @@ void readNodesSection(StructureReader& reader)
 void readVectorConcatsSection(StructureReader& reader)
 {
     ModuleStructure& structure = *reader.structure;
-    int count = readCountedSectionHeader(
-        reader, "vector_concats", "Invalid format in vector concat section.\n");
+    int count =
+        readCountedSectionHeader(reader, "vector_concats", VLX_MSG(InvalidFormatVectorConcat));
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
         if (line.empty()) break; // the text ends
@@ -268,7 +268,7 @@ void readVectorConcatsSection(StructureReader& reader)
 void readGroundsSection(StructureReader& reader)
 {
     ModuleStructure& structure = *reader.structure;
-    int count = readCountedSectionHeader(reader, "grounds", "Invalid format in ground section.\n");
+    int count = readCountedSectionHeader(reader, "grounds", VLX_MSG(InvalidFormatGroundSection));
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
         if (line.empty()) break; // the text ends

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "driver/MessageCatalogue.h"
 #include "modellib/RandomDistributions.h"
 
 namespace VLX {
@@ -22,7 +23,7 @@ const double kExpOf500 = std::exp(500.0);
 
 const ExprValue& operand(const Operands& operands, std::size_t index)
 {
-    if (index >= operands.size()) throw EvaluationError("Missing operand.");
+    if (index >= operands.size()) throw EvaluationError(VLX_MSG(MissingOperand));
     return operands[index];
 }
 
@@ -79,7 +80,7 @@ void checkBitwiseTypes(const ExprValue& left, const ExprValue& right)
 {
     bool bothStrings = left.kind() == ExprValue::String && right.kind() == ExprValue::String;
     if (!bothStrings && std::max(left.kind(), right.kind()) > ExprValue::Real)
-        throw EvaluationError("Type mismatch detected.");
+        throw EvaluationError(VLX_MSG(TypeMismatchDetected));
 }
 
 bool equalValues(const Operands& operands)
@@ -89,7 +90,7 @@ bool equalValues(const Operands& operands)
     if (left.kind() == ExprValue::String && right.kind() == ExprValue::String)
         return left.asString() == right.asString();
     if (std::max(left.kind(), right.kind()) > ExprValue::Real)
-        throw EvaluationError("Type mismatch detected.");
+        throw EvaluationError(VLX_MSG(TypeMismatchDetected));
     if (realMode(left, right)) return left.asReal() == right.asReal();
     return left.asInt() == right.asInt();
 }
@@ -222,8 +223,8 @@ ExprValue opDivide(const Operands& o)
     return arithmetic(
         o,
         [](std::int32_t a, std::int32_t b) {
-            if (b == 0) throw EvaluationError("Division by zero.");
-            if (a == INT_MIN && b == -1) throw EvaluationError("Integer overflow in division.");
+            if (b == 0) throw EvaluationError(VLX_MSG(DivisionZero));
+            if (a == INT_MIN && b == -1) throw EvaluationError(VLX_MSG(IntegerOverflowDivision));
             return a / b;
         },
         std::divides<double>());
@@ -234,7 +235,7 @@ ExprValue opRemainder(const Operands& o)
     return arithmetic(
         o,
         [](std::int32_t a, std::int32_t b) {
-            if (b == 0) throw EvaluationError("Division by zero.");
+            if (b == 0) throw EvaluationError(VLX_MSG(DivisionZero));
             if (b == -1) return 0; // also for the smallest int, whose quotient overflows
             return a % b;
         },
@@ -347,7 +348,7 @@ std::int32_t shiftCount(const ExprValue& value, const ExprValue& count)
 {
     checkBitwiseTypes(value, count);
     std::int32_t shift = count.asInt();
-    if (shift < 0) throw EvaluationError("Negative shift count.");
+    if (shift < 0) throw EvaluationError(VLX_MSG(NegativeShiftCount));
     return shift;
 }
 
@@ -394,8 +395,7 @@ ExprValue opIndex(const Operands& o)
 {
     const ExprValue& array = operand(o, 0);
     if (!array.isArray()) return ExprValue(0);
-    if (o.size() != 2)
-        throw EvaluationError("Multi-dimensional array subscripts are not supported.\n");
+    if (o.size() != 2) throw EvaluationError(VLX_MSG(MultiDimensionalArraySubscripts));
     std::int32_t index = o[1].asInt();
     const ExprValue::Array& data = array.asArray();
     int first = data.ranges.empty() ? 0 : data.ranges[0].first;
@@ -443,7 +443,7 @@ ExprValue opConcat(const Operands& o)
 ExprValue opReplicate(const Operands& o)
 {
     std::int32_t count = operand(o, 0).asInt();
-    if (count < 0) throw EvaluationError("Negative replication constant detected.");
+    if (count < 0) throw EvaluationError(VLX_MSG(NegativeReplicationConstantDetected));
     if (count == 0) return makeIntArray({}, 0, true);
     const ExprValue& value = operand(o, 1);
     std::size_t unit = 1;
@@ -453,7 +453,7 @@ ExprValue opReplicate(const Operands& o)
         unit = value.asString().size();
     auto copies = static_cast<std::size_t>(count);
     if (copies > kMaxReplicationSize || (unit != 0 && copies > kMaxReplicationSize / unit))
-        throw EvaluationError("Replication result is too large.");
+        throw EvaluationError(VLX_MSG(ReplicationResultTooLarge));
     return opConcat(Operands(copies, value));
 }
 

@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "modellib/RuntimeMessages.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 [[noreturn]] void accessError()
 {
-    throw EvaluationError("Value does not hold the type the operation reads.");
+    throw EvaluationError(VLX_MSG(ValueDoesNotHold));
 }
 
 std::pair<int, int> rangeOf(std::size_t count, int start, bool ascending)

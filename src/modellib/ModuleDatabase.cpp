@@ -9,6 +9,7 @@
 #include "config/AmsConfig.h"
 #include "config/ConfigQueries.h"
 #include "driver/Md5.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/PathHelpers.h"
 #include "driver/VersionInfo.h"
 #include "modellib/ModuleStructure.h"
@@ -189,7 +190,7 @@ bool ModuleDatabase::open(
     try {
         WorkDatabase database(joined(databasePath(), databaseFile_));
         if (!database.openCompiledDatabase()) {
-            error = "Failed to open design database, invalid database file.";
+            error = VLX_MSG(FailedOpenDesignDatabase);
             return false;
         }
         // One read of the stored design: a compile that another run commits meanwhile is in it
@@ -218,7 +219,7 @@ bool ModuleDatabase::readDesignFile(WorkDatabase& database, const std::string& p
     NatureTable natures;
     DisciplineTable disciplines;
     if (!readNaturesAndDisciplines(database, path, natures, disciplines)) {
-        error = "Failed to read natures and disciplines.";
+        error = VLX_MSG(FailedReadNaturesDisciplines);
         return false;
     }
     // A path read before keeps its first tables filed; these stay alive for their modules.
@@ -231,7 +232,7 @@ bool ModuleDatabase::readDesignFile(WorkDatabase& database, const std::string& p
         filed = &disciplinesByFile_.emplace(path, std::move(disciplines)).first->second;
     }
     if (!readModules(database, path, *filed, descriptors)) {
-        error = "Failed to read modules.";
+        error = VLX_MSG(FailedReadModules);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/MessageCatalogue.h"
 #include "modellib/ModuleStructure.h"
 #include "modellib/RuntimeMessages.h"
 #include "modellib/SectionReaders.h"
@@ -91,17 +92,17 @@ bool contains(const std::string& line, const char* marker)
 
 void readOomrSections(StructureReader& reader)
 {
-    readOomrParamLines(reader,
-        readCountedSectionHeader(reader, "oomr_param", "Invalid format in OOMR param section.\n"));
-    readOomrNetLines(reader,
-        readCountedSectionHeader(reader, "oomr_net", "Invalid format in OOMR net section.\n"));
+    readOomrParamLines(
+        reader, readCountedSectionHeader(reader, "oomr_param", VLX_MSG(InvalidFormatOOMRParam)));
+    readOomrNetLines(
+        reader, readCountedSectionHeader(reader, "oomr_net", VLX_MSG(InvalidFormatOOMRNet)));
 }
 
 void readDefparamsSection(StructureReader& reader)
 {
     ModuleStructure& structure = *reader.structure;
     int count =
-        readCountedSectionHeader(reader, "defparams", "Invalid format in defparam section.\n");
+        readCountedSectionHeader(reader, "defparams", VLX_MSG(InvalidFormatDefparamSection));
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
         if (line.empty()) break; // the text ends
@@ -117,8 +118,7 @@ void readStructuralParamsSection(StructureReader& reader, const std::string& key
     ModuleStructure& structure = *reader.structure;
     std::set<int>& positions = keyword == "structural_params" ? structure.structuralParams
                                                               : structure.structuralCondCtrlParams;
-    int count =
-        readCountedSectionHeader(reader, keyword, "Invalid format in structural param section.\n");
+    int count = readCountedSectionHeader(reader, keyword, VLX_MSG(InvalidFormatStructuralParam));
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
         if (line.empty()) break; // the text ends
@@ -126,7 +126,7 @@ void readStructuralParamsSection(StructureReader& reader, const std::string& key
         readStructureToken(line, pos); // sequence number
         int position = -1;
         if (!scanPrefixedInteger(readStructureToken(line, pos), "p", position) || position < 0)
-            reportStructureFormatError("Invalid parameter position value.\n");
+            reportStructureFormatError(VLX_MSG(InvalidParameterPositionValue));
         positions.insert(position);
     }
 }
@@ -135,7 +135,7 @@ void readStructuralCondCtrlExprsSection(StructureReader& reader)
 {
     ModuleStructure& structure = *reader.structure;
     int count = readCountedSectionHeader(
-        reader, "structural_cond_ctrl_exprs", "Invalid format in structural expr section.\n");
+        reader, "structural_cond_ctrl_exprs", VLX_MSG(InvalidFormatStructuralExpr));
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
         if (line.empty()) break; // the text ends
@@ -147,7 +147,7 @@ void readStructuralCondCtrlExprsSection(StructureReader& reader)
 
 void readStaticCheckBlock(StructureReader& reader)
 {
-    const char* const message = "Invalid format in static check section.\n";
+    const char* const message = VLX_MSG(InvalidFormatStaticCheck);
     std::string line = readStructureLine(reader);
     if (!contains(line, "static_check")) reportStructureFormatError(message);
     if (line.empty()) return; // the text ended before the block
@@ -174,7 +174,7 @@ void readDisciplinesSection(StructureReader& reader)
 {
     ModuleStructure& structure = *reader.structure;
     int count =
-        readCountedSectionHeader(reader, "disciplines", "Invalid format in discipline section.\n");
+        readCountedSectionHeader(reader, "disciplines", VLX_MSG(InvalidFormatDisciplineSection));
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
         if (line.empty()) break; // the text ends
@@ -186,8 +186,8 @@ void readDisciplinesSection(StructureReader& reader)
         structure.disciplines.push_back(std::move(binding));
     }
 
-    count = readCountedSectionHeader(
-        reader, "ext_disciplines", "Invalid format in ext_discipline section.\n");
+    count =
+        readCountedSectionHeader(reader, "ext_disciplines", VLX_MSG(InvalidFormatExtDiscipline));
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
         if (line.empty()) break; // the text ends
@@ -203,7 +203,7 @@ void readDisciplinesSection(StructureReader& reader)
 void readFuncdefsSection(StructureReader& reader)
 {
     ModuleStructure& structure = *reader.structure;
-    int count = readCountedSectionHeader(reader, "funcdefs", "Invalid format in func section.\n");
+    int count = readCountedSectionHeader(reader, "funcdefs", VLX_MSG(InvalidFormatFuncSection));
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
         if (line.empty()) break; // the text ends
@@ -218,7 +218,7 @@ void readFuncdefsSection(StructureReader& reader)
 
 void readGenerateRegionBlock(StructureReader& reader)
 {
-    const char* const message = "Invalid format in generate region section.\n";
+    const char* const message = VLX_MSG(InvalidFormatGenerateRegion);
     std::string line = readStructureLine(reader);
     if (!contains(line, "generate_region")) reportStructureFormatError(message);
     if (line.empty()) return; // the text ended before the block

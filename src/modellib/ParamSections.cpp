@@ -7,6 +7,7 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include "driver/MessageCatalogue.h"
 #include "modellib/ModuleStructure.h"
 #include "modellib/RuntimeMessages.h"
 #include "modellib/SectionReaders.h"
@@ -43,7 +44,7 @@ int readPositionToken(const std::string& token)
 {
     int position = -1;
     if (!scanPrefixedInteger(token, "p", position) || position < 0)
-        reportStructureFormatError("Invalid parameter position value.\n");
+        reportStructureFormatError(VLX_MSG(InvalidParameterPositionValue));
     return position;
 }
 
@@ -88,7 +89,7 @@ void applyParamExpression(ModuleStructure& structure, ParamDef& param, int posit
     } else if (node.text == "(_range") {
         param.range = std::move(node.children);
     } else {
-        reportStructureFormatError("Unexpected data in .s file.\n");
+        reportStructureFormatError(VLX_MSG(UnexpectedDataSFile));
     }
 }
 
@@ -110,7 +111,7 @@ int paramCountSlot(int typeCode)
 void readParamsSection(StructureReader& reader)
 {
     ModuleStructure& structure = *reader.structure;
-    int count = readCountedSectionHeader(reader, "params", "Invalid format in param section.\n");
+    int count = readCountedSectionHeader(reader, "params", VLX_MSG(InvalidFormatParamSection));
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
         if (line.empty()) break; // the text ends
@@ -125,7 +126,7 @@ void readParamsSection(StructureReader& reader)
         int position = readPositionToken(positionToken);
         int offset = -1;
         if (!scanPrefixedInteger(offsetToken, "", offset) || offset < 0)
-            reportStructureFormatError("Invalid parameter offset value.\n");
+            reportStructureFormatError(VLX_MSG(InvalidParameterOffsetValue));
 
         auto seq = static_cast<std::size_t>(i);
         if (name.empty() || name[0] != '$') structure.visibleParamSeqs.push_back(seq);
@@ -153,8 +154,8 @@ void readParamsSection(StructureReader& reader)
 
 void readParamDependencySection(StructureReader& reader)
 {
-    int count = readCountedSectionHeader(
-        reader, "param_dependency", "Invalid format in param_dependency section.\n");
+    int count =
+        readCountedSectionHeader(reader, "param_dependency", VLX_MSG(InvalidFormatParamDependency));
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
         if (line.empty()) break; // the text ends
@@ -186,7 +187,7 @@ void readAliasParamsSection(StructureReader& reader)
 {
     ModuleStructure& structure = *reader.structure;
     int count =
-        readCountedSectionHeader(reader, "aliasparams", "Invalid format in aliasparam section.\n");
+        readCountedSectionHeader(reader, "aliasparams", VLX_MSG(InvalidFormatAliasparamSection));
     for (int i = 0; i < count; ++i) {
         std::string line = readStructureLine(reader);
         if (line.empty()) break; // the text ends

@@ -9,7 +9,10 @@
 #include <system_error>
 #include <utility>
 
+#include <sys/stat.h>
+
 #include "driver/ConsoleReport.h"
+#include "driver/MessageCatalogue.h"
 #include "modellib/CompilerCommand.h"
 #include "modellib/LinkerCommand.h"
 #include "modellib/ModuleDatabase.h"
@@ -24,7 +27,7 @@ namespace VLX {
 
 namespace {
 
-const char* const kDatabaseFailure = "Failed to open design database, invalid database file.";
+const char* const kDatabaseFailure = VLX_MSG(FailedOpenDesignDatabase);
 
 std::string progressName(const ModuleDescriptor& descriptor)
 {
@@ -93,9 +96,12 @@ void removeLeftoversOfEndedRuns(const fs::path& platform)
     if (!isDirectory(platform)) return;
     std::vector<fs::path> leftovers;
     for (fs::directory_iterator entry(platform, failure), end; !failure && entry != end;
-         entry.increment(failure))
-        if (isLeftoverOfEndedRun(entry->path().filename().string()))
+         entry.increment(failure)) {
+        struct stat info;
+        if (::lstat(entry->path().c_str(), &info) != 0) continue;
+        if (isLeftoverOfEndedRun(entry->path().filename().string(), info.st_mtime))
             leftovers.push_back(entry->path());
+    }
     for (const fs::path& leftover : leftovers) fs::remove_all(leftover, failure);
 }
 
@@ -114,7 +120,7 @@ bool ModuleDatabase::platformCompile(
     };
     try {
         removeLeftoversOfEndedRuns(platformDirectory());
-        if (!selected.empty()) callback("Analog module platform compile:\n");
+        if (!selected.empty()) callback(VLX_MSG(AnalogModulePlatformCompile));
         std::vector<std::string> objects;
         for (const ModuleDescriptor* descriptor : selected) {
             std::string line = progressName(*descriptor);
@@ -159,8 +165,7 @@ bool ModuleDatabase::platformCompile(
                             quotedPath(library) + "\n    error: " + failure.message();
                         return false;
                     }
-                    callback("Analog module design library removed: no analog modules to "
-                             "build.\n");
+                    callback(VLX_MSG(AnalogModuleDesignLibrary));
                 }
             }
             return true;
@@ -179,7 +184,7 @@ bool ModuleDatabase::platformCompile(
             callback(std::string("    Analog module design library exists, no link required.") +
                 (forceBuild_ ? " ( -- forced link -- )\n" : "\n"));
         } else {
-            callback("    Linking the analog module design library\n");
+            callback(VLX_MSG(LinkingAnalogModuleDesign));
         }
         if (!exists || forceBuild_) {
             LinkerCommand command(callback, toolSettings_);

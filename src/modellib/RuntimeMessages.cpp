@@ -1,5 +1,6 @@
 // Run-time messages of the model-library build written straight to the standard streams.
 #include "driver/Diagnostics.h"
+#include "driver/MessageCatalogue.h"
 #include "modellib/RuntimeMessages.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace {
 
 void reportOutOfMemory()
 {
-    reportError("Fatal system error, out of memory.", true);
+    reportError(VLX_MSG(FatalSystemErrorOut), true);
 }
 
 int structureFormatErrors = 0;

@@ -7,6 +7,7 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include "driver/MessageCatalogue.h"
 #include "modellib/RuntimeMessages.h"
 #include "modellib/SectionReaders.h"
 
@@ -332,12 +333,12 @@ void readHeaderSection(StructureReader& reader)
 
     int values[6] = {0, 0, 0, 0, 0, 0};
     if (scanKeywordIntegers(readStructureLine(reader), "flags", values, 6) < 6)
-        reportStructureFormatError("Invalid format in flags section.\n");
+        reportStructureFormatError(VLX_MSG(InvalidFormatFlagsSection));
     structure.flags.insert(structure.flags.end(), values, values + 6);
 
     int counts[6] = {0, 0, 0, 0, 0, 0};
     if (scanKeywordIntegers(readStructureLine(reader), "allocs", counts, 6) < 6)
-        reportStructureFormatError("Invalid format in allocs section.\n");
+        reportStructureFormatError(VLX_MSG(InvalidFormatAllocsSection));
     structure.allocs.insert(structure.allocs.end(), counts, counts + 6);
 
     std::string attrs = readStructureLine(reader);
@@ -354,7 +355,7 @@ void readEndmodule(StructureReader& reader)
     std::string line = readStructureLine(reader);
     std::size_t pos = 0;
     if (readStructureToken(line, pos) != "endmodule") {
-        reportStructureFormatError("Missing endmodule marker.\n");
+        reportStructureFormatError(VLX_MSG(MissingEndmoduleMarker));
         return;
     }
     readStructureToken(line, pos); // the module name
@@ -365,7 +366,7 @@ std::unique_ptr<ModuleStructure> readModuleStructure(StructureReader& reader)
     std::string line = readStructureLine(reader);
     std::size_t pos = 0;
     if (readStructureToken(line, pos) != "module")
-        reportStructureFormatError("Invalid directive.\n");
+        reportStructureFormatError(VLX_MSG(InvalidDirective));
     std::string name = readStructureToken(line, pos);
     reader.structure = std::make_unique<ModuleStructure>(name);
     reader.structure->moduleWord = readStructureToken(line, pos);

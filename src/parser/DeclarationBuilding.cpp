@@ -6,6 +6,7 @@
 #include "ast/expr/NetRef.h"
 #include "ast/expr/SelectList.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "lexer/Scanner.h"
 #include "parser/GramBranchDecl.h"
 #include "parser/ParseContext.h"
@@ -59,8 +60,7 @@ GramBranchDecl* makeBranchItem(ParseContext* /*context*/, NetRef* first, NetRef*
     std::unique_ptr<BranchId> ownedName(name);
     if ((ownedFirst && ownedFirst->name == nullptr) ||
         (ownedSecond && ownedSecond->name == nullptr))
-        raiseCompileError(
-            location, "Hierarchical node names are not supported in branch declarations.");
+        raiseCompileError(location, VLX_MSG(HierarchicalNodeNamesNot));
     GenericExpr* firstIndex = ownedFirst ? ownedFirst->index : nullptr;
     GenericExpr* secondIndex = ownedSecond ? ownedSecond->index : nullptr;
     if (ownedFirst) ownedFirst->index = nullptr;

@@ -3,6 +3,7 @@
 
 #include "ast/stmt/StatementRep.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -24,7 +25,7 @@ void GramAnalogBlockDecl::declareInModule(ModuleRep* module, NamedBlock* /*block
 
 void GramAnalogBlockDecl::declareInParamset(ParamsetRep* /*paramset*/)
 {
-    raiseCompileError(location(), "Analog blocks may not be declared inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(AnalogBlocksMayNot));
 }
 
 } // namespace VLX

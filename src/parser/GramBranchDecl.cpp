@@ -3,6 +3,7 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
 
@@ -23,8 +24,7 @@ GramBranchDecl::~GramBranchDecl()
 
 void GramBranchDecl::declareInModule(ModuleRep* module, NamedBlock* block)
 {
-    if (block != nullptr)
-        raiseError("Branch declarations may not be declared inside named blocks.");
+    if (block != nullptr) raiseError(VLX_MSG(BranchDeclarationsMayNot));
     module->addBranchDecl(this);
     for (const BranchId& name : names_)
         module->declareVectorBranch(
@@ -33,7 +33,7 @@ void GramBranchDecl::declareInModule(ModuleRep* module, NamedBlock* block)
 
 void GramBranchDecl::declareInParamset(ParamsetRep* /*paramset*/)
 {
-    raiseError("Branch declarations are not allowed inside paramsets.");
+    raiseError(VLX_MSG(BranchDeclarationsNotAllowed));
 }
 
 void GramBranchDecl::addBranches(ModuleRep* module)

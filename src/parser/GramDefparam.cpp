@@ -3,6 +3,7 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -32,7 +33,7 @@ void GramDefparam::declareInModule(ModuleRep* module, NamedBlock* /*block*/)
 
 void GramDefparam::declareInParamset(ParamsetRep* /*paramset*/)
 {
-    raiseCompileError(location(), "Defparams are not allowed within paramsets.");
+    raiseCompileError(location(), VLX_MSG(DefparamsNotAllowedWithin));
 }
 
 } // namespace VLX

@@ -6,6 +6,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/StatementRep.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
 
@@ -31,7 +32,7 @@ void GramFuncDecl::declareInModule(ModuleRep* module, NamedBlock* block)
 {
     if (block != nullptr) {
         m_body.reset();
-        raiseCompileError(location(), "Functions may not be declared inside named blocks.");
+        raiseCompileError(location(), VLX_MSG(FunctionsMayNotDeclared));
     }
     // The module deletes the items once the function is made; only their range lists, which
     // belong to the allocation registry, stay in use.
@@ -46,7 +47,7 @@ void GramFuncDecl::declareInModule(ModuleRep* module, NamedBlock* block)
 
 void GramFuncDecl::declareInParamset(ParamsetRep* /*paramset*/)
 {
-    raiseCompileError(location(), "Functions may not be declared inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(FunctionsMayNotDeclaredInside));
 }
 
 } // namespace VLX

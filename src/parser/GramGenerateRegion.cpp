@@ -3,6 +3,7 @@
 
 #include "ast/stmt/GenerateStmnt.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 
 namespace VLX {
 
@@ -14,7 +15,7 @@ GramGenerateRegion::~GramGenerateRegion()
 
 void GramGenerateRegion::declareInParamset(ParamsetRep* /*paramset*/)
 {
-    raiseCompileError(location(), "Generate blocks may not be declared inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(GenerateBlocksMayNot));
 }
 
 void GramGenerateRegion::writeInstanceText(std::string& text)

@@ -3,6 +3,7 @@
 
 #include "ast/stmt/NamedBlock.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
 
@@ -18,7 +19,7 @@ void GramGenvarDecl::declareInModule(ModuleRep* module, NamedBlock* block)
 
 void GramGenvarDecl::declareInParamset(ParamsetRep* /*paramset*/)
 {
-    raiseCompileError(location(), "Genvar declarations are not allowed inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(GenvarDeclarationsNotAllowed));
 }
 
 } // namespace VLX

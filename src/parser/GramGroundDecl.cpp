@@ -2,21 +2,21 @@
 #include "parser/GramGroundDecl.h"
 
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
 
 void GramGroundDecl::declareInModule(ModuleRep* module, NamedBlock* block)
 {
-    if (block != nullptr)
-        raiseError("Ground declarations may not be declared inside named blocks.");
+    if (block != nullptr) raiseError(VLX_MSG(GroundDeclarationsMayNot));
     if (m_names == nullptr) return;
     for (const char* name : *m_names) module->declareGround(name);
 }
 
 void GramGroundDecl::declareInParamset(ParamsetRep* /*paramset*/)
 {
-    raiseError("Ground declarations are not allowed inside paramsets.");
+    raiseError(VLX_MSG(GroundDeclarationsNotAllowed));
 }
 
 } // namespace VLX

@@ -3,6 +3,7 @@
 
 #include "ast/stmt/StatementRep.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -21,7 +22,7 @@ void GramInitialBlockDecl::declareInModule(ModuleRep* module, NamedBlock* /*bloc
 
 void GramInitialBlockDecl::declareInParamset(ParamsetRep* /*paramset*/)
 {
-    raiseCompileError(location(), "Initial blocks may not be declared inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(InitialBlocksMayNot));
 }
 
 } // namespace VLX

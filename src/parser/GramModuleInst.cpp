@@ -12,6 +12,7 @@
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
@@ -91,7 +92,7 @@ void GramModuleInst::addHierarchicalSystemParameters(const SourceLocation& locat
         int index = systemParameterIndex(named.name);
         if (index < 0) continue;
         if (!named.value)
-            raiseErrorAtName(m_context, named.name, "'%s' must be a scalar quantity.", named.name);
+            raiseErrorAtName(m_context, named.name, VLX_MSG(ScalarQuantity), named.name);
         present[index] = true;
         GenericExpr* written = named.value.release();
         SourceLocation at = written->location();
@@ -141,8 +142,7 @@ void GramModuleInst::declareInModule(ModuleRep* module, NamedBlock* block)
         if (entry->ordered) registerConnectionExpressions(module, *entry->ordered);
         if (entry->named) registerConnectionExpressions(module, entry->named->terms);
         if (block != nullptr)
-            raiseErrorAtName(
-                m_context, entry->name, "Instances may not be declared inside named blocks.");
+            raiseErrorAtName(m_context, entry->name, VLX_MSG(InstancesMayNotDeclared));
         module->addInstance(entry->name, *entry, m_orderedValues, *m_namedValues, m_moduleName, 0,
             m_generateNumber, location(), attributes());
     }
@@ -150,7 +150,7 @@ void GramModuleInst::declareInModule(ModuleRep* module, NamedBlock* block)
 
 void GramModuleInst::declareInParamset(ParamsetRep* /*paramset*/)
 {
-    raiseError("Module instantiations are not allowed inside paramsets.");
+    raiseError(VLX_MSG(ModuleInstantiationsNotAllowed));
 }
 
 void GramModuleInst::writeInstanceText(std::string& text)

@@ -3,6 +3,7 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/InheritedConnection.h"
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
@@ -30,20 +31,16 @@ GramNetDisciplineDecl::~GramNetDisciplineDecl()
 void GramNetDisciplineDecl::declareInModule(ModuleRep* module, NamedBlock* block)
 {
     if (block != nullptr)
-        raiseErrorAtName(context_, discipline_,
-            "Net discipline declarations may not be declared inside named blocks.");
+        raiseErrorAtName(context_, discipline_, VLX_MSG(NetDisciplineDeclarationsMay));
     int keywords = context_ != nullptr ? context_->keywordSet() : 1;
     if (keywords != 1 && keywords != 16)
-        raiseErrorAtName(context_, discipline_,
-            "Net discipline declarations are not supported in Verilog only files.");
+        raiseErrorAtName(context_, discipline_, VLX_MSG(NetDisciplineDeclarationsNot));
     std::unique_ptr<InheritedConnection> connection = readInheritedConnection(&attributes());
     for (NetDeclPath& net : paths_) {
         if (net.path == nullptr || net.path->empty()) continue;
         if (net.path->size() == 1) {
             if (net.indices != nullptr && !net.indices->empty())
-                raiseErrorAtName(context_, discipline_,
-                    "Array dimensions cannot be used for local net discipline "
-                    "declarations.");
+                raiseErrorAtName(context_, discipline_, VLX_MSG(ArrayDimensionsCannotUsed));
             module->declareNode(net.path->front(), discipline_, &attributes(), connection.get());
         } else {
             ExprList* indices = net.indices;
@@ -55,7 +52,7 @@ void GramNetDisciplineDecl::declareInModule(ModuleRep* module, NamedBlock* block
 
 void GramNetDisciplineDecl::declareInParamset(ParamsetRep* /*paramset*/)
 {
-    raiseError("Net discipline declarations are not allowed inside paramsets.");
+    raiseError(VLX_MSG(NetDisciplineDeclarationsNotAllowed));
 }
 
 GramVectorNetDisciplineDecl::GramVectorNetDisciplineDecl(const char* discipline, RangePair* range,
@@ -70,8 +67,7 @@ GramVectorNetDisciplineDecl::GramVectorNetDisciplineDecl(const char* discipline,
 void GramVectorNetDisciplineDecl::declareInModule(ModuleRep* module, NamedBlock* block)
 {
     if (block != nullptr && !names_.empty())
-        raiseErrorAtName(module->context(), names_.front(),
-            "Net discipline declarations may not be declared inside named blocks.");
+        raiseErrorAtName(module->context(), names_.front(), VLX_MSG(NetDisciplineDeclarationsMay));
     for (const char* name : names_) {
         if (module->isInPortList(name)) {
             module->declareVectorNode(name, discipline_, range_);
@@ -85,7 +81,7 @@ void GramVectorNetDisciplineDecl::declareInModule(ModuleRep* module, NamedBlock*
 
 void GramVectorNetDisciplineDecl::declareInParamset(ParamsetRep* /*paramset*/)
 {
-    raiseError("Vector nets may not be declared inside paramsets.");
+    raiseError(VLX_MSG(VectorNetsMayNot));
 }
 
 GramPortDirection::GramPortDirection(
@@ -108,7 +104,7 @@ void GramPortDirection::declareInModule(ModuleRep* module, NamedBlock* /*block*/
 
 void GramPortDirection::declareInParamset(ParamsetRep* /*paramset*/)
 {
-    raiseError("Direction declarations are not allowed inside paramsets.");
+    raiseError(VLX_MSG(DirectionDeclarationsNotAllowed));
 }
 
 } // namespace VLX

@@ -4,6 +4,7 @@
 #include "ast/expr/StringConst.h"
 #include "ast/stmt/NamedBlock.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
@@ -25,7 +26,7 @@ void GramParamItem::declareNumeric(
     if (declaration->arrayRange() != nullptr) {
         if (block != nullptr)
             raiseErrorAtName(module->context(), parameters_.front()->name(),
-                "Array Parameters inside a named block is not supported yet.");
+                VLX_MSG(ArrayParametersInsideNamed));
         module->addArrayParam(declaration, typeCode, local_, attributes());
     } else if (block != nullptr) {
         block->declareParameter(declaration, typeCode, module, location());
@@ -56,15 +57,14 @@ void GramParamItem::declareInModule(ModuleRep* module, NamedBlock* block)
             break;
         default:
             if (declaration->arrayRange() != nullptr)
-                raiseErrorAtName(module->context(), declaration->name(),
-                    "Array declarations must always be typed (integer or real).");
+                raiseErrorAtName(
+                    module->context(), declaration->name(), VLX_MSG(ArrayDeclarationsAlwaysTyped));
             if (dynamic_cast<StringConst*>(declaration->defaultValue()) != nullptr) {
                 const char* name = declaration->name();
                 declareString(module, block, declaration);
                 if (block == nullptr)
-                    warnOrStrictErrorAtName(module->context(), name,
-                        "Explicit 'string' keyword missing in declaration of parameter '%s'.",
-                        name);
+                    warnOrStrictErrorAtName(
+                        module->context(), name, VLX_MSG(ExplicitStringKeywordMissing), name);
             } else {
                 declareNumeric(module, block, declaration, 0);
             }
@@ -82,16 +82,16 @@ void GramParamItem::declareInParamset(ParamsetRep* paramset)
     if (typeCode() == 3) {
         if (!parameters_.empty())
             raiseErrorAtName(paramset->context(), parameters_.front()->name(),
-                "String parameters not supported yet inside paramsets.");
+                VLX_MSG(StringParametersNotSupported));
         return;
     }
     for (const auto& declaration : parameters_) {
         if (declaration->arrayRange() != nullptr) {
             if (typeCode() == 0)
                 raiseErrorAtName(paramset->context(), declaration->name(),
-                    "Array declarations must always be typed (integer or real).");
-            raiseErrorAtName(paramset->context(), declaration->name(),
-                "Array parameters are not yet supported inside paramsets.");
+                    VLX_MSG(ArrayDeclarationsAlwaysTyped));
+            raiseErrorAtName(
+                paramset->context(), declaration->name(), VLX_MSG(ArrayParametersNotYet));
         }
         paramset->addParam(declaration->name(), declaration->takeDefaultValue(),
             declaration->takeValueRanges(), typeCode(), local_);

@@ -2,6 +2,7 @@
 #include "parser/GramRegVarDecl.h"
 
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "module/PortNode.h"
 
@@ -33,7 +34,7 @@ void GramRegVarDecl::declareInModule(ModuleRep* module, NamedBlock* block)
 
 void GramRegVarDecl::declareInParamset(ParamsetRep* /*paramset*/)
 {
-    raiseError("reg  variables are not supported inside paramsets.");
+    raiseError(VLX_MSG(RegVariablesNotSupported));
 }
 
 } // namespace VLX

@@ -4,6 +4,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/NamedBlock.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
 
@@ -41,8 +42,7 @@ void declareNumericInParamset(
 {
     for (const VarDeclEntry& entry : variables) {
         if (entry.ranges != nullptr)
-            raiseErrorAtName(paramset->context(), entry.name,
-                "Array variables are not yet supported inside paramsets.");
+            raiseErrorAtName(paramset->context(), entry.name, VLX_MSG(ArrayVariablesNotYet));
         if (isInteger)
             paramset->addIntegerVar(entry.name, item.attributes());
         else
@@ -90,8 +90,7 @@ void GramStringVarDecl::declareInModule(ModuleRep* module, NamedBlock* block)
 {
     for (VarDeclEntry& entry : variables_) {
         if (entry.ranges != nullptr)
-            raiseErrorAtName(
-                module->context(), entry.name, "String variable arrrays are not supported.");
+            raiseErrorAtName(module->context(), entry.name, VLX_MSG(StringVariableArrraysNot));
         if (block != nullptr) block->declareVariable(entry.name, 12, location());
         GenericExpr* initialValue = entry.initialValue;
         entry.initialValue = nullptr;
@@ -104,10 +103,8 @@ void GramStringVarDecl::declareInParamset(ParamsetRep* paramset)
     if (variables_.empty()) return;
     const VarDeclEntry& first = variables_.front();
     if (first.ranges != nullptr)
-        raiseErrorAtName(
-            paramset->context(), first.name, "String variable arrrays are not supported.");
-    raiseErrorAtName(paramset->context(), first.name,
-        "String variables are not yet supported inside paramsets.");
+        raiseErrorAtName(paramset->context(), first.name, VLX_MSG(StringVariableArrraysNot));
+    raiseErrorAtName(paramset->context(), first.name, VLX_MSG(StringVariablesNotYet));
 }
 
 } // namespace VLX

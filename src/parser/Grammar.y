@@ -31,6 +31,7 @@ class ParseContext;
 #include "driver/CompilationUnit.h"
 #include "driver/Session.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "lexer/FrontEndMessages.h"
 #include "lexer/Scanner.h"
@@ -576,7 +577,7 @@ default_transition
     | LXKW_DEFAULT_TRANSITION expr LXT_ID
         { std::unique_ptr<GenericExpr> value($2);
           parseContext->unit().setDefaultTransition(value.get(), @1);
-          warnOrStrictErrorAtLocation(parseContext, @1, "Illegal trailing unit '%s' on `default_transition.",
+          warnOrStrictErrorAtLocation(parseContext, @1, VLX_MSG(IllegalTrailingUnitDefault),
                                       $3); }
     ;
 module_keyword
@@ -1414,7 +1415,7 @@ any_id
 id_or_keyword
     : any_id
     | keyword
-        { $$ = $1; warnAtLocation(1, parseContext, @1, "Keyword '%s' is being used as an identifier.", $1); }
+        { $$ = $1; warnAtLocation(1, parseContext, @1, VLX_MSG(KeywordBeingUsedIdentifier), $1); }
     ;
 keyword
     : LXKW_ABOVE
@@ -1746,7 +1747,7 @@ array_or_id
         {
             std::unique_ptr<GenericExpr> concatenation($1);
             warnOrStrictErrorAtLocation(parseContext, @1,
-                "Concatenation syntax does not comply with Verilog-AMS LRM 2.0 and beyond, please change '[' to '}'.");
+                VLX_MSG(ConcatenationSyntaxDoesNot));
             $$ = new ArrayOrId;
             $$->expression = std::move(concatenation);
         }
@@ -1938,7 +1939,7 @@ analog_event_expression
         { $$ = new X_StepEvent(parseContext, "final_step", $3, @1, 1); }
     | event_function
     | '(' analog_event_expression ')'
-        { $$ = $2; warnOrStrictErrorAtLocation(parseContext, @1, "Extra parentheses on event expression."); }
+        { $$ = $2; warnOrStrictErrorAtLocation(parseContext, @1, VLX_MSG(ExtraParenthesesEventExpression)); }
     ;
 event_function
     : LXKW_CROSS '(' comma_sep_expr_list ')'
@@ -2290,7 +2291,7 @@ concat_elem_list
     : { if (parseContext->splitStringArgument()) yyla.clear(); } expr { $$ = new ExprList{$2}; }
     | concat_elem_list ',' { if (parseContext->splitStringArgument()) yyla.clear(); } expr
         { $$ = $1; $$->push_back($4); }
-    | concat_elem_list ',' { error(@$, "syntax error, unexpected ','"); } ',' expr
+    | concat_elem_list ',' { error(@$, VLX_MSG(SyntaxErrorUnexpected)); } ',' expr
     ;
 opt_attrib_inst
     : attribute_instance
@@ -2397,7 +2398,7 @@ opt_trailing_id
     | ':' LXT_ID
         { if (parseContext->keywordSet() != Keywords1800_2005)
               warnAtLocation(1, parseContext, @1,
-                             "The ': id' feature after an end... is only supported in SystemVerilog."); }
+                             VLX_MSG(IdFeatureAfterEnd)); }
     ;
 timeunits_decl
     : time_unit time_lit ';'

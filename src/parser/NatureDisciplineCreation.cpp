@@ -7,6 +7,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/Design.h"
 #include "parser/ParseContext.h"
 
@@ -29,10 +30,9 @@ void checkDomainBinding(ParseContext* context, const char* first, const char* se
     const char* a = first ? first : "";
     const char* b = second ? second : "";
     if (std::strcmp(a, "domain") != 0)
-        raiseErrorAtName(
-            context, first, "Illegal construct '%s %s' inside discipline definition.", a, b);
+        raiseErrorAtName(context, first, VLX_MSG(IllegalConstructInsideDiscipline), a, b);
     if (std::strcmp(b, "continuous") != 0 && std::strcmp(b, "discrete") != 0)
-        raiseErrorAtName(context, second, "Unrecognized domain type '%s'.", b);
+        raiseErrorAtName(context, second, VLX_MSG(UnrecognizedDomainType), b);
 }
 
 Nature* createNature(ParseContext* context, const char* name, const SourceLocation& keywordLocation,
@@ -41,7 +41,7 @@ Nature* createNature(ParseContext* context, const char* name, const SourceLocati
     Design& design = *context->unit().design();
     if (design.findNature(name ? name : "")) {
         attributes.reset();
-        raiseCompileError(keywordLocation, "Attempt to redefine nature '%s'.", name ? name : "");
+        raiseCompileError(keywordLocation, VLX_MSG(AttemptRedefineNature), name ? name : "");
     }
     auto* nature = new Nature(context, context->sourceFileId(), name, location);
     design.addNature(nature);
@@ -56,8 +56,7 @@ Discipline* createDiscipline(ParseContext* context, const char* name,
     Design& design = *context->unit().design();
     if (design.findDiscipline(name ? name : "")) {
         descriptions.reset();
-        raiseCompileError(
-            keywordLocation, "Attempt to redefine discipline '%s'.", name ? name : "");
+        raiseCompileError(keywordLocation, VLX_MSG(AttemptRedefineDiscipline), name ? name : "");
     }
     auto* discipline = new Discipline(context, context->sourceFileId(), name, location);
     design.addDiscipline(discipline);

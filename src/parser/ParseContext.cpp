@@ -15,6 +15,7 @@
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/PathHelpers.h"
 #include "driver/IncludePath.h"
@@ -195,7 +196,7 @@ bool ParseContext::openSource(TextBufferNode* echoBuffer)
         std::string markerName = sourceFileName() + ".v";
         m_markerFile = std::fopen(markerName.c_str(), "wx");
         if (m_markerFile == nullptr && errno != EEXIST)
-            raiseError("unable to open file '%s'\n", markerName.c_str());
+            raiseError(VLX_MSG(UnableOpenFile), markerName.c_str());
     }
     return true;
 }
@@ -441,8 +442,7 @@ void ParseContext::applyCompatibilityOptions()
     for (uint32_t bit : {AmsConfig::CompatSystemVlog05, AmsConfig::CompatVlog05,
              AmsConfig::CompatVlog01, AmsConfig::CompatVlog95})
         if (flags & bit) ++count;
-    if (count >= 2)
-        raiseError("Only 1 (not %d) Verilog compatibility option can be set to true.", count);
+    if (count >= 2) raiseError(VLX_MSG(OnlyNotVerilogCompatibility), count);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -670,10 +670,8 @@ VLX::ModuleRep* ParseContext::createModule(const char* name, VLX::ItemList* para
         deletePortList(ports);
         VLX::deleteItemList(items);
         if (design == nullptr)
-            raiseCompileError(
-                headerLocation, "Internal error: no design holds the module '%s'.", designName);
-        raiseCompileError(
-            headerLocation, "Module name conflict. The module '%s' is redefined", designName);
+            raiseCompileError(headerLocation, VLX_MSG(InternalNoDesignHoldsModule), designName);
+        raiseCompileError(headerLocation, VLX_MSG(ModuleNameConflictModule), designName);
     }
     auto* module = new VLX::ModuleRep(this, sourceFileId(), sourceFileName(), designName, name,
         paramPorts, ports, items, endLocation, itemsLocation, headerLocation, reserved, headerForm,

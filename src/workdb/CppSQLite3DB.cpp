@@ -1,6 +1,8 @@
 // SQLite connections of the SQLite layer.
 #include "workdb/CppSQLite3DB.h"
 
+#include "driver/MessageCatalogue.h"
+
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -35,7 +37,7 @@ void CppSQLite3DB::close()
 
 void CppSQLite3DB::checkOpen() const
 {
-    if (!connection_) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Database not open");
+    if (!connection_) throw CppSQLite3Exception(CPPSQLITE_ERROR, VLX_MSG(DatabaseNotOpen));
 }
 
 sqlite3_stmt* CppSQLite3DB::compile(const char* sql)
@@ -79,7 +81,7 @@ int CppSQLite3DB::execScalar(CppSQLite3Statement& statement)
 {
     CppSQLite3Query query = statement.execQuery();
     if (query.eof() || query.numFields() < 1)
-        throw CppSQLite3Exception(CPPSQLITE_ERROR, "Invalid scalar query");
+        throw CppSQLite3Exception(CPPSQLITE_ERROR, VLX_MSG(InvalidScalarQuery));
     const char* text = query.getStringField(0);
     return text ? std::atoi(text) : 0;
 }

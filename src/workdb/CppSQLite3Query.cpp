@@ -1,6 +1,7 @@
 // Query cursors of the SQLite layer.
 #include "workdb/CppSQLite3Query.h"
 
+#include "driver/MessageCatalogue.h"
 #include "workdb/CppSQLite3Exception.h"
 
 #include <sqlite3.h>
@@ -48,14 +49,14 @@ CppSQLite3Query::~CppSQLite3Query()
 
 void CppSQLite3Query::checkStatement() const
 {
-    if (!statement_) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Null Virtual Machine pointer");
+    if (!statement_) throw CppSQLite3Exception(CPPSQLITE_ERROR, VLX_MSG(NullVirtualMachinePointer));
 }
 
 void CppSQLite3Query::checkColumn(int column) const
 {
     checkStatement();
     if (column < 0 || column >= columnCount_)
-        throw CppSQLite3Exception(CPPSQLITE_ERROR, "Invalid field index requested");
+        throw CppSQLite3Exception(CPPSQLITE_ERROR, VLX_MSG(InvalidFieldIndexRequested));
 }
 
 bool CppSQLite3Query::eof() const

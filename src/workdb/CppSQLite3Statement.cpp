@@ -1,6 +1,7 @@
 // Prepared statements of the SQLite layer.
 #include "workdb/CppSQLite3Statement.h"
 
+#include "driver/MessageCatalogue.h"
 #include "workdb/CppSQLite3Exception.h"
 #include "workdb/CppSQLite3Query.h"
 
@@ -39,14 +40,14 @@ CppSQLite3Statement::~CppSQLite3Statement()
 
 void CppSQLite3Statement::checkStatement() const
 {
-    if (!statement_) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Null Virtual Machine pointer");
+    if (!statement_) throw CppSQLite3Exception(CPPSQLITE_ERROR, VLX_MSG(NullVirtualMachinePointer));
 }
 
 void CppSQLite3Statement::bind(int index, int value)
 {
     checkStatement();
     int rc = sqlite3_bind_int(statement_, index, value);
-    if (rc != SQLITE_OK) throw CppSQLite3Exception(rc, "Error binding int param");
+    if (rc != SQLITE_OK) throw CppSQLite3Exception(rc, VLX_MSG(ErrorBindingIntParam));
 }
 
 void CppSQLite3Statement::bind(int index, const char* value)
@@ -54,7 +55,7 @@ void CppSQLite3Statement::bind(int index, const char* value)
     checkStatement();
     int rc = value ? sqlite3_bind_text(statement_, index, value, -1, SQLITE_TRANSIENT)
                    : sqlite3_bind_null(statement_, index);
-    if (rc != SQLITE_OK) throw CppSQLite3Exception(rc, "Error binding string param");
+    if (rc != SQLITE_OK) throw CppSQLite3Exception(rc, VLX_MSG(ErrorBindingStringParam));
 }
 
 void CppSQLite3Statement::bindNull(int index)
@@ -64,7 +65,7 @@ void CppSQLite3Statement::bindNull(int index)
 
 int CppSQLite3Statement::execDML()
 {
-    if (!connection_) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Database not open");
+    if (!connection_) throw CppSQLite3Exception(CPPSQLITE_ERROR, VLX_MSG(DatabaseNotOpen));
     checkStatement();
     int rc = sqlite3_step(statement_);
     if (rc == SQLITE_DONE) {
@@ -81,7 +82,7 @@ int CppSQLite3Statement::execDML()
 
 CppSQLite3Query CppSQLite3Statement::execQuery()
 {
-    if (!connection_) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Database not open");
+    if (!connection_) throw CppSQLite3Exception(CPPSQLITE_ERROR, VLX_MSG(DatabaseNotOpen));
     checkStatement();
     sqlite3_stmt* statement = std::exchange(statement_, nullptr);
     int rc = sqlite3_step(statement);

@@ -6,6 +6,7 @@
 
 #include "driver/ConsoleReport.h"
 #include "driver/Diagnostics.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/PathHelpers.h"
 #include "workdb/Base64.h"
 #include "workdb/SourceProtection.h"
@@ -255,8 +256,7 @@ void WorkDatabase::commit()
     // After a failed statement SQLite may have rolled the whole transaction back, and the
     // statements since then were committed one by one: the work of the transaction is lost.
     if (!inTransaction())
-        throw CppSQLite3Exception(CPPSQLITE_ERROR,
-            "The work database transaction was rolled back after an error; nothing was stored.");
+        throw CppSQLite3Exception(CPPSQLITE_ERROR, VLX_MSG(WorkDatabaseTransactionWas));
     db_.execDML("COMMIT;");
 }
 
@@ -549,7 +549,7 @@ std::string WorkDatabase::decodeCipherBlock(const std::string& block)
     try {
         return decryptText(base64Decode(block.substr(std::strlen(cipherBlockMarker))));
     } catch (const std::exception&) {
-        Diagnostics::toError("Unable to decrypt encrypted code block\n", true);
+        Diagnostics::toError(VLX_MSG(UnableDecryptEncryptedCode), true);
         return std::string();
     }
 }

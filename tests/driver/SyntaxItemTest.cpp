@@ -38,6 +38,39 @@ TEST(SyntaxItems, EnclosingLookups)
     EXPECT_EQ(enclosingAnalogFunction(&inModule), nullptr);
 }
 
+// Each top-level item answers as its own kind only, and the walk up through analog functions ends
+// at a parent that is no module: a function of a paramset has no enclosing module.
+TEST(SyntaxItems, TopItemKindsAndTheWalkThroughFunctions)
+{
+    SourceLocation at;
+    ModuleRep module(nullptr, "m", nullptr, at);
+    AnalogFunctionSpec function(nullptr, "f", &module, at);
+    ParamsetRep paramset(nullptr, "p", nullptr, at);
+    EXPECT_EQ(module.asModule(), &module);
+    EXPECT_EQ(function.asAnalogFunction(), &function);
+    EXPECT_EQ(paramset.asParamset(), &paramset);
+    TopItem* items[] = {&module, &function, &paramset};
+    const char* expected[] = {"100", "010", "001"};
+    for (int i = 0; i < 3; ++i) {
+        TopItem* item = items[i];
+        std::string kinds;
+        for (bool b : {item->asModule() != nullptr, item->asAnalogFunction() != nullptr,
+                 item->asParamset() != nullptr})
+            kinds += b ? '1' : '0';
+        EXPECT_EQ(kinds, expected[i]) << item->name();
+    }
+
+    AnalogFunctionSpec inParamset(nullptr, "h", &paramset, at);
+    AnalogFunctionSpec unowned(nullptr, "u", nullptr, at);
+    IntegerConst underParamset(nullptr, 0, at, &inParamset);
+    IntegerConst underUnowned(nullptr, 0, at, &unowned);
+    EXPECT_EQ(enclosingModule(&underParamset), nullptr);
+    EXPECT_EQ(enclosingAnalogFunction(&underParamset), &inParamset);
+    EXPECT_EQ(enclosingParamset(&underParamset), nullptr);
+    EXPECT_EQ(enclosingModule(&underUnowned), nullptr);
+    EXPECT_EQ(enclosingModule(&inParamset), nullptr);
+}
+
 TEST(SyntaxItems, KindSlots)
 {
     SourceLocation at;

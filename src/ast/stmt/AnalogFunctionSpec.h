@@ -37,6 +37,7 @@ public:
 
     SourceLocation location() const override;
     bool isAnalogFunction() const override { return true; }
+    AnalogFunctionSpec* asAnalogFunction() override { return this; }
     std::string getMangledSymbolName(const char* symbol, void* further) const override;
     int getSymbolKind(const char* name) const override;
     int arraySize(const char* name) const override;

@@ -1,0 +1,57 @@
+// The compiler's message catalogue: every error, warning and status format the front end, the
+// database and model-library layers and the driver raise, listed once in MessageCatalogue.def.
+//
+// A call site names its message by id and still hands the printf-checked entry a constant
+// string: VLX_MSG(Id) is a constant expression that reads the text out of the constexpr table
+// below, so gcc checks the arguments against the catalogue text exactly as it did against a
+// literal written at the call.
+//
+//     raiseErrorAtName(context, name, VLX_MSG(UnrecognizedDomainType), name);
+//
+// The enum MessageId and the table kMessageCatalogue are both made from the one list, so the
+// table's row for an id is at the id's position.
+#pragma once
+
+#include <cstddef>
+
+enum class MessageKind {
+    Error, // a compile or run error the user sees
+    Warning, // a warning (or a compile error under -strict where the call site says so)
+    Status, // a progress or status report
+    Internal, // a state that cannot happen, reported as an internal error
+};
+
+enum class MessageId : int {
+#define VLX_MESSAGE(id, kind, text) id,
+#include "driver/MessageCatalogue.def"
+#undef VLX_MESSAGE
+};
+
+struct MessageEntry {
+    MessageId id;
+    const char* name;
+    MessageKind kind;
+    const char* format;
+};
+
+inline constexpr MessageEntry kMessageCatalogue[] = {
+#define VLX_MESSAGE(id, kind, text) {MessageId::id, #id, MessageKind::kind, text},
+#include "driver/MessageCatalogue.def"
+#undef VLX_MESSAGE
+};
+
+inline constexpr std::size_t kMessageCount =
+    sizeof(kMessageCatalogue) / sizeof(kMessageCatalogue[0]);
+
+constexpr const MessageEntry& messageEntry(MessageId id)
+{
+    return kMessageCatalogue[static_cast<std::size_t>(id)];
+}
+
+constexpr const char* messageFormat(MessageId id)
+{
+    return messageEntry(id).format;
+}
+
+// The catalogue text of an id, as a constant the printf checks of the called entry can read.
+#define VLX_MSG(id) messageFormat(MessageId::id)

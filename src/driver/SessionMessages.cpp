@@ -1,0 +1,103 @@
+// The front-end message operations: warnings, status messages and errors at a name go through
+// the session of the parse context, and a name is located where the scanner produced it.
+#include "driver/CompilerError.h"
+#include "driver/Messages.h"
+#include "driver/Session.h"
+#include "parser/ParseContext.h"
+
+namespace {
+
+// The location of a name as the scanner recorded it, when known.
+bool nameDiagnosticLocation(ParseContext* context, const char* name, std::string& file, int& line)
+{
+    if (!context || !name) return false;
+    NameOrigin origin;
+    if (!context->findNameOrigin(name, origin)) return false;
+    file = origin.fileName ? origin.fileName : "";
+    line = origin.line;
+    return true;
+}
+
+} // namespace
+
+void statusMessage(int level, ParseContext* context, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    context->session().vstatus(level, format, args);
+    va_end(args);
+}
+
+void warnAtLocation(
+    int level, ParseContext* context, const SourceLocation& location, const char* format, ...)
+{
+    DiagnosticLocation where(location.beginFileName(), static_cast<uint32_t>(location.beginLine));
+    va_list args;
+    va_start(args, format);
+    context->session().vwarning(level, &where, format, args);
+    va_end(args);
+}
+
+void warn(int level, ParseContext* context, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    context->session().vwarning(level, nullptr, format, args);
+    va_end(args);
+}
+
+void warnAtName(int level, ParseContext* context, const char* name, const char* format, ...)
+{
+    // Without a parse context there is no session to route the warning through.
+    if (!context) return;
+    std::string file;
+    int line = 0;
+    va_list args;
+    va_start(args, format);
+    if (nameDiagnosticLocation(context, name, file, line)) {
+        DiagnosticLocation where(file, static_cast<uint32_t>(line));
+        context->session().vwarning(level, &where, format, args);
+    } else {
+        context->session().vwarning(level, nullptr, format, args);
+    }
+    va_end(args);
+}
+
+void warnOrStrictErrorAtLocation(
+    ParseContext* context, const SourceLocation& location, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = formatTextV(format, args);
+    va_end(args);
+    if (context->session().isStrict()) raiseCompileError(location, "%s", text.c_str());
+    warnAtLocation(1, context, location, "%s", text.c_str());
+}
+
+void warnOrStrictErrorAtName(ParseContext* context, const char* name, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = formatTextV(format, args);
+    va_end(args);
+    if (context && context->session().isStrict())
+        raiseErrorAtName(context, name, "%s", text.c_str());
+    warnAtName(1, context, name, "%s", text.c_str());
+}
+
+void raiseErrorAtName(ParseContext* context, const char* name, const char* format, ...)
+{
+    std::string text;
+    NameOrigin origin;
+    va_list args;
+    va_start(args, format);
+    if (context && name && context->findNameOrigin(name, origin)) {
+        DiagnosticLocation where(
+            origin.fileName ? origin.fileName : "", static_cast<uint32_t>(origin.line));
+        formatErrorTextV(text, &where, format, args);
+    } else {
+        formatErrorTextV(text, nullptr, format, args);
+    }
+    va_end(args);
+    throw VLX::CompilerError(text);
+}

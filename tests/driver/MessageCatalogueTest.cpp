@@ -1,0 +1,210 @@
+// The message catalogue: one row per id at the id's position, unique names and texts, printf
+// conversions a call site can check, and no converted source folder that still spells a
+// catalogue text as a literal of its own (a copy that would drift from the catalogue).
+#include "driver/MessageCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/Messages.h"
+
+namespace message_catalogue_test {
+
+namespace {
+
+// Empty when the format is one printf can read and a call site can check; otherwise what is
+// wrong with it. Accepts flags, a width, a precision, a length and a conversion, and "%%".
+std::string conversionFault(const char* format)
+{
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        while (*p && std::strchr("-+ #0", *p)) ++p;
+        if (*p == '*')
+            ++p;
+        else
+            while (*p >= '0' && *p <= '9') ++p;
+        if (*p == '.') {
+            ++p;
+            if (*p == '*')
+                ++p;
+            else
+                while (*p >= '0' && *p <= '9') ++p;
+        }
+        if (*p == 'h' || *p == 'l') {
+            char length = *p++;
+            if (*p == length) ++p;
+        } else if (*p && std::strchr("Lzjt", *p)) {
+            ++p;
+        }
+        if (!*p) return "a conversion is cut off at the end";
+        if (*p == 'n') return "%n writes through its argument";
+        if (!std::strchr("diouxXeEfFgGaAcsp", *p))
+            return std::string("unknown conversion '") + *p + "'";
+    }
+    return "";
+}
+
+TEST(MessageCatalogue, RowsSitAtTheirIdsAndNamesAreUnique)
+{
+    ASSERT_GT(kMessageCount, 0u);
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < kMessageCount; ++i) {
+        const MessageEntry& entry = kMessageCatalogue[i];
+        EXPECT_EQ(static_cast<std::size_t>(entry.id), i) << entry.name;
+        EXPECT_EQ(&messageEntry(entry.id), &entry) << entry.name;
+        EXPECT_TRUE(names.insert(entry.name).second) << "twice: " << entry.name;
+        ASSERT_NE(entry.format, nullptr) << entry.name;
+        EXPECT_NE(entry.format[0], '\0') << entry.name;
+    }
+}
+
+TEST(MessageCatalogue, EveryTextIsListedOnce)
+{
+    std::map<std::string, std::string> owner;
+    for (const MessageEntry& entry : kMessageCatalogue) {
+        auto [it, fresh] = owner.emplace(entry.format, entry.name);
+        EXPECT_TRUE(fresh) << entry.name << " repeats the text of " << it->second << ": "
+                           << entry.format;
+    }
+}
+
+TEST(MessageCatalogue, EveryFormatHasValidConversions)
+{
+    for (const MessageEntry& entry : kMessageCatalogue)
+        EXPECT_EQ(conversionFault(entry.format), "") << entry.name << ": " << entry.format;
+}
+
+TEST(MessageCatalogue, InternalErrorsSayTheyAreInternal)
+{
+    for (const MessageEntry& entry : kMessageCatalogue) {
+        bool internalText = std::strncmp(entry.format, "Internal error", 14) == 0;
+        EXPECT_EQ(entry.kind == MessageKind::Internal, internalText)
+            << entry.name << ": " << entry.format;
+    }
+}
+
+// The checker above is what stands between a mistyped catalogue line and a crash at the call
+// site, so it has to refuse what printf cannot read.
+TEST(MessageCatalogue, ConversionCheckerRefusesBrokenFormats)
+{
+    struct Case {
+        const char* format;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"Plain text.", true},
+        {"'%s' at %d of %u, %ld, %lld, %zu, %5.2f, %-8s, %.*s, %g%%, %c, %x.", true},
+        {"100%", false},
+        {"Cut %l", false},
+        {"Writes %n here.", false},
+        {"Odd %y conversion.", false},
+        {"Odd %5 conversion.", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(conversionFault(c.format).empty(), c.valid) << c.format;
+}
+
+// A catalogue text reaches the user through the same formatting as a literal did.
+TEST(MessageCatalogue, FormattedTextIsTheCatalogueText)
+{
+    std::string out;
+    DiagnosticLocation location("a.va", 3);
+    formatErrorText(out, &location, VLX_MSG(MacroNotDefined), "WIDTH");
+    EXPECT_NE(out.find("Macro not defined 'WIDTH'."), std::string::npos) << out;
+}
+
+// The folders whose messages all come from the catalogue.
+const char* const kConvertedFolders[] = {
+    "lexer",
+    "parser",
+    "workdb",
+    "modellib",
+    "config",
+    "describe",
+    "functions",
+    "platform",
+    "driver",
+};
+
+std::vector<std::string> sourceFiles(const std::string& folder)
+{
+    std::vector<std::string> files;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            auto endsWith = [&](const char* tail) {
+                size_t n = std::strlen(tail);
+                return name.size() > n && name.compare(name.size() - n, n, tail) == 0;
+            };
+            if (endsWith(".cpp") || endsWith(".h") || endsWith(".l") || endsWith(".y"))
+                files.push_back(folder + "/" + name);
+        }
+        closedir(dir);
+    }
+    return files;
+}
+
+// The string literals of a source text as spelled (escapes kept), comments skipped.
+std::vector<std::string> spelledLiterals(const std::string& text)
+{
+    std::vector<std::string> literals;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "//") == 0) {
+            i = text.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (text.compare(i, 2, "/*") == 0) {
+            i = text.find("*/", i + 2);
+            if (i == std::string::npos) break;
+            ++i;
+        } else if (text[i] == '\'') {
+            for (++i; i < text.size() && text[i] != '\''; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (text[i] == '"') {
+            size_t start = ++i;
+            for (; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            literals.push_back(text.substr(start, i - start));
+        }
+    }
+    return literals;
+}
+
+TEST(MessageCatalogue, ConvertedFoldersSpellNoCatalogueText)
+{
+    // The catalogue texts as spelled in MessageCatalogue.def.
+    std::ifstream def(std::string(VLXC_TEST_SOURCE_DIR) + "/../src/driver/MessageCatalogue.def");
+    ASSERT_TRUE(def.good());
+    std::stringstream defText;
+    defText << def.rdbuf();
+    std::vector<std::string> spelled = spelledLiterals(defText.str());
+    std::set<std::string> texts(spelled.begin(), spelled.end());
+    ASSERT_EQ(texts.size(), kMessageCount);
+
+    int scanned = 0;
+    for (const char* folder : kConvertedFolders) {
+        for (const std::string& file :
+            sourceFiles(std::string(VLXC_TEST_SOURCE_DIR) + "/../src/" + folder)) {
+            std::ifstream in(file);
+            std::stringstream source;
+            source << in.rdbuf();
+            ++scanned;
+            for (const std::string& literal : spelledLiterals(source.str()))
+                EXPECT_EQ(texts.count(literal), 0u) << file << " spells \"" << literal << "\"";
+        }
+    }
+    EXPECT_GT(scanned, 0);
+}
+
+} // namespace
+
+} // namespace message_catalogue_test
