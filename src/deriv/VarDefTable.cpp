@@ -49,9 +49,9 @@ const VarDefTable::Variable* VarDefTable::findVariable(const std::string& name) 
 size_t VarDefTable::bitOf(size_t number, StatementRep* statement)
 {
     Variable& variable = numbering_->variables[number];
-    auto [found, added] = variable.slots.emplace(statement, variable.statements.size());
+    auto [found, added] = variable.slots.emplace(statement, variable.statements->size());
     if (added) {
-        variable.statements.push_back(statement);
+        variable.statements->push_back(statement);
         if (found->second % 8 == 0) variable.bytes.push_back(numbering_->nextByte++);
     }
     return 8 * variable.bytes[found->second / 8] + found->second % 8;
@@ -71,21 +71,19 @@ void VarDefTable::forEachDefinition(Visit visit) const
         for (size_t block = 0; block < variable.bytes.size(); ++block) {
             unsigned byte = bits_.byteAt(variable.bytes[block]);
             for (size_t slot = 0; byte != 0; ++slot, byte >>= 1)
-                if ((byte & 1u) != 0) visit(variable.name, variable.statements[8 * block + slot]);
+                if ((byte & 1u) != 0) visit(variable.name, (*variable.statements)[8 * block + slot]);
         }
 }
 
 VarDefTable::Definitions VarDefTable::definitionsOf(const std::string& name) const
 {
-    Definitions definitions;
     const Variable* variable = findVariable(name);
-    if (variable == nullptr) return definitions;
-    for (size_t block = 0; block < variable->bytes.size(); ++block) {
-        unsigned byte = bits_.byteAt(variable->bytes[block]);
-        for (size_t slot = 0; byte != 0; ++slot, byte >>= 1)
-            if ((byte & 1u) != 0) definitions.insert(variable->statements[8 * block + slot]);
-    }
-    return definitions;
+    if (variable == nullptr) return Definitions();
+    // Block b of the variable holds its slots 8 b to 8 b + 7.
+    std::vector<uint64_t> slots((variable->bytes.size() + 7) / 8, 0);
+    for (size_t block = 0; block < variable->bytes.size(); ++block)
+        slots[block / 8] |= uint64_t(bits_.byteAt(variable->bytes[block])) << (8 * (block % 8));
+    return Definitions(variable->statements, std::move(slots));
 }
 
 void VarDefTable::clear()
@@ -113,7 +111,7 @@ void VarDefTable::reportNeverSet(ModuleRep& module) const
     if (!order_) return;
     for (const std::string& name : *order_) {
         const Definitions definitions = definitionsOf(name);
-        if (definitions.size() != 1 || *definitions.begin() != nullptr) continue;
+        if (definitions.size() != 1 || definitions.count(nullptr) == 0) continue;
         const Symbol* symbol = module.findSymbol(name);
         if (settledByDeclaration(symbol)) continue;
         if (symbol != nullptr && (symbol->initialExpression() != nullptr || symbol->digRef() != 0))
@@ -133,8 +131,8 @@ std::set<std::string> VarDefTable::collectInitialStepOnly(const ModuleRep& modul
         if (!hasDefinitions(variable)) continue;
         if (settledByDeclaration(module.findSymbol(variable.name))) continue;
         bool initialOnly = true;
-        for (size_t slot = 0; slot < variable.statements.size(); ++slot) {
-            StatementRep* statement = variable.statements[slot];
+        for (size_t slot = 0; slot < variable.statements->size(); ++slot) {
+            StatementRep* statement = (*variable.statements)[slot];
             if (bits_.test(8 * variable.bytes[slot / 8] + slot % 8) && statement != nullptr &&
                 !statement->inInitialStep())
                 initialOnly = false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "deriv/DefinitionBits.h"
+#include "deriv/DefinitionSet.h"
 
 namespace VLX {
 
@@ -20,7 +21,7 @@ class StatementRep;
 
 class VarDefTable {
 public:
-    using Definitions = std::set<StatementRep*>;
+    using Definitions = DefinitionSet;
 
     VarDefTable();
 
@@ -73,8 +74,9 @@ private:
     struct Variable {
         std::string name;
         std::vector<size_t> bytes;
-        // By definition slot: the statement; slot s is bit s % 8 of byte bytes[s / 8].
-        std::vector<StatementRep*> statements;
+        // By definition slot: the statement; slot s is bit s % 8 of byte bytes[s / 8]. The sets
+        // taken from the tables share it.
+        std::shared_ptr<DefinitionSet::Slots> statements = std::make_shared<DefinitionSet::Slots>();
         std::unordered_map<const StatementRep*, size_t> slots;
     };
     struct LoopWalk {

@@ -2,9 +2,11 @@
 // word, with the words one set lacks read as zero.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "deriv/DefinitionBits.h"
+#include "deriv/DefinitionSet.h"
 
 namespace definition_bits_test {
 
@@ -91,3 +93,41 @@ TEST(DefinitionBits, BytesClearAndReadAlone)
 }
 
 } // namespace definition_bits_test
+
+// Sets over one shared numbering and sets made by hand answer alike: members in address order,
+// inclusion and equality whichever way the slots were numbered, and a set that adds a statement
+// of its own leaves the numbering it shared untouched.
+TEST(DefinitionSet, SharedSlotsAndOwnSlotsAnswerAlike)
+{
+    int storage[4] = {};
+    auto* a = reinterpret_cast<VLX::StatementRep*>(&storage[0]);
+    auto* b = reinterpret_cast<VLX::StatementRep*>(&storage[1]);
+    auto* c = reinterpret_cast<VLX::StatementRep*>(&storage[2]);
+    auto* d = reinterpret_cast<VLX::StatementRep*>(&storage[3]);
+    // The walk numbered c, null, a, b: slots 0 to 3.
+    auto slots = std::make_shared<VLX::DefinitionSet::Slots>(
+        VLX::DefinitionSet::Slots {c, nullptr, a, b});
+    const VLX::DefinitionSet early(slots, {0b0011});
+    const VLX::DefinitionSet late(slots, {0b1111, 0});
+    EXPECT_EQ(late.members(), (std::vector<VLX::StatementRep*> {nullptr, a, b, c}));
+    EXPECT_EQ(early.size(), 2u);
+    EXPECT_EQ(late.count(b), 1u);
+    EXPECT_EQ(early.count(b), 0u);
+    EXPECT_TRUE(late.includes(early));
+    EXPECT_FALSE(early.includes(late));
+
+    const VLX::DefinitionSet byHand {nullptr, c};
+    EXPECT_EQ(byHand, early);
+    EXPECT_TRUE(late.includes(byHand));
+    EXPECT_TRUE(byHand.includes(early));
+
+    VLX::DefinitionSet grown = early;
+    grown.insert(d);
+    grown.insert(c);
+    EXPECT_EQ(grown.members(), (std::vector<VLX::StatementRep*> {nullptr, c, d}));
+    EXPECT_EQ(slots->size(), 4u);
+    EXPECT_EQ(early.members(), (std::vector<VLX::StatementRep*> {nullptr, c}));
+    EXPECT_FALSE(late.includes(grown));
+    EXPECT_TRUE(VLX::DefinitionSet().empty());
+    EXPECT_EQ(VLX::DefinitionSet(slots, {0, 0}), VLX::DefinitionSet());
+}

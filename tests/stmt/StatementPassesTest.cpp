@@ -218,9 +218,15 @@ TEST(DependencyStates, ArrayElementsAddScalarsReplace)
 
 // --- Reaching definitions and usage masks ----------------------------------------------------
 
-VLX::DefinitionTable::mapped_type definitionsAt(VLX::StatementRep* statement, const char* name)
+std::set<VLX::StatementRep*> asSet(const VLX::DefinitionSet& definitions)
 {
-    return statement->outStateTable()[name];
+    const std::vector<VLX::StatementRep*> members = definitions.members();
+    return {members.begin(), members.end()};
+}
+
+std::set<VLX::StatementRep*> definitionsAt(VLX::StatementRep* statement, const std::string& name)
+{
+    return asSet(statement->outStateTable()[name]);
 }
 
 TEST(ReachingDefinitions, MergesOfIfAndCase)
@@ -234,7 +240,7 @@ TEST(ReachingDefinitions, MergesOfIfAndCase)
     EXPECT_EQ(definitionsAt(nth(one.root, 2), "x"), (std::set<VLX::StatementRep*> {first, second}));
     // Pass 0 also fills the first-pass definitions.
     EXPECT_EQ(
-        nth(one.root, 2)->definedNames()["x"], (std::set<VLX::StatementRep*> {first, second}));
+        asSet(nth(one.root, 2)->definedNames()["x"]), (std::set<VLX::StatementRep*> {first, second}));
 
     CheckedBlock both("analog begin x = 1; if (n > 0) x = 2; else x = 3; y = x; end");
     ASSERT_EQ(both.check(), "");
@@ -264,7 +270,7 @@ TEST(ReachingDefinitions, LoopHeadsJoinTheEntryAndEveryPass)
     const std::set<VLX::StatementRep*> both {nth(block.root, 0), nth(loop->body(), 1)};
     // The first pass reads the value from before the loop, every later one the body's own.
     EXPECT_EQ(definitionsAt(read, "x"), both);
-    EXPECT_EQ(read->definedNames()["x"], both);
+    EXPECT_EQ(asSet(read->definedNames()["x"]), both);
     // A loop that never runs leaves the value from before it.
     EXPECT_EQ(definitionsAt(nth(block.root, 2), "x"), both);
 
@@ -326,7 +332,7 @@ TEST_P(NestedLoopDefinitions, ReadsInInnerLoopsSeeEveryOuterPass)
     VLX::VarDefTable table;
     block.root->trackDefinitions(table, 0);
     EXPECT_EQ(definitionsAt(reader, param.name), expected) << param.items;
-    EXPECT_EQ(reader->definedNames()[param.name], expected) << param.items;
+    EXPECT_EQ(asSet(reader->definedNames()[param.name]), expected) << param.items;
     // The second pass starts from what the first left and records the same.
     block.root->trackDefinitions(table, 1);
     EXPECT_EQ(definitionsAt(reader, param.name), expected) << param.items;
@@ -378,7 +384,7 @@ TEST(ReachingDefinitions, ManyDefinitionsOfOneVariable)
         std::set<VLX::StatementRep*>(assignments.found.begin(), assignments.found.begin() + 20));
     EXPECT_EQ(definitionsAt(assignments.found[22], "x"),
         (std::set<VLX::StatementRep*> {assignments.found[21]}));
-    EXPECT_EQ(table.definitionsOf("x"), (std::set<VLX::StatementRep*> {assignments.found[21]}));
+    EXPECT_EQ(asSet(table.definitionsOf("x")), (std::set<VLX::StatementRep*> {assignments.found[21]}));
 }
 
 // Tables of two walks number their definitions apart; they still merge and compare by name.
@@ -396,8 +402,8 @@ TEST(ReachingDefinitions, TablesOfDifferentWalksCombineByName)
     theirs.setDefinition("x", second);
     EXPECT_FALSE(ours.covers(theirs));
     ours.mergeFrom(theirs);
-    EXPECT_EQ(ours.definitionsOf("x"), (std::set<VLX::StatementRep*> {first, second}));
-    EXPECT_EQ(ours.definitionsOf("y"), (std::set<VLX::StatementRep*> {third}));
+    EXPECT_EQ(asSet(ours.definitionsOf("x")), (std::set<VLX::StatementRep*> {first, second}));
+    EXPECT_EQ(asSet(ours.definitionsOf("y")), (std::set<VLX::StatementRep*> {third}));
     EXPECT_TRUE(ours.covers(theirs));
     EXPECT_FALSE(theirs.covers(ours));
     EXPECT_TRUE(ours.definitionsOf("z").empty());

@@ -17,6 +17,7 @@ namespace VLX {
 
 class CodeValue;
 class DdxContext;
+class DefinitionSet;
 class ExprAction;
 class ExprVisitor;
 class GenericExpr;
@@ -49,7 +50,7 @@ using ExprPredicate = std::function<bool(const GenericExpr&, const ExprCollectio
 using StackValuePtr = std::shared_ptr<StackValue>;
 // A variable name to the statements that define it at a point (the same alias as the
 // statements').
-using DefinitionTable = std::map<std::string, std::set<StatementRep*>>;
+using DefinitionTable = std::map<std::string, DefinitionSet>;
 
 // The operations that every concrete class supplies for itself answer, in this base, with an
 // internal error that names the operation and the class: no class that the compiler creates

@@ -2,6 +2,8 @@
 // argument; the rules that need the resolved symbol come with binding.
 #include "ast/expr/SymbolicIdentifier.h"
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <unordered_map>
 
@@ -136,8 +138,10 @@ bool SymbolicIdentifier::isSetOnlyFromGenvarExpressions() const
     } release {walk, this};
 
     bool answer = true;
-    for (StatementRep* definition : reaching->second) {
-        if (firstPass->second.count(definition) == 0) {
+    const std::vector<StatementRep*> firstPassMembers = firstPass->second.members();
+    for (StatementRep* definition : reaching->second.members()) {
+        if (!std::binary_search(firstPassMembers.begin(), firstPassMembers.end(), definition,
+                std::less<StatementRep*>())) {
             answer = false;
             break;
         }

@@ -73,6 +73,7 @@ public:
     bool zeroesWholeArray() const { return zeroesWholeArray_; }
     // Adds usage bits; true when a bit was new.
     bool addUsage(unsigned mask1, unsigned mask2);
+    AssignStmnt* asAssignment() override { return this; }
     // The -Xcminfo warnings about an assignment whose value nothing uses.
     void warnUnusedAssignment();
     // Registers a chain of ddx requests and its prefixes.

@@ -43,7 +43,7 @@ void SymbolicIdentifier::checkDdxDependence(std::vector<ddxOp*> chain)
     auto request =
         std::make_shared<const std::pair<std::vector<ddxOp*>, std::string>>(std::move(chain), name);
     std::vector<std::function<void()>> steps;
-    for (StatementRep* definition : found->second)
+    for (StatementRep* definition : found->second.members())
         steps.push_back([this, definition, request] {
             if (definition == nullptr) return;
             auto* assignment = dynamic_cast<AssignStmnt*>(definition);

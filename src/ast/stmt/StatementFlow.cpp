@@ -651,13 +651,14 @@ void propagateFlagsToDefinitions(
         Diagnostics::toOutput("Failure to find '" + name + "' in hist.\n", true);
         return;
     }
-    for (StatementRep* statement : found->second) {
-        auto* assignment = dynamic_cast<AssignStmnt*>(statement);
-        if (assignment == nullptr) continue;
+    // The bits only grow, so the order of the definitions does not matter.
+    found->second.forEachMember([mask1, mask2](StatementRep* statement) {
+        AssignStmnt* assignment = statement != nullptr ? statement->asAssignment() : nullptr;
+        if (assignment == nullptr) return;
         if (assignment->addUsage(mask1, mask2))
             propagateDependencyFlags(
                 assignment->value(), assignment->outStateTable(), mask1, mask2);
-    }
+    });
 }
 
 bool AssignStmnt::addUsage(unsigned mask1, unsigned mask2)

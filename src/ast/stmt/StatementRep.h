@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ast/expr/NetRef.h"
+#include "deriv/DefinitionSet.h"
 #include "module/IfBranchGuard.h"
 #include "driver/TopItem.h"
 #include "driver/VerilogaItem.h"
@@ -22,6 +23,7 @@ class AnalogFunctionSpec;
 class BranchCensus;
 class GenericExpr;
 class ModuleRep;
+class AssignStmnt;
 class StatementRep;
 class VarDefTable;
 class StatementVisitor;
@@ -32,7 +34,7 @@ class VarDepState;
 // Statements in source order.
 using StatementList = std::vector<StatementRep*>;
 // A variable name to the statements that define it at a point.
-using DefinitionTable = std::map<std::string, std::set<StatementRep*>>;
+using DefinitionTable = std::map<std::string, DefinitionSet>;
 // Name to the expression that replaces it in a copy (the same alias as the expressions').
 using SubstitutionMap = std::map<std::string, const GenericExpr*>;
 
@@ -67,6 +69,8 @@ public:
     TopStmntContainer* findTopContainer() const { return topContainer(); }
 
     virtual bool isSequenceBlock() const { return false; }
+    // The statement as an assignment, or null.
+    virtual AssignStmnt* asAssignment() { return nullptr; }
     virtual bool isEventBlock() const { return false; }
     // The root container of a module's analog block.
     virtual bool isAnalogBlock() const { return false; }

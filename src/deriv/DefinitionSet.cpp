@@ -1,0 +1,98 @@
+// Reaching-definition sets held as bits over a variable's numbered definitions.
+#include "deriv/DefinitionSet.h"
+
+#include <algorithm>
+#include <bitset>
+#include <functional>
+
+namespace VLX {
+
+DefinitionSet::DefinitionSet(std::initializer_list<StatementRep*> statements)
+{
+    for (StatementRep* statement : statements) insert(statement);
+}
+
+DefinitionSet::DefinitionSet(std::shared_ptr<const Slots> slots, std::vector<uint64_t> bits)
+    : slots_(std::move(slots)), bits_(std::move(bits))
+{
+    while (!bits_.empty() && bits_.back() == 0) bits_.pop_back();
+}
+
+bool DefinitionSet::test(size_t slot) const
+{
+    size_t word = slot / 64;
+    return word < bits_.size() && ((bits_[word] >> (slot % 64)) & 1u) != 0;
+}
+
+long DefinitionSet::slotOf(const StatementRep* statement) const
+{
+    if (!slots_) return -1;
+    for (size_t slot = 0; slot < slots_->size(); ++slot)
+        if ((*slots_)[slot] == statement) return static_cast<long>(slot);
+    return -1;
+}
+
+bool DefinitionSet::empty() const
+{
+    return bits_.empty();
+}
+
+size_t DefinitionSet::size() const
+{
+    size_t total = 0;
+    for (uint64_t word : bits_) total += std::bitset<64>(word).count();
+    return total;
+}
+
+size_t DefinitionSet::count(const StatementRep* statement) const
+{
+    long slot = slotOf(statement);
+    return slot >= 0 && test(static_cast<size_t>(slot)) ? 1 : 0;
+}
+
+void DefinitionSet::insert(StatementRep* statement)
+{
+    long slot = slotOf(statement);
+    if (slot < 0) {
+        // The slots may be shared with a walk's numbering or with other sets: a set made by hand
+        // takes a copy of its own before it adds one.
+        auto own = slots_ ? std::make_shared<Slots>(*slots_) : std::make_shared<Slots>();
+        slot = static_cast<long>(own->size());
+        own->push_back(statement);
+        slots_ = std::move(own);
+    }
+    size_t word = static_cast<size_t>(slot) / 64;
+    if (word >= bits_.size()) bits_.resize(word + 1, 0);
+    bits_[word] |= uint64_t(1) << (static_cast<size_t>(slot) % 64);
+}
+
+std::vector<StatementRep*> DefinitionSet::members() const
+{
+    std::vector<StatementRep*> result;
+    forEachMember([&result](StatementRep* statement) { result.push_back(statement); });
+    std::sort(result.begin(), result.end(), std::less<StatementRep*>());
+    return result;
+}
+
+bool DefinitionSet::includes(const DefinitionSet& other) const
+{
+    if (slots_ == other.slots_ || other.bits_.empty()) {
+        for (size_t word = 0; word < other.bits_.size(); ++word) {
+            uint64_t ours = word < bits_.size() ? bits_[word] : 0;
+            if ((other.bits_[word] & ~ours) != 0) return false;
+        }
+        return true;
+    }
+    const std::vector<StatementRep*> ours = members();
+    const std::vector<StatementRep*> theirs = other.members();
+    return std::includes(ours.begin(), ours.end(), theirs.begin(), theirs.end(),
+        std::less<StatementRep*>());
+}
+
+bool DefinitionSet::operator==(const DefinitionSet& other) const
+{
+    if (slots_ == other.slots_) return bits_ == other.bits_;
+    return members() == other.members();
+}
+
+} // namespace VLX
