@@ -61,17 +61,22 @@ void DefinitionSet::insert(StatementRep* statement)
         own->push_back(statement);
         slots_ = std::move(own);
     }
+    sorted_.reset();
     size_t word = static_cast<size_t>(slot) / 64;
     if (word >= bits_.size()) bits_.resize(word + 1, 0);
     bits_[word] |= uint64_t(1) << (static_cast<size_t>(slot) % 64);
 }
 
-std::vector<StatementRep*> DefinitionSet::members() const
+const std::vector<StatementRep*>& DefinitionSet::members() const
 {
-    std::vector<StatementRep*> result;
-    forEachMember([&result](StatementRep* statement) { result.push_back(statement); });
-    std::sort(result.begin(), result.end(), std::less<StatementRep*>());
-    return result;
+    if (!sorted_) {
+        auto result = std::make_shared<std::vector<StatementRep*>>();
+        result->reserve(size());
+        forEachMember([&result](StatementRep* statement) { result->push_back(statement); });
+        std::sort(result->begin(), result->end(), std::less<StatementRep*>());
+        sorted_ = std::move(result);
+    }
+    return *sorted_;
 }
 
 bool DefinitionSet::includes(const DefinitionSet& other) const
@@ -83,8 +88,8 @@ bool DefinitionSet::includes(const DefinitionSet& other) const
         }
         return true;
     }
-    const std::vector<StatementRep*> ours = members();
-    const std::vector<StatementRep*> theirs = other.members();
+    const std::vector<StatementRep*>& ours = members();
+    const std::vector<StatementRep*>& theirs = other.members();
     return std::includes(ours.begin(), ours.end(), theirs.begin(), theirs.end(),
         std::less<StatementRep*>());
 }

@@ -31,8 +31,8 @@ public:
     size_t count(const StatementRep* statement) const;
     void insert(StatementRep* statement);
     // The members in the order of their addresses (the null definition first), as an ordered
-    // set of pointers gives them.
-    std::vector<StatementRep*> members() const;
+    // set of pointers gives them; worked out once and kept with the set.
+    const std::vector<StatementRep*>& members() const;
     // Calls visit(statement) for every member, in the order of the slots: for walks whose result
     // does not depend on the order.
     template <class Visit>
@@ -53,6 +53,7 @@ private:
 
     std::shared_ptr<const Slots> slots_;
     std::vector<uint64_t> bits_;
+    mutable std::shared_ptr<const std::vector<StatementRep*>> sorted_;
 };
 
 } // namespace VLX

@@ -138,7 +138,7 @@ bool SymbolicIdentifier::isSetOnlyFromGenvarExpressions() const
     } release {walk, this};
 
     bool answer = true;
-    const std::vector<StatementRep*> firstPassMembers = firstPass->second.members();
+    const std::vector<StatementRep*>& firstPassMembers = firstPass->second.members();
     for (StatementRep* definition : reaching->second.members()) {
         if (!std::binary_search(firstPassMembers.begin(), firstPassMembers.end(), definition,
                 std::less<StatementRep*>())) {
