@@ -134,6 +134,7 @@ const char* const kConvertedFolders[] = {
     "functions",
     "platform",
     "driver",
+    "module",
 };
 
 std::vector<std::string> sourceFiles(const std::string& folder)
