@@ -153,6 +153,7 @@ const char* const kConvertedFolders[] = {
     "driver",
     "module",
     "ast",
+    "codegen",
 };
 
 std::vector<std::string> sourceFiles(const std::string& folder)
