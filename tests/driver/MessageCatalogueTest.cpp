@@ -154,6 +154,7 @@ const char* const kConvertedFolders[] = {
     "module",
     "ast",
     "codegen",
+    "deriv",
 };
 
 std::vector<std::string> sourceFiles(const std::string& folder)
