@@ -2,6 +2,7 @@
 // multiplicity scaling, the hand-over of the value arrays to the loader, and the texts that
 // address single entries of the four matrix tables (the handle request of a Jacobian entry and
 // the zeroing of one branch's own rows).
+#include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
@@ -140,9 +141,8 @@ std::string ModuleRep::genDerivQuartetCall(
         // An operator's own equation: the operator branch hands out the entry.
         AnalogOperator* op = findAnalogOperator(row);
         if (!op)
-            raiseCompileError(headerLocation_,
-                "Internal error: the analog operator '%s' of a Jacobian entry is unknown.",
-                row.c_str());
+            raiseCompileError(
+                headerLocation_, VLX_MSG(InternalAnalogOperatorJacobianEntry), row.c_str());
         return "VLX_getDerivDoubletOpBranch_" + op->operatorName() + "(pPrivateInfo->_" + row +
             ", " + branchVarText(key.unknownNode1) + ", " + branchVarText(key.unknownNode2) + ", " +
             entryKind + ", " + dependence + ", pContext)";

@@ -13,6 +13,7 @@
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/StmntAction.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "module/Branch.h"
@@ -166,8 +167,7 @@ std::string contribNoiseCoeffName(const BranchContribStmnt& statement, const Noi
 {
     int pair = statement.rhsPairIndex();
     if (pair < 0)
-        raiseCompileError(statement.location(),
-            "Internal error: the right-hand-side entry of branch '%s' is not registered.",
+        raiseCompileError(statement.location(), VLX_MSG(InternalRightHandSideEntry),
             statement.branch() ? statement.branch()->name().c_str() : "");
     return "_contrib" + intToString(pair) + source.noiseNameSuffix() + "_coeff";
 }
@@ -236,9 +236,7 @@ void NoiseSourceList::emitLoadNoise(std::string& out) const
                     int pair = module.rhsPairIndex(key.names[0].c_str(),
                         second.empty() || second == "0" ? nullptr : second.c_str());
                     if (pair < 0)
-                        raiseCompileError(op.location(),
-                            "Internal error: the right-hand-side entry of the noise of '%s' is "
-                            "not registered.",
+                        raiseCompileError(op.location(), VLX_MSG(InternalRightHandSideEntryNoise),
                             op.stateName().c_str());
                     out += "VLX_addNoiseForOp_ddt(" + sourceSlot(*entry.source) + ", " + state +
                         ", pPrivateInfo->_rhsPairArray[" + intToString(pair) + "], " + coefficient +

@@ -7,6 +7,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/InitDeclSpec.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
 #include "parser/GramAttribute.h"
@@ -72,8 +73,7 @@ std::string ModuleRep::getMangledSymbolName(const char* symbolName, void* elemen
         if (!text.empty()) return text;
         std::string number;
         if (readNetOomrName(name, number)) return "pInst->netOOMR[" + number + "]";
-        raiseCompileError(
-            headerLocation_, "No C storage for '%s' (symbol kind %d).", name.c_str(), 0);
+        raiseCompileError(headerLocation_, VLX_MSG(NoCStorageSymbol), name.c_str(), 0);
     }
     const std::string& id = symbol->cIdentifier();
     int kind = symbol->kind();
@@ -126,8 +126,7 @@ std::string ModuleRep::getMangledSymbolName(const char* symbolName, void* elemen
     case SymbolIntegerFunctionArg:
         return std::string();
     default:
-        raiseCompileError(
-            headerLocation_, "No C storage for '%s' (symbol kind %d).", name.c_str(), kind);
+        raiseCompileError(headerLocation_, VLX_MSG(NoCStorageSymbol), name.c_str(), kind);
     }
 }
 
@@ -258,8 +257,7 @@ std::string ModuleRep::genGivenFlagTest(const std::string& parameterName) const
 {
     int position = givenFlagIndex(parameterName);
     if (position < 0)
-        raiseCompileError(
-            headerLocation_, "No given-flag position for parameter '%s'.", parameterName.c_str());
+        raiseCompileError(headerLocation_, VLX_MSG(NoGivenFlagPosition), parameterName.c_str());
     return "VLX_GET_BIT_IN_POS(" + std::to_string(position) + ", pInst->givenFlag)";
 }
 

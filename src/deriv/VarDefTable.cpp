@@ -7,6 +7,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/StatementRep.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
@@ -119,7 +120,7 @@ void VarDefTable::reportNeverSet(ModuleRep& module) const
         // A genvar takes its values from loop control alone, also from generate loops among
         // the module items, which no statement pass sees.
         if (symbol != nullptr && symbol->kind() == SymbolGenvar) continue;
-        warn(1, module.context(), "Variable '%s' in module '%s' is never set.", name.c_str(),
+        warn(1, module.context(), VLX_MSG(VariableModuleNeverSet), name.c_str(),
             module.name() ? module.name() : "");
     }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "codegen/expr/TempNameRegistry.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/TopItem.h"
 #include "module/Symbol.h"
@@ -170,8 +171,7 @@ void VarDepState::assign(const Anchor& anchor, const Symbol* symbol, const Depen
         return;
     }
     if (!map.empty())
-        warnAtName(1, anchor.context, anchor.name,
-            "Variable '%s' isn't real-valued; derivatives will be ignored.",
+        warnAtName(1, anchor.context, anchor.name, VLX_MSG(VariableNotRealDerivativesIgnored),
             symbol->hierarchicalName().c_str());
 }
 
@@ -187,8 +187,7 @@ void VarDepState::addAssignment(
         return;
     }
     if (!map.empty())
-        warnAtName(1, anchor.context, anchor.name,
-            "Variable '%s' isn't real-valued; derivatives will be ignored",
+        warnAtName(1, anchor.context, anchor.name, VLX_MSG(VariableNotRealDerivativesIgnoredNoStop),
             symbol->hierarchicalName().c_str());
 }
 

@@ -1,5 +1,6 @@
 // The compiler's message catalogue: every error, warning and status format the front end, the
-// database and model-library layers and the driver raise, listed once in MessageCatalogue.def.
+// syntax tree, the module layer, the code generator, the derivative analysis, the database and
+// model-library layers and the driver raise, listed once in MessageCatalogue.def.
 //
 // A call site names its message by id and still hands the printf-checked entry a constant
 // string: VLX_MSG(Id) is a constant expression that reads the text out of the constexpr table

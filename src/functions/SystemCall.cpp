@@ -284,7 +284,7 @@ GenericExpr* SystemCall::create(
         raiseErrorAtName(context, name, VLX_MSG(UnableRecognizeSystemCall), name);
     // Outside a Verilog-A source the call stands for 1; say so, since the result is unlikely
     // to be what the author meant.
-    warnAtName(1, context, name, VLX_MSG(UnableRecognizeSystemCall), name);
+    warnAtName(1, context, name, VLX_MSG(UnableRecognizeSystemCallWarning), name);
     return new IntegerConst(context, 1, location, nullptr);
 }
 

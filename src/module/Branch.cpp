@@ -9,6 +9,7 @@
 #include "ast/expr/IntegerConst.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 
@@ -227,20 +228,17 @@ void Branch::useExternalPortNodes(const ModuleRep& module)
 void Branch::checkProbeAccess(const ModuleRep& module) const
 {
     if (!contributions_.empty() || !flowProbed_ || !potentialProbed_) return;
-    std::string text = "Accessing both the flow and potential of a probe branch\n      ( ";
+    const char* moduleName = module.name() ? module.name() : "";
     if (isUnnamed()) {
         std::string first =
             firstNode_.empty() ? "0" : module.elementDisplayName(firstNode_.c_str());
         std::string second =
             secondNode_.empty() ? "0" : module.elementDisplayName(secondNode_.c_str());
-        text += "Unnamed branch (" + first + ", " + second + ")";
-    } else {
-        text += "branch '" + module.elementDisplayName(name_.c_str()) + "'";
+        raiseError(
+            VLX_MSG(ProbeBothFlowPotentialUnnamed), first.c_str(), second.c_str(), moduleName);
     }
-    text += ", module '";
-    text += module.name() ? module.name() : "";
-    text += "' ) is prohibited.";
-    raiseError("%s", text.c_str());
+    raiseError(VLX_MSG(ProbeBothFlowPotentialNamed),
+        module.elementDisplayName(name_.c_str()).c_str(), moduleName);
 }
 
 } // namespace VLX

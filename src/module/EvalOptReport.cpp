@@ -7,6 +7,7 @@
 
 #include "config/AmsConfig.h"
 #include "driver/Diagnostics.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
@@ -66,7 +67,7 @@ void ModuleRep::writeEvalOptReport()
         }
         evalOpt_.log.open(path, started ? std::ios::app : std::ios::trunc);
         if (!evalOpt_.log.is_open() && context())
-            warn(1, context(), "Failed to open log file '%s'.", path.c_str());
+            warn(1, context(), VLX_MSG(FailedOpenLogFile), path.c_str());
     }
     evalOpt_.logOn = true;
 
@@ -144,15 +145,14 @@ bool ModuleRep::checkCompactModelEligibility()
         return true;
     }
     SourceLocation where = location();
-    std::string text = "\n[" + where.beginFileName() + ": line " + std::to_string(where.beginLine) +
-        "] Module '" + (name() ? name() : "") +
-        "' has vlx_compact_model attribute, but the PXM compact model optimizations are "
-        "disabled due the the following reason(s):\n";
+    std::string list;
     for (std::size_t i = 0; i < reasons.size(); ++i) {
-        if (i > 0) text += "\n";
-        text += "    " + std::to_string(i + 1) + ". " + reasons[i];
+        if (i > 0) list += "\n";
+        list += "    " + std::to_string(i + 1) + ". " + reasons[i];
     }
-    if (context()) statusMessage(1, context(), "%s", text.c_str());
+    if (context())
+        statusMessage(1, context(), VLX_MSG(CompactModelOptimizationsDisabled),
+            where.beginFileName().c_str(), where.beginLine, name() ? name() : "", list.c_str());
     return false;
 }
 

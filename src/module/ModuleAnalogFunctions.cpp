@@ -6,6 +6,7 @@
 
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/StatementRep.h"
+#include "driver/MessageCatalogue.h"
 #include "module/CIdentifierSet.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
@@ -19,7 +20,7 @@ AnalogFunctionSpec* ModuleRep::addAnalogFunction(const char* name, std::vector<F
     std::unique_ptr<StatementRep> ownedBody(body);
     std::string key = name ? name : "";
     if (functionsByName_.count(key))
-        raiseErrorAtName(context(), name, "Symbol '%s' being redefined.", key.c_str());
+        raiseErrorAtName(context(), name, VLX_MSG(SymbolBeingRedefined), key.c_str());
     defineSymbol(key, SymbolAnalogFunction);
     static const std::vector<FunctionItem> noItems;
     auto function = std::make_unique<AnalogFunctionSpec>(context(), name,

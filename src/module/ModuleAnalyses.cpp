@@ -13,6 +13,7 @@
 #include "ast/stmt/StmntAction.h"
 #include "driver/CompilerSettings.h"
 #include "driver/DiagnosticLocation.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "functions/SimulatorQuery.h"
 #include "module/ModuleRep.h"
@@ -332,8 +333,7 @@ void ModuleRep::checkAnalogFunctionOrder()
     for (AnalogFunctionSpec* function : functions_) {
         for (AnalogFunctionSpec* callee : callees[function])
             if (!passed.count(callee))
-                raiseError("Analog function '%s' must be defined prior to being called from\n"
-                           "\tanalog function '%s'.",
+                raiseError(VLX_MSG(AnalogFunctionDefinedPrior),
                     callee->name() ? callee->name() : "", function->name() ? function->name() : "");
         passed.insert(function);
     }
@@ -354,15 +354,11 @@ void ModuleRep::checkStaticInitialBlock()
         std::string file = reader ? reader->location().beginFileName() : std::string();
         int line = reader ? reader->location().beginLine : 0;
         if (!file.empty())
-            parse->session().warning(1, nullptr,
-                "[%s: line %d] Variable '%s' in the static initial block is referenced before "
-                "being fully initialized.",
-                file.c_str(), line, variable.c_str());
-        else
-            parse->session().warning(1, nullptr,
-                "[line %d] Variable '%s' in the static initial block is referenced before being "
-                "fully initialized.",
+            parse->session().warning(1, nullptr, VLX_MSG(LineVariableStaticInitial), file.c_str(),
                 line, variable.c_str());
+        else
+            parse->session().warning(
+                1, nullptr, VLX_MSG(LineVariableStaticInitialBlock), line, variable.c_str());
     }
 }
 
@@ -373,8 +369,7 @@ void ModuleRep::checkArrayIndex(const char* name, long long index)
     ElementNameParts parts;
     if (isVectorElementName(name) && parseElementName(name, parts)) base = parts.base;
     const RangePair* range = findVectorRange(base);
-    if (!range)
-        raiseErrorAtName(context(), name, "Attempt to index non-vector quantity '%s'.", name);
+    if (!range) raiseErrorAtName(context(), name, VLX_MSG(AttemptIndexNonVectorQuantity), name);
     if (!range->left || !range->right || !range->left->isNumericLiteral() ||
         !range->right->isNumericLiteral())
         return;
@@ -383,8 +378,7 @@ void ModuleRep::checkArrayIndex(const char* name, long long index)
     long long low = std::min(left, right);
     long long high = std::max(left, right);
     if (index < low || index > high)
-        raiseErrorAtName(context(), name,
-            "In accessing '%s', array index '%d' is out of allowed range [%d, %d].", name,
+        raiseErrorAtName(context(), name, VLX_MSG(AccessingArrayIndexOut), name,
             static_cast<int>(index), static_cast<int>(low), static_cast<int>(high));
 }
 

@@ -14,6 +14,7 @@
 #include "deriv/VarDepState.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "functions/AnalogOperator.h"
 #include "functions/LimitFunc.h"
@@ -102,9 +103,8 @@ void checkAccessCompatibility(ParseContext* context, const char* accessName,
     std::string potential2 = textOf(second->potentialAccessName());
     if (!flow1.empty() && access == flow1 && flow2 == access) return;
     if (!potential1.empty() && access == potential1 && potential2 == access) return;
-    raiseErrorAtName(context, firstNode,
-        "Incompatible access specifiers in access operation '%s(%s, %s)'.", access.c_str(),
-        textOf(firstNode), textOf(secondNode));
+    raiseErrorAtName(context, firstNode, VLX_MSG(IncompatibleAccessSpecifiersAccess),
+        access.c_str(), textOf(firstNode), textOf(secondNode));
 }
 
 const char* ModuleRep::internName(const std::string& text)
@@ -155,22 +155,19 @@ void ModuleRep::declareVectorBranch(const char* name, const RangePair* range, co
     if (first) {
         bool vector = isVectorName(first);
         if (firstIndex && !vector)
-            raiseErrorAtName(context(), first, "Attempt to index non-vector quantity '%s'.", first);
+            raiseErrorAtName(context(), first, VLX_MSG(AttemptIndexNonVectorQuantity), first);
         firstWhole = vector && !firstIndex;
     }
     if (second) {
         bool vector = isVectorName(second);
         if (secondIndex && !vector)
-            raiseErrorAtName(
-                context(), second, "Attempt to index non-vector quantity '%s'.", second);
+            raiseErrorAtName(context(), second, VLX_MSG(AttemptIndexNonVectorQuantity), second);
         secondWhole = vector && !secondIndex;
     }
     if (!range) {
         const char* whole = firstWhole ? first : secondWhole ? second : nullptr;
         if (whole)
-            raiseErrorAtName(context(), whole,
-                "A vector node ('%s') cannot be used in declaring scalar branch '%s'.", whole,
-                textOf(name));
+            raiseErrorAtName(context(), whole, VLX_MSG(VectorNodeCannotUsed), whole, textOf(name));
         return;
     }
     defineScopedSymbol(name, SymbolVectorBranch, nullptr, "", nullptr, false);
@@ -182,14 +179,11 @@ void ModuleRep::addBranch(const char* name, const RangePair* range, const char* 
 {
     if (range &&
         ((range->left && !range->left->isStatic()) || (range->right && !range->right->isStatic())))
-        raiseError(
-            "Vector bounds for branch '%s' can only use parameters and constants.", textOf(name));
+        raiseError(VLX_MSG(VectorBoundsBranchCan), textOf(name));
     if (firstIndex && !firstIndex->isStatic())
-        raiseCompileError(firstIndex->location(),
-            "Bounds for vector net '%s' caon only use parameters and constants.", textOf(first));
+        raiseCompileError(firstIndex->location(), VLX_MSG(BoundsVectorNetCaon), textOf(first));
     if (secondIndex && !secondIndex->isStatic())
-        raiseCompileError(secondIndex->location(),
-            "Bounds for vector net '%s' can only use parameters and constants.", textOf(second));
+        raiseCompileError(secondIndex->location(), VLX_MSG(BoundsVectorNetCan), textOf(second));
     if (!range) {
         const char* node1 =
             first ? encodeVectorElementName(first, firstIndex, SourceLocation()) : nullptr;
@@ -213,18 +207,15 @@ Branch* ModuleRep::declareBranch(const char* name, const char* first, const char
     if (first) {
         discipline1 = nodeDiscipline(first);
         if (!discipline1)
-            raiseErrorAtName(context(), first,
-                "Nodes in a branch declaration must have a discipline specified.");
+            raiseErrorAtName(context(), first, VLX_MSG(NodesBranchDeclarationDiscipline));
     }
     if (second) {
         discipline2 = nodeDiscipline(second);
         if (!discipline2)
-            raiseErrorAtName(context(), second,
-                "Nodes in a branch declaration must have a discipline specified.");
+            raiseErrorAtName(context(), second, VLX_MSG(NodesBranchDeclarationDiscipline));
     }
     if (discipline1 && discipline2 && discipline1 != discipline2)
-        raiseErrorAtName(context(), name,
-            "Currently, both nodes in a branch declaration must have the same discipline.");
+        raiseErrorAtName(context(), name, VLX_MSG(CurrentlyBothNodesBranch));
     const Discipline* discipline = discipline1 ? discipline1 : discipline2;
     std::string potential = discipline ? textOf(discipline->potentialAccessName()) : "";
     std::string flow = discipline ? textOf(discipline->flowAccessName()) : "";
@@ -291,8 +282,8 @@ Branch* ModuleRep::resolveAccess(const char* name, const SourceLocation* locatio
             return declareBranch(internName(textOf(name)), node1, node2);
         }
     }
-    if (location) raiseCompileError(*location, "Unable to access %s.", textOf(name));
-    raiseError("Unable to access %s.", textOf(name));
+    if (location) raiseCompileError(*location, VLX_MSG(UnableAccess), textOf(name));
+    raiseError(VLX_MSG(UnableAccess), textOf(name));
 }
 
 Branch* ModuleRep::getUnnamedBranch(const char* accessName, const char* first,
@@ -312,8 +303,7 @@ Branch* ModuleRep::getUnnamedBranch(const char* accessName, const char* first,
         if (!node || nodeDiscipline(node)) continue;
         Symbol* symbol = findSymbol(node);
         if (symbol && !symbol->hidden())
-            raiseErrorAtName(
-                context(), node, "Nodes which are accessed must have a discipline specified.");
+            raiseErrorAtName(context(), node, VLX_MSG(NodesWhichAccessedDiscipline));
     }
     if (discipline1 && discipline2 && discipline1 != discipline2)
         checkAccessCompatibility(context(), accessName, discipline1, discipline2, first, second);
@@ -346,7 +336,7 @@ Branch* ModuleRep::getPortBranch(const char* elementName, const SourceLocation& 
 {
     int kind = getSymbolKind(elementName);
     if (kind != SymbolScalarPort && kind != SymbolVectorPort)
-        raiseCompileError(location, "There is no port named '%s' in module '%s'.",
+        raiseCompileError(location, VLX_MSG(ThereNoPortNamed),
             elementDisplayName(elementName).c_str(), textOf(name()));
     std::string port = textOf(elementName);
     std::string branchName = makeCompactName("_pb_", port);
@@ -406,8 +396,8 @@ const char* ModuleRep::encodeCheckedElementName(
 {
     if (index && index->isNumericLiteral()) {
         if (!roundsIntoInt(index->evaluateConstant()))
-            raiseCompileError(index->location(), "The index of '%s' is outside the integer range.",
-                name ? name : "");
+            raiseCompileError(
+                index->location(), VLX_MSG(IndexOutsideIntegerRange), name ? name : "");
         checkArrayIndex(name, roundedIndex(index->evaluateConstant()));
     }
     return encodeVectorElementName(name, index, location);
@@ -493,7 +483,7 @@ std::string ModuleRep::branchVarText(const std::string& name) const
         name.find_first_not_of("0123456789", 8) == std::string::npos) {
         return "pInst->netOOMR[" + name.substr(8) + "]";
     }
-    raiseError("Internal error: the solution variable '%s' has no C text.", name.c_str());
+    raiseError(VLX_MSG(InternalSolutionVariableNoC), name.c_str());
 }
 
 bool ModuleRep::variableDependsOn(

@@ -15,6 +15,7 @@
 #include "codegen/ModuleEmissionState.h"
 #include "deriv/FlowContext.h"
 #include "deriv/VarDefTable.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "functions/AnalogOperator.h"
@@ -61,11 +62,7 @@ void ModuleRep::startInvarianceOptimisation(const CompilerSettings* settings)
 void ModuleRep::convertVerilogInitialBlocks()
 {
     if (verilogInitialBlocks_.empty()) return;
-    if (context())
-        warn(1, context(),
-            "Module '%s' has at least one initial block. In Verilog-A, initial blocks will "
-            "be converted to @initial_step events.",
-            nameOrEmpty(name()));
+    if (context()) warn(1, context(), VLX_MSG(ModuleLeastOneInitial), nameOrEmpty(name()));
     SourceLocation location = verilogInitialBlocks_.front()->location();
     auto* events = new EventList;
     events->push_back(new X_StepEvent(context(), "initial_step", nullptr, location, 0));
@@ -169,9 +166,7 @@ void ModuleRep::noteFunctionBehaviour()
 void ModuleRep::reportTimeVarying()
 {
     if (!timeVarying_) return;
-    warnAtName(2, context(), name(),
-        "module '%s' has time-varying constructs, disabling invariance-optimization.",
-        nameOrEmpty(name()));
+    warnAtName(2, context(), name(), VLX_MSG(ModuleTimeVaryingConstructs), nameOrEmpty(name()));
     emission_->blockCache->disable();
 }
 
@@ -198,8 +193,8 @@ void ModuleRep::classifyMemoryStates()
     }
     analogBlock_->classifyFlow(flow);
     for (const std::string& state : memoryStates_)
-        warnAtName(2, context(), name(), "module '%s', memory state: '%s'", nameOrEmpty(name()),
-            state.c_str());
+        warnAtName(
+            2, context(), name(), VLX_MSG(ModuleMemoryState), nameOrEmpty(name()), state.c_str());
     if (!memoryStates_.empty()) hasMemoryStates_ = true;
     if (blockCacheOn()) prepareBlockCache();
     hasBehaviour_ = true;

@@ -13,6 +13,7 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "driver/CompilerSettings.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
 #include "parser/GramAttribute.h"
@@ -62,8 +63,7 @@ void ModuleRep::addParam(
     if (declaration == nullptr) return;
     const char* name = declaration->name();
     if (declaration->defaultValue() == nullptr)
-        raiseErrorAtName(
-            context(), name, "Parameter '%s' has no default value.", orEmptyText(name));
+        raiseErrorAtName(context(), name, VLX_MSG(ParameterNoDefaultValue), orEmptyText(name));
     std::unique_ptr<ValueRangeList> ranges = declaration->takeValueRanges();
     auto* spec = new ParamDeclSpec(name, declaration->takeDefaultValue().release(), typeCode,
         declaration->attributes(), this, ranges.release());
@@ -77,8 +77,7 @@ void ModuleRep::addArrayParam(
     if (declaration == nullptr) return;
     const char* name = declaration->name();
     if (dynamic_cast<ConcatExpr*>(declaration->defaultValue()) == nullptr)
-        raiseErrorAtName(
-            context(), name, "Array parameter '%s' has no initializer array.", orEmptyText(name));
+        raiseErrorAtName(context(), name, VLX_MSG(ArrayParameterNoInitializer), orEmptyText(name));
     RangePair* arrayRange = declaration->arrayRange();
     arrayParamBounds_[orEmptyText(name)] = arrayRange;
     std::unique_ptr<ValueRangeList> ranges = declaration->takeValueRanges();
@@ -96,13 +95,10 @@ void ModuleRep::addStringParam(
     const char* name = declaration->name();
     const ValueRangeList* ranges = declaration->valueRanges();
     if (ranges != nullptr && ranges->size() > 1)
-        raiseErrorAtName(context(), name,
-            "Multiple range specifications are not allowed in\nstring parameter declarations "
-            "('%s').",
-            orEmptyText(name));
-    if (declaration->defaultValue() == nullptr)
         raiseErrorAtName(
-            context(), name, "Parameter '%s' has no default value.", orEmptyText(name));
+            context(), name, VLX_MSG(MultipleRangeSpecificationsNot), orEmptyText(name));
+    if (declaration->defaultValue() == nullptr)
+        raiseErrorAtName(context(), name, VLX_MSG(ParameterNoDefaultValue), orEmptyText(name));
     std::unique_ptr<ValueRangeList> taken = declaration->takeValueRanges();
     std::unique_ptr<ValueRange> range;
     if (taken && !taken->empty()) range = std::move(taken->front());

@@ -7,6 +7,7 @@
 #include "ast/expr/ExprTexts.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/Event.h"
+#include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 
@@ -71,10 +72,10 @@ unsigned ModuleRep::analogOperatorMask() const
 std::string ModuleRep::checkArrayLiteral(
     ConcatExpr* literal, StatementRep* scope, const SourceLocation& location, bool allowNonStatic)
 {
-    if (!literal) raiseCompileError(location, "Internal error: the array literal is missing.");
+    if (!literal) raiseCompileError(location, VLX_MSG(InternalArrayLiteralMissing));
     literal->bindInModule(scope, this);
     if (!allowNonStatic && !literal->isStaticWithOomr())
-        raiseCompileError(literal->location(), "Invalid initialization of array literal.");
+        raiseCompileError(literal->location(), VLX_MSG(InvalidInitializationArrayLiteral));
     ExprCollection identifiers;
     literal->collectMatching(identifiers, [](const GenericExpr& node, const ExprCollection&) {
         auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);

@@ -1,5 +1,6 @@
 // The module under compilation: destruction, the symbol table and its queries, the structural
 // declarations of ports, nodes, ground, ranges and out-of-module nets, and vector element names.
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 #include <cmath>
@@ -196,8 +197,8 @@ Symbol* ModuleRep::defineScopedSymbol(const char* name, int kind, StatementRep* 
             if (!hierarchical) break;
         }
         if (!allowed)
-            raiseErrorAtName(context(), name,
-                "Invalid attempt to define a restricted system quantity ('%s').", text.c_str());
+            raiseErrorAtName(
+                context(), name, VLX_MSG(InvalidAttemptDefineRestricted), text.c_str());
     }
     std::string key = namedBlock ? scopePrefix + text : text;
     auto found = symbols_.find(key);
@@ -221,7 +222,7 @@ Symbol* ModuleRep::defineScopedSymbol(const char* name, int kind, StatementRep* 
         existing->kind() == kind)
         return existing;
     raiseErrorAtName(
-        context(), name, "The %s '%s' being redefined.", symbolKindDisplay(kind), text.c_str());
+        context(), name, VLX_MSG(BeingRedefined), symbolKindDisplay(kind), text.c_str());
 }
 
 int ModuleRep::symbolDomain(const std::string& key) const
@@ -336,17 +337,15 @@ void ModuleRep::declarePortDirection(const char* name, int direction, const Rang
 {
     std::string text = orEmpty(name);
     if (!isInPortList(name))
-        raiseErrorAtName(context(), name, "Illegal port direction declaration. '%s' is not a port.",
-            text.c_str());
+        raiseErrorAtName(context(), name, VLX_MSG(IllegalPortDirectionDeclaration), text.c_str());
     auto found = portDirections_.find(text);
     if (found == portDirections_.end()) {
         portDirections_.emplace(text, direction);
     } else if (found->second != direction) {
-        raiseErrorAtName(context(), name,
-            "Conflicting port direction specifications for port '%s'.", text.c_str());
+        raiseErrorAtName(
+            context(), name, VLX_MSG(ConflictingPortDirectionSpecifications), text.c_str());
     } else {
-        warnAtName(1, context(), name, "Repeated port direction specification for port '%s'.",
-            text.c_str());
+        warnAtName(1, context(), name, VLX_MSG(RepeatedPortDirectionSpecification), text.c_str());
     }
     setVectorRange(name, range);
 }
@@ -377,8 +376,7 @@ void ModuleRep::declareNode(const char* name, const char* discipline,
         Design* design = currentDesign();
         found = design ? design->findDiscipline(discipline) : nullptr;
         if (!found)
-            raiseErrorAtName(
-                context(), name, "Reference to undefined discipline '%s'.", discipline);
+            raiseErrorAtName(context(), name, VLX_MSG(ReferenceUndefinedDiscipline), discipline);
     }
     std::string plain = text;
     ElementNameParts parts;
@@ -390,14 +388,12 @@ void ModuleRep::declareNode(const char* name, const char* discipline,
             if (entry != nodeDisciplines_.end() && entry->second) {
                 if (found && found != entry->second)
                     raiseErrorAtName(
-                        context(), name, "Attempt to redefine discipline for %s.", text.c_str());
+                        context(), name, VLX_MSG(AttemptToRedefineDisciplineFor), text.c_str());
             } else {
                 nodeDisciplines_[plain] = found;
             }
         } else if (sourceFileKind() == SourceVerilogA) {
-            raiseErrorAtName(context(), name,
-                "Symbol '%s' is already declared and cannot be used as a node or port.",
-                text.c_str());
+            raiseErrorAtName(context(), name, VLX_MSG(SymbolAlreadyDeclaredCannot), text.c_str());
         }
     } else {
         if (plain != text)
@@ -448,8 +444,7 @@ void ModuleRep::declareGround(const char* name)
     if (!symbol) {
         defineScopedSymbol(name, SymbolInternalNode, nullptr, "", nullptr, false);
     } else if (symbol->kind() != SymbolInternalNode && symbol->kind() != SymbolScalarPort) {
-        raiseErrorAtName(
-            context(), name, "Symbol '%s' was previously defined; cannot be ground.", text.c_str());
+        raiseErrorAtName(context(), name, VLX_MSG(SymbolPreviouslyDefinedCannot), text.c_str());
     }
     groundNodes_.insert(text);
 }
@@ -469,7 +464,7 @@ void ModuleRep::addNetDisciplineDecl(NameList* path, ExprList* indices, const ch
     declaration.discipline = design && discipline ? design->findDiscipline(discipline) : nullptr;
     if (!declaration.discipline)
         raiseErrorAtName(
-            context(), discipline, "Reference to undefined discipline '%s'.", orEmpty(discipline));
+            context(), discipline, VLX_MSG(ReferenceUndefinedDiscipline), orEmpty(discipline));
     netDisciplineDecls_.push_back(std::move(declaration));
 }
 
@@ -477,13 +472,11 @@ int ModuleRep::staticRangeValue(const NameList* path, GenericExpr* left, Generic
     int carried, GenericExpr* subscript, int accessCode, bool flag)
 {
     if (left && !left->isStatic())
-        raiseCompileError(
-            left->location(), "Invalid (non-static) value for left vector range bound.");
+        raiseCompileError(left->location(), VLX_MSG(InvalidNonStaticValue));
     if (right && !right->isStatic())
-        raiseCompileError(
-            right->location(), "Invalid (non-static) value for right vector range bound.");
+        raiseCompileError(right->location(), VLX_MSG(InvalidNonStaticValueRight));
     if (subscript && !subscript->isStatic())
-        raiseCompileError(subscript->location(), "Invalid (non-static) subscript in net oomr.");
+        raiseCompileError(subscript->location(), VLX_MSG(InvalidNonStaticSubscript));
     NetOomrKey key;
     if (path)
         for (const char* name : *path) key.path.push_back(orEmpty(name));
@@ -564,8 +557,7 @@ const char* ModuleRep::encodeVectorElementName(
         double value = index->evaluateConstant();
         double rounded = std::trunc(value > 0 ? value + 0.5 : value - 0.5);
         if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
-            raiseCompileError(index->location(), "The index of '%s' is outside the integer range.",
-                orEmpty(name));
+            raiseCompileError(index->location(), VLX_MSG(IndexOutsideIntegerRange), orEmpty(name));
         number = static_cast<long long>(rounded);
         if (number < 0) {
             form = ElementIndexForm::Negative;

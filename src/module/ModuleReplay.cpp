@@ -19,6 +19,7 @@
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
 #include "driver/Diagnostics.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
@@ -218,9 +219,8 @@ void ModuleRep::applyControlParamOverrides()
         if (kind != SymbolIntegerParam && kind != SymbolRealParam) continue;
         // The text goes into the generated code as a constant: it must read as a number.
         if (!isNumericOverrideText(text))
-            raiseCompileError(location(),
-                "Invalid value '%s' for parameter '%s' given with -Xctrlprm.", text.c_str(),
-                parameter.c_str());
+            raiseCompileError(
+                location(), VLX_MSG(InvalidValueParameterGiven), text.c_str(), parameter.c_str());
         GenericExpr* constant = nullptr;
         if (kind == SymbolIntegerParam)
             constant = new IntegerConst(parse, std::atoi(text.c_str()), location(), this);
@@ -239,16 +239,13 @@ void ModuleRep::checkPortRanges(const PortNode* node)
         if (left != nullptr) left->bindInModule(nullptr, this);
         if (right != nullptr) right->bindInModule(nullptr, this);
         if (left != nullptr && !left->isStatic())
-            raiseCompileError(
-                left->location(), "Invalid (non-static) value for left vector range bound.");
+            raiseCompileError(left->location(), VLX_MSG(InvalidNonStaticValue));
         if (right != nullptr && !right->isStatic())
-            raiseCompileError(
-                right->location(), "Invalid (non-static) value for right vector range bound.");
+            raiseCompileError(right->location(), VLX_MSG(InvalidNonStaticValueRight));
     } else if (node->index != nullptr) {
         node->index->bindInModule(nullptr, this);
         if (!node->index->isStatic())
-            raiseCompileError(
-                node->index->location(), "Invalid (non-static) value for port vector index.");
+            raiseCompileError(node->index->location(), VLX_MSG(InvalidNonStaticValuePort));
     } else if (node->members != nullptr) {
         for (const PortNode* member : *node->members)
             if (member != nullptr) checkPortRanges(member);
@@ -281,8 +278,7 @@ void ModuleRep::checkDefparams()
         if (defparam.value == nullptr) continue;
         defparam.value->bindInModule(nullptr, this);
         if (!defparam.value->isStatic())
-            raiseCompileError(defparam.value->location(),
-                "Invalid (non-static) initialization for defparam '%s'.",
+            raiseCompileError(defparam.value->location(), VLX_MSG(InvalidNonStaticInitialization),
                 joinedPath(defparam.path).c_str());
     }
 }
@@ -302,8 +298,7 @@ void ModuleRep::checkVectorBounds()
             if (bound != nullptr) bound->bindInModule(nullptr, this);
         for (GenericExpr* bound : bounds)
             if (bound != nullptr && !bound->isStatic())
-                raiseCompileError(
-                    at, "Vector bounds for '%s' must depend on constants and parameters.", name);
+                raiseCompileError(at, VLX_MSG(VectorBoundsDependConstants), name);
         bool real = false;
         bool text = false;
         for (GenericExpr* bound : bounds) {
@@ -312,14 +307,12 @@ void ModuleRep::checkVectorBounds()
             text = text || bound->valueType() == ValueString;
         }
         if (real && context() != nullptr)
-            warnAtLocation(1, context(), at,
-                "Real-valued array bounds for '%s' will be rounded to the nearest integer.", name);
-        if (text) raiseCompileError(at, "Conflict in setting bounds for '%s'.", name);
+            warnAtLocation(1, context(), at, VLX_MSG(RealValuedArrayBounds), name);
+        if (text) raiseCompileError(at, VLX_MSG(ConflictSettingBounds), name);
         for (GenericExpr* bound : bounds)
             if (bound != nullptr && bound->isNumericLiteral() &&
                 !roundsIntoInt(bound->evaluateConstant()))
-                raiseCompileError(
-                    bound->location(), "The bounds of '%s' are outside the integer range.", name);
+                raiseCompileError(bound->location(), VLX_MSG(BoundsOutsideIntegerRange), name);
     }
 }
 
@@ -329,12 +322,10 @@ void ModuleRep::declareAliasParams()
         const char* alias = entry.first;
         const char* target = entry.second;
         if (alias != nullptr && alias[0] == '$')
-            raiseErrorAtName(context(), alias,
-                "Attempt to use a restricted system name ('%s') as an alias.", alias);
+            raiseErrorAtName(context(), alias, VLX_MSG(AttemptUseRestrictedSystem), alias);
         Symbol* symbol = target ? findSymbol(target) : nullptr;
         if (symbol == nullptr || !isParameterKind(symbol->kind()))
-            raiseErrorAtName(
-                context(), target, "'%s' is not a parameter type.", replayTextOf(target));
+            raiseErrorAtName(context(), target, VLX_MSG(NotParameterType), replayTextOf(target));
         defineScopedSymbol(alias, SymbolAliasParam, nullptr, "", nullptr, false);
         aliasTargets_[replayTextOf(alias)] = replayTextOf(target);
     }
@@ -357,8 +348,7 @@ void ModuleRep::addInstance(const char* instanceName, const InstanceEntry& entry
 {
     std::string name = replayTextOf(instanceName);
     if (generateNumber == 0 && instances_.count(name) != 0)
-        raiseErrorAtName(context(), instanceName,
-            "Instance name collision: '%s' had been declared previously.", name.c_str());
+        raiseErrorAtName(context(), instanceName, VLX_MSG(InstanceNameCollisionHad), name.c_str());
     std::string cName = "_chld" + cName_ + "_" + std::to_string(instanceOrder_.size());
     auto instance = std::make_unique<ChildInstance>(this, instanceName, &entry, orderedValues,
         &namedValues, replayTextOf(moduleName), std::move(cName), generateNumber, location);
@@ -406,9 +396,7 @@ void ModuleRep::checkInstanceParameters(ChildInstance& instance, std::set<const 
                 value->bindInModule(nullptr, this);
                 if (!value->isStaticWithOomr())
                     raiseCompileError(value->location(),
-                        "Invalid (non-static) initialization in position '%d' of ordered "
-                        "parameter list.",
-                        position);
+                        VLX_MSG(InvalidNonStaticInitializationPosition), position);
             }
             ++position;
         }
@@ -416,9 +404,7 @@ void ModuleRep::checkInstanceParameters(ChildInstance& instance, std::set<const 
     const InstanceEntry* entry = instance.instanceItem;
     if (entry == nullptr) return;
     if (entry->named && entry->ordered)
-        raiseCompileError(instance.location,
-            "Mixed use of ordered parameters and named parameters found on child instance '%s'",
-            instance.name);
+        raiseCompileError(instance.location, VLX_MSG(MixedUseOrderedParameters), instance.name);
     if (entry->named)
         for (const std::unique_ptr<ConnTerm>& term : entry->named->terms)
             if (term) checkConnectionNet(instance, *term);
@@ -453,9 +439,8 @@ void ModuleRep::checkConnectionNet(const ChildInstance& instance, const ConnTerm
         legal = indices == 0 || (indices == 1 && !partSelect);
     }
     if (!legal)
-        raiseCompileError(term.location(),
-            "Illegal reference to net%s '%s' of the child instance '%s'", what, name,
-            instance.name);
+        raiseCompileError(
+            term.location(), VLX_MSG(IllegalReferenceNetChild), what, name, instance.name);
 }
 
 const char* ModuleRep::checkPortConnection(
@@ -464,8 +449,7 @@ const char* ModuleRep::checkPortConnection(
     int dimensions = arrayDimensionCount(replayTextOf(name));
     size_t entries = selection ? selection->size() : 0;
     if (dimensions > 0 && entries < static_cast<size_t>(dimensions))
-        raiseErrorAtName(context(), name, "Array memory '%s' is not allowed as port connection.",
-            replayTextOf(name));
+        raiseErrorAtName(context(), name, VLX_MSG(ArrayMemoryNotAllowed), replayTextOf(name));
     bool vector = findVectorRange(replayTextOf(name)) != nullptr;
     int requested = connectionType;
     if (entries > 0) {

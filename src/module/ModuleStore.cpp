@@ -5,6 +5,7 @@
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
 #include "driver/Diagnostics.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
@@ -46,8 +47,8 @@ void ModuleRep::store(WorkDatabase& database)
     // without this module.
     auto stored = [&](const char* code) {
         if (database.insertModule(fileId(), moduleName, structure, code) < 0)
-            raiseErrorAtName(context(), name(), "Unable to store %s '%s' in the work database.",
-                "module", moduleName.c_str());
+            raiseErrorAtName(
+                context(), name(), VLX_MSG(UnableStoreWorkDatabase), "module", moduleName.c_str());
     };
     if (!hasBehaviour()) {
         stored(nullptr);

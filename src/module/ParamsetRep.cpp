@@ -1,5 +1,6 @@
 // A paramset as the parser files it and its elaboration: declarations, the hierarchical system
 // parameters, the parameter checks, the symbol table and the binding of its statements.
+#include "driver/MessageCatalogue.h"
 #include "module/ParamsetRep.h"
 
 #include "ast/expr/GenericExpr.h"
@@ -156,8 +157,8 @@ void ParamsetRep::checkParam(ParamsetParam& param)
     GenericExpr* value = param.defaultValue.get();
     if (value != nullptr) value->bindInParamset(nullptr, this);
     if (value == nullptr || !value->isStatic())
-        raiseErrorAtName(context(), param.name,
-            "Invalid (non-static) initialization for parameter '%s'.", param.name);
+        raiseErrorAtName(
+            context(), param.name, VLX_MSG(InvalidNonStaticInitializationParameter), param.name);
     if (param.ranges) {
         for (const auto& range : *param.ranges) {
             if (range == nullptr) continue;
@@ -166,21 +167,20 @@ void ParamsetRep::checkParam(ParamsetParam& param)
                 range->high()->bindInParamset(nullptr, this);
             if (!acceptableBound(range->low()) || !acceptableBound(range->high()))
                 raiseErrorAtName(
-                    context(), param.name, "Invalid range spec for parameter '%s'.", param.name);
+                    context(), param.name, VLX_MSG(InvalidRangeSpecParameter), param.name);
         }
     }
     switch (param.type) {
     case 1:
         defineSymbol(param.name, SymbolIntegerParam);
         if (value->valueType() == ValueReal)
-            warnAtName(1, context(), param.name,
-                "Attempt to initialize integer parameter '%s' with real expression.", param.name);
+            warnAtName(
+                1, context(), param.name, VLX_MSG(AttemptInitializeIntegerParameter), param.name);
         break;
     case 0:
         // A string value would make an integer parameter hold a string in C.
         if (value->valueType() == ValueString)
-            raiseErrorAtName(
-                context(), param.name, "String parameters not supported yet inside paramsets.");
+            raiseErrorAtName(context(), param.name, VLX_MSG(StringParametersNotSupported));
         defineSymbol(
             param.name, value->valueType() == ValueReal ? SymbolRealParam : SymbolIntegerParam);
         break;
@@ -194,7 +194,7 @@ Symbol* ParamsetRep::defineSymbol(const char* name, int kind)
 {
     std::string key = name ? name : "";
     if (symbols_.count(key) != 0)
-        raiseErrorAtName(context(), name, "Symbol '%s' being redefined.", key.c_str());
+        raiseErrorAtName(context(), name, VLX_MSG(SymbolBeingRedefined), key.c_str());
     SymbolNaming naming;
     if (ParseContext* parse = context()) {
         Session& session = parse->session();
@@ -268,20 +268,11 @@ void ParamsetRep::checkOutvarDependentUse(const char* name, StatementRep* statem
 {
     if (name == nullptr || outvarDependent_.count(name) == 0 || statement == nullptr) return;
     if (dynamic_cast<ParamsetAssignStmnt*>(statement))
-        raiseErrorAtName(context(), name,
-            "The variable '%s' cannot be used in paramset assignments\n\tbecause of a "
-            "dependence on module outvars.",
-            name);
+        raiseErrorAtName(context(), name, VLX_MSG(VariableCannotUsedParamset), name);
     if (!dynamic_cast<TopStmntContainer*>(statement->parentStatement()))
-        raiseErrorAtName(context(), name,
-            "The variable '%s' depends on module outvars. Its use is\n\tnot yet supported "
-            "outside of top-level constructs.",
-            name);
+        raiseErrorAtName(context(), name, VLX_MSG(VariableDependsModuleOutvars), name);
     if (!dynamic_cast<AssignStmnt*>(statement))
-        raiseErrorAtName(context(), name,
-            "The variable '%s' depends on module outvars. Its use is\n\tnot yet supported "
-            "outside of assignment statements.",
-            name);
+        raiseErrorAtName(context(), name, VLX_MSG(VariableDependsModuleOutvarsUse), name);
 }
 
 } // namespace VLX

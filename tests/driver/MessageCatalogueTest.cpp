@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/Messages.h"
@@ -69,13 +70,29 @@ TEST(MessageCatalogue, RowsSitAtTheirIdsAndNamesAreUnique)
     }
 }
 
-TEST(MessageCatalogue, EveryTextIsListedOnce)
+// A text is listed once per kind: a site that refuses a construct in one setting and only warns
+// about it in another names two entries, so that every entry has the one kind it is raised as.
+TEST(MessageCatalogue, EveryTextIsListedOncePerKind)
 {
-    std::map<std::string, std::string> owner;
+    std::map<std::pair<std::string, MessageKind>, std::string> owner;
     for (const MessageEntry& entry : kMessageCatalogue) {
-        auto [it, fresh] = owner.emplace(entry.format, entry.name);
-        EXPECT_TRUE(fresh) << entry.name << " repeats the text of " << it->second << ": "
+        auto [it, fresh] = owner.emplace(std::make_pair(entry.format, entry.kind), entry.name);
+        EXPECT_TRUE(fresh) << entry.name << " repeats the text and kind of " << it->second << ": "
                            << entry.format;
+    }
+    // A text listed twice is one error and one warning, and the warning's id says so.
+    for (const MessageEntry& entry : kMessageCatalogue) {
+        auto error = owner.find(std::make_pair(std::string(entry.format), MessageKind::Error));
+        auto warning = owner.find(std::make_pair(std::string(entry.format), MessageKind::Warning));
+        size_t kinds = 0;
+        for (MessageKind kind :
+            {MessageKind::Error, MessageKind::Warning, MessageKind::Status, MessageKind::Internal})
+            kinds += owner.count(std::make_pair(std::string(entry.format), kind));
+        if (kinds < 2) continue;
+        EXPECT_EQ(kinds, 2u) << entry.name;
+        ASSERT_NE(error, owner.end()) << entry.name << " has a second kind but no error";
+        ASSERT_NE(warning, owner.end()) << entry.name << " has a second kind but no warning";
+        EXPECT_EQ(warning->second, error->second + "Warning");
     }
 }
 
@@ -134,6 +151,10 @@ const char* const kConvertedFolders[] = {
     "functions",
     "platform",
     "driver",
+    "module",
+    "ast",
+    "codegen",
+    "deriv",
 };
 
 std::vector<std::string> sourceFiles(const std::string& folder)
@@ -188,7 +209,9 @@ TEST(MessageCatalogue, ConvertedFoldersSpellNoCatalogueText)
     defText << def.rdbuf();
     std::vector<std::string> spelled = spelledLiterals(defText.str());
     std::set<std::string> texts(spelled.begin(), spelled.end());
-    ASSERT_EQ(texts.size(), kMessageCount);
+    std::set<std::string> formats;
+    for (const MessageEntry& entry : kMessageCatalogue) formats.insert(entry.format);
+    ASSERT_EQ(texts.size(), formats.size());
 
     int scanned = 0;
     for (const char* folder : kConvertedFolders) {

@@ -6,6 +6,7 @@
 #include "ast/stmt/StatementFlow.h"
 #include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
 
@@ -47,10 +48,7 @@ AC_Stim::AC_Stim(
                 SourceLocation at = name->location();
                 std::string text = name->text() ? name->text() : "";
                 releaseRest(arguments, i);
-                raiseCompileError(at,
-                    "Analysis argument %s to ac_stim must precede mag/phase "
-                    "expressions.",
-                    text.c_str());
+                raiseCompileError(at, VLX_MSG(AnalysisArgumentAcStim), text.c_str());
             }
             analysisNames_.emplace_back(name->text() ? name->text() : "");
             delete name;
@@ -59,9 +57,7 @@ AC_Stim::AC_Stim(
         if (taken == 4) {
             SourceLocation at = argument ? argument->location() : location;
             releaseRest(arguments, i);
-            raiseCompileError(at,
-                "Extra argument to ac_stim (mag and phase have already been "
-                "specified).");
+            raiseCompileError(at, VLX_MSG(ExtraArgumentAcStim));
         }
         expressions_[taken++].reset(argument);
     }
@@ -83,12 +79,12 @@ void AC_Stim::applyPostOrder(ExprAction& action)
 
 void AC_Stim::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "ac_stim is not allowed inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(AcStimNotAllowed));
 }
 
 void AC_Stim::bindInAnalogFunction(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "ac_stim is not allowed inside analog functions.");
+    raiseCompileError(location(), VLX_MSG(AcStimNotAllowedInside));
 }
 
 void AC_Stim::bindInModule(StatementRep* scope, TopItem* owner)

@@ -8,6 +8,7 @@
 #include "ast/expr/BranchValue.h"
 #include "ast/expr/ExternNetValue.h"
 #include "ast/expr/PortValue.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/TopItem.h"
 
@@ -62,9 +63,8 @@ GenericExpr* makeAccessExpr(ParseContext* context, const char* accessName, NetRe
     if (first && second && first->name && second->name &&
         std::strcmp(first->name, second->name) == 0 && !first->index && !second->index &&
         !first->path && !second->path) {
-        warnOrStrictErrorAtLocation(context, location,
-            "Access expression '%s(%s, %s)' is deprecated.", accessName ? accessName : "",
-            first->name, second->name);
+        warnOrStrictErrorAtLocation(context, location, VLX_MSG(AccessExpressionDeprecated),
+            accessName ? accessName : "", first->name, second->name);
         auto* port = new PortValue(context, accessName, *first, location, nullptr);
         port->setDeprecatedForm();
         return port;

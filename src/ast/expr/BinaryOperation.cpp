@@ -13,6 +13,7 @@
 #include "ast/expr/LogicValue.h"
 #include "ast/expr/SmoothingPolicy.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "parser/ParseContext.h"
 
 namespace VLX {
@@ -115,11 +116,9 @@ void BinaryOperation::typeCheck()
 {
     int strings = (left_->valueType() == ValueString) + (right_->valueType() == ValueString);
     if (strings == 1)
-        raiseCompileError(
-            left_->location(), "Incompatible types in binary operation '%s'.", operator_);
+        raiseCompileError(left_->location(), VLX_MSG(IncompatibleTypesBinaryOperation), operator_);
     if (strings == 2 && !isRelationalOperator(operator_))
-        raiseCompileError(
-            left_->location(), "Operation '%s' is not supported for string types.", operator_);
+        raiseCompileError(left_->location(), VLX_MSG(OperationNotSupportedString), operator_);
 }
 
 void BinaryOperation::registerDependencies()
@@ -215,18 +214,18 @@ bool DivExpr::isZeroAtZeroBias() const
 
 double DivExpr::evaluateConstant() const
 {
-    static const char* const kDivideByZero = "Explicit divide by zero detected.";
     if (integerOperands()) {
         // The dividend is folded first, then the divisor; the quotient is computed in 64 bits
         // so that -2147483648 / -1 does not overflow.
         int64_t dividend = foldRounded(left()->evaluateConstant());
         int64_t divisor = foldRounded(right()->evaluateConstant());
-        if (divisor == 0) raiseCompileError(right()->location(), "%s", kDivideByZero);
+        if (divisor == 0)
+            raiseCompileError(right()->location(), VLX_MSG(ExplicitDivideZeroDetected));
         return static_cast<double>(dividend / divisor);
     }
     double dividend = left()->evaluateConstant();
     double divisor = right()->evaluateConstant();
-    if (divisor == 0.0) raiseCompileError(right()->location(), "%s", kDivideByZero);
+    if (divisor == 0.0) raiseCompileError(right()->location(), VLX_MSG(ExplicitDivideZeroDetected));
     return dividend / divisor;
 }
 GenericExpr* DivExpr::clone(const SubstitutionMap& map) const
@@ -248,7 +247,7 @@ double RemainderExpr::evaluateConstant() const
         int64_t dividend = foldRounded(left()->evaluateConstant());
         int64_t divisor = foldRounded(right()->evaluateConstant());
         if (divisor == 0)
-            raiseCompileError(right()->location(), "Explicit divide by zero detected.");
+            raiseCompileError(right()->location(), VLX_MSG(ExplicitDivideZeroDetected));
         return static_cast<double>(dividend % divisor);
     }
     double dividend = left()->evaluateConstant();
@@ -325,13 +324,11 @@ double BitwiseOperation::evaluateConstant() const
 
 namespace {
 
-const char* const kRealBitwiseMessage = "Bitwise operations are not allowed on real arguments.";
-
 // Bitwise operands must not be real once the smoothing policy has made comparisons plain.
 void rejectRealOperands(const GenericExpr& left, const GenericExpr& right)
 {
     if (left.valueType() == ValueReal || right.valueType() == ValueReal)
-        raiseCompileError(left.location(), "%s", kRealBitwiseMessage);
+        raiseCompileError(left.location(), VLX_MSG(BitwiseOperationsNotAllowedReal));
 }
 
 } // namespace
@@ -339,7 +336,7 @@ void rejectRealOperands(const GenericExpr& left, const GenericExpr& right)
 void BitwiseOperation::rejectRealCOperands(bool convertedLeft) const
 {
     if ((!convertedLeft && left()->valueType() == ValueReal) || right()->valueType() == ValueReal)
-        raiseCompileError(left()->location(), "%s", kRealBitwiseMessage);
+        raiseCompileError(left()->location(), VLX_MSG(BitwiseOperationsNotAllowedReal));
 }
 
 void BitwiseOperation::bindInAnalogFunction(StatementRep* scope, TopItem* owner)

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -25,12 +26,12 @@ int BranchValue::accessKind() const
 
 void BranchValue::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "Branch value access is forbidden inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(BranchValueAccessForbidden));
 }
 
 void BranchValue::bindInAnalogFunction(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "Branch value access is forbidden inside analog functions.");
+    raiseCompileError(location(), VLX_MSG(BranchValueAccessForbiddenInside));
 }
 
 namespace {
@@ -47,13 +48,12 @@ void BranchValue::checkVectorIndex(
 {
     int kind = owner ? owner->getSymbolKind(name) : 0;
     if (kind == 2 || kind == 7 || kind == 9) {
-        if (!index) raiseErrorAtName(context(), name, "Missing vector index for '%s'.", name);
+        if (!index) raiseErrorAtName(context(), name, VLX_MSG(MissingVectorIndex), name);
         index->bindInModule(scope, owner);
         if (!index->isGenvarExpression())
-            raiseErrorAtName(
-                context(), name, "Vector access index for '%s' must be a genvar expression.", name);
+            raiseErrorAtName(context(), name, VLX_MSG(VectorAccessIndexGenvar), name);
     } else if (index) {
-        raiseErrorAtName(context(), name, "Illegal access for '%s'.", name);
+        raiseErrorAtName(context(), name, VLX_MSG(IllegalAccess), name);
     }
 }
 
@@ -72,8 +72,7 @@ void BranchValue::bindInModule(StatementRep* scope, TopItem* owner)
     int kind = owner ? owner->getSymbolKind(first) : 0;
     if (isNetKind(kind)) {
         if (secondName_ && !isNetKind(owner->getSymbolKind(secondName_)))
-            raiseErrorAtName(
-                context(), secondName_, "Identifier '%s' must be a net name.", secondName_);
+            raiseErrorAtName(context(), secondName_, VLX_MSG(IdentifierNetName), secondName_);
         if (!module) notYetBuilt("bindInModule");
         // An access that names the branch's nodes the other way round reads the negated quantity.
         bool swapped = false;
@@ -81,14 +80,13 @@ void BranchValue::bindInModule(StatementRep* scope, TopItem* owner)
             secondIndex_.get(), swapped, location());
         reversed_ = swapped;
     } else if (kind == 6 || kind == 7) {
-        if (secondName_) raiseCompileError(location(), "Illegal syntax in branch access.");
+        if (secondName_) raiseCompileError(location(), VLX_MSG(IllegalSyntaxBranchAccess));
         if (!module) notYetBuilt("bindInModule");
         const char* element =
             module->encodeVectorElementName(firstName_, firstIndex_.get(), location());
         branch_ = module->resolveAccess(element, location());
     } else {
-        raiseErrorAtName(context(), firstName_,
-            "Identifier '%s' (%d) is neither a branch nor a net name.", first, kind);
+        raiseErrorAtName(context(), firstName_, VLX_MSG(IdentifierNeitherBranchNor), first, kind);
     }
     if (!branch_) notYetBuilt("bindInModule");
     switch (branch_->accessKind(accessName_)) {
@@ -105,16 +103,14 @@ void BranchValue::bindInModule(StatementRep* scope, TopItem* owner)
                 (a && b && a->isNumericLiteral() && b->isNumericLiteral() &&
                     a->evaluateConstant() == b->evaluateConstant());
             if (identical)
-                raiseErrorAtName(context(), firstName_,
-                    "Flow access between identical nodes is prohibited;\nto access "
-                    "port current, please use %s(<portName>) syntax.",
+                raiseErrorAtName(context(), firstName_, VLX_MSG(FlowAccessBetweenIdentical),
                     accessName_ ? accessName_ : "");
         }
         break;
     }
     default:
         raiseCompileError(
-            location(), "Unrecognized access name '%s'.", accessName_ ? accessName_ : "");
+            location(), VLX_MSG(UnrecognizedAccessName), accessName_ ? accessName_ : "");
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 
 namespace VLX {
 
@@ -19,9 +20,7 @@ ConcatExpr::ConcatExpr(ParseContext* context, ExprList* countList, ConcatExpr* r
 {
     if (!countList || countList->size() != 1) {
         deleteExprList(countList);
-        raiseCompileError(location,
-            "Illegal syntax for a replicated concatenation.\n Only one expression "
-            "allowed for replication term.");
+        raiseCompileError(location, VLX_MSG(IllegalSyntaxReplicatedConcatenation));
     }
     count_.reset(countList->front());
     delete countList;
@@ -94,17 +93,14 @@ void ConcatExpr::bindParts(StatementRep* scope, TopItem* owner, Bind bind)
                 continue;
             }
             if (type != running && ((type == ValueString) != (running == ValueString)))
-                raiseCompileError(element->location(),
-                    "Invalid combination of string and non-string data types\n"
-                    "\twithin a concatenation.");
+                raiseCompileError(element->location(), VLX_MSG(InvalidCombinationStringNon));
             running = std::max(running, type);
         }
     }
     if (count_) {
         bind(*count_);
         if (count_->valueType() != ValueInteger)
-            raiseCompileError(
-                count_->location(), "Encountered a non-integer type as a replication specifier.");
+            raiseCompileError(count_->location(), VLX_MSG(EncounteredNonIntegerType));
     }
     if (replicated_) {
         bind(*replicated_);

@@ -4,6 +4,7 @@
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "parser/ParseContext.h"
 
@@ -25,7 +26,7 @@ ConnTerm::ConnTerm(ParseContext* context, GenericExpr* expression, const SourceL
     // An empty ordered connection leaves the port unconnected, in every mode.
     if (!expression) return;
     bool ams = context && context->session().isAmsMode();
-    if (!ams) raiseCompileError(location, "Expressions cannot be used in port connections.");
+    if (!ams) raiseCompileError(location, VLX_MSG(ExpressionsCannotUsedPort));
     if (auto* concat = dynamic_cast<ConcatExpr*>(expression)) {
         expression_.release();
         concat_.reset(concat);

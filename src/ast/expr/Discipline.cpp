@@ -8,6 +8,7 @@
 #include "ast/expr/Nature.h"
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "workdb/WorkDatabase.h"
 
 namespace VLX {
@@ -32,17 +33,16 @@ bool Discipline::check(std::unique_ptr<DisciplineDescList> descriptions, const N
             }
             auto found = natures.find(itemName);
             if (found == natures.end() || !found->second)
-                raiseErrorAtName(
-                    context(), item.name, "Reference to undefined nature '%s'.", itemName);
+                raiseErrorAtName(context(), item.name, VLX_MSG(ReferenceUndefinedNature), itemName);
             if (item.kind == DisciplineDescItem::Potential) {
                 if (potential_)
-                    raiseErrorAtName(context(), item.name,
-                        "Potential nature already specified for discipline %s.", name());
+                    raiseErrorAtName(
+                        context(), item.name, VLX_MSG(PotentialNatureAlreadySpecified), name());
                 potential_ = found->second;
             } else {
                 if (flow_)
-                    raiseErrorAtName(context(), item.name,
-                        "Flow nature already specified for discipline %s.", name());
+                    raiseErrorAtName(
+                        context(), item.name, VLX_MSG(FlowNatureAlreadySpecified), name());
                 flow_ = found->second;
             }
         }
@@ -50,8 +50,7 @@ bool Discipline::check(std::unique_ptr<DisciplineDescList> descriptions, const N
     descriptions.reset();
     if (potential_ || flow_) {
         if (domain_ == DiscreteDomain)
-            raiseErrorAtName(context(), name(),
-                "Natures cannot be defined for discrete domain discipline %s.", name());
+            raiseErrorAtName(context(), name(), VLX_MSG(NaturesCannotDefinedDiscrete), name());
         domain_ = ContinuousDomain;
     }
     return true;
@@ -85,8 +84,7 @@ void Discipline::store(CompilationUnit& unit, WorkDatabase& database)
     std::ostringstream text;
     writeText(unit, text);
     if (database.insertDiscipline(fileId_, name(), text.str()) < 0)
-        raiseErrorAtName(context(), name(), "Unable to store %s '%s' in the work database.",
-            "discipline", name());
+        raiseErrorAtName(context(), name(), VLX_MSG(UnableStoreWorkDatabase), "discipline", name());
     setStored(true);
 }
 

@@ -16,6 +16,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/UnaryOperation.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "functions/FunctionCall.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
@@ -78,8 +79,7 @@ std::string SymbolicIdentifier::toStructureText() const
         int index = module ? module->givenFlagIndex(name) : -1;
         // A parameter without an index would be read back as p-1.
         if (index < 0)
-            raiseCompileError(location(),
-                "Internal error: parameter '%s' has no index in its module.", name.c_str());
+            raiseCompileError(location(), VLX_MSG(InternalParameterNoIndexModule), name.c_str());
         std::string head = "p" + std::to_string(index);
         if (!indices_) return head;
         if (!indices_->indices()) return std::string();
@@ -103,9 +103,7 @@ std::string SymbolicIdentifier::toStructureText() const
         }
         // A reference without an index would be read back as op-1.
         if (index < 0)
-            raiseCompileError(location(),
-                "Internal error: parameter reference '%s' has no index in its module.",
-                name.c_str());
+            raiseCompileError(location(), VLX_MSG(InternalParameterReferenceNoIndex), name.c_str());
         return "op" + std::to_string(index);
     }
     if ((kind == 10 || kind == 11) && module && !module->inDescriptionMode()) {
@@ -115,10 +113,7 @@ std::string SymbolicIdentifier::toStructureText() const
     }
     if (kind == 30) {
         std::string target = module ? module->aliasTarget(name) : std::string();
-        raiseCompileError(location(),
-            "aliasparam '%s' may not be used in the analog block, use the aliased "
-            "parameter '%s'",
-            name.c_str(), target.c_str());
+        raiseCompileError(location(), VLX_MSG(AliasparamMayNotUsed), name.c_str(), target.c_str());
     }
     std::string text = parent() ? parent()->getMangledSymbolName(name.c_str(), nullptr) : name;
     if (module) module->notePendingFunction(text);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -18,12 +19,12 @@ ExternNetValue::ExternNetValue(ParseContext* context, const char* accessName, Na
 
 void ExternNetValue::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "Branch value access is forbidden inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(BranchValueAccessForbidden));
 }
 
 void ExternNetValue::bindInAnalogFunction(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "Branch value access is forbidden inside analog functions.");
+    raiseCompileError(location(), VLX_MSG(BranchValueAccessForbiddenInside));
 }
 
 void ExternNetValue::bindInModule(StatementRep* scope, TopItem* owner)
@@ -36,7 +37,7 @@ void ExternNetValue::bindInModule(StatementRep* scope, TopItem* owner)
     else if (std::strcmp(access, "I") == 0)
         accessKind_ = 2;
     else
-        raiseCompileError(location(), "Unrecognized access name '%s'.", access);
+        raiseCompileError(location(), VLX_MSG(UnrecognizedAccessName), access);
     if (auto* module = dynamic_cast<ModuleRep*>(owner))
         module->addNetOomr(path_, index_.get(), parameterNamed_ ? 2 : 1, accessKind_ == 2);
 }

@@ -12,6 +12,7 @@
 #include "codegen/expr/OperatorPrecompute.h"
 #include "deriv/ddx/Differentiator.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/TopItem.h"
 
 namespace VLX {
@@ -34,8 +35,7 @@ public:
 [[noreturn]] void missingOperation(const GenericExpr& node, const char* operation)
 {
     const std::string name = node.className();
-    raiseCompileError(
-        node.location(), "Internal error: %s of %s is not available.", operation, name.c_str());
+    raiseCompileError(node.location(), VLX_MSG(InternalNotAvailable), operation, name.c_str());
 }
 
 } // namespace
@@ -53,10 +53,8 @@ void GenericExpr::nestOperand(const GenericExpr* operand)
     if (operand == nullptr || operand->nestingDepth_ < nestingDepth_) return;
     nestingDepth_ = operand->nestingDepth_ + 1;
     if (nestingDepth_ > kMaxNestingDepth)
-        raiseCompileError(location(),
-            "The expression nests operators, conditionals and calls deeper than %u levels; split "
-            "it with intermediate variables.",
-            kMaxNestingDepth);
+        raiseCompileError(
+            location(), VLX_MSG(ExpressionNestsOperatorsConditionals), kMaxNestingDepth);
 }
 
 ValueType GenericExpr::valueType() const
@@ -223,15 +221,14 @@ void GenericExpr::collectNode(ExprCollection& found, const ExprPredicate& predic
 void GenericExpr::checkStringMix(const GenericExpr& other) const
 {
     if (isStringValued() != other.isStringValued())
-        raiseCompileError(
-            other.location(), "Invalid combination of string and non-string data types.");
+        raiseCompileError(other.location(), VLX_MSG(InvalidCombinationStringNonString));
 }
 
 void GenericExpr::checkAssignTypes(int targetKind) const
 {
     bool stringTarget = targetKind == 12 || targetKind == 22;
     if (isStringValued() != stringTarget)
-        raiseCompileError(location(), "Invalid combination of string and non-string data types.");
+        raiseCompileError(location(), VLX_MSG(InvalidCombinationStringNonString));
 }
 
 std::string GenericExpr::className() const
@@ -247,8 +244,7 @@ std::string GenericExpr::className() const
 void GenericExpr::notYetBuilt(const char* operation) const
 {
     std::string name = className();
-    raiseCompileError(
-        location(), "Internal error: %s of %s is not yet built.", operation, name.c_str());
+    raiseCompileError(location(), VLX_MSG(InternalPartOfNotYetBuilt), operation, name.c_str());
 }
 
 GenericExpr* cloneExpr(const GenericExpr* expression)

@@ -2,6 +2,7 @@
 #include "ast/expr/HierarchicalReference.h"
 
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 
 namespace VLX {
 
@@ -15,8 +16,7 @@ HierarchicalReference::HierarchicalReference(ParseContext* context, const char* 
 
 void HierarchicalReference::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(
-        location(), "Hierarchical references are not yet supported inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(HierarchicalReferencesNotYet));
 }
 
 GenericExpr* HierarchicalReference::clone(const SubstitutionMap& map) const

@@ -13,6 +13,7 @@
 #include "ast/expr/SelectList.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "parser/ParseContext.h"
 
@@ -114,8 +115,8 @@ GenericExpr* makeIdentifierOrOverride(ParseContext* context, const char* name, S
                 return new IntegerConst(context, value, location, nullptr);
             if (realForm && isRealText(text))
                 return new RealConst(context, context->internText(text), location, nullptr);
-            raiseCompileError(location, "Invalid value '%s' for parameter '%s' given with -Xparam.",
-                text.c_str(), name);
+            raiseCompileError(
+                location, VLX_MSG(InvalidValueParameterGivenXparam), text.c_str(), name);
         }
     }
     return new SymbolicIdentifier(context, name, ownedIndices.release(), location, nullptr);

@@ -4,6 +4,7 @@
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 
 namespace VLX {
 
@@ -29,19 +30,16 @@ void InlineAssn::collectMatching(ExprCollection& found, const ExprPredicate& pre
 
 void InlineAssn::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "Inline assignments are not supported within paramsets.");
+    raiseCompileError(location(), VLX_MSG(InlineAssignmentsNotSupported));
 }
 
 void InlineAssn::checkTarget() const
 {
     auto* identifier = dynamic_cast<const SymbolicIdentifier*>(target_.get());
-    if (!identifier)
-        raiseCompileError(location(), "Invalid lhs target in inline assignment operation.");
+    if (!identifier) raiseCompileError(location(), VLX_MSG(InvalidLhsTargetInline));
     int kind = identifier->symbolKind();
     if (kind != 10 && kind != 11)
-        raiseCompileError(location(),
-            "Inline assignments are only supported for scalar real and integer "
-            "variables.");
+        raiseCompileError(location(), VLX_MSG(InlineAssignmentsOnlySupported));
 }
 
 void InlineAssn::bindInAnalogFunction(StatementRep* scope, TopItem* owner)

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 
 namespace VLX {
@@ -49,7 +50,7 @@ LogicBits* parseBasedLiteral(
 {
     const char* literal = text ? text : "";
     const char* p = literal;
-    if (*p != '\'') raiseCompileError(location, "Unable to parse integer base literal %s", literal);
+    if (*p != '\'') raiseCompileError(location, VLX_MSG(UnableParseIntegerBase), literal);
     ++p;
     auto bits = std::make_unique<LogicBits>();
     if (*p == 's' || *p == 'S') {
@@ -75,8 +76,7 @@ LogicBits* parseBasedLiteral(
         base = 16;
         break;
     default:
-        raiseCompileError(
-            location, "Unable to recognize base character in integer literal %s", literal);
+        raiseCompileError(location, VLX_MSG(UnableRecognizeBaseCharacter), literal);
     }
     ++p;
     while (*p == ' ' || *p == '\t') ++p;
@@ -99,13 +99,9 @@ LogicBits* parseBasedLiteral(
         } else {
             int d = digitValue(c);
             if (d < 0)
-                raiseCompileError(
-                    location, "Illegal character '%c' in integer literal %s.", c, literal);
+                raiseCompileError(location, VLX_MSG(IllegalCharacterIntegerLiteral), c, literal);
             if (static_cast<unsigned>(d) >= base)
-                raiseCompileError(location,
-                    "Digit '%c' is illegal for literal %s; its value exceeds the "
-                    "given base.",
-                    c, literal);
+                raiseCompileError(location, VLX_MSG(DigitIllegalLiteralValue), c, literal);
             value = static_cast<unsigned>(d);
             if (d != 0) nonZeroDigit = true;
         }
@@ -114,16 +110,12 @@ LogicBits* parseBasedLiteral(
         ++digits;
     }
     // A literal without digits has no value to read (and no top bit to fit).
-    if (digits == 0)
-        raiseCompileError(location, "Unable to parse integer base literal %s", literal);
+    if (digits == 0) raiseCompileError(location, VLX_MSG(UnableParseIntegerBase), literal);
 
     if (base == 10 && (xDigits || zDigits)) {
         if ((xDigits && zDigits) || xDigits >= 2 || zDigits >= 2 || nonZeroDigit) {
             if (context)
-                warnAtLocation(1, context, location,
-                    "Decimal integer literal %s should only contain 1 digit since it "
-                    "has an 'x', 'z' or '?'.",
-                    literal);
+                warnAtLocation(1, context, location, VLX_MSG(DecimalIntegerLiteralShould), literal);
         }
         for (uint32_t& word : bits->unknownWords) word = 0xFFFFFFFFu;
         for (uint32_t& word : bits->valueWords) word = xDigits ? 0xFFFFFFFFu : 0u;
@@ -140,8 +132,7 @@ LogicBits* parseBasedLiteral(
 void LogicBits::resize(ParseContext* context, int size, const SourceLocation& location)
 {
     if (size < width && context)
-        warnAtLocation(1, context, location,
-            "Redundant bits in numeric literal: %d bit value but size is %d bits\n", width, size);
+        warnAtLocation(1, context, location, VLX_MSG(RedundantBitsNumericLiteral), width, size);
     hasUnknown = false;
     for (uint32_t word : unknownWords)
         if (word) hasUnknown = true;

@@ -5,6 +5,7 @@
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "parser/ParseContext.h"
@@ -15,8 +16,8 @@ GenericExpr* makeInlineAssn(
     ParseContext* context, GenericExpr* target, GenericExpr* value, const SourceLocation& location)
 {
     if (!context->session().options().settings().allowInlineAssignments())
-        raiseCompileError(location, "Inline assignments are prohibited.");
-    warnAtLocation(1, context, location, "Inline assignments are prohibited.");
+        raiseCompileError(location, VLX_MSG(InlineAssignmentsProhibited));
+    warnAtLocation(1, context, location, VLX_MSG(InlineAssignmentsProhibitedWarning));
     return new InlineAssn(context, target, value, location, nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "parser/ParseContext.h"
 #include "workdb/WorkDatabase.h"
@@ -74,36 +75,32 @@ bool Nature::check(std::unique_ptr<NatureAttributeList> attributes)
             const std::string name = attribute.name ? attribute.name : "";
             if (name == "access") {
                 if (attribute.isExpression)
-                    raiseErrorAtName(
-                        ctx, attribute.name, "The access attribute cannot be an expression.");
+                    raiseErrorAtName(ctx, attribute.name, VLX_MSG(AccessAttributeCannotExpression));
                 if (!attribute.text.empty() && attribute.text[0] == '"')
-                    raiseErrorAtName(
-                        ctx, attribute.name, "The access attribute cannot be a quoted string.");
+                    raiseErrorAtName(ctx, attribute.name, VLX_MSG(AccessAttributeCannotQuoted));
                 if (accessName_)
                     raiseErrorAtName(
-                        ctx, attribute.name, "Duplicate declaration of access attribute.");
+                        ctx, attribute.name, VLX_MSG(DuplicateDeclarationAccessAttribute));
                 accessName_ = ctx->internText(attribute.text);
             } else if (name == "idt_nature") {
                 if (attribute.isExpression)
-                    raiseErrorAtName(
-                        ctx, attribute.name, "The idt_nature attribute cannot be an expression.");
+                    raiseErrorAtName(ctx, attribute.name, VLX_MSG(IdtNatureAttributeCannot));
                 idtNature_ = ctx->internText(attribute.text);
             } else if (name == "ddt_nature") {
                 if (attribute.isExpression)
-                    raiseErrorAtName(
-                        ctx, attribute.name, "The ddt_nature attribute cannot be an expression.\n");
+                    raiseErrorAtName(ctx, attribute.name, VLX_MSG(DdtNatureAttributeCannot));
                 ddtNature_ = ctx->internText(attribute.text);
             } else {
                 if (realAttributes_.count(name) || stringAttributes_.count(name))
-                    raiseErrorAtName(ctx, attribute.name,
-                        "Duplicate declaration for attribute '%s'.", name.c_str());
+                    raiseErrorAtName(
+                        ctx, attribute.name, VLX_MSG(DuplicateDeclarationAttribute), name.c_str());
                 if (!attribute.isExpression) {
                     stringAttributes_[name] = attribute.text;
                 } else {
                     GenericExpr* value = attribute.expression.get();
                     if (!value || !value->isNumericLiteral())
                         raiseCompileError(value ? value->location() : location(),
-                            "Attribute '%s' must be constant.", name.c_str());
+                            VLX_MSG(AttributeConstant), name.c_str());
                     realAttributes_[name] = value->evaluateConstant();
                 }
             }
@@ -113,14 +110,14 @@ bool Nature::check(std::unique_ptr<NatureAttributeList> attributes)
 
     auto abstol = realAttributes_.find("abstol");
     if (abstol == realAttributes_.end())
-        raiseErrorAtName(ctx, this->name(), "abstol not specified in nature '%s'", this->name());
+        raiseErrorAtName(ctx, this->name(), VLX_MSG(AbstolNotSpecifiedNature), this->name());
     abstol_ = abstol->second;
     realAttributes_.erase(abstol);
     if (!accessName_)
-        raiseErrorAtName(ctx, this->name(), "access not specified in nature '%s'.", this->name());
+        raiseErrorAtName(ctx, this->name(), VLX_MSG(AccessNotSpecifiedNature), this->name());
     auto units = stringAttributes_.find("units");
     if (units == stringAttributes_.end())
-        raiseErrorAtName(ctx, this->name(), "units not specified in nature '%s'.", this->name());
+        raiseErrorAtName(ctx, this->name(), VLX_MSG(UnitsNotSpecifiedNature), this->name());
     // The text without its first and last character (the quotes of the literal).
     const std::string& text = units->second;
     units_ = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string();
@@ -164,8 +161,7 @@ void Nature::store(CompilationUnit& unit, WorkDatabase& database)
     std::ostringstream text;
     writeText(unit, text);
     if (database.insertNature(fileId_, name(), text.str()) < 0)
-        raiseErrorAtName(
-            context(), name(), "Unable to store %s '%s' in the work database.", "nature", name());
+        raiseErrorAtName(context(), name(), VLX_MSG(UnableStoreWorkDatabase), "nature", name());
     setStored(true);
 }
 

@@ -6,6 +6,7 @@
 #include "ast/expr/StringConst.h"
 #include "ast/stmt/StatementFlow.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -117,12 +118,12 @@ void NoiseContrib::propagateFlagsToArguments(const DefinitionTable&)
 
 void NoiseContrib::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "Noise sources are not allowed inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(NoiseSourcesNotAllowed));
 }
 
 void NoiseContrib::bindInAnalogFunction(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "Noise sources are not allowed inside analog functions.");
+    raiseCompileError(location(), VLX_MSG(NoiseSourcesNotAllowedInside));
 }
 
 void NoiseContrib::bindInModule(StatementRep* scope, TopItem* owner)
@@ -173,12 +174,9 @@ void FlickerNoise::bindInModule(StatementRep* scope, TopItem* owner)
 void FlickerNoise::typeCheck()
 {
     if (power_ && power_->isStringValued())
-        raiseCompileError(power_->location(),
-            "The first argument ('pwr') to flicker_noise() must be real-valued.");
+        raiseCompileError(power_->location(), VLX_MSG(FirstArgumentPwrFlicker));
     if (exponent_ && exponent_->isStringValued())
-        raiseCompileError(exponent_->location(),
-            "The second argument ('exponent') to flicker_noise() must be "
-            "real-valued.");
+        raiseCompileError(exponent_->location(), VLX_MSG(SecondArgumentExponentFlicker));
 }
 
 void WhiteNoise::applyPostOrder(ExprAction& action)
@@ -207,7 +205,7 @@ void WhiteNoise::bindInModule(StatementRep* scope, TopItem* owner)
 void WhiteNoise::typeCheck()
 {
     if (power_ && power_->isStringValued())
-        raiseCompileError(power_->location(), "The argument to white_noise() must be real-valued.");
+        raiseCompileError(power_->location(), VLX_MSG(ArgumentWhiteNoiseReal));
 }
 
 void NoiseTable::bindInModule(StatementRep* scope, TopItem* owner)
@@ -219,9 +217,7 @@ void NoiseTable::bindInModule(StatementRep* scope, TopItem* owner)
         if (table_->arrayName) {
             int kind = owner ? owner->getSymbolKind(table_->arrayName) : 0;
             if (kind != 16 && kind != 24)
-                raiseErrorAtName(context(), table_->arrayName,
-                    "First argument ('%s') to noise_table must be a real-valued "
-                    "array.",
+                raiseErrorAtName(context(), table_->arrayName, VLX_MSG(FirstArgumentNoiseTable),
                     table_->arrayName);
             text_ = owner ? owner->getMangledSymbolName(table_->arrayName, nullptr) : "";
             if (table_->low) table_->low->bindInModule(scope, owner);
@@ -232,7 +228,7 @@ void NoiseTable::bindInModule(StatementRep* scope, TopItem* owner)
             // Elements that are not static are stored into the literal at each load.
             text_ = module->checkArrayLiteral(table_->arrayLiteral, scope, location(), true);
         } else {
-            raiseCompileError(location(), "Null array is an invalid argument for noise_table.");
+            raiseCompileError(location(), VLX_MSG(NullArrayInvalidArgument));
         }
     } else if (fileName_ && module) {
         tableIndex_ = module->addNoiseTable(this);

@@ -5,6 +5,7 @@
 
 #include "ast/expr/Discipline.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "module/ModuleRep.h"
 
@@ -37,12 +38,12 @@ PortValue::PortValue(ParseContext* context, const char* accessName, const char* 
 
 void PortValue::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "Port access is forbidden inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(PortAccessForbiddenInside));
 }
 
 void PortValue::bindInAnalogFunction(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "Port access not allowed inside analog functions.");
+    raiseCompileError(location(), VLX_MSG(PortAccessNotAllowed));
 }
 
 void PortValue::bindInModule(StatementRep* scope, TopItem* owner)
@@ -54,29 +55,24 @@ void PortValue::bindInModule(StatementRep* scope, TopItem* owner)
     const Discipline* discipline = module ? module->nodeDiscipline(port) : nullptr;
     if (deprecated_ && discipline && sameAccessName(discipline->potentialAccessName(), access)) {
         if (context())
-            warnOrStrictErrorAtName(context(), portName_,
-                "Voltage access '%s(%s, %s') will always return 0.", access, port, port);
+            warnOrStrictErrorAtName(
+                context(), portName_, VLX_MSG(VoltageAccessWillAlways), access, port, port);
         return;
     }
     int kind = owner ? owner->getSymbolKind(port) : 0;
     if (kind == 1) {
-        if (index_)
-            raiseCompileError(
-                location(), "Illegal use of array index to access scalar port '%s'.", port);
+        if (index_) raiseCompileError(location(), VLX_MSG(IllegalUseArrayIndex), port);
     } else if (kind == 2) {
-        if (!index_) raiseCompileError(location(), "Missing vector index for '%s'.", port);
+        if (!index_) raiseCompileError(location(), VLX_MSG(MissingVectorIndex), port);
         index_->bindInModule(scope, owner);
         if (!index_->isStatic())
-            raiseCompileError(location(), "Vector access index must be invariant for '%s'.", port);
+            raiseCompileError(location(), VLX_MSG(VectorAccessIndexInvariant), port);
     } else {
-        raiseCompileError(
-            location(), "Attempt to access flow of a non-port quantity ('%s').", port);
+        raiseCompileError(location(), VLX_MSG(AttemptAccessFlowNon), port);
     }
-    if (!discipline)
-        raiseCompileError(
-            location(), "Attempt to access port ('%s') with unspecified discipline.", port);
+    if (!discipline) raiseCompileError(location(), VLX_MSG(AttemptAccessPortUnspecified), port);
     if (!sameAccessName(discipline->flowAccessName(), access))
-        raiseCompileError(location(), "Access specifier '%s' does not refer to flow.", access);
+        raiseCompileError(location(), VLX_MSG(AccessSpecifierDoesNot), access);
     const char* element = module->encodeVectorElementName(portName_, index_.get(), location());
     elementName_ = element ? element : "";
     portBranch_ = module->getPortBranch(element, location());

@@ -6,6 +6,7 @@
 #include "ast/expr/StringConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "functions/UserFunctionCall.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
@@ -17,9 +18,7 @@ GenericExpr& ProxyExpr::resolved(const char* operation) const
 {
     // Binding resolves the call into a net access or a user function call before any of these
     // operations is asked; asking earlier is a fault of the caller.
-    if (!target_)
-        raiseCompileError(
-            location(), "Internal error: %s of a call that binding has not resolved.", operation);
+    if (!target_) raiseCompileError(location(), VLX_MSG(InternalCallBindingNotResolved), operation);
     return *target_;
 }
 
@@ -81,7 +80,7 @@ void AccessOrUserFuncCall::resolve(ModuleRep* module)
     }
     size_t count = arguments_ ? arguments_->size() : 0;
     if (count != 1 && count != 2)
-        raiseCompileError(location(), "Invalid net access or function call ('%s').", name);
+        raiseCompileError(location(), VLX_MSG(InvalidNetAccessFunction), name);
     NameListFactory newNameList = [this] { return context() ? context()->newNameList() : nullptr; };
     std::unique_ptr<NetRef> nets[2];
     for (size_t i = 0; i < count; ++i) {
@@ -91,7 +90,7 @@ void AccessOrUserFuncCall::resolve(ModuleRep* module)
         else if (auto* text = dynamic_cast<StringConst*>(argument))
             nets[i].reset(text->toNetReference(newNameList));
         else
-            raiseCompileError(location(), "Invalid expression in access or call '%s'.", name);
+            raiseCompileError(location(), VLX_MSG(InvalidExpressionAccessCall), name);
     }
     setTarget(makeAccessExpr(
         context(), name_, nets[0].get(), nets[1].get(), module, newNameList, location()));

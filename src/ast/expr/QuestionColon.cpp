@@ -6,6 +6,7 @@
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/SmoothingPolicy.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 
 namespace VLX {
 
@@ -121,11 +122,9 @@ void QuestionColon::bindInModule(StatementRep* scope, TopItem* owner)
 void QuestionColon::typeCheck()
 {
     if (condition_->valueType() == ValueString)
-        raiseCompileError(condition_->location(),
-            "The conditional expression in a ?/: operator cannot be a string.");
+        raiseCompileError(condition_->location(), VLX_MSG(ConditionalExpressionOperatorCannot));
     if (trueValue_->isStringValued() != falseValue_->isStringValued())
-        raiseCompileError(
-            trueValue_->location(), "Invalid combination of string and non-string data types.");
+        raiseCompileError(trueValue_->location(), VLX_MSG(InvalidCombinationStringNonString));
 }
 
 GenericExpr* QuestionColon::clone(const SubstitutionMap& map) const

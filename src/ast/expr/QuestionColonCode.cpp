@@ -10,6 +10,7 @@
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "functions/AnalogOperator.h"
 
@@ -21,9 +22,7 @@ std::unique_ptr<CodeValue> branchCode(
     GenericExpr& branch, std::string& code, unsigned number, const GenericExpr& node)
 {
     std::unique_ptr<CodeValue> value(branch.generateCode(code, number));
-    if (!value)
-        raiseCompileError(node.location(),
-            "Internal error: a value of the conditional has no code with derivatives.");
+    if (!value) raiseCompileError(node.location(), VLX_MSG(InternalValueConditionalNoCode));
     return value;
 }
 
@@ -113,8 +112,7 @@ CodeValue* QuestionColon::generateCode(std::string& preCode, unsigned nextTempor
 {
     if (!condition_->isGenvarExpression() &&
         (holdsAnalogOperator(*trueValue_) || holdsAnalogOperator(*falseValue_))) {
-        warnOrStrictErrorAtLocation(context(), location(),
-            "Analog operators should not be used inside non-static ?/: constructs.");
+        warnOrStrictErrorAtLocation(context(), location(), VLX_MSG(AnalogOperatorsShouldNot));
         return emitDerivativeBranches(preCode, nextTemporary);
     }
     hasGeneratedText_ = false;

@@ -10,6 +10,7 @@
 #include "driver/CompilerError.h"
 #include "ast/expr/QuestionColon.h"
 #include "ast/expr/RealConst.h"
+#include "driver/MessageCatalogue.h"
 #include "functions/TanhFunc.h"
 
 namespace VLX {
@@ -159,11 +160,9 @@ void SmoothBooleanOperation::typeCheck()
 {
     int strings = left_->isStringValued() + right_->isStringValued();
     if (strings == 1)
-        raiseCompileError(
-            left_->location(), "Incompatible types in binary operation '%s'.", operator_);
+        raiseCompileError(left_->location(), VLX_MSG(IncompatibleTypesBinaryOperation), operator_);
     if (strings == 2 && !isRelationalOperator(operator_))
-        raiseCompileError(
-            left_->location(), "Operation '%s' is not supported for string types.", operator_);
+        raiseCompileError(left_->location(), VLX_MSG(OperationNotSupportedString), operator_);
 }
 
 GenericExpr* SmoothBooleanOperation::clone(const SubstitutionMap& map) const

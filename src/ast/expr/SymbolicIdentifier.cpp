@@ -15,6 +15,7 @@
 #include "deriv/FlowContext.h"
 #include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "functions/FileCall.h"
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
@@ -252,7 +253,7 @@ void SymbolicIdentifier::bindIndices(Bind bind)
         if (!index) continue;
         bind(*index);
         if (index->valueType() != ValueInteger)
-            raiseErrorAtName(context(), name_, "Non-integer type in array access argument.");
+            raiseErrorAtName(context(), name_, VLX_MSG(NonIntegerTypeArray));
     }
 }
 
@@ -261,8 +262,8 @@ void SymbolicIdentifier::bindInParamset(StatementRep* scope, TopItem* owner)
     recordBinding(scope, owner);
     std::string name = name_ ? name_ : "";
     if (path_)
-        errorAtName("Hierarchical paths ('%s') are not supported inside paramsets.",
-            joinHierarchicalPath(*path_, "."));
+        errorAtName(
+            VLX_MSG(HierarchicalPathsNotSupportedInside), joinHierarchicalPath(*path_, "."));
     resolvedName_ = name;
     displayName_ = name;
     bindIndices([&](GenericExpr& e) { e.bindInParamset(scope, owner); });
@@ -272,7 +273,7 @@ void SymbolicIdentifier::bindInParamset(StatementRep* scope, TopItem* owner)
     case 17:
     case 23:
     case 24:
-        if (!hasIndices()) errorAtName("Missing array index in using '%s'.", name);
+        if (!hasIndices()) errorAtName(VLX_MSG(MissingArrayIndexUsing), name);
         break;
     case 11:
     case 13:
@@ -284,14 +285,14 @@ void SymbolicIdentifier::bindInParamset(StatementRep* scope, TopItem* owner)
     case 20:
     case 27:
     case 28:
-        if (hasIndices()) errorAtName("Attempt to index non-array quantity '%s'.", name);
+        if (hasIndices()) errorAtName(VLX_MSG(AttemptIndexNonArray), name);
         break;
     case 0:
-        errorAtName("Symbol '%s' not defined.", name);
+        errorAtName(VLX_MSG(SymbolNotDefined), name);
     case 22:
-        errorAtName("The string parameter '%s' is not allowed in this context.", name);
+        errorAtName(VLX_MSG(StringParameterNotAllowed), name);
     default:
-        errorAtName("Symbol '%s' is neither a function parameter nor a variable.", name);
+        errorAtName(VLX_MSG(SymbolNeitherFunctionParameter), name);
     }
     auto* paramset = dynamic_cast<ParamsetRep*>(owner);
     if (paramset) {
@@ -305,8 +306,7 @@ void SymbolicIdentifier::bindInAnalogFunction(StatementRep* scope, TopItem* owne
     recordBinding(scope, owner);
     std::string name = name_ ? name_ : "";
     if (path_ && path_->size() != 1)
-        errorAtName("Hierarchical paths ('%s') are not supported inside analog functions.",
-            joinHierarchicalPath(*path_, "."));
+        errorAtName(VLX_MSG(HierarchicalPathsNotSupported), joinHierarchicalPath(*path_, "."));
     resolvedName_ = name;
     displayName_ = name;
     bindIndices([&](GenericExpr& e) { e.bindInAnalogFunction(scope, owner); });
@@ -316,7 +316,7 @@ void SymbolicIdentifier::bindInAnalogFunction(StatementRep* scope, TopItem* owne
     case 17:
     case 23:
     case 24:
-        if (!hasIndices()) errorAtName("Missing array index in using '%s'.", name);
+        if (!hasIndices()) errorAtName(VLX_MSG(MissingArrayIndexUsing), name);
         break;
     case 11:
     case 13:
@@ -330,14 +330,14 @@ void SymbolicIdentifier::bindInAnalogFunction(StatementRep* scope, TopItem* owne
     case 27:
     case 28:
     case 29:
-        if (hasIndices()) errorAtName("Attempt to index non-array quantity '%s'.", name);
+        if (hasIndices()) errorAtName(VLX_MSG(AttemptIndexNonArray), name);
         break;
     case 0:
-        errorAtName("Symbol '%s' not defined.", name);
+        errorAtName(VLX_MSG(SymbolNotDefined), name);
     case 22:
-        errorAtName("The string parameter '%s' is not allowed in this context.", name);
+        errorAtName(VLX_MSG(StringParameterNotAllowed), name);
     default:
-        errorAtName("Symbol '%s' is neither a function parameter nor a variable.", name);
+        errorAtName(VLX_MSG(SymbolNeitherFunctionParameter), name);
     }
     if (auto* function = dynamic_cast<AnalogFunctionSpec*>(owner))
         symbol_ = function->findVariable(resolvedName_);
@@ -372,7 +372,7 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
     }
     resolvedName_ = key;
     displayName_ = displaySet ? display : key;
-    if (key.empty()) raiseCompileError(location(), "Symbol name '%s' is undefined.", name.c_str());
+    if (key.empty()) raiseCompileError(location(), VLX_MSG(SymbolNameUndefined), name.c_str());
 
     // Kind, with parameter out-of-module references.
     symbolKind_ = owner ? owner->getSymbolKind(key.c_str()) : 0;
@@ -396,7 +396,7 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
     int kind = symbolKind_;
     bool checked = false;
     if ((kind >= 16 && kind <= 19) || kind == 23 || kind == 24) {
-        if (!hasIndices()) errorAtName("Missing array index in using '%s'.", displayName_);
+        if (!hasIndices()) errorAtName(VLX_MSG(MissingArrayIndexUsing), displayName_);
         checked = true;
     } else if ((kind == 1 || kind == 2) && scope) {
         if (module && !module->nodeDiscipline(key.c_str())) module->setSymbolAssignState(key, 2);
@@ -406,7 +406,7 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
         checked = true;
     } else if (kind == 10 || kind == 12 || kind == 20 || kind == 22 || kind == 34 ||
         (kind != 0 && !scope)) {
-        if (hasIndices()) errorAtName("Attempt to index non-array quantity '%s'.", displayName_);
+        if (hasIndices()) errorAtName(VLX_MSG(AttemptIndexNonArray), displayName_);
         checked = true;
     } else if (module && module->symbolDomain(key) == 2) {
         checked = true;
@@ -414,14 +414,12 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
     if (!checked) {
         if (kind == SymbolAliasParam) {
             std::string target = module ? module->aliasTarget(key) : std::string();
-            raiseCompileError(location(),
-                "aliasparam '%s' may not be used in the analog block, use the "
-                "aliased parameter '%s'",
-                displayName_.c_str(), target.c_str());
+            raiseCompileError(
+                location(), VLX_MSG(AliasparamMayNotUsed), displayName_.c_str(), target.c_str());
         }
-        if (kind == 0) errorAtName("Symbol '%s' not defined.", displayName_);
-        raiseErrorAtName(context(), name_,
-            "Symbol '%s' (%d) is neither a parameter nor a variable.", displayName_.c_str(), kind);
+        if (kind == 0) errorAtName(VLX_MSG(SymbolNotDefined), displayName_);
+        raiseErrorAtName(
+            context(), name_, VLX_MSG(SymbolNeitherParameterNor), displayName_.c_str(), kind);
     }
 
     // Symbol record and its marks.
@@ -482,7 +480,7 @@ GenericExpr* SymbolicIdentifier::clone(const SubstitutionMap& map) const
 NetRef* SymbolicIdentifier::toNetReference(TopItem*) const
 {
     if (indices_ && indices_->size() > 1)
-        raiseErrorAtName(context(), name_, "Multi-dimensional net access is not supported.");
+        raiseErrorAtName(context(), name_, VLX_MSG(MultiDimensionalNetAccess));
     GenericExpr* index = nullptr;
     if (indices_ && indices_->size() == 1) index = cloneExpr(indices_->indices()->front());
     if (path_) return new NetRef(nullptr, index, path_);

@@ -7,6 +7,7 @@
 #include "ast/expr/LogicValue.h"
 #include "ast/expr/SmoothingPolicy.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 
 namespace VLX {
@@ -55,8 +56,8 @@ void UnaryOperation::bindInModule(StatementRep* scope, TopItem* owner)
 void UnaryOperation::typeCheck()
 {
     if (operand_->valueType() == ValueString)
-        raiseCompileError(operand_->location(),
-            "Unary operation '%s' is not supported for string types.", sourceOperator_.c_str());
+        raiseCompileError(
+            operand_->location(), VLX_MSG(UnaryOperationNotSupported), sourceOperator_.c_str());
 }
 
 void UnaryOperation::bindBitOperand(StatementRep* scope, TopItem* owner, bool inModule,
@@ -84,10 +85,6 @@ double UnaryLogicalNegation::evaluateConstant() const
     return operand()->evaluateConstant() == 0.0 ? 1.0 : 0.0;
 }
 
-namespace {
-const char* const kRealNegationMessage = "Bitwise negation of real expressions is forbidden.";
-} // namespace
-
 double UnaryBitwiseNegation::evaluateConstant() const
 {
     return static_cast<int32_t>(
@@ -96,14 +93,14 @@ double UnaryBitwiseNegation::evaluateConstant() const
 
 void UnaryBitwiseNegation::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {
-    bindBitOperand(
-        scope, owner, false, "Bitwise negation of boolean expression.", kRealNegationMessage);
+    bindBitOperand(scope, owner, false, VLX_MSG(BitwiseNegationBooleanExpression),
+        VLX_MSG(BitwiseNegationRealForbidden));
 }
 
 void UnaryBitwiseNegation::bindInModule(StatementRep* scope, TopItem* owner)
 {
-    bindBitOperand(
-        scope, owner, true, "Bitwise negation of boolean expression.", kRealNegationMessage);
+    bindBitOperand(scope, owner, true, VLX_MSG(BitwiseNegationBooleanExpression),
+        VLX_MSG(BitwiseNegationRealForbidden));
 }
 
 double UnaryReduction::evaluateConstant() const
@@ -123,29 +120,28 @@ double UnaryReduction::evaluateConstant() const
 
 void UnaryReduction::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {
-    bindBitOperand(scope, owner, false, "Reduction of boolean expression.",
-        "Reduction of real expressions is forbidden.");
+    bindBitOperand(scope, owner, false, VLX_MSG(ReductionBooleanExpression),
+        VLX_MSG(ReductionRealExpressionsForbidden));
 }
 
 void UnaryReduction::bindInModule(StatementRep* scope, TopItem* owner)
 {
-    bindBitOperand(scope, owner, true, "Reduction of boolean expression.",
-        "Reduction of real expressions is forbidden.");
+    bindBitOperand(scope, owner, true, VLX_MSG(ReductionBooleanExpression),
+        VLX_MSG(ReductionRealExpressionsForbidden));
 }
 
 std::string UnaryOperation::toCText() const
 {
     if (cOperator_ == "NA")
-        raiseCompileError(operand_->location(),
-            "Reduction operator '%s' is not supported in the analog block.",
-            sourceOperator_.c_str());
+        raiseCompileError(
+            operand_->location(), VLX_MSG(ReductionOperatorNotSupported), sourceOperator_.c_str());
     return "(" + cOperator_ + operand_->toCText() + ")";
 }
 
 void UnaryBitwiseNegation::rejectRealCOperand() const
 {
     if (operand()->valueType() == ValueReal)
-        raiseCompileError(operand()->location(), "%s", kRealNegationMessage);
+        raiseCompileError(operand()->location(), VLX_MSG(BitwiseNegationRealForbidden));
 }
 
 std::string UnaryBitwiseNegation::toCText() const

@@ -15,6 +15,7 @@
 #include "ast/stmt/StatementRep.h"
 #include "deriv/ddx/Differentiator.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
 
@@ -59,8 +60,7 @@ ddxOp::ddxOp(ParseContext* context, GenericExpr* operand, BranchAccessRef* refer
     if (reference_ && reference_->second) {
         if (ownsReference_) delete reference_;
         reference_ = nullptr;
-        raiseCompileError(
-            location, "The second argument to ddx must refer to a single state variable.");
+        raiseCompileError(location, VLX_MSG(SecondArgumentDdxRefer));
     }
 }
 
@@ -83,12 +83,12 @@ void ddxOp::collectMatching(ExprCollection& found, const ExprPredicate& predicat
 
 void ddxOp::bindInParamset(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "Analog operator ddx is forbidden inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(AnalogOperatorDdxForbidden));
 }
 
 void ddxOp::bindInAnalogFunction(StatementRep*, TopItem*)
 {
-    raiseCompileError(location(), "Analog operator ddx is forbidden inside functions.");
+    raiseCompileError(location(), VLX_MSG(AnalogOperatorDdxForbiddenInside));
 }
 
 void ddxOp::bindInModule(StatementRep* scope, TopItem* owner)
@@ -112,15 +112,12 @@ void ddxOp::bindInModule(StatementRep* scope, TopItem* owner)
         Branch* branch = module->resolveAccess(nodeName, location());
         accessOk = branch && branch->accessKind(access) != 0;
     } else if (kind == 2 || kind == 9) {
-        raiseCompileError(
-            location(), "Vector state variables are not yet supported as ddx arguments.");
+        raiseCompileError(location(), VLX_MSG(VectorStateVariablesNot));
     } else {
-        raiseCompileError(
-            location(), "'%s' is not a valid state variable for use within ddx.", nodeName);
+        raiseCompileError(location(), VLX_MSG(NotValidStateVariable), nodeName);
     }
     if (!accessOk)
-        raiseErrorAtName(context(), node.name,
-            "Invalid access specifier '%s' for ddx with-respect-to variable.", access);
+        raiseErrorAtName(context(), node.name, VLX_MSG(InvalidAccessSpecifierDdx), access);
 
     index_ = module->pushDdxScope(this);
     struct PopScope {

@@ -12,6 +12,7 @@
 #include "deriv/ddx/DdxContext.h"
 #include "deriv/ddx/Differentiator.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -24,7 +25,7 @@ constexpr int kMaxNestingDepth = 50;
 
 [[noreturn]] void notSupportedHere(const ddxOp& node)
 {
-    raiseCompileError(node.location(), "ddx operations are not yet supported in this context.");
+    raiseCompileError(node.location(), VLX_MSG(DdxOperationsNotYet));
 }
 
 } // namespace
@@ -117,8 +118,7 @@ namespace {
 void expandWithNested(ddxOp& node, std::string& out, bool stateVariables, int depth)
 {
     if (depth > kMaxNestingDepth)
-        raiseCompileError(node.location(),
-            "ddx() request exceeded the maximum allowed depth of %d.", kMaxNestingDepth);
+        raiseCompileError(node.location(), VLX_MSG(DdxRequestExceededMaximum), kMaxNestingDepth);
     if (ModuleRep* module = enclosingModule(&node))
         for (ddxOp* nested : module->nestedDdxScopes(&node))
             if (nested) expandWithNested(*nested, out, stateVariables, depth + 1);

@@ -11,6 +11,7 @@
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/StmntAction.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
@@ -26,8 +27,7 @@ ModuleRep& moduleOfFunction(const AnalogFunctionSpec& function)
 {
     ModuleRep* module = enclosingModule(&function);
     if (!module)
-        raiseError("Internal error: the analog function '%s' has no module.",
-            function.name() ? function.name() : "");
+        raiseError(VLX_MSG(InternalAnalogFunctionNoModule), function.name() ? function.name() : "");
     return *module;
 }
 
@@ -44,8 +44,7 @@ public:
     {
         if (auto* loop = dynamic_cast<RepeatStmnt*>(&statement)) {
             if (loop->counterNumber() < 0)
-                raiseCompileError(
-                    loop->location(), "Internal error: a repeat loop without its counter.");
+                raiseCompileError(loop->location(), VLX_MSG(InternalRepeatLoopWithoutCounter));
             numbers.insert(loop->counterNumber());
         }
     }
@@ -320,8 +319,7 @@ void AnalogFunctionSpec::emitScalarDerivBody(std::string& text) const
 void AnalogFunctionSpec::raiseStringInLimiter() const
 {
     const ModuleRep& module = moduleOfFunction(*this);
-    raiseErrorAtName(
-        module.context(), name(), "String variables are not supported in limiting functions.");
+    raiseErrorAtName(module.context(), name(), VLX_MSG(StringVariablesNotSupported));
 }
 
 void AnalogFunctionSpec::emitLimitWrapperHeader(std::string& text) const

@@ -12,6 +12,7 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/TopStmntContainer.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "ast/expr/ParseAllocations.h"
@@ -38,7 +39,7 @@ ModuleRep& moduleOf(AnalogFunctionSpec* function)
 {
     ModuleRep* module = function ? enclosingModule(function) : nullptr;
     if (!module)
-        raiseError("Internal error: the analog function '%s' has no module.",
+        raiseError(VLX_MSG(InternalAnalogFunctionNoModule),
             function && function->name() ? function->name() : "");
     return *module;
 }
@@ -72,9 +73,8 @@ void AnalogFunctionSpec::declareItems(const FunctionItemList& items)
         for (const VarDeclEntry& entry : item.names) {
             std::string argument = entry.name ? entry.name : "";
             if (working.count(argument))
-                raiseErrorAtName(context(), entry.name,
-                    "Redeclaration of param '%s' in function '%s'.", argument.c_str(),
-                    functionName);
+                raiseErrorAtName(context(), entry.name, VLX_MSG(RedeclarationParamFunction),
+                    argument.c_str(), functionName);
             working[argument] = kUntypedArgument;
             interned[argument] = entry.name;
             argumentNames_.push_back(argument);
@@ -96,7 +96,7 @@ void AnalogFunctionSpec::declareItems(const FunctionItemList& items)
                 else if (item.keyword == "integer")
                     kind = direction == "input" ? 23 : 17;
                 else
-                    raiseError("String arrays are not currently supported.");
+                    raiseError(VLX_MSG(StringArraysNotCurrently));
             } else {
                 kind = item.keyword == "real" ? 10 : item.keyword == "integer" ? 11 : 12;
             }
@@ -106,8 +106,8 @@ void AnalogFunctionSpec::declareItems(const FunctionItemList& items)
                 continue;
             }
             if (found->second != kUntypedArgument)
-                raiseErrorAtName(context(), entry.name,
-                    "Duplicate declaration of '%s' in function '%s'.", local.c_str(), functionName);
+                raiseErrorAtName(context(), entry.name, VLX_MSG(DuplicateDeclarationFunction),
+                    local.c_str(), functionName);
             if (direction != "input" || isArray) {
                 found->second = kind;
                 if (isArray) notCallable_ = true;
@@ -117,16 +117,14 @@ void AnalogFunctionSpec::declareItems(const FunctionItemList& items)
         }
     }
     if (argumentNames_.empty())
-        raiseErrorAtName(context(), functionName, "Analog function '%s' has zero input arguments.",
-            functionName);
+        raiseErrorAtName(context(), functionName, VLX_MSG(AnalogFunctionZeroInput), functionName);
     for (const std::string& argument : argumentNames_) {
         int kind = working[argument];
         bool input = directions_[argument] == "input";
         bool typed = input ? (kind == 27 || kind == 28 || kind == 29 || kind == 23 || kind == 24)
                            : (kind == 10 || kind == 11 || kind == 12 || kind == 16 || kind == 17);
         if (!typed)
-            raiseError("Parameter '%s' in function '%s' has undefined type.", argument.c_str(),
-                functionName);
+            raiseError(VLX_MSG(ParameterFunctionUndefinedType), argument.c_str(), functionName);
     }
     for (const auto& entry : working) declareSymbol(interned[entry.first], entry.second, 0);
 }
@@ -135,7 +133,7 @@ std::string AnalogFunctionSpec::declareSymbol(const char* name, int kind, int ex
 {
     std::string key = name ? name : "";
     if (variables_.count(key))
-        raiseErrorAtName(context(), name, "Symbol '%s' being redefined.", key.c_str());
+        raiseErrorAtName(context(), name, VLX_MSG(SymbolBeingRedefined), key.c_str());
     // The function owns and declares its symbols; their C identifiers come from the run's
     // set like the module's, so arguments and locals never clash with C words or each other.
     ModuleRep* module = enclosingModule(this);
@@ -180,8 +178,7 @@ const std::string& AnalogFunctionSpec::argumentUnknown(const std::string& argume
     }
     auto found = argumentUnknowns_.find(argument);
     if (found == argumentUnknowns_.end())
-        raiseCompileError(location(),
-            "Internal error: '%s' is no argument of the analog function '%s'.", argument.c_str(),
+        raiseCompileError(location(), VLX_MSG(InternalNoArgumentAnalogFunction), argument.c_str(),
             name() ? name() : "");
     return found->second;
 }
@@ -341,9 +338,8 @@ void AnalogFunctionSpec::checkBody()
                 if (bound) bound->bindInAnalogFunction(body_.get(), this);
             for (GenericExpr* bound : {range->left, range->right})
                 if (bound && !bound->isStatic())
-                    raiseCompileError(location(),
-                        "In analog function '%s', found invalid array bounds for '%s'.",
-                        functionName, arrayName.c_str());
+                    raiseCompileError(location(), VLX_MSG(AnalogFunctionFoundInvalid), functionName,
+                        arrayName.c_str());
         }
     }
     markBodyFinished();
@@ -355,7 +351,7 @@ void AnalogFunctionSpec::checkCallSites()
         if (call == nullptr) continue;
         if (call->scope() == nullptr) {
             warnOrStrictErrorAtLocation(context(), call->location(),
-                "Analog function '%s' called from outside an analog block.", call->name().c_str());
+                VLX_MSG(AnalogFunctionCalledOutside), call->name().c_str());
             continue;
         }
         size_t count = std::min(argumentNames_.size(), call->arguments().size());

@@ -22,6 +22,7 @@
 #include "ast/stmt/UnrollGenerate.h"
 #include "ast/stmt/WhileStmnt.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "functions/ExpandFuncCall.h"
 #include "module/ModuleRep.h"
 
@@ -56,7 +57,7 @@ ExpandFuncCall* expandable(GenericExpr* call)
 {
     auto* found = dynamic_cast<ExpandFuncCall*>(call);
     if (found == nullptr)
-        raiseCompileError(call->location(), "Internal error: a gathered call is not expandable.");
+        raiseCompileError(call->location(), VLX_MSG(InternalGatheredCallNotExpandable));
     return found;
 }
 

@@ -15,6 +15,7 @@
 #include "ast/stmt/StatementRep.h"
 #include "deriv/ddx/Differentiator.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 
@@ -24,10 +25,7 @@ void SymbolicIdentifier::checkDdxDependence(std::vector<ddxOp*> chain)
 {
     const std::string name = symbol_ ? symbol_->hierarchicalName() : resolvedName_;
     if (symbolKind_ == 16)
-        raiseCompileError(location(),
-            "Unsupported feature: bias-dependendent arrays (%s) are not yet\nsupported inside "
-            "ddx operators. Please use real scalar variables instead.",
-            name.c_str());
+        raiseCompileError(location(), VLX_MSG(UnsupportedFeatureBiasDependendent), name.c_str());
     // The operators around the identifier differentiate first, innermost first, and the chain
     // handed on by the assignment the identifier's value feeds after them: the order in which
     // the operators' code reads the derivatives.
@@ -48,10 +46,8 @@ void SymbolicIdentifier::checkDdxDependence(std::vector<ddxOp*> chain)
             if (definition == nullptr) return;
             auto* assignment = dynamic_cast<AssignStmnt*>(definition);
             if (assignment == nullptr)
-                raiseCompileError(location(),
-                    "Unsupported feature: real variable '%s' inside operator ddx\ndepends on a "
-                    "looping construct.",
-                    request->second.c_str());
+                raiseCompileError(
+                    location(), VLX_MSG(UnsupportedFeatureRealVariable), request->second.c_str());
             assignment->registerDdxRequest(request->first);
         });
     runDdxSteps(std::move(steps));

@@ -10,6 +10,7 @@
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -58,19 +59,19 @@ CrossEvent::CrossEvent(
     // A refused event frees its arguments before the error leaves the constructor.
     if (arguments_->empty()) {
         deleteExprList(arguments_);
-        raiseCompileError(location, "The %s event must be called with at least 1 argument.", name);
+        raiseCompileError(location, VLX_MSG(EventCalledLeast1), name);
     }
     if (above && arguments_->size() > 4) {
         deleteExprList(arguments_);
-        raiseCompileError(location, "The %s event supports a maximum of 4 arguments.", name);
+        raiseCompileError(location, VLX_MSG(EventSupportsMaximum4), name);
     }
     if (!above && arguments_->size() > 5) {
         deleteExprList(arguments_);
-        raiseCompileError(location, "The %s event supports a maximum of 5 arguments.", name);
+        raiseCompileError(location, VLX_MSG(EventSupportsMaximum5), name);
     }
     if (arguments_->front() == nullptr) {
         deleteExprList(arguments_);
-        raiseCompileError(location, "The leading argument to %s cannot be null.", name);
+        raiseCompileError(location, VLX_MSG(LeadingArgumentCannotNull), name);
     }
     if (above)
         arguments_->insert(arguments_->begin() + 1, new RealConst(context, "1", location, nullptr));
@@ -164,11 +165,11 @@ TimerEvent::TimerEvent(ParseContext* context, ExprList* arguments, const SourceL
 {
     if (arguments_->empty()) {
         deleteExprList(arguments_);
-        raiseCompileError(location, "The timer event must be called with at least 1 argument.");
+        raiseCompileError(location, VLX_MSG(TimerEventCalledLeast));
     }
     if (arguments_->size() > 4) {
         deleteExprList(arguments_);
-        raiseCompileError(location, "The timer event supports a maximum of 4 arguments.");
+        raiseCompileError(location, VLX_MSG(TimerEventSupportsMaximum));
     }
     for (size_t i = 0; i < 4 && i < arguments_->size(); ++i) slots_[i] = (*arguments_)[i];
 }
@@ -221,13 +222,13 @@ X_StepEvent::X_StepEvent(ParseContext* context, const char* name, ExprList* argu
         // An omitted argument has no location of its own: it is reported at the event.
         if (argument == nullptr) {
             if (ownsArguments_) deleteExprList(arguments_);
-            raiseCompileError(location, "Null arguments are not allowed for '%s'.", name);
+            raiseCompileError(location, VLX_MSG(NullArgumentsNotAllowed), name);
         }
         auto* literal = dynamic_cast<StringConst*>(argument);
         if (literal == nullptr) {
             SourceLocation where = argument->location();
             if (ownsArguments_) deleteExprList(arguments_);
-            raiseCompileError(where, "Expressions not allowed as %s arguments.", name);
+            raiseCompileError(where, VLX_MSG(ExpressionsNotAllowedArguments), name);
         }
         analysisNames_.emplace_back(literal->text() ? literal->text() : "");
     }

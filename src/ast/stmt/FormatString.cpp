@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 
 namespace VLX {
@@ -113,8 +114,7 @@ FormatItem parseFormatConversion(ParseContext* context, const std::string& text,
             break;
         }
         if (!hasSupportedModifiers(spec)) {
-            warnAtLocation(
-                1, context, location, "Unsupported format string '%s%c'.", spec.c_str(), c);
+            warnAtLocation(1, context, location, VLX_MSG(UnsupportedFormatString), spec.c_str(), c);
             return {"%" + suffix, conversion->kind};
         }
         return {spec + suffix, conversion->kind};
@@ -138,16 +138,14 @@ ParsedDisplayFormat parseDisplayFormatString(
                 out += e;
             } else if (isOctal(e)) {
                 if (octalValue(text, i) > 255)
-                    raiseErrorAtName(
-                        context, literal, "Octal specifier in format string is out of range.");
+                    raiseErrorAtName(context, literal, VLX_MSG(OctalSpecifierFormatString));
                 out += c;
                 out += e;
             } else if (e == '%') {
                 // An escaped percent sign is a literal one.
                 out += "%%";
             } else {
-                warnAtName(1, context, literal,
-                    "Unrecognized escape sequence '%c%c' in format specifier.", c, e);
+                warnAtName(1, context, literal, VLX_MSG(UnrecognizedEscapeSequenceFormat), c, e);
                 out += e;
             }
             continue;
@@ -198,13 +196,11 @@ std::vector<FormatItem> parseScanFormatString(
                 pending += e;
             } else if (isOctal(e)) {
                 if (octalValue(text, i) > 255)
-                    raiseCompileError(
-                        location, "Octal specifier in format string is out of range.");
+                    raiseCompileError(location, VLX_MSG(OctalSpecifierFormatString));
                 pending += c;
                 pending += e;
             } else {
-                raiseCompileError(
-                    location, "Invalid escape sequence '%c%c' in format specifier.", c, e);
+                raiseCompileError(location, VLX_MSG(InvalidEscapeSequenceFormat), c, e);
             }
             continue;
         }
@@ -238,11 +234,9 @@ std::vector<FormatItem> parseScanFormatString(
                 std::string written =
                     text.substr(i, cursor < text.size() ? cursor - i + 1 : std::string::npos);
                 if (isSscanf)
-                    raiseCompileError(location,
-                        "The '%s' format specifier is not yet supported in $sscanf.",
-                        written.c_str());
-                raiseCompileError(location,
-                    "The '%s' format specifier is not yet supported in $fscanf.", written.c_str());
+                    raiseCompileError(location, VLX_MSG(FormatSpecifierNotYet), written.c_str());
+                raiseCompileError(
+                    location, VLX_MSG(FormatSpecifierNotYetSupported), written.c_str());
             }
             items.push_back(std::move(item));
             i = cursor;

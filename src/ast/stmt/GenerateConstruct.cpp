@@ -6,6 +6,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/GenerateStmnt.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "parser/GramGenerateRegion.h"
 
@@ -84,15 +85,13 @@ void GenerateStmnt::attachBlock(ModuleRep* module, GramModuleItem* block, Genera
 void GenerateStmnt::checkInParamset(
     TopItem* /*owner*/, StatementRep* /*parent*/, const IfBranchGuard*)
 {
-    raiseCompileError(
-        location(), "Generate %s constructs not allowed inside paramsets.", constructWord());
+    raiseCompileError(location(), VLX_MSG(GenerateConstructsNotAllowed), constructWord());
 }
 
 void GenerateStmnt::checkInAnalogFunction(
     TopItem* /*owner*/, StatementRep* /*parent*/, const IfBranchGuard*)
 {
-    raiseCompileError(
-        location(), "Generate %s constructs not allowed inside analog functions.", constructWord());
+    raiseCompileError(location(), VLX_MSG(GenerateConstructsNotAllowedInside), constructWord());
 }
 
 // --- begin ... end ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
@@ -44,10 +45,8 @@ void refuseWrittenVariables(const ModuleRep* module, const char* name, GenericEx
     for (const GenericExpr* expr : written) {
         auto* variable = dynamic_cast<const SymbolicIdentifier*>(expr);
         if (variable && variable->isScalarOrArrayVariableKind())
-            raiseErrorAtName(contextOf(module), name,
-                "The initial value of '%s' writes the variable '%s'; assign '%s' in the analog "
-                "block instead.",
-                name, variable->name(), name);
+            raiseErrorAtName(contextOf(module), name, VLX_MSG(InitialValueWritesVariable), name,
+                variable->name(), name);
     }
 }
 
@@ -60,8 +59,7 @@ void declWarning(const ModuleRep* module, const char* name, const char* format)
 void checkBoundFitsInt(const GenericExpr* bound, const char* name)
 {
     if (bound != nullptr && bound->isNumericLiteral() && !roundsIntoInt(bound->evaluateConstant()))
-        raiseCompileError(bound->location(), "The bounds of '%s' are outside the integer range.",
-            name ? name : "");
+        raiseCompileError(bound->location(), VLX_MSG(BoundsOutsideIntegerRange), name ? name : "");
 }
 
 bool isSystemParameterName(const char* name)
@@ -141,7 +139,7 @@ void BaseParamDeclSpec::checkRanges(const ValueRangeList* ranges, ModuleRep* mod
         bind(range->low(), module);
         if (range->high() != range->low()) bind(range->high(), module);
         if (!staticOrInfinite(range->low()) || !staticOrInfinite(range->high()))
-            errorAtName("Invalid range spec for parameter '%s'.");
+            errorAtName(VLX_MSG(InvalidRangeSpecParameter));
     }
 }
 
@@ -187,8 +185,7 @@ ParamDeclSpec::~ParamDeclSpec()
 void ParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
 {
     bind(initialiser(), module);
-    if (!initialiser()->isStatic())
-        errorAtName("Invalid (non-static) initialization for parameter '%s'.");
+    if (!initialiser()->isStatic()) errorAtName(VLX_MSG(InvalidNonStaticInitializationParameter));
     checkRanges(ranges_, module);
     ValueType type = initialiser()->valueType();
     int kind = 21;
@@ -199,12 +196,11 @@ void ParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
     Symbol* symbol = module->defineSymbol(name(), kind, nullptr, nullptr, 0);
     if (declaredType() == 1) {
         if (type == ValueReal)
-            warningAtName("Attempt to initialize integer parameter '%s' with real expression.");
+            warningAtName(VLX_MSG(AttemptInitializeIntegerParameter));
         else if (type == ValueString)
-            errorAtName("Attempt to initialize integer parameter '%s' with a string-valued "
-                        "expression.");
+            errorAtName(VLX_MSG(AttemptInitializeIntegerParameterString));
     } else if (declaredType() == 2 && type == ValueString) {
-        errorAtName("Attempt to initialize real parameter '%s' with a string-valued expression.");
+        errorAtName(VLX_MSG(AttemptInitializeRealParameter));
     }
     if (symbol) symbol->setDeclaration(this);
 }
@@ -239,11 +235,11 @@ void ArrayParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
     bind(left, module);
     bind(right, module);
     if ((left && !left->isStatic()) || (right && !right->isStatic()))
-        errorAtName("Invalid (non-static) array bounds for '%s'.");
+        errorAtName(VLX_MSG(InvalidNonStaticArray));
     if ((left && left->valueType() > ValueReal) || (right && right->valueType() > ValueReal))
-        errorAtName("Array bounds for '%s' must be integer-valued.");
+        errorAtName(VLX_MSG(ArrayBoundsIntegerValued));
     if ((left && left->valueType() == ValueReal) || (right && right->valueType() == ValueReal))
-        warningAtName("Real-valued array bounds for '%s' will be rounded to the nearest integer.");
+        warningAtName(VLX_MSG(RealValuedArrayBounds));
     checkBoundFitsInt(left, name());
     checkBoundFitsInt(right, name());
     checkRanges(rangeList(), module);
@@ -251,10 +247,8 @@ void ArrayParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
         module->defineSymbol(name(), declaredType() == 1 ? 23 : 24, nullptr, nullptr, 0);
     if (symbol) symbol->setDeclaration(this);
     bind(initialiser(), module);
-    if (!initialiser()->isStatic())
-        errorAtName("Initializer for array '%s' contains at least one non-static entry.");
-    if (initialiser()->valueType() == ValueString)
-        errorAtName("Attempt to initialize non-string parameter '%s' with a string type.");
+    if (!initialiser()->isStatic()) errorAtName(VLX_MSG(InitializerArrayContainsLeast));
+    if (initialiser()->valueType() == ValueString) errorAtName(VLX_MSG(AttemptInitializeNonString));
 }
 
 std::string ArrayParamDeclSpec::emitDeclaration() const
@@ -304,10 +298,9 @@ StringParamDeclSpec::StringParamDeclSpec(const char* name, GenericExpr* initiali
 void StringParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
 {
     bind(initialiser(), module);
-    if (!initialiser()->isStatic())
-        errorAtName("Invalid (non-static) initialization for parameter '%s'.");
+    if (!initialiser()->isStatic()) errorAtName(VLX_MSG(InvalidNonStaticInitializationParameter));
     if (initialiser()->valueType() != ValueString)
-        errorAtName("Attempt to initialize string parameter '%s' with non-string type.");
+        errorAtName(VLX_MSG(AttemptInitializeStringParameter));
     Symbol* symbol = module->defineSymbol(name(), 22, nullptr, nullptr, 0);
     if (symbol) symbol->setDeclaration(this);
 }
@@ -335,14 +328,12 @@ void ScalarVarDeclSpec::declare(ModuleRep* module, SequenceBlock* block)
     if (GenericExpr* initialiser = initialiser_.get()) {
         initialiser->bindInModule(nullptr, module);
         if (!initialiser->isStatic())
-            declError(
-                module, name_, "Invalid (non-static) initialization for string variable '%s'.");
+            declError(module, name_, VLX_MSG(InvalidNonStaticInitializationString));
         refuseWrittenVariables(module, name_, *initialiser);
         if (kind_ == 12 && initialiser->valueType() != ValueString)
-            declError(
-                module, name_, "Attempt to initialize string variable '%s' with non-string type.");
+            declError(module, name_, VLX_MSG(AttemptInitializeStringVariable));
         if (kind_ != 12 && initialiser->valueType() == ValueString)
-            declError(module, name_, "Attempt to initialize '%s' with a string type.");
+            declError(module, name_, VLX_MSG(AttemptInitializeStringType));
     }
     Symbol* symbol = module->defineSymbol(name_, kind_, block, initialiser_.get(), 0);
     if (!symbol) return;
@@ -371,12 +362,11 @@ void VarArrayDeclSpec::checkBounds(const RangePair& range, ModuleRep* module) co
     if (left) left->bindInModule(nullptr, module);
     if (right) right->bindInModule(nullptr, module);
     if ((left && !left->isStatic()) || (right && !right->isStatic()))
-        declError(module, name_, "Invalid (non-static) initialization for '%s'.");
+        declError(module, name_, VLX_MSG(InvalidNonStaticInitializationFor));
     if ((left && left->valueType() > ValueReal) || (right && right->valueType() > ValueReal))
-        declError(module, name_, "Array bounds for '%s' must be integer-valued.");
+        declError(module, name_, VLX_MSG(ArrayBoundsIntegerValued));
     if ((left && left->valueType() == ValueReal) || (right && right->valueType() == ValueReal))
-        declWarning(module, name_,
-            "Real-valued array bounds for '%s' will be rounded to the nearest integer.");
+        declWarning(module, name_, VLX_MSG(RealValuedArrayBounds));
     checkBoundFitsInt(left, name_);
     checkBoundFitsInt(right, name_);
 }
@@ -393,11 +383,10 @@ void VarArrayDeclSpec::declare(ModuleRep* module, SequenceBlock* block)
     if (GenericExpr* initialiser = initialiser_.get()) {
         initialiser->bindInModule(nullptr, module);
         if (!initialiser->isStatic())
-            declError(
-                module, name_, "Invalid (non-static) initialization for string variable '%s'.");
+            declError(module, name_, VLX_MSG(InvalidNonStaticInitializationString));
         refuseWrittenVariables(module, name_, *initialiser);
         if (initialiser->valueType() == ValueString)
-            declError(module, name_, "Attempt to initialize '%s' with a string type.");
+            declError(module, name_, VLX_MSG(AttemptInitializeStringType));
     }
     Symbol* symbol = nullptr;
     if (kind_ == 16 || kind_ == 17) {

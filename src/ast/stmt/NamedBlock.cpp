@@ -5,6 +5,7 @@
 #include "ast/stmt/InitDeclSpec.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "module/ModuleRep.h"
 #include "parser/GramParamDecl.h"
@@ -64,14 +65,11 @@ void NamedBlock::declareParameter(
     const char* name = declaration->name();
     const char* block = blockName_ ? blockName_ : "";
     if (parameters_.count(name) != 0)
-        raiseCompileError(
-            location, "Duplicate parameter '%s' defined in the named block '%s'.", name, block);
+        raiseCompileError(location, VLX_MSG(DuplicateParameterDefinedNamed), name, block);
     if (variables_.count(name) != 0)
-        raiseCompileError(
-            location, "Duplicate symbol '%s' defined in the named block '%s'.", name, block);
+        raiseCompileError(location, VLX_MSG(DuplicateSymbolDefinedNamed), name, block);
     if (declaration->defaultValue() == nullptr)
-        raiseCompileError(
-            location, "Parameter '%s' in named block '%s' has no default value.", name, block);
+        raiseCompileError(location, VLX_MSG(ParameterNamedBlockNo), name, block);
 
     std::unique_ptr<GenericExpr> value = declaration->takeDefaultValue();
     std::unique_ptr<ValueRangeList> ranges = declaration->takeValueRanges();
@@ -90,7 +88,7 @@ void NamedBlock::declareParameter(
     defaultValue->bindInModule(this, module);
     const SourceLocation& at = defaultValue->location();
     if (!defaultValue->isStatic())
-        raiseCompileError(at, "Invalid(non-static) initialization for parameter '%s'.", name);
+        raiseCompileError(at, VLX_MSG(InvalidNonStaticInitializationForParameter), name);
     int valueType = defaultValue->valueType();
     int kind = SymbolInteger;
     switch (typeCode) {
@@ -101,18 +99,14 @@ void NamedBlock::declareParameter(
         break;
     case 1:
         if (valueType == ValueString)
-            raiseCompileError(at,
-                "Attemp to initialize integer parameter '%s' with a string-valued expression",
-                name);
+            raiseCompileError(at, VLX_MSG(AttempInitializeIntegerParameter), name);
         if (valueType == ValueReal)
-            warnAtLocation(1, context(), at,
-                "Attempt to initialize integer parameter '%s' with real expression.", name);
+            warnAtLocation(1, context(), at, VLX_MSG(AttemptInitializeIntegerParameter), name);
         kind = SymbolInteger;
         break;
     case 2:
         if (valueType == ValueString)
-            raiseCompileError(at,
-                "Attemp to initialize real parameter '%s' with a string-valued expression", name);
+            raiseCompileError(at, VLX_MSG(AttempInitializeRealParameter), name);
         kind = SymbolReal;
         break;
     default:
@@ -135,11 +129,9 @@ bool NamedBlock::declareVariable(const char* name, int /*kind*/, const SourceLoc
     if (name == nullptr) return false;
     const char* block = blockName_ ? blockName_ : "";
     if (variables_.count(name) != 0)
-        raiseCompileError(
-            location, "Duplicate variable '%s' defined in the named block '%s'.", name, block);
+        raiseCompileError(location, VLX_MSG(DuplicateVariableDefinedNamed), name, block);
     if (parameters_.count(name) != 0)
-        raiseCompileError(
-            location, "Duplicate symbol '%s' defined in the named block '%s'.", name, block);
+        raiseCompileError(location, VLX_MSG(DuplicateSymbolDefinedNamed), name, block);
     return variables_.insert(name).second;
 }
 

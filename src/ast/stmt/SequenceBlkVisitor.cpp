@@ -3,6 +3,7 @@
 
 #include "ast/stmt/NamedBlock.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 
 namespace VLX {
 
@@ -12,7 +13,7 @@ bool SequenceBlkVisitor::enterNamedBlock(StatementRep& statement)
     const char* name = block->blockName() ? block->blockName() : "";
     if (namedBlocks_->count(name) != 0)
         raiseCompileError(
-            block->location(), "The block '%s' being redefined.", block->scopePath(".").c_str());
+            block->location(), VLX_MSG(BlockBeingRedefined), block->scopePath(".").c_str());
     namedBlocks_->emplace(name, block);
     return true;
 }

@@ -28,6 +28,7 @@
 #include "ast/stmt/WhileStmnt.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/CompilerOptions.h"
 #include "driver/Session.h"
@@ -87,8 +88,7 @@ void checkChild(Owner owner, StatementRep* child, TopItem* item, StatementRep* p
 ModuleRep* requireModule(TopItem* owner, const SourceLocation& location)
 {
     auto* module = dynamic_cast<ModuleRep*>(owner);
-    if (module == nullptr)
-        raiseCompileError(location, "Internal error: a module check without a module.");
+    if (module == nullptr) raiseCompileError(location, VLX_MSG(InternalModuleCheckWithoutModule));
     return module;
 }
 
@@ -180,8 +180,7 @@ void checkTargetIndices(Owner owner, const ExprList& indices, bool rangeSelect, 
 {
     size_t allowed = 1 + (rangeSelect ? 1 : 0);
     if (!isArrayVariableKind(kind) && indices.size() > allowed)
-        raiseErrorAtName(statement->context(), name,
-            "Attempted array access of non-array variable '%s'.", text(name));
+        raiseErrorAtName(statement->context(), name, VLX_MSG(AttemptedArrayAccessNon), text(name));
     for (GenericExpr* index : indices) {
         if (index == nullptr) continue;
         bindIn(owner, index, statement, item);
@@ -202,21 +201,19 @@ void AssignStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBr
     std::string key =
         hasPath(path_) ? joinHierarchicalPath(*path_, " ") : resolveScopedName(target_, module);
     if (key.empty())
-        raiseErrorAtName(context(), target_, "Symbol name '%s' is undefined.", text(target_));
+        raiseErrorAtName(context(), target_, VLX_MSG(SymbolNameUndefined), text(target_));
     int kind = module->getSymbolKind(key.c_str());
     if (kind == SymbolNone)
-        raiseErrorAtName(context(), target_, "Undefined hierarchical reference '%s'.", key.c_str());
+        raiseErrorAtName(context(), target_, VLX_MSG(UndefinedHierarchicalReference), key.c_str());
     Symbol* symbol = module->findSymbol(key);
     if (symbol != nullptr && symbol->assignState() == 2)
-        raiseErrorAtName(context(), target_,
-            "Symbol name '%s' cannot be defined in both an analog and digital block.", key.c_str());
+        raiseErrorAtName(context(), target_, VLX_MSG(SymbolNameCannotDefined), key.c_str());
     module->setSymbolAssignState(key, 1);
     resolveTarget(key, symbol, kind);
 
     switch (kind) {
     case SymbolGenvar:
-        raiseErrorAtName(
-            context(), target_, "Assignment to genvar prohibited outside of for-loop control.");
+        raiseErrorAtName(context(), target_, VLX_MSG(AssignmentGenvarProhibitedOutside));
     case SymbolReal:
     case SymbolInteger:
     case SymbolString:
@@ -225,10 +222,8 @@ void AssignStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBr
         break;
     default:
         if (isDigitalKind(kind))
-            raiseErrorAtName(context(), target_,
-                "Regs and nets cannot be assigned in an analog block (%s).", text(target_));
-        raiseErrorAtName(
-            context(), target_, "Left side of assignment not a variable (%s).", text(target_));
+            raiseErrorAtName(context(), target_, VLX_MSG(RegsNetsCannotAssigned), text(target_));
+        raiseErrorAtName(context(), target_, VLX_MSG(LeftSideAssignmentNot), text(target_));
     }
 
     if (kind != SymbolReal && kind != SymbolRealArray) applySmoothingPolicy(context(), value_);
@@ -236,14 +231,13 @@ void AssignStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBr
     value_->checkAssignTypes(kind);
     if (indices_ != nullptr) {
         checkTargetIndices(Owner::Module, *indices_, rangeSelect_, kind, target_, this, module,
-            "Index must be integer-valued (%s).");
+            VLX_MSG(IndexIntegerValued));
     } else if (isArrayVariableKind(kind)) {
         if (value_->isNumericLiteral() && value_->evaluateConstant() == 0.0) {
             zeroesWholeArray_ = true;
             return;
         }
-        raiseErrorAtName(
-            context(), target_, "Missing array index on assignment to array '%s'.", text(target_));
+        raiseErrorAtName(context(), target_, VLX_MSG(MissingArrayIndexAssignment), text(target_));
     }
 }
 
@@ -251,20 +245,17 @@ void AssignStmnt::checkInAnalogFunction(TopItem* owner, StatementRep* parent, co
 {
     attach(owner, parent);
     if (hasPath(path_))
-        raiseErrorAtName(context(), target_,
-            "Hierarchical paths ('%s') are not supported inside analog functions.",
+        raiseErrorAtName(context(), target_, VLX_MSG(HierarchicalPathsNotSupported),
             joinHierarchicalPath(*path_, " ").c_str());
     auto* function = dynamic_cast<AnalogFunctionSpec*>(owner);
     int kind = owner != nullptr ? owner->getSymbolKind(target_) : 0;
     // A target the function does not know would be written nowhere.
     if (kind == SymbolNone)
-        raiseErrorAtName(context(), target_, "Symbol name '%s' is undefined.", text(target_));
+        raiseErrorAtName(context(), target_, VLX_MSG(SymbolNameUndefined), text(target_));
     if (kind == SymbolStringParam)
-        warnAtName(1, context(), target_, "Attempt to assign value to input string parameter '%s'.",
-            text(target_));
+        warnAtName(1, context(), target_, VLX_MSG(AttemptAssignValueInput), text(target_));
     else if (kind == SymbolIntArrayParam || kind == SymbolRealArrayParam)
-        warnAtName(1, context(), target_, "Attempt to assign value to array parameter '%s'.",
-            text(target_));
+        warnAtName(1, context(), target_, VLX_MSG(AttemptAssignValueArray), text(target_));
     Symbol* symbol = function != nullptr ? function->findVariable(text(target_)) : nullptr;
     resolveTarget(text(target_), symbol, kind);
     if (kind != SymbolReal && kind != SymbolRealArray) applySmoothingPolicy(context(), value_);
@@ -272,18 +263,16 @@ void AssignStmnt::checkInAnalogFunction(TopItem* owner, StatementRep* parent, co
     value_->checkAssignTypes(kind);
     if (indices_ != nullptr)
         checkTargetIndices(Owner::Function, *indices_, rangeSelect_, kind, target_, this, owner,
-            "Index must be integer-valued (%s).");
+            VLX_MSG(IndexIntegerValued));
     else if (isArrayVariableKind(kind))
-        raiseErrorAtName(
-            context(), target_, "Missing array index on assignment to array '%s'.", text(target_));
+        raiseErrorAtName(context(), target_, VLX_MSG(MissingArrayIndexAssignment), text(target_));
 }
 
 void AssignStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
     if (hasPath(path_))
-        raiseErrorAtName(context(), target_,
-            "Hierarchical paths ('%s') are not supported inside paramsets.",
+        raiseErrorAtName(context(), target_, VLX_MSG(HierarchicalPathsNotSupportedInside),
             joinHierarchicalPath(*path_, " ").c_str());
     int kind = owner != nullptr ? owner->getSymbolKind(target_) : 0;
     switch (kind) {
@@ -297,21 +286,20 @@ void AssignStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const If
         value_->bindInParamset(this, owner);
         value_->checkAssignTypes(kind);
         if (indices_ == nullptr && isArrayVariableKind(kind))
-            raiseErrorAtName(context(), target_, "Missing array index on assignment to array '%s'.",
-                text(target_));
+            raiseErrorAtName(
+                context(), target_, VLX_MSG(MissingArrayIndexAssignment), text(target_));
         if (indices_ != nullptr)
             checkTargetIndices(Owner::Paramset, *indices_, rangeSelect_, kind, target_, this, owner,
-                "Array index must be integer-valued (%s).");
+                VLX_MSG(ArrayIndexIntegerValued));
         if (paramset != nullptr) paramset->trackOutvarDependence(this, target_, value_);
         return;
     }
     case SymbolRealFunctionArg:
     case SymbolIntegerFunctionArg:
         raiseErrorAtName(
-            context(), target_, "Attempt to assign value to input parameter '%s'.", text(target_));
+            context(), target_, VLX_MSG(AttemptAssignValueInputParameter), text(target_));
     default:
-        raiseErrorAtName(
-            context(), target_, "Left side of assignment not a variable (%s).", text(target_));
+        raiseErrorAtName(context(), target_, VLX_MSG(LeftSideAssignmentNot), text(target_));
     }
 }
 
@@ -335,9 +323,7 @@ const char* outOfModuleNetName(ModuleRep& module, const ContribNet& net, Stateme
     if (net.index != nullptr) net.index->bindInModule(scope, &module);
     module.staticRangeValue(net.path, nullptr, nullptr, 0, net.index, 1, false);
     int index = module.findNetOomr(net.path, net.index, 1, 0);
-    if (index < 0)
-        raiseCompileError(scope->location(),
-            "Internal error: the out-of-module net of a contribution is not registered.");
+    if (index < 0) raiseCompileError(scope->location(), VLX_MSG(InternalOutModuleNetContribution));
     return scope->context()->internName(("_netoomr" + std::to_string(index)).c_str());
 }
 
@@ -347,13 +333,13 @@ void BranchContribStmnt::checkInAnalogFunction(
     TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
-    raiseCompileError(location(), "Contributions not allowed within analog functions.");
+    raiseCompileError(location(), VLX_MSG(ContributionsNotAllowedWithin));
 }
 
 void BranchContribStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
-    raiseCompileError(location(), "Contributions not allowed within paramsets.");
+    raiseCompileError(location(), VLX_MSG(ContributionsNotAllowedWithinParamsets));
 }
 
 void BranchContribStmnt::checkInModule(
@@ -363,7 +349,7 @@ void BranchContribStmnt::checkInModule(
     ModuleRep* module = requireModule(owner, location());
     TopStmntContainer* top = topContainer();
     if (top == nullptr || top->kind() != 1)
-        raiseCompileError(location(), "Branch contributions outside analog modules are forbidden.");
+        raiseCompileError(location(), VLX_MSG(BranchContributionsOutsideAnalog));
     checkVectorIndices(module);
 
     const char* first = text(first_.name);
@@ -373,8 +359,7 @@ void BranchContribStmnt::checkInModule(
     if (isNetAccessKind(kind) || outOfModule) {
         if (second_.name != nullptr && !hasPath(second_.path) &&
             !isNetAccessKind(module->getSymbolKind(second_.name)))
-            raiseErrorAtName(
-                context(), second_.name, "Identifier '%s' must be a net name.", second_.name);
+            raiseErrorAtName(context(), second_.name, VLX_MSG(IdentifierNetName), second_.name);
         // A net outside the module is the unknown of its registered reference; its subscript
         // belongs to the reference, not to a local vector.
         GenericExpr* firstIndex = first_.index;
@@ -391,20 +376,19 @@ void BranchContribStmnt::checkInModule(
             accessName_, first_.name, firstIndex, second_.name, secondIndex, reversed, location());
     } else {
         if (kind != SymbolBranch && kind != SymbolVectorBranch)
-            raiseErrorAtName(context(), first_.name,
-                "Identifier '%s' (%d) is neither a branch nor a net name.", first, kind);
+            raiseErrorAtName(
+                context(), first_.name, VLX_MSG(IdentifierNeitherBranchNor), first, kind);
         if (second_.name != nullptr)
-            raiseErrorAtName(context(), second_.name, "Illegal syntax in branch access.");
+            raiseErrorAtName(context(), second_.name, VLX_MSG(IllegalSyntaxBranchAccess));
         const char* element = module->encodeVectorElementName(first, first_.index, location());
         branch_ = module->resolveAccess(element, location());
     }
     if (branch_ == nullptr)
-        raiseCompileError(location(), "Internal error: the branch of a contribution is not found.");
+        raiseCompileError(location(), VLX_MSG(InternalBranchContributionNotFound));
     // The module loads no equation of a probe node: its branches have no entries to load into.
     for (const std::string* node : {&branch_->firstNode(), &branch_->secondNode()})
         if (!node->empty() && module->isProbeNode(node->c_str()))
-            raiseCompileError(
-                location(), "Cannot contribute to the probe node '%s' (vlx_probe).", node->c_str());
+            raiseCompileError(location(), VLX_MSG(CannotContributeProbeNode), node->c_str());
     if (reversed) {
         std::swap(first_, second_);
         value_ = new UnaryNegation(context(), value_, value_->location(), nullptr);
@@ -414,13 +398,13 @@ void BranchContribStmnt::checkInModule(
     accessKind_ = branch_->accessKind(accessName_);
     if (accessKind_ == 0)
         raiseErrorAtName(
-            context(), accessName_, "Unrecognized access name '%s'.", text(accessName_));
+            context(), accessName_, VLX_MSG(UnrecognizedAccessName), text(accessName_));
     if (accessKind_ == 1) {
         bool firstGround = first_.name == nullptr || module->isGroundNode(first_.name);
         bool secondGround = second_.name == nullptr || module->isGroundNode(second_.name);
         if (firstGround && secondGround && !hasPath(first_.path) && !hasPath(second_.path))
-            raiseErrorAtName(
-                context(), first_.name ? first_.name : accessName_, "Cannot contribute to ground.");
+            raiseErrorAtName(context(), first_.name ? first_.name : accessName_,
+                VLX_MSG(CannotContributeGround));
     }
     if (guard != nullptr) guard_ = *guard;
     recordContribution(branch_, accessKind_, this, value_, guard);
@@ -431,8 +415,7 @@ void BranchContribStmnt::checkInModule(
         auto* eventBlock = dynamic_cast<EventBlockStmnt*>(up);
         if (eventBlock == nullptr || settings.allowContribInEvent()) continue;
         if (settings.allowContribInGlobalEvent() && !eventBlock->hasNonStepEvent()) continue;
-        raiseCompileError(
-            location(), "Contribution statements should not occur inside event statement blocks.");
+        raiseCompileError(location(), VLX_MSG(ContributionStatementsShouldNot));
     }
 }
 
@@ -477,22 +460,22 @@ void CaseStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBran
 {
     attach(owner, parent);
     applySmoothingPolicy(context(), selector_);
-    checkCase(Owner::Module, *this, selector_, items_, owner,
-        "Multiple default statements are not allowed inside case.");
+    checkCase(
+        Owner::Module, *this, selector_, items_, owner, VLX_MSG(MultipleDefaultStatementsNot));
 }
 
 void CaseStmnt::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
     checkCase(Owner::Function, *this, selector_, items_, owner,
-        "Multiple default statements not allowed inside case.");
+        VLX_MSG(MultipleDefaultStatementsNotAllowed));
 }
 
 void CaseStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
     checkCase(Owner::Paramset, *this, selector_, items_, owner,
-        "Multiple default statements not allowed inside case.");
+        VLX_MSG(MultipleDefaultStatementsNotAllowed));
 }
 
 void CaseStmnt::scanExpressions(ModuleRep* module)
@@ -591,11 +574,10 @@ void checkRepeat(
     GenericExpr* count = statement.count();
     bindIn(owner, count, &statement, item);
     if (count != nullptr && count->valueType() == ValueString)
-        raiseCompileError(count->location(),
-            "The expression controlling the repeat statement cannot be string-valued.");
+        raiseCompileError(count->location(), VLX_MSG(ExpressionControllingRepeatStatement));
     checkChild(owner, body, item, &statement, nullptr);
     if (module == nullptr)
-        raiseCompileError(statement.location(), "Internal error: a repeat loop outside a module.");
+        raiseCompileError(statement.location(), VLX_MSG(InternalRepeatLoopOutsideModule));
     statement.setCounterNumber(module->takeRepeatCounter());
 }
 
@@ -616,7 +598,7 @@ void RepeatStmnt::checkInAnalogFunction(TopItem* owner, StatementRep* parent, co
 void RepeatStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
-    raiseCompileError(location(), "The repeat statement is not yet supported inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(RepeatStatementNotYet));
 }
 
 void RepeatStmnt::scanExpressions(ModuleRep* module)
@@ -641,8 +623,7 @@ void checkLoopIndices(Owner owner, const ExprList* indices, int kind, const char
 {
     if (indices == nullptr) {
         if (isArrayVariableKind(kind))
-            raiseErrorAtName(
-                statement.context(), name, "Missing array index for '%s'.", text(name));
+            raiseErrorAtName(statement.context(), name, VLX_MSG(MissingArrayIndex), text(name));
         return;
     }
     if (!isArrayVariableKind(kind) && indices->size() > 1)
@@ -652,7 +633,7 @@ void checkLoopIndices(Owner owner, const ExprList* indices, int kind, const char
         bindIn(owner, index, &statement, item);
         if (index->valueType() != ValueInteger)
             raiseErrorAtName(
-                statement.context(), name, "Array index must be integer-valued (%s).", text(name));
+                statement.context(), name, VLX_MSG(ArrayIndexIntegerValued), text(name));
     }
 }
 
@@ -670,26 +651,24 @@ void ForStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBranc
 
     initKey_ = resolveScopedName(initName_, module);
     if (initKey_.empty())
-        raiseErrorAtName(context(), initName_, "Symbol name '%s' is undefined.", text(initName_));
+        raiseErrorAtName(context(), initName_, VLX_MSG(SymbolNameUndefined), text(initName_));
     stepKey_ = resolveScopedName(stepName_, module);
     if (stepKey_.empty())
-        raiseErrorAtName(context(), stepName_, "Symbol name '%s' is undefined.", text(stepName_));
+        raiseErrorAtName(context(), stepName_, VLX_MSG(SymbolNameUndefined), text(stepName_));
     initSymbol_ = module->findSymbol(initKey_);
     stepSymbol_ = module->findSymbol(stepKey_);
     if (initKey_ != stepKey_)
-        warnAtName(1, context(), stepName_,
-            "For-loop init variable '%s' different from increment variable '%s'.", text(initName_),
+        warnAtName(1, context(), stepName_, VLX_MSG(LoopInitVariableDifferent), text(initName_),
             text(stepName_));
 
     initKind_ = module->getSymbolKind(initKey_.c_str());
     if (!isLoopVariableKind(initKind_, true))
-        raiseErrorAtName(context(), initName_,
-            "Illegal initial variable '%s'.  It must be integer, real, or genvar.",
-            text(initName_));
+        raiseErrorAtName(
+            context(), initName_, VLX_MSG(IllegalInitialVariableInteger), text(initName_));
     stepKind_ = module->getSymbolKind(stepKey_.c_str());
     if (!isLoopVariableKind(stepKind_, true))
-        raiseErrorAtName(context(), stepName_,
-            "Illegal initial variable '%s'. It must be integer, real, or genvar.", text(stepName_));
+        raiseErrorAtName(
+            context(), stepName_, VLX_MSG(IllegalInitialVariableIntegerReal), text(stepName_));
 
     initValue_->bindInModule(this, module);
     condition_->bindInModule(this, module);
@@ -699,23 +678,20 @@ void ForStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBranc
     if (initKind_ == SymbolGenvar && context() != nullptr) {
         std::deque<std::string>& stack = context()->session().genvarLoopStack();
         if (std::find(stack.begin(), stack.end(), text(stepName_)) != stack.end())
-            raiseErrorAtName(context(), stepName_,
-                "Attempt to use genvar variable '%s' in multiple nested genvar loops.",
-                text(stepName_));
+            raiseErrorAtName(
+                context(), stepName_, VLX_MSG(AttemptUseGenvarVariable), text(stepName_));
         genvarEntry = std::make_unique<IndexStackGuard>(stack, text(stepName_));
         if (initKey_ == stepKey_ && unrolled_ == nullptr) unrollGenvarLoop();
     }
 
     checkLoopIndices(Owner::Module, initIndices_, initKind_, initName_, *this, module,
-        "Attempted array access of non-array variable '%s'");
+        VLX_MSG(AttemptedArrayAccessNonArray));
     checkLoopIndices(Owner::Module, stepIndices_, stepKind_, stepName_, *this, module,
-        "Attempted array access of non-array variable '%s'.");
+        VLX_MSG(AttemptedArrayAccessNon));
     if (initKind_ == SymbolGenvar && !initValue_->isGenvarExpression())
-        raiseErrorAtName(context(), initName_,
-            "Attempt to assign non-genvar expression to genvar '%s'.", text(initName_));
+        raiseErrorAtName(context(), initName_, VLX_MSG(AttemptAssignNonGenvar), text(initName_));
     if (stepKind_ == SymbolGenvar && !stepValue_->isGenvarExpression())
-        raiseErrorAtName(context(), stepName_,
-            "Attempt to assign non-genvar expression to genvar '%s'.", text(stepName_));
+        raiseErrorAtName(context(), stepName_, VLX_MSG(AttemptAssignNonGenvar), text(stepName_));
     genvarLoopFlag_ =
         initKind_ == SymbolGenvar && stepKind_ == SymbolGenvar && !condition_->isGenvarExpression();
 
@@ -743,30 +719,27 @@ void checkLocalFor(Owner owner, ForStmnt& loop, TopItem* item, std::string& init
         stepSymbol = paramset->findSymbol(stepKey);
     }
     if (initKey != stepKey)
-        warnAtName(1, loop.context(), stepName,
-            "For-loop initial variable '%s' different from increment variable '%s'.",
+        warnAtName(1, loop.context(), stepName, VLX_MSG(LoopInitialVariableDifferent),
             initKey.c_str(), stepKey.c_str());
     initKind = item != nullptr ? item->getSymbolKind(initName) : 0;
     stepKind = item != nullptr ? item->getSymbolKind(stepName) : 0;
     if (!isLoopVariableKind(initKind, false))
-        raiseErrorAtName(loop.context(), initName,
-            "Illegal initial variable '%s'. It must be integer, real, or genvar.", text(initName));
+        raiseErrorAtName(
+            loop.context(), initName, VLX_MSG(IllegalInitialVariableIntegerReal), text(initName));
     if (!isLoopVariableKind(stepKind, false))
-        raiseErrorAtName(loop.context(), stepName,
-            "Illegal initial variable '%s'. It must be integer, real, or genvar.", text(stepName));
+        raiseErrorAtName(
+            loop.context(), stepName, VLX_MSG(IllegalInitialVariableIntegerReal), text(stepName));
     bindIn(owner, loop.initValue(), &loop, item);
     bindIn(owner, loop.loopCondition(), &loop, item);
     bindIn(owner, loop.stepValue(), &loop, item);
     checkLoopIndices(owner, loop.initIndices(), initKind, initName, loop, item,
-        "Attempted array access of non-array variable '%s'");
+        VLX_MSG(AttemptedArrayAccessNonArray));
     checkLoopIndices(owner, loop.stepIndices(), stepKind, stepName, loop, item,
-        "Attempted array access of non-array variable '%s'");
+        VLX_MSG(AttemptedArrayAccessNonArray));
     if (initKind == SymbolGenvar && !loop.initValue()->isGenvarExpression())
-        raiseErrorAtName(loop.context(), initName,
-            "Attempt to assign non-genvar expression to genvar '%s'.", text(initName));
+        raiseErrorAtName(loop.context(), initName, VLX_MSG(AttemptAssignNonGenvar), text(initName));
     if (stepKind == SymbolGenvar && !loop.stepValue()->isGenvarExpression())
-        raiseErrorAtName(loop.context(), stepName,
-            "Attempt to assign non-genvar expression to genvar '%s'.", text(stepName));
+        raiseErrorAtName(loop.context(), stepName, VLX_MSG(AttemptAssignNonGenvar), text(stepName));
     genvarFlag = initKind == SymbolGenvar && stepKind == SymbolGenvar &&
         !loop.loopCondition()->isGenvarExpression();
     checkChild(owner, loop.body(), item, &loop, nullptr);
@@ -835,7 +808,7 @@ void SequenceBlock::checkInModule(TopItem* owner, StatementRep* parent, const If
     ModuleRep* module = requireModule(owner, location());
     registerModuleBlock(*this, module);
     if (hasDeclarations(declarations_.get()))
-        raiseCompileError(location(), "Declarations not allowed in unnamed blocks.");
+        raiseCompileError(location(), VLX_MSG(DeclarationsNotAllowedUnnamed));
     checkStatements(Owner::Module, *this, owner, guard);
 }
 
@@ -844,8 +817,7 @@ void SequenceBlock::checkInAnalogFunction(
 {
     attach(owner, parent);
     if (hasDeclarations(declarations_.get()))
-        raiseCompileError(
-            location(), "Attempt to declare local variables within unnamed begin/end blocks.");
+        raiseCompileError(location(), VLX_MSG(AttemptDeclareLocalVariables));
     checkStatements(Owner::Function, *this, owner, guard);
 }
 
@@ -854,8 +826,7 @@ void SequenceBlock::checkInParamset(
 {
     attach(owner, parent);
     if (hasDeclarations(declarations_.get()))
-        raiseCompileError(
-            location(), "Attempt to declare local variables within unnamed begin/end blocks.");
+        raiseCompileError(location(), VLX_MSG(AttemptDeclareLocalVariables));
     checkStatements(Owner::Paramset, *this, owner, guard);
 }
 
@@ -879,15 +850,13 @@ void NamedBlock::checkInModule(TopItem* owner, StatementRep* parent, const IfBra
 void NamedBlock::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
-    raiseErrorAtName(context(), blockName_,
-        "Named blocks inside analog functions are prohibited by the standard.");
+    raiseErrorAtName(context(), blockName_, VLX_MSG(NamedBlocksInsideAnalog));
 }
 
 void NamedBlock::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
-    raiseErrorAtName(
-        context(), blockName_, "Named blocks inside paramsets are prohibited by the standard.");
+    raiseErrorAtName(context(), blockName_, VLX_MSG(NamedBlocksInsideParamsets));
 }
 
 // --- Event blocks ----------------------------------------------------------------------------
@@ -896,13 +865,13 @@ void EventBlockStmnt::checkInAnalogFunction(
     TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
-    raiseCompileError(location(), "Events are not allowed inside analog functions.");
+    raiseCompileError(location(), VLX_MSG(EventsNotAllowedInside));
 }
 
 void EventBlockStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
-    raiseCompileError(location(), "Events are not allowed inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(EventsNotAllowedInsideParamsets));
 }
 
 void EventBlockStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
@@ -911,7 +880,7 @@ void EventBlockStmnt::checkInModule(TopItem* owner, StatementRep* parent, const 
     ModuleRep* module = requireModule(owner, location());
     TopStmntContainer* top = topContainer();
     if (top == nullptr || top->kind() != 1)
-        raiseCompileError(location(), "Event statements are forbidden in this context.");
+        raiseCompileError(location(), VLX_MSG(EventStatementsForbiddenContext));
     bool initialStepInDc = false;
     {
         ResolvingFlag resolving(resolving_);
@@ -934,9 +903,8 @@ void EventBlockStmnt::scanExpressions(ModuleRep* module)
     if (parent == nullptr || parent->inStaticContext() || !hasNonStepEvent()) return;
     for (const Event* event : *events_)
         if (event != nullptr && dynamic_cast<const TimerEvent*>(event) == nullptr)
-            raiseCompileError(location(), "Event statements are forbidden in this context.");
-    warnOrStrictErrorAtLocation(
-        context(), location(), "Timer event is present in a time-varying context.");
+            raiseCompileError(location(), VLX_MSG(EventStatementsForbiddenContext));
+    warnOrStrictErrorAtLocation(context(), location(), VLX_MSG(TimerEventPresentTime));
 }
 
 // --- Paramset assignments --------------------------------------------------------------------
@@ -945,14 +913,13 @@ void ParamsetAssignStmnt::checkInAnalogFunction(
     TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
-    raiseCompileError(
-        location(), "Paramset assignment statements are not allowed within analog functions.");
+    raiseCompileError(location(), VLX_MSG(ParamsetAssignmentStatementsNot));
 }
 
 void ParamsetAssignStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
-    raiseCompileError(location(), "Paramset assignment statements are not allowed within modules.");
+    raiseCompileError(location(), VLX_MSG(ParamsetAssignmentStatementsNotAllowed));
 }
 
 void ParamsetAssignStmnt::checkInParamset(

@@ -27,6 +27,7 @@
 #include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/CompilerOptions.h"
 #include "driver/Session.h"
@@ -49,8 +50,7 @@ VarDepState* cloneState(StatementRep& statement, const VarDepState* state)
     TopItem* owner = statement.parent();
     VarDepState* copy = owner != nullptr ? owner->cloneVarDepState(state) : nullptr;
     if (copy == nullptr)
-        raiseCompileError(statement.location(),
-            "Internal error: a dependency state outside a module or analog function.");
+        raiseCompileError(statement.location(), VLX_MSG(InternalDependencyStateOutsideModule));
     return copy;
 }
 
@@ -76,12 +76,11 @@ VarDepState* settleLoopHead(StatementRep& loop, VarDepState* entry, Pass pass)
     for (int count = 0; count < kMaxLoopPasses; ++count) {
         VarDepState* next = mergeStates(loop, entry, pass(head));
         if (next == nullptr)
-            raiseCompileError(loop.location(),
-                "Internal error: a dependency state outside a module or analog function.");
+            raiseCompileError(loop.location(), VLX_MSG(InternalDependencyStateOutsideModule));
         if (head != nullptr && next->sameFacts(*head)) return head;
         head = next;
     }
-    raiseCompileError(loop.location(), "Internal error: the dependencies of a loop do not settle.");
+    raiseCompileError(loop.location(), VLX_MSG(InternalDependenciesLoopDoNot));
 }
 
 // The head of a while or repeat loop; the loop leaves from there (also when the body never runs).
@@ -170,8 +169,7 @@ void settleLoopDefinitions(StatementRep& loop, VarDefTable& head, int walk, Pass
         }
         head.mergeFrom(path);
     }
-    raiseCompileError(
-        loop.location(), "Internal error: the definitions reaching a loop do not settle.");
+    raiseCompileError(loop.location(), VLX_MSG(InternalDefinitionsReachingLoopDo));
 }
 
 bool isReadVariable(const GenericExpr& node)
@@ -744,18 +742,16 @@ void AssignStmnt::warnUnusedAssignment()
     const char* name = target_ ? target_ : "";
     if (usageMask1_ != 0) {
         if ((usageMask1_ & 3u) == 0)
-            warnAtLocation(
-                1, context(), location(), "Assignment to '%s' not used in dc/tran eval.", name);
+            warnAtLocation(1, context(), location(), VLX_MSG(AssignmentNotUsedDc), name);
         return;
     }
     auto* module = dynamic_cast<ModuleRep*>(parent());
     if (module != nullptr && targetSymbol_ != nullptr && module->isOutputVariable(targetSymbol_)) {
-        warnAtLocation(1, context(), location(),
-            "Assignment to '%s' is outvar-related and not used in dc/tran eval.", name);
+        warnAtLocation(1, context(), location(), VLX_MSG(AssignmentOutvarRelatedNot), name);
         return;
     }
     if (std::string(name).compare(0, 6, "_ufnid") == 0) return;
-    warnAtLocation(1, context(), location(), "Assignment to '%s' may be superfluous.", name);
+    warnAtLocation(1, context(), location(), VLX_MSG(AssignmentMaySuperfluous), name);
 }
 
 // --- ddx requests ----------------------------------------------------------------------------
@@ -790,8 +786,8 @@ void runDdxSteps(std::vector<std::function<void()>> steps)
 void AssignStmnt::registerDdxRequest(const std::vector<ddxOp*>& chain)
 {
     if (chain.size() >= kMaxDdxDepth)
-        raiseCompileError(location(), "ddx() request exceeded the maximum allowed depth of %d.",
-            static_cast<int>(kMaxDdxDepth));
+        raiseCompileError(
+            location(), VLX_MSG(DdxRequestExceededMaximum), static_cast<int>(kMaxDdxDepth));
     if (ddxRequests_.count(chain) != 0) return;
     std::vector<std::function<void()>> steps;
     for (size_t length = 1; length <= chain.size(); ++length)

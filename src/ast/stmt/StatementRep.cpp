@@ -8,6 +8,7 @@
 #include "ast/stmt/StmntAction.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "parser/GramAttribute.h"
 
 namespace VLX {
@@ -17,10 +18,7 @@ void StatementRep::nestStatement(const StatementRep* child)
     if (child == nullptr || child->nestingDepth_ < nestingDepth_) return;
     nestingDepth_ = child->nestingDepth_ + 1;
     if (nestingDepth_ > kMaxNestingDepth)
-        raiseCompileError(location(),
-            "Statements nest blocks, conditionals, loops and cases deeper than %u levels; split "
-            "the statement.",
-            kMaxNestingDepth);
+        raiseCompileError(location(), VLX_MSG(StatementsNestBlocksConditionals), kMaxNestingDepth);
 }
 
 TopStmntContainer* StatementRep::topContainer() const
@@ -84,7 +82,7 @@ void StatementRep::resetFlowState()
 
 void StatementRep::notYetBuilt(const char* what) const
 {
-    raiseCompileError(location(), "Internal error: %s is not yet built.", what);
+    raiseCompileError(location(), VLX_MSG(InternalNotYetBuilt), what);
 }
 
 // Every statement class that unrolling reaches makes its own copy; any other is refused.

@@ -10,6 +10,7 @@
 #include "ast/expr/StringConst.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "functions/SystemCall.h"
 
@@ -31,7 +32,7 @@ SystemTask::SystemTask(
 void SystemTask::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
-    raiseCompileError(location(), "System task statements are not allowed inside paramsets.");
+    raiseCompileError(location(), VLX_MSG(SystemTaskStatementsNot));
 }
 
 RegularSystemTask::RegularSystemTask(
@@ -76,10 +77,8 @@ FileStrobeTask::FileStrobeTask(
     ParseContext* context, ExprList* arguments, const SourceLocation& location, StrobeTaskKind kind)
     : StrobeTask(context, arguments, location, kind)
 {
-    if (working().empty())
-        refuse(location, "System file task calls must have a file descriptor as a first argument.");
-    if (working().front() == nullptr)
-        refuse(location, "The file descriptor for system file tasks must be an integer.");
+    if (working().empty()) refuse(location, VLX_MSG(SystemFileTaskCalls));
+    if (working().front() == nullptr) refuse(location, VLX_MSG(FileDescriptorSystemFile));
     descriptor_ = working().front();
     working().erase(working().begin());
 }
@@ -109,15 +108,13 @@ StringStrobeTask::StringStrobeTask(ParseContext* context, ExprList* arguments,
 
 StringWriteTask::StringWriteTask(
     ParseContext* context, ExprList* arguments, const SourceLocation& location)
-    : StringStrobeTask(context, arguments, location,
-          "The $write call requires a string variable as its first argument.")
+    : StringStrobeTask(context, arguments, location, VLX_MSG(WriteCallRequiresString))
 {
 }
 
 StringFormatTask::StringFormatTask(
     ParseContext* context, ExprList* arguments, const SourceLocation& location)
-    : StringStrobeTask(context, arguments, location,
-          "The $format call requires a string variable as its first argument.")
+    : StringStrobeTask(context, arguments, location, VLX_MSG(FormatCallRequiresString))
 {
 }
 
@@ -133,18 +130,17 @@ FileCloseTask::FileCloseTask(
     ParseContext* context, ExprList* arguments, const SourceLocation& location)
     : RegularSystemTask(context, arguments, location)
 {
-    if (working().size() != 1) refuse(location, "$fclose task expects one integer argument.");
-    if (working().front() == nullptr)
-        refuse(location, "Argument to $fclose must be an integer expression.");
+    if (working().size() != 1) refuse(location, VLX_MSG(FcloseTaskExpectsOne));
+    if (working().front() == nullptr) refuse(location, VLX_MSG(ArgumentFcloseIntegerExpression));
 }
 
 FileFlushTask::FileFlushTask(
     ParseContext* context, ExprList* arguments, const SourceLocation& location)
     : RegularSystemTask(context, arguments, location)
 {
-    if (working().size() > 1) refuse(location, "The $fflush task expects at most one argument.");
+    if (working().size() > 1) refuse(location, VLX_MSG(FflushTaskExpectsMost));
     if (working().size() == 1 && working().front() == nullptr)
-        refuse(location, "Argument to $fflush must be an integer expression.");
+        refuse(location, VLX_MSG(ArgumentFflushIntegerExpression));
     if (working().empty())
         defaultDescriptor_.reset(new IntegerConst(context, 0x7FFFFFFF, location, nullptr));
 }
@@ -153,18 +149,17 @@ BoundStepTask::BoundStepTask(
     ParseContext* context, ExprList* arguments, const SourceLocation& location)
     : RegularSystemTask(context, arguments, location)
 {
-    if (working().size() != 1) refuse(location, "$bound_step takes 1 argument.");
-    if (working().front() == nullptr)
-        refuse(location, "$bound_step does not accept null arguments.");
+    if (working().size() != 1) refuse(location, VLX_MSG(BoundStepTakes1));
+    if (working().front() == nullptr) refuse(location, VLX_MSG(BoundStepDoesNotAccept));
 }
 
 DiscontinuityTask::DiscontinuityTask(
     ParseContext* context, ExprList* arguments, const SourceLocation& location)
     : RegularSystemTask(context, arguments, location)
 {
-    if (working().size() >= 2) refuse(location, "$discontinuity takes at most 1 argument.");
+    if (working().size() >= 2) refuse(location, VLX_MSG(DiscontinuityTakesMost1));
     if (working().size() == 1 && working().front() == nullptr)
-        refuse(location, "$discontinuity does not accept null arguments.");
+        refuse(location, VLX_MSG(DiscontinuityDoesNotAcceptNull));
 }
 
 RequestTask::RequestTask(ParseContext* context, ExprList* arguments, const SourceLocation& location,
@@ -172,11 +167,9 @@ RequestTask::RequestTask(ParseContext* context, ExprList* arguments, const Sourc
     : RegularSystemTask(context, arguments, location), requestName_(requestName)
 {
     if (working().size() >= 2)
-        refuse(location,
-            ("The $" + std::string(requestName) + " task accepts at most one argument.").c_str());
+        raiseCompileError(location, VLX_MSG(RequestTaskAcceptsMostOne), requestName);
     if (working().size() == 1 && working().front() == nullptr)
-        refuse(location,
-            ("$" + std::string(requestName) + " does not accept null arguments.").c_str());
+        raiseCompileError(location, VLX_MSG(RequestTaskNullArguments), requestName);
     if (working().empty()) defaultCode_.reset(new IntegerConst(context, 1, location, nullptr));
 }
 
@@ -249,17 +242,13 @@ const TaskEntry kTasks[] = {
     {"$fstrobe", TaskFamily::FileStrobe, 0, nullptr},
     {"$fdisplay", TaskFamily::FileStrobe, 0, nullptr},
     {"$fwrite", TaskFamily::FileStrobe, 2, nullptr},
-    {"$fdebug", TaskFamily::FileStrobe, 6,
-        "The $fdebug system function is not supported by the Verilog-AMS 2.2 standard."},
+    {"$fdebug", TaskFamily::FileStrobe, 6, VLX_MSG(FdebugNotSupportedStandard)},
     {"$swrite", TaskFamily::StringWrite, 0, nullptr},
     {"$sformat", TaskFamily::StringFormat, 0, nullptr},
     {"$fatal", TaskFamily::Fatal, 0, nullptr},
-    {"$fscanf", TaskFamily::Scan, 1,
-        "The $fscanf call is being used as a system task. The return value will be discarded."},
-    {"$sscanf", TaskFamily::Scan, 0,
-        "The $sscanf call is being used as a system task. The return value will be discarded."},
-    {"$fgets", TaskFamily::Gets, 0,
-        "The $fgets call is being used as a system task. The return value will be discarded."},
+    {"$fscanf", TaskFamily::Scan, 1, VLX_MSG(FscanfUsedAsTask)},
+    {"$sscanf", TaskFamily::Scan, 0, VLX_MSG(SscanfUsedAsTask)},
+    {"$fgets", TaskFamily::Gets, 0, VLX_MSG(FgetsUsedAsTask)},
     {"$fflush", TaskFamily::Flush, 0, nullptr},
     {"$discontinuity", TaskFamily::Discontinuity, 0, nullptr},
     {"$bound_step", TaskFamily::BoundStep, 0, nullptr},
@@ -284,7 +273,7 @@ StatementRep* makePowerAssignment(
     // Without an argument there is no value to assign.
     if (arguments->empty() || arguments->front() == nullptr) {
         deleteExprList(arguments);
-        raiseCompileError(location, "$pwr takes 1 argument.");
+        raiseCompileError(location, VLX_MSG(PwrTakes1Argument));
     }
     GenericExpr* value = arguments->front();
     arguments->erase(arguments->begin());
@@ -302,7 +291,7 @@ StatementRep* createSystemTask(
     const TaskEntry* entry = findTask(name);
     if (entry == nullptr) {
         deleteExprList(arguments);
-        raiseCompileError(location, "Unable to recognize system task %s.", name ? name : "");
+        raiseCompileError(location, VLX_MSG(UnableRecognizeSystemTask), name ? name : "");
     }
     if (entry->warning != nullptr) {
         try {

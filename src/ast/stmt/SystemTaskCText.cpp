@@ -13,6 +13,7 @@
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "parser/ParseContext.h"
 
@@ -49,9 +50,9 @@ GenericExpr* conversionArgument(const StatementRep& task, const ExprList& argume
     return argument;
 }
 
-constexpr const char* kMissingString = "Mismatch in arguments to %s. Missing string argument.";
-constexpr const char* kMissingReal = "Mismatch in arguments to %s. Missing a real-valued argument.";
-constexpr const char* kMissingNumber = "Mismatch in arguments to %s. Missing a numerical argument.";
+constexpr const char* kMissingString = VLX_MSG(MismatchArgumentsMissingString);
+constexpr const char* kMissingReal = VLX_MSG(MismatchArgumentsMissingReal);
+constexpr const char* kMissingNumber = VLX_MSG(MismatchArgumentsMissingNumber);
 
 // A format literal: its printf text, and the arguments its conversions take from the list.
 void translateLiteral(const StatementRep& task, const StringConst& literal,
@@ -111,8 +112,7 @@ void translateLiteral(const StatementRep& task, const StringConst& literal,
                 ")");
             break;
         default:
-            raiseErrorAtName(
-                task.context(), text, "Unable to properly parse format string %s.", text);
+            raiseErrorAtName(task.context(), text, VLX_MSG(UnableProperlyParseFormat), text);
         }
     }
 }

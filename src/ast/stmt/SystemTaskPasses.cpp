@@ -12,6 +12,7 @@
 #include "deriv/FlowContext.h"
 #include "deriv/VarDefTable.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "functions/FileCall.h"
 #include "functions/SystemCall.h"
 #include "module/ModuleRep.h"
@@ -139,7 +140,7 @@ void FileStrobeTask::checkDescriptor(TopItem* owner, bool inFunction)
 {
     bindTaskExpression(descriptor_, this, owner, inFunction);
     if (descriptor_->valueType() != ValueInteger)
-        raiseCompileError(location(), "File descriptor must be an integer.");
+        raiseCompileError(location(), VLX_MSG(FileDescriptorInteger));
 }
 
 void FileStrobeTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
@@ -179,8 +180,7 @@ void StringStrobeTask::checkTarget(TopItem* owner, bool inFunction)
 {
     bindTaskExpression(target_, this, owner, inFunction);
     if (!isAssignableVariableExpr(target_) || target_->valueType() != ValueString)
-        raiseCompileError(
-            location(), "The $swrite call requires a string variable as its first argument.");
+        raiseCompileError(location(), VLX_MSG(SwriteCallRequiresString));
 }
 
 void StringStrobeTask::checkInModule(
@@ -254,7 +254,7 @@ void FileCloseTask::checkInModule(TopItem* owner, StatementRep* parent, const If
     attach(owner, parent);
     bindWorking(owner, false);
     if (descriptor()->valueType() != ValueInteger)
-        raiseCompileError(location(), "Argument to $fclose must be an integer expression.");
+        raiseCompileError(location(), VLX_MSG(ArgumentFcloseIntegerExpression));
     markUse(*this, owner, false);
 }
 
@@ -277,7 +277,7 @@ void FileFlushTask::checkInModule(TopItem* owner, StatementRep* parent, const If
     attach(owner, parent);
     bindWorking(owner, false);
     if (descriptor()->valueType() != ValueInteger)
-        raiseCompileError(location(), "Argument to $fflush must be an integer expression.");
+        raiseCompileError(location(), VLX_MSG(ArgumentFflushIntegerExpression));
     markUse(*this, owner, false);
 }
 
@@ -302,14 +302,14 @@ void BoundStepTask::checkInModule(TopItem* owner, StatementRep* parent, const If
     attach(owner, parent);
     bindTaskExpression(step(), this, owner, false);
     if (step()->valueType() == ValueString)
-        raiseCompileError(location(), "$bound_step does not accept string-valued arguments.");
+        raiseCompileError(location(), VLX_MSG(BoundStepDoesNot));
 }
 
 void BoundStepTask::checkInAnalogFunction(
     TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
-    raiseCompileError(location(), "The $bound_step task may not appear inside analog functions.");
+    raiseCompileError(location(), VLX_MSG(BoundStepTaskMay));
 }
 
 StatementRep* BoundStepTask::cloneSubstituted(const SubstitutionMap& map) const
@@ -324,10 +324,9 @@ void DiscontinuityTask::checkDegree(TopItem* owner, bool inFunction)
     if (value == nullptr) return;
     bindTaskExpression(value, this, owner, inFunction);
     if (value->valueType() == ValueReal)
-        raiseCompileError(
-            value->location(), "The argument to $discontinuity must be integer-valued.");
+        raiseCompileError(value->location(), VLX_MSG(ArgumentDiscontinuityIntegerValued));
     if (!inFunction && value->valueType() == ValueString)
-        raiseCompileError(location(), "$discontinuity does not accept string-valued arguments.");
+        raiseCompileError(location(), VLX_MSG(DiscontinuityDoesNotAccept));
 }
 
 void DiscontinuityTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
@@ -353,7 +352,7 @@ void RequestTask::checkCode(TopItem* owner, bool inFunction)
 {
     bindWorking(owner, inFunction);
     if (code()->valueType() > ValueInteger)
-        raiseCompileError(location(), "Argument to $%s must be integer-valued.", requestName_);
+        raiseCompileError(location(), VLX_MSG(ArgumentIntegerValued), requestName_);
 }
 
 void RequestTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)

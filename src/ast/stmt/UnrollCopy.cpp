@@ -20,6 +20,7 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/WhileStmnt.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "parser/ParseContext.h"
 
@@ -41,8 +42,8 @@ void checkNotGenerateIndex(const StatementRep& statement, const char* name)
     if (const std::deque<std::string>* indices = generateIndices(statement))
         for (const std::string& index : *indices)
             if (index == name)
-                raiseErrorAtName(statement.context(), name,
-                    "Attempt to modify generate index '%s' within a generate block.", name);
+                raiseErrorAtName(
+                    statement.context(), name, VLX_MSG(AttemptModifyGenerateIndex), name);
 }
 
 // The identifier the map gives for the name; none when the name is not mapped to one.
@@ -133,13 +134,11 @@ void SequenceBlock::checkGenerateIndexReuse() const
     Session& session = context()->session();
     for (const std::string& index : session.generateIndexStack())
         if (index == generateIndexName_)
-            raiseErrorAtName(context(), generateIndexName_,
-                "Attempt to nest multiple generate loops using the same index '%s'.",
+            raiseErrorAtName(context(), generateIndexName_, VLX_MSG(AttemptNestMultipleGenerate),
                 generateIndexName_);
     for (const std::string& variable : session.genvarLoopStack())
         if (variable == generateIndexName_)
-            raiseErrorAtName(context(), generateIndexName_,
-                "Attempt to reuse genvar index '%s' in a nested generate loop.",
+            raiseErrorAtName(context(), generateIndexName_, VLX_MSG(AttemptReuseGenvarIndex),
                 generateIndexName_);
 }
 

@@ -18,6 +18,7 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StmntAction.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
@@ -134,8 +135,7 @@ namespace {
 int genvarValue(double value, const SourceLocation& at, const char* name)
 {
     if (!roundsIntoInt(value))
-        raiseCompileError(
-            at, "The value of genvar '%s' is outside the integer range.", name ? name : "");
+        raiseCompileError(at, VLX_MSG(ValueGenvarOutsideInteger), name ? name : "");
     return roundGenerateBound(value);
 }
 
@@ -159,21 +159,17 @@ StatementRep* expandGenerateStatement(ParseContext* context, const char* indexNa
     GenericExpr* start, GenericExpr* stop, GenericExpr* step, StatementRep* body, ModuleRep* module)
 {
     if (module == nullptr)
-        raiseErrorAtName(
-            context, indexName, "Generate statement is not supported in this context.");
+        raiseErrorAtName(context, indexName, VLX_MSG(GenerateStatementNotSupported));
     start->bindInModule(nullptr, module);
     stop->bindInModule(nullptr, module);
     if (!start->isGenvarExpression())
-        raiseErrorAtName(context, indexName,
-            "The start argument to 'generate' must be a static (genvar) expression.");
+        raiseErrorAtName(context, indexName, VLX_MSG(StartArgumentGenerateStatic));
     if (!stop->isGenvarExpression())
-        raiseErrorAtName(context, indexName,
-            "The stop argument to 'generate' must be a static (genvar) expression.");
+        raiseErrorAtName(context, indexName, VLX_MSG(StopArgumentGenerateStatic));
     if (step != nullptr) {
         step->bindInModule(nullptr, module);
         if (!step->isGenvarExpression())
-            raiseErrorAtName(context, indexName,
-                "The step argument to 'generate' must be a static (genvar) expression.");
+            raiseErrorAtName(context, indexName, VLX_MSG(StepArgumentGenerateStatic));
     }
     module->addGenerateParams(start);
     module->addGenerateParams(stop);
@@ -187,24 +183,20 @@ StatementRep* expandGenerateStatement(ParseContext* context, const char* indexNa
     } bounds[] = {{start, "start"}, {stop, "stop"}, {step, "step"}};
     for (const auto& entry : bounds)
         if (entry.bound != nullptr && !entry.bound->isNumericLiteral())
-            raiseCompileError(entry.bound->location(),
-                "The %s argument to 'generate' must be a constant (a parameter may differ "
-                "between instances).",
-                entry.role);
+            raiseCompileError(
+                entry.bound->location(), VLX_MSG(ArgumentGenerateConstantParameter), entry.role);
     const int first = genvarValue(start->evaluateConstant(), start->location(), indexName);
     const int last = genvarValue(stop->evaluateConstant(), stop->location(), indexName);
     int increment = first <= last ? 1 : -1;
     if (step != nullptr) {
         if (step->valueType() != ValueInteger)
-            raiseErrorAtName(context, indexName,
-                "The step argument to 'generate' must be an explicit integer-valued constant.");
+            raiseErrorAtName(context, indexName, VLX_MSG(StepArgumentGenerateExplicit));
         increment = genvarValue(step->evaluateConstant(), step->location(), indexName);
     }
     // A step of 0 would never leave the range, also when start and stop coincide.
     if ((first < last && increment <= 0) || (first > last && increment >= 0) || increment == 0)
-        raiseErrorAtName(context, indexName,
-            "The combination of start/stop/step = (%d, %d, %d) is invalid.", first, last,
-            increment);
+        raiseErrorAtName(
+            context, indexName, VLX_MSG(CombinationStartStopStep), first, last, increment);
 
     // Every copy is a statement tree of its own: a bound far past any real model is refused
     // before memory runs out.
@@ -213,10 +205,8 @@ StatementRep* expandGenerateStatement(ParseContext* context, const char* indexNa
             (increment < 0 ? -static_cast<long long>(increment) : increment) +
         1;
     if (copies > kMaxGenerateCopies)
-        raiseErrorAtName(context, indexName,
-            "The generate statement over '%s' makes %lld copies of its body; at most %d are "
-            "allowed.",
-            indexName, copies, kMaxGenerateCopies);
+        raiseErrorAtName(context, indexName, VLX_MSG(GenerateStatementOverMakes), indexName, copies,
+            kMaxGenerateCopies);
     // Nested statements multiply their copies: every copy of the body holds the copies that the
     // generate statements in it made. Each of those made at most the total allowed, so the
     // product stays far inside the range of its type.
@@ -227,25 +217,20 @@ StatementRep* expandGenerateStatement(ParseContext* context, const char* indexNa
         if (nested.copies() > 0) total = copies * nested.copies();
     }
     if (total > kMaxGenerateTotalCopies)
-        raiseErrorAtName(context, indexName,
-            "The generate statement over '%s' and the generate statements nested in it make "
-            "%lld copies in all; at most %d are allowed.",
-            indexName, total, kMaxGenerateTotalCopies);
+        raiseErrorAtName(context, indexName, VLX_MSG(GenerateStatementOverGenerate), indexName,
+            total, kMaxGenerateTotalCopies);
     // The module's generate statements and genvar loops share one budget, so that many
     // statements each within the limit cannot make copies without end either.
     const long long made = copiesMadeWith(*module, copies, nested.copies());
     const long long budget = moduleCopyBudget(context);
     if (made > budget)
-        raiseErrorAtName(context, indexName,
-            "The generate statement over '%s' and the generate statements and genvar loops "
-            "before it in module '%s' make %lld copies in all; at most %lld are allowed.",
+        raiseErrorAtName(context, indexName, VLX_MSG(GenerateStatementOverGenerateStatements),
             indexName, moduleLabel(*module), made, budget);
 
     std::deque<std::string>& indices = context->session().generateIndexStack();
     for (const std::string& index : indices)
         if (index == indexName)
-            raiseErrorAtName(context, indexName,
-                "Attempt to nest multiple generate loops using the same index '%s'.", indexName);
+            raiseErrorAtName(context, indexName, VLX_MSG(AttemptNestMultipleGenerate), indexName);
     auto statements = std::make_unique<StatementList>();
     try {
         IndexStackGuard pushed(indices, indexName);
@@ -262,7 +247,7 @@ StatementRep* expandGenerateStatement(ParseContext* context, const char* indexNa
         for (StatementRep* copy : *statements) delete copy;
         throw;
     }
-    if (statements->empty()) raiseErrorAtName(context, indexName, "Empty generate statement.");
+    if (statements->empty()) raiseErrorAtName(context, indexName, VLX_MSG(EmptyGenerateStatement));
     SourceLocation where = body != nullptr ? body->location() : start->location();
     auto* block = new SequenceBlock(context, statements.release(), nullptr, where);
     block->setParent(module);
@@ -283,12 +268,10 @@ void ForStmnt::unrollGenvarLoop()
         if (stepValue_) module->addGenerateParams(stepValue_);
         if (condition_) module->addGenerateParams(condition_);
     }
-    const char* notConstant =
-        "Unable to unroll genvar loop: loop bounds not constant at compile time.";
     if (initValue_ == nullptr || stepValue_ == nullptr || condition_ == nullptr ||
         !initValue_->isNumericLiteral() || !stepValue_->isGenvarExpression() ||
         !condition_->isGenvarExpression()) {
-        warnAtLocation(1, context(), location(), "%s", notConstant);
+        warnAtLocation(1, context(), location(), VLX_MSG(UnableUnrollGenvarLoop));
         return;
     }
     const int limit = context() != nullptr ? context()->session().genvarUnrollDepth() : 10000;
@@ -298,19 +281,17 @@ void ForStmnt::unrollGenvarLoop()
         IntegerConst current(context(), value, location(), module);
         double folded = 0;
         if (!foldWith(condition_, initName_, &current, folded)) {
-            warnAtLocation(1, context(), location(), "%s", notConstant);
+            warnAtLocation(1, context(), location(), VLX_MSG(UnableUnrollGenvarLoop));
             return;
         }
         if (truncateValue(folded) == 0) break;
         values.push_back(value);
         if (static_cast<long long>(values.size()) > limit) {
-            warnAtLocation(1, context(), location(),
-                "Genvar loop depth exceeds limit; loop will not be unrolled. See -U compiler "
-                "option.");
+            warnAtLocation(1, context(), location(), VLX_MSG(GenvarLoopDepthExceeds));
             return;
         }
         if (!foldWith(stepValue_, initName_, &current, folded)) {
-            warnAtLocation(1, context(), location(), "%s", notConstant);
+            warnAtLocation(1, context(), location(), VLX_MSG(UnableUnrollGenvarLoop));
             return;
         }
         value = genvarValue(folded, stepValue_->location(), initName_);
@@ -327,9 +308,7 @@ void ForStmnt::unrollGenvarLoop()
         made = copiesMadeWith(*module, static_cast<long long>(values.size()), nested.copies());
         const long long budget = moduleCopyBudget(context());
         if (made > budget)
-            raiseCompileError(location(),
-                "The genvar loop over '%s' and the generate statements and genvar loops before "
-                "it in module '%s' make %lld copies in all; at most %lld are allowed.",
+            raiseCompileError(location(), VLX_MSG(GenvarLoopOverGenerate),
                 initName_ != nullptr ? initName_ : "", moduleLabel(*module), made, budget);
     }
 
@@ -363,13 +342,12 @@ void BranchContribStmnt::checkVectorIndices(ModuleRep* module)
     auto checkNet = [&](const ContribNet& net, bool vector) {
         if (vector) {
             if (net.index == nullptr)
-                raiseErrorAtName(context(), net.name, "Missing vector index for '%s'.", net.name);
+                raiseErrorAtName(context(), net.name, VLX_MSG(MissingVectorIndex), net.name);
             net.index->bindInModule(this, module);
             if (!net.index->isGenvarExpression())
-                raiseErrorAtName(context(), net.name,
-                    "Vector access index for '%s' must be a genvar expression.", net.name);
+                raiseErrorAtName(context(), net.name, VLX_MSG(VectorAccessIndexGenvar), net.name);
         } else if (net.index != nullptr) {
-            raiseErrorAtName(context(), net.name, "Illegal access for '%s'.", net.name);
+            raiseErrorAtName(context(), net.name, VLX_MSG(IllegalAccess), net.name);
         }
     };
     // A net named by an out-of-module path carries the subscript of its reference, which the

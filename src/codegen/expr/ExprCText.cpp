@@ -25,6 +25,7 @@
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/CodeScratch.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
@@ -38,9 +39,7 @@ std::string symbolIdentifier(
     const ModuleRep& module, const std::string& name, const SourceLocation& location)
 {
     Symbol* symbol = module.findSymbol(name);
-    if (!symbol)
-        raiseCompileError(
-            location, "Internal error: '%s' is not in the module's symbol table.", name.c_str());
+    if (!symbol) raiseCompileError(location, VLX_MSG(InternalNotModuleSymbolTable), name.c_str());
     return symbol->cIdentifier();
 }
 
@@ -58,12 +57,10 @@ std::string BinaryOperation::toCText() const
     std::string left = left_->toCText();
     int strings = (left_->valueType() == ValueString) + (right_->valueType() == ValueString);
     if (strings == 1)
-        raiseCompileError(
-            left_->location(), "Incompatible types in binary operation '%s'.", operator_);
+        raiseCompileError(left_->location(), VLX_MSG(IncompatibleTypesBinaryOperation), operator_);
     if (strings == 2) {
         if (!isRelationalOperator(operator_))
-            raiseCompileError(
-                left_->location(), "Operation '%s' is not supported for string types.", operator_);
+            raiseCompileError(left_->location(), VLX_MSG(OperationNotSupportedString), operator_);
         return "(strcmp(" + left + ", " + right + ")" + operator_ + "0)";
     }
     return "(" + left + operator_ + right + ")";
@@ -248,11 +245,10 @@ std::string SymbolicIdentifier::toCText() const
     if ((kind == 1 || kind == 2) && scope() && module && !isDeclaredAsNet()) {
         const Discipline* discipline = module->nodeDiscipline(name_);
         if (!discipline)
-            raiseCompileError(location(), "Attempt to access a port ('%s') with no discipline.",
+            raiseCompileError(location(), VLX_MSG(AttemptAccessPortNo),
                 symbol_ ? symbol_->hierarchicalName().c_str() : resolvedName_.c_str());
         if (discipline->domain() == 1)
-            raiseCompileError(location(),
-                "Attempt to access port ('%s') without an access function.", resolvedName_.c_str());
+            raiseCompileError(location(), VLX_MSG(AttemptAccessPortWithout), resolvedName_.c_str());
     }
     std::string storage = storageText(*this, resolvedName_);
     if (!isParameterKind() && module) {
@@ -286,8 +282,7 @@ std::string SymbolicIdentifier::toCText() const
     case 34: {
         int index = module && path_ ? module->paramOomrIndex(*path_) : -1;
         if (index < 0)
-            raiseCompileError(location(),
-                "Internal error: the out-of-module reference '%s' is not registered.",
+            raiseCompileError(location(), VLX_MSG(InternalOutModuleReferenceNot),
                 displayName_.empty() ? resolvedName_.c_str() : displayName_.c_str());
         return "pInst->OOMR[" + std::to_string(index) + "]";
     }
@@ -319,7 +314,7 @@ std::string BranchValue::solutionVectorText(const ModuleRep& module) const
 
 std::string BranchValue::toCText() const
 {
-    if (!branch_) raiseCompileError(location(), "Internal error: the branch access is not bound.");
+    if (!branch_) raiseCompileError(location(), VLX_MSG(InternalBranchAccessNotBound));
     ModuleRep* module = enclosingModule(this);
     if (module && module->isEmittingEvalBlock() && module->isEvalInput(branch_->name()))
         return solutionVectorText(*module);
@@ -366,8 +361,7 @@ static int netOomrIndex(const ExternNetValue& node, const ModuleRep* module)
             if (!name.empty()) name += ".";
             name += part ? part : "";
         }
-        raiseCompileError(node.location(),
-            "Internal error: the out-of-module reference '%s' is not registered.", name.c_str());
+        raiseCompileError(node.location(), VLX_MSG(InternalOutModuleReferenceNot), name.c_str());
     }
     return index;
 }
@@ -409,7 +403,7 @@ std::string HierarchicalReference::toCText() const
     }
     if (text.empty())
         raiseCompileError(
-            location(), "Unable to resolve hierarchical access of '%s'.", netName_ ? netName_ : "");
+            location(), VLX_MSG(UnableResolveHierarchicalAccess), netName_ ? netName_ : "");
     return text;
 }
 

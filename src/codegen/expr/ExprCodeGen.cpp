@@ -29,6 +29,7 @@
 #include "codegen/expr/TempNameRegistry.h"
 #include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
@@ -62,9 +63,8 @@ std::unique_ptr<CodeValue> operandCode(
 {
     std::unique_ptr<CodeValue> value(operand.generateCode(preCode, number));
     if (!value)
-        raiseCompileError(node.location(),
-            "Internal error: an operand of %s has no code with derivatives.",
-            node.className().c_str());
+        raiseCompileError(
+            node.location(), VLX_MSG(InternalOperandNoCodeDerivatives), node.className().c_str());
     return value;
 }
 
@@ -253,8 +253,8 @@ CodeValue* UnaryNegation::generateCode(std::string& preCode, unsigned nextTempor
 {
     CodeValue* value = operand()->generateCode(preCode, nextTemporary);
     if (!value)
-        raiseCompileError(location(),
-            "Internal error: an operand of %s has no code with derivatives.", className().c_str());
+        raiseCompileError(
+            location(), VLX_MSG(InternalOperandNoCodeDerivatives), className().c_str());
     value->negate();
     return value;
 }
@@ -263,9 +263,9 @@ CodeValue* UnaryNegation::generateCode(std::string& preCode, unsigned nextTempor
 
 CodeValue* BranchValue::generateCode(std::string& /*preCode*/, unsigned nextTemporary)
 {
-    if (!branch_) raiseCompileError(location(), "Internal error: the branch access is not bound.");
+    if (!branch_) raiseCompileError(location(), VLX_MSG(InternalBranchAccessNotBound));
     ModuleRep* module = enclosingModule(this);
-    if (!module) raiseCompileError(location(), "Internal error: a branch access outside a module.");
+    if (!module) raiseCompileError(location(), VLX_MSG(InternalBranchAccessOutsideModule));
     int next = static_cast<int>(nextTemporary);
     const std::string& first = branch_->firstNode();
     const std::string& second = branch_->secondNode();
@@ -306,7 +306,7 @@ CodeValue* PortValue::generateCode(std::string& /*preCode*/, unsigned nextTempor
     int next = static_cast<int>(nextTemporary);
     if (branchName_.empty()) return new CodeValue("0", next);
     ModuleRep* module = enclosingModule(this);
-    if (!module) raiseCompileError(location(), "Internal error: a port access outside a module.");
+    if (!module) raiseCompileError(location(), VLX_MSG(InternalPortAccessOutsideModule));
     auto* value = new CodeValue("VLX_I(" + storageText(*this, branchName_) + ", ldr, pInst)", next);
     value->setDerivative(module->dependencyVarName(branchName_.c_str()), "1.0");
     return value;
@@ -316,7 +316,7 @@ CodeValue* ExternNetValue::generateCode(std::string& /*preCode*/, unsigned nextT
 {
     ModuleRep* module = enclosingModule(this);
     if (!module || !path_ || (accessKind_ != 1 && accessKind_ != 2))
-        raiseCompileError(location(), "Internal error: the out-of-module net access is not bound.");
+        raiseCompileError(location(), VLX_MSG(InternalOutModuleNetAccess));
     std::string text = toCText();
     std::string unknown = "_netoomr" +
         std::to_string(module->findNetOomr(
@@ -411,12 +411,12 @@ CodeValue* HierarchicalReference::generateCode(std::string& /*preCode*/, unsigne
 
 CodeValue* StringConst::generateCode(std::string& /*preCode*/, unsigned /*nextTemporary*/)
 {
-    raiseErrorAtName(context(), text(), "String values are not allowed in this context.");
+    raiseErrorAtName(context(), text(), VLX_MSG(StringValuesNotAllowed));
 }
 
 CodeValue* ConcatExpr::generateCode(std::string& /*preCode*/, unsigned /*nextTemporary*/)
 {
-    raiseCompileError(location(), "Concatenation expressions are not supported in this context.");
+    raiseCompileError(location(), VLX_MSG(ConcatenationExpressionsNotSupported));
 }
 
 CodeValue* ConnTerm::generateCode(std::string& preCode, unsigned nextTemporary)

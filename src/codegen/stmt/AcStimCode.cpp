@@ -13,6 +13,7 @@
 #include "codegen/expr/TempNameRegistry.h"
 #include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
@@ -91,8 +92,7 @@ std::string BranchContribStmnt::rhsPairArrayText() const
 {
     int index = rhsPairIndex();
     if (index < 0)
-        raiseCompileError(location(),
-            "Internal error: the right-hand-side entry of branch '%s' is not registered.",
+        raiseCompileError(location(), VLX_MSG(InternalRightHandSideEntry),
             branch_ ? branch_->name().c_str() : "");
     return "pPrivateInfo->_rhsPairArray[" + intToString(index) + "]";
 }

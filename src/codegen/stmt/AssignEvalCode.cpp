@@ -18,6 +18,7 @@
 #include "codegen/stmt/EvalCode.h"
 #include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
@@ -147,9 +148,7 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
     bool arrayTarget = kind == SymbolRealArray || kind == SymbolIntegerArray;
     OperatorDerivativeMap operators = reactiveOperatorDerivatives(*value());
     if (!operators.empty() && arrayTarget)
-        raiseCompileError(where,
-            "Assignment of reactive values to array members is currently not supported.\n"
-            "    (array '%s').",
+        raiseCompileError(where, VLX_MSG(AssignmentReactiveValuesArray),
             targetName() ? targetName() : key.c_str());
     // Only the operators the target carries after the assignment have a companion: the data
     // flow declared those, and only those are read. An integer target or an operator whose
@@ -166,9 +165,7 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
             std::unique_ptr<GenericExpr> derivative(value()->derivative(read));
             if (!derivative) continue;
             if (arrayTarget)
-                raiseCompileError(where,
-                    "Assignment of reactive values to array members not yet implemented.\n"
-                    "    (array '%s').",
+                raiseCompileError(where, VLX_MSG(AssignmentReactiveValuesArrayMembers),
                     targetName() ? targetName() : key.c_str());
             const std::string companion = read->symbol() == symbol && saved.count(unknown)
                 ? idtAuxName(*symbol, unknown)

@@ -19,6 +19,7 @@
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/stmt/BlockCache.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
@@ -194,9 +195,8 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
         code += "{\n    LogicNumber _caseVal = VLX_initLogic(" + literal->initArgsText() + ");\n";
         logic = true;
     } else if (isLogicIdentifier(*selector_)) {
-        raiseCompileError(location(),
-            "Case selector '%s' must be a variable or an expression in the analog block.",
-            selector_->toSourceText().c_str());
+        raiseCompileError(
+            location(), VLX_MSG(CaseSelectorVariableExpression), selector_->toSourceText().c_str());
     } else if (selector_->valueType() == ValueString) {
         code += "{\n    const char *_caseVal = " + selector_->toCText() + ";\n";
         stringSelector = true;

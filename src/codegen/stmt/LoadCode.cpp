@@ -15,6 +15,7 @@
 #include "codegen/expr/TempNameRegistry.h"
 #include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
@@ -97,11 +98,9 @@ std::string checkedIndex(const BranchContribStmnt& contribution, int index, cons
     if (index >= 0) return intToString(index);
     const std::string& branch = contribution.branch()->name();
     if (unknown.empty())
-        raiseCompileError(contribution.location(),
-            "Internal error: the %s entry of branch '%s' is not registered.", table,
+        raiseCompileError(contribution.location(), VLX_MSG(InternalEntryBranchNotRegistered), table,
             branch.c_str());
-    raiseCompileError(contribution.location(),
-        "Internal error: the %s entry of branch '%s' and unknown '%s' is not registered.", table,
+    raiseCompileError(contribution.location(), VLX_MSG(InternalEntryBranchUnknownNot), table,
         branch.c_str(), unknown.c_str());
 }
 

@@ -5,6 +5,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "deriv/ddx/Differentiator.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 
 namespace VLX {
 
@@ -35,8 +36,8 @@ StackValuePtr DdxContext::pushOperation(
 {
     const ElemOpCreator* creator = findElemOpCreator(name);
     if (!creator)
-        raiseCompileError((source ? *source : operand_).location(),
-            "The ddx operation for '%s' is not yet supported.", name.c_str());
+        raiseCompileError(
+            (source ? *source : operand_).location(), VLX_MSG(DdxOperationNotYet), name.c_str());
     std::unique_ptr<ElemOp> operation = creator->create(std::move(first), std::move(second));
     int type = operation->resultType();
     std::shared_ptr<TempReg> temp = makeTempReg(nextTempNumber_, type, QuantityList());

@@ -14,6 +14,7 @@
 #include "ast/expr/WrapperExpr.h"
 #include "deriv/ddx/DdxContext.h"
 #include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 
 namespace VLX {
 
@@ -62,7 +63,7 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
         reduction->operand()->toStackValue(context);
         // No reduction has an element operation: "&", "^" and "|" would find the two-operand
         // integer operators, which cannot print over one operand.
-        raiseCompileError(reduction->location(), "The ddx operation for '%s' is not yet supported.",
+        raiseCompileError(reduction->location(), VLX_MSG(DdxOperationNotYet),
             reduction->sourceOperatorText().c_str());
     }
     if (auto* choice = dynamic_cast<QuestionColon*>(this))
@@ -80,7 +81,7 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
         return proxy->target()->toStackValue(context);
     }
     if (dynamic_cast<InlineAssn*>(this))
-        raiseCompileError(location(), "Inline assignments are not supported in this context.");
+        raiseCompileError(location(), VLX_MSG(InlineAssignmentsNotSupportedContext));
     return std::make_shared<GenericStackValue>(*this);
 }
 
