@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../support/ChildProcess.h"
-#include "../workdb/TempDirectory.h"
+#include "../support/TempDirectory.h"
 #include "CompiledSource.h"
 #include "ast/expr/NoiseContrib.h"
 #include "ast/stmt/BranchContribStmnt.h"

@@ -6,7 +6,7 @@
 
 #include "../module/ModuleTestSupport.h"
 #include "../support/ChildProcess.h"
-#include "../workdb/TempDirectory.h"
+#include "../support/TempDirectory.h"
 #include "ast/expr/IntegerConst.h"
 #include "ast/stmt/InitDeclSpec.h"
 #include "parser/GramAttribute.h"

@@ -6,6 +6,7 @@
 
 #include "../lexer/ScannerTestSupport.h"
 #include "../support/ChildProcess.h"
+#include "../support/TextLines.h"
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
 #include "ast/expr/BinaryOperation.h"
@@ -282,11 +283,7 @@ TEST(Paramset, OutvarDependenceFollowsImportedValues)
     EXPECT_NE(error(output), "");
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testsupport::readFile;
 
 TEST(ParamsetCText, MinimalParamsetIsStoredAndCompiles)
 {
