@@ -35,7 +35,6 @@ extern char** environ;
 
 namespace file_scan_string_test {
 
-using scannertest::ScanSession;
 using scannertest::TempDir;
 using namespace VLX;
 

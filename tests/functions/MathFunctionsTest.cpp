@@ -37,7 +37,6 @@
 
 namespace math_functions_test {
 
-using scannertest::ScanSession;
 using scannertest::TempDir;
 using namespace VLX;
 

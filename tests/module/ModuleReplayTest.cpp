@@ -20,8 +20,6 @@
 namespace module_replay_test {
 
 using moduletest::ModuleUnderTest;
-using scannertest::ScanSession;
-using scannertest::TempDir;
 using testsupport::errorOf;
 
 namespace {

@@ -26,8 +26,6 @@ namespace paramset_test {
 
 namespace {
 
-using scannertest::ScanSession;
-using scannertest::TempDir;
 using namespace VLX;
 
 using testsupport::firstLine;

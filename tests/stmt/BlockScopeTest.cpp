@@ -26,8 +26,6 @@
 namespace block_scope_test {
 
 using moduletest::ModuleUnderTest;
-using scannertest::ScanSession;
-using scannertest::TempDir;
 using testsupport::errorOf;
 
 namespace {

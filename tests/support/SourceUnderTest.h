@@ -37,7 +37,7 @@ std::string twoPortModule(const std::string& body);
 // function that changes the session's settings before the parse, and whether what the parse
 // prints on the standard streams is kept instead of shown.
 struct SourceSetup {
-    SourceSetup(std::vector<std::string> words = {}) : options(std::move(words)) { }
+    explicit SourceSetup(std::vector<std::string> words = {}) : options(std::move(words)) { }
     SourceSetup& inFile(std::string name)
     {
         file = std::move(name);
