@@ -20,7 +20,8 @@
 # "$VLXC_LOAD_LIBRARY_C" the shared loader source (cli/load_library.c: loads a model library with
 # every symbol resolved and looks named functions up), and "$VLXC_FIXTURES_DIR" the cli/ folder
 # itself, where the files that several cases read lie beside the case folders
-# (stored_amp_design.sql: the stored design of a module amp with compiled C text).
+# (stored_amp_design.sql: the stored design of a module amp with compiled C text;
+# stored_amp_design.sh: what the cases source to file it and edit it into their variants).
 #
 # The command and the check run in a clean environment: only PATH, HOME, LANG, VLXC,
 # VLXC_CORPUS_DIR, VLXC_LOAD_LIBRARY_C, VLXC_FIXTURES_DIR and SORVANE_HOME are set (and the

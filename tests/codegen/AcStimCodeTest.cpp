@@ -19,6 +19,7 @@ namespace {
 using codegentest::CompiledSource;
 using codegentest::contains;
 using codegentest::countOf;
+using codegentest::storage;
 using VLX::ModuleRep;
 
 // The statements of one class in the analog block, in pre-order.
@@ -35,11 +36,6 @@ std::vector<T*> statementsOf(ModuleRep& module)
     } finder;
     module.analogBlock()->traverse(finder);
     return finder.all;
-}
-
-std::string storage(ModuleRep& module, const char* name)
-{
-    return module.getMangledSymbolName(name, nullptr);
 }
 
 TEST(AcStimCodeTest, ContributionFactors)

@@ -6,7 +6,7 @@
 #include "../support/SourceUnderTest.h"
 #include "../support/TextLines.h"
 #include "../support/ChildProcess.h"
-#include "../workdb/TempDirectory.h"
+#include "../support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -41,4 +41,10 @@ inline size_t countOf(const std::string& text, const std::string& piece)
     return count;
 }
 
+// The C storage text of the module's symbol.
+inline std::string storage(VLX::ModuleRep& module, const char* name)
+{
+    return module.getMangledSymbolName(name, nullptr);
+}
+
 } // namespace codegentest

@@ -5,7 +5,7 @@
 #include "../support/SourceUnderTest.h"
 #include "../support/TextLines.h"
 #include "../support/ChildProcess.h"
-#include "../workdb/TempDirectory.h"
+#include "../support/TempDirectory.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -54,15 +54,12 @@ std::unique_ptr<ModuleRep> bareModule()
 
 using testsupport::contains;
 
-// The text between the head of the named function and the end of its body.
+// The text between the head of the named function and the end of its body: a function ends at
+// the next function head after a blank line (or the end of the text); blocks inside it close
+// with their own braces.
 std::string functionText(const std::string& text, const std::string& head)
 {
-    std::size_t begin = text.find(head);
-    if (begin == std::string::npos) return std::string();
-    // A function ends at the next function head (or the end of the text); blocks inside it
-    // close with their own braces.
-    std::size_t end = text.find("\n\nstatic ", begin + head.size());
-    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    return testsupport::functionText(text, head, "\n\nstatic ");
 }
 
 // --- Load functions --------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/ChildProcess.h"
-#include "../workdb/TempDirectory.h"
+#include "../support/TempDirectory.h"
 #include "CompiledSource.h"
 #include "codegen/ModuleCFile.h"
 
@@ -37,14 +37,7 @@ std::string enumText(const std::string& text, const std::string& head)
     return text.substr(at, end == std::string::npos ? std::string::npos : end + 2 - at);
 }
 
-// The function whose definition starts with `head`, up to the next function.
-std::string functionText(const std::string& text, const std::string& head)
-{
-    std::size_t at = text.find(head);
-    if (at == std::string::npos) return std::string();
-    std::size_t end = text.find("\nstatic ", at + head.size());
-    return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
+using testsupport::functionText;
 
 // The C file of the module compiles with gcc against the runtime headers, and the vocabulary
 // check finds every runtime name declared.

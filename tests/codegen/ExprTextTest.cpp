@@ -304,20 +304,12 @@ TEST(ExprTextTest, PortsAndNetsReadAsValues)
         {"variable as case selector", "case (n) 1: x = 1; endcase", ""},
     };
     for (const Row& row : rows) {
-        scannertest::TempDir dir;
-        dir.write("a.va",
-            std::string(disciplinesText()) +
+        testsupport::SourceUnderTest source(std::string(disciplinesText()) +
                 "module m(a, c);\ninout a, c;\nelectrical a;\nreal x;\ninteger n;\n"
                 "analog begin\nn = 1;\n" +
-                row.body + "\nI(a) <+ x;\nend\nendmodule\n");
-        scannertest::ScanSession session(dir, {});
-        std::string error;
-        try {
-            if (session.context("a.va").parse() != 0) error = "parse failed";
-        } catch (const VLX::CompilerError& e) {
-            std::string text = e.what();
-            error = text.substr(0, text.find('\n'));
-        }
+                row.body + "\nI(a) <+ x;\nend\nendmodule\n",
+            testsupport::SourceUnderTest::FinishedModule);
+        const std::string& error = source.error;
         if (row.error.empty())
             EXPECT_EQ(error, "") << row.label;
         else

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../workdb/TempDirectory.h"
+#include "../support/TempDirectory.h"
 #include "../support/ChildProcess.h"
 #include "codegen/ModePassDriver.h"
 #include "codegen/ModuleCFile.h"

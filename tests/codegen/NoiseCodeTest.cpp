@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../support/ChildProcess.h"
-#include "../workdb/TempDirectory.h"
+#include "../support/TempDirectory.h"
 #include "CompiledSource.h"
 #include "ast/expr/NoiseContrib.h"
 #include "ast/stmt/BranchContribStmnt.h"
@@ -24,6 +24,7 @@ namespace {
 using codegentest::CompiledSource;
 using codegentest::contains;
 using codegentest::countOf;
+using codegentest::storage;
 using VLX::ModuleRep;
 using VLX::NoiseContrib;
 using VLX::NoiseSourceList;
@@ -43,11 +44,6 @@ std::string setupIn(ModuleRep& module, NoiseContrib& source, Shape shape)
     state.enabled = enabled;
     state.emitPhase = phase;
     return text;
-}
-
-std::string storage(ModuleRep& module, const char* name)
-{
-    return module.getMangledSymbolName(name, nullptr);
 }
 
 TEST(NoiseSourceTest, SetupTextsByKindAndShape)

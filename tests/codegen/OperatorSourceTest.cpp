@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../support/ChildProcess.h"
-#include "../workdb/TempDirectory.h"
+#include "../support/TempDirectory.h"
 #include "CompiledSource.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "codegen/ModuleCFile.h"

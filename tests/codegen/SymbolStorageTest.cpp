@@ -6,7 +6,7 @@
 
 #include "../module/ModuleTestSupport.h"
 #include "../support/ChildProcess.h"
-#include "../workdb/TempDirectory.h"
+#include "../support/TempDirectory.h"
 #include "ast/expr/IntegerConst.h"
 #include "ast/stmt/InitDeclSpec.h"
 #include "parser/GramAttribute.h"
@@ -20,8 +20,8 @@ namespace symbol_storage_test {
 
 namespace {
 
-using moduletest::firstErrorLine;
 using moduletest::ModuleUnderTest;
+using testsupport::errorOf;
 using namespace VLX;
 
 void fileAttribute(ModuleRep& module, const std::string& name, const char* attribute)
@@ -211,7 +211,7 @@ TEST(SymbolStorageTest, NoStorageIsAnErrorAtTheModule)
              Case {"no", SymbolNetOomr, "No C storage for 'no' (symbol kind 35)."}}) {
         ModuleUnderTest m;
         if (c.kind != 0) m->defineSymbol(c.name, SymbolReal)->setKind(c.kind);
-        std::string line = firstErrorLine([&] { m->getMangledSymbolName(c.name, nullptr); });
+        std::string line = errorOf([&] { m->getMangledSymbolName(c.name, nullptr); });
         EXPECT_NE(line.find(c.message), std::string::npos) << line;
     }
 }

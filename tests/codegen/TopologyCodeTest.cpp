@@ -219,14 +219,7 @@ TEST(TemperatureRefresh, FormFollowsTheInvarianceOptimisation)
     EXPECT_EQ(text, "");
 }
 
-// The generated function of the name, from its head to the next function head.
-std::string functionText(const std::string& text, const std::string& head)
-{
-    std::size_t begin = text.find(head);
-    if (begin == std::string::npos) return std::string();
-    std::size_t end = text.find("\nstatic ", begin + head.size());
-    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-}
+using testsupport::functionText;
 
 TEST(FinalizeTopology, SetArgInfoOfADependedOnIdtComesFirst)
 {

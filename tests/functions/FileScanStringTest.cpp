@@ -2,7 +2,9 @@
 // conditional-operator builder, over calls parsed from small modules with declared variables;
 // the emitted code is compiled with gcc -c against the runtime headers.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/RaisedError.h"
 #include "../support/SourceUnderTest.h"
+#include "../support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +35,13 @@ extern char** environ;
 
 namespace file_scan_string_test {
 
-using scannertest::ScanSession;
 using scannertest::TempDir;
 using namespace VLX;
 
 namespace {
 
-std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
+using testsupport::errorOf;
+using testsupport::firstLine;
 
 // The variables every module under test declares.
 const char* const kDeclarations = "integer fd, i, j, k; real r; string s, t; integer ia[0:3]; "
@@ -50,42 +49,20 @@ const char* const kDeclarations = "integer fd, i, j, k; real r; string s, t; int
 
 // A module `(* v0 = <e0>, ... *) module m(a); <declarations> endmodule`: each attribute value
 // is one expression under test.
-class Parsed {
+class Parsed : public testsupport::AttributeCalls {
 public:
     explicit Parsed(
         const std::vector<std::string>& expressions, std::vector<std::string> options = {})
+        : AttributeCalls(std::string(testsupport::electricalPrelude()) + "(* " +
+                  testsupport::attributeList(expressions) + " *) module m(a); " + kDeclarations +
+                  " endmodule\n",
+              testsupport::SourceSetup(std::move(options)).inFile("input.va"))
     {
-        std::string attributes;
-        for (size_t i = 0; i < expressions.size(); ++i)
-            attributes += (i ? ", v" : "v") + std::to_string(i) + " = " + expressions[i];
-        dir_.write("input.va",
-            std::string(testsupport::electricalPrelude()) + "(* " + attributes +
-                " *) module m(a); " + kDeclarations + " endmodule\n");
-        session_ = std::make_unique<ScanSession>(dir_, options);
-        try {
-            if (session_->context("input.va").parse() != 0) error_ = "parse failed";
-        } catch (const CompilerError& e) {
-            error_ = firstLine(e.what());
-        }
-        if (!error_.empty()) return;
-        const auto& modules = session_->unit().design()->modules();
-        if (modules.size() != 1) return;
-        module_ = modules[0];
-        for (const auto& attribute : module_->attributes()) nodes_.push_back(attribute->value());
     }
     explicit Parsed(const std::string& expression) : Parsed(std::vector<std::string> {expression})
     {
     }
 
-    GenericExpr* node(size_t i = 0) const { return i < nodes_.size() ? nodes_[i] : nullptr; }
-    ModuleRep* module() const { return module_; }
-    const std::string& error() const { return error_; }
-
-    // Binds the node in the module; the first message line, or empty.
-    std::string bind(size_t i = 0)
-    {
-        return errorOf([&] { node(i)->bindInModule(nullptr, module_); });
-    }
     // The C text of the node, or the first message line prefixed by "!".
     std::string text(size_t i = 0)
     {
@@ -97,28 +74,10 @@ public:
     std::string variable(const char* name)
     {
         SymbolicIdentifier identifier(
-            &session_->context("input.va"), name, nullptr, SourceLocation(), nullptr);
-        identifier.bindInModule(nullptr, module_);
+            &source().session->context("input.va"), name, nullptr, SourceLocation(), nullptr);
+        identifier.bindInModule(nullptr, module());
         return identifier.toCText();
     }
-
-    template <typename Action>
-    static std::string errorOf(Action action)
-    {
-        try {
-            action();
-        } catch (const CompilerError& e) {
-            return firstLine(e.what());
-        }
-        return std::string();
-    }
-
-private:
-    TempDir dir_;
-    std::unique_ptr<ScanSession> session_;
-    ModuleRep* module_ = nullptr;
-    std::vector<GenericExpr*> nodes_;
-    std::string error_;
 };
 
 struct MessageCase {
@@ -163,8 +122,7 @@ TEST(FileCallTest, OpenInAnAnalogFunctionCountsWithItsModule)
     AnalogFunctionSpec* function =
         parsed.module()->addAnalogFunction("fn", items, nullptr, ValueReal, SourceLocation());
     ASSERT_EQ(parsed.bind(0), "");
-    ASSERT_EQ(
-        Parsed::errorOf([&] { parsed.node(1)->bindInAnalogFunction(nullptr, function); }), "");
+    ASSERT_EQ(errorOf([&] { parsed.node(1)->bindInAnalogFunction(nullptr, function); }), "");
     EXPECT_EQ(parsed.text(1), "(VLX_FileOpen(pInst, \"g\", (char*)0, 1))");
 }
 
@@ -238,7 +196,7 @@ TEST(FileCallTest, StrictOpenTakesOneArgumentAndParamsetsRefuseEveryCall)
     for (const MessageCase& c : cases) {
         Parsed parsed(c.expression);
         ASSERT_EQ(parsed.error(), "") << c.expression;
-        EXPECT_EQ(Parsed::errorOf([&] { parsed.node()->bindInParamset(nullptr, nullptr); }),
+        EXPECT_EQ(errorOf([&] { parsed.node()->bindInParamset(nullptr, nullptr); }),
             "Error: " + c.message);
     }
 }

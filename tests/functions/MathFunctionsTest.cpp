@@ -4,6 +4,8 @@
 // emitted code compiled with gcc -c against the runtime headers.
 #include "../lexer/ScannerTestSupport.h"
 #include "../support/ChildProcess.h"
+#include "../support/SourceUnderTest.h"
+#include "../support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +37,6 @@
 
 namespace math_functions_test {
 
-using scannertest::ScanSession;
 using scannertest::TempDir;
 using namespace VLX;
 
@@ -110,34 +111,22 @@ std::string shape(const GenericExpr* node)
     return "?";
 }
 
-std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
+using testsupport::firstLine;
 
 // A module `(* v = <expression> *) module m; endmodule` parsed under the options (and, when
 // protection is off, a configuration that turns it off); the attribute value is the node.
-class Parsed {
+class Parsed : public testsupport::AttributeCalls {
 public:
     explicit Parsed(const std::string& expression, bool protection = true,
         std::vector<std::string> options = {})
+        : AttributeCalls("(* v = " + expression + " *) module m; endmodule\n",
+              testsupport::SourceSetup(std::move(options))
+                  .inFile("input.va")
+                  .withConfiguration(protection ? "" : "ENABLE_FP_PROTECTION = 0\n"))
     {
-        if (!protection) dir_.write("home/ams.cfg", "ENABLE_FP_PROTECTION = 0\n");
-        dir_.write("input.va", "(* v = " + expression + " *) module m; endmodule\n");
-        session_ = std::make_unique<ScanSession>(dir_, options);
-        try {
-            if (session_->context("input.va").parse() != 0) error_ = "parse failed";
-        } catch (const CompilerError& e) {
-            error_ = firstLine(e.what());
-        }
-        if (!error_.empty()) return;
-        const auto& modules = session_->unit().design()->modules();
-        if (modules.size() == 1 && modules[0]->attributes().size() == 1)
-            node_ = modules[0]->attributes()[0]->value();
     }
-    GenericExpr* node() const { return node_; }
-    const std::string& error() const { return error_; }
-    ParseContext* context() const { return node_ ? node_->context() : nullptr; }
+    GenericExpr* node() const { return nodeCount() == 1 ? AttributeCalls::node(0) : nullptr; }
+    ParseContext* context() const { return node() ? node()->context() : nullptr; }
 
     // A copy of the node with identifiers replaced by operands: "a" and "b" depend on the
     // unknowns given, "p" does not.
@@ -149,14 +138,10 @@ public:
         SubstitutionMap map {{"a", operands_[operands_.size() - 3].get()},
             {"b", operands_[operands_.size() - 2].get()},
             {"p", operands_[operands_.size() - 1].get()}};
-        return std::unique_ptr<GenericExpr>(node_->clone(map));
+        return std::unique_ptr<GenericExpr>(node()->clone(map));
     }
 
 private:
-    TempDir dir_;
-    std::unique_ptr<ScanSession> session_;
-    GenericExpr* node_ = nullptr;
-    std::string error_;
     std::vector<std::unique_ptr<GenericExpr>> operands_;
 };
 

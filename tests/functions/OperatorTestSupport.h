@@ -4,6 +4,7 @@
 
 #include "../lexer/ScannerTestSupport.h"
 #include "../support/ChildProcess.h"
+#include "../support/RaisedError.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,8 @@ using namespace VLX;
 using scannertest::ScanSession;
 using scannertest::TempDir;
 
-inline std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
+using testsupport::errorOf;
+using testsupport::firstLine;
 
 // An operand that emits like a branch access: its text, one derivative text per unknown, the
 // dependency levels and, when asked, noise.
@@ -127,18 +126,6 @@ private:
     ModuleRep* module_ = nullptr;
     std::vector<std::unique_ptr<GenericExpr>> nodes_;
 };
-
-// The first error line of the action, or "" when it raised none.
-template <class Action>
-inline std::string errorOf(Action action)
-{
-    try {
-        action();
-    } catch (const CompilerError& e) {
-        return firstLine(e.what());
-    }
-    return "";
-}
 
 inline std::string describe(const CodeValue& value)
 {

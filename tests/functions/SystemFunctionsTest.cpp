@@ -3,6 +3,8 @@
 // emitted code compiled with gcc -c against the runtime headers.
 #include "../lexer/ScannerTestSupport.h"
 #include "../support/ChildProcess.h"
+#include "../support/SourceUnderTest.h"
+#include "../support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -32,59 +34,22 @@ using namespace VLX;
 
 namespace {
 
-std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
+using testsupport::firstLine;
 
 // A module `(* v0 = <e0>, v1 = <e1> ... *) module m; endmodule` parsed from a file of the
 // given name; each attribute value is one call.
-class Parsed {
+class Parsed : public testsupport::AttributeCalls {
 public:
     explicit Parsed(const std::vector<std::string>& expressions,
         const std::string& file = "input.va", std::vector<std::string> options = {})
+        : AttributeCalls(
+              "(* " + testsupport::attributeList(expressions) + " *) module m; endmodule\n",
+              testsupport::SourceSetup(std::move(options)).inFile(file))
     {
-        std::string attributes;
-        for (size_t i = 0; i < expressions.size(); ++i)
-            attributes += (i ? ", v" : "v") + std::to_string(i) + " = " + expressions[i];
-        dir_.write(file, "(* " + attributes + " *) module m; endmodule\n");
-        session_ = std::make_unique<ScanSession>(dir_, options);
-        try {
-            if (session_->context(file).parse() != 0) error_ = "parse failed";
-        } catch (const CompilerError& e) {
-            error_ = firstLine(e.what());
-        }
-        if (!error_.empty()) return;
-        const auto& modules = session_->unit().design()->modules();
-        if (modules.size() != 1) return;
-        module_ = modules[0];
-        for (const auto& attribute : module_->attributes()) nodes_.push_back(attribute->value());
     }
     explicit Parsed(const std::string& expression) : Parsed(std::vector<std::string> {expression})
     {
     }
-
-    GenericExpr* node(size_t i = 0) const { return i < nodes_.size() ? nodes_[i] : nullptr; }
-    ModuleRep* module() const { return module_; }
-    const std::string& error() const { return error_; }
-
-    // Binds the node in the module; the first message line, or empty.
-    std::string bind(size_t i = 0)
-    {
-        try {
-            node(i)->bindInModule(nullptr, module_);
-        } catch (const CompilerError& e) {
-            return firstLine(e.what());
-        }
-        return std::string();
-    }
-
-private:
-    TempDir dir_;
-    std::unique_ptr<ScanSession> session_;
-    ModuleRep* module_ = nullptr;
-    std::vector<GenericExpr*> nodes_;
-    std::string error_;
 };
 
 // ---- the factory

@@ -49,10 +49,6 @@ const ModelLibrary& library(const std::string& folder, const std::string& entry,
     return *slot;
 }
 
-// The evaluation-optimised form: MINIMIZE_MEMORY in ams.cfg and -fast_compact.
-const char* const kOptimisedConfig = "MINIMIZE_MEMORY = 1\n";
-const std::vector<std::string> kOptimisedOptions = {"-fast_compact"};
-
 const ModelLibrary& optimisedModel(const std::string& folder, const std::string& module)
 {
     return library(
@@ -83,14 +79,6 @@ bool corpusMissing()
 const ModelLibrary& ownModel(const std::string& folder, const std::string& module)
 {
     return library(modelFolder(folder), folder + ".va", module);
-}
-
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (std::size_t i = 0; i < lines.size() && i < 40; ++i) text += lines[i] + "\n";
-    if (lines.size() > 40) text += "... " + std::to_string(lines.size() - 40) + " more\n";
-    return text;
 }
 
 #define ASSERT_SET_UP(host) ASSERT_TRUE((host).setUp()) << joined((host).errors())

@@ -8,6 +8,14 @@
 
 namespace hosttest {
 
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size() && i < 40; ++i) text += lines[i] + "\n";
+    if (lines.size() > 40) text += "... " + std::to_string(lines.size() - 40) + " more\n";
+    return text;
+}
+
 namespace {
 
 std::string number(double value)

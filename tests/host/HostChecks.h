@@ -12,6 +12,9 @@
 
 namespace hosttest {
 
+// The lines, one a line: the first 40 of them and the count of the rest.
+std::string joined(const std::vector<std::string>& lines);
+
 struct Tolerance {
     // Central differences step each unknown by `step` max(1, |x|) (volts for node potentials,
     // kelvin on a thermal node): relative to the unknown's size, never below `step`.

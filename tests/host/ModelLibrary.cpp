@@ -4,6 +4,7 @@
 #include "../lexer/ScannerTestSupport.h"
 #include "../support/ChildProcess.h"
 #include "../support/StoredModuleText.h"
+#include "../support/TextLines.h"
 
 #include <dlfcn.h>
 #include <stdlib.h>
@@ -29,13 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::readFile;
 
 // A private folder under the system's temporary folder, removed with the library.
 std::string makeTempFolder()

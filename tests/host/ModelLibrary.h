@@ -15,6 +15,10 @@
 
 namespace hosttest {
 
+// The evaluation-optimised form: MINIMIZE_MEMORY in ams.cfg and -fast_compact.
+const char* const kOptimisedConfig = "MINIMIZE_MEMORY = 1\n";
+inline const std::vector<std::string> kOptimisedOptions = {"-fast_compact"};
+
 // The declared default of one parameter.
 struct ParameterDefault {
     enum Kind { Real, Integer, String } kind = Real;

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/ChildProcess.h"
+#include "../support/TextLines.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -75,10 +76,6 @@ const double kGmin = 1e-12;
 const double kRelative = 1e-9;
 const double kAbsolute = 1e-15;
 
-// The evaluation-optimised form: MINIMIZE_MEMORY in ams.cfg and -fast_compact.
-const char* const kOptimisedConfig = "MINIMIZE_MEMORY = 1\n";
-const std::vector<std::string> kOptimisedOptions = {"-fast_compact"};
-
 std::string number(double value)
 {
     char text[40];
@@ -86,21 +83,7 @@ std::string number(double value)
     return text;
 }
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (std::size_t i = 0; i < lines.size() && i < 40; ++i) text += lines[i] + "\n";
-    if (lines.size() > 40) text += "... " + std::to_string(lines.size() - 40) + " more\n";
-    return text;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::readFile;
 
 // The reference simulator on PATH, empty when there is none.
 std::string simulatorPath()

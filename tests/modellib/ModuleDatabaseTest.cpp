@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../workdb/TempDirectory.h"
+#include "../support/TempDirectory.h"
 #include "driver/PathHelpers.h"
 #include "modellib/ModuleDatabase.h"
 #include "modellib/ModuleStructure.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "../workdb/TempDirectory.h"
+#include "../support/TempDirectory.h"
 
 // Sets or removes variables of this process; every touched variable gets its old value back.
 class EnvironmentGuard {

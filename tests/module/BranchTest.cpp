@@ -18,8 +18,8 @@
 namespace branch_test {
 
 using namespace VLX;
-using moduletest::firstErrorLine;
 using moduletest::ModuleUnderTest;
+using testsupport::errorOf;
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST_P(BranchMessageTest, RaisesTheMessage)
     m->declareNode("t", "th", nullptr, nullptr);
     m->declareNode("bare", nullptr, nullptr, nullptr);
     m->declareVectorNode("v", "el", e.range(3, 0));
-    EXPECT_EQ(firstErrorLine([&] { test.action(m.module(), e); }), test.error);
+    EXPECT_EQ(errorOf([&] { test.action(m.module(), e); }), test.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, BranchMessageTest,

@@ -15,8 +15,8 @@
 namespace module_analyses_test {
 
 using namespace VLX;
-using moduletest::firstErrorLine;
 using moduletest::ModuleUnderTest;
+using testsupport::errorOf;
 
 namespace {
 
@@ -152,17 +152,17 @@ TEST_F(Analyses, IndexChecks)
 {
     m->declareVectorNode("bus", "el", range(3, 0));
     m->declareNode("s", "el", nullptr, nullptr);
-    EXPECT_EQ(firstErrorLine([&] { m->checkArrayIndex("bus", 4); }),
+    EXPECT_EQ(errorOf([&] { m->checkArrayIndex("bus", 4); }),
         "Error: In accessing 'bus', array index '4' is out of allowed range [0, 3].");
-    EXPECT_EQ(firstErrorLine([&] { m->checkArrayIndex("bus", -1); }),
+    EXPECT_EQ(errorOf([&] { m->checkArrayIndex("bus", -1); }),
         "Error: In accessing 'bus', array index '-1' is out of allowed range [0, 3].");
-    EXPECT_EQ(firstErrorLine([&] {
+    EXPECT_EQ(errorOf([&] {
         m->checkArrayIndex("bus", 0);
         m->checkArrayIndex("bus", 3);
         m->checkArrayIndex(nullptr, 9);
     }),
         "");
-    EXPECT_EQ(firstErrorLine([&] { m->checkArrayIndex("s", 0); }),
+    EXPECT_EQ(errorOf([&] { m->checkArrayIndex("s", 0); }),
         "Error: Attempt to index non-vector quantity 's'.");
 }
 

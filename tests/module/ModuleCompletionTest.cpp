@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../support/TextLines.h"
 #include "ModuleTestSupport.h"
 #include "ast/expr/RealConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
@@ -65,13 +66,7 @@ Completion complete(ModuleUnderTest& module)
     return result;
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::readFile;
 
 // The absolute work directory the report names: a relative one from where the run started.
 std::string workDirectory(ParseContext& context)

@@ -19,42 +19,19 @@
 
 namespace module_replay_test {
 
-using moduletest::firstErrorLine;
 using moduletest::ModuleUnderTest;
-using scannertest::ScanSession;
-using scannertest::TempDir;
+using testsupport::errorOf;
 
 namespace {
 
-std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
-
 // A parsed source: the first line of its error and the last module it made.
-struct Compiled {
-    TempDir dir;
-    std::unique_ptr<ScanSession> session;
-    std::string error;
-    std::string fullError;
-    VLX::ModuleRep* module = nullptr;
-
+struct Compiled : testsupport::SourceUnderTest {
     explicit Compiled(const std::string& source, std::vector<std::string> options = {})
+        : SourceUnderTest(std::string(testsupport::continuousElectricalPrelude()) + source,
+              FinishedModule, std::move(options))
     {
-        dir.write("a.va",
-            "nature V_n; units = \"V\"; access = V; abstol = 1e-6; endnature "
-            "nature I_n; units = \"A\"; access = I; abstol = 1e-12; endnature "
-            "discipline electrical; potential V_n; flow I_n; domain continuous; enddiscipline\n" +
-                source);
-        session = std::make_unique<ScanSession>(dir, std::move(options));
-        try {
-            if (session->context("a.va").parse() != 0) error = "parse failed";
-        } catch (const VLX::CompilerError& e) {
-            error = firstLine(e.what());
-            fullError = e.what();
-        }
-        const auto& modules = session->unit().design()->modules();
-        if (!modules.empty()) module = modules.back();
+        // The module under test is the last one, after the modules it instantiates.
+        module = lastModule;
     }
     std::string messages() const { return scannertest::collectedMessages(); }
 };
@@ -121,7 +98,7 @@ TEST(ReplayTest, SameInstanceNameInsideGenerateDoesNotCollide)
     // C names number by declaration order, so none coincide.
     EXPECT_NE(module->childInstances()[0]->cName, module->childInstances()[1]->cName);
     EXPECT_EQ(module->childInstances()[1]->cName, "_chld" + module->cName() + "_1");
-    EXPECT_EQ(firstErrorLine([&] {
+    EXPECT_EQ(errorOf([&] {
         module->addInstance("x1", entry, nullptr, named, "sub", 0, 0, at, VLX::AttributeList());
     }),
         "Error: Instance name collision: 'x1' had been declared previously.");
@@ -197,7 +174,7 @@ TEST(ReplayTest, RestrictedAliasNameIsRefusedBeforeItsTarget)
     // The module adds the queue entry the grammar would add for `aliasparam $a = v;`.
     ModuleUnderTest module;
     module->addAliasParam(module.context().internText("$a"), module.context().internText("v"));
-    EXPECT_EQ(firstErrorLine([&] { module->processDefparams(); }),
+    EXPECT_EQ(errorOf([&] { module->processDefparams(); }),
         "Error: Attempt to use a restricted system name ('$a') as an alias.");
 }
 
@@ -319,7 +296,7 @@ TEST(ConnectionTest, WholeRegArrayIsNoPortConnection)
     EXPECT_EQ(module->findSymbol("mem")->kind(), VLX::SymbolRegArray);
     EXPECT_EQ(module->arrayDimensionCount("mem"), 1);
     int type = 0;
-    EXPECT_EQ(firstErrorLine([&] { module->checkPortConnection("mem", nullptr, type, false); }),
+    EXPECT_EQ(errorOf([&] { module->checkPortConnection("mem", nullptr, type, false); }),
         "Error: Array memory 'mem' is not allowed as port connection.");
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/RaisedError.h"
+#include "../support/SourceUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -74,50 +76,22 @@ private:
 
 // A parsed source after the natures and discipline "el" (access functions V and I): the first
 // line of its error, the last module it made and what the run printed on the standard streams.
-struct ParsedModule {
-    TempDir dir;
-    std::unique_ptr<ScanSession> session;
-    std::string error;
-    std::string printed;
-    VLX::ModuleRep* module = nullptr;
-
+struct ParsedModule : testsupport::SourceUnderTest {
     explicit ParsedModule(const std::string& source, std::vector<std::string> options = {},
         const std::string& configuration = "")
+        : SourceUnderTest("nature Volt; units = \"V\"; access = V; abstol = 1e-6; endnature\n"
+                          "nature Amp; units = \"A\"; access = I; abstol = 1e-12; endnature\n"
+                          "discipline el; potential Volt; flow Amp; enddiscipline\n" +
+                  source,
+              FinishedModule,
+              testsupport::SourceSetup(std::move(options))
+                  .withConfiguration(configuration)
+                  .keepingPrinted())
     {
-        dir.write("a.va",
-            "nature Volt; units = \"V\"; access = V; abstol = 1e-6; endnature\n"
-            "nature Amp; units = \"A\"; access = I; abstol = 1e-12; endnature\n"
-            "discipline el; potential Volt; flow Amp; enddiscipline\n" +
-                source);
-        if (!configuration.empty()) dir.write("home/ams.cfg", configuration);
-        session = std::make_unique<ScanSession>(dir, std::move(options));
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        try {
-            if (session->context("a.va").parse() != 0) error = "parse failed";
-        } catch (const VLX::CompilerError& e) {
-            std::string text = e.what();
-            error = text.substr(0, text.find('\n'));
-        }
-        printed = testing::internal::GetCapturedStdout();
-        printed += testing::internal::GetCapturedStderr();
-        const auto& modules = session->unit().design()->modules();
-        if (!modules.empty()) module = modules.back();
+        // The module under test is the last one, after the modules it instantiates.
+        module = lastModule;
     }
     VLX::ModuleRep* operator->() { return module; }
 };
-
-// The first line of the error an action raises; "" when it raises none.
-template <typename Action>
-std::string firstErrorLine(Action action)
-{
-    try {
-        action();
-    } catch (const VLX::CompilerError& error) {
-        std::string text = error.what();
-        return text.substr(0, text.find('\n'));
-    }
-    return "";
-}
 
 } // namespace moduletest

@@ -13,9 +13,9 @@
 namespace net_declaration_test {
 
 using namespace VLX;
-using moduletest::firstErrorLine;
 using moduletest::ModuleUnderTest;
 using scannertest::collectedMessages;
+using testsupport::errorOf;
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST_P(NetMessageTest, Reports)
     ModuleUnderTest m({}, test.fileName);
     m->addHeaderPort("a");
     collectedMessages().clear();
-    EXPECT_EQ(firstErrorLine([&] { test.action(m.module()); }), test.error);
+    EXPECT_EQ(errorOf([&] { test.action(m.module()); }), test.error);
     if (*test.warning)
         EXPECT_NE(collectedMessages().find(test.warning), std::string::npos) << collectedMessages();
     else
@@ -165,7 +165,7 @@ TEST(NetDeclarationTest, NodesTakeDisciplineAndNetType)
     m->declareNode("u", "electrical", nullptr, nullptr);
     EXPECT_NE(m->nodeDiscipline("u"), nullptr);
     m->defineSymbol("i", SymbolInteger);
-    EXPECT_EQ(firstErrorLine([&] { m->declareNode("i", "logic", nullptr, nullptr); }), "");
+    EXPECT_EQ(errorOf([&] { m->declareNode("i", "logic", nullptr, nullptr); }), "");
 }
 
 TEST(NetDeclarationTest, ElementNamesDeclareTheirVectorBase)

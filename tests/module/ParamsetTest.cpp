@@ -6,6 +6,8 @@
 
 #include "../lexer/ScannerTestSupport.h"
 #include "../support/ChildProcess.h"
+#include "../support/SourceUnderTest.h"
+#include "../support/TextLines.h"
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
 #include "ast/expr/BinaryOperation.h"
@@ -24,32 +26,17 @@ namespace paramset_test {
 
 namespace {
 
-using scannertest::ScanSession;
-using scannertest::TempDir;
 using namespace VLX;
 
-std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
+using testsupport::firstLine;
 
 // The paramsets of one parsed file, or the first line of its error.
-struct ParsedParamsets {
-    TempDir dir;
-    std::unique_ptr<ScanSession> session;
-    std::string error;
-
+struct ParsedParamsets : testsupport::SourceUnderTest {
     explicit ParsedParamsets(const std::string& source, std::vector<std::string> options = {},
         const std::string& file = "input.va", const std::string& config = "")
+        : SourceUnderTest(source, FinishedModule,
+              testsupport::SourceSetup(std::move(options)).inFile(file).withConfiguration(config))
     {
-        dir.write(file, source);
-        if (!config.empty()) dir.write("home/ams.cfg", config);
-        session = std::make_unique<ScanSession>(dir, options);
-        try {
-            if (session->context(file).parse() != 0) error = "parse failed";
-        } catch (const CompilerError& e) {
-            error = firstLine(e.what());
-        }
     }
     Design& design() { return *session->unit().design(); }
     ParamsetRep* paramset(size_t i = 0)
@@ -282,11 +269,7 @@ TEST(Paramset, OutvarDependenceFollowsImportedValues)
     EXPECT_NE(error(output), "");
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testsupport::readFile;
 
 TEST(ParamsetCText, MinimalParamsetIsStoredAndCompiles)
 {

@@ -18,6 +18,7 @@
 
 #include "../lexer/ScannerTestSupport.h"
 #include "../support/ChildProcess.h"
+#include "../support/TextLines.h"
 #include "module/CIdentifierSet.h"
 
 namespace reserved_c_names_test {
@@ -30,11 +31,7 @@ using VLX::CIdentifierSet;
 const char* const kHeaderLines = "#include \"VLX_Interface.h\"\n#include \"VLX_Version.h\"\n"
                                  "#include \"VLX_SupportLib.h\"\n";
 
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testsupport::readFile;
 
 // The identifiers of a C text outside its string and character literals.
 std::set<std::string> identifiersOf(const std::string& text)
@@ -100,13 +97,13 @@ TEST(ReservedCNamesTest, EveryFileScopeNameOfTheIncludedHeadersIsReserved)
     int status = testsupport::runProgram({"gcc", "-E", "-dD", "-I", VLXC_RUNTIME_INCLUDE_DIR,
                                              dir.file("headers.c"), "-o", dir.file("headers.i")},
         dir.file("cpp.log"), dir.file("cpp.log"));
-    ASSERT_EQ(status, 0) << readText(dir.file("cpp.log"));
+    ASSERT_EQ(status, 0) << readFile(dir.file("cpp.log"));
 
     // Two names the headers declare head the probe: gcc must refuse them, which shows that
     // the probe sees a clash at all.
     const std::vector<std::string> controls = {"EOF", "LIN_DEP"};
     std::vector<std::string> probed = controls;
-    for (const std::string& name : identifiersOf(readText(dir.file("headers.i"))))
+    for (const std::string& name : identifiersOf(readFile(dir.file("headers.i"))))
         if (!implementationName(name) && !CIdentifierSet::isReserved(name)) probed.push_back(name);
     ASSERT_GT(probed.size(), controls.size());
 
@@ -122,10 +119,10 @@ TEST(ReservedCNamesTest, EveryFileScopeNameOfTheIncludedHeadersIsReserved)
                                 dir.file("probe.c"), "-o", dir.file("probe.o")},
         dir.file("cc.log"), dir.file("cc.log"));
     std::set<std::string> refused =
-        refusedNames(readText(dir.file("cc.log")), "probe.c", lineNames);
+        refusedNames(readFile(dir.file("cc.log")), "probe.c", lineNames);
     for (const std::string& control : controls) {
         EXPECT_TRUE(CIdentifierSet::isReserved(control)) << control;
-        EXPECT_EQ(refused.count(control), 1u) << control << "\n" << readText(dir.file("cc.log"));
+        EXPECT_EQ(refused.count(control), 1u) << control << "\n" << readFile(dir.file("cc.log"));
         refused.erase(control);
     }
     std::string names;

@@ -16,8 +16,8 @@
 namespace runtime_registry_test {
 
 using namespace VLX;
-using moduletest::firstErrorLine;
 using moduletest::ModuleUnderTest;
+using testsupport::errorOf;
 
 namespace {
 
@@ -223,7 +223,7 @@ TEST(RuntimeRegistries, ArrayLiterals)
     EXPECT_EQ(m->checkArrayLiteral(good, nullptr, SourceLocation()), "pPrivateInfo->_arrayLit1");
 
     ConcatExpr* varying = n.literal({n.id("x"), n.element("1.0")});
-    EXPECT_EQ(firstErrorLine([&] { m->checkArrayLiteral(varying, nullptr, SourceLocation()); }),
+    EXPECT_EQ(errorOf([&] { m->checkArrayLiteral(varying, nullptr, SourceLocation()); }),
         "Error: Invalid initialization of array literal.");
     EXPECT_EQ(m->arrayLiterals().size(), 2u);
     // Allowed explicitly, a non-static literal registers.

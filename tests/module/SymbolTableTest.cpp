@@ -10,8 +10,8 @@
 namespace symbol_table_test {
 
 using namespace VLX;
-using moduletest::firstErrorLine;
 using moduletest::ModuleUnderTest;
+using testsupport::errorOf;
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST_P(DefineSymbolTest, Defines)
     ModuleUnderTest m(test.options);
     for (const auto& entry : test.before) m->defineSymbol(entry.first, entry.second);
     Symbol* before = m->findSymbol(test.name);
-    std::string error = firstErrorLine([&] { m->defineSymbol(test.name, test.kind); });
+    std::string error = errorOf([&] { m->defineSymbol(test.name, test.kind); });
     EXPECT_EQ(error, test.error);
     EXPECT_EQ(m->getSymbolKind(test.name), test.resultKind);
     if (before) {
@@ -84,7 +84,7 @@ TEST(DefineSymbolTest, QuietRedefinitionReturnsTheExistingSymbol)
     m->beginQuietRedefinition();
     EXPECT_EQ(m->defineSymbol("x", SymbolReal), x);
     m->endQuietRedefinition();
-    EXPECT_NE(firstErrorLine([&] { m->defineSymbol("x", SymbolReal); }), "");
+    EXPECT_NE(errorOf([&] { m->defineSymbol("x", SymbolReal); }), "");
 }
 
 TEST(DefineSymbolTest, VariableTwiceInOneNamedBlockSharesOneSymbol)
@@ -98,9 +98,8 @@ TEST(DefineSymbolTest, VariableTwiceInOneNamedBlockSharesOneSymbol)
     EXPECT_EQ(first->hierarchicalName(), ".blk.x");
     EXPECT_EQ(m->findSymbol("x"), nullptr);
     // Another kind in the block is still a redefinition.
-    EXPECT_EQ(firstErrorLine([&] {
-        m->defineScopedSymbol("x", SymbolInteger, block, " blk ", nullptr, false);
-    }),
+    EXPECT_EQ(
+        errorOf([&] { m->defineScopedSymbol("x", SymbolInteger, block, " blk ", nullptr, false); }),
         "Error: The variable 'x' being redefined.");
 }
 

@@ -11,8 +11,8 @@
 namespace vector_element_name_test {
 
 using namespace VLX;
-using moduletest::firstErrorLine;
 using moduletest::ModuleUnderTest;
+using testsupport::errorOf;
 
 namespace {
 
@@ -147,7 +147,7 @@ TEST(VectorElementNameTest, IndexOutsideTheIntegerRangeIsAnError)
     ModuleUnderTest m;
     m->defineSymbol("bus", SymbolVectorNode);
     RealConst huge(nullptr, "1e300", SourceLocation(), nullptr);
-    EXPECT_EQ(firstErrorLine([&] { m->encodeVectorElementName("bus", &huge, SourceLocation()); }),
+    EXPECT_EQ(errorOf([&] { m->encodeVectorElementName("bus", &huge, SourceLocation()); }),
         "Error: The index of 'bus' is outside the integer range.");
 }
 

@@ -32,6 +32,7 @@ namespace declaration_item_test {
 
 using scannertest::ScanSession;
 using scannertest::TempDir;
+using treetext::rangeText;
 using treetext::tree;
 
 namespace {
@@ -41,11 +42,6 @@ using testsupport::firstLine;
 // One parsed file: the first line of its error, or its only module. The items stay as the grammar
 // built them.
 using Parsed = testsupport::ParsedModule;
-
-std::string rangeText(const RangePair* range)
-{
-    return range ? "[" + tree(range->left) + ":" + tree(range->right) + "]" : "none";
-}
 
 TEST(ParameterItemTest, RealParameterWithFromAndExclude)
 {

@@ -14,6 +14,7 @@
 #include "ast/expr/IntegerConst.h"
 #include "ast/expr/LogicValue.h"
 #include "ast/expr/NoiseContrib.h"
+#include "ast/expr/ParseAllocations.h"
 #include "ast/expr/PortValue.h"
 #include "ast/expr/ProxyExpr.h"
 #include "ast/expr/QuestionColon.h"
@@ -52,6 +53,12 @@ inline std::string path(const NameList* names)
     std::string text;
     for (size_t i = 0; i < names->size(); ++i) text += (i ? "/" : "") + std::string((*names)[i]);
     return "<" + text + ">";
+}
+
+// A declared range as [left:right], "none" without one.
+inline std::string rangeText(const RangePair* range)
+{
+    return range ? "[" + tree(range->left) + ":" + tree(range->right) + "]" : "none";
 }
 
 inline std::string net(const NetRef& ref)

@@ -2,6 +2,8 @@
 // attributes of a module, the messages of the call constructors and builders, command-line
 // parameter overrides of identifiers, and `default_transition.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/SourceUnderTest.h"
+#include "../support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +24,13 @@ using treetext::tree;
 
 namespace {
 
-std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
+using testsupport::firstLine;
 
-// Parses the file; the first line of the compile error, or "" when it parses.
+// Parses the file, the items staying as the grammar built them; the first line of the compile
+// error, or "" when it parses.
 std::string parseFile(ScanSession& session, const std::string& name)
 {
-    try {
-        ParseContext& context = session.context(name);
-        // The items stay as the grammar built them.
-        context.setKeepParsedItems(true);
-        int result = context.parse();
-        if (result != 0) return "parse result " + std::to_string(result);
-    } catch (const VLX::CompilerError& error) {
-        return firstLine(error.what());
-    }
-    return "";
+    return firstLine(testsupport::parseError(session, name, true));
 }
 
 const VLX::ModuleRep* onlyModule(ScanSession& session)

@@ -1,6 +1,7 @@
 // Analog-function declarations read by the grammar (the item with its lines, body and return
 // type) and module instance arrays.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/SourceUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,10 @@ using scannertest::TempDir;
 
 namespace {
 
+// The items stay as the grammar built them.
 std::string parseError(ScanSession& session, const std::string& name)
 {
-    try {
-        ParseContext& context = session.context(name);
-        // The items stay as the grammar built them.
-        context.setKeepParsedItems(true);
-        int result = context.parse();
-        if (result != 0) return "parse result " + std::to_string(result);
-    } catch (const VLX::CompilerError& error) {
-        return error.what();
-    }
-    return "";
+    return testsupport::parseError(session, name, true);
 }
 
 template <typename Item>

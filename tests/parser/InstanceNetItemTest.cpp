@@ -26,6 +26,7 @@ namespace instance_net_item_test {
 
 using scannertest::ScanSession;
 using scannertest::TempDir;
+using treetext::rangeText;
 using treetext::tree;
 
 namespace {
@@ -35,11 +36,6 @@ using testsupport::firstLine;
 // One parsed module body: the first line of the error, or the module. The items stay as the grammar
 // built them.
 using Parsed = testsupport::ParsedModule;
-
-std::string rangeText(const RangePair* range)
-{
-    return range ? "[" + tree(range->left) + ":" + tree(range->right) + "]" : "none";
-}
 
 class RecordingModule : public VLX::ModuleRep {
 public:

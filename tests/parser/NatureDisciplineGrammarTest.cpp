@@ -1,6 +1,8 @@
 // Natures and disciplines read by the grammar: filed in the design at their closing keyword,
 // checked at once, and the messages of bad definitions at their places.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/SourceUnderTest.h"
+#include "../support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +17,9 @@ using scannertest::TempDir;
 
 namespace {
 
-std::string parseError(ScanSession& session, const std::string& name)
-{
-    try {
-        int result = session.context(name).parse();
-        if (result != 0) return "parse result " + std::to_string(result);
-    } catch (const VLX::CompilerError& error) {
-        return error.what();
-    }
-    return "";
-}
+using testsupport::parseError;
 
-std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
+using testsupport::firstLine;
 
 const char* const kVoltage = "nature V\n  access = V; abstol = 1e-6; units = \"V\";\nendnature\n";
 const char* const kCurrent = "nature I; access = I; abstol = 1e-12; units = \"A\"; endnature\n";

@@ -1,6 +1,7 @@
 // Digital net declarations read by the grammar: `ground` items and the `wire` forms that are
 // syntax errors.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/SourceUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,7 @@ using scannertest::TempDir;
 
 namespace {
 
-std::string parseError(ScanSession& session, const std::string& name)
-{
-    try {
-        int result = session.context(name).parse();
-        if (result != 0) return "parse result " + std::to_string(result);
-    } catch (const VLX::CompilerError& error) {
-        return error.what();
-    }
-    return "";
-}
+using testsupport::parseError;
 
 } // namespace
 

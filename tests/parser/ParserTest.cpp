@@ -2,6 +2,8 @@
 // lists in both forms, the syntax-error messages with readable token names, begin_keywords,
 // library map files, and a parser that starts clean after an error.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/SourceUnderTest.h"
+#include "../support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +21,9 @@ using scannertest::TempDir;
 
 namespace {
 
-// The text of the compile error that parsing the file raises, or "" when it parses.
-std::string parseError(ScanSession& session, const std::string& name)
-{
-    try {
-        int result = session.context(name).parse();
-        if (result != 0) return "parse result " + std::to_string(result);
-    } catch (const VLX::CompilerError& error) {
-        return error.what();
-    }
-    return "";
-}
+using testsupport::parseError;
 
-// The first line of a message.
-std::string firstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
+using testsupport::firstLine;
 
 const VLX::ModuleRep* module(ScanSession& session, const std::string& name)
 {

@@ -1,6 +1,7 @@
 // Branch census merges, named-block declarations and scoped names, the registry of nested
 // blocks with path lookup, and the statement walks.
 #include "../module/ModuleTestSupport.h"
+#include "../support/SourceUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,8 @@
 
 namespace block_scope_test {
 
-using moduletest::firstErrorLine;
 using moduletest::ModuleUnderTest;
-using scannertest::ScanSession;
-using scannertest::TempDir;
+using testsupport::errorOf;
 
 namespace {
 
@@ -150,23 +149,23 @@ TEST(NamedBlockTest, DeclarationErrors)
     ParseContext* c = blocks.context();
     auto one = [&]() { return new VLX::IntegerConst(c, 1, SourceLocation(), nullptr); };
     blocks.parameter(blocks.outer, "p", one(), 1);
-    EXPECT_EQ(firstErrorLine([&] { blocks.parameter(blocks.outer, "p", one(), 1); }),
+    EXPECT_EQ(errorOf([&] { blocks.parameter(blocks.outer, "p", one(), 1); }),
         "Error: Duplicate parameter 'p' defined in the named block 'outer'.");
-    EXPECT_EQ(firstErrorLine([&] { blocks.outer->declareVariable("p", 10, SourceLocation()); }),
+    EXPECT_EQ(errorOf([&] { blocks.outer->declareVariable("p", 10, SourceLocation()); }),
         "Error: Duplicate symbol 'p' defined in the named block 'outer'.");
     EXPECT_TRUE(blocks.outer->declareVariable("v", 10, SourceLocation()));
-    EXPECT_EQ(firstErrorLine([&] { blocks.parameter(blocks.outer, "v", one(), 1); }),
+    EXPECT_EQ(errorOf([&] { blocks.parameter(blocks.outer, "v", one(), 1); }),
         "Error: Duplicate symbol 'v' defined in the named block 'outer'.");
-    EXPECT_EQ(firstErrorLine([&] { blocks.outer->declareVariable("v", 10, SourceLocation()); }),
+    EXPECT_EQ(errorOf([&] { blocks.outer->declareVariable("v", 10, SourceLocation()); }),
         "Error: Duplicate variable 'v' defined in the named block 'outer'.");
-    EXPECT_EQ(firstErrorLine([&] { blocks.parameter(blocks.outer, "q", nullptr, 1); }),
+    EXPECT_EQ(errorOf([&] { blocks.parameter(blocks.outer, "q", nullptr, 1); }),
         "Error: Parameter 'q' in named block 'outer' has no default value.");
-    EXPECT_EQ(firstErrorLine([&] {
+    EXPECT_EQ(errorOf([&] {
         blocks.parameter(
             blocks.outer, "t", new VLX::StringConst(c, "\"s\"", SourceLocation(), nullptr), 1);
     }),
         "Error: Attemp to initialize integer parameter 't' with a string-valued expression");
-    EXPECT_EQ(firstErrorLine([&] {
+    EXPECT_EQ(errorOf([&] {
         blocks.parameter(
             blocks.outer, "u", new VLX::StringConst(c, "\"s\"", SourceLocation(), nullptr), 2);
     }),
@@ -204,8 +203,8 @@ TEST(BlockRegistryTest, RedefinedNameAtOneLevelAndLookups)
     auto twice = std::make_unique<VLX::SequenceBlock>(c, nullptr, nullptr, SourceLocation());
     twice->appendStatement(new VLX::NamedBlock(c, "a", SourceLocation()));
     twice->appendStatement(new VLX::NamedBlock(c, "a", SourceLocation()));
-    EXPECT_EQ(firstErrorLine([&] { twice->registerNestedBlocks(); }),
-        "Error: The block 'a' being redefined.");
+    EXPECT_EQ(
+        errorOf([&] { twice->registerNestedBlocks(); }), "Error: The block 'a' being redefined.");
 }
 
 TEST(NamedBlockTest, RealDefaultOfAnIntegerWarnsAndNonStaticDefaultIsRefused)
@@ -221,7 +220,7 @@ TEST(NamedBlockTest, RealDefaultOfAnIntegerWarnsAndNonStaticDefaultIsRefused)
         << scannertest::collectedMessages();
 
     blocks.module->defineSymbol(std::string("v"), VLX::SymbolReal);
-    EXPECT_EQ(firstErrorLine([&] {
+    EXPECT_EQ(errorOf([&] {
         blocks.parameter(blocks.inner, "w",
             new VLX::SymbolicIdentifier(c, "v", nullptr, SourceLocation(), nullptr), 2);
     }),
@@ -263,24 +262,14 @@ TEST(ExpandedBlockTest, TemporariesOfScalarRealsAndIntegersAreListed)
 }
 
 // The analog block of a parsed module.
-struct Analog {
-    TempDir dir;
-    std::unique_ptr<ScanSession> session;
-    VLX::ModuleRep* module = nullptr;
-
+struct Analog : testsupport::SourceUnderTest {
     explicit Analog(const std::string& body)
+        : SourceUnderTest(std::string(testsupport::continuousElectricalPrelude()) +
+                  "module m(a); electrical a; "
+                  "real x, y, z; parameter real p = 1;\nanalog " +
+                  body + "\nendmodule\n",
+              FinishedModule)
     {
-        dir.write("a.va",
-            "nature V_n; units = \"V\"; access = V; abstol = 1e-6; endnature "
-            "nature I_n; units = \"A\"; access = I; abstol = 1e-12; endnature "
-            "discipline electrical; potential V_n; flow I_n; domain continuous; enddiscipline\n"
-            "module m(a); electrical a; "
-            "real x, y, z; parameter real p = 1;\nanalog " +
-                body + "\nendmodule\n");
-        session = std::make_unique<ScanSession>(dir);
-        session->context("a.va").parse();
-        const auto& modules = session->unit().design()->modules();
-        if (modules.size() == 1) module = modules[0];
     }
 };
 

@@ -3,7 +3,7 @@
 // inout arguments, and the C text of an expanded call compiled with the runtime headers.
 #include "../codegen/CompiledSource.h"
 #include "../support/ChildProcess.h"
-#include "../workdb/TempDirectory.h"
+#include "../support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

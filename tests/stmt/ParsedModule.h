@@ -3,6 +3,7 @@
 // the statement of its analog block.
 #pragma once
 
+#include "../support/RaisedError.h"
 #include "../support/SourceUnderTest.h"
 #include "../support/TextLines.h"
 #include "../lexer/ScannerTestSupport.h"
@@ -23,19 +24,8 @@ namespace stmttest {
 using scannertest::ScanSession;
 using scannertest::TempDir;
 
+using testsupport::errorOf;
 using testsupport::firstLine;
-
-// The first line of the error an action raises; "" when it raises none.
-template <typename Action>
-std::string errorOf(Action action)
-{
-    try {
-        action();
-    } catch (const VLX::CompilerError& error) {
-        return firstLine(error.what());
-    }
-    return "";
-}
 
 struct ParsedModule : testsupport::SourceUnderTest {
     // The natures and the discipline of electrical nets on the line before the module; the items

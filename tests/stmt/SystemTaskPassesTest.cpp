@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "../support/ChildProcess.h"
+#include "../support/TextLines.h"
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AssignStmnt.h"
@@ -390,11 +391,7 @@ TEST(OperatorArrayInit, NestedOperatorsEachWriteTheirLine)
 
 namespace {
 
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testsupport::readFile;
 
 TEST(SystemTaskCText, EveryTaskCompilesWithTheRuntime)
 {
@@ -424,7 +421,7 @@ TEST(SystemTaskCText, EveryTaskCompilesWithTheRuntime)
             dir.file("gcc.log"), dir.file("gcc.log")),
         0)
         << body << "\n"
-        << readText(dir.file("gcc.log"));
+        << readFile(dir.file("gcc.log"));
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The sources under test of the test programs (see SourceUnderTest.h).
 #include "SourceUnderTest.h"
 
+#include "RaisedError.h"
 #include "TextLines.h"
 #include "config/AmsConfig.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
 #include "module/Design.h"
+#include "parser/GramAttribute.h"
 #include "parser/ParseContext.h"
 
 namespace testsupport {
@@ -33,6 +35,13 @@ const char* electricalPrelude()
            "discipline electrical; potential V_n; flow I_n; enddiscipline\n";
 }
 
+const char* continuousElectricalPrelude()
+{
+    return "nature V_n; units = \"V\"; access = V; abstol = 1e-6; endnature "
+           "nature I_n; units = \"A\"; access = I; abstol = 1e-12; endnature "
+           "discipline electrical; potential V_n; flow I_n; domain continuous; enddiscipline\n";
+}
+
 std::string twoPortModule(const std::string& body)
 {
     return "module m(a, b);\ninout a, b;\nelectrical a, b;\n" + body + "\nendmodule\n";
@@ -40,20 +49,69 @@ std::string twoPortModule(const std::string& body)
 
 SourceUnderTest::SourceUnderTest(const std::string& source, Stage stage,
     std::vector<std::string> options, const std::function<void(CompilerSettings&)>& adjust)
+    : SourceUnderTest(source, stage, SourceSetup(std::move(options)).adjusted(adjust))
 {
-    dir.write("a.va", source);
-    session = std::make_unique<scannertest::ScanSession>(dir, std::move(options));
-    if (adjust) adjust(session->session().options().settings());
+}
+
+SourceUnderTest::SourceUnderTest(const std::string& source, Stage stage, const SourceSetup& setup)
+    : file(setup.file)
+{
+    dir.write(file, source);
+    if (!setup.configuration.empty()) dir.write("home/ams.cfg", setup.configuration);
+    session = std::make_unique<scannertest::ScanSession>(dir, setup.options);
+    if (setup.adjust) setup.adjust(session->session().options().settings());
+    if (setup.keepPrinted) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+    }
     try {
-        ParseContext& parsing = session->context("a.va");
+        ParseContext& parsing = session->context(file);
         if (stage == ParsedItems) parsing.setKeepParsedItems(true);
         if (parsing.parse() != 0) error = "parse failed";
     } catch (const VLX::CompilerError& e) {
         fullError = e.what();
         error = firstLine(fullError);
     }
+    if (setup.keepPrinted) {
+        printed = testing::internal::GetCapturedStdout();
+        printed += testing::internal::GetCapturedStderr();
+    }
     const auto& modules = session->unit().design()->modules();
     if (modules.size() == 1) module = const_cast<VLX::ModuleRep*>(modules[0]);
+    if (!modules.empty()) lastModule = const_cast<VLX::ModuleRep*>(modules.back());
+}
+
+std::string parseError(scannertest::ScanSession& session, const std::string& file, bool keepItems)
+{
+    try {
+        ParseContext& context = session.context(file);
+        if (keepItems) context.setKeepParsedItems(true);
+        int result = context.parse();
+        if (result != 0) return "parse result " + std::to_string(result);
+    } catch (const VLX::CompilerError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+std::string attributeList(const std::vector<std::string>& expressions)
+{
+    std::string list;
+    for (size_t i = 0; i < expressions.size(); ++i)
+        list += (i ? ", v" : "v") + std::to_string(i) + " = " + expressions[i];
+    return list;
+}
+
+AttributeCalls::AttributeCalls(const std::string& source, const SourceSetup& setup)
+    : source_(source, SourceUnderTest::FinishedModule, setup)
+{
+    if (!source_.error.empty() || source_.module == nullptr) return;
+    for (const auto& attribute : source_.module->attributes()) nodes_.push_back(attribute->value());
+}
+
+std::string AttributeCalls::bind(size_t i)
+{
+    return errorOf([&] { node(i)->bindInModule(nullptr, module()); });
 }
 
 ParsedModule::ParsedModule(const std::string& body, std::vector<std::string> options)

@@ -1,7 +1,7 @@
 // Tests of the SQLite wrapper classes.
 #include "workdb/CppSQLite3DB.h"
 
-#include "TempDirectory.h"
+#include "../support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

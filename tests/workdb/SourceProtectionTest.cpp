@@ -3,7 +3,7 @@
 
 #include "workdb/Base64.h"
 
-#include "TempDirectory.h"
+#include "../support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -14,31 +14,6 @@
 namespace source_protection_test {
 
 namespace {
-
-// Sets an environment variable for one scope and restores the earlier state.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = getenv(name)) {
-            hadValue_ = true;
-            oldValue_ = old;
-        }
-        setenv(name, value, 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (hadValue_)
-            setenv(name_, oldValue_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool hadValue_ = false;
-    std::string oldValue_;
-};
 
 const std::string kSource("module m;\r\nanalog begin\n\tV(a) <+ 1.0;\nend\0endmodule\n", 49);
 
@@ -194,7 +169,7 @@ TEST(SourceProtectionTest, KeyAndIvComeFromTheSetting)
     const std::string builtIn = encryptText("text");
     ASSERT_FALSE(builtIn.empty());
     {
-        ScopedEnvironment key(kProtectKeyVariable,
+        ScopedEnv key(kProtectKeyVariable,
             "00112233445566778899aabbccddeeff00112233445566778899AABBCCDDEEFF");
         const std::string withKey = encryptText("text");
         EXPECT_NE(builtIn, withKey);
@@ -206,18 +181,18 @@ TEST(SourceProtectionTest, KeyAndIvComeFromTheSetting)
                 "Error occurred during text decryption : ", 0));
     }
     {
-        ScopedEnvironment iv(kProtectIvVariable, "0f0e0d0c0b0a09080706050403020100");
+        ScopedEnv iv(kProtectIvVariable, "0f0e0d0c0b0a09080706050403020100");
         const std::string withIv = encryptText("text");
         EXPECT_NE(builtIn, withIv);
         EXPECT_EQ("text", decryptText(withIv));
     }
     {
-        ScopedEnvironment empty(kProtectKeyVariable, "");
+        ScopedEnv empty(kProtectKeyVariable, "");
         EXPECT_EQ(builtIn, encryptText("text")) << "an empty setting keeps the built-in key";
     }
     for (const char* bad :
         {"0011", "zz112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"}) {
-        ScopedEnvironment key(kProtectKeyVariable, bad);
+        ScopedEnv key(kProtectKeyVariable, bad);
         testing::internal::CaptureStderr();
         EXPECT_EQ("", encryptText("text"));
         EXPECT_EQ("Error occurred during text encryption : VLXC_PROTECT_KEY must hold 64 "

@@ -1,7 +1,7 @@
 // Tests of opening and creating the work database: directory, schema, pragmas, statements.
 #include "workdb/WorkDatabase.h"
 
-#include "TempDirectory.h"
+#include "../support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -43,20 +43,6 @@ const std::vector<std::pair<std::string, std::string>> kTables = {
         "def TEXT, body TEXT)"},
     {"dependency", "create table dependency (parent INTEGER, fileid INTEGER,type INTEGER)"},
     {"session", "create table session (key TEXT, fileid INTEGER)"},
-};
-
-// Changes the working directory for the scope of one test.
-class ScopedCurrentDirectory {
-public:
-    explicit ScopedCurrentDirectory(const std::string& path)
-        : saved_(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(path);
-    }
-    ~ScopedCurrentDirectory() { std::filesystem::current_path(saved_); }
-
-private:
-    std::filesystem::path saved_;
 };
 
 TEST(WorkDatabaseSchemaTest, CreatesDirectoryChainAndExactSchema)

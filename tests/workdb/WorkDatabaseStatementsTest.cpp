@@ -3,7 +3,7 @@
 
 #include "workdb/SourceProtection.h"
 
-#include "TempDirectory.h"
+#include "../support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
