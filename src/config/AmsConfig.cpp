@@ -117,12 +117,6 @@ AmsConfig::~AmsConfig()
     clear();
 }
 
-AmsConfig& AmsConfig::global()
-{
-    static AmsConfig record;
-    return record;
-}
-
 void AmsConfig::clear()
 {
     for (std::string* field : {&verilogPath, &amsCompiler, &amsCompilerOptions, &workingDirectory,

@@ -32,6 +32,7 @@
 #include "module/SymbolKind.h"
 
 class CompilerSettings;
+class Design;
 class WorkDatabase;
 
 namespace VLX {
@@ -1309,6 +1310,9 @@ private:
     std::set<std::string> structuralCondParams_;
     std::set<std::string> ownedNames_; // names made here when no design interns them
     const char* internName(const std::string& text);
+    // The design of the module's unit while a pass of the unit runs; none outside a pass or
+    // without a parse context.
+    Design* unitDesign() const;
     Branch* newBranch(const std::string& name, const char* first, const char* second,
         const std::string& potentialAccess, const std::string& flowAccess, bool declared);
     // Statement-pass records.
