@@ -559,6 +559,8 @@ public:
     }
     // The block cache of the invariance optimisation: its switch, runs and cached variables.
     virtual BlockCache* blockCache() const;
+    // What the code generator keeps for the module while it writes the module's C text.
+    ModuleEmissionState& emissionState() { return *emission_; }
     // The branch of the name; null when there is none (nothing is created).
     virtual Branch* findBranch(const std::string& name) const;
 
