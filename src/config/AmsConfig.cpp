@@ -1,4 +1,4 @@
-// The process-wide configuration record: construction state, the load of every key, file
+// The configuration record of a run: construction state, the load of every key, file
 // kinds by extension and the configuration summary.
 #include "config/AmsConfig.h"
 
