@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "config/AmsConfig.h"
 #include "config/ConfigQueries.h"
 #include "driver/HostCallbacks.h"
 #include "driver/RunDriver.h"
@@ -57,8 +58,10 @@ int main(int argc, char** argv)
         home = *quentarDir + "/sorvaneda";
         setEnvironmentVariable("SORVANE_HOME", home);
     }
+    // No configuration has been read yet: the platform is that of the record's default tool
+    // chain.
     if (!std::getenv("VLX_CML_TOOLS_DIR"))
-        setEnvironmentVariable("VLX_CML_TOOLS_DIR", platformName());
+        setEnvironmentVariable("VLX_CML_TOOLS_DIR", AmsConfig().platformName());
     std::string searchPath = sorvaneHome
         ? "$SORVANE_HOME/config;$HOMEDRIVE$HOMEPATH;."
         : "$QUENTAR_DIR/sorvaneda/config;$HOMEDRIVE$HOMEPATH/quentar/config;.";

@@ -5,13 +5,27 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "codegen/expr/TempNameRegistry.h"
 #include "codegen/stmt/BlockCache.h"
 
 namespace VLX {
 
+class AssignStmnt;
 class ModuleRep;
+
+// The C text of each assignment as the first pass of one run of the mode passes writes it, for
+// the final pass: both passes write it in the same form (the mode word's description bit is the
+// run's), over storage that the passes in between do not change. A string assignment, whose
+// text is its whole evaluation form, and an assignment the first pass writes more than once are
+// written anew.
+struct KeptAssignmentCText {
+    std::string text;
+    bool once = true;
+};
+using AssignmentCTexts = std::unordered_map<const AssignStmnt*, KeptAssignmentCText>;
 
 struct ModuleEmissionState {
     explicit ModuleEmissionState(ModuleRep* module)
@@ -23,6 +37,8 @@ struct ModuleEmissionState {
     TempNameRegistry temporaries;
     // On for a new module; completion sets it from the settings.
     std::unique_ptr<BlockCache> blockCache;
+    // The assignment texts of the run of the mode passes under way; none between runs.
+    AssignmentCTexts* assignmentTexts = nullptr;
 };
 
 } // namespace VLX

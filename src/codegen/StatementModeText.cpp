@@ -18,6 +18,7 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/WhileStmnt.h"
+#include "codegen/ModuleEmissionState.h"
 #include "codegen/ModePassDriver.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/stmt/EvalCode.h"
@@ -120,36 +121,21 @@ std::string assignmentCText(AssignStmnt& assignment, const std::string& target, 
         assignment.rangeSelect() ? 1 : 0, assignment.ownerItem(), assignment.targetKey());
 }
 
-// The C text of each assignment as the first pass of one run of the mode passes writes it, for
-// the final pass: both passes write it in the same form (the mode word's description bit is the
-// run's), over storage that the passes in between do not change. A string assignment, whose
-// text is its whole evaluation form, and an assignment the first pass writes more than once are
-// written anew.
-struct KeptAssignmentCText {
-    std::string text;
-    bool once = true;
-};
-using AssignmentCTexts = std::unordered_map<const AssignStmnt*, KeptAssignmentCText>;
-
-AssignmentCTexts*& activeAssignmentCTexts()
-{
-    static thread_local AssignmentCTexts* texts = nullptr;
-    return texts;
-}
-
-// Keeps the texts for one run of the mode passes.
+// Keeps the module's assignment texts for one run of the mode passes.
 class AssignmentCTextScope {
 public:
-    AssignmentCTextScope() : outer_(activeAssignmentCTexts())
+    explicit AssignmentCTextScope(ModuleRep& module)
+        : active_(module.emissionState().assignmentTexts), outer_(active_)
     {
-        activeAssignmentCTexts() = &texts_;
+        active_ = &texts_;
     }
-    ~AssignmentCTextScope() { activeAssignmentCTexts() = outer_; }
+    ~AssignmentCTextScope() { active_ = outer_; }
     AssignmentCTextScope(const AssignmentCTextScope&) = delete;
     AssignmentCTextScope& operator=(const AssignmentCTextScope&) = delete;
 
 private:
     AssignmentCTexts texts_;
+    AssignmentCTexts*& active_;
     AssignmentCTexts* outer_;
 };
 
@@ -170,7 +156,7 @@ void ModuleRep::genStatementsText(StatementRep* statement, int mode)
 std::string ModuleRep::genStaticCheckText()
 {
     StatementRep* block = analogBlock();
-    AssignmentCTextScope assignmentTexts;
+    AssignmentCTextScope assignmentTexts(*this);
     return runModePasses(*this, {2, 8, 16}, [block](std::string& text, unsigned mode) {
         if (block) block->emitModeText(text, static_cast<int>(mode));
     });
@@ -180,7 +166,7 @@ std::string ModuleRep::genAnalogBlockText()
 {
     ShortedAnswerHold shortedness(*this);
     StatementRep* block = analogBlock();
-    AssignmentCTextScope assignmentTexts;
+    AssignmentCTextScope assignmentTexts(*this);
     return runModePasses(*this, {3, 9, 17}, [block](std::string& text, unsigned mode) {
         if (block) block->emitModeText(text, static_cast<int>(mode));
     });
@@ -209,7 +195,7 @@ void AssignStmnt::emitModeText(std::string& text, int mode)
     }
     int kind = targetKind();
     std::string cText;
-    AssignmentCTexts* texts = kind == 12 ? nullptr : activeAssignmentCTexts();
+    AssignmentCTexts* texts = kind == 12 ? nullptr : module->emissionState().assignmentTexts;
     auto kept = texts && (mode & kOutput) ? texts->find(this) : AssignmentCTexts::iterator();
     if (texts && (mode & kOutput) && kept != texts->end() && kept->second.once) {
         cText = std::move(kept->second.text);

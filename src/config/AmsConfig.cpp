@@ -1,4 +1,4 @@
-// The process-wide configuration record: construction state, the load of every key, file
+// The configuration record of a run: construction state, the load of every key, file
 // kinds by extension and the configuration summary.
 #include "config/AmsConfig.h"
 
@@ -115,12 +115,6 @@ AmsConfig::AmsConfig()
 AmsConfig::~AmsConfig()
 {
     clear();
-}
-
-AmsConfig& AmsConfig::global()
-{
-    static AmsConfig record;
-    return record;
 }
 
 void AmsConfig::clear()

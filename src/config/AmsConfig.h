@@ -1,5 +1,6 @@
-// The process-wide configuration record, filled once from the "ams.cfg" files when the session
-// is created and read by the driver, the settings, the scanner and the code generators.
+// The configuration record of a run, filled once from the "ams.cfg" files when the session is
+// created; the session owns it, and the driver, the settings, the scanner and the code
+// generators read it through the session.
 #pragma once
 
 #include <cstdint>
@@ -42,9 +43,6 @@ public:
     ~AmsConfig();
     AmsConfig(const AmsConfig&) = delete;
     AmsConfig& operator=(const AmsConfig&) = delete;
-
-    // The one record of the process.
-    static AmsConfig& global();
 
     // Reads the listed files, then extraText, into the record. With no file and no text the
     // record takes the defaults of an empty configuration. Raises ConfigError when a listed

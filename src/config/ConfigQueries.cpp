@@ -11,11 +11,11 @@ std::string extensionOf(const std::string& name)
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
-bool isForeignFile(const std::string& name)
+bool isForeignFile(const AmsConfig& config, const std::string& name)
 {
     std::string extension = extensionOf(name);
     if (extension.empty()) return false;
-    return AmsConfig::global().isForeignExtension(extension);
+    return config.isForeignExtension(extension);
 }
 
 std::string nextListToken(std::size_t& cursor, const std::string& text)
@@ -29,11 +29,6 @@ std::string nextListToken(std::size_t& cursor, const std::string& text)
         std::strchr(kSpace, text[cursor]) == nullptr)
         ++cursor;
     return text.substr(start, cursor - start);
-}
-
-std::string platformName()
-{
-    return AmsConfig::global().platformName();
 }
 
 std::string hostPlatformName()

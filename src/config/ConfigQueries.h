@@ -43,14 +43,12 @@ enum ToolChain : int {
 std::string extensionOf(const std::string& name);
 
 // True when the name's extension is one of the configured foreign extensions (FOREIGN_EXT).
-bool isForeignFile(const std::string& name);
+bool isForeignFile(const AmsConfig& config, const std::string& name);
 
 // The next token of a list text: "=" and ";" stand alone, white space separates. Advances the
 // cursor; answers the empty text at the end.
 std::string nextListToken(std::size_t& cursor, const std::string& text);
 
-// "mingw64" for the MinGW tool chain, "win64" for the Microsoft one (of the global record).
-std::string platformName();
 // The platform word of the host: always "win64".
 std::string hostPlatformName();
 

@@ -18,6 +18,7 @@
 #include "module/ModuleRep.h"
 #include "module/VectorElementName.h"
 #include "parser/ModuleInstanceRecords.h"
+#include "driver/Session.h"
 #include "parser/ParseContext.h"
 
 namespace VLX {
@@ -429,7 +430,11 @@ ModuleView ModuleView::ofModule(ModuleRep& module)
         std::error_code error;
         view.startDirectory = std::filesystem::current_path(error).string();
     }
-    view.fileKind = static_cast<int>(AmsConfig::global().fileKind(view.sourcePath));
+    // A module made outside a run (no parse context) has no configuration that could name the
+    // kind of its file.
+    view.fileKind = module.context() != nullptr
+        ? static_cast<int>(module.context()->session().config().fileKind(view.sourcePath))
+        : static_cast<int>(SourceUnknown);
     view.attributes = module.attributes();
     view.items = module.items();
     for (const ChildInstance* child : module.childInstances())

@@ -31,7 +31,6 @@ CompilationUnit::~CompilationUnit()
 {
     topSet_.reset();
     preprocessor_.reset();
-    if (design_ && currentDesign() == design_.get()) setCurrentDesign(nullptr);
     design_.reset();
     clearNameTables();
 }
@@ -128,7 +127,6 @@ void CompilationUnit::prepare()
     }
     if (!design_) design_ = std::make_unique<Design>();
     design_->setUnit(this);
-    setCurrentDesign(design_.get());
     preprocessor_->clearMacroTables();
     clearNameTables();
 }
@@ -136,7 +134,6 @@ void CompilationUnit::prepare()
 void CompilationUnit::destroyDesign()
 {
     design_.reset();
-    setCurrentDesign(nullptr);
 }
 
 void CompilationUnit::beginHash()
@@ -262,7 +259,7 @@ bool CompilationUnit::compileFile(SourceFile* file, bool libraryFile)
     WorkDatabase& db = session_->workDatabase();
     const std::string& path = file->path();
     compiledFiles_[path] = 1;
-    if (isForeignFile(file->givenName())) {
+    if (isForeignFile(session_->config(), file->givenName())) {
         session_->status(2, VLX_MSG(SkippingCompilationFile), path.c_str());
         return true;
     }
@@ -303,7 +300,7 @@ bool CompilationUnit::listHashes(bool overrideMode, std::vector<std::string>& ha
     prepare();
     overrideMode_ = overrideMode;
     for (SourceFile* file : sourceSet(true)->files()) {
-        if (isForeignFile(file->givenName())) continue;
+        if (isForeignFile(session_->config(), file->givenName())) continue;
         beginHash();
         hashText(file->path().c_str());
         currentFile_ = file;

@@ -73,9 +73,8 @@ private:
 
 } // namespace
 
-bool buildModelLibrary()
+bool buildModelLibrary(const AmsConfig& config)
 {
-    const AmsConfig& config = AmsConfig::global();
     std::string parent;
     directoryOfPath(config.workingDirectory, &parent, nullptr);
     std::string directory = makeAbsolutePath(parent);

@@ -2,5 +2,7 @@
 // modules stored in the work database.
 #pragma once
 
-// True when the library was built.
-bool buildModelLibrary();
+class AmsConfig;
+
+// True when the library was built; the work area and the tool chain are the configuration's.
+bool buildModelLibrary(const AmsConfig& config);

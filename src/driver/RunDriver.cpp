@@ -41,13 +41,15 @@ std::unique_ptr<Session> createSession(int argc, const char* const* argv, const 
 {
     std::string sessionName = prescanSession(argc, argv);
     std::string workDir = prescanAmsWork(argc, argv);
-    AmsConfig& config = AmsConfig::global();
+    auto record = std::make_unique<AmsConfig>();
     // A configuration that cannot be read at all (a file that cannot be opened, a reference
     // that refers back to itself) has been reported by the reader; the run stops there.
     if (!readConfiguration(
-            workDir, sessionName, searchPath.c_str(), {}, std::string(), config, false))
+            workDir, sessionName, searchPath.c_str(), {}, std::string(), *record, false))
         return nullptr;
-    auto session = std::make_unique<Session>(home, callbacks, false, openDatabase);
+    auto session =
+        std::make_unique<Session>(std::move(record), home, callbacks, false, openDatabase);
+    const AmsConfig& config = session->config();
     CompilerOptions& options = session->options();
     options.setNewPreprocessor(config.newPreprocessor);
     options.settings().fromConfiguration(config);

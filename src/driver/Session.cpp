@@ -25,17 +25,24 @@ void reportDatabaseError(const CppSQLite3Exception& error)
     Diagnostics::databaseError(error.errorCode(), error.errorMessage(), false);
 }
 
-std::string configuredDatabasePath()
+const AmsConfig& requireConfig(const std::unique_ptr<AmsConfig>& config)
 {
-    const std::string& path = AmsConfig::global().designDatabase;
+    if (!config) raiseError(VLX_MSG(InternalSessionWithoutConfiguration));
+    return *config;
+}
+
+std::string configuredDatabasePath(const AmsConfig& config)
+{
+    const std::string& path = config.designDatabase;
     return path.empty() ? std::string("work.db") : path;
 }
 
 } // namespace
 
-Session::Session(
-    const std::string& home, const HostCallbacks* callbacks, bool forceAms, bool openDatabase)
-    : diagnostics_(callbacks), workDatabase_(configuredDatabasePath())
+Session::Session(std::unique_ptr<AmsConfig> config, const std::string& home,
+    const HostCallbacks* callbacks, bool forceAms, bool openDatabase)
+    : config_(std::move(config)), diagnostics_(callbacks),
+      workDatabase_(configuredDatabasePath(requireConfig(config_)))
 {
     options_ = std::make_unique<CompilerOptions>();
     diagnostics_.setOptions(options_.get());
@@ -165,7 +172,7 @@ int Session::compileAll(std::vector<std::unique_ptr<CompilationUnit>>& units)
             ok = unit->compile(override);
             if (!ok) break;
         }
-        if (ok && !options_->simulatorMode()) ok = buildModelLibrary();
+        if (ok && !options_->simulatorMode()) ok = buildModelLibrary(*config_);
         answer = ok ? 0 : 1;
     }
     VLX_CATCH_MODE_ERRORS(answer)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/AmsConfig.h"
 #include "driver/CompilerOptions.h"
 #include "driver/Diagnostics.h"
 #include "driver/HostCallbacks.h"
@@ -23,8 +24,10 @@ class PreprocessOutput;
 
 class Session {
 public:
-    Session(
-        const std::string& home, const HostCallbacks* callbacks, bool forceAms, bool openDatabase);
+    // The session keeps the configuration record of the run (read from the "ams.cfg" files,
+    // or a record with its construction defaults); the work database is the record's.
+    Session(std::unique_ptr<AmsConfig> config, const std::string& home,
+        const HostCallbacks* callbacks, bool forceAms, bool openDatabase);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -76,6 +79,9 @@ public:
         return options_->settings().moduleSuffixes();
     }
 
+    // The configuration record of the run.
+    AmsConfig& config() { return *config_; }
+    const AmsConfig& config() const { return *config_; }
     CompilerOptions& options() { return *options_; }
     const CompilerOptions& options() const { return *options_; }
     WorkDatabase& workDatabase() { return workDatabase_; }
@@ -88,6 +94,13 @@ public:
     // Log files that this run has started: the first module writing one replaces it, later
     // ones append to it.
     std::set<std::string>& startedLogs() { return startedLogs_; }
+    // The serial number of the next analog function call made in this run; the temporaries of
+    // a call's expansion are named after it.
+    unsigned nextFunctionCallSerial() { return nextFunctionCallSerial_++; }
+    // The names of the analog functions declared so far in the module being parsed, shared by
+    // every parse context of the run (the scanner asks it when the AMS language is disabled);
+    // emptied when a module ends.
+    std::set<std::string>& userFunctionNames() { return userFunctionNames_; }
 
     // --- Generate indices and genvar loops (statement unrolling) -----------------------------
     // The indices of the old-style generate statements being copied and the variables of the
@@ -108,6 +121,7 @@ private:
     bool overrideMode() const;
 
     bool forceAms_ = false;
+    std::unique_ptr<AmsConfig> config_;
     std::string versionText_;
     std::unique_ptr<CompilerOptions> options_;
     Diagnostics diagnostics_;
@@ -118,4 +132,6 @@ private:
     std::deque<std::string> genvarLoopStack_;
     int generateCopyDepth_ = 0;
     std::set<std::string> startedLogs_;
+    unsigned nextFunctionCallSerial_ = 0;
+    std::set<std::string> userFunctionNames_;
 };

@@ -324,8 +324,8 @@ std::string ddtCall::toCText() const
 bool ddtCall::isNoiseBranchDdt() const
 {
     ModuleRep* module = enclosingModule(this);
-    return module != nullptr && module->evalOptimisation() &&
-        AmsConfig::global().noStateVarForDdtNoise && !operand()->noiseSources().empty() &&
+    return module != nullptr && module->evalOptimisation() && context() != nullptr &&
+        context()->session().config().noStateVarForDdtNoise && !operand()->noiseSources().empty() &&
         operand()->dependencyLevels().empty();
 }
 

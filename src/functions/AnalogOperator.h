@@ -46,12 +46,11 @@ public:
     ValueType valueType() const override { return ValueReal; }
     bool isNumericLiteral() const override { return false; }
     double evaluateConstant() const override { return 0.0; }
-    bool isStatic() const override { return false; }
+    bool isStaticUnder(StaticQuery) const override { return false; }
     bool isGenvarExpression() const override { return false; }
     bool isInvariant() const override { return false; }
     bool isZeroAtZeroBias() const override { return false; }
     bool isZero() const override { return false; }
-    bool isStaticWithOomr() const override { return false; }
     int checkEvalOptSupport(std::string& reason) const override;
     void applyPostOrder(ExprAction& action) override;
     void registerDependencies() override;

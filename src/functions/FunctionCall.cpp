@@ -74,10 +74,10 @@ bool FunctionCall::isNumericLiteral() const
     return true;
 }
 
-bool FunctionCall::isStatic() const
+bool FunctionCall::isStaticUnder(StaticQuery query) const
 {
     for (GenericExpr* argument : *arguments_)
-        if (argument == nullptr || !argument->isStatic()) return false;
+        if (argument == nullptr || !argument->isStaticUnder(query)) return false;
     return true;
 }
 

@@ -35,7 +35,7 @@ public:
     // The operations that only walk the arguments.
     ValueType valueType() const override { return ValueReal; }
     bool isNumericLiteral() const override;
-    bool isStatic() const override;
+    bool isStaticUnder(StaticQuery query) const override;
     bool isGenvarExpression() const override;
     bool isInvariant() const override;
     bool isZeroAtZeroBias() const override { return false; }

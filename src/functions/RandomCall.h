@@ -38,7 +38,7 @@ class SysCall_random : public RandomCallBase {
 public:
     SysCall_random(ParseContext* context, ExprList* arguments, const SourceLocation& location,
         TopItem* owner, int typeCode = 0, const char* name = "$random");
-    bool isStatic() const override { return true; }
+    bool isStaticUnder(StaticQuery) const override { return true; }
     std::string displayName() const override { return "$random()"; }
     bool accept(ExprVisitor& visitor) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
@@ -58,7 +58,7 @@ public:
     SysCall_rdist(ParseContext* context, const char* distName, ExprList* arguments,
         const SourceLocation& location, TopItem* owner, int typeCode = 0);
     const std::string& distName() const { return distName_; }
-    bool isStatic() const override { return true; }
+    bool isStaticUnder(StaticQuery) const override { return true; }
     std::string displayName() const override { return "$rdist_" + distName_ + "()"; }
     bool accept(ExprVisitor& visitor) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;

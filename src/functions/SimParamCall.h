@@ -13,7 +13,7 @@ public:
     SysCallSimParam(
         ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     int simParamIndex() const { return simParamIndex_; }
-    bool isStatic() const override { return true; }
+    bool isStaticUnder(StaticQuery) const override { return true; }
     bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
     // Set when the call is bound.
     GenericExpr* nameArg() const { return nameArg_; }

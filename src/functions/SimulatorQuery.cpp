@@ -192,7 +192,7 @@ GenericExpr* SysCall_temperature::clone(const SubstitutionMap& map) const
     return new SysCall_temperature(context(), cloneArguments(map), location(), parent());
 }
 
-bool SysCall_temperature::isStatic() const
+bool SysCall_temperature::isStaticUnder(StaticQuery) const
 {
     return context()->session().options().settings().allowTempInParamInit();
 }

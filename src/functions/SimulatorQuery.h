@@ -35,7 +35,7 @@ class SysCallParamGiven : public SystemCall {
 public:
     SysCallParamGiven(
         ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
-    bool isStatic() const override { return true; }
+    bool isStaticUnder(StaticQuery) const override { return true; }
     bool isGenvarExpression() const override { return true; }
     bool isInvariant() const override { return true; }
     bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
@@ -75,7 +75,7 @@ class SysCall_temperature : public SystemCall {
 public:
     SysCall_temperature(
         ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
-    bool isStatic() const override;
+    bool isStaticUnder(StaticQuery query) const override;
     bool isInvariant() const override { return true; }
     bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
     int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }

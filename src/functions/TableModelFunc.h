@@ -37,7 +37,7 @@ public:
     ValueType valueType() const override { return ValueReal; }
     bool isNumericLiteral() const override { return false; }
     double evaluateConstant() const override { return 0.0; }
-    bool isStatic() const override { return false; }
+    bool isStaticUnder(StaticQuery) const override { return false; }
     bool isGenvarExpression() const override { return false; }
     bool isZero() const override { return false; }
     bool isZeroAtZeroBias() const override { return false; }

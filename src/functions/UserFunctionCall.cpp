@@ -1,7 +1,6 @@
 // Calls of analog functions: binding against the callee, the argument type check and copies.
 #include "functions/UserFunctionCall.h"
 
-#include <atomic>
 #include <memory>
 
 #include "ast/expr/ConstSymbol.h"
@@ -19,6 +18,7 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
+#include "driver/Session.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
@@ -28,12 +28,13 @@ namespace VLX {
 
 namespace {
 
-// Calls are numbered across the whole process so that the temporaries of two expansions never
-// meet, whichever modules they come from.
-unsigned nextSerialNumber()
+// Calls are numbered across the whole run so that the temporaries of two expansions never meet,
+// whichever modules they come from.
+unsigned nextSerialNumber(ParseContext* context, const char* name, const SourceLocation& location)
 {
-    static std::atomic<unsigned> counter {0};
-    return counter++;
+    if (!context)
+        raiseCompileError(location, VLX_MSG(InternalCallWithoutParseContext), name ? name : "");
+    return context->session().nextFunctionCallSerial();
 }
 
 } // namespace
@@ -42,7 +43,7 @@ UserFunctionCall::UserFunctionCall(ParseContext* context, const char* name, Expr
     const SourceLocation& location, TopItem* owner)
     : FunctionCall(context, name, arguments ? static_cast<int>(arguments->size()) : 0, arguments,
           location, owner),
-      writtenName_(name ? name : ""), serialNumber_(nextSerialNumber())
+      writtenName_(name ? name : ""), serialNumber_(nextSerialNumber(context, name, location))
 {
 }
 

@@ -6,14 +6,8 @@
 namespace VLX {
 namespace Macro {
 
-namespace {
-// Ids of definitions, counted over the whole run; a use remembers the id of the definition it
-// was bound to, so that a redefinition under the same name is noticed.
-int g_nextDefinitionId = 0;
-} // namespace
-
-Definition::Definition(int kind, std::string name)
-    : m_id(g_nextDefinitionId++), m_kind(static_cast<unsigned char>(kind)), m_name(std::move(name))
+Definition::Definition(int id, int kind, std::string name)
+    : m_id(id), m_kind(static_cast<unsigned char>(kind)), m_name(std::move(name))
 {
 }
 

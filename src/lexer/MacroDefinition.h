@@ -30,7 +30,10 @@ public:
         Source = 3, // defined by a define directive
     };
 
-    Definition(int kind, std::string name);
+    // The id is given by the preprocessor that owns the definition, unique among its
+    // definitions; a use remembers the id of the definition it was bound to, so that a
+    // redefinition under the same name is noticed.
+    Definition(int id, int kind, std::string name);
     Definition(const Definition&) = delete;
     Definition& operator=(const Definition&) = delete;
 

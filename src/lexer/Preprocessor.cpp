@@ -140,7 +140,7 @@ void Preprocessor::clearTable(bool all)
 
 Definition* Preprocessor::newDefinition(int kind, const std::string& name)
 {
-    m_definitions.push_back(std::make_unique<Definition>(kind, name));
+    m_definitions.push_back(std::make_unique<Definition>(m_nextDefinitionId++, kind, name));
     return m_definitions.back().get();
 }
 

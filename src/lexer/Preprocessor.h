@@ -149,6 +149,8 @@ private:
     // Every definition this preprocessor created; the tables only refer to them. Owned here (not
     // run-wide) so that one unit's preprocessor going away never pulls definitions from another's.
     std::vector<std::unique_ptr<VLX::Macro::Definition>> m_definitions;
+    // The id of the next definition this preprocessor creates.
+    int m_nextDefinitionId = 0;
     int m_expansionDepth = 0;
     // The macros being expanded, with the number of their nested expansions.
     std::map<std::string, int> m_expanding;

@@ -63,7 +63,7 @@ Scanner::Scanner(
       m_fileName(std::make_shared<const std::string>(fileName))
 {
     m_tokenLocation = SourceLocation();
-    m_fileKind = AmsConfig::global().fileKind(fileName);
+    m_fileKind = context->session().config().fileKind(fileName);
     reset(context, parent);
     set_debug(0);
     m_echoBuffer = echoBuffer;
@@ -798,7 +798,10 @@ void Scanner::lineMarker(const char* text)
     if (open == nullptr) return;
     const char* close = std::strchr(open + 1, '"');
     if (close == nullptr) return;
-    recordLineDirective(m_line, std::string(open + 1, close), static_cast<int>(number));
+    // A scanner without a parse context belongs to no run that could keep the marker.
+    if (m_context != nullptr)
+        m_context->recordLineDirective(
+            m_line, std::string(open + 1, close), static_cast<int>(number));
 }
 
 bool Scanner::splitStringMacroArgument()
@@ -806,7 +809,8 @@ bool Scanner::splitStringMacroArgument()
     if (m_context == nullptr || !m_context->quotedValuesAllowed()) return false;
     if (m_lastToken == -2 || YYText() == nullptr || YYText()[0] != '"' || m_literalText.empty())
         return false;
-    if ((AmsConfig::global().parseFlags & AmsConfig::ParseQuotedParams) == 0) return false;
+    if ((m_context->session().config().parseFlags & AmsConfig::ParseQuotedParams) == 0)
+        return false;
     size_t length = m_literalText.size();
     int closing = m_column - 2; // 0-based index of the closing quote on the current line
     int opening = closing - static_cast<int>(length) + 1;

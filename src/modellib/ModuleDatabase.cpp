@@ -117,8 +117,7 @@ ModuleDatabase::ModuleDatabase(const std::string& directory, const std::string& 
     const std::string& customCDir, bool forceBuild, bool developerMode, bool hashedNames)
     : directory_(directory.empty() ? ::makeAbsolutePath(".ams_work") : directory),
       analogFilesDir_(analogFilesDir), forceBuild_(forceBuild), developerMode_(developerMode),
-      hashedNames_(hashedNames), customCDir_(customCDir),
-      toolSettings_(ToolChainSettings::fromConfig(AmsConfig::global()))
+      hashedNames_(hashedNames), customCDir_(customCDir)
 {
 }
 

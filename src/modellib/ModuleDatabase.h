@@ -29,7 +29,8 @@ class ModuleStructure;
 
 class ModuleDatabase {
 public:
-    // An empty directory stands for ".ams_work" under the current directory.
+    // An empty directory stands for ".ams_work" under the current directory. The tool chain
+    // settings keep their defaults until setToolChainSettings gives the run's.
     ModuleDatabase(const std::string& directory, const std::string& analogFilesDir,
         const std::string& customCDir, bool forceBuild, bool developerMode, bool hashedNames);
     ModuleDatabase(const ModuleDatabase&) = delete;

@@ -72,17 +72,3 @@ private:
     std::vector<std::unique_ptr<VLX::DeclItem>> replaced_;
     std::vector<std::unique_ptr<char[]>> strings_;
 };
-
-namespace detail {
-inline Design* g_currentDesign = nullptr;
-}
-
-// The design that string interning uses; the unit sets it at preparation.
-inline void setCurrentDesign(Design* design)
-{
-    detail::g_currentDesign = design;
-}
-inline Design* currentDesign()
-{
-    return detail::g_currentDesign;
-}

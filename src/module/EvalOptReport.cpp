@@ -33,10 +33,12 @@ bool hasCompactModelAttribute(const AttributeList& attributes)
     return false;
 }
 
-// The work directory of the configuration; a relative one is taken from where the run started.
+// The work directory of the run's configuration; a relative one is taken from where the run
+// started. A module made outside a run (no parse context) has none: the current directory.
 std::string evalOptDirectory(const ModuleRep& module)
 {
-    std::string directory = AmsConfig::global().workingDirectory;
+    std::string directory =
+        module.context() ? module.context()->session().config().workingDirectory : std::string();
     if (!directory.empty() && directory[0] == '/') return directory;
     std::string start = module.context() ? module.context()->startDirectory() : std::string();
     if (start.empty()) {

@@ -109,7 +109,7 @@ void checkAccessCompatibility(ParseContext* context, const char* accessName,
 
 const char* ModuleRep::internName(const std::string& text)
 {
-    if (Design* design = currentDesign()) return design->internString(text);
+    if (Design* design = unitDesign()) return design->internString(text);
     return ownedNames_.insert(text).first->c_str();
 }
 

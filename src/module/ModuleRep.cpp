@@ -71,15 +71,20 @@ const char* orEmpty(const char* text)
     return text ? text : "";
 }
 
-// A copy of the text in the current design, or the text itself without one.
-const char* intern(const std::string& text, const char* original)
+// A copy of the text in the design, or the text itself without one.
+const char* intern(Design* design, const std::string& text, const char* original)
 {
-    Design* design = currentDesign();
     if (design) return design->internString(text);
     return original;
 }
 
 } // namespace
+
+Design* ModuleRep::unitDesign() const
+{
+    ParseContext* parse = context();
+    return parse ? parse->design() : nullptr;
+}
 
 ModuleRep::~ModuleRep()
 {
@@ -108,8 +113,12 @@ SymbolNaming ModuleRep::symbolNaming()
 
 int ModuleRep::sourceFileKind() const
 {
-    if (!sourcePath_.empty()) return AmsConfig::global().fileKind(sourcePath_);
-    return context() ? context()->fileKind() : SourceUnknown;
+    // A module made outside a run (no parse context) has no configuration that could name the
+    // kind of its file.
+    ParseContext* parse = context();
+    if (!parse) return SourceUnknown;
+    if (!sourcePath_.empty()) return parse->session().config().fileKind(sourcePath_);
+    return parse->fileKind();
 }
 
 unsigned long long ModuleRep::exprSerial(const GenericExpr* expression)
@@ -373,7 +382,7 @@ void ModuleRep::declareNode(const char* name, const char* discipline,
     std::string text = orEmpty(name);
     const Discipline* found = nullptr;
     if (discipline) {
-        Design* design = currentDesign();
+        Design* design = unitDesign();
         found = design ? design->findDiscipline(discipline) : nullptr;
         if (!found)
             raiseErrorAtName(context(), name, VLX_MSG(ReferenceUndefinedDiscipline), discipline);
@@ -398,7 +407,7 @@ void ModuleRep::declareNode(const char* name, const char* discipline,
     } else {
         if (plain != text)
             symbol = defineScopedSymbol(
-                intern(plain, name), SymbolVectorNode, nullptr, "", nullptr, false);
+                intern(unitDesign(), plain, name), SymbolVectorNode, nullptr, "", nullptr, false);
         else
             symbol = defineScopedSymbol(name, SymbolInternalNode, nullptr, "", nullptr, false);
         nodeDisciplines_[plain] = found;
@@ -460,7 +469,7 @@ void ModuleRep::addNetDisciplineDecl(NameList* path, ExprList* indices, const ch
     declaration.path = path;
     if (indices) declaration.indices = *indices;
     held_.takeExpressionList(indices);
-    Design* design = currentDesign();
+    Design* design = unitDesign();
     declaration.discipline = design && discipline ? design->findDiscipline(discipline) : nullptr;
     if (!declaration.discipline)
         raiseErrorAtName(
@@ -567,7 +576,7 @@ const char* ModuleRep::encodeVectorElementName(
         form = ElementIndexForm::Expression;
         number = indexExprNumber(index);
     }
-    return intern(formatElementName(typeCode, form, number, orEmpty(name)), name);
+    return intern(unitDesign(), formatElementName(typeCode, form, number, orEmpty(name)), name);
 }
 
 bool ModuleRep::decodeVectorElementName(const char* text, std::string& base,
@@ -588,8 +597,9 @@ bool ModuleRep::decodeVectorElementName(const char* text, std::string& base,
 const char* ModuleRep::plainNodeName(const char* name)
 {
     ElementNameParts parts;
-    if (isVectorElementName(name) && parseElementName(name, parts)) return intern(parts.base, name);
-    return intern(orEmpty(name), name);
+    if (isVectorElementName(name) && parseElementName(name, parts))
+        return intern(unitDesign(), parts.base, name);
+    return intern(unitDesign(), orEmpty(name), name);
 }
 
 std::string ModuleRep::elementDisplayName(const char* name) const

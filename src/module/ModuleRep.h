@@ -32,6 +32,7 @@
 #include "module/SymbolKind.h"
 
 class CompilerSettings;
+class Design;
 class WorkDatabase;
 
 namespace VLX {
@@ -558,6 +559,8 @@ public:
     }
     // The block cache of the invariance optimisation: its switch, runs and cached variables.
     virtual BlockCache* blockCache() const;
+    // What the code generator keeps for the module while it writes the module's C text.
+    ModuleEmissionState& emissionState() { return *emission_; }
     // The branch of the name; null when there is none (nothing is created).
     virtual Branch* findBranch(const std::string& name) const;
 
@@ -1309,6 +1312,9 @@ private:
     std::set<std::string> structuralCondParams_;
     std::set<std::string> ownedNames_; // names made here when no design interns them
     const char* internName(const std::string& text);
+    // The design of the module's unit while a pass of the unit runs; none outside a pass or
+    // without a parse context.
+    Design* unitDesign() const;
     Branch* newBranch(const std::string& name, const char* first, const char* second,
         const std::string& potentialAccess, const std::string& flowAccess, bool declared);
     // Statement-pass records.

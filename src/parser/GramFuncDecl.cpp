@@ -12,13 +12,13 @@
 
 namespace VLX {
 
-GramFuncDecl::GramFuncDecl(ParseContext* /*context*/, const char* name, FunctionItemList* items,
+GramFuncDecl::GramFuncDecl(ParseContext* context, const char* name, FunctionItemList* items,
     StatementRep* body, int returnType, const SourceLocation& itemLocation,
     const SourceLocation& declarationLocation)
     : GramModuleItem(itemLocation), m_name(name), m_items(items ? items : new FunctionItemList),
       m_body(body), m_returnType(returnType), m_declarationLocation(declarationLocation)
 {
-    ParseContext::addUserFunctionName(name ? name : "");
+    context->addUserFunctionName(name ? name : "");
 }
 
 GramFuncDecl::~GramFuncDecl()

@@ -51,7 +51,7 @@ void completeModule(ParseContext& context, AttributeList* attributes, const char
         module->attributes().insert(
             module->attributes().end(), ownedAttributes->begin(), ownedAttributes->end());
     if (!context.keepParsedItems()) finishModule(*module);
-    ParseContext::clearUserFunctionNames();
+    context.clearUserFunctionNames();
 }
 
 } // namespace VLX

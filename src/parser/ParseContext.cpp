@@ -32,21 +32,6 @@
 
 namespace {
 
-// Names of the analog functions declared so far in the module being parsed (shared by every
-// parse context of the run; used when the AMS language is disabled).
-std::set<std::string>& userFunctionNames()
-{
-    static std::set<std::string> names;
-    return names;
-}
-
-// Line markers of the run: physical line -> (declared file, declared line).
-std::map<int, std::pair<std::string, int>>& lineDirectives()
-{
-    static std::map<int, std::pair<std::string, int>> directives;
-    return directives;
-}
-
 // Restores the process's working directory when a pass ends, also when it ends by an error.
 class WorkingDirectoryGuard {
 public:
@@ -379,8 +364,8 @@ int ParseContext::keywordSet() const
     if (!amsEnabled) return KeywordsVA10;
     int kind = fileKind();
     if (kind == SourceVerilogA)
-        return (AmsConfig::global().compatFlags & AmsConfig::CompatVaOnly) ? KeywordsVA10
-                                                                           : KeywordsVAMS23;
+        return (session().config().compatFlags & AmsConfig::CompatVaOnly) ? KeywordsVA10
+                                                                          : KeywordsVAMS23;
     if (kind != SourceSystemVerilog && kind != SourceVerilog) return KeywordsVAMS23;
     if (m_compatSystemVerilog || kind == SourceSystemVerilog) return Keywords1800_2005;
     if (m_compat2005) return Keywords1364_2005;
@@ -419,7 +404,7 @@ void ParseContext::endKeywords()
 
 int ParseContext::fileKind() const
 {
-    return AmsConfig::global().fileKind(sourceFileName());
+    return session().config().fileKind(sourceFileName());
 }
 
 bool ParseContext::isLibraryMapFile() const
@@ -429,7 +414,7 @@ bool ParseContext::isLibraryMapFile() const
 
 void ParseContext::applyCompatibilityOptions()
 {
-    uint32_t flags = AmsConfig::global().compatFlags;
+    uint32_t flags = session().config().compatFlags;
     if (flags & AmsConfig::CompatSystemVlog05)
         m_compatSystemVerilog = true;
     else if (flags & AmsConfig::CompatVlog05)
@@ -451,9 +436,9 @@ void ParseContext::applyCompatibilityOptions()
 
 const char* ParseContext::internText(const std::string& text)
 {
-    // The copies live in the current design's string list and go with the design; without a
-    // design (a context used on its own) the context keeps them.
-    if (Design* design = currentDesign()) return design->internString(text);
+    // The copies live in the unit's design's string list and go with the design; without a
+    // design (a context used outside a pass) the context keeps them.
+    if (Design* unitDesign = design()) return unitDesign->internString(text);
     auto copy = std::make_unique<char[]>(text.size() + 1);
     std::memcpy(copy.get(), text.c_str(), text.size() + 1);
     const char* result = copy.get();
@@ -592,7 +577,7 @@ bool ParseContext::isUserFunctionName(const VLX::Scanner& scanner, const char* n
         if (scanner.hasPendingFunctionName() && scanner.pendingFunctionName() == name) return false;
         return true;
     }
-    return userFunctionNames().count(name) != 0;
+    return session().userFunctionNames().count(name) != 0;
 }
 
 bool ParseContext::isDigitalFunctionName(const VLX::Scanner& scanner, const char* name) const
@@ -612,12 +597,12 @@ void ParseContext::beginFunctionDeclaration(const char* name)
 
 void ParseContext::addUserFunctionName(const std::string& name)
 {
-    userFunctionNames().insert(name);
+    session().userFunctionNames().insert(name);
 }
 
 void ParseContext::clearUserFunctionNames()
 {
-    userFunctionNames().clear();
+    session().userFunctionNames().clear();
 }
 
 bool ParseContext::addIncludedFile(const std::string& name)
@@ -628,7 +613,7 @@ bool ParseContext::addIncludedFile(const std::string& name)
 bool ParseContext::isSpecialParameterModule(const char* moduleName) const
 {
     if (moduleName == nullptr) return false;
-    for (const std::string& entry : AmsConfig::global().nativeModules)
+    for (const std::string& entry : session().config().nativeModules)
         if (entry == moduleName) return true;
     return false;
 }
@@ -707,6 +692,11 @@ CompilationUnit& ParseContext::unit() const
     return *m_sourceFile->unit();
 }
 
+Design* ParseContext::design() const
+{
+    return unit().design();
+}
+
 const std::string& ParseContext::sourceFileName() const
 {
     return m_sourceFile->path();
@@ -770,9 +760,10 @@ void ParseContext::reportWarning(const char* message)
     session().warning(1, &where, "%s", message);
 }
 
-void recordLineDirective(int physicalLine, const std::string& fileName, int declaredLine)
+void ParseContext::recordLineDirective(
+    int physicalLine, const std::string& fileName, int declaredLine)
 {
-    lineDirectives()[physicalLine] = {fileName, declaredLine};
+    m_lineDirectives[physicalLine] = {fileName, declaredLine};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "parser/GramModuleItem.h"
 
 class CompilationUnit;
+class Design;
 class Session;
 class SourceFile;
 class TextBufferNode;
@@ -117,9 +118,9 @@ public:
     bool isUserFunctionName(const VLX::Scanner& scanner, const char* name) const;
     bool isDigitalFunctionName(const VLX::Scanner& scanner, const char* name) const;
     void beginFunctionDeclaration(const char* name);
-    // The process-wide set of analog-function names of the module being parsed.
-    static void addUserFunctionName(const std::string& name);
-    static void clearUserFunctionNames();
+    // The run's set of analog-function names of the module being parsed.
+    void addUserFunctionName(const std::string& name);
+    void clearUserFunctionNames();
 
     bool addIncludedFile(const std::string& name);
     // The absolute names of every file a scanner of this context has read (the source file
@@ -166,6 +167,9 @@ public:
     // --- Services ---------------------------------------------------------------------------
     Session& session() const;
     CompilationUnit& unit() const;
+    // The unit's design: from the unit's preparation for a pass until the pass ends; none
+    // outside a pass.
+    Design* design() const;
     SourceFile& sourceFile() const { return *m_sourceFile; }
     const std::string& sourceFileName() const;
     int sourceFileId() const;
@@ -192,6 +196,9 @@ public:
     [[noreturn]] void reportError(const char* message, bool located = true);
     // A level-1 warning at the current token's line and columns, named by the source file.
     void reportWarning(const char* message);
+    // Records a line marker of this file: physical line -> declared file and line. Nothing
+    // reads the record yet; messages still name the physical file and line.
+    void recordLineDirective(int physicalLine, const std::string& fileName, int declaredLine);
 
     // Tables filled by the hash pass: module name -> function names declared in it.
     using FunctionNameTable = std::map<std::string, std::set<std::string>>;
@@ -233,6 +240,7 @@ private:
     FunctionNameTable m_digitalFunctions;
     std::set<std::string> m_includedFiles;
     std::set<std::string> m_readFiles;
+    std::map<int, std::pair<std::string, int>> m_lineDirectives;
     // Interned token texts when no design is current: every call gives a fresh copy whose
     // address is its identity.
     std::vector<std::unique_ptr<char[]>> m_internedTexts;
@@ -247,7 +255,5 @@ private:
     unsigned m_nextNumberText = 0;
 };
 
-// Records a line marker: later messages about the physical line show the declared file and line.
-void recordLineDirective(int physicalLine, const std::string& fileName, int declaredLine);
 // The scale-suffix text of a real number with one scale letter, interned: ((2.5)*(1e3)).
 const char* scaleFactorText(ParseContext& context, const char* text);

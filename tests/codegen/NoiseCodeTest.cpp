@@ -444,15 +444,12 @@ TEST(NoiseLoadTest, NoiseBranchDdtAddsThroughItsJacobianEntries)
         const NoiseSourceList& table = module.noiseTable();
         ASSERT_EQ(table.opRecords().size(), 1u);
         const VLX::AnalogOperator& op = *table.opRecords()[0].op;
-        AmsConfig& config = AmsConfig::global();
-        const bool saved = config.noStateVarForDdtNoise;
-        config.noStateVarForDdtNoise = true;
+        source.session->session().config().noStateVarForDdtNoise = true;
         module.evalOpt().enabled = true;
         const bool noiseBranch = op.isNoiseBranchDdt();
         std::string load;
         table.emitLoadNoise(load);
         module.evalOpt().enabled = false;
-        config.noStateVarForDdtNoise = saved;
         EXPECT_TRUE(noiseBranch);
         std::string expected =
             "VLX_setWhiteNoisePwr(&(pInst->pNoiseSrcs[0]), argData[_white0_pwr]);\n\n";

@@ -89,27 +89,27 @@ TEST(FileKind, BeforeAnyLoadReportsASetupError)
 
 TEST(ForeignFiles, NamedExtensionsAreForeignAndKeepTheirKind)
 {
-    AmsConfig& config = AmsConfig::global();
+    AmsConfig config;
     loadText(config, "FOREIGN_EXT = .vhd .sv\n");
-    EXPECT_TRUE(isForeignFile("a.sv"));
-    EXPECT_TRUE(isForeignFile("dir/a.vhd"));
-    EXPECT_FALSE(isForeignFile("a.va"));
-    EXPECT_FALSE(isForeignFile("sv"));
+    EXPECT_TRUE(isForeignFile(config, "a.sv"));
+    EXPECT_TRUE(isForeignFile(config, "dir/a.vhd"));
+    EXPECT_FALSE(isForeignFile(config, "a.va"));
+    EXPECT_FALSE(isForeignFile(config, "sv"));
     EXPECT_EQ(config.fileKind("a.sv"), SourceSystemVerilog);
     loadText(config, "");
-    EXPECT_FALSE(isForeignFile("a.sv"));
+    EXPECT_FALSE(isForeignFile(config, "a.sv"));
 }
 
 TEST(PlatformName, FollowsTheToolChain)
 {
-    AmsConfig& config = AmsConfig::global();
+    AmsConfig config;
+    EXPECT_EQ(config.platformName(), "mingw64");
     loadText(config, "");
-    EXPECT_EQ(platformName(), "mingw64");
+    EXPECT_EQ(config.platformName(), "mingw64");
     EXPECT_EQ(hostPlatformName(), "win64");
     loadText(config, "CML_TOOLS = msvc\n");
-    EXPECT_EQ(platformName(), "win64");
+    EXPECT_EQ(config.platformName(), "win64");
     EXPECT_EQ(hostPlatformName(), "win64");
-    loadText(config, "");
 }
 
 struct SimulatorCase {

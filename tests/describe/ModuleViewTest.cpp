@@ -37,7 +37,8 @@ TEST(ModuleViewTest, RecordedFactsReachTheView)
     EXPECT_EQ(view.cName, "vlx_res");
     EXPECT_EQ(view.sourcePath, "sub/res.va");
     EXPECT_EQ(view.startDirectory, std::filesystem::current_path().string());
-    EXPECT_EQ(view.fileKind, static_cast<int>(AmsConfig::global().fileKind("sub/res.va")));
+    // A module made outside a run has no configuration to name the kind of its file.
+    EXPECT_EQ(view.fileKind, static_cast<int>(SourceUnknown));
     EXPECT_EQ(view.masterNames, (std::set<std::string> {"amp", "res2"}));
     EXPECT_EQ(view.attributes.size(), 1u);
     EXPECT_EQ(view.items, module->items());

@@ -139,6 +139,35 @@ TEST_F(CompilationUnitTest, FailedFileLeavesAnEmptyHashAndNoCompiledFlag)
     for (const std::string& row : rows("select hash, compiled from files")) EXPECT_EQ(row, "|0");
 }
 
+// A run numbers what it names (the temporaries of analog function calls among them) from its
+// own start: a second run in the same process stores the same code as the first.
+TEST_F(CompilationUnitTest, ASecondRunInTheProcessStoresTheSameCode)
+{
+    writeFile("a.va",
+        "nature Current; units = \"A\"; access = I; abstol = 1e-12; endnature\n"
+        "nature Voltage; units = \"V\"; access = V; abstol = 1e-6; endnature\n"
+        "discipline electrical; potential Voltage; flow Current; enddiscipline\n"
+        "module m(a, c);\n"
+        "  inout a, c; electrical a, c;\n"
+        "  real z, r;\n"
+        "  analog function real f; input x; output y; real x, y;\n"
+        "    begin y = x; f = 2 * x * x; end\n"
+        "  endfunction\n"
+        "  analog begin r = f(V(a, c), z) + f(V(a), z); I(a, c) <+ ddx(r, V(a)) * V(a, c); end\n"
+        "endmodule\n");
+    std::vector<std::vector<std::string>> stored;
+    for (int run = 0; run < 2; ++run) {
+        Session& session = makeSession({"vlxc", "-S", "a.va"});
+        auto units = session.createUnits();
+        ASSERT_TRUE(units[0]->compile(false));
+        stored.push_back(
+            rows("select name, structure, analog_code from modules order by id desc limit 1"));
+    }
+    ASSERT_EQ(stored[0].size(), 1u);
+    EXPECT_NE(stored[0][0].find("_ufnid0_"), std::string::npos) << stored[0][0];
+    EXPECT_EQ(stored[1], stored[0]);
+}
+
 TEST_F(CompilationUnitTest, NamedSessionRows)
 {
     writeFile("a.va", "module a; endmodule\n");

@@ -39,9 +39,11 @@ public:
     // configuration holds its defaults (no "ams.cfg" in the temporary directory).
     Session& makeSession(std::vector<const char*> words)
     {
-        EXPECT_TRUE(readConfiguration("", "", ".", {}, "", AmsConfig::global(), false));
+        auto config = std::make_unique<AmsConfig>();
+        EXPECT_TRUE(readConfiguration("", "", ".", {}, "", *config, false));
         host_.message = &SessionTest::collect;
-        session_ = std::make_unique<Session>(dir_ + "/home", &host_, false, true);
+        session_ =
+            std::make_unique<Session>(std::move(config), dir_ + "/home", &host_, false, true);
         EXPECT_TRUE(session_->options().parse(static_cast<int>(words.size()), words.data()));
         session_->prepare();
         return *session_;

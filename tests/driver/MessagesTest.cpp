@@ -137,7 +137,7 @@ TEST(SessionMessages, LevelFiltering)
         {{"vlxc", "-W", "0"}, 0b011, 0b001},
     };
     for (const Case& c : cases) {
-        Session session("/nohome", &host, false, false);
+        Session session(std::make_unique<AmsConfig>(), "/nohome", &host, false, false);
         ASSERT_TRUE(session.options().parse(static_cast<int>(c.words.size()), c.words.data()));
         for (int level = 0; level <= 2; ++level) {
             messages.clear();
@@ -157,7 +157,7 @@ TEST(SessionMessages, LevelFiltering)
     }
     // An empty entry 0 drops every message.
     HostCallbacks silent;
-    Session quiet("/nohome", &silent, false, false);
+    Session quiet(std::make_unique<AmsConfig>(), "/nohome", &silent, false, false);
     quiet.status(0, "dropped");
     g_messages = nullptr;
 }

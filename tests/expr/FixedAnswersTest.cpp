@@ -331,9 +331,9 @@ TEST(NoiseSourcesOf, Table)
 class ObservingConst : public IntegerConst {
 public:
     using IntegerConst::IntegerConst;
-    bool isStatic() const override
+    bool isStaticUnder(StaticQuery query) const override
     {
-        seen = oomrCountsAsStatic();
+        seen = query.oomrCountsAsStatic;
         return true;
     }
     mutable bool seen = false;
@@ -344,7 +344,6 @@ TEST(InterfaceDefaults, StaticWithOutOfModuleReferences)
     ObservingConst node(nullptr, 1, at(1), nullptr);
     EXPECT_TRUE(node.isStaticWithOomr());
     EXPECT_TRUE(node.seen);
-    EXPECT_FALSE(oomrCountsAsStatic());
     EXPECT_TRUE(node.isStatic());
     EXPECT_FALSE(node.seen);
 }

@@ -1,9 +1,10 @@
 // Static properties and predicates of bound trees: zero tests, zero at zero bias, infinity
 // signs, static and genvar answers of identifiers, bias dependence, and the out-of-module
-// flag of isStaticWithOomr.
+// rule of isStaticWithOomr.
 #include "ast/expr/ExprPredicates.h"
 #include "deriv/FlowContext.h"
 #include "functions/FileCall.h"
+#include "functions/MinMaxFunc.h"
 #include "BindingStandIns.h"
 
 namespace predicates_test {
@@ -73,7 +74,6 @@ TEST(Predicates, IdentifiersAnswerFromTheirKind)
     auto oomr = bound(b.id("oomr"), &module);
     EXPECT_FALSE(oomr->isStatic());
     EXPECT_TRUE(oomr->isStaticWithOomr());
-    EXPECT_FALSE(oomrCountsAsStatic());
     EXPECT_FALSE(oomr->isStatic());
 
     auto genvar = bound(b.id("g"), &module);
@@ -103,14 +103,51 @@ TEST(Predicates, IdentifiersAnswerFromTheirKind)
 class ThrowingConst : public IntegerConst {
 public:
     using IntegerConst::IntegerConst;
-    bool isStatic() const override { raiseCompileError(location(), "refused"); }
+    bool isStaticUnder(StaticQuery) const override { raiseCompileError(location(), "refused"); }
 };
 
-TEST(Predicates, OomrFlagIsClearedWhenIsStaticThrows)
+TEST(Predicates, AQuestionAfterAThrowingOneKeepsItsOwnRule)
 {
+    ExprSession session;
+    Build b(session.context());
+    ModuleStandIn module({{"oomr", 34}});
+    std::unique_ptr<GenericExpr> oomr(b.id("oomr"));
+    oomr->bindInModule(nullptr, &module);
     ThrowingConst node(nullptr, 1, at(1), nullptr);
     EXPECT_THROW(node.isStaticWithOomr(), CompilerError);
-    EXPECT_FALSE(oomrCountsAsStatic());
+    EXPECT_FALSE(oomr->isStatic());
+    EXPECT_TRUE(oomr->isStaticWithOomr());
+}
+
+// The out-of-module rule reaches an out-of-module reference at any depth: every composite node
+// hands the question's rule on to the nodes it asks.
+TEST(Predicates, OomrRuleReachesNestedReferences)
+{
+    ExprSession session;
+    Build b(session.context());
+    ModuleStandIn module({{"oomr", 34}, {"rp", 20}});
+    ParseContext* c = session.context();
+    const std::vector<std::pair<const char*, std::function<GenericExpr*()>>> cases = {
+        {"sum", [&] { return b.add(b.id("rp"), b.id("oomr")); }},
+        {"negation", [&] { return new UnaryNegation(c, b.id("oomr"), at(1), nullptr); }},
+        {"conditional",
+            [&] {
+                return new QuestionColon(c, b.id("rp"), b.integer(1),
+                    b.mult(b.integer(2), b.id("oomr")), at(1), nullptr);
+            }},
+        {"call argument",
+            [&] {
+                return new MinMaxFunc(
+                    c, new ExprList {b.id("rp"), b.id("oomr")}, "max", at(1), nullptr);
+            }},
+    };
+    for (const auto& entry : cases) {
+        std::unique_ptr<GenericExpr> tree(entry.second());
+        tree->bindInModule(nullptr, &module);
+        EXPECT_FALSE(tree->isStatic()) << entry.first;
+        EXPECT_TRUE(tree->isStaticWithOomr()) << entry.first;
+        EXPECT_FALSE(tree->isStatic()) << entry.first;
+    }
 }
 
 TEST(Predicates, BiasDependence)

@@ -53,7 +53,7 @@ public:
     }
     ValueType valueType() const override { return ValueReal; }
     bool isNumericLiteral() const override { return false; }
-    bool isStatic() const override { return !dependent_; }
+    bool isStaticUnder(StaticQuery) const override { return !dependent_; }
     bool isBiasDependent() const override { return dependent_; }
     void bindInModule(StatementRep*, TopItem*) override { }
     void typeCheck() override { }

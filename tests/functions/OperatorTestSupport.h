@@ -41,7 +41,7 @@ public:
     }
     ValueType valueType() const override { return ValueReal; }
     bool isNumericLiteral() const override { return false; }
-    bool isStatic() const override { return derivatives_.empty(); }
+    bool isStaticUnder(StaticQuery) const override { return derivatives_.empty(); }
     bool isGenvarExpression() const override { return false; }
     bool isBiasDependent() const override { return !derivatives_.empty(); }
     void bindInModule(StatementRep*, TopItem*) override { }

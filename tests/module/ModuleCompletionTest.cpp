@@ -71,7 +71,7 @@ using testsupport::readFile;
 // The absolute work directory the report names: a relative one from where the run started.
 std::string workDirectory(ParseContext& context)
 {
-    std::string directory = AmsConfig::global().workingDirectory;
+    std::string directory = context.session().config().workingDirectory;
     if (!directory.empty() && directory[0] == '/') return directory;
     std::string start = context.startDirectory();
     if (start.empty()) start = std::filesystem::current_path().string();

@@ -23,7 +23,7 @@ namespace {
 class VaryingExpr : public ConstSymbol {
 public:
     explicit VaryingExpr(int line) : ConstSymbol(nullptr, "v", at(line), nullptr) { }
-    bool isStatic() const override { return false; }
+    bool isStaticUnder(StaticQuery) const override { return false; }
 
 private:
     static SourceLocation at(int line)

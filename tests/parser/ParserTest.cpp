@@ -417,11 +417,28 @@ TEST(ParserRestartTest, UserFunctionNamesOfAFailedFileDoNotReachTheNextParse)
     ScanSession session(dir, {"-Xdisable-ams"});
     ParseContext& first = session.context("a.va");
     // Names left behind by a module whose parse failed.
-    ParseContext::addUserFunctionName("f");
+    first.addUserFunctionName("f");
     ASSERT_TRUE(first.isUserFunctionName(*first.rootScanner(), "f"));
     ParseContext& second = session.context("b.va");
     EXPECT_THROW(second.parse(), VLX::CompilerError);
     EXPECT_FALSE(second.isUserFunctionName(*second.rootScanner(), "f"));
+}
+
+// Each run reads its own configuration: the list values of an earlier run in the same process
+// (here the modules taken as native) are not among those of the next one.
+TEST(ParserRestartTest, ANextRunReadsOnlyItsOwnConfiguration)
+{
+    TempDir configured;
+    configured.write("home/ams.cfg", "NATIVE_MODULES = amp\n");
+    configured.write("a.va", "module m(a); endmodule\n");
+    {
+        ScanSession session(configured);
+        EXPECT_TRUE(session.context("a.va").isSpecialParameterModule("amp"));
+    }
+    TempDir plain;
+    plain.write("a.va", "module m(a); endmodule\n");
+    ScanSession session(plain);
+    EXPECT_FALSE(session.context("a.va").isSpecialParameterModule("amp"));
 }
 
 // --- Top-level items -------------------------------------------------------------------------

@@ -25,7 +25,7 @@ namespace {
 using codegentest::CompiledSource;
 using codegentest::contains;
 
-// "_ufnid<n>_" as "_ufnid#_": serial numbers are counted across the whole process.
+// "_ufnid<n>_" as "_ufnid#_": serial numbers are counted across the whole run.
 std::string masked(const std::string& text)
 {
     static const std::regex serial("_ufnid[0-9]+_");

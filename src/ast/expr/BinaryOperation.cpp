@@ -46,9 +46,9 @@ bool BinaryOperation::isNumericLiteral() const
 {
     return left_->isNumericLiteral() && right_->isNumericLiteral();
 }
-bool BinaryOperation::isStatic() const
+bool BinaryOperation::isStaticUnder(StaticQuery query) const
 {
-    return left_->isStatic() && right_->isStatic();
+    return left_->isStaticUnder(query) && right_->isStaticUnder(query);
 }
 bool BinaryOperation::isGenvarExpression() const
 {

@@ -21,7 +21,7 @@ public:
     const char* operatorText() const { return operator_; }
 
     bool isNumericLiteral() const override;
-    bool isStatic() const override;
+    bool isStaticUnder(StaticQuery query) const override;
     bool isGenvarExpression() const override;
     bool isInvariant() const override;
     bool isZeroAtZeroBias() const override { return false; }

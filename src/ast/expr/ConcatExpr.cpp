@@ -44,13 +44,13 @@ ValueType ConcatExpr::valueType() const
     return valueType_;
 }
 
-bool ConcatExpr::isStatic() const
+bool ConcatExpr::isStaticUnder(StaticQuery query) const
 {
     if (elements_)
         for (const GenericExpr* element : *elements_)
-            if (element && !element->isStatic()) return false;
-    if (count_ && !count_->isStatic()) return false;
-    if (replicated_ && !replicated_->isStatic()) return false;
+            if (element && !element->isStaticUnder(query)) return false;
+    if (count_ && !count_->isStaticUnder(query)) return false;
+    if (replicated_ && !replicated_->isStaticUnder(query)) return false;
     return true;
 }
 

@@ -36,7 +36,7 @@ public:
 
     ValueType valueType() const override;
     bool isBound() const { return bound_; }
-    bool isStatic() const override;
+    bool isStaticUnder(StaticQuery query) const override;
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
     // The variables the elements write (the seeds of random draws among them).
     void collectWrittenVariables(ExprCollection& written) override;

@@ -50,9 +50,9 @@ bool ConnTerm::isNumericLiteral() const
     return expression_ ? expression_->isNumericLiteral() : true;
 }
 
-bool ConnTerm::isStatic() const
+bool ConnTerm::isStaticUnder(StaticQuery query) const
 {
-    return expression_ ? expression_->isStatic() : true;
+    return expression_ ? expression_->isStaticUnder(query) : true;
 }
 
 GenericExpr* ConnTerm::clone(const SubstitutionMap& map) const

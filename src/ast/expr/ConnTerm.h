@@ -32,7 +32,7 @@ public:
 
     ValueType valueType() const override;
     bool isNumericLiteral() const override;
-    bool isStatic() const override;
+    bool isStaticUnder(StaticQuery query) const override;
     bool isGenvarExpression() const override { return false; }
     bool isInvariant() const override { return true; }
     bool isZeroAtZeroBias() const override { return false; }

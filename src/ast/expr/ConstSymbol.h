@@ -18,7 +18,7 @@ public:
 
     bool isNumericLiteral() const override { return false; }
     double evaluateConstant() const override { return 0.0; }
-    bool isStatic() const override { return true; }
+    bool isStaticUnder(StaticQuery) const override { return true; }
     bool isGenvarExpression() const override { return false; }
     bool isInvariant() const override { return true; }
     bool isZeroAtZeroBias() const override { return isZero(); }

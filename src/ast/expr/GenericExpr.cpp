@@ -19,18 +19,6 @@ namespace VLX {
 
 namespace {
 
-// Whether parameter out-of-module references count as static; set only for the duration of
-// one isStaticWithOomr question.
-bool g_oomrCountsAsStatic = false;
-
-class OomrStaticScope {
-public:
-    OomrStaticScope() { g_oomrCountsAsStatic = true; }
-    ~OomrStaticScope() { g_oomrCountsAsStatic = false; }
-    OomrStaticScope(const OomrStaticScope&) = delete;
-    OomrStaticScope& operator=(const OomrStaticScope&) = delete;
-};
-
 // Raises "Internal error: <operation> of <class> is not available." at the node.
 [[noreturn]] void missingOperation(const GenericExpr& node, const char* operation)
 {
@@ -39,11 +27,6 @@ public:
 }
 
 } // namespace
-
-bool oomrCountsAsStatic()
-{
-    return g_oomrCountsAsStatic;
-}
 
 // Every concrete class answers these operations itself; the bodies here only guard against a
 // call on a class that has no such operation (one the compiler never creates, or an
@@ -69,7 +52,7 @@ double GenericExpr::evaluateConstant() const
 {
     missingOperation(*this, "evaluateConstant");
 }
-bool GenericExpr::isStatic() const
+bool GenericExpr::isStaticUnder(StaticQuery) const
 {
     missingOperation(*this, "isStatic");
 }
@@ -148,12 +131,6 @@ void GenericExpr::collectWrittenVariables(ExprCollection&)
 void GenericExpr::typeCheck()
 {
     missingOperation(*this, "typeCheck");
-}
-
-bool GenericExpr::isStaticWithOomr() const
-{
-    OomrStaticScope scope;
-    return isStatic();
 }
 
 int GenericExpr::checkEvalOptSupport(std::string& reason) const

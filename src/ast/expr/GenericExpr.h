@@ -52,6 +52,12 @@ using StackValuePtr = std::shared_ptr<StackValue>;
 // statements').
 using DefinitionTable = std::map<std::string, DefinitionSet>;
 
+// The rule of one isStatic question, handed down the tree with it.
+struct StaticQuery {
+    // Parameter out-of-module references count as static.
+    bool oomrCountsAsStatic = false;
+};
+
 // The operations that every concrete class supplies for itself answer, in this base, with an
 // internal error that names the operation and the class: no class that the compiler creates
 // leaves them to the base.
@@ -82,14 +88,19 @@ public:
     // True when the tree is made of numeric literals only, so that it may be folded.
     virtual bool isNumericLiteral() const;
     virtual double evaluateConstant() const;
-    virtual bool isStatic() const;
+    // Whether the value is known before the analysis (parameters, constants and their
+    // combinations); parameter out-of-module references do not count.
+    bool isStatic() const { return isStaticUnder(StaticQuery {}); }
+    // The same answer under the question's own rule; every node hands the query on to the
+    // nodes it asks.
+    virtual bool isStaticUnder(StaticQuery query) const;
     virtual bool isGenvarExpression() const;
     virtual bool isInvariant() const;
     virtual int infinitySign() const { return 0; }
     virtual bool isZeroAtZeroBias() const;
     virtual bool isZero() const;
     // isStatic asked while parameter out-of-module references count as static.
-    virtual bool isStaticWithOomr() const;
+    bool isStaticWithOomr() const { return isStaticUnder(StaticQuery {true}); }
     virtual bool accept(ExprVisitor& visitor);
     virtual int checkEvalOptSupport(std::string& reason) const;
     virtual void applyPostOrder(ExprAction& action);
@@ -173,9 +184,6 @@ private:
     unsigned dependencyFlags_ = 0;
     unsigned dependencyFlags2_ = 0;
 };
-
-// True while identifier nodes count parameter out-of-module references as static.
-bool oomrCountsAsStatic();
 
 // Copies of possibly null expressions and lists.
 GenericExpr* cloneExpr(const GenericExpr* expression);

@@ -31,7 +31,7 @@ public:
     ValueType valueType() const override;
     bool isNumericLiteral() const override { return true; }
     double evaluateConstant() const override { return integerValue(); }
-    bool isStatic() const override { return true; }
+    bool isStaticUnder(StaticQuery) const override { return true; }
     bool isGenvarExpression() const override { return false; }
     bool isInvariant() const override { return true; }
     bool isZeroAtZeroBias() const override { return integerValue() == 0; }

@@ -18,7 +18,7 @@ public:
     const std::string& name() const { return name_; }
     std::string displayName() const override { return name_; }
     bool isNumericLiteral() const override { return false; }
-    bool isStatic() const override { return false; }
+    bool isStaticUnder(StaticQuery) const override { return false; }
     bool isGenvarExpression() const override { return false; }
     bool isInvariant() const override { return false; }
     bool isZeroAtZeroBias() const override { return false; }

@@ -31,7 +31,7 @@ public:
 
     bool isNumericLiteral() const override { return false; }
     double evaluateConstant() const override { return 0.0; }
-    bool isStatic() const override { return false; }
+    bool isStaticUnder(StaticQuery) const override { return false; }
     bool isGenvarExpression() const override { return false; }
     bool isInvariant() const override { return false; }
     bool isZeroAtZeroBias() const override { return true; }

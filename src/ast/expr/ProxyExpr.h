@@ -20,7 +20,10 @@ public:
     GenericExpr* target() const { return target_.get(); }
 
     int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
-    bool isStatic() const override { return resolved("isStatic").isStatic(); }
+    bool isStaticUnder(StaticQuery query) const override
+    {
+        return resolved("isStatic").isStaticUnder(query);
+    }
     double evaluateConstant() const override { return 0.0; }
     bool isBiasDependent() const override { return resolved("isBiasDependent").isBiasDependent(); }
     // The target only; the proxy itself is not tested.

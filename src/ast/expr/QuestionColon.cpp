@@ -39,9 +39,10 @@ double QuestionColon::evaluateConstant() const
                                                  : falseValue_->evaluateConstant();
 }
 
-bool QuestionColon::isStatic() const
+bool QuestionColon::isStaticUnder(StaticQuery query) const
 {
-    return condition_->isStatic() && trueValue_->isStatic() && falseValue_->isStatic();
+    return condition_->isStaticUnder(query) && trueValue_->isStaticUnder(query) &&
+        falseValue_->isStaticUnder(query);
 }
 
 bool QuestionColon::isGenvarExpression() const

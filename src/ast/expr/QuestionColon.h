@@ -37,7 +37,7 @@ public:
     ValueType valueType() const override;
     // The condition selects by "nonzero is true", as the generated C does.
     double evaluateConstant() const override;
-    bool isStatic() const override;
+    bool isStaticUnder(StaticQuery query) const override;
     bool isGenvarExpression() const override;
     bool isInvariant() const override;
     // Either value; the condition is not asked.

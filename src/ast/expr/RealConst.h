@@ -19,7 +19,7 @@ public:
 
     bool isNumericLiteral() const override { return true; }
     double evaluateConstant() const override { return value_; }
-    bool isStatic() const override { return true; }
+    bool isStaticUnder(StaticQuery) const override { return true; }
     bool isGenvarExpression() const override { return true; }
     bool isInvariant() const override { return true; }
     bool isZeroAtZeroBias() const override { return isZero(); }

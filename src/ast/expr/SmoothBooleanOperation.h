@@ -47,7 +47,10 @@ public:
 
     // The value of the plain comparison.
     double evaluateConstant() const override;
-    bool isStatic() const override { return left_->isStatic() && right_->isStatic(); }
+    bool isStaticUnder(StaticQuery query) const override
+    {
+        return left_->isStaticUnder(query) && right_->isStaticUnder(query);
+    }
     bool isGenvarExpression() const override
     {
         return left_->isGenvarExpression() && right_->isGenvarExpression();

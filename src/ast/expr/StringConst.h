@@ -21,7 +21,7 @@ public:
     ValueType valueType() const override;
     bool isNumericLiteral() const override { return false; }
     double evaluateConstant() const override { return 0.0; }
-    bool isStatic() const override { return true; }
+    bool isStaticUnder(StaticQuery) const override { return true; }
     bool isGenvarExpression() const override { return true; }
     bool isInvariant() const override { return true; }
     bool isZeroAtZeroBias() const override { return false; }

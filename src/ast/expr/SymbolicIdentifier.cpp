@@ -60,18 +60,19 @@ bool everyIndex(const SelectList* indices, Test test)
 
 } // namespace
 
-bool SymbolicIdentifier::isStatic() const
+bool SymbolicIdentifier::isStaticUnder(StaticQuery query) const
 {
     switch (symbolKind_) {
     case 20:
     case 21:
     case 23:
     case 24:
-        return everyIndex(indices_.get(), [](const GenericExpr& e) { return e.isStatic(); });
+        return everyIndex(
+            indices_.get(), [query](const GenericExpr& e) { return e.isStaticUnder(query); });
     case 22:
         return true;
     case 34:
-        return oomrCountsAsStatic();
+        return query.oomrCountsAsStatic;
     case 27:
     case 28:
         return parent() && parent()->isAnalogFunction();

@@ -66,7 +66,7 @@ public:
     ValueType valueType() const override;
     bool isNumericLiteral() const override { return false; }
     double evaluateConstant() const override;
-    bool isStatic() const override;
+    bool isStaticUnder(StaticQuery query) const override;
     bool isGenvarExpression() const override;
     bool isInvariant() const override;
     bool isZeroAtZeroBias() const override { return false; }

@@ -20,7 +20,7 @@ public:
     const std::string& sourceOperatorText() const { return sourceOperator_; }
 
     bool isNumericLiteral() const override { return operand_->isNumericLiteral(); }
-    bool isStatic() const override { return operand_->isStatic(); }
+    bool isStaticUnder(StaticQuery query) const override { return operand_->isStaticUnder(query); }
     bool isGenvarExpression() const override { return operand_->isGenvarExpression(); }
     bool isInvariant() const override { return operand_->isInvariant(); }
     bool isZeroAtZeroBias() const override { return false; }

@@ -23,7 +23,7 @@ public:
 
     ValueType valueType() const override { return wrapped_->valueType(); }
     bool isNumericLiteral() const override { return wrapped_->isNumericLiteral(); }
-    bool isStatic() const override { return wrapped_->isStatic(); }
+    bool isStaticUnder(StaticQuery query) const override { return wrapped_->isStaticUnder(query); }
     bool isGenvarExpression() const override { return wrapped_->isGenvarExpression(); }
     bool isInvariant() const override { return wrapped_->isInvariant(); }
     bool isZeroAtZeroBias() const override { return wrapped_->isZeroAtZeroBias(); }
