@@ -3,6 +3,7 @@
 // of ddx results in the load text against central differences of the differentiated value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <random>
 #include <set>
@@ -11,9 +12,11 @@
 
 #include "CompiledSource.h"
 #include "LoadHarness.h"
+#include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/StmntAction.h"
+#include "codegen/stmt/DdxDerivationScope.h"
 
 namespace assign_ddx_code_test {
 
@@ -102,6 +105,70 @@ TEST(AssignDdxCodeTest, PassesOfTheRequests)
             ASSERT_NE(found, std::string::npos) << line << " in\n" << text;
             at = found + line.size();
         }
+    }
+}
+
+// While a module's code is generated, the forms share what they derive of an assignment: each
+// form, asking in any order, and a request met in between, gets the text of a fresh derivation.
+TEST(AssignDdxCodeTest, SharedDerivationsPrintAsFreshOnes)
+{
+    const char* const body = "real x, y, z;\nanalog begin\nx = V(a) * V(b) * V(b);\n"
+                             "y = ddx(x, V(a));\nz = ddx(x, V(b));\nI(a, b) <+ y + z;\nend";
+    struct Ask {
+        bool unknownDerivatives;
+        bool secondPass;
+        bool evalBlock;
+    };
+    const std::vector<Ask> asks = {{true, false, false}, {false, true, false},
+        {false, false, true}, {true, true, true}, {false, false, false}};
+    auto emit = [](CompiledSource& source, const Ask& ask) {
+        VLX::EvalOptState& state = source.module->evalOpt();
+        state.enabled = ask.evalBlock;
+        state.emitPhase = ask.evalBlock ? 1 : 0;
+        std::string text;
+        firstAssignment(*source.module)->emitDdxCode(
+            text, 0, ask.unknownDerivatives, ask.secondPass);
+        state.enabled = false;
+        state.emitPhase = 0;
+        return text;
+    };
+    // A nested chain of the two operators, the one by V(b) first.
+    auto requestBoth = [](CompiledSource& source) {
+        VLX::AssignStmnt* assignment = firstAssignment(*source.module);
+        std::vector<VLX::ddxOp*> both;
+        for (const auto& chain : assignment->ddxRequests()) both.push_back(chain.front());
+        std::sort(both.begin(), both.end(), [](VLX::ddxOp* first, VLX::ddxOp* second) {
+            return first->location().beginLine > second->location().beginLine;
+        });
+        assignment->registerDdxRequest(both);
+        return assignment->ddxRequests().size();
+    };
+    // A fresh derivation: a scope of its own keeps nothing from before.
+    auto emitFresh = [&emit](CompiledSource& source, const Ask& ask) {
+        VLX::DdxDerivationScope own;
+        return emit(source, ask);
+    };
+    CompiledSource source(body);
+    ASSERT_EQ(source.error, "");
+    ASSERT_NE(firstAssignment(*source.module), nullptr);
+    ASSERT_EQ(firstAssignment(*source.module)->ddxRequests().size(), 2u);
+    std::vector<std::string> before;
+    for (const Ask& ask : asks) before.push_back(emitFresh(source, ask));
+    EXPECT_NE(before[0], before[4]);
+
+    VLX::DdxDerivationScope derivations;
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < asks.size(); ++i) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", ask " + std::to_string(i));
+            EXPECT_EQ(emit(source, asks[i]), before[i]);
+        }
+    // The request is met after the forms have asked.
+    ASSERT_EQ(requestBoth(source), 3u);
+    for (std::size_t i = 0; i < asks.size(); ++i) {
+        SCOPED_TRACE("after the new request, ask " + std::to_string(i));
+        const std::string after = emitFresh(source, asks[i]);
+        EXPECT_NE(after, before[i]);
+        EXPECT_EQ(emit(source, asks[i]), after);
     }
 }
 
