@@ -245,6 +245,7 @@ std::string guardedText(const std::string& text, const DdxConditionList* conditi
 
 std::string DdxContext::emitDeclarations() const
 {
+    LeafTextHold leafTexts;
     std::string text;
     for (const auto& block : blocks_) {
         for (const DdxAssignment& assignment : block->assignments) {
