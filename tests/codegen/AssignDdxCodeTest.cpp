@@ -25,18 +25,25 @@ namespace {
 using codegentest::CompiledSource;
 using codegentest::countOf;
 
-// The first assignment of the analog block, in pre-order.
-VLX::AssignStmnt* firstAssignment(VLX::ModuleRep& module)
+// The assignment of the analog block at the position, in pre-order.
+VLX::AssignStmnt* assignmentAt(VLX::ModuleRep& module, std::size_t position)
 {
     struct Finder : VLX::StmntAction {
         void operator()(VLX::StatementRep& statement, int phase) override
         {
-            if (phase == 0 && !found) found = dynamic_cast<VLX::AssignStmnt*>(&statement);
+            if (phase == 0)
+                if (auto* assignment = dynamic_cast<VLX::AssignStmnt*>(&statement))
+                    found.push_back(assignment);
         }
-        VLX::AssignStmnt* found = nullptr;
+        std::vector<VLX::AssignStmnt*> found;
     } finder;
     module.analogBlock()->traverse(finder);
-    return finder.found;
+    return position < finder.found.size() ? finder.found[position] : nullptr;
+}
+
+VLX::AssignStmnt* firstAssignment(VLX::ModuleRep& module)
+{
+    return assignmentAt(module, 0);
 }
 
 const char* const kZeroRequest =
@@ -112,8 +119,11 @@ TEST(AssignDdxCodeTest, PassesOfTheRequests)
 // form, asking in any order, and a request met in between, gets the text of a fresh derivation.
 TEST(AssignDdxCodeTest, SharedDerivationsPrintAsFreshOnes)
 {
+    // The second operator does not read x: its requests on x are made by hand below. The
+    // results only choose a contribution, so that no request is nested.
     const char* const body = "real x, y, z;\nanalog begin\nx = V(a) * V(b) * V(b);\n"
-                             "y = ddx(x, V(a));\nz = ddx(x, V(b));\nI(a, b) <+ y + z;\nend";
+                             "y = ddx(x, V(a));\nz = ddx(V(a) * V(b), V(b));\n"
+                             "if (y + z > 0)\nI(a, b) <+ V(a);\nelse\nI(a, b) <+ 2 * V(a);\nend";
     struct Ask {
         bool unknownDerivatives;
         bool secondPass;
@@ -121,54 +131,51 @@ TEST(AssignDdxCodeTest, SharedDerivationsPrintAsFreshOnes)
     };
     const std::vector<Ask> asks = {{true, false, false}, {false, true, false},
         {false, false, true}, {true, true, true}, {false, false, false}};
-    auto emit = [](CompiledSource& source, const Ask& ask) {
-        VLX::EvalOptState& state = source.module->evalOpt();
+    CompiledSource source(body);
+    ASSERT_EQ(source.error, "");
+    VLX::AssignStmnt* assignment = assignmentAt(*source.module, 0);
+    VLX::AssignStmnt* second = assignmentAt(*source.module, 2);
+    ASSERT_NE(assignment, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(assignment->ddxRequests().size(), 1u);
+    // Without nested requests the forms share the derivation without the unknowns'.
+    ASSERT_FALSE(assignment->hasNestedDdxRequests());
+    VLX::ddxOp* byA = assignment->ddxRequests().begin()->front();
+    auto* byB = dynamic_cast<VLX::ddxOp*>(second->value());
+    ASSERT_NE(byB, nullptr);
+    VLX::EvalOptState& state = source.module->evalOpt();
+    auto emit = [&](const Ask& ask) {
         state.enabled = ask.evalBlock;
         state.emitPhase = ask.evalBlock ? 1 : 0;
         std::string text;
-        firstAssignment(*source.module)->emitDdxCode(
-            text, 0, ask.unknownDerivatives, ask.secondPass);
+        assignment->emitDdxCode(text, 0, ask.unknownDerivatives, ask.secondPass);
         state.enabled = false;
         state.emitPhase = 0;
         return text;
     };
-    // A nested chain of the two operators, the one by V(b) first.
-    auto requestBoth = [](CompiledSource& source) {
-        VLX::AssignStmnt* assignment = firstAssignment(*source.module);
-        std::vector<VLX::ddxOp*> both;
-        for (const auto& chain : assignment->ddxRequests()) both.push_back(chain.front());
-        std::sort(both.begin(), both.end(), [](VLX::ddxOp* first, VLX::ddxOp* second) {
-            return first->location().beginLine > second->location().beginLine;
-        });
-        assignment->registerDdxRequest(both);
-        return assignment->ddxRequests().size();
-    };
     // A fresh derivation: a scope of its own keeps nothing from before.
-    auto emitFresh = [&emit](CompiledSource& source, const Ask& ask) {
+    auto fresh = [&](const Ask& ask) {
         VLX::DdxDerivationScope own;
-        return emit(source, ask);
+        return emit(ask);
     };
-    CompiledSource source(body);
-    ASSERT_EQ(source.error, "");
-    ASSERT_NE(firstAssignment(*source.module), nullptr);
-    ASSERT_EQ(firstAssignment(*source.module)->ddxRequests().size(), 2u);
-    std::vector<std::string> before;
-    for (const Ask& ask : asks) before.push_back(emitFresh(source, ask));
-    EXPECT_NE(before[0], before[4]);
-
     VLX::DdxDerivationScope derivations;
-    for (int round = 0; round < 2; ++round)
-        for (std::size_t i = 0; i < asks.size(); ++i) {
-            SCOPED_TRACE("round " + std::to_string(round) + ", ask " + std::to_string(i));
-            EXPECT_EQ(emit(source, asks[i]), before[i]);
-        }
-    // The request is met after the forms have asked.
-    ASSERT_EQ(requestBoth(source), 3u);
-    for (std::size_t i = 0; i < asks.size(); ++i) {
-        SCOPED_TRACE("after the new request, ask " + std::to_string(i));
-        const std::string after = emitFresh(source, asks[i]);
-        EXPECT_NE(after, before[i]);
-        EXPECT_EQ(emit(source, asks[i]), after);
+    // Every form asks twice, then a request by V(b) is met, then a nested one.
+    const std::vector<std::vector<VLX::ddxOp*>> requests = {{}, {byB}, {byB, byA}};
+    std::vector<std::string> before(asks.size());
+    for (std::size_t step = 0; step < requests.size(); ++step) {
+        if (!requests[step].empty()) assignment->registerDdxRequest(requests[step]);
+        ASSERT_EQ(assignment->ddxRequests().size(), step + 1);
+        for (int round = 0; round < 2; ++round)
+            for (std::size_t i = 0; i < asks.size(); ++i) {
+                SCOPED_TRACE("requests " + std::to_string(step + 1) + ", round " +
+                    std::to_string(round) + ", ask " + std::to_string(i));
+                const std::string expected = fresh(asks[i]);
+                if (round == 0 && step > 0) {
+                    EXPECT_NE(expected, before[i]);
+                }
+                before[i] = expected;
+                EXPECT_EQ(emit(asks[i]), expected);
+            }
     }
 }
 

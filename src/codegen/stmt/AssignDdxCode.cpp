@@ -33,6 +33,7 @@ struct DdxDerivedPass {
 // derivatives by the unknowns.
 struct DdxDerivedAssignment {
     const GenericExpr* value = nullptr;
+    std::set<std::vector<ddxOp*>> requests;
     std::vector<DdxChain> chains;
     DdxDerivedPass first;
     // The variable names the first pass took, which the second leaves alone.
@@ -135,15 +136,8 @@ void printPass(AssignStmnt& assignment, const DdxDerivedPass& pass, bool secondP
 
 } // namespace
 
-// The chains of an assignment's requests, with the requests they were collected from.
-struct DdxRequestChains {
-    std::set<std::vector<ddxOp*>> requests;
-    std::vector<DdxChain> chains;
-};
-
 // What the module whose code is being generated has derived so far, by assignment.
 struct DdxDerivations {
-    std::unordered_map<const AssignStmnt*, DdxRequestChains> chains;
     std::unordered_map<const AssignStmnt*, std::unique_ptr<DdxDerivedAssignment>> byAssignment;
 };
 
@@ -172,41 +166,29 @@ void AssignStmnt::emitDdxCode(
     std::string& text, int /*indentation*/, bool unknownDerivatives, bool secondPass)
 {
     if (ddxRequests().empty()) return;
+    // The load form of an assignment without nested requests and its evaluation form ask for
+    // the same derivation, without the unknowns' derivatives: that one is kept for the module's
+    // text; the others are dropped once printed.
     DdxDerivations* cache = activeDdxDerivations();
-    // A request records its chain; the derivative by the chain reads the ones by each of its
-    // subsequences too (the second by (a, b) reads the first by b), so each becomes a variable.
-    std::vector<DdxChain> ownChains;
-    const std::vector<DdxChain>* chains = nullptr;
-    if (cache) {
-        DdxRequestChains& known = cache->chains[this];
-        // Requests met since the chains were collected: collected anew.
-        if (known.requests != ddxRequests()) {
-            known.requests = ddxRequests();
-            known.chains = requestChains(ddxRequests());
-        }
-        chains = &known.chains;
-    } else {
-        ownChains = requestChains(ddxRequests());
-        chains = &ownChains;
-    }
-    // Only the derivation without the unknowns' derivatives is asked for again (the load form
-    // of an assignment without nested requests and its evaluation form ask for the same); the
-    // others are dropped once printed.
-    const bool kept = cache && !unknownDerivatives;
+    const bool kept = cache && !unknownDerivatives && !hasNestedDdxRequests();
     std::unique_ptr<DdxDerivedAssignment> uncached;
     DdxDerivedAssignment* derived = nullptr;
     if (kept) {
         auto found = cache->byAssignment.find(this);
-        // Built for another right side or other chains: derived anew.
+        // Derived for another right side or other requests: derived anew.
         if (found != cache->byAssignment.end() && found->second->value == value() &&
-            found->second->chains == *chains)
+            found->second->requests == ddxRequests())
             derived = found->second.get();
     }
     if (!derived) {
         auto fresh = std::make_unique<DdxDerivedAssignment>();
         fresh->value = value();
-        fresh->chains = *chains;
-        derivePass(*this, *chains, unknownDerivatives, false, fresh->done, fresh->first);
+        fresh->requests = ddxRequests();
+        // A request records its chain; the derivative by the chain reads the ones by each of
+        // its subsequences too (the second by (a, b) reads the first by b), so each becomes a
+        // variable.
+        fresh->chains = requestChains(ddxRequests());
+        derivePass(*this, fresh->chains, unknownDerivatives, false, fresh->done, fresh->first);
         derived = fresh.get();
         if (kept)
             cache->byAssignment[this] = std::move(fresh);
