@@ -8,7 +8,6 @@
 
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "codegen/ModePassDriver.h"
-#include "codegen/stmt/DdxDerivationScope.h"
 #include "driver/CompilerSettings.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
@@ -107,8 +106,6 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
 void ModuleRep::appendBodyPart(const CompilerSettings& settings, std::string& text)
 {
     (void)settings;
-    // The forms of the analog block below share the derivatives of the ddx requests.
-    DdxDerivationScope derivations;
     genChildModuleDefNames(text);
     genInitVarArrays(text);
     genVariableInitFunctions(text);

@@ -3,7 +3,6 @@
 // of ddx results in the load text against central differences of the differentiated value.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <random>
 #include <set>
@@ -12,11 +11,9 @@
 
 #include "CompiledSource.h"
 #include "LoadHarness.h"
-#include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/StmntAction.h"
-#include "codegen/stmt/DdxDerivationScope.h"
 
 namespace assign_ddx_code_test {
 
@@ -25,25 +22,18 @@ namespace {
 using codegentest::CompiledSource;
 using codegentest::countOf;
 
-// The assignment of the analog block at the position, in pre-order.
-VLX::AssignStmnt* assignmentAt(VLX::ModuleRep& module, std::size_t position)
+// The first assignment of the analog block, in pre-order.
+VLX::AssignStmnt* firstAssignment(VLX::ModuleRep& module)
 {
     struct Finder : VLX::StmntAction {
         void operator()(VLX::StatementRep& statement, int phase) override
         {
-            if (phase == 0)
-                if (auto* assignment = dynamic_cast<VLX::AssignStmnt*>(&statement))
-                    found.push_back(assignment);
+            if (phase == 0 && !found) found = dynamic_cast<VLX::AssignStmnt*>(&statement);
         }
-        std::vector<VLX::AssignStmnt*> found;
+        VLX::AssignStmnt* found = nullptr;
     } finder;
     module.analogBlock()->traverse(finder);
-    return position < finder.found.size() ? finder.found[position] : nullptr;
-}
-
-VLX::AssignStmnt* firstAssignment(VLX::ModuleRep& module)
-{
-    return assignmentAt(module, 0);
+    return finder.found;
 }
 
 const char* const kZeroRequest =
@@ -112,70 +102,6 @@ TEST(AssignDdxCodeTest, PassesOfTheRequests)
             ASSERT_NE(found, std::string::npos) << line << " in\n" << text;
             at = found + line.size();
         }
-    }
-}
-
-// While a module's code is generated, the forms share what they derive of an assignment: each
-// form, asking in any order, and a request met in between, gets the text of a fresh derivation.
-TEST(AssignDdxCodeTest, SharedDerivationsPrintAsFreshOnes)
-{
-    // The second operator does not read x: its requests on x are made by hand below. The
-    // results only choose a contribution, so that no request is nested.
-    const char* const body = "real x, y, z;\nanalog begin\nx = V(a) * V(b) * V(b);\n"
-                             "y = ddx(x, V(a));\nz = ddx(V(a) * V(b), V(b));\n"
-                             "if (y + z > 0)\nI(a, b) <+ V(a);\nelse\nI(a, b) <+ 2 * V(a);\nend";
-    struct Ask {
-        bool unknownDerivatives;
-        bool secondPass;
-        bool evalBlock;
-    };
-    const std::vector<Ask> asks = {{true, false, false}, {false, true, false},
-        {false, false, true}, {true, true, true}, {false, false, false}};
-    CompiledSource source(body);
-    ASSERT_EQ(source.error, "");
-    VLX::AssignStmnt* assignment = assignmentAt(*source.module, 0);
-    VLX::AssignStmnt* second = assignmentAt(*source.module, 2);
-    ASSERT_NE(assignment, nullptr);
-    ASSERT_NE(second, nullptr);
-    ASSERT_EQ(assignment->ddxRequests().size(), 1u);
-    // Without nested requests the forms share the derivation without the unknowns'.
-    ASSERT_FALSE(assignment->hasNestedDdxRequests());
-    VLX::ddxOp* byA = assignment->ddxRequests().begin()->front();
-    auto* byB = dynamic_cast<VLX::ddxOp*>(second->value());
-    ASSERT_NE(byB, nullptr);
-    VLX::EvalOptState& state = source.module->evalOpt();
-    auto emit = [&](const Ask& ask) {
-        state.enabled = ask.evalBlock;
-        state.emitPhase = ask.evalBlock ? 1 : 0;
-        std::string text;
-        assignment->emitDdxCode(text, 0, ask.unknownDerivatives, ask.secondPass);
-        state.enabled = false;
-        state.emitPhase = 0;
-        return text;
-    };
-    // A fresh derivation: a scope of its own keeps nothing from before.
-    auto fresh = [&](const Ask& ask) {
-        VLX::DdxDerivationScope own;
-        return emit(ask);
-    };
-    VLX::DdxDerivationScope derivations;
-    // Every form asks twice, then a request by V(b) is met, then a nested one.
-    const std::vector<std::vector<VLX::ddxOp*>> requests = {{}, {byB}, {byB, byA}};
-    std::vector<std::string> before(asks.size());
-    for (std::size_t step = 0; step < requests.size(); ++step) {
-        if (!requests[step].empty()) assignment->registerDdxRequest(requests[step]);
-        ASSERT_EQ(assignment->ddxRequests().size(), step + 1);
-        for (int round = 0; round < 2; ++round)
-            for (std::size_t i = 0; i < asks.size(); ++i) {
-                SCOPED_TRACE("requests " + std::to_string(step + 1) + ", round " +
-                    std::to_string(round) + ", ask " + std::to_string(i));
-                const std::string expected = fresh(asks[i]);
-                if (round == 0 && step > 0) {
-                    EXPECT_NE(expected, before[i]);
-                }
-                before[i] = expected;
-                EXPECT_EQ(emit(asks[i]), expected);
-            }
     }
 }
 

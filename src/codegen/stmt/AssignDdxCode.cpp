@@ -1,45 +1,20 @@
 // The derivative variables that ddx operators elsewhere in the module ask of an assignment:
 // each request chain becomes a variable computed from the right side by the ddx engine.
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "codegen/expr/TempNameRegistry.h"
-#include "codegen/stmt/DdxDerivationScope.h"
 #include "deriv/ddx/DdxContext.h"
 #include "deriv/ddx/Differentiator.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
-
-// What one pass over the request chains of an assignment derives: the folded context, the
-// variables with their values and the names to declare. Only the printing depends on where
-// the code goes (an evaluation block prints branch values otherwise), so a built pass is
-// printed again for every emitter that asks for it.
-struct DdxDerivedPass {
-    // The unknowns differentiated by; the context's temporaries point to them.
-    std::vector<std::unique_ptr<StateVarDiff>> unknowns;
-    std::unique_ptr<DdxContext> context;
-    std::vector<std::pair<std::string, StackValuePtr>> pairs;
-    std::vector<std::string> declared;
-};
-
-// Both passes of an assignment for one right side and one list of chains, without the
-// derivatives by the unknowns.
-struct DdxDerivedAssignment {
-    const GenericExpr* value = nullptr;
-    std::set<std::vector<ddxOp*>> requests;
-    std::vector<DdxChain> chains;
-    DdxDerivedPass first;
-    // The variable names the first pass took, which the second leaves alone.
-    std::set<std::string> done;
-    std::unique_ptr<DdxDerivedPass> second;
-};
 
 namespace {
 
@@ -51,18 +26,46 @@ bool takesChain(const std::vector<ddxOp*>& chain, bool secondPass)
     return inOpBlock == secondPass;
 }
 
-// The first pass always lowers the operand, so that one the engine cannot lower is reported
-// even where no chain is taken; the second, which follows it, lowers only for a chain.
-void derivePass(AssignStmnt& assignment, const std::vector<DdxChain>& chains,
-    bool unknownDerivatives, bool secondPass, std::set<std::string>& done, DdxDerivedPass& out)
+// One pass over the request chains of an assignment: the first pass takes the chains without
+// an operator in a compact-model operating-point block, the second those with one.
+class AssignDdxEmitter {
+public:
+    AssignDdxEmitter(AssignStmnt& assignment, const std::vector<DdxChain>& chains,
+        bool unknownDerivatives, bool secondPass, std::set<std::string>& done)
+        : assignment_(assignment), chains_(chains), unknownDerivatives_(unknownDerivatives),
+          secondPass_(secondPass), done_(done)
+    {
+    }
+
+    void emit(std::string& out);
+
+private:
+    void declare(const std::string& name) const
+    {
+        if (TempNameRegistry* registry = assignment_.value()->temporaries())
+            insertName(registry->declaredNames(), name);
+    }
+
+    AssignStmnt& assignment_;
+    const std::vector<DdxChain>& chains_;
+    bool unknownDerivatives_;
+    bool secondPass_;
+    std::set<std::string>& done_;
+};
+
+void AssignDdxEmitter::emit(std::string& out)
 {
-    GenericExpr* value = assignment.value();
+    GenericExpr* value = assignment_.value();
     if (!value) return;
-    std::unique_ptr<DdxContext> lowered;
-    if (!secondPass) lowered = std::make_unique<DdxContext>(*value);
-    const std::string base = ddxVariableBase(assignment.targetSymbol(), assignment.targetName());
-    for (const DdxChain& chain : chains) {
-        if (chain.empty() || !takesChain(chain, secondPass)) continue;
+    // The first pass always lowers the operand, so that one the engine cannot lower is reported
+    // even where no chain is taken; the second, which follows it, lowers only for a chain.
+    std::optional<DdxContext> lowered;
+    if (!secondPass_) lowered.emplace(*value);
+    std::vector<std::pair<std::string, StackValuePtr>> pairs;
+    std::vector<std::unique_ptr<StateVarDiff>> unknowns;
+    const std::string base = ddxVariableBase(assignment_.targetSymbol(), assignment_.targetName());
+    for (const DdxChain& chain : chains_) {
+        if (chain.empty() || !takesChain(chain, secondPass_)) continue;
         std::string name = base;
         QuantityList quantities;
         bool complete = true;
@@ -74,53 +77,36 @@ void derivePass(AssignStmnt& assignment, const std::vector<DdxChain>& chains,
             name += "_d" + op->branchDiff()->name();
             quantities.push_back(op->branchDiff());
         }
-        if (!complete || done.count(name) != 0) continue;
-        done.insert(name);
-        out.declared.push_back(name);
-        if (!lowered) lowered = std::make_unique<DdxContext>(*value);
+        if (!complete || done_.count(name) != 0) continue;
+        done_.insert(name);
+        declare(name);
+        if (!lowered) lowered.emplace(*value);
         DdxContext& context = *lowered;
         StackValuePtr derivative = context.derivative(quantities);
-        if (unknownDerivatives) {
+        if (unknownDerivatives_) {
             for (const auto& entry : value->dependencyLevels()) {
-                out.unknowns.push_back(std::make_unique<StateVarDiff>(entry.first, entry.first));
+                unknowns.push_back(std::make_unique<StateVarDiff>(entry.first, entry.first));
                 QuantityList withUnknown = quantities;
-                withUnknown.push_back(out.unknowns.back().get());
+                withUnknown.push_back(unknowns.back().get());
                 std::string unknownName = name + "_d" + entry.first;
-                out.declared.push_back(unknownName);
-                out.pairs.emplace_back(unknownName, context.derivative(withUnknown));
+                declare(unknownName);
+                pairs.emplace_back(unknownName, context.derivative(withUnknown));
             }
         }
-        out.pairs.emplace_back(name, derivative);
+        pairs.emplace_back(name, derivative);
     }
-    if (out.pairs.empty()) return;
-    lowered->foldZeros();
-    out.context = std::move(lowered);
-}
-
-std::vector<DdxChain> requestChains(const std::set<std::vector<ddxOp*>>& requests)
-{
-    std::vector<DdxChain> chains;
-    for (const DdxChain& requested : requests)
-        for (DdxChain& chain : collectChainSubsequences(requested))
-            chains.push_back(std::move(chain));
-    return chains;
-}
-
-void printPass(AssignStmnt& assignment, const DdxDerivedPass& pass, bool secondPass, std::string& out)
-{
-    GenericExpr* value = assignment.value();
-    if (TempNameRegistry* registry = value ? value->temporaries() : nullptr)
-        for (const std::string& name : pass.declared) insertName(registry->declaredNames(), name);
-    if (pass.pairs.empty()) return;
+    if (pairs.empty()) return;
+    DdxContext& context = *lowered;
+    context.foldZeros();
     std::string lines;
     bool nonZero = false;
-    for (const auto& pair : pass.pairs) {
+    for (const auto& pair : pairs) {
         std::string text = pair.second->toCText();
         if (text != "(0)" && text != "0") nonZero = true;
         lines += pair.first + " = " + text + ";\n";
     }
     if (nonZero) {
-        if (secondPass) {
+        if (secondPass_) {
             ModuleRep* module = enclosingModule(value);
             out += module && module->isEmittingEvalBlock()
                 ? "if(flags[1]) /* doOp */\n{\n"
@@ -128,7 +114,7 @@ void printPass(AssignStmnt& assignment, const DdxDerivedPass& pass, bool secondP
         } else {
             out += "{\n";
         }
-        out += pass.context->emitDeclarations();
+        out += context.emitDeclarations();
     }
     out += lines;
     if (nonZero) out += "}\n";
@@ -136,74 +122,19 @@ void printPass(AssignStmnt& assignment, const DdxDerivedPass& pass, bool secondP
 
 } // namespace
 
-// What the module whose code is being generated has derived so far, by assignment.
-struct DdxDerivations {
-    std::unordered_map<const AssignStmnt*, std::unique_ptr<DdxDerivedAssignment>> byAssignment;
-};
-
-namespace {
-
-DdxDerivations*& activeDdxDerivations()
-{
-    static thread_local DdxDerivations* derived = nullptr;
-    return derived;
-}
-
-} // namespace
-
-DdxDerivationScope::DdxDerivationScope()
-    : derived_(std::make_unique<DdxDerivations>()), outer_(activeDdxDerivations())
-{
-    activeDdxDerivations() = derived_.get();
-}
-
-DdxDerivationScope::~DdxDerivationScope()
-{
-    activeDdxDerivations() = outer_;
-}
-
 void AssignStmnt::emitDdxCode(
     std::string& text, int /*indentation*/, bool unknownDerivatives, bool secondPass)
 {
     if (ddxRequests().empty()) return;
-    // The load form of an assignment without nested requests and its evaluation form ask for
-    // the same derivation, without the unknowns' derivatives: that one is kept for the module's
-    // text; the others are dropped once printed.
-    DdxDerivations* cache = activeDdxDerivations();
-    const bool kept = cache && !unknownDerivatives && !hasNestedDdxRequests();
-    std::unique_ptr<DdxDerivedAssignment> uncached;
-    DdxDerivedAssignment* derived = nullptr;
-    if (kept) {
-        auto found = cache->byAssignment.find(this);
-        // Derived for another right side or other requests: derived anew.
-        if (found != cache->byAssignment.end() && found->second->value == value() &&
-            found->second->requests == ddxRequests())
-            derived = found->second.get();
-    }
-    if (!derived) {
-        auto fresh = std::make_unique<DdxDerivedAssignment>();
-        fresh->value = value();
-        fresh->requests = ddxRequests();
-        // A request records its chain; the derivative by the chain reads the ones by each of
-        // its subsequences too (the second by (a, b) reads the first by b), so each becomes a
-        // variable.
-        fresh->chains = requestChains(ddxRequests());
-        derivePass(*this, fresh->chains, unknownDerivatives, false, fresh->done, fresh->first);
-        derived = fresh.get();
-        if (kept)
-            cache->byAssignment[this] = std::move(fresh);
-        else
-            uncached = std::move(fresh);
-    }
-    printPass(*this, derived->first, false, text);
-    if (!secondPass) return;
-    if (!derived->second) {
-        auto pass = std::make_unique<DdxDerivedPass>();
-        std::set<std::string> done = derived->done;
-        derivePass(*this, derived->chains, unknownDerivatives, true, done, *pass);
-        derived->second = std::move(pass);
-    }
-    printPass(*this, *derived->second, true, text);
+    // A request records its chain; the derivative by the chain reads the ones by each of its
+    // subsequences too (the second by (a, b) reads the first by b), so each becomes a variable.
+    std::vector<DdxChain> chains;
+    for (const DdxChain& requested : ddxRequests())
+        for (DdxChain& chain : collectChainSubsequences(requested))
+            chains.push_back(std::move(chain));
+    std::set<std::string> done;
+    AssignDdxEmitter(*this, chains, unknownDerivatives, false, done).emit(text);
+    if (secondPass) AssignDdxEmitter(*this, chains, unknownDerivatives, true, done).emit(text);
 }
 
 } // namespace VLX
