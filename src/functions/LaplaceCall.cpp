@@ -109,7 +109,7 @@ void LaplaceXX_Call::registerJacobianEntries(ModuleRep& module)
     for (const auto& entry : arrays) {
         if (entry.array.name == nullptr || state == nullptr) continue;
         const Symbol* symbol = module.findSymbol(entry.array.name);
-        if (symbol != nullptr && !state->dependenciesOf(symbol).empty())
+        if (symbol != nullptr && !state->dependenciesRef(symbol).empty())
             warnAtLocation(1, context(), location(), "%s", entry.message);
     }
 }

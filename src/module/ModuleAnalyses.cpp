@@ -288,6 +288,23 @@ void ModuleRep::buildVariableTable()
         variableNumbers_[entry.first] = next++;
     }
     variableTable_.resize(static_cast<size_t>(next));
+    variableNameCounts_.clear();
+    for (const Symbol* symbol : variableTable_)
+        if (symbol) ++variableNameCounts_[symbol->name()];
+}
+
+bool ModuleRep::hasOtherVariableNamed(const Symbol& symbol) const
+{
+    auto found = variableNameCounts_.find(symbol.name());
+    if (found == variableNameCounts_.end()) return false;
+    if (found->second >= 2) return true;
+    // The one variable of the name is another one unless it is the symbol itself.
+    auto number = variableNumbers_.find(symbol.key());
+    if (number != variableNumbers_.end() && number->second >= 0 &&
+        static_cast<size_t>(number->second) < variableTable_.size() &&
+        variableTable_[static_cast<size_t>(number->second)] == &symbol)
+        return false;
+    return std::find(variableTable_.begin(), variableTable_.end(), &symbol) == variableTable_.end();
 }
 
 int ModuleRep::givenFlagIndex(const std::string& name) const

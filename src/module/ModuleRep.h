@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ast/expr/AttributeList.h"
@@ -1098,6 +1099,8 @@ public:
     }
     const std::map<std::string, std::string>& nodeAliases() const { return nodeAliases_; }
     const std::vector<Symbol*>& variableTable() const { return variableTable_; }
+    // True when a variable of the table other than the symbol bears the symbol's name.
+    bool hasOtherVariableNamed(const Symbol& symbol) const;
     const std::map<std::string, int>& variableNumbers() const { return variableNumbers_; }
     const std::map<std::string, int>& givenFlagBits() const { return givenFlagBits_; }
     const std::set<std::string>& generateParams() const { return generateParams_; }
@@ -1305,6 +1308,8 @@ private:
     std::map<std::string, BranchSet> shortedBranchesAtNode_;
     std::map<std::string, std::string> nodeAliases_;
     std::vector<Symbol*> variableTable_;
+    // How many variables of the table bear each name.
+    std::unordered_map<std::string, std::size_t> variableNameCounts_;
     std::map<std::string, int> variableNumbers_;
     std::map<std::string, int> givenFlagBits_;
     std::set<std::string> generateParams_;

@@ -105,6 +105,55 @@ TEST(AssignDdxCodeTest, PassesOfTheRequests)
     }
 }
 
+// The variables of a ddx request are named after the assigned variable; a variable of a named
+// block that shares its name with another variable of the module adds its C storage name.
+TEST(AssignDdxCodeTest, BlockVariablesSharingANameAreTold)
+{
+    struct Row {
+        const char* label;
+        const char* body;
+        bool shared;
+    };
+    const Row rows[] = {
+        {"a block variable of its own name",
+            "real y;\nanalog begin\nbegin : blk\nreal w;\nw = V(a) * V(b);\ny = ddx(w, V(a));\n"
+            "end\nI(a, b) <+ y;\nend",
+            false},
+        {"a block variable named as a module variable",
+            "real w, y;\nanalog begin\nw = V(b);\nbegin : blk\nreal w;\nw = V(a) * V(b);\n"
+            "y = ddx(w, V(a));\nend\nI(a, b) <+ y + w;\nend",
+            true},
+        {"block variables of two blocks named alike",
+            "real y, z;\nanalog begin\nbegin : one\nreal w;\nw = V(a) * V(b);\n"
+            "y = ddx(w, V(a));\nend\nbegin : two\nreal w;\nw = V(b);\nz = w;\nend\n"
+            "I(a, b) <+ y + z;\nend",
+            true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CompiledSource source(row.body);
+        ASSERT_EQ(source.error, "");
+        // The assignment the ddx operator asks of.
+        struct Finder : VLX::StmntAction {
+            void operator()(VLX::StatementRep& statement, int phase) override
+            {
+                auto* found = dynamic_cast<VLX::AssignStmnt*>(&statement);
+                if (phase == 0 && found && !found->ddxRequests().empty()) requested = found;
+            }
+            VLX::AssignStmnt* requested = nullptr;
+        } finder;
+        source.module->analogBlock()->traverse(finder);
+        VLX::AssignStmnt* assignment = finder.requested;
+        ASSERT_NE(assignment, nullptr);
+        std::string text;
+        assignment->emitDdxCode(text, 0, false, false);
+        const std::string plain = "w__ddx___da = ";
+        const std::string named = "w__ddx__" + assignment->targetSymbol()->cIdentifier() + "__da = ";
+        EXPECT_EQ(countOf(text, plain), row.shared ? 0u : 1u) << text;
+        EXPECT_EQ(countOf(text, named), row.shared ? 1u : 0u) << text;
+    }
+}
+
 namespace {
 
 // The value a ddx result contributes against the central difference of the value it

@@ -202,7 +202,7 @@ bool SymbolicIdentifier::isBiasDependent() const
         // The unknowns a variable depends on come from the data-flow state of the enclosing
         // statement; a variable outside any statement has none.
         if (!scope() || !symbol_) return false;
-        if (VarDepState* state = dataFlowState()) return !state->dependenciesOf(symbol_).empty();
+        if (VarDepState* state = dataFlowState()) return !state->dependenciesRef(symbol_).empty();
         return false;
     case 27:
         if (auto* function = dynamic_cast<AnalogFunctionSpec*>(parent()))

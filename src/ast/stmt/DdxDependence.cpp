@@ -23,9 +23,10 @@ namespace VLX {
 
 void SymbolicIdentifier::checkDdxDependence(std::vector<ddxOp*> chain)
 {
-    const std::string name = symbol_ ? symbol_->hierarchicalName() : resolvedName_;
+    // The name only a message shows.
+    auto name = [this] { return symbol_ ? symbol_->hierarchicalName() : resolvedName_; };
     if (symbolKind_ == 16)
-        raiseCompileError(location(), VLX_MSG(UnsupportedFeatureBiasDependendent), name.c_str());
+        raiseCompileError(location(), VLX_MSG(UnsupportedFeatureBiasDependendent), name().c_str());
     // The operators around the identifier differentiate first, innermost first, and the chain
     // handed on by the assignment the identifier's value feeds after them: the order in which
     // the operators' code reads the derivatives.
@@ -38,17 +39,16 @@ void SymbolicIdentifier::checkDdxDependence(std::vector<ddxOp*> chain)
     auto found = definitions.find(resolvedName_);
     if (found == definitions.end()) return;
     // The set may grow while requests travel on; walk a copy.
-    auto request =
-        std::make_shared<const std::pair<std::vector<ddxOp*>, std::string>>(std::move(chain), name);
+    auto request = std::make_shared<const std::vector<ddxOp*>>(std::move(chain));
     std::vector<std::function<void()>> steps;
     for (StatementRep* definition : found->second.members())
-        steps.push_back([this, definition, request] {
+        steps.push_back([this, definition, request, name] {
             if (definition == nullptr) return;
             auto* assignment = dynamic_cast<AssignStmnt*>(definition);
             if (assignment == nullptr)
                 raiseCompileError(
-                    location(), VLX_MSG(UnsupportedFeatureRealVariable), request->second.c_str());
-            assignment->registerDdxRequest(request->first);
+                    location(), VLX_MSG(UnsupportedFeatureRealVariable), name().c_str());
+            assignment->registerDdxRequest(*request);
         });
     runDdxSteps(std::move(steps));
 }

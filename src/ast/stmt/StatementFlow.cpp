@@ -790,13 +790,16 @@ void AssignStmnt::registerDdxRequest(const std::vector<ddxOp*>& chain)
             location(), VLX_MSG(DdxRequestExceededMaximum), static_cast<int>(kMaxDdxDepth));
     if (ddxRequests_.count(chain) != 0) return;
     std::vector<std::function<void()>> steps;
-    for (size_t length = 1; length <= chain.size(); ++length)
-        steps.push_back(
-            [this, prefix = std::vector<ddxOp*>(chain.begin(), chain.begin() + length)] {
-                if (ddxRequests_.count(prefix) != 0) return;
-                ddxRequests_.insert(prefix);
-                passDdxRequestOn(prefix);
-            });
+    for (size_t length = 1; length <= chain.size(); ++length) {
+        std::vector<ddxOp*> prefix(chain.begin(), chain.begin() + length);
+        // A registered prefix stays registered: its step would end at once.
+        if (ddxRequests_.count(prefix) != 0) continue;
+        steps.push_back([this, prefix = std::move(prefix)] {
+            if (ddxRequests_.count(prefix) != 0) return;
+            ddxRequests_.insert(prefix);
+            passDdxRequestOn(prefix);
+        });
+    }
     runDdxSteps(std::move(steps));
 }
 

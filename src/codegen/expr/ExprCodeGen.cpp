@@ -341,7 +341,7 @@ CodeValue* SymbolicIdentifier::generateCode(std::string& /*preCode*/, unsigned n
         auto* value = new CodeValue(storage, next);
         VarDepState* state = dataFlowState();
         if (state && symbol_)
-            for (const auto& entry : state->dependenciesOf(symbol_))
+            for (const auto& entry : state->dependenciesRef(symbol_))
                 value->setDerivative(entry.first,
                     scratchFormat("%s_d%s", symbol_->cIdentifier().c_str(), entry.first.c_str()));
         return value;
@@ -352,7 +352,7 @@ CodeValue* SymbolicIdentifier::generateCode(std::string& /*preCode*/, unsigned n
             "VLX_getArrayReal(" + storage + ", " + arrayIndexText(storage, list) + ")", next);
         VarDepState* state = kind == 16 ? dataFlowState() : nullptr;
         if (state && symbol_)
-            for (const auto& entry : state->dependenciesOf(symbol_)) {
+            for (const auto& entry : state->dependenciesRef(symbol_)) {
                 std::string array = symbol_->cIdentifier() + "_d" + entry.first;
                 value->setDerivative(entry.first,
                     scratchFormat("VLX_getArrayReal(%s, %s)", array.c_str(),

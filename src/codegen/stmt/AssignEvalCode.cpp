@@ -49,7 +49,7 @@ std::vector<std::string> ddtUnknownsOf(
 {
     std::vector<std::string> unknowns;
     if (!state || !symbol) return unknowns;
-    for (const auto& entry : state->dependenciesOf(symbol))
+    for (const auto& entry : state->dependenciesRef(symbol))
         if (module.isBranchDdtOperator(entry.first)) unknowns.push_back(entry.first);
     return unknowns;
 }
@@ -153,12 +153,12 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
     // Only the operators the target carries after the assignment have a companion: the data
     // flow declared those, and only those are read. An integer target or an operator whose
     // value passes its input's unknowns on (transition, slew) has none.
-    const DependencyLevelMap carried =
+    const DependencyLevelMap* carried =
         !operators.empty() && kind == SymbolReal && symbol && outputState()
-        ? outputState()->dependenciesOf(symbol)
-        : DependencyLevelMap();
+        ? &outputState()->dependenciesRef(symbol)
+        : nullptr;
     for (const auto& entry : operators)
-        if (carried.count(entry.first->stateName()) != 0)
+        if (carried && carried->count(entry.first->stateName()) != 0)
             text += name + "_d" + entry.first->stateName() + " += " + entry.second + ";\n";
     for (SymbolicIdentifier* read : realVariableReads(*value())) {
         for (const std::string& unknown : ddtUnknownsOf(*module, inputState(), read->symbol())) {

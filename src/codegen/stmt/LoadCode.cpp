@@ -306,7 +306,7 @@ void AssignStmnt::emitDerivativeAssignments(
         if (!needed.empty()) text += "}\n;";
     }
     if (VarDepState* before = inputState()) {
-        for (const auto& entry : before->dependenciesOf(targetSymbol_)) {
+        for (const auto& entry : before->dependenciesRef(targetSymbol_)) {
             if (derivatives && derivatives->count(entry.first)) continue;
             text += derivativeVariableText(base, entry.first, elementIndex) + " = 0.0;\n";
         }

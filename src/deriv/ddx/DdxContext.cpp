@@ -42,18 +42,22 @@ StackValuePtr DdxContext::pushOperation(
     int type = operation->resultType();
     std::shared_ptr<TempReg> temp = makeTempReg(nextTempNumber_, type, QuantityList());
     ++nextTempNumber_;
-    appendAssignment(temp, std::move(operation), conditions_.empty() ? nullptr : &conditions_);
+    if (!conditions_.empty() && !sharedConditions_)
+        sharedConditions_ = std::make_shared<const DdxConditionList>(conditions_);
+    appendAssignment(temp, std::move(operation), conditions_.empty() ? nullptr : sharedConditions_);
     return temp;
 }
 
 void DdxContext::pushCondition(bool polarity, StackValuePtr value)
 {
     conditions_.push_back({polarity, std::move(value)});
+    sharedConditions_.reset();
 }
 
 void DdxContext::popCondition(bool /*polarity*/, const StackValuePtr& /*value*/)
 {
     if (!conditions_.empty()) conditions_.pop_back();
+    sharedConditions_.reset();
 }
 
 std::shared_ptr<TempReg> DdxContext::makeTempReg(
@@ -124,14 +128,14 @@ void DdxContext::differentiateBlock(DdxCodeBlock& source, const Differentiator& 
     openBlocks_.push_back(block.get());
     // Generating a block may append assignments to the source when it is still open, so walk
     // it by index.
+    // The operations live on the heap, so one stays in place while the block grows.
     for (size_t i = 0; i < source.assignments.size(); ++i) {
-        DdxAssignment& assignment = *source.assignments[i];
-        std::shared_ptr<TempReg> target = assignment.target;
-        std::unique_ptr<ElemOp> operation =
-            assignment.operation->derivative(*this, quantity, target);
+        std::shared_ptr<TempReg> target = source.assignments[i].target;
+        ElemOp& sourceOperation = *source.assignments[i].operation;
+        std::unique_ptr<ElemOp> operation = sourceOperation.derivative(*this, quantity, target);
         StackValuePtr derivativeTarget = target->derivative(quantity);
         auto temp = std::static_pointer_cast<TempReg>(derivativeTarget);
-        appendAssignment(temp, std::move(operation), source.assignments[i]->conditions.get());
+        appendAssignment(temp, std::move(operation), source.assignments[i].conditions);
     }
     DdxCodeBlock* raw = block.get();
     blocks_.push_back(std::move(block));
@@ -140,13 +144,10 @@ void DdxContext::differentiateBlock(DdxCodeBlock& source, const Differentiator& 
 }
 
 void DdxContext::appendAssignment(std::shared_ptr<TempReg> target,
-    std::unique_ptr<ElemOp> operation, const DdxConditionList* conditions)
+    std::unique_ptr<ElemOp> operation, SharedConditions conditions)
 {
-    auto assignment = std::make_unique<DdxAssignment>();
-    assignment->target = std::move(target);
-    assignment->operation = std::move(operation);
-    if (conditions) assignment->conditions = std::make_unique<DdxConditionList>(*conditions);
-    openBlocks_.back()->assignments.push_back(std::move(assignment));
+    openBlocks_.back()->assignments.push_back(
+        DdxAssignment {std::move(target), std::move(operation), std::move(conditions)});
 }
 
 bool isZeroValue(const StackValuePtr& value)
@@ -200,8 +201,8 @@ void DdxContext::foldAliases(DdxCodeBlock& block)
     auto& assignments = block.assignments;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < assignments.size(); ++i) {
-        if (std::shared_ptr<TempReg> aliased = aliasOf(*assignments[i])) {
-            assignments[i]->target->becomeAliasOf(*aliased);
+        if (std::shared_ptr<TempReg> aliased = aliasOf(assignments[i])) {
+            assignments[i].target->becomeAliasOf(*aliased);
             block.removed.push_back(std::move(assignments[i]));
         } else {
             if (kept != i) assignments[kept] = std::move(assignments[i]);
@@ -217,8 +218,8 @@ void DdxContext::foldZeros()
         auto& assignments = block->assignments;
         std::size_t kept = 0;
         for (std::size_t i = 0; i < assignments.size(); ++i) {
-            if (isZeroOperation(*assignments[i]->operation)) {
-                assignments[i]->target->markZero();
+            if (isZeroOperation(*assignments[i].operation)) {
+                assignments[i].target->markZero();
                 block->removed.push_back(std::move(assignments[i]));
             } else {
                 if (kept != i) assignments[kept] = std::move(assignments[i]);
@@ -245,16 +246,17 @@ std::string guardedText(const std::string& text, const DdxConditionList* conditi
 
 std::string DdxContext::emitDeclarations() const
 {
+    LeafTextHold leafTexts;
     std::string text;
     for (const auto& block : blocks_) {
-        for (const auto& assignment : block->assignments) {
-            text += assignment->target->resultType() == 2 ? "double " : "int ";
-            assignment->target->appendCText(text);
+        for (const DdxAssignment& assignment : block->assignments) {
+            text += assignment.target->resultType() == 2 ? "double " : "int ";
+            assignment.target->appendCText(text);
             text += " = ";
-            if (assignment->conditions)
-                text += guardedText(assignment->operation->toCText(), assignment->conditions.get());
+            if (assignment.conditions)
+                text += guardedText(assignment.operation->toCText(), assignment.conditions.get());
             else
-                assignment->operation->appendCText(text);
+                assignment.operation->appendCText(text);
             text += ";\n";
         }
     }

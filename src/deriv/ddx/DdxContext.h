@@ -25,15 +25,19 @@ using DdxConditionList = std::vector<DdxCondition>;
 // empty.
 using NameKey = std::string;
 
+// The guards of an assignment never change once it is made, so the assignments made under the
+// same guards, and those differentiated from them, share one list.
+using SharedConditions = std::shared_ptr<const DdxConditionList>;
+
 struct DdxAssignment {
     std::shared_ptr<TempReg> target;
     std::unique_ptr<ElemOp> operation;
-    std::unique_ptr<DdxConditionList> conditions; // null: unguarded
+    SharedConditions conditions; // null: unguarded
 };
 
 struct DdxCodeBlock {
-    std::vector<std::unique_ptr<DdxAssignment>> assignments;
-    std::vector<std::unique_ptr<DdxAssignment>> removed;
+    std::vector<DdxAssignment> assignments;
+    std::vector<DdxAssignment> removed;
     NameKey key;
 };
 
@@ -68,7 +72,7 @@ public:
 private:
     void differentiateBlock(DdxCodeBlock& source, const Differentiator& quantity);
     void appendAssignment(std::shared_ptr<TempReg> target, std::unique_ptr<ElemOp> operation,
-        const DdxConditionList* conditions);
+        SharedConditions conditions);
     bool hasBlockFor(const QuantityList& quantities) const;
     std::shared_ptr<TempReg> makeTempReg(
         int number, int resultType, const QuantityList& quantities);
@@ -86,6 +90,8 @@ private:
     StackValuePtr root_;
     std::unordered_map<NameKey, DdxCodeBlock*> blocksByKey_;
     DdxConditionList conditions_;
+    // The current guards as the assignments share them; null until asked after a change.
+    SharedConditions sharedConditions_;
     // The key under test in hasBlockFor, kept so that its buffer is reused.
     mutable NameKey probeKey_;
 };

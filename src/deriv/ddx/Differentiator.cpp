@@ -44,9 +44,7 @@ std::string ddxVariableBase(const Symbol* symbol, const std::string& name)
     std::string base = (module ? module->ddxNameCText(name) : name) + "__ddx__";
     // Only a variable of a named block can share its name with another variable of its module.
     if (module == nullptr || symbol->key() == symbol->name()) return base;
-    for (const Symbol* other : module->variableTable())
-        if (other != nullptr && other != symbol && other->name() == symbol->name())
-            return base + symbol->cIdentifier() + "_";
+    if (module->hasOtherVariableNamed(*symbol)) return base + symbol->cIdentifier() + "_";
     return base;
 }
 

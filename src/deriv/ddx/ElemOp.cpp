@@ -2,6 +2,7 @@
 #include "deriv/ddx/ElemOp.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "deriv/ddx/ElemOps.h"
@@ -148,6 +149,19 @@ void fillElemOpRegistry()
 
 const ElemOpCreator* findElemOpCreator(const std::string& name)
 {
+    // The one-character operators, which the derivative rules ask for all the time, by their
+    // character once the registry is full.
+    if (name.size() == 1 && registryFilled()) {
+        static const std::array<const ElemOpCreator*, 128> byCharacter = [] {
+            std::array<const ElemOpCreator*, 128> table {};
+            for (const auto& entry : registry())
+                if (entry.first.size() == 1 && static_cast<unsigned char>(entry.first[0]) < 128)
+                    table[static_cast<unsigned char>(entry.first[0])] = entry.second.get();
+            return table;
+        }();
+        const auto character = static_cast<unsigned char>(name[0]);
+        if (character < 128) return byCharacter[character];
+    }
     auto found = registry().find(name);
     return found == registry().end() ? nullptr : found->second.get();
 }

@@ -21,9 +21,40 @@ bool GenericStackValue::constantValue(double& number) const
     return true;
 }
 
+namespace {
+
+// The number of the hold in force (0: none) and of the last one made.
+thread_local unsigned long currentHold = 0;
+thread_local unsigned long lastHold = 0;
+
+} // namespace
+
+LeafTextHold::LeafTextHold() : outer_(currentHold)
+{
+    currentHold = ++lastHold;
+}
+
+LeafTextHold::~LeafTextHold()
+{
+    currentHold = outer_;
+}
+
 std::string GenericStackValue::toCText() const
 {
     return expression_.toCText();
+}
+
+void GenericStackValue::appendCText(std::string& out) const
+{
+    if (currentHold == 0) {
+        out += expression_.toCText();
+        return;
+    }
+    if (heldUnder_ != currentHold) {
+        heldText_ = expression_.toCText();
+        heldUnder_ = currentHold;
+    }
+    out += heldText_;
 }
 
 StackValuePtr GenericStackValue::derivative(const Differentiator& by)

@@ -43,6 +43,7 @@ public:
     explicit GenericStackValue(const GenericExpr& expression);
     bool constantValue(double& number) const override;
     std::string toCText() const override;
+    void appendCText(std::string& out) const override;
     StackValuePtr derivative(const Differentiator& by) override;
     int resultType() const override { return resultType_; }
     const GenericExpr& expression() const { return expression_; }
@@ -59,6 +60,22 @@ private:
     int resultType_;
     const GenericExpr& expression_;
     std::vector<AskedDerivative> derivatives_;
+    // The text of the expression as printed under the hold of that number (0: none).
+    mutable std::string heldText_;
+    mutable unsigned long heldUnder_ = 0;
+};
+
+// While one is alive, a piece of the source expression is printed once and its text reused:
+// nothing the text depends on changes while one set of declarations is printed.
+class LeafTextHold {
+public:
+    LeafTextHold();
+    ~LeafTextHold();
+    LeafTextHold(const LeafTextHold&) = delete;
+    LeafTextHold& operator=(const LeafTextHold&) = delete;
+
+private:
+    unsigned long outer_;
 };
 
 // A constant with its number and C text.
