@@ -17,6 +17,20 @@ void appendKeyName(NameKey& key, const std::string& name)
     key += name;
 }
 
+// Whether the key is the one appendKeyName builds from the quantities' names.
+bool keyNames(const NameKey& key, const QuantityList& quantities)
+{
+    std::size_t at = 0;
+    for (const Differentiator* quantity : quantities) {
+        const std::string& name = quantity->name();
+        if (key.size() - at < name.size() + 1 || key[at] != '\0'
+            || key.compare(at + 1, name.size(), name) != 0)
+            return false;
+        at += name.size() + 1;
+    }
+    return at == key.size();
+}
+
 } // namespace
 
 DdxContext::DdxContext(GenericExpr& operand) : operand_(operand)
@@ -40,7 +54,7 @@ StackValuePtr DdxContext::pushOperation(
             (source ? *source : operand_).location(), VLX_MSG(DdxOperationNotYet), name.c_str());
     std::unique_ptr<ElemOp> operation = creator->create(std::move(first), std::move(second));
     int type = operation->resultType();
-    std::shared_ptr<TempReg> temp = makeTempReg(nextTempNumber_, type, QuantityList());
+    auto temp = std::make_shared<TempReg>(nextTempNumber_, type, this, QuantityList());
     ++nextTempNumber_;
     if (!conditions_.empty() && !sharedConditions_)
         sharedConditions_ = std::make_shared<const DdxConditionList>(conditions_);
@@ -60,45 +74,40 @@ void DdxContext::popCondition(bool /*polarity*/, const StackValuePtr& /*value*/)
     sharedConditions_.reset();
 }
 
-std::shared_ptr<TempReg> DdxContext::makeTempReg(
-    int number, int resultType, const QuantityList& quantities)
-{
-    // Only derivative temporaries are looked up by name.
-    if (quantities.empty()) return std::make_shared<TempReg>(number, resultType, this, quantities);
-    return makeNamedTempReg(makeTempName(number, quantities), number, resultType, quantities);
-}
-
-std::shared_ptr<TempReg> DdxContext::makeNamedTempReg(
-    const std::string& name, int number, int resultType, QuantityList quantities)
-{
-    auto temp = std::make_shared<TempReg>(number, resultType, this, std::move(quantities));
-    tempsByName_[name] = temp;
-    // The block that assigns the temporary is generated before the temporary is used.
-    if (!hasBlockFor(temp->quantities())) derivative(temp->quantities());
-    return temp;
-}
-
 bool DdxContext::hasBlockFor(const QuantityList& quantities) const
 {
     if (quantities.empty()) return true;
+    // Mostly the block being generated asks.
+    if (!openBlocks_.empty() && keyNames(openBlocks_.back()->key, quantities)) return true;
     probeKey_.clear();
     for (const Differentiator* quantity : quantities) appendKeyName(probeKey_, quantity->name());
-    // Mostly the block being generated asks.
-    if (!openBlocks_.empty() && openBlocks_.back()->key == probeKey_) return true;
     return blocksByKey_.count(probeKey_) != 0;
 }
 
 StackValuePtr DdxContext::derivativeTemp(const TempReg& temporary, const Differentiator& quantity)
 {
-    // The name of makeTempName over the temporary's quantities and this one.
-    std::string name = temporary.name() + "_d" + quantity.name();
-    auto found = tempsByName_.find(name);
-    if (found != tempsByName_.end()) return found->second;
+    // The name of makeTempName over the temporary's quantities and this one. It is built once:
+    // the lookup inserts the slot the new temporary takes, and the temporary keeps it as its name.
+    const std::string& base = temporary.name();
+    const std::string& quantityName = quantity.name();
+    std::string name;
+    name.reserve(base.size() + 2 + quantityName.size());
+    name += base;
+    name += "_d";
+    name += quantityName;
+    auto [slot, inserted] = tempsByName_.try_emplace(name);
+    if (!inserted) return slot->second;
     QuantityList list;
     list.reserve(temporary.quantities().size() + 1);
     list = temporary.quantities();
     list.push_back(&quantity);
-    return makeNamedTempReg(name, temporary.number(), 2, std::move(list));
+    auto temp = std::make_shared<TempReg>(
+        temporary.number(), 2, this, std::move(list), std::move(name));
+    // The slot stays in place while the map grows.
+    slot->second = temp;
+    // The block that assigns the temporary is generated before the temporary is used.
+    if (!hasBlockFor(temp->quantities())) derivative(temp->quantities());
+    return temp;
 }
 
 StackValuePtr DdxContext::derivative(const QuantityList& quantities)

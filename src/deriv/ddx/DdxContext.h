@@ -74,10 +74,6 @@ private:
     void appendAssignment(std::shared_ptr<TempReg> target, std::unique_ptr<ElemOp> operation,
         SharedConditions conditions);
     bool hasBlockFor(const QuantityList& quantities) const;
-    std::shared_ptr<TempReg> makeTempReg(
-        int number, int resultType, const QuantityList& quantities);
-    std::shared_ptr<TempReg> makeNamedTempReg(
-        const std::string& name, int number, int resultType, QuantityList quantities);
     bool isZeroOperation(const ElemOp& operation) const;
     std::shared_ptr<TempReg> aliasOf(const DdxAssignment& assignment) const;
     void foldAliases(DdxCodeBlock& block);

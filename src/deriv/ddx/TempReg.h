@@ -16,10 +16,12 @@ using QuantityList = std::vector<const Differentiator*>;
 
 class TempReg : public StackValue {
 public:
-    // Only makeTempReg of the context creates temporaries.
-    TempReg(int number, int resultType, DdxContext* context, QuantityList quantities)
+    // Only the context creates temporaries; it may pass the name makeTempName gives, which it
+    // has built for its lookup.
+    TempReg(int number, int resultType, DdxContext* context, QuantityList quantities,
+        std::string name = std::string())
         : number_(number), resultType_(resultType), context_(context),
-          quantities_(std::move(quantities))
+          quantities_(std::move(quantities)), name_(std::move(name))
     {
     }
 
