@@ -154,6 +154,8 @@ std::vector<std::vector<ddxOp*>> collectChainPrefixes(const ddxOp& d)
 
 std::vector<DdxChain> collectChainSubsequences(const DdxChain& chain)
 {
+    // Most requests name one quantity: the chain is its only subsequence.
+    if (chain.size() <= 1) return std::vector<DdxChain>(chain.size(), chain);
     // A chain is named by the quantities of its operators; an operator without its
     // differentiator (before the context check) stands for itself.
     auto quantityKey = [](const ddxOp* op) {
