@@ -75,6 +75,7 @@ public:
     // filter's coefficients named by a real array variable hand 2 to its definitions.
     void propagateFlagsToArguments(const DefinitionTable& definitions) override;
     bool handsFlagsToArguments() const override { return true; }
+    const AnalogOperator* asAnalogOperator() const override { return this; }
 
     // --- Operator operations ---------------------------------------------------------------
     virtual bool isChargeDdt() const { return false; }

@@ -70,6 +70,7 @@ void expectFamilyAnswers(const GenericExpr& node)
 {
     EXPECT_EQ(node.asIdentifier(), dynamic_cast<const SymbolicIdentifier*>(&node));
     EXPECT_EQ(node.asSystemCall(), dynamic_cast<const SystemCallBase*>(&node));
+    EXPECT_EQ(node.asAnalogOperator(), dynamic_cast<const AnalogOperator*>(&node));
     EXPECT_EQ(node.isBranchAccess(),
         dynamic_cast<const BranchValue*>(&node) != nullptr ||
             dynamic_cast<const PortValue*>(&node) != nullptr);
