@@ -616,7 +616,7 @@ void handOnDependencyFlags(
     StatementRep* scope = expression->scope();
     for (StatementRep* up = scope != nullptr ? scope->parentStatement() : nullptr; up != nullptr;
          up = up->parentStatement())
-        if (auto* conditional = dynamic_cast<CondStmnt*>(up))
+        if (CondStmnt* conditional = up->asConditional())
             propagateDependencyFlags(
                 conditional->condition(), conditional->outStateTable(), mask1, 0);
 }
