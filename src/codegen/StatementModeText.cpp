@@ -49,10 +49,10 @@ std::string laplaceZiArrayInit(GenericExpr* expression)
     if (!expression) return text;
     ExprCollection found;
     expression->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
-        return dynamic_cast<const AnalogOperator*>(&node) != nullptr;
+        return node.asAnalogOperator() != nullptr;
     });
     for (GenericExpr* node : found)
-        if (const auto* op = dynamic_cast<const AnalogOperator*>(node)) text += op->emitArrayInit();
+        if (const AnalogOperator* op = node->asAnalogOperator()) text += op->emitArrayInit();
     return text;
 }
 

@@ -31,12 +31,12 @@ bool isReadVariableKind(int kind)
 
 bool isBranchAccess(const VLX::GenericExpr& node)
 {
-    return dynamic_cast<const VLX::BranchValue*>(&node) != nullptr ||
-        dynamic_cast<const VLX::PortValue*>(&node) != nullptr;
+    return node.isBranchAccess();
 }
 
 bool isWritingCall(const VLX::GenericExpr& node)
 {
+    if (node.asSystemCall() == nullptr) return false;
     return dynamic_cast<const VLX::SysCall_fgets*>(&node) != nullptr ||
         dynamic_cast<const VLX::SysCall_scanf*>(&node) != nullptr ||
         dynamic_cast<const VLX::RandomCallBase*>(&node) != nullptr;
@@ -195,20 +195,24 @@ void FlowContext::collectReads(VLX::GenericExpr* expression, std::vector<VLX::Ge
     VLX::ExprCollection nodes;
     expression->collectMatching(
         nodes, [](const VLX::GenericExpr& node, const VLX::ExprCollection&) {
-            if (dynamic_cast<const VLX::SysCall_temperature*>(&node) != nullptr) return true;
-            if (isBranchAccess(node) || isWritingCall(node)) return true;
-            auto* identifier = dynamic_cast<const VLX::SymbolicIdentifier*>(&node);
-            if (identifier == nullptr) return false;
-            if (identifier->isParameterKind()) return true;
-            if (!isReadVariableKind(identifier->symbolKind())) return false;
-            const VLX::Symbol* symbol = identifier->symbol();
-            return symbol == nullptr || symbol->assignState() != 2;
+            // Identifiers, branch accesses and system calls are apart: one class family each.
+            if (const VLX::SymbolicIdentifier* identifier = node.asIdentifier()) {
+                if (identifier->isParameterKind()) return true;
+                if (!isReadVariableKind(identifier->symbolKind())) return false;
+                const VLX::Symbol* symbol = identifier->symbol();
+                return symbol == nullptr || symbol->assignState() != 2;
+            }
+            if (isBranchAccess(node)) return true;
+            if (node.asSystemCall() == nullptr) return false;
+            return dynamic_cast<const VLX::SysCall_temperature*>(&node) != nullptr ||
+                isWritingCall(node);
         });
     // The targets a scan call writes are not reads.
     std::set<const VLX::GenericExpr*> scanTargets;
     for (VLX::GenericExpr* node : nodes)
-        if (auto* scan = dynamic_cast<VLX::SysCall_scanf*>(node))
-            scanTargets.insert(scan->targets().begin(), scan->targets().end());
+        if (node->asSystemCall() != nullptr)
+            if (auto* scan = dynamic_cast<VLX::SysCall_scanf*>(node))
+                scanTargets.insert(scan->targets().begin(), scan->targets().end());
     VLX::ModuleRep* module = module_;
     for (VLX::GenericExpr* node : nodes) {
         if (scanTargets.count(node) != 0) continue;
@@ -217,7 +221,9 @@ void FlowContext::collectReads(VLX::GenericExpr* expression, std::vector<VLX::Ge
             continue;
         }
         found.push_back(node);
-        if (dynamic_cast<VLX::SysCall_temperature*>(node) != nullptr) continue;
+        if (node->asSystemCall() != nullptr &&
+            dynamic_cast<VLX::SysCall_temperature*>(node) != nullptr)
+            continue;
         if (isBranchAccess(*node)) {
             // The access refuses the evaluation optimisation itself outside the analog block.
             node->checkInitialStaticBlock(*this);

@@ -74,6 +74,8 @@ public:
     // and 992; the other arguments of absdelay, idt, transition, slew and the filters 2, and a
     // filter's coefficients named by a real array variable hand 2 to its definitions.
     void propagateFlagsToArguments(const DefinitionTable& definitions) override;
+    bool handsFlagsToArguments() const override { return true; }
+    const AnalogOperator* asAnalogOperator() const override { return this; }
 
     // --- Operator operations ---------------------------------------------------------------
     virtual bool isChargeDdt() const { return false; }

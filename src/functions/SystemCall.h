@@ -28,6 +28,7 @@ public:
     bool isNumericLiteral() const override { return false; }
     double evaluateConstant() const override { return 0.0; }
     bool isStaticUnder(StaticQuery) const override { return false; }
+    const SystemCallBase* asSystemCall() const override { return this; }
     bool isGenvarExpression() const override { return false; }
     bool isInvariant() const override { return false; }
     bool isZeroAtZeroBias() const override { return false; }

@@ -5,6 +5,8 @@
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/ParamsetImportVal.h"
 #include "codegen/expr/CodeValue.h"
+#include "functions/AnalogOperator.h"
+#include "functions/SystemCall.h"
 
 namespace fixed_answers_test {
 
@@ -62,6 +64,21 @@ std::string support(const GenericExpr& n)
 }
 
 NameList g_path;
+
+// The class-family queries the walks ask in place of casts agree with the classes.
+void expectFamilyAnswers(const GenericExpr& node)
+{
+    EXPECT_EQ(node.asIdentifier(), dynamic_cast<const SymbolicIdentifier*>(&node));
+    EXPECT_EQ(node.asSystemCall(), dynamic_cast<const SystemCallBase*>(&node));
+    EXPECT_EQ(node.asAnalogOperator(), dynamic_cast<const AnalogOperator*>(&node));
+    EXPECT_EQ(node.isBranchAccess(),
+        dynamic_cast<const BranchValue*>(&node) != nullptr ||
+            dynamic_cast<const PortValue*>(&node) != nullptr);
+    EXPECT_EQ(node.handsFlagsToArguments(),
+        dynamic_cast<const AnalogOperator*>(&node) != nullptr ||
+            dynamic_cast<const NoiseContrib*>(&node) != nullptr ||
+            dynamic_cast<const AC_Stim*>(&node) != nullptr);
+}
 
 struct NodeCase {
     const char* title;
@@ -228,6 +245,7 @@ TEST(FixedAnswers, Table)
         std::unique_ptr<GenericExpr> node(c.make(b));
         EXPECT_EQ(answers(*node), c.answers);
         EXPECT_EQ(support(*node), c.support);
+        expectFamilyAnswers(*node);
         // Every node answers the interface defaults the same way.
         EXPECT_TRUE(node->isExpression());
         EXPECT_FALSE(node->isStatement());

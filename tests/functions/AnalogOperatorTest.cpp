@@ -49,6 +49,12 @@ TEST(AnalogOperatorTest, AnswersTheExpressionInterface)
     EXPECT_EQ(ddt->valueType(), ValueReal);
     EXPECT_EQ(ddt->toStructureText(), "(_)");
     EXPECT_EQ(ddt->displayName(), "ddt");
+    // Its class family, as the walks ask it.
+    EXPECT_EQ(ddt->asAnalogOperator(), ddt);
+    EXPECT_TRUE(ddt->handsFlagsToArguments());
+    EXPECT_EQ(ddt->asIdentifier(), nullptr);
+    EXPECT_EQ(ddt->asSystemCall(), nullptr);
+    EXPECT_FALSE(ddt->isBranchAccess());
     std::string reason;
     EXPECT_EQ(ddt->checkEvalOptSupport(reason), EvalOptSupported);
     std::unique_ptr<GenericExpr> one(ddt->derivative(ddt));

@@ -100,6 +100,12 @@ TEST(SystemCallFactoryTest, ThermalVoltageRewrites)
         ASSERT_NE(constant, nullptr);
         EXPECT_EQ(constant->text(), "(SORVANE_k_div_q)");
         EXPECT_NE(dynamic_cast<const SysCall_temperature*>(product->right()), nullptr);
+        // A system call answers its class family as the walks ask it.
+        EXPECT_EQ(product->right()->asSystemCall(),
+            dynamic_cast<const SystemCallBase*>(product->right()));
+        EXPECT_NE(product->right()->asSystemCall(), nullptr);
+        EXPECT_EQ(product->right()->asIdentifier(), nullptr);
+        EXPECT_FALSE(product->right()->handsFlagsToArguments());
     }
     auto* product = dynamic_cast<MultExpr*>(parsed.node(2));
     ASSERT_NE(product, nullptr);

@@ -101,6 +101,10 @@ TEST_P(StatementClassTest, BuildsTheClass)
     ASSERT_EQ(parsed.error, "") << GetParam().source;
     ASSERT_NE(parsed.statement(), nullptr);
     EXPECT_STREQ(parsed.statement()->className(), GetParam().className) << GetParam().source;
+    // The class queries the walks ask in place of casts agree with the class.
+    VLX::StatementRep* statement = parsed.statement();
+    EXPECT_EQ(statement->asConditional(), dynamic_cast<VLX::CondStmnt*>(statement));
+    EXPECT_EQ(statement->asAssignment(), dynamic_cast<VLX::AssignStmnt*>(statement));
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, StatementClassTest,

@@ -39,6 +39,7 @@ public:
     const char* acStimName() const override { return stimulusName_; }
     // The bit 16 into the first usage mask of each expression.
     void propagateFlagsToArguments(const DefinitionTable& definitions) override;
+    bool handsFlagsToArguments() const override { return true; }
     std::string displayName() const override { return "ac_stim()"; }
     void applyPostOrder(ExprAction& action) override;
     void bindInParamset(StatementRep* scope, TopItem* owner) override;

@@ -16,6 +16,7 @@ public:
     std::string toCText() const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
+    bool isBranchAccess() const override { return true; }
     // The evaluation-block text of the access, read from the solution vector.
     std::string solutionVectorText(const ModuleRep& module) const;
     bool accept(ExprVisitor& visitor) override;

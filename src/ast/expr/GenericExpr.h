@@ -15,6 +15,7 @@ class FlowContext;
 
 namespace VLX {
 
+class AnalogOperator;
 class CodeValue;
 class DdxContext;
 class DefinitionSet;
@@ -24,6 +25,8 @@ class GenericExpr;
 class NoiseContrib;
 class StackValue;
 class StatementRep;
+class SymbolicIdentifier;
+class SystemCallBase;
 class TempNameRegistry;
 class TopItem;
 class VarDepState;
@@ -142,6 +145,17 @@ public:
     virtual unsigned dependencyFlags2() const { return dependencyFlags2_; }
     virtual void setDependencyFlags(unsigned mask) { dependencyFlags_ = mask; }
     virtual void setDependencyFlags2(unsigned mask) { dependencyFlags2_ = mask; }
+    // The class family of the node, asked by the walks that visit every node of a tree in
+    // place of a chain of casts: the node as a variable or parameter reference, as a system
+    // call or analog operator, and whether it reads a branch or port; none and false for the
+    // other classes.
+    virtual const SymbolicIdentifier* asIdentifier() const { return nullptr; }
+    virtual const AnalogOperator* asAnalogOperator() const { return nullptr; }
+    virtual const SystemCallBase* asSystemCall() const { return nullptr; }
+    virtual bool isBranchAccess() const { return false; }
+    // True for the classes whose propagateFlagsToArguments hands bits on of their own: analog
+    // operators, noise sources and AC stimuli.
+    virtual bool handsFlagsToArguments() const { return false; }
 
     // Appends the C declarations of the expression as a temporary: its value and, for every
     // derivative chain it carries, the derivative by the chain's unknowns.

@@ -44,6 +44,7 @@ public:
     virtual std::string noiseNameSuffix() const { return "_noise" + indexText(); }
     // The bit 8 into the first usage mask of the source's power arguments.
     void propagateFlagsToArguments(const DefinitionTable& definitions) override;
+    bool handsFlagsToArguments() const override { return true; }
 
 protected:
     // Takes the name over; without one, a string constant with the default text is made.

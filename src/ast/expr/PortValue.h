@@ -17,6 +17,7 @@ public:
     std::string toCText() const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
+    bool isBranchAccess() const override { return true; }
     bool accept(ExprVisitor& visitor) override;
     // Takes the port's index over from the record (the record stays with the caller).
     PortValue(ParseContext* context, const char* accessName, NetRef& port,

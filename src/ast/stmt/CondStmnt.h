@@ -16,6 +16,7 @@ public:
     GenericExpr* condition() const override { return condition_; }
     StatementRep* thenPart() const { return then_; }
     StatementRep* elsePart() const { return else_; }
+    CondStmnt* asConditional() override { return this; }
 
     const char* className() const override { return "CondStmnt"; }
     // The mode form: the statement's part of a slice of the analog block (StatementModeText.cpp).

@@ -174,7 +174,7 @@ void settleLoopDefinitions(StatementRep& loop, VarDefTable& head, int walk, Pass
 
 bool isReadVariable(const GenericExpr& node)
 {
-    auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);
+    const SymbolicIdentifier* identifier = node.asIdentifier();
     return identifier != nullptr && isVariableSymbolKind(identifier->symbolKind());
 }
 
@@ -196,7 +196,7 @@ std::set<std::string> collectAcStimNames(GenericExpr* expression, const VarDepSt
     ExprCollection found;
     expression->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
         if (node.acStimName() != nullptr) return true;
-        auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);
+        const SymbolicIdentifier* identifier = node.asIdentifier();
         return identifier != nullptr && identifier->symbolKind() == SymbolReal;
     });
     for (GenericExpr* node : found) {
@@ -590,31 +590,33 @@ void handOnDependencyFlags(
     expression->setDependencyFlags(old1 | mask1);
     expression->setDependencyFlags2(old2 | mask2);
 
+    // One walk gathers the read variables and the nodes that hand bits on of their own, each
+    // kind then in the order of the walk.
+    ExprCollection gathered;
+    expression->collectMatching(gathered, [](const GenericExpr& node, const ExprCollection&) {
+        return node.handsFlagsToArguments() || isReadVariable(node);
+    });
     ExprCollection identifiers;
-    expression->collectMatching(identifiers,
-        [](const GenericExpr& node, const ExprCollection&) { return isReadVariable(node); });
-    propagateFlagsToIdentifiers(identifiers, definitions, mask1, mask2);
-    // Analog operators, then noise sources, then AC stimuli hand bits of their own to their
-    // arguments.
     ExprCollection operators;
     ExprCollection noiseSources;
     ExprCollection stimuli;
-    expression->collectMatching(operators, [](const GenericExpr& node, const ExprCollection&) {
-        return dynamic_cast<const AnalogOperator*>(&node) != nullptr;
-    });
-    expression->collectMatching(noiseSources, [](const GenericExpr& node, const ExprCollection&) {
-        return dynamic_cast<const NoiseContrib*>(&node) != nullptr;
-    });
-    expression->collectMatching(stimuli, [](const GenericExpr& node, const ExprCollection&) {
-        return node.acStimName() != nullptr;
-    });
+    for (GenericExpr* node : gathered) {
+        if (isReadVariable(*node)) identifiers.push_back(node);
+        if (!node->handsFlagsToArguments()) continue;
+        if (dynamic_cast<AnalogOperator*>(node) != nullptr) operators.push_back(node);
+        if (dynamic_cast<NoiseContrib*>(node) != nullptr) noiseSources.push_back(node);
+        if (node->acStimName() != nullptr) stimuli.push_back(node);
+    }
+    propagateFlagsToIdentifiers(identifiers, definitions, mask1, mask2);
+    // Analog operators, then noise sources, then AC stimuli hand bits of their own to their
+    // arguments.
     for (const ExprCollection* nodes : {&operators, &noiseSources, &stimuli})
         for (GenericExpr* node : *nodes) node->propagateFlagsToArguments(definitions);
 
     StatementRep* scope = expression->scope();
     for (StatementRep* up = scope != nullptr ? scope->parentStatement() : nullptr; up != nullptr;
          up = up->parentStatement())
-        if (auto* conditional = dynamic_cast<CondStmnt*>(up))
+        if (CondStmnt* conditional = up->asConditional())
             propagateDependencyFlags(
                 conditional->condition(), conditional->outStateTable(), mask1, 0);
 }

@@ -24,6 +24,7 @@ class BranchCensus;
 class GenericExpr;
 class ModuleRep;
 class AssignStmnt;
+class CondStmnt;
 class StatementRep;
 class VarDefTable;
 class StatementVisitor;
@@ -71,6 +72,8 @@ public:
     virtual bool isSequenceBlock() const { return false; }
     // The statement as an assignment, or null.
     virtual AssignStmnt* asAssignment() { return nullptr; }
+    // The statement as a conditional, or null.
+    virtual CondStmnt* asConditional() { return nullptr; }
     virtual bool isEventBlock() const { return false; }
     // The root container of a module's analog block.
     virtual bool isAnalogBlock() const { return false; }

@@ -15,7 +15,7 @@ ExprCollection collectOperators(GenericExpr& expression, bool (*take)(const Anal
 {
     ExprCollection found;
     expression.collectMatching(found, [take](const GenericExpr& node, const ExprCollection&) {
-        const auto* op = dynamic_cast<const AnalogOperator*>(&node);
+        const AnalogOperator* op = node.asAnalogOperator();
         return op != nullptr && take(*op);
     });
     return found;

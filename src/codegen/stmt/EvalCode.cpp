@@ -55,7 +55,7 @@ OperatorDerivativeMap reactiveOperatorDerivatives(const GenericExpr& expression)
     ExprCollection operators;
     const_cast<GenericExpr&>(expression)
         .collectMatching(operators, [](const GenericExpr& node, const ExprCollection&) {
-            return dynamic_cast<const AnalogOperator*>(&node) != nullptr;
+            return node.asAnalogOperator() != nullptr;
         });
     for (GenericExpr* node : operators) {
         auto* op = static_cast<AnalogOperator*>(node);
