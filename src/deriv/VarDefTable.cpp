@@ -208,19 +208,16 @@ bool VarDefTable::covers(const VarDefTable& other) const
 bool VarDefTable::recallWalk(const StatementRep* loop, int pass)
 {
     auto found = numbering_->loopWalks.find(loop);
-    if (found == numbering_->loopWalks.end() || !found->second.walked || !found->second.quiet ||
+    if (found == numbering_->loopWalks.end() || !found->second.walked ||
         found->second.pass != pass || found->second.entry != bits_)
         return false;
     bits_ = found->second.result;
     return true;
 }
 
-void VarDefTable::rememberWalk(
-    const StatementRep* loop, int pass, const VarDefTable& entry, bool quiet)
+void VarDefTable::rememberWalk(const StatementRep* loop, int pass, const VarDefTable& entry)
 {
     LoopWalk& walk = numbering_->loopWalks[loop];
-    // A body that was not quiet once holds a statement that never is.
-    walk.quiet = quiet && (!walk.walked || walk.quiet);
     walk.walked = true;
     walk.pass = pass;
     walk.entry = entry.bits_;
@@ -230,7 +227,7 @@ void VarDefTable::rememberWalk(
 bool VarDefTable::mayWalkDry(const StatementRep* loop) const
 {
     auto found = numbering_->loopWalks.find(loop);
-    return found != numbering_->loopWalks.end() && found->second.walked && found->second.quiet;
+    return found != numbering_->loopWalks.end() && found->second.walked;
 }
 
 bool VarDefTable::recallDryWalk(const StatementRep* loop)

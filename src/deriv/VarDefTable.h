@@ -52,16 +52,15 @@ public:
 
     // The walks of a loop body in one walk over a statement tree, kept with the tables of the
     // walk. A body walked again from the table its last real walk started from, in the same
-    // pass, records nothing new (when no statement below hands usage bits on at every walk),
-    // so that walk's result stands for it: true when the last real walk under `loop` in the
-    // pass started from this table, which then becomes the table that walk left.
+    // pass, records nothing new (the hand-ons of case statements that such walks leave out are
+    // made up for by the walk's caller), so that walk's result stands for it: true when the last
+    // real walk under `loop` in the pass started from this table, which then becomes the table
+    // that walk left.
     bool recallWalk(const StatementRep* loop, int pass);
-    // Notes that the real walk under `loop` in the pass started from `entry` and left this
-    // table; `quiet` when the walk held no statement that hands usage bits on at every walk.
-    void rememberWalk(const StatementRep* loop, int pass, const VarDefTable& entry, bool quiet);
-    // True when a real walk under `loop` has run and every statement below hands its usage bits
-    // on at its first walk only: a walk that records nothing can then stand for any but the
-    // last one of a pass.
+    // Notes that the real walk under `loop` in the pass started from `entry` and left this table.
+    void rememberWalk(const StatementRep* loop, int pass, const VarDefTable& entry);
+    // True when a real walk under `loop` has run: a walk that records nothing can then stand for
+    // any but the last one of a pass.
     bool mayWalkDry(const StatementRep* loop) const;
     // Dry walks only work out the table a body leaves, which depends on the entry alone: true
     // when a dry walk under `loop` started from this table, which then becomes what it left.
@@ -82,7 +81,6 @@ private:
     struct LoopWalk {
         // The last real walk.
         bool walked = false;
-        bool quiet = false;
         int pass = 0;
         DefinitionBits entry;
         DefinitionBits result;

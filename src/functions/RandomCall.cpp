@@ -179,10 +179,10 @@ SysCall_rdist::SysCall_rdist(ParseContext* context, const char* distName, ExprLi
     if (arity == 0) refuse(arguments_, location, VLX_MSG(UnknownDistributionType), distName_);
     if (argumentCount() == arity + 1 && !takeTypeString())
         refuse(arguments_, location, VLX_MSG(RdistTypeStringNeither), distName_);
-    if (argumentCount() != arity)
-        refuse(arguments_, location,
-            arity == 3 ? VLX_MSG(RdistRequiresArguments) : "$rdist_%s requires 2 arguments.",
-            distName_);
+    if (argumentCount() != arity) {
+        deleteExprList(arguments_);
+        raiseCompileError(location, VLX_MSG(RdistRequiresArguments), distName_.c_str(), arity);
+    }
 }
 
 GenericExpr* SysCall_rdist::clone(const SubstitutionMap& map) const
@@ -244,10 +244,10 @@ SysCall_IntegerDist::SysCall_IntegerDist(ParseContext* context, const char* dist
 {
     int arity = distributionArity(distName_);
     if (arity == 0) refuse(arguments_, location, VLX_MSG(UnknownDistributionType), distName_);
-    if (argumentCount() != arity)
-        refuse(arguments_, location,
-            arity == 3 ? VLX_MSG(DistRequiresArguments) : "$dist_%s requires 2 arguments.",
-            distName_);
+    if (argumentCount() != arity) {
+        deleteExprList(arguments_);
+        raiseCompileError(location, VLX_MSG(DistRequiresArguments), distName_.c_str(), arity);
+    }
 }
 
 GenericExpr* SysCall_IntegerDist::clone(const SubstitutionMap& map) const

@@ -102,7 +102,7 @@ bool processStartTime(long long processId, double& started)
         if (!(fields >> field)) return false;
     if (field.empty() || field.find_first_not_of("0123456789") != std::string::npos) return false;
     const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
-    const long long boot = leftoverBootTime();
+    static const long long boot = leftoverBootTime();
     if (ticksPerSecond <= 0 || boot <= 0) return false;
     started = static_cast<double>(boot) +
         static_cast<double>(std::strtoull(field.c_str(), nullptr, 10)) /
@@ -127,11 +127,11 @@ bool isLeftoverOfEndedRun(const std::string& fileName, std::time_t lastChanged)
     position += millisecondDigits;
     if (position < fileName.size() && fileName[position] != '.') return false;
     if (processId <= 0 || processId > 0x7fffffffLL) return false;
-    if (processId == static_cast<long long>(::getpid())) return false;
     if (::kill(static_cast<pid_t>(processId), 0) != 0 && errno == ESRCH) return true;
-    // A process that exists, also one of another user, keeps its files, unless it started
-    // after the entry was last changed: the run that made the entry has ended, and its id went
-    // to a later process. When the start is unknown, the entry stays.
+    // A process that exists, this run and those of other users included, keeps its files, unless
+    // it started after the entry was last changed: the run that made the entry has ended, and its
+    // id went to a later process (in a fresh container often this run). When the start is
+    // unknown, the entry stays.
     double started = 0;
     if (!processStartTime(processId, started)) return false;
     return started > static_cast<double>(lastChanged) + kLeftoverStartSlack;

@@ -298,13 +298,12 @@ bool ModuleRep::hasOtherVariableNamed(const Symbol& symbol) const
     auto found = variableNameCounts_.find(symbol.name());
     if (found == variableNameCounts_.end()) return false;
     if (found->second >= 2) return true;
-    // The one variable of the name is another one unless it is the symbol itself.
+    // The one variable of the name is another one unless it is the symbol itself, which the
+    // table holds at the number of its key.
     auto number = variableNumbers_.find(symbol.key());
-    if (number != variableNumbers_.end() && number->second >= 0 &&
+    return !(number != variableNumbers_.end() && number->second >= 0 &&
         static_cast<size_t>(number->second) < variableTable_.size() &&
-        variableTable_[static_cast<size_t>(number->second)] == &symbol)
-        return false;
-    return std::find(variableTable_.begin(), variableTable_.end(), &symbol) == variableTable_.end();
+        variableTable_[static_cast<size_t>(number->second)] == &symbol);
 }
 
 int ModuleRep::givenFlagIndex(const std::string& name) const

@@ -169,12 +169,15 @@ golden)
     [ -e "$RES_DIR/$base.opts" ] && read -r -a opts < "$RES_DIR/$base.opts"
     compile_source "$work" "$base.va" "${opts[@]}" || { status=1; continue; }
     check_stored "$work" "$base"
+    # Without the stored modules (check_stored has said why) nothing can be compared, and in
+    # update mode no expected file may be taken for stale.
+    [ -f "$work/cfiles/modules" ] || { status=1; continue; }
     # Expected files of this source that no module wrote are stale.
     for expected in "$RES_DIR/expected/$base".*.c; do
       [ -e "$expected" ] || continue
       module=${expected#"$RES_DIR/expected/$base."}
       module=${module%.c}
-      if ! grep -q " $module " <(awk '{print " " $2 " "}' "$work/cfiles/modules"); then
+      if ! awk -v m="$module" '$2 == m { found = 1 } END { exit !found }' "$work/cfiles/modules"; then
         if [ "${VLXC_UPDATE_EXPECTED:-}" = 1 ]; then
           rm -f "$expected"
         else

@@ -394,21 +394,22 @@ TEST(DdxEngine, ConstantsKeepTheirNumbersTextsAndTypes)
         double number;
         int type;
     };
-    const Case cases[] = {
-        {explicitInt(-1), "-1", -1.0, 1},
-        {explicitInt(0), "0", 0.0, 1},
-        {explicitInt(1), "1", 1.0, 1},
-        {explicitInt(2), "2", 2.0, 1},
-        {explicitInt(3), "3", 3.0, 1},
-        {explicitInt(-2), "-2", -2.0, 1},
-        {explicitReal(0.0, "0"), "0", 0.0, 2},
-        {explicitReal(0.0, "0.0"), "0.0", 0.0, 2},
-        {explicitReal(-0.0, "0"), "0", -0.0, 2},
-        {explicitReal(1.0, "1.0"), "1.0", 1.0, 2},
-        {explicitReal(1.0, "1."), "1.", 1.0, 2},
-        {explicitReal(0.5, "0.5"), "0.5", 0.5, 2},
-    };
+    // The second round asks again once the shared constants exist.
     for (int round = 0; round < 2; ++round) {
+        const Case cases[] = {
+            {explicitInt(-1), "-1", -1.0, 1},
+            {explicitInt(0), "0", 0.0, 1},
+            {explicitInt(1), "1", 1.0, 1},
+            {explicitInt(2), "2", 2.0, 1},
+            {explicitInt(3), "3", 3.0, 1},
+            {explicitInt(-2), "-2", -2.0, 1},
+            {explicitReal(0.0, "0"), "0", 0.0, 2},
+            {explicitReal(0.0, "0.0"), "0.0", 0.0, 2},
+            {explicitReal(-0.0, "0"), "0", -0.0, 2},
+            {explicitReal(1.0, "1.0"), "1.0", 1.0, 2},
+            {explicitReal(1.0, "1."), "1.", 1.0, 2},
+            {explicitReal(0.5, "0.5"), "0.5", 0.5, 2},
+        };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.text);
             double number = 42.0;

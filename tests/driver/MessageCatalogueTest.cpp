@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -157,20 +156,16 @@ const char* const kConvertedFolders[] = {
     "deriv",
 };
 
+// The sources of the folder and of the folders below it.
 std::vector<std::string> sourceFiles(const std::string& folder)
 {
     std::vector<std::string> files;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            std::string name = entry->d_name;
-            auto endsWith = [&](const char* tail) {
-                size_t n = std::strlen(tail);
-                return name.size() > n && name.compare(name.size() - n, n, tail) == 0;
-            };
-            if (endsWith(".cpp") || endsWith(".h") || endsWith(".l") || endsWith(".y"))
-                files.push_back(folder + "/" + name);
-        }
-        closedir(dir);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() &&
+            (extension == ".cpp" || extension == ".h" || extension == ".l" || extension == ".y"))
+            files.push_back(entry.path().string());
     }
     return files;
 }
@@ -213,19 +208,18 @@ TEST(MessageCatalogue, ConvertedFoldersSpellNoCatalogueText)
     for (const MessageEntry& entry : kMessageCatalogue) formats.insert(entry.format);
     ASSERT_EQ(texts.size(), formats.size());
 
-    int scanned = 0;
     for (const char* folder : kConvertedFolders) {
-        for (const std::string& file :
-            sourceFiles(std::string(VLXC_TEST_SOURCE_DIR) + "/../src/" + folder)) {
+        const std::vector<std::string> files =
+            sourceFiles(std::string(VLXC_TEST_SOURCE_DIR) + "/../src/" + folder);
+        EXPECT_FALSE(files.empty()) << folder;
+        for (const std::string& file : files) {
             std::ifstream in(file);
             std::stringstream source;
             source << in.rdbuf();
-            ++scanned;
             for (const std::string& literal : spelledLiterals(source.str()))
                 EXPECT_EQ(texts.count(literal), 0u) << file << " spells \"" << literal << "\"";
         }
     }
-    EXPECT_GT(scanned, 0);
 }
 
 } // namespace

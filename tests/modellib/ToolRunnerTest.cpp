@@ -377,7 +377,7 @@ TEST(ToolServicesTest, LeftoversOfEndedRuns)
 
 // The id of an ended run may have gone to a later process: an entry last changed well before
 // the process that now has the id started is a leftover, while one changed since, or within
-// the slack of the clocks, belongs to that process and stays, as do the entries of this run.
+// the slack of the clocks, belongs to that process and stays; so for the id of this run.
 TEST(ToolServicesTest, LeftoversOfRunsWhoseIdWentToALaterProcess)
 {
     char host[256] = {};
@@ -407,7 +407,9 @@ TEST(ToolServicesTest, LeftoversOfRunsWhoseIdWentToALaterProcess)
         {h + "." + id + ".1234", now - 86400, true},
         {h + "." + id + ".1234.lib_pxm.so", now - 3600, true}, {h + "." + id + ".1234", now, false},
         {h + "." + id + ".1234", now + 3600, false}, {h + "." + id + ".1234", now - 10, false},
-        {h + "." + std::to_string(::getpid()) + ".1234", now - 86400, false}, // this run
+        // an earlier run whose id this run has now
+        {h + "." + std::to_string(::getpid()) + ".1234", now - 86400, true},
+        {h + "." + std::to_string(::getpid()) + ".1234", now, false}, // this run
         {h + ".1.1234", now, false}, // the first process, started at boot
     };
     for (const auto& c : cases)

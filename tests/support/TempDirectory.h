@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "TextLines.h"
+
 class TempDirectory {
 public:
     TempDirectory()
@@ -42,11 +44,7 @@ public:
         std::ofstream(full, std::ios::binary) << bytes;
         return full;
     }
-    static std::string read(const std::string& full)
-    {
-        std::ifstream in(full, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::string read(const std::string& full) { return testsupport::readFile(full); }
 
 private:
     std::string path_;

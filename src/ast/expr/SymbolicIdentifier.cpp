@@ -140,9 +140,15 @@ bool SymbolicIdentifier::isSetOnlyFromGenvarExpressions() const
     } release {walk, this};
 
     bool answer = true;
-    const std::vector<StatementRep*>& firstPassMembers = firstPass->second.members();
+    // Both passes number the definitions alike, so that a first pass that holds every reaching
+    // definition is one test of words; only otherwise is each definition looked up.
+    const bool allInFirstPass = firstPass->second.includes(reaching->second);
+    const std::vector<StatementRep*> noFirstPass;
+    const std::vector<StatementRep*>& firstPassMembers =
+        allInFirstPass ? noFirstPass : firstPass->second.members();
     for (StatementRep* definition : reaching->second.members()) {
-        if (!std::binary_search(firstPassMembers.begin(), firstPassMembers.end(), definition,
+        if (!allInFirstPass &&
+            !std::binary_search(firstPassMembers.begin(), firstPassMembers.end(), definition,
                 std::less<StatementRep*>())) {
             answer = false;
             break;
@@ -202,7 +208,7 @@ bool SymbolicIdentifier::isBiasDependent() const
         // The unknowns a variable depends on come from the data-flow state of the enclosing
         // statement; a variable outside any statement has none.
         if (!scope() || !symbol_) return false;
-        if (VarDepState* state = dataFlowState()) return !state->dependenciesRef(symbol_).empty();
+        if (VarDepState* state = dataFlowState()) return !state->hasNoDependencies(symbol_);
         return false;
     case 27:
         if (auto* function = dynamic_cast<AnalogFunctionSpec*>(parent()))

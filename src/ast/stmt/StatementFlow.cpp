@@ -139,8 +139,8 @@ void walkLoopBody(StatementRep& loop, VarDefTable& path, int walk, Pass& pass)
         keeping.kept = nullptr;
         for (StatementRep* statement : later) statement->propagateFlags();
     }
-    // Every walk is quiet: the case hand-ons of the walks that are left out are made up for.
-    path.rememberWalk(&loop, walk, entry, true);
+    // The case hand-ons of the walks that are left out are made up for above.
+    path.rememberWalk(&loop, walk, entry);
 }
 
 // Reaching definitions at the head of a loop: `pass` runs the body (and a for loop's step) over

@@ -111,7 +111,10 @@ long long moduleCopyBudget(ParseContext* context)
 // The copies that the module holds once an expansion has made `copies` copies of a body that
 // holds `nested` copies made by earlier expansions (0 when none). A copy of the body counts as
 // the copies in it, or as one when there are none; the copies in the body itself are replaced
-// by the expansion and no longer count.
+// by the expansion and no longer count. Genvar loops are unrolled from the outside in: a loop
+// inside each copy of an enclosing loop finds no copies in its body when that copy is made, so
+// the enclosing copy counts as one, and each inner loop's copies count on top of it (a nest of
+// n and m steps makes n + n m copies, where nested generate statements make n m).
 long long copiesMadeWith(const ModuleRep& module, long long copies, long long nested)
 {
     return module.generateCopiesMade() - nested + copies * (nested > 0 ? nested : 1);
