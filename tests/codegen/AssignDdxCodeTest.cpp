@@ -3,6 +3,7 @@
 // of ddx results in the load text against central differences of the differentiated value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <random>
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "CompiledSource.h"
 #include "LoadHarness.h"
+#include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/StmntAction.h"
@@ -102,6 +104,42 @@ TEST(AssignDdxCodeTest, PassesOfTheRequests)
             ASSERT_NE(found, std::string::npos) << line << " in\n" << text;
             at = found + line.size();
         }
+    }
+}
+
+// The derivative variables of several requests come out in the order of the ddx operators in
+// the module, whatever addresses the operators got. The heap is first given freed blocks of an
+// operator's size in rising order, which the allocator hands out again last in, first out: the
+// later operators then tend to lie below the earlier ones.
+TEST(AssignDdxCodeTest, RequestsInTheOrderOfTheirOperators)
+{
+    const char* const body = "real x, y;\nanalog begin\nx = V(a) * V(b);\n"
+                              "y = ddx(x, V(b)) + ddx(x, V(a));\nI(a, b) <+ y;\nend";
+    std::string first;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "fresh heap" : "heap handing out falling addresses");
+        std::vector<void*> blocks;
+        if (round == 1) {
+            for (int i = 0; i < 64; ++i) blocks.push_back(::operator new(sizeof(VLX::ddxOp)));
+            std::sort(blocks.begin(), blocks.end());
+            for (void* block : blocks) ::operator delete(block);
+        }
+        CompiledSource source(body);
+        ASSERT_EQ(source.error, "");
+        VLX::AssignStmnt* assignment = firstAssignment(*source.module);
+        ASSERT_NE(assignment, nullptr);
+        ASSERT_EQ(assignment->ddxRequests().size(), 2u);
+        std::string text;
+        assignment->emitDdxCode(text, 0, false, false);
+        size_t byB = text.find("x__ddx___db = ");
+        size_t byA = text.find("x__ddx___da = ");
+        ASSERT_NE(byB, std::string::npos) << text;
+        ASSERT_NE(byA, std::string::npos) << text;
+        EXPECT_LT(byB, byA) << text;
+        if (round == 0)
+            first = text;
+        else
+            EXPECT_EQ(text, first);
     }
 }
 

@@ -1,5 +1,6 @@
 // The derivative variables that ddx operators elsewhere in the module ask of an assignment:
 // each request chain becomes a variable computed from the right side by the ddx engine.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <set>
@@ -128,9 +129,15 @@ void AssignStmnt::emitDdxCode(
     if (ddxRequests().empty()) return;
     // A request records its chain; the derivative by the chain reads the ones by each of its
     // subsequences too (the second by (a, b) reads the first by b), so each becomes a variable.
+    // The requests are taken in the order of their operators' numbers in the module, not of the
+    // operators' addresses, so that the variables come out in the same order on every run.
+    std::vector<const DdxChain*> requests;
+    for (const DdxChain& requested : ddxRequests()) requests.push_back(&requested);
+    std::stable_sort(requests.begin(), requests.end(),
+        [](const DdxChain* a, const DdxChain* b) { return DdxChainLess()(*a, *b); });
     std::vector<DdxChain> chains;
-    for (const DdxChain& requested : ddxRequests())
-        for (DdxChain& chain : collectChainSubsequences(requested))
+    for (const DdxChain* requested : requests)
+        for (DdxChain& chain : collectChainSubsequences(*requested))
             chains.push_back(std::move(chain));
     std::set<std::string> done;
     AssignDdxEmitter(*this, chains, unknownDerivatives, false, done).emit(text);
