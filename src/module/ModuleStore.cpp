@@ -1,6 +1,7 @@
 // Storing a finished module in the work database: its structure text, and its C text with the
 // registration function when the module has behaviour; the symbol dump of -Xdbg-mang.
 
+#include "codegen/ModuleCodeGen.h"
 #include "describe/StructureWriter.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
@@ -61,7 +62,7 @@ void ModuleRep::store(WorkDatabase& database)
         std::size_t length;
         ~CallbackTail() { text.resize(length); }
     } tail {cText_, cText_.size()};
-    genRegisterCallbacks(cText_);
+    ModuleCodeGen(*this).genRegisterCallbacks(cText_);
     stored(cText_.c_str());
 }
 
