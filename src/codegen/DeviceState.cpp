@@ -145,8 +145,8 @@ void ModuleCodeGen::genSaveStateStruct(std::string& text)
         text += "    VLX_RandomDesc *_randDesc" + sizeToString(i) + ";\n";
     text += "unsigned int _padding_bit : 1;\n";
     text += "} _SaveState_" + mod + ";\n\n";
-    module().saveStateText_ = std::move(texts.save);
-    module().restoreStateText_ = std::move(texts.restore);
+    state().saveStateText = std::move(texts.save);
+    state().restoreStateText = std::move(texts.restore);
 }
 
 void ModuleCodeGen::genSerializeState(std::string& text)
@@ -227,7 +227,7 @@ void ModuleCodeGen::genSaveRestoreDeviceState(std::string& text)
     text += "static const char* " + mod +
         "_saveDeviceState(VLX_DeviceInst *pInst, VLX_DeviceState *pState, int *length)\n{\n";
     text += setUp;
-    text += "\n" + module().saveStateText_ + "\n";
+    text += "\n" + state().saveStateText + "\n";
     text += "const char *str = VLX_SaveDeviceState(pState, pInst, length);\n";
     text += release + releaseArrays;
     text += "return str;\n}\n\n";
@@ -236,11 +236,11 @@ void ModuleCodeGen::genSaveRestoreDeviceState(std::string& text)
         "_restoreDeviceState(VLX_DeviceInst *pInst, VLX_DeviceState *pState, char *str, int "
         "length)\n{\n";
     text += setUp;
-    text += "\n" + module().saveStateText_ + "\n";
+    text += "\n" + state().saveStateText + "\n";
     text += "if(VLX_RestoreDeviceState(str, length, pState, pInst) == VLX_ERROR)\n";
     text += "{\n" + release + "VLX_FreeDeviceStateData(pState);\n" + releaseArrays +
         "return VLX_ERROR;\n}\n\n";
-    text += module().restoreStateText_ + "\n";
+    text += state().restoreStateText + "\n";
     text += "VLX_RestoreEvents(pInst, pState);\n";
     text += release;
     text += "VLX_FreeDeviceStateData(pState);\n";

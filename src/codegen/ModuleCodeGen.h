@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "codegen/ModuleEmissionState.h"
 #include "module/ModuleRep.h"
 
 class CompilerSettings;
@@ -27,6 +28,9 @@ public:
 
     ModuleRep& module() { return *module_; }
     const ModuleRep& module() const { return *module_; }
+    // What the generator keeps while it writes (the module holds it between the writings).
+    ModuleEmissionState& state() { return module_->emissionState(); }
+    const ModuleEmissionState& state() const { return module_->emissionState(); }
 
     // --- The module's C text ----------------------------------------------------------------
     std::string genHeaderPart(const CompilerSettings& settings);

@@ -9,6 +9,7 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "codegen/ModePassDriver.h"
 #include "codegen/ModuleCodeGen.h"
+#include "codegen/ModuleEmissionState.h"
 #include "driver/CompilerSettings.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
@@ -47,11 +48,12 @@ std::string softExpLimitText(double argument)
 void ModuleRep::generateCText(const CompilerSettings& settings)
 {
     ShortedAnswerHold shortedness(*this);
-    cText_.clear();
-    cText_.reserve(kTextReserve);
     ModuleCodeGen generator(*this);
-    cText_ = generator.genHeaderPart(settings);
-    generator.appendBodyPart(settings, cText_);
+    std::string& cText = generator.state().cText;
+    cText.clear();
+    cText.reserve(kTextReserve);
+    cText = generator.genHeaderPart(settings);
+    generator.appendBodyPart(settings, cText);
 }
 
 void ModuleCodeGen::genStaticPrototypes(std::string& text) const
@@ -130,7 +132,7 @@ void ModuleCodeGen::appendBodyPart(const CompilerSettings& settings, std::string
     genCreateBranches(text);
     genReportTopology(text);
     genStaticBlockEvaluation(text);
-    module().loaderInScope_ = true;
+    state().loaderInScope = true;
     if (module().usesEvalOptimisation())
         genEvalOptGenericLoad(text);
     else
@@ -141,7 +143,7 @@ void ModuleCodeGen::appendBodyPart(const CompilerSettings& settings, std::string
         genGenericAnalogLoadRhs(text);
     text += "\n\n";
     genDoAnalogStrobe(text);
-    module().loaderInScope_ = false;
+    state().loaderInScope = false;
     genStaticCheck(text);
     genInitArrayLiterals(text);
     genDestroyArrayLiterals(text);
@@ -159,8 +161,48 @@ void ModuleCodeGen::appendBodyPart(const CompilerSettings& settings, std::string
 void ModuleRep::notePendingName(const std::string& storageText)
 {
     if ((emissionMode() & 4u) == 0) return;
-    if (doneNames_.count(storageText) != 0) return;
-    pendingNames_.insert(storageText);
+    if (emission_->doneNames.count(storageText) != 0) return;
+    emission_->pendingNames.insert(storageText);
+}
+
+bool ModuleRep::isNameDone(const std::string& name) const
+{
+    return emission_->doneNames.count(name) != 0;
+}
+
+std::set<std::string>& ModuleRep::pendingNames()
+{
+    return emission_->pendingNames;
+}
+
+std::set<std::string>& ModuleRep::doneNames()
+{
+    return emission_->doneNames;
+}
+
+const std::string& ModuleRep::cText() const
+{
+    return emission_->cText;
+}
+
+bool ModuleRep::loaderInScope() const
+{
+    return emission_->loaderInScope;
+}
+
+void ModuleRep::setLoaderInScope(bool inScope)
+{
+    emission_->loaderInScope = inScope;
+}
+
+bool ModuleRep::emittingAnalogBlock() const
+{
+    return emission_->emittingAnalogBlock;
+}
+
+void ModuleRep::setEmittingAnalogBlock(bool on)
+{
+    emission_->emittingAnalogBlock = on;
 }
 
 void ModuleCodeGen::genRegisterCallbacks(std::string& text) const

@@ -548,8 +548,8 @@ public:
     // The node pair of a registered unknown; false when the name is not registered.
     bool dependencyPair(const std::string& name, std::pair<std::string, std::string>& pair) const;
     // Set while the functions that have the loader `ldr` in scope are written.
-    bool loaderInScope() const { return loaderInScope_; }
-    void setLoaderInScope(bool inScope) { loaderInScope_ = inScope; }
+    bool loaderInScope() const;
+    void setLoaderInScope(bool inScope);
     // A branch whose values the evaluation block reads from its solution slots.
     virtual bool isEvalInput(const std::string& name) const
     {
@@ -559,6 +559,7 @@ public:
     virtual BlockCache* blockCache() const;
     // What the code generator keeps for the module while it writes the module's C text.
     ModuleEmissionState& emissionState() { return *emission_; }
+    const ModuleEmissionState& emissionState() const { return *emission_; }
     // The branch of the name; null when there is none (nothing is created).
     virtual Branch* findBranch(const std::string& name) const;
 
@@ -658,7 +659,7 @@ public:
     // --- The module's C text (written by the code generator, src/codegen) ---------------
     // The writer of the text (codegen/ModuleCodeGen.h) reads and records the module's tables.
     friend class ModuleCodeGen;
-    const std::string& cText() const { return cText_; }
+    const std::string& cText() const;
     // Set when the module has an analog block and by section writers; a module without it is
     // stored without C text.
     bool hasAnalogBehavior() const { return hasAnalogBehavior_; }
@@ -677,11 +678,11 @@ public:
     // that emitters offer as the functions and names a statement reads are storage texts: one
     // queue and one done set serve both names of each operation.
     void notePendingName(const std::string& storageText);
-    bool isNameDone(const std::string& name) const { return doneNames_.count(name) != 0; }
+    bool isNameDone(const std::string& name) const;
     void notePendingFunction(const std::string& name) { notePendingName(name); }
     bool isFunctionEmitted(const std::string& name) const { return isNameDone(name); }
-    std::set<std::string>& pendingNames() { return pendingNames_; }
-    std::set<std::string>& doneNames() { return doneNames_; }
+    std::set<std::string>& pendingNames();
+    std::set<std::string>& doneNames();
 
     // --- Symbol storage, enumerations and instance structures (src/codegen) -----------------
     // The MINIMIZE_MEMORY switch as the module text is written (set from the settings by the
@@ -689,8 +690,8 @@ public:
     bool minimizeMemory() const { return minimizeMemory_; }
     void setMinimizeMemory(bool on) { minimizeMemory_ = on; }
     // Set while a load body or evaluation block writes the analog block.
-    bool emittingAnalogBlock() const { return emittingAnalogBlock_; }
-    void setEmittingAnalogBlock(bool on) { emittingAnalogBlock_ = on; }
+    bool emittingAnalogBlock() const;
+    void setEmittingAnalogBlock(bool on);
     // Set with the module's used values once the evaluation optimisation is granted.
     bool usesEvalOptimisation() const { return usesEvalOptimisation_; }
     void setUsesEvalOptimisation(bool on) { usesEvalOptimisation_ = on; }
@@ -1052,9 +1053,9 @@ private:
     bool usesTime_ = false;
     bool usesScanf_ = false;
     int systemTaskUse_ = 0;
-    // The code generator's state: registered temporaries and the block cache.
+    // The code generator's state: registered temporaries, the block cache, the names of the
+    // mode passes, the emission switches and the C text.
     std::unique_ptr<ModuleEmissionState, OwnedDeleter> emission_ = newEmissionState(this);
-    bool loaderInScope_ = false;
     std::map<std::pair<std::string, std::string>, std::string> unknownByPair_;
     std::map<std::string, std::pair<std::string, std::string>> pairByUnknown_;
     std::vector<std::shared_ptr<VarDepState>> varDepStates_;
@@ -1095,10 +1096,7 @@ private:
     std::vector<std::unique_ptr<InheritedConnection>> connections_;
     std::map<std::string, int> indexExprNumbers_;
     std::map<int, const GenericExpr*> indexExprs_;
-    std::string cText_;
     bool hasAnalogBehavior_ = false;
-    std::set<std::string> pendingNames_;
-    std::set<std::string> doneNames_;
     // Declarations of parameters and variables, and the module's statements.
     std::vector<OwnedSpec> declSpecs_;
     std::vector<OwnedSpec> blockSpecs_; // specs of block-local variables
@@ -1110,7 +1108,6 @@ private:
     std::vector<OwnedStatement> verilogInitialBlocks_;
     AttributeList powerAttributes_;
     bool minimizeMemory_ = false;
-    bool emittingAnalogBlock_ = false;
     bool usesEvalOptimisation_ = false;
     std::set<std::string> evalUsedValues_;
     mutable std::set<std::string> indexCheckSet_;
@@ -1120,9 +1117,6 @@ private:
     int persistentRealCount_ = 0;
     int persistentIntCount_ = 0;
     bool ddtScale_ = false;
-    // The save and restore lines the save-state structure writer leaves for the two functions.
-    std::string saveStateText_;
-    std::string restoreStateText_;
     // Registries of runtime resources and the matrix tables.
     QuartetKey quartetKey(const char* first, const char* second, const std::string& unknown) const;
     std::vector<GenericExpr*> tableModels_;
