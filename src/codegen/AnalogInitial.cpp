@@ -17,7 +17,7 @@ void ModuleCodeGen::genDoAnalogInitial(std::string& text) const
         "_doAnalogInitial(VLX_DeviceInst *pInst, "
         "VLX_ContribLoader *ldr)\n{\n";
     if (StatementRep* initial = module().analogInitialBlock()) {
-        text += module().privateInfoCastLine();
+        text += privateInfoCastLine();
         genLocalDecls(text, true);
         genQueryMaskDecls(text);
         genRepeatCounterDecls(text);
@@ -72,7 +72,7 @@ void ModuleCodeGen::genStaticBlockEvaluation(std::string& text)
     text += "\n\nstatic void " + mod +
         "_staticBlockEvaluation(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n";
     text += "{\n";
-    text += module().privateInfoCastLine();
+    text += privateInfoCastLine();
     genLocalDecls(text, true);
     genQueryMaskDecls(text);
     genTemporaryInit(text, "&tmpVars", false);
@@ -97,7 +97,7 @@ void ModuleCodeGen::genStaticCheck(std::string& text)
         "_staticCheck(VLX_DeviceInst *pInst, VLX_ContribLoader "
         "*ldr)";
     text += "\n{\n";
-    text += module().privateInfoCastLine();
+    text += privateInfoCastLine();
     genLocalDecls(text, true);
     genQueryMaskDecls(text);
     genRepeatCounterDecls(text);

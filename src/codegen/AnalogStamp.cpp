@@ -45,7 +45,7 @@ void ModuleCodeGen::genSetAnalogStamp(std::string& text)
 
     text +=
         "\n\nstatic void " + mod + "_setAnalogStamp(VLX_DeviceInst *pInst, void* pContext)\n{\n";
-    text += module().privateInfoCastLine();
+    text += privateInfoCastLine();
     genLocalDecls(text, true);
     text += "\n\n";
 

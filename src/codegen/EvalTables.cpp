@@ -65,9 +65,9 @@ void Branch::collectSymbols(
     if (Symbol* symbol = module.findSymbol(name_)) branches.insert(symbol);
 }
 
-void ModuleRep::evalOptReport(const std::string& line)
+void ModuleCodeGen::evalOptReport(const std::string& line)
 {
-    if (evalOpt_.logOn && evalOpt_.log.is_open()) evalOpt_.log << line;
+    if (module().evalOpt_.logOn && module().evalOpt_.log.is_open()) module().evalOpt_.log << line;
 }
 
 void ModuleCodeGen::genEvalVarEnums(std::string& text)
@@ -146,23 +146,23 @@ void ModuleCodeGen::genEvalVarEnums(std::string& text)
     EvalVarEntryList realList;
     for (const EvalVarEntry& entry : realVars) {
         realList.push_back(entry);
-        module().evalOptReport(entry.comment + " [Real_Var]\n");
+        evalOptReport(entry.comment + " [Real_Var]\n");
     }
     for (const EvalVarEntry& entry : realParams) {
         realList.push_back(entry);
-        module().evalOptReport(entry.comment + " [Real_Param]\n");
+        evalOptReport(entry.comment + " [Real_Param]\n");
     }
     for (const EvalVarEntry& entry : nodeEntries) {
         realList.push_back(entry);
-        module().evalOptReport(entry.comment + " [State_Var]\n");
+        evalOptReport(entry.comment + " [State_Var]\n");
     }
     for (const EvalVarEntry& entry : branchEntries) {
         realList.push_back(entry);
-        module().evalOptReport(entry.comment + " [State_Var]\n");
+        evalOptReport(entry.comment + " [State_Var]\n");
     }
     for (const EvalVarEntry& entry : realOutputs) {
         realList.push_back(entry);
-        module().evalOptReport(entry.comment + " [Real_OutVar]\n");
+        evalOptReport(entry.comment + " [Real_OutVar]\n");
     }
 
     std::string realText = "enum _EvalRealVar_" + mod + "_E {\n";
@@ -172,7 +172,7 @@ void ModuleCodeGen::genEvalVarEnums(std::string& text)
         int line = module().limexps_[i] ? module().limexps_[i]->location().beginLine : 0;
         std::string note = std::to_string(position) + ": limexp, line " + std::to_string(line);
         realText += "    _LIMEXP_CACHE_" + sizeToString(i) + ",  /* " + note + " */\n";
-        module().evalOptReport(note + " [Real_Var]\n");
+        evalOptReport(note + " [Real_Var]\n");
         ++position;
     }
     int operatorSlots = 0;
@@ -193,16 +193,15 @@ void ModuleCodeGen::genEvalVarEnums(std::string& text)
     for (std::size_t k = 0; k < intVars.size(); ++k) {
         EvalVarEntry entry = intVars[k];
         entry.comment = std::to_string(k) + ": " + entry.comment;
-        module().evalOptReport(
-            std::to_string(running++) + ": " + intVars[k].comment + " [Int_Var]\n");
+        evalOptReport(std::to_string(running++) + ": " + intVars[k].comment + " [Int_Var]\n");
         intList.push_back(entry);
     }
     for (const EvalVarEntry& entry : intParams) {
-        module().evalOptReport(std::to_string(running++) + ": " + entry.comment + " [Int_Param]\n");
+        evalOptReport(std::to_string(running++) + ": " + entry.comment + " [Int_Param]\n");
         intList.push_back(entry);
     }
     for (const EvalVarEntry& entry : intOutputs) {
-        module().evalOptReport(entry.comment + " [Int_OutVar]\n");
+        evalOptReport(entry.comment + " [Int_OutVar]\n");
         intList.push_back(entry);
     }
     std::string intText = "enum _EvalIntVar_" + mod + "_E {\n";
@@ -250,7 +249,7 @@ void ModuleCodeGen::genEvalVarEnums(std::string& text)
     long long passed = static_cast<long long>(realParams.size() + intParams.size()) +
         realVarEntries + intVarEntries + states;
     stats += "\n  Total: " + number(passed) + " out of " + number(declared) + "\n\n";
-    module().evalOptReport("\n" + stats);
+    evalOptReport("\n" + stats);
     module().evalOpt_.log.flush();
     Diagnostics::toError(stats, true);
 }
@@ -266,7 +265,7 @@ void ModuleCodeGen::genEvalDataStruct(std::string& text) const
     text += "\n    /* $limit() cache*/\n";
     if (!module().limitCalls_.empty())
         text += "VLX_LimitCache _limitCache[" + sizeToString(module().limitCalls_.size()) + "];";
-    std::size_t duplicates = module().nonProbeBranchCount();
+    std::size_t duplicates = nonProbeBranchCount();
     if (duplicates != 0)
         text += "\n    /* Array to store whether or not a branch is a duplicate. */\nchar isDup[" +
             sizeToString(duplicates) + "];\n";

@@ -34,10 +34,10 @@ constexpr ParamPointer kParamPointers[] = {
 
 } // namespace
 
-void ModuleRep::appendParamPointers(std::string& text, const char* fallback) const
+void ModuleCodeGen::appendParamPointers(std::string& text, const char* fallback) const
 {
     for (const ParamPointer& pointer : kParamPointers) {
-        if (countSymbolsOfKind(pointer.kind) <= 0) continue;
+        if (module().countSymbolsOfKind(pointer.kind) <= 0) continue;
         text += pointer.type;
         text += "_";
         text += pointer.member;
@@ -53,12 +53,12 @@ void ModuleRep::appendParamPointers(std::string& text, const char* fallback) con
 void ModuleCodeGen::genParamPointerDecls(std::string& text) const
 {
     if (module().emittingAnalogBlock()) return;
-    module().appendParamPointers(text, "0");
+    appendParamPointers(text, "0");
 }
 
 void ModuleCodeGen::genParamPointerDeclsWithDefaults(std::string& text) const
 {
-    module().appendParamPointers(text, "valuePtrs->");
+    appendParamPointers(text, "valuePtrs->");
 }
 
 void ModuleCodeGen::genQueryMaskDecls(std::string& out) const

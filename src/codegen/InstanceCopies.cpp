@@ -63,10 +63,10 @@ void ModuleCodeGen::genClone(std::string& text) const
         std::string index = intToString(seed.first);
         text += "    *(pClone->_randDesc" + index + ") = *(pOrig->_randDesc" + index + ");\n";
     }
-    std::size_t branches = module().nonProbeBranchCount();
+    std::size_t branches = nonProbeBranchCount();
     if (branches != 0) {
         std::string count = sizeToString(branches);
-        bool flows = module().liveSwitchBranchCount() > 0;
+        bool flows = liveSwitchBranchCount() > 0;
         if (flows) {
             text += "pClone->branchFlow = VLX_CALLOC( char, " + count +
                 ", pOrigInst->pSimInterface, pOrigInst, 0);\n\n";
@@ -94,7 +94,7 @@ std::string& ModuleCodeGen::genDestroyInst(std::string& text) const
 {
     const std::string& mod = module().cName();
     text += "static void\n" + mod + "_destroyInst(VLX_DeviceInst *pInst)\n{\n";
-    text += module().privateInfoCastLine();
+    text += privateInfoCastLine();
     text += "int i;\n";
     text += "if(pPrivateInfo == 0) return;\n";
     for (const auto& entry : module().operators_) {
@@ -104,7 +104,7 @@ std::string& ModuleCodeGen::genDestroyInst(std::string& text) const
             ");\n";
     }
     if (!module().arrayLiteralExprs_.empty()) text += mod + "_destroyArrayLiterals(pInst);\n";
-    if (module().hasBranchFlows()) {
+    if (hasBranchFlows()) {
         text += "VLX_free(pPrivateInfo->branchFlow);\n";
         text += "VLX_free(pPrivateInfo->_mem_branchFlow);\n";
     }

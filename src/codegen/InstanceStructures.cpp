@@ -175,10 +175,11 @@ void ModuleCodeGen::genPrivateInfo(std::string& out)
     out += "} _PrivateInfo_" + mod + ";\n\n";
 }
 
-bool ModuleRep::isTemporaryVariable(const Symbol& symbol) const
+bool ModuleCodeGen::isTemporaryVariable(const Symbol& symbol) const
 {
     return (symbol.kind() == SymbolReal || symbol.kind() == SymbolInteger) &&
-        symbol.assignState() != 2 && !symbol.plainCName() && !isPersistentVariable(symbol.key());
+        symbol.assignState() != 2 && !symbol.plainCName() &&
+        !module().isPersistentVariable(symbol.key());
 }
 
 void ModuleCodeGen::genTemporaryVars(std::string& out)
@@ -190,7 +191,7 @@ void ModuleCodeGen::genTemporaryVars(std::string& out)
     int intIndex = 0;
     for (const auto& item : module().symbols_) {
         const Symbol& symbol = *item.second;
-        if (!module().isTemporaryVariable(symbol)) continue;
+        if (!isTemporaryVariable(symbol)) continue;
         const std::string& id = symbol.cIdentifier();
         if (symbol.kind() == SymbolReal) {
             out += "_TEMP_REAL" + id + ", \n";

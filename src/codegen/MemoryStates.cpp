@@ -12,34 +12,36 @@
 
 namespace VLX {
 
-std::string ModuleRep::privateInfoCastLine() const
+std::string ModuleCodeGen::privateInfoCastLine() const
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     return "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
         " *)pInst->pPrivateInfo;\n";
 }
 
-std::size_t ModuleRep::nonProbeBranchCount() const
+std::size_t ModuleCodeGen::nonProbeBranchCount() const
 {
     std::size_t count = 0;
-    for (const Branch* branch : branchesInNameOrder())
-        if (!isProbeNode(branch->firstNode().c_str()) && !isProbeNode(branch->secondNode().c_str()))
+    for (const Branch* branch : module().branchesInNameOrder())
+        if (!module().isProbeNode(branch->firstNode().c_str()) &&
+            !module().isProbeNode(branch->secondNode().c_str()))
             ++count;
     return count;
 }
 
-std::size_t ModuleRep::liveSwitchBranchCount() const
+std::size_t ModuleCodeGen::liveSwitchBranchCount() const
 {
     std::size_t count = 0;
-    for (const Branch* branch : branchesInNameOrder()) {
-        if (isProbeNode(branch->firstNode().c_str()) || isProbeNode(branch->secondNode().c_str()))
+    for (const Branch* branch : module().branchesInNameOrder()) {
+        if (module().isProbeNode(branch->firstNode().c_str()) ||
+            module().isProbeNode(branch->secondNode().c_str()))
             continue;
         if (!branch->isStaticallyShorted() && branch->branchType() == 3) ++count;
     }
     return count;
 }
 
-bool ModuleRep::hasBranchFlows() const
+bool ModuleCodeGen::hasBranchFlows() const
 {
     return nonProbeBranchCount() != 0 && liveSwitchBranchCount() > 0;
 }
@@ -57,9 +59,9 @@ std::string emitArrayMemoryStateReset(const Symbol& symbol)
 void ModuleCodeGen::genMemoryStateFunctions(std::string& text) const
 {
     const std::string& mod = module().cName();
-    const std::string cast = module().privateInfoCastLine();
+    const std::string cast = privateInfoCastLine();
     bool minimize = module().minimizeMemory();
-    std::size_t flows = module().hasBranchFlows() ? module().nonProbeBranchCount() : 0;
+    std::size_t flows = hasBranchFlows() ? nonProbeBranchCount() : 0;
 
     // Storing the working values.
     text += "\nstatic void " + mod +
@@ -112,8 +114,7 @@ void ModuleCodeGen::genMemoryStateFunctions(std::string& text) const
 
     // Resetting to the initial state.
     text += "\nstatic void " + mod + "_resetMemoryStates(VLX_DeviceInst *pInst)\n{\n";
-    if (module().needsStaticCheckLoader())
-        text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
+    if (needsStaticCheckLoader()) text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
     text += cast;
     genParamPointerDecls(text);
     for (const std::string& name : module().memoryStates_) {
@@ -193,7 +194,7 @@ void ModuleCodeGen::genForceExecInvarCode(std::string& text) const
     text += "static void " + module().cName() +
         "_forceExecInvarCode(VLX_DeviceInst *pInst, int force)\n{\n";
     if (module().blockCacheOn()) {
-        text += module().privateInfoCastLine();
+        text += privateInfoCastLine();
         text += "pPrivateInfo->_execInvarCode = (force != 0);\n\n";
     }
     text += "}\n\n";

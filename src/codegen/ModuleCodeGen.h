@@ -186,6 +186,27 @@ public:
     void genInitialStepTrigger(std::string& text, int indent, bool rhsOnly) const;
 
 private:
+    // --- What the writers share --------------------------------------------------------
+    // The private-data cast line that opens most generated functions.
+    std::string privateInfoCastLine() const;
+    // Branches that touch no probe node, the switch branches among them that are not
+    // statically shorted, and whether the instance keeps branch flows (both counts above 0).
+    std::size_t nonProbeBranchCount() const;
+    std::size_t liveSwitchBranchCount() const;
+    bool hasBranchFlows() const;
+    // The static-check loader is in scope: analog functions, -f or ENABLE_FP_PROTECTION.
+    bool needsStaticCheckLoader() const;
+    // The flow-flag array size (branches without probe nodes) and the switch-branch count.
+    struct BranchCounts {
+        int flowFlags = 0;
+        int switches = 0;
+    };
+    BranchCounts branchCounts() const;
+    // Appends a line to "evaluationOpt.log" while it is open for the module.
+    void evalOptReport(const std::string& line);
+    void appendParamPointers(std::string& text, const char* fallback) const;
+    bool isTemporaryVariable(const Symbol& symbol) const;
+
     ModuleRep* module_;
 };
 

@@ -52,10 +52,10 @@ const char* branchKindName(int type)
 
 } // namespace
 
-ModuleRep::BranchCounts ModuleRep::branchCounts() const
+ModuleCodeGen::BranchCounts ModuleCodeGen::branchCounts() const
 {
     BranchCounts counts;
-    for (const auto& entry : branches_) {
+    for (const auto& entry : module().branches_) {
         Branch& branch = *entry.second;
         if (branch.isBsourceProbe()) continue;
         ++counts.flowFlags;
@@ -180,7 +180,7 @@ void ModuleCodeGen::genFinalizeAnalogTopology(std::string& text)
             break;
         }
     }
-    ModuleRep::BranchCounts counts = module().branchCounts();
+    BranchCounts counts = branchCounts();
     if (counts.flowFlags > 0 && counts.switches > 0) {
         std::string f = intToString(counts.flowFlags);
         text += "pPrivateInfo->branchFlow = VLX_CALLOC( char, " + f +
@@ -294,7 +294,7 @@ void ModuleCodeGen::genCreateBranches(std::string& text)
     const std::string& mod = module().cName();
     const char* dupFlags =
         module().usesEvalOptimisation() ? "pPrivateInfo->_evalData.isDup[" : "pPrivateInfo->isDup[";
-    ModuleRep::BranchCounts counts = module().branchCounts();
+    BranchCounts counts = branchCounts();
     text +=
         "\n\nstatic void " + mod + "_createBranches(VLX_DeviceInst *pInst, void* pContext)\n{\n";
     text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
@@ -383,7 +383,7 @@ void ModuleCodeGen::genReportTopology(std::string& text)
 
 void ModuleCodeGen::genChangeFlow(std::string& text)
 {
-    if (module().branches_.empty() || module().branchCounts().switches == 0) return;
+    if (module().branches_.empty() || branchCounts().switches == 0) return;
     const std::string& mod = module().cName();
     text += "static void " + mod + "_changeFlow(";
     text += "VLX_StateVar *pSV, int flow, int zeroDerivs,\n";

@@ -12,10 +12,10 @@
 
 namespace VLX {
 
-bool ModuleRep::needsStaticCheckLoader() const
+bool ModuleCodeGen::needsStaticCheckLoader() const
 {
-    if (!functions_.empty()) return true;
-    ParseContext* parse = context();
+    if (!module().functions_.empty()) return true;
+    ParseContext* parse = module().context();
     if (!parse) return false;
     return parse->floatingPointChecks() || parse->session().options().settings().fpProtection();
 }
@@ -24,9 +24,8 @@ void ModuleCodeGen::genInitVarArrays(std::string& text) const
 {
     const std::string& mod = module().cName();
     text += "static void " + mod + "_initVarArrays(VLX_DeviceInst *pInst)\n{\n";
-    text += module().privateInfoCastLine() + "\n";
-    if (module().needsStaticCheckLoader())
-        text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
+    text += privateInfoCastLine() + "\n";
+    if (needsStaticCheckLoader()) text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
     genLocalDecls(text, true);
     for (const ModuleRep::OwnedSpec& spec : module().declSpecs_)
         if (dynamic_cast<const VarArrayDeclSpec*>(spec.get())) text += spec->emitDeclaration();
@@ -46,10 +45,9 @@ void ModuleCodeGen::genInitArrayLiterals(std::string& text)
     module().setHasAnalogBehavior();
     text +=
         "\n\nstatic void " + module().cName() + "_initArrayLiterals(VLX_DeviceInst *pInst)\n{\n";
-    text += module().privateInfoCastLine();
+    text += privateInfoCastLine();
     genLocalDecls(text, true);
-    if (module().needsStaticCheckLoader())
-        text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
+    if (needsStaticCheckLoader()) text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
     for (const auto& entry : module().arrayLiteralExprs_) {
         const std::string member = "pPrivateInfo->_arrayLit" + intToString(entry.first);
         const ConcatExpr* literal = entry.second;
@@ -80,7 +78,7 @@ void ModuleCodeGen::genDestroyArrayLiterals(std::string& text) const
     if (module().arrayLiteralExprs_.empty()) return;
     text +=
         "\n\nstatic void " + module().cName() + "_destroyArrayLiterals(VLX_DeviceInst *pInst)\n{\n";
-    text += module().privateInfoCastLine();
+    text += privateInfoCastLine();
     genLocalDecls(text, true);
     for (const auto& entry : module().arrayLiteralExprs_)
         text += "VLX_freeArray(pPrivateInfo->_arrayLit" + intToString(entry.first) + ");\n";
@@ -91,7 +89,7 @@ void ModuleCodeGen::genInitVectorData(std::string& text)
 {
     text += "static void " + module().cName() +
         "_initVectorData(VLX_DeviceInst *pInst, void *pContext)\n{\n";
-    text += module().privateInfoCastLine();
+    text += privateInfoCastLine();
     text += "int _tmpWidth[1][3];\n";
     genParamPointerDecls(text);
     for (const auto& entry : module().symbols_) {
@@ -113,7 +111,7 @@ void ModuleCodeGen::genInitVectorData(std::string& text)
 void ModuleCodeGen::genCheckVectorIndices(std::string& text)
 {
     text += "static void " + module().cName() + "_checkVectorIndices(VLX_DeviceInst *pInst)\n{\n";
-    text += module().privateInfoCastLine();
+    text += privateInfoCastLine();
     genLocalDecls(text, true);
     // Copied first: the storage texts of the index expressions may record further names.
     const std::set<std::string> elements = module().indexCheckSet_;

@@ -702,27 +702,9 @@ public:
     std::string enumEntry(std::string name, int value);
     // The recorded index of the enumerator; -1 when never recorded.
     int enumIndex(const std::string& name) const;
-    // The flow-flag array size (branches without probe nodes) and the switch-branch count.
-    struct BranchCounts {
-        int flowFlags = 0;
-        int switches = 0;
-    };
-    BranchCounts branchCounts() const;
     // The non-algebraic contents bits that the registration function hands to the simulator.
     unsigned nonAlgebraicContentsMask() const { return analogOperatorMask(); }
-    // Appends a line to "evaluationOpt.log" while it is open for the module.
-    void evalOptReport(const std::string& line);
     int repeatCount() const { return repeatCounter_; }
-    // --- Instance functions: stamp, copies, arrays, memory states, initial and static runs --
-    // The private-data cast line that opens most generated functions.
-    std::string privateInfoCastLine() const;
-    // Branches that touch no probe node, the switch branches among them that are not
-    // statically shorted, and whether the instance keeps branch flows (both counts above 0).
-    std::size_t nonProbeBranchCount() const;
-    std::size_t liveSwitchBranchCount() const;
-    bool hasBranchFlows() const;
-    // The static-check loader is in scope: analog functions, -f or ENABLE_FP_PROTECTION.
-    bool needsStaticCheckLoader() const;
     // Strobe-phase system tasks: 0 none, 1 all in initial-step code, 2 some elsewhere; the
     // message, $fclose and $fflush tasks note themselves from their context checks.
     void noteStrobeTask(bool inInitialStep) { markSystemTaskUse(inInitialStep); }
@@ -1004,12 +986,10 @@ public:
     const std::set<std::string>& groundNodeSet() const { return groundNodes_; }
 
 private:
-    void appendParamPointers(std::string& text, const char* fallback) const;
     std::string variableStorageText(const Symbol& symbol, bool integer) const;
     std::string parameterStorageText(const Symbol& symbol) const;
     std::string vectorElementStorageText(const char* name) const;
     int countSymbolsOfKind(int kind) const;
-    bool isTemporaryVariable(const Symbol& symbol) const;
 
     static std::unique_ptr<ModuleEmissionState, OwnedDeleter> newEmissionState(ModuleRep* module);
     void deleteAnalogFunctions();
