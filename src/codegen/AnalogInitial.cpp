@@ -101,12 +101,11 @@ void ModuleCodeGen::genStaticCheck(std::string& text)
     genLocalDecls(text, true);
     genQueryMaskDecls(text);
     genRepeatCounterDecls(text);
-    for (const std::string& name : module().emission_->temporaries.declaredNames()) {
+    for (const std::string& name : state().temporaries.declaredNames()) {
         if (name.compare(0, 3, "_rv") == 0 || name.compare(0, 4, "_arv") == 0)
             text += "double " + name + " = 0.0;\n";
     }
-    for (int n = 0; n < module().eventCounter_; ++n)
-        text += "int _evt" + intToString(n) + " = 0;\n";
+    for (int n = 0; n < module().eventCount(); ++n) text += "int _evt" + intToString(n) + " = 0;\n";
     genTemporaryInit(text, "&tmpVars", false);
     genDdxDecls(text);
     if (module().analogBlock()) text += genStaticCheckText() + "\n";
@@ -125,10 +124,10 @@ void ModuleCodeGen::genTimeControlInit(std::string& text) const
 
 void ModuleCodeGen::genInitialStepTrigger(std::string& text, int indent, bool rhsOnly) const
 {
-    if (module().initialStepBlocks_.empty()) return;
+    if (module().initialStepBlocks().empty()) return;
     std::string preCode;
     std::string condition;
-    for (StatementRep* statement : module().initialStepBlocks_) {
+    for (StatementRep* statement : module().initialStepBlocks()) {
         auto* block = dynamic_cast<EventBlockStmnt*>(statement);
         if (!block) continue;
         block->emitEventFlags(preCode, indent + 4, rhsOnly, true);

@@ -40,8 +40,8 @@ std::vector<char> pairLinearity(
 void ModuleCodeGen::genSetAnalogStamp(std::string& text)
 {
     const std::string& mod = module().cName();
-    std::vector<char> linear = pairLinearity(module().rhsPairs_, module().quartets_);
-    std::vector<char> linearQ = pairLinearity(module().rhsPairsQ_, module().quartetsQ_);
+    std::vector<char> linear = pairLinearity(module().rhsPairs(), module().derivQuartets());
+    std::vector<char> linearQ = pairLinearity(module().rhsPairsQ(), module().derivQuartetsQ());
 
     text +=
         "\n\nstatic void " + mod + "_setAnalogStamp(VLX_DeviceInst *pInst, void* pContext)\n{\n";
@@ -62,10 +62,10 @@ void ModuleCodeGen::genSetAnalogStamp(std::string& text)
                 dependenceText(entry.second) + ", pContext);\n";
         }
     };
-    appendDoublets(module().operatorBranches_, "DC_ENTRY");
-    appendDoublets(module().ddtOperatorBranches_, "DDT_ENTRY");
+    appendDoublets(module().operatorBranches(), "DC_ENTRY");
+    appendDoublets(module().ddtOperatorBranches(), "DDT_ENTRY");
 
-    for (const auto& entry : module().rhsPairs_) {
+    for (const auto& entry : module().rhsPairs()) {
         int k = entry.second;
         text += "pPrivateInfo->_rhsPairArray[" + intToString(k) +
             "] = (pInst->pSimInterface->pGetRhsPair)(" + module().branchVarText(entry.first.first) +
@@ -73,7 +73,7 @@ void ModuleCodeGen::genSetAnalogStamp(std::string& text)
             dependenceText(!linear[static_cast<std::size_t>(k)]) + ", pInst, pContext);\n";
     }
     text += "\n";
-    for (const auto& entry : module().rhsPairsQ_) {
+    for (const auto& entry : module().rhsPairsQ()) {
         int k = entry.second;
         text += "pPrivateInfo->_rhsPairArrayQ[" + intToString(k) +
             "] = (pInst->pSimInterface->pGetRhsPairQ)(" +
@@ -91,29 +91,29 @@ void ModuleCodeGen::genSetAnalogStamp(std::string& text)
         derivKey.nonlinear = nonlinear;
         return derivKey;
     };
-    for (const auto& entry : module().quartets_)
+    for (const auto& entry : module().derivQuartets())
         text += "pPrivateInfo->_quartetArray[" + intToString(entry.second.first) + "] = " +
             genDerivQuartetCall(quartetKeyOf(entry.first, entry.second.second), "DC_ENTRY") + ";\n";
     text += "\n";
-    for (const auto& entry : module().quartetsQ_)
+    for (const auto& entry : module().derivQuartetsQ())
         text += "pPrivateInfo->_quartetArrayQ[" + intToString(entry.second.first) + "] = " +
             genDerivQuartetCall(quartetKeyOf(entry.first, entry.second.second), "DDT_ENTRY") +
             ";\n";
 
-    for (const auto& entry : module().operators_) {
+    for (const auto& entry : module().analogOperators()) {
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
         text += "VLX_" + op->operatorName() + "SetStamp(pPrivateInfo->_" + entry.first +
             ", pContext);\n";
     }
-    for (const auto& entry : module().events_)
+    for (const auto& entry : module().events())
         if (const auto* cross = dynamic_cast<const CrossEvent*>(entry.second))
             cross->emitCrossArgDerivReport(text);
 
     if (StatementRep* block = module().analogBlock()) {
         AC_StimContribFinder finder(module());
         block->traverse(finder);
-        for (std::size_t i = 0; i < module().acStimuli_.size(); ++i) {
+        for (std::size_t i = 0; i < module().acStimulusList().size(); ++i) {
             std::vector<std::string> contributions = finder.contributionsFor(static_cast<int>(i));
             if (contributions.empty()) continue;
             const std::string source =

@@ -52,7 +52,7 @@ void ModuleCodeGen::genIntrinsicBranchLoads(std::string& text, bool withDerivati
     text += "\n\n    /* ===== Load code for intrinsic branches ==== */\n";
     const char* guard = module().usesEvalOptimisation() ? "if (!pPrivateInfo->_evalData.isDup["
                                                         : "if (!pPrivateInfo->isDup[";
-    for (const auto& entry : module().branches_) {
+    for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         int type = branch.branchType();
         if (type == ImplicitCurrentBranch || branch.isStaticallyShorted() ||
@@ -145,7 +145,7 @@ std::string ModuleCodeGen::genDerivQuartetCall(
         // An operator's own equation: the operator branch hands out the entry.
         AnalogOperator* op = module().findAnalogOperator(row);
         if (!op)
-            raiseCompileError(module().headerLocation_,
+            raiseCompileError(module().headerLocation(),
                 VLX_MSG(InternalAnalogOperatorJacobianEntry), row.c_str());
         return "VLX_getDerivDoubletOpBranch_" + op->operatorName() + "(pPrivateInfo->_" + row +
             ", " + module().branchVarText(key.unknownNode1) + ", " +
@@ -166,10 +166,10 @@ std::string ModuleCodeGen::genBranchLoadReset(const Branch& branch) const
     if (rhs >= 0) text += "_rhsVal[" + intToString(rhs) + "] = 0.0;\n";
     int rhsQ = module().rhsPairQIndex(name.c_str(), nullptr);
     if (rhsQ >= 0) text += "_rhsValQ[" + intToString(rhsQ) + "] = 0.0;\n";
-    for (const auto& entry : module().quartets_)
+    for (const auto& entry : module().derivQuartets())
         if (entry.first.names[0] == name)
             text += "_quartetVal[" + intToString(entry.second.first) + "] = 0.0;\n";
-    for (const auto& entry : module().quartetsQ_)
+    for (const auto& entry : module().derivQuartetsQ())
         if (entry.first.names[0] == name)
             text += "_quartetValQ[" + intToString(entry.second.first) + "] = 0.0;\n";
     return text;

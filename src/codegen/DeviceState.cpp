@@ -66,19 +66,19 @@ void ModuleCodeGen::genSaveStateStruct(std::string& text)
 {
     const std::string& mod = module().cName();
     int reals = keptVariableCount(
-        module(), module().countSymbolsOfKind(SymbolReal), module().persistentRealCount_);
+        module(), module().countSymbolsOfKind(SymbolReal), state().persistentRealCount);
     int integers = keptVariableCount(
-        module(), module().countSymbolsOfKind(SymbolInteger), module().persistentIntCount_);
+        module(), module().countSymbolsOfKind(SymbolInteger), state().persistentIntCount);
     bool evalCopy = module().minimizeMemory() && module().usesEvalOptimisation();
-    unsigned long long flowFlags = module().branches_.size() - module().bsourceProbeBranches_;
-    bool hasFlowFlags = flowFlags != 0 && module().switchBranches_ > 0;
+    unsigned long long flowFlags = module().branches().size() - module().bsourceProbeBranchCount();
+    bool hasFlowFlags = flowFlags != 0 && module().switchBranchCount() > 0;
     SaveRestoreTexts texts;
 
     text += "typedef struct\n{\n";
     text += "VLX_SrlzDirE (*pSerializePrivate)(VLX_DeviceInst *pInst, void *pvLocalState, "
             "VLX_SrlzDirE dir);\n";
     text += "\n    /* Memory states */\n";
-    for (const std::string& state : module().memoryStates_) {
+    for (const std::string& state : module().memoryStates()) {
         Symbol* symbol = module().findSymbol(state);
         if (!symbol) continue;
         MemoryStateForm form = memoryStateForm(symbol->kind());
@@ -117,31 +117,31 @@ void ModuleCodeGen::genSaveStateStruct(std::string& text)
         for (unsigned long long i = 0; i < flowFlags; ++i)
             addSaveRestoreLine(texts, "ASSIGN(_mem_branchFlow[" + std::to_string(i) + "]);\n", "");
     }
-    for (std::size_t i = 0; i < module().operatorOrder_.size(); ++i) {
-        const AnalogOperator* op = module().operatorOrder_[i];
+    for (std::size_t i = 0; i < module().analogOperatorOrder().size(); ++i) {
+        const AnalogOperator* op = module().analogOperatorOrder()[i];
         if (module().isBranchDdtOperator(op->stateName())) continue;
         addSaveRestoreLine(texts,
             "OPBRANCH(" + sizeToString(i) + ", " + op->operatorName() + ", " + op->stateName() +
                 ");\n",
             "");
     }
-    if (!module().lastCrossings_.empty()) {
+    if (!module().lastCrossings().empty()) {
         text += "\n    /* Last crossing ops */\n";
-        text += "VLX_LastCrossing svlc[" + sizeToString(module().lastCrossings_.size()) + "];\n";
-        for (std::size_t i = 0; i < module().lastCrossings_.size(); ++i)
+        text += "VLX_LastCrossing svlc[" + sizeToString(module().lastCrossings().size()) + "];\n";
+        for (std::size_t i = 0; i < module().lastCrossings().size(); ++i)
             addSaveRestoreLine(texts, "LAST_CROSS(" + sizeToString(i) + ");\n", "");
     }
     text += "\n    /* Table Model descriptors */\n";
-    for (std::size_t i = 0; i < module().tableModels_.size(); ++i)
+    for (std::size_t i = 0; i < module().tableModels().size(); ++i)
         text += "    void* _table_model_" + sizeToString(i) + ";\n";
     text += "\n    /* NoiseTable File descriptors */\n";
-    for (std::size_t i = 0; i < module().noiseTables_.size(); ++i)
+    for (std::size_t i = 0; i < module().noiseTables().size(); ++i)
         text += "    void* _noise_table_file_" + sizeToString(i) + ";\n";
     text += "\n    /* $limit() descriptors */\n";
-    for (std::size_t i = 0; i < module().limitCalls_.size(); ++i)
+    for (std::size_t i = 0; i < module().limitCalls().size(); ++i)
         text += "    void *_limit_function_" + sizeToString(i) + ";\n";
     text += "\n    /* RandDescs */\n";
-    for (std::size_t i = 0; i < module().randomSeeds_.size(); ++i)
+    for (std::size_t i = 0; i < module().randomSeeds().size(); ++i)
         text += "    VLX_RandomDesc *_randDesc" + sizeToString(i) + ";\n";
     text += "unsigned int _padding_bit : 1;\n";
     text += "} _SaveState_" + mod + ";\n\n";
@@ -153,14 +153,14 @@ void ModuleCodeGen::genSerializeState(std::string& text)
 {
     const std::string& mod = module().cName();
     int reals = keptVariableCount(
-        module(), module().countSymbolsOfKind(SymbolReal), module().persistentRealCount_);
+        module(), module().countSymbolsOfKind(SymbolReal), state().persistentRealCount);
     int integers = keptVariableCount(
-        module(), module().countSymbolsOfKind(SymbolInteger), module().persistentIntCount_);
-    unsigned long long flowFlags = module().branches_.size() - module().bsourceProbeBranches_;
+        module(), module().countSymbolsOfKind(SymbolInteger), state().persistentIntCount);
+    unsigned long long flowFlags = module().branches().size() - module().bsourceProbeBranchCount();
     text += "static VLX_SrlzDirE _serializeState_" + mod +
         "(VLX_DeviceInst *pInst, void *pvLocalState, VLX_SrlzDirE dir)\n{\n";
     text += "_SaveState_" + mod + " *pLocalState = (_SaveState_" + mod + " *) pvLocalState;\n";
-    for (const std::string& state : module().memoryStates_) {
+    for (const std::string& state : module().memoryStates()) {
         Symbol* symbol = module().findSymbol(state);
         if (!symbol) continue;
         MemoryStateForm form = memoryStateForm(symbol->kind());
@@ -177,11 +177,11 @@ void ModuleCodeGen::genSerializeState(std::string& text)
         text += "{\nint i = 0;\nfor(i = 0; i < " + genIntVarCountText() + "; ++i)\n";
         text += "VLX_SRLZ_INT(pLocalState->_IV[i], pInst, dir);\n}\n";
     }
-    if (flowFlags != 0 && module().switchBranches_ > 0)
+    if (flowFlags != 0 && module().switchBranchCount() > 0)
         for (unsigned long long i = 0; i < flowFlags; ++i)
             text += "VLX_SRLZ_CHAR(pLocalState->_mem_branchFlow[" + std::to_string(i) +
                 "], pInst, dir);\n";
-    for (std::size_t i = 0; i < module().lastCrossings_.size(); ++i)
+    for (std::size_t i = 0; i < module().lastCrossings().size(); ++i)
         text += "VLX_serializeLastCrossing(&(pLocalState->svlc[" + sizeToString(i) +
             "]), pInst, &dir);\n";
     text += "return dir;\n}\n\n";
@@ -190,10 +190,10 @@ void ModuleCodeGen::genSerializeState(std::string& text)
 void ModuleCodeGen::genSaveRestoreDeviceState(std::string& text)
 {
     const std::string& mod = module().cName();
-    unsigned long long flowFlags = module().branches_.size() - module().bsourceProbeBranches_;
-    bool hasFlowFlags = flowFlags != 0 && module().switchBranches_ > 0;
-    std::size_t operatorCount = module().operatorOrder_.size();
-    std::size_t eventCount = module().events_.size();
+    unsigned long long flowFlags = module().branches().size() - module().bsourceProbeBranchCount();
+    bool hasFlowFlags = flowFlags != 0 && module().switchBranchCount() > 0;
+    std::size_t operatorCount = module().analogOperatorOrder().size();
+    std::size_t eventCount = module().events().size();
 
     // The set-up both functions share: the save-state structure and the state arrays.
     std::string setUp = "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +

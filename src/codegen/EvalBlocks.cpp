@@ -59,12 +59,12 @@ void ModuleCodeGen::genEvalAnalogBlock(std::string& text)
     const std::string& mod = module().cName();
     EvalBlockScope scope(module());
     std::string arrays;
-    if (!module().rhsPairs_.empty()) arrays += ", double *_rhsVal";
-    if (!module().rhsPairsQ_.empty()) arrays += ", double *_rhsValQ";
-    if (!module().quartets_.empty()) arrays += ", double *_quartetVal";
-    if (!module().quartetsQ_.empty()) arrays += ", double *_quartetValQ";
+    if (!module().rhsPairs().empty()) arrays += ", double *_rhsVal";
+    if (!module().rhsPairsQ().empty()) arrays += ", double *_rhsValQ";
+    if (!module().derivQuartets().empty()) arrays += ", double *_quartetVal";
+    if (!module().derivQuartetsQ().empty()) arrays += ", double *_quartetValQ";
     bool argData = module().noiseTable().hasNoiseRecords();
-    for (const auto& item : module().operators_)
+    for (const auto& item : module().analogOperators())
         if (!module().isBranchDdtOperator(item.first)) argData = true;
 
     std::string head = "\n\nstatic void " + mod + "_evalAnalogBlock(_EvalData_" + mod +
@@ -100,10 +100,10 @@ void ModuleCodeGen::genEvalAnalogBlockRhs(std::string& text)
     const std::string& mod = module().cName();
     EvalBlockScope scope(module());
     std::string arrays;
-    if (!module().rhsPairs_.empty()) arrays += ", double *_rhsVal";
-    if (!module().rhsPairsQ_.empty()) arrays += ", double *_rhsValQ";
+    if (!module().rhsPairs().empty()) arrays += ", double *_rhsVal";
+    if (!module().rhsPairsQ().empty()) arrays += ", double *_rhsValQ";
     bool argData = false;
-    for (const auto& item : module().operators_)
+    for (const auto& item : module().analogOperators())
         if (!module().isBranchDdtOperator(item.first)) argData = true;
 
     text += "\n\nstatic void " + mod + "_evalAnalogBlockRhs(_EvalData_" + mod + " *evalData" +
@@ -131,7 +131,7 @@ void ModuleCodeGen::genEvalIntrinsicBranchLoads(std::string& text, bool withJaco
 {
     if (!module().analogBlock()) return;
     text += "\n\n    /* ===== Load code for intrinsic branches ==== */\n";
-    for (const auto& entry : module().branches_) {
+    for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         int type = branch.branchType();
         if (type == ImplicitCurrentBranch || branch.isStaticallyShorted() ||

@@ -42,7 +42,7 @@ void ModuleCodeGen::genEvalOptGenericLoad(std::string& text)
 {
     const std::string& mod = module().cName();
     std::string operatorLoads;
-    for (const auto& item : module().operators_) {
+    for (const auto& item : module().analogOperators()) {
         auto* ddt = dynamic_cast<ddtCall*>(item.second);
         if (!ddt || module().isBranchDdtOperator(item.first)) continue;
         const std::string& name = item.first;
@@ -95,10 +95,10 @@ void ModuleCodeGen::genEvalOptGenericLoad(std::string& text)
     // uninitialised one.
     genTemporaryInit(text, "pTmpVars", false);
     std::string arrays;
-    if (!module().rhsPairs_.empty()) arrays += ", _rhsVal";
-    if (!module().rhsPairsQ_.empty()) arrays += ", _rhsValQ";
-    if (!module().quartets_.empty()) arrays += ", _quartetVal";
-    if (!module().quartetsQ_.empty()) arrays += ", _quartetValQ";
+    if (!module().rhsPairs().empty()) arrays += ", _rhsVal";
+    if (!module().rhsPairsQ().empty()) arrays += ", _rhsValQ";
+    if (!module().derivQuartets().empty()) arrays += ", _quartetVal";
+    if (!module().derivQuartetsQ().empty()) arrays += ", _quartetValQ";
     std::string call = mod + "_evalAnalogBlock(&pPrivateInfo->_evalData" + arrays + argData +
         ", pTmpVars, flags, &isLimited);\n";
     if (noise) {
@@ -123,7 +123,7 @@ void ModuleCodeGen::genEvalOptLoadRhsBody(std::string& text)
 {
     const std::string& mod = module().cName();
     std::vector<std::string> loaded;
-    for (const auto& item : module().operators_)
+    for (const auto& item : module().analogOperators())
         if (!module().isBranchDdtOperator(item.first)) loaded.push_back(item.first);
     std::string argData;
     if (!loaded.empty()) {
@@ -149,14 +149,14 @@ void ModuleCodeGen::genEvalOptLoadRhsBody(std::string& text)
     genTemperatureRefresh(text);
     genTemporaryInit(text, "pTmpVars", false);
     std::string arrays;
-    if (!module().rhsPairs_.empty()) arrays += ", _rhsVal";
-    if (!module().rhsPairsQ_.empty()) arrays += ", _rhsValQ";
+    if (!module().rhsPairs().empty()) arrays += ", _rhsVal";
+    if (!module().rhsPairsQ().empty()) arrays += ", _rhsValQ";
     text += mod + "_evalAnalogBlockRhs(&pPrivateInfo->_evalData" + arrays + argData +
         ", pTmpVars, flags, &isLimited);\n\n";
     genMultiplicityAndLoad(text, false);
     text += "\n    /* Operator branch load rhs */\n";
     for (const std::string& name : loaded) {
-        AnalogOperator* op = module().operators_.at(name);
+        AnalogOperator* op = module().analogOperators().at(name);
         text +=
             "VLX_OpBranch_ddt_setArg(pPrivateInfo->_" + name + ", argData[" + name + "_Q], ldr);\n";
         text +=

@@ -67,14 +67,15 @@ void Branch::collectSymbols(
 
 void ModuleCodeGen::evalOptReport(const std::string& line)
 {
-    if (module().evalOpt_.logOn && module().evalOpt_.log.is_open()) module().evalOpt_.log << line;
+    if (module().evalOpt().logOn && module().evalOpt().log.is_open())
+        module().evalOpt().log << line;
 }
 
 void ModuleCodeGen::genEvalVarEnums(std::string& text)
 {
     if (!module().usesEvalOptimisation()) return;
     const std::string& mod = module().cName();
-    const std::map<std::string, GenericExpr*>& used = module().evalOpt_.readTable;
+    const std::map<std::string, GenericExpr*>& used = module().evalOpt().readTable;
 
     // Number the symbols in the order the analog block first meets them.
     if (StatementRep* block = module().analogBlock()) {
@@ -85,7 +86,7 @@ void ModuleCodeGen::genEvalVarEnums(std::string& text)
 
     EvalVarEntryList realVars, intVars, realParams, intParams, realOutputs, intOutputs;
     SymbolKeySet nodes, branchSymbols;
-    for (const auto& item : module().symbols_) {
+    for (const auto& item : module().symbols()) {
         Symbol* symbol = item.second.get();
         auto found = used.find(item.first);
         if (found == used.end()) {
@@ -121,7 +122,7 @@ void ModuleCodeGen::genEvalVarEnums(std::string& text)
                 access->branch()->collectSymbols(
                     access->accessKind(), module(), nodes, branchSymbols);
     }
-    for (const auto& item : module().branches_) {
+    for (const auto& item : module().branches()) {
         Branch& branch = *item.second;
         if (branch.branchType() == ImplicitCurrentBranch || branch.isStaticallyShorted() ||
             branch.isBsourceProbe())
@@ -168,15 +169,15 @@ void ModuleCodeGen::genEvalVarEnums(std::string& text)
     std::string realText = "enum _EvalRealVar_" + mod + "_E {\n";
     genEvalVarEnumEntries(realText, realList);
     int position = static_cast<int>(realList.size());
-    for (std::size_t i = 0; i < module().limexps_.size(); ++i) {
-        int line = module().limexps_[i] ? module().limexps_[i]->location().beginLine : 0;
+    for (std::size_t i = 0; i < module().limexps().size(); ++i) {
+        int line = module().limexps()[i] ? module().limexps()[i]->location().beginLine : 0;
         std::string note = std::to_string(position) + ": limexp, line " + std::to_string(line);
         realText += "    _LIMEXP_CACHE_" + sizeToString(i) + ",  /* " + note + " */\n";
         evalOptReport(note + " [Real_Var]\n");
         ++position;
     }
     int operatorSlots = 0;
-    for (const auto& item : module().operators_) {
+    for (const auto& item : module().analogOperators()) {
         if (module().isBranchDdtOperator(item.first)) continue;
         int line = item.second ? item.second->location().beginLine : 0;
         realText += "    _SOL" + item.first + ",   /* " + std::to_string(position) +
@@ -213,7 +214,7 @@ void ModuleCodeGen::genEvalVarEnums(std::string& text)
     text += realText;
     text += intText;
 
-    if (!module().evalOpt_.logOn) return;
+    if (!module().evalOpt().logOn) return;
     int states = static_cast<int>(nodeEntries.size() + branchEntries.size()) + operatorSlots;
     long long declared = states;
     auto count = [&](int kind) {
@@ -250,7 +251,7 @@ void ModuleCodeGen::genEvalVarEnums(std::string& text)
         realVarEntries + intVarEntries + states;
     stats += "\n  Total: " + number(passed) + " out of " + number(declared) + "\n\n";
     evalOptReport("\n" + stats);
-    module().evalOpt_.log.flush();
+    module().evalOpt().log.flush();
     Diagnostics::toError(stats, true);
 }
 
@@ -263,14 +264,14 @@ void ModuleCodeGen::genEvalDataStruct(std::string& text) const
         text += "double _real[_CNT_evalReal_" + mod + "];\n";
     if (module().enumIndex("_CNT_evalInt_") >= 1) text += "int _int[_CNT_evalInt_" + mod + "];\n";
     text += "\n    /* $limit() cache*/\n";
-    if (!module().limitCalls_.empty())
-        text += "VLX_LimitCache _limitCache[" + sizeToString(module().limitCalls_.size()) + "];";
+    if (!module().limitCalls().empty())
+        text += "VLX_LimitCache _limitCache[" + sizeToString(module().limitCalls().size()) + "];";
     std::size_t duplicates = nonProbeBranchCount();
     if (duplicates != 0)
         text += "\n    /* Array to store whether or not a branch is a duplicate. */\nchar isDup[" +
             sizeToString(duplicates) + "];\n";
     text += "\n    /* Nodal collapse indicators */\n";
-    for (const auto& item : module().branches_) {
+    for (const auto& item : module().branches()) {
         if (!item.second->isStaticallyShorted()) continue;
         Symbol* symbol = module().findSymbol(item.first);
         text +=

@@ -43,7 +43,7 @@ void ModuleCodeGen::genInitEvalVarFromParams(std::string& text)
         ")\n{\n";
     // Model parameters are where every other reference of the C text reads them.
     bool compact = module().isCompactModel();
-    for (const auto& item : module().evalOpt_.readTable) {
+    for (const auto& item : module().evalOpt().readTable) {
         auto* identifier = dynamic_cast<SymbolicIdentifier*>(item.second);
         if (!identifier || identifier->isScalarOrArrayVariableKind()) continue;
         Symbol* symbol = module().findSymbol(item.first);
@@ -73,7 +73,7 @@ void ModuleCodeGen::genInitEvalVarsFromSolution(std::string& text)
         "_init_eval_variables_from_solution(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, "
         "double *realVars)\n{\n";
     std::string operatorLines;
-    for (const auto& item : module().operators_) {
+    for (const auto& item : module().analogOperators()) {
         if (module().isBranchDdtOperator(item.first)) continue;
         operatorLines += "realVars[_SOL" + item.first + "] = VLX_I(pPrivateInfo->_" + item.first +
             "->_branchVar, ldr, pInst);\n";
@@ -82,12 +82,12 @@ void ModuleCodeGen::genInitEvalVarsFromSolution(std::string& text)
         text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
             " *)pInst->pPrivateInfo;\n" + operatorLines;
     std::set<std::string> done;
-    for (const auto& item : module().evalOpt_.readTable) {
+    for (const auto& item : module().evalOpt().readTable) {
         auto* access = dynamic_cast<BranchValue*>(item.second);
         if (access && access->branch())
             access->branch()->genEvalSolutionInit(text, access->accessKind(), module(), done);
     }
-    for (const auto& item : module().branches_) {
+    for (const auto& item : module().branches()) {
         Branch& branch = *item.second;
         if (branch.branchType() == ImplicitCurrentBranch || branch.isStaticallyShorted() ||
             module().isProbeNode(branch.firstNode().c_str()) ||

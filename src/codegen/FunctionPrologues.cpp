@@ -64,11 +64,11 @@ void ModuleCodeGen::genParamPointerDeclsWithDefaults(std::string& text) const
 void ModuleCodeGen::genQueryMaskDecls(std::string& out) const
 {
     // Without a loader every query reads as false.
-    if (!module().analysisQueries_.empty())
+    if (!module().analysisQueries().empty())
         out +=
             "unsigned long int _globalMask = ldr ? (ldr->pGetAnalysisQueryMask)(ldr, pInst) : 0;\n";
     // The status the $fscanf and $sscanf texts collect.
-    if (module().usesScanf_) out += "int _scanFail;\n";
+    if (module().usesScanf()) out += "int _scanFail;\n";
 }
 
 void ModuleCodeGen::genLocalDecls(std::string& text, bool declareTmpVars) const
@@ -98,21 +98,21 @@ void ModuleCodeGen::genLocalDecls(std::string& text, bool declareTmpVars) const
 
 void ModuleCodeGen::genRepeatCounterDecls(std::string& text) const
 {
-    if (module().repeatCounter_ < 1) return;
+    if (module().repeatCount() < 1) return;
     text += "    int _rptIndx0";
-    for (int k = 1; k < module().repeatCounter_; ++k) text += ", _rptIndx" + std::to_string(k);
+    for (int k = 1; k < module().repeatCount(); ++k) text += ", _rptIndx" + std::to_string(k);
     text += ";\n";
 }
 
 void ModuleCodeGen::genEventFlagDecls(std::string& text) const
 {
-    for (int e = 0; e < module().eventCounter_; ++e)
+    for (int e = 0; e < module().eventCount(); ++e)
         text += "int _evt" + std::to_string(e) + " = 0;\n";
 }
 
 void ModuleCodeGen::genRegisteredTempDecls(std::string& text, bool idauxOnly) const
 {
-    for (const std::string& name : module().emission_->temporaries.declaredNames()) {
+    for (const std::string& name : state().temporaries.declaredNames()) {
         if (idauxOnly && name.compare(0, 3, "_id") != 0) continue;
         text += "double " + name + " = 0.0;\n";
     }
@@ -120,7 +120,7 @@ void ModuleCodeGen::genRegisteredTempDecls(std::string& text, bool idauxOnly) co
 
 void ModuleCodeGen::genDerivArrayDecls(std::string& text) const
 {
-    for (const auto& pair : module().emission_->temporaries.derivativeArrays())
+    for (const auto& pair : state().temporaries.derivativeArrays())
         text += "VLX_Array *" + pair.first + " = VLX_createTempArray(" +
             module().getMangledSymbolName(pair.second.c_str(), nullptr) + ", " +
             quoteCString(pair.second) + ");\n";
@@ -128,14 +128,14 @@ void ModuleCodeGen::genDerivArrayDecls(std::string& text) const
 
 void ModuleCodeGen::genDerivArrayFrees(std::string& text) const
 {
-    for (const auto& pair : module().emission_->temporaries.derivativeArrays())
+    for (const auto& pair : state().temporaries.derivativeArrays())
         text += "VLX_freeArray(" + pair.first + ");\n";
 }
 
 void ModuleCodeGen::genDdxDecls(std::string& text) const
 {
     std::set<std::string> declarations;
-    for (const auto& scope : module().ddxScopes_) {
+    for (const auto& scope : module().ddxScopes()) {
         if (!scope.second) continue;
         std::vector<std::string> lines;
         scope.second->declareTemporaries(lines);

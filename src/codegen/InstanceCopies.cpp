@@ -34,7 +34,7 @@ void ModuleCodeGen::genClone(std::string& text) const
     for (int i = 0; i < realArrays; ++i) emitCloneArray(text, "_ARV[" + intToString(i) + "]");
     int intArrays = module().countSymbolsOfKind(SymbolIntegerArray);
     for (int i = 0; i < intArrays; ++i) emitCloneArray(text, "_AIV[" + intToString(i) + "]");
-    for (const auto& literal : module().arrayLiteralExprs_)
+    for (const auto& literal : module().arrayLiterals())
         emitCloneArray(text, "_arrayLit" + intToString(literal.first));
     for (const AnalogFunctionSpec* function : module().analogFunctions()) {
         if (!function) continue;
@@ -42,7 +42,7 @@ void ModuleCodeGen::genClone(std::string& text) const
         for (const auto& local : function->arrayLocals())
             emitCloneArray(text, functionArrayMemberName(functionName, local.first));
     }
-    for (const std::string& name : module().memoryStates_) {
+    for (const std::string& name : module().memoryStates()) {
         Symbol* symbol = module().findSymbol(name);
         if (!symbol) continue;
         const std::string member = "_mem_" + symbol->cIdentifier();
@@ -52,14 +52,14 @@ void ModuleCodeGen::genClone(std::string& text) const
         else if (symbol->kind() == SymbolRealArray || symbol->kind() == SymbolIntegerArray)
             emitCloneArray(text, member);
     }
-    for (const auto& entry : module().operators_) {
+    for (const auto& entry : module().analogOperators()) {
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
         text += "pClone->_" + entry.first + " = VLX_OpClone_" + op->operatorName() + "(pOrig->_" +
             entry.first + ", pCloneInst);\n";
     }
     // The flat copy shares the random descriptors of its source; each is copied onto itself.
-    for (const auto& seed : module().randomSeeds_) {
+    for (const auto& seed : module().randomSeeds()) {
         std::string index = intToString(seed.first);
         text += "    *(pClone->_randDesc" + index + ") = *(pOrig->_randDesc" + index + ");\n";
     }
@@ -97,26 +97,26 @@ std::string& ModuleCodeGen::genDestroyInst(std::string& text) const
     text += privateInfoCastLine();
     text += "int i;\n";
     text += "if(pPrivateInfo == 0) return;\n";
-    for (const auto& entry : module().operators_) {
+    for (const auto& entry : module().analogOperators()) {
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
         text += " VLX_destroyOpBranch_" + op->operatorName() + "(pPrivateInfo->_" + entry.first +
             ");\n";
     }
-    if (!module().arrayLiteralExprs_.empty()) text += mod + "_destroyArrayLiterals(pInst);\n";
+    if (!module().arrayLiterals().empty()) text += mod + "_destroyArrayLiterals(pInst);\n";
     if (hasBranchFlows()) {
         text += "VLX_free(pPrivateInfo->branchFlow);\n";
         text += "VLX_free(pPrivateInfo->_mem_branchFlow);\n";
     }
-    for (std::size_t i = 0; i < module().tableModels_.size(); ++i)
+    for (std::size_t i = 0; i < module().tableModels().size(); ++i)
         text += "VLX_destroyTableModel( pPrivateInfo->_table_model_" + sizeToString(i) + ");\n";
-    for (std::size_t i = 0; i < module().noiseTables_.size(); ++i)
+    for (std::size_t i = 0; i < module().noiseTables().size(); ++i)
         text += "VLX_destroyNoiseTableFile( pPrivateInfo->_noise_table_file_" + sizeToString(i) +
             ");\n";
     // The runtime keeps the records of the branches the instance created (see
     // genCreateBranches) by the instance's address: a later instance at the same address must
     // create its own.
-    for (const auto& entry : module().branches_) {
+    for (const auto& entry : module().branches()) {
         const int type = entry.second->branchType();
         if (type != CurrentBranch && type != VoltageBranch && type != SwitchBranch) continue;
         text += "VLX_ReleaseBranchStateVars(pInst);\n";

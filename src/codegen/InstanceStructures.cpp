@@ -21,10 +21,10 @@ void ModuleCodeGen::genPrivateInfo(std::string& out)
     out += "void *(*_pCloneSelf)(const void *pvPrivateInfo, VLX_DeviceInst *pOrigInst, "
            "VLX_DeviceInst *pCloneInst);\n\n";
     if ((!minimize && module().countSymbolsOfKind(SymbolReal) > 0) ||
-        (!evalOpt && module().persistentRealCount_ > 0))
+        (!evalOpt && state().persistentRealCount > 0))
         out += "    double _RV[_CNT_rv_" + mod + "];\n";
     if ((!minimize && module().countSymbolsOfKind(SymbolInteger) > 0) ||
-        (!evalOpt && module().persistentIntCount_ > 0))
+        (!evalOpt && state().persistentIntCount > 0))
         out += "    int _IV[_CNT_iv_" + mod + "];\n";
     if (module().countSymbolsOfKind(SymbolGenvar) > 0) out += "    int _GV[_CNT_gv_" + mod + "];\n";
     if (module().countSymbolsOfKind(SymbolString) > 0)
@@ -35,19 +35,19 @@ void ModuleCodeGen::genPrivateInfo(std::string& out)
         out += "    VLX_Array *_AIV[_CNT_aiv_" + mod + "];\n";
     if (module().blockCacheOn()) out += "\n    int _execInvarCode;\n";
     out += "\n    /* Jacobian entries */\n";
-    if (!module().rhsPairs_.empty())
-        out += "void *_rhsPairArray[" + intToString(static_cast<int>(module().rhsPairs_.size())) +
+    if (!module().rhsPairs().empty())
+        out += "void *_rhsPairArray[" + intToString(static_cast<int>(module().rhsPairs().size())) +
             "];\n";
-    if (!module().rhsPairsQ_.empty())
-        out += "void *_rhsPairArrayQ[" + intToString(static_cast<int>(module().rhsPairsQ_.size())) +
-            "];\n";
-    if (!module().quartets_.empty())
-        out += "void *_quartetArray[" + intToString(static_cast<int>(module().quartets_.size())) +
-            "];\n";
-    if (!module().quartetsQ_.empty())
-        out += "void *_quartetArrayQ[" + intToString(static_cast<int>(module().quartetsQ_.size())) +
-            "];\n";
-    for (const auto& literal : module().arrayLiteralExprs_)
+    if (!module().rhsPairsQ().empty())
+        out += "void *_rhsPairArrayQ[" +
+            intToString(static_cast<int>(module().rhsPairsQ().size())) + "];\n";
+    if (!module().derivQuartets().empty())
+        out += "void *_quartetArray[" +
+            intToString(static_cast<int>(module().derivQuartets().size())) + "];\n";
+    if (!module().derivQuartetsQ().empty())
+        out += "void *_quartetArrayQ[" +
+            intToString(static_cast<int>(module().derivQuartetsQ().size())) + "];\n";
+    for (const auto& literal : module().arrayLiterals())
         out += "    VLX_Array *_arrayLit" + intToString(literal.first) + ";\n";
     // The per-instance copies of the analog functions' local arrays.
     for (const AnalogFunctionSpec* function : module().analogFunctions()) {
@@ -57,7 +57,7 @@ void ModuleCodeGen::genPrivateInfo(std::string& out)
             out += "    VLX_Array *" + functionArrayMemberName(functionName, local.first) + ";\n";
     }
     out += "\n    /* Memory states */\n";
-    for (const std::string& state : module().memoryStates_) {
+    for (const std::string& state : module().memoryStates()) {
         const Symbol* symbol = module().findSymbol(state);
         if (!symbol) continue;
         const char* type = nullptr;
@@ -82,7 +82,7 @@ void ModuleCodeGen::genPrivateInfo(std::string& out)
         if (type) out += type + symbol->cIdentifier() + ";\n";
     }
     out += "\n    /* Operator branches */\n";
-    for (const auto& entry : module().operators_) {
+    for (const auto& entry : module().analogOperators()) {
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
         out += "    VLX_OpBranch_" + op->operatorName() + " *_" + entry.first + ";\n";
@@ -91,7 +91,7 @@ void ModuleCodeGen::genPrivateInfo(std::string& out)
         // The values each run of invariant statements saves for the evaluations that skip it;
         // only real and integer variables are ever cached.
         out += "\n    /* Cache variables for invariance optimization */\n";
-        for (const auto& [run, names] : module().emission_->blockCache->cachedByRun())
+        for (const auto& [run, names] : state().blockCache->cachedByRun())
             for (const std::string& name : names) {
                 const Symbol* symbol = module().findSymbol(name);
                 if (!symbol) continue;
@@ -99,10 +99,10 @@ void ModuleCodeGen::genPrivateInfo(std::string& out)
                     " _cache" + std::to_string(run) + "_" + symbol->cIdentifier() + ";\n";
             }
     }
-    for (const auto& doublet : module().operatorBranches_)
+    for (const auto& doublet : module().operatorBranches())
         out += "    void *_dbtJ_" + doublet.first.first + "_d_" + doublet.first.second + ";\n";
-    for (const auto& doublet : module().ddtOperatorBranches_)
-        if (module().operatorBranches_.count(doublet.first) == 0)
+    for (const auto& doublet : module().ddtOperatorBranches())
+        if (module().operatorBranches().count(doublet.first) == 0)
             out += "    void *_dbtJ_" + doublet.first.first + "_d_" + doublet.first.second + ";\n";
     out += "\n    /* Cross arg deriv info */\n";
     for (const auto& entry : module().events()) {
@@ -117,13 +117,13 @@ void ModuleCodeGen::genPrivateInfo(std::string& out)
         out += "    unsigned int crossArgDerivIndex_" + index + length + ";\n";
     }
     out += "\n    /* Last crossing ops */\n";
-    for (std::size_t i = 0; i < module().lastCrossings_.size(); ++i)
+    for (std::size_t i = 0; i < module().lastCrossings().size(); ++i)
         out += "    VLX_LastCrossing *_lastcross_" + intToString(static_cast<int>(i)) + ";\n";
     out += "\n    /* Table Model descriptors */\n";
-    for (std::size_t i = 0; i < module().tableModels_.size(); ++i)
+    for (std::size_t i = 0; i < module().tableModels().size(); ++i)
         out += "    void* _table_model_" + intToString(static_cast<int>(i)) + ";\n";
     out += "\n    /* NoiseTable File descriptors */\n";
-    for (std::size_t i = 0; i < module().noiseTables_.size(); ++i)
+    for (std::size_t i = 0; i < module().noiseTables().size(); ++i)
         out += "    void* _noise_table_file_" + intToString(static_cast<int>(i)) + ";\n";
     out += "\n    /* $simparam() descriptors */\n";
     for (std::size_t i = 0; i < module().simParamQueries().size(); ++i)
@@ -189,7 +189,7 @@ void ModuleCodeGen::genTemporaryVars(std::string& out)
     std::string integers;
     int realIndex = 0;
     int intIndex = 0;
-    for (const auto& item : module().symbols_) {
+    for (const auto& item : module().symbols()) {
         const Symbol& symbol = *item.second;
         if (!isTemporaryVariable(symbol)) continue;
         const std::string& id = symbol.cIdentifier();

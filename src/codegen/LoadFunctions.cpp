@@ -49,7 +49,7 @@ bool isRhsDeclaredName(const std::string& name, const std::set<std::string>& var
 
 void ModuleCodeGen::genSwitchFlowResets(std::string& text)
 {
-    for (const auto& entry : module().branches_) {
+    for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         if (branch.branchType() == 0 || branch.isStaticallyShorted() || branch.isBsourceProbe())
             continue;
@@ -62,14 +62,14 @@ void ModuleCodeGen::genSwitchFlowResets(std::string& text)
 void ModuleCodeGen::genLoadArrays(std::string& text)
 {
     text += "int _i;\n\n";
-    appendArrayDeclaration(text, "_rhsVal", module().rhsPairs_.size());
-    appendArrayDeclaration(text, "_rhsValQ", module().rhsPairsQ_.size());
-    appendArrayDeclaration(text, "_quartetVal", module().quartets_.size());
-    appendArrayDeclaration(text, "_quartetValQ", module().quartetsQ_.size());
-    appendArrayReset(text, "_rhsVal", module().rhsPairs_.size());
-    appendArrayReset(text, "_rhsValQ", module().rhsPairsQ_.size());
-    appendArrayReset(text, "_quartetVal", module().quartets_.size());
-    appendArrayReset(text, "_quartetValQ", module().quartetsQ_.size());
+    appendArrayDeclaration(text, "_rhsVal", module().rhsPairs().size());
+    appendArrayDeclaration(text, "_rhsValQ", module().rhsPairsQ().size());
+    appendArrayDeclaration(text, "_quartetVal", module().derivQuartets().size());
+    appendArrayDeclaration(text, "_quartetValQ", module().derivQuartetsQ().size());
+    appendArrayReset(text, "_rhsVal", module().rhsPairs().size());
+    appendArrayReset(text, "_rhsValQ", module().rhsPairsQ().size());
+    appendArrayReset(text, "_quartetVal", module().derivQuartets().size());
+    appendArrayReset(text, "_quartetValQ", module().derivQuartetsQ().size());
     genSwitchFlowResets(text);
     module().noiseTable().emitResetBlock(text);
 }
@@ -128,7 +128,7 @@ void ModuleCodeGen::genLoadBody(std::string& text)
     appendLongText(text, blockText);
     genIntrinsicBranchLoads(text, true);
     text += "\n\n    /* Operator branch load */\n";
-    for (const auto& entry : module().operators_) {
+    for (const auto& entry : module().analogOperators()) {
         if (module().isBranchDdtOperator(entry.first)) continue;
         text += "VLX_" + entry.second->operatorName() + "GenericLoad(pPrivateInfo->_" +
             entry.first + ", ldr);\n";
@@ -142,7 +142,7 @@ void ModuleCodeGen::genGenericAnalogLoadRhs(std::string& text)
     const std::string& mod = module().cName();
     text += "\n\nstatic void " + mod +
         "_genericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n";
-    if (module().limitCalls_.empty() || module().hasCompactModelOpBlock())
+    if (module().limitCalls().empty() || module().hasCompactModelOpBlock())
         genLoadRhsBody(text);
     else
         text += mod + "_genericAnalogLoad(pInst, ldr);\n";
@@ -156,7 +156,7 @@ void ModuleCodeGen::genGenericAnalogLoadRhsWithTemps(std::string& text)
         "_doGenericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, "
         "_TemporaryVars_" +
         mod + " *pTmpVars)\n{\n";
-    if (module().limitCalls_.empty() || module().hasCompactModelOpBlock()) {
+    if (module().limitCalls().empty() || module().hasCompactModelOpBlock()) {
         genLoadRhsBody(text);
     } else {
         text += "VLX_ContribLoader rhsLdr = VLX_getPureRhsLoader(ldr);\n";
@@ -184,7 +184,7 @@ void ModuleCodeGen::genLoadRhsBody(std::string& text)
     if (module().minimizeMemory()) genInitialStepTrigger(text, 4, true);
     genEventFlagDecls(text);
     genDdxDecls(text);
-    for (const auto& entry : module().operators_)
+    for (const auto& entry : module().analogOperators())
         if (module().isBranchDdtOperator(entry.first))
             text += "double " + entry.second->stateSuffix() + entry.first + " = 0.0;\n";
     if (!module().blockCacheOn()) genTemporaryInit(text, "pTmpVars", false);
@@ -200,13 +200,13 @@ void ModuleCodeGen::genLoadRhsBody(std::string& text)
     // Besides the "_id" temporaries, the derivative companions of module variables are
     // declared, so that texts written under readable or path naming compile.
     std::set<std::string> variablePrefixes;
-    for (const auto& entry : module().symbols_) {
+    for (const auto& entry : module().symbols()) {
         int kind = entry.second->kind();
         if (kind == SymbolReal || kind == SymbolInteger || kind == SymbolRealArray ||
             kind == SymbolIntegerArray)
             variablePrefixes.insert(entry.second->cIdentifier() + "_d");
     }
-    for (const std::string& name : module().emission_->temporaries.declaredNames())
+    for (const std::string& name : state().temporaries.declaredNames())
         if (isRhsDeclaredName(name, variablePrefixes)) text += "double " + name + " = 0.0;\n";
     genTimeControlInit(text);
     genMemoryStateRestore(text);
@@ -216,7 +216,7 @@ void ModuleCodeGen::genLoadRhsBody(std::string& text)
     text += "\n";
     genIntrinsicBranchLoads(text, false);
     text += "\n\n    /* Operator branch load */\n";
-    for (const auto& entry : module().operators_) {
+    for (const auto& entry : module().analogOperators()) {
         if (module().isBranchDdtOperator(entry.first)) continue;
         text += "VLX_" + entry.second->operatorName() + "GenericLoadRHS(pPrivateInfo->_" +
             entry.first + ", ldr);\n";

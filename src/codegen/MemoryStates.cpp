@@ -66,7 +66,7 @@ void ModuleCodeGen::genMemoryStateFunctions(std::string& text) const
     // Storing the working values.
     text += "\nstatic void " + mod +
         "_setMemoryStates(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n" + cast;
-    for (const std::string& name : module().memoryStates_) {
+    for (const std::string& name : module().memoryStates()) {
         Symbol* symbol = module().findSymbol(name);
         if (!symbol) continue;
         const std::string& id = symbol->cIdentifier();
@@ -101,9 +101,9 @@ void ModuleCodeGen::genMemoryStateFunctions(std::string& text) const
         text += "pPrivateInfo->_mem_branchFlow[" + index + "] = pPrivateInfo->branchFlow[" + index +
             "];\n";
     }
-    for (const auto& seed : module().randomSeeds_)
+    for (const auto& seed : module().randomSeeds())
         text += "VLX_randomAcceptPoint(pPrivateInfo->_randDesc" + intToString(seed.first) + ");\n";
-    for (const auto& entry : module().events_) {
+    for (const auto& entry : module().events()) {
         const Event* event = entry.second;
         if (event && event->simEventTypeName() == "SimEvent_above")
             text += "VLX_accept" + event->simEventTypeName() + "(pInst->pEvents[" +
@@ -117,7 +117,7 @@ void ModuleCodeGen::genMemoryStateFunctions(std::string& text) const
     if (needsStaticCheckLoader()) text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
     text += cast;
     genParamPointerDecls(text);
-    for (const std::string& name : module().memoryStates_) {
+    for (const std::string& name : module().memoryStates()) {
         Symbol* symbol = module().findSymbol(name);
         if (!symbol) continue;
         const std::string& id = symbol->cIdentifier();
@@ -150,20 +150,20 @@ void ModuleCodeGen::genMemoryStateFunctions(std::string& text) const
     text += mod + "_initPersistentVariables(pInst);\n\n";
     for (std::size_t i = 0; i < flows; ++i)
         text += "pPrivateInfo->_mem_branchFlow[" + sizeToString(i) + "] = 1;\n";
-    for (const auto& entry : module().events_) {
+    for (const auto& entry : module().events()) {
         const Event* event = entry.second;
         if (event && event->isSignalEvent())
             text += "VLX_reset" + event->simEventTypeName() + "(pInst->pEvents[" +
                 event->indexText() + "]);\n";
     }
-    for (std::size_t i = 0; i < module().lastCrossings_.size(); ++i)
+    for (std::size_t i = 0; i < module().lastCrossings().size(); ++i)
         text += "VLX_resetLastCrossing(pPrivateInfo->_lastcross_" + sizeToString(i) + ");\n";
-    for (const auto& entry : module().operators_) {
+    for (const auto& entry : module().analogOperators()) {
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
         text += "VLX_" + op->operatorName() + "Reset(pPrivateInfo->_" + entry.first + ");\n";
     }
-    for (const auto& seed : module().randomSeeds_)
+    for (const auto& seed : module().randomSeeds())
         text += "VLX_randomResetSeed(pPrivateInfo->_randDesc" + intToString(seed.first) + ");\n";
     text += "pInst->needAnalogInitialLoad = 1;\n";
     text += "}\n\n";
@@ -172,19 +172,19 @@ void ModuleCodeGen::genMemoryStateFunctions(std::string& text) const
     text += "\nstatic void " + mod +
         "_tranAcceptPoint(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n" + cast;
     text += mod + "_setMemoryStates(pInst, ldr);\n";
-    for (const auto& entry : module().operators_) {
+    for (const auto& entry : module().analogOperators()) {
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
         text += "VLX_" + op->operatorName() + "AcceptTimePoint(pPrivateInfo->_" + entry.first +
             ", ldr);\n";
     }
-    for (const auto& entry : module().events_) {
+    for (const auto& entry : module().events()) {
         const Event* event = entry.second;
         if (event && event->isSignalEvent() && event->simEventTypeName() != "SimEvent_above")
             text += "VLX_accept" + event->simEventTypeName() + "(pInst->pEvents[" +
                 event->indexText() + "], ldr);\n";
     }
-    for (std::size_t i = 0; i < module().lastCrossings_.size(); ++i)
+    for (std::size_t i = 0; i < module().lastCrossings().size(); ++i)
         text += "VLX_acceptLastCrossing(pPrivateInfo->_lastcross_" + sizeToString(i) + ", ldr);\n";
     text += "}\n\n";
 }
@@ -202,7 +202,7 @@ void ModuleCodeGen::genForceExecInvarCode(std::string& text) const
 
 void ModuleCodeGen::genMemoryStateRestore(std::string& text) const
 {
-    for (const std::string& name : module().memoryStates_) {
+    for (const std::string& name : module().memoryStates()) {
         Symbol* symbol = module().findSymbol(name);
         if (!symbol) continue;
         const std::string& id = symbol->cIdentifier();
@@ -231,7 +231,7 @@ void ModuleCodeGen::genMemoryStateRestore(std::string& text) const
             break;
         }
     }
-    for (const auto& seed : module().randomSeeds_)
+    for (const auto& seed : module().randomSeeds())
         text += "VLX_randomInitPoint(pPrivateInfo->_randDesc" + intToString(seed.first) + ");\n";
     text += module().fileDescPositionText();
 }

@@ -53,6 +53,13 @@ struct ModuleEmissionState {
     std::string restoreStateText;
     // The module's C text, without the registration function that storing appends.
     std::string cText;
+    // What the enumeration writers count: local state variables, vector elements and the
+    // persistent real and integer variables, and whether the ddt scale is used.
+    int localStateVarCount = 0;
+    int vectorCount = 0;
+    int persistentRealCount = 0;
+    int persistentIntCount = 0;
+    bool ddtScale = false;
 };
 
 } // namespace VLX

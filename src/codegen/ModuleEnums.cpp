@@ -128,10 +128,10 @@ void ModuleCodeGen::genVariableEnums(std::string& out)
     std::string intArray = "enum _ArrayIntVar_" + mod + "_E {\n";
     int realCount = 0, intCount = 0, stringCount = 0, regCount = 0, realArrayCount = 0,
         intArrayCount = 0;
-    module().persistentRealCount_ = 0;
-    module().persistentIntCount_ = 0;
+    state().persistentRealCount = 0;
+    state().persistentIntCount = 0;
     auto line = [](const std::string& identifier) { return "    " + identifier + ", \n"; };
-    for (const auto& item : module().symbols_) {
+    for (const auto& item : module().symbols()) {
         const Symbol& symbol = *item.second;
         int kind = symbol.kind();
         const std::string& id = symbol.cIdentifier();
@@ -142,7 +142,7 @@ void ModuleCodeGen::genVariableEnums(std::string& out)
             bool isInt = kind == SymbolInteger;
             std::string& text = isInt ? integer : real;
             int& counter = isInt ? intCount : realCount;
-            int& persistent = isInt ? module().persistentIntCount_ : module().persistentRealCount_;
+            int& persistent = isInt ? state().persistentIntCount : state().persistentRealCount;
             if (!minimize) {
                 text += line(id);
                 module().enumEntry(id, counter++);
@@ -192,7 +192,7 @@ void ModuleCodeGen::genDigVarEnum(std::string& out)
 {
     const std::string& mod = module().cName();
     out += "enum _DigVar_" + mod + "_E {\n";
-    for (const auto& item : module().symbols_)
+    for (const auto& item : module().symbols())
         if (!item.second->digId().empty())
             out += "    " + item.second->digId() + ", /* " + item.second->name() + " */\n";
     out += "    _CNT_dig_" + mod + "\n};\n\n";
@@ -203,7 +203,7 @@ void ModuleCodeGen::genPortEnum(std::string& out)
     const std::string& mod = module().cName();
     out += "\nenum _Port_" + mod + "_E {\n";
     int position = 0;
-    for (const char* portName : module().headerPortNames_) {
+    for (const char* portName : module().headerPortNames()) {
         int p = position++;
         Symbol* symbol = module().findSymbol(portName ? portName : "");
         if (!symbol || symbol->name().empty()) continue;
@@ -218,12 +218,12 @@ void ModuleCodeGen::genLocalStateVarEnum(std::string& out)
     out += "\nenum _LocalStateVar_" + module().cName() + "_E {\n";
     out += "\n    /* Internal nodes */\n";
     int n = 0;
-    for (const auto& item : module().symbols_) {
+    for (const auto& item : module().symbols()) {
         if (item.second->kind() != SymbolInternalNode || module().isGroundNode(item.first.c_str()))
             continue;
         out += "    " + module().enumEntry(item.second->cIdentifier(), n++) + ", /* " + item.first +
             " */\n";
-        ++module().localStateVarCount_;
+        ++state().localStateVarCount;
     }
     out += "\n    /* Branches */\n";
     for (const Branch* branch : module().branchesInNameOrder()) {
@@ -244,7 +244,7 @@ void ModuleCodeGen::genLocalStateVarEnum(std::string& out)
         Symbol* symbol = module().findSymbol(branch->name());
         std::string id = symbol ? symbol->cIdentifier() : branch->name();
         out += "    " + id + comment + branch->name() + " */\n";
-        ++module().localStateVarCount_;
+        ++state().localStateVarCount;
         module().enumEntry(id, n++);
     }
     out += "_CNT_locsv_" + module().cName() + "\n};\n\n";
@@ -253,7 +253,7 @@ void ModuleCodeGen::genLocalStateVarEnum(std::string& out)
 void ModuleCodeGen::genVectorEnum(std::string& out)
 {
     out += "\nenum _Vector_" + module().cName() + "_E {\n";
-    module().vectorCount_ = 0;
+    state().vectorCount = 0;
     struct Section {
         const char* comment;
         bool (*takes)(const Symbol&);
@@ -275,10 +275,10 @@ void ModuleCodeGen::genVectorEnum(std::string& out)
     };
     for (const Section& section : sections) {
         out += section.comment;
-        for (const auto& item : module().symbols_)
+        for (const auto& item : module().symbols())
             if (section.takes(*item.second))
                 out += "    " +
-                    module().enumEntry(item.second->cIdentifier(), module().vectorCount_++) +
+                    module().enumEntry(item.second->cIdentifier(), state().vectorCount++) +
                     ", /* " + item.first + " */\n";
     }
     out += "_CNT_vec_" + module().cName() + "\n};\n\n";
@@ -289,15 +289,15 @@ void ModuleCodeGen::genArgDataEnum(std::string& out)
     out += "\nenum _argData_" + module().cName() + "_E {\n";
     // A referenced ddt keeps its charge and the charge's partial derivatives in slots of the
     // argument data; the load function hands them to the operator state and scales by them.
-    for (const auto& entry : module().operators_) {
+    for (const auto& entry : module().analogOperators()) {
         const auto* ddt = dynamic_cast<const ddtCall*>(entry.second);
         if (ddt == nullptr || module().isBranchDdtOperator(entry.first)) continue;
-        module().ddtScale_ = true;
+        state().ddtScale = true;
         out += entry.first + "_Q,\n";
         for (const auto& derivative : ddt->operandDerivatives())
             out += "_dbtJ_" + entry.first + "_d_" + derivative.first + ",\n";
     }
-    if (module().ddtScale_) out += "_one_div_by_ddt_scale,\n";
+    if (state().ddtScale) out += "_one_div_by_ddt_scale,\n";
     if (module().noiseTable().hasNoiseRecords()) module().noiseTable().emitEnumEntries(out);
     out += genArgDataCounterName() + "\n};\n\n";
 }

@@ -205,6 +205,31 @@ void ModuleRep::setEmittingAnalogBlock(bool on)
     emission_->emittingAnalogBlock = on;
 }
 
+int ModuleRep::localStateVarCount() const
+{
+    return emission_->localStateVarCount;
+}
+
+int ModuleRep::vectorCount() const
+{
+    return emission_->vectorCount;
+}
+
+int ModuleRep::persistentRealCount() const
+{
+    return emission_->persistentRealCount;
+}
+
+int ModuleRep::persistentIntCount() const
+{
+    return emission_->persistentIntCount;
+}
+
+bool ModuleRep::ddtScale() const
+{
+    return emission_->ddtScale;
+}
+
 void ModuleCodeGen::genRegisterCallbacks(std::string& text) const
 {
     const std::string& mod = module().cName();

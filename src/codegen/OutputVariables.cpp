@@ -80,7 +80,7 @@ void ModuleCodeGen::genOutVarDescArray(std::string& text)
 {
     const std::string& mod = module().cName();
     text += "static VLX_OutVarDesc OutVarDescArray_" + mod + "[] = {\n";
-    for (const auto& entry : module().symbols_) {
+    for (const auto& entry : module().symbols()) {
         Symbol* symbol = entry.second.get();
         if (!module().isOutputVariable(symbol)) continue;
         if (symbol->assignState() == 2 || symbol->kind() == SymbolBranch) continue;
@@ -117,9 +117,9 @@ void ModuleCodeGen::genOutVarDescArray(std::string& text)
 void ModuleCodeGen::genGetOutVarInfo(std::string& text)
 {
     const std::string& mod = module().cName();
-    int reals = module().minimizeMemory() ? module().persistentRealCount_
+    int reals = module().minimizeMemory() ? state().persistentRealCount
                                           : module().countSymbolsOfKind(SymbolReal);
-    int integers = module().minimizeMemory() ? module().persistentIntCount_
+    int integers = module().minimizeMemory() ? state().persistentIntCount
                                              : module().countSymbolsOfKind(SymbolInteger);
     bool evalOpt = module().usesEvalOptimisation();
     text += "\n\nstatic void " + mod +

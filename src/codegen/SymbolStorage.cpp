@@ -198,7 +198,7 @@ bool ModuleCodeGen::genEvalVarRef(Symbol* symbol, std::string& text) const
 {
     if (!symbol) return false;
     const std::string& key = symbol->key();
-    bool used = module().evalUsedValues_.count(key) != 0;
+    bool used = module().evalUsedValues().count(key) != 0;
     if (!used && !const_cast<ModuleRep&>(module()).isOutputVariable(symbol)) return false;
     const std::string& id = symbol->cIdentifier();
     switch (symbol->kind()) {
@@ -259,7 +259,7 @@ std::string ModuleCodeGen::genGivenFlagTest(const std::string& parameterName) co
     int position = module().givenFlagIndex(parameterName);
     if (position < 0)
         raiseCompileError(
-            module().headerLocation_, VLX_MSG(NoGivenFlagPosition), parameterName.c_str());
+            module().headerLocation(), VLX_MSG(NoGivenFlagPosition), parameterName.c_str());
     return "VLX_GET_BIT_IN_POS(" + std::to_string(position) + ", pInst->givenFlag)";
 }
 
@@ -272,7 +272,7 @@ std::string ModuleCodeGen::genRealVarCountText() const
 {
     if (!module().minimizeMemory()) return std::to_string(module().countSymbolsOfKind(SymbolReal));
     if (module().usesEvalOptimisation()) return "_CNT_evalReal_" + module().cName();
-    return std::to_string(module().persistentRealCount_);
+    return std::to_string(state().persistentRealCount);
 }
 
 std::string ModuleCodeGen::genIntVarCountText() const
@@ -280,7 +280,7 @@ std::string ModuleCodeGen::genIntVarCountText() const
     if (!module().minimizeMemory())
         return std::to_string(module().countSymbolsOfKind(SymbolInteger));
     if (module().usesEvalOptimisation()) return "_CNT_evalInt_" + module().cName();
-    return std::to_string(module().persistentIntCount_);
+    return std::to_string(state().persistentIntCount);
 }
 
 int ModuleRep::countSymbolsOfKind(int kind) const

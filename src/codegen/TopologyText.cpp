@@ -55,7 +55,7 @@ const char* branchKindName(int type)
 ModuleCodeGen::BranchCounts ModuleCodeGen::branchCounts() const
 {
     BranchCounts counts;
-    for (const auto& entry : module().branches_) {
+    for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         if (branch.isBsourceProbe()) continue;
         ++counts.flowFlags;
@@ -149,7 +149,7 @@ void ModuleCodeGen::genFinalizeAnalogTopology(std::string& text)
             text += "pPrivateInfo->_table_model_" + sizeToString(k) + " = NULL;\n";
         text += "\n";
     }
-    for (std::size_t k = 0; k < module().noiseTables_.size(); ++k)
+    for (std::size_t k = 0; k < module().noiseTables().size(); ++k)
         text += "pPrivateInfo->_noise_table_file_" + sizeToString(k) + " = NULL;\n";
     text += mod + "_initPersistentVariables(pInst);\n";
     if (module().usesEvalOptimisation()) {
@@ -309,7 +309,7 @@ void ModuleCodeGen::genCreateBranches(std::string& text)
     if (counts.switches > 0)
         for (int j = 0; j < counts.flowFlags; ++j)
             text += "pPrivateInfo->_mem_branchFlow[" + intToString(j) + "] = 1;\n";
-    for (const auto& entry : module().branches_) {
+    for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         int type = branch.branchType();
         if (type != CurrentBranch && type != VoltageBranch && type != SwitchBranch) continue;
@@ -352,7 +352,7 @@ void ModuleCodeGen::genReportTopology(std::string& text)
         " *)pInst->pPrivateInfo;\n";
     genLocalDecls(text, true);
     text += "if (!pInst->pSimInterface->pReportTopology) return;\n";
-    for (const auto& entry : module().branches_) {
+    for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         if (branch.isBsourceProbe()) continue;
         int resistance = branch.resistanceState();
@@ -383,7 +383,7 @@ void ModuleCodeGen::genReportTopology(std::string& text)
 
 void ModuleCodeGen::genChangeFlow(std::string& text)
 {
-    if (module().branches_.empty() || branchCounts().switches == 0) return;
+    if (module().branches().empty() || branchCounts().switches == 0) return;
     const std::string& mod = module().cName();
     text += "static void " + mod + "_changeFlow(";
     text += "VLX_StateVar *pSV, int flow, int zeroDerivs,\n";
@@ -402,7 +402,7 @@ void ModuleCodeGen::genChangeFlow(std::string& text)
     text += "*pFlowFlag = flow;\n";
     text += "else return;\n";
     text += "if(!zeroDerivs) return;\n";
-    for (const auto& entry : module().branches_) {
+    for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         if (branch.isBsourceProbe() || branch.isStaticallyShorted() ||
             branch.branchType() != SwitchBranch)

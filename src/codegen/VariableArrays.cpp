@@ -14,7 +14,7 @@ namespace VLX {
 
 bool ModuleCodeGen::needsStaticCheckLoader() const
 {
-    if (!module().functions_.empty()) return true;
+    if (!module().analogFunctions().empty()) return true;
     ParseContext* parse = module().context();
     if (!parse) return false;
     return parse->floatingPointChecks() || parse->session().options().settings().fpProtection();
@@ -27,9 +27,9 @@ void ModuleCodeGen::genInitVarArrays(std::string& text) const
     text += privateInfoCastLine() + "\n";
     if (needsStaticCheckLoader()) text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
     genLocalDecls(text, true);
-    for (const ModuleRep::OwnedSpec& spec : module().declSpecs_)
+    for (const ModuleRep::OwnedSpec& spec : module().declSpecs())
         if (dynamic_cast<const VarArrayDeclSpec*>(spec.get())) text += spec->emitDeclaration();
-    if (!module().arrayLiteralExprs_.empty()) text += mod + "_initArrayLiterals(pInst);\n";
+    if (!module().arrayLiterals().empty()) text += mod + "_initArrayLiterals(pInst);\n";
     int strings = module().countSymbolsOfKind(SymbolString);
     if (strings > 0) {
         text += "int strVar = 0;\n";
@@ -41,14 +41,14 @@ void ModuleCodeGen::genInitVarArrays(std::string& text) const
 
 void ModuleCodeGen::genInitArrayLiterals(std::string& text)
 {
-    if (module().arrayLiteralExprs_.empty()) return;
+    if (module().arrayLiterals().empty()) return;
     module().setHasAnalogBehavior();
     text +=
         "\n\nstatic void " + module().cName() + "_initArrayLiterals(VLX_DeviceInst *pInst)\n{\n";
     text += privateInfoCastLine();
     genLocalDecls(text, true);
     if (needsStaticCheckLoader()) text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
-    for (const auto& entry : module().arrayLiteralExprs_) {
+    for (const auto& entry : module().arrayLiterals()) {
         const std::string member = "pPrivateInfo->_arrayLit" + intToString(entry.first);
         const ConcatExpr* literal = entry.second;
         const ExprList* elements = literal ? literal->elements() : nullptr;
@@ -75,12 +75,12 @@ void ModuleCodeGen::genInitArrayLiterals(std::string& text)
 
 void ModuleCodeGen::genDestroyArrayLiterals(std::string& text) const
 {
-    if (module().arrayLiteralExprs_.empty()) return;
+    if (module().arrayLiterals().empty()) return;
     text +=
         "\n\nstatic void " + module().cName() + "_destroyArrayLiterals(VLX_DeviceInst *pInst)\n{\n";
     text += privateInfoCastLine();
     genLocalDecls(text, true);
-    for (const auto& entry : module().arrayLiteralExprs_)
+    for (const auto& entry : module().arrayLiterals())
         text += "VLX_freeArray(pPrivateInfo->_arrayLit" + intToString(entry.first) + ");\n";
     text += "}\n\n";
 }
@@ -92,7 +92,7 @@ void ModuleCodeGen::genInitVectorData(std::string& text)
     text += privateInfoCastLine();
     text += "int _tmpWidth[1][3];\n";
     genParamPointerDecls(text);
-    for (const auto& entry : module().symbols_) {
+    for (const auto& entry : module().symbols()) {
         const Symbol& symbol = *entry.second;
         if (symbol.kind() != SymbolVectorBranch) continue;
         module().setHasAnalogBehavior();
@@ -114,7 +114,7 @@ void ModuleCodeGen::genCheckVectorIndices(std::string& text)
     text += privateInfoCastLine();
     genLocalDecls(text, true);
     // Copied first: the storage texts of the index expressions may record further names.
-    const std::set<std::string> elements = module().indexCheckSet_;
+    const std::set<std::string> elements = module().indexCheckSet();
     for (const std::string& element : elements) {
         std::string base;
         const GenericExpr* indexExpression = nullptr;

@@ -39,7 +39,7 @@ void ModuleCodeGen::genVariableInitFunctions(std::string& text) const
     }
     std::string persistent;
     bool persistentCallsFunction = false;
-    for (const auto& entry : module().symbols_) {
+    for (const auto& entry : module().symbols()) {
         const Symbol& symbol = *entry.second;
         int kind = symbol.kind();
         if (symbol.assignState() == 2 || kind == SymbolRealArray || kind == SymbolIntegerArray)
@@ -92,7 +92,7 @@ void ModuleCodeGen::genTemporaryInit(
     std::string& text, const std::string& tmpVarsText, bool skipStrings) const
 {
     bool minimize = module().minimizeMemory();
-    for (const auto& entry : module().symbols_) {
+    for (const auto& entry : module().symbols()) {
         const Symbol& symbol = *entry.second;
         if (symbol.assignState() == 2 || module().isPersistentVariable(entry.first)) continue;
         int kind = symbol.kind();

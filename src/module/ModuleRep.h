@@ -238,6 +238,8 @@ public:
     // Declarations of the kind so far (real, integer and string variables and parameters,
     // genvars, array variables and parameters); 0 for other kinds.
     int declarationCount(int kind) const;
+    // The symbols of the kind in the table now.
+    int countSymbolsOfKind(int kind) const;
     // True with -G, or for a module-level symbol whose declared attributes hold "desc" or
     // "units"; the second way marks the module as having behaviour.
     bool isOutputVariable(Symbol* symbol);
@@ -447,6 +449,7 @@ public:
         return static_cast<int>(noiseTables_.size()) - 1;
     }
     const std::vector<NoiseContrib*>& noiseSourceList() const { return noiseSources_; }
+    const std::vector<NoiseTable*>& noiseTables() const { return noiseTables_; }
     // The noise table: the sources above with the coefficient records of the noise analysis.
     NoiseSourceList& noiseTable() const;
 
@@ -574,6 +577,8 @@ public:
     // number in the event and answers it.
     int addEvent(Event* event);
     const std::map<int, Event*>& events() const { return events_; }
+    // The event counter: the number the next event takes.
+    int eventCount() const { return eventCounter_; }
     // Sets the referenced flag of the operator with the state name (ModuleOperators.cpp).
     virtual void markOperatorReferenced(const std::string& name, bool mark);
     // --- Analog operators, limexp and last_crossing calls (ModuleOperators.cpp) ------------
@@ -656,9 +661,9 @@ public:
     int derivQuartetQCount() const { return static_cast<int>(quartetsQ_.size()); }
     const QuartetTable& derivQuartets() const { return quartets_; }
     const QuartetTable& derivQuartetsQ() const { return quartetsQ_; }
+    const RhsTable& rhsPairs() const { return rhsPairs_; }
+    const RhsTable& rhsPairsQ() const { return rhsPairsQ_; }
     // --- The module's C text (written by the code generator, src/codegen) ---------------
-    // The writer of the text (codegen/ModuleCodeGen.h) reads and records the module's tables.
-    friend class ModuleCodeGen;
     const std::string& cText() const;
     // Set when the module has an analog block and by section writers; a module without it is
     // stored without C text.
@@ -696,6 +701,7 @@ public:
     bool usesEvalOptimisation() const { return usesEvalOptimisation_; }
     void setUsesEvalOptimisation(bool on) { usesEvalOptimisation_ = on; }
     std::set<std::string>& evalUsedValues() { return evalUsedValues_; }
+    const std::set<std::string>& evalUsedValues() const { return evalUsedValues_; }
     // Element names whose index is checked at run time.
     const std::set<std::string>& indexCheckSet() const { return indexCheckSet_; }
     // Records the enumerator's index; "name=index".
@@ -717,11 +723,12 @@ public:
     // How new symbols get their C identifiers: the session's run-wide set and settings (the
     // analog functions' own symbols are named the same way).
     SymbolNaming symbolNaming();
-    int localStateVarCount() const { return localStateVarCount_; }
-    int vectorCount() const { return vectorCount_; }
-    int persistentRealCount() const { return persistentRealCount_; }
-    int persistentIntCount() const { return persistentIntCount_; }
-    bool ddtScale() const { return ddtScale_; }
+    // The counts and the ddt-scale mark that the enumeration writers leave (none before).
+    int localStateVarCount() const;
+    int vectorCount() const;
+    int persistentRealCount() const;
+    int persistentIntCount() const;
+    bool ddtScale() const;
 
     // --- The replay of the module's items at `endmodule` (ModuleReplay.cpp) -------------
     // Declares the header's parameters and ports, the system parameters and the items in their
@@ -989,7 +996,6 @@ private:
     std::string variableStorageText(const Symbol& symbol, bool integer) const;
     std::string parameterStorageText(const Symbol& symbol) const;
     std::string vectorElementStorageText(const char* name) const;
-    int countSymbolsOfKind(int kind) const;
 
     static std::unique_ptr<ModuleEmissionState, OwnedDeleter> newEmissionState(ModuleRep* module);
     void deleteAnalogFunctions();
@@ -1092,11 +1098,6 @@ private:
     std::set<std::string> evalUsedValues_;
     mutable std::set<std::string> indexCheckSet_;
     std::map<std::string, int> enumIndices_;
-    int localStateVarCount_ = 0;
-    int vectorCount_ = 0;
-    int persistentRealCount_ = 0;
-    int persistentIntCount_ = 0;
-    bool ddtScale_ = false;
     // Registries of runtime resources and the matrix tables.
     QuartetKey quartetKey(const char* first, const char* second, const std::string& unknown) const;
     std::vector<GenericExpr*> tableModels_;
