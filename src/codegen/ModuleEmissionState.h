@@ -5,6 +5,7 @@
 // free of the generator's types; the generator (ModuleCodeGen) reaches it as its state.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -48,6 +49,12 @@ struct ModuleEmissionState {
     bool loaderInScope = false;
     // Set while a load body or evaluation block writes the analog block.
     bool emittingAnalogBlock = false;
+    // The MINIMIZE_MEMORY switch as the module text is written.
+    bool minimizeMemory = false;
+    // Element names whose index is checked at run time.
+    std::set<std::string> indexCheckSet;
+    // The enumerators the writers recorded, with their indices.
+    std::map<std::string, int> enumIndices;
     // The save and restore lines the save-state structure writer leaves for the two functions.
     std::string saveStateText;
     std::string restoreStateText;

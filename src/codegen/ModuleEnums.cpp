@@ -2,6 +2,7 @@
 // enumerations, the variable, digital-variable, port, local-state, vector and argument-data
 // enumerations. Each enumerator names one storage slot of the instance.
 #include "codegen/ModuleCodeGen.h"
+#include "codegen/ModuleEmissionState.h"
 #include "codegen/NoiseSourceList.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
@@ -95,14 +96,14 @@ private:
 
 std::string ModuleRep::enumEntry(std::string name, int value)
 {
-    enumIndices_[name] = value;
+    emission_->enumIndices[name] = value;
     return name + "=" + std::to_string(value);
 }
 
 int ModuleRep::enumIndex(const std::string& name) const
 {
-    auto found = enumIndices_.find(name);
-    return found == enumIndices_.end() ? -1 : found->second;
+    auto found = emission_->enumIndices.find(name);
+    return found == emission_->enumIndices.end() ? -1 : found->second;
 }
 
 void ModuleCodeGen::genParamEnums(std::string& out)

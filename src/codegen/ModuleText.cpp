@@ -195,6 +195,21 @@ void ModuleRep::setLoaderInScope(bool inScope)
     emission_->loaderInScope = inScope;
 }
 
+bool ModuleRep::minimizeMemory() const
+{
+    return emission_->minimizeMemory;
+}
+
+void ModuleRep::setMinimizeMemory(bool on)
+{
+    emission_->minimizeMemory = on;
+}
+
+const std::set<std::string>& ModuleRep::indexCheckSet() const
+{
+    return emission_->indexCheckSet;
+}
+
 bool ModuleRep::emittingAnalogBlock() const
 {
     return emission_->emittingAnalogBlock;

@@ -7,6 +7,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/InitDeclSpec.h"
 #include "codegen/ModuleCodeGen.h"
+#include "codegen/ModuleEmissionState.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
@@ -151,7 +152,7 @@ std::string ModuleRep::vectorElementStorageText(const char* name) const
     const RangePair* bounds = findVectorRange(base);
     bool checked =
         !(literalIndex && bounds && isLiteralBound(bounds->left) && isLiteralBound(bounds->right));
-    if (checked) indexCheckSet_.insert(name);
+    if (checked) emission_->indexCheckSet.insert(name);
     return "(VLX_VECTOR( " + found->second->cIdentifier() + ", " + indexText + "))";
 }
 

@@ -692,8 +692,8 @@ public:
     // --- Symbol storage, enumerations and instance structures (src/codegen) -----------------
     // The MINIMIZE_MEMORY switch as the module text is written (set from the settings by the
     // header part).
-    bool minimizeMemory() const { return minimizeMemory_; }
-    void setMinimizeMemory(bool on) { minimizeMemory_ = on; }
+    bool minimizeMemory() const;
+    void setMinimizeMemory(bool on);
     // Set while a load body or evaluation block writes the analog block.
     bool emittingAnalogBlock() const;
     void setEmittingAnalogBlock(bool on);
@@ -703,7 +703,7 @@ public:
     std::set<std::string>& evalUsedValues() { return evalUsedValues_; }
     const std::set<std::string>& evalUsedValues() const { return evalUsedValues_; }
     // Element names whose index is checked at run time.
-    const std::set<std::string>& indexCheckSet() const { return indexCheckSet_; }
+    const std::set<std::string>& indexCheckSet() const;
     // Records the enumerator's index; "name=index".
     std::string enumEntry(std::string name, int value);
     // The recorded index of the enumerator; -1 when never recorded.
@@ -1040,7 +1040,7 @@ private:
     bool usesScanf_ = false;
     int systemTaskUse_ = 0;
     // The code generator's state: registered temporaries, the block cache, the names of the
-    // mode passes, the emission switches and the C text.
+    // mode passes, the emission switches, what the writers record and the C text.
     std::unique_ptr<ModuleEmissionState, OwnedDeleter> emission_ = newEmissionState(this);
     std::map<std::pair<std::string, std::string>, std::string> unknownByPair_;
     std::map<std::string, std::pair<std::string, std::string>> pairByUnknown_;
@@ -1093,11 +1093,8 @@ private:
     OwnedStatement analogInitialBlock_;
     std::vector<OwnedStatement> verilogInitialBlocks_;
     AttributeList powerAttributes_;
-    bool minimizeMemory_ = false;
     bool usesEvalOptimisation_ = false;
     std::set<std::string> evalUsedValues_;
-    mutable std::set<std::string> indexCheckSet_;
-    std::map<std::string, int> enumIndices_;
     // Registries of runtime resources and the matrix tables.
     QuartetKey quartetKey(const char* first, const char* second, const std::string& unknown) const;
     std::vector<GenericExpr*> tableModels_;
