@@ -3,19 +3,20 @@
 // the load functions that start the time control and fire the initial-step events.
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/StatementRep.h"
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
 
-void ModuleRep::genDoAnalogInitial(std::string& text) const
+void ModuleCodeGen::genDoAnalogInitial(std::string& text) const
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     text += "\n\nstatic void " + mod +
         "_doAnalogInitial(VLX_DeviceInst *pInst, "
         "VLX_ContribLoader *ldr)\n{\n";
-    if (StatementRep* initial = analogInitialBlock()) {
+    if (StatementRep* initial = module().analogInitialBlock()) {
         text += privateInfoCastLine();
         genLocalDecls(text, true);
         genQueryMaskDecls(text);
@@ -27,15 +28,15 @@ void ModuleRep::genDoAnalogInitial(std::string& text) const
     text += "\n}\n\n";
 }
 
-void ModuleRep::genDoAnalogStrobe(std::string& text) const
+void ModuleCodeGen::genDoAnalogStrobe(std::string& text) const
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     text += "static void " + mod +
         "_doAnalogStrobe(VLX_DeviceInst *pInst, VLX_ContribLoader "
         "*ldr)\n{\n";
-    if (usesEvalOptimisation() && strobeTaskState() == 1) {
+    if (module().usesEvalOptimisation() && module().strobeTaskState() == 1) {
         // Only the initial-step events of the static evaluation block start the strobe run.
-        auto* block = dynamic_cast<EventBlockStmnt*>(evalOptBlock());
+        auto* block = dynamic_cast<EventBlockStmnt*>(module().evalOptBlock());
         if (block) {
             std::string declarations;
             std::string body;
@@ -57,17 +58,17 @@ void ModuleRep::genDoAnalogStrobe(std::string& text) const
                 text += mod + "_genericAnalogLoadRHS(pInst, ldr);";
             }
         }
-    } else if (strobeTaskState() != 0) {
+    } else if (module().strobeTaskState() != 0) {
         text += mod + "_genericAnalogLoadRHS(pInst, ldr);";
     }
     text += "\n}\n\n";
 }
 
-void ModuleRep::genStaticBlockEvaluation(std::string& text)
+void ModuleCodeGen::genStaticBlockEvaluation(std::string& text)
 {
-    StatementRep* block = evalOptBlock();
-    if (!analogBlock() || !usesEvalOptimisation() || !block) return;
-    const std::string& mod = cName();
+    StatementRep* block = module().evalOptBlock();
+    if (!module().analogBlock() || !module().usesEvalOptimisation() || !block) return;
+    const std::string& mod = module().cName();
     text += "\n\nstatic void " + mod +
         "_staticBlockEvaluation(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n";
     text += "{\n";
@@ -81,17 +82,17 @@ void ModuleRep::genStaticBlockEvaluation(std::string& text)
     if (statements) {
         // The statements name storage through this function's own declarations (_RV, _IV,
         // tmpVars), not through the evaluation block's value arrays.
-        bool wasEmitting = emittingAnalogBlock();
-        setEmittingAnalogBlock(false);
+        bool wasEmitting = module().emittingAnalogBlock();
+        module().setEmittingAnalogBlock(false);
         statements->emitLoadCode(text, 4);
-        setEmittingAnalogBlock(wasEmitting);
+        module().setEmittingAnalogBlock(wasEmitting);
     }
     text += "}\n\n";
 }
 
-void ModuleRep::genStaticCheck(std::string& text)
+void ModuleCodeGen::genStaticCheck(std::string& text)
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     text += "\n\nstatic void " + mod +
         "_staticCheck(VLX_DeviceInst *pInst, VLX_ContribLoader "
         "*ldr)";
@@ -100,33 +101,33 @@ void ModuleRep::genStaticCheck(std::string& text)
     genLocalDecls(text, true);
     genQueryMaskDecls(text);
     genRepeatCounterDecls(text);
-    for (const std::string& name : emission_->temporaries.declaredNames()) {
+    for (const std::string& name : state().temporaries.declaredNames()) {
         if (name.compare(0, 3, "_rv") == 0 || name.compare(0, 4, "_arv") == 0)
             text += "double " + name + " = 0.0;\n";
     }
-    for (int n = 0; n < eventCounter_; ++n) text += "int _evt" + intToString(n) + " = 0;\n";
+    for (int n = 0; n < module().eventCount(); ++n) text += "int _evt" + intToString(n) + " = 0;\n";
     genTemporaryInit(text, "&tmpVars", false);
     genDdxDecls(text);
-    if (analogBlock()) text += genStaticCheckText() + "\n";
+    if (module().analogBlock()) text += genStaticCheckText() + "\n";
     text += "\n}\n\n";
 }
 
-void ModuleRep::genTimeControlInit(std::string& text) const
+void ModuleCodeGen::genTimeControlInit(std::string& text) const
 {
     text += "if (pInst->pTimeStepRequests)\n";
     text += "VLX_InitTimeControlData(pInst->pTimeStepRequests);\n\n";
     text += "if (pInst->pTerminateRequest)\n";
     text += "VLX_InitTerminateRequest(pInst->pTerminateRequest);\n\n";
     text += "if(pInst->needAnalogInitialLoad)\n";
-    text += cName() + "_doAnalogInitial(pInst, &VLX_StaticCheckLoader);\n\n";
+    text += module().cName() + "_doAnalogInitial(pInst, &VLX_StaticCheckLoader);\n\n";
 }
 
-void ModuleRep::genInitialStepTrigger(std::string& text, int indent, bool rhsOnly) const
+void ModuleCodeGen::genInitialStepTrigger(std::string& text, int indent, bool rhsOnly) const
 {
-    if (initialStepBlocks_.empty()) return;
+    if (module().initialStepBlocks().empty()) return;
     std::string preCode;
     std::string condition;
-    for (StatementRep* statement : initialStepBlocks_) {
+    for (StatementRep* statement : module().initialStepBlocks()) {
         auto* block = dynamic_cast<EventBlockStmnt*>(statement);
         if (!block) continue;
         block->emitEventFlags(preCode, indent + 4, rhsOnly, true);
@@ -140,7 +141,7 @@ void ModuleRep::genInitialStepTrigger(std::string& text, int indent, bool rhsOnl
     text += "{\n" + preCode + "if(" + condition + ")\n";
     text += "{\n";
     text += "pInst->needAnalogInitialLoad = 1;\n";
-    text += cName() + "_initPersistentVariables(pInst);\n";
+    text += module().cName() + "_initPersistentVariables(pInst);\n";
     text += "}\n";
     text += "}\n";
 }

@@ -5,6 +5,7 @@
 #include "codegen/AC_StimContribFinder.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/StatementRep.h"
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/NoiseSourceList.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
@@ -36,11 +37,11 @@ std::vector<char> pairLinearity(
 
 } // namespace
 
-void ModuleRep::genSetAnalogStamp(std::string& text)
+void ModuleCodeGen::genSetAnalogStamp(std::string& text)
 {
-    const std::string& mod = cName();
-    std::vector<char> linear = pairLinearity(rhsPairs_, quartets_);
-    std::vector<char> linearQ = pairLinearity(rhsPairsQ_, quartetsQ_);
+    const std::string& mod = module().cName();
+    std::vector<char> linear = pairLinearity(module().rhsPairs(), module().derivQuartets());
+    std::vector<char> linearQ = pairLinearity(module().rhsPairsQ(), module().derivQuartetsQ());
 
     text +=
         "\n\nstatic void " + mod + "_setAnalogStamp(VLX_DeviceInst *pInst, void* pContext)\n{\n";
@@ -48,39 +49,40 @@ void ModuleRep::genSetAnalogStamp(std::string& text)
     genLocalDecls(text, true);
     text += "\n\n";
 
-    auto appendDoublets = [&](const OperatorBranchTable& table, const char* entryKind) {
+    auto appendDoublets = [&](const ModuleRep::OperatorBranchTable& table, const char* entryKind) {
         for (const auto& entry : table) {
             const std::string& op = entry.first.first;
             const std::string& dependency = entry.first.second;
-            AnalogOperator* node = findAnalogOperator(op);
-            std::pair<std::string, std::string> nodes = dependencyName(dependency);
+            AnalogOperator* node = module().findAnalogOperator(op);
+            std::pair<std::string, std::string> nodes = module().dependencyName(dependency);
             text += "pPrivateInfo->_dbtJ_" + op + "_d_" + dependency +
                 " = VLX_getDerivDoubletOpBranch_" + (node ? node->operatorName() : std::string()) +
-                "(pPrivateInfo->_" + op + ", " + branchVarText(nodes.first) + ", " +
-                branchVarText(nodes.second) + ", " + entryKind + ", " +
+                "(pPrivateInfo->_" + op + ", " + module().branchVarText(nodes.first) + ", " +
+                module().branchVarText(nodes.second) + ", " + entryKind + ", " +
                 dependenceText(entry.second) + ", pContext);\n";
         }
     };
-    appendDoublets(operatorBranches_, "DC_ENTRY");
-    appendDoublets(ddtOperatorBranches_, "DDT_ENTRY");
+    appendDoublets(module().operatorBranches(), "DC_ENTRY");
+    appendDoublets(module().ddtOperatorBranches(), "DDT_ENTRY");
 
-    for (const auto& entry : rhsPairs_) {
+    for (const auto& entry : module().rhsPairs()) {
         int k = entry.second;
         text += "pPrivateInfo->_rhsPairArray[" + intToString(k) +
-            "] = (pInst->pSimInterface->pGetRhsPair)(" + branchVarText(entry.first.first) + ", " +
-            branchVarText(entry.first.second) + ", " +
+            "] = (pInst->pSimInterface->pGetRhsPair)(" + module().branchVarText(entry.first.first) +
+            ", " + module().branchVarText(entry.first.second) + ", " +
             dependenceText(!linear[static_cast<std::size_t>(k)]) + ", pInst, pContext);\n";
     }
     text += "\n";
-    for (const auto& entry : rhsPairsQ_) {
+    for (const auto& entry : module().rhsPairsQ()) {
         int k = entry.second;
         text += "pPrivateInfo->_rhsPairArrayQ[" + intToString(k) +
-            "] = (pInst->pSimInterface->pGetRhsPairQ)(" + branchVarText(entry.first.first) + ", " +
-            branchVarText(entry.first.second) + ", " +
+            "] = (pInst->pSimInterface->pGetRhsPairQ)(" +
+            module().branchVarText(entry.first.first) + ", " +
+            module().branchVarText(entry.first.second) + ", " +
             dependenceText(!linearQ[static_cast<std::size_t>(k)]) + ", pInst, pContext);\n";
     }
     text += "\n";
-    auto quartetKeyOf = [](const QuartetKey& key, bool nonlinear) {
+    auto quartetKeyOf = [](const ModuleRep::QuartetKey& key, bool nonlinear) {
         DerivQuartetKey derivKey;
         derivKey.equationNode1 = key.names[0];
         derivKey.equationNode2 = key.names[1];
@@ -89,29 +91,29 @@ void ModuleRep::genSetAnalogStamp(std::string& text)
         derivKey.nonlinear = nonlinear;
         return derivKey;
     };
-    for (const auto& entry : quartets_)
+    for (const auto& entry : module().derivQuartets())
         text += "pPrivateInfo->_quartetArray[" + intToString(entry.second.first) + "] = " +
             genDerivQuartetCall(quartetKeyOf(entry.first, entry.second.second), "DC_ENTRY") + ";\n";
     text += "\n";
-    for (const auto& entry : quartetsQ_)
+    for (const auto& entry : module().derivQuartetsQ())
         text += "pPrivateInfo->_quartetArrayQ[" + intToString(entry.second.first) + "] = " +
             genDerivQuartetCall(quartetKeyOf(entry.first, entry.second.second), "DDT_ENTRY") +
             ";\n";
 
-    for (const auto& entry : operators_) {
+    for (const auto& entry : module().analogOperators()) {
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
         text += "VLX_" + op->operatorName() + "SetStamp(pPrivateInfo->_" + entry.first +
             ", pContext);\n";
     }
-    for (const auto& entry : events_)
+    for (const auto& entry : module().events())
         if (const auto* cross = dynamic_cast<const CrossEvent*>(entry.second))
             cross->emitCrossArgDerivReport(text);
 
-    if (StatementRep* block = analogBlock()) {
-        AC_StimContribFinder finder(*this);
+    if (StatementRep* block = module().analogBlock()) {
+        AC_StimContribFinder finder(module());
         block->traverse(finder);
-        for (std::size_t i = 0; i < acStimuli_.size(); ++i) {
+        for (std::size_t i = 0; i < module().acStimulusList().size(); ++i) {
             std::vector<std::string> contributions = finder.contributionsFor(static_cast<int>(i));
             if (contributions.empty()) continue;
             const std::string source =
@@ -129,10 +131,10 @@ void ModuleRep::genSetAnalogStamp(std::string& text)
     text += "}\n\n";
 }
 
-std::string ModuleRep::genNoiseReport()
+std::string ModuleCodeGen::genNoiseReport()
 {
-    if (!analogBlock()) return std::string();
-    NoiseSourceList& table = noiseTable();
+    if (!module().analogBlock()) return std::string();
+    NoiseSourceList& table = module().noiseTable();
     table.analyze();
     return table.emitNoiseReport();
 }

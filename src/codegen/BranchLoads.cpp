@@ -2,6 +2,7 @@
 // multiplicity scaling, the hand-over of the value arrays to the loader, and the texts that
 // address single entries of the four matrix tables (the handle request of a Jacobian entry and
 // the zeroing of one branch's own rows).
+#include "codegen/ModuleCodeGen.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
@@ -40,18 +41,18 @@ void appendLoaderCall(
 
 } // namespace
 
-std::string ModuleRep::genBranchFlowRef(const std::string& branchName) const
+std::string ModuleCodeGen::genBranchFlowRef(const std::string& branchName) const
 {
-    return "pPrivateInfo->branchFlow[" + branchVarText(branchName) + "->pBranchInfo->id]";
+    return "pPrivateInfo->branchFlow[" + module().branchVarText(branchName) + "->pBranchInfo->id]";
 }
 
-void ModuleRep::genIntrinsicBranchLoads(std::string& text, bool withDerivatives)
+void ModuleCodeGen::genIntrinsicBranchLoads(std::string& text, bool withDerivatives)
 {
-    if (!analogBlock()) return;
+    if (!module().analogBlock()) return;
     text += "\n\n    /* ===== Load code for intrinsic branches ==== */\n";
-    const char* guard = usesEvalOptimisation() ? "if (!pPrivateInfo->_evalData.isDup["
-                                               : "if (!pPrivateInfo->isDup[";
-    for (const auto& entry : branches_) {
+    const char* guard = module().usesEvalOptimisation() ? "if (!pPrivateInfo->_evalData.isDup["
+                                                        : "if (!pPrivateInfo->isDup[";
+    for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         int type = branch.branchType();
         if (type == ImplicitCurrentBranch || branch.isStaticallyShorted() ||
@@ -60,28 +61,31 @@ void ModuleRep::genIntrinsicBranchLoads(std::string& text, bool withDerivatives)
         const std::string& name = branch.name();
         const char* first = nodeArg(branch.firstNode());
         const char* second = nodeArg(branch.secondNode());
-        std::string current = branchVarText(name);
-        std::string ownUnknown = dependencyVarName(name.c_str(), nullptr);
+        std::string current = module().branchVarText(name);
+        std::string ownUnknown = module().dependencyVarName(name.c_str(), nullptr);
 
         text += guard + intToString(branch.index()) + "])\n{\n";
-        text += "_rhsVal[" + indexText(rhsPairIndex(first, second)) + "] += VLX_I(" + current +
+        text += "_rhsVal[" + indexText(module().rhsPairIndex(first, second)) + "] += VLX_I(" +
+            current + ", ldr, pInst);\n";
+        if (withDerivatives)
+            text += "_quartetVal[" +
+                indexText(module().derivQuartetIndex(first, second, ownUnknown)) + "] += 1.0;\n";
+
+        std::string currentLines = "_rhsVal[" +
+            indexText(module().rhsPairIndex(name.c_str(), nullptr)) + "] -= VLX_I(" + current +
             ", ldr, pInst);\n";
         if (withDerivatives)
-            text += "_quartetVal[" + indexText(derivQuartetIndex(first, second, ownUnknown)) +
-                "] += 1.0;\n";
-
-        std::string currentLines = "_rhsVal[" + indexText(rhsPairIndex(name.c_str(), nullptr)) +
-            "] -= VLX_I(" + current + ", ldr, pInst);\n";
-        if (withDerivatives)
             currentLines += "_quartetVal[" +
-                indexText(derivQuartetIndex(name.c_str(), nullptr, ownUnknown)) + "] -= 1.0;\n";
-        std::string voltageLines = "_rhsVal[" + indexText(rhsPairIndex(name.c_str(), nullptr)) +
-            "] -= VLX_V2(" + branchVarText(first ? first : "0") + ", " +
-            branchVarText(second ? second : "0") + ", ldr, pInst);\n";
+                indexText(module().derivQuartetIndex(name.c_str(), nullptr, ownUnknown)) +
+                "] -= 1.0;\n";
+        std::string voltageLines = "_rhsVal[" +
+            indexText(module().rhsPairIndex(name.c_str(), nullptr)) + "] -= VLX_V2(" +
+            module().branchVarText(first ? first : "0") + ", " +
+            module().branchVarText(second ? second : "0") + ", ldr, pInst);\n";
         if (withDerivatives)
             voltageLines += "_quartetVal[" +
-                indexText(
-                    derivQuartetIndex(name.c_str(), nullptr, dependencyVarName(first, second))) +
+                indexText(module().derivQuartetIndex(
+                    name.c_str(), nullptr, module().dependencyVarName(first, second))) +
                 "] -= 1.0;\n";
 
         switch (type) {
@@ -104,15 +108,15 @@ void ModuleRep::genIntrinsicBranchLoads(std::string& text, bool withDerivatives)
     genMultiplicityAndLoad(text, withDerivatives);
 }
 
-void ModuleRep::genMultiplicityAndLoad(std::string& text, bool withDerivatives) const
+void ModuleCodeGen::genMultiplicityAndLoad(std::string& text, bool withDerivatives) const
 {
-    int rhs = rhsPairCount();
-    int rhsQ = rhsPairQCount();
-    int quartets = derivQuartetCount();
-    int quartetsQ = derivQuartetQCount();
+    int rhs = module().rhsPairCount();
+    int rhsQ = module().rhsPairQCount();
+    int quartets = module().derivQuartetCount();
+    int quartetsQ = module().derivQuartetQCount();
     // A module without the multiplicity parameter has nothing to scale by.
-    if (findSymbol("$mfactor")) {
-        std::string factor = getMangledSymbolName("$mfactor", nullptr);
+    if (module().findSymbol("$mfactor")) {
+        std::string factor = module().getMangledSymbolName("$mfactor", nullptr);
         text += "/* apply multiplicity */\nif (" + factor + " != 1.0)\n{\n";
         appendScaleLoop(text, rhs, "_rhsVal", factor);
         appendScaleLoop(text, rhsQ, "_rhsValQ", factor);
@@ -130,41 +134,42 @@ void ModuleRep::genMultiplicityAndLoad(std::string& text, bool withDerivatives) 
     }
 }
 
-std::string ModuleRep::genDerivQuartetCall(
+std::string ModuleCodeGen::genDerivQuartetCall(
     const DerivQuartetKey& key, const std::string& entryKind) const
 {
     const char* dependence = key.nonlinear ? "NONLIN_DEP" : "LIN_DEP";
     const std::string& row = key.equationNode1;
-    bool operatorRow =
-        getSymbolKind(row.c_str()) == 0 && row.size() >= 4 && row.compare(0, 3, "_op") == 0;
+    bool operatorRow = module().getSymbolKind(row.c_str()) == 0 && row.size() >= 4 &&
+        row.compare(0, 3, "_op") == 0;
     if (operatorRow) {
         // An operator's own equation: the operator branch hands out the entry.
-        AnalogOperator* op = findAnalogOperator(row);
+        AnalogOperator* op = module().findAnalogOperator(row);
         if (!op)
-            raiseCompileError(
-                headerLocation_, VLX_MSG(InternalAnalogOperatorJacobianEntry), row.c_str());
+            raiseCompileError(module().headerLocation(),
+                VLX_MSG(InternalAnalogOperatorJacobianEntry), row.c_str());
         return "VLX_getDerivDoubletOpBranch_" + op->operatorName() + "(pPrivateInfo->_" + row +
-            ", " + branchVarText(key.unknownNode1) + ", " + branchVarText(key.unknownNode2) + ", " +
-            entryKind + ", " + dependence + ", pContext)";
+            ", " + module().branchVarText(key.unknownNode1) + ", " +
+            module().branchVarText(key.unknownNode2) + ", " + entryKind + ", " + dependence +
+            ", pContext)";
     }
-    return "(pInst->pSimInterface->pGetDerivQuartet)(" + branchVarText(key.equationNode1) + ", " +
-        branchVarText(key.equationNode2) + ", " + branchVarText(key.unknownNode1) + ", " +
-        branchVarText(key.unknownNode2) + ", " + entryKind + ", " + dependence +
-        ", pInst, pContext)";
+    return "(pInst->pSimInterface->pGetDerivQuartet)(" + module().branchVarText(key.equationNode1) +
+        ", " + module().branchVarText(key.equationNode2) + ", " +
+        module().branchVarText(key.unknownNode1) + ", " + module().branchVarText(key.unknownNode2) +
+        ", " + entryKind + ", " + dependence + ", pInst, pContext)";
 }
 
-std::string ModuleRep::genBranchLoadReset(const Branch& branch) const
+std::string ModuleCodeGen::genBranchLoadReset(const Branch& branch) const
 {
     const std::string& name = branch.name();
     std::string text;
-    int rhs = rhsPairIndex(name.c_str(), nullptr);
+    int rhs = module().rhsPairIndex(name.c_str(), nullptr);
     if (rhs >= 0) text += "_rhsVal[" + intToString(rhs) + "] = 0.0;\n";
-    int rhsQ = rhsPairQIndex(name.c_str(), nullptr);
+    int rhsQ = module().rhsPairQIndex(name.c_str(), nullptr);
     if (rhsQ >= 0) text += "_rhsValQ[" + intToString(rhsQ) + "] = 0.0;\n";
-    for (const auto& entry : quartets_)
+    for (const auto& entry : module().derivQuartets())
         if (entry.first.names[0] == name)
             text += "_quartetVal[" + intToString(entry.second.first) + "] = 0.0;\n";
-    for (const auto& entry : quartetsQ_)
+    for (const auto& entry : module().derivQuartetsQ())
         if (entry.first.names[0] == name)
             text += "_quartetValQ[" + intToString(entry.second.first) + "] = 0.0;\n";
     return text;

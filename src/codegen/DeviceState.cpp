@@ -1,6 +1,7 @@
 // Saving and restoring the dynamic state of one instance: the save-state structure with its
 // serializer (header part) and the save and restore functions (body part). The structure
 // writer also builds the matching save and restore lines that the two functions insert.
+#include "codegen/ModuleCodeGen.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
@@ -61,22 +62,24 @@ static int keptVariableCount(const ModuleRep& module, int total, int persistent)
     return module.minimizeMemory() ? persistent : total;
 }
 
-void ModuleRep::genSaveStateStruct(std::string& text)
+void ModuleCodeGen::genSaveStateStruct(std::string& text)
 {
-    const std::string& mod = cName();
-    int reals = keptVariableCount(*this, countSymbolsOfKind(SymbolReal), persistentRealCount_);
-    int integers = keptVariableCount(*this, countSymbolsOfKind(SymbolInteger), persistentIntCount_);
-    bool evalCopy = minimizeMemory() && usesEvalOptimisation();
-    unsigned long long flowFlags = branches_.size() - bsourceProbeBranches_;
-    bool hasFlowFlags = flowFlags != 0 && switchBranches_ > 0;
+    const std::string& mod = module().cName();
+    int reals = keptVariableCount(
+        module(), module().countSymbolsOfKind(SymbolReal), state().persistentRealCount);
+    int integers = keptVariableCount(
+        module(), module().countSymbolsOfKind(SymbolInteger), state().persistentIntCount);
+    bool evalCopy = module().minimizeMemory() && module().usesEvalOptimisation();
+    unsigned long long flowFlags = module().branches().size() - module().bsourceProbeBranchCount();
+    bool hasFlowFlags = flowFlags != 0 && module().switchBranchCount() > 0;
     SaveRestoreTexts texts;
 
     text += "typedef struct\n{\n";
     text += "VLX_SrlzDirE (*pSerializePrivate)(VLX_DeviceInst *pInst, void *pvLocalState, "
             "VLX_SrlzDirE dir);\n";
     text += "\n    /* Memory states */\n";
-    for (const std::string& state : memoryStates_) {
-        Symbol* symbol = findSymbol(state);
+    for (const std::string& state : module().memoryStates()) {
+        Symbol* symbol = module().findSymbol(state);
         if (!symbol) continue;
         MemoryStateForm form = memoryStateForm(symbol->kind());
         if (!form.member) continue;
@@ -114,49 +117,51 @@ void ModuleRep::genSaveStateStruct(std::string& text)
         for (unsigned long long i = 0; i < flowFlags; ++i)
             addSaveRestoreLine(texts, "ASSIGN(_mem_branchFlow[" + std::to_string(i) + "]);\n", "");
     }
-    for (std::size_t i = 0; i < operatorOrder_.size(); ++i) {
-        const AnalogOperator* op = operatorOrder_[i];
-        if (isBranchDdtOperator(op->stateName())) continue;
+    for (std::size_t i = 0; i < module().analogOperatorOrder().size(); ++i) {
+        const AnalogOperator* op = module().analogOperatorOrder()[i];
+        if (module().isBranchDdtOperator(op->stateName())) continue;
         addSaveRestoreLine(texts,
             "OPBRANCH(" + sizeToString(i) + ", " + op->operatorName() + ", " + op->stateName() +
                 ");\n",
             "");
     }
-    if (!lastCrossings_.empty()) {
+    if (!module().lastCrossings().empty()) {
         text += "\n    /* Last crossing ops */\n";
-        text += "VLX_LastCrossing svlc[" + sizeToString(lastCrossings_.size()) + "];\n";
-        for (std::size_t i = 0; i < lastCrossings_.size(); ++i)
+        text += "VLX_LastCrossing svlc[" + sizeToString(module().lastCrossings().size()) + "];\n";
+        for (std::size_t i = 0; i < module().lastCrossings().size(); ++i)
             addSaveRestoreLine(texts, "LAST_CROSS(" + sizeToString(i) + ");\n", "");
     }
     text += "\n    /* Table Model descriptors */\n";
-    for (std::size_t i = 0; i < tableModels_.size(); ++i)
+    for (std::size_t i = 0; i < module().tableModels().size(); ++i)
         text += "    void* _table_model_" + sizeToString(i) + ";\n";
     text += "\n    /* NoiseTable File descriptors */\n";
-    for (std::size_t i = 0; i < noiseTables_.size(); ++i)
+    for (std::size_t i = 0; i < module().noiseTables().size(); ++i)
         text += "    void* _noise_table_file_" + sizeToString(i) + ";\n";
     text += "\n    /* $limit() descriptors */\n";
-    for (std::size_t i = 0; i < limitCalls_.size(); ++i)
+    for (std::size_t i = 0; i < module().limitCalls().size(); ++i)
         text += "    void *_limit_function_" + sizeToString(i) + ";\n";
     text += "\n    /* RandDescs */\n";
-    for (std::size_t i = 0; i < randomSeeds_.size(); ++i)
+    for (std::size_t i = 0; i < module().randomSeeds().size(); ++i)
         text += "    VLX_RandomDesc *_randDesc" + sizeToString(i) + ";\n";
     text += "unsigned int _padding_bit : 1;\n";
     text += "} _SaveState_" + mod + ";\n\n";
-    saveStateText_ = std::move(texts.save);
-    restoreStateText_ = std::move(texts.restore);
+    state().saveStateText = std::move(texts.save);
+    state().restoreStateText = std::move(texts.restore);
 }
 
-void ModuleRep::genSerializeState(std::string& text)
+void ModuleCodeGen::genSerializeState(std::string& text)
 {
-    const std::string& mod = cName();
-    int reals = keptVariableCount(*this, countSymbolsOfKind(SymbolReal), persistentRealCount_);
-    int integers = keptVariableCount(*this, countSymbolsOfKind(SymbolInteger), persistentIntCount_);
-    unsigned long long flowFlags = branches_.size() - bsourceProbeBranches_;
+    const std::string& mod = module().cName();
+    int reals = keptVariableCount(
+        module(), module().countSymbolsOfKind(SymbolReal), state().persistentRealCount);
+    int integers = keptVariableCount(
+        module(), module().countSymbolsOfKind(SymbolInteger), state().persistentIntCount);
+    unsigned long long flowFlags = module().branches().size() - module().bsourceProbeBranchCount();
     text += "static VLX_SrlzDirE _serializeState_" + mod +
         "(VLX_DeviceInst *pInst, void *pvLocalState, VLX_SrlzDirE dir)\n{\n";
     text += "_SaveState_" + mod + " *pLocalState = (_SaveState_" + mod + " *) pvLocalState;\n";
-    for (const std::string& state : memoryStates_) {
-        Symbol* symbol = findSymbol(state);
+    for (const std::string& state : module().memoryStates()) {
+        Symbol* symbol = module().findSymbol(state);
         if (!symbol) continue;
         MemoryStateForm form = memoryStateForm(symbol->kind());
         if (!form.member) continue;
@@ -172,23 +177,23 @@ void ModuleRep::genSerializeState(std::string& text)
         text += "{\nint i = 0;\nfor(i = 0; i < " + genIntVarCountText() + "; ++i)\n";
         text += "VLX_SRLZ_INT(pLocalState->_IV[i], pInst, dir);\n}\n";
     }
-    if (flowFlags != 0 && switchBranches_ > 0)
+    if (flowFlags != 0 && module().switchBranchCount() > 0)
         for (unsigned long long i = 0; i < flowFlags; ++i)
             text += "VLX_SRLZ_CHAR(pLocalState->_mem_branchFlow[" + std::to_string(i) +
                 "], pInst, dir);\n";
-    for (std::size_t i = 0; i < lastCrossings_.size(); ++i)
+    for (std::size_t i = 0; i < module().lastCrossings().size(); ++i)
         text += "VLX_serializeLastCrossing(&(pLocalState->svlc[" + sizeToString(i) +
             "]), pInst, &dir);\n";
     text += "return dir;\n}\n\n";
 }
 
-void ModuleRep::genSaveRestoreDeviceState(std::string& text)
+void ModuleCodeGen::genSaveRestoreDeviceState(std::string& text)
 {
-    const std::string& mod = cName();
-    unsigned long long flowFlags = branches_.size() - bsourceProbeBranches_;
-    bool hasFlowFlags = flowFlags != 0 && switchBranches_ > 0;
-    std::size_t operatorCount = operatorOrder_.size();
-    std::size_t eventCount = events_.size();
+    const std::string& mod = module().cName();
+    unsigned long long flowFlags = module().branches().size() - module().bsourceProbeBranchCount();
+    bool hasFlowFlags = flowFlags != 0 && module().switchBranchCount() > 0;
+    std::size_t operatorCount = module().analogOperatorOrder().size();
+    std::size_t eventCount = module().events().size();
 
     // The set-up both functions share: the save-state structure and the state arrays.
     std::string setUp = "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
@@ -222,7 +227,7 @@ void ModuleRep::genSaveRestoreDeviceState(std::string& text)
     text += "static const char* " + mod +
         "_saveDeviceState(VLX_DeviceInst *pInst, VLX_DeviceState *pState, int *length)\n{\n";
     text += setUp;
-    text += "\n" + saveStateText_ + "\n";
+    text += "\n" + state().saveStateText + "\n";
     text += "const char *str = VLX_SaveDeviceState(pState, pInst, length);\n";
     text += release + releaseArrays;
     text += "return str;\n}\n\n";
@@ -231,11 +236,11 @@ void ModuleRep::genSaveRestoreDeviceState(std::string& text)
         "_restoreDeviceState(VLX_DeviceInst *pInst, VLX_DeviceState *pState, char *str, int "
         "length)\n{\n";
     text += setUp;
-    text += "\n" + saveStateText_ + "\n";
+    text += "\n" + state().saveStateText + "\n";
     text += "if(VLX_RestoreDeviceState(str, length, pState, pInst) == VLX_ERROR)\n";
     text += "{\n" + release + "VLX_FreeDeviceStateData(pState);\n" + releaseArrays +
         "return VLX_ERROR;\n}\n\n";
-    text += restoreStateText_ + "\n";
+    text += state().restoreStateText + "\n";
     text += "VLX_RestoreEvents(pInst, pState);\n";
     text += release;
     text += "VLX_FreeDeviceStateData(pState);\n";

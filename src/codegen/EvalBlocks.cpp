@@ -3,6 +3,7 @@
 // entries and once for right-hand sides only, each closed by the loads of the branches that
 // carry their own equations.
 #include "ast/stmt/StatementRep.h"
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/NoiseSourceList.h"
 #include "driver/TextHelpers.h"
 #include "module/Branch.h"
@@ -51,29 +52,30 @@ std::string symbolId(const ModuleRep& module, const std::string& name)
 
 } // namespace
 
-void ModuleRep::genEvalAnalogBlock(std::string& text)
+void ModuleCodeGen::genEvalAnalogBlock(std::string& text)
 {
-    StatementRep* block = analogBlock();
+    StatementRep* block = module().analogBlock();
     if (!block) return;
-    const std::string& mod = cName();
-    EvalBlockScope scope(*this);
+    const std::string& mod = module().cName();
+    EvalBlockScope scope(module());
     std::string arrays;
-    if (!rhsPairs_.empty()) arrays += ", double *_rhsVal";
-    if (!rhsPairsQ_.empty()) arrays += ", double *_rhsValQ";
-    if (!quartets_.empty()) arrays += ", double *_quartetVal";
-    if (!quartetsQ_.empty()) arrays += ", double *_quartetValQ";
-    bool argData = noiseTable().hasNoiseRecords();
-    for (const auto& item : operators_)
-        if (!isBranchDdtOperator(item.first)) argData = true;
+    if (!module().rhsPairs().empty()) arrays += ", double *_rhsVal";
+    if (!module().rhsPairsQ().empty()) arrays += ", double *_rhsValQ";
+    if (!module().derivQuartets().empty()) arrays += ", double *_quartetVal";
+    if (!module().derivQuartetsQ().empty()) arrays += ", double *_quartetValQ";
+    bool argData = module().noiseTable().hasNoiseRecords();
+    for (const auto& item : module().analogOperators())
+        if (!module().isBranchDdtOperator(item.first)) argData = true;
 
     std::string head = "\n\nstatic void " + mod + "_evalAnalogBlock(_EvalData_" + mod +
         " *evalData" + arrays + (argData ? ", double *argData" : "") + ", _TemporaryVars_" + mod +
         " *pTmpVars, int *flags, int *isLimited)\n{\n";
-    if (enumIndex("_CNT_evalReal_") > 0) head += "double *realVars = evalData->_real;\n";
-    if (enumIndex("_CNT_evalInt_") > 0) head += "int *intVars = evalData->_int;\n";
+    if (module().enumIndex("_CNT_evalReal_") > 0) head += "double *realVars = evalData->_real;\n";
+    if (module().enumIndex("_CNT_evalInt_") > 0) head += "int *intVars = evalData->_int;\n";
     // An evaluation block has no instance: its genvars are its own, zero at the start as the
     // instance's are at the start of every evaluation of the ordinary form.
-    if (countSymbolsOfKind(SymbolGenvar) > 0) head += "int _GV[_CNT_gv_" + mod + "] = {0};\n";
+    if (module().countSymbolsOfKind(SymbolGenvar) > 0)
+        head += "int _GV[_CNT_gv_" + mod + "] = {0};\n";
     genRepeatCounterDecls(head);
 
     std::string body;
@@ -91,25 +93,26 @@ void ModuleRep::genEvalAnalogBlock(std::string& text)
     text += "}\n";
 }
 
-void ModuleRep::genEvalAnalogBlockRhs(std::string& text)
+void ModuleCodeGen::genEvalAnalogBlockRhs(std::string& text)
 {
-    StatementRep* block = analogBlock();
+    StatementRep* block = module().analogBlock();
     if (!block) return;
-    const std::string& mod = cName();
-    EvalBlockScope scope(*this);
+    const std::string& mod = module().cName();
+    EvalBlockScope scope(module());
     std::string arrays;
-    if (!rhsPairs_.empty()) arrays += ", double *_rhsVal";
-    if (!rhsPairsQ_.empty()) arrays += ", double *_rhsValQ";
+    if (!module().rhsPairs().empty()) arrays += ", double *_rhsVal";
+    if (!module().rhsPairsQ().empty()) arrays += ", double *_rhsValQ";
     bool argData = false;
-    for (const auto& item : operators_)
-        if (!isBranchDdtOperator(item.first)) argData = true;
+    for (const auto& item : module().analogOperators())
+        if (!module().isBranchDdtOperator(item.first)) argData = true;
 
     text += "\n\nstatic void " + mod + "_evalAnalogBlockRhs(_EvalData_" + mod + " *evalData" +
         arrays + (argData ? ", double *argData" : "") + ", _TemporaryVars_" + mod +
         " *pTmpVars, int *flags, int *isLimited)\n{\n";
-    if (enumIndex("_CNT_evalReal_") > 0) text += "double *realVars = evalData->_real;\n";
-    if (enumIndex("_CNT_evalInt_") > 0) text += "int *intVars = evalData->_int;\n";
-    if (countSymbolsOfKind(SymbolGenvar) > 0) text += "int _GV[_CNT_gv_" + mod + "] = {0};\n";
+    if (module().enumIndex("_CNT_evalReal_") > 0) text += "double *realVars = evalData->_real;\n";
+    if (module().enumIndex("_CNT_evalInt_") > 0) text += "int *intVars = evalData->_int;\n";
+    if (module().countSymbolsOfKind(SymbolGenvar) > 0)
+        text += "int _GV[_CNT_gv_" + mod + "] = {0};\n";
     genRepeatCounterDecls(text);
 
     std::string body;
@@ -124,50 +127,52 @@ void ModuleRep::genEvalAnalogBlockRhs(std::string& text)
     text += "}\n";
 }
 
-void ModuleRep::genEvalIntrinsicBranchLoads(std::string& text, bool withJacobian)
+void ModuleCodeGen::genEvalIntrinsicBranchLoads(std::string& text, bool withJacobian)
 {
-    if (!analogBlock()) return;
+    if (!module().analogBlock()) return;
     text += "\n\n    /* ===== Load code for intrinsic branches ==== */\n";
-    for (const auto& entry : branches_) {
+    for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         int type = branch.branchType();
         if (type == ImplicitCurrentBranch || branch.isStaticallyShorted() ||
-            isProbeNode(branch.firstNode().c_str()) || isProbeNode(branch.secondNode().c_str()))
+            module().isProbeNode(branch.firstNode().c_str()) ||
+            module().isProbeNode(branch.secondNode().c_str()))
             continue;
         const std::string& name = branch.name();
         const char* first = blockNodeArg(branch.firstNode());
         const char* second = blockNodeArg(branch.secondNode());
-        std::string flow = "realVars[_I_SOL" + symbolId(*this, name) + "]";
-        std::string ownUnknown = dependencyVarName(name.c_str(), nullptr);
-        int ownPair = rhsPairIndex(name.c_str(), nullptr);
+        std::string flow = "realVars[_I_SOL" + symbolId(module(), name) + "]";
+        std::string ownUnknown = module().dependencyVarName(name.c_str(), nullptr);
+        int ownPair = module().rhsPairIndex(name.c_str(), nullptr);
 
         text += "if (!evalData->isDup[" + intToString(branch.index()) + "])\n{\n";
-        text += "_rhsVal[" + intToString(rhsPairIndex(first, second)) + "] += " + flow + ";\n";
+        text +=
+            "_rhsVal[" + intToString(module().rhsPairIndex(first, second)) + "] += " + flow + ";\n";
         if (withJacobian)
-            text += "_quartetVal[" + intToString(derivQuartetIndex(first, second, ownUnknown)) +
-                "] += 1.0;\n";
+            text += "_quartetVal[" +
+                intToString(module().derivQuartetIndex(first, second, ownUnknown)) + "] += 1.0;\n";
         if (type == CurrentBranch) {
             text += "_rhsVal[" + intToString(ownPair) + "] -= " + flow + ";\n";
             if (withJacobian)
                 text += "_quartetVal[" +
-                    intToString(derivQuartetIndex(name.c_str(), nullptr, ownUnknown)) +
+                    intToString(module().derivQuartetIndex(name.c_str(), nullptr, ownUnknown)) +
                     "] -= 1.0;\n";
         } else if (type == VoltageBranch) {
             std::string potential;
             if (first && second)
-                potential = "realVars[_V_SOL" + symbolId(*this, first) + "] - realVars[_V_SOL" +
-                    symbolId(*this, second) + "]";
+                potential = "realVars[_V_SOL" + symbolId(module(), first) + "] - realVars[_V_SOL" +
+                    symbolId(module(), second) + "]";
             else if (first)
-                potential = "realVars[_V_SOL" + symbolId(*this, first) + "]";
+                potential = "realVars[_V_SOL" + symbolId(module(), first) + "]";
             else if (second)
-                potential = "-realVars[_V_SOL" + symbolId(*this, second) + "]";
+                potential = "-realVars[_V_SOL" + symbolId(module(), second) + "]";
             else
                 potential = "0";
             text += "_rhsVal[" + intToString(ownPair) + "] -= " + potential + ";\n";
             if (withJacobian)
                 text += "_quartetVal[" +
-                    intToString(derivQuartetIndex(
-                        name.c_str(), nullptr, dependencyVarName(first, second))) +
+                    intToString(module().derivQuartetIndex(
+                        name.c_str(), nullptr, module().dependencyVarName(first, second))) +
                     "] -= 1.0;\n";
         }
         text += "}\n";

@@ -3,6 +3,7 @@
 // produced and hand the operator branches their arguments.
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/StatementRep.h"
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/NoiseSourceList.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
@@ -37,13 +38,13 @@ std::string evalPrivateInfoCast(const std::string& mod)
 
 } // namespace
 
-void ModuleRep::genEvalOptGenericLoad(std::string& text)
+void ModuleCodeGen::genEvalOptGenericLoad(std::string& text)
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     std::string operatorLoads;
-    for (const auto& item : operators_) {
+    for (const auto& item : module().analogOperators()) {
         auto* ddt = dynamic_cast<ddtCall*>(item.second);
-        if (!ddt || isBranchDdtOperator(item.first)) continue;
+        if (!ddt || module().isBranchDdtOperator(item.first)) continue;
         const std::string& name = item.first;
         std::string state = "pPrivateInfo->_" + name;
         operatorLoads += "VLX_OpBranch_ddt_setArg(" + state + ", argData[" + name + "_Q], ldr);\n";
@@ -62,30 +63,30 @@ void ModuleRep::genEvalOptGenericLoad(std::string& text)
     text += evalPrivateInfoCast(mod);
     // The static block and the reset of the genvars before the evaluation block use the
     // instance's genvars.
-    if (countSymbolsOfKind(SymbolGenvar) > 0) text += "int *_GV = pPrivateInfo->_GV;\n";
+    if (module().countSymbolsOfKind(SymbolGenvar) > 0) text += "int *_GV = pPrivateInfo->_GV;\n";
     genLoadArrays(text);
-    if (declarationCount(SymbolRealParam) > 0)
+    if (module().declarationCount(SymbolRealParam) > 0)
         text += "double *_RP = pInst ? pInst->m_params.RP : 0;\n";
-    bool noise = noiseTable().hasNoiseRecords();
+    bool noise = module().noiseTable().hasNoiseRecords();
     std::string argData;
-    if (noise || ddtScale()) {
+    if (noise || module().ddtScale()) {
         text += "double argData[" + genArgDataCounterName() + "] = {0.0};\n";
         argData = ", argData";
     }
     text += "int flags[2] = {0}; /* 0: do noise, 1: do dc op */\n";
-    StatementRep* staticBlock = evalOptBlock();
+    StatementRep* staticBlock = module().evalOptBlock();
     if (staticBlock) genInitialStepTrigger(text, 4, false);
     genTimeControlInit(text);
     genTemperatureRefresh(text);
     if (staticBlock) {
         genEventFlagDecls(text);
-        StaticBlockScope scope(*this);
+        StaticBlockScope scope(module());
         staticBlock->emitLoadCode(text, 4);
     }
-    if (enumIndex("_CNT_evalReal_") > 0)
+    if (module().enumIndex("_CNT_evalReal_") > 0)
         text += mod +
             "_init_eval_variables_from_solution(pInst, ldr, pPrivateInfo->_evalData._real);\n";
-    if (ddtScale())
+    if (module().ddtScale())
         text +=
             "argData[_one_div_by_ddt_scale] = 1.0 / VLX_getDefaultBranch_ddt_scale(pInst, ldr);\n";
     text += "int isLimited = 0;\n";
@@ -94,17 +95,17 @@ void ModuleRep::genEvalOptGenericLoad(std::string& text)
     // uninitialised one.
     genTemporaryInit(text, "pTmpVars", false);
     std::string arrays;
-    if (!rhsPairs_.empty()) arrays += ", _rhsVal";
-    if (!rhsPairsQ_.empty()) arrays += ", _rhsValQ";
-    if (!quartets_.empty()) arrays += ", _quartetVal";
-    if (!quartetsQ_.empty()) arrays += ", _quartetValQ";
+    if (!module().rhsPairs().empty()) arrays += ", _rhsVal";
+    if (!module().rhsPairsQ().empty()) arrays += ", _rhsValQ";
+    if (!module().derivQuartets().empty()) arrays += ", _quartetVal";
+    if (!module().derivQuartetsQ().empty()) arrays += ", _quartetValQ";
     std::string call = mod + "_evalAnalogBlock(&pPrivateInfo->_evalData" + arrays + argData +
         ", pTmpVars, flags, &isLimited);\n";
     if (noise) {
         text += "flags[0] = (ldr->pDoNoise)(ldr, pInst);\n\n";
         text += call + "\n";
         text += "if(flags[0]) /* do noise */\n{\n";
-        noiseTable().emitLoadNoise(text);
+        module().noiseTable().emitLoadNoise(text);
         text += "}\n\n";
     } else {
         text += call;
@@ -118,12 +119,12 @@ void ModuleRep::genEvalOptGenericLoad(std::string& text)
     text += mod + "_doGenericAnalogLoad(pInst, ldr, &tmpVars);\n}\n\n";
 }
 
-void ModuleRep::genEvalOptLoadRhsBody(std::string& text)
+void ModuleCodeGen::genEvalOptLoadRhsBody(std::string& text)
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     std::vector<std::string> loaded;
-    for (const auto& item : operators_)
-        if (!isBranchDdtOperator(item.first)) loaded.push_back(item.first);
+    for (const auto& item : module().analogOperators())
+        if (!module().isBranchDdtOperator(item.first)) loaded.push_back(item.first);
     std::string argData;
     if (!loaded.empty()) {
         text += "double argData[" + genArgDataCounterName() + "] = {0.0};\n";
@@ -131,13 +132,13 @@ void ModuleRep::genEvalOptLoadRhsBody(std::string& text)
     }
     text += "int flags[2] = {0}; /* 0: do noise, 1: do dc op */\n\n";
     text += "flags[1] = (ldr->pEvalOutVarBlock)(ldr, pInst);\n\n";
-    if (StatementRep* staticBlock = evalOptBlock()) {
+    if (StatementRep* staticBlock = module().evalOptBlock()) {
         genInitialStepTrigger(text, 4, true);
         genEventFlagDecls(text);
-        StaticBlockScope scope(*this);
+        StaticBlockScope scope(module());
         staticBlock->emitEvalCode(text, 4);
     }
-    if (enumIndex("_CNT_evalReal_") > 0)
+    if (module().enumIndex("_CNT_evalReal_") > 0)
         text += mod +
             "_init_eval_variables_from_solution(pInst, ldr, pPrivateInfo->_evalData._real);\n\n";
     if (!loaded.empty())
@@ -148,14 +149,14 @@ void ModuleRep::genEvalOptLoadRhsBody(std::string& text)
     genTemperatureRefresh(text);
     genTemporaryInit(text, "pTmpVars", false);
     std::string arrays;
-    if (!rhsPairs_.empty()) arrays += ", _rhsVal";
-    if (!rhsPairsQ_.empty()) arrays += ", _rhsValQ";
+    if (!module().rhsPairs().empty()) arrays += ", _rhsVal";
+    if (!module().rhsPairsQ().empty()) arrays += ", _rhsValQ";
     text += mod + "_evalAnalogBlockRhs(&pPrivateInfo->_evalData" + arrays + argData +
         ", pTmpVars, flags, &isLimited);\n\n";
     genMultiplicityAndLoad(text, false);
     text += "\n    /* Operator branch load rhs */\n";
     for (const std::string& name : loaded) {
-        AnalogOperator* op = operators_.at(name);
+        AnalogOperator* op = module().analogOperators().at(name);
         text +=
             "VLX_OpBranch_ddt_setArg(pPrivateInfo->_" + name + ", argData[" + name + "_Q], ldr);\n";
         text +=

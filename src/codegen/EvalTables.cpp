@@ -10,6 +10,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/StmntIndexVisitor.h"
+#include "codegen/ModuleCodeGen.h"
 #include "driver/Diagnostics.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
@@ -64,31 +65,32 @@ void Branch::collectSymbols(
     if (Symbol* symbol = module.findSymbol(name_)) branches.insert(symbol);
 }
 
-void ModuleRep::evalOptReport(const std::string& line)
+void ModuleCodeGen::evalOptReport(const std::string& line)
 {
-    if (evalOpt_.logOn && evalOpt_.log.is_open()) evalOpt_.log << line;
+    if (module().evalOpt().logOn && module().evalOpt().log.is_open())
+        module().evalOpt().log << line;
 }
 
-void ModuleRep::genEvalVarEnums(std::string& text)
+void ModuleCodeGen::genEvalVarEnums(std::string& text)
 {
-    if (!usesEvalOptimisation()) return;
-    const std::string& mod = cName();
-    const std::map<std::string, GenericExpr*>& used = evalOpt_.readTable;
+    if (!module().usesEvalOptimisation()) return;
+    const std::string& mod = module().cName();
+    const std::map<std::string, GenericExpr*>& used = module().evalOpt().readTable;
 
     // Number the symbols in the order the analog block first meets them.
-    if (StatementRep* block = analogBlock()) {
-        ExprIndexVisitor expressions(this);
-        StmntIndexVisitor statements(this, &expressions);
+    if (StatementRep* block = module().analogBlock()) {
+        ExprIndexVisitor expressions(&module());
+        StmntIndexVisitor statements(&module(), &expressions);
         block->accept(statements);
     }
 
     EvalVarEntryList realVars, intVars, realParams, intParams, realOutputs, intOutputs;
     SymbolKeySet nodes, branchSymbols;
-    for (const auto& item : symbols_) {
+    for (const auto& item : module().symbols()) {
         Symbol* symbol = item.second.get();
         auto found = used.find(item.first);
         if (found == used.end()) {
-            if (!isOutputVariable(symbol)) continue;
+            if (!module().isOutputVariable(symbol)) continue;
             if (symbol->kind() == SymbolReal)
                 realOutputs.push_back(
                     makeEntry(symbol, "_OUTVAR_REAL", symbol->hierarchicalName(), true));
@@ -99,7 +101,7 @@ void ModuleRep::genEvalVarEnums(std::string& text)
         }
         if (auto* identifier = dynamic_cast<SymbolicIdentifier*>(found->second)) {
             if (identifier->isScalarOrArrayVariableKind()) {
-                if (!isPersistentVariable(item.first)) continue;
+                if (!module().isPersistentVariable(item.first)) continue;
                 if (symbol->kind() == SymbolReal)
                     realVars.push_back(
                         makeEntry(symbol, "_EVAL_REAL", symbol->hierarchicalName(), true));
@@ -117,16 +119,17 @@ void ModuleRep::genEvalVarEnums(std::string& text)
         }
         if (auto* access = dynamic_cast<BranchValue*>(found->second))
             if (access->branch())
-                access->branch()->collectSymbols(access->accessKind(), *this, nodes, branchSymbols);
+                access->branch()->collectSymbols(
+                    access->accessKind(), module(), nodes, branchSymbols);
     }
-    for (const auto& item : branches_) {
+    for (const auto& item : module().branches()) {
         Branch& branch = *item.second;
         if (branch.branchType() == ImplicitCurrentBranch || branch.isStaticallyShorted() ||
             branch.isBsourceProbe())
             continue;
-        if (Symbol* symbol = findSymbol(item.first)) branchSymbols.insert(symbol);
+        if (Symbol* symbol = module().findSymbol(item.first)) branchSymbols.insert(symbol);
         if (branch.branchType() == VoltageBranch)
-            branch.collectSymbols(1, *this, nodes, branchSymbols);
+            branch.collectSymbols(1, module(), nodes, branchSymbols);
     }
     EvalVarEntryList nodeEntries, branchEntries;
     for (Symbol* symbol : nodes)
@@ -166,16 +169,16 @@ void ModuleRep::genEvalVarEnums(std::string& text)
     std::string realText = "enum _EvalRealVar_" + mod + "_E {\n";
     genEvalVarEnumEntries(realText, realList);
     int position = static_cast<int>(realList.size());
-    for (std::size_t i = 0; i < limexps_.size(); ++i) {
-        int line = limexps_[i] ? limexps_[i]->location().beginLine : 0;
+    for (std::size_t i = 0; i < module().limexps().size(); ++i) {
+        int line = module().limexps()[i] ? module().limexps()[i]->location().beginLine : 0;
         std::string note = std::to_string(position) + ": limexp, line " + std::to_string(line);
         realText += "    _LIMEXP_CACHE_" + sizeToString(i) + ",  /* " + note + " */\n";
         evalOptReport(note + " [Real_Var]\n");
         ++position;
     }
     int operatorSlots = 0;
-    for (const auto& item : operators_) {
-        if (isBranchDdtOperator(item.first)) continue;
+    for (const auto& item : module().analogOperators()) {
+        if (module().isBranchDdtOperator(item.first)) continue;
         int line = item.second ? item.second->location().beginLine : 0;
         realText += "    _SOL" + item.first + ",   /* " + std::to_string(position) +
             ": operator, line " + std::to_string(line) + " */\n";
@@ -206,16 +209,16 @@ void ModuleRep::genEvalVarEnums(std::string& text)
     genEvalVarEnumEntries(intText, intList);
     intText += "    _CNT_evalInt_" + mod + "\n};\n\n";
 
-    enumEntry("_CNT_evalReal_", realCount);
-    enumEntry("_CNT_evalInt_", static_cast<int>(intList.size()));
+    module().enumEntry("_CNT_evalReal_", realCount);
+    module().enumEntry("_CNT_evalInt_", static_cast<int>(intList.size()));
     text += realText;
     text += intText;
 
-    if (!evalOpt_.logOn) return;
+    if (!module().evalOpt().logOn) return;
     int states = static_cast<int>(nodeEntries.size() + branchEntries.size()) + operatorSlots;
     long long declared = states;
     auto count = [&](int kind) {
-        long long n = declarationCount(kind);
+        long long n = module().declarationCount(kind);
         declared += n;
         return n;
     };
@@ -248,28 +251,29 @@ void ModuleRep::genEvalVarEnums(std::string& text)
         realVarEntries + intVarEntries + states;
     stats += "\n  Total: " + number(passed) + " out of " + number(declared) + "\n\n";
     evalOptReport("\n" + stats);
-    evalOpt_.log.flush();
+    module().evalOpt().log.flush();
     Diagnostics::toError(stats, true);
 }
 
-void ModuleRep::genEvalDataStruct(std::string& text) const
+void ModuleCodeGen::genEvalDataStruct(std::string& text) const
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     text += "typedef struct\n{\n";
-    if (usesTemperature()) text += "double _systemTemp;\n";
-    if (enumIndex("_CNT_evalReal_") >= 1) text += "double _real[_CNT_evalReal_" + mod + "];\n";
-    if (enumIndex("_CNT_evalInt_") >= 1) text += "int _int[_CNT_evalInt_" + mod + "];\n";
+    if (module().usesTemperature()) text += "double _systemTemp;\n";
+    if (module().enumIndex("_CNT_evalReal_") >= 1)
+        text += "double _real[_CNT_evalReal_" + mod + "];\n";
+    if (module().enumIndex("_CNT_evalInt_") >= 1) text += "int _int[_CNT_evalInt_" + mod + "];\n";
     text += "\n    /* $limit() cache*/\n";
-    if (!limitCalls_.empty())
-        text += "VLX_LimitCache _limitCache[" + sizeToString(limitCalls_.size()) + "];";
+    if (!module().limitCalls().empty())
+        text += "VLX_LimitCache _limitCache[" + sizeToString(module().limitCalls().size()) + "];";
     std::size_t duplicates = nonProbeBranchCount();
     if (duplicates != 0)
         text += "\n    /* Array to store whether or not a branch is a duplicate. */\nchar isDup[" +
             sizeToString(duplicates) + "];\n";
     text += "\n    /* Nodal collapse indicators */\n";
-    for (const auto& item : branches_) {
+    for (const auto& item : module().branches()) {
         if (!item.second->isStaticallyShorted()) continue;
-        Symbol* symbol = findSymbol(item.first);
+        Symbol* symbol = module().findSymbol(item.first);
         text +=
             "unsigned int _collapse_" + (symbol ? symbol->cIdentifier() : item.first) + " : 1;\n";
     }

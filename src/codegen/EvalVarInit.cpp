@@ -3,6 +3,7 @@
 // the present solution (before every evaluation).
 #include "ast/expr/BranchValue.h"
 #include "ast/expr/SymbolicIdentifier.h"
+#include "codegen/ModuleCodeGen.h"
 #include "functions/AnalogOperator.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
@@ -31,24 +32,24 @@ void Branch::genEvalSolutionInit(
         module.getMangledSymbolName(name_.c_str(), nullptr) + ", ldr,pInst);\n";
 }
 
-void ModuleRep::genInitEvalVarFromParams(std::string& text)
+void ModuleCodeGen::genInitEvalVarFromParams(std::string& text)
 {
-    const std::string& mod = cName();
-    int realCount = enumIndex("_CNT_evalReal_");
-    int intCount = enumIndex("_CNT_evalInt_");
+    const std::string& mod = module().cName();
+    int realCount = module().enumIndex("_CNT_evalReal_");
+    int intCount = module().enumIndex("_CNT_evalInt_");
     if (realCount <= 0 && intCount <= 0) return;
     text += "\n\nstatic void " + mod + "_init_eval_var_from_params(VLX_DeviceInst *pInst" +
         (realCount > 0 ? ", double *realVars" : "") + (intCount > 0 ? ", int *intVars" : "") +
         ")\n{\n";
     // Model parameters are where every other reference of the C text reads them.
-    bool compact = isCompactModel();
-    for (const auto& item : evalOpt_.readTable) {
+    bool compact = module().isCompactModel();
+    for (const auto& item : module().evalOpt().readTable) {
         auto* identifier = dynamic_cast<SymbolicIdentifier*>(item.second);
         if (!identifier || identifier->isScalarOrArrayVariableKind()) continue;
-        Symbol* symbol = findSymbol(item.first);
+        Symbol* symbol = module().findSymbol(item.first);
         if (!symbol) continue;
         const std::string& id = symbol->cIdentifier();
-        bool model = compact && !isInstanceParameter(symbol->name());
+        bool model = compact && !module().isInstanceParameter(symbol->name());
         const char* source = model ? "pInst->m_model->m_params." : "pInst->m_params.";
         if (symbol->kind() == SymbolRealParam)
             text += "realVars[_EVAL_REAL_PARAM" + id + "] = " + source + "RP[" + id + "];\n";
@@ -64,16 +65,16 @@ void ModuleRep::genInitEvalVarFromParams(std::string& text)
     text += "}\n\n";
 }
 
-void ModuleRep::genInitEvalVarsFromSolution(std::string& text)
+void ModuleCodeGen::genInitEvalVarsFromSolution(std::string& text)
 {
-    const std::string& mod = cName();
-    if (enumIndex("_CNT_evalReal_") <= 0) return;
+    const std::string& mod = module().cName();
+    if (module().enumIndex("_CNT_evalReal_") <= 0) return;
     text += "\n\nstatic void " + mod +
         "_init_eval_variables_from_solution(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, "
         "double *realVars)\n{\n";
     std::string operatorLines;
-    for (const auto& item : operators_) {
-        if (isBranchDdtOperator(item.first)) continue;
+    for (const auto& item : module().analogOperators()) {
+        if (module().isBranchDdtOperator(item.first)) continue;
         operatorLines += "realVars[_SOL" + item.first + "] = VLX_I(pPrivateInfo->_" + item.first +
             "->_branchVar, ldr, pInst);\n";
     }
@@ -81,18 +82,20 @@ void ModuleRep::genInitEvalVarsFromSolution(std::string& text)
         text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
             " *)pInst->pPrivateInfo;\n" + operatorLines;
     std::set<std::string> done;
-    for (const auto& item : evalOpt_.readTable) {
+    for (const auto& item : module().evalOpt().readTable) {
         auto* access = dynamic_cast<BranchValue*>(item.second);
         if (access && access->branch())
-            access->branch()->genEvalSolutionInit(text, access->accessKind(), *this, done);
+            access->branch()->genEvalSolutionInit(text, access->accessKind(), module(), done);
     }
-    for (const auto& item : branches_) {
+    for (const auto& item : module().branches()) {
         Branch& branch = *item.second;
         if (branch.branchType() == ImplicitCurrentBranch || branch.isStaticallyShorted() ||
-            isProbeNode(branch.firstNode().c_str()) || isProbeNode(branch.secondNode().c_str()))
+            module().isProbeNode(branch.firstNode().c_str()) ||
+            module().isProbeNode(branch.secondNode().c_str()))
             continue;
-        branch.genEvalSolutionInit(text, 2, *this, done);
-        if (branch.branchType() == VoltageBranch) branch.genEvalSolutionInit(text, 1, *this, done);
+        branch.genEvalSolutionInit(text, 2, module(), done);
+        if (branch.branchType() == VoltageBranch)
+            branch.genEvalSolutionInit(text, 1, module(), done);
     }
     text += "}\n\n";
 }

@@ -1,11 +1,12 @@
 // The declaration blocks that open the module's generated functions: the parameter pointers,
-// the standard block of variable pointers, the load functions' repeat counters, event flags,
-// registered temporaries, derivative arrays and ddx result variables, and the entry lines of
-// the evaluation-variable enumerations.
+// the local analysis mask, the standard block of variable pointers, the load functions' repeat
+// counters, event flags, registered temporaries, derivative arrays and ddx result variables,
+// and the entry lines of the evaluation-variable enumerations.
 #include <set>
 #include <vector>
 
 #include "ast/expr/ddxOp.h"
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
 #include "driver/TextHelpers.h"
 #include "module/EvalVarEntry.h"
@@ -33,10 +34,10 @@ constexpr ParamPointer kParamPointers[] = {
 
 } // namespace
 
-void ModuleRep::appendParamPointers(std::string& text, const char* fallback) const
+void ModuleCodeGen::appendParamPointers(std::string& text, const char* fallback) const
 {
     for (const ParamPointer& pointer : kParamPointers) {
-        if (countSymbolsOfKind(pointer.kind) <= 0) continue;
+        if (module().countSymbolsOfKind(pointer.kind) <= 0) continue;
         text += pointer.type;
         text += "_";
         text += pointer.member;
@@ -49,80 +50,92 @@ void ModuleRep::appendParamPointers(std::string& text, const char* fallback) con
     }
 }
 
-void ModuleRep::genParamPointerDecls(std::string& text) const
+void ModuleCodeGen::genParamPointerDecls(std::string& text) const
 {
-    if (emittingAnalogBlock()) return;
+    if (module().emittingAnalogBlock()) return;
     appendParamPointers(text, "0");
 }
 
-void ModuleRep::genParamPointerDeclsWithDefaults(std::string& text) const
+void ModuleCodeGen::genParamPointerDeclsWithDefaults(std::string& text) const
 {
     appendParamPointers(text, "valuePtrs->");
 }
 
-void ModuleRep::genLocalDecls(std::string& text, bool declareTmpVars) const
+void ModuleCodeGen::genQueryMaskDecls(std::string& out) const
 {
-    const std::string& mod = cName();
+    // Without a loader every query reads as false.
+    if (!module().analysisQueries().empty())
+        out +=
+            "unsigned long int _globalMask = ldr ? (ldr->pGetAnalysisQueryMask)(ldr, pInst) : 0;\n";
+    // The status the $fscanf and $sscanf texts collect.
+    if (module().usesScanf()) out += "int _scanFail;\n";
+}
+
+void ModuleCodeGen::genLocalDecls(std::string& text, bool declareTmpVars) const
+{
+    const std::string& mod = module().cName();
     genParamPointerDecls(text);
-    bool minimize = minimizeMemory();
-    bool evalOpt = usesEvalOptimisation();
+    bool minimize = module().minimizeMemory();
+    bool evalOpt = module().usesEvalOptimisation();
     if (minimize && declareTmpVars) text += "_TemporaryVars_" + mod + " tmpVars;\n";
     if (evalOpt) text += "_EvalData_" + mod + " *evalData = &pPrivateInfo->_evalData;\n";
-    if (!minimize && countSymbolsOfKind(SymbolReal) > 0)
+    if (!minimize && module().countSymbolsOfKind(SymbolReal) > 0)
         text += "double *_RV = pPrivateInfo->_RV;\n";
-    else if (evalOpt && enumIndex("_CNT_evalReal_") > 0)
+    else if (evalOpt && module().enumIndex("_CNT_evalReal_") > 0)
         text += "double *_RV = evalData->_real;\n";
-    if (!minimize && countSymbolsOfKind(SymbolInteger) > 0)
+    if (!minimize && module().countSymbolsOfKind(SymbolInteger) > 0)
         text += "int *_IV = pPrivateInfo->_IV;\n";
-    else if (evalOpt && enumIndex("_CNT_evalInt_") > 0)
+    else if (evalOpt && module().enumIndex("_CNT_evalInt_") > 0)
         text += "int *_IV = evalData->_int;\n";
-    if (countSymbolsOfKind(SymbolGenvar) > 0) text += "int *_GV = pPrivateInfo->_GV;\n";
-    if (countSymbolsOfKind(SymbolString) > 0) text += "char **_SV = pPrivateInfo->_SV;\n";
-    if (countSymbolsOfKind(SymbolRealArray) > 0) text += "VLX_Array **_ARV = pPrivateInfo->_ARV;\n";
-    if (countSymbolsOfKind(SymbolIntegerArray) > 0)
+    if (module().countSymbolsOfKind(SymbolGenvar) > 0) text += "int *_GV = pPrivateInfo->_GV;\n";
+    if (module().countSymbolsOfKind(SymbolString) > 0) text += "char **_SV = pPrivateInfo->_SV;\n";
+    if (module().countSymbolsOfKind(SymbolRealArray) > 0)
+        text += "VLX_Array **_ARV = pPrivateInfo->_ARV;\n";
+    if (module().countSymbolsOfKind(SymbolIntegerArray) > 0)
         text += "VLX_Array **_AIV = pPrivateInfo->_AIV;\n";
     text += "\n\n";
 }
 
-void ModuleRep::genRepeatCounterDecls(std::string& text) const
+void ModuleCodeGen::genRepeatCounterDecls(std::string& text) const
 {
-    if (repeatCounter_ < 1) return;
+    if (module().repeatCount() < 1) return;
     text += "    int _rptIndx0";
-    for (int k = 1; k < repeatCounter_; ++k) text += ", _rptIndx" + std::to_string(k);
+    for (int k = 1; k < module().repeatCount(); ++k) text += ", _rptIndx" + std::to_string(k);
     text += ";\n";
 }
 
-void ModuleRep::genEventFlagDecls(std::string& text) const
+void ModuleCodeGen::genEventFlagDecls(std::string& text) const
 {
-    for (int e = 0; e < eventCounter_; ++e) text += "int _evt" + std::to_string(e) + " = 0;\n";
+    for (int e = 0; e < module().eventCount(); ++e)
+        text += "int _evt" + std::to_string(e) + " = 0;\n";
 }
 
-void ModuleRep::genRegisteredTempDecls(std::string& text, bool idauxOnly) const
+void ModuleCodeGen::genRegisteredTempDecls(std::string& text, bool idauxOnly) const
 {
-    for (const std::string& name : emission_->temporaries.declaredNames()) {
+    for (const std::string& name : state().temporaries.declaredNames()) {
         if (idauxOnly && name.compare(0, 3, "_id") != 0) continue;
         text += "double " + name + " = 0.0;\n";
     }
 }
 
-void ModuleRep::genDerivArrayDecls(std::string& text) const
+void ModuleCodeGen::genDerivArrayDecls(std::string& text) const
 {
-    for (const auto& pair : emission_->temporaries.derivativeArrays())
+    for (const auto& pair : state().temporaries.derivativeArrays())
         text += "VLX_Array *" + pair.first + " = VLX_createTempArray(" +
-            getMangledSymbolName(pair.second.c_str(), nullptr) + ", " + quoteCString(pair.second) +
-            ");\n";
+            module().getMangledSymbolName(pair.second.c_str(), nullptr) + ", " +
+            quoteCString(pair.second) + ");\n";
 }
 
-void ModuleRep::genDerivArrayFrees(std::string& text) const
+void ModuleCodeGen::genDerivArrayFrees(std::string& text) const
 {
-    for (const auto& pair : emission_->temporaries.derivativeArrays())
+    for (const auto& pair : state().temporaries.derivativeArrays())
         text += "VLX_freeArray(" + pair.first + ");\n";
 }
 
-void ModuleRep::genDdxDecls(std::string& text) const
+void ModuleCodeGen::genDdxDecls(std::string& text) const
 {
     std::set<std::string> declarations;
-    for (const auto& scope : ddxScopes_) {
+    for (const auto& scope : module().ddxScopes()) {
         if (!scope.second) continue;
         std::vector<std::string> lines;
         scope.second->declareTemporaries(lines);
@@ -131,11 +144,11 @@ void ModuleRep::genDdxDecls(std::string& text) const
     for (const std::string& line : declarations) text += line + "\n";
 }
 
-void ModuleRep::genEvalVarEnumEntries(std::string& text, const EvalVarEntryList& entries)
+void ModuleCodeGen::genEvalVarEnumEntries(std::string& text, const EvalVarEntryList& entries)
 {
     int k = 0;
     for (const EvalVarEntry& entry : entries) {
-        if (entry.recordsIndex && entry.symbol) enumEntry(entry.symbol->cIdentifier(), k);
+        if (entry.recordsIndex && entry.symbol) module().enumEntry(entry.symbol->cIdentifier(), k);
         text += "    " + entry.name + ",  /* " + std::to_string(k) + ": " + entry.comment + " */\n";
         ++k;
     }

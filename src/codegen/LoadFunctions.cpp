@@ -3,6 +3,7 @@
 // value arrays to the loader, and the right-hand-side load, which does the same without
 // Jacobian entries (or delegates to the full load when $limit calls need it).
 #include "ast/stmt/StatementRep.h"
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
 #include "driver/TextHelpers.h"
 #include "codegen/NoiseSourceList.h"
@@ -46,37 +47,37 @@ bool isRhsDeclaredName(const std::string& name, const std::set<std::string>& var
 
 } // namespace
 
-void ModuleRep::genSwitchFlowResets(std::string& text)
+void ModuleCodeGen::genSwitchFlowResets(std::string& text)
 {
-    for (const auto& entry : branches_) {
+    for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         if (branch.branchType() == 0 || branch.isStaticallyShorted() || branch.isBsourceProbe())
             continue;
         if (branch.branchType() != 3) continue;
-        text +=
-            "pPrivateInfo->branchFlow[" + branchVarText(entry.first) + "->pBranchInfo->id] = 1;\n";
+        text += "pPrivateInfo->branchFlow[" + module().branchVarText(entry.first) +
+            "->pBranchInfo->id] = 1;\n";
     }
 }
 
-void ModuleRep::genLoadArrays(std::string& text)
+void ModuleCodeGen::genLoadArrays(std::string& text)
 {
     text += "int _i;\n\n";
-    appendArrayDeclaration(text, "_rhsVal", rhsPairs_.size());
-    appendArrayDeclaration(text, "_rhsValQ", rhsPairsQ_.size());
-    appendArrayDeclaration(text, "_quartetVal", quartets_.size());
-    appendArrayDeclaration(text, "_quartetValQ", quartetsQ_.size());
-    appendArrayReset(text, "_rhsVal", rhsPairs_.size());
-    appendArrayReset(text, "_rhsValQ", rhsPairsQ_.size());
-    appendArrayReset(text, "_quartetVal", quartets_.size());
-    appendArrayReset(text, "_quartetValQ", quartetsQ_.size());
+    appendArrayDeclaration(text, "_rhsVal", module().rhsPairs().size());
+    appendArrayDeclaration(text, "_rhsValQ", module().rhsPairsQ().size());
+    appendArrayDeclaration(text, "_quartetVal", module().derivQuartets().size());
+    appendArrayDeclaration(text, "_quartetValQ", module().derivQuartetsQ().size());
+    appendArrayReset(text, "_rhsVal", module().rhsPairs().size());
+    appendArrayReset(text, "_rhsValQ", module().rhsPairsQ().size());
+    appendArrayReset(text, "_quartetVal", module().derivQuartets().size());
+    appendArrayReset(text, "_quartetValQ", module().derivQuartetsQ().size());
     genSwitchFlowResets(text);
-    noiseTable().emitResetBlock(text);
+    module().noiseTable().emitResetBlock(text);
 }
 
-void ModuleRep::genGenericAnalogLoad(std::string& text)
+void ModuleCodeGen::genGenericAnalogLoad(std::string& text)
 {
-    const std::string& mod = cName();
-    if (minimizeMemory())
+    const std::string& mod = module().cName();
+    if (module().minimizeMemory())
         text += "\n\nstatic void " + mod +
             "_doGenericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, "
             "_TemporaryVars_" +
@@ -87,7 +88,7 @@ void ModuleRep::genGenericAnalogLoad(std::string& text)
     text += "{\n";
     genLoadBody(text);
     text += "}\n\n";
-    if (minimizeMemory()) {
+    if (module().minimizeMemory()) {
         text += "\n\nstatic void " + mod +
             "_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n";
         text += "{\n";
@@ -97,9 +98,9 @@ void ModuleRep::genGenericAnalogLoad(std::string& text)
     }
 }
 
-void ModuleRep::genLoadBody(std::string& text)
+void ModuleCodeGen::genLoadBody(std::string& text)
 {
-    text += privateInfoCast(cName());
+    text += privateInfoCast(module().cName());
     genLoadArrays(text);
     genLocalDecls(text, false);
     genQueryMaskDecls(text);
@@ -107,18 +108,18 @@ void ModuleRep::genLoadBody(std::string& text)
 
     std::string blockText;
     blockText.reserve(kBlockTextReserve);
-    if (StatementRep* block = analogBlock()) {
-        setEmittingAnalogBlock(true);
+    if (StatementRep* block = module().analogBlock()) {
+        module().setEmittingAnalogBlock(true);
         block->emitLoadCode(blockText, 4);
-        setEmittingAnalogBlock(false);
+        module().setEmittingAnalogBlock(false);
     }
 
     genRegisteredTempDecls(text, false);
-    if (minimizeMemory()) genInitialStepTrigger(text, 4, false);
+    if (module().minimizeMemory()) genInitialStepTrigger(text, 4, false);
     genEventFlagDecls(text);
     genDdxDecls(text);
     genDerivArrayDecls(text);
-    if (!blockCacheOn()) genTemporaryInit(text, "pTmpVars", false);
+    if (!module().blockCacheOn()) genTemporaryInit(text, "pTmpVars", false);
     text += "\n";
     genTimeControlInit(text);
     genMemoryStateRestore(text);
@@ -127,35 +128,35 @@ void ModuleRep::genLoadBody(std::string& text)
     appendLongText(text, blockText);
     genIntrinsicBranchLoads(text, true);
     text += "\n\n    /* Operator branch load */\n";
-    for (const auto& entry : operators_) {
-        if (isBranchDdtOperator(entry.first)) continue;
+    for (const auto& entry : module().analogOperators()) {
+        if (module().isBranchDdtOperator(entry.first)) continue;
         text += "VLX_" + entry.second->operatorName() + "GenericLoad(pPrivateInfo->_" +
             entry.first + ", ldr);\n";
     }
-    if (blockCacheOn()) text += "\n\n    pPrivateInfo->_execInvarCode = 0;\n";
+    if (module().blockCacheOn()) text += "\n\n    pPrivateInfo->_execInvarCode = 0;\n";
     genDerivArrayFrees(text);
 }
 
-void ModuleRep::genGenericAnalogLoadRhs(std::string& text)
+void ModuleCodeGen::genGenericAnalogLoadRhs(std::string& text)
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     text += "\n\nstatic void " + mod +
         "_genericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n";
-    if (limitCalls_.empty() || hasCompactModelOpBlock())
+    if (module().limitCalls().empty() || module().hasCompactModelOpBlock())
         genLoadRhsBody(text);
     else
         text += mod + "_genericAnalogLoad(pInst, ldr);\n";
     text += "\n}\n";
 }
 
-void ModuleRep::genGenericAnalogLoadRhsWithTemps(std::string& text)
+void ModuleCodeGen::genGenericAnalogLoadRhsWithTemps(std::string& text)
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     text += "\n\nstatic void " + mod +
         "_doGenericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, "
         "_TemporaryVars_" +
         mod + " *pTmpVars)\n{\n";
-    if (limitCalls_.empty() || hasCompactModelOpBlock()) {
+    if (module().limitCalls().empty() || module().hasCompactModelOpBlock()) {
         genLoadRhsBody(text);
     } else {
         text += "VLX_ContribLoader rhsLdr = VLX_getPureRhsLoader(ldr);\n";
@@ -169,43 +170,43 @@ void ModuleRep::genGenericAnalogLoadRhsWithTemps(std::string& text)
     text += "}\n\n";
 }
 
-void ModuleRep::genLoadRhsBody(std::string& text)
+void ModuleCodeGen::genLoadRhsBody(std::string& text)
 {
-    text += privateInfoCast(cName());
+    text += privateInfoCast(module().cName());
     genLocalDecls(text, false);
     genLoadArrays(text);
-    if (usesEvalOptimisation()) {
+    if (module().usesEvalOptimisation()) {
         genEvalOptLoadRhsBody(text);
         return;
     }
     genQueryMaskDecls(text);
     genRepeatCounterDecls(text);
-    if (minimizeMemory()) genInitialStepTrigger(text, 4, true);
+    if (module().minimizeMemory()) genInitialStepTrigger(text, 4, true);
     genEventFlagDecls(text);
     genDdxDecls(text);
-    for (const auto& entry : operators_)
-        if (isBranchDdtOperator(entry.first))
+    for (const auto& entry : module().analogOperators())
+        if (module().isBranchDdtOperator(entry.first))
             text += "double " + entry.second->stateSuffix() + entry.first + " = 0.0;\n";
-    if (!blockCacheOn()) genTemporaryInit(text, "pTmpVars", false);
+    if (!module().blockCacheOn()) genTemporaryInit(text, "pTmpVars", false);
 
     std::string blockText;
     blockText.reserve(kBlockTextReserve);
-    if (StatementRep* block = analogBlock()) {
-        setEmittingAnalogBlock(true);
+    if (StatementRep* block = module().analogBlock()) {
+        module().setEmittingAnalogBlock(true);
         block->emitEvalCode(blockText, 4);
-        setEmittingAnalogBlock(false);
+        module().setEmittingAnalogBlock(false);
     }
 
     // Besides the "_id" temporaries, the derivative companions of module variables are
     // declared, so that texts written under readable or path naming compile.
     std::set<std::string> variablePrefixes;
-    for (const auto& entry : symbols_) {
+    for (const auto& entry : module().symbols()) {
         int kind = entry.second->kind();
         if (kind == SymbolReal || kind == SymbolInteger || kind == SymbolRealArray ||
             kind == SymbolIntegerArray)
             variablePrefixes.insert(entry.second->cIdentifier() + "_d");
     }
-    for (const std::string& name : emission_->temporaries.declaredNames())
+    for (const std::string& name : state().temporaries.declaredNames())
         if (isRhsDeclaredName(name, variablePrefixes)) text += "double " + name + " = 0.0;\n";
     genTimeControlInit(text);
     genMemoryStateRestore(text);
@@ -215,12 +216,12 @@ void ModuleRep::genLoadRhsBody(std::string& text)
     text += "\n";
     genIntrinsicBranchLoads(text, false);
     text += "\n\n    /* Operator branch load */\n";
-    for (const auto& entry : operators_) {
-        if (isBranchDdtOperator(entry.first)) continue;
+    for (const auto& entry : module().analogOperators()) {
+        if (module().isBranchDdtOperator(entry.first)) continue;
         text += "VLX_" + entry.second->operatorName() + "GenericLoadRHS(pPrivateInfo->_" +
             entry.first + ", ldr);\n";
     }
-    if (blockCacheOn()) text += "\n\n    pPrivateInfo->_execInvarCode = 0;\n";
+    if (module().blockCacheOn()) text += "\n\n    pPrivateInfo->_execInvarCode = 0;\n";
 }
 
 } // namespace VLX

@@ -5,40 +5,43 @@
 #include "ast/expr/ConcatExpr.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/InitDeclSpec.h"
+#include "codegen/ModuleCodeGen.h"
 #include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
 
-std::string ModuleRep::privateInfoCastLine() const
+std::string ModuleCodeGen::privateInfoCastLine() const
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     return "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
         " *)pInst->pPrivateInfo;\n";
 }
 
-std::size_t ModuleRep::nonProbeBranchCount() const
+std::size_t ModuleCodeGen::nonProbeBranchCount() const
 {
     std::size_t count = 0;
-    for (const Branch* branch : branchesInNameOrder())
-        if (!isProbeNode(branch->firstNode().c_str()) && !isProbeNode(branch->secondNode().c_str()))
+    for (const Branch* branch : module().branchesInNameOrder())
+        if (!module().isProbeNode(branch->firstNode().c_str()) &&
+            !module().isProbeNode(branch->secondNode().c_str()))
             ++count;
     return count;
 }
 
-std::size_t ModuleRep::liveSwitchBranchCount() const
+std::size_t ModuleCodeGen::liveSwitchBranchCount() const
 {
     std::size_t count = 0;
-    for (const Branch* branch : branchesInNameOrder()) {
-        if (isProbeNode(branch->firstNode().c_str()) || isProbeNode(branch->secondNode().c_str()))
+    for (const Branch* branch : module().branchesInNameOrder()) {
+        if (module().isProbeNode(branch->firstNode().c_str()) ||
+            module().isProbeNode(branch->secondNode().c_str()))
             continue;
         if (!branch->isStaticallyShorted() && branch->branchType() == 3) ++count;
     }
     return count;
 }
 
-bool ModuleRep::hasBranchFlows() const
+bool ModuleCodeGen::hasBranchFlows() const
 {
     return nonProbeBranchCount() != 0 && liveSwitchBranchCount() > 0;
 }
@@ -53,37 +56,38 @@ std::string emitArrayMemoryStateReset(const Symbol& symbol)
     return "VLX_resetArray(pPrivateInfo->_mem_" + id + ");\n";
 }
 
-void ModuleRep::genMemoryStateFunctions(std::string& text) const
+void ModuleCodeGen::genMemoryStateFunctions(std::string& text) const
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     const std::string cast = privateInfoCastLine();
-    bool minimize = minimizeMemory();
+    bool minimize = module().minimizeMemory();
     std::size_t flows = hasBranchFlows() ? nonProbeBranchCount() : 0;
 
     // Storing the working values.
     text += "\nstatic void " + mod +
         "_setMemoryStates(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n" + cast;
-    for (const std::string& name : memoryStates_) {
-        Symbol* symbol = findSymbol(name);
+    for (const std::string& name : module().memoryStates()) {
+        Symbol* symbol = module().findSymbol(name);
         if (!symbol) continue;
         const std::string& id = symbol->cIdentifier();
         switch (symbol->kind()) {
         case SymbolReal:
         case SymbolInteger:
             text += "pPrivateInfo->_mem_" + id + " = " + (minimize ? "" : "pPrivateInfo->") +
-                getMangledSymbolName(name.c_str(), nullptr) + ";\n";
+                module().getMangledSymbolName(name.c_str(), nullptr) + ";\n";
             break;
         case SymbolGenvar:
             text += "pPrivateInfo->_mem_" + id + " = pPrivateInfo->" +
-                getMangledSymbolName(name.c_str(), nullptr) + ";\n";
+                module().getMangledSymbolName(name.c_str(), nullptr) + ";\n";
             break;
         case SymbolString:
             text += "VLX_StringAssign(&(pPrivateInfo->_mem_" + id + "), pPrivateInfo->" +
-                getMangledSymbolName(name.c_str(), nullptr) + ", pInst);\n";
+                module().getMangledSymbolName(name.c_str(), nullptr) + ", pInst);\n";
             break;
         case SymbolRealArray:
         case SymbolIntegerArray: {
-            std::string storage = "pPrivateInfo->" + getMangledSymbolName(name.c_str(), nullptr);
+            std::string storage =
+                "pPrivateInfo->" + module().getMangledSymbolName(name.c_str(), nullptr);
             text += "if(" + storage + "->_contentsModified) VLX_assignArray(pPrivateInfo->_mem_" +
                 id + ", " + storage + ");\n";
             break;
@@ -97,15 +101,15 @@ void ModuleRep::genMemoryStateFunctions(std::string& text) const
         text += "pPrivateInfo->_mem_branchFlow[" + index + "] = pPrivateInfo->branchFlow[" + index +
             "];\n";
     }
-    for (const auto& seed : randomSeeds_)
+    for (const auto& seed : module().randomSeeds())
         text += "VLX_randomAcceptPoint(pPrivateInfo->_randDesc" + intToString(seed.first) + ");\n";
-    for (const auto& entry : events_) {
+    for (const auto& entry : module().events()) {
         const Event* event = entry.second;
         if (event && event->simEventTypeName() == "SimEvent_above")
             text += "VLX_accept" + event->simEventTypeName() + "(pInst->pEvents[" +
                 event->indexText() + "], ldr);\n";
     }
-    text += fileDescAcceptText();
+    text += module().fileDescAcceptText();
     text += "}\n\n";
 
     // Resetting to the initial state.
@@ -113,8 +117,8 @@ void ModuleRep::genMemoryStateFunctions(std::string& text) const
     if (needsStaticCheckLoader()) text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
     text += cast;
     genParamPointerDecls(text);
-    for (const std::string& name : memoryStates_) {
-        Symbol* symbol = findSymbol(name);
+    for (const std::string& name : module().memoryStates()) {
+        Symbol* symbol = module().findSymbol(name);
         if (!symbol) continue;
         const std::string& id = symbol->cIdentifier();
         switch (symbol->kind()) {
@@ -134,8 +138,9 @@ void ModuleRep::genMemoryStateFunctions(std::string& text) const
             // The working array takes the reset values as well: a load restores it from the
             // copy only where it was written since.
             text += emitArrayMemoryStateReset(*symbol);
-            text += "VLX_assignArray(pPrivateInfo->" + getMangledSymbolName(name.c_str(), nullptr) +
-                ", pPrivateInfo->_mem_" + id + ");\n";
+            text += "VLX_assignArray(pPrivateInfo->" +
+                module().getMangledSymbolName(name.c_str(), nullptr) + ", pPrivateInfo->_mem_" +
+                id + ");\n";
             break;
         default:
             break;
@@ -145,20 +150,20 @@ void ModuleRep::genMemoryStateFunctions(std::string& text) const
     text += mod + "_initPersistentVariables(pInst);\n\n";
     for (std::size_t i = 0; i < flows; ++i)
         text += "pPrivateInfo->_mem_branchFlow[" + sizeToString(i) + "] = 1;\n";
-    for (const auto& entry : events_) {
+    for (const auto& entry : module().events()) {
         const Event* event = entry.second;
         if (event && event->isSignalEvent())
             text += "VLX_reset" + event->simEventTypeName() + "(pInst->pEvents[" +
                 event->indexText() + "]);\n";
     }
-    for (std::size_t i = 0; i < lastCrossings_.size(); ++i)
+    for (std::size_t i = 0; i < module().lastCrossings().size(); ++i)
         text += "VLX_resetLastCrossing(pPrivateInfo->_lastcross_" + sizeToString(i) + ");\n";
-    for (const auto& entry : operators_) {
+    for (const auto& entry : module().analogOperators()) {
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
         text += "VLX_" + op->operatorName() + "Reset(pPrivateInfo->_" + entry.first + ");\n";
     }
-    for (const auto& seed : randomSeeds_)
+    for (const auto& seed : module().randomSeeds())
         text += "VLX_randomResetSeed(pPrivateInfo->_randDesc" + intToString(seed.first) + ");\n";
     text += "pInst->needAnalogInitialLoad = 1;\n";
     text += "}\n\n";
@@ -167,53 +172,55 @@ void ModuleRep::genMemoryStateFunctions(std::string& text) const
     text += "\nstatic void " + mod +
         "_tranAcceptPoint(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n" + cast;
     text += mod + "_setMemoryStates(pInst, ldr);\n";
-    for (const auto& entry : operators_) {
+    for (const auto& entry : module().analogOperators()) {
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
         text += "VLX_" + op->operatorName() + "AcceptTimePoint(pPrivateInfo->_" + entry.first +
             ", ldr);\n";
     }
-    for (const auto& entry : events_) {
+    for (const auto& entry : module().events()) {
         const Event* event = entry.second;
         if (event && event->isSignalEvent() && event->simEventTypeName() != "SimEvent_above")
             text += "VLX_accept" + event->simEventTypeName() + "(pInst->pEvents[" +
                 event->indexText() + "], ldr);\n";
     }
-    for (std::size_t i = 0; i < lastCrossings_.size(); ++i)
+    for (std::size_t i = 0; i < module().lastCrossings().size(); ++i)
         text += "VLX_acceptLastCrossing(pPrivateInfo->_lastcross_" + sizeToString(i) + ", ldr);\n";
     text += "}\n\n";
 }
 
-void ModuleRep::genForceExecInvarCode(std::string& text) const
+void ModuleCodeGen::genForceExecInvarCode(std::string& text) const
 {
-    text += "static void " + cName() + "_forceExecInvarCode(VLX_DeviceInst *pInst, int force)\n{\n";
-    if (blockCacheOn()) {
+    text += "static void " + module().cName() +
+        "_forceExecInvarCode(VLX_DeviceInst *pInst, int force)\n{\n";
+    if (module().blockCacheOn()) {
         text += privateInfoCastLine();
         text += "pPrivateInfo->_execInvarCode = (force != 0);\n\n";
     }
     text += "}\n\n";
 }
 
-void ModuleRep::genMemoryStateRestore(std::string& text) const
+void ModuleCodeGen::genMemoryStateRestore(std::string& text) const
 {
-    for (const std::string& name : memoryStates_) {
-        Symbol* symbol = findSymbol(name);
+    for (const std::string& name : module().memoryStates()) {
+        Symbol* symbol = module().findSymbol(name);
         if (!symbol) continue;
         const std::string& id = symbol->cIdentifier();
         switch (symbol->kind()) {
         case SymbolReal:
         case SymbolInteger:
         case SymbolGenvar:
-            text +=
-                getMangledSymbolName(name.c_str(), nullptr) + " = pPrivateInfo->_mem_" + id + ";\n";
+            text += module().getMangledSymbolName(name.c_str(), nullptr) +
+                " = pPrivateInfo->_mem_" + id + ";\n";
             break;
         case SymbolString:
-            text += "VLX_StringAssign(&(" + getMangledSymbolName(name.c_str(), nullptr) +
+            text += "VLX_StringAssign(&(" + module().getMangledSymbolName(name.c_str(), nullptr) +
                 "), pPrivateInfo->_mem_" + id + ", pInst);\n";
             break;
         case SymbolRealArray:
         case SymbolIntegerArray: {
-            std::string storage = "pPrivateInfo->" + getMangledSymbolName(name.c_str(), nullptr);
+            std::string storage =
+                "pPrivateInfo->" + module().getMangledSymbolName(name.c_str(), nullptr);
             text += "if(" + storage + "->_contentsModified)\n{\n";
             text += "VLX_assignArray(" + storage + ", pPrivateInfo->_mem_" + id + ");\n";
             text += storage + "->_contentsModified = 0;\n";
@@ -224,9 +231,9 @@ void ModuleRep::genMemoryStateRestore(std::string& text) const
             break;
         }
     }
-    for (const auto& seed : randomSeeds_)
+    for (const auto& seed : module().randomSeeds())
         text += "VLX_randomInitPoint(pPrivateInfo->_randDesc" + intToString(seed.first) + ");\n";
-    text += fileDescPositionText();
+    text += module().fileDescPositionText();
 }
 
 } // namespace VLX

@@ -1,10 +1,13 @@
 // What the code generator keeps for one module while it writes the module's C text: the local
-// names the load functions must declare and the block cache of the invariance optimisation.
-// The module holds it out of line, so that the module's header stays free of the generator's
-// types.
+// names the load functions must declare, the block cache of the invariance optimisation, the
+// names of the mode passes, the switches of the writing under way, the save and restore lines
+// and the C text itself. The module holds it out of line, so that the module's header stays
+// free of the generator's types; the generator (ModuleCodeGen) reaches it as its state.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -39,6 +42,31 @@ struct ModuleEmissionState {
     std::unique_ptr<BlockCache> blockCache;
     // The assignment texts of the run of the mode passes under way; none between runs.
     AssignmentCTexts* assignmentTexts = nullptr;
+    // Names queued while a chain pass (mode bit 4) runs, and those already done.
+    std::set<std::string> pendingNames;
+    std::set<std::string> doneNames;
+    // Set while the functions that have the loader `ldr` in scope are written.
+    bool loaderInScope = false;
+    // Set while a load body or evaluation block writes the analog block.
+    bool emittingAnalogBlock = false;
+    // The MINIMIZE_MEMORY switch as the module text is written.
+    bool minimizeMemory = false;
+    // Element names whose index is checked at run time.
+    std::set<std::string> indexCheckSet;
+    // The enumerators the writers recorded, with their indices.
+    std::map<std::string, int> enumIndices;
+    // The save and restore lines the save-state structure writer leaves for the two functions.
+    std::string saveStateText;
+    std::string restoreStateText;
+    // The module's C text, without the registration function that storing appends.
+    std::string cText;
+    // What the enumeration writers count: local state variables, vector elements and the
+    // persistent real and integer variables, and whether the ddt scale is used.
+    int localStateVarCount = 0;
+    int vectorCount = 0;
+    int persistentRealCount = 0;
+    int persistentIntCount = 0;
+    bool ddtScale = false;
 };
 
 } // namespace VLX

@@ -1,6 +1,8 @@
 // The enumerations of a module's header part: the enumerator index table, the five parameter
 // enumerations, the variable, digital-variable, port, local-state, vector and argument-data
 // enumerations. Each enumerator names one storage slot of the instance.
+#include "codegen/ModuleCodeGen.h"
+#include "codegen/ModuleEmissionState.h"
 #include "codegen/NoiseSourceList.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
@@ -94,30 +96,30 @@ private:
 
 std::string ModuleRep::enumEntry(std::string name, int value)
 {
-    enumIndices_[name] = value;
+    emission_->enumIndices[name] = value;
     return name + "=" + std::to_string(value);
 }
 
 int ModuleRep::enumIndex(const std::string& name) const
 {
-    auto found = enumIndices_.find(name);
-    return found == enumIndices_.end() ? -1 : found->second;
+    auto found = emission_->enumIndices.find(name);
+    return found == emission_->enumIndices.end() ? -1 : found->second;
 }
 
-void ModuleRep::genParamEnums(std::string& out)
+void ModuleCodeGen::genParamEnums(std::string& out)
 {
-    ParamEnumBuilder builder(*this);
+    ParamEnumBuilder builder(module());
     builder.addMfactor();
     builder.addParameters(0);
     builder.addParameters(1);
     builder.finish(out);
 }
 
-void ModuleRep::genVariableEnums(std::string& out)
+void ModuleCodeGen::genVariableEnums(std::string& out)
 {
-    const std::string& mod = cName();
-    bool minimize = minimizeMemory();
-    bool evalOpt = usesEvalOptimisation();
+    const std::string& mod = module().cName();
+    bool minimize = module().minimizeMemory();
+    bool evalOpt = module().usesEvalOptimisation();
     std::string real = "enum _RealVar_" + mod + "_E {\n";
     std::string integer = "enum _IntVar_" + mod + "_E {\n";
     std::string genvar = "enum _GenVar_" + mod + "_E {\n";
@@ -127,10 +129,10 @@ void ModuleRep::genVariableEnums(std::string& out)
     std::string intArray = "enum _ArrayIntVar_" + mod + "_E {\n";
     int realCount = 0, intCount = 0, stringCount = 0, regCount = 0, realArrayCount = 0,
         intArrayCount = 0;
-    persistentRealCount_ = 0;
-    persistentIntCount_ = 0;
+    state().persistentRealCount = 0;
+    state().persistentIntCount = 0;
     auto line = [](const std::string& identifier) { return "    " + identifier + ", \n"; };
-    for (const auto& item : symbols_) {
+    for (const auto& item : module().symbols()) {
         const Symbol& symbol = *item.second;
         int kind = symbol.kind();
         const std::string& id = symbol.cIdentifier();
@@ -141,14 +143,14 @@ void ModuleRep::genVariableEnums(std::string& out)
             bool isInt = kind == SymbolInteger;
             std::string& text = isInt ? integer : real;
             int& counter = isInt ? intCount : realCount;
-            int& persistent = isInt ? persistentIntCount_ : persistentRealCount_;
+            int& persistent = isInt ? state().persistentIntCount : state().persistentRealCount;
             if (!minimize) {
                 text += line(id);
-                enumEntry(id, counter++);
-            } else if (isPersistentVariable(item.first)) {
+                module().enumEntry(id, counter++);
+            } else if (module().isPersistentVariable(item.first)) {
                 if (!evalOpt) {
                     text += line(id);
-                    enumEntry(id, persistent);
+                    module().enumEntry(id, persistent);
                 }
                 ++persistent;
             }
@@ -156,21 +158,21 @@ void ModuleRep::genVariableEnums(std::string& out)
         }
         case SymbolString:
             string += line(id);
-            enumEntry(id, stringCount++);
+            module().enumEntry(id, stringCount++);
             break;
         case SymbolReg:
-            if (symbol.childRef()) reg += "    " + enumEntry(id, regCount++) + ", \n";
+            if (symbol.childRef()) reg += "    " + module().enumEntry(id, regCount++) + ", \n";
             break;
         case SymbolGenvar:
             genvar += line(id);
             break;
         case SymbolRealArray:
             realArray += line(id);
-            enumEntry(id, realArrayCount++);
+            module().enumEntry(id, realArrayCount++);
             break;
         case SymbolIntegerArray:
             intArray += line(id);
-            enumEntry(id, intArrayCount++);
+            module().enumEntry(id, intArrayCount++);
             break;
         default:
             break;
@@ -187,43 +189,45 @@ void ModuleRep::genVariableEnums(std::string& out)
     out += intArray + "    _CNT_aiv_" + mod + "\n};\n\n";
 }
 
-void ModuleRep::genDigVarEnum(std::string& out)
+void ModuleCodeGen::genDigVarEnum(std::string& out)
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     out += "enum _DigVar_" + mod + "_E {\n";
-    for (const auto& item : symbols_)
+    for (const auto& item : module().symbols())
         if (!item.second->digId().empty())
             out += "    " + item.second->digId() + ", /* " + item.second->name() + " */\n";
     out += "    _CNT_dig_" + mod + "\n};\n\n";
 }
 
-void ModuleRep::genPortEnum(std::string& out)
+void ModuleCodeGen::genPortEnum(std::string& out)
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     out += "\nenum _Port_" + mod + "_E {\n";
     int position = 0;
-    for (const char* portName : headerPortNames_) {
+    for (const char* portName : module().headerPortNames()) {
         int p = position++;
-        Symbol* symbol = findSymbol(portName ? portName : "");
+        Symbol* symbol = module().findSymbol(portName ? portName : "");
         if (!symbol || symbol->name().empty()) continue;
         if (symbol->kind() == SymbolVectorPort || symbol->kind() == SymbolRegVectorPort) continue;
-        out += enumEntry(symbol->cIdentifier(), p) + ", /* " + symbol->name() + " */\n";
+        out += module().enumEntry(symbol->cIdentifier(), p) + ", /* " + symbol->name() + " */\n";
     }
     out += "_CNT_port_" + mod + "\n};\n\n";
 }
 
-void ModuleRep::genLocalStateVarEnum(std::string& out)
+void ModuleCodeGen::genLocalStateVarEnum(std::string& out)
 {
-    out += "\nenum _LocalStateVar_" + cName() + "_E {\n";
+    out += "\nenum _LocalStateVar_" + module().cName() + "_E {\n";
     out += "\n    /* Internal nodes */\n";
     int n = 0;
-    for (const auto& item : symbols_) {
-        if (item.second->kind() != SymbolInternalNode || isGroundNode(item.first.c_str())) continue;
-        out += "    " + enumEntry(item.second->cIdentifier(), n++) + ", /* " + item.first + " */\n";
-        ++localStateVarCount_;
+    for (const auto& item : module().symbols()) {
+        if (item.second->kind() != SymbolInternalNode || module().isGroundNode(item.first.c_str()))
+            continue;
+        out += "    " + module().enumEntry(item.second->cIdentifier(), n++) + ", /* " + item.first +
+            " */\n";
+        ++state().localStateVarCount;
     }
     out += "\n    /* Branches */\n";
-    for (const Branch* branch : branchesInNameOrder()) {
+    for (const Branch* branch : module().branchesInNameOrder()) {
         const char* comment = nullptr;
         switch (branch->branchType()) {
         case 1:
@@ -238,19 +242,19 @@ void ModuleRep::genLocalStateVarEnum(std::string& out)
         default:
             continue;
         }
-        Symbol* symbol = findSymbol(branch->name());
+        Symbol* symbol = module().findSymbol(branch->name());
         std::string id = symbol ? symbol->cIdentifier() : branch->name();
         out += "    " + id + comment + branch->name() + " */\n";
-        ++localStateVarCount_;
-        enumEntry(id, n++);
+        ++state().localStateVarCount;
+        module().enumEntry(id, n++);
     }
-    out += "_CNT_locsv_" + cName() + "\n};\n\n";
+    out += "_CNT_locsv_" + module().cName() + "\n};\n\n";
 }
 
-void ModuleRep::genVectorEnum(std::string& out)
+void ModuleCodeGen::genVectorEnum(std::string& out)
 {
-    out += "\nenum _Vector_" + cName() + "_E {\n";
-    vectorCount_ = 0;
+    out += "\nenum _Vector_" + module().cName() + "_E {\n";
+    state().vectorCount = 0;
     struct Section {
         const char* comment;
         bool (*takes)(const Symbol&);
@@ -272,29 +276,30 @@ void ModuleRep::genVectorEnum(std::string& out)
     };
     for (const Section& section : sections) {
         out += section.comment;
-        for (const auto& item : symbols_)
+        for (const auto& item : module().symbols())
             if (section.takes(*item.second))
-                out += "    " + enumEntry(item.second->cIdentifier(), vectorCount_++) + ", /* " +
-                    item.first + " */\n";
+                out += "    " +
+                    module().enumEntry(item.second->cIdentifier(), state().vectorCount++) +
+                    ", /* " + item.first + " */\n";
     }
-    out += "_CNT_vec_" + cName() + "\n};\n\n";
+    out += "_CNT_vec_" + module().cName() + "\n};\n\n";
 }
 
-void ModuleRep::genArgDataEnum(std::string& out)
+void ModuleCodeGen::genArgDataEnum(std::string& out)
 {
-    out += "\nenum _argData_" + cName() + "_E {\n";
+    out += "\nenum _argData_" + module().cName() + "_E {\n";
     // A referenced ddt keeps its charge and the charge's partial derivatives in slots of the
     // argument data; the load function hands them to the operator state and scales by them.
-    for (const auto& entry : operators_) {
+    for (const auto& entry : module().analogOperators()) {
         const auto* ddt = dynamic_cast<const ddtCall*>(entry.second);
-        if (ddt == nullptr || isBranchDdtOperator(entry.first)) continue;
-        ddtScale_ = true;
+        if (ddt == nullptr || module().isBranchDdtOperator(entry.first)) continue;
+        state().ddtScale = true;
         out += entry.first + "_Q,\n";
         for (const auto& derivative : ddt->operandDerivatives())
             out += "_dbtJ_" + entry.first + "_d_" + derivative.first + ",\n";
     }
-    if (ddtScale_) out += "_one_div_by_ddt_scale,\n";
-    if (noiseTable().hasNoiseRecords()) noiseTable().emitEnumEntries(out);
+    if (state().ddtScale) out += "_one_div_by_ddt_scale,\n";
+    if (module().noiseTable().hasNoiseRecords()) module().noiseTable().emitEnumEntries(out);
     out += genArgDataCounterName() + "\n};\n\n";
 }
 

@@ -8,6 +8,8 @@
 
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "codegen/ModePassDriver.h"
+#include "codegen/ModuleCodeGen.h"
+#include "codegen/ModuleEmissionState.h"
 #include "driver/CompilerSettings.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
@@ -46,33 +48,36 @@ std::string softExpLimitText(double argument)
 void ModuleRep::generateCText(const CompilerSettings& settings)
 {
     ShortedAnswerHold shortedness(*this);
-    cText_.clear();
-    cText_.reserve(kTextReserve);
-    cText_ = genHeaderPart(settings);
-    appendBodyPart(settings, cText_);
+    ModuleCodeGen generator(*this);
+    std::string& cText = generator.state().cText;
+    cText.clear();
+    cText.reserve(kTextReserve);
+    cText = generator.genHeaderPart(settings);
+    generator.appendBodyPart(settings, cText);
 }
 
-void ModuleRep::genStaticPrototypes(std::string& text) const
+void ModuleCodeGen::genStaticPrototypes(std::string& text) const
 {
-    for (const char* prototype : kStaticPrototypes) text += "static void " + cName() + prototype;
+    for (const char* prototype : kStaticPrototypes)
+        text += "static void " + module().cName() + prototype;
 }
 
-void ModuleRep::genChildModuleDefNames(std::string& text) const
+void ModuleCodeGen::genChildModuleDefNames(std::string& text) const
 {
     std::set<std::string> names;
-    for (const ChildInstance* child : childInstances()) names.insert(child->masterName);
-    text += "static const char *ChildModuleDefNames_" + cName() + "[] = {\n";
+    for (const ChildInstance* child : module().childInstances()) names.insert(child->masterName);
+    text += "static const char *ChildModuleDefNames_" + module().cName() + "[] = {\n";
     for (const std::string& name : names) text += quoteCString(name) + ",\n";
     text += "    0\n};\n\n\n";
 }
 
-std::string ModuleRep::genHeaderPart(const CompilerSettings& settings)
+std::string ModuleCodeGen::genHeaderPart(const CompilerSettings& settings)
 {
-    setMinimizeMemory(settings.minimizeMemory());
+    module().setMinimizeMemory(settings.minimizeMemory());
     std::string text;
     text.reserve(kTextReserve);
     text += "\n\n";
-    appendAnalogFunctionPrototypes(*this, text);
+    appendAnalogFunctionPrototypes(module(), text);
     genStaticPrototypes(text);
     genParamEnums(text);
     genVariableEnums(text);
@@ -83,19 +88,19 @@ std::string ModuleRep::genHeaderPart(const CompilerSettings& settings)
     genPortEnum(text);
     genLocalStateVarEnum(text);
     genVectorEnum(text);
-    if (usesEvalOptimisation()) {
+    if (module().usesEvalOptimisation()) {
         genEvalVarEnums(text);
         genEvalDataStruct(text);
     }
     genPrivateInfo(text);
-    if (minimizeMemory()) genTemporaryVars(text);
+    if (module().minimizeMemory()) genTemporaryVars(text);
     genSaveStateStruct(text);
     genSerializeState(text);
     genOutVarDescArray(text);
     return text;
 }
 
-std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
+std::string ModuleCodeGen::genBodyPart(const CompilerSettings& settings)
 {
     std::string text;
     text.reserve(kTextReserve);
@@ -103,7 +108,7 @@ std::string ModuleRep::genBodyPart(const CompilerSettings& settings)
     return text;
 }
 
-void ModuleRep::appendBodyPart(const CompilerSettings& settings, std::string& text)
+void ModuleCodeGen::appendBodyPart(const CompilerSettings& settings, std::string& text)
 {
     (void)settings;
     genChildModuleDefNames(text);
@@ -114,30 +119,31 @@ void ModuleRep::appendBodyPart(const CompilerSettings& settings, std::string& te
     genDestroyInst(text);
     genClone(text);
     genSetAnalogStamp(text);
-    if (usesEvalOptimisation()) {
+    if (module().usesEvalOptimisation()) {
         genInitEvalVarFromParams(text);
         genInitEvalVarsFromSolution(text);
         genEvalAnalogBlock(text);
         // A module with $limit calls evaluates right-hand sides through the full load, unless
         // a compact-model operating-point block gives its right-hand-side load a body.
-        if (limitCalls().empty() || hasCompactModelOpBlock()) genEvalAnalogBlockRhs(text);
+        if (module().limitCalls().empty() || module().hasCompactModelOpBlock())
+            genEvalAnalogBlockRhs(text);
     }
     genFinalizeAnalogTopology(text);
     genCreateBranches(text);
     genReportTopology(text);
     genStaticBlockEvaluation(text);
-    loaderInScope_ = true;
-    if (usesEvalOptimisation())
+    state().loaderInScope = true;
+    if (module().usesEvalOptimisation())
         genEvalOptGenericLoad(text);
     else
         genGenericAnalogLoad(text);
-    if (minimizeMemory())
+    if (module().minimizeMemory())
         genGenericAnalogLoadRhsWithTemps(text);
     else
         genGenericAnalogLoadRhs(text);
     text += "\n\n";
     genDoAnalogStrobe(text);
-    loaderInScope_ = false;
+    state().loaderInScope = false;
     genStaticCheck(text);
     genInitArrayLiterals(text);
     genDestroyArrayLiterals(text);
@@ -148,26 +154,107 @@ void ModuleRep::appendBodyPart(const CompilerSettings& settings, std::string& te
     genMemoryStateFunctions(text);
     genDoAnalogInitial(text);
     genSaveRestoreDeviceState(text);
-    appendAnalogFunctions(*this, text);
+    appendAnalogFunctions(module(), text);
     genCheckVectorIndices(text);
 }
 
 void ModuleRep::notePendingName(const std::string& storageText)
 {
     if ((emissionMode() & 4u) == 0) return;
-    if (doneNames_.count(storageText) != 0) return;
-    pendingNames_.insert(storageText);
+    if (emission_->doneNames.count(storageText) != 0) return;
+    emission_->pendingNames.insert(storageText);
 }
 
-void ModuleRep::genRegisterCallbacks(std::string& text) const
+bool ModuleRep::isNameDone(const std::string& name) const
 {
-    const std::string& mod = cName();
+    return emission_->doneNames.count(name) != 0;
+}
+
+std::set<std::string>& ModuleRep::pendingNames()
+{
+    return emission_->pendingNames;
+}
+
+std::set<std::string>& ModuleRep::doneNames()
+{
+    return emission_->doneNames;
+}
+
+const std::string& ModuleRep::cText() const
+{
+    return emission_->cText;
+}
+
+bool ModuleRep::loaderInScope() const
+{
+    return emission_->loaderInScope;
+}
+
+void ModuleRep::setLoaderInScope(bool inScope)
+{
+    emission_->loaderInScope = inScope;
+}
+
+bool ModuleRep::minimizeMemory() const
+{
+    return emission_->minimizeMemory;
+}
+
+void ModuleRep::setMinimizeMemory(bool on)
+{
+    emission_->minimizeMemory = on;
+}
+
+const std::set<std::string>& ModuleRep::indexCheckSet() const
+{
+    return emission_->indexCheckSet;
+}
+
+bool ModuleRep::emittingAnalogBlock() const
+{
+    return emission_->emittingAnalogBlock;
+}
+
+void ModuleRep::setEmittingAnalogBlock(bool on)
+{
+    emission_->emittingAnalogBlock = on;
+}
+
+int ModuleRep::localStateVarCount() const
+{
+    return emission_->localStateVarCount;
+}
+
+int ModuleRep::vectorCount() const
+{
+    return emission_->vectorCount;
+}
+
+int ModuleRep::persistentRealCount() const
+{
+    return emission_->persistentRealCount;
+}
+
+int ModuleRep::persistentIntCount() const
+{
+    return emission_->persistentIntCount;
+}
+
+bool ModuleRep::ddtScale() const
+{
+    return emission_->ddtScale;
+}
+
+void ModuleCodeGen::genRegisterCallbacks(std::string& text) const
+{
+    const std::string& mod = module().cName();
     text += "\n";
     text += "static void registerCallbacks(VLX_ModuleDescriptor* pMD)\n{\n";
     text += "assert(pMD);\n";
     text += "pMD->numOfOutVars = sizeof(OutVarDescArray_" + mod + ")/sizeof(VLX_OutVarDesc)-1;\n";
     text += "pMD->outVarDescArray = OutVarDescArray_" + mod + ";\n";
-    text += "pMD->nonAlgebraicContents = " + uintToString(nonAlgebraicContentsMask()) + ";\n";
+    text +=
+        "pMD->nonAlgebraicContents = " + uintToString(module().nonAlgebraicContentsMask()) + ";\n";
     static const struct {
         const char* member;
         const char* suffix;
@@ -193,8 +280,9 @@ void ModuleRep::genRegisterCallbacks(std::string& text) const
         text += std::string("pMD->") + callback.member + " = " + mod + callback.suffix + ";\n";
     text += "pMD->pFreeDeviceSerializer = VLX_FreeDeviceSerializer;\n";
     text += "pMD->pDestroyDevice = " + mod + "_destroyInst;\n";
-    if (!analogFunctions().empty()) {
-        text += "pMD->numOfExportFuncs = " + sizeToString(analogFunctions().size()) + ";\n";
+    if (!module().analogFunctions().empty()) {
+        text +=
+            "pMD->numOfExportFuncs = " + sizeToString(module().analogFunctions().size()) + ";\n";
         text += "pMD->exportFuncArray = " + mod + "_ExportFuncArray;\n";
     }
     text += "}\n\n";

@@ -1,5 +1,6 @@
 // The module's output variables: the table that describes each variable the simulator may
 // report (header part) and the query that fills their current values (body part).
+#include "codegen/ModuleCodeGen.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
 #include "parser/GramAttribute.h"
@@ -75,19 +76,19 @@ const char* outVarKindName(int kind)
 
 } // namespace
 
-void ModuleRep::genOutVarDescArray(std::string& text)
+void ModuleCodeGen::genOutVarDescArray(std::string& text)
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     text += "static VLX_OutVarDesc OutVarDescArray_" + mod + "[] = {\n";
-    for (const auto& entry : symbols_) {
+    for (const auto& entry : module().symbols()) {
         Symbol* symbol = entry.second.get();
-        if (!isOutputVariable(symbol)) continue;
+        if (!module().isOutputVariable(symbol)) continue;
         if (symbol->assignState() == 2 || symbol->kind() == SymbolBranch) continue;
         const char* kindName = outVarKindName(symbol->kind());
         if (!kindName) continue;
         std::string description = "0";
         std::string units = "0";
-        if (const AttributeList* attributes = declaredAttributes(entry.first)) {
+        if (const AttributeList* attributes = module().declaredAttributes(entry.first)) {
             for (const auto& attribute : *attributes) {
                 if (!attribute || !attribute->name() || !attribute->isString()) continue;
                 std::string name = attribute->name();
@@ -98,26 +99,29 @@ void ModuleRep::genOutVarDescArray(std::string& text)
             }
         }
         std::string index = symbol->cIdentifier();
-        if (usesEvalOptimisation()) {
+        if (module().usesEvalOptimisation()) {
             const char* type = symbol->kind() == SymbolReal ? "REAL" : "INT";
-            index = (evalUsedValues().count(entry.first) != 0 ? std::string("_EVAL_") + type
-                                                              : std::string("_OUTVAR_") + type) +
+            index = (module().evalUsedValues().count(entry.first) != 0
+                            ? std::string("_EVAL_") + type
+                            : std::string("_OUTVAR_") + type) +
                 index;
         }
         text += "{\n" + quoteCString(entry.first) + ",\n" + kindName + ",\n" + description + ",\n" +
             units + ",\n" + index + "\n},\n";
-        setHasAnalogBehavior();
+        module().setHasAnalogBehavior();
     }
     text += "{ 0, VLX_OUT_INVALID, 0, 0, -1 }\n";
     text += "    \n};\n\n\n";
 }
 
-void ModuleRep::genGetOutVarInfo(std::string& text)
+void ModuleCodeGen::genGetOutVarInfo(std::string& text)
 {
-    const std::string& mod = cName();
-    int reals = minimizeMemory() ? persistentRealCount_ : countSymbolsOfKind(SymbolReal);
-    int integers = minimizeMemory() ? persistentIntCount_ : countSymbolsOfKind(SymbolInteger);
-    bool evalOpt = usesEvalOptimisation();
+    const std::string& mod = module().cName();
+    int reals = module().minimizeMemory() ? state().persistentRealCount
+                                          : module().countSymbolsOfKind(SymbolReal);
+    int integers = module().minimizeMemory() ? state().persistentIntCount
+                                             : module().countSymbolsOfKind(SymbolInteger);
+    bool evalOpt = module().usesEvalOptimisation();
     text += "\n\nstatic void " + mod +
         "_getOutVarInfo(int numOfEntries, const VLX_OutVarDesc *pDesc, VLX_OutVal *pOutVal, "
         "VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n";
@@ -128,20 +132,22 @@ void ModuleRep::genGetOutVarInfo(std::string& text)
     // holds no such variables.
     std::string realLine = "double *_RV = 0;\n";
     if (reals > 0 && !evalOpt) realLine = "double *_RV = pPrivateInfo->_RV;\n";
-    if (reals > 0 && evalOpt && enumIndex("_CNT_evalReal_") > 0)
+    if (reals > 0 && evalOpt && module().enumIndex("_CNT_evalReal_") > 0)
         realLine = "double *_RV = pPrivateInfo->_evalData._real;\n";
     text += realLine;
-    text += countSymbolsOfKind(SymbolString) > 0 ? "char **_SV = pPrivateInfo->_SV;\n"
-                                                 : "char **_SV = 0;\n";
+    text += module().countSymbolsOfKind(SymbolString) > 0 ? "char **_SV = pPrivateInfo->_SV;\n"
+                                                          : "char **_SV = 0;\n";
     std::string intLine = "int *_IV = 0;\n";
     if (integers > 0 && !evalOpt) intLine = "int *_IV = pPrivateInfo->_IV;\n";
-    if (integers > 0 && evalOpt && enumIndex("_CNT_evalInt_") > 0)
+    if (integers > 0 && evalOpt && module().enumIndex("_CNT_evalInt_") > 0)
         intLine = "int *_IV = pPrivateInfo->_evalData._int;\n";
     text += intLine;
-    text += countSymbolsOfKind(SymbolRealArray) > 0 ? "VLX_Array **_ARV = pPrivateInfo->_ARV;\n"
-                                                    : "VLX_Array **_ARV = 0;\n";
-    text += countSymbolsOfKind(SymbolIntegerArray) > 0 ? "VLX_Array **_AIV = pPrivateInfo->_AIV;\n"
-                                                       : "VLX_Array **_AIV = 0;\n";
+    text += module().countSymbolsOfKind(SymbolRealArray) > 0
+        ? "VLX_Array **_ARV = pPrivateInfo->_ARV;\n"
+        : "VLX_Array **_ARV = 0;\n";
+    text += module().countSymbolsOfKind(SymbolIntegerArray) > 0
+        ? "VLX_Array **_AIV = pPrivateInfo->_AIV;\n"
+        : "VLX_Array **_AIV = 0;\n";
     text += "for(i = 0; i < numOfEntries; ++i)\n{\n";
     text += "VLX_FILL_OUTVAR_ENTRY(pDesc[i], pOutVal[i]);\n";
     text += "}\n}\n\n";

@@ -18,6 +18,7 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/WhileStmnt.h"
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
 #include "codegen/ModePassDriver.h"
 #include "codegen/expr/CTextHelpers.h"
@@ -141,33 +142,33 @@ private:
 
 } // namespace
 
-void ModuleRep::genStatementsText(StatementRep* statement, int mode)
+void ModuleCodeGen::genStatementsText(StatementRep* statement, int mode)
 {
     unsigned marking = static_cast<unsigned>((mode & 1) + kMark);
-    setEmissionMode(marking);
+    module().setEmissionMode(marking);
     std::string scratch;
     statement->emitModeText(scratch, static_cast<int>(marking));
     for (StatementRep* parent = statement->parentStatement(); parent && parent->parentStatement();
          parent = parent->parentStatement())
         parent->emitModeText(scratch, static_cast<int>(marking));
-    setEmissionMode(static_cast<unsigned>(mode));
+    module().setEmissionMode(static_cast<unsigned>(mode));
 }
 
-std::string ModuleRep::genStaticCheckText()
+std::string ModuleCodeGen::genStaticCheckText()
 {
-    StatementRep* block = analogBlock();
-    AssignmentCTextScope assignmentTexts(*this);
-    return runModePasses(*this, {2, 8, 16}, [block](std::string& text, unsigned mode) {
+    StatementRep* block = module().analogBlock();
+    AssignmentCTextScope assignmentTexts(module());
+    return runModePasses(module(), {2, 8, 16}, [block](std::string& text, unsigned mode) {
         if (block) block->emitModeText(text, static_cast<int>(mode));
     });
 }
 
-std::string ModuleRep::genAnalogBlockText()
+std::string ModuleCodeGen::genAnalogBlockText()
 {
-    ShortedAnswerHold shortedness(*this);
-    StatementRep* block = analogBlock();
-    AssignmentCTextScope assignmentTexts(*this);
-    return runModePasses(*this, {3, 9, 17}, [block](std::string& text, unsigned mode) {
+    ShortedAnswerHold shortedness(module());
+    StatementRep* block = module().analogBlock();
+    AssignmentCTextScope assignmentTexts(module());
+    return runModePasses(module(), {3, 9, 17}, [block](std::string& text, unsigned mode) {
         if (block) block->emitModeText(text, static_cast<int>(mode));
     });
 }
@@ -184,13 +185,13 @@ void AssignStmnt::emitModeText(std::string& text, int mode)
     if (mode & kPropagate) {
         if (module->isNameDone(target)) {
             setEmissionMark(true);
-            module->genStatementsText(this, mode);
+            ModuleCodeGen(*module).genStatementsText(this, mode);
         }
         return;
     }
     std::string arrays = laplaceZiArrayInit(value());
     if (mode == kClear && !arrays.empty()) {
-        module->genStatementsText(this, kClear);
+        ModuleCodeGen(*module).genStatementsText(this, kClear);
         return;
     }
     int kind = targetKind();
@@ -227,7 +228,7 @@ void BranchContribStmnt::emitModeText(std::string& text, int mode)
     bool shorted = contributed && contributed->isStaticallyShorted();
     std::string arrays = laplaceZiArrayInit(value());
     if ((mode == kClear && !arrays.empty()) || ((mode & kClear) && shorted)) {
-        if (module) module->genStatementsText(this, mode);
+        if (module) ModuleCodeGen(*module).genStatementsText(this, mode);
         return;
     }
     if (!(mode & kOutput)) return;
@@ -237,7 +238,8 @@ void BranchContribStmnt::emitModeText(std::string& text, int mode)
         value()->evaluateConstant() == 0.0;
     const char* flag = collapses ? "1" : "0";
     if (mode == kCOutput) {
-        text += module->genCollapseFlagRef(contributed->name()) + " = " + flag + ";\n";
+        text +=
+            ModuleCodeGen(*module).genCollapseFlagRef(contributed->name()) + " = " + flag + ";\n";
     } else if (mode == kDescriptionOutput) {
         Symbol* symbol = module->findSymbol(contributed->name());
         text += "(= " + (symbol ? symbol->name() : contributed->name()) + " i{" + flag + "})";
@@ -251,7 +253,8 @@ void SystemTask::emitModeText(std::string& text, int mode)
     for (GenericExpr* argument : workingArguments()) arrays += laplaceZiArrayInit(argument);
     if (arrays.empty()) return;
     if (mode == kClear) {
-        if (ModuleRep* module = moduleOf(*this)) module->genStatementsText(this, mode);
+        if (ModuleRep* module = moduleOf(*this))
+            ModuleCodeGen(*module).genStatementsText(this, mode);
         return;
     }
     if (mode == kCOutput) text += arrays;

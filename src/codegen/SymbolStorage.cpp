@@ -6,6 +6,8 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/InitDeclSpec.h"
+#include "codegen/ModuleCodeGen.h"
+#include "codegen/ModuleEmissionState.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
@@ -66,7 +68,7 @@ std::string ModuleRep::getMangledSymbolName(const char* symbolName, void* elemen
     if (minimize && symbol && symbol->plainCName() && !isPersistentVariable(name)) return name;
     if (symbol && usesEvalOptimisation() && emittingAnalogBlock()) {
         std::string text;
-        if (genEvalVarRef(symbol, text)) return text;
+        if (ModuleCodeGen::reader(*this).genEvalVarRef(symbol, text)) return text;
     }
     if (!symbol) {
         std::string text = vectorElementStorageText(name.c_str());
@@ -150,7 +152,7 @@ std::string ModuleRep::vectorElementStorageText(const char* name) const
     const RangePair* bounds = findVectorRange(base);
     bool checked =
         !(literalIndex && bounds && isLiteralBound(bounds->left) && isLiteralBound(bounds->right));
-    if (checked) indexCheckSet_.insert(name);
+    if (checked) emission_->indexCheckSet.insert(name);
     return "(VLX_VECTOR( " + found->second->cIdentifier() + ", " + indexText + "))";
 }
 
@@ -193,12 +195,12 @@ bool ModuleRep::isInstanceParameter(const std::string& name) const
     return !name.empty() && name[0] == '$';
 }
 
-bool ModuleRep::genEvalVarRef(Symbol* symbol, std::string& text) const
+bool ModuleCodeGen::genEvalVarRef(Symbol* symbol, std::string& text) const
 {
     if (!symbol) return false;
     const std::string& key = symbol->key();
-    bool used = evalUsedValues_.count(key) != 0;
-    if (!used && !const_cast<ModuleRep*>(this)->isOutputVariable(symbol)) return false;
+    bool used = module().evalUsedValues().count(key) != 0;
+    if (!used && !const_cast<ModuleRep&>(module()).isOutputVariable(symbol)) return false;
     const std::string& id = symbol->cIdentifier();
     switch (symbol->kind()) {
     case SymbolScalarPort:
@@ -210,7 +212,7 @@ bool ModuleRep::genEvalVarRef(Symbol* symbol, std::string& text) const
         return true;
     case SymbolReal:
     case SymbolInteger: {
-        if (!isPersistentVariable(key)) return false;
+        if (!module().isPersistentVariable(key)) return false;
         bool integer = symbol->kind() == SymbolInteger;
         text = std::string(integer ? "intVars[" : "realVars[") +
             (used ? (integer ? "_EVAL_INT" : "_EVAL_REAL")
@@ -229,13 +231,13 @@ bool ModuleRep::genEvalVarRef(Symbol* symbol, std::string& text) const
     }
 }
 
-std::string ModuleRep::genBranchNameText(const std::string& branchName) const
+std::string ModuleCodeGen::genBranchNameText(const std::string& branchName) const
 {
     std::string base;
     const GenericExpr* indexExpression = nullptr;
     int kind = 0;
     long long index = 0;
-    if (!decodeVectorElementName(branchName.c_str(), base, indexExpression, kind, index))
+    if (!module().decodeVectorElementName(branchName.c_str(), base, indexExpression, kind, index))
         return quoteCString(branchName + "_i");
     if (indexExpression)
         return "VLX_EncodeVector( pInst, " + quoteCString(base) + ", " +
@@ -244,40 +246,42 @@ std::string ModuleRep::genBranchNameText(const std::string& branchName) const
     return quoteCString("_" + std::to_string(-index) + base + "_i");
 }
 
-std::string ModuleRep::genCollapseFlagRef(const std::string& branchName) const
+std::string ModuleCodeGen::genCollapseFlagRef(const std::string& branchName) const
 {
-    Symbol* symbol = findSymbol(branchName);
+    Symbol* symbol = module().findSymbol(branchName);
     std::string id = symbol ? symbol->cIdentifier() : branchName;
-    return (usesEvalOptimisation() ? "pPrivateInfo->_evalData._collapse_"
-                                   : "pPrivateInfo->_collapse_") +
+    return (module().usesEvalOptimisation() ? "pPrivateInfo->_evalData._collapse_"
+                                            : "pPrivateInfo->_collapse_") +
         id;
 }
 
-std::string ModuleRep::genGivenFlagTest(const std::string& parameterName) const
+std::string ModuleCodeGen::genGivenFlagTest(const std::string& parameterName) const
 {
-    int position = givenFlagIndex(parameterName);
+    int position = module().givenFlagIndex(parameterName);
     if (position < 0)
-        raiseCompileError(headerLocation_, VLX_MSG(NoGivenFlagPosition), parameterName.c_str());
+        raiseCompileError(
+            module().headerLocation(), VLX_MSG(NoGivenFlagPosition), parameterName.c_str());
     return "VLX_GET_BIT_IN_POS(" + std::to_string(position) + ", pInst->givenFlag)";
 }
 
-std::string ModuleRep::genArgDataCounterName() const
+std::string ModuleCodeGen::genArgDataCounterName() const
 {
-    return "_CNT_argData_" + cName();
+    return "_CNT_argData_" + module().cName();
 }
 
-std::string ModuleRep::genRealVarCountText() const
+std::string ModuleCodeGen::genRealVarCountText() const
 {
-    if (!minimizeMemory()) return std::to_string(countSymbolsOfKind(SymbolReal));
-    if (usesEvalOptimisation()) return "_CNT_evalReal_" + cName();
-    return std::to_string(persistentRealCount_);
+    if (!module().minimizeMemory()) return std::to_string(module().countSymbolsOfKind(SymbolReal));
+    if (module().usesEvalOptimisation()) return "_CNT_evalReal_" + module().cName();
+    return std::to_string(state().persistentRealCount);
 }
 
-std::string ModuleRep::genIntVarCountText() const
+std::string ModuleCodeGen::genIntVarCountText() const
 {
-    if (!minimizeMemory()) return std::to_string(countSymbolsOfKind(SymbolInteger));
-    if (usesEvalOptimisation()) return "_CNT_evalInt_" + cName();
-    return std::to_string(persistentIntCount_);
+    if (!module().minimizeMemory())
+        return std::to_string(module().countSymbolsOfKind(SymbolInteger));
+    if (module().usesEvalOptimisation()) return "_CNT_evalInt_" + module().cName();
+    return std::to_string(state().persistentIntCount);
 }
 
 int ModuleRep::countSymbolsOfKind(int kind) const

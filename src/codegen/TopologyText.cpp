@@ -5,6 +5,7 @@
 #include "ast/expr/AC_Stim.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/Event.h"
+#include "codegen/ModuleCodeGen.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
 #include "driver/Session.h"
@@ -51,10 +52,10 @@ const char* branchKindName(int type)
 
 } // namespace
 
-ModuleRep::BranchCounts ModuleRep::branchCounts() const
+ModuleCodeGen::BranchCounts ModuleCodeGen::branchCounts() const
 {
     BranchCounts counts;
-    for (const auto& entry : branches_) {
+    for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         if (branch.isBsourceProbe()) continue;
         ++counts.flowFlags;
@@ -63,51 +64,51 @@ ModuleRep::BranchCounts ModuleRep::branchCounts() const
     return counts;
 }
 
-void ModuleRep::genTemperatureRefresh(std::string& text) const
+void ModuleCodeGen::genTemperatureRefresh(std::string& text) const
 {
-    if (!usesTemperature()) return;
-    if (usesEvalOptimisation() && isEmittingEvalBlock()) {
+    if (!module().usesTemperature()) return;
+    if (module().usesEvalOptimisation() && module().isEmittingEvalBlock()) {
         text += std::string("evalData->_systemTemp = ") + kTemperatureQuery;
-    } else if (blockCacheOn()) {
+    } else if (module().blockCacheOn()) {
         // A temperature change makes the invariant code run again.
         text += std::string("{\n    double newTemp = ") + kTemperatureQuery;
         text += "    if(newTemp != pPrivateInfo->_systemTemp) pPrivateInfo->_execInvarCode = 1;\n";
         text += "    pPrivateInfo->_systemTemp = newTemp;\n}\n\n";
-    } else if (usesEvalOptimisation()) {
+    } else if (module().usesEvalOptimisation()) {
         text += std::string("pPrivateInfo->_evalData._systemTemp = ") + kTemperatureQuery;
     } else {
         text += std::string("pPrivateInfo->_systemTemp = ") + kTemperatureQuery;
     }
 }
 
-void ModuleRep::genFinalizeAnalogTopology(std::string& text)
+void ModuleCodeGen::genFinalizeAnalogTopology(std::string& text)
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     const CompilerSettings* settings =
-        context() ? &context()->session().options().settings() : nullptr;
-    bool evalOpt = usesEvalOptimisation();
+        module().context() ? &module().context()->session().options().settings() : nullptr;
+    bool evalOpt = module().usesEvalOptimisation();
     text += "\n\nstatic int " + mod +
         "_finalizeAnalogTopology(VLX_DeviceInst *pInst, void* pContext)\n{\n";
     text += "_PrivateInfo_" + mod + " *pPrivateInfo = VLX_CALLOC(_PrivateInfo_" + mod +
         ", 1, pInst->pSimInterface, 0, 0);\n";
-    bool fpChecks =
-        (context() && context()->floatingPointChecks()) || (settings && settings->fpProtection());
-    if (!analogFunctions().empty() || fpChecks)
+    bool fpChecks = (module().context() && module().context()->floatingPointChecks()) ||
+        (settings && settings->fpProtection());
+    if (!module().analogFunctions().empty() || fpChecks)
         text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
     text += "int i=0;\n";
     genLocalDecls(text, true);
     if (settings && settings->debugInternals())
         text += "printf(\"DEBUG_INTERNALS: %s's sizeof(PrivateInfo) is %lu\\n\", " +
-            quoteCString(plainName() ? plainName() : "") + ", (unsigned long)sizeof(_PrivateInfo_" +
-            mod + "));\n";
+            quoteCString(module().plainName() ? module().plainName() : "") +
+            ", (unsigned long)sizeof(_PrivateInfo_" + mod + "));\n";
     text += "pPrivateInfo->_pCloneSelf = " + mod + "_clone;\n\n";
     text += "pInst->pPrivateInfo = (void*) pPrivateInfo;\n";
-    if (blockCacheOn()) text += "\n    pPrivateInfo->_execInvarCode = 1;\n";
-    if (usesTemperature())
+    if (module().blockCacheOn()) text += "\n    pPrivateInfo->_execInvarCode = 1;\n";
+    if (module().usesTemperature())
         text += std::string(evalOpt ? "\n    pPrivateInfo->_evalData._systemTemp = "
                                     : "\n    pPrivateInfo->_systemTemp = ") +
             "((pInst->pSimInterface->pGetTemperature)(pInst, pInst->pSimInterface, pContext));\n";
-    for (const auto& literal : arrayLiterals()) {
+    for (const auto& literal : module().arrayLiterals()) {
         std::string name = "_arrayLit" + intToString(literal.first);
         text += "pPrivateInfo->" + name + " = VLX_createArray(VLX_REAL_ARRAY, " +
             quoteCString(name) + ", pInst->pSimInterface);\n";
@@ -115,52 +116,52 @@ void ModuleRep::genFinalizeAnalogTopology(std::string& text)
     text += "\n";
     text += mod + "_initVarArrays(pInst);\n";
     text += "\n";
-    for (const auto& entry : analogOperators())
+    for (const auto& entry : module().analogOperators())
         if (entry.second && !entry.second->isChargeDdt())
             text += "pPrivateInfo->_" + entry.first + " = 0;\n";
-    for (std::size_t i = 0; i < limexps().size(); ++i)
-        text +=
-            "pInst->pLimexps[" + sizeToString(i) + "] = " + limexps()[i]->setupCallText() + ";\n";
-    for (std::size_t i = 0; i < lastCrossings().size(); ++i)
+    for (std::size_t i = 0; i < module().limexps().size(); ++i)
+        text += "pInst->pLimexps[" + sizeToString(i) +
+            "] = " + module().limexps()[i]->setupCallText() + ";\n";
+    for (std::size_t i = 0; i < module().lastCrossings().size(); ++i)
         text +=
             "pPrivateInfo->_lastcross_" + sizeToString(i) + " = VLX_createLastCrossing(pInst);\n";
-    for (const auto& seed : randomSeeds())
+    for (const auto& seed : module().randomSeeds())
         text += "pPrivateInfo->_randDesc" + intToString(seed.first) + " = VLX_createRandomDesc(" +
             (seed.second ? "1" : "0") + ", pInst);\n";
-    noiseTable().emitSourceInfo(text);
-    for (const AC_Stim* stimulus : acStimulusList()) {
+    module().noiseTable().emitSourceInfo(text);
+    for (const AC_Stim* stimulus : module().acStimulusList()) {
         std::string k = intToString(stimulus->stimulusIndex());
         text += "pInst->pAC_Sources[" + k + "] = VLX_create_acStim(pInst, " + k + ", " +
             stimulus->analysisListText() + ");\n";
     }
-    for (const auto& entry : events()) {
+    for (const auto& entry : module().events()) {
         const Event* event = entry.second;
         text += "pInst->pEvents[" + event->indexText() + "] = VLX_create" +
             event->simEventTypeName() + "(pInst" + event->extraArgumentText() + ");\n";
     }
-    text += fileDescInitText();
-    for (const AnalogFunctionSpec* function : analogFunctions())
+    text += module().fileDescInitText();
+    for (const AnalogFunctionSpec* function : module().analogFunctions())
         if (function) text += function->emitArrayCreation();
-    text += analysisMaskSetupText();
-    if (!tableModels().empty()) {
+    text += module().analysisMaskSetupText();
+    if (!module().tableModels().empty()) {
         text += "\n/* Table Model Initialization */\n";
-        for (std::size_t k = 0; k < tableModels().size(); ++k)
+        for (std::size_t k = 0; k < module().tableModels().size(); ++k)
             text += "pPrivateInfo->_table_model_" + sizeToString(k) + " = NULL;\n";
         text += "\n";
     }
-    for (std::size_t k = 0; k < noiseTables_.size(); ++k)
+    for (std::size_t k = 0; k < module().noiseTables().size(); ++k)
         text += "pPrivateInfo->_noise_table_file_" + sizeToString(k) + " = NULL;\n";
     text += mod + "_initPersistentVariables(pInst);\n";
-    if (usesEvalOptimisation()) {
-        int realSlots = enumIndex("_CNT_evalReal_");
-        int intSlots = enumIndex("_CNT_evalInt_");
+    if (module().usesEvalOptimisation()) {
+        int realSlots = module().enumIndex("_CNT_evalReal_");
+        int intSlots = module().enumIndex("_CNT_evalInt_");
         if (realSlots > 0 || intSlots > 0)
             text += mod + "_init_eval_var_from_params(pInst" +
                 (realSlots > 0 ? ", pPrivateInfo->_evalData._real" : "") +
                 (intSlots > 0 ? ", pPrivateInfo->_evalData._int" : "") + ");\n";
     }
-    for (const std::string& key : memoryStates()) {
-        const Symbol* symbol = findSymbol(key);
+    for (const std::string& key : module().memoryStates()) {
+        const Symbol* symbol = module().findSymbol(key);
         if (!symbol) continue;
         std::string member = "pPrivateInfo->_mem_" + symbol->cIdentifier();
         switch (symbol->kind()) {
@@ -194,20 +195,20 @@ void ModuleRep::genFinalizeAnalogTopology(std::string& text)
     text += mod + "_initVectorData(pInst, pContext);\n";
     text += mod + "_checkVectorIndices( pInst );\n";
     genBranchBoundsChecks(text);
-    text += simParamSetupText();
+    text += module().simParamSetupText();
     if (!evalOpt) {
-        for (const GenericExpr* call : limitCalls())
+        for (const GenericExpr* call : module().limitCalls())
             if (const auto* limit = dynamic_cast<const LimitFunc*>(call))
                 text += "\n/* $limit function initialization */\n" + limit->emitSetupCode();
         text += "\n";
     }
     text += mod + "_doAnalogInitial(pInst, &VLX_StaticCheckLoader);\n\n";
-    for (const auto& entry : analogOperators()) {
+    for (const auto& entry : module().analogOperators()) {
         const AnalogOperator* op = entry.second;
         if (!op || op->isChargeDdt()) continue;
         text += "pPrivateInfo->_" + entry.first + " = VLX_createOpBranch_" + op->operatorName() +
             "(" + quoteCString(entry.first) + ", pInst" + op->createArgsTail() + ");\n\n";
-        setHasAnalogBehavior();
+        module().setHasAnalogBehavior();
     }
     text += mod + "_staticCheck(pInst, &VLX_StaticCheckLoader);\n\n";
     // The nodes of statically shorted branches that the shorted-node alias table knows are the
@@ -221,18 +222,18 @@ void ModuleRep::genFinalizeAnalogTopology(std::string& text)
     genCreateSystemStateVars(text, finalizeCalls);
 }
 
-void ModuleRep::genBranchBoundsChecks(std::string& text) const
+void ModuleCodeGen::genBranchBoundsChecks(std::string& text) const
 {
-    for (const auto& entry : branchDecls()) {
+    for (const auto& entry : module().branchDecls()) {
         const std::string& name = entry.first;
-        const RangePair* range = findVectorRange(name);
+        const RangePair* range = module().findVectorRange(name);
         if (!range || !range->left || !range->right) continue;
-        const BranchDecl& decl = entry.second;
+        const ModuleRep::BranchDecl& decl = entry.second;
         const std::pair<const char*, const GenericExpr*> nodes[] = {
             {decl.node1, decl.index1}, {decl.node2, decl.index2}};
         for (const auto& node : nodes) {
             if (!node.first || node.second) continue;
-            const RangePair* nodeRange = findVectorRange(node.first);
+            const RangePair* nodeRange = module().findVectorRange(node.first);
             if (!nodeRange || !nodeRange->left || !nodeRange->right) continue;
             text += "VLX_CheckBranchBounds( pInst, " + quoteCString(name) + ", " +
                 range->left->toCText() + ", " + range->right->toCText() + ", " +
@@ -242,9 +243,9 @@ void ModuleRep::genBranchBoundsChecks(std::string& text) const
     }
 }
 
-void ModuleRep::genAllSetArgInfo(std::string& text, std::string& finalizeCalls)
+void ModuleCodeGen::genAllSetArgInfo(std::string& text, std::string& finalizeCalls)
 {
-    std::map<std::string, AnalogOperator*> pending = analogOperators();
+    std::map<std::string, AnalogOperator*> pending = module().analogOperators();
     while (!pending.empty()) {
         // A copy: the entry the name lives in is removed first.
         std::string first = pending.begin()->first;
@@ -252,8 +253,9 @@ void ModuleRep::genAllSetArgInfo(std::string& text, std::string& finalizeCalls)
     }
 }
 
-void ModuleRep::genSetArgInfo(std::string& text, std::map<std::string, AnalogOperator*>& pending,
-    const std::string& name, std::string& finalizeCalls)
+void ModuleCodeGen::genSetArgInfo(std::string& text,
+    std::map<std::string, AnalogOperator*>& pending, const std::string& name,
+    std::string& finalizeCalls)
 {
     auto found = pending.find(name);
     if (found == pending.end()) return;
@@ -261,12 +263,12 @@ void ModuleRep::genSetArgInfo(std::string& text, std::map<std::string, AnalogOpe
     // Removed before its dependencies are visited, so a cycle ends.
     pending.erase(found);
     if (!op || op->isChargeDdt()) return;
-    std::set<std::string> dependencies = op->extraDependencyNames(*this);
+    std::set<std::string> dependencies = op->extraDependencyNames(module());
     if (!dependencies.empty()) {
         std::string arguments = sizeToString(dependencies.size());
         for (const std::string& dependency : dependencies) {
             if (pending.count(dependency)) genSetArgInfo(text, pending, dependency, finalizeCalls);
-            arguments += ", " + branchVarText(dependency);
+            arguments += ", " + module().branchVarText(dependency);
         }
         text += "VLX_" + op->operatorName() + "SetArgInfo(pPrivateInfo->_" + name + ", " +
             arguments + ");\n";
@@ -275,9 +277,10 @@ void ModuleRep::genSetArgInfo(std::string& text, std::map<std::string, AnalogOpe
         ", pContext, VLX_KeepStateVarName(pInst->pSimInterface));\n\n";
 }
 
-void ModuleRep::genCreateSystemStateVars(std::string& text, const std::string& finalizeCalls) const
+void ModuleCodeGen::genCreateSystemStateVars(
+    std::string& text, const std::string& finalizeCalls) const
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     text += "\n\nstatic void " + mod +
         "_createSystemStateVars(VLX_DeviceInst *pInst, void* pContext)\n{\n";
     text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
@@ -286,11 +289,11 @@ void ModuleRep::genCreateSystemStateVars(std::string& text, const std::string& f
     text += "}\n\n\n";
 }
 
-void ModuleRep::genCreateBranches(std::string& text)
+void ModuleCodeGen::genCreateBranches(std::string& text)
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     const char* dupFlags =
-        usesEvalOptimisation() ? "pPrivateInfo->_evalData.isDup[" : "pPrivateInfo->isDup[";
+        module().usesEvalOptimisation() ? "pPrivateInfo->_evalData.isDup[" : "pPrivateInfo->isDup[";
     BranchCounts counts = branchCounts();
     text +=
         "\n\nstatic void " + mod + "_createBranches(VLX_DeviceInst *pInst, void* pContext)\n{\n";
@@ -306,7 +309,7 @@ void ModuleRep::genCreateBranches(std::string& text)
     if (counts.switches > 0)
         for (int j = 0; j < counts.flowFlags; ++j)
             text += "pPrivateInfo->_mem_branchFlow[" + intToString(j) + "] = 1;\n";
-    for (const auto& entry : branches_) {
+    for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         int type = branch.branchType();
         if (type != CurrentBranch && type != VoltageBranch && type != SwitchBranch) continue;
@@ -317,8 +320,8 @@ void ModuleRep::genCreateBranches(std::string& text)
         }
         const std::string& name = branch.name();
         text += "pSV = VLX_CreateBranchStateVar(" + genBranchNameText(name) + ", " +
-            branchKindName(type) + ", " + nodeVarText(*this, branch.firstNode()) + ", " +
-            nodeVarText(*this, branch.secondNode()) + ", pInst, pContext);\n";
+            branchKindName(type) + ", " + nodeVarText(module(), branch.firstNode()) + ", " +
+            nodeVarText(module(), branch.secondNode()) + ", pInst, pContext);\n";
         if (!branch.isBsourceProbe()) {
             text += "if(pSV->pBranchInfo->id < 0)\n{\n";
             if (counts.switches > 0) text += "int ind;\n";
@@ -333,23 +336,23 @@ void ModuleRep::genCreateBranches(std::string& text)
             text += "if (pSV) " + std::string(dupFlags) + intToString(branch.index()) +
                 "] = (pSV->pBranchInfo->dupCount > 1);\n";
         }
-        text += getMangledSymbolName(name.c_str(), nullptr) + " = pSV;\n";
+        text += module().getMangledSymbolName(name.c_str(), nullptr) + " = pSV;\n";
     }
     text += "}\n\n";
 }
 
-void ModuleRep::genReportTopology(std::string& text)
+void ModuleCodeGen::genReportTopology(std::string& text)
 {
-    const std::string& mod = cName();
-    const char* dupFlags = usesEvalOptimisation() ? "if (!pPrivateInfo->_evalData.isDup["
-                                                  : "if (!pPrivateInfo->isDup[";
+    const std::string& mod = module().cName();
+    const char* dupFlags = module().usesEvalOptimisation() ? "if (!pPrivateInfo->_evalData.isDup["
+                                                           : "if (!pPrivateInfo->isDup[";
     text +=
         "\n\nstatic void " + mod + "_reportTopology(VLX_DeviceInst *pInst, void* pContext)\n{\n";
     text += "_PrivateInfo_" + mod + " *pPrivateInfo = (_PrivateInfo_" + mod +
         " *)pInst->pPrivateInfo;\n";
     genLocalDecls(text, true);
     text += "if (!pInst->pSimInterface->pReportTopology) return;\n";
-    for (const auto& entry : branches_) {
+    for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         if (branch.isBsourceProbe()) continue;
         int resistance = branch.resistanceState();
@@ -363,25 +366,25 @@ void ModuleRep::genReportTopology(std::string& text)
                                                          : "TOPOLOGY_DC_OPEN";
         text += dupFlags + intToString(branch.index()) + "])\n";
         text += "(pInst->pSimInterface->pReportTopology)(" +
-            nodeStorageText(*this, branch.firstNode()) + ", " +
-            nodeStorageText(*this, branch.secondNode()) + ", " + topologyClass + ", " +
+            nodeStorageText(module(), branch.firstNode()) + ", " +
+            nodeStorageText(module(), branch.secondNode()) + ", " + topologyClass + ", " +
             genBranchNameText(branch.name()) + ", pInst, pContext);\n";
     }
-    for (const auto& entry : portBranches()) {
+    for (const auto& entry : module().portBranches()) {
         const Branch& branch = *entry.second;
         text += "(pInst->pSimInterface->pReportTopology)(" +
-            nodeStorageText(*this, branch.firstNode()) + ", " +
-            nodeStorageText(*this, branch.secondNode()) + ", TOPOLOGY_DC_SHORT, " +
+            nodeStorageText(module(), branch.firstNode()) + ", " +
+            nodeStorageText(module(), branch.secondNode()) + ", TOPOLOGY_DC_SHORT, " +
             genBranchNameText(branch.name()) + ", pInst, pContext);\n";
     }
     text += "return;\n";
     text += "\n}\n\n";
 }
 
-void ModuleRep::genChangeFlow(std::string& text)
+void ModuleCodeGen::genChangeFlow(std::string& text)
 {
-    if (branches_.empty() || branchCounts().switches == 0) return;
-    const std::string& mod = cName();
+    if (module().branches().empty() || branchCounts().switches == 0) return;
+    const std::string& mod = module().cName();
     text += "static void " + mod + "_changeFlow(";
     text += "VLX_StateVar *pSV, int flow, int zeroDerivs,\n";
     text +=
@@ -399,7 +402,7 @@ void ModuleRep::genChangeFlow(std::string& text)
     text += "*pFlowFlag = flow;\n";
     text += "else return;\n";
     text += "if(!zeroDerivs) return;\n";
-    for (const auto& entry : branches_) {
+    for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         if (branch.isBsourceProbe() || branch.isStaticallyShorted() ||
             branch.branchType() != SwitchBranch)
@@ -408,8 +411,8 @@ void ModuleRep::genChangeFlow(std::string& text)
             text += "if(!pBI->is_ub && !strcmp(pBI->origName, " + genBranchNameText(branch.name()) +
                 "))\n{\n";
         else
-            text += "if(VLX_UBranchMatch(pBI," + nodeVarText(*this, branch.firstNode()) + ", " +
-                nodeVarText(*this, branch.secondNode()) + "))\n{\n";
+            text += "if(VLX_UBranchMatch(pBI," + nodeVarText(module(), branch.firstNode()) + ", " +
+                nodeVarText(module(), branch.secondNode()) + "))\n{\n";
         // Only the resistive arrays of the load are passed in; the reactive rows stay as loaded.
         std::string reset = genBranchLoadReset(branch);
         std::size_t start = 0;

@@ -3,6 +3,7 @@
 // the run-time checks of vector element indices whose bounds are not literal numbers.
 #include "ast/expr/ConcatExpr.h"
 #include "ast/stmt/InitDeclSpec.h"
+#include "codegen/ModuleCodeGen.h"
 #include "driver/CompilerSettings.h"
 #include "driver/Session.h"
 #include "driver/TextHelpers.h"
@@ -11,25 +12,25 @@
 
 namespace VLX {
 
-bool ModuleRep::needsStaticCheckLoader() const
+bool ModuleCodeGen::needsStaticCheckLoader() const
 {
-    if (!functions_.empty()) return true;
-    ParseContext* parse = context();
+    if (!module().analogFunctions().empty()) return true;
+    ParseContext* parse = module().context();
     if (!parse) return false;
     return parse->floatingPointChecks() || parse->session().options().settings().fpProtection();
 }
 
-void ModuleRep::genInitVarArrays(std::string& text) const
+void ModuleCodeGen::genInitVarArrays(std::string& text) const
 {
-    const std::string& mod = cName();
+    const std::string& mod = module().cName();
     text += "static void " + mod + "_initVarArrays(VLX_DeviceInst *pInst)\n{\n";
     text += privateInfoCastLine() + "\n";
     if (needsStaticCheckLoader()) text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
     genLocalDecls(text, true);
-    for (const OwnedSpec& spec : declSpecs_)
+    for (const ModuleRep::OwnedSpec& spec : module().declSpecs())
         if (dynamic_cast<const VarArrayDeclSpec*>(spec.get())) text += spec->emitDeclaration();
-    if (!arrayLiteralExprs_.empty()) text += mod + "_initArrayLiterals(pInst);\n";
-    int strings = countSymbolsOfKind(SymbolString);
+    if (!module().arrayLiterals().empty()) text += mod + "_initArrayLiterals(pInst);\n";
+    int strings = module().countSymbolsOfKind(SymbolString);
     if (strings > 0) {
         text += "int strVar = 0;\n";
         text += "for(strVar = 0; strVar < " + intToString(strings) + "; strVar++)\n";
@@ -38,15 +39,16 @@ void ModuleRep::genInitVarArrays(std::string& text) const
     text += "}\n\n";
 }
 
-void ModuleRep::genInitArrayLiterals(std::string& text)
+void ModuleCodeGen::genInitArrayLiterals(std::string& text)
 {
-    if (arrayLiteralExprs_.empty()) return;
-    setHasAnalogBehavior();
-    text += "\n\nstatic void " + cName() + "_initArrayLiterals(VLX_DeviceInst *pInst)\n{\n";
+    if (module().arrayLiterals().empty()) return;
+    module().setHasAnalogBehavior();
+    text +=
+        "\n\nstatic void " + module().cName() + "_initArrayLiterals(VLX_DeviceInst *pInst)\n{\n";
     text += privateInfoCastLine();
     genLocalDecls(text, true);
     if (needsStaticCheckLoader()) text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
-    for (const auto& entry : arrayLiteralExprs_) {
+    for (const auto& entry : module().arrayLiterals()) {
         const std::string member = "pPrivateInfo->_arrayLit" + intToString(entry.first);
         const ConcatExpr* literal = entry.second;
         const ExprList* elements = literal ? literal->elements() : nullptr;
@@ -71,29 +73,30 @@ void ModuleRep::genInitArrayLiterals(std::string& text)
     text += "}\n\n";
 }
 
-void ModuleRep::genDestroyArrayLiterals(std::string& text) const
+void ModuleCodeGen::genDestroyArrayLiterals(std::string& text) const
 {
-    if (arrayLiteralExprs_.empty()) return;
-    text += "\n\nstatic void " + cName() + "_destroyArrayLiterals(VLX_DeviceInst *pInst)\n{\n";
+    if (module().arrayLiterals().empty()) return;
+    text +=
+        "\n\nstatic void " + module().cName() + "_destroyArrayLiterals(VLX_DeviceInst *pInst)\n{\n";
     text += privateInfoCastLine();
     genLocalDecls(text, true);
-    for (const auto& entry : arrayLiteralExprs_)
+    for (const auto& entry : module().arrayLiterals())
         text += "VLX_freeArray(pPrivateInfo->_arrayLit" + intToString(entry.first) + ");\n";
     text += "}\n\n";
 }
 
-void ModuleRep::genInitVectorData(std::string& text)
+void ModuleCodeGen::genInitVectorData(std::string& text)
 {
-    text +=
-        "static void " + cName() + "_initVectorData(VLX_DeviceInst *pInst, void *pContext)\n{\n";
+    text += "static void " + module().cName() +
+        "_initVectorData(VLX_DeviceInst *pInst, void *pContext)\n{\n";
     text += privateInfoCastLine();
     text += "int _tmpWidth[1][3];\n";
     genParamPointerDecls(text);
-    for (const auto& entry : symbols_) {
+    for (const auto& entry : module().symbols()) {
         const Symbol& symbol = *entry.second;
         if (symbol.kind() != SymbolVectorBranch) continue;
-        setHasAnalogBehavior();
-        const RangePair* range = findVectorRange(entry.first);
+        module().setHasAnalogBehavior();
+        const RangePair* range = module().findVectorRange(entry.first);
         std::string left = range && range->left ? range->left->toCText() : "0";
         std::string right = range && range->right ? range->right->toCText() : "0";
         const std::string vector = "pInst->pVectors[" + symbol.cIdentifier() + "]";
@@ -105,22 +108,23 @@ void ModuleRep::genInitVectorData(std::string& text)
     text += "}\n\n";
 }
 
-void ModuleRep::genCheckVectorIndices(std::string& text)
+void ModuleCodeGen::genCheckVectorIndices(std::string& text)
 {
-    text += "static void " + cName() + "_checkVectorIndices(VLX_DeviceInst *pInst)\n{\n";
+    text += "static void " + module().cName() + "_checkVectorIndices(VLX_DeviceInst *pInst)\n{\n";
     text += privateInfoCastLine();
     genLocalDecls(text, true);
     // Copied first: the storage texts of the index expressions may record further names.
-    const std::set<std::string> elements = indexCheckSet_;
+    const std::set<std::string> elements = module().indexCheckSet();
     for (const std::string& element : elements) {
         std::string base;
         const GenericExpr* indexExpression = nullptr;
         int kind = 0;
         long long index = 0;
-        if (!decodeVectorElementName(element.c_str(), base, indexExpression, kind, index)) continue;
-        const Symbol* symbol = findSymbol(base);
+        if (!module().decodeVectorElementName(element.c_str(), base, indexExpression, kind, index))
+            continue;
+        const Symbol* symbol = module().findSymbol(base);
         if (!symbol) continue;
-        setHasAnalogBehavior();
+        module().setHasAnalogBehavior();
         std::string indexText =
             indexExpression ? indexExpression->toCText() : std::to_string(index);
         text += "VLX_VectorCheck( pInst, " + quoteCString(base) + ", " + symbol->cIdentifier() +

@@ -3,6 +3,7 @@
 // reset of the non-persistent variables at the start of every function that evaluates the
 // analog block.
 #include "ast/expr/GenericExpr.h"
+#include "codegen/ModuleCodeGen.h"
 #include "functions/UserFunctionCall.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
@@ -26,10 +27,10 @@ bool initialValueCallsFunction(const Symbol& symbol)
 
 } // namespace
 
-void ModuleRep::genVariableInitFunctions(std::string& text) const
+void ModuleCodeGen::genVariableInitFunctions(std::string& text) const
 {
-    const std::string& mod = cName();
-    bool minimize = minimizeMemory();
+    const std::string& mod = module().cName();
+    bool minimize = module().minimizeMemory();
     if (minimize) {
         text += "\n\nstatic void " + mod +
             "_initTemporaryNumericVars(VLX_DeviceInst *pInst, _TemporaryVars_" + mod +
@@ -38,12 +39,12 @@ void ModuleRep::genVariableInitFunctions(std::string& text) const
     }
     std::string persistent;
     bool persistentCallsFunction = false;
-    for (const auto& entry : symbols_) {
+    for (const auto& entry : module().symbols()) {
         const Symbol& symbol = *entry.second;
         int kind = symbol.kind();
         if (symbol.assignState() == 2 || kind == SymbolRealArray || kind == SymbolIntegerArray)
             continue;
-        if (minimize && !isPersistentVariable(entry.first)) {
+        if (minimize && !module().isPersistentVariable(entry.first)) {
             if (symbol.plainCName()) continue; // an inline-expansion temporary
             if (kind == SymbolReal)
                 text += "pTmpVars->_RV[_TEMP_REAL" + symbol.cIdentifier() +
@@ -56,11 +57,11 @@ void ModuleRep::genVariableInitFunctions(std::string& text) const
         if (kind == SymbolReal || kind == SymbolInteger || kind == SymbolString)
             persistentCallsFunction = persistentCallsFunction || initialValueCallsFunction(symbol);
         if (kind == SymbolReal || kind == SymbolInteger)
-            persistent += getMangledSymbolName(entry.first.c_str(), nullptr) + " = " +
+            persistent += module().getMangledSymbolName(entry.first.c_str(), nullptr) + " = " +
                 symbol.initialValueText() + ";\n";
         else if (kind == SymbolString)
             persistent += "VLX_StringAssign(&(" +
-                getMangledSymbolName(entry.first.c_str(), nullptr) + "), " +
+                module().getMangledSymbolName(entry.first.c_str(), nullptr) + "), " +
                 symbol.initialValueText() + ", pInst);\n";
     }
     if (minimize) text += "}\n";
@@ -71,40 +72,45 @@ void ModuleRep::genVariableInitFunctions(std::string& text) const
     // The set-up and a reset run the initial values outside any load: a function they call
     // gets the loader of the static checks.
     if (persistentCallsFunction) text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
-    if (usesEvalOptimisation()) {
-        if (enumIndex("_CNT_evalReal_") > 0)
+    if (module().usesEvalOptimisation()) {
+        if (module().enumIndex("_CNT_evalReal_") > 0)
             text += "double *_RV = pPrivateInfo->_evalData._real;\n";
-        if (enumIndex("_CNT_evalInt_") > 0) text += "int *_IV = pPrivateInfo->_evalData._int;\n";
+        if (module().enumIndex("_CNT_evalInt_") > 0)
+            text += "int *_IV = pPrivateInfo->_evalData._int;\n";
     } else if (!minimize) {
-        if (countSymbolsOfKind(SymbolReal) > 0) text += "double *_RV = pPrivateInfo->_RV;\n";
-        if (countSymbolsOfKind(SymbolInteger) > 0) text += "int *_IV = pPrivateInfo->_IV;\n";
+        if (module().countSymbolsOfKind(SymbolReal) > 0)
+            text += "double *_RV = pPrivateInfo->_RV;\n";
+        if (module().countSymbolsOfKind(SymbolInteger) > 0)
+            text += "int *_IV = pPrivateInfo->_IV;\n";
     }
-    if (countSymbolsOfKind(SymbolString) > 0) text += "char **_SV = pPrivateInfo->_SV;\n";
+    if (module().countSymbolsOfKind(SymbolString) > 0) text += "char **_SV = pPrivateInfo->_SV;\n";
     text += persistent;
     text += "}\n\n";
 }
 
-void ModuleRep::genTemporaryInit(
+void ModuleCodeGen::genTemporaryInit(
     std::string& text, const std::string& tmpVarsText, bool skipStrings) const
 {
-    bool minimize = minimizeMemory();
-    for (const auto& entry : symbols_) {
+    bool minimize = module().minimizeMemory();
+    for (const auto& entry : module().symbols()) {
         const Symbol& symbol = *entry.second;
-        if (symbol.assignState() == 2 || isPersistentVariable(entry.first)) continue;
+        if (symbol.assignState() == 2 || module().isPersistentVariable(entry.first)) continue;
         int kind = symbol.kind();
         if (kind == SymbolGenvar) {
-            text += getMangledSymbolName(entry.first.c_str(), nullptr) + " = 0;\n";
+            text += module().getMangledSymbolName(entry.first.c_str(), nullptr) + " = 0;\n";
         } else if ((kind == SymbolReal || kind == SymbolInteger) && !minimize) {
             std::string value = symbol.initialValueText();
             if (value != "0")
-                text += getMangledSymbolName(entry.first.c_str(), nullptr) + " = " + value + ";\n";
+                text += module().getMangledSymbolName(entry.first.c_str(), nullptr) + " = " +
+                    value + ";\n";
         } else if (kind == SymbolString && !skipStrings) {
-            text += "VLX_StringAssign(&(" + getMangledSymbolName(entry.first.c_str(), nullptr) +
-                "), " + symbol.initialValueText() + ", pInst);\n";
+            text += "VLX_StringAssign(&(" +
+                module().getMangledSymbolName(entry.first.c_str(), nullptr) + "), " +
+                symbol.initialValueText() + ", pInst);\n";
         }
     }
     if (minimize && !skipStrings)
-        text += cName() + "_initTemporaryNumericVars(pInst, " + tmpVarsText + ", ldr);\n";
+        text += module().cName() + "_initTemporaryNumericVars(pInst, " + tmpVarsText + ", ldr);\n";
 }
 
 } // namespace VLX

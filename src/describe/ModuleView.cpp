@@ -1,4 +1,5 @@
 // Gathering the view of a module under compilation from the module and its parse context.
+#include "codegen/ModuleCodeGen.h"
 #include "describe/ModuleView.h"
 
 #include <algorithm>
@@ -455,7 +456,7 @@ ModuleView ModuleView::ofModule(ModuleRep& module)
     gatherDeclarations(module, view);
     gatherRegistries(module, view);
     if (module.analogBlock() != nullptr)
-        view.analogBlockText = [&module] { return module.genAnalogBlockText(); };
+        view.analogBlockText = [&module] { return ModuleCodeGen(module).genAnalogBlockText(); };
     gatherInterface(module, view);
     gatherConnectivity(module, view);
     gatherChildren(module, view);

@@ -238,6 +238,8 @@ public:
     // Declarations of the kind so far (real, integer and string variables and parameters,
     // genvars, array variables and parameters); 0 for other kinds.
     int declarationCount(int kind) const;
+    // The symbols of the kind in the table now.
+    int countSymbolsOfKind(int kind) const;
     // True with -G, or for a module-level symbol whose declared attributes hold "desc" or
     // "units"; the second way marks the module as having behaviour.
     bool isOutputVariable(Symbol* symbol);
@@ -447,6 +449,7 @@ public:
         return static_cast<int>(noiseTables_.size()) - 1;
     }
     const std::vector<NoiseContrib*>& noiseSourceList() const { return noiseSources_; }
+    const std::vector<NoiseTable*>& noiseTables() const { return noiseTables_; }
     // The noise table: the sources above with the coefficient records of the noise analysis.
     NoiseSourceList& noiseTable() const;
 
@@ -519,9 +522,6 @@ public:
     // the $simparam calls, as the topology-finalising function writes them.
     std::string analysisMaskSetupText() const;
     std::string simParamSetupText() const;
-    // The local analysis mask of a function that evaluates expressions; nothing without
-    // analysis queries.
-    void genQueryMaskDecls(std::string& out) const;
     // A $fscanf or $sscanf call is used: the module declares its scan-failure variable.
     void markUsesScanf() { usesScanf_ = true; }
     bool usesScanf() const { return usesScanf_; }
@@ -551,8 +551,8 @@ public:
     // The node pair of a registered unknown; false when the name is not registered.
     bool dependencyPair(const std::string& name, std::pair<std::string, std::string>& pair) const;
     // Set while the functions that have the loader `ldr` in scope are written.
-    bool loaderInScope() const { return loaderInScope_; }
-    void setLoaderInScope(bool inScope) { loaderInScope_ = inScope; }
+    bool loaderInScope() const;
+    void setLoaderInScope(bool inScope);
     // A branch whose values the evaluation block reads from its solution slots.
     virtual bool isEvalInput(const std::string& name) const
     {
@@ -562,6 +562,7 @@ public:
     virtual BlockCache* blockCache() const;
     // What the code generator keeps for the module while it writes the module's C text.
     ModuleEmissionState& emissionState() { return *emission_; }
+    const ModuleEmissionState& emissionState() const { return *emission_; }
     // The branch of the name; null when there is none (nothing is created).
     virtual Branch* findBranch(const std::string& name) const;
 
@@ -576,6 +577,8 @@ public:
     // number in the event and answers it.
     int addEvent(Event* event);
     const std::map<int, Event*>& events() const { return events_; }
+    // The event counter: the number the next event takes.
+    int eventCount() const { return eventCounter_; }
     // Sets the referenced flag of the operator with the state name (ModuleOperators.cpp).
     virtual void markOperatorReferenced(const std::string& name, bool mark);
     // --- Analog operators, limexp and last_crossing calls (ModuleOperators.cpp) ------------
@@ -658,8 +661,10 @@ public:
     int derivQuartetQCount() const { return static_cast<int>(quartetsQ_.size()); }
     const QuartetTable& derivQuartets() const { return quartets_; }
     const QuartetTable& derivQuartetsQ() const { return quartetsQ_; }
+    const RhsTable& rhsPairs() const { return rhsPairs_; }
+    const RhsTable& rhsPairsQ() const { return rhsPairsQ_; }
     // --- The module's C text (written by the code generator, src/codegen) ---------------
-    const std::string& cText() const { return cText_; }
+    const std::string& cText() const;
     // Set when the module has an analog block and by section writers; a module without it is
     // stored without C text.
     bool hasAnalogBehavior() const { return hasAnalogBehavior_; }
@@ -668,21 +673,9 @@ public:
         hasAnalogBehavior_ = true;
         hasBehaviour_ = true;
     }
-    // The last step of the end of the module: the header part, then the body part.
+    // The last step of the end of the module: the code generator writes the header part, then
+    // the body part.
     void generateCText(const CompilerSettings& settings);
-    std::string genHeaderPart(const CompilerSettings& settings);
-    std::string genBodyPart(const CompilerSettings& settings);
-    // Appends the body part to the text.
-    void appendBodyPart(const CompilerSettings& settings, std::string& text);
-    void genStaticPrototypes(std::string& text) const;
-    void genChildModuleDefNames(std::string& text) const;
-    std::string genStaticCheckText();
-    std::string genAnalogBlockText();
-    // Marks the statement and its enclosing statements (not the top container) in the marking
-    // mode of the mode word's form, recording the names their heads read; the mode word is the
-    // given one again afterwards.
-    void genStatementsText(StatementRep* statement, int mode);
-    void genRegisterCallbacks(std::string& text) const;
     // Stores the structure text and, with analog behaviour, the C text with the registration
     // function in the work database.
     void store(WorkDatabase& database);
@@ -690,183 +683,34 @@ public:
     // that emitters offer as the functions and names a statement reads are storage texts: one
     // queue and one done set serve both names of each operation.
     void notePendingName(const std::string& storageText);
-    bool isNameDone(const std::string& name) const { return doneNames_.count(name) != 0; }
+    bool isNameDone(const std::string& name) const;
     void notePendingFunction(const std::string& name) { notePendingName(name); }
     bool isFunctionEmitted(const std::string& name) const { return isNameDone(name); }
-    std::set<std::string>& pendingNames() { return pendingNames_; }
-    std::set<std::string>& doneNames() { return doneNames_; }
+    std::set<std::string>& pendingNames();
+    std::set<std::string>& doneNames();
 
     // --- Symbol storage, enumerations and instance structures (src/codegen) -----------------
     // The MINIMIZE_MEMORY switch as the module text is written (set from the settings by the
     // header part).
-    bool minimizeMemory() const { return minimizeMemory_; }
-    void setMinimizeMemory(bool on) { minimizeMemory_ = on; }
+    bool minimizeMemory() const;
+    void setMinimizeMemory(bool on);
     // Set while a load body or evaluation block writes the analog block.
-    bool emittingAnalogBlock() const { return emittingAnalogBlock_; }
-    void setEmittingAnalogBlock(bool on) { emittingAnalogBlock_ = on; }
+    bool emittingAnalogBlock() const;
+    void setEmittingAnalogBlock(bool on);
     // Set with the module's used values once the evaluation optimisation is granted.
     bool usesEvalOptimisation() const { return usesEvalOptimisation_; }
     void setUsesEvalOptimisation(bool on) { usesEvalOptimisation_ = on; }
     std::set<std::string>& evalUsedValues() { return evalUsedValues_; }
+    const std::set<std::string>& evalUsedValues() const { return evalUsedValues_; }
     // Element names whose index is checked at run time.
-    const std::set<std::string>& indexCheckSet() const { return indexCheckSet_; }
-    bool genEvalVarRef(Symbol* symbol, std::string& text) const;
-    std::string genBranchNameText(const std::string& branchName) const;
-    std::string genCollapseFlagRef(const std::string& branchName) const;
-    std::string genGivenFlagTest(const std::string& parameterName) const;
-    std::string genArgDataCounterName() const;
-    std::string genRealVarCountText() const;
-    std::string genIntVarCountText() const;
+    const std::set<std::string>& indexCheckSet() const;
     // Records the enumerator's index; "name=index".
     std::string enumEntry(std::string name, int value);
     // The recorded index of the enumerator; -1 when never recorded.
     int enumIndex(const std::string& name) const;
-    void genParamEnums(std::string& out);
-    void genVariableEnums(std::string& out);
-    void genDigVarEnum(std::string& out);
-    void genPortEnum(std::string& out);
-    void genLocalStateVarEnum(std::string& out);
-    void genVectorEnum(std::string& out);
-    void genArgDataEnum(std::string& out);
-    void genPrivateInfo(std::string& out);
-    void genTemporaryVars(std::string& out);
-    // "pPrivateInfo->branchFlow[" + the branch's state variable + "->pBranchInfo->id]".
-    std::string genBranchFlowRef(const std::string& branchName) const;
-    // --- Intrinsic branch loads, multiplicity and the loader calls (BranchLoads.cpp) --------
-    // The load code of the branches with their own equations, then the multiplicity block and
-    // the loader calls; nothing at all without an analog block.
-    void genIntrinsicBranchLoads(std::string& text, bool withDerivatives);
-    void genMultiplicityAndLoad(std::string& text, bool withDerivatives) const;
-    // The C expression that obtains the handle of a Jacobian entry ("DC_ENTRY" or "DDT_ENTRY").
-    std::string genDerivQuartetCall(const DerivQuartetKey& key, const std::string& entryKind) const;
-    // The lines that zero the branch's own right-hand-side and Jacobian rows.
-    std::string genBranchLoadReset(const Branch& branch) const;
-    // --- Instance set-up functions (TopologyText.cpp) --------------------------------------
-    // The temperature refresh at the top of the load functions; nothing without $temperature.
-    void genTemperatureRefresh(std::string& text) const;
-    // The topology-finalising function and then the system state-variable function.
-    void genFinalizeAnalogTopology(std::string& text);
-    // The second function, whose body is the collected operator finalisation calls.
-    void genCreateSystemStateVars(std::string& text, const std::string& finalizeCalls) const;
-    // The operator argument information in name order, an idt's pending dependencies first;
-    // the finalisation calls are collected on the side.
-    void genAllSetArgInfo(std::string& text, std::string& finalizeCalls);
-    void genSetArgInfo(std::string& text, std::map<std::string, AnalogOperator*>& pending,
-        const std::string& name, std::string& finalizeCalls);
-    // The bounds checks of the vector branches over whole vector nodes.
-    void genBranchBoundsChecks(std::string& text) const;
-    // The branch creation, the topology report and the switch-branch flow change (nothing
-    // without a switch branch).
-    void genCreateBranches(std::string& text);
-    void genReportTopology(std::string& text);
-    void genChangeFlow(std::string& text);
-    // The flow-flag array size (branches without probe nodes) and the switch-branch count.
-    struct BranchCounts {
-        int flowFlags = 0;
-        int switches = 0;
-    };
-    BranchCounts branchCounts() const;
-    // --- Load functions, saved device state and output variables (src/codegen) --------------
-    // The full load function (with its worker under MINIMIZE_MEMORY), its body, the value
-    // arrays with their reset, and the flow reset of the switch branches.
-    void genGenericAnalogLoad(std::string& text);
-    void genLoadBody(std::string& text);
-    void genLoadArrays(std::string& text);
-    void genSwitchFlowResets(std::string& text);
-    // The right-hand-side load function: the plain frame, the frame with the temporaries
-    // structure, and its own body.
-    void genGenericAnalogLoadRhs(std::string& text);
-    void genGenericAnalogLoadRhsWithTemps(std::string& text);
-    void genLoadRhsBody(std::string& text);
     // The non-algebraic contents bits that the registration function hands to the simulator.
     unsigned nonAlgebraicContentsMask() const { return analogOperatorMask(); }
-    // The save-state structure (which also keeps the save and restore lines for the two
-    // functions), its serializer, and the save and restore functions.
-    void genSaveStateStruct(std::string& text);
-    void genSerializeState(std::string& text);
-    void genSaveRestoreDeviceState(std::string& text);
-    // The output-variable table and the query that fills values from it.
-    void genOutVarDescArray(std::string& text);
-    void genGetOutVarInfo(std::string& text);
-
-    // --- Function prologues and variable initialisation (src/codegen) ----------------------
-    // The parameter pointers; nothing while the analog block is written.
-    void genParamPointerDecls(std::string& text) const;
-    // The parameter pointers falling back to the analog function's `valuePtrs`.
-    void genParamPointerDeclsWithDefaults(std::string& text) const;
-    // The standard block: parameter pointers, the temporaries structure (when asked, under
-    // MINIMIZE_MEMORY), the evaluation data and the variable pointers, then "\n\n".
-    void genLocalDecls(std::string& text, bool declareTmpVars) const;
-    // The load functions' declarations: the repeat-loop counters on one line, one flag per
-    // registered event, the registered temporaries (only those beginning "_id" when asked),
-    // the derivative arrays with their release, and the ddx result variables.
-    void genRepeatCounterDecls(std::string& text) const;
-    void genEventFlagDecls(std::string& text) const;
-    void genRegisteredTempDecls(std::string& text, bool idauxOnly) const;
-    void genDerivArrayDecls(std::string& text) const;
-    void genDerivArrayFrees(std::string& text) const;
-    void genDdxDecls(std::string& text) const;
-    // The entry lines of one evaluation-variable enumeration; a flagged entry records its
-    // position under its symbol's C identifier.
-    void genEvalVarEnumEntries(std::string& text, const EvalVarEntryList& entries);
-    // --- Evaluation-optimised form (EvalTables.cpp, EvalVarInit.cpp, EvalBlocks.cpp,
-    // EvalLoads.cpp) --------------------------------------------------------------------------
-    // The slot enumerations with their report lines and statistics, and the evaluation data.
-    void genEvalVarEnums(std::string& text);
-    void genEvalDataStruct(std::string& text) const;
-    // The set-up copy of the parameters and the copy of the solution before each evaluation.
-    void genInitEvalVarFromParams(std::string& text);
-    void genInitEvalVarsFromSolution(std::string& text);
-    // The evaluation blocks and their intrinsic-branch loads.
-    void genEvalAnalogBlock(std::string& text);
-    void genEvalAnalogBlockRhs(std::string& text);
-    void genEvalIntrinsicBranchLoads(std::string& text, bool withJacobian);
-    // The optimised full load and the optimised part of the right-hand-side load.
-    void genEvalOptGenericLoad(std::string& text);
-    void genEvalOptLoadRhsBody(std::string& text);
-    // Appends a line to "evaluationOpt.log" while it is open for the module.
-    void evalOptReport(const std::string& line);
-    // MOD_initTemporaryNumericVars (under MINIMIZE_MEMORY) and MOD_initPersistentVariables.
-    void genVariableInitFunctions(std::string& text) const;
-    // The reset of the non-persistent variables at the start of an evaluating function, or
-    // the call of MOD_initTemporaryNumericVars with the temporaries structure text.
-    void genTemporaryInit(
-        std::string& text, const std::string& tmpVarsText, bool skipStrings) const;
     int repeatCount() const { return repeatCounter_; }
-    // --- Instance functions: stamp, copies, arrays, memory states, initial and static runs --
-    // The private-data cast line that opens most generated functions.
-    std::string privateInfoCastLine() const;
-    // Branches that touch no probe node, the switch branches among them that are not
-    // statically shorted, and whether the instance keeps branch flows (both counts above 0).
-    std::size_t nonProbeBranchCount() const;
-    std::size_t liveSwitchBranchCount() const;
-    bool hasBranchFlows() const;
-    // The static-check loader is in scope: analog functions, -f or ENABLE_FP_PROTECTION.
-    bool needsStaticCheckLoader() const;
-    // The analog stamp (AnalogStamp.cpp) and the noise report that closes it.
-    void genSetAnalogStamp(std::string& text);
-    std::string genNoiseReport();
-    // Instance copy and destruction (InstanceCopies.cpp).
-    void genClone(std::string& text) const;
-    std::string& genDestroyInst(std::string& text) const;
-    // Variable arrays, array literals and vector data (VariableArrays.cpp); each writer that
-    // meets a literal, a branch vector or a checked element marks the module as behavioural.
-    void genInitVarArrays(std::string& text) const;
-    void genInitArrayLiterals(std::string& text);
-    void genDestroyArrayLiterals(std::string& text) const;
-    void genInitVectorData(std::string& text);
-    void genCheckVectorIndices(std::string& text);
-    // Memory states and invariant-code control (MemoryStates.cpp).
-    void genMemoryStateFunctions(std::string& text) const;
-    void genForceExecInvarCode(std::string& text) const;
-    void genMemoryStateRestore(std::string& text) const;
-    // Analog initial, strobe and static evaluation (AnalogInitial.cpp).
-    void genDoAnalogInitial(std::string& text) const;
-    void genDoAnalogStrobe(std::string& text) const;
-    void genStaticBlockEvaluation(std::string& text);
-    void genStaticCheck(std::string& text);
-    void genTimeControlInit(std::string& text) const;
-    void genInitialStepTrigger(std::string& text, int indent, bool rhsOnly) const;
     // Strobe-phase system tasks: 0 none, 1 all in initial-step code, 2 some elsewhere; the
     // message, $fclose and $fflush tasks note themselves from their context checks.
     void noteStrobeTask(bool inInitialStep) { markSystemTaskUse(inInitialStep); }
@@ -879,11 +723,12 @@ public:
     // How new symbols get their C identifiers: the session's run-wide set and settings (the
     // analog functions' own symbols are named the same way).
     SymbolNaming symbolNaming();
-    int localStateVarCount() const { return localStateVarCount_; }
-    int vectorCount() const { return vectorCount_; }
-    int persistentRealCount() const { return persistentRealCount_; }
-    int persistentIntCount() const { return persistentIntCount_; }
-    bool ddtScale() const { return ddtScale_; }
+    // The counts and the ddt-scale mark that the enumeration writers leave (none before).
+    int localStateVarCount() const;
+    int vectorCount() const;
+    int persistentRealCount() const;
+    int persistentIntCount() const;
+    bool ddtScale() const;
 
     // --- The replay of the module's items at `endmodule` (ModuleReplay.cpp) -------------
     // Declares the header's parameters and ports, the system parameters and the items in their
@@ -1148,12 +993,9 @@ public:
     const std::set<std::string>& groundNodeSet() const { return groundNodes_; }
 
 private:
-    void appendParamPointers(std::string& text, const char* fallback) const;
     std::string variableStorageText(const Symbol& symbol, bool integer) const;
     std::string parameterStorageText(const Symbol& symbol) const;
     std::string vectorElementStorageText(const char* name) const;
-    int countSymbolsOfKind(int kind) const;
-    bool isTemporaryVariable(const Symbol& symbol) const;
 
     static std::unique_ptr<ModuleEmissionState, OwnedDeleter> newEmissionState(ModuleRep* module);
     void deleteAnalogFunctions();
@@ -1197,9 +1039,9 @@ private:
     bool usesTime_ = false;
     bool usesScanf_ = false;
     int systemTaskUse_ = 0;
-    // The code generator's state: registered temporaries and the block cache.
+    // The code generator's state: registered temporaries, the block cache, the names of the
+    // mode passes, the emission switches, what the writers record and the C text.
     std::unique_ptr<ModuleEmissionState, OwnedDeleter> emission_ = newEmissionState(this);
-    bool loaderInScope_ = false;
     std::map<std::pair<std::string, std::string>, std::string> unknownByPair_;
     std::map<std::string, std::pair<std::string, std::string>> pairByUnknown_;
     std::vector<std::shared_ptr<VarDepState>> varDepStates_;
@@ -1240,10 +1082,7 @@ private:
     std::vector<std::unique_ptr<InheritedConnection>> connections_;
     std::map<std::string, int> indexExprNumbers_;
     std::map<int, const GenericExpr*> indexExprs_;
-    std::string cText_;
     bool hasAnalogBehavior_ = false;
-    std::set<std::string> pendingNames_;
-    std::set<std::string> doneNames_;
     // Declarations of parameters and variables, and the module's statements.
     std::vector<OwnedSpec> declSpecs_;
     std::vector<OwnedSpec> blockSpecs_; // specs of block-local variables
@@ -1254,20 +1093,8 @@ private:
     OwnedStatement analogInitialBlock_;
     std::vector<OwnedStatement> verilogInitialBlocks_;
     AttributeList powerAttributes_;
-    bool minimizeMemory_ = false;
-    bool emittingAnalogBlock_ = false;
     bool usesEvalOptimisation_ = false;
     std::set<std::string> evalUsedValues_;
-    mutable std::set<std::string> indexCheckSet_;
-    std::map<std::string, int> enumIndices_;
-    int localStateVarCount_ = 0;
-    int vectorCount_ = 0;
-    int persistentRealCount_ = 0;
-    int persistentIntCount_ = 0;
-    bool ddtScale_ = false;
-    // The save and restore lines the save-state structure writer leaves for the two functions.
-    std::string saveStateText_;
-    std::string restoreStateText_;
     // Registries of runtime resources and the matrix tables.
     QuartetKey quartetKey(const char* first, const char* second, const std::string& unknown) const;
     std::vector<GenericExpr*> tableModels_;

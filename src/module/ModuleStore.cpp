@@ -1,6 +1,8 @@
 // Storing a finished module in the work database: its structure text, and its C text with the
 // registration function when the module has behaviour; the symbol dump of -Xdbg-mang.
 
+#include "codegen/ModuleCodeGen.h"
+#include "codegen/ModuleEmissionState.h"
 #include "describe/StructureWriter.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
@@ -60,9 +62,9 @@ void ModuleRep::store(WorkDatabase& database)
         std::string& text;
         std::size_t length;
         ~CallbackTail() { text.resize(length); }
-    } tail {cText_, cText_.size()};
-    genRegisterCallbacks(cText_);
-    stored(cText_.c_str());
+    } tail {emission_->cText, emission_->cText.size()};
+    ModuleCodeGen(*this).genRegisterCallbacks(emission_->cText);
+    stored(emission_->cText.c_str());
 }
 
 } // namespace VLX

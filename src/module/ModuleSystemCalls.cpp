@@ -31,16 +31,6 @@ std::string ModuleRep::analysisMaskSetupText() const
     return text;
 }
 
-void ModuleRep::genQueryMaskDecls(std::string& out) const
-{
-    // Without a loader every query reads as false.
-    if (!analysisQueries_.empty())
-        out +=
-            "unsigned long int _globalMask = ldr ? (ldr->pGetAnalysisQueryMask)(ldr, pInst) : 0;\n";
-    // The status the $fscanf and $sscanf texts collect.
-    if (usesScanf_) out += "int _scanFail;\n";
-}
-
 // The $simparam set-up lines of the topology-finalising function.
 std::string ModuleRep::simParamSetupText() const
 {

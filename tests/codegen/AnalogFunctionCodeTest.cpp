@@ -24,6 +24,7 @@
 #include "ast/stmt/InitDeclSpec.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "codegen/ModuleCFile.h"
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "functions/AnalogOperator.h"
@@ -39,6 +40,7 @@ namespace {
 using scannertest::ScanSession;
 using scannertest::TempDir;
 using VLX::AnalogFunctionSpec;
+using VLX::ModuleCodeGen;
 using VLX::ModuleRep;
 
 using testsupport::firstLine;
@@ -411,7 +413,7 @@ TEST(AnalogFunctionCode, ModuleTextCompilesWithTheRuntime)
         m.makeLimiter("lim");
         EXPECT_TRUE(contains(m.text(), "_limitWrapper_fnRHS_"));
         std::string stored = m.text();
-        m.module->genRegisterCallbacks(stored);
+        ModuleCodeGen(*m.module).genRegisterCallbacks(stored);
         TempDirectory dir;
         std::string source = dir.write("m.c", VLX::moduleCFileText(stored, "fnmod"));
         std::string object = dir.file("m.o");
@@ -599,7 +601,7 @@ analog sc = 1;
     }
     // The guard of a parameter: the given-flag test, two closing parentheses and a blank.
     std::string guard = specOf(mod, "p")->emitRangeCheck();
-    EXPECT_EQ(guard, "if(!(" + mod.genGivenFlagTest("p") + ")) ");
+    EXPECT_EQ(guard, "if(!(" + ModuleCodeGen::reader(mod).genGivenFlagTest("p") + ")) ");
     EXPECT_EQ(guard.substr(guard.size() - 3), ")) ");
     EXPECT_EQ(specOf(mod, "va")->emitRangeCheck(), "");
     // A scalar variable writes nothing.

@@ -16,6 +16,7 @@
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/StmntAction.h"
+#include "codegen/ModuleCodeGen.h"
 
 namespace assign_ddx_code_test {
 
@@ -217,7 +218,7 @@ std::string ddxBody(const std::string& lines)
 std::vector<std::string> undeclaredDdxValues(loadtest::LoadModule& m)
 {
     std::string declared;
-    m.module->genDdxDecls(declared);
+    VLX::ModuleCodeGen(*m.module).genDdxDecls(declared);
     std::vector<std::string> missing;
     const std::string load = m.load();
     for (std::size_t at = load.find("_ddx_val"); at != std::string::npos;

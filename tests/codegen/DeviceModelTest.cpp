@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "codegen/ModuleCFile.h"
+#include "codegen/ModuleCodeGen.h"
 #include "config/AmsConfig.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
@@ -28,6 +29,7 @@ namespace {
 
 using scannertest::ScanSession;
 using scannertest::TempDir;
+using VLX::ModuleCodeGen;
 using VLX::ModuleRep;
 
 // A source compiled through the end of its module; its whole error text in fullError.
@@ -40,7 +42,7 @@ struct CompiledModule : testsupport::CompiledModule {
     std::string registration() const
     {
         std::string text;
-        module->genRegisterCallbacks(text);
+        ModuleCodeGen(*module).genRegisterCallbacks(text);
         return text;
     }
 };
@@ -68,7 +70,7 @@ TEST(LoadFunctionTest, EmptyRegistriesDeclareOnlyTheLoopIndex)
 {
     auto module = bareModule();
     std::string text;
-    module->genLoadArrays(text);
+    ModuleCodeGen(*module).genLoadArrays(text);
     EXPECT_EQ(text, "int _i;\n\n");
 }
 
@@ -78,7 +80,7 @@ TEST(LoadFunctionTest, ReactiveEntriesDeclareOnlyTheReactiveArrays)
     module->addRhsPairQ("a", "b");
     module->addDerivQuartetQ("a", "b", "_dep_0", false);
     std::string text;
-    module->genLoadArrays(text);
+    ModuleCodeGen(*module).genLoadArrays(text);
     EXPECT_EQ(text,
         "int _i;\n\ndouble _rhsValQ[1];\ndouble _quartetValQ[1];\n"
         "for(_i = 0; _i < 1; ++_i) _rhsValQ[_i] = 0.0;\n\n"
@@ -90,7 +92,7 @@ TEST(LoadFunctionTest, MinimizeMemoryFramesOfABareModule)
     auto module = bareModule();
     module->setMinimizeMemory(true);
     std::string text;
-    module->genGenericAnalogLoad(text);
+    ModuleCodeGen(*module).genGenericAnalogLoad(text);
     EXPECT_TRUE(contains(text,
         "\n\nstatic void _module1_doGenericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader "
         "*ldr, _TemporaryVars__module1 *pTmpVars)\n{\n_PrivateInfo__module1 *pPrivateInfo"))
@@ -101,7 +103,7 @@ TEST(LoadFunctionTest, MinimizeMemoryFramesOfABareModule)
         "_module1_doGenericAnalogLoad(pInst, ldr, &tmpVars);\n}\n\n"))
         << text;
     std::string rhs;
-    module->genGenericAnalogLoadRhsWithTemps(rhs);
+    ModuleCodeGen(*module).genGenericAnalogLoadRhsWithTemps(rhs);
     EXPECT_TRUE(contains(rhs,
         "\n\nstatic void _module1_genericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader "
         "*ldr)\n{\n_TemporaryVars__module1 tmpVars;\n"
@@ -117,14 +119,14 @@ TEST(LoadFunctionTest, LimitCallDelegatesTheRightHandSideLoad)
         module->setMinimizeMemory(minimize);
         std::string text;
         if (minimize) {
-            module->genGenericAnalogLoadRhsWithTemps(text);
+            ModuleCodeGen(*module).genGenericAnalogLoadRhsWithTemps(text);
             EXPECT_TRUE(contains(text,
                 "_TemporaryVars__module1 *pTmpVars)\n{\n"
                 "VLX_ContribLoader rhsLdr = VLX_getPureRhsLoader(ldr);\n"
                 "_module1_doGenericAnalogLoad(pInst, &rhsLdr, pTmpVars);\n}\n"))
                 << text;
         } else {
-            module->genGenericAnalogLoadRhs(text);
+            ModuleCodeGen(*module).genGenericAnalogLoadRhs(text);
             EXPECT_EQ(text,
                 "\n\nstatic void _module1_genericAnalogLoadRHS(VLX_DeviceInst *pInst, "
                 "VLX_ContribLoader *ldr)\n{\n_module1_genericAnalogLoad(pInst, ldr);\n\n}\n");
@@ -135,7 +137,7 @@ TEST(LoadFunctionTest, LimitCallDelegatesTheRightHandSideLoad)
     module->addLimitCall(nullptr);
     module->setHasCompactModelOpBlock();
     std::string text;
-    module->genGenericAnalogLoadRhs(text);
+    ModuleCodeGen(*module).genGenericAnalogLoadRhs(text);
     EXPECT_FALSE(contains(text, "_module1_genericAnalogLoad(pInst, ldr);")) << text;
     EXPECT_TRUE(contains(text, "/* Operator branch load */")) << text;
 }
@@ -187,14 +189,14 @@ TEST(LoadFunctionTest, RightHandSideDeclaresOnlyIdTemporariesAndVariableCompanio
     for (const char* name : {"_idauxtmp_x", "_t3", "x_r_d_dep_0", "y_d1", "_i"})
         module->scopeNameSets()->declaredNames().insert(name);
     std::string text;
-    module->genLoadRhsBody(text);
+    ModuleCodeGen(*module).genLoadRhsBody(text);
     EXPECT_TRUE(contains(text, "double _idauxtmp_x = 0.0;\n")) << text;
     EXPECT_TRUE(contains(text, "double x_r_d_dep_0 = 0.0;\n")) << text;
     EXPECT_FALSE(contains(text, "double _t3")) << text;
     EXPECT_FALSE(contains(text, "double y_d1")) << text;
     EXPECT_FALSE(contains(text, "double _i ")) << text;
     std::string full;
-    module->genLoadBody(full);
+    ModuleCodeGen(*module).genLoadBody(full);
     for (const char* name : {"_idauxtmp_x", "_t3", "x_r_d_dep_0", "y_d1"})
         EXPECT_TRUE(contains(full, std::string("double ") + name + " = 0.0;\n")) << name;
 }
@@ -205,7 +207,7 @@ TEST(RegistrationTest, WithoutAnalogFunctionsTheDestroyLineEndsTheFunction)
 {
     auto module = bareModule();
     std::string text;
-    module->genRegisterCallbacks(text);
+    ModuleCodeGen(*module).genRegisterCallbacks(text);
     EXPECT_EQ(text,
         "\nstatic void registerCallbacks(VLX_ModuleDescriptor* pMD)\n{\n"
         "assert(pMD);\n"
@@ -272,8 +274,8 @@ TEST(DeviceStateTest, BareModuleStructureSerializerAndFunctions)
 {
     auto module = bareModule();
     std::string header;
-    module->genSaveStateStruct(header);
-    module->genSerializeState(header);
+    ModuleCodeGen(*module).genSaveStateStruct(header);
+    ModuleCodeGen(*module).genSerializeState(header);
     EXPECT_EQ(header,
         "typedef struct\n{\n"
         "VLX_SrlzDirE (*pSerializePrivate)(VLX_DeviceInst *pInst, void *pvLocalState, "
@@ -292,7 +294,7 @@ TEST(DeviceStateTest, BareModuleStructureSerializerAndFunctions)
         "\n/* persistent variables */\n"
         "return dir;\n}\n\n");
     std::string body;
-    module->genSaveRestoreDeviceState(body);
+    ModuleCodeGen(*module).genSaveRestoreDeviceState(body);
     EXPECT_TRUE(contains(body, "\npState->numOfOperatorStates = 0;\n")) << body;
     EXPECT_TRUE(contains(body, "\npState->numOfEventStates = 0;\n")) << body;
     EXPECT_FALSE(contains(body, "pOperatorState")) << body;
@@ -322,10 +324,10 @@ TEST(DeviceStateTest, MemoryStatesInByteOrderEverywhere)
         module->addMemoryState(s.name);
     }
     std::string header;
-    module->genSaveStateStruct(header);
-    module->genSerializeState(header);
+    ModuleCodeGen(*module).genSaveStateStruct(header);
+    ModuleCodeGen(*module).genSerializeState(header);
     std::string body;
-    module->genSaveRestoreDeviceState(body);
+    ModuleCodeGen(*module).genSaveRestoreDeviceState(body);
     std::string order[] = {"B", "a", "g", "s"};
     std::size_t member = 0, save = 0, restore = 0, serial = 0;
     for (const std::string& name : order) {
@@ -393,12 +395,12 @@ TEST(OutputVariableTest, QueryDeclaresEveryPointerTheFillMacroReads)
 {
     auto module = bareModule();
     std::string text;
-    module->genOutVarDescArray(text);
+    ModuleCodeGen(*module).genOutVarDescArray(text);
     EXPECT_EQ(text,
         "static VLX_OutVarDesc OutVarDescArray__module1[] = {\n"
         "{ 0, VLX_OUT_INVALID, 0, 0, -1 }\n    \n};\n\n\n");
     text.clear();
-    module->genGetOutVarInfo(text);
+    ModuleCodeGen(*module).genGetOutVarInfo(text);
     for (const char* line :
         {"double *_RV = 0;\n", "char **_SV = 0;\n", "int *_IV = 0;\n", "VLX_Array **_ARV = 0;\n",
             "VLX_Array **_AIV = 0;\n", "VLX_FILL_OUTVAR_ENTRY(pDesc[i], pOutVal[i]);\n"})
@@ -413,7 +415,7 @@ int nullDescriptorPointers(const CompiledModule& c, std::string& log)
 {
     TempDirectory dir;
     std::string stored = c.text();
-    c.module->genRegisterCallbacks(stored);
+    ModuleCodeGen(*c.module).genRegisterCallbacks(stored);
     std::string source = dir.write("m.c", VLX::moduleCFileText(stored, "dev"));
     std::string checker = dir.write("check.c",
         "#include \"VLX_Interface.h\"\n#include <string.h>\n"

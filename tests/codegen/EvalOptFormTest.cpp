@@ -10,6 +10,7 @@
 #include "../support/TempDirectory.h"
 #include "CompiledSource.h"
 #include "codegen/ModuleCFile.h"
+#include "codegen/ModuleCodeGen.h"
 
 namespace eval_opt_form_test {
 
@@ -45,7 +46,7 @@ void expectCompiles(VLX::ModuleRep& module)
 {
     TempDirectory dir;
     std::string stored = module.cText();
-    module.genRegisterCallbacks(stored);
+    VLX::ModuleCodeGen(module).genRegisterCallbacks(stored);
     std::string source = dir.write("m.c", VLX::moduleCFileText(stored, "m"));
     ASSERT_EQ(
         testsupport::runProgram({"gcc", "-c", "-Werror=implicit-function-declaration",

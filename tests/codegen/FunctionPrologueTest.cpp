@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CompiledSource.h"
+#include "codegen/ModuleCodeGen.h"
 #include "module/EvalVarEntry.h"
 #include "module/Symbol.h"
 
@@ -16,7 +17,7 @@ using codegentest::contains;
 std::string paramPointers(VLX::ModuleRep& module)
 {
     std::string text;
-    module.genParamPointerDecls(text);
+    VLX::ModuleCodeGen(module).genParamPointerDecls(text);
     return text;
 }
 
@@ -52,12 +53,12 @@ TEST(FunctionPrologueTest, AnalogBlockFlagDropsOnlyThePlainParameterPointers)
     VLX::ModuleRep& m = *source.module;
     m.setEmittingAnalogBlock(true);
     std::string local;
-    m.genLocalDecls(local, true);
+    VLX::ModuleCodeGen(m).genLocalDecls(local, true);
     EXPECT_FALSE(contains(local, "_SP")) << local;
     EXPECT_TRUE(contains(local, "double *_RV = pPrivateInfo->_RV;\n")) << local;
     EXPECT_EQ(local.substr(local.size() - 2), "\n\n");
     std::string defaults;
-    m.genParamPointerDeclsWithDefaults(defaults);
+    VLX::ModuleCodeGen(m).genParamPointerDeclsWithDefaults(defaults);
     EXPECT_TRUE(contains(defaults, "char **_SP = pInst ? pInst->m_params.SP : valuePtrs->SP;\n"))
         << defaults;
     m.setEmittingAnalogBlock(false);
@@ -71,12 +72,12 @@ TEST(FunctionPrologueTest, StandardBlockUnderMinimizeMemory)
     VLX::ModuleRep& m = *source.module;
     m.setMinimizeMemory(true);
     std::string withTemporaries;
-    m.genLocalDecls(withTemporaries, true);
+    VLX::ModuleCodeGen(m).genLocalDecls(withTemporaries, true);
     EXPECT_TRUE(contains(withTemporaries, "_TemporaryVars_" + m.cName() + " tmpVars;\n\n\n"))
         << withTemporaries;
     EXPECT_FALSE(contains(withTemporaries, "_RV")) << withTemporaries;
     std::string without;
-    m.genLocalDecls(without, false);
+    VLX::ModuleCodeGen(m).genLocalDecls(without, false);
     EXPECT_FALSE(contains(without, "tmpVars")) << without;
 }
 
@@ -87,12 +88,12 @@ TEST(FunctionPrologueTest, LoadFunctionDeclarations)
     ASSERT_EQ(source.error, "");
     VLX::ModuleRep& m = *source.module;
     std::string counters;
-    m.genRepeatCounterDecls(counters);
+    VLX::ModuleCodeGen(m).genRepeatCounterDecls(counters);
     EXPECT_EQ(counters, "    int _rptIndx0, _rptIndx1, _rptIndx2;\n");
 
     CompiledSource none("analog V(a, b) <+ 0;");
     std::string noCounters;
-    none.module->genRepeatCounterDecls(noCounters);
+    VLX::ModuleCodeGen(*none.module).genRepeatCounterDecls(noCounters);
     EXPECT_EQ(noCounters, "");
 
     // Registered names are declared once each, in byte order; the right-hand-side function
@@ -100,12 +101,12 @@ TEST(FunctionPrologueTest, LoadFunctionDeclarations)
     auto& names = m.scopeNameSets()->declaredNames();
     for (const char* name : {"b_d_x", "_t1", "Ax", "_t1", "_idauxtmp_x", "_i"}) names.insert(name);
     std::string temporaries;
-    m.genRegisteredTempDecls(temporaries, false);
+    VLX::ModuleCodeGen(m).genRegisteredTempDecls(temporaries, false);
     EXPECT_EQ(temporaries,
         "double Ax = 0.0;\ndouble _i = 0.0;\ndouble _idauxtmp_x = 0.0;\ndouble _t1 = 0.0;\n"
         "double b_d_x = 0.0;\n");
     std::string idaux;
-    m.genRegisteredTempDecls(idaux, true);
+    VLX::ModuleCodeGen(m).genRegisteredTempDecls(idaux, true);
     EXPECT_EQ(idaux, "double _idauxtmp_x = 0.0;\n");
 }
 
@@ -115,7 +116,7 @@ TEST(FunctionPrologueTest, EventFlagsAreDeclaredPerRegisteredEvent)
                           "@(cross(V(b), 1)) x = 2; V(a, b) <+ x; end");
     ASSERT_EQ(source.error, "");
     std::string flags;
-    source.module->genEventFlagDecls(flags);
+    VLX::ModuleCodeGen(*source.module).genEventFlagDecls(flags);
     EXPECT_EQ(flags, "int _evt0 = 0;\nint _evt1 = 0;\nint _evt2 = 0;\n");
 }
 
@@ -131,7 +132,7 @@ TEST(FunctionPrologueTest, EvaluationEnumerationEntriesRecordFlaggedPositions)
         {m.findSymbol("z"), "_EV_z", "z", false},
     };
     std::string text;
-    m.genEvalVarEnumEntries(text, entries);
+    VLX::ModuleCodeGen(m).genEvalVarEnumEntries(text, entries);
     EXPECT_EQ(text, "    _EV_x,  /* 0: x */\n    _EV_y,  /* 1: y */\n    _EV_z,  /* 2: z */\n");
     EXPECT_EQ(m.enumIndex(m.findSymbol("y")->cIdentifier()), 1);
 }
@@ -150,7 +151,7 @@ TEST(VariableInitTest, PersistentAndTemporaryInitialisation)
     const std::string y = m.getMangledSymbolName("y", nullptr);
     const std::string s = m.getMangledSymbolName("s", nullptr);
     std::string functions;
-    m.genVariableInitFunctions(functions);
+    VLX::ModuleCodeGen(m).genVariableInitFunctions(functions);
     std::string persistent = "\n\nstatic void " + m.cName() +
         "_initPersistentVariables(VLX_DeviceInst *pInst )\n{\n_PrivateInfo_" + m.cName() +
         " *pPrivateInfo = (_PrivateInfo_" + m.cName() + " *)pInst->pPrivateInfo;\n";
@@ -162,12 +163,12 @@ TEST(VariableInitTest, PersistentAndTemporaryInitialisation)
     EXPECT_EQ(functions.substr(functions.size() - 4), "\n}\n\n");
 
     std::string reset;
-    m.genTemporaryInit(reset, "pTmpVars", false);
+    VLX::ModuleCodeGen(m).genTemporaryInit(reset, "pTmpVars", false);
     EXPECT_FALSE(contains(reset, x + " =")) << reset;
     EXPECT_TRUE(contains(reset, y + " = 2.5;\n")) << reset;
     EXPECT_TRUE(contains(reset, "VLX_StringAssign(&(" + s + "), \"\", pInst);\n")) << reset;
     std::string evalBlock;
-    m.genTemporaryInit(evalBlock, "pTmpVars", true);
+    VLX::ModuleCodeGen(m).genTemporaryInit(evalBlock, "pTmpVars", true);
     EXPECT_FALSE(contains(evalBlock, "VLX_StringAssign")) << evalBlock;
 }
 
@@ -182,7 +183,7 @@ TEST(VariableInitTest, MinimizeMemoryMovesTemporariesIntoTheirFunction)
     const std::string x = m.findSymbol("x")->cIdentifier();
     const std::string n = m.findSymbol("n")->cIdentifier();
     std::string functions;
-    m.genVariableInitFunctions(functions);
+    VLX::ModuleCodeGen(m).genVariableInitFunctions(functions);
     EXPECT_TRUE(contains(functions,
         "static void " + m.cName() +
             "_initTemporaryNumericVars(VLX_DeviceInst *pInst, "
@@ -192,10 +193,10 @@ TEST(VariableInitTest, MinimizeMemoryMovesTemporariesIntoTheirFunction)
     EXPECT_TRUE(contains(functions, "pTmpVars->_RV[_TEMP_REAL" + x + "] = 1.5;\n")) << functions;
     EXPECT_TRUE(contains(functions, "pTmpVars->_IV[_TEMP_INT" + n + "] = 0;\n")) << functions;
     std::string reset;
-    m.genTemporaryInit(reset, "&tmpVars", false);
+    VLX::ModuleCodeGen(m).genTemporaryInit(reset, "&tmpVars", false);
     EXPECT_EQ(reset, m.cName() + "_initTemporaryNumericVars(pInst, &tmpVars, ldr);\n");
     std::string evalBlock;
-    m.genTemporaryInit(evalBlock, "pTmpVars", true);
+    VLX::ModuleCodeGen(m).genTemporaryInit(evalBlock, "pTmpVars", true);
     EXPECT_EQ(evalBlock, "");
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "codegen/ModuleCFile.h"
+#include "codegen/ModuleCodeGen.h"
 #include "driver/CompilerError.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
@@ -26,6 +27,7 @@ namespace {
 
 using scannertest::ScanSession;
 using scannertest::TempDir;
+using VLX::ModuleCodeGen;
 using VLX::ModuleRep;
 
 // A whole module after the prelude, compiled through its end: the module with its C text, or the
@@ -160,7 +162,7 @@ endmodule)");
     EXPECT_TRUE(contains(reset, "VLX_StringAssign(&(" + mem("s") + "), \"\", pInst);\n")) << reset;
 
     std::string restore;
-    m.module->genMemoryStateRestore(restore);
+    ModuleCodeGen(*m.module).genMemoryStateRestore(restore);
     EXPECT_TRUE(before(restore, storage("Zeta") + " = " + mem("Zeta") + ";\n",
         storage("alpha") + " = " + mem("alpha") + ";\n"))
         << restore;
@@ -232,7 +234,7 @@ endmodule)");
     ASSERT_EQ(m.error, "");
     const std::string& mod = m.mod();
     std::string trigger;
-    m.module->genInitialStepTrigger(trigger, 4, false);
+    ModuleCodeGen(*m.module).genInitialStepTrigger(trigger, 4, false);
     EXPECT_TRUE(contains(trigger,
         "if(_evt0 || _evt2)\n{\npInst->needAnalogInitialLoad = 1;\n" + mod +
             "_initPersistentVariables(pInst);\n}\n}\n"))
@@ -242,10 +244,10 @@ endmodule)");
     Compiled none("module m(a); inout a; electrical a;\nanalog I(a) <+ V(a);\nendmodule");
     ASSERT_EQ(none.error, "");
     std::string empty;
-    none.module->genInitialStepTrigger(empty, 4, true);
+    ModuleCodeGen(*none.module).genInitialStepTrigger(empty, 4, true);
     EXPECT_EQ(empty, "");
     std::string start;
-    none.module->genTimeControlInit(start);
+    ModuleCodeGen(*none.module).genTimeControlInit(start);
     EXPECT_EQ(start,
         "if (pInst->pTimeStepRequests)\nVLX_InitTimeControlData(pInst->pTimeStepRequests);\n\n"
         "if (pInst->pTerminateRequest)\nVLX_InitTerminateRequest(pInst->pTerminateRequest);\n\n"
@@ -364,7 +366,7 @@ end
 endmodule)");
     ASSERT_EQ(m.error, "");
     std::string stored = m.text();
-    m.module->genRegisterCallbacks(stored);
+    ModuleCodeGen(*m.module).genRegisterCallbacks(stored);
     TempDirectory dir;
     std::string source = dir.write("m.c", VLX::moduleCFileText(stored, "instmod"));
     std::string object = dir.file("m.o");

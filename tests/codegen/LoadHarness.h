@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "ast/stmt/SequenceBlock.h"
+#include "codegen/ModuleCodeGen.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
 #include "driver/Session.h"
@@ -36,6 +37,7 @@ namespace loadtest {
 
 using scannertest::ScanSession;
 using scannertest::TempDir;
+using VLX::ModuleCodeGen;
 using VLX::ModuleRep;
 
 using testsupport::firstLine;
@@ -145,7 +147,7 @@ public:
         for (const std::string& name : m_.module->scopeNameSets()->declaredNames())
             source += "    double " + name + " = 0.0;\n";
         std::string ddxValues;
-        m_.module->genDdxDecls(ddxValues);
+        ModuleCodeGen(*m_.module).genDdxDecls(ddxValues);
         source += ddxValues;
         for (const auto& [storage, value] : parameters_)
             source += "    " + storage + " = " + value + ";\n";

@@ -13,6 +13,7 @@
 #include "../support/ChildProcess.h"
 #include "codegen/ModePassDriver.h"
 #include "codegen/ModuleCFile.h"
+#include "codegen/ModuleCodeGen.h"
 #include "config/AmsConfig.h"
 #include "driver/CompilerSettings.h"
 #include "module/Design.h"
@@ -23,6 +24,7 @@ namespace module_text_test {
 
 namespace {
 
+using VLX::ModuleCodeGen;
 using VLX::ModuleRep;
 
 std::unique_ptr<ModuleRep> makeModule(const char* name, const char* cName)
@@ -58,7 +60,7 @@ const std::string kPrototypes =
 TEST(ModuleTextTest, HeaderStartsWithTheSixPrototypesInOrder)
 {
     auto module = makeModule("res", "_module1");
-    std::string header = module->genHeaderPart(settingsWith(0));
+    std::string header = ModuleCodeGen(*module).genHeaderPart(settingsWith(0));
     EXPECT_TRUE(startsWith(header, "\n\n" + kPrototypes)) << header;
 }
 
@@ -70,7 +72,7 @@ TEST(ModuleTextTest, SoftExponentialLimitLineOnlyForPositiveSetting)
     };
     for (const Case& c : {Case {80, true}, Case {0.5, true}, Case {0, false}, Case {-3, false}}) {
         auto module = makeModule("res", "_module1");
-        std::string header = module->genHeaderPart(settingsWith(c.setting));
+        std::string header = ModuleCodeGen(*module).genHeaderPart(settingsWith(c.setting));
         char value[64];
         std::snprintf(value, sizeof value, "%.32g", std::exp(c.setting));
         std::string line = "static double __sExpMax = " + std::string(value) + "; \n\n";
@@ -79,8 +81,9 @@ TEST(ModuleTextTest, SoftExponentialLimitLineOnlyForPositiveSetting)
     }
     // A setting past the double range: infinity in its C spelling.
     auto module = makeModule("res", "_module1");
-    EXPECT_NE(
-        module->genHeaderPart(settingsWith(1000)).find("static double __sExpMax = HUGE_VAL; \n\n"),
+    EXPECT_NE(ModuleCodeGen(*module)
+                  .genHeaderPart(settingsWith(1000))
+                  .find("static double __sExpMax = HUGE_VAL; \n\n"),
         std::string::npos);
     // 32 significant digits in the shorter notation, as a stream prints them.
     char value[64];
@@ -92,7 +95,7 @@ TEST(ModuleTextTest, SoftExponentialLimitLineOnlyForPositiveSetting)
 TEST(ModuleTextTest, BodyStartsWithTheChildNameTable)
 {
     auto module = makeModule("res", "_module1");
-    std::string body = module->genBodyPart(settingsWith(0));
+    std::string body = ModuleCodeGen(*module).genBodyPart(settingsWith(0));
     EXPECT_TRUE(
         startsWith(body, "static const char *ChildModuleDefNames__module1[] = {\n    0\n};\n\n\n"))
         << body;
@@ -104,7 +107,7 @@ TEST(ModuleTextTest, ChildNamesOnceEachInByteOrderAsCStrings)
     auto module = makeModule("top", "_module2");
     for (const char* child : {"b", "a", "b", "Z", "q\"x"}) module->addChildInstance(child);
     std::string text;
-    module->genChildModuleDefNames(text);
+    ModuleCodeGen(*module).genChildModuleDefNames(text);
     EXPECT_EQ(text,
         "static const char *ChildModuleDefNames__module2[] = {\n"
         "\"Z\",\n\"a\",\n\"b\",\n\"q\\\"x\",\n    0\n};\n\n\n");
@@ -113,7 +116,7 @@ TEST(ModuleTextTest, ChildNamesOnceEachInByteOrderAsCStrings)
 TEST(ModuleTextTest, BodyWritesEveryDeviceFunctionInSectionOrder)
 {
     auto module = makeModule("res", "_module1");
-    std::string body = module->genBodyPart(settingsWith(0));
+    std::string body = ModuleCodeGen(*module).genBodyPart(settingsWith(0));
     // Every device function is written by its own section writer, in the body's order; none
     // stops the simulator as not generated.
     EXPECT_EQ(body.find("VLX_notYetGenerated"), std::string::npos) << body;
@@ -215,7 +218,7 @@ TEST(ModuleTextTest, StoresCTextWithRegistrationOnlyWithAnalogBehaviour)
         if (analog) {
             std::string stored = row.getStringField(1);
             std::string expected = module->cText();
-            module->genRegisterCallbacks(expected);
+            ModuleCodeGen(*module).genRegisterCallbacks(expected);
             EXPECT_EQ(stored, expected);
             EXPECT_NE(stored.find("static void registerCallbacks(VLX_ModuleDescriptor* pMD)"),
                 std::string::npos);
@@ -256,7 +259,7 @@ TEST(ModuleCFileTest, GeneratedModuleCompilesAndDefinesTheEntry)
         module->generateCText(settingsWith(c.maxSoftExpArg, c.minimizeMemory));
         module->setHasAnalogBehavior();
         std::string stored = module->cText();
-        module->genRegisterCallbacks(stored);
+        ModuleCodeGen(*module).genRegisterCallbacks(stored);
         std::string source = dir.write("m.c", VLX::moduleCFileText(stored, c.suffix));
         std::string object = dir.file("m.o");
         ASSERT_EQ(

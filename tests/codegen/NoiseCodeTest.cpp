@@ -13,6 +13,7 @@
 #include "ast/expr/NoiseContrib.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "codegen/ModuleCFile.h"
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/NoiseSourceList.h"
 #include "config/AmsConfig.h"
 #include "functions/AnalogOperator.h"
@@ -25,6 +26,7 @@ using codegentest::CompiledSource;
 using codegentest::contains;
 using codegentest::countOf;
 using codegentest::storage;
+using VLX::ModuleCodeGen;
 using VLX::ModuleRep;
 using VLX::NoiseContrib;
 using VLX::NoiseSourceList;
@@ -476,7 +478,7 @@ TEST(NoiseLoadTest, ModuleWithEverySourceKindCompiles)
                           "x = 2 * x + ac_stim(\"ac\");\nI(b) <+ x * V(a) + ac_stim();\nend");
     ASSERT_EQ(source.error, "");
     std::string stored = source.module->cText();
-    source.module->genRegisterCallbacks(stored);
+    ModuleCodeGen(*source.module).genRegisterCallbacks(stored);
     TempDirectory dir;
     std::string file = dir.write("m.c", VLX::moduleCFileText(stored, "noise"));
     ASSERT_EQ(

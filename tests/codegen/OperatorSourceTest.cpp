@@ -11,11 +11,13 @@
 #include "CompiledSource.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "codegen/ModuleCFile.h"
+#include "codegen/ModuleCodeGen.h"
 #include "module/Symbol.h"
 
 namespace operator_source_test {
 
 using namespace codegentest;
+using VLX::ModuleCodeGen;
 using VLX::ModuleRep;
 
 namespace {
@@ -224,7 +226,7 @@ TEST(OperatorSourceTest, ModuleWithEveryFormCompilesWithTheStandIn)
             {"VLX_createOpBranch_ddt(", "VLX_createLimexp(", "VLX_createLastCrossing(",
                 "VLX_LastCrossingVal(", "VLX_linExp_deriv(", "VLX_hypotDeriv(", "_Q_opddt1 = "})
             EXPECT_TRUE(contains(stored, piece)) << piece;
-        source.module->genRegisterCallbacks(stored);
+        ModuleCodeGen(*source.module).genRegisterCallbacks(stored);
         TempDirectory dir;
         std::string file = dir.write("m.c", VLX::moduleCFileText(stored, "ops"));
         EXPECT_EQ(

@@ -9,6 +9,7 @@
 #include "../support/TempDirectory.h"
 #include "ast/expr/IntegerConst.h"
 #include "ast/stmt/InitDeclSpec.h"
+#include "codegen/ModuleCodeGen.h"
 #include "parser/GramAttribute.h"
 #include "codegen/ModuleCFile.h"
 #include "config/AmsConfig.h"
@@ -221,15 +222,18 @@ TEST(SymbolStorageTest, BranchRunTimeNames)
     ModuleUnderTest m;
     IntegerConst index(nullptr, 1, SourceLocation(), nullptr);
     int typeCode = vectorKindToType(SymbolVectorBranch);
-    EXPECT_EQ(m->genBranchNameText("b"), "\"b_i\"");
+    EXPECT_EQ(ModuleCodeGen(m.module()).genBranchNameText("b"), "\"b_i\"");
     EXPECT_EQ(
-        m->genBranchNameText(formatElementName(typeCode, ElementIndexForm::Literal, 3, "bus")),
+        ModuleCodeGen(m.module())
+            .genBranchNameText(formatElementName(typeCode, ElementIndexForm::Literal, 3, "bus")),
         "\"3bus_i\"");
     EXPECT_EQ(
-        m->genBranchNameText(formatElementName(typeCode, ElementIndexForm::Negative, 2, "bus")),
+        ModuleCodeGen(m.module())
+            .genBranchNameText(formatElementName(typeCode, ElementIndexForm::Negative, 2, "bus")),
         "\"_2bus_i\"");
-    EXPECT_EQ(m->genBranchNameText(formatElementName(
-                  typeCode, ElementIndexForm::Expression, m->indexExprNumber(&index), "bus")),
+    EXPECT_EQ(ModuleCodeGen(m.module())
+                  .genBranchNameText(formatElementName(
+                      typeCode, ElementIndexForm::Expression, m->indexExprNumber(&index), "bus")),
         "VLX_EncodeVector( pInst, \"bus\", " + index.toCText() + ")");
 }
 
@@ -242,12 +246,12 @@ TEST(SymbolStorageTest, KindTypeNamesAndCounters)
     m->setCName("M");
     m->defineSymbol("x", SymbolReal);
     m->defineSymbol("y", SymbolReal);
-    EXPECT_EQ(m->genArgDataCounterName(), "_CNT_argData_M");
-    EXPECT_EQ(m->genRealVarCountText(), "2");
+    EXPECT_EQ(ModuleCodeGen(m.module()).genArgDataCounterName(), "_CNT_argData_M");
+    EXPECT_EQ(ModuleCodeGen(m.module()).genRealVarCountText(), "2");
     m->setMinimizeMemory(true);
-    EXPECT_EQ(m->genRealVarCountText(), "0");
+    EXPECT_EQ(ModuleCodeGen(m.module()).genRealVarCountText(), "0");
     m->setUsesEvalOptimisation(true);
-    EXPECT_EQ(m->genIntVarCountText(), "_CNT_evalInt_M");
+    EXPECT_EQ(ModuleCodeGen(m.module()).genIntVarCountText(), "_CNT_evalInt_M");
 }
 
 // --- Enumerations ------------------------------------------------------------------------------
@@ -266,7 +270,7 @@ TEST(ModuleEnumTest, ParameterEnumerationsInstanceFirstThenKeyOrder)
     m->defineSymbol("$mfactor", SymbolRealParam);
     for (const char* name : {"b", "a", "A"}) declareParameter(m, name, 2, name[0] == 'b');
     std::string out;
-    m->genParamEnums(out);
+    ModuleCodeGen(m.module()).genParamEnums(out);
     std::string mfactor = m->findSymbol("$mfactor")->cIdentifier();
     EXPECT_EQ(section(out, "enum _RealParam_"),
         "enum _RealParam_M_E {\n    " + mfactor +
@@ -293,7 +297,7 @@ TEST(ModuleEnumTest, CompactModelLeavesHierarchicalSystemParametersOut)
     m->defineSymbol("g", SymbolRealParam);
     Symbol* angle = m->defineSymbol("$angle", SymbolRealParam);
     std::string out;
-    m->genParamEnums(out);
+    ModuleCodeGen(m.module()).genParamEnums(out);
     EXPECT_EQ(m->enumIndex(angle->cIdentifier()), -1);
     EXPECT_EQ(m->enumIndex(m->findSymbol("$mfactor")->cIdentifier()), 0);
     EXPECT_EQ(m->enumIndex("g"), 1);
@@ -306,7 +310,7 @@ TEST(ModuleEnumTest, PortsByPositionVectorPortsLeaveAGap)
     for (const char* name : {"a", "v", "b"}) m->addHeaderPort(name);
     m->findSymbol("v")->setKind(SymbolVectorPort);
     std::string out;
-    m->genPortEnum(out);
+    ModuleCodeGen(m.module()).genPortEnum(out);
     EXPECT_EQ(out, "\nenum _Port_M_E {\na=0, /* a */\nb=2, /* b */\n_CNT_port_M\n};\n\n");
     EXPECT_EQ(m->enumIndex("b"), 2);
     EXPECT_EQ(m->enumIndex("v"), -1);
@@ -324,7 +328,7 @@ TEST(ModuleEnumTest, LocalStateNodesThenBranchesInOneSequence)
     m->defineSymbol("br", SymbolBranch)->setTarget(&voltage);
     m->defineSymbol("ib", SymbolBranch)->setTarget(&implicit);
     std::string out;
-    m->genLocalStateVarEnum(out);
+    ModuleCodeGen(m.module()).genLocalStateVarEnum(out);
     EXPECT_EQ(out,
         "\nenum _LocalStateVar_M_E {\n\n    /* Internal nodes */\n    n1=0, /* n1 */\n"
         "    n2=1, /* n2 */\n\n    /* Branches */\n    br,  /* VoltageBranch for br */\n"
@@ -356,8 +360,8 @@ TEST(ModuleEnumTest, VariablesVectorsAndPersistentCounts)
         m->defineSymbol("rv", SymbolRegVector)->setChildRef(true);
         m->defineSymbol("ru", SymbolRegVector);
         std::string out;
-        m->genVariableEnums(out);
-        m->genVectorEnum(out);
+        ModuleCodeGen(m.module()).genVariableEnums(out);
+        ModuleCodeGen(m.module()).genVectorEnum(out);
         EXPECT_EQ(section(out, "enum _RealVar_"), c.realEnum);
         EXPECT_EQ(m->persistentRealCount(), c.minimize ? c.persistentReal : 0);
         EXPECT_EQ(m->enumIndex("g"), -1);
@@ -376,7 +380,7 @@ TEST(InstanceStructureTest, PrivateDataOfAModuleWithOnlyMfactor)
     m->setCName("M");
     m->defineSymbol("$mfactor", SymbolRealParam);
     std::string out;
-    m->genPrivateInfo(out);
+    ModuleCodeGen(m.module()).genPrivateInfo(out);
     // The invariance optimisation is on for a new module: its run flag is a member.
     ASSERT_TRUE(m->blockCacheOn());
     EXPECT_EQ(out,
@@ -404,7 +408,7 @@ TEST(InstanceStructureTest, TemporariesByKeyOrder)
     m->defineSymbol("o", SymbolReal);
     fileAttribute(m.module(), "o", "desc");
     std::string out;
-    m->genTemporaryVars(out);
+    ModuleCodeGen(m.module()).genTemporaryVars(out);
     EXPECT_EQ(out,
         "enum _TempReal_M{\n_TEMP_REALb, \n_TEMP_REALx, \n_CNT_tempReal_M\n};\n"
         "\nenum _TempInt_M{\n_TEMP_INTj, \n_CNT_tempInt_M\n};\n"
@@ -418,7 +422,7 @@ TEST(InstanceStructureTest, TemporariesByKeyOrder)
     ModuleUnderTest empty;
     empty->setCName("E");
     std::string none;
-    empty->genTemporaryVars(none);
+    ModuleCodeGen(empty.module()).genTemporaryVars(none);
     EXPECT_EQ(none,
         "enum _TempReal_E{\n_CNT_tempReal_E\n};\n\ntypedef struct\n{\n"
         "double _RV[_CNT_tempReal_E];\n} _TemporaryVars_E;\n\n");
@@ -429,7 +433,7 @@ TEST(InstanceStructureTest, TemporariesByKeyOrder)
     integers->setMinimizeMemory(true);
     integers->defineSymbol("n", SymbolInteger);
     std::string only;
-    integers->genTemporaryVars(only);
+    ModuleCodeGen(integers.module()).genTemporaryVars(only);
     EXPECT_EQ(only,
         "enum _TempReal_I{\n_CNT_tempReal_I\n};\n\nenum _TempInt_I{\n_TEMP_INTn, \n"
         "_CNT_tempInt_I\n};\n\ntypedef struct\n{\ndouble _RV[_CNT_tempReal_I];\n"
@@ -469,7 +473,7 @@ TEST(InstanceStructureTest, HeaderWithEveryEnumerationCompiles)
         m->generateCText(settings);
         m->setHasAnalogBehavior();
         std::string stored = m->cText();
-        m->genRegisterCallbacks(stored);
+        ModuleCodeGen(m.module()).genRegisterCallbacks(stored);
         EXPECT_EQ(stored.find("_TemporaryVars__module1") != std::string::npos, minimize);
         TempDirectory dir;
         std::string source = dir.write("m.c", moduleCFileText(stored, "m"));

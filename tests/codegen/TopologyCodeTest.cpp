@@ -13,6 +13,7 @@
 
 #include "ast/stmt/CaseStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
+#include "codegen/ModuleCodeGen.h"
 #include "driver/CompilerError.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
@@ -24,6 +25,7 @@ namespace {
 
 using scannertest::ScanSession;
 using scannertest::TempDir;
+using VLX::ModuleCodeGen;
 using VLX::ModuleRep;
 
 // A module m(a, b) with the body, compiled through the end of the module.
@@ -47,7 +49,7 @@ TEST(IntrinsicBranchLoads, SwitchBranchTakesBothFormsUnderItsFlowFlag)
     ASSERT_NE(m.module, nullptr);
     ModuleRep& mod = *m.module;
     std::string text;
-    mod.genIntrinsicBranchLoads(text, true);
+    ModuleCodeGen(mod).genIntrinsicBranchLoads(text, true);
     std::string branch = mod.branchVarText("_ub_a_b");
     std::string unknown = mod.dependencyVarName("_ub_a_b");
     std::string pairUnknown = mod.dependencyVarName("a", "b");
@@ -88,7 +90,7 @@ TEST(IntrinsicBranchLoads, MultiplicityAndLoaderCallsFollowTheTablesThatHaveEntr
     std::string q = std::to_string(mod.derivQuartetCount());
 
     std::string full;
-    mod.genMultiplicityAndLoad(full, true);
+    ModuleCodeGen(mod).genMultiplicityAndLoad(full, true);
     EXPECT_EQ(full,
         "/* apply multiplicity */\nif (" + factor + " != 1.0)\n{\n" + "for(_i = 0; _i < " + r +
             "; ++_i) _rhsVal[_i] *= " + factor + ";\n" + "for(_i = 0; _i < " + q +
@@ -98,7 +100,7 @@ TEST(IntrinsicBranchLoads, MultiplicityAndLoaderCallsFollowTheTablesThatHaveEntr
 
     // The right-hand-side load: no Jacobian values at all.
     std::string rhsOnly;
-    mod.genIntrinsicBranchLoads(rhsOnly, false);
+    ModuleCodeGen(mod).genIntrinsicBranchLoads(rhsOnly, false);
     EXPECT_FALSE(contains(rhsOnly, "_quartetVal")) << rhsOnly;
     EXPECT_FALSE(contains(rhsOnly, "pLoadDerivQuartet")) << rhsOnly;
     EXPECT_FALSE(contains(rhsOnly, "_rhsValQ")) << rhsOnly;
@@ -117,7 +119,7 @@ TEST(IntrinsicBranchLoads, ReactiveTablesAreScaledAndLoaded)
     std::string rq = std::to_string(mod.rhsPairQCount());
     std::string qq = std::to_string(mod.derivQuartetQCount());
     std::string text;
-    mod.genMultiplicityAndLoad(text, true);
+    ModuleCodeGen(mod).genMultiplicityAndLoad(text, true);
     EXPECT_TRUE(contains(text, "for(_i = 0; _i < " + rq + "; ++_i) _rhsValQ[_i] *= " + factor))
         << text;
     EXPECT_TRUE(contains(text, "for(_i = 0; _i < " + qq + "; ++_i) _quartetValQ[_i] *= " + factor))
@@ -131,7 +133,7 @@ TEST(IntrinsicBranchLoads, ReactiveTablesAreScaledAndLoaded)
         << text;
     // Only the implicit branch: the intrinsic section is the two comment lines alone.
     std::string loads;
-    mod.genIntrinsicBranchLoads(loads, true);
+    ModuleCodeGen(mod).genIntrinsicBranchLoads(loads, true);
     EXPECT_EQ(loads.substr(0, 110),
         std::string(
             "\n\n    /* ===== Load code for intrinsic branches ==== */\n"
@@ -144,7 +146,7 @@ TEST(IntrinsicBranchLoads, NothingWithoutAnAnalogBlock)
     CompiledModule m("parameter real r = 1.0;");
     ASSERT_EQ(m.error, "");
     std::string text;
-    m.module->genIntrinsicBranchLoads(text, true);
+    ModuleCodeGen(*m.module).genIntrinsicBranchLoads(text, true);
     EXPECT_EQ(text, "");
 }
 
@@ -162,11 +164,11 @@ end
     ASSERT_EQ(mod.analogOperators().size(), 1u);
     const std::string op = mod.analogOperators().begin()->first;
     VLX::DerivQuartetKey opKey {op, "0", "a", "b", true};
-    EXPECT_EQ(mod.genDerivQuartetCall(opKey, "DC_ENTRY"),
+    EXPECT_EQ(ModuleCodeGen(mod).genDerivQuartetCall(opKey, "DC_ENTRY"),
         "VLX_getDerivDoubletOpBranch_idt(pPrivateInfo->_" + op + ", " + mod.branchVarText("a") +
             ", " + mod.branchVarText("b") + ", DC_ENTRY, NONLIN_DEP, pContext)");
     VLX::DerivQuartetKey nodeKey {"_opx", "0", "a", "0", false};
-    EXPECT_EQ(mod.genDerivQuartetCall(nodeKey, "DDT_ENTRY"),
+    EXPECT_EQ(ModuleCodeGen(mod).genDerivQuartetCall(nodeKey, "DDT_ENTRY"),
         "(pInst->pSimInterface->pGetDerivQuartet)(" + mod.branchVarText("_opx") + ", 0, " +
             mod.branchVarText("a") + ", 0, DDT_ENTRY, LIN_DEP, pInst, pContext)");
 }
@@ -186,7 +188,7 @@ TEST(BranchLoadReset, ClearsTheBranchRowsOnly)
             ++own;
         }
     EXPECT_EQ(own, 2);
-    EXPECT_EQ(mod.genBranchLoadReset(*branch),
+    EXPECT_EQ(ModuleCodeGen(mod).genBranchLoadReset(*branch),
         "_rhsVal[" + std::to_string(mod.rhsPairIndex("_ub_a_b", nullptr)) + "] = 0.0;\n" + rows);
 }
 
@@ -198,7 +200,7 @@ TEST(TemperatureRefresh, FormFollowsTheInvarianceOptimisation)
     ASSERT_EQ(cached.error, "");
     ASSERT_TRUE(cached.module->blockCacheOn());
     std::string text;
-    cached.module->genTemperatureRefresh(text);
+    ModuleCodeGen(*cached.module).genTemperatureRefresh(text);
     EXPECT_EQ(text,
         "{\n    double newTemp = " + query +
             "    if(newTemp != pPrivateInfo->_systemTemp) pPrivateInfo->_execInvarCode = 1;\n"
@@ -209,13 +211,13 @@ TEST(TemperatureRefresh, FormFollowsTheInvarianceOptimisation)
     ASSERT_EQ(timed.error, "");
     ASSERT_FALSE(timed.module->blockCacheOn());
     text.clear();
-    timed.module->genTemperatureRefresh(text);
+    ModuleCodeGen(*timed.module).genTemperatureRefresh(text);
     EXPECT_EQ(text, "pPrivateInfo->_systemTemp = " + query);
 
     CompiledModule none("analog I(a, b) <+ V(a, b);");
     ASSERT_EQ(none.error, "");
     text.clear();
-    none.module->genTemperatureRefresh(text);
+    ModuleCodeGen(*none.module).genTemperatureRefresh(text);
     EXPECT_EQ(text, "");
 }
 
@@ -228,7 +230,7 @@ TEST(FinalizeTopology, SetArgInfoOfADependedOnIdtComesFirst)
     ModuleRep& mod = *m.module;
     ASSERT_EQ(mod.analogOperators().size(), 2u);
     std::string text;
-    mod.genFinalizeAnalogTopology(text);
+    ModuleCodeGen(mod).genFinalizeAnalogTopology(text);
     std::vector<std::string> names;
     for (const auto& entry : mod.analogOperators()) names.push_back(entry.first);
     // The outer operator names the inner one's branch variable; its line comes second.
@@ -274,7 +276,7 @@ TEST(FinalizeTopology, FrameAndRegistriesWithoutOperators)
     ASSERT_EQ(m.error, "");
     ModuleRep& mod = *m.module;
     std::string text;
-    mod.genFinalizeAnalogTopology(text);
+    ModuleCodeGen(mod).genFinalizeAnalogTopology(text);
     const std::string& c = mod.cName();
     EXPECT_EQ(
         text.substr(0, 200).find("\n\nstatic int " + c +
@@ -306,7 +308,7 @@ TEST(BranchTopology, SwitchBranchGetsFlowFlagsAndAFlowChange)
     ModuleRep& mod = *m.module;
     const std::string& c = mod.cName();
     std::string finalize;
-    mod.genFinalizeAnalogTopology(finalize);
+    ModuleCodeGen(mod).genFinalizeAnalogTopology(finalize);
     EXPECT_TRUE(contains(finalize,
         "pPrivateInfo->branchFlow = VLX_CALLOC( char, 1, pInst->pSimInterface, pInst, 0);\n\n"
         "pPrivateInfo->_mem_branchFlow = VLX_CALLOC( char, 1, pInst->pSimInterface, pInst, 0);\n"
@@ -314,7 +316,7 @@ TEST(BranchTopology, SwitchBranchGetsFlowFlagsAndAFlowChange)
         << finalize;
 
     std::string create;
-    mod.genCreateBranches(create);
+    ModuleCodeGen(mod).genCreateBranches(create);
     std::string storage = mod.getMangledSymbolName("_ub_a_b", nullptr);
     EXPECT_TRUE(contains(create,
         "VLX_StateVar *pSV;\npPrivateInfo->numUniqueBranches = 0;\n"
@@ -331,7 +333,7 @@ TEST(BranchTopology, SwitchBranchGetsFlowFlagsAndAFlowChange)
         << create;
 
     std::string report;
-    mod.genReportTopology(report);
+    ModuleCodeGen(mod).genReportTopology(report);
     EXPECT_TRUE(contains(report,
         "if (!pPrivateInfo->isDup[0])\n"
         "(pInst->pSimInterface->pReportTopology)(" +
@@ -340,7 +342,7 @@ TEST(BranchTopology, SwitchBranchGetsFlowFlagsAndAFlowChange)
         << report;
 
     std::string flow;
-    mod.genChangeFlow(flow);
+    ModuleCodeGen(mod).genChangeFlow(flow);
     EXPECT_EQ(flow.find("static void " + c +
                   "_changeFlow(VLX_StateVar *pSV, int flow, int "
                   "zeroDerivs,\ndouble *_rhsVal, double *_quartetVal, "
@@ -355,7 +357,7 @@ TEST(BranchTopology, SwitchBranchGetsFlowFlagsAndAFlowChange)
         "if(!zeroDerivs) return;\n"
         "if(VLX_UBranchMatch(pBI," +
             mod.branchVarText("a") + ", " + mod.branchVarText("b") + "))\n{\n" +
-            mod.genBranchLoadReset(*branch) + "}\nreturn;\n}\n\n"))
+            ModuleCodeGen(mod).genBranchLoadReset(*branch) + "}\nreturn;\n}\n\n"))
         << flow;
 }
 
@@ -375,7 +377,7 @@ end
     ASSERT_EQ(m.error, "");
     ModuleRep& mod = *m.module;
     std::string report;
-    mod.genReportTopology(report);
+    ModuleCodeGen(mod).genReportTopology(report);
     auto reportOf = [&](const char* name) {
         std::size_t at = report.find("\"" + std::string(name) + "_i\"");
         if (at == std::string::npos) return std::string();
@@ -386,12 +388,12 @@ end
     EXPECT_EQ(reportOf("cur"), "TOPOLOGY_DC_RES") << report;
     EXPECT_EQ(reportOf("_ub_a_b"), "TOPOLOGY_DC_OPEN") << report;
     std::string create;
-    mod.genCreateBranches(create);
+    ModuleCodeGen(mod).genCreateBranches(create);
     EXPECT_FALSE(contains(create, "int ind;")) << create;
     EXPECT_FALSE(contains(create, "branchFlow")) << create;
     EXPECT_TRUE(contains(create, "VLX_VOLTAGE_BRANCH")) << create;
     std::string flow;
-    mod.genChangeFlow(flow);
+    ModuleCodeGen(mod).genChangeFlow(flow);
     EXPECT_EQ(flow, "");
 }
 
@@ -419,14 +421,14 @@ TEST(StatementModeText, CollapseFlagsInBothSlices)
     for (const auto& entry : mod.branches())
         if (entry.second->isStaticallyShorted()) shorted = entry.second.get();
     ASSERT_NE(shorted, nullptr);
-    std::string flag = mod.genCollapseFlagRef(shorted->name());
-    std::string cSlice = mod.genStaticCheckText();
+    std::string flag = ModuleCodeGen(mod).genCollapseFlagRef(shorted->name());
+    std::string cSlice = ModuleCodeGen(mod).genStaticCheckText();
     std::string condition = "if(" + mod.getMangledSymbolName("r", nullptr);
     EXPECT_TRUE(contains(cSlice, flag + " = 1;\n}\nelse\n{\n" + flag + " = 0;\n}\n")) << cSlice;
     EXPECT_EQ(cSlice.find("\nif("), 0u) << cSlice;
     EXPECT_FALSE(contains(cSlice, "crossed")) << cSlice;
     std::string name = mod.findSymbol(shorted->name())->name();
-    std::string description = mod.genAnalogBlockText();
+    std::string description = ModuleCodeGen(mod).genAnalogBlockText();
     EXPECT_TRUE(contains(description, "\n(if ")) << description;
     EXPECT_TRUE(contains(description, " ((= " + name + " i{1})) ((= " + name + " i{0}) ))"))
         << description;
@@ -448,14 +450,14 @@ end
     ASSERT_EQ(m.error, "");
     ModuleRep& mod = *m.module;
     std::string x = mod.getMangledSymbolName("x", nullptr);
-    std::string cSlice = mod.genStaticCheckText();
+    std::string cSlice = ModuleCodeGen(mod).genStaticCheckText();
     // The array set-up alone, not the assignment itself.
     EXPECT_TRUE(contains(cSlice, "VLX_lapInitArrayArg(")) << cSlice;
     EXPECT_FALSE(contains(cSlice, x + " = ")) << cSlice;
     EXPECT_FALSE(contains(cSlice, mod.getMangledSymbolName("other", nullptr) + " = ")) << cSlice;
     EXPECT_FALSE(contains(cSlice, "_rptIndx")) << cSlice;
     // Nothing decides a collapse: the description slice is empty.
-    EXPECT_EQ(mod.genAnalogBlockText(), "");
+    EXPECT_EQ(ModuleCodeGen(mod).genAnalogBlockText(), "");
     EXPECT_EQ(mod.emissionMode(), 2u);
 }
 
@@ -485,7 +487,7 @@ end
     ASSERT_EQ(m.error, "");
     ModuleRep& mod = *m.module;
     std::string k = mod.getMangledSymbolName("k", nullptr);
-    std::string cSlice = mod.genStaticCheckText();
+    std::string cSlice = ModuleCodeGen(mod).genStaticCheckText();
     std::string element = "VLX_setArrayInt(" + k + ", VLX_getArrayIndex_1(" + k + ", ";
     std::vector<std::string> inOrder = {
         "VLX_StringAssign(&(" + mod.getMangledSymbolName("s", nullptr) + "), \"on\", pInst);\n",
@@ -501,12 +503,12 @@ end
         at = found + piece.size();
     }
     EXPECT_FALSE(contains(cSlice, mod.getMangledSymbolName("unused", nullptr))) << cSlice;
-    std::string description = mod.genAnalogBlockText();
+    std::string description = ModuleCodeGen(mod).genAnalogBlockText();
     EXPECT_EQ(description, "");
     EXPECT_EQ(mod.emissionMode(), 2u);
     // Marked by the C slice's passes, the case statement writes its text in the C output and
     // nothing in the description output.
-    mod.genStaticCheckText();
+    ModuleCodeGen(mod).genStaticCheckText();
     auto* block = dynamic_cast<VLX::SequenceBlock*>(mod.analogBlock());
     ASSERT_NE(block, nullptr);
     VLX::StatementRep* caseStatement = nullptr;

@@ -15,6 +15,7 @@
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/RealConst.h"
 #include "ast/stmt/StatementRep.h"
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/expr/CodeValue.h"
 #include "deriv/ddx/DdxContext.h"
 #include "functions/AnalogOperator.h"
@@ -218,7 +219,7 @@ TEST(DdtTest, ArgumentDataSlotsOfReferencedDdts)
         std::string code;
         std::unique_ptr<CodeValue>(read->generateCode(code, 0));
         std::string out;
-        f.module()->genArgDataEnum(out);
+        ModuleCodeGen(*f.module()).genArgDataEnum(out);
         EXPECT_EQ(out, c.expected);
         EXPECT_EQ(f.module()->ddtScale(), c.referenceSecond);
     }

@@ -18,6 +18,7 @@
 #include "ast/expr/ConstSymbol.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/expr/CodeValue.h"
 #include "functions/RandomCall.h"
 #include "functions/SimParamCall.h"
@@ -352,7 +353,7 @@ TEST(SimulatorQueryTest, CallsInAnAnalogFunctionMarkTheEnclosingModule)
     EXPECT_EQ(parsed.node(3)->toCText(), "VLX_random(pPrivateInfo->_randDesc1, 0, 0)");
     module->disableEvalOptimisation();
     std::string text;
-    module->genPrivateInfo(text);
+    ModuleCodeGen(*module).genPrivateInfo(text);
     EXPECT_NE(text.find("\n    double _systemTemp;\n"), std::string::npos) << text;
 }
 
@@ -367,7 +368,7 @@ TEST(SystemCallPrivateDataTest, DeclaresOneMemberPerNumberedCall)
     module->setCName("m");
     module->disableEvalOptimisation();
     std::string text;
-    module->genPrivateInfo(text);
+    ModuleCodeGen(*module).genPrivateInfo(text);
     EXPECT_NE(text.find("\n    /* $simparam() descriptors */\n"
                         "    VLX_SimParam* _sim_param_0;\n"
                         "    VLX_SimParam* _sim_param_1;\n\n"
@@ -388,10 +389,10 @@ TEST(SystemCallPrivateDataTest, DeclaresOneMemberPerNumberedCall)
     ASSERT_EQ(plain.bind(0), "");
     plain.module()->disableEvalOptimisation();
     std::string none;
-    plain.module()->genPrivateInfo(none);
+    ModuleCodeGen(*plain.module()).genPrivateInfo(none);
     for (const char* member : {"_sim_param_", "_randDesc", "_queryMask_", "_systemTemp"})
         EXPECT_EQ(none.find(member), std::string::npos) << member;
-    plain.module()->genQueryMaskDecls(none);
+    ModuleCodeGen(*plain.module()).genQueryMaskDecls(none);
     EXPECT_EQ(none.find("_globalMask"), std::string::npos);
 }
 
@@ -520,10 +521,10 @@ TEST(SystemCallEmittedCodeTest, CompilesWithGcc)
     // The module's own private-data structure declares the members the texts name.
     parsed.module()->setCName("m");
     std::string privateData;
-    parsed.module()->genPrivateInfo(privateData);
+    ModuleCodeGen(*parsed.module()).genPrivateInfo(privateData);
     privateData += "typedef _PrivateInfo_m PrivateInfo;\n";
     std::string masks;
-    parsed.module()->genQueryMaskDecls(masks);
+    ModuleCodeGen(*parsed.module()).genQueryMaskDecls(masks);
     EXPECT_EQ(masks,
         "unsigned long int _globalMask = ldr ? (ldr->pGetAnalysisQueryMask)(ldr, pInst) : 0;\n");
     std::string source =

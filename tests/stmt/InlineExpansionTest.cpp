@@ -16,6 +16,7 @@
 #include "ast/stmt/BlankStmnt.h"
 #include "ast/stmt/ExpandedSequenceBlock.h"
 #include "codegen/ModuleCFile.h"
+#include "codegen/ModuleCodeGen.h"
 #include "module/Symbol.h"
 
 namespace inline_expansion_test {
@@ -305,7 +306,7 @@ TEST(InlineExpansion, OutputArgumentCallCompilesWithTheRuntime)
     std::string stored = m.module->cText();
     // fz has no C functions; an unexpanded call would name one.
     EXPECT_FALSE(contains(stored, "_fz(")) << stored;
-    m.module->genRegisterCallbacks(stored);
+    VLX::ModuleCodeGen(*m.module).genRegisterCallbacks(stored);
     TempDirectory dir;
     std::string source = dir.write("m.c", VLX::moduleCFileText(stored, "inl"));
     ASSERT_EQ(

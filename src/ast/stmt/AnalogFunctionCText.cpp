@@ -10,6 +10,7 @@
 #include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/StmntAction.h"
+#include "codegen/ModuleCodeGen.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
@@ -136,8 +137,8 @@ void AnalogFunctionSpec::emitDerivFunctionBody(std::string& text)
     emitDerivFunctionHeader(text);
     text += "\n{\n";
     text += privateInfoLine(m);
-    module.genParamPointerDecls(text);
-    module.genQueryMaskDecls(text);
+    ModuleCodeGen(module).genParamPointerDecls(text);
+    ModuleCodeGen(module).genQueryMaskDecls(text);
     emitLocalDeclarations(text);
     std::string body;
     if (body_) body_->emitLoadCode(body, 4);
@@ -253,8 +254,8 @@ void AnalogFunctionSpec::emitRhsFunctionBody(std::string& text)
     emitRhsFunctionHeader(text);
     text += "\n{\n";
     text += privateInfoLine(module.cName());
-    module.genParamPointerDeclsWithDefaults(text);
-    module.genQueryMaskDecls(text);
+    ModuleCodeGen(module).genParamPointerDeclsWithDefaults(text);
+    ModuleCodeGen(module).genQueryMaskDecls(text);
     emitLocalVariableDeclarations(text);
     emitRepeatCounterDeclarations(text);
     emitArrayBoundLists(text);

@@ -8,6 +8,7 @@
 
 #include "ast/expr/FoldedInteger.h"
 #include "ast/expr/SymbolicIdentifier.h"
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
@@ -104,7 +105,8 @@ BaseParamDeclSpec::BaseParamDeclSpec(const char* name, GenericExpr* initialiser,
 std::string BaseParamDeclSpec::emitRangeCheck() const
 {
     const ModuleRep* module = owner();
-    std::string test = module ? module->genGivenFlagTest(name_ ? name_ : "") : std::string();
+    std::string test = module ? ModuleCodeGen::reader(*module).genGivenFlagTest(name_ ? name_ : "")
+                              : std::string();
     return "if(!(" + test + ")) ";
 }
 

@@ -1,6 +1,7 @@
 // Load code of contributions and assignments: the additions into the right-hand-side and
 // Jacobian accumulators, the stores of assigned values with their derivative and noise
 // variables, zero-resistance checks and switch-branch flow changes.
+#include "codegen/ModuleCodeGen.h"
 #include "codegen/stmt/LoadCode.h"
 
 #include "ast/expr/GenericExpr.h"
@@ -186,7 +187,7 @@ std::string BranchContribStmnt::emitZeroResistanceCheck() const
     std::string second = branch_->secondNode().empty() ? "0" : branch_->secondNode();
     escapeCStringInPlace(first);
     escapeCStringInPlace(second);
-    std::string flag = module->genCollapseFlagRef(branch_->name());
+    std::string flag = ModuleCodeGen(*module).genCollapseFlagRef(branch_->name());
     std::string head = "VLX_Message(pInst->pSimInterface, pInst, 0, MessageTypeE_ERROR, \"";
     std::string tail = "').\");\n(pInst->pSimInterface->pSystemRequest)(\"exit\", 1, pInst, ldr, "
                        "pInst->pSimInterface);\n";
