@@ -371,8 +371,7 @@ std::unique_ptr<ModuleStructure> readModuleStructure(StructureReader& reader)
 {
     std::string line = readStructureLine(reader);
     std::size_t pos = 0;
-    if (readStructureToken(line, pos) != "module")
-        reader.formatError(VLX_MSG(InvalidDirective));
+    if (readStructureToken(line, pos) != "module") reader.formatError(VLX_MSG(InvalidDirective));
     std::string name = readStructureToken(line, pos);
     reader.structure = std::make_unique<ModuleStructure>(name);
     reader.structure->moduleWord = readStructureToken(line, pos);

@@ -117,8 +117,7 @@ bool ModuleRep::checkCompactModelEligibility()
     if (!hasCompactModelAttribute(attributes_)) return false;
 
     std::vector<std::string> reasons;
-    if (sourceFileKind() != SourceVerilogA)
-        reasons.push_back(VLX_MSG(CompactModelNotVerilogA));
+    if (sourceFileKind() != SourceVerilogA) reasons.push_back(VLX_MSG(CompactModelNotVerilogA));
     if (!hasBehaviour_) reasons.push_back(VLX_MSG(CompactModelNoAnalogBehaviour));
     if (hasVectorNets()) reasons.push_back(VLX_MSG(CompactModelVectorNets));
     if (!paramOomrs_.empty()) reasons.push_back(VLX_MSG(CompactModelParamOomrs));

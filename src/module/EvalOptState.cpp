@@ -60,14 +60,11 @@ void EvalOptState::decide(ModuleRep& module)
     }
     bool minimizeMemory = module.context() != nullptr &&
         module.context()->session().options().settings().minimizeMemory();
-    if (!module.memoryStates().empty())
-        reasons.push_back(VLX_MSG(EvalOptMemoryStatesExist));
-    if (!minimizeMemory)
-        reasons.push_back(VLX_MSG(EvalOptMinimizeMemoryNotSet));
+    if (!module.memoryStates().empty()) reasons.push_back(VLX_MSG(EvalOptMemoryStatesExist));
+    if (!minimizeMemory) reasons.push_back(VLX_MSG(EvalOptMinimizeMemoryNotSet));
     if (module.initialStepBlocks().size() > 1)
         reasons.push_back(VLX_MSG(EvalOptSeveralInitialSteps));
-    if (module.hasVectorNets())
-        reasons.push_back(VLX_MSG(EvalOptVectorNets));
+    if (module.hasVectorNets()) reasons.push_back(VLX_MSG(EvalOptVectorNets));
 
     ExprOptCheckVisitor expressionVisitor(&reasons);
     StmntOptCheckVisitor statementVisitor(&module, &expressionVisitor, &reasons);

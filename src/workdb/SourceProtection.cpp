@@ -70,8 +70,7 @@ bool valueFromSetting(const char* variable, unsigned char* out, std::size_t size
 void scrub(unsigned char* buffer, std::size_t size)
 {
     std::random_device source;
-    for (std::size_t i = 0; i < size; ++i)
-        buffer[i] = static_cast<unsigned char>(source() & 0xFF);
+    for (std::size_t i = 0; i < size; ++i) buffer[i] = static_cast<unsigned char>(source() & 0xFF);
 }
 
 // Key and IV copied into the cipher's own storage; the caller's buffers are overwritten at

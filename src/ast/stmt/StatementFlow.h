@@ -13,9 +13,9 @@ struct FlowWalks;
 
 namespace VLX {
 
-// One expression whose usage bits are still to be handed on. The bits only ever grow, so the order in which
-// the expressions are visited does not change where they end, and a chain of definitions as
-// long as the module is walked without native recursion.
+// One expression whose usage bits are still to be handed on. The bits only ever grow, so the order
+// in which the expressions are visited does not change where they end, and a chain of definitions
+// as long as the module is walked without native recursion.
 struct PendingFlags {
     GenericExpr* expression;
     const DefinitionTable* definitions;
