@@ -5,6 +5,7 @@
 
 #include "codegen/expr/TempNameRegistry.h"
 #include "driver/MessageCatalogue.h"
+#include "driver/Session.h"
 #include "driver/Messages.h"
 #include "driver/TopItem.h"
 #include "module/Symbol.h"
@@ -17,10 +18,6 @@ bool isRealKind(int kind)
 {
     return kind == 10 || kind == 16;
 }
-
-// The next free slot of the dependency states: a symbol keeps the slot it was given for the
-// rest of the run.
-int nextVarDepStateSlot = 0;
 
 } // namespace
 
@@ -46,7 +43,8 @@ void mergeDependencyLevels(DependencyLevelMap& into, const DependencyLevelMap& f
     }
 }
 
-VarDepState::VarDepState(TempNameRegistry* owner, const VarDepState* copyFrom) : owner_(owner)
+VarDepState::VarDepState(Session& run, TempNameRegistry* owner, const VarDepState* copyFrom)
+    : run_(&run), owner_(owner)
 {
     if (copyFrom) chunks_ = copyFrom->chunks_;
 }
@@ -96,7 +94,7 @@ void VarDepState::store(const Symbol* symbol, Facts facts)
 {
     bool present = entryOf(symbol) != nullptr;
     if (facts.empty() && !present) return;
-    if (symbol->flowSlot() < 0) symbol->setFlowSlot(nextVarDepStateSlot++);
+    if (symbol->flowSlot() < 0) symbol->setFlowSlot(run_->takeFlowSlot());
     std::size_t slot = static_cast<std::size_t>(symbol->flowSlot());
     std::size_t index = slot / kChunkSlots;
     if (chunks_.size() <= index) chunks_.resize(index + 1);

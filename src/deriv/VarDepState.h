@@ -14,6 +14,7 @@
 #include "ast/expr/GenericExpr.h"
 
 class ParseContext;
+class Session;
 
 namespace VLX {
 
@@ -34,7 +35,8 @@ class VarDepState {
 public:
     using StimulusNames = std::set<std::string>;
 
-    explicit VarDepState(TempNameRegistry* owner, const VarDepState* copyFrom = nullptr);
+    // The run hands out the slots of the variables (see store).
+    VarDepState(Session& run, TempNameRegistry* owner, const VarDepState* copyFrom = nullptr);
     VarDepState(const VarDepState& other) = default;
     VarDepState& operator=(const VarDepState&) = delete;
 
@@ -103,6 +105,7 @@ private:
     void addStimuli(Facts& facts, const Symbol* symbol, const StimulusNames& names);
 
     std::vector<ChunkPtr> chunks_;
+    Session* run_;
     TempNameRegistry* owner_;
 };
 

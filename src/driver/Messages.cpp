@@ -50,6 +50,15 @@ std::string formatTextV(const char* format, va_list args)
     return text;
 }
 
+std::string formatText(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = formatTextV(format, args);
+    va_end(args);
+    return text;
+}
+
 std::string& formatMessage(std::string& out, const char* prefix, const DiagnosticLocation* location,
     const char* format, va_list args)
 {

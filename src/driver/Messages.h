@@ -15,6 +15,7 @@ class ParseContext;
 // Appends the printf-style text, however long it is.
 void appendFormattedV(std::string& out, const char* format, va_list args);
 std::string formatTextV(const char* format, va_list args);
+std::string formatText(const char* format, ...) VLX_PRINTF(1, 2);
 
 // Prefix, the formatted message and the location block.
 std::string& formatMessage(std::string& out, const char* prefix, const DiagnosticLocation* location,

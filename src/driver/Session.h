@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <set>
@@ -21,6 +22,29 @@
 
 class CompilationUnit;
 class PreprocessOutput;
+
+namespace VLX {
+class StatementRep;
+struct PendingFlags;
+} // namespace VLX
+
+// The work lists of the statement-pass walks running in the run; null while none runs. A walk
+// started below a running one adds its work to the running one's list.
+struct FlowWalks {
+    // The case statements whose usage-bit hand-ons a loop-body walk keeps until it ends.
+    std::vector<VLX::StatementRep*>* laterCaseFlags = nullptr;
+    // The expressions the usage-mask propagation has still to hand bits on from.
+    std::vector<VLX::PendingFlags>* pendingFlags = nullptr;
+    // The steps of the ddx request walk, last in first out.
+    std::vector<std::function<void()>>* ddxSteps = nullptr;
+};
+
+// The leaf-text holds of the derivative code's declarations (see VLX::LeafTextHold): the
+// number of the hold in force (0: none) and of the last one made in the run.
+struct LeafTextHolds {
+    unsigned long current = 0;
+    unsigned long last = 0;
+};
 
 class Session {
 public:
@@ -101,6 +125,11 @@ public:
     // every parse context of the run (the scanner asks it when the AMS language is disabled);
     // emptied when a module ends.
     std::set<std::string>& userFunctionNames() { return userFunctionNames_; }
+    LeafTextHolds& leafTextHolds() { return leafTextHolds_; }
+    FlowWalks& flowWalks() { return flowWalks_; }
+    // The next slot the variable dependency states give a symbol; a symbol keeps its slot
+    // for the rest of the run.
+    int takeFlowSlot() { return nextFlowSlot_++; }
 
     // --- Generate indices and genvar loops (statement unrolling) -----------------------------
     // The indices of the old-style generate statements being copied and the variables of the
@@ -134,4 +163,7 @@ private:
     std::set<std::string> startedLogs_;
     unsigned nextFunctionCallSerial_ = 0;
     std::set<std::string> userFunctionNames_;
+    LeafTextHolds leafTextHolds_;
+    FlowWalks flowWalks_;
+    int nextFlowSlot_ = 0;
 };

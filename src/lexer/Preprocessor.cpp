@@ -18,10 +18,12 @@ using VLX::Macro::SymbolItem;
 
 namespace {
 
-// The names that may not become macros; filled once, by the first preprocessor of the run.
-std::set<std::string>& reservedDirectiveTable()
+std::set<std::string> reservedDirectiveNames();
+
+// The names that may not become macros; built on the first use.
+const std::set<std::string>& reservedDirectiveTable()
 {
-    static std::set<std::string> table;
+    static const std::set<std::string> table = reservedDirectiveNames();
     return table;
 }
 
@@ -30,10 +32,10 @@ const char* const kFormalListDetail =
 
 } // namespace
 
-void buildReservedDirectiveTable()
+namespace {
+
+std::set<std::string> reservedDirectiveNames()
 {
-    std::set<std::string>& table = reservedDirectiveTable();
-    if (!table.empty()) return;
     static const char* const names[] = {
         "celldefine",
         "default_nettype",
@@ -58,7 +60,14 @@ void buildReservedDirectiveTable()
         "default_discipline",
         "default_function_type_analog",
     };
-    for (const char* name : names) table.insert(name);
+    return std::set<std::string>(std::begin(names), std::end(names));
+}
+
+} // namespace
+
+void buildReservedDirectiveTable()
+{
+    reservedDirectiveTable();
 }
 
 bool isReservedDirective(const std::string& name)

@@ -30,7 +30,7 @@ int readCountLine(StructureReader& reader, const char* keyword, const char* mess
 {
     int count = -1;
     if (scanKeywordIntegers(readStructureLine(reader), keyword, &count, 1) != 1)
-        reportStructureFormatError(message);
+        reader.formatError(message);
     return count;
 }
 
@@ -51,7 +51,7 @@ void readChildrenSection(StructureReader& reader)
         std::string instance = readStructureToken(line, pos);
         auto child = std::make_unique<ChildDef>(instance, master);
         if (!scanPrefixedInteger(readStructureToken(line, pos), "", child->headerNumber))
-            reportStructureFormatError(message);
+            reader.formatError(message);
         ChildDef& added = *child;
         structure.children.push_back(std::move(child));
 
@@ -79,10 +79,10 @@ void readChildRange(StructureReader& reader, ChildDef& child)
             child.rangeMsb = std::move(range.children[0]);
             child.rangeLsb = std::move(range.children[1]);
         } else {
-            reportStructureFormatError(VLX_MSG(InvalidInstanceRangeSpecification));
+            reader.formatError(VLX_MSG(InvalidInstanceRangeSpecification));
         }
     } else if (word != "inst_scalar") {
-        reportStructureFormatError(VLX_MSG(InvalidSpecificationChildSection));
+        reader.formatError(VLX_MSG(InvalidSpecificationChildSection));
     }
 }
 
@@ -104,7 +104,7 @@ void readChildTerminals(StructureReader& reader, ChildDef& child)
     } else {
         count = -1;
         if (scanKeywordIntegers(line, "namedterms", &count, 1) != 1 || count < 1)
-            reportStructureFormatError(VLX_MSG(InvalidFormat));
+            reader.formatError(VLX_MSG(InvalidFormat));
         child.termCount = count;
         if (count > 0) child.termNames.emplace();
         for (int j = 0; j < count; ++j) {

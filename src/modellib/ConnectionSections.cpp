@@ -126,19 +126,19 @@ void readVectorsAndPortsSection(StructureReader& reader)
     if (scanKeywordIntegers(readStructureLine(reader), "vectors", &value, 1) == 1 && value >= 0)
         structure.vectorCount = static_cast<std::size_t>(value);
     else
-        reportStructureFormatError(VLX_MSG(InvalidFormatVectorSection));
+        reader.formatError(VLX_MSG(InvalidFormatVectorSection));
 
     value = -1;
     if (scanKeywordIntegers(readStructureLine(reader), "state_vars", &value, 1) == 1)
         structure.stateVarCount = static_cast<std::size_t>(value);
     else
-        reportStructureFormatError(VLX_MSG(InvalidFormatStateVar));
+        reader.formatError(VLX_MSG(InvalidFormatStateVar));
 
     value = -1;
     if (scanKeywordIntegers(readStructureLine(reader), "reg_vars", &value, 1) == 1)
         structure.regVarCount += static_cast<std::size_t>(value);
     else
-        reportStructureFormatError(VLX_MSG(InvalidFormatRegVar));
+        reader.formatError(VLX_MSG(InvalidFormatRegVar));
 
     std::string line = readStructureLine(reader);
     while (!line.empty() && line[0] == 'r') {
@@ -155,7 +155,7 @@ void readVectorsAndPortsSection(StructureReader& reader)
         line = readStructureLine(reader);
     }
 
-    if (line != "vector_regs\n") reportStructureFormatError(VLX_MSG(InvalidFormatVectorRegs));
+    if (line != "vector_regs\n") reader.formatError(VLX_MSG(InvalidFormatVectorRegs));
     line = readStructureLine(reader);
 
     while (!line.empty() && line[0] == 'v') {
@@ -176,7 +176,7 @@ void readVectorsAndPortsSection(StructureReader& reader)
 
     int ports = -1;
     if (scanKeywordIntegers(line, "ports", &ports, 1) != 1 || ports < 0)
-        reportStructureFormatError(VLX_MSG(InvalidFormatPortSection));
+        reader.formatError(VLX_MSG(InvalidFormatPortSection));
     for (int i = 0; i < ports; ++i) {
         line = readStructureLine(reader);
         if (line.empty()) break; // the text ends

@@ -271,9 +271,8 @@ bool ModuleDatabase::readModules(WorkDatabase& database, const std::string& path
         StructureReader reader(cursor);
         // A structure text with a format error is no module to build: its values would be
         // made up.
-        int errorsBefore = structureFormatErrorCount();
         std::unique_ptr<ModuleStructure> structure = readModuleStructure(reader);
-        if (!structure || structureFormatErrorCount() != errorsBefore) return false;
+        if (!structure || reader.formatErrors != 0) return false;
         std::unique_ptr<ModuleDescriptor> descriptor =
             newModuleDescriptor(libraryIndex_, id, name, fileId, path, *structure, disciplines);
         structures_.push_back(std::move(structure));

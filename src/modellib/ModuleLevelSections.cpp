@@ -126,7 +126,7 @@ void readStructuralParamsSection(StructureReader& reader, const std::string& key
         readStructureToken(line, pos); // sequence number
         int position = -1;
         if (!scanPrefixedInteger(readStructureToken(line, pos), "p", position) || position < 0)
-            reportStructureFormatError(VLX_MSG(InvalidParameterPositionValue));
+            reader.formatError(VLX_MSG(InvalidParameterPositionValue));
         positions.insert(position);
     }
 }
@@ -149,12 +149,12 @@ void readStaticCheckBlock(StructureReader& reader)
 {
     const char* const message = VLX_MSG(InvalidFormatStaticCheck);
     std::string line = readStructureLine(reader);
-    if (!contains(line, "static_check")) reportStructureFormatError(message);
+    if (!contains(line, "static_check")) reader.formatError(message);
     if (line.empty()) return; // the text ended before the block
     for (;;) {
         line = readStructureLine(reader);
         if (line.empty()) {
-            reportStructureFormatError(message); // the text ends inside the block
+            reader.formatError(message); // the text ends inside the block
             return;
         }
         if (contains(line, "static_check_end")) return;
@@ -220,7 +220,7 @@ void readGenerateRegionBlock(StructureReader& reader)
 {
     const char* const message = VLX_MSG(InvalidFormatGenerateRegion);
     std::string line = readStructureLine(reader);
-    if (!contains(line, "generate_region")) reportStructureFormatError(message);
+    if (!contains(line, "generate_region")) reader.formatError(message);
     if (line.empty()) return; // the text ended before the block
     for (;;) {
         // One group: lines joined without their newlines until the parentheses balance.
@@ -229,7 +229,7 @@ void readGenerateRegionBlock(StructureReader& reader)
         do {
             line = readStructureLine(reader);
             if (line.empty()) {
-                reportStructureFormatError(message); // the text ends inside the block
+                reader.formatError(message); // the text ends inside the block
                 return;
             }
             if (contains(line, "end_generate_region")) return;

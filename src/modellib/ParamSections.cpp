@@ -40,11 +40,11 @@ int secondFlag(const ModuleStructure& structure)
 
 // A "p<number>" token; reports a missing or negative number. Answers the value read, -1 when
 // none could be read.
-int readPositionToken(const std::string& token)
+int readPositionToken(StructureReader& reader, const std::string& token)
 {
     int position = -1;
     if (!scanPrefixedInteger(token, "p", position) || position < 0)
-        reportStructureFormatError(VLX_MSG(InvalidParameterPositionValue));
+        reader.formatError(VLX_MSG(InvalidParameterPositionValue));
     return position;
 }
 
@@ -75,7 +75,8 @@ bool toInt64(const std::string& token, std::int64_t& value)
     }
 }
 
-void applyParamExpression(ModuleStructure& structure, ParamDef& param, int position, SexprNode node)
+void applyParamExpression(StructureReader& reader, ModuleStructure& structure, ParamDef& param,
+    int position, SexprNode node)
 {
     if (node.text == "(_default" && node.children.size() == 1) {
         param.defaultExpr = std::move(node.children[0]);
@@ -89,7 +90,7 @@ void applyParamExpression(ModuleStructure& structure, ParamDef& param, int posit
     } else if (node.text == "(_range") {
         param.range = std::move(node.children);
     } else {
-        reportStructureFormatError(VLX_MSG(UnexpectedDataSFile));
+        reader.formatError(VLX_MSG(UnexpectedDataSFile));
     }
 }
 
@@ -123,10 +124,10 @@ void readParamsSection(StructureReader& reader)
         std::string offsetToken = readStructureToken(line, pos);
         std::string kindToken = readStructureToken(line, pos);
 
-        int position = readPositionToken(positionToken);
+        int position = readPositionToken(reader, positionToken);
         int offset = -1;
         if (!scanPrefixedInteger(offsetToken, "", offset) || offset < 0)
-            reportStructureFormatError(VLX_MSG(InvalidParameterOffsetValue));
+            reader.formatError(VLX_MSG(InvalidParameterOffsetValue));
 
         auto seq = static_cast<std::size_t>(i);
         if (name.empty() || name[0] != '$') structure.visibleParamSeqs.push_back(seq);
@@ -148,7 +149,7 @@ void readParamsSection(StructureReader& reader)
 
         for (SexprNode node = parseSexpr(line, pos); !node.text.empty();
              node = parseSexpr(line, pos))
-            applyParamExpression(structure, added, position, std::move(node));
+            applyParamExpression(reader, structure, added, position, std::move(node));
     }
 }
 
@@ -162,7 +163,7 @@ void readParamDependencySection(StructureReader& reader)
         std::vector<std::string> tokens = splitAtBlanks(line);
         std::int64_t index = 0;
         if (tokens.empty() || !toInt64(tokens[0], index)) {
-            reportStructureFormatError("Invalid format in param_dependency section: line " +
+            reader.formatError("Invalid format in param_dependency section: line " +
                 std::to_string(i) +
                 " indep index = " + (tokens.empty() ? std::string() : tokens[0]) + ".\n");
             index = 0;
@@ -174,7 +175,7 @@ void readParamDependencySection(StructureReader& reader)
         for (std::size_t k = 1; k < tokens.size(); ++k) {
             std::int64_t dependent = 0;
             if (!toInt64(tokens[k], dependent)) {
-                reportStructureFormatError("Invalid format in param_dependency section: line " +
+                reader.formatError("Invalid format in param_dependency section: line " +
                     std::to_string(i) + " dep index = " + tokens[k] + ".\n");
                 continue;
             }
@@ -196,8 +197,8 @@ void readAliasParamsSection(StructureReader& reader)
         std::string aliasPosition = readStructureToken(line, pos);
         std::string aliasName = readStructureToken(line, pos);
         std::string targetPosition = readStructureToken(line, pos);
-        readPositionToken(aliasPosition); // checked only
-        structure.aliasParams.emplace(aliasName, readPositionToken(targetPosition));
+        readPositionToken(reader, aliasPosition); // checked only
+        structure.aliasParams.emplace(aliasName, readPositionToken(reader, targetPosition));
     }
     // Every alias counts once for each type; a malformed header adds nothing.
     if (count > 0)

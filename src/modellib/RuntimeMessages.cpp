@@ -18,8 +18,6 @@ void reportOutOfMemory()
     reportError(VLX_MSG(FatalSystemErrorOut), true);
 }
 
-int structureFormatErrors = 0;
-
 } // namespace
 
 void reportInstanceError(
@@ -37,13 +35,7 @@ void reportStructureFormatError(const std::string& message)
 {
     std::string text = message;
     text += "\n Fatal error, the simulation must exit.\n";
-    ++structureFormatErrors;
     reportError(text, true);
-}
-
-int structureFormatErrorCount()
-{
-    return structureFormatErrors;
 }
 
 void* checkedCalloc(int count, std::size_t size)

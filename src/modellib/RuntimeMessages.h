@@ -30,9 +30,6 @@ void printMessage(const std::string& text);
 // A format error of a stored structure text: the message followed by the fatal-error sentence,
 // reported as a fatal error; reading goes on.
 void reportStructureFormatError(const std::string& message);
-// How many structure format errors the run has reported: a reader that finds the count grown
-// over its text does not take what it read.
-int structureFormatErrorCount();
 // A zero-filled block of count times size bytes from the C heap (released with free); none for
 // a count of 0, and none after an out-of-memory report when the heap cannot give it.
 void* checkedCalloc(int count, std::size_t size);

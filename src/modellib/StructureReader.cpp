@@ -298,7 +298,7 @@ int readCountedSectionHeader(
     std::string line = readStructureLine(reader);
     int count = -1;
     if (scanKeywordIntegers(line, keyword, &count, 1) != 1 || count < 0)
-        reportStructureFormatError(message);
+        reader.formatError(message);
     return count;
 }
 
@@ -333,12 +333,12 @@ void readHeaderSection(StructureReader& reader)
 
     int values[6] = {0, 0, 0, 0, 0, 0};
     if (scanKeywordIntegers(readStructureLine(reader), "flags", values, 6) < 6)
-        reportStructureFormatError(VLX_MSG(InvalidFormatFlagsSection));
+        reader.formatError(VLX_MSG(InvalidFormatFlagsSection));
     structure.flags.insert(structure.flags.end(), values, values + 6);
 
     int counts[6] = {0, 0, 0, 0, 0, 0};
     if (scanKeywordIntegers(readStructureLine(reader), "allocs", counts, 6) < 6)
-        reportStructureFormatError(VLX_MSG(InvalidFormatAllocsSection));
+        reader.formatError(VLX_MSG(InvalidFormatAllocsSection));
     structure.allocs.insert(structure.allocs.end(), counts, counts + 6);
 
     std::string attrs = readStructureLine(reader);
@@ -355,18 +355,23 @@ void readEndmodule(StructureReader& reader)
     std::string line = readStructureLine(reader);
     std::size_t pos = 0;
     if (readStructureToken(line, pos) != "endmodule") {
-        reportStructureFormatError(VLX_MSG(MissingEndmoduleMarker));
+        reader.formatError(VLX_MSG(MissingEndmoduleMarker));
         return;
     }
     readStructureToken(line, pos); // the module name
+}
+
+void StructureReader::formatError(const std::string& message)
+{
+    ++formatErrors;
+    reportStructureFormatError(message);
 }
 
 std::unique_ptr<ModuleStructure> readModuleStructure(StructureReader& reader)
 {
     std::string line = readStructureLine(reader);
     std::size_t pos = 0;
-    if (readStructureToken(line, pos) != "module")
-        reportStructureFormatError(VLX_MSG(InvalidDirective));
+    if (readStructureToken(line, pos) != "module") reader.formatError(VLX_MSG(InvalidDirective));
     std::string name = readStructureToken(line, pos);
     reader.structure = std::make_unique<ModuleStructure>(name);
     reader.structure->moduleWord = readStructureToken(line, pos);

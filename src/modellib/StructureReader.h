@@ -22,7 +22,12 @@ public:
     // forward.
     explicit StructureReader(const char*& textCursor) : cursor(textCursor) { }
 
+    // Reports a format error of the text (reportStructureFormatError) and counts it: a reader
+    // with errors made no module to take.
+    void formatError(const std::string& message);
+
     const char*& cursor;
+    int formatErrors = 0;
     std::unique_ptr<ModuleStructure> structure; // made at the module line
     std::vector<std::unique_ptr<ParamDef>> pendingParams; // params lines in order
 };

@@ -56,7 +56,7 @@ std::string evalOptDirectory(const ModuleRep& module)
 void ModuleRep::writeEvalOptReport()
 {
     std::string directory = evalOptDirectory(*this);
-    Diagnostics::toOutput("evaluationOpt path = " + directory + "\n", true);
+    Diagnostics::toOutput(formatText(VLX_MSG(EvalOptPath), directory.c_str()), true);
 
     std::string path = directory + "/" + kEvalOptLogName;
     if (!evalOpt_.log.is_open()) {
@@ -73,19 +73,17 @@ void ModuleRep::writeEvalOptReport()
     }
     evalOpt_.logOn = true;
 
-    std::string state = evalOpt_.enabled ? "enabled" : "disabled";
-    Diagnostics::toError("Optimization on the evaluation block is " + state + ". Please check '" +
-            kEvalOptLogName + "' for details.\n",
+    Diagnostics::toError(formatText(VLX_MSG(EvalOptBlockState),
+                             evalOpt_.enabled ? "enabled" : "disabled", kEvalOptLogName),
         true);
     if (!evalOpt_.enabled) {
         std::ofstream& log = evalOpt_.log;
-        log << "\nOptimization on the evaluation block is disabled due to the following "
-               "reason(s):\n\n";
+        log << VLX_MSG(EvalOptDisabledReasons);
         int number = 1;
         for (const std::string& reason : evalOpt_.reasons)
             log << "  " << number++ << ". " << reason << "\n";
         if (!memoryStates_.empty()) {
-            log << "\nMemory States are:\n";
+            log << VLX_MSG(EvalOptMemoryStatesAre);
             std::string line = "  ";
             bool first = true;
             for (const std::string& name : memoryStates_) {
@@ -104,9 +102,8 @@ void ModuleRep::writeEvalOptReport()
         for (int kind : kParameterKinds) parameters += declarationCount(kind);
         long long variables = 0;
         for (int kind : kVariableKinds) variables += declarationCount(kind);
-        std::string summary = "\nSummary: \n  Parameters: " + std::to_string(parameters) +
-            "\n  Variables: " + std::to_string(variables) +
-            "\n  Memory States: " + std::to_string(memoryStates_.size()) + "\n";
+        std::string summary =
+            formatText(VLX_MSG(EvalOptSummary), parameters, variables, memoryStates_.size());
         Diagnostics::toError(summary, true);
         log << summary;
     }
@@ -120,28 +117,27 @@ bool ModuleRep::checkCompactModelEligibility()
     if (!hasCompactModelAttribute(attributes_)) return false;
 
     std::vector<std::string> reasons;
-    if (sourceFileKind() != SourceVerilogA)
-        reasons.push_back("It is not a Veriloga file. The file extention expects to be \".va\".");
-    if (!hasBehaviour_) reasons.push_back("The module does not have any analog behavior.");
-    if (hasVectorNets()) reasons.push_back("The module has vector ports or nodes.");
-    if (!paramOomrs_.empty()) reasons.push_back("The module has OOMR parameter(s).");
-    if (!netOomrs_.empty()) reasons.push_back("The module has OOMR net(s).");
-    if (!defparams_.empty()) reasons.push_back("The module has defParam(s).");
-    if (simProbeCount_ > 0) reasons.push_back("The module has $simprobe.");
-    if (!instanceOrder_.empty()) reasons.push_back("The module has child device(s).");
+    if (sourceFileKind() != SourceVerilogA) reasons.push_back(VLX_MSG(CompactModelNotVerilogA));
+    if (!hasBehaviour_) reasons.push_back(VLX_MSG(CompactModelNoAnalogBehaviour));
+    if (hasVectorNets()) reasons.push_back(VLX_MSG(CompactModelVectorNets));
+    if (!paramOomrs_.empty()) reasons.push_back(VLX_MSG(CompactModelParamOomrs));
+    if (!netOomrs_.empty()) reasons.push_back(VLX_MSG(CompactModelNetOomrs));
+    if (!defparams_.empty()) reasons.push_back(VLX_MSG(CompactModelDefparams));
+    if (simProbeCount_ > 0) reasons.push_back(VLX_MSG(CompactModelSimprobe));
+    if (!instanceOrder_.empty()) reasons.push_back(VLX_MSG(CompactModelChildDevices));
     for (const ExternalConnection& connection : externalConnections_) {
         if (connection.expression != nullptr) {
-            reasons.push_back("The module has expression on port definition.");
+            reasons.push_back(VLX_MSG(CompactModelPortExpression));
             break;
         }
         if (connection.name == nullptr || connection.name[0] == '\0') {
-            reasons.push_back("The module has blank port.");
+            reasons.push_back(VLX_MSG(CompactModelBlankPort));
             break;
         }
     }
     for (auto& entry : branches_)
         if (entry.second->isBsourceProbe())
-            reasons.push_back("Branch '" + entry.first + "' is  a bsource probe.");
+            reasons.push_back(formatText(VLX_MSG(CompactModelBsourceProbe), entry.first.c_str()));
     if (reasons.empty()) {
         compactModelState_ = 1;
         return true;

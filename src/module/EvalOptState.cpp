@@ -10,6 +10,8 @@
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StmntOptCheckVisitor.h"
+#include "driver/MessageCatalogue.h"
+#include "driver/Messages.h"
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
@@ -44,8 +46,8 @@ void EvalOptState::addSwitchBranchReasons(const ModuleRep& module)
         if (branch.isBsourceProbe() || branch.branchType() != SwitchBranch) continue;
         const std::string& first = branch.firstNode();
         const std::string& second = branch.secondNode();
-        reasons.push_back(branch.name() + "(" + (first.empty() ? "<gnd>" : first) + ", " +
-            (second.empty() ? "<gnd>" : second) + ") : Switch branch is not supported.");
+        reasons.push_back(formatText(VLX_MSG(EvalOptSwitchBranch), branch.name().c_str(),
+            first.empty() ? "<gnd>" : first.c_str(), second.empty() ? "<gnd>" : second.c_str()));
     }
 }
 
@@ -58,16 +60,11 @@ void EvalOptState::decide(ModuleRep& module)
     }
     bool minimizeMemory = module.context() != nullptr &&
         module.context()->session().options().settings().minimizeMemory();
-    if (!module.memoryStates().empty())
-        reasons.push_back("Memory states exist. Evaluation optimization is disabled.");
-    if (!minimizeMemory)
-        reasons.push_back(
-            "MINIMIZE_MEMORY mode is not set in ams.cfg. Evaluation optimization is disabled.");
+    if (!module.memoryStates().empty()) reasons.push_back(VLX_MSG(EvalOptMemoryStatesExist));
+    if (!minimizeMemory) reasons.push_back(VLX_MSG(EvalOptMinimizeMemoryNotSet));
     if (module.initialStepBlocks().size() > 1)
-        reasons.push_back(
-            "There are more than one initial_step blocks. Evaluation optimization is disabled.");
-    if (module.hasVectorNets())
-        reasons.push_back("There are vector ports or nodes. Evaluation optimization is disabled.");
+        reasons.push_back(VLX_MSG(EvalOptSeveralInitialSteps));
+    if (module.hasVectorNets()) reasons.push_back(VLX_MSG(EvalOptVectorNets));
 
     ExprOptCheckVisitor expressionVisitor(&reasons);
     StmntOptCheckVisitor statementVisitor(&module, &expressionVisitor, &reasons);

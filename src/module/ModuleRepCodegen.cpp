@@ -2,7 +2,9 @@
 // the generator's state it holds.
 #include "codegen/ModuleEmissionState.h"
 #include "deriv/VarDepState.h"
+#include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "module/CIdentifierSet.h"
 #include "module/ModuleRep.h"
@@ -88,9 +90,11 @@ bool ModuleRep::dependencyPair(
 
 VarDepState* ModuleRep::newVarDepState(TempNameRegistry* registry, const VarDepState* copyFrom)
 {
-    auto state = copyFrom
-        ? std::make_shared<VarDepState>(*copyFrom)
-        : std::make_shared<VarDepState>(registry ? registry : &emission_->temporaries);
+    if (context() == nullptr)
+        raiseCompileError(location(), VLX_MSG(InternalDependencyStateOutsideRun));
+    auto state = copyFrom ? std::make_shared<VarDepState>(*copyFrom)
+                          : std::make_shared<VarDepState>(context()->session(),
+                                registry ? registry : &emission_->temporaries);
     varDepStates_.push_back(state);
     return state.get();
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace VLX {
 
@@ -28,10 +29,13 @@ const char* tokenName(int code)
     if (code >= TOKEN_FIRST_NAMED && code <= TOKEN_LAST_NAMED)
         return NamedTokens[code - TOKEN_FIRST_NAMED];
     if (code > 0 && code < 256 && std::strchr(SingleCharacterTokens, code) != nullptr) {
-        static std::string names[256];
-        std::string& name = names[code];
-        if (name.empty()) name = std::string("'") + static_cast<char>(code) + "'";
-        return name.c_str();
+        static const std::vector<std::string> names = [] {
+            std::vector<std::string> quoted(256);
+            for (const char* c = SingleCharacterTokens; *c != '\0'; ++c)
+                quoted[static_cast<unsigned char>(*c)] = std::string("'") + *c + "'";
+            return quoted;
+        }();
+        return names[static_cast<std::size_t>(code)].c_str();
     }
     return "$undefined";
 }

@@ -12,8 +12,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
+#include <random>
 
 const char* const cipherBlockMarker = "__cipherblock__";
 
@@ -36,8 +36,6 @@ const unsigned char kIvMask[kProtectIvSize] = {
     0x12, 0x72, 0xbd, 0x95, 0x89, 0x81, 0x86, 0xd9, 0x55, 0xbf, 0x6b, 0xc7, 0x08, 0x41, 0xe7, 0x28};
 const unsigned char kIvOrder[kProtectIvSize] = {
     13, 5, 7, 11, 15, 14, 1, 6, 9, 2, 0, 4, 12, 3, 10, 8};
-
-bool randomSeeded = false;
 
 int hexDigit(char c)
 {
@@ -68,10 +66,11 @@ bool valueFromSetting(const char* variable, unsigned char* out, std::size_t size
     return true;
 }
 
+// Overwrites the buffer with bytes of the system's random source.
 void scrub(unsigned char* buffer, std::size_t size)
 {
-    for (std::size_t i = 0; i < size; ++i)
-        buffer[i] = static_cast<unsigned char>(std::rand() & 0xFF);
+    std::random_device source;
+    for (std::size_t i = 0; i < size; ++i) buffer[i] = static_cast<unsigned char>(source() & 0xFF);
 }
 
 // Key and IV copied into the cipher's own storage; the caller's buffers are overwritten at
@@ -104,10 +103,6 @@ void reportLine(const std::string& text)
 
 void assembleKey(unsigned char (&key)[kProtectKeySize])
 {
-    if (!randomSeeded) {
-        std::srand(static_cast<unsigned>(std::time(nullptr)));
-        randomSeeded = true;
-    }
     if (valueFromSetting(kProtectKeyVariable, key, kProtectKeySize)) return;
     for (unsigned char position : kKeyOrder)
         key[position] = kKeyTable[position] ^ kKeyMask[position];

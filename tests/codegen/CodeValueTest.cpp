@@ -1,6 +1,10 @@
 // Emitted values, temporary names and the scratch formatting.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/TempNameRegistry.h"
@@ -81,6 +85,26 @@ TEST(CodeScratchTest, TextLongerThanTheBufferComesOutWhole)
     std::string line = scratchFormat("_t%d = (%s + %s);\n", 0, operand.c_str(), "b");
     EXPECT_EQ(line, "_t0 = (" + operand + " + b);\n");
     EXPECT_EQ(scratchFormat("_t%d", 7), "_t7");
+}
+
+// Two compiles running side by side in one process format their lines at the same time: each
+// gets its own text, never a line the other wrote into a shared buffer.
+TEST(CodeScratchTest, CompilesSideBySideGetTheirOwnTexts)
+{
+    constexpr int kLines = 20000;
+    std::vector<int> wrong(2, 0);
+    auto format = [&wrong](int which) {
+        std::string operand(100, which == 0 ? 'a' : 'b');
+        for (int i = 0; i < kLines; ++i) {
+            std::string line = scratchFormat("_t%d = (%s);\n", i, operand.c_str());
+            if (line != "_t" + std::to_string(i) + " = (" + operand + ");\n") ++wrong[which];
+        }
+    };
+    std::thread first(format, 0);
+    std::thread second(format, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(wrong, (std::vector<int> {0, 0}));
 }
 
 } // namespace code_value_test

@@ -193,6 +193,25 @@ TEST_F(VarDepStateTest, RealVariableCarriesItsDerivativeNames)
     EXPECT_FALSE(digital->hasDerivatives());
 }
 
+// A run numbers the slots of its variables' facts from its own start: a second run in the
+// process gives its variables the slots the first gave, so that its states are no larger.
+TEST(VarDepStateRunTest, EachRunNumbersTheSlotsFromItsOwnStart)
+{
+    std::vector<std::vector<int>> slots;
+    for (int run = 0; run < 2; ++run) {
+        ExprSession session;
+        CodegenModule module {testKinds(), session.context()};
+        VarDepState* state = module.newVarDepState(nullptr, nullptr);
+        VarDepState::Anchor anchor {session.context(), nullptr};
+        for (const char* name : {"y", "x", "ra"})
+            state->assign(anchor, module.findSymbol(name), {{"_dep_0", 0}});
+        slots.push_back({module.findSymbol("y")->flowSlot(), module.findSymbol("x")->flowSlot(),
+            module.findSymbol("ra")->flowSlot()});
+    }
+    EXPECT_EQ(slots[0], (std::vector<int> {0, 1, 2}));
+    EXPECT_EQ(slots[1], slots[0]);
+}
+
 // Many variables, so that the states keep their facts in more than one shared part: a copy
 // that changes one variable leaves the state it came from alone, a join sees every variable
 // of both paths, and states compare by what they hold, not by how they were built.

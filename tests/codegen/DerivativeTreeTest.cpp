@@ -152,7 +152,8 @@ TEST_F(DerivativeTreeTest, VariableReachedByNoiseGivesItsCoefficientVariable)
 {
     std::unique_ptr<WhiteNoise> reaching(noise(4));
     std::unique_ptr<WhiteNoise> other(noise(5));
-    std::unique_ptr<VarDepState> state(new VarDepState(module.scopeNameSets()));
+    std::unique_ptr<VarDepState> state(
+        new VarDepState(session.context()->session(), module.scopeNameSets()));
     state->setNoiseSources(module.findSymbol("x"), {reaching.get()});
     state->setNoiseSources(module.findSymbol("ra"), {reaching.get()});
     n.statement.setInputState(state.get());

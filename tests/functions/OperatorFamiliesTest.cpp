@@ -471,7 +471,7 @@ TEST(LaplaceTest, WarnsOfBiasDependentArraysAndReportsItsLinearScale)
 {
     Fixture f("", kArrays);
     // The statement the operator stands in reads c after a bias-dependent assignment.
-    VarDepState state(nullptr);
+    VarDepState state(f.context()->session(), nullptr);
     state.assign({}, f.module()->findSymbol("c"), {{"a", 0}});
     Statement statement(f.context(), true);
     statement.setInputState(&state);

@@ -96,23 +96,17 @@ bool SymbolicIdentifier::isGenvarExpression() const
     }
 }
 
-// The reads that one outermost question about a variable walks through, and the answers found
-// for them. Every step of the walk is a conjunction and a read met again on the walk answers
-// false, so the answer of a read is the same whichever read asked for it: a read that reaches a
-// read under question lies on a loop of definitions and answers false on its own as well. The
-// answers live only while the outermost question is open, over which nothing changes.
-namespace {
-struct GenvarReadWalk {
-    std::set<const SymbolicIdentifier*> underQuestion;
-    std::unordered_map<const SymbolicIdentifier*, bool> answered;
-};
-thread_local GenvarReadWalk genvarReadWalk;
-} // namespace
-
 // A variable counts as a genvar expression once the reaching-definitions pass has run over its
 // tree and every definition that reaches this read is an assignment whose value is fixed before
 // the analog evaluation. Definitions that read each other in a loop would ask the same question
 // again: a read already under question answers false.
+//
+// The tree's container keeps the reads that one outermost question walks through and the
+// answers found for them. Every step of the walk is a conjunction and a read met again on the
+// walk answers false, so the answer of a read is the same whichever read asked for it: a read
+// that reaches a read under question lies on a loop of definitions and answers false on its own
+// as well. The answers live only while the outermost question is open, over which nothing
+// changes.
 bool SymbolicIdentifier::isSetOnlyFromGenvarExpressions() const
 {
     StatementRep* statement = scope();
@@ -125,12 +119,12 @@ bool SymbolicIdentifier::isSetOnlyFromGenvarExpressions() const
         firstPass == statement->definedNames().end())
         return false;
 
-    GenvarReadWalk& walk = genvarReadWalk;
+    TopStmntContainer::GenvarReadWalk& walk = top->genvarReadWalk();
     const auto known = walk.answered.find(this);
     if (known != walk.answered.end()) return known->second;
     if (!walk.underQuestion.insert(this).second) return false;
     struct Release {
-        GenvarReadWalk& walk;
+        TopStmntContainer::GenvarReadWalk& walk;
         const SymbolicIdentifier* read;
         ~Release()
         {

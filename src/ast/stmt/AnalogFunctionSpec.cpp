@@ -274,7 +274,9 @@ VarDepState* AnalogFunctionSpec::cloneVarDepState(const VarDepState* state)
 VarDepState* AnalogFunctionSpec::newVarDepState(
     TempNameRegistry* registry, const VarDepState* copyFrom)
 {
-    ownedStates_.push_back(std::make_unique<VarDepState>(registry, copyFrom));
+    if (context() == nullptr)
+        raiseCompileError(location(), VLX_MSG(InternalDependencyStateOutsideRun));
+    ownedStates_.push_back(std::make_unique<VarDepState>(context()->session(), registry, copyFrom));
     return ownedStates_.back().get();
 }
 

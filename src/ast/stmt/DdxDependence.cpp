@@ -50,7 +50,7 @@ void SymbolicIdentifier::checkDdxDependence(std::vector<ddxOp*> chain)
                     location(), VLX_MSG(UnsupportedFeatureRealVariable), name().c_str());
             assignment->registerDdxRequest(*request);
         });
-    runDdxSteps(std::move(steps));
+    runDdxSteps(*this, std::move(steps));
 }
 
 void SymbolicIdentifier::checkStatementContext(StatementRep*)

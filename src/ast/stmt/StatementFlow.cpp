@@ -39,6 +39,14 @@
 
 namespace VLX {
 
+FlowWalks& flowWalksOf(const VerilogaItem& item)
+{
+    ParseContext* context = item.context();
+    if (context == nullptr)
+        raiseCompileError(item.location(), VLX_MSG(InternalStatementPassOutsideRun));
+    return context->session().flowWalks();
+}
+
 namespace {
 
 constexpr unsigned kAllEvalBits = 31; // bits 0 to 4 of usage mask 1
@@ -99,8 +107,8 @@ VarDepState* loopHead(StatementRep& loop, StatementRep* body, VarDepState* entry
 // below holds the definitions of its last real walk. Those include the definitions of any
 // earlier walk (later walks start from larger tables), so the hand-ons reach every definition
 // an earlier walk would have reached, and the definitions that take the bits hand them on with
-// tables at least as large. The passes in between can then be walked dry.
-std::vector<StatementRep*>* g_laterCaseFlags = nullptr;
+// tables at least as large. The passes in between can then be walked dry. The run keeps the
+// list of the walk that keeps them (FlowWalks::laterCaseFlags).
 
 // One walk of a loop body from `path`, which becomes the table the walk leaves. A real walk
 // from the table the last real walk started from in the same pass is taken from that walk: the
@@ -122,20 +130,22 @@ void walkLoopBody(StatementRep& loop, VarDefTable& path, int walk, Pass& pass)
     // The first real walk hands every bit on as it goes; a later one that no enclosing walk
     // keeps the case hand-ons of keeps them until it ends.
     std::vector<StatementRep*> later;
+    FlowWalks& walks = flowWalksOf(loop);
     struct Keeping {
-        explicit Keeping(std::vector<StatementRep*>* kept) : kept(kept)
+        Keeping(FlowWalks& walks, std::vector<StatementRep*>* kept) : walks(walks), kept(kept)
         {
-            if (kept != nullptr) g_laterCaseFlags = kept;
+            if (kept != nullptr) walks.laterCaseFlags = kept;
         }
         ~Keeping()
         {
-            if (kept != nullptr) g_laterCaseFlags = nullptr;
+            if (kept != nullptr) walks.laterCaseFlags = nullptr;
         }
+        FlowWalks& walks;
         std::vector<StatementRep*>* kept;
-    } keeping(g_laterCaseFlags == nullptr && path.mayWalkDry(&loop) ? &later : nullptr);
+    } keeping(walks, walks.laterCaseFlags == nullptr && path.mayWalkDry(&loop) ? &later : nullptr);
     pass(path, walk);
     if (keeping.kept != nullptr) {
-        g_laterCaseFlags = nullptr;
+        walks.laterCaseFlags = nullptr;
         keeping.kept = nullptr;
         for (StatementRep* statement : later) statement->propagateFlags();
     }
@@ -445,9 +455,10 @@ void CaseStmnt::trackDefinitions(VarDefTable& table, int pass)
 {
     // The selector and the item values hand their bits on at every real walk, at its end when
     // a loop walk keeps them.
-    bool later = pass >= 0 && g_laterCaseFlags != nullptr;
+    std::vector<StatementRep*>* kept = flowWalksOf(*this).laterCaseFlags;
+    bool later = pass >= 0 && kept != nullptr;
     recordReads(table, pass, !later);
-    if (later) g_laterCaseFlags->push_back(this);
+    if (later) kept->push_back(this);
     VarDefTable entry = table;
     if (items_ == nullptr) return;
     for (CaseItem* item : *items_) {
@@ -541,19 +552,6 @@ void ForStmnt::trackDefinitions(VarDefTable& table, int pass)
 
 namespace {
 
-// One expression whose usage bits are still to be handed on.
-struct PendingFlags {
-    GenericExpr* expression;
-    const DefinitionTable* definitions;
-    unsigned mask1;
-    unsigned mask2;
-};
-
-// The work of the propagation that is running: the bits only ever grow, so the order in which
-// the expressions are visited does not change where they end, and a chain of definitions as
-// long as the module is walked without native recursion.
-std::vector<PendingFlags>* g_pendingFlags = nullptr;
-
 void handOnDependencyFlags(
     GenericExpr* expression, const DefinitionTable& definitions, unsigned mask1, unsigned mask2);
 
@@ -563,15 +561,20 @@ void propagateDependencyFlags(
     GenericExpr* expression, const DefinitionTable& definitions, unsigned mask1, unsigned mask2)
 {
     if (expression == nullptr) return;
-    if (g_pendingFlags != nullptr) {
-        g_pendingFlags->push_back({expression, &definitions, mask1, mask2});
+    FlowWalks& walks = flowWalksOf(*expression);
+    if (walks.pendingFlags != nullptr) {
+        walks.pendingFlags->push_back({expression, &definitions, mask1, mask2});
         return;
     }
     std::vector<PendingFlags> pending {{expression, &definitions, mask1, mask2}};
     struct Running {
-        explicit Running(std::vector<PendingFlags>* work) { g_pendingFlags = work; }
-        ~Running() { g_pendingFlags = nullptr; }
-    } running(&pending);
+        Running(FlowWalks& walks, std::vector<PendingFlags>* work) : walks(walks)
+        {
+            walks.pendingFlags = work;
+        }
+        ~Running() { walks.pendingFlags = nullptr; }
+        FlowWalks& walks;
+    } running(walks, &pending);
     while (!pending.empty()) {
         PendingFlags next = pending.back();
         pending.pop_back();
@@ -758,26 +761,24 @@ void AssignStmnt::warnUnusedAssignment()
 
 // --- ddx requests ----------------------------------------------------------------------------
 
-namespace {
-
-// The ddx request walk that is running: its steps, last in first out.
-std::vector<std::function<void()>>* g_ddxSteps = nullptr;
-
-} // namespace
-
-void runDdxSteps(std::vector<std::function<void()>> steps)
+void runDdxSteps(const VerilogaItem& asker, std::vector<std::function<void()>> steps)
 {
-    if (g_ddxSteps != nullptr) {
+    FlowWalks& walks = flowWalksOf(asker);
+    if (walks.ddxSteps != nullptr) {
         for (auto step = steps.rbegin(); step != steps.rend(); ++step)
-            g_ddxSteps->push_back(std::move(*step));
+            walks.ddxSteps->push_back(std::move(*step));
         return;
     }
     std::vector<std::function<void()>> pending(
         std::make_move_iterator(steps.rbegin()), std::make_move_iterator(steps.rend()));
     struct Running {
-        explicit Running(std::vector<std::function<void()>>* work) { g_ddxSteps = work; }
-        ~Running() { g_ddxSteps = nullptr; }
-    } running(&pending);
+        Running(FlowWalks& walks, std::vector<std::function<void()>>* work) : walks(walks)
+        {
+            walks.ddxSteps = work;
+        }
+        ~Running() { walks.ddxSteps = nullptr; }
+        FlowWalks& walks;
+    } running(walks, &pending);
     while (!pending.empty()) {
         std::function<void()> next = std::move(pending.back());
         pending.pop_back();
@@ -802,7 +803,7 @@ void AssignStmnt::registerDdxRequest(const std::vector<ddxOp*>& chain)
             passDdxRequestOn(prefix);
         });
     }
-    runDdxSteps(std::move(steps));
+    runDdxSteps(*this, std::move(steps));
 }
 
 // The bias-dependent real variables the right side reads carry the request on to the
@@ -820,7 +821,7 @@ void AssignStmnt::passDdxRequestOn(const std::vector<ddxOp*>& chain)
             steps.push_back([identifier, shared] { identifier->checkDdxDependence(*shared); });
         }
     }
-    if (!steps.empty()) runDdxSteps(std::move(steps));
+    if (!steps.empty()) runDdxSteps(*this, std::move(steps));
 }
 
 } // namespace VLX

@@ -9,7 +9,22 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/StatementRep.h"
 
+struct FlowWalks;
+
 namespace VLX {
+
+// One expression whose usage bits are still to be handed on. The bits only ever grow, so the order
+// in which the expressions are visited does not change where they end, and a chain of definitions
+// as long as the module is walked without native recursion.
+struct PendingFlags {
+    GenericExpr* expression;
+    const DefinitionTable* definitions;
+    unsigned mask1;
+    unsigned mask2;
+};
+
+// The running walks of the run the item belongs to.
+FlowWalks& flowWalksOf(const VerilogaItem& item);
 
 // ORs the masks into the expression and hands new bits on to the definitions of the variables
 // it reads and to the conditions of the enclosing `if` statements; nothing for none.
@@ -29,7 +44,7 @@ std::set<std::string> collectAcStimNames(GenericExpr* expression, const VarDepSt
 
 // The ddx request walk runs its steps from a work list, depth first: the steps are run in their
 // order, each after the steps that the one before it queued, so that a chain of definitions as
-// long as the module is walked without native recursion.
-void runDdxSteps(std::vector<std::function<void()>> steps);
+// long as the module is walked without native recursion. The walk is the run's of the asker.
+void runDdxSteps(const VerilogaItem& asker, std::vector<std::function<void()>> steps);
 
 } // namespace VLX

@@ -2,9 +2,14 @@
 // analog-function body or a paramset body. Its owner item owns the tree.
 #pragma once
 
+#include <set>
+#include <unordered_map>
+
 #include "ast/stmt/StatementRep.h"
 
 namespace VLX {
+
+class SymbolicIdentifier;
 
 // 0 paramset, 1 analog block or analog-function body, 2 analog initial block.
 using TopStmntKind = int;
@@ -21,6 +26,15 @@ public:
     TopStmntKind kind() const { return kind_; }
     bool staticAnalysisReady() const { return staticAnalysisReady_; }
     void setStaticAnalysisReady() { staticAnalysisReady_ = true; }
+
+    // The reads of the tree that one outermost question "is this variable set only from genvar
+    // expressions" walks through, and the answers found for them; both are empty between
+    // questions (see SymbolicIdentifier::isSetOnlyFromGenvarExpressions).
+    struct GenvarReadWalk {
+        std::set<const SymbolicIdentifier*> underQuestion;
+        std::unordered_map<const SymbolicIdentifier*, bool> answered;
+    };
+    GenvarReadWalk& genvarReadWalk() const { return genvarReadWalk_; }
 
     const char* className() const override { return "TopStmntContainer"; }
     // Not copied.
@@ -52,6 +66,7 @@ public:
 private:
     TopStmntKind kind_;
     bool staticAnalysisReady_ = false;
+    mutable GenvarReadWalk genvarReadWalk_;
 };
 
 } // namespace VLX

@@ -1,4 +1,4 @@
-// The scratch buffer and bounded formatting into it.
+// Bounded formatting of the emitters' texts.
 #include "codegen/expr/CodeScratch.h"
 
 #include <cstdarg>
@@ -6,15 +6,9 @@
 
 namespace VLX {
 
-char* codeScratchBuffer()
-{
-    static char buffer[codeScratchSize];
-    return buffer;
-}
-
 std::string scratchFormat(const char* format, ...)
 {
-    char* buffer = codeScratchBuffer();
+    char buffer[codeScratchSize];
     va_list arguments;
     va_start(arguments, format);
     va_list again;

@@ -1,4 +1,4 @@
-// The shared scratch buffer into which the expression emitters format names and lines.
+// Bounded formatting of the expression emitters' names and lines.
 #pragma once
 
 #include <cstddef>
@@ -6,14 +6,13 @@
 
 namespace VLX {
 
-constexpr std::size_t codeScratchSize = 100000;
+// The characters of the buffer on the caller's stack that one text is first formatted into.
+constexpr std::size_t codeScratchSize = 4096;
 
-// The first of the codeScratchSize characters of the process-wide scratch buffer.
-char* codeScratchBuffer();
-
-// Formats into the scratch buffer and returns a copy. A text that does not fit, terminating
-// zero included, is formatted into a string of its own size instead, so it comes out whole and
-// nothing is written past the buffer. The format is always one of the emitters' literals.
+// Formats into a buffer of codeScratchSize characters of its own and returns a copy. A text
+// that does not fit, terminating zero included, is formatted into a string of its own size
+// instead, so it comes out whole and nothing is written past the buffer. The format is always
+// one of the emitters' literals.
 std::string scratchFormat(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))

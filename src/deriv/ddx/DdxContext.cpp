@@ -255,7 +255,7 @@ std::string guardedText(const std::string& text, const DdxConditionList* conditi
 
 std::string DdxContext::emitDeclarations() const
 {
-    LeafTextHold leafTexts;
+    LeafTextHold leafTexts(operand_);
     std::string text;
     for (const auto& block : blocks_) {
         for (const DdxAssignment& assignment : block->assignments) {

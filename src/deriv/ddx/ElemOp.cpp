@@ -72,32 +72,28 @@ namespace {
 
 using ElemOpRegistry = std::map<std::string, std::unique_ptr<ElemOpCreator>>;
 
-// Filled once, on the first use, then only read.
-ElemOpRegistry& registry()
-{
-    static ElemOpRegistry map;
-    return map;
-}
-
-bool& registryFilled()
-{
-    static bool filled = false;
-    return filled;
-}
-
 template <class Op>
-void addCreator(const std::string& key, int kind, bool unary = false)
+void addCreator(ElemOpRegistry& map, const std::string& key, int kind, bool unary = false)
 {
-    registry()[key] = std::make_unique<ConcreteElemOpCreator<Op>>(key, kind, unary);
+    map[key] = std::make_unique<ConcreteElemOpCreator<Op>>(key, kind, unary);
 }
 
 template <int N>
-void addBinaryInts()
+void addBinaryInts(ElemOpRegistry& map)
 {
     if constexpr (N < 13) {
-        addCreator<ElemOpBinaryInt<N>>(binaryIntOperators[N], ElemOpInfix);
-        addBinaryInts<N + 1>();
+        addCreator<ElemOpBinaryInt<N>>(map, binaryIntOperators[N], ElemOpInfix);
+        addBinaryInts<N + 1>(map);
     }
+}
+
+ElemOpRegistry buildRegistry();
+
+// Built on the first use, then only read.
+const ElemOpRegistry& registry()
+{
+    static const ElemOpRegistry map = buildRegistry();
+    return map;
 }
 
 } // namespace
@@ -111,47 +107,56 @@ ConcreteElemOpCreator<Op>::ConcreteElemOpCreator(const std::string& key, int kin
 const char* const binaryIntOperators[13] = {
     "<", "<=", "==", "!=", ">", ">=", "<<", ">>", "&", "^", "|", "&&", "||"};
 
+namespace {
+
+ElemOpRegistry buildRegistry()
+{
+    ElemOpRegistry map;
+    addBinaryInts<0>(map);
+    addCreator<ElemOpUnaryLogicalNegation>(map, "!", ElemOpPrefix, true);
+    addCreator<ElemOpUnaryBitwiseNegation>(map, "~", ElemOpPrefix, true);
+    addCreator<ElemOpAdd>(map, "+", ElemOpInfix);
+    addCreator<ElemOpSubtract>(map, "-", ElemOpInfix);
+    addCreator<ElemOpMult>(map, "*", ElemOpInfix);
+    addCreator<ElemOpDiv>(map, "/", ElemOpInfix);
+    addCreator<ElemOpAbs>(map, "abs", ElemOpCall);
+    addCreator<ElemOpArcCos>(map, "acos", ElemOpCall);
+    addCreator<ElemOpArcCosh>(map, "acosh", ElemOpCall);
+    addCreator<ElemOpArcSin>(map, "asin", ElemOpCall);
+    addCreator<ElemOpArcSinh>(map, "asinh", ElemOpCall);
+    addCreator<ElemOpArcTan>(map, "atan", ElemOpCall);
+    addCreator<ElemOpArcTan2>(map, "atan2", ElemOpCall);
+    addCreator<ElemOpArcTanh>(map, "atanh", ElemOpCall);
+    addCreator<ElemOpCos>(map, "cos", ElemOpCall);
+    addCreator<ElemOpCosh>(map, "cosh", ElemOpCall);
+    addCreator<ElemOpExp>(map, "exp", ElemOpCall);
+    addCreator<ElemOpLn>(map, "log", ElemOpCall);
+    addCreator<ElemOpLog10>(map, "log10", ElemOpCall);
+    addCreator<ElemOpPow>(map, "pow", ElemOpCall);
+    addCreator<ElemOpSin>(map, "sin", ElemOpCall);
+    addCreator<ElemOpSinh>(map, "sinh", ElemOpCall);
+    addCreator<ElemOpSqrt>(map, "sqrt", ElemOpCall);
+    addCreator<ElemOpTan>(map, "tan", ElemOpCall);
+    addCreator<ElemOpTanh>(map, "tanh", ElemOpCall);
+    addCreator<ElemOpIntpow>(map, "VLX_intPow", ElemOpCall);
+    addCreator<ElemOpLimexp>(map, "VLX_LIMEXP", ElemOpCall);
+    addCreator<ElemOpMax>(map, "max", ElemOpPrefix);
+    addCreator<ElemOpMin>(map, "min", ElemOpPrefix);
+    return map;
+}
+
+} // namespace
+
 void fillElemOpRegistry()
 {
-    if (registryFilled()) return;
-    addBinaryInts<0>();
-    addCreator<ElemOpUnaryLogicalNegation>("!", ElemOpPrefix, true);
-    addCreator<ElemOpUnaryBitwiseNegation>("~", ElemOpPrefix, true);
-    addCreator<ElemOpAdd>("+", ElemOpInfix);
-    addCreator<ElemOpSubtract>("-", ElemOpInfix);
-    addCreator<ElemOpMult>("*", ElemOpInfix);
-    addCreator<ElemOpDiv>("/", ElemOpInfix);
-    addCreator<ElemOpAbs>("abs", ElemOpCall);
-    addCreator<ElemOpArcCos>("acos", ElemOpCall);
-    addCreator<ElemOpArcCosh>("acosh", ElemOpCall);
-    addCreator<ElemOpArcSin>("asin", ElemOpCall);
-    addCreator<ElemOpArcSinh>("asinh", ElemOpCall);
-    addCreator<ElemOpArcTan>("atan", ElemOpCall);
-    addCreator<ElemOpArcTan2>("atan2", ElemOpCall);
-    addCreator<ElemOpArcTanh>("atanh", ElemOpCall);
-    addCreator<ElemOpCos>("cos", ElemOpCall);
-    addCreator<ElemOpCosh>("cosh", ElemOpCall);
-    addCreator<ElemOpExp>("exp", ElemOpCall);
-    addCreator<ElemOpLn>("log", ElemOpCall);
-    addCreator<ElemOpLog10>("log10", ElemOpCall);
-    addCreator<ElemOpPow>("pow", ElemOpCall);
-    addCreator<ElemOpSin>("sin", ElemOpCall);
-    addCreator<ElemOpSinh>("sinh", ElemOpCall);
-    addCreator<ElemOpSqrt>("sqrt", ElemOpCall);
-    addCreator<ElemOpTan>("tan", ElemOpCall);
-    addCreator<ElemOpTanh>("tanh", ElemOpCall);
-    addCreator<ElemOpIntpow>("VLX_intPow", ElemOpCall);
-    addCreator<ElemOpLimexp>("VLX_LIMEXP", ElemOpCall);
-    addCreator<ElemOpMax>("max", ElemOpPrefix);
-    addCreator<ElemOpMin>("min", ElemOpPrefix);
-    registryFilled() = true;
+    registry();
 }
 
 const ElemOpCreator* findElemOpCreator(const std::string& name)
 {
     // The one-character operators, which the derivative rules ask for all the time, by their
-    // character once the registry is full.
-    if (name.size() == 1 && registryFilled()) {
+    // character.
+    if (name.size() == 1) {
         static const std::array<const ElemOpCreator*, 128> byCharacter = [] {
             std::array<const ElemOpCreator*, 128> table {};
             for (const auto& entry : registry())

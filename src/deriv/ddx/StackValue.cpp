@@ -4,13 +4,26 @@
 #include <cstring>
 
 #include "ast/expr/GenericExpr.h"
+#include "driver/Session.h"
 #include "module/ModuleRep.h"
+#include "parser/ParseContext.h"
 #include "deriv/ddx/Differentiator.h"
 
 namespace VLX {
 
+namespace {
+
+LeafTextHolds* holdsOf(const GenericExpr& expression)
+{
+    ParseContext* context = expression.context();
+    return context != nullptr ? &context->session().leafTextHolds() : nullptr;
+}
+
+} // namespace
+
 GenericStackValue::GenericStackValue(const GenericExpr& expression)
-    : resultType_(static_cast<int>(expression.valueType())), expression_(expression)
+    : resultType_(static_cast<int>(expression.valueType())), expression_(expression),
+      holds_(holdsOf(expression))
 {
 }
 
@@ -21,22 +34,16 @@ bool GenericStackValue::constantValue(double& number) const
     return true;
 }
 
-namespace {
-
-// The number of the hold in force (0: none) and of the last one made.
-thread_local unsigned long currentHold = 0;
-thread_local unsigned long lastHold = 0;
-
-} // namespace
-
-LeafTextHold::LeafTextHold() : outer_(currentHold)
+LeafTextHold::LeafTextHold(const GenericExpr& expression) : holds_(holdsOf(expression))
 {
-    currentHold = ++lastHold;
+    if (holds_ == nullptr) return;
+    outer_ = holds_->current;
+    holds_->current = ++holds_->last;
 }
 
 LeafTextHold::~LeafTextHold()
 {
-    currentHold = outer_;
+    if (holds_ != nullptr) holds_->current = outer_;
 }
 
 std::string GenericStackValue::toCText() const
@@ -46,13 +53,14 @@ std::string GenericStackValue::toCText() const
 
 void GenericStackValue::appendCText(std::string& out) const
 {
-    if (currentHold == 0) {
+    const unsigned long hold = holds_ != nullptr ? holds_->current : 0;
+    if (hold == 0) {
         out += expression_.toCText();
         return;
     }
-    if (heldUnder_ != currentHold) {
+    if (heldUnder_ != hold) {
         heldText_ = expression_.toCText();
-        heldUnder_ = currentHold;
+        heldUnder_ = hold;
     }
     out += heldText_;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct LeafTextHolds;
+
 namespace VLX {
 
 class Differentiator;
@@ -59,6 +61,9 @@ private:
 
     int resultType_;
     const GenericExpr& expression_;
+    // The holds of the expression's run; null for an expression outside any run, which is
+    // printed afresh each time.
+    LeafTextHolds* holds_;
     std::vector<AskedDerivative> derivatives_;
     // The text of the expression as printed under the hold of that number (0: none).
     mutable std::string heldText_;
@@ -67,15 +72,17 @@ private:
 
 // While one is alive, a piece of the source expression is printed once and its text reused:
 // nothing the text depends on changes while one set of declarations is printed.
+// The hold is the run's of the given expression; outside a run nothing is held.
 class LeafTextHold {
 public:
-    LeafTextHold();
+    explicit LeafTextHold(const GenericExpr& expression);
     ~LeafTextHold();
     LeafTextHold(const LeafTextHold&) = delete;
     LeafTextHold& operator=(const LeafTextHold&) = delete;
 
 private:
-    unsigned long outer_;
+    LeafTextHolds* holds_;
+    unsigned long outer_ = 0;
 };
 
 // A constant with its number and C text.
