@@ -16,6 +16,18 @@
 
 namespace VLX {
 
+// What the first pass over an assignment's request chains wrote without derivatives by the
+// unknowns, with the names it declared and the texts it printed of the source expression:
+// while those print the same, the pass writes the same text again.
+struct DdxCodeMemo {
+    const AssignStmnt* owner;
+    const GenericExpr* value;
+    std::size_t requestCount;
+    std::string text;
+    std::vector<std::string> declared;
+    LeafTextLog leaves;
+};
+
 namespace {
 
 bool takesChain(const std::vector<ddxOp*>& chain, bool secondPass)
@@ -31,17 +43,20 @@ bool takesChain(const std::vector<ddxOp*>& chain, bool secondPass)
 class AssignDdxEmitter {
 public:
     AssignDdxEmitter(AssignStmnt& assignment, const std::vector<DdxChain>& chains,
-        bool unknownDerivatives, bool secondPass, std::set<std::string>& done)
+        bool unknownDerivatives, bool secondPass, std::set<std::string>& done,
+        std::vector<std::string>* declared = nullptr)
         : assignment_(assignment), chains_(chains), unknownDerivatives_(unknownDerivatives),
-          secondPass_(secondPass), done_(done)
+          secondPass_(secondPass), done_(done), declared_(declared)
     {
     }
 
     void emit(std::string& out);
 
 private:
+    // Also listed in the declared names when a list is given.
     void declare(const std::string& name) const
     {
+        if (declared_) declared_->push_back(name);
         if (TempNameRegistry* registry = assignment_.value()->temporaries())
             insertName(registry->declaredNames(), name);
     }
@@ -51,6 +66,7 @@ private:
     bool unknownDerivatives_;
     bool secondPass_;
     std::set<std::string>& done_;
+    std::vector<std::string>* declared_;
 };
 
 void AssignDdxEmitter::emit(std::string& out)
@@ -126,14 +142,43 @@ void AssignStmnt::emitDdxCode(
     std::string& text, int /*indentation*/, bool unknownDerivatives, bool secondPass)
 {
     if (ddxRequests().empty()) return;
+    std::set<std::string> done;
+    // The load function and then the right-hand-side function ask for the same first pass; the
+    // second asking takes the text the first wrote when the module prints the same.
+    const DdxCodeMemo* memo = ddxMemo_.get();
+    bool replayed = !unknownDerivatives && memo && memo->owner == this && memo->value == value_ &&
+        memo->requestCount == ddxRequests().size() && memo->leaves.printsAsRecorded();
+    if (replayed) {
+        TempNameRegistry* registry = value_->temporaries();
+        for (const std::string& name : memo->declared) {
+            done.insert(name);
+            if (registry) insertName(registry->declaredNames(), name);
+        }
+        text += memo->text;
+        ddxMemo_.reset();
+        if (!secondPass) return;
+    }
     // A request records its chain; the derivative by the chain reads the ones by each of its
     // subsequences too (the second by (a, b) reads the first by b), so each becomes a variable.
     std::vector<DdxChain> chains;
     for (const DdxChain& requested : ddxRequests())
         for (DdxChain& chain : collectChainSubsequences(requested))
             chains.push_back(std::move(chain));
-    std::set<std::string> done;
-    AssignDdxEmitter(*this, chains, unknownDerivatives, false, done).emit(text);
+    if (unknownDerivatives) {
+        AssignDdxEmitter(*this, chains, true, false, done).emit(text);
+    } else if (!replayed) {
+        auto fresh = std::make_shared<DdxCodeMemo>();
+        fresh->owner = this;
+        fresh->value = value_;
+        fresh->requestCount = ddxRequests().size();
+        std::size_t start = text.size();
+        {
+            LeafTextRecording recording(fresh->leaves);
+            AssignDdxEmitter(*this, chains, false, false, done, &fresh->declared).emit(text);
+        }
+        fresh->text.assign(text, start, std::string::npos);
+        ddxMemo_ = std::move(fresh);
+    }
     if (secondPass) AssignDdxEmitter(*this, chains, unknownDerivatives, true, done).emit(text);
 }
 

@@ -26,8 +26,34 @@ namespace {
 // The number of the hold in force (0: none) and of the last one made.
 thread_local unsigned long currentHold = 0;
 thread_local unsigned long lastHold = 0;
+// The log of the recording in force (null: none).
+thread_local LeafTextLog* currentLog = nullptr;
+
+std::string leafText(const GenericExpr& expression)
+{
+    std::string text = expression.toCText();
+    if (currentLog) currentLog->add(expression, text);
+    return text;
+}
 
 } // namespace
+
+bool LeafTextLog::printsAsRecorded() const
+{
+    for (const Entry& entry : entries_)
+        if (entry.expression->toCText() != entry.text) return false;
+    return true;
+}
+
+LeafTextRecording::LeafTextRecording(LeafTextLog& log) : outer_(currentLog)
+{
+    currentLog = &log;
+}
+
+LeafTextRecording::~LeafTextRecording()
+{
+    currentLog = outer_;
+}
 
 LeafTextHold::LeafTextHold() : outer_(currentHold)
 {
@@ -41,17 +67,17 @@ LeafTextHold::~LeafTextHold()
 
 std::string GenericStackValue::toCText() const
 {
-    return expression_.toCText();
+    return leafText(expression_);
 }
 
 void GenericStackValue::appendCText(std::string& out) const
 {
     if (currentHold == 0) {
-        out += expression_.toCText();
+        out += leafText(expression_);
         return;
     }
     if (heldUnder_ != currentHold) {
-        heldText_ = expression_.toCText();
+        heldText_ = leafText(expression_);
         heldUnder_ = currentHold;
     }
     out += heldText_;

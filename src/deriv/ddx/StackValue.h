@@ -78,6 +78,38 @@ private:
     unsigned long outer_;
 };
 
+// The texts of the pieces of the source expression that were printed while a recording of
+// the log was alive, one entry per printing of a piece, in the order of the printing.
+class LeafTextLog {
+public:
+    void add(const GenericExpr& expression, const std::string& text)
+    {
+        entries_.push_back({&expression, text});
+    }
+    // True when every piece prints now as it was recorded. The pieces are printed again in the
+    // recorded order, so that whatever a printing notes in the module is noted again.
+    bool printsAsRecorded() const;
+
+private:
+    struct Entry {
+        const GenericExpr* expression;
+        std::string text;
+    };
+    std::vector<Entry> entries_;
+};
+
+// While one is alive, the texts of the source pieces the ddx values print go to the log.
+class LeafTextRecording {
+public:
+    explicit LeafTextRecording(LeafTextLog& log);
+    ~LeafTextRecording();
+    LeafTextRecording(const LeafTextRecording&) = delete;
+    LeafTextRecording& operator=(const LeafTextRecording&) = delete;
+
+private:
+    LeafTextLog* outer_;
+};
+
 // A constant with its number and C text.
 class ExplicitStackValue : public Leaf {
 public:
