@@ -31,6 +31,13 @@ std::set<std::string> dependencyKeys(const GenericExpr& expression)
     return keys;
 }
 
+// The leaf as a branch access node; a port access, the other class that reads a branch, is
+// none.
+const BranchValue* branchValueOf(const GenericExpr& leaf)
+{
+    return leaf.isBranchAccess() ? dynamic_cast<const BranchValue*>(&leaf) : nullptr;
+}
+
 bool isVariable(const SymbolicIdentifier& identifier)
 {
     return identifier.isScalarOrArrayVariableKind();
@@ -76,7 +83,7 @@ BranchDiff::BranchDiff(const BranchAccessRef& reference, const ModuleRep* module
 
 StackValuePtr BranchDiff::leafDerivative(const GenericExpr& leaf) const
 {
-    if (auto* access = dynamic_cast<const BranchValue*>(&leaf)) {
+    if (auto* access = branchValueOf(leaf)) {
         const Branch* branch = access->branch();
         if (!branch) return explicitInt(0);
         // A potential does not change with a flow nor the other way round: the access's own
@@ -86,7 +93,7 @@ StackValuePtr BranchDiff::leafDerivative(const GenericExpr& leaf) const
         int sign = branchAccessSign(*branch, accessName_, referencedName_);
         return explicitInt(access->isReversed() ? -sign : sign);
     }
-    if (auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&leaf)) {
+    if (auto* identifier = leaf.asIdentifier()) {
         if (!isVariable(*identifier)) return explicitInt(0);
         ModuleRep* module = enclosingModule(identifier);
         VarDepState* state = identifier->dataFlowState();
@@ -105,7 +112,7 @@ StackValuePtr BranchDiff::leafDerivative(const GenericExpr& leaf) const
 
 StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
 {
-    if (auto* access = dynamic_cast<const BranchValue*>(&leaf)) {
+    if (auto* access = branchValueOf(leaf)) {
         // The sign of the access's derivative by the unknown, from its code with derivatives.
         std::string preCode;
         CodeValue* code = const_cast<BranchValue*>(access)->generateCode(preCode, 0);
@@ -123,7 +130,7 @@ StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
         deleteCodeValue(code);
         return explicitInt(sign);
     }
-    if (auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&leaf)) {
+    if (auto* identifier = leaf.asIdentifier()) {
         if (!isVariable(*identifier)) return explicitInt(0);
         std::set<std::string> dependencies =
             variableDependencies(*identifier, identifier->dataFlowState());
