@@ -26,6 +26,9 @@ struct DdxCodeMemo {
     std::string text;
     std::vector<std::string> declared;
     LeafTextLog leaves;
+    // No chain has an operator in a compact-model operating-point block: the second pass
+    // writes nothing.
+    bool secondPassIdle;
 };
 
 namespace {
@@ -155,8 +158,9 @@ void AssignStmnt::emitDdxCode(
             if (registry) insertName(registry->declaredNames(), name);
         }
         text += memo->text;
+        bool secondPassIdle = memo->secondPassIdle;
         ddxMemo_.reset();
-        if (!secondPass) return;
+        if (!secondPass || secondPassIdle) return;
     }
     // A request records its chain; the derivative by the chain reads the ones by each of its
     // subsequences too (the second by (a, b) reads the first by b), so each becomes a variable.
@@ -177,6 +181,9 @@ void AssignStmnt::emitDdxCode(
             AssignDdxEmitter(*this, chains, false, false, done, &fresh->declared).emit(text);
         }
         fresh->text.assign(text, start, std::string::npos);
+        fresh->secondPassIdle = true;
+        for (const DdxChain& chain : chains)
+            if (!chain.empty() && takesChain(chain, true)) fresh->secondPassIdle = false;
         ddxMemo_ = std::move(fresh);
     }
     if (secondPass) AssignDdxEmitter(*this, chains, unknownDerivatives, true, done).emit(text);
