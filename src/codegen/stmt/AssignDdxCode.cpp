@@ -82,6 +82,8 @@ void AssignDdxEmitter::emit(std::string& out)
     if (!secondPass_) lowered.emplace(*value);
     std::vector<std::pair<std::string, StackValuePtr>> pairs;
     std::vector<std::unique_ptr<StateVarDiff>> unknowns;
+    // The unknowns of the value, asked once for all chains.
+    std::optional<DependencyLevelMap> levels;
     const std::string base = ddxVariableBase(assignment_.targetSymbol(), assignment_.targetName());
     for (const DdxChain& chain : chains_) {
         if (chain.empty() || !takesChain(chain, secondPass_)) continue;
@@ -103,7 +105,8 @@ void AssignDdxEmitter::emit(std::string& out)
         DdxContext& context = *lowered;
         StackValuePtr derivative = context.derivative(quantities);
         if (unknownDerivatives_) {
-            for (const auto& entry : value->dependencyLevels()) {
+            if (!levels) levels = value->dependencyLevels();
+            for (const auto& entry : *levels) {
                 unknowns.push_back(std::make_unique<StateVarDiff>(entry.first, entry.first));
                 QuantityList withUnknown = quantities;
                 withUnknown.push_back(unknowns.back().get());

@@ -116,6 +116,13 @@ StackValuePtr ExplicitStackValue::derivative(const Differentiator&)
 
 DifferentiableStackValue::DifferentiableStackValue(
     std::string name, std::set<std::string> dependencies, ModuleRep* module)
+    : DifferentiableStackValue(std::move(name),
+          std::make_shared<const std::set<std::string>>(std::move(dependencies)), module)
+{
+}
+
+DifferentiableStackValue::DifferentiableStackValue(std::string name,
+    std::shared_ptr<const std::set<std::string>> dependencies, ModuleRep* module)
     : name_(std::move(name)), dependencies_(std::move(dependencies)), module_(module)
 {
 }
@@ -123,8 +130,8 @@ DifferentiableStackValue::DifferentiableStackValue(
 StackValuePtr DifferentiableStackValue::derivative(const Differentiator& by)
 {
     const std::string& unknown = by.unknownName();
-    bool depends = dependencies_.count(unknown) != 0;
-    for (auto it = dependencies_.begin(); !depends && it != dependencies_.end(); ++it) {
+    bool depends = dependencies_->count(unknown) != 0;
+    for (auto it = dependencies_->begin(); !depends && it != dependencies_->end(); ++it) {
         auto nodes = dependencyNodeNames(module_, *it);
         depends = nodes.first == unknown || nodes.second == unknown;
     }

@@ -135,16 +135,19 @@ class DifferentiableStackValue : public Leaf {
 public:
     DifferentiableStackValue(
         std::string name, std::set<std::string> dependencies, ModuleRep* module);
+    // The derivatives of a variable share its dependency set.
+    DifferentiableStackValue(std::string name,
+        std::shared_ptr<const std::set<std::string>> dependencies, ModuleRep* module);
     bool constantValue(double&) const override { return false; }
     std::string toCText() const override { return name_; }
     void appendCText(std::string& out) const override { out += name_; }
     StackValuePtr derivative(const Differentiator& by) override;
     int resultType() const override { return 2; }
-    const std::set<std::string>& dependencies() const { return dependencies_; }
+    const std::set<std::string>& dependencies() const { return *dependencies_; }
 
 private:
     std::string name_;
-    std::set<std::string> dependencies_;
+    std::shared_ptr<const std::set<std::string>> dependencies_;
     ModuleRep* module_;
 };
 
