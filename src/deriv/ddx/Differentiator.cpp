@@ -20,14 +20,16 @@ std::set<std::string> variableDependencies(const SymbolicIdentifier& variable, V
 {
     std::set<std::string> keys;
     if (!state || !variable.symbol()) return keys;
-    for (const auto& entry : state->dependenciesRef(variable.symbol())) keys.insert(entry.first);
+    // The map holds its names in order: each goes in at the end.
+    for (const auto& entry : state->dependenciesRef(variable.symbol()))
+        keys.insert(keys.end(), entry.first);
     return keys;
 }
 
 std::set<std::string> dependencyKeys(const GenericExpr& expression)
 {
     std::set<std::string> keys;
-    for (const auto& entry : expression.dependencyLevels()) keys.insert(entry.first);
+    for (const auto& entry : expression.dependencyLevels()) keys.insert(keys.end(), entry.first);
     return keys;
 }
 
@@ -132,9 +134,12 @@ StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
     }
     if (auto* identifier = leaf.asIdentifier()) {
         if (!isVariable(*identifier)) return explicitInt(0);
-        std::set<std::string> dependencies =
-            variableDependencies(*identifier, identifier->dataFlowState());
-        if (!dependencies.count(unknown_)) return explicitInt(0);
+        VarDepState* state = identifier->dataFlowState();
+        // Whether the variable depends on the unknown, before its names are copied.
+        if (!state || !identifier->symbol() ||
+            !state->dependenciesRef(identifier->symbol()).count(unknown_))
+            return explicitInt(0);
+        std::set<std::string> dependencies = variableDependencies(*identifier, state);
         // The derivative variables of a program variable are named after its C storage, as the
         // code that assigns them names them.
         return std::make_shared<DifferentiableStackValue>(
