@@ -122,6 +122,8 @@ StackValuePtr DdxContext::derivative(const QuantityList& quantities)
 void DdxContext::differentiateBlock(DdxCodeBlock& source, const Differentiator& quantity)
 {
     auto block = std::make_unique<DdxCodeBlock>();
+    // Every assignment of the source gets one here, and most rules push one or two more.
+    block->assignments.reserve(3 * source.assignments.size());
     block->key = source.key;
     appendKeyName(block->key, quantity.name());
     openBlocks_.push_back(block.get());
