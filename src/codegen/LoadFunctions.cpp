@@ -40,8 +40,9 @@ bool isRhsDeclaredName(const std::string& name, const std::set<std::string>& var
     if (name.compare(0, 3, "_id") == 0) return true;
     // The derivative variables that ddx operators ask of assignments.
     if (name.find("__ddx__") != std::string::npos) return true;
-    for (const std::string& prefix : variablePrefixes)
-        if (name.compare(0, prefix.size(), prefix) == 0) return true;
+    // Every prefix ends in "_d": only the name's beginnings up to an "_d" can be one.
+    for (std::size_t at = name.find("_d"); at != std::string::npos; at = name.find("_d", at + 1))
+        if (variablePrefixes.count(name.substr(0, at + 2)) != 0) return true;
     return false;
 }
 

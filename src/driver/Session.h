@@ -24,6 +24,7 @@ class CompilationUnit;
 class PreprocessOutput;
 
 namespace VLX {
+class LeafTextLog;
 class StatementRep;
 struct PendingFlags;
 } // namespace VLX
@@ -40,10 +41,12 @@ struct FlowWalks {
 };
 
 // The leaf-text holds of the derivative code's declarations (see VLX::LeafTextHold): the
-// number of the hold in force (0: none) and of the last one made in the run.
+// number of the hold in force (0: none) and of the last one made in the run; and the log of the
+// leaf-text recording in force (see VLX::LeafTextRecording; null: none).
 struct LeafTextHolds {
     unsigned long current = 0;
     unsigned long last = 0;
+    VLX::LeafTextLog* log = nullptr;
 };
 
 class Session {

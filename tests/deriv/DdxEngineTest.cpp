@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "DdxTestSupport.h"
+#include "SourceUnderTest.h"
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/InlineAssn.h"
 #include "ast/expr/QuestionColon.h"
@@ -426,6 +427,70 @@ TEST(DdxEngine, ConstantsKeepTheirNumbersTextsAndTypes)
     EXPECT_TRUE(std::signbit(number));
     explicitReal(0.0, "0")->constantValue(number);
     EXPECT_FALSE(std::signbit(number));
+}
+
+namespace {
+
+// A probe whose text can change and that counts its printings.
+class CountingProbe : public Probe {
+public:
+    CountingProbe(std::string text, std::string quantity, ParseContext* context)
+        : Probe("", std::move(quantity), ValueReal, context), text_(std::move(text))
+    {
+    }
+    std::string toCText() const override
+    {
+        ++printed;
+        return text_;
+    }
+    void setText(std::string text) { text_ = std::move(text); }
+    mutable int printed = 0;
+
+private:
+    std::string text_;
+};
+
+} // namespace
+
+TEST(DdxEngine, LeafTextLogPrintsTheRecordedLeavesAgainAndSeesAChangedText)
+{
+    // The leaves log into their run's recording: they need a run.
+    testsupport::ParsedModule run("");
+    ASSERT_NE(run.context(), nullptr);
+    ProbeDiff a("a");
+    auto* x = new CountingProbe("x", "a", run.context());
+    auto* y = new CountingProbe("y", "b", run.context());
+    Expansion e(call("*", {x, y}));
+    e.context.derivative({&a});
+    e.context.foldZeros();
+    // A log that no recording filled does not vouch for anything.
+    EXPECT_FALSE(LeafTextLog().printsAsRecorded());
+    LeafTextLog log;
+    std::string recorded;
+    {
+        LeafTextRecording recording(*x, log);
+        recorded = e.context.emitDeclarations();
+    }
+    // Printed outside the recording, the declarations add nothing to the log.
+    EXPECT_EQ(e.context.emitDeclarations(), recorded);
+    int xBefore = x->printed;
+    int yBefore = y->printed;
+    EXPECT_TRUE(log.printsAsRecorded());
+    // The declarations print a leaf once, so the log holds one printing of each.
+    EXPECT_EQ(x->printed - xBefore, 1);
+    EXPECT_EQ(y->printed - yBefore, 1);
+    struct Case {
+        const char* x;
+        const char* y;
+        bool same;
+    };
+    const Case cases[] = {{"x", "z", false}, {"w", "y", false}, {"x", "y", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + " " + c.y);
+        x->setText(c.x);
+        y->setText(c.y);
+        EXPECT_EQ(log.printsAsRecorded(), c.same);
+    }
 }
 
 } // namespace ddx_engine_test

@@ -18,8 +18,9 @@ using namespace VLX;
 // A leaf printing its C text; its derivative by the quantity it follows is 1.
 class Probe : public GenericExpr {
 public:
-    Probe(std::string text, std::string quantity, ValueType type = ValueReal)
-        : GenericExpr(nullptr, nullptr, exprtest::at(1)), text_(std::move(text)),
+    Probe(std::string text, std::string quantity, ValueType type = ValueReal,
+        ParseContext* context = nullptr)
+        : GenericExpr(context, nullptr, exprtest::at(1)), text_(std::move(text)),
           quantity_(std::move(quantity)), type_(type)
     {
     }

@@ -1,6 +1,7 @@
 // The assignment of a value to a variable, an array element or a hierarchical name.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 namespace VLX {
 
 class CodeValue;
+struct DdxCodeMemo;
 class Symbol;
 class ddxOp;
 
@@ -120,6 +122,9 @@ private:
     std::set<std::vector<ddxOp*>> ddxRequests_;
     bool zeroesWholeArray_ = false;
     bool rangeSelect_ = false;
+    // The first ddx pass as last written (codegen/stmt): the load and the right-hand-side
+    // functions write the same text.
+    std::shared_ptr<DdxCodeMemo> ddxMemo_;
 };
 
 } // namespace VLX

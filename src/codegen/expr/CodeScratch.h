@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace VLX {
 
@@ -18,5 +20,9 @@ std::string scratchFormat(const char* format, ...)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
+
+// The pieces joined into one string, allocated once: the emitters' lines built without a
+// format.
+std::string joinText(std::initializer_list<std::string_view> pieces);
 
 } // namespace VLX

@@ -120,7 +120,7 @@ CodeValue* emitArithmetic(const GenericExpr& node, GenericExpr& left, GenericExp
 // "_t<n>_d<u> = (<derivative>);\n"
 std::string copyLine(int n, Text u, Text d)
 {
-    return scratchFormat("_t%d_d%s = (%s);\n", n, u.c_str(), d.c_str());
+    return joinText({"_t", std::to_string(n), "_d", u, " = (", d, ");\n"});
 }
 
 } // namespace
@@ -132,10 +132,10 @@ CodeValue* AddExpr::generateCode(std::string& preCode, unsigned nextTemporary)
     rules.leftOnly = [](Text dL, Text, Text) { return dL; };
     rules.rightOnly = [](Text dR, Text, Text) { return dR; };
     rules.valueLine = [](int n, Text L, Text R) {
-        return scratchFormat("_t%d = (%s + %s);\n", n, L.c_str(), R.c_str());
+        return joinText({"_t", std::to_string(n), " = (", L, " + ", R, ");\n"});
     };
     rules.bothLine = [](int n, Text u, Text dL, Text dR, Text, Text) {
-        return scratchFormat("_t%d_d%s = (%s + %s);\n", n, u.c_str(), dL.c_str(), dR.c_str());
+        return joinText({"_t", std::to_string(n), "_d", u, " = (", dL, " + ", dR, ");\n"});
     };
     rules.leftLine = [](int n, Text u, Text dL, Text, Text) { return copyLine(n, u, dL); };
     rules.rightLine = [](int n, Text u, Text dR, Text, Text) { return copyLine(n, u, dR); };
@@ -153,14 +153,14 @@ CodeValue* SubtractExpr::generateCode(std::string& preCode, unsigned nextTempora
     };
     rules.rightOnly = [](Text dR, Text, Text) { return dR; };
     rules.valueLine = [](int n, Text L, Text R) {
-        return scratchFormat("_t%d = (%s - %s);\n", n, L.c_str(), R.c_str());
+        return joinText({"_t", std::to_string(n), " = (", L, " - ", R, ");\n"});
     };
     rules.bothLine = [](int n, Text u, Text dL, Text dR, Text, Text) {
-        return scratchFormat("_t%d_d%s = (%s - %s);\n", n, u.c_str(), dL.c_str(), dR.c_str());
+        return joinText({"_t", std::to_string(n), "_d", u, " = (", dL, " - ", dR, ");\n"});
     };
     rules.leftLine = [](int n, Text u, Text dL, Text, Text) { return copyLine(n, u, dL); };
     rules.rightLine = [](int n, Text u, Text dR, Text, Text) {
-        return scratchFormat("_t%d_d%s = (-%s);\n", n, u.c_str(), dR.c_str());
+        return joinText({"_t", std::to_string(n), "_d", u, " = (-", dR, ");\n"});
     };
     return emitArithmetic(*this, *left(), *right(), preCode, nextTemporary, rules);
 }
@@ -172,17 +172,17 @@ CodeValue* MultExpr::generateCode(std::string& preCode, unsigned nextTemporary)
     rules.leftOnly = [](Text dL, Text, Text R) { return dL + "*" + R; };
     rules.rightOnly = [](Text dR, Text L, Text) { return dR + "*" + L; };
     rules.valueLine = [](int n, Text L, Text R) {
-        return scratchFormat("_t%d = (%s*%s);\n", n, L.c_str(), R.c_str());
+        return joinText({"_t", std::to_string(n), " = (", L, "*", R, ");\n"});
     };
     rules.bothLine = [](int n, Text u, Text dL, Text dR, Text L, Text R) {
-        return scratchFormat("_t%d_d%s = (%s*%s + %s*%s);\n", n, u.c_str(), dL.c_str(), R.c_str(),
-            L.c_str(), dR.c_str());
+        return joinText(
+            {"_t", std::to_string(n), "_d", u, " = (", dL, "*", R, " + ", L, "*", dR, ");\n"});
     };
     rules.leftLine = [](int n, Text u, Text dL, Text, Text R) {
-        return scratchFormat("_t%d_d%s = (%s*%s);\n", n, u.c_str(), dL.c_str(), R.c_str());
+        return joinText({"_t", std::to_string(n), "_d", u, " = (", dL, "*", R, ");\n"});
     };
     rules.rightLine = [](int n, Text u, Text dR, Text L, Text) {
-        return scratchFormat("_t%d_d%s = (%s*%s);\n", n, u.c_str(), L.c_str(), dR.c_str());
+        return joinText({"_t", std::to_string(n), "_d", u, " = (", L, "*", dR, ");\n"});
     };
     return emitArithmetic(*this, *left(), *right(), preCode, nextTemporary, rules);
 }
@@ -201,18 +201,18 @@ CodeValue* DivExpr::generateCode(std::string& preCode, unsigned nextTemporary)
     rules.leftOnly = [=](Text dL, Text, Text R) { return D(dL, R); };
     rules.rightOnly = [=](Text dR, Text L, Text R) { return D("-" + L + "*" + dR, R + "*" + R); };
     rules.valueLine = [=](int n, Text L, Text R) {
-        return scratchFormat("_t%d = %s;\n", n, D(L, R).c_str());
+        return joinText({"_t", std::to_string(n), " = ", D(L, R), ";\n"});
     };
     rules.bothLine = [=](int n, Text u, Text dL, Text dR, Text L, Text R) {
-        return scratchFormat("_t%d_d%s = %s;\n", n, u.c_str(),
-            D(dL + "*" + R + "-" + L + "*" + dR, R + "*" + R).c_str());
+        return joinText({"_t", std::to_string(n), "_d", u, " = ",
+            D(dL + "*" + R + "-" + L + "*" + dR, R + "*" + R), ";\n"});
     };
     rules.leftLine = [=](int n, Text u, Text dL, Text, Text R) {
-        return scratchFormat("_t%d_d%s = %s;\n", n, u.c_str(), D(dL, R).c_str());
+        return joinText({"_t", std::to_string(n), "_d", u, " = ", D(dL, R), ";\n"});
     };
     rules.rightLine = [=](int n, Text u, Text dR, Text L, Text R) {
-        return scratchFormat(
-            "_t%d_d%s = %s;\n", n, u.c_str(), D("-" + L + "*" + dR, R + "*" + R).c_str());
+        return joinText(
+            {"_t", std::to_string(n), "_d", u, " = ", D("-" + L + "*" + dR, R + "*" + R), ";\n"});
     };
     return emitArithmetic(*this, *left(), *right(), preCode, nextTemporary, rules);
 }
@@ -343,7 +343,7 @@ CodeValue* SymbolicIdentifier::generateCode(std::string& /*preCode*/, unsigned n
         if (state && symbol_)
             for (const auto& entry : state->dependenciesRef(symbol_))
                 value->setDerivative(entry.first,
-                    scratchFormat("%s_d%s", symbol_->cIdentifier().c_str(), entry.first.c_str()));
+                    symbol_->cIdentifier() + "_d" + entry.first);
         return value;
     }
     case 16:

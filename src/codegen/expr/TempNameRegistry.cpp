@@ -13,8 +13,11 @@ std::string insertName(TempNameRegistry::NameSet& names, const std::string& name
 
 std::string newTemp(TempNameRegistry* registry, int number, const char* unknown)
 {
-    std::string name =
-        unknown ? scratchFormat("_t%d_d%s", number, unknown) : scratchFormat("_t%d", number);
+    std::string name = "_t" + std::to_string(number);
+    if (unknown) {
+        name += "_d";
+        name += unknown;
+    }
     if (registry) insertName(registry->declaredNames(), name);
     return name;
 }

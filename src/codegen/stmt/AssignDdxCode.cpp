@@ -17,6 +17,21 @@
 
 namespace VLX {
 
+// What the first pass over an assignment's request chains wrote without derivatives by the
+// unknowns, with the names it declared and the texts it printed of the source expression:
+// while those print the same, the pass writes the same text again.
+struct DdxCodeMemo {
+    const AssignStmnt* owner;
+    const GenericExpr* value;
+    std::size_t requestCount;
+    std::string text;
+    std::vector<std::string> declared;
+    LeafTextLog leaves;
+    // No chain has an operator in a compact-model operating-point block: the second pass
+    // writes nothing.
+    bool secondPassIdle;
+};
+
 namespace {
 
 bool takesChain(const std::vector<ddxOp*>& chain, bool secondPass)
@@ -32,17 +47,20 @@ bool takesChain(const std::vector<ddxOp*>& chain, bool secondPass)
 class AssignDdxEmitter {
 public:
     AssignDdxEmitter(AssignStmnt& assignment, const std::vector<DdxChain>& chains,
-        bool unknownDerivatives, bool secondPass, std::set<std::string>& done)
+        bool unknownDerivatives, bool secondPass, std::set<std::string>& done,
+        std::vector<std::string>* declared = nullptr)
         : assignment_(assignment), chains_(chains), unknownDerivatives_(unknownDerivatives),
-          secondPass_(secondPass), done_(done)
+          secondPass_(secondPass), done_(done), declared_(declared)
     {
     }
 
     void emit(std::string& out);
 
 private:
+    // Also listed in the declared names when a list is given.
     void declare(const std::string& name) const
     {
+        if (declared_) declared_->push_back(name);
         if (TempNameRegistry* registry = assignment_.value()->temporaries())
             insertName(registry->declaredNames(), name);
     }
@@ -52,6 +70,7 @@ private:
     bool unknownDerivatives_;
     bool secondPass_;
     std::set<std::string>& done_;
+    std::vector<std::string>* declared_;
 };
 
 void AssignDdxEmitter::emit(std::string& out)
@@ -64,6 +83,8 @@ void AssignDdxEmitter::emit(std::string& out)
     if (!secondPass_) lowered.emplace(*value);
     std::vector<std::pair<std::string, StackValuePtr>> pairs;
     std::vector<std::unique_ptr<StateVarDiff>> unknowns;
+    // The unknowns of the value, asked once for all chains.
+    std::optional<DependencyLevelMap> levels;
     const std::string base = ddxVariableBase(assignment_.targetSymbol(), assignment_.targetName());
     for (const DdxChain& chain : chains_) {
         if (chain.empty() || !takesChain(chain, secondPass_)) continue;
@@ -85,7 +106,8 @@ void AssignDdxEmitter::emit(std::string& out)
         DdxContext& context = *lowered;
         StackValuePtr derivative = context.derivative(quantities);
         if (unknownDerivatives_) {
-            for (const auto& entry : value->dependencyLevels()) {
+            if (!levels) levels = value->dependencyLevels();
+            for (const auto& entry : *levels) {
                 unknowns.push_back(std::make_unique<StateVarDiff>(entry.first, entry.first));
                 QuantityList withUnknown = quantities;
                 withUnknown.push_back(unknowns.back().get());
@@ -127,6 +149,23 @@ void AssignStmnt::emitDdxCode(
     std::string& text, int /*indentation*/, bool unknownDerivatives, bool secondPass)
 {
     if (ddxRequests().empty()) return;
+    std::set<std::string> done;
+    // The load function and then the right-hand-side function ask for the same first pass; the
+    // second asking takes the text the first wrote when the module prints the same.
+    const DdxCodeMemo* memo = ddxMemo_.get();
+    bool replayed = !unknownDerivatives && memo && memo->owner == this && memo->value == value_ &&
+        memo->requestCount == ddxRequests().size() && memo->leaves.printsAsRecorded();
+    if (replayed) {
+        TempNameRegistry* registry = value_->temporaries();
+        for (const std::string& name : memo->declared) {
+            done.insert(name);
+            if (registry) insertName(registry->declaredNames(), name);
+        }
+        text += memo->text;
+        bool secondPassIdle = memo->secondPassIdle;
+        ddxMemo_.reset();
+        if (!secondPass || secondPassIdle) return;
+    }
     // A request records its chain; the derivative by the chain reads the ones by each of its
     // subsequences too (the second by (a, b) reads the first by b), so each becomes a variable.
     // The requests are taken in the order of their operators' numbers in the module, not of the
@@ -139,8 +178,24 @@ void AssignStmnt::emitDdxCode(
     for (const DdxChain* requested : requests)
         for (DdxChain& chain : collectChainSubsequences(*requested))
             chains.push_back(std::move(chain));
-    std::set<std::string> done;
-    AssignDdxEmitter(*this, chains, unknownDerivatives, false, done).emit(text);
+    if (unknownDerivatives) {
+        AssignDdxEmitter(*this, chains, true, false, done).emit(text);
+    } else if (!replayed) {
+        auto fresh = std::make_shared<DdxCodeMemo>();
+        fresh->owner = this;
+        fresh->value = value_;
+        fresh->requestCount = ddxRequests().size();
+        std::size_t start = text.size();
+        {
+            LeafTextRecording recording(*value_, fresh->leaves);
+            AssignDdxEmitter(*this, chains, false, false, done, &fresh->declared).emit(text);
+        }
+        fresh->text.assign(text, start, std::string::npos);
+        fresh->secondPassIdle = true;
+        for (const DdxChain& chain : chains)
+            if (!chain.empty() && takesChain(chain, true)) fresh->secondPassIdle = false;
+        ddxMemo_ = std::move(fresh);
+    }
     if (secondPass) AssignDdxEmitter(*this, chains, unknownDerivatives, true, done).emit(text);
 }
 

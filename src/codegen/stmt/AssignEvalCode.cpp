@@ -87,7 +87,9 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
         emitDdxCode(text, indentation, false, true);
 
     const int selectKind = rangeSelect() ? 1 : 0;
-    const std::string intValue = value() ? intContextText(*value()) : std::string();
+    // The value where C needs an integer, for the integer targets only.
+    auto integerValue = [this] { return value() ? intContextText(*value()) : std::string(); };
+    std::string intValue;
     std::string selection;
     switch (kind) {
     case SymbolReal:
@@ -96,6 +98,7 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
         break;
     case SymbolInteger:
     case SymbolIntegerFunctionArg:
+        intValue = integerValue();
         if (indices() && !indices()->empty())
             text += "VLX_setBits( pInst, &" + target + ", " + intValue + ", " +
                 bitSelectArgsText(indices(), selectKind) + ");\n";
@@ -110,6 +113,7 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
         break;
     case SymbolIntegerArray:
     case SymbolIntArrayParam:
+        intValue = integerValue();
         selection = "[" + arrayIndexText(target, indices(), selectKind) + "]";
         text += emitIntArrayStore(ownerItem(), key, target, intValue, indices(), selectKind);
         break;
@@ -127,10 +131,12 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
     std::vector<std::string> before = ddtUnknownsOf(*module, inputState(), symbol);
     // A right side that reads the target itself (x = 2*x + ...) reads the companions from
     // before the assignment: they are kept in auxiliary temporaries ahead of the reset.
+    const std::vector<SymbolicIdentifier*> reads =
+        value() ? realVariableReads(*value()) : std::vector<SymbolicIdentifier*>();
     std::set<std::string> saved;
     if (kind == SymbolReal && symbol && value()) {
         bool readsTarget = false;
-        for (SymbolicIdentifier* read : realVariableReads(*value()))
+        for (SymbolicIdentifier* read : reads)
             readsTarget = readsTarget || read->symbol() == symbol;
         TempNameRegistry* registry = value()->temporaries();
         for (const std::string& unknown : readsTarget ? before : std::vector<std::string>()) {
@@ -160,7 +166,7 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
     for (const auto& entry : operators)
         if (carried && carried->count(entry.first->stateName()) != 0)
             text += name + "_d" + entry.first->stateName() + " += " + entry.second + ";\n";
-    for (SymbolicIdentifier* read : realVariableReads(*value())) {
+    for (SymbolicIdentifier* read : reads) {
         for (const std::string& unknown : ddtUnknownsOf(*module, inputState(), read->symbol())) {
             std::unique_ptr<GenericExpr> derivative(value()->derivative(read));
             if (!derivative) continue;

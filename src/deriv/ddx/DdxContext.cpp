@@ -84,30 +84,20 @@ bool DdxContext::hasBlockFor(const QuantityList& quantities) const
     return blocksByKey_.count(probeKey_) != 0;
 }
 
-StackValuePtr DdxContext::derivativeTemp(const TempReg& temporary, const Differentiator& quantity)
+std::shared_ptr<TempReg> DdxContext::derivativeTemp(
+    const TempReg& temporary, const Differentiator& quantity)
 {
-    // The name of makeTempName over the temporary's quantities and this one. It is built once:
-    // the lookup inserts the slot the new temporary takes, and the temporary keeps it as its name.
-    const std::string& base = temporary.name();
-    const std::string& quantityName = quantity.name();
-    std::string name;
-    name.reserve(base.size() + 2 + quantityName.size());
-    name += base;
-    name += "_d";
-    name += quantityName;
-    auto [slot, inserted] = tempsByName_.try_emplace(name);
-    if (!inserted) return slot->second;
     QuantityList list;
     list.reserve(temporary.quantities().size() + 1);
     list = temporary.quantities();
     list.push_back(&quantity);
-    auto temp = std::make_shared<TempReg>(
-        temporary.number(), 2, this, std::move(list), std::move(name));
-    // The slot stays in place while the map grows.
-    slot->second = temp;
+    return std::make_shared<TempReg>(temporary.number(), 2, this, std::move(list));
+}
+
+void DdxContext::generateBlockOf(const TempReg& temporary)
+{
     // The block that assigns the temporary is generated before the temporary is used.
-    if (!hasBlockFor(temp->quantities())) derivative(temp->quantities());
-    return temp;
+    if (!hasBlockFor(temporary.quantities())) derivative(temporary.quantities());
 }
 
 StackValuePtr DdxContext::derivative(const QuantityList& quantities)
@@ -132,6 +122,8 @@ StackValuePtr DdxContext::derivative(const QuantityList& quantities)
 void DdxContext::differentiateBlock(DdxCodeBlock& source, const Differentiator& quantity)
 {
     auto block = std::make_unique<DdxCodeBlock>();
+    // Every assignment of the source gets one here, and most rules push one or two more.
+    block->assignments.reserve(3 * source.assignments.size());
     block->key = source.key;
     appendKeyName(block->key, quantity.name());
     openBlocks_.push_back(block.get());
@@ -186,19 +178,20 @@ bool DdxContext::isZeroOperation(const ElemOp& operation) const
     }
 }
 
-std::shared_ptr<TempReg> DdxContext::aliasOf(const DdxAssignment& assignment) const
+const TempReg* DdxContext::aliasOf(const DdxAssignment& assignment) const
 {
     const ElemOp& operation = *assignment.operation;
     if (assignment.conditions || operation.textKind() != ElemOpInfix) return nullptr;
     const StackValuePtr& first = operation.operand(0);
     const StackValuePtr& second = operation.operand(1);
     auto asTemp = [](const StackValuePtr& value) {
-        return value && value->isTemporary() ? std::static_pointer_cast<TempReg>(value) : nullptr;
+        return value && value->isTemporary() ? static_cast<const TempReg*>(value.get()) : nullptr;
     };
-    if (operation.name() == "+") {
+    const std::string& name = operation.name();
+    if (name == "+") {
         if (isZeroValue(first) && asTemp(second)) return asTemp(second);
         if (isZeroValue(second) && asTemp(first)) return asTemp(first);
-    } else if (operation.name() == "-") {
+    } else if (name == "-") {
         if (isZeroValue(second) && asTemp(first)) return asTemp(first);
     }
     return nullptr;
@@ -210,7 +203,7 @@ void DdxContext::foldAliases(DdxCodeBlock& block)
     auto& assignments = block.assignments;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < assignments.size(); ++i) {
-        if (std::shared_ptr<TempReg> aliased = aliasOf(assignments[i])) {
+        if (const TempReg* aliased = aliasOf(assignments[i])) {
             assignments[i].target->becomeAliasOf(*aliased);
             block.removed.push_back(std::move(assignments[i]));
         } else {

@@ -64,8 +64,10 @@ public:
     void pushCondition(bool polarity, StackValuePtr value);
     void popCondition(bool polarity, const StackValuePtr& value);
 
-    // Used by the temporaries.
-    StackValuePtr derivativeTemp(const TempReg& temporary, const Differentiator& quantity);
+    // Used by the temporaries: the derivative of a temporary by one more quantity, and the
+    // generation of the block that assigns it (nothing when the block exists).
+    std::shared_ptr<TempReg> derivativeTemp(const TempReg& temporary, const Differentiator& quantity);
+    void generateBlockOf(const TempReg& temporary);
 
     const StackValuePtr& root() const { return root_; }
 
@@ -75,14 +77,13 @@ private:
         SharedConditions conditions);
     bool hasBlockFor(const QuantityList& quantities) const;
     bool isZeroOperation(const ElemOp& operation) const;
-    std::shared_ptr<TempReg> aliasOf(const DdxAssignment& assignment) const;
+    const TempReg* aliasOf(const DdxAssignment& assignment) const;
     void foldAliases(DdxCodeBlock& block);
 
     const GenericExpr& operand_;
     std::vector<std::unique_ptr<DdxCodeBlock>> blocks_;
     std::deque<DdxCodeBlock*> openBlocks_;
     int nextTempNumber_ = 0;
-    std::unordered_map<std::string, std::shared_ptr<TempReg>> tempsByName_;
     StackValuePtr root_;
     std::unordered_map<NameKey, DdxCodeBlock*> blocksByKey_;
     DdxConditionList conditions_;

@@ -20,15 +20,24 @@ std::set<std::string> variableDependencies(const SymbolicIdentifier& variable, V
 {
     std::set<std::string> keys;
     if (!state || !variable.symbol()) return keys;
-    for (const auto& entry : state->dependenciesRef(variable.symbol())) keys.insert(entry.first);
+    // The map holds its names in order: each goes in at the end.
+    for (const auto& entry : state->dependenciesRef(variable.symbol()))
+        keys.insert(keys.end(), entry.first);
     return keys;
 }
 
 std::set<std::string> dependencyKeys(const GenericExpr& expression)
 {
     std::set<std::string> keys;
-    for (const auto& entry : expression.dependencyLevels()) keys.insert(entry.first);
+    for (const auto& entry : expression.dependencyLevels()) keys.insert(keys.end(), entry.first);
     return keys;
+}
+
+// The leaf as a branch access node; a port access, the other class that reads a branch, is
+// none.
+const BranchValue* branchValueOf(const GenericExpr& leaf)
+{
+    return leaf.isBranchAccess() ? dynamic_cast<const BranchValue*>(&leaf) : nullptr;
 }
 
 bool isVariable(const SymbolicIdentifier& identifier)
@@ -76,7 +85,7 @@ BranchDiff::BranchDiff(const BranchAccessRef& reference, const ModuleRep* module
 
 StackValuePtr BranchDiff::leafDerivative(const GenericExpr& leaf) const
 {
-    if (auto* access = dynamic_cast<const BranchValue*>(&leaf)) {
+    if (auto* access = branchValueOf(leaf)) {
         const Branch* branch = access->branch();
         if (!branch) return explicitInt(0);
         // A potential does not change with a flow nor the other way round: the access's own
@@ -86,7 +95,7 @@ StackValuePtr BranchDiff::leafDerivative(const GenericExpr& leaf) const
         int sign = branchAccessSign(*branch, accessName_, referencedName_);
         return explicitInt(access->isReversed() ? -sign : sign);
     }
-    if (auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&leaf)) {
+    if (auto* identifier = leaf.asIdentifier()) {
         if (!isVariable(*identifier)) return explicitInt(0);
         ModuleRep* module = enclosingModule(identifier);
         VarDepState* state = identifier->dataFlowState();
@@ -105,7 +114,7 @@ StackValuePtr BranchDiff::leafDerivative(const GenericExpr& leaf) const
 
 StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
 {
-    if (auto* access = dynamic_cast<const BranchValue*>(&leaf)) {
+    if (auto* access = branchValueOf(leaf)) {
         // The sign of the access's derivative by the unknown, from its code with derivatives.
         std::string preCode;
         CodeValue* code = const_cast<BranchValue*>(access)->generateCode(preCode, 0);
@@ -123,11 +132,14 @@ StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
         deleteCodeValue(code);
         return explicitInt(sign);
     }
-    if (auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&leaf)) {
+    if (auto* identifier = leaf.asIdentifier()) {
         if (!isVariable(*identifier)) return explicitInt(0);
-        std::set<std::string> dependencies =
-            variableDependencies(*identifier, identifier->dataFlowState());
-        if (!dependencies.count(unknown_)) return explicitInt(0);
+        VarDepState* state = identifier->dataFlowState();
+        // Whether the variable depends on the unknown, before its names are copied.
+        if (!state || !identifier->symbol() ||
+            !state->dependenciesRef(identifier->symbol()).count(unknown_))
+            return explicitInt(0);
+        std::set<std::string> dependencies = variableDependencies(*identifier, state);
         // The derivative variables of a program variable are named after its C storage, as the
         // code that assigns them names them.
         return std::make_shared<DifferentiableStackValue>(

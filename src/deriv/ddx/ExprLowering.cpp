@@ -39,6 +39,9 @@ StackValuePtr lowerQuestionColon(const QuestionColon& node, DdxContext& context)
 
 StackValuePtr GenericExpr::toStackValue(DdxContext& context)
 {
+    // The references to variables, parameters and branches, most of the leaves, are none of
+    // the classes below.
+    if (asIdentifier() || isBranchAccess()) return std::make_shared<GenericStackValue>(*this);
     if (auto* binary = dynamic_cast<BinaryOperation*>(this)) {
         StackValuePtr left = binary->left()->toStackValue(context);
         StackValuePtr right = binary->right()->toStackValue(context);

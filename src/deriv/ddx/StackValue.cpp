@@ -34,6 +34,39 @@ bool GenericStackValue::constantValue(double& number) const
     return true;
 }
 
+namespace {
+
+std::string leafText(LeafTextHolds* holds, const GenericExpr& expression)
+{
+    std::string text = expression.toCText();
+    if (holds != nullptr && holds->log != nullptr) holds->log->add(expression, text);
+    return text;
+}
+
+} // namespace
+
+bool LeafTextLog::printsAsRecorded() const
+{
+    if (!recorded_) return false;
+    for (const Entry& entry : entries_)
+        if (entry.expression->toCText() != entry.text) return false;
+    return true;
+}
+
+LeafTextRecording::LeafTextRecording(const GenericExpr& expression, LeafTextLog& log)
+    : holds_(holdsOf(expression))
+{
+    if (holds_ == nullptr) return;
+    log.recorded_ = true;
+    outer_ = holds_->log;
+    holds_->log = &log;
+}
+
+LeafTextRecording::~LeafTextRecording()
+{
+    if (holds_ != nullptr) holds_->log = outer_;
+}
+
 LeafTextHold::LeafTextHold(const GenericExpr& expression) : holds_(holdsOf(expression))
 {
     if (holds_ == nullptr) return;
@@ -48,18 +81,18 @@ LeafTextHold::~LeafTextHold()
 
 std::string GenericStackValue::toCText() const
 {
-    return expression_.toCText();
+    return leafText(holds_, expression_);
 }
 
 void GenericStackValue::appendCText(std::string& out) const
 {
     const unsigned long hold = holds_ != nullptr ? holds_->current : 0;
     if (hold == 0) {
-        out += expression_.toCText();
+        out += leafText(holds_, expression_);
         return;
     }
     if (heldUnder_ != hold) {
-        heldText_ = expression_.toCText();
+        heldText_ = leafText(holds_, expression_);
         heldUnder_ = hold;
     }
     out += heldText_;
@@ -98,6 +131,13 @@ StackValuePtr ExplicitStackValue::derivative(const Differentiator&)
 
 DifferentiableStackValue::DifferentiableStackValue(
     std::string name, std::set<std::string> dependencies, ModuleRep* module)
+    : DifferentiableStackValue(std::move(name),
+          std::make_shared<const std::set<std::string>>(std::move(dependencies)), module)
+{
+}
+
+DifferentiableStackValue::DifferentiableStackValue(std::string name,
+    std::shared_ptr<const std::set<std::string>> dependencies, ModuleRep* module)
     : name_(std::move(name)), dependencies_(std::move(dependencies)), module_(module)
 {
 }
@@ -105,8 +145,8 @@ DifferentiableStackValue::DifferentiableStackValue(
 StackValuePtr DifferentiableStackValue::derivative(const Differentiator& by)
 {
     const std::string& unknown = by.unknownName();
-    bool depends = dependencies_.count(unknown) != 0;
-    for (auto it = dependencies_.begin(); !depends && it != dependencies_.end(); ++it) {
+    bool depends = dependencies_->count(unknown) != 0;
+    for (auto it = dependencies_->begin(); !depends && it != dependencies_->end(); ++it) {
         auto nodes = dependencyNodeNames(module_, *it);
         depends = nodes.first == unknown || nodes.second == unknown;
     }

@@ -85,6 +85,43 @@ private:
     unsigned long outer_ = 0;
 };
 
+// The texts of the pieces of the source expression that were printed while a recording of
+// the log was alive, one entry per printing of a piece, in the order of the printing.
+class LeafTextLog {
+public:
+    void add(const GenericExpr& expression, const std::string& text)
+    {
+        entries_.push_back({&expression, text});
+    }
+    // True when every piece prints now as it was recorded. The pieces are printed again in the
+    // recorded order, so that whatever a printing notes in the module is noted again. A log
+    // that no recording could fill (its expression is outside any run) never answers true.
+    bool printsAsRecorded() const;
+
+private:
+    friend class LeafTextRecording;
+    struct Entry {
+        const GenericExpr* expression;
+        std::string text;
+    };
+    std::vector<Entry> entries_;
+    bool recorded_ = false;
+};
+
+// While one is alive, the texts of the source pieces the ddx values of the given expression's
+// run print go to the log.
+class LeafTextRecording {
+public:
+    LeafTextRecording(const GenericExpr& expression, LeafTextLog& log);
+    ~LeafTextRecording();
+    LeafTextRecording(const LeafTextRecording&) = delete;
+    LeafTextRecording& operator=(const LeafTextRecording&) = delete;
+
+private:
+    LeafTextHolds* holds_;
+    LeafTextLog* outer_ = nullptr;
+};
+
 // A constant with its number and C text.
 class ExplicitStackValue : public Leaf {
 public:
@@ -110,16 +147,19 @@ class DifferentiableStackValue : public Leaf {
 public:
     DifferentiableStackValue(
         std::string name, std::set<std::string> dependencies, ModuleRep* module);
+    // The derivatives of a variable share its dependency set.
+    DifferentiableStackValue(std::string name,
+        std::shared_ptr<const std::set<std::string>> dependencies, ModuleRep* module);
     bool constantValue(double&) const override { return false; }
     std::string toCText() const override { return name_; }
     void appendCText(std::string& out) const override { out += name_; }
     StackValuePtr derivative(const Differentiator& by) override;
     int resultType() const override { return 2; }
-    const std::set<std::string>& dependencies() const { return dependencies_; }
+    const std::set<std::string>& dependencies() const { return *dependencies_; }
 
 private:
     std::string name_;
-    std::set<std::string> dependencies_;
+    std::shared_ptr<const std::set<std::string>> dependencies_;
     ModuleRep* module_;
 };
 

@@ -41,8 +41,9 @@ StackValuePtr TempReg::derivative(const Differentiator& by)
     const std::string& name = by.name();
     for (const auto& known : derivatives_)
         if (known.first == name) return known.second;
-    StackValuePtr value = context_->derivativeTemp(*this, by);
+    std::shared_ptr<TempReg> value = context_->derivativeTemp(*this, by);
     derivatives_.emplace_back(name, value);
+    context_->generateBlockOf(*value);
     return value;
 }
 

@@ -16,12 +16,10 @@ using QuantityList = std::vector<const Differentiator*>;
 
 class TempReg : public StackValue {
 public:
-    // Only the context creates temporaries; it may pass the name makeTempName gives, which it
-    // has built for its lookup.
-    TempReg(int number, int resultType, DdxContext* context, QuantityList quantities,
-        std::string name = std::string())
+    // Only the context creates temporaries.
+    TempReg(int number, int resultType, DdxContext* context, QuantityList quantities)
         : number_(number), resultType_(resultType), context_(context),
-          quantities_(std::move(quantities)), name_(std::move(name))
+          quantities_(std::move(quantities))
     {
     }
 
@@ -50,7 +48,9 @@ private:
     bool zero_ = false;
     // The name under the current identity; empty until asked.
     mutable std::string name_;
-    // The derivatives asked of the temporary so far, by quantity name.
+    // The derivatives asked of the temporary so far, by quantity name. A derivative is entered
+    // before its block is generated, so that the generation, which may ask for it again, finds
+    // it: the temporary of a name is made once.
     std::vector<std::pair<std::string, StackValuePtr>> derivatives_;
 };
 
