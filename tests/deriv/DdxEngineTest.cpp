@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "DdxTestSupport.h"
-#include "SourceUnderTest.h"
+#include "../support/SourceUnderTest.h"
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/InlineAssn.h"
 #include "ast/expr/QuestionColon.h"
@@ -454,13 +454,14 @@ private:
 
 TEST(DdxEngine, LeafTextLogPrintsTheRecordedLeavesAgainAndSeesAChangedText)
 {
-    // The leaves log into their run's recording: they need a run.
+    // The leaves log into their run's recording, and the declarations hold their texts in
+    // their run: the nodes need a run.
     testsupport::ParsedModule run("");
     ASSERT_NE(run.context(), nullptr);
     ProbeDiff a("a");
     auto* x = new CountingProbe("x", "a", run.context());
     auto* y = new CountingProbe("y", "b", run.context());
-    Expansion e(call("*", {x, y}));
+    Expansion e(call("*", {x, y}, run.context()));
     e.context.derivative({&a});
     e.context.foldZeros();
     // A log that no recording filled does not vouch for anything.

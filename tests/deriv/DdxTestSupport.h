@@ -58,8 +58,9 @@ private:
 // function call does.
 class CallNode : public GenericExpr {
 public:
-    CallNode(std::string name, std::vector<GenericExpr*> arguments)
-        : GenericExpr(nullptr, nullptr, exprtest::at(1)), name_(std::move(name))
+    CallNode(std::string name, std::vector<GenericExpr*> arguments,
+        ParseContext* context = nullptr)
+        : GenericExpr(context, nullptr, exprtest::at(1)), name_(std::move(name))
     {
         for (GenericExpr* argument : arguments) arguments_.emplace_back(argument);
     }
@@ -106,9 +107,11 @@ inline GenericExpr* probe(const char* text, const char* quantity, ValueType type
 {
     return new Probe(text, quantity, type);
 }
-inline GenericExpr* call(const char* name, std::vector<GenericExpr*> arguments)
+// With a context, the node belongs to that context's run (its leaf-text holds and recordings).
+inline GenericExpr* call(
+    const char* name, std::vector<GenericExpr*> arguments, ParseContext* context = nullptr)
 {
-    return new CallNode(name, std::move(arguments));
+    return new CallNode(name, std::move(arguments), context);
 }
 
 } // namespace ddxtest
