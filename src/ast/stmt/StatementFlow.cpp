@@ -2,6 +2,7 @@
 // right-hand-side and Jacobian entries of contributions, reaching definitions and the usage
 // masks that flow from every use of a value back to its assignments, the -Xcminfo warnings
 // about unused assignments and the ddx request chains of assignments.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -760,28 +761,51 @@ void AssignStmnt::warnUnusedAssignment()
 
 namespace {
 
-// The ddx request walk that is running: its steps, last in first out.
-std::vector<std::function<void()>>* g_ddxSteps = nullptr;
+// The ddx request walk that is running; null when none runs.
+DdxWalk* g_ddxWalk = nullptr;
+
+void runDdxStep(const DdxStep& step)
+{
+    switch (step.kind) {
+    case DdxStep::Kind::Definition:
+        step.reader->requestDdxFrom(step.definition, *step.chain);
+        return;
+    case DdxStep::Kind::Prefix:
+        step.assignment->takeDdxRequest(*step.chain);
+        return;
+    case DdxStep::Kind::Reader:
+        step.reader->checkDdxDependence(*step.chain);
+        return;
+    }
+}
 
 } // namespace
 
-void runDdxSteps(std::vector<std::function<void()>> steps)
+DdxStepBatch::DdxStepBatch() : owner_(g_ddxWalk == nullptr)
 {
-    if (g_ddxSteps != nullptr) {
-        for (auto step = steps.rbegin(); step != steps.rend(); ++step)
-            g_ddxSteps->push_back(std::move(*step));
-        return;
+    if (owner_) {
+        owned_ = std::make_unique<DdxWalk>();
+        g_ddxWalk = owned_.get();
     }
-    std::vector<std::function<void()>> pending(
-        std::make_move_iterator(steps.rbegin()), std::make_move_iterator(steps.rend()));
-    struct Running {
-        explicit Running(std::vector<std::function<void()>>* work) { g_ddxSteps = work; }
-        ~Running() { g_ddxSteps = nullptr; }
-    } running(&pending);
-    while (!pending.empty()) {
-        std::function<void()> next = std::move(pending.back());
-        pending.pop_back();
-        next();
+    walk_ = g_ddxWalk;
+    mark_ = walk_->steps.size();
+}
+
+DdxStepBatch::~DdxStepBatch()
+{
+    if (owner_) g_ddxWalk = nullptr;
+}
+
+void DdxStepBatch::run()
+{
+    std::vector<DdxStep>& steps = walk_->steps;
+    // Last in, first out: the batch's first step goes on top.
+    std::reverse(steps.begin() + static_cast<std::ptrdiff_t>(mark_), steps.end());
+    if (!owner_) return;
+    while (!steps.empty()) {
+        DdxStep next = steps.back();
+        steps.pop_back();
+        runDdxStep(next);
     }
 }
 
@@ -791,36 +815,43 @@ void AssignStmnt::registerDdxRequest(const std::vector<ddxOp*>& chain)
         raiseCompileError(
             location(), VLX_MSG(DdxRequestExceededMaximum), static_cast<int>(kMaxDdxDepth));
     if (ddxRequests_.count(chain) != 0) return;
-    std::vector<std::function<void()>> steps;
+    DdxStepBatch steps;
     for (size_t length = 1; length <= chain.size(); ++length) {
-        std::vector<ddxOp*> prefix(chain.begin(), chain.begin() + length);
+        std::vector<ddxOp*> prefix(
+            chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(length));
         // A registered prefix stays registered: its step would end at once.
         if (ddxRequests_.count(prefix) != 0) continue;
-        steps.push_back([this, prefix = std::move(prefix)] {
-            if (ddxRequests_.count(prefix) != 0) return;
-            ddxRequests_.insert(prefix);
-            passDdxRequestOn(prefix);
-        });
+        steps.add(
+            {DdxStep::Kind::Prefix, nullptr, nullptr, this, steps.keep(std::move(prefix))});
     }
-    runDdxSteps(std::move(steps));
+    steps.run();
+}
+
+void AssignStmnt::takeDdxRequest(const std::vector<ddxOp*>& chain)
+{
+    if (!ddxRequests_.insert(chain).second) return;
+    passDdxRequestOn(chain);
 }
 
 // The bias-dependent real variables the right side reads carry the request on to the
 // assignments that define them.
 void AssignStmnt::passDdxRequestOn(const std::vector<ddxOp*>& chain)
 {
-    std::vector<std::function<void()>> steps;
-    std::shared_ptr<const std::vector<ddxOp*>> shared;
+    const std::vector<ddxOp*>* shared = nullptr;
+    std::optional<DdxStepBatch> steps;
     for (GenericExpr* read : identifiersRead()) {
         auto* identifier = dynamic_cast<SymbolicIdentifier*>(read);
         if (!identifier) continue;
         int kind = identifier->symbolKind();
         if ((kind == 10 || kind == 16) && identifier->isBiasDependent()) {
-            if (!shared) shared = std::make_shared<const std::vector<ddxOp*>>(chain);
-            steps.push_back([identifier, shared] { identifier->checkDdxDependence(*shared); });
+            if (!shared) {
+                steps.emplace();
+                shared = steps->keep(chain);
+            }
+            steps->add({DdxStep::Kind::Reader, identifier, nullptr, nullptr, shared});
         }
     }
-    if (!steps.empty()) runDdxSteps(std::move(steps));
+    if (steps) steps->run();
 }
 
 } // namespace VLX
