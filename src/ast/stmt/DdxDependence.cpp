@@ -41,9 +41,22 @@ void SymbolicIdentifier::checkDdxDependence(const std::vector<ddxOp*>& chain)
     std::vector<ddxOp*> own;
     for (ddxOp* op = ddxScope_; op != nullptr; op = op->enclosingDdx()) own.push_back(op);
     own.insert(own.end(), chain.begin(), chain.end());
+    const std::vector<StatementRep*>& members = found->second.members();
+    // A request that every definition holds already would make steps that each end at once: a
+    // held request passed the depth check when it was registered, and only assignments hold.
+    bool allHeld = true;
+    for (StatementRep* definition : members) {
+        if (definition == nullptr) continue;
+        AssignStmnt* assignment = definition->asAssignment();
+        if (assignment == nullptr || assignment->ddxRequests().count(own) == 0) {
+            allHeld = false;
+            break;
+        }
+    }
+    if (allHeld) return;
     DdxStepBatch steps;
     const std::vector<ddxOp*>* request = steps.keep(std::move(own));
-    for (StatementRep* definition : found->second.members())
+    for (StatementRep* definition : members)
         steps.add({DdxStep::Kind::Definition, this, definition, nullptr, request});
     steps.run();
 }
@@ -51,7 +64,7 @@ void SymbolicIdentifier::checkDdxDependence(const std::vector<ddxOp*>& chain)
 void SymbolicIdentifier::requestDdxFrom(StatementRep* definition, const std::vector<ddxOp*>& request)
 {
     if (definition == nullptr) return;
-    auto* assignment = dynamic_cast<AssignStmnt*>(definition);
+    AssignStmnt* assignment = definition->asAssignment();
     if (assignment == nullptr)
         raiseCompileError(
             location(), VLX_MSG(UnsupportedFeatureRealVariable), ddxMessageName().c_str());

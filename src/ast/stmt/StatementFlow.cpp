@@ -840,7 +840,8 @@ void AssignStmnt::passDdxRequestOn(const std::vector<ddxOp*>& chain)
     const std::vector<ddxOp*>* shared = nullptr;
     std::optional<DdxStepBatch> steps;
     for (GenericExpr* read : identifiersRead()) {
-        auto* identifier = dynamic_cast<SymbolicIdentifier*>(read);
+        // The reads are the tree's own nodes, held for change.
+        auto* identifier = const_cast<SymbolicIdentifier*>(read->asIdentifier());
         if (!identifier) continue;
         int kind = identifier->symbolKind();
         if ((kind == 10 || kind == 16) && identifier->isBiasDependent()) {
