@@ -23,8 +23,8 @@ bool aligned16(const void* pointer)
 TEST(SmallObjectHeapTest, BlocksOfEverySizeAreAlignedAndWritable)
 {
     // Both sides of each class boundary, the largest class, the first malloc size, and large.
-    const std::size_t sizes[] = {0, 1, 8, 15, 16, 17, 31, 32, 33, 255, 256, 257, 496, 511, 512,
-        513, 1024, 4096, 65536, 300000};
+    const std::size_t sizes[] = {0, 1, 8, 15, 16, 17, 31, 32, 33, 255, 256, 257, 496, 511, 512, 513,
+        1024, 4096, 65536, 300000};
     for (std::size_t size : sizes) {
         void* block = ::operator new(size);
         ASSERT_NE(block, nullptr) << size;
@@ -85,7 +85,8 @@ TEST(SmallObjectHeapTest, BlocksFreedByAnotherThreadAreReused)
     });
     maker.join();
     for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ(*made[static_cast<std::size_t>(i)], std::string(40, static_cast<char>('a' + i % 26)));
+        ASSERT_EQ(
+            *made[static_cast<std::size_t>(i)], std::string(40, static_cast<char>('a' + i % 26)));
     made.clear();
     std::vector<std::unique_ptr<std::string>> again;
     for (int i = 0; i < 1000; ++i) again.push_back(std::make_unique<std::string>(40, 'z'));

@@ -1,55 +1,338 @@
-// The symbol table of a module: its hash index must agree with the ordered map under additions,
-// repeated additions and clearing, and its walk stays in name order.
+// The module's symbol table: definition rules, naming modes of C identifiers and the queries.
+#include "ModuleTestSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-#include <vector>
-
+#include "ast/expr/RealConst.h"
+#include "module/CIdentifierSet.h"
 #include "module/SymbolKind.h"
-#include "module/SymbolTable.h"
 
-namespace VLX {
+namespace symbol_table_test {
+
+using namespace VLX;
+using moduletest::ModuleUnderTest;
+using testsupport::errorOf;
+
 namespace {
 
-TEST(SymbolTableTest, IndexAgreesWithTheOrderedMap)
+struct DefineCase {
+    const char* label;
+    std::vector<std::string> options;
+    // Definitions before the one under test: name and kind.
+    std::vector<std::pair<const char*, int>> before;
+    const char* name;
+    int kind;
+    const char* error; // first line, "" for none
+    int resultKind; // the kind the name has afterwards
+};
+
+class DefineSymbolTest : public ::testing::TestWithParam<DefineCase> { };
+
+TEST_P(DefineSymbolTest, Defines)
 {
-    SymbolTable table;
-    const std::vector<std::string> names = {"vth", "a", "inst.x", "a[1]", "", "zeta", "vth0"};
-    for (const std::string& name : names)
-        EXPECT_TRUE(table.emplace(name, std::make_unique<Symbol>(name, name, SymbolReal)).second)
-            << name;
-    // A second symbol of a name is refused and the first one stays found.
-    Symbol* first = table.find("vth")->second.get();
-    EXPECT_FALSE(table.emplace("vth", std::make_unique<Symbol>("vth", "vth", SymbolReal)).second);
-    EXPECT_EQ(table.find("vth")->second.get(), first);
-
-    const SymbolTable& view = table;
-    for (const std::string& name : names) {
-        auto found = view.find(name);
-        ASSERT_NE(found, view.end()) << name;
-        EXPECT_EQ(found->first, name);
-        EXPECT_EQ(view.count(name), 1u) << name;
+    const DefineCase& test = GetParam();
+    ModuleUnderTest m(test.options);
+    for (const auto& entry : test.before) m->defineSymbol(entry.first, entry.second);
+    Symbol* before = m->findSymbol(test.name);
+    std::string error = errorOf([&] { m->defineSymbol(test.name, test.kind); });
+    EXPECT_EQ(error, test.error);
+    EXPECT_EQ(m->getSymbolKind(test.name), test.resultKind);
+    if (before) {
+        EXPECT_EQ(m->findSymbol(test.name), before) << "the existing symbol is kept";
     }
-    // Found by a C string, and not found by a prefix, an extension or a stranger.
-    const char* key = "inst.x";
-    EXPECT_NE(table.find(key), table.end());
-    for (const char* absent : {"vt", "vth00", "inst", "b"}) {
-        EXPECT_EQ(view.find(absent), view.end()) << absent;
-        EXPECT_EQ(view.count(absent), 0u) << absent;
-    }
+}
 
-    std::vector<std::string> walked;
-    for (const auto& entry : view) walked.push_back(entry.first);
-    EXPECT_EQ(walked, (std::vector<std::string> {"", "a", "a[1]", "inst.x", "vth", "vth0", "zeta"}));
-    EXPECT_EQ(view.size(), names.size());
+INSTANTIATE_TEST_SUITE_P(Rules, DefineSymbolTest,
+    ::testing::Values(DefineCase {"pwr", {}, {}, "$pwr", SymbolReal, "", SymbolReal},
+        DefineCase {"mfactor", {}, {}, "$mfactor", SymbolRealParam, "", SymbolRealParam},
+        DefineCase {"angle", {}, {}, "$angle", SymbolRealParam, "", SymbolRealParam},
+        DefineCase {"foo", {}, {}, "$foo", SymbolReal,
+            "Error: Invalid attempt to define a restricted system quantity ('$foo').", 0},
+        DefineCase {"angle without hierarchical parameters", {"-Xno-hp"}, {}, "$angle",
+            SymbolRealParam,
+            "Error: Invalid attempt to define a restricted system quantity ('$angle').", 0},
+        DefineCase {"mfactor without hierarchical parameters", {"-Xno-hp"}, {}, "$mfactor",
+            SymbolRealParam, "", SymbolRealParam},
+        DefineCase {"port twice", {}, {{"p", SymbolScalarPort}}, "p", SymbolScalarPort, "",
+            SymbolScalarPort},
+        DefineCase {"port over a vector port", {}, {{"p", SymbolVectorPort}}, "p", SymbolScalarPort,
+            "", SymbolVectorPort},
+        DefineCase {"block name twice", {}, {{"b", SymbolBlockName}}, "b", SymbolBlockName, "",
+            SymbolBlockName},
+        DefineCase {"reg over an internal node", {}, {{"n", SymbolInternalNode}}, "n", SymbolReg,
+            "", SymbolReg},
+        DefineCase {"reg array over an internal node", {}, {{"n", SymbolInternalNode}}, "n",
+            SymbolRegArray, "", SymbolRegArray},
+        DefineCase {"reg over a real", {}, {{"x", SymbolReal}}, "x", SymbolReg, "", SymbolReal},
+        DefineCase {"real twice", {}, {{"x", SymbolReal}}, "x", SymbolReal,
+            "Error: The variable 'x' being redefined.", SymbolReal},
+        DefineCase {"parameter over a real", {}, {{"x", SymbolReal}}, "x", SymbolRealParam,
+            "Error: The parameter 'x' being redefined.", SymbolReal},
+        DefineCase {"branch over a node", {}, {{"n", SymbolInternalNode}}, "n", SymbolBranch,
+            "Error: The branch 'n' being redefined.", SymbolInternalNode}),
+    [](const auto& info) {
+        std::string name = info.param.label;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 
-    table.clear();
-    EXPECT_TRUE(view.empty());
-    EXPECT_EQ(view.find("a"), view.end());
-    EXPECT_TRUE(table.emplace("a", std::make_unique<Symbol>("a", "a", SymbolReal)).second);
-    EXPECT_NE(view.find("a"), view.end());
+TEST(DefineSymbolTest, QuietRedefinitionReturnsTheExistingSymbol)
+{
+    ModuleUnderTest m;
+    Symbol* x = m->defineSymbol("x", SymbolReal);
+    m->beginQuietRedefinition();
+    EXPECT_EQ(m->defineSymbol("x", SymbolReal), x);
+    m->endQuietRedefinition();
+    EXPECT_NE(errorOf([&] { m->defineSymbol("x", SymbolReal); }), "");
+}
+
+TEST(DefineSymbolTest, VariableTwiceInOneNamedBlockSharesOneSymbol)
+{
+    ModuleUnderTest m;
+    StatementRep* block = reinterpret_cast<StatementRep*>(&m.module()); // only compared
+    Symbol* first = m->defineScopedSymbol("x", SymbolReal, block, " blk ", nullptr, false);
+    Symbol* second = m->defineScopedSymbol("x", SymbolReal, block, " blk ", nullptr, false);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->key(), " blk x");
+    EXPECT_EQ(first->hierarchicalName(), ".blk.x");
+    EXPECT_EQ(m->findSymbol("x"), nullptr);
+    // Another kind in the block is still a redefinition.
+    EXPECT_EQ(
+        errorOf([&] { m->defineScopedSymbol("x", SymbolInteger, block, " blk ", nullptr, false); }),
+        "Error: The variable 'x' being redefined.");
+}
+
+TEST(DefineSymbolTest, InitialExpressionKeptOnlyForVariables)
+{
+    ModuleUnderTest m;
+    RealConst value(nullptr, "1.5", SourceLocation(), nullptr);
+    EXPECT_EQ(m->defineSymbol("x", SymbolReal, nullptr, &value, 0)->initialExpression(), &value);
+    EXPECT_EQ(
+        m->defineSymbol("p", SymbolRealParam, nullptr, &value, 0)->initialExpression(), nullptr);
+}
+
+TEST(DefineSymbolTest, CountsDeclarationsPerKind)
+{
+    ModuleUnderTest m;
+    m->defineSymbol("a", SymbolReal);
+    m->defineSymbol("b", SymbolReal);
+    m->defineSymbol("c", SymbolIntegerParam);
+    m->defineSymbol("n", SymbolInternalNode);
+    EXPECT_EQ(m->declarationCount(SymbolReal), 2);
+    EXPECT_EQ(m->declarationCount(SymbolIntegerParam), 1);
+    EXPECT_EQ(m->declarationCount(SymbolInternalNode), 0);
+}
+
+// --- C identifiers --------------------------------------------------------------------------
+
+TEST(SymbolNamingTest, ModeZeroNumbersInRunOrder)
+{
+    ModuleUnderTest m;
+    size_t start = m.session().session().cIdentifiers().size();
+    EXPECT_EQ(m->defineSymbol("x", SymbolReal)->cIdentifier(), "_id" + std::to_string(start));
+    auto other = m.another("m2");
+    EXPECT_EQ(
+        other->defineSymbol("x", SymbolReal)->cIdentifier(), "_id" + std::to_string(start + 1));
+}
+
+TEST(SymbolNamingTest, ReadableModeAppendsTheFirstFreeNumber)
+{
+    ModuleUnderTest m({"-Xmang-read"});
+    EXPECT_EQ(m->defineSymbol("x", SymbolReal)->cIdentifier(), "x");
+    auto second = m.another("m2");
+    EXPECT_EQ(second->defineSymbol("x", SymbolReal)->cIdentifier(), "x0");
+    auto third = m.another("m3");
+    EXPECT_EQ(third->defineSymbol("x", SymbolReal)->cIdentifier(), "x1");
+}
+
+struct ValidNameCase {
+    int mode;
+    const char* name;
+    const char* identifier;
+};
+
+class ValidIdentifierTest : public ::testing::TestWithParam<ValidNameCase> { };
+
+TEST_P(ValidIdentifierTest, IsValidC)
+{
+    const ValidNameCase& test = GetParam();
+    ModuleUnderTest m({test.mode == 1 ? "-Xmang-read" : "-Xmang-path"});
+    EXPECT_EQ(m->defineSymbol(test.name, SymbolReal)->cIdentifier(), test.identifier);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ValidIdentifierTest,
+    ::testing::Values(ValidNameCase {1, "int", "int0"}, ValidNameCase {1, "a b", "a_b"},
+        ValidNameCase {1, " 2i3 bus", "_2i3_bus"}, ValidNameCase {1, "\\a+b", "_a_b"},
+        ValidNameCase {1, "$pwr", "_pwr"}, ValidNameCase {2, "x", "_rv_m_x"},
+        // Names of the generated C's own (parameters, locals, temporaries, helpers), of the
+        // runtime headers and of the C library are taken like keywords; a digit suffix that
+        // would give another numbered name of the generated C follows an underscore.
+        ValidNameCase {1, "bool", "bool0"}, ValidNameCase {1, "ldr", "ldr0"},
+        ValidNameCase {1, "pInst", "pInst0"}, ValidNameCase {1, "_RV", "_RV0"},
+        ValidNameCase {1, "realVars", "realVars0"}, ValidNameCase {1, "k", "k0"},
+        ValidNameCase {1, "LIN_DEP", "LIN_DEP0"}, ValidNameCase {1, "VLX_V", "VLX_V0"},
+        ValidNameCase {1, "y0", "y00"}, ValidNameCase {1, "gamma", "gamma0"},
+        ValidNameCase {1, "t1", "t1_0"}, ValidNameCase {1, "_t12", "_t12_0"},
+        ValidNameCase {1, "_module3_clone", "_module3_clone0"},
+        ValidNameCase {1, "evalParamset_1", "evalParamset_1_0"},
+        // Names the generated C never writes keep theirs.
+        ValidNameCase {1, "t01", "t01"}, ValidNameCase {1, "ldr_x", "ldr_x"},
+        ValidNameCase {1, "tt1", "tt1"}, ValidNameCase {1, "_module3_x", "_module3_x"}));
+
+TEST(SymbolNamingTest, PathModeKeepsBlockPathsValidAndUnique)
+{
+    ModuleUnderTest m({"-Xmang-path"});
+    StatementRep* block = reinterpret_cast<StatementRep*>(&m.module()); // only compared
+    Symbol* inner = m->defineScopedSymbol("x", SymbolReal, block, "top blk ", nullptr, false);
+    EXPECT_EQ(inner->cIdentifier(), "_rv_mtop_blkx");
+    auto other = m.another("m");
+    EXPECT_EQ(other->defineSymbol("x", SymbolReal)->cIdentifier(), "_rv_m_x");
+    EXPECT_EQ(m->defineSymbol("x", SymbolReal)->cIdentifier(), "_rv_m_x0");
+}
+
+TEST(SymbolNamingTest, TakenNamesStepOverNumberedNamesOfTheGeneratedC)
+{
+    ModuleUnderTest m({"-Xmang-read"});
+    auto other = m.another("m");
+    EXPECT_EQ(m->defineSymbol("t", SymbolReal)->cIdentifier(), "t");
+    EXPECT_EQ(other->defineSymbol("t", SymbolReal)->cIdentifier(), "t_0");
+    EXPECT_EQ(m->defineSymbol("x1", SymbolReal)->cIdentifier(), "x1");
+    EXPECT_EQ(other->defineSymbol("x1", SymbolReal)->cIdentifier(), "x10");
+}
+
+TEST(SymbolNamingTest, DebugManglingPrintsEachNewSymbol)
+{
+    ModuleUnderTest m({"-Xdbg-mang"});
+    size_t start = m.session().session().cIdentifiers().size();
+    testing::internal::CaptureStdout();
+    m->defineSymbol("x", SymbolReal);
+    m->defineSymbol("p", SymbolScalarPort);
+    m->defineSymbol("p", SymbolScalarPort); // not new: nothing printed
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out,
+        "x ==> _id" + std::to_string(start) + "\np ==> _id" + std::to_string(start + 1) + "\n");
+}
+
+TEST(CIdentifierSetTest, ValidCText)
+{
+    EXPECT_EQ(CIdentifierSet::validC(""), "_");
+    EXPECT_EQ(CIdentifierSet::validC("9a"), "_9a");
+    EXPECT_EQ(CIdentifierSet::validC("a.b c"), "a_b_c");
+    EXPECT_TRUE(CIdentifierSet::isCKeyword("while"));
+    EXPECT_FALSE(CIdentifierSet::isCKeyword("whilst"));
+}
+
+// --- Queries ----------------------------------------------------------------------------------
+
+TEST(SymbolQueryTest, UndeclaredNamesAnswerZeroOrNull)
+{
+    ModuleUnderTest m;
+    EXPECT_EQ(m->getSymbolKind(nullptr), 0);
+    EXPECT_EQ(m->getSymbolKind("nope"), 0);
+    EXPECT_EQ(m->findSymbol("nope"), nullptr);
+    EXPECT_EQ(m->symbolAssignState("nope"), 0);
+    EXPECT_EQ(m->symbolDomain("nope"), 0);
+    EXPECT_EQ(m->setSymbolDomain("nope", 1), nullptr);
+    EXPECT_EQ(m->indexExprNumber(nullptr), 0);
+    EXPECT_EQ(m->arraySize("nope"), 0);
+}
+
+TEST(SymbolQueryTest, SettersChangeDeclaredSymbols)
+{
+    ModuleUnderTest m;
+    Symbol* x = m->defineSymbol("x", SymbolReal);
+    EXPECT_EQ(m->setSymbolAssignState("x", 2), x);
+    EXPECT_EQ(m->symbolAssignState("x"), 2);
+    EXPECT_EQ(m->setSymbolDomain("x", DiscreteRealNet), x);
+    EXPECT_EQ(m->symbolDomain("x"), DiscreteRealNet);
+    EXPECT_EQ(m->markSymbolUsed("x"), x);
+    EXPECT_TRUE(x->isUsed());
+    m->setSymbolKind("x", SymbolInteger);
+    EXPECT_EQ(m->getSymbolKind("x"), SymbolInteger);
+}
+
+TEST(SymbolQueryTest, ElementNameFindsTheVectorSymbol)
+{
+    ModuleUnderTest m;
+    Symbol* bus = m->defineSymbol("bus", SymbolVectorPort);
+    EXPECT_EQ(m->findSymbol(" 1i3 bus"), bus);
+    EXPECT_EQ(m->findSymbol(" 1i_2 bus"), bus);
+    EXPECT_EQ(m->getSymbolKind(" 1i3 bus"), SymbolVectorPort);
+    EXPECT_EQ(m->findSymbol(" 1i3 other"), nullptr);
+    EXPECT_EQ(m->findSymbol(" x bus"), nullptr);
+}
+
+TEST(SymbolQueryTest, IndexExpressionNumbersByText)
+{
+    ModuleUnderTest m;
+    RealConst one(nullptr, "1.0", SourceLocation(), nullptr);
+    RealConst sameText(nullptr, "1.0", SourceLocation(), nullptr);
+    RealConst two(nullptr, "2.0", SourceLocation(), nullptr);
+    EXPECT_EQ(m->indexExprNumber(&one), 1);
+    EXPECT_EQ(m->indexExprNumber(&sameText), 1);
+    EXPECT_EQ(m->indexExprNumber(&two), 2);
+}
+
+TEST(SymbolQueryTest, OutputVariablesByAttributeOrOption)
+{
+    ModuleUnderTest m;
+    Symbol* x = m->defineSymbol("x", SymbolReal);
+    Symbol* y = m->defineSymbol("y", SymbolReal);
+    AttributeList desc;
+    desc.push_back(std::make_shared<GramAttribute>("desc", nullptr));
+    m->fileAttributes("x", desc);
+    EXPECT_FALSE(m->hasBehaviour());
+    EXPECT_FALSE(m->isOutputVariable(y));
+    EXPECT_TRUE(m->isOutputVariable(x));
+    EXPECT_TRUE(m->hasBehaviour());
+    EXPECT_TRUE(m->isPersistentVariable("x"));
+
+    ModuleUnderTest all({"-G"});
+    EXPECT_TRUE(all->isOutputVariable(all->defineSymbol("z", SymbolReal)));
+}
+
+TEST(SymbolQueryTest, VectorNetsAndCompactModel)
+{
+    ModuleUnderTest m;
+    m->defineSymbol("r", SymbolRegVector);
+    EXPECT_FALSE(m->hasVectorNets());
+    m->findSymbol("r")->setChildRef(true);
+    EXPECT_TRUE(m->hasVectorNets());
+    ModuleUnderTest n;
+    n->defineSymbol("b", SymbolVectorBranch);
+    EXPECT_TRUE(n->hasVectorNets());
+    EXPECT_FALSE(n->isCompactModel());
+    n->attributes().push_back(std::make_shared<GramAttribute>("vlx_compact_model", nullptr));
+    EXPECT_TRUE(n->isCompactModel());
+}
+
+TEST(SymbolKindTableTest, WordsNamesAndTypes)
+{
+    EXPECT_STREQ(symbolKindDisplay(SymbolReal), "variable");
+    EXPECT_STREQ(symbolKindDisplay(SymbolAnalogFunction), "analog function");
+    EXPECT_STREQ(symbolKindDisplay(99), "symbol");
+    EXPECT_STREQ(symbolKindName(SymbolUnconnected), "UNCONNECTED");
+    EXPECT_STREQ(symbolKindPrefix(SymbolIntArrayParam), "_aip_");
+    EXPECT_EQ(symbolKindValueType(SymbolStringParam), 3);
+    EXPECT_EQ(symbolKindValueType(SymbolParamOomr), 2);
+    EXPECT_STREQ(netTypeName(Supply1Net), "SUPPLY1_NET");
+    EXPECT_TRUE(isParameterKind(SymbolRealArrayParam));
+    EXPECT_FALSE(isParameterKind(SymbolAnalogFunction));
+    EXPECT_TRUE(isHierarchicalSystemParam("$xposition"));
+    EXPECT_FALSE(isHierarchicalSystemParam("$mfactor"));
+    EXPECT_TRUE(isOperatorTempName("_op1"));
+    EXPECT_FALSE(isOperatorTempName("_op"));
+}
+
+TEST(SymbolTest, InitialValueText)
+{
+    Symbol s("s", "s", SymbolString);
+    EXPECT_EQ(s.initialValueText(), "\"\"");
+    Symbol r("r", "r", SymbolReal);
+    EXPECT_EQ(r.initialValueText(), "0");
 }
 
 } // namespace
-} // namespace VLX
+
+} // namespace symbol_table_test

@@ -28,8 +28,8 @@ std::string SymbolicIdentifier::ddxMessageName() const
 void SymbolicIdentifier::checkDdxDependence(const std::vector<ddxOp*>& chain)
 {
     if (symbolKind_ == 16)
-        raiseCompileError(location(), VLX_MSG(UnsupportedFeatureBiasDependendent),
-            ddxMessageName().c_str());
+        raiseCompileError(
+            location(), VLX_MSG(UnsupportedFeatureBiasDependendent), ddxMessageName().c_str());
     StatementRep* statement = scope();
     if (statement == nullptr) return;
     DefinitionTable& definitions = statement->definedNames();
@@ -61,7 +61,8 @@ void SymbolicIdentifier::checkDdxDependence(const std::vector<ddxOp*>& chain)
     steps.run();
 }
 
-void SymbolicIdentifier::requestDdxFrom(StatementRep* definition, const std::vector<ddxOp*>& request)
+void SymbolicIdentifier::requestDdxFrom(
+    StatementRep* definition, const std::vector<ddxOp*>& request)
 {
     if (definition == nullptr) return;
     AssignStmnt* assignment = definition->asAssignment();

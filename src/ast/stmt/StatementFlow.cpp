@@ -821,8 +821,7 @@ void AssignStmnt::registerDdxRequest(const std::vector<ddxOp*>& chain)
             chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(length));
         // A registered prefix stays registered: its step would end at once.
         if (ddxRequests_.count(prefix) != 0) continue;
-        steps.add(
-            {DdxStep::Kind::Prefix, nullptr, nullptr, this, steps.keep(std::move(prefix))});
+        steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this, steps.keep(std::move(prefix))});
     }
     steps.run();
 }
