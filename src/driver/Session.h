@@ -24,6 +24,7 @@ class CompilationUnit;
 class PreprocessOutput;
 
 namespace VLX {
+struct DdxWalk;
 class LeafTextLog;
 class StatementRep;
 struct PendingFlags;
@@ -36,8 +37,8 @@ struct FlowWalks {
     std::vector<VLX::StatementRep*>* laterCaseFlags = nullptr;
     // The expressions the usage-mask propagation has still to hand bits on from.
     std::vector<VLX::PendingFlags>* pendingFlags = nullptr;
-    // The steps of the ddx request walk, last in first out.
-    std::vector<std::function<void()>>* ddxSteps = nullptr;
+    // The ddx request walk: its steps, last in first out, and the chains they carry.
+    VLX::DdxWalk* ddxWalk = nullptr;
 };
 
 // The leaf-text holds of the derivative code's declarations (see VLX::LeafTextHold): the

@@ -265,6 +265,10 @@ int Scanner::nextTokenForEcho(SemanticValue* value)
 void Scanner::echoText(const char* text, int leadingBlanks, int trailingBlanks)
 {
     if (!echoEnabled()) return;
+    if (leadingBlanks <= 0 && trailingBlanks <= 0) {
+        m_echoBuffer->append(text, std::strlen(text));
+        return;
+    }
     std::string piece(static_cast<size_t>(leadingBlanks > 0 ? leadingBlanks : 0), ' ');
     piece += text;
     piece.append(static_cast<size_t>(trailingBlanks > 0 ? trailingBlanks : 0), ' ');

@@ -33,6 +33,7 @@ TextBufferNode* TextBufferNode::findOrCreateChild(TextBufferNode* node,
 std::istream* TextBufferNode::readStream(TextBufferNode* node)
 {
     if (node == nullptr) return nullptr;
+    node->flushPending();
     node->m_text.clear();
     node->m_text.seekg(0, std::ios::beg);
     return &node->m_text;
@@ -41,13 +42,17 @@ std::istream* TextBufferNode::readStream(TextBufferNode* node)
 std::ostream* TextBufferNode::writeStream(TextBufferNode* node)
 {
     if (node == nullptr) return nullptr;
+    node->flushPending();
     node->m_text.clear();
     node->m_text.seekp(0, std::ios::end);
     return &node->m_text;
 }
 
-void TextBufferNode::append(const char* text, size_t length)
+void TextBufferNode::flushPending()
 {
-    std::ostream* out = writeStream(this);
-    out->write(text, static_cast<std::streamsize>(length));
+    if (m_pending.empty()) return;
+    m_text.clear();
+    m_text.seekp(0, std::ios::end);
+    m_text.write(m_pending.data(), static_cast<std::streamsize>(m_pending.size()));
+    m_pending.clear();
 }

@@ -19,7 +19,7 @@ public:
 
     const std::string& name() const { return m_name; }
     TextBufferNode* parent() const { return m_parent; }
-    std::string text() const { return m_text.str(); }
+    std::string text() const { return m_text.str() + m_pending; }
     size_t childCount() const { return m_children.size(); }
 
     // The key of the child for an include: file + ":" + line + "(" + resolved name + ")", file
@@ -34,11 +34,16 @@ public:
     static std::istream* readStream(TextBufferNode* node);
     static std::ostream* writeStream(TextBufferNode* node);
 
-    void append(const char* text, size_t length);
+    // Appends to the text; the pieces gather in a string and reach the stream when it is next
+    // read or written.
+    void append(const char* text, size_t length) { m_pending.append(text, length); }
 
 private:
+    void flushPending();
+
     std::string m_name;
     TextBufferNode* m_parent;
     std::stringstream m_text;
+    std::string m_pending;
     std::map<std::string, std::unique_ptr<TextBufferNode>> m_children;
 };

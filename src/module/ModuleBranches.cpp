@@ -491,8 +491,18 @@ bool ModuleRep::variableDependsOn(
 {
     if (!symbol || !state) return false;
     for (const auto& entry : state->dependenciesRef(symbol)) {
-        std::pair<std::string, std::string> split = dependencyName(entry.first);
-        if (split.first == node || split.second == node) return true;
+        if (isLimitTempName(entry.first)) {
+            std::pair<std::string, std::string> split = dependencyName(entry.first);
+            if (split.first == node || split.second == node) return true;
+            continue;
+        }
+        // dependencyName without the copies: the unknown's pair, or the unknown and ground.
+        auto found = pairByUnknown_.find(entry.first);
+        if (found != pairByUnknown_.end()) {
+            if (found->second.first == node || found->second.second == node) return true;
+        } else if (entry.first == node || node == "0") {
+            return true;
+        }
     }
     return false;
 }

@@ -31,6 +31,7 @@
 #include "module/PortNode.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
+#include "module/SymbolTable.h"
 
 class CompilerSettings;
 class Design;
@@ -234,7 +235,7 @@ public:
     void beginQuietRedefinition() { ++redefinitionQuiet_; }
     void endQuietRedefinition() { --redefinitionQuiet_; }
     // Symbols by key, in key order.
-    const std::map<std::string, std::unique_ptr<Symbol>>& symbols() const { return symbols_; }
+    const SymbolTable& symbols() const { return symbols_; }
     // Declarations of the kind so far (real, integer and string variables and parameters,
     // genvars, array variables and parameters); 0 for other kinds.
     int declarationCount(int kind) const;
@@ -1045,7 +1046,7 @@ private:
     std::map<std::pair<std::string, std::string>, std::string> unknownByPair_;
     std::map<std::string, std::pair<std::string, std::string>> pairByUnknown_;
     std::vector<std::shared_ptr<VarDepState>> varDepStates_;
-    std::map<std::string, std::unique_ptr<Symbol>> symbols_;
+    SymbolTable symbols_;
     std::unique_ptr<CIdentifierSet> ownIdentifiers_; // without a session only
     int redefinitionQuiet_ = 0;
     // What the full definition hands to the two-argument one: the scanned name, the initial

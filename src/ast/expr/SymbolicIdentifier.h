@@ -44,7 +44,9 @@ public:
     // Registers the chain, led by the ddx operators around this identifier, with every
     // assignment that defines the variable where it is read; a real array, or a definition
     // that is not an assignment, cannot be differentiated.
-    void checkDdxDependence(std::vector<ddxOp*> chain);
+    void checkDdxDependence(const std::vector<ddxOp*>& chain);
+    // The step of that walk for one definition of the variable.
+    void requestDdxFrom(StatementRep* definition, const std::vector<ddxOp*>& request);
     // The innermost ddx operator whose operand was being bound; null outside ddx.
     ddxOp* enclosingDdx() const { return ddxScope_; }
 
@@ -91,6 +93,9 @@ public:
     NetRef* toNetReference(TopItem* item) const;
 
 private:
+    // The name the ddx walk's messages show.
+    std::string ddxMessageName() const;
+
     const char* name_;
     std::string resolvedName_;
     std::unique_ptr<SelectList> indices_;

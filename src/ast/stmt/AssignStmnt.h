@@ -81,6 +81,8 @@ public:
     // Registers a chain of ddx requests and its prefixes.
     void registerDdxRequest(const std::vector<ddxOp*>& chain);
     const std::set<std::vector<ddxOp*>>& ddxRequests() const { return ddxRequests_; }
+    // Registers one chain, when new, and hands it on.
+    void takeDdxRequest(const std::vector<ddxOp*>& chain);
     // Hands a newly registered chain to the definitions of the variables the value reads.
     void passDdxRequestOn(const std::vector<ddxOp*>& chain);
     // True when a request chain holds two or more ddx operators, or its operator lies outside

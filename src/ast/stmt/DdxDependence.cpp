@@ -2,7 +2,6 @@
 // depends on the operator's unknown needs the variable's derivative where it was assigned, and
 // every assignment that defines the variable, directly or through other variables, is told.
 // The check runs with the statements' context checks, after the data-flow pass.
-#include <functional>
 #include <memory>
 #include <utility>
 #include <string>
@@ -21,36 +20,56 @@
 
 namespace VLX {
 
-void SymbolicIdentifier::checkDdxDependence(std::vector<ddxOp*> chain)
+std::string SymbolicIdentifier::ddxMessageName() const
 {
-    // The name only a message shows.
-    auto name = [this] { return symbol_ ? symbol_->hierarchicalName() : resolvedName_; };
+    return symbol_ ? symbol_->hierarchicalName() : resolvedName_;
+}
+
+void SymbolicIdentifier::checkDdxDependence(const std::vector<ddxOp*>& chain)
+{
     if (symbolKind_ == 16)
-        raiseCompileError(location(), VLX_MSG(UnsupportedFeatureBiasDependendent), name().c_str());
-    // The operators around the identifier differentiate first, innermost first, and the chain
-    // handed on by the assignment the identifier's value feeds after them: the order in which
-    // the operators' code reads the derivatives.
-    std::vector<ddxOp*> own;
-    for (ddxOp* op = ddxScope_; op != nullptr; op = op->enclosingDdx()) own.push_back(op);
-    chain.insert(chain.begin(), own.begin(), own.end());
+        raiseCompileError(
+            location(), VLX_MSG(UnsupportedFeatureBiasDependendent), ddxMessageName().c_str());
     StatementRep* statement = scope();
     if (statement == nullptr) return;
     DefinitionTable& definitions = statement->definedNames();
     auto found = definitions.find(resolvedName_);
     if (found == definitions.end()) return;
-    // The set may grow while requests travel on; walk a copy.
-    auto request = std::make_shared<const std::vector<ddxOp*>>(std::move(chain));
-    std::vector<std::function<void()>> steps;
-    for (StatementRep* definition : found->second.members())
-        steps.push_back([this, definition, request, name] {
-            if (definition == nullptr) return;
-            auto* assignment = dynamic_cast<AssignStmnt*>(definition);
-            if (assignment == nullptr)
-                raiseCompileError(
-                    location(), VLX_MSG(UnsupportedFeatureRealVariable), name().c_str());
-            assignment->registerDdxRequest(*request);
-        });
-    runDdxSteps(*this, std::move(steps));
+    // The operators around the identifier differentiate first, innermost first, and the chain
+    // handed on by the assignment the identifier's value feeds after them: the order in which
+    // the operators' code reads the derivatives.
+    std::vector<ddxOp*> own;
+    for (ddxOp* op = ddxScope_; op != nullptr; op = op->enclosingDdx()) own.push_back(op);
+    own.insert(own.end(), chain.begin(), chain.end());
+    const std::vector<StatementRep*>& members = found->second.members();
+    // A request that every definition holds already would make steps that each end at once: a
+    // held request passed the depth check when it was registered, and only assignments hold.
+    bool allHeld = true;
+    for (StatementRep* definition : members) {
+        if (definition == nullptr) continue;
+        AssignStmnt* assignment = definition->asAssignment();
+        if (assignment == nullptr || assignment->ddxRequests().count(own) == 0) {
+            allHeld = false;
+            break;
+        }
+    }
+    if (allHeld) return;
+    DdxStepBatch steps(*this);
+    const std::vector<ddxOp*>* request = steps.keep(std::move(own));
+    for (StatementRep* definition : members)
+        steps.add({DdxStep::Kind::Definition, this, definition, nullptr, request});
+    steps.run();
+}
+
+void SymbolicIdentifier::requestDdxFrom(
+    StatementRep* definition, const std::vector<ddxOp*>& request)
+{
+    if (definition == nullptr) return;
+    AssignStmnt* assignment = definition->asAssignment();
+    if (assignment == nullptr)
+        raiseCompileError(
+            location(), VLX_MSG(UnsupportedFeatureRealVariable), ddxMessageName().c_str());
+    assignment->registerDdxRequest(request);
 }
 
 void SymbolicIdentifier::checkStatementContext(StatementRep*)

@@ -2,6 +2,7 @@
 // right-hand-side and Jacobian entries of contributions, reaching definitions and the usage
 // masks that flow from every use of a value back to its assignments, the -Xcminfo warnings
 // about unused assignments and the ddx request chains of assignments.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -761,28 +762,51 @@ void AssignStmnt::warnUnusedAssignment()
 
 // --- ddx requests ----------------------------------------------------------------------------
 
-void runDdxSteps(const VerilogaItem& asker, std::vector<std::function<void()>> steps)
+namespace {
+
+void runDdxStep(const DdxStep& step)
 {
-    FlowWalks& walks = flowWalksOf(asker);
-    if (walks.ddxSteps != nullptr) {
-        for (auto step = steps.rbegin(); step != steps.rend(); ++step)
-            walks.ddxSteps->push_back(std::move(*step));
+    switch (step.kind) {
+    case DdxStep::Kind::Definition:
+        step.reader->requestDdxFrom(step.definition, *step.chain);
+        return;
+    case DdxStep::Kind::Prefix:
+        step.assignment->takeDdxRequest(*step.chain);
+        return;
+    case DdxStep::Kind::Reader:
+        step.reader->checkDdxDependence(*step.chain);
         return;
     }
-    std::vector<std::function<void()>> pending(
-        std::make_move_iterator(steps.rbegin()), std::make_move_iterator(steps.rend()));
-    struct Running {
-        Running(FlowWalks& walks, std::vector<std::function<void()>>* work) : walks(walks)
-        {
-            walks.ddxSteps = work;
-        }
-        ~Running() { walks.ddxSteps = nullptr; }
-        FlowWalks& walks;
-    } running(walks, &pending);
-    while (!pending.empty()) {
-        std::function<void()> next = std::move(pending.back());
-        pending.pop_back();
-        next();
+}
+
+} // namespace
+
+DdxStepBatch::DdxStepBatch(const VerilogaItem& asker)
+    : walks_(flowWalksOf(asker)), owner_(walks_.ddxWalk == nullptr)
+{
+    if (owner_) {
+        owned_ = std::make_unique<DdxWalk>();
+        walks_.ddxWalk = owned_.get();
+    }
+    walk_ = walks_.ddxWalk;
+    mark_ = walk_->steps.size();
+}
+
+DdxStepBatch::~DdxStepBatch()
+{
+    if (owner_) walks_.ddxWalk = nullptr;
+}
+
+void DdxStepBatch::run()
+{
+    std::vector<DdxStep>& steps = walk_->steps;
+    // Last in, first out: the batch's first step goes on top.
+    std::reverse(steps.begin() + static_cast<std::ptrdiff_t>(mark_), steps.end());
+    if (!owner_) return;
+    while (!steps.empty()) {
+        DdxStep next = steps.back();
+        steps.pop_back();
+        runDdxStep(next);
     }
 }
 
@@ -792,36 +816,43 @@ void AssignStmnt::registerDdxRequest(const std::vector<ddxOp*>& chain)
         raiseCompileError(
             location(), VLX_MSG(DdxRequestExceededMaximum), static_cast<int>(kMaxDdxDepth));
     if (ddxRequests_.count(chain) != 0) return;
-    std::vector<std::function<void()>> steps;
+    DdxStepBatch steps(*this);
     for (size_t length = 1; length <= chain.size(); ++length) {
-        std::vector<ddxOp*> prefix(chain.begin(), chain.begin() + length);
+        std::vector<ddxOp*> prefix(
+            chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(length));
         // A registered prefix stays registered: its step would end at once.
         if (ddxRequests_.count(prefix) != 0) continue;
-        steps.push_back([this, prefix = std::move(prefix)] {
-            if (ddxRequests_.count(prefix) != 0) return;
-            ddxRequests_.insert(prefix);
-            passDdxRequestOn(prefix);
-        });
+        steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this, steps.keep(std::move(prefix))});
     }
-    runDdxSteps(*this, std::move(steps));
+    steps.run();
+}
+
+void AssignStmnt::takeDdxRequest(const std::vector<ddxOp*>& chain)
+{
+    if (!ddxRequests_.insert(chain).second) return;
+    passDdxRequestOn(chain);
 }
 
 // The bias-dependent real variables the right side reads carry the request on to the
 // assignments that define them.
 void AssignStmnt::passDdxRequestOn(const std::vector<ddxOp*>& chain)
 {
-    std::vector<std::function<void()>> steps;
-    std::shared_ptr<const std::vector<ddxOp*>> shared;
+    const std::vector<ddxOp*>* shared = nullptr;
+    std::optional<DdxStepBatch> steps;
     for (GenericExpr* read : identifiersRead()) {
-        auto* identifier = dynamic_cast<SymbolicIdentifier*>(read);
+        // The reads are the tree's own nodes, held for change.
+        auto* identifier = const_cast<SymbolicIdentifier*>(read->asIdentifier());
         if (!identifier) continue;
         int kind = identifier->symbolKind();
         if ((kind == 10 || kind == 16) && identifier->isBiasDependent()) {
-            if (!shared) shared = std::make_shared<const std::vector<ddxOp*>>(chain);
-            steps.push_back([identifier, shared] { identifier->checkDdxDependence(*shared); });
+            if (!shared) {
+                steps.emplace(*this);
+                shared = steps->keep(chain);
+            }
+            steps->add({DdxStep::Kind::Reader, identifier, nullptr, nullptr, shared});
         }
     }
-    if (!steps.empty()) runDdxSteps(*this, std::move(steps));
+    if (steps) steps->run();
 }
 
 } // namespace VLX

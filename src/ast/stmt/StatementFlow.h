@@ -2,9 +2,12 @@
 // assignments that may define it, and the AC-stimulus names an expression carries.
 #pragma once
 
-#include <functional>
+#include <cstddef>
+#include <deque>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/StatementRep.h"
@@ -42,9 +45,63 @@ void propagateFlagsToDefinitions(
 // The AC-stimulus names of the expression and of the real variables it reads in the state.
 std::set<std::string> collectAcStimNames(GenericExpr* expression, const VarDepState* state);
 
-// The ddx request walk runs its steps from a work list, depth first: the steps are run in their
-// order, each after the steps that the one before it queued, so that a chain of definitions as
-// long as the module is walked without native recursion. The walk is the run's of the asker.
-void runDdxSteps(const VerilogaItem& asker, std::vector<std::function<void()>> steps);
+class AssignStmnt;
+class SymbolicIdentifier;
+class ddxOp;
+
+// One step of the ddx request walk.
+struct DdxStep {
+    enum class Kind {
+        // The reader's request reaches one definition of its variable.
+        Definition,
+        // The assignment takes the chain (a prefix of a request) and hands it on.
+        Prefix,
+        // The reader, a bias-dependent variable of an assignment's value, takes the chain.
+        Reader,
+    };
+    Kind kind;
+    SymbolicIdentifier* reader;
+    StatementRep* definition;
+    AssignStmnt* assignment;
+    // Kept by the walk until it ends.
+    const std::vector<ddxOp*>* chain;
+};
+
+// The work list of a running ddx request walk and the chains its steps carry.
+struct DdxWalk {
+    std::vector<DdxStep> steps;
+    std::deque<std::vector<ddxOp*>> chains;
+};
+
+// The steps of one request of the ddx request walk. The walk runs its steps from a work list,
+// depth first: the steps of a batch are run in their order, each after the steps that the one
+// before it queued, so that a chain of definitions as long as the module is walked without
+// native recursion. The first batch of a walk owns the list and runs it to its end.
+class DdxStepBatch {
+public:
+    // The walk is the run's of the asker.
+    explicit DdxStepBatch(const VerilogaItem& asker);
+    ~DdxStepBatch();
+    DdxStepBatch(const DdxStepBatch&) = delete;
+    DdxStepBatch& operator=(const DdxStepBatch&) = delete;
+
+    void add(const DdxStep& step) { walk_->steps.push_back(step); }
+    // A chain that lives as long as the walk.
+    const std::vector<ddxOp*>* keep(std::vector<ddxOp*> chain)
+    {
+        walk_->chains.push_back(std::move(chain));
+        return &walk_->chains.back();
+    }
+    // Queues the batch; the batch that owns the list runs the walk.
+    void run();
+
+private:
+    FlowWalks& walks_;
+    // Only the first batch of a walk holds the walk.
+    std::unique_ptr<DdxWalk> owned_;
+    DdxWalk* walk_;
+    std::size_t mark_;
+    bool owner_;
+};
 
 } // namespace VLX

@@ -1,0 +1,152 @@
+// The command's own operator new and delete. A compile makes and drops millions of small
+// objects (expression nodes, names, map entries, pieces of text); the general-purpose heap
+// spends much of the run on them. Here a small block comes from a free list of its size class
+// or is cut from a larger slab, and goes back onto the free list of the thread that drops it;
+// a large block goes to malloc. Each block carries a header that names its class, so that the
+// unsized delete finds it. Memory of small blocks is kept for reuse until the process ends.
+// Only the command links this file; the library and its tests keep the standard heap.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// Blocks are multiples of 16 bytes up to 512; the header keeps 16-byte alignment.
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kClassCount = 32;
+constexpr std::size_t kHeader = 16;
+constexpr std::size_t kSlabBytes = 256 * 1024;
+// The class recorded for a block that malloc gave.
+constexpr std::uint32_t kLargeBlock = 0;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Per thread, without constructor or destructor: zero is the empty state.
+struct ThreadCache {
+    FreeBlock* lists[kClassCount + 1];
+    char* slabNext;
+    char* slabEnd;
+};
+
+thread_local ThreadCache t_cache;
+
+[[noreturn]] void outOfMemory()
+{
+    throw std::bad_alloc();
+}
+
+void* largeBlock(std::size_t size)
+{
+    if (size > SIZE_MAX - kHeader) outOfMemory();
+    void* raw = std::malloc(size + kHeader);
+    if (raw == nullptr) outOfMemory();
+    *static_cast<std::uint32_t*>(raw) = kLargeBlock;
+    return static_cast<char*>(raw) + kHeader;
+}
+
+void* smallBlock(std::size_t sizeClass)
+{
+    ThreadCache& cache = t_cache;
+    char* raw;
+    if (FreeBlock* head = cache.lists[sizeClass]) {
+        cache.lists[sizeClass] = head->next;
+        raw = reinterpret_cast<char*>(head) - kHeader;
+    } else {
+        std::size_t bytes = kHeader + sizeClass * kGranule;
+        if (static_cast<std::size_t>(cache.slabEnd - cache.slabNext) < bytes) {
+            // The rest of the old slab is too small for this class and stays unused.
+            char* slab = static_cast<char*>(std::malloc(kSlabBytes));
+            if (slab == nullptr) outOfMemory();
+            cache.slabNext = slab;
+            cache.slabEnd = slab + kSlabBytes;
+        }
+        raw = cache.slabNext;
+        cache.slabNext += bytes;
+        *reinterpret_cast<std::uint32_t*>(raw) = static_cast<std::uint32_t>(sizeClass);
+    }
+    return raw + kHeader;
+}
+
+void* allocate(std::size_t size)
+{
+    if (size > kClassCount * kGranule) return largeBlock(size);
+    return smallBlock(size == 0 ? 1 : (size + kGranule - 1) / kGranule);
+}
+
+void release(void* pointer) noexcept
+{
+    if (pointer == nullptr) return;
+    char* raw = static_cast<char*>(pointer) - kHeader;
+    std::uint32_t sizeClass = *reinterpret_cast<std::uint32_t*>(raw);
+    if (sizeClass == kLargeBlock) {
+        std::free(raw);
+        return;
+    }
+    ThreadCache& cache = t_cache;
+    FreeBlock* block = static_cast<FreeBlock*>(pointer);
+    block->next = cache.lists[sizeClass];
+    cache.lists[sizeClass] = block;
+}
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    return allocate(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return allocate(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void operator delete(void* pointer) noexcept
+{
+    release(pointer);
+}
+
+void operator delete[](void* pointer) noexcept
+{
+    release(pointer);
+}
+
+void operator delete(void* pointer, std::size_t) noexcept
+{
+    release(pointer);
+}
+
+void operator delete[](void* pointer, std::size_t) noexcept
+{
+    release(pointer);
+}
+
+void operator delete(void* pointer, const std::nothrow_t&) noexcept
+{
+    release(pointer);
+}
+
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept
+{
+    release(pointer);
+}

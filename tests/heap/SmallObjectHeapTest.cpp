@@ -1,0 +1,117 @@
+// The command's small-object heap, linked into this program in place of the standard operator
+// new and delete: blocks of every size class and beyond are aligned, do not overlap while alive,
+// survive a free by another thread, and the nothrow and array forms go through the same heap.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+bool aligned16(const void* pointer)
+{
+    return reinterpret_cast<std::uintptr_t>(pointer) % 16 == 0;
+}
+
+TEST(SmallObjectHeapTest, BlocksOfEverySizeAreAlignedAndWritable)
+{
+    // Both sides of each class boundary, the largest class, the first malloc size, and large.
+    const std::size_t sizes[] = {0, 1, 8, 15, 16, 17, 31, 32, 33, 255, 256, 257, 496, 511, 512, 513,
+        1024, 4096, 65536, 300000};
+    for (std::size_t size : sizes) {
+        void* block = ::operator new(size);
+        ASSERT_NE(block, nullptr) << size;
+        EXPECT_TRUE(aligned16(block)) << size;
+        std::memset(block, 0xA5, size);
+        ::operator delete(block);
+        void* array = ::operator new[](size);
+        EXPECT_TRUE(aligned16(array)) << size;
+        std::memset(array, 0x5A, size);
+        ::operator delete[](array, size);
+    }
+}
+
+TEST(SmallObjectHeapTest, LiveBlocksNeverOverlap)
+{
+    // A random mix of sizes, freed in random order and asked for again: every live block keeps
+    // the pattern it was filled with.
+    struct Live {
+        unsigned char* data;
+        std::size_t size;
+        unsigned char fill;
+    };
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> sizeOf(0, 700);
+    std::vector<Live> live;
+    auto check = [](const Live& block) {
+        for (std::size_t i = 0; i < block.size; ++i)
+            if (block.data[i] != block.fill) return false;
+        return true;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        if (!live.empty() && random() % 3 == 0) {
+            std::size_t index = random() % live.size();
+            ASSERT_TRUE(check(live[index])) << "round " << round;
+            ::operator delete(live[index].data);
+            live[index] = live.back();
+            live.pop_back();
+            continue;
+        }
+        std::size_t size = sizeOf(random);
+        auto* data = static_cast<unsigned char*>(::operator new(size));
+        auto fill = static_cast<unsigned char>(round);
+        std::memset(data, fill, size);
+        live.push_back({data, size, fill});
+    }
+    for (const Live& block : live) {
+        EXPECT_TRUE(check(block));
+        ::operator delete(block.data);
+    }
+}
+
+TEST(SmallObjectHeapTest, BlocksFreedByAnotherThreadAreReused)
+{
+    std::vector<std::unique_ptr<std::string>> made;
+    std::thread maker([&made] {
+        for (int i = 0; i < 1000; ++i)
+            made.push_back(std::make_unique<std::string>(40, static_cast<char>('a' + i % 26)));
+    });
+    maker.join();
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(
+            *made[static_cast<std::size_t>(i)], std::string(40, static_cast<char>('a' + i % 26)));
+    made.clear();
+    std::vector<std::unique_ptr<std::string>> again;
+    for (int i = 0; i < 1000; ++i) again.push_back(std::make_unique<std::string>(40, 'z'));
+    for (const auto& text : again) EXPECT_EQ(*text, std::string(40, 'z'));
+}
+
+TEST(SmallObjectHeapTest, NothrowFormsUseTheSameHeap)
+{
+    void* small = ::operator new(24, std::nothrow);
+    void* large = ::operator new[](100000, std::nothrow);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    EXPECT_TRUE(aligned16(small));
+    EXPECT_TRUE(aligned16(large));
+    // A nothrow block may be dropped by the plain delete and the other way round.
+    ::operator delete(small);
+    ::operator delete[](large, std::nothrow);
+}
+
+TEST(SmallObjectHeapTest, AnImpossibleSizeThrows)
+{
+    // Read through a volatile, so that the compiler does not see the size.
+    volatile std::size_t impossible = SIZE_MAX - 8;
+    EXPECT_THROW(::operator delete(::operator new(impossible)), std::bad_alloc);
+    EXPECT_EQ(::operator new(impossible, std::nothrow), nullptr);
+}
+
+} // namespace
