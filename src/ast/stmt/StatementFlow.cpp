@@ -679,8 +679,10 @@ void propagateFlagsToDefinitions(
         Diagnostics::toOutput("Failure to find '" + name + "' in hist.\n", true);
         return;
     }
-    // The bits only grow, so the order of the definitions does not matter.
-    found->second.forEachMember([mask1, mask2](StatementRep* statement) {
+    // The bits only grow, so the order of the definitions does not matter, and a definition
+    // that was handed these bits once (through any read) holds them for good.
+    uint64_t key = (uint64_t(mask1) << 32) | mask2;
+    found->second.forEachMemberOnce(key, [mask1, mask2](StatementRep* statement) {
         AssignStmnt* assignment = statement != nullptr ? statement->asAssignment() : nullptr;
         if (assignment == nullptr) return;
         if (assignment->addUsage(mask1, mask2))
