@@ -7,6 +7,26 @@
 
 namespace VLX {
 
+uint64_t DefinitionSet::Slots::visitedWord(uint64_t key, size_t word) const
+{
+    for (const Visited& visited : visited_)
+        if (visited.key == key) return word < visited.words.size() ? visited.words[word] : 0;
+    return 0;
+}
+
+bool DefinitionSet::Slots::markVisited(uint64_t key, size_t slot) const
+{
+    auto found = std::find_if(visited_.begin(), visited_.end(),
+        [key](const Visited& visited) { return visited.key == key; });
+    if (found == visited_.end()) found = visited_.insert(visited_.end(), Visited {key, {}});
+    size_t word = slot / 64;
+    if (word >= found->words.size()) found->words.resize(word + 1, 0);
+    uint64_t bit = uint64_t(1) << (slot % 64);
+    if ((found->words[word] & bit) != 0) return false;
+    found->words[word] |= bit;
+    return true;
+}
+
 DefinitionSet::DefinitionSet(std::initializer_list<StatementRep*> statements)
 {
     for (StatementRep* statement : statements) insert(statement);

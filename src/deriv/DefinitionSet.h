@@ -18,8 +18,23 @@ class StatementRep;
 class DefinitionSet {
 public:
     // The definitions of one variable by slot, in the order the walk numbered them; the walk
-    // only appends, so a slot keeps its statement.
-    using Slots = std::vector<StatementRep*>;
+    // only appends, so a slot keeps its statement. The slots also note, per key, which of them
+    // a walk over the members of the sets that share them has visited (forEachMemberOnce).
+    class Slots : public std::vector<StatementRep*> {
+    public:
+        using std::vector<StatementRep*>::vector;
+        // The visited slots of the key among those of word `word` (64 slots a word).
+        uint64_t visitedWord(uint64_t key, size_t word) const;
+        // Marks the slot visited under the key; false when it was already.
+        bool markVisited(uint64_t key, size_t slot) const;
+
+    private:
+        struct Visited {
+            uint64_t key;
+            std::vector<uint64_t> words;
+        };
+        mutable std::vector<Visited> visited_;
+    };
 
     DefinitionSet() = default;
     DefinitionSet(std::initializer_list<StatementRep*> statements);
@@ -41,6 +56,33 @@ public:
         for (size_t word = 0; word < bits_.size(); ++word)
             for (uint64_t rest = bits_[word]; rest != 0; rest &= rest - 1)
                 visit((*slots_)[64 * word + static_cast<size_t>(__builtin_ctzll(rest))]);
+    }
+    // True when test(statement) holds for every member, asked in the order of the slots up to
+    // the first member that fails: for questions whose answer does not depend on the order.
+    template <class Test>
+    bool everyMember(Test test) const
+    {
+        for (size_t word = 0; word < bits_.size(); ++word)
+            for (uint64_t rest = bits_[word]; rest != 0; rest &= rest - 1)
+                if (!test((*slots_)[64 * word + static_cast<size_t>(__builtin_ctzll(rest))]))
+                    return false;
+        return true;
+    }
+    // Calls visit(statement) for every member that no walk under the same key has visited in
+    // any set sharing these slots, so that walks over many sets of one variable (the reads of
+    // a long chain of definitions, each reached by all the definitions before it) visit each
+    // definition once instead of once a set. A member counts as visited when its visit starts
+    // (the visit may come back to these sets), so a visit must leave its statement such that a
+    // second visit under the key would change nothing.
+    template <class Visit>
+    void forEachMemberOnce(uint64_t key, Visit visit) const
+    {
+        for (size_t word = 0; word < bits_.size(); ++word)
+            for (uint64_t rest = bits_[word] & ~slots_->visitedWord(key, word); rest != 0;
+                 rest &= rest - 1) {
+                size_t slot = 64 * word + static_cast<size_t>(__builtin_ctzll(rest));
+                if (slots_->markVisited(key, slot)) visit((*slots_)[slot]);
+            }
     }
     // True when every member of the other set is a member of this one.
     bool includes(const DefinitionSet& other) const;

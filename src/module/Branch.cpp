@@ -119,10 +119,14 @@ bool Branch::isStaticallyShorted() const
 void Branch::forgetHeldShortedness() const
 {
     heldShorted_ = -1;
+    heldIndependentSource_ = -1;
     // Without a hold on the module no branch keeps an answer: nothing to walk.
     if (!module_ || module_->shortedAnswerHolds() == 0) return;
     for (const auto& entry : module_->branches())
-        if (entry.second) entry.second->heldShorted_ = -1;
+        if (entry.second) {
+            entry.second->heldShorted_ = -1;
+            entry.second->heldIndependentSource_ = -1;
+        }
 }
 
 ShortedAnswerHold::ShortedAnswerHold(const ModuleRep& module) : module_(module)
@@ -138,7 +142,10 @@ ShortedAnswerHold::ShortedAnswerHold(const ModuleRep& module) : module_(module)
 ShortedAnswerHold::~ShortedAnswerHold()
 {
     for (const Branch* branch : held_)
-        if (--branch->shortedHolds_ == 0) branch->heldShorted_ = -1;
+        if (--branch->shortedHolds_ == 0) {
+            branch->heldShorted_ = -1;
+            branch->heldIndependentSource_ = -1;
+        }
     --module_.shortedAnswerHolds_;
 }
 
@@ -183,6 +190,14 @@ bool Branch::isReactiveOnly() const
 }
 
 bool Branch::isIndependentSource() const
+{
+    if (shortedHolds_ > 0 && heldIndependentSource_ >= 0) return heldIndependentSource_ == 1;
+    bool independent = findIndependentSource();
+    if (shortedHolds_ > 0) heldIndependentSource_ = independent ? 1 : 0;
+    return independent;
+}
+
+bool Branch::findIndependentSource() const
 {
     if (contributions_.empty()) return false;
     bool allZeroAtZeroBias = true;

@@ -174,9 +174,13 @@ private:
     GuardSet potentialContexts_;
     GuardSet zeroPotentialContexts_;
     std::vector<StatementRep*> contributions_;
-    // The holds that keep the answer of isStaticallyShorted, and the kept answer (-1 none).
+    // The holds that keep the answers of isStaticallyShorted and isIndependentSource, and the
+    // kept answers (-1 none).
     mutable int shortedHolds_ = 0;
     mutable int heldShorted_ = -1;
+    mutable int heldIndependentSource_ = -1;
+
+    bool findIndependentSource() const;
 
     void addContribution(StatementRep* statement);
     bool findStaticallyShorted() const;
@@ -184,10 +188,12 @@ private:
     friend class ShortedAnswerHold;
 };
 
-// Writing a module's text asks each branch many times whether it is statically shorted, over an
-// analysis that no longer changes. While a hold lives, each branch the module has when the hold
-// starts keeps the first answer it gives; changes to the branches forget the kept answers, and
-// the module's own analyses (nodes, collapsible nodes, data flow) must stay as they are.
+// Writing a module's text asks each branch many times whether it is statically shorted, and
+// each contribution asks whether its branch is an independent source (which looks at all the
+// branch's contributions), over an analysis that no longer changes. While a hold lives, each
+// branch the module has when the hold starts keeps the first answers it gives; changes to the
+// branches forget the kept answers, and the module's own analyses (nodes, collapsible nodes,
+// data flow) must stay as they are.
 class ShortedAnswerHold {
 public:
     explicit ShortedAnswerHold(const ModuleRep& module);

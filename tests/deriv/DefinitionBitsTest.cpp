@@ -131,3 +131,57 @@ TEST(DefinitionSet, SharedSlotsAndOwnSlotsAnswerAlike)
     EXPECT_TRUE(VLX::DefinitionSet().empty());
     EXPECT_EQ(VLX::DefinitionSet(slots, {0, 0}), VLX::DefinitionSet());
 }
+
+// A walk under one key visits each slot once over all the sets that share the slots, also when
+// a visit comes back to a set, while another key visits them all again; a set that takes slots
+// of its own keeps the marks of the slots it copied and visits the one it added. A question to
+// every member stops at the first member that fails.
+TEST(DefinitionSet, WalksUnderOneKeyVisitEachSharedSlotOnce)
+{
+    int storage[70] = {};
+    auto slots = std::make_shared<VLX::DefinitionSet::Slots>();
+    for (int& element : storage) slots->push_back(reinterpret_cast<VLX::StatementRep*>(&element));
+    // Each read of a chain sees the definitions before it: slots 0 to k for read k.
+    std::vector<VLX::DefinitionSet> reads;
+    for (size_t last = 0; last < 70; ++last) {
+        std::vector<uint64_t> bits((last + 64) / 64, 0);
+        for (size_t slot = 0; slot <= last; ++slot) bits[slot / 64] |= uint64_t(1) << (slot % 64);
+        reads.emplace_back(slots, bits);
+    }
+    std::vector<VLX::StatementRep*> visited;
+    auto record = [&visited](VLX::StatementRep* statement) { visited.push_back(statement); };
+    reads[3].forEachMemberOnce(7, record);
+    EXPECT_EQ(visited.size(), 4u);
+    for (const VLX::DefinitionSet& read : reads) read.forEachMemberOnce(7, record);
+    ASSERT_EQ(visited.size(), 70u);
+    for (size_t slot = 0; slot < 70; ++slot) EXPECT_EQ(visited[slot], (*slots)[slot]);
+
+    // A visit that walks the sets again under the same key finds nothing left to visit.
+    visited.clear();
+    reads[69].forEachMemberOnce(8, [&](VLX::StatementRep* statement) {
+        visited.push_back(statement);
+        reads[69].forEachMemberOnce(8, record);
+    });
+    EXPECT_EQ(visited.size(), 70u);
+
+    // A question to every member stops at the first one that fails, in the order of the slots.
+    visited.clear();
+    EXPECT_FALSE(reads[69].everyMember([&](VLX::StatementRep* statement) {
+        visited.push_back(statement);
+        return statement != (*slots)[66];
+    }));
+    EXPECT_EQ(visited.size(), 67u);
+    EXPECT_TRUE(reads[5].everyMember([](VLX::StatementRep* statement) { return statement; }));
+    EXPECT_TRUE(VLX::DefinitionSet().everyMember([](VLX::StatementRep*) { return false; }));
+
+    VLX::DefinitionSet grown = reads[1];
+    int extra = 0;
+    auto* added = reinterpret_cast<VLX::StatementRep*>(&extra);
+    grown.insert(added);
+    visited.clear();
+    grown.forEachMemberOnce(7, record);
+    EXPECT_EQ(visited, (std::vector<VLX::StatementRep*> {added}));
+    visited.clear();
+    grown.forEachMemberOnce(9, record);
+    EXPECT_EQ(visited.size(), 3u);
+}

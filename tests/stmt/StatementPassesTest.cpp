@@ -24,6 +24,7 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementClassify.h"
 #include "ast/stmt/StatementVisitor.h"
+#include "ast/stmt/StmntAction.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/SystemTask.h"
 #include "deriv/FlowContext.h"
@@ -204,6 +205,50 @@ TEST(DependencyStates, LoopsSettleAtTheirHeads)
     // A loop that never runs leaves x as it was.
     EXPECT_EQ(unknownsOf(exit, block.module->findSymbol("x")).size(), 1u);
     EXPECT_EQ(block.root->outputState(), exit);
+}
+
+// An inner loop is entered again at every pass of the outer one: with new facts it is passed
+// again (V(a) moves one variable along per outer pass), with the facts of the head it settled
+// on last time it keeps what its body's statements hold from then. Either way its statements
+// end with the states of a pass from the settled head.
+TEST(DependencyStates, InnerLoopsSettleAgainOnlyForNewFacts)
+{
+    for (const char* inner : {"while (n < 2) u = s;", "for (n = 0; n < 2; n = n + 1) u = s;",
+             "repeat (2) begin u = s; end"}) {
+        SCOPED_TRACE(inner);
+        CheckedBlock block(std::string("analog begin u = 0; s = 0; t = 0; x = V(a); "
+                                       "while (n < 3) begin ") +
+                inner + " s = t; t = V(a); end x = u; end",
+            {}, rotationKinds());
+        ASSERT_EQ(block.check(), "");
+        VLX::VarDepState* entry =
+            block.module->newVarDepState(block.module->scopeNameSets(), nullptr);
+        VLX::VarDepState* exit = block.root->propagateDependencies(entry);
+        ASSERT_NE(exit, nullptr);
+        auto* outer = dynamic_cast<VLX::WhileStmnt*>(nth(block.root, 4));
+        ASSERT_NE(outer, nullptr);
+        VLX::StatementRep* innerLoop = nth(outer->body(), 0);
+        ASSERT_NE(innerLoop, nullptr);
+        VLX::StatementRep* read = nullptr;
+        struct FindRead : VLX::StmntAction {
+            VLX::StatementRep** found;
+            explicit FindRead(VLX::StatementRep** found) : found(found) { }
+            void operator()(VLX::StatementRep& statement, int phase) override
+            {
+                if (phase == 0 && *found == nullptr && assignment(&statement) != nullptr)
+                    *found = &statement;
+            }
+        } find(&read);
+        innerLoop->traverse(find);
+        ASSERT_NE(read, nullptr);
+        VLX::Symbol* s = block.module->findSymbol("s");
+        VLX::Symbol* u = block.module->findSymbol("u");
+        EXPECT_EQ(unknownsOf(read->inputState(), s).size(), 1u);
+        EXPECT_EQ(unknownsOf(read->outputState(), u).size(), 1u);
+        EXPECT_EQ(unknownsOf(innerLoop->outputState(), u).size(), 1u);
+        EXPECT_EQ(unknownsOf(nth(block.root, 5)->inputState(), u).size(), 1u);
+        EXPECT_EQ(unknownsOf(exit, block.module->findSymbol("x")).size(), 1u);
+    }
 }
 
 TEST(DependencyStates, ArrayElementsAddScalarsReplace)

@@ -133,26 +133,22 @@ bool SymbolicIdentifier::isSetOnlyFromGenvarExpressions() const
         }
     } release {walk, this};
 
-    bool answer = true;
     // Both passes number the definitions alike, so that a first pass that holds every reaching
-    // definition is one test of words; only otherwise is each definition looked up.
+    // definition is one test of words; only otherwise is each definition looked up. The answer
+    // does not depend on the order the definitions are asked in, so they are taken in the order
+    // of their slots, without sorting the set (a read of a long chain of definitions is reached
+    // by all of them, and a sorted copy per read grows with the square of the chain).
     const bool allInFirstPass = firstPass->second.includes(reaching->second);
-    const std::vector<StatementRep*> noFirstPass;
-    const std::vector<StatementRep*>& firstPassMembers =
-        allInFirstPass ? noFirstPass : firstPass->second.members();
-    for (StatementRep* definition : reaching->second.members()) {
-        if (!allInFirstPass &&
-            !std::binary_search(firstPassMembers.begin(), firstPassMembers.end(), definition,
-                std::less<StatementRep*>())) {
-            answer = false;
-            break;
-        }
-        if (definition == nullptr || definition == statement) continue;
-        if (!definition->isTrackedAssignment()) {
-            answer = false;
-            break;
-        }
-    }
+    const std::vector<StatementRep*>* firstPassMembers =
+        allInFirstPass ? nullptr : &firstPass->second.members();
+    bool answer = reaching->second.everyMember([&](StatementRep* definition) {
+        if (firstPassMembers != nullptr &&
+            !std::binary_search(firstPassMembers->begin(), firstPassMembers->end(), definition,
+                std::less<StatementRep*>()))
+            return false;
+        if (definition == nullptr || definition == statement) return true;
+        return definition->isTrackedAssignment();
+    });
     walk.answered.emplace(this, answer);
     return answer;
 }

@@ -50,14 +50,6 @@ bool CaseStmnt::inStaticContext() const
     return true;
 }
 
-void CaseStmnt::resetFlowState()
-{
-    clearFlowStates();
-    if (items_ == nullptr) return;
-    for (CaseItem* item : *items_)
-        if (item != nullptr && item->statement != nullptr) item->statement->resetFlowState();
-}
-
 bool CaseStmnt::accept(StatementVisitor& visitor)
 {
     return visitor.filter(*this) && visitor.enterCase(*this) && visitor.visitCase(*this);

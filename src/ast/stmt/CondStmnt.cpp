@@ -30,13 +30,6 @@ bool CondStmnt::inStaticContext() const
         condition_->isGenvarExpression();
 }
 
-void CondStmnt::resetFlowState()
-{
-    clearFlowStates();
-    if (then_) then_->resetFlowState();
-    if (else_) else_->resetFlowState();
-}
-
 bool CondStmnt::accept(StatementVisitor& visitor)
 {
     return visitor.filter(*this) && visitor.enterCond(*this) && visitor.visitCond(*this);

@@ -34,12 +34,6 @@ bool EventBlockStmnt::inStaticContext() const
     return true;
 }
 
-void EventBlockStmnt::resetFlowState()
-{
-    clearFlowStates();
-    if (body_) body_->resetFlowState();
-}
-
 bool EventBlockStmnt::accept(StatementVisitor& visitor)
 {
     return visitor.filter(*this) && visitor.enterEventBlock(*this) &&

@@ -27,7 +27,6 @@ public:
     bool accept(StatementVisitor& visitor) override;
     void traverse(StmntAction& action) override;
     bool inStaticContext() const override;
-    void resetFlowState() override;
 
     // --- Statement passes: checks, classification, data flow and expansion -----------------
     StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep) override;

@@ -53,16 +53,6 @@ bool ForStmnt::inStaticContext() const
     return StatementRep::inStaticContext();
 }
 
-void ForStmnt::resetFlowState()
-{
-    clearFlowStates();
-    conditionState_ = stepState_ = nullptr;
-    if (unrolled_ != nullptr)
-        unrolled_->resetFlowState();
-    else if (body_ != nullptr)
-        body_->resetFlowState();
-}
-
 bool ForStmnt::accept(StatementVisitor& visitor)
 {
     return visitor.filter(*this) && visitor.enterFor(*this) && visitor.visitFor(*this);

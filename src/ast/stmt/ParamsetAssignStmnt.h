@@ -27,8 +27,6 @@ public:
         return nullptr;
     }
     bool inStaticContext() const override { return false; }
-    // Nothing below it to reset.
-    void resetFlowState() override { }
 
     // --- Statement passes: checks, classification, data flow and expansion -----------------
     void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;

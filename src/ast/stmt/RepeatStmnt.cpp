@@ -21,12 +21,6 @@ RepeatStmnt::~RepeatStmnt()
     delete body_;
 }
 
-void RepeatStmnt::resetFlowState()
-{
-    clearFlowStates();
-    if (body_) body_->resetFlowState();
-}
-
 bool RepeatStmnt::accept(StatementVisitor& visitor)
 {
     return visitor.filter(*this) && visitor.enterRepeat(*this) && visitor.visitRepeat(*this);

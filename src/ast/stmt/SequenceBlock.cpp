@@ -35,13 +35,6 @@ void SequenceBlock::appendStatement(StatementRep* statement)
     statement->setParentStatement(this);
 }
 
-void SequenceBlock::resetFlowState()
-{
-    clearFlowStates();
-    for (StatementRep* statement : *statements_)
-        if (statement != nullptr) statement->resetFlowState();
-}
-
 bool SequenceBlock::accept(StatementVisitor& visitor)
 {
     return visitor.filter(*this) && visitor.enterSequenceBlock(*this) &&

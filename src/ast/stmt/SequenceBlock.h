@@ -50,7 +50,6 @@ public:
     StatementRep* findNamedBlock(const NameList& names) const override;
     const NamedBlockMap& namedBlocks() const { return namedBlocks_; }
     const NestedBlockList& nestedBlocks() const { return nestedBlocks_; }
-    void resetFlowState() override;
 
     // --- Statement passes: checks, classification, data flow and expansion -----------------
     StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep) override;

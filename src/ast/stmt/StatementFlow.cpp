@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SymbolicIdentifier.h"
@@ -74,19 +75,49 @@ VarDepState* mergeStates(
 // stops long before.
 constexpr int kMaxLoopPasses = 10000;
 
+// The heads that the loops inside the outermost loop being settled have settled on so far,
+// kept until that loop is settled: the statement tree does not change in between, and each
+// loop's body is walked by that loop alone.
+struct SettledHeads {
+    int depth = 0;
+    std::unordered_map<const StatementRep*, const VarDepState*> heads;
+};
+SettledHeads g_settledHeads;
+
 // The state at the head of a loop: the join of the state on entry and of the states every pass
 // of the body hands back, the body passed again from each new join until the join no longer
 // grows. The body's statements keep the states of the last pass, which started from the settled
-// head. `pass` runs the body (and a for loop's step) from a head and gives the state it leaves.
+// head (every statement of the body sets its states on every pass). `pass` runs the body (and a
+// for loop's step) from a head and gives the state it leaves.
+//
+// A loop entered with the facts of the head it settled on last time is settled at its entry:
+// that head is a join the body no longer grows, so a pass would hand back nothing new, and the
+// body's statements still hold the states of a pass from the same facts. An outer loop passes
+// its body at least twice, and a loop nested n deep is then settled again from its head at each
+// of those passes, not walked again n levels down.
 template <class Pass>
 VarDepState* settleLoopHead(StatementRep& loop, VarDepState* entry, Pass pass)
 {
+    struct Depth {
+        Depth() { ++g_settledHeads.depth; }
+        ~Depth()
+        {
+            if (--g_settledHeads.depth == 0) g_settledHeads.heads.clear();
+        }
+    } depth;
+    auto settled = g_settledHeads.heads.find(&loop);
+    if (entry != nullptr && settled != g_settledHeads.heads.end() &&
+        entry->sameFacts(*settled->second))
+        return entry;
     VarDepState* head = entry;
     for (int count = 0; count < kMaxLoopPasses; ++count) {
         VarDepState* next = mergeStates(loop, entry, pass(head));
         if (next == nullptr)
             raiseCompileError(loop.location(), VLX_MSG(InternalDependencyStateOutsideModule));
-        if (head != nullptr && next->sameFacts(*head)) return head;
+        if (head != nullptr && next->sameFacts(*head)) {
+            g_settledHeads.heads[&loop] = head;
+            return head;
+        }
         head = next;
     }
     raiseCompileError(loop.location(), VLX_MSG(InternalDependenciesLoopDoNot));
@@ -96,10 +127,8 @@ VarDepState* settleLoopHead(StatementRep& loop, VarDepState* entry, Pass pass)
 VarDepState* loopHead(StatementRep& loop, StatementRep* body, VarDepState* entry)
 {
     if (body == nullptr) return entry;
-    return settleLoopHead(loop, entry, [body](VarDepState* head) {
-        body->resetFlowState();
-        return body->propagateDependencies(head);
-    });
+    return settleLoopHead(
+        loop, entry, [body](VarDepState* head) { return body->propagateDependencies(head); });
 }
 
 // Case statements hand their usage bits on at every real walk, not only at their first, to the
@@ -335,7 +364,6 @@ VarDepState* ForStmnt::propagateDependencies(VarDepState* entry)
     }
     // The condition is tested at the head, the step runs on what the body leaves.
     VarDepState* head = settleLoopHead(*this, start, [this](VarDepState* from) {
-        if (body_ != nullptr) body_->resetFlowState();
         stepState_ = body_ != nullptr ? body_->propagateDependencies(from) : from;
         VarDepState* stepped = cloneState(*this, stepState_);
         if (stepSymbol_ != nullptr && (stepKind_ == SymbolReal || stepKind_ == SymbolRealArray))
@@ -655,8 +683,10 @@ void propagateFlagsToDefinitions(
         Diagnostics::toOutput("Failure to find '" + name + "' in hist.\n", true);
         return;
     }
-    // The bits only grow, so the order of the definitions does not matter.
-    found->second.forEachMember([mask1, mask2](StatementRep* statement) {
+    // The bits only grow, so the order of the definitions does not matter, and a definition
+    // that was handed these bits once (through any read) holds them for good.
+    uint64_t key = (uint64_t(mask1) << 32) | mask2;
+    found->second.forEachMemberOnce(key, [mask1, mask2](StatementRep* statement) {
         AssignStmnt* assignment = statement != nullptr ? statement->asAssignment() : nullptr;
         if (assignment == nullptr) return;
         if (assignment->addUsage(mask1, mask2))

@@ -75,11 +75,6 @@ std::string StatementRep::resolveScopedName(const char* name, const TopItem* own
     return parentStatement_->resolveScopedName(name, owner);
 }
 
-void StatementRep::resetFlowState()
-{
-    clearFlowStates();
-}
-
 void StatementRep::notYetBuilt(const char* what) const
 {
     raiseCompileError(location(), VLX_MSG(InternalNotYetBuilt), what);

@@ -144,9 +144,6 @@ public:
     VarDepState* outputState() const { return exitState_; }
     void setOutputState(VarDepState* state) { exitState_ = state; }
 
-    // --- Operations of the later passes ------------------------------------------------------
-    // Sets both flow states to none, in the statement and the statements below it.
-    virtual void resetFlowState();
     // --- Context checks (StatementChecks.cpp) ------------------------------------------------
     // Each stores the owner and the parent in the statement, then applies the class's rule;
     // children are checked with this statement as their parent. Only module code reads the
@@ -235,11 +232,6 @@ protected:
     // Records a present statement nested in this one as it is built; past kMaxNestingDepth
     // levels the statement is refused at its location.
     void nestStatement(const StatementRep* child);
-    void clearFlowStates()
-    {
-        entryState_ = nullptr;
-        exitState_ = nullptr;
-    }
 
 private:
     unsigned nestingDepth_ = 1;

@@ -21,8 +21,6 @@ public:
     virtual void prepareArguments(ParseContext* /*context*/, const SourceLocation& /*location*/) { }
     // Every system task is refused inside paramsets.
     void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
-    // A task has no statement below it.
-    void resetFlowState() override { clearFlowStates(); }
     bool inStaticContext() const override { return false; }
     bool accept(StatementVisitor& visitor) override;
     // A task sits in a cacheable context when its enclosing statement does

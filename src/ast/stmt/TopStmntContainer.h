@@ -49,8 +49,6 @@ public:
     bool isAnalogBlock() const override { return kind_ == 1 && parent() && parent()->isModule(); }
     // True for the analog block of a module.
     bool inStaticContext() const override { return isAnalogBlock(); }
-    // The container owns no statement: nothing to reset.
-    void resetFlowState() override { }
 
     // --- Statement passes: checks, classification, data flow and expansion -----------------
     void checkInParamset(TopItem*, StatementRep*, const IfBranchGuard*) override { }

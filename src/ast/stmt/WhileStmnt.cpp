@@ -21,12 +21,6 @@ WhileStmnt::~WhileStmnt()
     delete body_;
 }
 
-void WhileStmnt::resetFlowState()
-{
-    clearFlowStates();
-    if (body_) body_->resetFlowState();
-}
-
 bool WhileStmnt::accept(StatementVisitor& visitor)
 {
     return visitor.filter(*this) && visitor.enterWhile(*this) && visitor.visitWhile(*this);
