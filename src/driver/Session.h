@@ -25,6 +25,7 @@ class PreprocessOutput;
 
 namespace VLX {
 struct DdxWalk;
+struct SettledLoopHeads;
 class LeafTextLog;
 class StatementRep;
 struct PendingFlags;
@@ -39,6 +40,8 @@ struct FlowWalks {
     std::vector<VLX::PendingFlags>* pendingFlags = nullptr;
     // The ddx request walk: its steps, last in first out, and the chains they carry.
     VLX::DdxWalk* ddxWalk = nullptr;
+    // The heads the loops inside the outermost loop being settled have settled on.
+    VLX::SettledLoopHeads* settledHeads = nullptr;
 };
 
 // The leaf-text holds of the derivative code's declarations (see VLX::LeafTextHold): the

@@ -75,14 +75,17 @@ VarDepState* mergeStates(
 // stops long before.
 constexpr int kMaxLoopPasses = 10000;
 
+} // namespace
+
 // The heads that the loops inside the outermost loop being settled have settled on so far,
 // kept until that loop is settled: the statement tree does not change in between, and each
-// loop's body is walked by that loop alone.
-struct SettledHeads {
-    int depth = 0;
+// loop's body is walked by that loop alone. The outermost loop's settling holds them, in the
+// run's walks.
+struct SettledLoopHeads {
     std::unordered_map<const StatementRep*, const VarDepState*> heads;
 };
-SettledHeads g_settledHeads;
+
+namespace {
 
 // The state at the head of a loop: the join of the state on entry and of the states every pass
 // of the body hands back, the body passed again from each new join until the join no longer
@@ -98,15 +101,24 @@ SettledHeads g_settledHeads;
 template <class Pass>
 VarDepState* settleLoopHead(StatementRep& loop, VarDepState* entry, Pass pass)
 {
-    struct Depth {
-        Depth() { ++g_settledHeads.depth; }
-        ~Depth()
+    FlowWalks& walks = flowWalksOf(loop);
+    std::optional<SettledLoopHeads> outermost;
+    if (walks.settledHeads == nullptr) outermost.emplace();
+    struct Holding {
+        Holding(FlowWalks& walks, SettledLoopHeads* own) : walks(walks), own(own)
         {
-            if (--g_settledHeads.depth == 0) g_settledHeads.heads.clear();
+            if (own != nullptr) walks.settledHeads = own;
         }
-    } depth;
-    auto settled = g_settledHeads.heads.find(&loop);
-    if (entry != nullptr && settled != g_settledHeads.heads.end() &&
+        ~Holding()
+        {
+            if (own != nullptr) walks.settledHeads = nullptr;
+        }
+        FlowWalks& walks;
+        SettledLoopHeads* own;
+    } holding(walks, outermost ? &*outermost : nullptr);
+    std::unordered_map<const StatementRep*, const VarDepState*>& heads = walks.settledHeads->heads;
+    auto settled = heads.find(&loop);
+    if (entry != nullptr && settled != heads.end() &&
         entry->sameFacts(*settled->second))
         return entry;
     VarDepState* head = entry;
@@ -115,7 +127,7 @@ VarDepState* settleLoopHead(StatementRep& loop, VarDepState* entry, Pass pass)
         if (next == nullptr)
             raiseCompileError(loop.location(), VLX_MSG(InternalDependencyStateOutsideModule));
         if (head != nullptr && next->sameFacts(*head)) {
-            g_settledHeads.heads[&loop] = head;
+            heads[&loop] = head;
             return head;
         }
         head = next;
