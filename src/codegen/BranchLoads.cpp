@@ -158,7 +158,22 @@ std::string ModuleCodeGen::genDerivQuartetCall(
         ", " + entryKind + ", " + dependence + ", pInst, pContext)";
 }
 
+ModuleCodeGen::QuartetRows ModuleCodeGen::quartetRows() const
+{
+    QuartetRows rows;
+    for (const auto& entry : module().derivQuartets())
+        rows.resistive[entry.first.names[0]].push_back(entry.second.first);
+    for (const auto& entry : module().derivQuartetsQ())
+        rows.reactive[entry.first.names[0]].push_back(entry.second.first);
+    return rows;
+}
+
 std::string ModuleCodeGen::genBranchLoadReset(const Branch& branch) const
+{
+    return genBranchLoadReset(branch, quartetRows());
+}
+
+std::string ModuleCodeGen::genBranchLoadReset(const Branch& branch, const QuartetRows& rows) const
 {
     const std::string& name = branch.name();
     std::string text;
@@ -166,12 +181,14 @@ std::string ModuleCodeGen::genBranchLoadReset(const Branch& branch) const
     if (rhs >= 0) text += "_rhsVal[" + intToString(rhs) + "] = 0.0;\n";
     int rhsQ = module().rhsPairQIndex(name.c_str(), nullptr);
     if (rhsQ >= 0) text += "_rhsValQ[" + intToString(rhsQ) + "] = 0.0;\n";
-    for (const auto& entry : module().derivQuartets())
-        if (entry.first.names[0] == name)
-            text += "_quartetVal[" + intToString(entry.second.first) + "] = 0.0;\n";
-    for (const auto& entry : module().derivQuartetsQ())
-        if (entry.first.names[0] == name)
-            text += "_quartetValQ[" + intToString(entry.second.first) + "] = 0.0;\n";
+    auto resistive = rows.resistive.find(name);
+    if (resistive != rows.resistive.end())
+        for (int index : resistive->second)
+            text += "_quartetVal[" + intToString(index) + "] = 0.0;\n";
+    auto reactive = rows.reactive.find(name);
+    if (reactive != rows.reactive.end())
+        for (int index : reactive->second)
+            text += "_quartetValQ[" + intToString(index) + "] = 0.0;\n";
     return text;
 }
 

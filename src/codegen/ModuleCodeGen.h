@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "codegen/ModuleEmissionState.h"
 #include "module/ModuleRep.h"
@@ -73,8 +74,17 @@ public:
     void genMultiplicityAndLoad(std::string& text, bool withDerivatives) const;
     // The C expression that obtains the handle of a Jacobian entry ("DC_ENTRY" or "DDT_ENTRY").
     std::string genDerivQuartetCall(const DerivQuartetKey& key, const std::string& entryKind) const;
-    // The lines that zero the branch's own right-hand-side and Jacobian rows.
+    // The Jacobian entries of each equation row (the first name of a quartet), each row's in
+    // the order of the table, for the resistive and the reactive table.
+    struct QuartetRows {
+        std::map<std::string, std::vector<int>> resistive;
+        std::map<std::string, std::vector<int>> reactive;
+    };
+    QuartetRows quartetRows() const;
+    // The lines that zero the branch's own right-hand-side and Jacobian rows; the form with the
+    // rows reads them from rows made once by `quartetRows` for all the branches.
     std::string genBranchLoadReset(const Branch& branch) const;
+    std::string genBranchLoadReset(const Branch& branch, const QuartetRows& rows) const;
     // --- Instance set-up functions (TopologyText.cpp) --------------------------------------
     // The temperature refresh at the top of the load functions; nothing without $temperature.
     void genTemperatureRefresh(std::string& text) const;

@@ -402,6 +402,7 @@ void ModuleCodeGen::genChangeFlow(std::string& text)
     text += "*pFlowFlag = flow;\n";
     text += "else return;\n";
     text += "if(!zeroDerivs) return;\n";
+    QuartetRows rows = quartetRows();
     for (const auto& entry : module().branches()) {
         Branch& branch = *entry.second;
         if (branch.isBsourceProbe() || branch.isStaticallyShorted() ||
@@ -414,7 +415,7 @@ void ModuleCodeGen::genChangeFlow(std::string& text)
             text += "if(VLX_UBranchMatch(pBI," + nodeVarText(module(), branch.firstNode()) + ", " +
                 nodeVarText(module(), branch.secondNode()) + "))\n{\n";
         // Only the resistive arrays of the load are passed in; the reactive rows stay as loaded.
-        std::string reset = genBranchLoadReset(branch);
+        std::string reset = genBranchLoadReset(branch, rows);
         std::size_t start = 0;
         while (start < reset.size()) {
             std::size_t end = reset.find('\n', start);

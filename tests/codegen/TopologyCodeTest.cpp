@@ -192,6 +192,40 @@ TEST(BranchLoadReset, ClearsTheBranchRowsOnly)
         "_rhsVal[" + std::to_string(mod.rhsPairIndex("_ub_a_b", nullptr)) + "] = 0.0;\n" + rows);
 }
 
+// Several switch branches whose names begin alike and whose rows lie between each other's in
+// the table order: each reset clears its own rows only, in the table order, and the flow change
+// writes the same reset under each branch's match.
+TEST(BranchLoadReset, EachSwitchBranchKeepsItsOwnRowsInTableOrder)
+{
+    CompiledModule m(R"(
+electrical c, c1;
+analog begin
+  if (V(a, b) > 0.5) V(a, b) <+ 0.0; else I(a, b) <+ V(a, b) / 1000.0;
+  if (V(a, c) > 0.5) V(a, c) <+ 0.0; else I(a, c) <+ V(a, c) / 1000.0 + V(c1) * 1e-3;
+  if (V(a, c1) > 0.5) V(a, c1) <+ 0.0; else I(a, c1) <+ V(a, c1) / 1000.0 + V(c) * 1e-3;
+  I(c, c1) <+ V(c, c1) / 1000.0;
+end
+)");
+    ASSERT_EQ(m.error, "");
+    ModuleRep& mod = *m.module;
+    std::string flow;
+    ModuleCodeGen(mod).genChangeFlow(flow);
+    for (const char* name : {"_ub_a_b", "_ub_a_c", "_ub_a_c1"}) {
+        SCOPED_TRACE(name);
+        const VLX::Branch* branch = mod.findBranch(name);
+        ASSERT_NE(branch, nullptr);
+        std::string rows;
+        for (const auto& entry : mod.derivQuartets())
+            if (entry.first.names[0] == name)
+                rows += "_quartetVal[" + std::to_string(entry.second.first) + "] = 0.0;\n";
+        EXPECT_NE(rows, "");
+        std::string reset =
+            "_rhsVal[" + std::to_string(mod.rhsPairIndex(name, nullptr)) + "] = 0.0;\n" + rows;
+        EXPECT_EQ(ModuleCodeGen(mod).genBranchLoadReset(*branch), reset);
+        EXPECT_TRUE(contains(flow, "))\n{\n" + reset + "}\n")) << flow;
+    }
+}
+
 TEST(TemperatureRefresh, FormFollowsTheInvarianceOptimisation)
 {
     const std::string query = "((pInst->pSimInterface->pGetTemperature)(pInst, "
