@@ -1,6 +1,8 @@
 // The module's matrix tables: the right-hand-side node pairs and the Jacobian quartets (equation
 // node pair by unknown node pair) that contributions stamp, resistive and reactive, each entry
 // numbered in order of first registration; and the operator-branch records.
+#include <algorithm>
+#include <string>
 #include <tuple>
 
 #include "module/ModuleRep.h"
@@ -51,11 +53,38 @@ int quartetIndex(const ModuleRep::QuartetTable& table, const ModuleRep::QuartetK
 
 // Keys whose concatenations are equal but whose names differ stay apart: (a, bc) and (ab, c)
 // are two entries.
+namespace {
+
+// Compares the texts the two sets of four names join to, as the joined strings compare, without
+// joining them: negative, zero or positive.
+int compareJoined(const std::string (&mine)[4], const std::string (&theirs)[4])
+{
+    size_t i = 0, at = 0, j = 0, bt = 0;
+    for (;;) {
+        while (i < 4 && at == mine[i].size()) {
+            ++i;
+            at = 0;
+        }
+        while (j < 4 && bt == theirs[j].size()) {
+            ++j;
+            bt = 0;
+        }
+        if (i == 4 || j == 4) return (i == 4 ? 0 : 1) - (j == 4 ? 0 : 1);
+        size_t length = std::min(mine[i].size() - at, theirs[j].size() - bt);
+        int order = std::char_traits<char>::compare(
+            mine[i].data() + at, theirs[j].data() + bt, length);
+        if (order != 0) return order;
+        at += length;
+        bt += length;
+    }
+}
+
+} // namespace
+
 bool ModuleRep::QuartetKey::operator<(const QuartetKey& other) const
 {
-    std::string mine = names[0] + names[1] + names[2] + names[3];
-    std::string theirs = other.names[0] + other.names[1] + other.names[2] + other.names[3];
-    if (mine != theirs) return mine < theirs;
+    int order = compareJoined(names, other.names);
+    if (order != 0) return order < 0;
     return std::tie(names[0], names[1], names[2], names[3]) <
         std::tie(other.names[0], other.names[1], other.names[2], other.names[3]);
 }

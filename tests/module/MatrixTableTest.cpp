@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "parser/GramAttribute.h"
 
@@ -112,6 +115,39 @@ TEST(MatrixTables, Quartets)
     EXPECT_EQ(m->derivQuartetIndex("xb", "c", c0), 3);
     EXPECT_EQ(m->derivQuartetIndex("x", nullptr, bc), -1);
     EXPECT_EQ(m->derivQuartetQIndex("a", "b", ab), -1);
+}
+
+// Quartets order by the text their four names join to, then by the names: the comparison that
+// walks the names in place agrees with the joined strings, also where a piece ends inside the
+// other's piece or one joined text is a beginning of the other.
+TEST(MatrixTables, QuartetKeysOrderByTheirJoinedNames)
+{
+    using Key = ModuleRep::QuartetKey;
+    const Key keys[] = {
+        {{"a", "b", "c", "d"}},
+        {{"ab", "", "c", "d"}},
+        {{"", "", "", "abcd"}},
+        {{"a", "bc", "d", ""}},
+        {{"a", "b", "c", "de"}},
+        {{"a", "b", "c", ""}},
+        {{"", "", "", ""}},
+        {{"b", "", "", ""}},
+        {{"a", "b", "c", "d\xff"}},
+        {{"_ub_a_b", "0", "_ub_a_c", "1"}},
+        {{"_ub_a_b0", "", "_ub_a_c1", ""}},
+    };
+    auto joined = [](const Key& key) {
+        return key.names[0] + key.names[1] + key.names[2] + key.names[3];
+    };
+    auto names = [](const Key& key) {
+        return std::vector<std::string>(std::begin(key.names), std::end(key.names));
+    };
+    for (const Key& x : keys)
+        for (const Key& y : keys) {
+            bool expected =
+                joined(x) != joined(y) ? joined(x) < joined(y) : names(x) < names(y);
+            EXPECT_EQ(x < y, expected) << joined(x) << " against " << joined(y);
+        }
 }
 
 TEST(MatrixTables, NestedDdxScopes)
