@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "driver/Md5.h"
@@ -77,8 +78,8 @@ private:
         int line;
         const char* fileName;
     };
-    std::map<const void*, Origin> nameOrigins_;
-    std::map<const void*, std::unique_ptr<char[]>> fileNameCopies_;
+    std::unordered_map<const void*, Origin> nameOrigins_;
+    std::unordered_map<const void*, std::unique_ptr<char[]>> fileNameCopies_;
     std::vector<std::unique_ptr<char[]>> retiredFileNameCopies_; // still named by origins
     std::map<std::string, int> compiledFiles_;
     SourceFile* currentFile_ = nullptr;
