@@ -69,6 +69,10 @@ public:
 
 private:
     void destroyDesign();
+    void flushPendingHash();
+    void digestBytes(const char* bytes, size_t length);
+
+    static constexpr size_t kHashBlockBytes = 4096;
 
     Session* session_;
     std::map<std::string, int> keywordNames_;
@@ -88,5 +92,6 @@ private:
     std::unique_ptr<Preprocessor> preprocessor_;
     std::unique_ptr<Design> design_;
     Md5Context md5_ {};
+    std::string hashPending_; // hashed bytes not yet digested
     std::string hashText_;
 };
