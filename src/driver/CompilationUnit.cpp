@@ -139,6 +139,7 @@ void CompilationUnit::destroyDesign()
 void CompilationUnit::beginHash()
 {
     hashText_.clear();
+    hashPending_.clear();
     md5Init(&md5_);
     std::string fingerprint;
     session_->options().fingerprint(fingerprint);
@@ -146,6 +147,28 @@ void CompilationUnit::beginHash()
 }
 
 void CompilationUnit::hashBytes(const char* bytes, size_t length)
+{
+    // The echoed tokens come a few bytes at a time: they are gathered and digested in blocks
+    // (the digest does not depend on how its input is cut).
+    if (hashPending_.size() + length <= kHashBlockBytes) {
+        hashPending_.append(bytes, length);
+        return;
+    }
+    flushPendingHash();
+    if (length < kHashBlockBytes) {
+        hashPending_.append(bytes, length);
+        return;
+    }
+    digestBytes(bytes, length);
+}
+
+void CompilationUnit::flushPendingHash()
+{
+    digestBytes(hashPending_.data(), hashPending_.size());
+    hashPending_.clear();
+}
+
+void CompilationUnit::digestBytes(const char* bytes, size_t length)
 {
     // md5Update takes 32-bit lengths; feed longer texts in pieces.
     while (length > 0) {
@@ -164,6 +187,7 @@ void CompilationUnit::hashText(const char* text)
 const std::string& CompilationUnit::finishHash()
 {
     char hex[33];
+    flushPendingHash();
     md5FinalHex(&md5_, hex);
     hashText_ = hex;
     return hashText_;

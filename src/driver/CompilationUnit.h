@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "driver/Md5.h"
@@ -68,6 +69,10 @@ public:
 
 private:
     void destroyDesign();
+    void flushPendingHash();
+    void digestBytes(const char* bytes, size_t length);
+
+    static constexpr size_t kHashBlockBytes = 4096;
 
     Session* session_;
     std::map<std::string, int> keywordNames_;
@@ -77,8 +82,8 @@ private:
         int line;
         const char* fileName;
     };
-    std::map<const void*, Origin> nameOrigins_;
-    std::map<const void*, std::unique_ptr<char[]>> fileNameCopies_;
+    std::unordered_map<const void*, Origin> nameOrigins_;
+    std::unordered_map<const void*, std::unique_ptr<char[]>> fileNameCopies_;
     std::vector<std::unique_ptr<char[]>> retiredFileNameCopies_; // still named by origins
     std::map<std::string, int> compiledFiles_;
     SourceFile* currentFile_ = nullptr;
@@ -87,5 +92,6 @@ private:
     std::unique_ptr<Preprocessor> preprocessor_;
     std::unique_ptr<Design> design_;
     Md5Context md5_ {};
+    std::string hashPending_; // hashed bytes not yet digested
     std::string hashText_;
 };

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include "config/AmsConfig.h"
@@ -260,6 +261,11 @@ int Scanner::nextTokenForEcho(SemanticValue* value)
     int token = yylex();
     m_lastToken = token;
     return token;
+}
+
+void Scanner::echoPlainText(const char* text, size_t length)
+{
+    if (echoEnabled()) m_echoBuffer->append(text, length);
 }
 
 void Scanner::echoText(const char* text, int leadingBlanks, int trailingBlanks)
@@ -754,7 +760,7 @@ void Scanner::rewriteSourceLines(const std::string& name, const std::string& tex
     int foundLine = 0;
     size_t foundPos = std::string::npos;
     for (int n = current; n >= 1 && foundLine == 0; --n) {
-        std::string line = m_sourceLines[static_cast<size_t>(n - 1)];
+        std::string_view line = m_sourceLines[static_cast<size_t>(n - 1)];
         size_t from = std::string::npos;
         if (n == current) {
             if (m_column - 1 <= 0) continue;

@@ -65,6 +65,8 @@ public:
     // In an echo pass with an echo buffer: blanks, the text, blanks appended to the buffer.
     void echoText(const char* text, int leadingBlanks = 0, int trailingBlanks = 0);
     void echoText(const std::string& text) { echoText(text.c_str()); }
+    // The token's text of the given length, appended as it is.
+    void echoPlainText(const char* text, size_t length);
     // The text an echo pass delivers after a token: the current match, the whole literal after a
     // string literal, and nothing for a scanner that has not matched anything since it opened.
     const char* deliveredText() const

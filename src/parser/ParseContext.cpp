@@ -202,11 +202,12 @@ int ParseContext::echoLoop(std::ostream* out, bool collectNames)
             break;
         }
         const char* text = m_currentScanner->deliveredText();
+        size_t length = std::strlen(text);
         if (out != nullptr) {
-            out->write(text, static_cast<std::streamsize>(std::strlen(text)));
+            out->write(text, static_cast<std::streamsize>(length));
         } else {
-            m_currentScanner->echoText(text);
-            unit().hashText(text);
+            m_currentScanner->echoPlainText(text, length);
+            unit().hashBytes(text, length);
         }
         if (collector) collector->token(code, text, value);
     }

@@ -6,8 +6,10 @@
 #include <cryptopp/hex.h>
 #include <cryptopp/md5.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "ast/expr/GenericExpr.h"
 #include "driver/CompilationUnit.h"
@@ -72,6 +74,38 @@ TEST_F(CompilationUnitTest, HashComposesFingerprintPathAndFedText)
                      "{\"libext\":[],\"paths\":[]}"
                      "X2"
                      "/abs/a.va"));
+}
+
+// The fed bytes are gathered before they are digested: however they are cut (many small
+// pieces, pieces that cross or fill the gathering block, pieces longer than it, a hash begun
+// again after an unfinished one), the digest is that of the whole text.
+TEST_F(CompilationUnitTest, HashDoesNotDependOnHowTheTextIsCut)
+{
+    Session& session = makeSession({"vlxc"});
+    std::string text;
+    for (int i = 0; text.size() < 20000; ++i) text += "tok" + std::to_string(i * 7919 % 1000) + " ";
+    const std::string expected = referenceMd5(std::string(kDefaultFingerprint) + text);
+    const std::vector<std::vector<size_t>> cuts = {
+        {1, 2, 3, 5, 8},
+        {4095, 1, 4096},
+        {4096, 4097, 1},
+        {10000},
+        {3, 9000, 2},
+        {text.size()},
+    };
+    for (const std::vector<size_t>& pieces : cuts) {
+        CompilationUnit unit(&session);
+        unit.beginHash();
+        unit.hashText("left unfinished");
+        unit.beginHash();
+        size_t at = 0;
+        for (size_t i = 0; at < text.size(); ++i) {
+            size_t length = std::min(pieces[i % pieces.size()], text.size() - at);
+            unit.hashBytes(text.data() + at, length);
+            at += length;
+        }
+        EXPECT_EQ(unit.finishHash(), expected) << "first piece " << pieces.front();
+    }
 }
 
 TEST_F(CompilationUnitTest, ListedHashCoversThePreprocessedText)

@@ -64,6 +64,10 @@ public:
     void emitCaseCode(std::string& text, int indentation, int form, int modeWord);
 
 private:
+    // The description passes of the mode texts: the item statements in their order, the
+    // default last, with no C text built.
+    void walkCaseItemsForDescription(int modeWord);
+
     GenericExpr* selector_;
     CaseItemList* items_;
     int kind_;

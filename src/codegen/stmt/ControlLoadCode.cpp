@@ -183,6 +183,12 @@ bool isLogicIdentifier(const GenericExpr& expression)
 void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int modeWord)
 {
     if (form == 2 && (modeWord & 2) != 0) setEmissionMark(false);
+    // The description passes neither keep the C text of a case statement nor record the names
+    // it reads (only marking does): they walk its item statements alone.
+    if (form == 2 && (modeWord & 1) != 0 && (modeWord & 4) == 0) {
+        walkCaseItemsForDescription(modeWord);
+        return;
+    }
     // The operator code of the selector (the ddx values it reads among it) runs before it.
     if (form == 0)
         text += collectOperatorPreCode(*selector_);
@@ -260,6 +266,27 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
     } else if (emissionMark() && modeWord == 16) {
         text += code;
     }
+}
+
+void CaseStmnt::walkCaseItemsForDescription(int modeWord)
+{
+    // The selector is checked as the C form checks it, so that a selector no C value can take
+    // is reported the same way whichever form is written first.
+    if (!dynamic_cast<const LogicValue*>(selector_) && isLogicIdentifier(*selector_))
+        raiseCompileError(
+            location(), VLX_MSG(CaseSelectorVariableExpression), selector_->toSourceText().c_str());
+    if (items_ == nullptr) return;
+    std::string discarded;
+    CaseItem* defaultItem = nullptr;
+    for (CaseItem* item : *items_) {
+        if (item == nullptr) continue;
+        if (item->values == nullptr) {
+            if (defaultItem == nullptr) defaultItem = item;
+            continue;
+        }
+        emitItemStatement(item->statement, discarded, 0, 2, modeWord);
+    }
+    if (defaultItem != nullptr) emitItemStatement(defaultItem->statement, discarded, 0, 2, modeWord);
 }
 
 // --- Blocks ----------------------------------------------------------------------------------
