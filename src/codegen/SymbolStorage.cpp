@@ -2,6 +2,8 @@
 // variable and parameter of a module, and the small texts beside it (evaluation-optimised
 // access, run-time branch names, branch flags, given-flag tests, kind type names and counters).
 #include <cctype>
+#include <cstring>
+#include <string_view>
 #include <cstdlib>
 
 #include "ast/expr/GenericExpr.h"
@@ -53,9 +55,53 @@ const char* parameterMember(int kind)
     }
 }
 
+// Kinds whose storage text, outside memory minimising and evaluation-optimised analog-block
+// text, is made of the kind and the C identifier alone.
+bool storageFollowsIdentifier(int kind)
+{
+    switch (kind) {
+    case SymbolScalarPort:
+    case SymbolRegPort:
+    case SymbolVectorPort:
+    case SymbolVectorNode:
+    case SymbolRegVectorPort:
+    case SymbolRegVector:
+    case SymbolRegVector2:
+    case SymbolBranch:
+    case SymbolInternalNode:
+    case SymbolReal:
+    case SymbolInteger:
+    case SymbolString:
+    case SymbolReg:
+    case SymbolRegArray:
+    case SymbolGenvar:
+    case SymbolRealArray:
+    case SymbolIntegerArray:
+    case SymbolParamOomr:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
+// Generated text asks for the same few symbols many times over; where the answer is fixed by
+// the symbol's kind and identifier, the symbol keeps it.
 std::string ModuleRep::getMangledSymbolName(const char* symbolName, void* element) const
+{
+    if (element || !symbolName || std::strcmp(symbolName, "0") == 0 || minimizeMemory() ||
+        (usesEvalOptimisation() && emittingAnalogBlock()))
+        return symbolStorageText(symbolName, element);
+    auto found = symbols_.find(std::string_view(symbolName));
+    if (found == symbols_.end() || !storageFollowsIdentifier(found->second->kind()))
+        return symbolStorageText(symbolName, element);
+    const Symbol& symbol = *found->second;
+    if (symbol.storageText().empty()) symbol.setStorageText(symbolStorageText(symbolName, nullptr));
+    return symbol.storageText();
+}
+
+std::string ModuleRep::symbolStorageText(const char* symbolName, void* element) const
 {
     std::string name = symbolName ? symbolName : "";
     if (name == "0") return "0";

@@ -994,6 +994,7 @@ public:
     const std::set<std::string>& groundNodeSet() const { return groundNodes_; }
 
 private:
+    std::string symbolStorageText(const char* symbolName, void* element) const;
     std::string variableStorageText(const Symbol& symbol, bool integer) const;
     std::string parameterStorageText(const Symbol& symbol) const;
     std::string vectorElementStorageText(const char* name) const;
@@ -1087,7 +1088,7 @@ private:
     // Declarations of parameters and variables, and the module's statements.
     std::vector<OwnedSpec> declSpecs_;
     std::vector<OwnedSpec> blockSpecs_; // specs of block-local variables
-    std::map<std::string, InitDeclSpec*> declSpecsByName_;
+    std::unordered_map<std::string, InitDeclSpec*> declSpecsByName_;
     std::map<std::string, const RangePair*> arrayParamBounds_;
     std::vector<std::pair<const char*, const char*>> aliasQueue_;
     OwnedStatement analogBlock_;

@@ -42,7 +42,11 @@ public:
     std::string keyName() const { return key_; }
     const std::string& name() const { return name_; }
     int kind() const { return kind_; }
-    void setKind(int kind) { kind_ = kind; }
+    void setKind(int kind)
+    {
+        kind_ = kind;
+        storageText_.clear();
+    }
     int netType() const { return netType_; }
     void setNetType(int netType) { netType_ = netType; }
     StatementRep* namedBlock() const { return namedBlock_; }
@@ -51,7 +55,16 @@ public:
     // The identifier in generated C; a symbol made without naming settings goes by its name.
     const std::string& cIdentifier() const { return cIdentifier_.empty() ? name_ : cIdentifier_; }
     // Gives the symbol another C identifier (tests and storage mappings that fix their own).
-    void setCIdentifier(std::string identifier) { cIdentifier_ = std::move(identifier); }
+    void setCIdentifier(std::string identifier)
+    {
+        cIdentifier_ = std::move(identifier);
+        storageText_.clear();
+    }
+    // The storage text the owning module keeps for the symbol while its text follows from
+    // the kind and C identifier alone; empty until the module records one. Changing either
+    // drops it.
+    const std::string& storageText() const { return storageText_; }
+    void setStorageText(std::string text) const { storageText_ = std::move(text); }
     bool plainCName() const { return plainCName_; }
 
     // 0 not assigned, 1 assigned in an analog block, 2 assigned in the digital domain.
@@ -137,6 +150,7 @@ private:
     long long index_ = -1;
     mutable int flowSlot_ = -1;
     void* target_ = nullptr;
+    mutable std::string storageText_;
 };
 
 } // namespace VLX

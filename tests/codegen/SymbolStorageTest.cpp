@@ -146,6 +146,28 @@ TEST(SymbolStorageTest, InlineTemporaryIsAPlainLocalUnderMinimizeMemory)
     EXPECT_EQ(m->getMangledSymbolName("__tmp", nullptr), "__tmp");
 }
 
+// The module keeps a symbol's text between requests; a new kind or identifier, or a switch
+// that changes the form, must give the new text.
+TEST(SymbolStorageTest, KeptTextFollowsKindIdentifierAndSwitches)
+{
+    ModuleUnderTest m;
+    Symbol* x = m->defineSymbol("x", SymbolReal);
+    x->setCIdentifier("id");
+    EXPECT_EQ(m->getMangledSymbolName("x", nullptr), "_RV[id]");
+    EXPECT_EQ(m->getMangledSymbolName("x", nullptr), "_RV[id]");
+    x->setCIdentifier("other");
+    EXPECT_EQ(m->getMangledSymbolName("x", nullptr), "_RV[other]");
+    x->setKind(SymbolInteger);
+    EXPECT_EQ(m->getMangledSymbolName("x", nullptr), "_IV[other]");
+    x->setKind(SymbolRealParam);
+    EXPECT_EQ(m->getMangledSymbolName("x", nullptr), "_RP[other]");
+    x->setKind(SymbolReal);
+    m->setMinimizeMemory(true);
+    EXPECT_EQ(m->getMangledSymbolName("x", nullptr), "tmpVars._RV[_TEMP_REALother]");
+    m->setMinimizeMemory(false);
+    EXPECT_EQ(m->getMangledSymbolName("x", nullptr), "_RV[other]");
+}
+
 TEST(SymbolStorageTest, CompactModelParametersReadTheModelUnlessInstanceParameters)
 {
     ModuleUnderTest m;
