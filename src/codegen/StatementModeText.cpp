@@ -181,6 +181,10 @@ void AssignStmnt::emitModeText(std::string& text, int mode)
     }
     ModuleRep* module = moduleOf(*this);
     if (!module) return;
+    // A marked assignment has had its slice marked and its names noted in an earlier pass of
+    // this run (a pass that clears comes first); noted names never come back, so marking it
+    // again would give nothing new.
+    if ((mode & kPropagate) && emissionMark()) return;
     std::string target = module->getMangledSymbolName(targetKey().c_str(), nullptr);
     if (mode & kPropagate) {
         if (module->isNameDone(target)) {
