@@ -278,6 +278,12 @@ TEST(AssignDdxHarnessTest, DdxValuesMatchCentralDifferences)
         {"ddx of a variable read through another",
             "x = F;\ny = x * V(b);\nI(a, b) <+ ddx(y, V(a));",
             "x = F;\ny = x * V(b);\nI(a, b) <+ y;", 0},
+        // The derivatives by the unknowns of the limit's guarded values ask for blocks that are
+        // written ahead of the guard. The exponent stays far below the limit, where limexp is
+        // exp.
+        {"ddx of a limited exponential",
+            "x = F;\ny = ddx(limexp(x + x) + x * V(b), V(a));\nI(a, b) <+ y;",
+            "x = F;\nI(a, b) <+ exp(x + x) + x * V(b);", 0},
     });
 }
 

@@ -121,6 +121,24 @@ StackValuePtr DdxContext::derivative(const QuantityList& quantities)
 
 void DdxContext::differentiateBlock(DdxCodeBlock& source, const Differentiator& quantity)
 {
+    // A block can be generated while a rule of another block holds conditions (a value under a
+    // guard asks for a derivative whose block is not there yet). The new block is written ahead
+    // of the block the rule is in and its values serve every use, so the rule's conditions are
+    // not its own: they are set aside while it is generated.
+    struct SetAside {
+        explicit SetAside(DdxContext& context) : context(context)
+        {
+            std::swap(kept, context.conditions_);
+            context.sharedConditions_.reset();
+        }
+        ~SetAside()
+        {
+            std::swap(kept, context.conditions_);
+            context.sharedConditions_.reset();
+        }
+        DdxContext& context;
+        DdxConditionList kept;
+    } setAside(*this);
     auto block = std::make_unique<DdxCodeBlock>();
     // Every assignment of the source gets one here, and most rules push one or two more.
     block->assignments.reserve(3 * source.assignments.size());
