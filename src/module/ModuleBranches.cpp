@@ -497,9 +497,8 @@ bool ModuleRep::variableDependsOn(
             continue;
         }
         // dependencyName without the copies: the unknown's pair, or the unknown and ground.
-        auto found = pairByUnknown_.find(entry.first);
-        if (found != pairByUnknown_.end()) {
-            if (found->second.first == node || found->second.second == node) return true;
+        if (const std::pair<std::string, std::string>* pair = registeredPair(entry.first)) {
+            if (pair->first == node || pair->second == node) return true;
         } else if (entry.first == node || node == "0") {
             return true;
         }

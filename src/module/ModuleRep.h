@@ -551,6 +551,8 @@ public:
     std::string dependencyVarName(const char* first, const char* second = nullptr);
     // The node pair of a registered unknown; false when the name is not registered.
     bool dependencyPair(const std::string& name, std::pair<std::string, std::string>& pair) const;
+    // The same pair in place; none when the name is not registered.
+    const std::pair<std::string, std::string>* registeredPair(const std::string& name) const;
     // Set while the functions that have the loader `ldr` in scope are written.
     bool loaderInScope() const;
     void setLoaderInScope(bool inScope);

@@ -82,10 +82,16 @@ std::string ModuleRep::ddxNameCText(const std::string& name) const
 bool ModuleRep::dependencyPair(
     const std::string& name, std::pair<std::string, std::string>& pair) const
 {
-    auto found = pairByUnknown_.find(name);
-    if (found == pairByUnknown_.end()) return false;
-    pair = found->second;
+    const std::pair<std::string, std::string>* found = registeredPair(name);
+    if (found == nullptr) return false;
+    pair = *found;
     return true;
+}
+
+const std::pair<std::string, std::string>* ModuleRep::registeredPair(const std::string& name) const
+{
+    auto found = pairByUnknown_.find(name);
+    return found == pairByUnknown_.end() ? nullptr : &found->second;
 }
 
 VarDepState* ModuleRep::newVarDepState(TempNameRegistry* registry, const VarDepState* copyFrom)

@@ -23,7 +23,8 @@ namespace VLX {
 struct DdxCodeMemo {
     const AssignStmnt* owner;
     const GenericExpr* value;
-    std::size_t requestCount;
+    // The requests the text was written for.
+    std::set<DdxChain> requests;
     std::string text;
     std::vector<std::string> declared;
     LeafTextLog leaves;
@@ -154,7 +155,7 @@ void AssignStmnt::emitDdxCode(
     // second asking takes the text the first wrote when the module prints the same.
     const DdxCodeMemo* memo = ddxMemo_.get();
     bool replayed = !unknownDerivatives && memo && memo->owner == this && memo->value == value_ &&
-        memo->requestCount == ddxRequests().size() && memo->leaves.printsAsRecorded();
+        memo->requests == ddxRequests() && memo->leaves.printsAsRecorded();
     if (replayed) {
         TempNameRegistry* registry = value_->temporaries();
         for (const std::string& name : memo->declared) {
@@ -184,7 +185,7 @@ void AssignStmnt::emitDdxCode(
         auto fresh = std::make_shared<DdxCodeMemo>();
         fresh->owner = this;
         fresh->value = value_;
-        fresh->requestCount = ddxRequests().size();
+        fresh->requests = ddxRequests();
         std::size_t start = text.size();
         {
             LeafTextRecording recording(*value_, fresh->leaves);
