@@ -1,29 +1,15 @@
-// The session of one run: construction from the configuration, message routing through host
-// callback 0, and the four run modes over the compilation units.
+// The session of one run: construction from the configuration, the run's state and message
+// routing through host callback 0. The run modes over the compilation units are the run
+// driver's (SessionRunModes.cpp).
 #include "driver/Session.h"
 
-#include <fstream>
-#include <iostream>
-
 #include "config/AmsConfig.h"
-#include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "driver/ModelLibraryBuild.h"
-#include "driver/PreprocessOutput.h"
-#include "driver/RunEnded.h"
-#include "driver/SourceFile.h"
-#include "parser/ParseContext.h"
-#include "driver/SourceSet.h"
 #include "driver/VersionInfo.h"
 #include "workdb/CppSQLite3Exception.h"
 
 namespace {
-
-void reportDatabaseError(const CppSQLite3Exception& error)
-{
-    Diagnostics::databaseError(error.errorCode(), error.errorMessage(), false);
-}
 
 const AmsConfig& requireConfig(const std::unique_ptr<AmsConfig>& config)
 {
@@ -77,24 +63,6 @@ bool Session::prepare()
     return true;
 }
 
-std::vector<std::unique_ptr<CompilationUnit>> Session::createUnits()
-{
-    std::vector<std::unique_ptr<CompilationUnit>> units;
-    const std::vector<std::string>& inputs = options_->inputFiles();
-    if (options_->settings().verilogSourceFlow()) {
-        if (inputs.empty()) return units;
-        units.push_back(std::make_unique<CompilationUnit>(this));
-        SourceSet* set = units.back()->sourceSet(true);
-        for (const std::string& input : inputs) set->add(input);
-        return units;
-    }
-    for (const std::string& input : inputs) {
-        units.push_back(std::make_unique<CompilationUnit>(this));
-        units.back()->sourceSet(true)->add(input);
-    }
-    return units;
-}
-
 bool Session::overrideMode() const
 {
     return !options_->settings().paramOverrides().empty() ||
@@ -131,142 +99,4 @@ void Session::warning(int level, const DiagnosticLocation* location, const char*
     va_start(args, format);
     vwarning(level, location, format, args);
     va_end(args);
-}
-
-// Library exceptions (database, file system) end the mode with status 1, the same way as a
-// compile error; database errors are written as the database layer writes them (code ":"
-// message on standard error). A fatal work database error ends the whole run: it passes on to
-// the run driver.
-#define VLX_CATCH_MODE_ERRORS(answer)                                                              \
-    catch (const VLX::CompilerError& error)                                                        \
-    {                                                                                              \
-        sendMessage(error.what());                                                                 \
-        answer = 1;                                                                                \
-    }                                                                                              \
-    catch (const RunEnded& ended)                                                                  \
-    {                                                                                              \
-        answer = ended.status;                                                                     \
-    }                                                                                              \
-    catch (const WorkDatabaseFatalError&)                                                          \
-    {                                                                                              \
-        throw;                                                                                     \
-    }                                                                                              \
-    catch (const CppSQLite3Exception& error)                                                       \
-    {                                                                                              \
-        reportDatabaseError(error);                                                                \
-        answer = 1;                                                                                \
-    }                                                                                              \
-    catch (const std::exception& error)                                                            \
-    {                                                                                              \
-        sendMessage(std::string("Error: ") + error.what() + "\n");                                 \
-        answer = 1;                                                                                \
-    }
-
-int Session::compileAll(std::vector<std::unique_ptr<CompilationUnit>>& units)
-{
-    int answer = 0;
-    try {
-        bool override = overrideMode();
-        bool ok = true;
-        for (auto& unit : units) {
-            ok = unit->compile(override);
-            if (!ok) break;
-        }
-        if (ok && !options_->simulatorMode()) ok = buildModelLibrary(*config_);
-        answer = ok ? 0 : 1;
-    }
-    VLX_CATCH_MODE_ERRORS(answer)
-    return answer;
-}
-
-int Session::hashAll(
-    std::vector<std::unique_ptr<CompilationUnit>>& units, std::vector<std::string>& hashes)
-{
-    int answer = 0;
-    bool listed = false;
-    try {
-        bool override = overrideMode();
-        for (auto& unit : units) unit->listHashes(override, hashes);
-        listed = true;
-    }
-    VLX_CATCH_MODE_ERRORS(answer)
-    // Any early end counts as a failure, whatever status the ending carries.
-    return listed && answer == 0 ? 0 : 1;
-}
-
-bool Session::openPreprocessOutput(std::ostream*& stream, std::unique_ptr<PreprocessOutput>& file)
-{
-    if (stream) return true;
-    const std::string& target = options_->preprocessOutputFile();
-    if (target.empty()) {
-        stream = &std::cout;
-        return true;
-    }
-    file = std::make_unique<PreprocessOutput>(target);
-    stream = &file->open();
-    return true;
-}
-
-namespace {
-
-[[noreturn]] void raiseOutputIsInput(const PreprocessOutput& output)
-{
-    raiseError(VLX_MSG(OutputFileAlsoInput), output.target().c_str());
-}
-
-// The files of the units, and with readAlso every file their preprocessing read.
-void checkOutputIsNoInput(const PreprocessOutput& output,
-    std::vector<std::unique_ptr<CompilationUnit>>& units, bool readAlso)
-{
-    for (auto& unit : units) {
-        for (SourceFile* file : unit->sourceSet(true)->files()) {
-            if (output.isTarget(file->path())) raiseOutputIsInput(output);
-            if (!readAlso || !file->parseContext()) continue;
-            for (const std::string& read : file->parseContext()->readFiles())
-                if (output.isTarget(read)) raiseOutputIsInput(output);
-        }
-    }
-}
-
-} // namespace
-
-int Session::preprocessAll(std::vector<std::unique_ptr<CompilationUnit>>& units, bool /*tFlag*/)
-{
-    std::ostream* stream = nullptr;
-    std::unique_ptr<PreprocessOutput> file;
-    try {
-        // The target is replaced only after a successful run, and never when the run reads it.
-        if (!options_->preprocessOutputFile().empty()) {
-            PreprocessOutput probe(options_->preprocessOutputFile());
-            checkOutputIsNoInput(probe, units, false);
-        }
-        openPreprocessOutput(stream, file);
-    } catch (const VLX::CompilerError& error) {
-        sendMessage(error.what());
-        return 1;
-    }
-    int answer = 0;
-    try {
-        bool ok = true;
-        for (auto& unit : units) {
-            ok = unit->preprocess(*stream);
-            if (!ok) break;
-        }
-        answer = ok ? 0 : 1;
-        stream->flush();
-        if (file && answer == 0) {
-            checkOutputIsNoInput(*file, units, true);
-            file->commit();
-        }
-    }
-    VLX_CATCH_MODE_ERRORS(answer)
-    if (file) file->discard(); // after an error the target stays as it was
-    return answer;
-}
-
-int Session::protectAll(std::vector<std::unique_ptr<CompilationUnit>>& units)
-{
-    bool ok = true;
-    for (auto& unit : units) ok = unit->protectSources() && ok;
-    return ok ? 0 : 1;
 }

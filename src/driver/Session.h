@@ -1,5 +1,8 @@
 // One run of the compiler: the options, the include path and the work database, the host
-// callbacks through which every message leaves, and the four run modes.
+// callbacks through which every message leaves, the run-wide state that the stages share, and
+// the four run modes. The session and its state stand below the front end and the stages after
+// it, which reach the session through their parse context; the run modes, which run those
+// stages, are defined with the run driver (SessionRunModes.cpp).
 #pragma once
 
 #include <cstdarg>
@@ -12,12 +15,12 @@
 #include <vector>
 
 #include "config/AmsConfig.h"
+#include "driver/CIdentifierSet.h"
 #include "driver/CompilerOptions.h"
 #include "driver/Diagnostics.h"
 #include "driver/HostCallbacks.h"
 #include "driver/IncludePath.h"
 #include "driver/Messages.h"
-#include "module/CIdentifierSet.h"
 #include "workdb/WorkDatabase.h"
 
 class CompilationUnit;
@@ -65,6 +68,8 @@ public:
 
     // Applies the parsed options to the include path and the settings; always true.
     bool prepare();
+
+    // The units and the run modes (defined with the run driver, above every stage).
     std::vector<std::unique_ptr<CompilationUnit>> createUnits();
 
     // 0 when every input file was protected, 1 when one of them could not be.

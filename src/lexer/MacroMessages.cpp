@@ -2,7 +2,6 @@
 // always arguments of "%s"/"%d", never part of a format.
 #include "lexer/MacroMessages.h"
 
-#include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
@@ -222,7 +221,7 @@ bool isStrict(ParseContext* context)
 
 bool isAmsMode(ParseContext* context)
 {
-    return context->unit().isAmsMode();
+    return context->session().isAmsMode();
 }
 
 bool isPreprocessOnly(ParseContext* context)

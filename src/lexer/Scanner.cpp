@@ -23,7 +23,6 @@
 #include "driver/Messages.h"
 #include "driver/PathHelpers.h"
 #include "driver/Session.h"
-#include "driver/SourceFile.h"
 #include "lexer/FrontEndMessages.h"
 #include "lexer/KeywordMasks.h"
 #include "lexer/MacroDefinition.h"

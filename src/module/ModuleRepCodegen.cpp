@@ -2,11 +2,11 @@
 // the generator's state it holds.
 #include "codegen/ModuleEmissionState.h"
 #include "deriv/VarDepState.h"
+#include "driver/CIdentifierSet.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
-#include "module/CIdentifierSet.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ast/expr/RealConst.h"
-#include "module/CIdentifierSet.h"
+#include "driver/CIdentifierSet.h"
 #include "module/SymbolKind.h"
 
 namespace symbol_table_test {

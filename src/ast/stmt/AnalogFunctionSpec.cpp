@@ -19,7 +19,7 @@
 #include "parser/ParseContext.h"
 #include "driver/CompilerError.h"
 #include "functions/UserFunctionCall.h"
-#include "module/CIdentifierSet.h"
+#include "driver/CIdentifierSet.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 

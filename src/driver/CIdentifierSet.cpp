@@ -1,11 +1,11 @@
 // Derivation of the C identifiers of symbols and the run-wide set that keeps them unique.
-#include "module/CIdentifierSet.h"
+#include "driver/CIdentifierSet.h"
 
 #include <algorithm>
 #include <cctype>
 #include <iterator>
 
-#include "module/ReservedCNames.h"
+#include "driver/ReservedCNames.h"
 
 namespace VLX {
 

@@ -37,7 +37,7 @@ public:
     static std::string validC(const std::string& text);
     static bool isCKeyword(const std::string& word);
     // A C keyword, a name the generated C declares or uses for itself, or a file-scope name of
-    // the headers it includes (module/ReservedCNames.h): no symbol's identifier.
+    // the headers it includes (driver/ReservedCNames.h): no symbol's identifier.
     static bool isReserved(const std::string& word);
     // The form of a name in C names built from the names of one family (the written names of
     // one name space, in a fixed order): a name that is a C identifier stays as written; any

@@ -1,7 +1,7 @@
 // The reserved names of generated C (see ReservedCNames.h). The library names are those that
 // glibc's headers declare at file scope under gcc's default dialect; the runtime names are those
 // of runtime/include. tests/module/ReservedCNamesTest.cpp checks both lists against the headers.
-#include "module/ReservedCNames.h"
+#include "driver/ReservedCNames.h"
 
 #include <cctype>
 #include <iterator>
