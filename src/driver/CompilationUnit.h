@@ -1,5 +1,9 @@
 // The files that one pass of the compiler treats together, with the tables their scanners and
 // parser share (keyword names, name origins, default transition) and the four run modes.
+// The unit stands below the front end with the session: the tables and the file hash are
+// defined with it (CompilationUnit.cpp); the default-transition directive, which reads a parsed
+// expression, with the front end (CompilationUnitDirectives.cpp); the creation of a unit and
+// its passes, which run every stage, with the run driver (CompilationUnitPasses.cpp).
 #pragma once
 
 #include <iosfwd>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "driver/Md5.h"
+#include "driver/NameOrigin.h"
 #include "driver/SourceLocation.h"
 
 class Design;
@@ -17,7 +22,6 @@ class Preprocessor;
 class Session;
 class SourceFile;
 class SourceSet;
-struct NameOrigin;
 namespace VLX {
 class GenericExpr;
 }

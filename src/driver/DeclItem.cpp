@@ -1,7 +1,15 @@
 // The stored-unit base: frees the unit's parse-time allocations with it.
 #include "driver/DeclItem.h"
 
+#include "ast/expr/ParseAllocations.h"
+
 namespace VLX {
+
+DeclItem::DeclItem(
+    ParseContext* context, const char* name, TopItem* parent, const SourceLocation& location)
+    : TopItem(context, name, parent, location)
+{
+}
 
 DeclItem::~DeclItem() = default;
 

@@ -5,14 +5,16 @@
 
 #include <memory>
 
-#include "ast/expr/ParseAllocations.h"
 #include "driver/TopItem.h"
+
+class ParseAllocations;
 
 namespace VLX {
 
 class DeclItem : public TopItem {
 public:
-    using TopItem::TopItem;
+    DeclItem(
+        ParseContext* context, const char* name, TopItem* parent, const SourceLocation& location);
     ~DeclItem() override;
 
     // Set once the unit's text is in the work database.

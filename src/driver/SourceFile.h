@@ -1,4 +1,6 @@
 // One file of a compilation unit: its names, work-database id, hash texts and parse context.
+// The front end reads the file through its parse context; the file's passes, which run the
+// front end, are defined with the run driver.
 #pragma once
 
 #include <iosfwd>

@@ -14,6 +14,7 @@
 
 #include "ast/expr/AttributeList.h"
 #include "ast/expr/ParseAllocations.h"
+#include "driver/NameOrigin.h"
 #include "driver/SourceLocation.h"
 #include "module/PortNode.h"
 #include "parser/GramModuleItem.h"
@@ -59,12 +60,6 @@ enum KeywordsVersion : int {
 
 // What a parse context is doing; each pass saves the previous value and restores it.
 enum ParseMode : int { ParseModeIdle = 0, ParseModeEcho = 1, ParseModeParse = 4 };
-
-// Where the scanner produced an interned name (file name lives as long as the unit).
-struct NameOrigin {
-    const char* fileName = nullptr;
-    int line = 0;
-};
 
 class ParseContext {
 public:
