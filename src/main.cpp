@@ -8,6 +8,7 @@
 
 #include "config/AmsConfig.h"
 #include "config/ConfigQueries.h"
+#include "describe/ModuleDescriptions.h"
 #include "driver/HostCallbacks.h"
 #include "driver/RunDriver.h"
 
@@ -65,5 +66,6 @@ int main(int argc, char** argv)
     std::string searchPath = sorvaneHome
         ? "$SORVANE_HOME/config;$HOMEDRIVE$HOMEPATH;."
         : "$QUENTAR_DIR/sorvaneda/config;$HOMEDRIVE$HOMEPATH/quentar/config;.";
-    return runCompiler(argc, argv, &kConsoleHost, argv[0] ? argv[0] : "", home, searchPath, false);
+    return runCompiler(argc, argv, &kConsoleHost, argv[0] ? argv[0] : "", home, searchPath, false,
+        VLX::moduleDescriptions());
 }

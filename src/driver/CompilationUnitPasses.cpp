@@ -52,6 +52,7 @@ void CompilationUnit::prepare()
     }
     if (!design_) design_ = std::make_unique<Design>();
     design_->setUnit(this);
+    design_->setDescriber(session_->moduleDescriber());
     preprocessor_->clearMacroTables();
     clearNameTables();
 }

@@ -7,11 +7,14 @@
 #include "driver/HostCallbacks.h"
 
 class Session;
+namespace VLX {
+class ModuleDescriber;
+}
 
-// Answers the exit status of the run.
+// Answers the exit status of the run; the modules' descriptions are written by the describer.
 int runCompiler(int argc, const char* const* argv, const HostCallbacks* callbacks,
     const std::string& programPath, const std::string& home, const std::string& searchPath,
-    bool disableAms);
+    bool disableAms, const VLX::ModuleDescriber& describer);
 
 std::unique_ptr<Session> createSession(int argc, const char* const* argv, const std::string& home,
     const std::string& searchPath, const HostCallbacks* callbacks, bool disableAms,

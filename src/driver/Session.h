@@ -30,6 +30,7 @@ namespace VLX {
 struct DdxWalk;
 struct SettledLoopHeads;
 class LeafTextLog;
+class ModuleDescriber;
 class StatementRep;
 struct PendingFlags;
 } // namespace VLX
@@ -125,6 +126,10 @@ public:
     // The routes of the run's messages: the host, its levels and -strict, the console.
     const Diagnostics& diagnostics() const { return diagnostics_; }
     const std::string& versionText() const { return versionText_; }
+    // The writers of the module descriptions that the run's designs use; whoever starts the
+    // run sets them before its compilation units are prepared.
+    void setModuleDescriber(const VLX::ModuleDescriber* describer) { describer_ = describer; }
+    const VLX::ModuleDescriber* moduleDescriber() const { return describer_; }
     // The C identifiers given to symbols in this run (never cleared).
     VLX::CIdentifierSet& cIdentifiers() { return cIdentifiers_; }
     // Log files that this run has started: the first module writing one replaces it, later
@@ -168,6 +173,7 @@ private:
     Diagnostics diagnostics_;
     IncludePath includePath_;
     WorkDatabase workDatabase_;
+    const VLX::ModuleDescriber* describer_ = nullptr;
     VLX::CIdentifierSet cIdentifiers_;
     std::deque<std::string> generateIndexStack_;
     std::deque<std::string> genvarLoopStack_;

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
+
 namespace {
 
 const char* keyOf(const char* name)
@@ -71,6 +74,15 @@ void Design::addDiscipline(VLX::Discipline* discipline)
     slot = discipline;
 }
 
+const VLX::ModuleDescriber& Design::describer(const VLX::ModuleRep& module) const
+{
+    if (!describer_)
+        raiseErrorAtName(module.context(), module.name(), VLX_MSG(InternalNotAvailable),
+            "the describer", (std::string("the design of module '") +
+                keyOf(module.name()) + "'").c_str());
+    return *describer_;
+}
+
 void Design::storeAll(WorkDatabase& database)
 {
     if (unit_) {
@@ -84,7 +96,7 @@ void Design::storeAll(WorkDatabase& database)
     for (auto& entry : moduleMap_) {
         VLX::ModuleRep* module = entry.second;
         if (module == nullptr) continue;
-        module->store(database);
+        module->store(database, describer(*module));
         modules_.erase(std::find(modules_.begin(), modules_.end(), module));
         entry.second = nullptr;
         delete module;

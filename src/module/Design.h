@@ -11,6 +11,7 @@
 
 #include "ast/expr/Discipline.h"
 #include "ast/expr/Nature.h"
+#include "module/ModuleDescriber.h"
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
 
@@ -27,6 +28,13 @@ public:
 
     CompilationUnit* unit() const { return unit_; }
     void setUnit(CompilationUnit* unit) { unit_ = unit; }
+
+    // The writers of the modules' descriptions (the structure text and the XML interface
+    // description), given by the run; the design does not own them.
+    void setDescriber(const VLX::ModuleDescriber* describer) { describer_ = describer; }
+    // The describer for the module; a design without one raises an internal error at the
+    // module's name.
+    const VLX::ModuleDescriber& describer(const VLX::ModuleRep& module) const;
 
     // Takes ownership of the module and lists it after the modules parsed before it.
     // An existing entry of the name stays the one found.
@@ -63,6 +71,7 @@ public:
 
 private:
     CompilationUnit* unit_ = nullptr;
+    const VLX::ModuleDescriber* describer_ = nullptr;
     std::vector<VLX::ModuleRep*> modules_;
     std::map<std::string, VLX::ModuleRep*> moduleMap_;
     std::vector<VLX::ParamsetRep*> paramsets_;

@@ -8,8 +8,11 @@
 // design at the end of the compilation unit.
 #include "module/FinishModule.h"
 
-#include "describe/ModuleXmlDescription.h"
+#include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
+#include "module/Design.h"
+#include "module/ModuleDescriber.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
 
@@ -36,15 +39,20 @@ void finishModule(ModuleRep& module)
         module.completeModule();
         return;
     }
-    ModuleXmlExport description(module);
+    Design* design = context->design();
+    if (!design)
+        raiseCompileError(module.headerLocation(), VLX_MSG(InternalNoDesignHoldsModule),
+            module.name() ? module.name() : "");
+    std::unique_ptr<ModuleDescriber::InterfaceDescription> description =
+        design->describer(module).gatherInterface(module);
     try {
         module.completeModule();
     } catch (...) {
-        description.write();
+        description->write();
         throw;
     }
-    description.addNamedBlockVariables();
-    description.write();
+    description->addNamedBlockVariables();
+    description->write();
 
     // C -> stored text: Design::storeAll puts the structure text and the C text into the work
     // database when the compilation unit ends (ModuleRep::store).

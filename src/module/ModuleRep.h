@@ -58,6 +58,7 @@ class InitDeclSpec;
 class NamedBlock;
 class Discipline;
 class GenericExpr;
+class ModuleDescriber;
 struct ModuleEmissionState;
 class NoiseContrib;
 class NoiseSourceList;
@@ -680,8 +681,8 @@ public:
     // the body part.
     void generateCText(const CompilerSettings& settings);
     // Stores the structure text and, with analog behaviour, the C text with the registration
-    // function in the work database.
-    void store(WorkDatabase& database);
+    // function in the work database; the describer writes the structure text.
+    void store(WorkDatabase& database, const ModuleDescriber& describer);
     // Names queued while a chain pass (mode bit 4) runs, and those already done. The texts
     // that emitters offer as the functions and names a statement reads are storage texts: one
     // queue and one done set serve both names of each operation.

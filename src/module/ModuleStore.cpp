@@ -3,12 +3,12 @@
 
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
-#include "describe/StructureWriter.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
 #include "driver/Diagnostics.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
+#include "module/ModuleDescriber.h"
 #include "module/ModuleRep.h"
 #include "parser/ParseContext.h"
 #include "workdb/WorkDatabase.h"
@@ -35,7 +35,7 @@ std::string ModuleRep::symbolDumpText() const
     return text;
 }
 
-void ModuleRep::store(WorkDatabase& database)
+void ModuleRep::store(WorkDatabase& database, const ModuleDescriber& describer)
 {
     if (context() && context()->session().options().settings().debugMangling())
         Diagnostics::toOutput(symbolDumpText(), false);
@@ -43,7 +43,7 @@ void ModuleRep::store(WorkDatabase& database)
     // describes the parameter storage of the C text, which the option or the attribute decides
     // (the C text of a parameter is fixed before the module is complete).
     checkCompactModelEligibility();
-    std::string structure = moduleStructureText(*this, isCompactModel());
+    std::string structure = describer.structureText(*this, isCompactModel());
     const std::string moduleName = name() ? name() : "";
     // The database error is on standard error already; the file must not count as compiled
     // without this module.

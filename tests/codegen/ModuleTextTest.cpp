@@ -11,10 +11,12 @@
 
 #include "../support/TempDirectory.h"
 #include "../support/ChildProcess.h"
+#include "../support/RaisedError.h"
 #include "codegen/ModePassDriver.h"
 #include "codegen/ModuleCFile.h"
 #include "codegen/ModuleCodeGen.h"
 #include "config/AmsConfig.h"
+#include "describe/ModuleDescriptions.h"
 #include "driver/CompilerSettings.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
@@ -209,7 +211,7 @@ TEST(ModuleTextTest, StoresCTextWithRegistrationOnlyWithAnalogBehaviour)
         module->setCName("_module1");
         module->generateCText(settings);
         if (analog) module->setHasAnalogBehavior();
-        module->store(db);
+        module->store(db, VLX::moduleDescriptions());
         CppSQLite3Query row = db.connection().execQuery(analog
                 ? "select analog_code is null, analog_code from modules where name='withcode'"
                 : "select analog_code is null, '' from modules where name='plain'");
@@ -294,6 +296,7 @@ TEST(ModuleTextTest, DesignStoresModulesInNameOrderAndDeletesThem)
     WorkDatabase db(dir.file("work.db"));
     ASSERT_TRUE(db.openOrCreate());
     Design design;
+    design.setDescriber(&VLX::moduleDescriptions());
     CompilerSettings settings = settingsWith(0);
     for (const char* name : {"b", "a"}) {
         auto* module = new ModuleRep(nullptr, name, nullptr, SourceLocation());
@@ -310,6 +313,21 @@ TEST(ModuleTextTest, DesignStoresModulesInNameOrderAndDeletesThem)
          !row.eof(); row.nextRow())
         names += std::string(row.getStringField(0)) + ";";
     EXPECT_EQ(names, "a;b;");
+}
+
+TEST(ModuleTextTest, DesignWithoutDescriberStoresNoModule)
+{
+    TempDirectory dir;
+    WorkDatabase db(dir.file("work.db"));
+    ASSERT_TRUE(db.openOrCreate());
+    Design design;
+    design.addModule(new ModuleRep(nullptr, "m", nullptr, SourceLocation()));
+    EXPECT_NE(testsupport::errorOf([&] { design.storeAll(db); })
+                  .find("Internal error: the describer of the design of module 'm' is not "
+                        "available."),
+        std::string::npos);
+    EXPECT_NE(design.findModule("m"), nullptr);
+    EXPECT_TRUE(db.connection().execQuery("select name from modules").eof());
 }
 
 } // namespace

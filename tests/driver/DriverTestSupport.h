@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/AmsConfig.h"
+#include "describe/ModuleDescriptions.h"
 #include "driver/Session.h"
 
 class SessionTest : public ::testing::Test {
@@ -44,6 +45,7 @@ public:
         host_.message = &SessionTest::collect;
         session_ =
             std::make_unique<Session>(std::move(config), dir_ + "/home", &host_, false, true);
+        session_->setModuleDescriber(&VLX::moduleDescriptions());
         EXPECT_TRUE(session_->options().parse(static_cast<int>(words.size()), words.data()));
         session_->prepare();
         return *session_;
