@@ -2,9 +2,9 @@
 #include "lexer/FrontEndMessages.h"
 
 #include "driver/MessageCatalogue.h"
-#include "parser/ParseContext.h"
+#include "lexer/ScannerHost.h"
 
-void errIncludeStringCount(ParseContext& context, int count)
+void errIncludeStringCount(ScannerHost& context, int count)
 {
     if (count > 0) {
         std::string message = "`include directive must be followed by a a single quoted string, ";
@@ -15,32 +15,32 @@ void errIncludeStringCount(ParseContext& context, int count)
     context.reportError(VLX_MSG(IncludeDirectiveFollowedSingle), true);
 }
 
-void errIncludeNeedsString(ParseContext& context)
+void errIncludeNeedsString(ScannerHost& context)
 {
     context.reportError(VLX_MSG(IncludeDirectiveFollowedSingleQuoted), true);
 }
 
 void errIncludeNotFound(
-    ParseContext& context, const std::string& name, const std::string& searchPath)
+    ScannerHost& context, const std::string& name, const std::string& searchPath)
 {
     std::string message = "File not found '" + name + "' in search path '" + searchPath + "'.";
     context.reportError(message.c_str(), true);
 }
 
-void errIncludeNotRegularFile(ParseContext& context, const std::string& name)
+void errIncludeNotRegularFile(ScannerHost& context, const std::string& name)
 {
     std::string message = "'" + name + "' is not a regular file and cannot be included.";
     context.reportError(message.c_str(), true);
 }
 
-void errRecursiveInclude(ParseContext& context, const std::string& name, const std::string& chain)
+void errRecursiveInclude(ScannerHost& context, const std::string& name, const std::string& chain)
 {
     std::string message =
         "'" + name + "' is a recursive include. The include path is '" + chain + "'.";
     context.reportError(message.c_str(), true);
 }
 
-void errUnrecognizedChar(ParseContext& context, char c)
+void errUnrecognizedChar(ScannerHost& context, char c)
 {
     std::string message = "Unrecognized char '";
     message += c;
@@ -48,33 +48,33 @@ void errUnrecognizedChar(ParseContext& context, char c)
     context.reportError(message.c_str(), true);
 }
 
-void errUnterminatedString(ParseContext& context, const std::string& text)
+void errUnterminatedString(ScannerHost& context, const std::string& text)
 {
     std::string message = "Unterminated string constant '" + text + "'.";
     context.reportError(message.c_str(), true);
 }
 
-void errUnterminatedComment(ParseContext& context)
+void errUnterminatedComment(ScannerHost& context)
 {
     context.reportError(VLX_MSG(InputEndsUnterminatedComment), true);
 }
 
-void errUnterminatedMapStatement(ParseContext& context)
+void errUnterminatedMapStatement(ScannerHost& context)
 {
     context.reportError(VLX_MSG(InputEndsUnterminatedLibrary), true);
 }
 
-void errUnterminatedSpecify(ParseContext& context)
+void errUnterminatedSpecify(ScannerHost& context)
 {
     context.reportError(VLX_MSG(InputEndsUnterminatedSpecify), true);
 }
 
-void errMapFileStatement(ParseContext& context)
+void errMapFileStatement(ScannerHost& context)
 {
     context.reportError(VLX_MSG(OnlyLibraryIncludeConfig), true);
 }
 
-void errBeginKeywordUnsupported(ParseContext& context, const std::string& text)
+void errBeginKeywordUnsupported(ScannerHost& context, const std::string& text)
 {
     std::string message = "The `begin_keyword directive does not support '" + text + "'.";
     context.reportWarning(message.c_str());

@@ -8,19 +8,19 @@
 
 #include <string>
 
-class ParseContext;
+class ScannerHost;
 
-[[noreturn]] void errIncludeStringCount(ParseContext& context, int count);
-[[noreturn]] void errIncludeNeedsString(ParseContext& context);
+[[noreturn]] void errIncludeStringCount(ScannerHost& context, int count);
+[[noreturn]] void errIncludeNeedsString(ScannerHost& context);
 [[noreturn]] void errIncludeNotFound(
-    ParseContext& context, const std::string& name, const std::string& searchPath);
-[[noreturn]] void errIncludeNotRegularFile(ParseContext& context, const std::string& name);
+    ScannerHost& context, const std::string& name, const std::string& searchPath);
+[[noreturn]] void errIncludeNotRegularFile(ScannerHost& context, const std::string& name);
 [[noreturn]] void errRecursiveInclude(
-    ParseContext& context, const std::string& name, const std::string& chain);
-[[noreturn]] void errUnrecognizedChar(ParseContext& context, char c);
-[[noreturn]] void errUnterminatedString(ParseContext& context, const std::string& text);
-[[noreturn]] void errUnterminatedComment(ParseContext& context);
-[[noreturn]] void errUnterminatedMapStatement(ParseContext& context);
-[[noreturn]] void errUnterminatedSpecify(ParseContext& context);
-[[noreturn]] void errMapFileStatement(ParseContext& context);
-void errBeginKeywordUnsupported(ParseContext& context, const std::string& text);
+    ScannerHost& context, const std::string& name, const std::string& chain);
+[[noreturn]] void errUnrecognizedChar(ScannerHost& context, char c);
+[[noreturn]] void errUnterminatedString(ScannerHost& context, const std::string& text);
+[[noreturn]] void errUnterminatedComment(ScannerHost& context);
+[[noreturn]] void errUnterminatedMapStatement(ScannerHost& context);
+[[noreturn]] void errUnterminatedSpecify(ScannerHost& context);
+[[noreturn]] void errMapFileStatement(ScannerHost& context);
+void errBeginKeywordUnsupported(ScannerHost& context, const std::string& text);

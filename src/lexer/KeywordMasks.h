@@ -3,7 +3,7 @@
 // in force against its word's mask.
 #pragma once
 
-#include "parser/ParseContext.h"
+#include "lexer/ScannerHost.h"
 
 namespace VLX {
 namespace KeywordMask {

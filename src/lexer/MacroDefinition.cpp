@@ -41,8 +41,8 @@ const FormalArgument* Definition::addFormal(const std::string& name)
     return raw;
 }
 
-void Definition::expand(ParseContext* context, std::string& out,
-    const std::vector<std::unique_ptr<TextItem>>& arguments)
+void Definition::expand(
+    ScannerHost* context, std::string& out, const std::vector<std::unique_ptr<TextItem>>& arguments)
 {
     Bindings bindings;
     for (auto& entry : m_formals) {

@@ -55,7 +55,7 @@ public:
     const FormalArgument* addFormal(const std::string& name);
 
     // Expands the body with each formal bound to the argument text at its index.
-    void expand(ParseContext* context, std::string& out,
+    void expand(ScannerHost* context, std::string& out,
         const std::vector<std::unique_ptr<TextItem>>& arguments);
 
 private:

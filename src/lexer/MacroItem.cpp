@@ -20,7 +20,7 @@ std::string TextItem::describe() const
     return "Text(" + m_text + ")";
 }
 
-void TextItem::expand(ParseContext*, std::string& out, const Bindings*)
+void TextItem::expand(ScannerHost*, std::string& out, const Bindings*)
 {
     out += m_text;
 }
@@ -30,7 +30,7 @@ SymbolItem::SymbolItem(Preprocessor* pp, const FormalArgument* formal)
 {
 }
 
-void SymbolItem::expand(ParseContext* context, std::string& out, const Bindings* bindings)
+void SymbolItem::expand(ScannerHost* context, std::string& out, const Bindings* bindings)
 {
     out += ' ';
     Item* bound = nullptr;
@@ -45,7 +45,7 @@ void SymbolItem::expand(ParseContext* context, std::string& out, const Bindings*
     out += ' ';
 }
 
-void ArgumentItem::expand(ParseContext* context, std::string& out, const Bindings* bindings)
+void ArgumentItem::expand(ScannerHost* context, std::string& out, const Bindings* bindings)
 {
     for (auto& item : m_items) {
         item->expand(context, out, bindings);
@@ -150,7 +150,7 @@ bool InstanceItem::checkBinding(
     return true;
 }
 
-void InstanceItem::expand(ParseContext* context, std::string& out, const Bindings* bindings)
+void InstanceItem::expand(ScannerHost* context, std::string& out, const Bindings* bindings)
 {
     if (!m_definition) {
         m_definition = preprocessor()->findMacro(m_name);
@@ -188,7 +188,7 @@ void InstanceItem::expand(ParseContext* context, std::string& out, const Binding
     m_definition->expand(context, out, texts);
 }
 
-void expandWithoutBindings(Item* item, ParseContext* context, std::string& out)
+void expandWithoutBindings(Item* item, ScannerHost* context, std::string& out)
 {
     item->expand(context, out, nullptr);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class ParseContext;
+class ScannerHost;
 class Preprocessor;
 
 namespace VLX {
@@ -29,7 +29,7 @@ public:
     virtual ~Item() = default;
     virtual int kind() const = 0;
     // Appends the item's text to out; bindings may be null.
-    virtual void expand(ParseContext* context, std::string& out, const Bindings* bindings) = 0;
+    virtual void expand(ScannerHost* context, std::string& out, const Bindings* bindings) = 0;
 
     Preprocessor* preprocessor() const { return m_pp; }
 
@@ -47,7 +47,7 @@ public:
     TextItem(Preprocessor* pp, std::string text) : Item(pp), m_text(std::move(text)) { }
     std::string describe() const override;
     int kind() const override { return Text; }
-    void expand(ParseContext* context, std::string& out, const Bindings* bindings) override;
+    void expand(ScannerHost* context, std::string& out, const Bindings* bindings) override;
 
     const std::string& text() const { return m_text; }
     void append(const std::string& text) { m_text += text; }
@@ -62,7 +62,7 @@ class SymbolItem : public Item {
 public:
     SymbolItem(Preprocessor* pp, const FormalArgument* formal);
     int kind() const override { return Symbol; }
-    void expand(ParseContext* context, std::string& out, const Bindings* bindings) override;
+    void expand(ScannerHost* context, std::string& out, const Bindings* bindings) override;
 
     int index() const { return m_index; }
     const std::string& name() const { return m_name; }
@@ -79,7 +79,7 @@ class ArgumentItem : public Item {
 public:
     explicit ArgumentItem(Preprocessor* pp) : Item(pp) { }
     int kind() const override { return Argument; }
-    void expand(ParseContext* context, std::string& out, const Bindings* bindings) override;
+    void expand(ScannerHost* context, std::string& out, const Bindings* bindings) override;
 
     // Argument text read while a definition is collected: identifiers are assembled from
     // single characters so that formal references inside arguments are recognised.
@@ -106,7 +106,7 @@ public:
     InstanceItem(Preprocessor* pp, std::string name, Definition* definition);
     std::string describe() const override;
     int kind() const override { return Instance; }
-    void expand(ParseContext* context, std::string& out, const Bindings* bindings) override;
+    void expand(ScannerHost* context, std::string& out, const Bindings* bindings) override;
 
     const std::string& name() const { return m_name; }
     Definition* definition() const { return m_definition; }
@@ -134,7 +134,7 @@ private:
 };
 
 // Expands a complete top-level use without bindings.
-void expandWithoutBindings(Item* item, ParseContext* context, std::string& out);
+void expandWithoutBindings(Item* item, ScannerHost* context, std::string& out);
 
 } // namespace Macro
 } // namespace VLX

@@ -5,7 +5,7 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
-#include "parser/ParseContext.h"
+#include "lexer/ScannerHost.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -36,151 +36,151 @@ std::string format(const char* fmt, ...)
     return text;
 }
 
-[[noreturn]] void error(ParseContext* context, const std::string& text, bool located = true)
+[[noreturn]] void error(ScannerHost* context, const std::string& text, bool located = true)
 {
     context->reportError(text.c_str(), located);
 }
 
-void warning(ParseContext* context, const std::string& text)
+void warning(ScannerHost* context, const std::string& text)
 {
     context->reportWarning(text.c_str());
 }
 
 } // namespace
 
-void errDefineSyntax(ParseContext* context, const std::string& detail)
+void errDefineSyntax(ScannerHost* context, const std::string& detail)
 {
     error(context, format(VLX_MSG(SyntaxErrorDefineDefinition), detail.c_str()));
 }
 
-void errDuplicateMacroArgument(ParseContext* context, const std::string& name)
+void errDuplicateMacroArgument(ScannerHost* context, const std::string& name)
 {
     error(context, format(VLX_MSG(DuplicateArgumentNameMacro), name.c_str()));
 }
 
-void errReservedDirective(ParseContext* context, const std::string& name)
+void errReservedDirective(ScannerHost* context, const std::string& name)
 {
     error(context, format(VLX_MSG(ReservedCompilerDirective), name.c_str()));
 }
 
-void errMacroArgumentCount(ParseContext* context)
+void errMacroArgumentCount(ScannerHost* context)
 {
     error(context, VLX_MSG(IncorrectArgumentCountMacro));
 }
 
-void errMacroArgumentCountFor(ParseContext* context, const std::string& name)
+void errMacroArgumentCountFor(ScannerHost* context, const std::string& name)
 {
     error(context, format(VLX_MSG(IncorrectArgumentCountMacroExpansion), name.c_str()));
 }
 
-void errMacroNotDefined(ParseContext* context, const std::string& name)
+void errMacroNotDefined(ScannerHost* context, const std::string& name)
 {
     error(context, format(VLX_MSG(MacroNotDefined), name.c_str()));
 }
 
-void errMacroExpansionTooDeep(ParseContext* context, const std::string& name, int limit)
+void errMacroExpansionTooDeep(ScannerHost* context, const std::string& name, int limit)
 {
     error(context, format(VLX_MSG(MacroExpansionNestedMore), name.c_str(), limit));
 }
 
-void errMacroChainTooDeep(ParseContext* context, const std::string& name, int limit)
+void errMacroChainTooDeep(ScannerHost* context, const std::string& name, int limit)
 {
     error(context, format(VLX_MSG(MacroExpansionNestedMoreThan), name.c_str(), limit, limit));
 }
 
-void errMacroExpansionLoop(ParseContext* context, const std::string& name, int limit)
+void errMacroExpansionLoop(ScannerHost* context, const std::string& name, int limit)
 {
     error(context, format(VLX_MSG(MacroUsedMoreThan), name.c_str(), limit));
 }
 
-void errMacroExpansionTooLong(ParseContext* context, const std::string& name, int limit)
+void errMacroExpansionTooLong(ScannerHost* context, const std::string& name, int limit)
 {
     error(context, format(VLX_MSG(MacroExpansionLongerThan), name.c_str(), limit));
 }
 
-void errUndefMultipleArguments(ParseContext* context)
+void errUndefMultipleArguments(ScannerHost* context)
 {
     error(context, VLX_MSG(UndefAcceptsSingleArgument));
 }
 
-void errInvalidIdentifier(ParseContext* context)
+void errInvalidIdentifier(ScannerHost* context)
 {
     error(context, VLX_MSG(InvalidIdentifier));
 }
 
-void errIfdefNeedsIdentifier(ParseContext* context)
+void errIfdefNeedsIdentifier(ScannerHost* context)
 {
     error(context, VLX_MSG(IdentifierRequiredIfdef));
 }
 
-void errIfndefNeedsIdentifier(ParseContext* context)
+void errIfndefNeedsIdentifier(ScannerHost* context)
 {
     error(context, VLX_MSG(IdentifierRequiredIfndef));
 }
 
-void errElsifNeedsIdentifier(ParseContext* context)
+void errElsifNeedsIdentifier(ScannerHost* context)
 {
     error(context, VLX_MSG(IdentifierRequiredElsif));
 }
 
-void errDuplicateElse(ParseContext* context)
+void errDuplicateElse(ScannerHost* context)
 {
     error(context, VLX_MSG(DuplicateElse));
 }
 
-void errUnmatchedElse(ParseContext* context)
+void errUnmatchedElse(ScannerHost* context)
 {
     error(context, VLX_MSG(UnmatchedElse), false);
 }
 
-void errUnmatchedEndif(ParseContext* context)
+void errUnmatchedEndif(ScannerHost* context)
 {
     error(context, VLX_MSG(UnmatchedEndif));
 }
 
-void errUnmatchedIfdefAtEnd(ParseContext* context, const std::string& fileName)
+void errUnmatchedIfdefAtEnd(ScannerHost* context, const std::string& fileName)
 {
     error(context, format(VLX_MSG(UnmatchedIfdefIfndefEnd), fileName.c_str()), false);
 }
 
-void errKeywordNotImplemented(ParseContext* context, const std::string& text)
+void errKeywordNotImplemented(ScannerHost* context, const std::string& text)
 {
     error(context, format(VLX_MSG(KeywordNotImplemented), text.c_str()));
 }
 
-void errUnterminatedMacroCall(ParseContext* context, const std::string& name)
+void errUnterminatedMacroCall(ScannerHost* context, const std::string& name)
 {
     error(context, "Unterminated macro call of '" + name + "'.");
 }
 
-void errVerilog2001Directive(ParseContext* context, const std::string& text)
+void errVerilog2001Directive(ScannerHost* context, const std::string& text)
 {
     error(context, format(VLX_MSG(VerilogDirectiveCurrentlyUnsupported), text.c_str()));
 }
 
-void reportReservedMacroPrefix(ParseContext* context, const std::string& name)
+void reportReservedMacroPrefix(ScannerHost* context, const std::string& name)
 {
     if (isStrict(context))
         error(context, format(VLX_MSG(MacroDefinitionLRMReserves), name.c_str()));
     warning(context, format(VLX_MSG(MacroDefinitionLRMReservesVAMS), name.c_str()));
 }
 
-void warnRedefiningMacro(ParseContext* context)
+void warnRedefiningMacro(ScannerHost* context)
 {
     warning(context, VLX_MSG(RedefiningMacro));
 }
 
-void warnDeferredDirective(ParseContext* context, const std::string& matched)
+void warnDeferredDirective(ScannerHost* context, const std::string& matched)
 {
     warning(context, "Presumed digital directive '" + matched + "' is deferred.");
 }
 
-void warnUndefDirective(ParseContext* context, const std::string& name)
+void warnUndefDirective(ScannerHost* context, const std::string& name)
 {
     warning(context, format(VLX_MSG(CannotUndefCompilerDirective), name.c_str()));
 }
 
-void warnUndefReservedMacro(ParseContext* context, const std::string& name)
+void warnUndefReservedMacro(ScannerHost* context, const std::string& name)
 {
     if (isStrict(context))
         warning(context, format(VLX_MSG(CannotUndefineReservedMacro), name.c_str()));
@@ -188,12 +188,12 @@ void warnUndefReservedMacro(ParseContext* context, const std::string& name)
         warning(context, format(VLX_MSG(UndefineReservedMacroLRM), name.c_str()));
 }
 
-void warnUndefNotDefined(ParseContext* context, const std::string& name)
+void warnUndefNotDefined(ScannerHost* context, const std::string& name)
 {
     warning(context, format(VLX_MSG(MacroNotDefinedUndef), name.c_str()));
 }
 
-void warnSkippedCode(ParseContext* context, const std::string& text)
+void warnSkippedCode(ScannerHost* context, const std::string& text)
 {
     warning(context, format(VLX_MSG(CodeSkippedIfdefSyntactically), text.c_str()));
 }
@@ -214,17 +214,17 @@ void warnCommandLineReservedPrefix(Session& session, const std::string& name)
     session.warning(1, nullptr, VLX_MSG(CommandLineMacroDefinitionLRM), name.c_str());
 }
 
-bool isStrict(ParseContext* context)
+bool isStrict(ScannerHost* context)
 {
     return context->session().isStrict();
 }
 
-bool isAmsMode(ParseContext* context)
+bool isAmsMode(ScannerHost* context)
 {
     return context->session().isAmsMode();
 }
 
-bool isPreprocessOnly(ParseContext* context)
+bool isPreprocessOnly(ScannerHost* context)
 {
     return context->isPreprocessOnly();
 }

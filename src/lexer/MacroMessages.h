@@ -4,49 +4,49 @@
 
 #include <string>
 
-class ParseContext;
+class ScannerHost;
 class Session;
 
 namespace VLX {
 namespace Macro {
 
 // Errors (never return).
-[[noreturn]] void errDefineSyntax(ParseContext* context, const std::string& detail);
-[[noreturn]] void errDuplicateMacroArgument(ParseContext* context, const std::string& name);
-[[noreturn]] void errReservedDirective(ParseContext* context, const std::string& name);
-[[noreturn]] void errMacroArgumentCount(ParseContext* context);
-[[noreturn]] void errMacroArgumentCountFor(ParseContext* context, const std::string& name);
-[[noreturn]] void errMacroNotDefined(ParseContext* context, const std::string& name);
+[[noreturn]] void errDefineSyntax(ScannerHost* context, const std::string& detail);
+[[noreturn]] void errDuplicateMacroArgument(ScannerHost* context, const std::string& name);
+[[noreturn]] void errReservedDirective(ScannerHost* context, const std::string& name);
+[[noreturn]] void errMacroArgumentCount(ScannerHost* context);
+[[noreturn]] void errMacroArgumentCountFor(ScannerHost* context, const std::string& name);
+[[noreturn]] void errMacroNotDefined(ScannerHost* context, const std::string& name);
 [[noreturn]] void errMacroExpansionTooDeep(
-    ParseContext* context, const std::string& name, int limit);
-[[noreturn]] void errMacroChainTooDeep(ParseContext* context, const std::string& name, int limit);
-[[noreturn]] void errMacroExpansionLoop(ParseContext* context, const std::string& name, int limit);
+    ScannerHost* context, const std::string& name, int limit);
+[[noreturn]] void errMacroChainTooDeep(ScannerHost* context, const std::string& name, int limit);
+[[noreturn]] void errMacroExpansionLoop(ScannerHost* context, const std::string& name, int limit);
 [[noreturn]] void errMacroExpansionTooLong(
-    ParseContext* context, const std::string& name, int limit);
-[[noreturn]] void errUndefMultipleArguments(ParseContext* context);
-[[noreturn]] void errInvalidIdentifier(ParseContext* context);
-[[noreturn]] void errIfdefNeedsIdentifier(ParseContext* context);
-[[noreturn]] void errIfndefNeedsIdentifier(ParseContext* context);
-[[noreturn]] void errElsifNeedsIdentifier(ParseContext* context);
-[[noreturn]] void errDuplicateElse(ParseContext* context);
-[[noreturn]] void errUnmatchedElse(ParseContext* context);
-[[noreturn]] void errUnmatchedEndif(ParseContext* context);
-[[noreturn]] void errUnmatchedIfdefAtEnd(ParseContext* context, const std::string& fileName);
-[[noreturn]] void errKeywordNotImplemented(ParseContext* context, const std::string& text);
+    ScannerHost* context, const std::string& name, int limit);
+[[noreturn]] void errUndefMultipleArguments(ScannerHost* context);
+[[noreturn]] void errInvalidIdentifier(ScannerHost* context);
+[[noreturn]] void errIfdefNeedsIdentifier(ScannerHost* context);
+[[noreturn]] void errIfndefNeedsIdentifier(ScannerHost* context);
+[[noreturn]] void errElsifNeedsIdentifier(ScannerHost* context);
+[[noreturn]] void errDuplicateElse(ScannerHost* context);
+[[noreturn]] void errUnmatchedElse(ScannerHost* context);
+[[noreturn]] void errUnmatchedEndif(ScannerHost* context);
+[[noreturn]] void errUnmatchedIfdefAtEnd(ScannerHost* context, const std::string& fileName);
+[[noreturn]] void errKeywordNotImplemented(ScannerHost* context, const std::string& text);
 // A macro call whose ")" never comes before the end of its file; name with its backquote.
-[[noreturn]] void errUnterminatedMacroCall(ParseContext* context, const std::string& name);
-[[noreturn]] void errVerilog2001Directive(ParseContext* context, const std::string& text);
+[[noreturn]] void errUnterminatedMacroCall(ScannerHost* context, const std::string& name);
+[[noreturn]] void errVerilog2001Directive(ScannerHost* context, const std::string& text);
 
 // Error under -strict, warning otherwise.
-void reportReservedMacroPrefix(ParseContext* context, const std::string& name);
+void reportReservedMacroPrefix(ScannerHost* context, const std::string& name);
 
 // Warnings.
-void warnRedefiningMacro(ParseContext* context);
-void warnDeferredDirective(ParseContext* context, const std::string& matched);
-void warnUndefDirective(ParseContext* context, const std::string& name);
-void warnUndefReservedMacro(ParseContext* context, const std::string& name);
-void warnUndefNotDefined(ParseContext* context, const std::string& name);
-void warnSkippedCode(ParseContext* context, const std::string& text);
+void warnRedefiningMacro(ScannerHost* context);
+void warnDeferredDirective(ScannerHost* context, const std::string& matched);
+void warnUndefDirective(ScannerHost* context, const std::string& name);
+void warnUndefReservedMacro(ScannerHost* context, const std::string& name);
+void warnUndefNotDefined(ScannerHost* context, const std::string& name);
+void warnSkippedCode(ScannerHost* context, const std::string& text);
 
 // Command-line macros: errors without location, warnings at level 1 without location.
 [[noreturn]] void errCommandLineReservedDirective(const std::string& name);
@@ -54,9 +54,9 @@ void warnSkippedCode(ParseContext* context, const std::string& text);
 void warnCommandLineReservedPrefix(Session& session, const std::string& name);
 
 // Session and unit questions the macro processor asks through the parse context.
-bool isStrict(ParseContext* context);
-bool isAmsMode(ParseContext* context);
-bool isPreprocessOnly(ParseContext* context);
+bool isStrict(ScannerHost* context);
+bool isAmsMode(ScannerHost* context);
+bool isPreprocessOnly(ScannerHost* context);
 
 } // namespace Macro
 } // namespace VLX

@@ -6,7 +6,7 @@
 #include "lexer/MacroDefinition.h"
 #include "lexer/MacroItem.h"
 #include "lexer/MacroMessages.h"
-#include "parser/ParseContext.h"
+#include "lexer/ScannerHost.h"
 
 #include <set>
 
@@ -199,7 +199,7 @@ void Preprocessor::beginDefine()
     m_state = DefineSeen;
 }
 
-Definition* Preprocessor::startDefinition(ParseContext* context, const std::string& name)
+Definition* Preprocessor::startDefinition(ScannerHost* context, const std::string& name)
 {
     if (isReservedDirective(name)) VLX::Macro::errReservedDirective(context, name);
     if (hasReservedMacroPrefix(name)) VLX::Macro::reportReservedMacroPrefix(context, name);
@@ -209,7 +209,7 @@ Definition* Preprocessor::startDefinition(ParseContext* context, const std::stri
 }
 
 void Preprocessor::addFormalArgument(
-    ParseContext* context, const std::string& matched, const std::string& name)
+    ScannerHost* context, const std::string& matched, const std::string& name)
 {
     if (!m_currentDefinition || !(m_state & (Named | FormalComma)))
         VLX::Macro::errDefineSyntax(context, kFormalListDetail);
@@ -218,14 +218,14 @@ void Preprocessor::addFormalArgument(
     m_state = FormalRead;
 }
 
-void Preprocessor::formalComma(ParseContext* context)
+void Preprocessor::formalComma(ScannerHost* context)
 {
     if (!m_currentDefinition || m_state != FormalRead)
         VLX::Macro::errDefineSyntax(context, kFormalListDetail);
     m_state = FormalComma;
 }
 
-bool Preprocessor::closeFormalList(ParseContext* context)
+bool Preprocessor::closeFormalList(ScannerHost* context)
 {
     if (!m_currentDefinition || !(m_state & (Named | FormalRead)))
         VLX::Macro::errDefineSyntax(context, kFormalListDetail);
@@ -259,7 +259,7 @@ bool Preprocessor::addBodyText(const std::string& text)
     return inBody;
 }
 
-void Preprocessor::endDefinition(ParseContext* context)
+void Preprocessor::endDefinition(ScannerHost* context)
 {
     m_useStack.clear();
     m_state = DefinitionEnded;
@@ -287,7 +287,7 @@ bool Preprocessor::checkBody(Definition* def, std::string* failedName)
 }
 
 InstanceItem* Preprocessor::createUse(
-    ParseContext* context, const std::string& name, Definition* def, bool withParenthesis)
+    ScannerHost* context, const std::string& name, Definition* def, bool withParenthesis)
 {
     auto use = std::make_unique<InstanceItem>(this, name, def);
     InstanceItem* raw = use.get();
@@ -306,8 +306,8 @@ InstanceItem* Preprocessor::createUse(
     return raw;
 }
 
-InstanceItem* Preprocessor::useMacro(const std::string& name, ParseContext* context,
-    const std::string& matched, bool withParenthesis)
+InstanceItem* Preprocessor::useMacro(
+    const std::string& name, ScannerHost* context, const std::string& matched, bool withParenthesis)
 {
     Definition* def = findMacro(name);
     std::string failedName;
@@ -326,7 +326,7 @@ InstanceItem* Preprocessor::useMacro(const std::string& name, ParseContext* cont
     return nullptr;
 }
 
-InstanceItem* Preprocessor::useInDefinition(const std::string& name, ParseContext* context,
+InstanceItem* Preprocessor::useInDefinition(const std::string& name, ScannerHost* context,
     const std::string& /*matched*/, bool withParenthesis)
 {
     Definition* def = findMacro(name);
@@ -350,12 +350,12 @@ bool Preprocessor::addArgument(const std::string& text, bool assemble)
     return true;
 }
 
-bool Preprocessor::addArgumentText(ParseContext*, const std::string& text)
+bool Preprocessor::addArgumentText(ScannerHost*, const std::string& text)
 {
     return addArgument(text, false);
 }
 
-bool Preprocessor::addArgumentChar(ParseContext*, char c)
+bool Preprocessor::addArgumentChar(ScannerHost*, char c)
 {
     return addArgument(std::string(1, c), false);
 }
@@ -370,7 +370,7 @@ bool Preprocessor::addDefinitionArgumentChar(char c)
     return addArgument(std::string(1, c), true);
 }
 
-bool Preprocessor::argumentComma(ParseContext*)
+bool Preprocessor::argumentComma(ScannerHost*)
 {
     if (!(m_state & OpenUseStates) || !m_currentUse) return false;
     if (ArgumentItem* argument = m_currentUse->currentArgument())
@@ -380,7 +380,7 @@ bool Preprocessor::argumentComma(ParseContext*)
     return true;
 }
 
-bool Preprocessor::closeUse(ParseContext* context, InstanceItem** closed)
+bool Preprocessor::closeUse(ScannerHost* context, InstanceItem** closed)
 {
     if (!(m_state & OpenUseStates) || !m_currentUse) return false;
     InstanceItem* use = m_currentUse;
@@ -407,7 +407,7 @@ bool Preprocessor::closeUse(ParseContext* context, InstanceItem** closed)
 }
 
 void Preprocessor::undefine(
-    const std::string& name, ParseContext* context, const std::string& /*matched*/)
+    const std::string& name, ScannerHost* context, const std::string& /*matched*/)
 {
     auto it = m_currentTable->find(name);
     if (it == m_currentTable->end()) {
@@ -421,7 +421,7 @@ void Preprocessor::undefine(
         def->setKind(Definition::HiddenPredefined);
 }
 
-void Preprocessor::noteTopLevelUse(ParseContext* context, const std::string& name)
+void Preprocessor::noteTopLevelUse(ScannerHost* context, const std::string& name)
 {
     if (!context) return;
     SourceLocation location = context->currentTokenLocation();
@@ -439,7 +439,7 @@ void Preprocessor::noteTopLevelUse(ParseContext* context, const std::string& nam
 // ---- expansion guard ------------------------------------------------------------------------
 
 Preprocessor::ExpansionGuard::ExpansionGuard(
-    Preprocessor& pp, ParseContext* context, const std::string& name)
+    Preprocessor& pp, ScannerHost* context, const std::string& name)
     : m_pp(pp)
 {
     // Deep nesting alone is no loop: a chain of distinct macros (`define M2 `M1+1 ...) nests
@@ -463,7 +463,7 @@ Preprocessor::ExpansionGuard::~ExpansionGuard()
     if (--m_entry->second == 0) m_pp.m_expanding.erase(m_entry);
 }
 
-void Preprocessor::checkExpansionLength(ParseContext* context, size_t length) const
+void Preprocessor::checkExpansionLength(ScannerHost* context, size_t length) const
 {
     if (length > MaxExpansionLength)
         VLX::Macro::errMacroExpansionTooLong(

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-class ParseContext;
+class ScannerHost;
 class Session;
 
 namespace VLX {
@@ -85,40 +85,40 @@ public:
 
     // Definition collection.
     void beginDefine();
-    VLX::Macro::Definition* startDefinition(ParseContext* context, const std::string& name);
+    VLX::Macro::Definition* startDefinition(ScannerHost* context, const std::string& name);
     void addFormalArgument(
-        ParseContext* context, const std::string& matched, const std::string& name);
-    void formalComma(ParseContext* context);
-    bool closeFormalList(ParseContext* context);
+        ScannerHost* context, const std::string& matched, const std::string& name);
+    void formalComma(ScannerHost* context);
+    bool closeFormalList(ScannerHost* context);
     bool addBodyIdentifier(const std::string& text);
     bool addBodyText(const std::string& text);
-    void endDefinition(ParseContext* context);
+    void endDefinition(ScannerHost* context);
 
     // Uses and their actual arguments.
-    VLX::Macro::InstanceItem* useMacro(const std::string& name, ParseContext* context,
+    VLX::Macro::InstanceItem* useMacro(const std::string& name, ScannerHost* context,
         const std::string& matched, bool withParenthesis);
-    VLX::Macro::InstanceItem* useInDefinition(const std::string& name, ParseContext* context,
+    VLX::Macro::InstanceItem* useInDefinition(const std::string& name, ScannerHost* context,
         const std::string& matched, bool withParenthesis);
-    bool addArgumentText(ParseContext* context, const std::string& text);
-    bool addArgumentChar(ParseContext* context, char c);
+    bool addArgumentText(ScannerHost* context, const std::string& text);
+    bool addArgumentChar(ScannerHost* context, char c);
     bool addDefinitionArgumentText(const std::string& text);
     bool addDefinitionArgumentChar(char c);
-    bool argumentComma(ParseContext* context);
-    bool closeUse(ParseContext* context, VLX::Macro::InstanceItem** closed = nullptr);
+    bool argumentComma(ScannerHost* context);
+    bool closeUse(ScannerHost* context, VLX::Macro::InstanceItem** closed = nullptr);
 
-    void undefine(const std::string& name, ParseContext* context, const std::string& matched);
+    void undefine(const std::string& name, ScannerHost* context, const std::string& matched);
 
     // The definition being collected (null when none).
     VLX::Macro::Definition* currentDefinition() const { return m_currentDefinition; }
 
     // Raises the too-long error, naming the outermost use being expanded, when an expansion text
     // has grown past MaxExpansionLength.
-    void checkExpansionLength(ParseContext* context, size_t length) const;
+    void checkExpansionLength(ScannerHost* context, size_t length) const;
 
     // Expansion nesting guard, used by the expansion of uses.
     class ExpansionGuard {
     public:
-        ExpansionGuard(Preprocessor& pp, ParseContext* context, const std::string& name);
+        ExpansionGuard(Preprocessor& pp, ScannerHost* context, const std::string& name);
         ~ExpansionGuard();
         ExpansionGuard(const ExpansionGuard&) = delete;
         ExpansionGuard& operator=(const ExpansionGuard&) = delete;
@@ -130,12 +130,12 @@ public:
 
 private:
     VLX::Macro::Definition* newDefinition(int kind, const std::string& name);
-    VLX::Macro::InstanceItem* createUse(ParseContext* context, const std::string& name,
+    VLX::Macro::InstanceItem* createUse(ScannerHost* context, const std::string& name,
         VLX::Macro::Definition* def, bool withParenthesis);
     bool checkBody(VLX::Macro::Definition* def, std::string* failedName);
     bool addArgument(const std::string& text, bool assemble);
     void resetCollection();
-    void noteTopLevelUse(ParseContext* context, const std::string& name);
+    void noteTopLevelUse(ScannerHost* context, const std::string& name);
 
     bool m_quiet = false;
     std::vector<std::unique_ptr<VLX::Macro::InstanceItem>> m_topLevelUses;

@@ -29,17 +29,16 @@
 #include "lexer/MacroItem.h"
 #include "lexer/MacroMessages.h"
 #include "lexer/Preprocessor.h"
+#include "lexer/ScannerHost.h"
 #include "lexer/TextBufferNode.h"
-#include "parser/ParseContext.h"
-#include "parser/SemanticValue.h"
-#include "parser/Tokens.h"
+#include "lexer/Tokens.h"
 #include "workdb/SourceProtection.h"
 
 namespace VLX {
 
 namespace {
 
-Preprocessor* unitPreprocessor(ParseContext* context)
+Preprocessor* unitPreprocessor(ScannerHost* context)
 {
     if (context == nullptr) return nullptr;
     return context->unit().preprocessor();
@@ -58,7 +57,7 @@ const std::string& emptyText()
 // ---------------------------------------------------------------------------------------------
 
 Scanner::Scanner(
-    ParseContext* context, const std::string& fileName, Scanner* parent, TextBufferNode* echoBuffer)
+    ScannerHost* context, const std::string& fileName, Scanner* parent, TextBufferNode* echoBuffer)
     : vlx_vcFlexLexer(static_cast<std::istream*>(nullptr), static_cast<std::ostream*>(nullptr)),
       m_fileName(std::make_shared<const std::string>(fileName))
 {
@@ -70,7 +69,7 @@ Scanner::Scanner(
     m_useDeliveredText = true;
 }
 
-void Scanner::reset(ParseContext* context, Scanner* parent)
+void Scanner::reset(ScannerHost* context, Scanner* parent)
 {
     m_endifJustSeen = false;
     m_macroUseInInclude = false;
@@ -282,17 +281,17 @@ void Scanner::echoText(const char* text, int leadingBlanks, int trailingBlanks)
 
 void Scanner::setValueText(const char* text)
 {
-    if (m_value != nullptr) m_value->text = text;
+    if (m_value != nullptr) m_context->storeTokenText(*m_value, text);
 }
 
 void Scanner::setValueInt(int value)
 {
-    if (m_value != nullptr) m_value->integer = value;
+    if (m_value != nullptr) m_context->storeTokenInteger(*m_value, value);
 }
 
 void Scanner::setValuePointer(void* pointer)
 {
-    if (m_value != nullptr) m_value->pointer = pointer;
+    if (m_value != nullptr) m_context->storeTokenPointer(*m_value, pointer);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -946,8 +945,8 @@ int Scanner::defaultTransitionToken()
 {
     if (m_inModule) {
         pushStartCondition(SC_SKIP_TO_EOL);
-        warnOrStrictErrorAtLocation(
-            m_context, m_tokenLocation, "%s", VLX_MSG(DefaultTransitionDirectivesProhibited));
+        m_context->reportWarningOrStrictError(
+            m_tokenLocation, VLX_MSG(DefaultTransitionDirectivesProhibited));
         return -1;
     }
     interned(YYText());
@@ -977,7 +976,7 @@ void Scanner::warnHdlKeyword(const char* text)
     std::string message = "'";
     message += text;
     message += "' is a Verilog HDL keyword. It is a reserved word in Verilog-A.";
-    warnOrStrictErrorAtName(m_context, text, "%s", message.c_str());
+    m_context->reportWarningOrStrictErrorAtName(text, message.c_str());
 }
 
 } // namespace VLX

@@ -27,7 +27,7 @@
 
 #include "driver/SourceLocation.h"
 
-class ParseContext;
+class ScannerHost;
 class Preprocessor;
 class TextBufferNode;
 
@@ -40,13 +40,13 @@ using ConditionalStack = std::deque<bool>;
 
 class Scanner : public vlx_vcFlexLexer {
 public:
-    Scanner(ParseContext* context, const std::string& fileName, Scanner* parent,
+    Scanner(ScannerHost* context, const std::string& fileName, Scanner* parent,
         TextBufferNode* echoBuffer);
     ~Scanner() override;
     Scanner(const Scanner&) = delete;
     Scanner& operator=(const Scanner&) = delete;
 
-    void reset(ParseContext* context, Scanner* parent);
+    void reset(ScannerHost* context, Scanner* parent);
 
     // The generated scanning function (Scanner.l).
     int yylex() override;
@@ -86,7 +86,7 @@ public:
     void addConditionalDepth(int n) { m_conditionalDepth += n; }
     ConditionalStack& elseSeenStack() { return m_elseSeen; }
     int includeDepth() const { return m_includeDepth; }
-    ParseContext* parseContext() const { return m_context; }
+    ScannerHost* parseContext() const { return m_context; }
     Preprocessor* preprocessor() const { return m_preprocessor; }
     Scanner* parent() const { return m_parent; }
     Scanner* child() const { return m_child.get(); }
@@ -218,7 +218,6 @@ public:
     void popStartCondition();
 
 private:
-    friend class ::ParseContext;
     int handleNewline();
     int handleEndOfFile();
     int stringLiteralEnd();
@@ -252,7 +251,7 @@ public:
     bool m_inputBorrowed = false;
     bool m_echo = false;
     TextBufferNode* m_echoBuffer = nullptr;
-    ParseContext* m_context = nullptr;
+    ScannerHost* m_context = nullptr;
     std::shared_ptr<const std::string> m_fileName;
     Scanner* m_parent = nullptr;
     int m_fileKind = 0;

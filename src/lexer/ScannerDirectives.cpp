@@ -9,7 +9,7 @@
 #include "lexer/MacroItem.h"
 #include "lexer/MacroMessages.h"
 #include "lexer/Preprocessor.h"
-#include "parser/ParseContext.h"
+#include "lexer/ScannerHost.h"
 
 namespace VLX {
 

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "ast/expr/AccessExpr.h"
+#include "ast/expr/LogicBits.h"
 #include "ast/expr/SmoothingMap.h"
 #include "config/AmsConfig.h"
 #include "driver/CompilationUnit.h"
@@ -23,12 +24,12 @@
 #include "driver/SourceFile.h"
 #include "lexer/Scanner.h"
 #include "lexer/TextBufferNode.h"
+#include "lexer/Tokens.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
 #include "parser/GramAttribute.h"
 #include "parser/Grammar.hpp"
 #include "parser/SemanticValue.h"
-#include "parser/Tokens.h"
 
 namespace {
 
@@ -498,6 +499,31 @@ const char* ParseContext::internRealNumber(const char* text)
     return internWithOrigin(copy);
 }
 
+const char* ParseContext::internScaledNumber(const char* text)
+{
+    return scaleFactorText(*this, text);
+}
+
+void* ParseContext::basedLiteral(const char* text, const SourceLocation& location)
+{
+    return VLX::parseBasedLiteral(this, text, location);
+}
+
+void ParseContext::storeTokenText(VLX::SemanticValue& value, const char* text)
+{
+    value.text = text;
+}
+
+void ParseContext::storeTokenInteger(VLX::SemanticValue& value, int integer)
+{
+    value.integer = integer;
+}
+
+void ParseContext::storeTokenPointer(VLX::SemanticValue& value, void* pointer)
+{
+    value.pointer = pointer;
+}
+
 const char* scaleFactorText(ParseContext& context, const char* text)
 {
     std::string number = plainNumberText(text);
@@ -734,7 +760,7 @@ const char* ParseContext::sourceLineText(int line) const
     return text != nullptr ? text : "\"\"";
 }
 
-void ParseContext::reportError(const char* message, bool located)
+std::string ParseContext::errorText(const char* message, bool located) const
 {
     std::string text;
     if (located) {
@@ -749,7 +775,7 @@ void ParseContext::reportError(const char* message, bool located)
         DiagnosticLocation where(sourceFileName(), 0);
         formatErrorText(text, &where, "%s", message);
     }
-    throw VLX::CompilerError(text);
+    return text;
 }
 
 void ParseContext::reportWarning(const char* message)
@@ -765,6 +791,16 @@ void ParseContext::recordLineDirective(
     int physicalLine, const std::string& fileName, int declaredLine)
 {
     m_lineDirectives[physicalLine] = {fileName, declaredLine};
+}
+
+void ParseContext::reportWarningOrStrictError(const SourceLocation& location, const char* text)
+{
+    warnOrStrictErrorAtLocation(this, location, "%s", text);
+}
+
+void ParseContext::reportWarningOrStrictErrorAtName(const char* name, const char* text)
+{
+    warnOrStrictErrorAtName(this, name, "%s", text);
 }
 
 // ---------------------------------------------------------------------------------------------

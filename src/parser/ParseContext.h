@@ -16,6 +16,7 @@
 #include "ast/expr/ParseAllocations.h"
 #include "driver/NameOrigin.h"
 #include "driver/SourceLocation.h"
+#include "lexer/ScannerHost.h"
 #include "module/PortNode.h"
 #include "parser/GramModuleItem.h"
 
@@ -37,16 +38,6 @@ class GramAttribute;
 struct NetRef;
 } // namespace VLX
 
-// Bits of the keyword set in force for a file; exactly one is active at a time.
-enum KeywordSetBits : int {
-    KeywordsVA10 = 1, // Verilog-A 1.0
-    Keywords1364_1995 = 2, // Verilog 1364-1995
-    Keywords1364_2001 = 4, // Verilog 1364-2001
-    Keywords1364_2005 = 8, // Verilog 1364-2005
-    KeywordsVAMS23 = 16, // Verilog-AMS 2.3
-    Keywords1800_2005 = 32 // SystemVerilog 1800-2005
-};
-
 // Version codes of the begin_keywords directive; 0 when none is in force.
 enum KeywordsVersion : int {
     KeywordsVersionNone = 0,
@@ -61,7 +52,8 @@ enum KeywordsVersion : int {
 // What a parse context is doing; each pass saves the previous value and restores it.
 enum ParseMode : int { ParseModeIdle = 0, ParseModeEcho = 1, ParseModeParse = 4 };
 
-class ParseContext {
+// The host of the file's scanners: they reach this context through ScannerHost alone.
+class ParseContext final : public ScannerHost {
 public:
     explicit ParseContext(SourceFile* sourceFile);
     ~ParseContext();
@@ -83,14 +75,14 @@ public:
 
     // --- Token delivery ---------------------------------------------------------------------
     int nextToken(VLX::SemanticValue* value, SourceLocation* location);
-    void setCurrentScanner(VLX::Scanner* scanner);
+    void setCurrentScanner(VLX::Scanner* scanner) override;
     VLX::Scanner* currentScanner() const { return m_currentScanner; }
-    VLX::Scanner* rootScanner() const { return m_rootScanner.get(); }
+    VLX::Scanner* rootScanner() const override { return m_rootScanner.get(); }
 
     // --- Language mode ----------------------------------------------------------------------
-    int mode() const { return m_mode; }
-    bool isPreprocessOnly() const { return m_mode == ParseModeEcho; }
-    int keywordSet() const;
+    int mode() const override { return m_mode; }
+    bool isPreprocessOnly() const override { return m_mode == ParseModeEcho; }
+    int keywordSet() const override;
     // Sets the version from the directive's text; true when the version is not supported.
     bool beginKeywords(const char* versionText);
     void endKeywords();
@@ -100,9 +92,16 @@ public:
     void applyCompatibilityOptions();
 
     // --- Interning --------------------------------------------------------------------------
-    const char* internIdentifier(const char* text);
-    const char* internName(const char* text);
-    const char* internRealNumber(const char* text);
+    const char* internIdentifier(const char* text) override;
+    const char* internName(const char* text) override;
+    const char* internRealNumber(const char* text) override;
+    // scaleFactorText of the text.
+    const char* internScaledNumber(const char* text) override;
+    // parseBasedLiteral with this context.
+    void* basedLiteral(const char* text, const SourceLocation& location) override;
+    void storeTokenText(VLX::SemanticValue& value, const char* text) override;
+    void storeTokenInteger(VLX::SemanticValue& value, int integer) override;
+    void storeTokenPointer(VLX::SemanticValue& value, void* pointer) override;
     // An interned copy of the text without a recorded origin.
     const char* internText(const std::string& text);
     void recordNameOrigin(const char* interned);
@@ -110,21 +109,21 @@ public:
     SourceLocation nameLocation(const char* name) const;
 
     // --- Function names ---------------------------------------------------------------------
-    bool isUserFunctionName(const VLX::Scanner& scanner, const char* name) const;
-    bool isDigitalFunctionName(const VLX::Scanner& scanner, const char* name) const;
+    bool isUserFunctionName(const VLX::Scanner& scanner, const char* name) const override;
+    bool isDigitalFunctionName(const VLX::Scanner& scanner, const char* name) const override;
     void beginFunctionDeclaration(const char* name);
     // The run's set of analog-function names of the module being parsed.
     void addUserFunctionName(const std::string& name);
     void clearUserFunctionNames();
 
-    bool addIncludedFile(const std::string& name);
+    bool addIncludedFile(const std::string& name) override;
     // The absolute names of every file a scanner of this context has read (the source file
     // and its includes, installation headers too).
     const std::set<std::string>& readFiles() const { return m_readFiles; }
     bool isSpecialParameterModule(const char* moduleName) const;
     bool splitStringArgument();
     void setQuotedValuesAllowed(bool allowed) { m_quotedValuesAllowed = allowed; }
-    bool quotedValuesAllowed() const { return m_quotedValuesAllowed; }
+    bool quotedValuesAllowed() const override { return m_quotedValuesAllowed; }
     bool specialParameterInstance() const { return m_specialParameterInstance; }
     void setSpecialParameterInstance(bool on) { m_specialParameterInstance = on; }
     // Set once an ac_stim node has been made in this file (built or copied).
@@ -160,8 +159,8 @@ public:
     NameList* newNameList() { return allocations()->newNameList(); }
 
     // --- Services ---------------------------------------------------------------------------
-    Session& session() const;
-    CompilationUnit& unit() const;
+    Session& session() const override;
+    CompilationUnit& unit() const override;
     // The unit's design: from the unit's preparation for a pass until the pass ends; none
     // outside a pass.
     Design* design() const;
@@ -185,15 +184,20 @@ public:
     const char* numberText(const SourceLocation& location);
 
     // --- Message locations and reporters ----------------------------------------------------
-    SourceLocation currentTokenLocation() const;
+    SourceLocation currentTokenLocation() const override;
     const char* sourceLineText(int line) const;
     // Throws VLX::CompilerError: located at the current token, or at the source file alone.
-    [[noreturn]] void reportError(const char* message, bool located = true);
+    using ScannerHost::reportError;
+    std::string errorText(const char* message, bool located) const override;
     // A level-1 warning at the current token's line and columns, named by the source file.
-    void reportWarning(const char* message);
+    void reportWarning(const char* message) override;
+    // warnOrStrictErrorAtLocation and warnOrStrictErrorAtName with this context.
+    void reportWarningOrStrictError(const SourceLocation& location, const char* text) override;
+    void reportWarningOrStrictErrorAtName(const char* name, const char* text) override;
     // Records a line marker of this file: physical line -> declared file and line. Nothing
     // reads the record yet; messages still name the physical file and line.
-    void recordLineDirective(int physicalLine, const std::string& fileName, int declaredLine);
+    void recordLineDirective(
+        int physicalLine, const std::string& fileName, int declaredLine) override;
 
     // Tables filled by the hash pass: module name -> function names declared in it.
     using FunctionNameTable = std::map<std::string, std::set<std::string>>;

@@ -6,7 +6,7 @@
 #include "lexer/Scanner.h"
 #include "lexer/TextBufferNode.h"
 #include "parser/SemanticValue.h"
-#include "parser/Tokens.h"
+#include "lexer/Tokens.h"
 
 namespace literal_test {
 

@@ -26,7 +26,7 @@
 #include "lexer/TextBufferNode.h"
 #include "parser/ParseContext.h"
 #include "parser/SemanticValue.h"
-#include "parser/Tokens.h"
+#include "lexer/Tokens.h"
 
 namespace scannertest {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "parser/Grammar.hpp"
-#include "parser/Tokens.h"
+#include "lexer/Tokens.h"
 
 namespace grammar_tables_test {
 
@@ -111,7 +111,7 @@ TEST(GrammarTablesTest, TokenCodesAreTheScannerCodes)
 {
 #define VLX_TOKEN(name)                                                                            \
     EXPECT_EQ(static_cast<int>(VLX::Parser::token::name), static_cast<int>(VLX::name)) << #name;
-#include "parser/TokenList.def"
+#include "lexer/TokenList.def"
 #undef VLX_TOKEN
     EXPECT_EQ(static_cast<int>(VLX::Parser::token::LXKW_ABOVE), 258);
     EXPECT_EQ(static_cast<int>(VLX::Parser::token::LXT_ID), 629);

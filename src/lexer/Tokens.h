@@ -14,7 +14,7 @@ enum TokenCode : int {
     TOKEN_UNDEFINED = 257,
 #define VLX_TOKEN(name) name,
     TOKEN_FIRST_NAMED_MINUS_ONE = 257,
-#include "parser/TokenList.def"
+#include "lexer/TokenList.def"
 #undef VLX_TOKEN
     TOKEN_LAST_NAMED_PLUS_ONE
 };

@@ -1,5 +1,5 @@
 // Names of the token codes, as the grammar's token-name table spells them.
-#include "parser/Tokens.h"
+#include "lexer/Tokens.h"
 
 #include <cstring>
 #include <string>
@@ -11,7 +11,7 @@ namespace {
 
 const char* const NamedTokens[] = {
 #define VLX_TOKEN(name) #name,
-#include "parser/TokenList.def"
+#include "lexer/TokenList.def"
 #undef VLX_TOKEN
 };
 
