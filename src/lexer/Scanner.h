@@ -136,6 +136,8 @@ public:
     void startLineCapture();
     void resumeLineCapture();
     void pushBackChar(char c);
+    // In a keyword rule whose match ends with "(": leaves the "(" in the input.
+    void giveBackParenthesis();
     // Pushes the text back so that it is read next, in order.
     void pushBackText(const std::string& text);
     static int decimalValue(const char* text);
