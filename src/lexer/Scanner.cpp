@@ -337,8 +337,9 @@ std::string Scanner::inheritedFileName() const
 void Scanner::advanceTokenLocation()
 {
     m_useDeliveredText = false;
-    m_tokenLocation.beginFile = m_fileName;
-    m_tokenLocation.endFile = m_fileName;
+    // Most tokens follow one of the same file: the names are shared already.
+    if (m_tokenLocation.beginFile != m_fileName) m_tokenLocation.beginFile = m_fileName;
+    if (m_tokenLocation.endFile != m_fileName) m_tokenLocation.endFile = m_fileName;
     m_tokenLocation.beginLine = m_line;
     m_tokenLocation.endLine = m_line;
     m_tokenLocation.beginColumn = m_column;
@@ -862,9 +863,32 @@ const char* Scanner::interned(const char* text)
     return value;
 }
 
+// In an echo pass a token's value is read only by the function-name collector, which copies a
+// name at once: the text is the interned one's, without the copy the design keeps and the
+// origin the unit records.
+const char* Scanner::nameValue(const char* text)
+{
+    if (!isEchoMode()) return m_context->internName(text);
+    m_echoValueText.assign(text[0] == '\\' ? text + 1 : text);
+    return m_echoValueText.c_str();
+}
+
+const char* Scanner::keywordValue(const char* text)
+{
+    if (!isEchoMode()) return interned(text);
+    size_t length = std::strlen(text);
+    while (length > 0 &&
+        (text[length - 1] == ' ' || text[length - 1] == '\t' || text[length - 1] == '\r'))
+        --length;
+    size_t start = length > 0 && text[0] == '\\' ? 1 : 0;
+    m_echoValueText.assign(text + start, length - start);
+    setValueText(m_echoValueText.c_str());
+    return m_echoValueText.c_str();
+}
+
 int Scanner::keywordToken(int token, int mask)
 {
-    interned(YYText());
+    keywordValue(YYText());
     if (m_context->keywordSet() & mask) return token;
     return LXT_ID;
 }
@@ -911,7 +935,7 @@ int Scanner::ams20OperatorToken(int token)
 
 int Scanner::mathFunctionToken(int token, int mask)
 {
-    const char* text = interned(YYText());
+    const char* text = keywordValue(YYText());
     if (isDigitalFunctionName(text)) return LXT_DIGFUNC;
     if (m_context->keywordSet() & mask) return isUserFunctionName(text) ? LXT_ID : token;
     return LXT_ID;
@@ -919,19 +943,19 @@ int Scanner::mathFunctionToken(int token, int mask)
 
 int Scanner::initialToken()
 {
-    interned(YYText());
+    keywordValue(YYText());
     return (m_context->keywordSet() & KeywordMask::Hdl) ? LXKW_INITIAL : LXKW_A_INITIAL;
 }
 
 int Scanner::systemNameToken(int token)
 {
-    interned(YYText());
+    keywordValue(YYText());
     return (m_context->keywordSet() & KeywordMask::Analog) ? token : LXT_SYSID;
 }
 
 int Scanner::digitalCallToken(const char* text)
 {
-    const char* name = interned(text);
+    const char* name = keywordValue(text);
     if (!isUserFunctionName(name) && isDigitalFunctionName(name)) return LXT_DIGFUNC;
     return LXT_ID;
 }
