@@ -408,11 +408,6 @@ void Scanner::resumeLineCapture()
     if (startCondition() != SC_SOURCE_LINE) pushStartCondition(SC_SOURCE_LINE);
 }
 
-void Scanner::pushBackText(const std::string& text)
-{
-    for (size_t i = text.size(); i > 0; --i) pushBackChar(text[i - 1]);
-}
-
 int Scanner::decimalValue(const char* text)
 {
     // A literal beyond 32 bits keeps its low 32 bits, as a literal fitted to 32 bits does; the
@@ -745,6 +740,22 @@ void Scanner::noteMacroCall(const std::string& use)
         m_openCallLocation.beginColumn + static_cast<int>(use.size()) - 1;
 }
 
+namespace {
+
+// As line.rfind(needle, from), testing only the places that hold the needle's first byte.
+size_t lastUseBefore(std::string_view line, std::string_view needle, size_t from)
+{
+    if (needle.empty() || needle.size() > line.size()) return line.rfind(needle, from);
+    size_t pos = std::min(line.size() - needle.size(), from);
+    for (;;) {
+        if (line[pos] == needle[0] && line.compare(pos, needle.size(), needle) == 0) return pos;
+        if (pos == 0) return std::string_view::npos;
+        --pos;
+    }
+}
+
+} // namespace
+
 void Scanner::rewriteSourceLines(const std::string& name, const std::string& text)
 {
     if (m_preprocessor != nullptr && m_preprocessor->isDefining()) return;
@@ -767,7 +778,7 @@ void Scanner::rewriteSourceLines(const std::string& name, const std::string& tex
             if (m_column - 1 <= 0) continue;
             from = static_cast<size_t>(m_column - 1);
         }
-        size_t pos = line.rfind(needle, from);
+        size_t pos = lastUseBefore(line, needle, from);
         if (pos != std::string::npos) {
             foundLine = n;
             foundPos = pos;
