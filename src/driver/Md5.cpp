@@ -25,6 +25,12 @@ const int kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 
     9, 14, 20, 5, 9, 14, 20, 5, 9, 14, 20, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16,
     23, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
 
+// One step: a becomes b + ((a + mix + word + sine) rotated left by shift).
+inline void step(uint32_t& a, uint32_t b, uint32_t mix, uint32_t word, int i)
+{
+    a = b + rotateLeft(a + mix + word + kSine[i], kShift[i]);
+}
+
 void transform(uint32_t state[4], const unsigned char block[64])
 {
     uint32_t x[16];
@@ -32,27 +38,31 @@ void transform(uint32_t state[4], const unsigned char block[64])
         x[i] = uint32_t(block[i * 4]) | (uint32_t(block[i * 4 + 1]) << 8) |
             (uint32_t(block[i * 4 + 2]) << 16) | (uint32_t(block[i * 4 + 3]) << 24);
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    for (int i = 0; i < 64; ++i) {
-        uint32_t f;
-        int g;
-        if (i < 16) {
-            f = (b & c) | (~b & d);
-            g = i;
-        } else if (i < 32) {
-            f = (d & b) | (~d & c);
-            g = (5 * i + 1) % 16;
-        } else if (i < 48) {
-            f = b ^ c ^ d;
-            g = (3 * i + 5) % 16;
-        } else {
-            f = c ^ (b | ~d);
-            g = (7 * i) % 16;
-        }
-        uint32_t next = d;
-        d = c;
-        c = b;
-        b = b + rotateLeft(a + f + kSine[i] + x[g], kShift[i]);
-        a = next;
+    // Four rounds of sixteen steps; within a group of four the roles of a, b, c and d rotate.
+    // Round one takes the words in order, the others from 1 by 5, from 5 by 3, from 0 by 7.
+    for (int i = 0; i < 16; i += 4) {
+        step(a, b, (b & c) | (~b & d), x[i], i);
+        step(d, a, (a & b) | (~a & c), x[i + 1], i + 1);
+        step(c, d, (d & a) | (~d & b), x[i + 2], i + 2);
+        step(b, c, (c & d) | (~c & a), x[i + 3], i + 3);
+    }
+    for (int i = 16; i < 32; i += 4) {
+        step(a, b, (d & b) | (~d & c), x[(5 * i + 1) & 15], i);
+        step(d, a, (c & a) | (~c & b), x[(5 * i + 6) & 15], i + 1);
+        step(c, d, (b & d) | (~b & a), x[(5 * i + 11) & 15], i + 2);
+        step(b, c, (a & c) | (~a & d), x[(5 * i + 16) & 15], i + 3);
+    }
+    for (int i = 32; i < 48; i += 4) {
+        step(a, b, b ^ c ^ d, x[(3 * i + 5) & 15], i);
+        step(d, a, a ^ b ^ c, x[(3 * i + 8) & 15], i + 1);
+        step(c, d, d ^ a ^ b, x[(3 * i + 11) & 15], i + 2);
+        step(b, c, c ^ d ^ a, x[(3 * i + 14) & 15], i + 3);
+    }
+    for (int i = 48; i < 64; i += 4) {
+        step(a, b, c ^ (b | ~d), x[(7 * i) & 15], i);
+        step(d, a, b ^ (a | ~c), x[(7 * i + 7) & 15], i + 1);
+        step(c, d, a ^ (d | ~b), x[(7 * i + 14) & 15], i + 2);
+        step(b, c, d ^ (c | ~a), x[(7 * i + 21) & 15], i + 3);
     }
     state[0] += a;
     state[1] += b;

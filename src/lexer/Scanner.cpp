@@ -335,8 +335,9 @@ std::string Scanner::inheritedFileName() const
 void Scanner::advanceTokenLocation()
 {
     m_useDeliveredText = false;
-    m_tokenLocation.beginFile = m_fileName;
-    m_tokenLocation.endFile = m_fileName;
+    // Most tokens follow one of the same file: the names are shared already.
+    if (m_tokenLocation.beginFile != m_fileName) m_tokenLocation.beginFile = m_fileName;
+    if (m_tokenLocation.endFile != m_fileName) m_tokenLocation.endFile = m_fileName;
     m_tokenLocation.beginLine = m_line;
     m_tokenLocation.endLine = m_line;
     m_tokenLocation.beginColumn = m_column;
@@ -403,11 +404,6 @@ void Scanner::startLineCapture()
 void Scanner::resumeLineCapture()
 {
     if (startCondition() != SC_SOURCE_LINE) pushStartCondition(SC_SOURCE_LINE);
-}
-
-void Scanner::pushBackText(const std::string& text)
-{
-    for (size_t i = text.size(); i > 0; --i) pushBackChar(text[i - 1]);
 }
 
 int Scanner::decimalValue(const char* text)
@@ -742,6 +738,22 @@ void Scanner::noteMacroCall(const std::string& use)
         m_openCallLocation.beginColumn + static_cast<int>(use.size()) - 1;
 }
 
+namespace {
+
+// As line.rfind(needle, from), testing only the places that hold the needle's first byte.
+size_t lastUseBefore(std::string_view line, std::string_view needle, size_t from)
+{
+    if (needle.empty() || needle.size() > line.size()) return line.rfind(needle, from);
+    size_t pos = std::min(line.size() - needle.size(), from);
+    for (;;) {
+        if (line[pos] == needle[0] && line.compare(pos, needle.size(), needle) == 0) return pos;
+        if (pos == 0) return std::string_view::npos;
+        --pos;
+    }
+}
+
+} // namespace
+
 void Scanner::rewriteSourceLines(const std::string& name, const std::string& text)
 {
     if (m_preprocessor != nullptr && m_preprocessor->isDefining()) return;
@@ -764,7 +776,7 @@ void Scanner::rewriteSourceLines(const std::string& name, const std::string& tex
             if (m_column - 1 <= 0) continue;
             from = static_cast<size_t>(m_column - 1);
         }
-        size_t pos = line.rfind(needle, from);
+        size_t pos = lastUseBefore(line, needle, from);
         if (pos != std::string::npos) {
             foundLine = n;
             foundPos = pos;
@@ -860,9 +872,32 @@ const char* Scanner::interned(const char* text)
     return value;
 }
 
+// In an echo pass a token's value is read only by the function-name collector, which copies a
+// name at once: the text is the interned one's, without the copy the design keeps and the
+// origin the unit records.
+const char* Scanner::nameValue(const char* text)
+{
+    if (!isEchoMode()) return m_context->internName(text);
+    m_echoValueText.assign(text[0] == '\\' ? text + 1 : text);
+    return m_echoValueText.c_str();
+}
+
+const char* Scanner::keywordValue(const char* text)
+{
+    if (!isEchoMode()) return interned(text);
+    size_t length = std::strlen(text);
+    while (length > 0 &&
+        (text[length - 1] == ' ' || text[length - 1] == '\t' || text[length - 1] == '\r'))
+        --length;
+    size_t start = length > 0 && text[0] == '\\' ? 1 : 0;
+    m_echoValueText.assign(text + start, length - start);
+    setValueText(m_echoValueText.c_str());
+    return m_echoValueText.c_str();
+}
+
 int Scanner::keywordToken(int token, int mask)
 {
-    interned(YYText());
+    keywordValue(YYText());
     if (m_context->keywordSet() & mask) return token;
     return LXT_ID;
 }
@@ -909,7 +944,7 @@ int Scanner::ams20OperatorToken(int token)
 
 int Scanner::mathFunctionToken(int token, int mask)
 {
-    const char* text = interned(YYText());
+    const char* text = keywordValue(YYText());
     if (isDigitalFunctionName(text)) return LXT_DIGFUNC;
     if (m_context->keywordSet() & mask) return isUserFunctionName(text) ? LXT_ID : token;
     return LXT_ID;
@@ -917,19 +952,19 @@ int Scanner::mathFunctionToken(int token, int mask)
 
 int Scanner::initialToken()
 {
-    interned(YYText());
+    keywordValue(YYText());
     return (m_context->keywordSet() & KeywordMask::Hdl) ? LXKW_INITIAL : LXKW_A_INITIAL;
 }
 
 int Scanner::systemNameToken(int token)
 {
-    interned(YYText());
+    keywordValue(YYText());
     return (m_context->keywordSet() & KeywordMask::Analog) ? token : LXT_SYSID;
 }
 
 int Scanner::digitalCallToken(const char* text)
 {
-    const char* name = interned(text);
+    const char* name = keywordValue(text);
     if (!isUserFunctionName(name) && isDigitalFunctionName(name)) return LXT_DIGFUNC;
     return LXT_ID;
 }

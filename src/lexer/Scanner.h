@@ -136,6 +136,8 @@ public:
     void startLineCapture();
     void resumeLineCapture();
     void pushBackChar(char c);
+    // In a keyword rule whose match ends with "(": leaves the "(" in the input.
+    void giveBackParenthesis();
     // Pushes the text back so that it is read next, in order.
     void pushBackText(const std::string& text);
     static int decimalValue(const char* text);
@@ -238,6 +240,10 @@ private:
     int directiveKeywordToken(int token); // "`begin_keywords", "`end_keywords"
     int defaultTransitionToken(); // "`default_transition"
     const char* interned(const char* text);
+    // The value of a name (as ParseContext::internName) and of a keyword's word (as interned,
+    // which it sets); in an echo pass a text that lasts until the next token.
+    const char* nameValue(const char* text);
+    const char* keywordValue(const char* text);
     void captureLine(bool withTerminator);
     void captureLineBeforeNul();
     void leaveRestOfLine();
@@ -303,6 +309,8 @@ public:
     std::string m_decryptedText;
     // The token text an action wants delivered instead of the match (string literals).
     std::string m_deliveredText;
+    // The value text of the last name or keyword of an echo pass.
+    std::string m_echoValueText;
     bool m_useDeliveredText = false;
     // The stream the default rule copies unmatched bytes to (preprocess-only output), or none.
     std::ostream* m_echoStream = nullptr;

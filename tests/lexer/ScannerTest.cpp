@@ -290,6 +290,57 @@ TEST(ScannerKeywords, AmsDisabledIsVerilogA)
     EXPECT_EQ(ctx.keywordSet(), KeywordsVA10);
 }
 
+// A "(" right after a keyword (blanks between allowed) makes the keyword win over a call of
+// that name; the "(" is the next token, and the keyword's columns end before it.
+TEST(ScannerKeywords, ParenthesisAfterAKeywordIsTheNextToken)
+{
+    struct Placed {
+        int code;
+        std::string text;
+        int beginColumn;
+        int endColumn;
+        bool operator==(const Placed& o) const
+        {
+            return code == o.code && text == o.text && beginColumn == o.beginColumn &&
+                endColumn == o.endColumn;
+        }
+    };
+    struct {
+        const char* source;
+        std::vector<Placed> expected;
+    } cases[] = {
+        {"begin(x", {{LXKW_BEGIN, "begin", 1, 5}, {'(', "(", 6, 6}, {LXT_ID, "x", 7, 7}}},
+        {"analog  (x", {{LXKW_ANALOG, "analog  ", 1, 8}, {'(', "(", 9, 9}, {LXT_ID, "x", 10, 10}}},
+        {"end ;(", {{LXKW_END, "end ;", 1, 5}, {'(', "(", 6, 6}}},
+        {"if (a) ;", {{LXKW_IF, "if ", 1, 3}, {'(', "(", 4, 4}, {LXT_ID, "a", 5, 5},
+                         {')', ")", 6, 6}, {';', ";", 8, 8}}},
+        {"above (x)", {{LXKW_ABOVE, "above ", 1, 6}, {'(', "(", 7, 7}, {LXT_ID, "x", 8, 8},
+                          {')', ")", 9, 9}}},
+        // A longer name is no keyword, with or without its "(".
+        {"begins(", {{LXT_ID, "begins", 1, 6}, {'(', "(", 7, 7}}},
+        {"begin begin", {{LXKW_BEGIN, "begin ", 1, 6}, {LXKW_BEGIN, "begin", 7, 11}}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("t.va", c.source);
+        ScanSession session(dir);
+        ParseContext& ctx = session.context("t.va");
+        ctx.rootScanner()->open();
+        std::vector<Placed> tokens;
+        for (;;) {
+            VLX::SemanticValue value;
+            value.pointer = nullptr;
+            SourceLocation location;
+            int code = ctx.nextToken(&value, &location);
+            if (code == VLX::TOKEN_END) break;
+            tokens.push_back({code, ctx.currentScanner()->deliveredText(), location.beginColumn,
+                location.endColumn});
+        }
+        ctx.rootScanner()->close();
+        EXPECT_TRUE(tokens == c.expected) << c.source;
+    }
+}
+
 // ---- Includes ----------------------------------------------------------------------------
 
 TEST(ScannerIncludes, TokensContinueAfterTheIncludedFile)
