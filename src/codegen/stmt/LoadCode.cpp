@@ -213,7 +213,8 @@ bool AssignStmnt::hasNestedDdxRequests() const
     for (const std::vector<ddxOp*>& chain : ddxRequests_) {
         if (chain.size() >= 2) return true;
         for (ddxOp* op : chain) {
-            auto* assignment = op ? dynamic_cast<AssignStmnt*>(op->scope()) : nullptr;
+            StatementRep* scope = op ? op->scope() : nullptr;
+            AssignStmnt* assignment = scope ? scope->asAssignment() : nullptr;
             if (assignment == nullptr || assignment->usageMask2() != 0) return true;
         }
     }
@@ -319,7 +320,8 @@ void AssignStmnt::emitNoiseCode(std::string& text, int /*indentation*/)
     std::string noise;
     ExprCollection found;
     value_->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
-        return dynamic_cast<const NoiseContrib*>(&node) != nullptr;
+        // A noise source hands flags on to its arguments; the cast is asked of those only.
+        return node.handsFlagsToArguments() && dynamic_cast<const NoiseContrib*>(&node) != nullptr;
     });
     for (GenericExpr* node : found) {
         static_cast<NoiseContrib*>(node)->emitNoiseSetup(noise);
