@@ -127,7 +127,10 @@ void AssignDdxEmitter::emit(std::string& out)
     for (const auto& pair : pairs) {
         std::string text = pair.second->toCText();
         if (text != "(0)" && text != "0") nonZero = true;
-        lines += pair.first + " = " + text + ";\n";
+        lines += pair.first;
+        lines += " = ";
+        lines += text;
+        lines += ";\n";
     }
     if (nonZero) {
         if (secondPass_) {
@@ -138,7 +141,7 @@ void AssignDdxEmitter::emit(std::string& out)
         } else {
             out += "{\n";
         }
-        out += context.emitDeclarations();
+        context.appendDeclarations(out);
     }
     out += lines;
     if (nonZero) out += "}\n";

@@ -223,12 +223,15 @@ bool AssignStmnt::hasNestedDdxRequests() const
 
 void AssignStmnt::emitLoadCode(std::string& text, int indentation)
 {
-    std::string body;
-    emitLoadBody(body, indentation);
-    if (!cmOptSetting(*this) || (usageMask1_ & 3u) != 0)
-        text += body;
-    else
-        text += "#if 0  /* NON_CORE_ANALOG */" + body + "\n#endif\n";
+    // The usage bits are settled before any code is written, so the body goes straight into
+    // the text, inside the disabled region when the core analysis does not use the value.
+    if (!cmOptSetting(*this) || (usageMask1_ & 3u) != 0) {
+        emitLoadBody(text, indentation);
+        return;
+    }
+    text += "#if 0  /* NON_CORE_ANALOG */";
+    emitLoadBody(text, indentation);
+    text += "\n#endif\n";
 }
 
 void AssignStmnt::emitLoadBody(std::string& text, int indentation)
