@@ -14,7 +14,7 @@ namespace VLX {
 
 bool isAssignableVariableExpr(const GenericExpr* expression)
 {
-    auto* identifier = dynamic_cast<const SymbolicIdentifier*>(expression);
+    const SymbolicIdentifier* identifier = expression ? expression->asIdentifier() : nullptr;
     if (identifier == nullptr || identifier->isDeclaredAsNet()) return false;
     switch (identifier->symbolKind()) {
     case SymbolReal:

@@ -8,7 +8,7 @@
 
 namespace VLX {
 
-class InlineAssn : public GenericExpr {
+class InlineAssn final : public GenericExpr {
 public:
     GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;

@@ -52,6 +52,7 @@ public:
     GenericExpr* clone(const SubstitutionMap& map) const override;
 
     std::string displayName() const override { return "ddx()"; }
+    const ddxOp* asDdxOperator() const override { return this; }
     bool isBiasDependent() const override { return operand_->isBiasDependent(); }
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
     void bindInParamset(StatementRep* scope, TopItem* owner) override;

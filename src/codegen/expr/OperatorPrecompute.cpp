@@ -16,12 +16,12 @@ namespace {
 
 bool isAnalogOperator(const GenericExpr& node)
 {
-    return dynamic_cast<const AnalogOperator*>(&node) != nullptr;
+    return node.asAnalogOperator() != nullptr;
 }
 
 bool isDdxOperator(const GenericExpr& node)
 {
-    return dynamic_cast<const ddxOp*>(&node) != nullptr;
+    return node.asDdxOperator() != nullptr;
 }
 
 // The nodes of the expression that the filter takes, each once, in creation order: every node
@@ -103,7 +103,8 @@ std::string operatorPrecomputeText(const GenericExpr* expression)
     // argument of ddt(ddx(...)) is the ddx value, and ddx(ddt(...)) reads the ddt state.
     std::string text;
     for (GenericExpr* node : collectInCreationOrder(root, isAnalogOrDdxOperator)) {
-        if (auto* op = dynamic_cast<ddxOp*>(node)) {
+        if (isDdxOperator(*node)) {
+            auto* op = static_cast<ddxOp*>(node);
             // A nested operator's code comes with the operator that encloses it.
             if (op->enclosingDdx() == nullptr) ddxOp::expandOperands(*op, text, false);
             continue;

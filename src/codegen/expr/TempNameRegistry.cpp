@@ -18,7 +18,7 @@ std::string newTemp(TempNameRegistry* registry, int number, const char* unknown)
         name += "_d";
         name += unknown;
     }
-    if (registry) insertName(registry->declaredNames(), name);
+    if (registry) registry->declaredNames().insert(name);
     return name;
 }
 

@@ -39,7 +39,7 @@ std::vector<SymbolicIdentifier*> realScalarReads(GenericExpr& expression)
 {
     ExprCollection found;
     expression.collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
-        auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);
+        const SymbolicIdentifier* identifier = node.asIdentifier();
         return identifier && identifier->symbol() && identifier->symbolKind() == SymbolReal;
     });
     std::vector<SymbolicIdentifier*> reads;

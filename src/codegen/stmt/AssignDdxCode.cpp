@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -48,7 +49,7 @@ bool takesChain(const std::vector<ddxOp*>& chain, bool secondPass)
 class AssignDdxEmitter {
 public:
     AssignDdxEmitter(AssignStmnt& assignment, const std::vector<DdxChain>& chains,
-        bool unknownDerivatives, bool secondPass, std::set<std::string>& done,
+        bool unknownDerivatives, bool secondPass, std::unordered_set<std::string>& done,
         std::vector<std::string>* declared = nullptr)
         : assignment_(assignment), chains_(chains), unknownDerivatives_(unknownDerivatives),
           secondPass_(secondPass), done_(done), declared_(declared)
@@ -63,14 +64,14 @@ private:
     {
         if (declared_) declared_->push_back(name);
         if (TempNameRegistry* registry = assignment_.value()->temporaries())
-            insertName(registry->declaredNames(), name);
+            registry->declaredNames().insert(name);
     }
 
     AssignStmnt& assignment_;
     const std::vector<DdxChain>& chains_;
     bool unknownDerivatives_;
     bool secondPass_;
-    std::set<std::string>& done_;
+    std::unordered_set<std::string>& done_;
     std::vector<std::string>* declared_;
 };
 
@@ -97,11 +98,11 @@ void AssignDdxEmitter::emit(std::string& out)
                 complete = false;
                 break;
             }
-            name += "_d" + op->branchDiff()->name();
+            name += "_d";
+            name += op->branchDiff()->name();
             quantities.push_back(op->branchDiff());
         }
-        if (!complete || done_.count(name) != 0) continue;
-        done_.insert(name);
+        if (!complete || !done_.insert(name).second) continue;
         declare(name);
         if (!lowered) lowered.emplace(*value);
         DdxContext& context = *lowered;
@@ -127,7 +128,10 @@ void AssignDdxEmitter::emit(std::string& out)
     for (const auto& pair : pairs) {
         std::string text = pair.second->toCText();
         if (text != "(0)" && text != "0") nonZero = true;
-        lines += pair.first + " = " + text + ";\n";
+        lines += pair.first;
+        lines += " = ";
+        lines += text;
+        lines += ";\n";
     }
     if (nonZero) {
         if (secondPass_) {
@@ -138,7 +142,7 @@ void AssignDdxEmitter::emit(std::string& out)
         } else {
             out += "{\n";
         }
-        out += context.emitDeclarations();
+        context.appendDeclarations(out);
     }
     out += lines;
     if (nonZero) out += "}\n";
@@ -150,7 +154,8 @@ void AssignStmnt::emitDdxCode(
     std::string& text, int /*indentation*/, bool unknownDerivatives, bool secondPass)
 {
     if (ddxRequests().empty()) return;
-    std::set<std::string> done;
+    // Only asked whether a name is in it.
+    std::unordered_set<std::string> done;
     // The load function and then the right-hand-side function ask for the same first pass; the
     // second asking takes the text the first wrote when the module prints the same.
     const DdxCodeMemo* memo = ddxMemo_.get();
@@ -160,7 +165,7 @@ void AssignStmnt::emitDdxCode(
         TempNameRegistry* registry = value_->temporaries();
         for (const std::string& name : memo->declared) {
             done.insert(name);
-            if (registry) insertName(registry->declaredNames(), name);
+            if (registry) registry->declaredNames().insert(name);
         }
         text += memo->text;
         bool secondPassIdle = memo->secondPassIdle;

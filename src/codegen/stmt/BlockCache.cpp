@@ -1,6 +1,8 @@
 // The runs, records, cache decisions and save/restore lines of the invariance optimisation.
 #include "codegen/stmt/BlockCache.h"
 
+#include <typeinfo>
+
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/InlineAssn.h"
 #include "ast/expr/SymbolicIdentifier.h"
@@ -47,7 +49,7 @@ void BlockCache::recordWrittenVariables(GenericExpr* expression)
     ExprCollection written;
     expression->collectWrittenVariables(written);
     for (GenericExpr* node : written)
-        if (auto* identifier = dynamic_cast<SymbolicIdentifier*>(node))
+        if (const SymbolicIdentifier* identifier = node->asIdentifier())
             recordName(identifier->resolvedName());
 }
 
@@ -55,8 +57,9 @@ void BlockCache::recordInlineAssignTargets(GenericExpr* expression)
 {
     if (expression == nullptr) return;
     ExprCollection found;
+    // The class has no subclasses, so its type is compared, not cast to.
     expression->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
-        return dynamic_cast<const InlineAssn*>(&node) != nullptr;
+        return typeid(node) == typeid(InlineAssn);
     });
     for (GenericExpr* node : found)
         if (auto* target =

@@ -162,7 +162,7 @@ void emitItemStatement(StatementRep* statement, std::string& text, int level, in
 // An identifier of a net or a register: its value is no C value of the analog block.
 bool isLogicIdentifier(const GenericExpr& expression)
 {
-    const auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&expression);
+    const SymbolicIdentifier* identifier = expression.asIdentifier();
     if (identifier == nullptr) return false;
     if (identifier->isDeclaredAsNet()) return true;
     switch (identifier->symbolKind()) {

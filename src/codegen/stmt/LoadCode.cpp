@@ -213,7 +213,8 @@ bool AssignStmnt::hasNestedDdxRequests() const
     for (const std::vector<ddxOp*>& chain : ddxRequests_) {
         if (chain.size() >= 2) return true;
         for (ddxOp* op : chain) {
-            auto* assignment = op ? dynamic_cast<AssignStmnt*>(op->scope()) : nullptr;
+            StatementRep* scope = op ? op->scope() : nullptr;
+            AssignStmnt* assignment = scope ? scope->asAssignment() : nullptr;
             if (assignment == nullptr || assignment->usageMask2() != 0) return true;
         }
     }
@@ -222,12 +223,15 @@ bool AssignStmnt::hasNestedDdxRequests() const
 
 void AssignStmnt::emitLoadCode(std::string& text, int indentation)
 {
-    std::string body;
-    emitLoadBody(body, indentation);
-    if (!cmOptSetting(*this) || (usageMask1_ & 3u) != 0)
-        text += body;
-    else
-        text += "#if 0  /* NON_CORE_ANALOG */" + body + "\n#endif\n";
+    // The usage bits are settled before any code is written, so the body goes straight into
+    // the text, inside the disabled region when the core analysis does not use the value.
+    if (!cmOptSetting(*this) || (usageMask1_ & 3u) != 0) {
+        emitLoadBody(text, indentation);
+        return;
+    }
+    text += "#if 0  /* NON_CORE_ANALOG */";
+    emitLoadBody(text, indentation);
+    text += "\n#endif\n";
 }
 
 void AssignStmnt::emitLoadBody(std::string& text, int indentation)
@@ -319,7 +323,8 @@ void AssignStmnt::emitNoiseCode(std::string& text, int /*indentation*/)
     std::string noise;
     ExprCollection found;
     value_->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
-        return dynamic_cast<const NoiseContrib*>(&node) != nullptr;
+        // A noise source hands flags on to its arguments; the cast is asked of those only.
+        return node.handsFlagsToArguments() && dynamic_cast<const NoiseContrib*>(&node) != nullptr;
     });
     for (GenericExpr* node : found) {
         static_cast<NoiseContrib*>(node)->emitNoiseSetup(noise);

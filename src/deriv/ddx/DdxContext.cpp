@@ -206,10 +206,11 @@ const TempReg* DdxContext::aliasOf(const DdxAssignment& assignment) const
         return value && value->isTemporary() ? static_cast<const TempReg*>(value.get()) : nullptr;
     };
     const std::string& name = operation.name();
-    if (name == "+") {
+    if (name.size() != 1) return nullptr;
+    if (name[0] == '+') {
         if (isZeroValue(first) && asTemp(second)) return asTemp(second);
         if (isZeroValue(second) && asTemp(first)) return asTemp(first);
-    } else if (name == "-") {
+    } else if (name[0] == '-') {
         if (isZeroValue(second) && asTemp(first)) return asTemp(first);
     }
     return nullptr;
@@ -266,8 +267,14 @@ std::string guardedText(const std::string& text, const DdxConditionList* conditi
 
 std::string DdxContext::emitDeclarations() const
 {
-    LeafTextHold leafTexts(operand_);
     std::string text;
+    appendDeclarations(text);
+    return text;
+}
+
+void DdxContext::appendDeclarations(std::string& text) const
+{
+    LeafTextHold leafTexts(operand_);
     for (const auto& block : blocks_) {
         for (const DdxAssignment& assignment : block->assignments) {
             text += assignment.target->resultType() == 2 ? "double " : "int ";
@@ -280,7 +287,6 @@ std::string DdxContext::emitDeclarations() const
             text += ";\n";
         }
     }
-    return text;
 }
 
 } // namespace VLX

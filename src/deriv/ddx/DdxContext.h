@@ -55,6 +55,8 @@ public:
     // Removes zero and copy temporaries; call once, after the last derivative.
     void foldZeros();
     std::string emitDeclarations() const;
+    // The same declarations appended to the text.
+    void appendDeclarations(std::string& text) const;
 
     // Used by the lowering and the derivative rules. An operation the engine does not know is a
     // compile error at the source node that asks for it (the lowering passes its operator and

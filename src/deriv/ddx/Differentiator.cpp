@@ -105,7 +105,7 @@ StackValuePtr BranchDiff::leafDerivative(const GenericExpr& leaf) const
             ddxVariableBase(identifier->symbol(), identifier->name()) + "_d" + cName_,
             variableDependencies(*identifier, state), module);
     }
-    if (auto* nested = dynamic_cast<const ddxOp*>(&leaf)) {
+    if (auto* nested = leaf.asDdxOperator()) {
         return std::make_shared<DifferentiableStackValue>(
             nested->toCText() + "_d" + cName_, dependencyKeys(*nested), enclosingModule(nested));
     }
@@ -146,7 +146,7 @@ StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
             identifier->symbol()->cIdentifier() + "_d" + unknown_, dependencies,
             enclosingModule(identifier));
     }
-    if (auto* nested = dynamic_cast<const ddxOp*>(&leaf)) {
+    if (auto* nested = leaf.asDdxOperator()) {
         std::set<std::string> keys = dependencyKeys(*nested);
         if (!keys.count(unknown_)) return explicitInt(0);
         return std::make_shared<DifferentiableStackValue>(

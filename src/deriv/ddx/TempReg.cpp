@@ -1,19 +1,33 @@
 // Temporaries of the ddx engine: names, texts and derivatives.
 #include "deriv/ddx/TempReg.h"
 
+#include <charconv>
+
 #include "deriv/ddx/DdxContext.h"
 #include "deriv/ddx/Differentiator.h"
 
 namespace VLX {
 
+namespace {
+
+void appendTempName(std::string& out, int number, const QuantityList& quantities)
+{
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out += 't';
+    out.append(digits, end);
+    for (const Differentiator* quantity : quantities) {
+        out += "_d";
+        out += quantity->name();
+    }
+}
+
+} // namespace
+
 std::string makeTempName(int number, const QuantityList& quantities)
 {
-    std::string name = "t";
-    name += std::to_string(number);
-    for (const Differentiator* quantity : quantities) {
-        name += "_d";
-        name += quantity->name();
-    }
+    std::string name;
+    appendTempName(name, number, quantities);
     return name;
 }
 
@@ -30,10 +44,14 @@ std::string TempReg::toCText() const
 
 void TempReg::appendCText(std::string& out) const
 {
+    // Printed in place: most temporaries are printed once or twice, so their names are not
+    // kept for the printing.
     if (zero_)
         out += "(0)";
+    else if (!name_.empty())
+        out += name_;
     else
-        out += name();
+        appendTempName(out, number_, quantities_);
 }
 
 StackValuePtr TempReg::derivative(const Differentiator& by)
