@@ -14,6 +14,7 @@ namespace VLX {
 class CodeValue;
 struct DdxCodeMemo;
 class Symbol;
+class SymbolicIdentifier;
 class ddxOp;
 
 class AssignStmnt : public StatementRep {
@@ -78,13 +79,22 @@ public:
     AssignStmnt* asAssignment() override { return this; }
     // The -Xcminfo warnings about an assignment whose value nothing uses.
     void warnUnusedAssignment();
-    // Registers a chain of ddx requests and its prefixes.
-    void registerDdxRequest(const std::vector<ddxOp*>& chain);
+    // Registers a chain of ddx requests and its prefixes; `keptChain`, when given, is the
+    // chain as the running walk keeps it.
+    void registerDdxRequest(
+        const std::vector<ddxOp*>& chain, const std::vector<ddxOp*>* keptChain = nullptr);
     const std::set<std::vector<ddxOp*>>& ddxRequests() const { return ddxRequests_; }
     // Registers one chain, when new, and hands it on.
     void takeDdxRequest(const std::vector<ddxOp*>& chain);
     // Hands a newly registered chain to the definitions of the variables the value reads.
     void passDdxRequestOn(const std::vector<ddxOp*>& chain);
+    // A bias-dependent real variable the value reads, with its definitions at the read.
+    struct DdxReader {
+        SymbolicIdentifier* identifier;
+        const DefinitionSet* definitions;
+    };
+    // Those variables in the order of the reads; kept once asked.
+    const std::vector<DdxReader>& ddxReaders();
     // True when a request chain holds two or more ddx operators, or its operator lies outside
     // an assignment or in an assignment whose second usage mask is set.
     bool hasNestedDdxRequests() const;
@@ -122,6 +132,7 @@ private:
     unsigned usageMask1_ = 0;
     unsigned usageMask2_ = 0;
     std::set<std::vector<ddxOp*>> ddxRequests_;
+    std::unique_ptr<std::vector<DdxReader>> ddxReaders_;
     bool zeroesWholeArray_ = false;
     bool rangeSelect_ = false;
     // The first ddx pass as last written (codegen/stmt): the load and the right-hand-side

@@ -25,51 +25,76 @@ std::string SymbolicIdentifier::ddxMessageName() const
     return symbol_ ? symbol_->hierarchicalName() : resolvedName_;
 }
 
+const DefinitionSet* SymbolicIdentifier::ddxDefinitions() const
+{
+    StatementRep* statement = scope();
+    if (statement == nullptr) return nullptr;
+    DefinitionTable& definitions = statement->definedNames();
+    auto found = definitions.find(resolvedName_);
+    return found != definitions.end() ? &found->second : nullptr;
+}
+
 void SymbolicIdentifier::checkDdxDependence(const std::vector<ddxOp*>& chain)
 {
     if (symbolKind_ == 16)
         raiseCompileError(
             location(), VLX_MSG(UnsupportedFeatureBiasDependendent), ddxMessageName().c_str());
-    StatementRep* statement = scope();
-    if (statement == nullptr) return;
-    DefinitionTable& definitions = statement->definedNames();
-    auto found = definitions.find(resolvedName_);
-    if (found == definitions.end()) return;
+    if (const DefinitionSet* definitions = ddxDefinitions())
+        requestDdxOf(*definitions, chain, nullptr);
+}
+
+void SymbolicIdentifier::checkDdxDependence(
+    const std::vector<ddxOp*>* keptChain, const DefinitionSet* definitions)
+{
+    if (symbolKind_ == 16)
+        raiseCompileError(
+            location(), VLX_MSG(UnsupportedFeatureBiasDependendent), ddxMessageName().c_str());
+    if (definitions != nullptr) requestDdxOf(*definitions, *keptChain, keptChain);
+}
+
+void SymbolicIdentifier::requestDdxOf(const DefinitionSet& definitions,
+    const std::vector<ddxOp*>& chain, const std::vector<ddxOp*>* keptChain)
+{
     // The operators around the identifier differentiate first, innermost first, and the chain
     // handed on by the assignment the identifier's value feeds after them: the order in which
-    // the operators' code reads the derivatives.
+    // the operators' code reads the derivatives. Outside ddx the request is the chain itself,
+    // and a chain the walk keeps serves as the request as it is.
     std::vector<ddxOp*> own;
-    for (ddxOp* op = ddxScope_; op != nullptr; op = op->enclosingDdx()) own.push_back(op);
-    own.insert(own.end(), chain.begin(), chain.end());
-    const std::vector<StatementRep*>& members = found->second.members();
+    const std::vector<ddxOp*>* request = ddxScope_ == nullptr ? keptChain : nullptr;
+    if (request == nullptr) {
+        for (ddxOp* op = ddxScope_; op != nullptr; op = op->enclosingDdx()) own.push_back(op);
+        own.insert(own.end(), chain.begin(), chain.end());
+    }
+    const std::vector<ddxOp*>& asked = request != nullptr ? *request : own;
+    const std::vector<StatementRep*>& members = definitions.members();
     // A request that every definition holds already would make steps that each end at once: a
     // held request passed the depth check when it was registered, and only assignments hold.
     bool allHeld = true;
     for (StatementRep* definition : members) {
         if (definition == nullptr) continue;
         AssignStmnt* assignment = definition->asAssignment();
-        if (assignment == nullptr || assignment->ddxRequests().count(own) == 0) {
+        if (assignment == nullptr || assignment->ddxRequests().count(asked) == 0) {
             allHeld = false;
             break;
         }
     }
     if (allHeld) return;
     DdxStepBatch steps(*this);
-    const std::vector<ddxOp*>* request = steps.keep(std::move(own));
+    if (request == nullptr) request = steps.keep(std::move(own));
     for (StatementRep* definition : members)
-        steps.add({DdxStep::Kind::Definition, this, definition, nullptr, request});
+        steps.add({DdxStep::Kind::Definition, this, definition, nullptr, request, nullptr});
     steps.run();
 }
 
 void SymbolicIdentifier::requestDdxFrom(
-    StatementRep* definition, const std::vector<ddxOp*>& request)
+    StatementRep* definition, const std::vector<ddxOp*>* request)
 {
     if (definition == nullptr) return;
     AssignStmnt* assignment = definition->asAssignment();
     if (assignment == nullptr)
         raiseCompileError(
             location(), VLX_MSG(UnsupportedFeatureRealVariable), ddxMessageName().c_str());
-    assignment->registerDdxRequest(request);
+    assignment->registerDdxRequest(*request, request);
 }
 
 void SymbolicIdentifier::checkStatementContext(StatementRep*)

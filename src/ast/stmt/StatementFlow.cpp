@@ -810,13 +810,13 @@ void runDdxStep(const DdxStep& step)
 {
     switch (step.kind) {
     case DdxStep::Kind::Definition:
-        step.reader->requestDdxFrom(step.definition, *step.chain);
+        step.reader->requestDdxFrom(step.definition, step.chain);
         return;
     case DdxStep::Kind::Prefix:
         step.assignment->takeDdxRequest(*step.chain);
         return;
     case DdxStep::Kind::Reader:
-        step.reader->checkDdxDependence(*step.chain);
+        step.reader->checkDdxDependence(step.chain, step.definitions);
         return;
     }
 }
@@ -852,20 +852,26 @@ void DdxStepBatch::run()
     }
 }
 
-void AssignStmnt::registerDdxRequest(const std::vector<ddxOp*>& chain)
+void AssignStmnt::registerDdxRequest(
+    const std::vector<ddxOp*>& chain, const std::vector<ddxOp*>* keptChain)
 {
     if (chain.size() >= kMaxDdxDepth)
         raiseCompileError(
             location(), VLX_MSG(DdxRequestExceededMaximum), static_cast<int>(kMaxDdxDepth));
     if (ddxRequests_.count(chain) != 0) return;
+    if (chain.empty()) return;
     DdxStepBatch steps(*this);
-    for (size_t length = 1; length <= chain.size(); ++length) {
+    for (size_t length = 1; length < chain.size(); ++length) {
         std::vector<ddxOp*> prefix(
             chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(length));
         // A registered prefix stays registered: its step would end at once.
         if (ddxRequests_.count(prefix) != 0) continue;
-        steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this, steps.keep(std::move(prefix))});
+        steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this, steps.keep(std::move(prefix)),
+            nullptr});
     }
+    // The whole chain is not registered (above).
+    steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this,
+        keptChain != nullptr ? keptChain : steps.keep(chain), nullptr});
     steps.run();
 }
 
@@ -879,22 +885,32 @@ void AssignStmnt::takeDdxRequest(const std::vector<ddxOp*>& chain)
 // assignments that define them.
 void AssignStmnt::passDdxRequestOn(const std::vector<ddxOp*>& chain)
 {
-    const std::vector<ddxOp*>* shared = nullptr;
-    std::optional<DdxStepBatch> steps;
+    const std::vector<DdxReader>& readers = ddxReaders();
+    if (readers.empty()) return;
+    DdxStepBatch steps(*this);
+    const std::vector<ddxOp*>* shared = steps.keep(chain);
+    for (const DdxReader& reader : readers)
+        steps.add(
+            {DdxStep::Kind::Reader, reader.identifier, nullptr, nullptr, shared, reader.definitions});
+    steps.run();
+}
+
+// Worked out at the first request the assignment hands on: the walks run after the data-flow
+// and definitions passes, which settle both what the value reads depends on and which
+// definitions reach the reads, and nothing changes them while requests are handed on.
+const std::vector<AssignStmnt::DdxReader>& AssignStmnt::ddxReaders()
+{
+    if (ddxReaders_) return *ddxReaders_;
+    ddxReaders_ = std::make_unique<std::vector<DdxReader>>();
     for (GenericExpr* read : identifiersRead()) {
         // The reads are the tree's own nodes, held for change.
         auto* identifier = const_cast<SymbolicIdentifier*>(read->asIdentifier());
         if (!identifier) continue;
         int kind = identifier->symbolKind();
-        if ((kind == 10 || kind == 16) && identifier->isBiasDependent()) {
-            if (!shared) {
-                steps.emplace(*this);
-                shared = steps->keep(chain);
-            }
-            steps->add({DdxStep::Kind::Reader, identifier, nullptr, nullptr, shared});
-        }
+        if ((kind == 10 || kind == 16) && identifier->isBiasDependent())
+            ddxReaders_->push_back({identifier, identifier->ddxDefinitions()});
     }
-    if (steps) steps->run();
+    return *ddxReaders_;
 }
 
 } // namespace VLX

@@ -65,6 +65,8 @@ struct DdxStep {
     AssignStmnt* assignment;
     // Kept by the walk until it ends.
     const std::vector<ddxOp*>* chain;
+    // A reader's definitions at the read (SymbolicIdentifier::ddxDefinitions).
+    const DefinitionSet* definitions;
 };
 
 // The work list of a running ddx request walk and the chains its steps carry.

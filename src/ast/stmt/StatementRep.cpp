@@ -66,13 +66,16 @@ bool StatementRep::accept(StatementVisitor& visitor)
 std::string StatementRep::resolveScopedName(const char* name, const TopItem* owner) const
 {
     if (name == nullptr || owner == nullptr) return std::string();
-    if (parentStatement_ == nullptr)
-        return owner->getSymbolKind(name) != 0 ? std::string(name) : std::string();
-    if (parentStatement_->hasSymbol(name)) {
-        std::string key = parentStatement_->scopePrefix(" ") + name;
-        return owner->getSymbolKind(key.c_str()) != 0 ? key : std::string();
+    // The innermost enclosing statement that declares the name scopes it; above the outermost
+    // statement the name is the owner's own.
+    for (const StatementRep* parent = parentStatement_; parent != nullptr;
+         parent = parent->parentStatement_) {
+        if (parent->hasSymbol(name)) {
+            std::string key = parent->scopePrefix(" ") + name;
+            return owner->getSymbolKind(key.c_str()) != 0 ? key : std::string();
+        }
     }
-    return parentStatement_->resolveScopedName(name, owner);
+    return owner->getSymbolKind(name) != 0 ? std::string(name) : std::string();
 }
 
 void StatementRep::notYetBuilt(const char* what) const
