@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "codegen/expr/TempNameRegistry.h"
 #include "codegen/stmt/BlockCache.h"
@@ -30,6 +31,16 @@ struct KeptAssignmentCText {
 };
 using AssignmentCTexts = std::unordered_map<const AssignStmnt*, KeptAssignmentCText>;
 
+// What one run of the mode passes keeps between its passes: the assignment texts above, and the
+// assignments the first pass reached by the storage text they assign, so that a repeat pass
+// marks the assignments to the names just done without walking the block again. A whole-array
+// zeroing is kept apart until the first repeat pass asks for its storage text.
+struct ModePassRun {
+    AssignmentCTexts texts;
+    std::unordered_map<std::string, std::vector<AssignStmnt*>> waitingByTarget;
+    std::vector<AssignStmnt*> waitingUnnamed;
+};
+
 struct ModuleEmissionState {
     explicit ModuleEmissionState(ModuleRep* module)
         : blockCache(std::make_unique<BlockCache>(module, true))
@@ -40,8 +51,8 @@ struct ModuleEmissionState {
     TempNameRegistry temporaries;
     // On for a new module; completion sets it from the settings.
     std::unique_ptr<BlockCache> blockCache;
-    // The assignment texts of the run of the mode passes under way; none between runs.
-    AssignmentCTexts* assignmentTexts = nullptr;
+    // The state of the run of the mode passes under way; none between runs.
+    ModePassRun* modePassRun = nullptr;
     // Names queued while a chain pass (mode bit 4) runs, and those already done.
     std::set<std::string> pendingNames;
     std::set<std::string> doneNames;
