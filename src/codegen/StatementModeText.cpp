@@ -148,10 +148,13 @@ private:
 // records (marks and queued names) does not depend on the order of the markings.
 void markAssignmentsToDoneNames(ModuleRep& module, ModePassRun& run, int mode)
 {
-    for (AssignStmnt* assignment : run.waitingUnnamed)
-        run.waitingByTarget[module.getMangledSymbolName(assignment->targetKey().c_str(), nullptr)]
-            .push_back(assignment);
-    run.waitingUnnamed.clear();
+    for (ReachedAssignment& reached : run.reached) {
+        if (!reached.named)
+            reached.target =
+                module.getMangledSymbolName(reached.assignment->targetKey().c_str(), nullptr);
+        run.waitingByTarget[reached.target].push_back(reached.assignment);
+    }
+    run.reached.clear();
     if (run.waitingByTarget.empty()) return;
     for (const std::string& name : module.doneNames()) {
         auto waiting = run.waitingByTarget.find(name);
@@ -189,9 +192,14 @@ void ModuleCodeGen::genStatementsText(StatementRep* statement, int mode)
     module().setEmissionMode(marking);
     std::string scratch;
     statement->emitModeText(scratch, static_cast<int>(marking));
+    // After the first pass no mark is cleared: an enclosing statement a repeat pass has marked
+    // already had its enclosing statements marked then, and marking again notes no new name.
+    ModePassRun* run = (mode & kPropagate) ? state().modePassRun : nullptr;
     for (StatementRep* parent = statement->parentStatement(); parent && parent->parentStatement();
-         parent = parent->parentStatement())
+         parent = parent->parentStatement()) {
+        if (run && !run->markedEnclosing.insert(parent).second) break;
         parent->emitModeText(scratch, static_cast<int>(marking));
+    }
     module().setEmissionMode(static_cast<unsigned>(mode));
 }
 
@@ -213,7 +221,7 @@ void AssignStmnt::emitModeText(std::string& text, int mode)
         if (zeroesWholeArray()) {
             ModuleRep* module = moduleOf(*this);
             if (ModePassRun* run = module ? module->emissionState().modePassRun : nullptr)
-                run->waitingUnnamed.push_back(this);
+                run->reached.push_back({this, std::string(), false});
             return;
         }
     }
@@ -236,7 +244,7 @@ void AssignStmnt::emitModeText(std::string& text, int mode)
         return;
     }
     ModePassRun* run = module->emissionState().modePassRun;
-    if (run && (mode & kClear)) run->waitingByTarget[target].push_back(this);
+    if (run && (mode & kClear)) run->reached.push_back({this, target, true});
     int kind = targetKind();
     // The description passes other than marking write no C text: the C passes, which come
     // first, have written it over the same statements.
