@@ -40,7 +40,8 @@ constexpr int kDescriptionOutput = 17;
 
 ModuleRep* moduleOf(const StatementRep& statement)
 {
-    return dynamic_cast<ModuleRep*>(statement.ownerItem());
+    TopItem* owner = statement.ownerItem();
+    return owner ? owner->asModule() : nullptr;
 }
 
 // The array-argument set-up of the Laplace and z-domain operators inside the expression.
@@ -268,9 +269,11 @@ void AssignStmnt::emitModeText(std::string& text, int mode)
         texts->erase(kept);
     } else {
         cText = assignmentCText(*this, target, kind);
+        // The first pass writes nothing: it keeps the text for the output pass.
         if (texts && (mode & kClear)) {
-            auto [entry, first] = texts->try_emplace(this, KeptAssignmentCText {cText});
+            auto [entry, first] = texts->try_emplace(this, KeptAssignmentCText {std::move(cText)});
             if (!first) entry->second.once = false;
+            return;
         }
     }
     if (mode & kMark) {
