@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "codegen/expr/TempNameRegistry.h"
 #include "codegen/stmt/BlockCache.h"
@@ -18,6 +20,7 @@ namespace VLX {
 
 class AssignStmnt;
 class ModuleRep;
+class StatementRep;
 
 // The C text of each assignment as the first pass of one run of the mode passes writes it, for
 // the final pass: both passes write it in the same form (the mode word's description bit is the
@@ -30,6 +33,27 @@ struct KeptAssignmentCText {
 };
 using AssignmentCTexts = std::unordered_map<const AssignStmnt*, KeptAssignmentCText>;
 
+// An assignment the first pass of a run reached, with the storage text it assigns; a whole-array
+// zeroing, whose storage text the first pass does not ask for, has none yet.
+struct ReachedAssignment {
+    AssignStmnt* assignment;
+    std::string target;
+    bool named;
+};
+
+// What one run of the mode passes keeps between its passes: the assignment texts above, and the
+// assignments the first pass reached, which the first repeat pass files by the storage text
+// they assign, so that a repeat pass marks the assignments to the names done without walking
+// the block again.
+struct ModePassRun {
+    AssignmentCTexts texts;
+    std::vector<ReachedAssignment> reached;
+    std::unordered_map<std::string, std::vector<AssignStmnt*>> waitingByTarget;
+    // The enclosing statements a repeat pass has marked: their slices are marked and their names
+    // noted, and so are those of the statements around them.
+    std::unordered_set<const StatementRep*> markedEnclosing;
+};
+
 struct ModuleEmissionState {
     explicit ModuleEmissionState(ModuleRep* module)
         : blockCache(std::make_unique<BlockCache>(module, true))
@@ -40,8 +64,8 @@ struct ModuleEmissionState {
     TempNameRegistry temporaries;
     // On for a new module; completion sets it from the settings.
     std::unique_ptr<BlockCache> blockCache;
-    // The assignment texts of the run of the mode passes under way; none between runs.
-    AssignmentCTexts* assignmentTexts = nullptr;
+    // The state of the run of the mode passes under way; none between runs.
+    ModePassRun* modePassRun = nullptr;
     // Names queued while a chain pass (mode bit 4) runs, and those already done.
     std::set<std::string> pendingNames;
     std::set<std::string> doneNames;

@@ -40,7 +40,8 @@ constexpr int kDescriptionOutput = 17;
 
 ModuleRep* moduleOf(const StatementRep& statement)
 {
-    return dynamic_cast<ModuleRep*>(statement.ownerItem());
+    TopItem* owner = statement.ownerItem();
+    return owner ? owner->asModule() : nullptr;
 }
 
 // The array-argument set-up of the Laplace and z-domain operators inside the expression.
@@ -122,23 +123,67 @@ std::string assignmentCText(AssignStmnt& assignment, const std::string& target, 
         assignment.rangeSelect() ? 1 : 0, assignment.ownerItem(), assignment.targetKey());
 }
 
-// Keeps the module's assignment texts for one run of the mode passes.
-class AssignmentCTextScope {
+// Keeps the module's state of one run of the mode passes.
+class ModePassRunScope {
 public:
-    explicit AssignmentCTextScope(ModuleRep& module)
-        : active_(module.emissionState().assignmentTexts), outer_(active_)
+    explicit ModePassRunScope(ModuleRep& module)
+        : active_(module.emissionState().modePassRun), outer_(active_)
     {
-        active_ = &texts_;
+        active_ = &run_;
     }
-    ~AssignmentCTextScope() { active_ = outer_; }
-    AssignmentCTextScope(const AssignmentCTextScope&) = delete;
-    AssignmentCTextScope& operator=(const AssignmentCTextScope&) = delete;
+    ~ModePassRunScope() { active_ = outer_; }
+    ModePassRunScope(const ModePassRunScope&) = delete;
+    ModePassRunScope& operator=(const ModePassRunScope&) = delete;
+
+    ModePassRun& run() { return run_; }
 
 private:
-    AssignmentCTexts texts_;
-    AssignmentCTexts*& active_;
-    AssignmentCTexts* outer_;
+    ModePassRun run_;
+    ModePassRun*& active_;
+    ModePassRun* outer_;
 };
+
+// A repeat pass: marks the slice of every assignment the first pass reached whose storage text
+// is done. Walking the block would do the same: in a repeat pass the other statements only pass
+// the walk on, an assignment reads the done names alone (fixed during the pass), and what marking
+// records (marks and queued names) does not depend on the order of the markings.
+void markAssignmentsToDoneNames(ModuleRep& module, ModePassRun& run, int mode)
+{
+    for (ReachedAssignment& reached : run.reached) {
+        if (!reached.named)
+            reached.target =
+                module.getMangledSymbolName(reached.assignment->targetKey().c_str(), nullptr);
+        run.waitingByTarget[reached.target].push_back(reached.assignment);
+    }
+    run.reached.clear();
+    if (run.waitingByTarget.empty()) return;
+    for (const std::string& name : module.doneNames()) {
+        auto waiting = run.waitingByTarget.find(name);
+        if (waiting == run.waitingByTarget.end()) continue;
+        std::vector<AssignStmnt*> assignments = std::move(waiting->second);
+        run.waitingByTarget.erase(waiting);
+        for (AssignStmnt* assignment : assignments) {
+            if (assignment->emissionMark()) continue;
+            assignment->setEmissionMark(true);
+            ModuleCodeGen(module).genStatementsText(assignment, mode);
+        }
+    }
+}
+
+// Runs the mode passes over the analog block: the first and the final pass walk the block, a
+// repeat pass marks from what the first pass kept.
+std::string runBlockModePasses(ModuleRep& module, StatementRep* block, const ModePasses& passes)
+{
+    ModePassRunScope scope(module);
+    ModePassRun& run = scope.run();
+    return runModePasses(module, passes, [&](std::string& text, unsigned mode) {
+        if (!block) return;
+        if (mode == passes.repeat)
+            markAssignmentsToDoneNames(module, run, static_cast<int>(mode));
+        else
+            block->emitModeText(text, static_cast<int>(mode));
+    });
+}
 
 } // namespace
 
@@ -148,37 +193,43 @@ void ModuleCodeGen::genStatementsText(StatementRep* statement, int mode)
     module().setEmissionMode(marking);
     std::string scratch;
     statement->emitModeText(scratch, static_cast<int>(marking));
+    // After the first pass no mark is cleared: an enclosing statement a repeat pass has marked
+    // already had its enclosing statements marked then, and marking again notes no new name.
+    ModePassRun* run = (mode & kPropagate) ? state().modePassRun : nullptr;
     for (StatementRep* parent = statement->parentStatement(); parent && parent->parentStatement();
-         parent = parent->parentStatement())
+         parent = parent->parentStatement()) {
+        if (run && !run->markedEnclosing.insert(parent).second) break;
         parent->emitModeText(scratch, static_cast<int>(marking));
+    }
     module().setEmissionMode(static_cast<unsigned>(mode));
 }
 
 std::string ModuleCodeGen::genStaticCheckText()
 {
-    StatementRep* block = module().analogBlock();
-    AssignmentCTextScope assignmentTexts(module());
-    return runModePasses(module(), {2, 8, 16}, [block](std::string& text, unsigned mode) {
-        if (block) block->emitModeText(text, static_cast<int>(mode));
-    });
+    return runBlockModePasses(module(), module().analogBlock(), {2, 8, 16});
 }
 
 std::string ModuleCodeGen::genAnalogBlockText()
 {
     ShortedAnswerHold shortedness(module());
-    StatementRep* block = module().analogBlock();
-    AssignmentCTextScope assignmentTexts(module());
-    return runModePasses(module(), {3, 9, 17}, [block](std::string& text, unsigned mode) {
-        if (block) block->emitModeText(text, static_cast<int>(mode));
-    });
+    return runBlockModePasses(module(), module().analogBlock(), {3, 9, 17});
 }
 
 void AssignStmnt::emitModeText(std::string& text, int mode)
 {
     if (mode & kClear) {
         setEmissionMark(false);
-        if (zeroesWholeArray()) return;
+        if (zeroesWholeArray()) {
+            ModuleRep* module = moduleOf(*this);
+            if (ModePassRun* run = module ? module->emissionState().modePassRun : nullptr)
+                run->reached.push_back({this, std::string(), false});
+            return;
+        }
     }
+    // An assignment outside the slice writes nothing in the output pass, and the first pass of
+    // the run has already asked for everything it would ask for; a whole-array zeroing, which
+    // the first pass passes over, still asks.
+    if ((mode & kOutput) && !emissionMark() && !zeroesWholeArray()) return;
     ModuleRep* module = moduleOf(*this);
     if (!module) return;
     // A marked assignment has had its slice marked and its names noted in an earlier pass of
@@ -193,35 +244,43 @@ void AssignStmnt::emitModeText(std::string& text, int mode)
         }
         return;
     }
+    ModePassRun* run = module->emissionState().modePassRun;
+    if (run && (mode & kClear)) run->reached.push_back({this, target, true});
+    int kind = targetKind();
+    // The description passes other than marking write no C text: the C passes, which come
+    // first, have written it over the same statements.
+    if ((mode & 1) && !(mode & kMark)) {
+        bool indexed = indices() && !indices()->empty();
+        if (mode == kDescriptionOutput && emissionMark() && value() &&
+            (kind == 10 || (kind == 11 && !indexed)))
+            text += "\n(= " + target + " " + value()->toStructureText() + ")";
+        return;
+    }
     std::string arrays = laplaceZiArrayInit(value());
     if (mode == kClear && !arrays.empty()) {
         ModuleCodeGen(*module).genStatementsText(this, kClear);
         return;
     }
-    int kind = targetKind();
     std::string cText;
-    AssignmentCTexts* texts = kind == 12 ? nullptr : module->emissionState().assignmentTexts;
+    AssignmentCTexts* texts = kind == 12 || !run ? nullptr : &run->texts;
     auto kept = texts && (mode & kOutput) ? texts->find(this) : AssignmentCTexts::iterator();
     if (texts && (mode & kOutput) && kept != texts->end() && kept->second.once) {
         cText = std::move(kept->second.text);
         texts->erase(kept);
     } else {
         cText = assignmentCText(*this, target, kind);
+        // The first pass writes nothing: it keeps the text for the output pass.
         if (texts && (mode & kClear)) {
-            auto [entry, first] = texts->try_emplace(this, KeptAssignmentCText {cText});
+            auto [entry, first] = texts->try_emplace(this, KeptAssignmentCText {std::move(cText)});
             if (!first) entry->second.once = false;
+            return;
         }
     }
     if (mode & kMark) {
         setEmissionMark(true);
         return;
     }
-    if (!emissionMark()) return;
-    bool indexed = indices() && !indices()->empty();
-    if (mode == kCOutput)
-        text += arrays.empty() ? cText : arrays;
-    else if (mode == kDescriptionOutput && value() && (kind == 10 || (kind == 11 && !indexed)))
-        text += "\n(= " + target + " " + value()->toStructureText() + ")";
+    if (emissionMark() && mode == kCOutput) text += arrays.empty() ? cText : arrays;
 }
 
 void BranchContribStmnt::emitModeText(std::string& text, int mode)
@@ -268,7 +327,7 @@ void CondStmnt::emitModeText(std::string& text, int mode)
 {
     if (mode & kClear) setEmissionMark(false);
     std::string head;
-    if ((mode & kMark) || (mode & kOutput)) head = "if(" + condition()->toCText() + ")\n{\n";
+    if ((mode & kMark) || mode == kCOutput) head = "if(" + condition()->toCText() + ")\n{\n";
     if (mode & kMark) {
         setEmissionMark(true);
         return;
@@ -291,7 +350,7 @@ void WhileStmnt::emitModeText(std::string& text, int mode)
 {
     if (mode & kClear) setEmissionMark(false);
     std::string head;
-    if ((mode & kMark) || (mode & kOutput)) head = "while(" + loopCondition()->toCText() + ")\n{\n";
+    if ((mode & kMark) || mode == kCOutput) head = "while(" + loopCondition()->toCText() + ")\n{\n";
     if (mode & kMark) {
         setEmissionMark(true);
         return;
@@ -310,7 +369,7 @@ void RepeatStmnt::emitModeText(std::string& text, int mode)
 {
     if (mode & kClear) setEmissionMark(false);
     std::string head;
-    if ((mode & kMark) || (mode & kOutput)) head = loopHeader() + "\n{\n";
+    if ((mode & kMark) || mode == kCOutput) head = loopHeader() + "\n{\n";
     if (mode & kMark) {
         setEmissionMark(true);
         return;
@@ -332,7 +391,7 @@ void ForStmnt::emitModeText(std::string& text, int mode)
     std::string tail;
     std::string initTarget = getMangledSymbolName(initStorageKey().c_str(), nullptr);
     std::string stepTarget = getMangledSymbolName(stepStorageKey().c_str(), nullptr);
-    if ((mode & kMark) || (mode & kOutput)) {
+    if ((mode & kMark) || mode == kCOutput) {
         const Symbol* initSymbol = nullptr;
         const Symbol* stepSymbol = nullptr;
         if (ModuleRep* module = moduleOf(*this)) {
