@@ -53,6 +53,12 @@ public:
     void clearNameTables();
 
     void setDefaultTransition(VLX::GenericExpr* expression, const SourceLocation& location);
+    // `resetall: from the directive's line on the default transition is 0 again (as
+    // setDefaultTransition without an expression).
+    void resetDefaultTransition(const SourceLocation& location)
+    {
+        pendingDefaultTransitions_[location.beginLine] = 0.0;
+    }
     double defaultTransition();
 
     // Passes.

@@ -233,7 +233,7 @@ void Scanner::directiveResetall()
 {
     echoText(YYText());
     m_preprocessor->clearMacroTables();
-    m_context->unit().setDefaultTransition(nullptr, m_tokenLocation);
+    m_context->unit().resetDefaultTransition(m_tokenLocation);
 }
 
 // ---- include line -------------------------------------------------------------------------------
