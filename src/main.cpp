@@ -8,7 +8,6 @@
 
 #include "config/AmsConfig.h"
 #include "config/ConfigQueries.h"
-#include "describe/ModuleDescriptions.h"
 #include "driver/HostCallbacks.h"
 #include "driver/RunDriver.h"
 
@@ -66,6 +65,5 @@ int main(int argc, char** argv)
     std::string searchPath = sorvaneHome
         ? "$SORVANE_HOME/config;$HOMEDRIVE$HOMEPATH;."
         : "$QUENTAR_DIR/sorvaneda/config;$HOMEDRIVE$HOMEPATH/quentar/config;.";
-    return runCompiler(argc, argv, &kConsoleHost, argv[0] ? argv[0] : "", home, searchPath, false,
-        VLX::moduleDescriptions());
+    return runCompiler(argc, argv, &kConsoleHost, argv[0] ? argv[0] : "", home, searchPath, false);
 }

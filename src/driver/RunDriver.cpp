@@ -11,6 +11,7 @@
 #include "driver/RunEnded.h"
 #include "driver/Session.h"
 #include "driver/VersionInfo.h"
+#include "describe/ModuleDescriptions.h"
 #include "workdb/CppSQLite3Exception.h"
 
 namespace {
@@ -55,19 +56,19 @@ std::unique_ptr<Session> createSession(int argc, const char* const* argv, const 
     options.settings().fromConfiguration(config);
     if (options.settings().minimizeMemory()) options.settings().setInvarianceOptimization(false);
     if (config.disableAms != 0 || disableAms) options.settings().setAmsEnabled(false);
+    session->setModuleDescriber(&VLX::moduleDescriptions());
     return session;
 }
 
 int runCompiler(int argc, const char* const* argv, const HostCallbacks* callbacks,
     const std::string& programPath, const std::string& home, const std::string& searchPath,
-    bool disableAms, const VLX::ModuleDescriber& describer)
+    bool disableAms)
 {
     int status = 1;
     std::unique_ptr<Session> session;
     try {
         session = createSession(argc, argv, home, searchPath, callbacks, disableAms, true);
         if (!session) return 1;
-        session->setModuleDescriber(&describer);
         CompilerOptions& options = session->options();
         const std::string& banner = versionInfo().banner;
 

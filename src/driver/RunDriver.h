@@ -7,15 +7,13 @@
 #include "driver/HostCallbacks.h"
 
 class Session;
-namespace VLX {
-class ModuleDescriber;
-}
 
-// Answers the exit status of the run; the modules' descriptions are written by the describer.
+// Answers the exit status of the run.
 int runCompiler(int argc, const char* const* argv, const HostCallbacks* callbacks,
     const std::string& programPath, const std::string& home, const std::string& searchPath,
-    bool disableAms, const VLX::ModuleDescriber& describer);
+    bool disableAms);
 
+// The session of a run; its designs write the module descriptions of describe/.
 std::unique_ptr<Session> createSession(int argc, const char* const* argv, const std::string& home,
     const std::string& searchPath, const HostCallbacks* callbacks, bool disableAms,
     bool openDatabase);

@@ -38,7 +38,6 @@
 #include "ast/expr/ValueRange.h"
 #include "ast/expr/WrapperExpr.h"
 #include "ast/expr/ddxOp.h"
-#include "describe/ModuleDescriptions.h"
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
 #include "driver/HostCallbacks.h"
@@ -97,7 +96,6 @@ public:
         fs::current_path(dir_);
         session_ = createSession(
             static_cast<int>(argv.size()), argv.data(), home, home, &callbacks_, false, false);
-        session_->setModuleDescriber(&VLX::moduleDescriptions());
         session_->options().parse(static_cast<int>(argv.size()), argv.data());
         session_->prepare();
         unit_ = std::make_unique<CompilationUnit>(session_.get());

@@ -12,7 +12,6 @@
 #include <sstream>
 #include <vector>
 
-#include "describe/ModuleDescriptions.h"
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
 #include "driver/HostCallbacks.h"
@@ -53,7 +52,6 @@ std::unique_ptr<Session> openSession(const std::string& home, std::vector<std::s
     std::unique_ptr<Session> session =
         createSession(argc, argv.data(), home, home + "/config;.", callbacks, false, openDatabase);
     if (!session) return nullptr;
-    session->setModuleDescriber(&VLX::moduleDescriptions());
     if (!session->options().parse(argc, argv.data())) return nullptr;
     if (!session->prepare()) return nullptr;
     return session;

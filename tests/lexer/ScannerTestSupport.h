@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "describe/ModuleDescriptions.h"
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
 #include "driver/HostCallbacks.h"
@@ -120,7 +119,6 @@ public:
         fs::current_path(dir.path());
         m_session = createSession(static_cast<int>(argv.size()), argv.data(), home,
             dir.file("home"), &m_callbacks, false, false);
-        m_session->setModuleDescriber(&VLX::moduleDescriptions());
         m_session->options().parse(static_cast<int>(argv.size()), argv.data());
         m_session->prepare();
         m_unit = std::make_unique<CompilationUnit>(m_session.get());
