@@ -31,6 +31,7 @@
 #include "lexer/Preprocessor.h"
 #include "lexer/ScannerHost.h"
 #include "lexer/TextBufferNode.h"
+#include "lexer/TokenText.h"
 #include "lexer/Tokens.h"
 #include "workdb/SourceProtection.h"
 
@@ -878,19 +879,14 @@ const char* Scanner::interned(const char* text)
 const char* Scanner::nameValue(const char* text)
 {
     if (!isEchoMode()) return m_context->internName(text);
-    m_echoValueText.assign(text[0] == '\\' ? text + 1 : text);
+    m_echoValueText.assign(nameTokenText(text));
     return m_echoValueText.c_str();
 }
 
 const char* Scanner::keywordValue(const char* text)
 {
     if (!isEchoMode()) return interned(text);
-    size_t length = std::strlen(text);
-    while (length > 0 &&
-        (text[length - 1] == ' ' || text[length - 1] == '\t' || text[length - 1] == '\r'))
-        --length;
-    size_t start = length > 0 && text[0] == '\\' ? 1 : 0;
-    m_echoValueText.assign(text + start, length - start);
+    m_echoValueText.assign(identifierTokenText(text));
     setValueText(m_echoValueText.c_str());
     return m_echoValueText.c_str();
 }

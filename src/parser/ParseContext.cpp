@@ -24,6 +24,7 @@
 #include "driver/SourceFile.h"
 #include "lexer/Scanner.h"
 #include "lexer/TextBufferNode.h"
+#include "lexer/TokenText.h"
 #include "lexer/Tokens.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
@@ -457,18 +458,12 @@ const char* ParseContext::internWithOrigin(const std::string& text)
 
 const char* ParseContext::internIdentifier(const char* text)
 {
-    std::string copy = text != nullptr ? text : "";
-    while (!copy.empty() && (copy.back() == ' ' || copy.back() == '\t' || copy.back() == '\r'))
-        copy.pop_back();
-    if (!copy.empty() && copy[0] == '\\') copy.erase(0, 1);
-    return internWithOrigin(copy);
+    return internWithOrigin(std::string(VLX::identifierTokenText(text)));
 }
 
 const char* ParseContext::internName(const char* text)
 {
-    std::string copy = text != nullptr ? text : "";
-    if (!copy.empty() && copy[0] == '\\') copy.erase(0, 1);
-    return internWithOrigin(copy);
+    return internWithOrigin(std::string(VLX::nameTokenText(text)));
 }
 
 namespace {
