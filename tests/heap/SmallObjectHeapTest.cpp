@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,10 +88,19 @@ TEST(SmallObjectHeapTest, BlocksFreedByAnotherThreadAreReused)
     for (int i = 0; i < 1000; ++i)
         ASSERT_EQ(
             *made[static_cast<std::size_t>(i)], std::string(40, static_cast<char>('a' + i % 26)));
+    std::set<const char*> freed;
+    for (const auto& text : made) freed.insert(text->data());
     made.clear();
     std::vector<std::unique_ptr<std::string>> again;
     for (int i = 0; i < 1000; ++i) again.push_back(std::make_unique<std::string>(40, 'z'));
-    for (const auto& text : again) EXPECT_EQ(*text, std::string(40, 'z'));
+    int reused = 0;
+    for (const auto& text : again) {
+        EXPECT_EQ(*text, std::string(40, 'z'));
+        reused += freed.count(text->data()) != 0 ? 1 : 0;
+    }
+    // The dropped blocks went onto this thread's free list, so the texts made here take them
+    // again (the standard heap would hand most of them back to the other thread's arena).
+    EXPECT_GT(reused, 500);
 }
 
 TEST(SmallObjectHeapTest, NothrowFormsUseTheSameHeap)
