@@ -148,12 +148,13 @@ public:
     virtual void setDependencyFlags2(unsigned mask) { dependencyFlags2_ = mask; }
     // The class family of the node, asked by the walks that visit every node of a tree in
     // place of a chain of casts: the node as a variable or parameter reference, as a system
-    // call, analog operator or ddx operator, and whether it reads a branch or port; none and
-    // false for the other classes.
+    // call, analog operator, ddx operator or noise source, and whether it reads a branch or
+    // port; none and false for the other classes.
     virtual const SymbolicIdentifier* asIdentifier() const { return nullptr; }
     virtual const AnalogOperator* asAnalogOperator() const { return nullptr; }
     virtual const SystemCallBase* asSystemCall() const { return nullptr; }
     virtual const ddxOp* asDdxOperator() const { return nullptr; }
+    virtual const NoiseContrib* asNoiseSource() const { return nullptr; }
     virtual bool isBranchAccess() const { return false; }
     // True for the classes whose propagateFlagsToArguments hands bits on of their own: analog
     // operators, noise sources and AC stimuli.

@@ -23,6 +23,7 @@ public:
     GenericExpr* name() const { return name_.get(); }
     int sourceIndex() const { return sourceIndex_; }
 
+    const NoiseContrib* asNoiseSource() const override { return this; }
     bool isNumericLiteral() const override { return false; }
     double evaluateConstant() const override { return 0.0; }
     bool isStaticUnder(StaticQuery) const override { return false; }

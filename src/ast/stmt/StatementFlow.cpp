@@ -648,7 +648,7 @@ void handOnDependencyFlags(
         if (isReadVariable(*node)) identifiers.push_back(node);
         if (!node->handsFlagsToArguments()) continue;
         if (dynamic_cast<AnalogOperator*>(node) != nullptr) operators.push_back(node);
-        if (dynamic_cast<NoiseContrib*>(node) != nullptr) noiseSources.push_back(node);
+        if (node->asNoiseSource() != nullptr) noiseSources.push_back(node);
         if (node->acStimName() != nullptr) stimuli.push_back(node);
     }
     propagateFlagsToIdentifiers(identifiers, definitions, mask1, mask2);

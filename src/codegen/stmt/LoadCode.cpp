@@ -323,8 +323,7 @@ void AssignStmnt::emitNoiseCode(std::string& text, int /*indentation*/)
     std::string noise;
     ExprCollection found;
     value_->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
-        // A noise source hands flags on to its arguments; the cast is asked of those only.
-        return node.handsFlagsToArguments() && dynamic_cast<const NoiseContrib*>(&node) != nullptr;
+        return node.asNoiseSource() != nullptr;
     });
     for (GenericExpr* node : found) {
         static_cast<NoiseContrib*>(node)->emitNoiseSetup(noise);
