@@ -3,7 +3,6 @@
 #include "codegen/ModuleCodeGen.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
-#include "parser/GramAttribute.h"
 
 namespace VLX {
 
@@ -88,16 +87,11 @@ void ModuleCodeGen::genOutVarDescArray(std::string& text)
         if (!kindName) continue;
         std::string description = "0";
         std::string units = "0";
-        if (const AttributeList* attributes = module().declaredAttributes(entry.first)) {
-            for (const auto& attribute : *attributes) {
-                if (!attribute || !attribute->name() || !attribute->isString()) continue;
-                std::string name = attribute->name();
-                if (name == "desc")
-                    description = quoteCString(decodeStringLiteral(attribute->stringValue()));
-                else if (name == "units")
-                    units = quoteCString(decodeStringLiteral(attribute->stringValue()));
-            }
-        }
+        std::string literal;
+        if (module().declaredStringAttribute(entry.first, "desc", literal))
+            description = quoteCString(decodeStringLiteral(literal));
+        if (module().declaredStringAttribute(entry.first, "units", literal))
+            units = quoteCString(decodeStringLiteral(literal));
         std::string index = symbol->cIdentifier();
         if (module().usesEvalOptimisation()) {
             const char* type = symbol->kind() == SymbolReal ? "REAL" : "INT";

@@ -14,7 +14,6 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
-#include "parser/GramAttribute.h"
 
 namespace VLX {
 

@@ -6,16 +6,13 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/Event.h"
 #include "codegen/ModuleCodeGen.h"
-#include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
-#include "driver/Session.h"
 #include "driver/TextHelpers.h"
 #include "codegen/NoiseSourceList.h"
 #include "functions/AnalogOperator.h"
 #include "functions/LimitFunc.h"
 #include "functions/MathFunc.h"
 #include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -84,15 +81,13 @@ void ModuleCodeGen::genTemperatureRefresh(std::string& text) const
 void ModuleCodeGen::genFinalizeAnalogTopology(std::string& text)
 {
     const std::string& mod = module().cName();
-    const CompilerSettings* settings =
-        module().context() ? &module().context()->session().options().settings() : nullptr;
+    const CompilerSettings* settings = module().runSettings();
     bool evalOpt = module().usesEvalOptimisation();
     text += "\n\nstatic int " + mod +
         "_finalizeAnalogTopology(VLX_DeviceInst *pInst, void* pContext)\n{\n";
     text += "_PrivateInfo_" + mod + " *pPrivateInfo = VLX_CALLOC(_PrivateInfo_" + mod +
         ", 1, pInst->pSimInterface, 0, 0);\n";
-    bool fpChecks = (module().context() && module().context()->floatingPointChecks()) ||
-        (settings && settings->fpProtection());
+    bool fpChecks = module().fpChecksEnabled();
     if (!module().analogFunctions().empty() || fpChecks)
         text += "VLX_ContribLoader *ldr = &VLX_StaticCheckLoader;\n";
     text += "int i=0;\n";

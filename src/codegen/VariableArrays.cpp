@@ -4,20 +4,15 @@
 #include "ast/expr/ConcatExpr.h"
 #include "ast/stmt/InitDeclSpec.h"
 #include "codegen/ModuleCodeGen.h"
-#include "driver/CompilerSettings.h"
-#include "driver/Session.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
 bool ModuleCodeGen::needsStaticCheckLoader() const
 {
     if (!module().analogFunctions().empty()) return true;
-    ParseContext* parse = module().context();
-    if (!parse) return false;
-    return parse->floatingPointChecks() || parse->session().options().settings().fpProtection();
+    return module().fpChecksEnabled();
 }
 
 void ModuleCodeGen::genInitVarArrays(std::string& text) const

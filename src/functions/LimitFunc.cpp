@@ -1,6 +1,7 @@
 // $limit: construction checks and copies.
 #include "functions/LimitFunc.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "ast/expr/BranchValue.h"
@@ -19,6 +20,8 @@
 namespace VLX {
 
 namespace {
+
+const char kLimitPrefix[] = "_lim_";
 
 // True while a generate statement or genvar loop is being copied out.
 bool copiedByGenerate(ParseContext* context)
@@ -133,7 +136,7 @@ int LimitFunc::checkEvalOptSupport(std::string& reason) const
 
 std::string LimitFunc::limitUnknown() const
 {
-    return "_lim_" + std::to_string(descriptorIndex_);
+    return kLimitPrefix + std::to_string(descriptorIndex_);
 }
 
 std::string LimitFunc::firstDependencyName() const
@@ -251,6 +254,16 @@ std::string LimitFunc::toSourceText() const
         if ((*arguments_)[i] != nullptr) text += (*arguments_)[i]->toSourceText();
     }
     return text + ")";
+}
+
+bool isLimitTempName(const std::string& name)
+{
+    return name.size() >= 6 && name.compare(0, 5, kLimitPrefix) == 0;
+}
+
+int limitTempIndex(const std::string& name)
+{
+    return std::atoi(name.c_str() + 5);
 }
 
 } // namespace VLX

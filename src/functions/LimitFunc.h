@@ -86,4 +86,10 @@ private:
     std::string moduleCName_;
 };
 
+// Limiter unknowns, "_lim_" followed by the limiter number (LimitFunc::limitUnknown).
+// True for a name of at least six characters that begins with "_lim_".
+bool isLimitTempName(const std::string& name);
+// The limiter number after the "_lim_" prefix of a limiter unknown.
+int limitTempIndex(const std::string& name);
+
 } // namespace VLX

@@ -19,7 +19,6 @@
 #include "functions/AnalogOperator.h"
 #include "functions/LimitFunc.h"
 #include "ast/expr/BranchValue.h"
-#include "codegen/expr/LimitCorrection.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
 #include "module/VectorElementName.h"

@@ -1,7 +1,6 @@
 // The module's registries of analog operators, limexp and last_crossing calls: state names,
 // the referenced marks, the operator-branch tables and the node pair of an unknown.
 #include "ast/expr/BranchValue.h"
-#include "codegen/expr/LimitCorrection.h"
 #include "functions/AnalogOperator.h"
 #include "functions/LimitFunc.h"
 #include "module/ModuleRep.h"

@@ -86,6 +86,18 @@ Design* ModuleRep::unitDesign() const
     return parse ? parse->design() : nullptr;
 }
 
+const CompilerSettings* ModuleRep::runSettings() const
+{
+    ParseContext* parse = context();
+    return parse ? &parse->session().options().settings() : nullptr;
+}
+
+bool ModuleRep::fpChecksEnabled() const
+{
+    ParseContext* parse = context();
+    return parse != nullptr && parse->fpChecksEnabled();
+}
+
 ModuleRep::~ModuleRep()
 {
     symbols_.clear();
@@ -512,6 +524,21 @@ const AttributeList* ModuleRep::declaredAttributes(const std::string& name) cons
 {
     auto found = declaredAttributes_.find(name);
     return found == declaredAttributes_.end() ? nullptr : &found->second;
+}
+
+bool ModuleRep::declaredStringAttribute(
+    const std::string& name, const char* attribute, std::string& value) const
+{
+    const AttributeList* attributes = declaredAttributes(name);
+    if (attributes == nullptr) return false;
+    bool found = false;
+    for (const auto& entry : *attributes) {
+        if (!entry || !entry->name() || !entry->isString()) continue;
+        if (std::strcmp(entry->name(), attribute) != 0) continue;
+        value = entry->stringValue();
+        found = true;
+    }
+    return found;
 }
 
 void ModuleRep::fileAttributes(const std::string& name, const AttributeList& attributes)

@@ -359,6 +359,10 @@ public:
     bool isProbeNode(const char* name) const;
     // The attributes filed under a declared name; null without.
     const AttributeList* declaredAttributes(const std::string& name) const;
+    // The text of the last string-valued attribute of that name filed under the declared name,
+    // quotes and escapes as written; false when there is none.
+    bool declaredStringAttribute(
+        const std::string& name, const char* attribute, std::string& value) const;
     void fileAttributes(const std::string& name, const AttributeList& attributes);
     // Reads an element name: its base, index expression (for the expression form; null for
     // number 0), base kind and index. False when the text is no element name.
@@ -694,6 +698,11 @@ public:
     std::set<std::string>& doneNames();
 
     // --- Symbol storage, enumerations and instance structures (src/codegen) -----------------
+    // The run's settings, read through the module's parse context; none without one.
+    const CompilerSettings* runSettings() const;
+    // Whether the C text checks floating-point results: the parse context's switch or the
+    // run's fpProtection setting (ParseContext::fpChecksEnabled); off without a parse context.
+    bool fpChecksEnabled() const;
     // The MINIMIZE_MEMORY switch as the module text is written (set from the settings by the
     // header part).
     bool minimizeMemory() const;

@@ -6,6 +6,7 @@
 #include "ast/stmt/RepeatStmnt.h"
 #include "codegen/expr/LimitCorrection.h"
 #include "codegen/expr/OperatorFactorText.h"
+#include "functions/LimitFunc.h"
 
 namespace limit_correction_test {
 

@@ -1,18 +1,15 @@
-// Limiter unknowns and the right-hand-side correction terms of contributions.
+// The right-hand-side correction terms of contributions that depend on limiter unknowns.
 #include "codegen/expr/LimitCorrection.h"
-
-#include <cstdlib>
 
 #include "ast/stmt/StatementRep.h"
 #include "codegen/expr/CodeValue.h"
 #include "driver/TextHelpers.h"
+#include "functions/LimitFunc.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
 
 namespace {
-
-const char kLimitPrefix[] = "_lim_";
 
 bool emittingEvalBlock(const StatementRep& statement)
 {
@@ -30,16 +27,6 @@ std::string correctionTerm(bool evalBlock, int index, const std::string& factor)
 }
 
 } // namespace
-
-bool isLimitTempName(const std::string& name)
-{
-    return name.size() >= 6 && name.compare(0, 5, kLimitPrefix) == 0;
-}
-
-int limitTempIndex(const std::string& name)
-{
-    return std::atoi(name.c_str() + 5);
-}
 
 std::string limitCorrectionTerm(
     const StatementRep& statement, const std::string& unknown, const std::string& factor)

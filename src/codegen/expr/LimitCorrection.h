@@ -10,11 +10,6 @@ namespace VLX {
 class CodeValue;
 class StatementRep;
 
-// True for a name of at least six characters that begins with "_lim_".
-bool isLimitTempName(const std::string& name);
-// The limiter number after the "_lim_" prefix of a limiter unknown.
-int limitTempIndex(const std::string& name);
-
 // The correction term of one limiter unknown with the factor text; "" for other unknowns.
 std::string limitCorrectionTerm(
     const StatementRep& statement, const std::string& unknown, const std::string& factor);
