@@ -288,4 +288,17 @@ void ModuleCodeGen::genRegisterCallbacks(std::string& text) const
     text += "}\n\n";
 }
 
+void ModuleRep::useRegisteredCText(const std::function<void(const char*)>& use)
+{
+    // The registration function is appended to the C text in place for the call and taken off
+    // again, so that the long text is not copied.
+    struct CallbackTail {
+        std::string& text;
+        std::size_t length;
+        ~CallbackTail() { text.resize(length); }
+    } tail {emission_->cText, emission_->cText.size()};
+    ModuleCodeGen(*this).genRegisterCallbacks(emission_->cText);
+    use(emission_->cText.c_str());
+}
+
 } // namespace VLX

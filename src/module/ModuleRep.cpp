@@ -86,10 +86,16 @@ Design* ModuleRep::unitDesign() const
     return parse ? parse->design() : nullptr;
 }
 
-const CompilerSettings* ModuleRep::runSettings() const
+Session* ModuleRep::runSession() const
 {
     ParseContext* parse = context();
-    return parse ? &parse->session().options().settings() : nullptr;
+    return parse ? &parse->session() : nullptr;
+}
+
+const CompilerSettings* ModuleRep::runSettings() const
+{
+    Session* session = runSession();
+    return session ? &session->options().settings() : nullptr;
 }
 
 bool ModuleRep::fpChecksEnabled() const

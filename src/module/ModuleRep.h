@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -34,6 +35,7 @@
 #include "module/SymbolTable.h"
 
 class CompilerSettings;
+class Session;
 class Design;
 class WorkDatabase;
 
@@ -687,6 +689,9 @@ public:
     // Stores the structure text and, with analog behaviour, the C text with the registration
     // function in the work database; the describer writes the structure text.
     void store(WorkDatabase& database, const ModuleDescriber& describer);
+    // Hands the C text with the registration function after it to the function (the code
+    // generator writes the registration function); the text lives for the call only.
+    void useRegisteredCText(const std::function<void(const char*)>& use);
     // Names queued while a chain pass (mode bit 4) runs, and those already done. The texts
     // that emitters offer as the functions and names a statement reads are storage texts: one
     // queue and one done set serve both names of each operation.
@@ -698,7 +703,9 @@ public:
     std::set<std::string>& doneNames();
 
     // --- Symbol storage, enumerations and instance structures (src/codegen) -----------------
-    // The run's settings, read through the module's parse context; none without one.
+    // The run's session and settings, read through the module's parse context; none without
+    // one.
+    Session* runSession() const;
     const CompilerSettings* runSettings() const;
     // Whether the C text checks floating-point results: the parse context's switch or the
     // run's fpProtection setting (ParseContext::fpChecksEnabled); off without a parse context.

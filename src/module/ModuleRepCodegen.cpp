@@ -1,42 +1,11 @@
-// The module's answers to code generation: names of unknowns, the data-flow states it owns and
-// the generator's state it holds.
-#include "codegen/ModuleEmissionState.h"
-#include "deriv/VarDepState.h"
+// The module's answers to code generation about names: the unknowns that stand for node pairs
+// and the C names of derivative variables. The generator's state that the module holds, and the
+// data-flow states that register their names in it, are in codegen/ModuleEmissionState.cpp.
 #include "driver/CIdentifierSet.h"
-#include "driver/CompilerError.h"
-#include "driver/CompilerOptions.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
+#include "driver/CompilerSettings.h"
 #include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
-
-std::unique_ptr<ModuleEmissionState, ModuleRep::OwnedDeleter> ModuleRep::newEmissionState(
-    ModuleRep* module)
-{
-    return std::unique_ptr<ModuleEmissionState, OwnedDeleter>(new ModuleEmissionState(module));
-}
-
-void ModuleRep::OwnedDeleter::operator()(ModuleEmissionState* state) const
-{
-    delete state;
-}
-
-TempNameRegistry* ModuleRep::scopeNameSets()
-{
-    return &emission_->temporaries;
-}
-
-BlockCache* ModuleRep::blockCache() const
-{
-    return emission_->blockCache.get();
-}
-
-bool ModuleRep::blockCacheOn() const
-{
-    return emission_->blockCache->enabled();
-}
 
 std::string ModuleRep::dependencyVarName(const char* first, const char* second)
 {
@@ -44,7 +13,8 @@ std::string ModuleRep::dependencyVarName(const char* first, const char* second)
     std::string b = second && *second ? second : "0";
     auto found = unknownByPair_.find({a, b});
     if (found != unknownByPair_.end()) return found->second;
-    bool readable = context() && context()->session().options().settings().mangleMode() == 1;
+    const CompilerSettings* settings = runSettings();
+    bool readable = settings && settings->mangleMode() == 1;
     std::string name;
     if (readable) {
         // Escaped names and interned element names hold characters no C identifier may hold.
@@ -92,22 +62,6 @@ const std::pair<std::string, std::string>* ModuleRep::registeredPair(const std::
 {
     auto found = pairByUnknown_.find(name);
     return found == pairByUnknown_.end() ? nullptr : &found->second;
-}
-
-VarDepState* ModuleRep::newVarDepState(TempNameRegistry* registry, const VarDepState* copyFrom)
-{
-    if (context() == nullptr)
-        raiseCompileError(location(), VLX_MSG(InternalDependencyStateOutsideRun));
-    auto state = copyFrom ? std::make_shared<VarDepState>(*copyFrom)
-                          : std::make_shared<VarDepState>(context()->session(),
-                                registry ? registry : &emission_->temporaries);
-    varDepStates_.push_back(state);
-    return state.get();
-}
-
-VarDepState* ModuleRep::cloneVarDepState(const VarDepState* state)
-{
-    return newVarDepState(&emission_->temporaries, state);
 }
 
 } // namespace VLX

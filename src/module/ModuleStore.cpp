@@ -1,16 +1,12 @@
 // Storing a finished module in the work database: its structure text, and its C text with the
 // registration function when the module has behaviour; the symbol dump of -Xdbg-mang.
 
-#include "codegen/ModuleCodeGen.h"
-#include "codegen/ModuleEmissionState.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
 #include "driver/Diagnostics.h"
 #include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
 #include "module/ModuleDescriber.h"
 #include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 #include "workdb/WorkDatabase.h"
 
 namespace VLX {
@@ -37,7 +33,8 @@ std::string ModuleRep::symbolDumpText() const
 
 void ModuleRep::store(WorkDatabase& database, const ModuleDescriber& describer)
 {
-    if (context() && context()->session().options().settings().debugMangling())
+    const CompilerSettings* settings = runSettings();
+    if (settings && settings->debugMangling())
         Diagnostics::toOutput(symbolDumpText(), false);
     // The reasons against the compact-model optimisations are told here; the structure text
     // describes the parameter storage of the C text, which the option or the attribute decides
@@ -56,15 +53,7 @@ void ModuleRep::store(WorkDatabase& database, const ModuleDescriber& describer)
         stored(nullptr);
         return;
     }
-    // The stored code is the C text with the callback registration after it: appended in
-    // place for the store and taken off again, so that the long text is not copied.
-    struct CallbackTail {
-        std::string& text;
-        std::size_t length;
-        ~CallbackTail() { text.resize(length); }
-    } tail {emission_->cText, emission_->cText.size()};
-    ModuleCodeGen(*this).genRegisterCallbacks(emission_->cText);
-    stored(emission_->cText.c_str());
+    useRegisteredCText(stored);
 }
 
 } // namespace VLX
