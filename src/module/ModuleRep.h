@@ -1018,6 +1018,8 @@ private:
     std::string parameterStorageText(const Symbol& symbol) const;
     std::string vectorElementStorageText(const char* name) const;
 
+    // Made and released by the code generator (codegen/ModuleEmissionState.cpp, which also
+    // defines the name-registry, block-cache and data-flow-state accessors).
     static std::unique_ptr<ModuleEmissionState, OwnedDeleter> newEmissionState(ModuleRep* module);
     void deleteAnalogFunctions();
     int sourceFileKind() const;

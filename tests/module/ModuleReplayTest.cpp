@@ -375,6 +375,36 @@ TEST(ModuleDeclarationTest, PowerOutputVariableIsDeclaredOnce)
     EXPECT_TRUE(module->isOutputVariable(power));
 }
 
+TEST(ModuleDeclarationTest, StringAttributeOfDeclaredNameIsTheLastStringOfThatName)
+{
+    Compiled compiled("module m;\n"
+                      "(* desc = \"first\", units = 3, desc = \"second\" *) real x;\n"
+                      "(* units = \"V\" *) (* units = 2 *) real y;\n"
+                      "real z;\nendmodule");
+    ASSERT_EQ(compiled.error, "");
+    struct Row {
+        const char* name;
+        const char* attribute;
+        bool found;
+        const char* value;
+    };
+    const Row rows[] = {
+        {"x", "desc", true, "\"second\""},
+        {"x", "units", false, ""},
+        {"y", "units", true, "\"V\""},
+        {"y", "desc", false, ""},
+        {"z", "desc", false, ""},
+        {"w", "desc", false, ""},
+    };
+    for (const Row& row : rows) {
+        std::string value;
+        EXPECT_EQ(compiled.module->declaredStringAttribute(row.name, row.attribute, value),
+            row.found)
+            << row.name << " " << row.attribute;
+        EXPECT_EQ(value, row.value) << row.name << " " << row.attribute;
+    }
+}
+
 TEST(ModuleDeclarationTest, AnalogBlocksMergeIntoOneUnnamedBlock)
 {
     Compiled two("module m(a); electrical a; analog V(a) <+ 1; analog V(a) <+ 2;\n"
