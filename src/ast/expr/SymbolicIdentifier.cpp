@@ -153,41 +153,35 @@ bool SymbolicIdentifier::isSetOnlyFromGenvarExpressions() const
     return answer;
 }
 
+// The kind and the symbol rule most reads out before the module's name sets are asked.
 bool SymbolicIdentifier::isInvariant() const
 {
-    if (ModuleRep* module = enclosingModule(this)) {
-        if (module->hasNonInvariantAssignment(resolvedName_) ||
-            module->isMemoryState(resolvedName_))
-            return false;
-    }
     if (!symbol_ || symbol_->assignState() == 2) return false;
     switch (symbolKind_) {
-    case 1:
-    case 2:
-    case 4:
-    case 5:
-    case 13:
-    case 14:
-    case 18:
-    case 19:
-        return false;
+    case 10:
     case 11:
     case 15:
     case 20:
     case 21:
     case 23:
     case 24:
-        return everyIndex(indices_.get(), [](const GenericExpr& e) { return e.isInvariant(); });
-    case 10: {
+        break;
+    default:
+        return false;
+    }
+    if (ModuleRep* module = enclosingModule(this)) {
+        if (module->hasNonInvariantAssignment(resolvedName_) ||
+            module->isMemoryState(resolvedName_))
+            return false;
+    }
+    if (symbolKind_ == 10) {
         // A real variable is invariant when its data-flow entry at the reading statement has
         // neither dependencies nor noise sources; without a state nothing is known.
         const VarDepState* state = dataFlowState();
         return state != nullptr && state->hasNoDependencies(symbol_) &&
             state->hasNoNoiseSources(symbol_);
     }
-    default:
-        return false;
-    }
+    return everyIndex(indices_.get(), [](const GenericExpr& e) { return e.isInvariant(); });
 }
 
 bool SymbolicIdentifier::isBiasDependent() const
