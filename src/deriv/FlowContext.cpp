@@ -181,7 +181,7 @@ void FlowContext::recordAssignment(
 void FlowContext::noteRead(const std::string& name, bool definitelyAssigned)
 {
     reads_.insert(name);
-    if (parent_ != nullptr) pendingReads_.emplace(name, definitelyAssigned);
+    if (parent_ != nullptr) pendingReads_.try_emplace(name, definitelyAssigned);
 }
 
 void FlowContext::noteReadsFrom(const PendingReads& pending)
@@ -230,7 +230,7 @@ void FlowContext::collectReads(VLX::GenericExpr* expression, std::vector<VLX::Ge
             auto* access = dynamic_cast<VLX::BranchValue*>(node);
             if (module != nullptr && module->evalOptimisation() && access != nullptr &&
                 access->branch() != nullptr)
-                module->evalOpt().readTable.emplace(access->branch()->name(), node);
+                module->evalOpt().readTable.try_emplace(access->branch()->name(), node);
             continue;
         }
         auto* identifier = static_cast<VLX::SymbolicIdentifier*>(node);
@@ -238,13 +238,13 @@ void FlowContext::collectReads(VLX::GenericExpr* expression, std::vector<VLX::Ge
         if (!identifier->isParameterKind()) {
             identifier->checkInitialStaticBlock(*this);
             if (module != nullptr && module->evalOptimisation())
-                module->evalOpt().readTable.emplace(name, node);
+                module->evalOpt().readTable.try_emplace(name, node);
             continue;
         }
         if (module == nullptr || !module->evalOptimisation() || level_ != 2) continue;
         int kind = identifier->symbolKind();
         if (kind == VLX::SymbolRealParam || kind == VLX::SymbolIntegerParam) {
-            module->evalOpt().readTable.emplace(name, node);
+            module->evalOpt().readTable.try_emplace(name, node);
             continue;
         }
         module->disableEvalOptimisation();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "module/InitVariable.h"
+#include "module/OrderedNameSet.h"
 
 namespace VLX {
 class GenericExpr;
@@ -81,7 +82,7 @@ public:
     // --- Memory states and initialised variables -------------------------------------------
     bool isMemoryState(const std::string& name) const { return memoryStates_->count(name) != 0; }
     void addMemoryState(const std::string& name) { memoryStates_->insert(name); }
-    const std::set<std::string>& memoryStates() const { return *memoryStates_; }
+    const std::set<std::string>& memoryStates() const { return memoryStates_->ordered(); }
     InitVariables& initVariables() { return *initVariables_; }
 
     // --- Reads -----------------------------------------------------------------------------
@@ -125,8 +126,8 @@ private:
     std::set<std::string> touched_;
     std::set<std::string> reads_;
     PendingReads pendingReads_;
-    std::set<std::string> ownMemoryStates_;
+    VLX::OrderedNameSet ownMemoryStates_;
     InitVariables ownInitVariables_;
-    std::set<std::string>* memoryStates_ = &ownMemoryStates_;
+    VLX::OrderedNameSet* memoryStates_ = &ownMemoryStates_;
     InitVariables* initVariables_ = &ownInitVariables_;
 };

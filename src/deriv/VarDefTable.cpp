@@ -32,7 +32,7 @@ VarDefTable::VarDefTable() : numbering_(std::make_shared<Numbering>())
 
 size_t VarDefTable::numberOf(const std::string& name)
 {
-    auto [found, added] = numbering_->numbers.emplace(name, numbering_->variables.size());
+    auto [found, added] = numbering_->numbers.try_emplace(name, numbering_->variables.size());
     if (added) {
         numbering_->variables.emplace_back();
         numbering_->variables.back().name = name;

@@ -51,13 +51,14 @@ VarDepState::VarDepState(Session& run, TempNameRegistry* owner, const VarDepStat
 
 void VarDepState::registerDerivativeNames(const Symbol* symbol, const DependencyLevelMap& map)
 {
-    if (!owner_) return;
+    if (!owner_ || map.empty()) return;
+    const std::string prefix = symbol->cIdentifier() + "_d";
     for (const auto& entry : map) {
-        std::string name = symbol->cIdentifier() + "_d" + entry.first;
+        std::string name = prefix + entry.first;
         if (symbol->kind() == 16)
             owner_->addDerivativePair(name, symbol->key());
         else
-            insertName(owner_->declaredNames(), name);
+            owner_->declaredNames().insert(std::move(name));
     }
 }
 
@@ -65,7 +66,7 @@ void VarDepState::registerStimulusNames(const Symbol* symbol, const StimulusName
 {
     if (!owner_) return;
     for (const std::string& name : names)
-        insertName(owner_->declaredNames(), symbol->cIdentifier() + "_d_" + name);
+        owner_->declaredNames().insert(symbol->cIdentifier() + "_d_" + name);
 }
 
 const VarDepState::Entry* VarDepState::entryOf(const Symbol* symbol) const

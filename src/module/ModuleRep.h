@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ast/expr/AttributeList.h"
@@ -28,6 +29,7 @@
 #include "module/InheritedConnection.h"
 #include "module/InitVariable.h"
 #include "module/ModuleItemList.h"
+#include "module/OrderedNameSet.h"
 #include "module/NetOomrKey.h"
 #include "module/PortNode.h"
 #include "module/Symbol.h"
@@ -848,8 +850,8 @@ public:
     const std::vector<StatementRep*>& initialStepBlocks() const { return initialStepBlocks_; }
     void addInitialStepBlock(StatementRep* block) { initialStepBlocks_.push_back(block); }
     // Variables whose values live from one evaluation to the next, in byte order.
-    const std::set<std::string>& memoryStates() const { return memoryStates_; }
-    std::set<std::string>& memoryStateSet() { return memoryStates_; }
+    const std::set<std::string>& memoryStates() const { return memoryStates_.ordered(); }
+    OrderedNameSet& memoryStateSet() { return memoryStates_; }
     void addMemoryState(const std::string& key) { memoryStates_.insert(key); }
     // The variables assigned in the analog initial block or in initial-step code, with the mark
     // the memory-state analysis sets when the analog block reads them.
@@ -983,7 +985,7 @@ public:
     // The next repeat-loop number; each call takes one.
     int takeRepeatCounter() { return repeatCounter_++; }
     // Variables some assignment gives a value that is not invariant.
-    std::set<std::string>& variantVariables() { return variantVariables_; }
+    void addVariantVariable(const std::string& key) { variantVariables_.insert(key); }
     // Variables defined only in the initial step.
     std::set<std::string>& initialStepOnly() { return initialStepOnly_; }
     bool hasInitialStepDcEvent() const { return hasInitialStepDcEvent_; }
@@ -1142,7 +1144,7 @@ private:
     OwnedContainer topAnalogInitial_;
     OwnedContainer topAnalog_;
     std::vector<StatementRep*> initialStepBlocks_;
-    std::set<std::string> memoryStates_;
+    OrderedNameSet memoryStates_;
     std::map<std::string, InitVariable> initVariables_;
     unsigned long long bsourceProbeBranches_ = 0;
     unsigned long long switchBranches_ = 0;
@@ -1176,7 +1178,7 @@ private:
     std::vector<StatementRep*> checkedAssignments_;
     bool hasCompactModelOpBlock_ = false;
     int repeatCounter_ = 0;
-    std::set<std::string> variantVariables_;
+    std::unordered_set<std::string> variantVariables_;
     std::set<std::string> initialStepOnly_;
     bool hasInitialStepDcEvent_ = false;
 };

@@ -130,6 +130,35 @@ TEST(Classification, MemoryStateAssignmentIsNeverInvariant)
     EXPECT_FALSE(block.root->isInvariant());
 }
 
+// A read is invariant only while no assignment of its variable is variant and the variable
+// keeps no value between evaluations; the reads of other names keep their answer.
+TEST(Classification, ReadsOfVariantAndMemoryStateNamesAreNotInvariant)
+{
+    struct Case {
+        const char* variant;
+        const char* memoryState;
+        bool integerRead;
+        bool parameterRead;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, true, true},
+        {"n", nullptr, false, true},
+        {nullptr, "n", false, true},
+        {"m", "x", true, true},
+        {"p", nullptr, true, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.variant ? row.variant : "-") + " " +
+            (row.memoryState ? row.memoryState : "-"));
+        CheckedBlock block("analog begin x = n; y = p; end");
+        ASSERT_EQ(block.check(), "");
+        if (row.variant) block.module->addVariantVariable(row.variant);
+        if (row.memoryState) block.module->memoryStates.insert(row.memoryState);
+        EXPECT_EQ(assignment(nth(block.root, 0))->value()->isInvariant(), row.integerRead);
+        EXPECT_EQ(assignment(nth(block.root, 1))->value()->isInvariant(), row.parameterRead);
+    }
+}
+
 TEST(Classification, ContributionInInitialStepClearsTheEvaluationOptimisation)
 {
     CheckedBlock block(

@@ -105,8 +105,9 @@ bool SymbolicIdentifier::isGenvarExpression() const
 // answers found for them. Every step of the walk is a conjunction and a read met again on the
 // walk answers false, so the answer of a read is the same whichever read asked for it: a read
 // that reaches a read under question lies on a loop of definitions and answers false on its own
-// as well. The answers live only while the outermost question is open, over which nothing
-// changes.
+// as well. A definition's answer is made of the answers of its own reads and of the statements
+// around it, so it too is the same for every read that asks and is kept beside them. The
+// answers live only while the outermost question is open, over which nothing changes.
 bool SymbolicIdentifier::isSetOnlyFromGenvarExpressions() const
 {
     StatementRep* statement = scope();
@@ -129,7 +130,10 @@ bool SymbolicIdentifier::isSetOnlyFromGenvarExpressions() const
         ~Release()
         {
             walk.underQuestion.erase(read);
-            if (walk.underQuestion.empty()) walk.answered.clear();
+            if (walk.underQuestion.empty()) {
+                walk.answered.clear();
+                walk.trackedDefinitions.clear();
+            }
         }
     } release {walk, this};
 
@@ -147,47 +151,46 @@ bool SymbolicIdentifier::isSetOnlyFromGenvarExpressions() const
                 std::less<StatementRep*>()))
             return false;
         if (definition == nullptr || definition == statement) return true;
-        return definition->isTrackedAssignment();
+        // Many reads of one question share their definitions; each is asked once.
+        const auto held = walk.trackedDefinitions.find(definition);
+        if (held != walk.trackedDefinitions.end()) return held->second;
+        const bool tracked = definition->isTrackedAssignment();
+        walk.trackedDefinitions.emplace(definition, tracked);
+        return tracked;
     });
     walk.answered.emplace(this, answer);
     return answer;
 }
 
+// The kind and the symbol rule most reads out before the module's name sets are asked.
 bool SymbolicIdentifier::isInvariant() const
 {
-    if (ModuleRep* module = enclosingModule(this)) {
-        if (module->hasNonInvariantAssignment(resolvedName_) ||
-            module->isMemoryState(resolvedName_))
-            return false;
-    }
     if (!symbol_ || symbol_->assignState() == 2) return false;
     switch (symbolKind_) {
-    case 1:
-    case 2:
-    case 4:
-    case 5:
-    case 13:
-    case 14:
-    case 18:
-    case 19:
-        return false;
+    case 10:
     case 11:
     case 15:
     case 20:
     case 21:
     case 23:
     case 24:
-        return everyIndex(indices_.get(), [](const GenericExpr& e) { return e.isInvariant(); });
-    case 10: {
+        break;
+    default:
+        return false;
+    }
+    if (ModuleRep* module = enclosingModule(this)) {
+        if (module->hasNonInvariantAssignment(resolvedName_) ||
+            module->isMemoryState(resolvedName_))
+            return false;
+    }
+    if (symbolKind_ == 10) {
         // A real variable is invariant when its data-flow entry at the reading statement has
         // neither dependencies nor noise sources; without a state nothing is known.
         const VarDepState* state = dataFlowState();
         return state != nullptr && state->hasNoDependencies(symbol_) &&
             state->hasNoNoiseSources(symbol_);
     }
-    default:
-        return false;
-    }
+    return everyIndex(indices_.get(), [](const GenericExpr& e) { return e.isInvariant(); });
 }
 
 bool SymbolicIdentifier::isBiasDependent() const

@@ -170,7 +170,7 @@ bool AssignStmnt::isInvariantBelowCacheable() const
     ModuleRep* module = owningModule(*this);
     if (module != nullptr && module->isMemoryState(targetKey_)) return false;
     if (!value_->isInvariant()) {
-        if (module != nullptr) module->variantVariables().insert(targetKey_);
+        if (module != nullptr) module->addVariantVariable(targetKey_);
         return false;
     }
     const VarDepState* before = entryState();

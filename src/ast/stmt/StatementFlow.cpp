@@ -279,7 +279,7 @@ VarDepState* AssignStmnt::propagateDependencies(VarDepState* entry)
     if (parent() != nullptr && !parent()->isAnalogFunction()) {
         if (ModuleRep* module = enclosingModule(this))
             if (!isCacheableContext() || !value_->isInvariant())
-                module->variantVariables().insert(targetKey_);
+                module->addVariantVariable(targetKey_);
     }
     if (targetSymbol_ != nullptr) {
         if (targetKind_ == SymbolReal)

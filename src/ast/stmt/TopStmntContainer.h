@@ -28,11 +28,13 @@ public:
     void setStaticAnalysisReady() { staticAnalysisReady_ = true; }
 
     // The reads of the tree that one outermost question "is this variable set only from genvar
-    // expressions" walks through, and the answers found for them; both are empty between
-    // questions (see SymbolicIdentifier::isSetOnlyFromGenvarExpressions).
+    // expressions" walks through, the answers found for them and for the definitions that reach
+    // them; all are empty between questions (see
+    // SymbolicIdentifier::isSetOnlyFromGenvarExpressions).
     struct GenvarReadWalk {
         std::set<const SymbolicIdentifier*> underQuestion;
         std::unordered_map<const SymbolicIdentifier*, bool> answered;
+        std::unordered_map<const StatementRep*, bool> trackedDefinitions;
     };
     GenvarReadWalk& genvarReadWalk() const { return genvarReadWalk_; }
 
