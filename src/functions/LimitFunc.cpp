@@ -263,6 +263,7 @@ bool isLimitTempName(const std::string& name)
 
 int limitTempIndex(const std::string& name)
 {
+    if (!isLimitTempName(name)) return -1;
     return std::atoi(name.c_str() + 5);
 }
 

@@ -30,17 +30,17 @@ TEST(LimitCorrectionTest, LimiterUnknownNames)
     } rows[] = {
         {"_lim_3", true, 3},
         {"_lim_12", true, 12},
-        {"_lim_", false, 0},
-        {"_limit", false, 0},
-        {"_lim", false, 0},
-        {"lim_3", false, 0},
-        {"V(a)", false, 0},
+        {"_lim_x", true, 0},
+        {"_lim_", false, -1},
+        {"_limx3", false, -1},
+        {"_limit", false, -1},
+        {"_lim", false, -1},
+        {"lim_3", false, -1},
+        {"V(a)", false, -1},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(isLimitTempName(row.name), row.limiter) << row.name;
-        if (row.limiter) {
-            EXPECT_EQ(limitTempIndex(row.name), row.index) << row.name;
-        }
+        EXPECT_EQ(limitTempIndex(row.name), row.index) << row.name;
     }
 }
 
