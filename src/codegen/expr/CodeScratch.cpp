@@ -1,6 +1,7 @@
 // Bounded formatting of the emitters' texts.
 #include "codegen/expr/CodeScratch.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -37,6 +38,15 @@ std::string joinText(std::initializer_list<std::string_view> pieces)
     text.reserve(size);
     for (std::string_view piece : pieces) text.append(piece.data(), piece.size());
     return text;
+}
+
+void appendText(std::string& text, std::initializer_list<std::string_view> pieces)
+{
+    std::size_t size = text.size();
+    for (std::string_view piece : pieces) size += piece.size();
+    // Doubling keeps a text that grows line by line from being copied at every line.
+    if (size > text.capacity()) text.reserve(std::max(size, 2 * text.capacity()));
+    for (std::string_view piece : pieces) text.append(piece.data(), piece.size());
 }
 
 } // namespace VLX

@@ -3,10 +3,10 @@
 
 namespace VLX {
 
-void CodeValue::setDerivative(const std::string& unknown, const std::string& text)
+void CodeValue::setDerivative(const std::string& unknown, std::string text)
 {
     if (!derivatives_) derivatives_ = std::make_unique<DerivativeMap>();
-    (*derivatives_)[unknown] = text;
+    (*derivatives_)[unknown] = std::move(text);
 }
 
 bool CodeValue::hasDerivative(const std::string& unknown) const

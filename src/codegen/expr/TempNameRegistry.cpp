@@ -22,6 +22,11 @@ std::string newTemp(TempNameRegistry* registry, int number, const char* unknown)
     return name;
 }
 
+void declareTemp(TempNameRegistry* registry, const std::string& name)
+{
+    if (registry) registry->declaredNames().insert(name);
+}
+
 std::string newDerivativeTemp(TempNameRegistry* registry, int number, const std::string& unknown)
 {
     return newTemp(registry, number, unknown.c_str());

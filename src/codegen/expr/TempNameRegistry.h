@@ -33,6 +33,8 @@ std::string insertName(TempNameRegistry::NameSet& names, const std::string& name
 // "_t<number>", or "_t<number>_d<unknown>" when an unknown is given; registered in the
 // registry when there is one.
 std::string newTemp(TempNameRegistry* registry, int number, const char* unknown = nullptr);
+// Registers the name when there is a registry.
+void declareTemp(TempNameRegistry* registry, const std::string& name);
 // "_t<number>_d<unknown>", registered.
 std::string newDerivativeTemp(TempNameRegistry* registry, int number, const std::string& unknown);
 
