@@ -49,11 +49,11 @@ void SequenceBlock::emitEvalCode(std::string& text, int indentation)
         footer = "} /* doOp */\n";
         indentation += 4;
     }
+    // The runs were numbered when the block cache was prepared; the indentation handed on
+    // writes nothing, so the invariance of each statement is not asked again here.
     BlockCache* cache = module->blockCache();
-    bool cacheable = isCacheableContext();
     for (StatementRep* statement : statements()) {
         if (!statement) continue;
-        int extra = cacheable && statement->isInvariant() ? 4 : 0;
         if (cache) {
             if (long long run = cache->runBeginningAt(statement))
                 text += "if(pPrivateInfo->_execInvarCode)   /* (blk:" + std::to_string(run) +
@@ -61,7 +61,7 @@ void SequenceBlock::emitEvalCode(std::string& text, int indentation)
             else if (long long ended = cache->runEndingAt(statement))
                 closeRun(text, *cache, ended, indentation, false);
         }
-        statement->emitEvalCode(text, indentation + extra);
+        statement->emitEvalCode(text, indentation);
     }
     if (cache)
         if (long long open = cache->runClosedBy(this))
