@@ -11,6 +11,7 @@
 #include "ast/stmt/BranchContribStmnt.h"
 #include "codegen/NoiseSourceList.h"
 #include "codegen/expr/CTextHelpers.h"
+#include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/LimitCorrection.h"
 #include "codegen/expr/OperatorFactorText.h"
 #include "codegen/expr/TempNameRegistry.h"
@@ -42,6 +43,21 @@ std::string changeFlowCall(
     return module.cName() + "_changeFlow(" + module.branchVarText(branch.name()) + ", " + flow +
         ", " + zero + ", _rhsVal, _quartetVal, pInst, ldr);\n";
 }
+
+namespace {
+
+// "<derivative variable> = <value>;\n", the variable as derivativeVariableText names it.
+void appendDerivativeStore(std::string& text, const std::string& base,
+    const std::string& unknown, const std::string& index, std::string_view value)
+{
+    if (index.empty())
+        appendText(text, {base, "_d", unknown, " = ", value, ";\n"});
+    else
+        appendText(
+            text, {"(*VLX_realRef(", base, "_d", unknown, ", ", index, ")) = ", value, ";\n"});
+}
+
+} // namespace
 
 CodeValuePtr generateWithPreCode(GenericExpr& expression, std::string& text)
 {
@@ -303,17 +319,16 @@ void AssignStmnt::emitDerivativeAssignments(
         std::vector<std::string>& needed = value->neededNames();
         if (!needed.empty()) {
             text += "{\n;";
-            for (const std::string& name : needed) text += "double " + name + " = 0.0;\n";
+            for (const std::string& name : needed) appendText(text, {"double ", name, " = 0.0;\n"});
         }
         for (const auto& [unknown, derivative] : *derivatives)
-            text +=
-                derivativeVariableText(base, unknown, elementIndex) + " = " + derivative + ";\n";
+            appendDerivativeStore(text, base, unknown, elementIndex, derivative);
         if (!needed.empty()) text += "}\n;";
     }
     if (VarDepState* before = inputState()) {
         for (const auto& entry : before->dependenciesRef(targetSymbol_)) {
             if (derivatives && derivatives->count(entry.first)) continue;
-            text += derivativeVariableText(base, entry.first, elementIndex) + " = 0.0;\n";
+            appendDerivativeStore(text, base, entry.first, elementIndex, "0.0");
         }
     }
 }
