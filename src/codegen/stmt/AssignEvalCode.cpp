@@ -95,7 +95,7 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
     switch (kind) {
     case SymbolReal:
     case SymbolRealFunctionArg:
-        text += target + " = " + valueText + ";\n";
+        appendText(text, {target, " = ", valueText, ";\n"});
         break;
     case SymbolInteger:
     case SymbolIntegerFunctionArg:
@@ -104,7 +104,7 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
             text += "VLX_setBits( pInst, &" + target + ", " + intValue + ", " +
                 bitSelectArgsText(indices(), selectKind) + ");\n";
         else
-            text += target + " = " + intValue + ";\n";
+            appendText(text, {target, " = ", intValue, ";\n"});
         break;
     case SymbolRealArray:
     case SymbolRealArrayParam:

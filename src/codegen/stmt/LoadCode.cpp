@@ -278,15 +278,16 @@ void AssignStmnt::emitLoadBody(std::string& text, int indentation)
         emitNoiseCode(text, indentation);
     }
 
-    std::string valueText = value->text();
+    std::string rounded;
     if (value_->valueType() == ValueReal &&
         (targetKind_ == 11 || targetKind_ == 15 || targetKind_ == 17))
-        valueText = "VLX_doubleToInt(" + valueText + ")";
+        rounded = joinText({"VLX_doubleToInt(", value->text(), ")"});
+    const std::string& valueText = rounded.empty() ? value->text() : rounded;
     bool bitSelect = indices_ != nullptr && !indices_->empty();
     switch (targetKind_) {
     case 10:
     case 27:
-        text += target + " = " + valueText + ";\n";
+        appendText(text, {target, " = ", valueText, ";\n"});
         break;
     case 11:
     case 15:
@@ -295,7 +296,7 @@ void AssignStmnt::emitLoadBody(std::string& text, int indentation)
             text += "VLX_setBits( pInst, &" + target + ", " + valueText + ", " +
                 indexListText(select.get()) + ");\n";
         else
-            text += target + " = " + valueText + ";\n";
+            appendText(text, {target, " = ", valueText, ";\n"});
         break;
     case 17:
     case 23:
