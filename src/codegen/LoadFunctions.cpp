@@ -2,11 +2,16 @@
 // Jacobian entries, adds the intrinsic branch terms, scales by the multiplicity and hands the
 // value arrays to the loader, and the right-hand-side load, which does the same without
 // Jacobian entries (or delegates to the full load when $limit calls need it).
+#include <functional>
+#include <set>
+#include <string_view>
+
 #include "ast/stmt/StatementRep.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
 #include "driver/TextHelpers.h"
 #include "codegen/NoiseSourceList.h"
+#include "codegen/expr/CodeScratch.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 
@@ -35,14 +40,16 @@ void appendArrayReset(std::string& text, const char* name, std::size_t count)
 
 // True for a registered name that a right-hand-side body declares: the "_id" temporaries and
 // the derivative companions of module variables (a variable's C identifier, then "_d").
-bool isRhsDeclaredName(const std::string& name, const std::set<std::string>& variablePrefixes)
+bool isRhsDeclaredName(
+    const std::string& name, const std::set<std::string, std::less<>>& variablePrefixes)
 {
     if (name.compare(0, 3, "_id") == 0) return true;
     // The derivative variables that ddx operators ask of assignments.
     if (name.find("__ddx__") != std::string::npos) return true;
     // Every prefix ends in "_d": only the name's beginnings up to an "_d" can be one.
+    const std::string_view view(name);
     for (std::size_t at = name.find("_d"); at != std::string::npos; at = name.find("_d", at + 1))
-        if (variablePrefixes.count(name.substr(0, at + 2)) != 0) return true;
+        if (variablePrefixes.count(view.substr(0, at + 2)) != 0) return true;
     return false;
 }
 
@@ -200,7 +207,7 @@ void ModuleCodeGen::genLoadRhsBody(std::string& text)
 
     // Besides the "_id" temporaries, the derivative companions of module variables are
     // declared, so that texts written under readable or path naming compile.
-    std::set<std::string> variablePrefixes;
+    std::set<std::string, std::less<>> variablePrefixes;
     for (const auto& entry : module().symbols()) {
         int kind = entry.second->kind();
         if (kind == SymbolReal || kind == SymbolInteger || kind == SymbolRealArray ||
@@ -208,7 +215,8 @@ void ModuleCodeGen::genLoadRhsBody(std::string& text)
             variablePrefixes.insert(entry.second->cIdentifier() + "_d");
     }
     for (const std::string& name : state().temporaries.declaredNames())
-        if (isRhsDeclaredName(name, variablePrefixes)) text += "double " + name + " = 0.0;\n";
+        if (isRhsDeclaredName(name, variablePrefixes))
+            appendText(text, {"double ", name, " = 0.0;\n"});
     genTimeControlInit(text);
     genMemoryStateRestore(text);
     text += "\n\n";

@@ -22,17 +22,6 @@ class AssignStmnt;
 class ModuleRep;
 class StatementRep;
 
-// The C text of each assignment as the first pass of one run of the mode passes writes it, for
-// the final pass: both passes write it in the same form (the mode word's description bit is the
-// run's), over storage that the passes in between do not change. A string assignment, whose
-// text is its whole evaluation form, and an assignment the first pass writes more than once are
-// written anew.
-struct KeptAssignmentCText {
-    std::string text;
-    bool once = true;
-};
-using AssignmentCTexts = std::unordered_map<const AssignStmnt*, KeptAssignmentCText>;
-
 // An assignment the first pass of a run reached, with the storage text it assigns; a whole-array
 // zeroing, whose storage text the first pass does not ask for, has none yet.
 struct ReachedAssignment {
@@ -41,12 +30,10 @@ struct ReachedAssignment {
     bool named;
 };
 
-// What one run of the mode passes keeps between its passes: the assignment texts above, and the
-// assignments the first pass reached, which the first repeat pass files by the storage text
-// they assign, so that a repeat pass marks the assignments to the names done without walking
-// the block again.
+// What one run of the mode passes keeps between its passes: the assignments the first pass
+// reached, which the first repeat pass files by the storage text they assign, so that a repeat
+// pass marks the assignments to the names done without walking the block again.
 struct ModePassRun {
-    AssignmentCTexts texts;
     std::vector<ReachedAssignment> reached;
     std::unordered_map<std::string, std::vector<AssignStmnt*>> waitingByTarget;
     // The enclosing statements a repeat pass has marked: their slices are marked and their names

@@ -261,21 +261,10 @@ void AssignStmnt::emitModeText(std::string& text, int mode)
         ModuleCodeGen(*module).genStatementsText(this, kClear);
         return;
     }
-    std::string cText;
-    AssignmentCTexts* texts = kind == 12 || !run ? nullptr : &run->texts;
-    auto kept = texts && (mode & kOutput) ? texts->find(this) : AssignmentCTexts::iterator();
-    if (texts && (mode & kOutput) && kept != texts->end() && kept->second.once) {
-        cText = std::move(kept->second.text);
-        texts->erase(kept);
-    } else {
-        cText = assignmentCText(*this, target, kind);
-        // The first pass writes nothing: it keeps the text for the output pass.
-        if (texts && (mode & kClear)) {
-            auto [entry, first] = texts->try_emplace(this, KeptAssignmentCText {std::move(cText)});
-            if (!first) entry->second.once = false;
-            return;
-        }
-    }
+    // The first pass neither writes nor marks an assignment: its text is formed where it is
+    // used, when marking notes the names it reads and when the output pass writes it.
+    if (mode & kClear) return;
+    std::string cText = assignmentCText(*this, target, kind);
     if (mode & kMark) {
         setEmissionMark(true);
         return;

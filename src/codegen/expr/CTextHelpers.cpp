@@ -3,6 +3,7 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SelectList.h"
+#include "codegen/expr/CodeScratch.h"
 #include "driver/CompilerOptions.h"
 #include "driver/Session.h"
 #include "driver/TopItem.h"
@@ -52,19 +53,19 @@ std::string guardedDivisionText(ParseContext* context, const std::string& left,
     const std::string& right, int valueType, const SourceLocation& location, bool guard,
     bool loader)
 {
-    std::string base = "(" + left + ")/(" + right + ")";
     if (guard) {
         CheckFlags flags = checkFlags(context);
         if (valueType > ValueInteger) {
             if (flags.fp || flags.protect)
-                return "VLX_RealChkDiv(" + left + ", " + right + ", pInst, " +
-                    std::to_string(location.beginLine) + (loader ? ", ldr, " : ", NULL, ") +
-                    (flags.fp ? "1" : "0") + ")";
+                return joinText({"VLX_RealChkDiv(", left, ", ", right, ", pInst, ",
+                    std::to_string(location.beginLine), loader ? ", ldr, " : ", NULL, ",
+                    flags.fp ? "1" : "0", ")"});
         } else {
-            return intGuardedText(context, left, right, base, location, loader);
+            return intGuardedText(
+                context, left, right, joinText({"(", left, ")/(", right, ")"}), location, loader);
         }
     }
-    return "(" + base + ")";
+    return joinText({"((", left, ")/(", right, "))"});
 }
 
 std::string guardedRemainderText(ParseContext* context, const std::string& left,

@@ -1,8 +1,10 @@
 // Bounded formatting of the emitters' texts.
 #include "codegen/expr/CodeScratch.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace VLX {
 
@@ -29,14 +31,38 @@ std::string scratchFormat(const char* format, ...)
     return text;
 }
 
+namespace {
+
+// Copies the pieces one after another from the position on.
+void copyPieces(char* position, std::initializer_list<std::string_view> pieces)
+{
+    for (std::string_view piece : pieces) {
+        if (piece.empty()) continue;
+        std::memcpy(position, piece.data(), piece.size());
+        position += piece.size();
+    }
+}
+
+} // namespace
+
 std::string joinText(std::initializer_list<std::string_view> pieces)
 {
     std::size_t size = 0;
     for (std::string_view piece : pieces) size += piece.size();
-    std::string text;
-    text.reserve(size);
-    for (std::string_view piece : pieces) text.append(piece.data(), piece.size());
+    std::string text(size, '\0');
+    copyPieces(text.data(), pieces);
     return text;
+}
+
+void appendText(std::string& text, std::initializer_list<std::string_view> pieces)
+{
+    const std::size_t start = text.size();
+    std::size_t size = start;
+    for (std::string_view piece : pieces) size += piece.size();
+    // Doubling keeps a text that grows line by line from being copied at every line.
+    if (size > text.capacity()) text.reserve(std::max(size, 2 * text.capacity()));
+    text.resize(size);
+    copyPieces(text.data() + start, pieces);
 }
 
 } // namespace VLX

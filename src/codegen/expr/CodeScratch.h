@@ -24,5 +24,8 @@ std::string scratchFormat(const char* format, ...)
 // The pieces joined into one string, allocated once: the emitters' lines built without a
 // format.
 std::string joinText(std::initializer_list<std::string_view> pieces);
+// Appends the pieces to the text, growing its storage at most once; no piece may view the text
+// itself.
+void appendText(std::string& text, std::initializer_list<std::string_view> pieces);
 
 } // namespace VLX

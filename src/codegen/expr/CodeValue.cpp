@@ -1,12 +1,14 @@
 // The operations of an emitted value: derivative entries and in-place negation.
 #include "codegen/expr/CodeValue.h"
 
+#include "codegen/expr/CodeScratch.h"
+
 namespace VLX {
 
-void CodeValue::setDerivative(const std::string& unknown, const std::string& text)
+void CodeValue::setDerivative(const std::string& unknown, std::string text)
 {
     if (!derivatives_) derivatives_ = std::make_unique<DerivativeMap>();
-    (*derivatives_)[unknown] = text;
+    (*derivatives_)[unknown] = std::move(text);
 }
 
 bool CodeValue::hasDerivative(const std::string& unknown) const
@@ -20,14 +22,14 @@ std::string CodeValue::derivative(const std::string& unknown) const
     auto found = derivatives_->find(unknown);
     // Callers ask only for entries that exist; a missing one reads as a zero derivative.
     if (found == derivatives_->end()) return "(0.0)";
-    return "(" + found->second + ")";
+    return joinText({"(", found->second, ")"});
 }
 
 void CodeValue::negate()
 {
-    text_ = "(-(" + text_ + "))";
+    text_ = joinText({"(-(", text_, "))"});
     if (derivatives_)
-        for (auto& entry : *derivatives_) entry.second = "(-(" + entry.second + "))";
+        for (auto& entry : *derivatives_) entry.second = joinText({"(-(", entry.second, "))"});
 }
 
 void deleteCodeValue(CodeValue* value)

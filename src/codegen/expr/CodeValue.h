@@ -46,7 +46,16 @@ public:
     const DerivativeMap* derivatives() const { return derivatives_.get(); }
     // True when the map exists and holds at least one entry.
     bool hasDerivatives() const { return derivatives_ && !derivatives_->empty(); }
-    void setDerivative(const std::string& unknown, const std::string& text);
+    void setDerivative(const std::string& unknown, std::string text);
+    // The map for changing its texts in place, null when there is none.
+    DerivativeMap* mutableDerivatives() { return derivatives_.get(); }
+    // Hands the map over (the value keeps none); adopting puts a whole map in place of this
+    // value's own.
+    std::unique_ptr<DerivativeMap> releaseDerivatives() { return std::move(derivatives_); }
+    void adoptDerivatives(std::unique_ptr<DerivativeMap> derivatives)
+    {
+        derivatives_ = std::move(derivatives);
+    }
     bool hasDerivative(const std::string& unknown) const;
     // The stored text in parentheses; "()" without a map.
     std::string derivative(const std::string& unknown) const;

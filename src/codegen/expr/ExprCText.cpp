@@ -63,7 +63,7 @@ std::string BinaryOperation::toCText() const
             raiseCompileError(left_->location(), VLX_MSG(OperationNotSupportedString), operator_);
         return "(strcmp(" + left + ", " + right + ")" + operator_ + "0)";
     }
-    return "(" + left + operator_ + right + ")";
+    return joinText({"(", left, operator_, right, ")"});
 }
 
 std::string BitwiseOperation::toCText() const

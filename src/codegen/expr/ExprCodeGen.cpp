@@ -2,7 +2,6 @@
 // statements on numbered temporaries into the pre-code, and a value carrying the partial
 // derivative of the expression by each unknown it reads.
 #include <climits>
-#include <functional>
 #include <memory>
 
 #include "ast/expr/AC_Stim.h"
@@ -41,22 +40,13 @@ namespace {
 
 using Text = const std::string&;
 
-// The texts one arithmetic class writes; L and R are operand texts, d a stored derivative
-// text and (d) the wrapped one, as CodeValue::derivative answers it.
-struct ArithmeticRules {
-    std::function<std::string(Text L, Text R)> plain;
-    // The text when exactly one operand has derivatives (the plain text unless given).
-    std::function<std::string(Text L, Text R)> oneSided;
-    std::function<std::string(Text dL, Text L, Text R)> leftOnly;
-    // Called with the right value, which it may change in place first (the difference
-    // negates it); answers the text.
-    std::function<std::string(CodeValue& right, Text L)> rightOnlyText;
-    std::function<std::string(Text dR, Text L, Text R)> rightOnly;
-    std::function<std::string(int n, Text L, Text R)> valueLine;
-    std::function<std::string(int n, Text u, Text dL, Text dR, Text L, Text R)> bothLine;
-    std::function<std::string(int n, Text u, Text dL, Text L, Text R)> leftLine;
-    std::function<std::string(int n, Text u, Text dR, Text L, Text R)> rightLine;
-};
+// The texts of the arithmetic classes. Each class's rules give: the plain text (no operand
+// has derivatives); the text when only the left or only the right operand has them (the right
+// form may change the right value in place first: the difference negates it); the change of a
+// stored derivative text of that one operand into the result's; and the pre-code lines of a
+// temporary when both operands have derivatives: the value line and, for each unknown, the line
+// of both derivatives or of one. A line starts with the temporary's name; the derivatives it
+// receives are the stored texts, which every line writes in parentheses.
 
 std::unique_ptr<CodeValue> operandCode(
     GenericExpr& operand, std::string& preCode, unsigned number, const GenericExpr& node)
@@ -68,8 +58,9 @@ std::unique_ptr<CodeValue> operandCode(
     return value;
 }
 
+template <class Rules>
 CodeValue* emitArithmetic(const GenericExpr& node, GenericExpr& left, GenericExpr& right,
-    std::string& preCode, unsigned n, const ArithmeticRules& rules)
+    std::string& preCode, unsigned n, const Rules& rules)
 {
     bool reserve = left.isBiasDependent() && right.isBiasDependent();
     auto L = operandCode(left, preCode, reserve ? n + 1 : n, node);
@@ -79,173 +70,239 @@ CodeValue* emitArithmetic(const GenericExpr& node, GenericExpr& left, GenericExp
     bool rightHas = R->hasDerivatives();
     if (!leftHas && !rightHas)
         return new CodeValue(rules.plain(L->text(), R->text()), static_cast<int>(n));
+    // With one side's derivatives the result keeps that side's map, each text changed in
+    // place.
     if (!rightHas) {
-        auto* result = new CodeValue(
-            (rules.oneSided ? rules.oneSided : rules.plain)(L->text(), R->text()), next);
-        for (const auto& entry : *L->derivatives())
-            result->setDerivative(entry.first, rules.leftOnly(entry.second, L->text(), R->text()));
-        return result;
+        auto result = std::make_unique<CodeValue>(rules.leftOnlyText(L->text(), R->text()), next);
+        for (auto& entry : *L->mutableDerivatives())
+            rules.leftOnly(entry.second, L->text(), R->text());
+        result->adoptDerivatives(L->releaseDerivatives());
+        return result.release();
     }
     if (!leftHas) {
-        std::string text = rules.rightOnlyText
-            ? rules.rightOnlyText(*R, L->text())
-            : (rules.oneSided ? rules.oneSided : rules.plain)(L->text(), R->text());
-        auto* result = new CodeValue(text, next);
-        for (const auto& entry : *R->derivatives())
-            result->setDerivative(entry.first, rules.rightOnly(entry.second, L->text(), R->text()));
-        return result;
+        auto result = std::make_unique<CodeValue>(rules.rightOnlyText(*R, L->text()), next);
+        for (auto& entry : *R->mutableDerivatives())
+            rules.rightOnly(entry.second, L->text(), R->text());
+        result->adoptDerivatives(R->releaseDerivatives());
+        return result.release();
     }
     TempNameRegistry* registry = node.temporaries();
     int number = static_cast<int>(n);
-    auto* result = new CodeValue(newTemp(registry, number), number + 1);
-    preCode += rules.valueLine(number, L->text(), R->text());
-    for (const auto& entry : *L->derivatives()) {
-        const std::string& u = entry.first;
-        if (R->hasDerivative(u))
-            preCode +=
-                rules.bothLine(number, u, L->derivative(u), R->derivative(u), L->text(), R->text());
+    auto result = std::make_unique<CodeValue>(newTemp(registry, number), number + 1);
+    rules.valueLine(preCode, result->text(), L->text(), R->text());
+    const DerivativeMap& leftMap = *L->derivatives();
+    const DerivativeMap& rightMap = *R->derivatives();
+    const std::string prefix = result->text() + "_d";
+    for (const auto& [u, dL] : leftMap) {
+        std::string name = prefix + u;
+        auto found = rightMap.find(u);
+        if (found != rightMap.end())
+            rules.bothLine(preCode, name, dL, found->second, L->text(), R->text());
         else
-            preCode += rules.leftLine(number, u, L->derivative(u), L->text(), R->text());
-        result->setDerivative(u, newDerivativeTemp(registry, number, u));
+            rules.leftLine(preCode, name, dL, L->text(), R->text());
+        declareTemp(registry, name);
+        result->setDerivative(u, std::move(name));
     }
-    for (const auto& entry : *R->derivatives()) {
-        const std::string& u = entry.first;
-        if (L->hasDerivative(u)) continue;
-        preCode += rules.rightLine(number, u, R->derivative(u), L->text(), R->text());
-        result->setDerivative(u, newDerivativeTemp(registry, number, u));
+    for (const auto& [u, dR] : rightMap) {
+        if (leftMap.count(u) != 0) continue;
+        std::string name = prefix + u;
+        rules.rightLine(preCode, name, dR, L->text(), R->text());
+        declareTemp(registry, name);
+        result->setDerivative(u, std::move(name));
     }
-    return result;
+    return result.release();
 }
 
-// "_t<n>_d<u> = (<derivative>);\n"
-std::string copyLine(int n, Text u, Text d)
+// "<name> = ((<derivative>));\n"
+void copyLine(std::string& out, Text name, Text d)
 {
-    return joinText({"_t", std::to_string(n), "_d", u, " = (", d, ");\n"});
+    appendText(out, {name, " = ((", d, "));\n"});
 }
+
+struct AddRules {
+    std::string plain(Text L, Text R) const { return joinText({"(", L, " + ", R, ")"}); }
+    std::string leftOnlyText(Text L, Text R) const { return plain(L, R); }
+    std::string rightOnlyText(CodeValue& right, Text L) const { return plain(L, right.text()); }
+    void leftOnly(std::string&, Text, Text) const {}
+    void rightOnly(std::string&, Text, Text) const {}
+    void valueLine(std::string& out, Text name, Text L, Text R) const
+    {
+        appendText(out, {name, " = (", L, " + ", R, ");\n"});
+    }
+    void bothLine(std::string& out, Text name, Text dL, Text dR, Text, Text) const
+    {
+        appendText(out, {name, " = ((", dL, ") + (", dR, "));\n"});
+    }
+    void leftLine(std::string& out, Text name, Text dL, Text, Text) const
+    {
+        copyLine(out, name, dL);
+    }
+    void rightLine(std::string& out, Text name, Text dR, Text, Text) const
+    {
+        copyLine(out, name, dR);
+    }
+};
+
+struct SubtractRules {
+    std::string plain(Text L, Text R) const { return joinText({"(", L, " - ", R, ")"}); }
+    std::string leftOnlyText(Text L, Text R) const { return plain(L, R); }
+    std::string rightOnlyText(CodeValue& right, Text L) const
+    {
+        right.negate();
+        return joinText({"(", L, " + ", right.text(), ")"});
+    }
+    void leftOnly(std::string&, Text, Text) const {}
+    void rightOnly(std::string&, Text, Text) const {}
+    void valueLine(std::string& out, Text name, Text L, Text R) const
+    {
+        appendText(out, {name, " = (", L, " - ", R, ");\n"});
+    }
+    void bothLine(std::string& out, Text name, Text dL, Text dR, Text, Text) const
+    {
+        appendText(out, {name, " = ((", dL, ") - (", dR, "));\n"});
+    }
+    void leftLine(std::string& out, Text name, Text dL, Text, Text) const
+    {
+        copyLine(out, name, dL);
+    }
+    void rightLine(std::string& out, Text name, Text dR, Text, Text) const
+    {
+        appendText(out, {name, " = (-(", dR, "));\n"});
+    }
+};
+
+struct MultRules {
+    std::string plain(Text L, Text R) const { return joinText({"(", L, "*", R, ")"}); }
+    std::string leftOnlyText(Text L, Text R) const { return plain(L, R); }
+    std::string rightOnlyText(CodeValue& right, Text L) const { return plain(L, right.text()); }
+    void leftOnly(std::string& d, Text, Text R) const { appendText(d, {"*", R}); }
+    void rightOnly(std::string& d, Text L, Text) const { appendText(d, {"*", L}); }
+    void valueLine(std::string& out, Text name, Text L, Text R) const
+    {
+        appendText(out, {name, " = (", L, "*", R, ");\n"});
+    }
+    void bothLine(std::string& out, Text name, Text dL, Text dR, Text L, Text R) const
+    {
+        appendText(out, {name, " = ((", dL, ")*", R, " + ", L, "*(", dR, "));\n"});
+    }
+    void leftLine(std::string& out, Text name, Text dL, Text, Text R) const
+    {
+        appendText(out, {name, " = ((", dL, ")*", R, ");\n"});
+    }
+    void rightLine(std::string& out, Text name, Text dR, Text L, Text) const
+    {
+        appendText(out, {name, " = (", L, "*(", dR, "));\n"});
+    }
+};
+
+struct DivRules {
+    ParseContext* parse;
+    int type;
+    SourceLocation where;
+    DivisionFlags flags;
+
+    std::string D(Text a, Text b) const
+    {
+        return guardedDivisionText(parse, a, b, type, where, flags.guard, flags.loader);
+    }
+    std::string plain(Text L, Text R) const { return D(L, R); }
+    std::string leftOnlyText(Text L, Text R) const { return plain(L, R); }
+    std::string rightOnlyText(CodeValue& right, Text L) const { return plain(L, right.text()); }
+    void leftOnly(std::string& d, Text, Text R) const { d = D(d, R); }
+    void rightOnly(std::string& d, Text L, Text R) const
+    {
+        d = D(joinText({"-", L, "*", d}), joinText({R, "*", R}));
+    }
+    void valueLine(std::string& out, Text name, Text L, Text R) const
+    {
+        appendText(out, {name, " = ", D(L, R), ";\n"});
+    }
+    void bothLine(std::string& out, Text name, Text dL, Text dR, Text L, Text R) const
+    {
+        appendText(out,
+            {name, " = ", D(joinText({"(", dL, ")*", R, "-", L, "*(", dR, ")"}), joinText({R, "*", R})),
+                ";\n"});
+    }
+    void leftLine(std::string& out, Text name, Text dL, Text, Text R) const
+    {
+        appendText(out, {name, " = ", D(joinText({"(", dL, ")"}), R), ";\n"});
+    }
+    void rightLine(std::string& out, Text name, Text dR, Text L, Text R) const
+    {
+        appendText(out,
+            {name, " = ", D(joinText({"-", L, "*(", dR, ")"}), joinText({R, "*", R})), ";\n"});
+    }
+};
+
+struct RemainderRules {
+    ParseContext* parse;
+    SourceLocation where;
+    DivisionFlags flags;
+    bool real;
+
+    // The quotient rounded toward zero, as fmod's own quotient is.
+    static std::string F(Text L, Text R) { return joinText({"trunc((", L, ")/(", R, "))"}); }
+    static std::string fmodText(Text L, Text R) { return joinText({"(fmod(", L, ", ", R, "))"}); }
+    std::string plain(Text L, Text R) const
+    {
+        if (real) return fmodText(L, R);
+        if (flags.guard) return guardedRemainderText(parse, L, R, where, true, flags.loader);
+        return joinText({"(", L, " % ", R, ")"});
+    }
+    std::string leftOnlyText(Text L, Text R) const { return fmodText(L, R); }
+    std::string rightOnlyText(CodeValue& right, Text L) const { return fmodText(L, right.text()); }
+    void leftOnly(std::string&, Text, Text) const {}
+    void rightOnly(std::string& d, Text L, Text R) const
+    {
+        d = joinText({"(-", F(L, R), "*(", d, "))"});
+    }
+    void valueLine(std::string& out, Text name, Text L, Text R) const
+    {
+        appendText(out, {name, " = fmod(", L, ", ", R, ");\n"});
+    }
+    void bothLine(std::string& out, Text name, Text dL, Text dR, Text L, Text R) const
+    {
+        appendText(out, {name, " = ((", dL, ") - ", F(L, R), "*((", dR, ")));\n"});
+    }
+    void leftLine(std::string& out, Text name, Text dL, Text, Text) const
+    {
+        copyLine(out, name, dL);
+    }
+    void rightLine(std::string& out, Text name, Text dR, Text L, Text R) const
+    {
+        appendText(out, {name, " = (-", F(L, R), "*(", dR, "));\n"});
+    }
+};
 
 } // namespace
 
 CodeValue* AddExpr::generateCode(std::string& preCode, unsigned nextTemporary)
 {
-    ArithmeticRules rules;
-    rules.plain = [](Text L, Text R) { return "(" + L + " + " + R + ")"; };
-    rules.leftOnly = [](Text dL, Text, Text) { return dL; };
-    rules.rightOnly = [](Text dR, Text, Text) { return dR; };
-    rules.valueLine = [](int n, Text L, Text R) {
-        return joinText({"_t", std::to_string(n), " = (", L, " + ", R, ");\n"});
-    };
-    rules.bothLine = [](int n, Text u, Text dL, Text dR, Text, Text) {
-        return joinText({"_t", std::to_string(n), "_d", u, " = (", dL, " + ", dR, ");\n"});
-    };
-    rules.leftLine = [](int n, Text u, Text dL, Text, Text) { return copyLine(n, u, dL); };
-    rules.rightLine = [](int n, Text u, Text dR, Text, Text) { return copyLine(n, u, dR); };
-    return emitArithmetic(*this, *left(), *right(), preCode, nextTemporary, rules);
+    return emitArithmetic(*this, *left(), *right(), preCode, nextTemporary, AddRules {});
 }
 
 CodeValue* SubtractExpr::generateCode(std::string& preCode, unsigned nextTemporary)
 {
-    ArithmeticRules rules;
-    rules.plain = [](Text L, Text R) { return "(" + L + " - " + R + ")"; };
-    rules.leftOnly = [](Text dL, Text, Text) { return dL; };
-    rules.rightOnlyText = [](CodeValue& right, Text L) {
-        right.negate();
-        return "(" + L + " + " + right.text() + ")";
-    };
-    rules.rightOnly = [](Text dR, Text, Text) { return dR; };
-    rules.valueLine = [](int n, Text L, Text R) {
-        return joinText({"_t", std::to_string(n), " = (", L, " - ", R, ");\n"});
-    };
-    rules.bothLine = [](int n, Text u, Text dL, Text dR, Text, Text) {
-        return joinText({"_t", std::to_string(n), "_d", u, " = (", dL, " - ", dR, ");\n"});
-    };
-    rules.leftLine = [](int n, Text u, Text dL, Text, Text) { return copyLine(n, u, dL); };
-    rules.rightLine = [](int n, Text u, Text dR, Text, Text) {
-        return joinText({"_t", std::to_string(n), "_d", u, " = (-", dR, ");\n"});
-    };
-    return emitArithmetic(*this, *left(), *right(), preCode, nextTemporary, rules);
+    return emitArithmetic(*this, *left(), *right(), preCode, nextTemporary, SubtractRules {});
 }
 
 CodeValue* MultExpr::generateCode(std::string& preCode, unsigned nextTemporary)
 {
-    ArithmeticRules rules;
-    rules.plain = [](Text L, Text R) { return "(" + L + "*" + R + ")"; };
-    rules.leftOnly = [](Text dL, Text, Text R) { return dL + "*" + R; };
-    rules.rightOnly = [](Text dR, Text L, Text) { return dR + "*" + L; };
-    rules.valueLine = [](int n, Text L, Text R) {
-        return joinText({"_t", std::to_string(n), " = (", L, "*", R, ");\n"});
-    };
-    rules.bothLine = [](int n, Text u, Text dL, Text dR, Text L, Text R) {
-        return joinText(
-            {"_t", std::to_string(n), "_d", u, " = (", dL, "*", R, " + ", L, "*", dR, ");\n"});
-    };
-    rules.leftLine = [](int n, Text u, Text dL, Text, Text R) {
-        return joinText({"_t", std::to_string(n), "_d", u, " = (", dL, "*", R, ");\n"});
-    };
-    rules.rightLine = [](int n, Text u, Text dR, Text L, Text) {
-        return joinText({"_t", std::to_string(n), "_d", u, " = (", L, "*", dR, ");\n"});
-    };
-    return emitArithmetic(*this, *left(), *right(), preCode, nextTemporary, rules);
+    return emitArithmetic(*this, *left(), *right(), preCode, nextTemporary, MultRules {});
 }
 
 CodeValue* DivExpr::generateCode(std::string& preCode, unsigned nextTemporary)
 {
     int type = valueType();
-    DivisionFlags flags = divisionFlags(*this, *right(), type <= ValueInteger);
-    ParseContext* parse = context();
-    SourceLocation where = location();
-    auto D = [=](Text a, Text b) {
-        return guardedDivisionText(parse, a, b, type, where, flags.guard, flags.loader);
-    };
-    ArithmeticRules rules;
-    rules.plain = [=](Text L, Text R) { return D(L, R); };
-    rules.leftOnly = [=](Text dL, Text, Text R) { return D(dL, R); };
-    rules.rightOnly = [=](Text dR, Text L, Text R) { return D("-" + L + "*" + dR, R + "*" + R); };
-    rules.valueLine = [=](int n, Text L, Text R) {
-        return joinText({"_t", std::to_string(n), " = ", D(L, R), ";\n"});
-    };
-    rules.bothLine = [=](int n, Text u, Text dL, Text dR, Text L, Text R) {
-        return joinText({"_t", std::to_string(n), "_d", u, " = ",
-            D(dL + "*" + R + "-" + L + "*" + dR, R + "*" + R), ";\n"});
-    };
-    rules.leftLine = [=](int n, Text u, Text dL, Text, Text R) {
-        return joinText({"_t", std::to_string(n), "_d", u, " = ", D(dL, R), ";\n"});
-    };
-    rules.rightLine = [=](int n, Text u, Text dR, Text L, Text R) {
-        return joinText(
-            {"_t", std::to_string(n), "_d", u, " = ", D("-" + L + "*" + dR, R + "*" + R), ";\n"});
-    };
+    DivRules rules {context(), type, location(),
+        divisionFlags(*this, *right(), type <= ValueInteger)};
     return emitArithmetic(*this, *left(), *right(), preCode, nextTemporary, rules);
 }
 
 CodeValue* RemainderExpr::generateCode(std::string& preCode, unsigned nextTemporary)
 {
     bool real = valueType() == ValueReal;
-    DivisionFlags flags = divisionFlags(*this, *right(), true);
-    ParseContext* parse = context();
-    SourceLocation where = location();
-    // The quotient rounded toward zero, as fmod's own quotient is.
-    auto F = [](Text L, Text R) { return "trunc((" + L + ")/(" + R + "))"; };
-    auto fmodText = [](Text L, Text R) { return "(fmod(" + L + ", " + R + "))"; };
-    ArithmeticRules rules;
-    rules.plain = [=](Text L, Text R) {
-        if (real) return fmodText(L, R);
-        if (flags.guard) return guardedRemainderText(parse, L, R, where, true, flags.loader);
-        return "(" + L + " % " + R + ")";
-    };
-    rules.oneSided = fmodText;
-    rules.leftOnly = [](Text dL, Text, Text) { return dL; };
-    rules.rightOnly = [=](Text dR, Text L, Text R) { return "(-" + F(L, R) + "*(" + dR + "))"; };
-    rules.valueLine = [](int n, Text L, Text R) {
-        return "_t" + std::to_string(n) + " = fmod(" + L + ", " + R + ");\n";
-    };
-    rules.bothLine = [=](int n, Text u, Text dL, Text dR, Text L, Text R) {
-        return scratchFormat(
-            "_t%d_d%s = (%s - %s*(%s));\n", n, u.c_str(), dL.c_str(), F(L, R).c_str(), dR.c_str());
-    };
-    rules.leftLine = [](int n, Text u, Text dL, Text, Text) { return copyLine(n, u, dL); };
-    rules.rightLine = [=](int n, Text u, Text dR, Text L, Text R) {
-        return scratchFormat("_t%d_d%s = (-%s*%s);\n", n, u.c_str(), F(L, R).c_str(), dR.c_str());
-    };
+    RemainderRules rules {context(), location(), divisionFlags(*this, *right(), true), real};
     return emitArithmetic(*this, *left(), *right(), preCode, nextTemporary, rules);
 }
 
@@ -338,12 +395,20 @@ CodeValue* SymbolicIdentifier::generateCode(std::string& /*preCode*/, unsigned n
     const SelectList* list = indices_.get();
     switch (kind) {
     case 10: {
-        auto* value = new CodeValue(storage, next);
+        auto* value = new CodeValue(std::move(storage), next);
         VarDepState* state = dataFlowState();
-        if (state && symbol_)
-            for (const auto& entry : state->dependenciesRef(symbol_))
-                value->setDerivative(entry.first,
-                    symbol_->cIdentifier() + "_d" + entry.first);
+        if (state && symbol_) {
+            const DependencyLevelMap& dependencies = state->dependenciesRef(symbol_);
+            if (!dependencies.empty()) {
+                // Both maps order their names alike: each entry goes in at the end.
+                auto derivatives = std::make_unique<DerivativeMap>();
+                const std::string prefix = symbol_->cIdentifier() + "_d";
+                for (const auto& entry : dependencies)
+                    derivatives->emplace_hint(
+                        derivatives->end(), entry.first, joinText({prefix, entry.first}));
+                value->adoptDerivatives(std::move(derivatives));
+            }
+        }
         return value;
     }
     case 16:
@@ -376,9 +441,9 @@ CodeValue* SymbolicIdentifier::generateCode(std::string& /*preCode*/, unsigned n
         if (list && list->size() > 0)
             return new CodeValue(
                 "VLX_extractBits( pInst, " + storage + ", " + indexListText(list) + ")", next);
-        return new CodeValue(storage, next);
+        return new CodeValue(std::move(storage), next);
     default:
-        return new CodeValue(storage, next);
+        return new CodeValue(std::move(storage), next);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "codegen/expr/CTextHelpers.h"
+#include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "codegen/stmt/EvalCode.h"
@@ -68,8 +69,8 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
         targetKey().empty() ? std::string(targetName() ? targetName() : "") : targetKey();
     const std::string target = getMangledSymbolName(key.c_str(), nullptr);
     const SourceLocation where = location();
-    text += "\n/* Location: " + where.beginFileName() + " [line " +
-        std::to_string(where.beginLine) + "] */\n";
+    appendText(text, {"\n/* Location: ", where.beginFileName(), " [line ",
+                         std::to_string(where.beginLine), "] */\n"});
     const int kind = targetKind();
     const std::string valueText = value() ? value()->toCText() : std::string();
     if (kind == SymbolString) {
@@ -94,7 +95,7 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
     switch (kind) {
     case SymbolReal:
     case SymbolRealFunctionArg:
-        text += target + " = " + valueText + ";\n";
+        appendText(text, {target, " = ", valueText, ";\n"});
         break;
     case SymbolInteger:
     case SymbolIntegerFunctionArg:
@@ -103,7 +104,7 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
             text += "VLX_setBits( pInst, &" + target + ", " + intValue + ", " +
                 bitSelectArgsText(indices(), selectKind) + ");\n";
         else
-            text += target + " = " + intValue + ";\n";
+            appendText(text, {target, " = ", intValue, ";\n"});
         break;
     case SymbolRealArray:
     case SymbolRealArrayParam:

@@ -6,6 +6,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/InlineAssn.h"
 #include "ast/expr/SymbolicIdentifier.h"
+#include "codegen/expr/CodeScratch.h"
 #include "functions/FileCall.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
@@ -125,46 +126,50 @@ BlockCache::RunNumber BlockCache::runClosedBy(const StatementRep* block)
     return lookUp(runBlockEnd_, block);
 }
 
-std::string BlockCache::fieldName(RunNumber run, const std::string& name) const
+std::string_view BlockCache::fieldIdentifier(const std::string& name) const
 {
     const Symbol* symbol = module_ != nullptr ? module_->findSymbol(name) : nullptr;
-    return "pPrivateInfo->_cache" + std::to_string(run) + "_" +
-        (symbol != nullptr ? symbol->cIdentifier() : std::string());
+    return symbol != nullptr ? std::string_view(symbol->cIdentifier()) : std::string_view();
 }
 
+// The cache fields of a run are "pPrivateInfo->_cache<run>_<C identifier>".
 void BlockCache::emitCacheSave(std::string& text, int /*indentation*/, RunNumber run)
 {
     auto found = cachedByRun_.find(run);
     if (found == cachedByRun_.end() || module_ == nullptr) return;
+    const std::string number = std::to_string(run);
     for (const std::string& name : found->second)
-        text += fieldName(run, name) + " = " +
-            module_->getMangledSymbolName(name.c_str(), nullptr) + ";\n";
+        appendText(text, {"pPrivateInfo->_cache", number, "_", fieldIdentifier(name), " = ",
+                             module_->getMangledSymbolName(name.c_str(), nullptr), ";\n"});
 }
 
 void BlockCache::emitCacheRestore(std::string& text, int /*indentation*/, RunNumber run)
 {
     auto found = cachedByRun_.find(run);
     if (found == cachedByRun_.end() || module_ == nullptr) return;
+    const std::string number = std::to_string(run);
     for (const std::string& name : found->second)
-        text += module_->getMangledSymbolName(name.c_str(), nullptr) + " = " +
-            fieldName(run, name) + ";\n";
+        appendText(text, {module_->getMangledSymbolName(name.c_str(), nullptr), " = ",
+                             "pPrivateInfo->_cache", number, "_", fieldIdentifier(name), ";\n"});
 }
 
 void BlockCache::emitRunOpen(std::string& text, RunNumber run)
 {
-    text += "if(pPrivateInfo->_execInvarCode)   /* (blk:" + std::to_string(run) + ") */\n{\n";
+    appendText(text,
+        {"if(pPrivateInfo->_execInvarCode)   /* (blk:", std::to_string(run), ") */\n{\n"});
 }
 
 void BlockCache::emitRunClose(std::string& text, int indentation, RunNumber run, bool atBlockEnd)
 {
     const std::string number = std::to_string(run);
-    const std::string tag = atBlockEnd ? "(b)" : "(a)";
-    text += "/* --- Cache var load ---  blk:" + number + (atBlockEnd ? "" : " ") + tag + " */\n";
+    const char* tag = atBlockEnd ? "(b)" : "(a)";
+    appendText(text,
+        {"/* --- Cache var load ---  blk:", number, atBlockEnd ? "" : " ", tag, " */\n"});
     emitCacheSave(text, indentation + 4, run);
     text += "}\nelse\n{\n";
-    text += "/* --- Cache var restore ---  blk:" + number + tag + " */\n";
+    appendText(text, {"/* --- Cache var restore ---  blk:", number, tag, " */\n"});
     emitCacheRestore(text, indentation + 4, run);
-    text += "}  /* end of _execInvarCode (blk:" + number + tag + ") */\n";
+    appendText(text, {"}  /* end of _execInvarCode (blk:", number, tag, ") */\n"});
 }
 
 } // namespace VLX

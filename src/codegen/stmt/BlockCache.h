@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace VLX {
 
@@ -73,8 +74,8 @@ public:
     RunNumber runCount() const { return runCounter_; }
 
 private:
-    // The field prefix of the run and the variable's C name (empty for other kinds).
-    std::string fieldName(RunNumber run, const std::string& name) const;
+    // The variable's C name in the field names of the runs (empty for a name with no symbol).
+    std::string_view fieldIdentifier(const std::string& name) const;
     bool isCacheableKind(const std::string& name) const;
     RunNumber lookUp(
         const std::map<const StatementRep*, RunNumber>& runs, const StatementRep* statement) const;

@@ -13,24 +13,6 @@
 
 namespace VLX {
 
-namespace {
-
-// The closing of a run: the cache saves inside the executing branch, the restores in the other.
-// Tag (a) closes before a statement that ends the run, tag (b) at the end of the block.
-void closeRun(std::string& text, BlockCache& cache, long long run, int indentation, bool atEnd)
-{
-    const std::string number = std::to_string(run);
-    const std::string tag = atEnd ? "(b)" : "(a)";
-    text += "/* --- Cache var load ---  blk:" + number + (atEnd ? "" : " ") + tag + " */\n";
-    cache.emitCacheSave(text, indentation + 4, run);
-    text += "}\nelse\n{\n";
-    text += "/* --- Cache var restore ---  blk:" + number + tag + " */\n";
-    cache.emitCacheRestore(text, indentation + 4, run);
-    text += "}  /* end of _execInvarCode (blk:" + number + tag + ") */\n";
-}
-
-} // namespace
-
 void SequenceBlock::emitEvalCode(std::string& text, int indentation)
 {
     ModuleRep* module = enclosingModule(this);
@@ -49,23 +31,22 @@ void SequenceBlock::emitEvalCode(std::string& text, int indentation)
         footer = "} /* doOp */\n";
         indentation += 4;
     }
+    // The runs were numbered when the block cache was prepared; the indentation handed on
+    // writes nothing, so the invariance of each statement is not asked again here.
     BlockCache* cache = module->blockCache();
-    bool cacheable = isCacheableContext();
     for (StatementRep* statement : statements()) {
         if (!statement) continue;
-        int extra = cacheable && statement->isInvariant() ? 4 : 0;
         if (cache) {
-            if (long long run = cache->runBeginningAt(statement))
-                text += "if(pPrivateInfo->_execInvarCode)   /* (blk:" + std::to_string(run) +
-                    ") */\n{\n";
-            else if (long long ended = cache->runEndingAt(statement))
-                closeRun(text, *cache, ended, indentation, false);
+            if (BlockCache::RunNumber run = cache->runBeginningAt(statement))
+                BlockCache::emitRunOpen(text, run);
+            else if (BlockCache::RunNumber ended = cache->runEndingAt(statement))
+                cache->emitRunClose(text, indentation, ended, false);
         }
-        statement->emitEvalCode(text, indentation + extra);
+        statement->emitEvalCode(text, indentation);
     }
     if (cache)
-        if (long long open = cache->runClosedBy(this))
-            closeRun(text, *cache, open, indentation, true);
+        if (BlockCache::RunNumber open = cache->runClosedBy(this))
+            cache->emitRunClose(text, indentation, open, true);
     text += footer;
 }
 

@@ -316,8 +316,9 @@ void SequenceBlock::emitSequenceLoadCode(std::string& text, int indentation)
     }
     // Runs of invariant statements execute only while the instance asks for invariant code;
     // otherwise the variables they cache are restored.
+    // The runs were numbered when the block cache was prepared; the indentation handed on
+    // writes nothing, so the invariance of each statement is not asked again here.
     BlockCache* cache = module->blockCache();
-    bool cacheable = isCacheableContext();
     for (StatementRep* statement : statements()) {
         if (statement == nullptr) continue;
         if (cache != nullptr) {
@@ -326,7 +327,7 @@ void SequenceBlock::emitSequenceLoadCode(std::string& text, int indentation)
             else if (BlockCache::RunNumber ended = cache->runEndingAt(statement))
                 cache->emitRunClose(text, level, ended, false);
         }
-        statement->emitLoadCode(text, cacheable && statement->isInvariant() ? level + 4 : level);
+        statement->emitLoadCode(text, level);
     }
     if (cache != nullptr)
         if (BlockCache::RunNumber open = cache->runClosedBy(this))

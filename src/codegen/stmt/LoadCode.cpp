@@ -11,6 +11,7 @@
 #include "ast/stmt/BranchContribStmnt.h"
 #include "codegen/NoiseSourceList.h"
 #include "codegen/expr/CTextHelpers.h"
+#include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/LimitCorrection.h"
 #include "codegen/expr/OperatorFactorText.h"
 #include "codegen/expr/TempNameRegistry.h"
@@ -42,6 +43,21 @@ std::string changeFlowCall(
     return module.cName() + "_changeFlow(" + module.branchVarText(branch.name()) + ", " + flow +
         ", " + zero + ", _rhsVal, _quartetVal, pInst, ldr);\n";
 }
+
+namespace {
+
+// "<derivative variable> = <value>;\n", the variable as derivativeVariableText names it.
+void appendDerivativeStore(std::string& text, const std::string& base,
+    const std::string& unknown, const std::string& index, std::string_view value)
+{
+    if (index.empty())
+        appendText(text, {base, "_d", unknown, " = ", value, ";\n"});
+    else
+        appendText(
+            text, {"(*VLX_realRef(", base, "_d", unknown, ", ", index, ")) = ", value, ";\n"});
+}
+
+} // namespace
 
 CodeValuePtr generateWithPreCode(GenericExpr& expression, std::string& text)
 {
@@ -262,15 +278,16 @@ void AssignStmnt::emitLoadBody(std::string& text, int indentation)
         emitNoiseCode(text, indentation);
     }
 
-    std::string valueText = value->text();
+    std::string rounded;
     if (value_->valueType() == ValueReal &&
         (targetKind_ == 11 || targetKind_ == 15 || targetKind_ == 17))
-        valueText = "VLX_doubleToInt(" + valueText + ")";
+        rounded = joinText({"VLX_doubleToInt(", value->text(), ")"});
+    const std::string& valueText = rounded.empty() ? value->text() : rounded;
     bool bitSelect = indices_ != nullptr && !indices_->empty();
     switch (targetKind_) {
     case 10:
     case 27:
-        text += target + " = " + valueText + ";\n";
+        appendText(text, {target, " = ", valueText, ";\n"});
         break;
     case 11:
     case 15:
@@ -279,7 +296,7 @@ void AssignStmnt::emitLoadBody(std::string& text, int indentation)
             text += "VLX_setBits( pInst, &" + target + ", " + valueText + ", " +
                 indexListText(select.get()) + ");\n";
         else
-            text += target + " = " + valueText + ";\n";
+            appendText(text, {target, " = ", valueText, ";\n"});
         break;
     case 17:
     case 23:
@@ -303,17 +320,16 @@ void AssignStmnt::emitDerivativeAssignments(
         std::vector<std::string>& needed = value->neededNames();
         if (!needed.empty()) {
             text += "{\n;";
-            for (const std::string& name : needed) text += "double " + name + " = 0.0;\n";
+            for (const std::string& name : needed) appendText(text, {"double ", name, " = 0.0;\n"});
         }
         for (const auto& [unknown, derivative] : *derivatives)
-            text +=
-                derivativeVariableText(base, unknown, elementIndex) + " = " + derivative + ";\n";
+            appendDerivativeStore(text, base, unknown, elementIndex, derivative);
         if (!needed.empty()) text += "}\n;";
     }
     if (VarDepState* before = inputState()) {
         for (const auto& entry : before->dependenciesRef(targetSymbol_)) {
             if (derivatives && derivatives->count(entry.first)) continue;
-            text += derivativeVariableText(base, entry.first, elementIndex) + " = 0.0;\n";
+            appendDerivativeStore(text, base, entry.first, elementIndex, "0.0");
         }
     }
 }
