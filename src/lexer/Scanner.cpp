@@ -60,7 +60,7 @@ const std::string& emptyText()
 Scanner::Scanner(
     ScannerHost* context, const std::string& fileName, Scanner* parent, TextBufferNode* echoBuffer)
     : vlx_vcFlexLexer(static_cast<std::istream*>(nullptr), static_cast<std::ostream*>(nullptr)),
-      m_fileName(std::make_shared<const std::string>(fileName))
+      m_fileName(FileNameRef::make(fileName))
 {
     m_tokenLocation = SourceLocation();
     m_fileKind = context->session().config().fileKind(fileName);
@@ -332,20 +332,6 @@ std::string Scanner::inheritedFileName() const
 // ---------------------------------------------------------------------------------------------
 // Rule support
 // ---------------------------------------------------------------------------------------------
-
-void Scanner::advanceTokenLocation()
-{
-    m_useDeliveredText = false;
-    // Most tokens follow one of the same file: the names are shared already.
-    if (m_tokenLocation.beginFile != m_fileName) m_tokenLocation.beginFile = m_fileName;
-    if (m_tokenLocation.endFile != m_fileName) m_tokenLocation.endFile = m_fileName;
-    m_tokenLocation.beginLine = m_line;
-    m_tokenLocation.endLine = m_line;
-    m_tokenLocation.beginColumn = m_column;
-    m_column += YYLeng();
-    m_tokenLocation.endColumn = m_column - 1;
-    m_tokenLocation.conditionalDepth = m_conditionalDepth;
-}
 
 void Scanner::captureLine(bool withTerminator)
 {
@@ -622,7 +608,7 @@ void Scanner::createIncludeScanner(const std::string& resolvedName)
     if (m_echoBuffer != nullptr) {
         SourceLocation location = m_tokenLocation;
         if (location.beginFileName().empty())
-            location.beginFile = std::make_shared<const std::string>(inheritedFileName());
+            location.beginFile = FileNameRef::make(inheritedFileName());
         // A second include on the same line (even of the same file) gets a buffer of its own.
         if (location.beginLine == m_lastIncludeLine) {
             m_includesOnLine += 1;

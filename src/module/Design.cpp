@@ -121,9 +121,10 @@ void Design::storeAll(WorkDatabase& database)
     paramsetMap_.clear();
 }
 
-const char* Design::internString(const std::string& text)
+const char* Design::internString(std::string_view text)
 {
-    strings_.emplace_back(new char[text.size() + 1]);
-    std::memcpy(strings_.back().get(), text.c_str(), text.size() + 1);
-    return strings_.back().get();
+    char* copy = strings_.emplace_back(new char[text.size() + 1]).get();
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
 }

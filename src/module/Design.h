@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ast/expr/Discipline.h"
@@ -67,7 +68,7 @@ public:
     void storeAll(WorkDatabase& database);
 
     // A copy of the text that lives as long as the design; every call makes its own copy.
-    const char* internString(const std::string& text);
+    const char* internString(std::string_view text);
 
 private:
     CompilationUnit* unit_ = nullptr;
