@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -335,12 +336,16 @@ std::string Scanner::inheritedFileName() const
 
 void Scanner::captureLine(bool withTerminator)
 {
-    std::string text(YYText(), static_cast<size_t>(YYLeng()));
-    if (withTerminator && !text.empty() && text[0] != '\r' && text[0] != '\n') {
-        text.pop_back();
-        if (text.size() > 1 && text.back() == '\r') text.pop_back();
+    // The match holds no NUL byte: the saved line is its text, without the line end.
+    const char* text = YYText();
+    size_t length = static_cast<size_t>(YYLeng());
+    if (withTerminator && length != 0 && text[0] != '\r' && text[0] != '\n') {
+        length -= 1;
+        if (length > 1 && text[length - 1] == '\r') length -= 1;
     }
-    saveSourceLine(text.c_str());
+    char* line = strndup(text, length);
+    if (line == nullptr) throw std::bad_alloc();
+    m_sourceLines.push_back(line);
     m_column = 1;
     m_nulLineOpen = false;
     if (!withTerminator && m_includeDepth > 0) m_line += 1;
