@@ -80,5 +80,10 @@ private:
     VLX::NatureMap natures_;
     std::map<std::string, VLX::Discipline*> disciplines_;
     std::vector<std::unique_ptr<VLX::DeclItem>> replaced_;
+    // The interned copies, packed into blocks: a name token is interned at every use, so a copy
+    // takes no allocation of its own. A long text gets a block to itself.
+    static constexpr std::size_t kStringBlockBytes = 16384;
     std::vector<std::unique_ptr<char[]>> strings_;
+    char* stringSpace_ = nullptr;
+    std::size_t stringSpaceLeft_ = 0;
 };
