@@ -18,11 +18,15 @@ bool CompilationUnit::floatingPointChecking() const
 void CompilationUnit::recordNameOrigin(const void* name, int line, const char* fileName)
 {
     const char* copy = nullptr;
-    if (fileName) {
+    if (fileName != nullptr && fileName == lastFileName_ &&
+        std::strcmp(lastFileCopy_, fileName) == 0) {
+        // Names come in runs from one file: its copy is the one just used.
+        copy = lastFileCopy_;
+    } else if (fileName) {
         auto it = fileNameCopies_.find(fileName);
-        // A scanner's file-name string is released when its file ends, and its address can be
-        // reused for the name of a later file: a copy whose text differs belongs to the old
-        // file. It stays alive for the origins that point to it; the new name gets its own.
+        // A caller's file-name string may be released and its address reused for the name of
+        // a later file: a copy whose text differs belongs to the old file. It stays alive for
+        // the origins that point to it; the new name gets its own.
         if (it != fileNameCopies_.end() && std::strcmp(it->second.get(), fileName) != 0) {
             retiredFileNameCopies_.push_back(std::move(it->second));
             fileNameCopies_.erase(it);
@@ -35,6 +39,8 @@ void CompilationUnit::recordNameOrigin(const void* name, int line, const char* f
             it = fileNameCopies_.emplace(fileName, std::move(text)).first;
         }
         copy = it->second.get();
+        lastFileName_ = fileName;
+        lastFileCopy_ = copy;
     }
     nameOrigins_[name] = Origin {line, copy};
 }
@@ -53,6 +59,8 @@ void CompilationUnit::clearNameTables()
     nameOrigins_.clear();
     fileNameCopies_.clear();
     retiredFileNameCopies_.clear();
+    lastFileName_ = nullptr;
+    lastFileCopy_ = nullptr;
 }
 
 double CompilationUnit::defaultTransition()
@@ -67,24 +75,19 @@ double CompilationUnit::defaultTransition()
 void CompilationUnit::beginHash()
 {
     hashText_.clear();
-    hashPending_.clear();
+    hashPendingLength_ = 0;
     md5Init(&md5_);
     std::string fingerprint;
     session_->options().fingerprint(fingerprint);
     hashBytes(fingerprint.data(), fingerprint.size());
 }
 
-void CompilationUnit::hashBytes(const char* bytes, size_t length)
+void CompilationUnit::hashBeyondBlock(const char* bytes, size_t length)
 {
-    // The echoed tokens come a few bytes at a time: they are gathered and digested in blocks
-    // (the digest does not depend on how its input is cut).
-    if (hashPending_.size() + length <= kHashBlockBytes) {
-        hashPending_.append(bytes, length);
-        return;
-    }
     flushPendingHash();
     if (length < kHashBlockBytes) {
-        hashPending_.append(bytes, length);
+        std::memcpy(hashPending_.data(), bytes, length);
+        hashPendingLength_ = length;
         return;
     }
     digestBytes(bytes, length);
@@ -92,8 +95,8 @@ void CompilationUnit::hashBytes(const char* bytes, size_t length)
 
 void CompilationUnit::flushPendingHash()
 {
-    digestBytes(hashPending_.data(), hashPending_.size());
-    hashPending_.clear();
+    digestBytes(hashPending_.data(), hashPendingLength_);
+    hashPendingLength_ = 0;
 }
 
 void CompilationUnit::digestBytes(const char* bytes, size_t length)

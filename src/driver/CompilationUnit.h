@@ -6,6 +6,8 @@
 // its passes, which run every stage, with the run driver (CompilationUnitPasses.cpp).
 #pragma once
 
+#include <array>
+#include <cstring>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -66,7 +68,17 @@ public:
     void beginHash();
     void hashFile(SourceFile* file);
     void hashText(const char* text);
-    void hashBytes(const char* bytes, size_t length);
+    // The echoed tokens come a few bytes at a time: they are gathered and digested in blocks
+    // (the digest does not depend on how its input is cut).
+    void hashBytes(const char* bytes, size_t length)
+    {
+        if (length <= kHashBlockBytes - hashPendingLength_) {
+            if (length != 0) std::memcpy(hashPending_.data() + hashPendingLength_, bytes, length);
+            hashPendingLength_ += length;
+            return;
+        }
+        hashBeyondBlock(bytes, length);
+    }
     const std::string& finishHash();
     const std::string& hashTextValue() const { return hashText_; }
     bool compile(bool overrideMode);
@@ -80,6 +92,7 @@ public:
 private:
     void destroyDesign();
     void flushPendingHash();
+    void hashBeyondBlock(const char* bytes, size_t length);
     void digestBytes(const char* bytes, size_t length);
 
     static constexpr size_t kHashBlockBytes = 4096;
@@ -95,6 +108,9 @@ private:
     std::unordered_map<const void*, Origin> nameOrigins_;
     std::unordered_map<const void*, std::unique_ptr<char[]>> fileNameCopies_;
     std::vector<std::unique_ptr<char[]>> retiredFileNameCopies_; // still named by origins
+    // The file name of the last origin recorded and its copy.
+    const char* lastFileName_ = nullptr;
+    const char* lastFileCopy_ = nullptr;
     std::map<std::string, int> compiledFiles_;
     SourceFile* currentFile_ = nullptr;
     bool overrideMode_ = false;
@@ -102,6 +118,7 @@ private:
     std::unique_ptr<Preprocessor> preprocessor_;
     std::unique_ptr<Design> design_;
     Md5Context md5_ {};
-    std::string hashPending_; // hashed bytes not yet digested
+    std::array<char, kHashBlockBytes> hashPending_ {}; // hashed bytes not yet digested
+    size_t hashPendingLength_ = 0;
     std::string hashText_;
 };

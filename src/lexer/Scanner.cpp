@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -60,7 +61,7 @@ const std::string& emptyText()
 Scanner::Scanner(
     ScannerHost* context, const std::string& fileName, Scanner* parent, TextBufferNode* echoBuffer)
     : vlx_vcFlexLexer(static_cast<std::istream*>(nullptr), static_cast<std::ostream*>(nullptr)),
-      m_fileName(std::make_shared<const std::string>(fileName))
+      m_fileName(FileNameRef::make(fileName))
 {
     m_tokenLocation = SourceLocation();
     m_fileKind = context->session().config().fileKind(fileName);
@@ -333,28 +334,18 @@ std::string Scanner::inheritedFileName() const
 // Rule support
 // ---------------------------------------------------------------------------------------------
 
-void Scanner::advanceTokenLocation()
-{
-    m_useDeliveredText = false;
-    // Most tokens follow one of the same file: the names are shared already.
-    if (m_tokenLocation.beginFile != m_fileName) m_tokenLocation.beginFile = m_fileName;
-    if (m_tokenLocation.endFile != m_fileName) m_tokenLocation.endFile = m_fileName;
-    m_tokenLocation.beginLine = m_line;
-    m_tokenLocation.endLine = m_line;
-    m_tokenLocation.beginColumn = m_column;
-    m_column += YYLeng();
-    m_tokenLocation.endColumn = m_column - 1;
-    m_tokenLocation.conditionalDepth = m_conditionalDepth;
-}
-
 void Scanner::captureLine(bool withTerminator)
 {
-    std::string text(YYText(), static_cast<size_t>(YYLeng()));
-    if (withTerminator && !text.empty() && text[0] != '\r' && text[0] != '\n') {
-        text.pop_back();
-        if (text.size() > 1 && text.back() == '\r') text.pop_back();
+    // The match holds no NUL byte: the saved line is its text, without the line end.
+    const char* text = YYText();
+    size_t length = static_cast<size_t>(YYLeng());
+    if (withTerminator && length != 0 && text[0] != '\r' && text[0] != '\n') {
+        length -= 1;
+        if (length > 1 && text[length - 1] == '\r') length -= 1;
     }
-    saveSourceLine(text.c_str());
+    char* line = strndup(text, length);
+    if (line == nullptr) throw std::bad_alloc();
+    m_sourceLines.push_back(line);
     m_column = 1;
     m_nulLineOpen = false;
     if (!withTerminator && m_includeDepth > 0) m_line += 1;
@@ -622,7 +613,7 @@ void Scanner::createIncludeScanner(const std::string& resolvedName)
     if (m_echoBuffer != nullptr) {
         SourceLocation location = m_tokenLocation;
         if (location.beginFileName().empty())
-            location.beginFile = std::make_shared<const std::string>(inheritedFileName());
+            location.beginFile = FileNameRef::make(inheritedFileName());
         // A second include on the same line (even of the same file) gets a buffer of its own.
         if (location.beginLine == m_lastIncludeLine) {
             m_includesOnLine += 1;

@@ -76,7 +76,7 @@ public:
 
     // --- Accessors --------------------------------------------------------------------------
     const std::string& fileName() const;
-    std::shared_ptr<const std::string> sharedFileName() const { return m_fileName; }
+    FileNameRef sharedFileName() const { return m_fileName; }
     int line() const { return m_line; }
     int column() const { return m_column; }
     void setColumn(int column) { m_column = column; }
@@ -112,7 +112,20 @@ public:
     const std::string& savedWorkingDirectory() const { return m_savedDirectory; }
 
     // --- Operations of the rules ------------------------------------------------------------
-    void advanceTokenLocation();
+    // Places the current match (every rule action starts here): file, line, columns and
+    // conditional depth.
+    void advanceTokenLocation()
+    {
+        m_useDeliveredText = false;
+        m_tokenLocation.beginFile = m_fileName;
+        m_tokenLocation.endFile = m_fileName;
+        m_tokenLocation.beginLine = m_line;
+        m_tokenLocation.endLine = m_line;
+        m_tokenLocation.beginColumn = m_column;
+        m_column += YYLeng();
+        m_tokenLocation.endColumn = m_column - 1;
+        m_tokenLocation.conditionalDepth = m_conditionalDepth;
+    }
     void include(const std::string& name);
     void endOfInclude();
     void expandMacroUse();
@@ -258,7 +271,7 @@ public:
     bool m_echo = false;
     TextBufferNode* m_echoBuffer = nullptr;
     ScannerHost* m_context = nullptr;
-    std::shared_ptr<const std::string> m_fileName;
+    FileNameRef m_fileName;
     Scanner* m_parent = nullptr;
     int m_fileKind = 0;
     std::istream* m_input = nullptr;

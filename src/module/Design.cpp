@@ -121,9 +121,22 @@ void Design::storeAll(WorkDatabase& database)
     paramsetMap_.clear();
 }
 
-const char* Design::internString(const std::string& text)
+const char* Design::internString(std::string_view text)
 {
-    strings_.emplace_back(new char[text.size() + 1]);
-    std::memcpy(strings_.back().get(), text.c_str(), text.size() + 1);
-    return strings_.back().get();
+    std::size_t size = text.size() + 1;
+    char* copy = nullptr;
+    if (size > kStringBlockBytes / 4) {
+        copy = strings_.emplace_back(new char[size]).get();
+    } else {
+        if (size > stringSpaceLeft_) {
+            stringSpace_ = strings_.emplace_back(new char[kStringBlockBytes]).get();
+            stringSpaceLeft_ = kStringBlockBytes;
+        }
+        copy = stringSpace_;
+        stringSpace_ += size;
+        stringSpaceLeft_ -= size;
+    }
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
 }

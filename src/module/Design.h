@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ast/expr/Discipline.h"
@@ -67,7 +68,7 @@ public:
     void storeAll(WorkDatabase& database);
 
     // A copy of the text that lives as long as the design; every call makes its own copy.
-    const char* internString(const std::string& text);
+    const char* internString(std::string_view text);
 
 private:
     CompilationUnit* unit_ = nullptr;
@@ -79,5 +80,10 @@ private:
     VLX::NatureMap natures_;
     std::map<std::string, VLX::Discipline*> disciplines_;
     std::vector<std::unique_ptr<VLX::DeclItem>> replaced_;
+    // The interned copies, packed into blocks: a name token is interned at every use, so a copy
+    // takes no allocation of its own. A long text gets a block to itself.
+    static constexpr std::size_t kStringBlockBytes = 16384;
     std::vector<std::unique_ptr<char[]>> strings_;
+    char* stringSpace_ = nullptr;
+    std::size_t stringSpaceLeft_ = 0;
 };

@@ -221,6 +221,10 @@ int ParseContext::hashPass(bool collectNames)
     if (!m_rootScanner) return 0;
     WorkingDirectoryGuard directoryGuard;
     RestoreOnExit<int> modeGuard(m_mode);
+    RestoreOnExit<bool> passGuard(m_inPass);
+    RestoreOnExit<int> fileKindGuard(m_passFileKind);
+    m_inPass = true;
+    m_passFileKind = NoFileKindYet;
     RestoreOnExit<bool> echoGuard(m_rootScanner->m_echo);
     m_rootScanner->setEcho(true);
     if (!m_rootScanner->open()) return 0;
@@ -236,6 +240,10 @@ bool ParseContext::writePreprocessed(std::ostream& out)
     if (!m_rootScanner) return false;
     WorkingDirectoryGuard directoryGuard;
     RestoreOnExit<int> modeGuard(m_mode);
+    RestoreOnExit<bool> passGuard(m_inPass);
+    RestoreOnExit<int> fileKindGuard(m_passFileKind);
+    m_inPass = true;
+    m_passFileKind = NoFileKindYet;
     RestoreOnExit<bool> echoGuard(m_rootScanner->m_echo);
     m_mode = ParseModeEcho;
     m_rootScanner->setEcho(true);
@@ -253,6 +261,10 @@ int ParseContext::parse()
     if (!m_rootScanner) return -1;
     WorkingDirectoryGuard directoryGuard;
     RestoreOnExit<int> modeGuard(m_mode);
+    RestoreOnExit<bool> passGuard(m_inPass);
+    RestoreOnExit<int> fileKindGuard(m_passFileKind);
+    m_inPass = true;
+    m_passFileKind = NoFileKindYet;
     m_mode = ParseModeParse;
     if (!m_rootScanner->open()) return -1;
     // Names of a module whose parse failed must not reach the next file.
@@ -365,7 +377,7 @@ int ParseContext::keywordSet() const
         }
     }
     if (!amsEnabled) return KeywordsVA10;
-    int kind = fileKind();
+    int kind = passFileKind();
     if (kind == SourceVerilogA)
         return (session().config().compatFlags & AmsConfig::CompatVaOnly) ? KeywordsVA10
                                                                           : KeywordsVAMS23;
@@ -410,6 +422,14 @@ int ParseContext::fileKind() const
     return session().config().fileKind(sourceFileName());
 }
 
+int ParseContext::passFileKind() const
+{
+    // The configuration and the file's name stay as they are while a pass runs.
+    if (!m_inPass) return fileKind();
+    if (m_passFileKind == NoFileKindYet) m_passFileKind = fileKind();
+    return m_passFileKind;
+}
+
 bool ParseContext::isLibraryMapFile() const
 {
     return fileKind() == SourceLibraryMap;
@@ -437,19 +457,20 @@ void ParseContext::applyCompatibilityOptions()
 // Interning
 // ---------------------------------------------------------------------------------------------
 
-const char* ParseContext::internText(const std::string& text)
+const char* ParseContext::internText(std::string_view text)
 {
     // The copies live in the unit's design's string list and go with the design; without a
     // design (a context used outside a pass) the context keeps them.
     if (Design* unitDesign = design()) return unitDesign->internString(text);
     auto copy = std::make_unique<char[]>(text.size() + 1);
-    std::memcpy(copy.get(), text.c_str(), text.size() + 1);
+    std::memcpy(copy.get(), text.data(), text.size());
+    copy[text.size()] = '\0';
     const char* result = copy.get();
     m_internedTexts.push_back(std::move(copy));
     return result;
 }
 
-const char* ParseContext::internWithOrigin(const std::string& text)
+const char* ParseContext::internWithOrigin(std::string_view text)
 {
     const char* result = internText(text);
     recordNameOrigin(result);
@@ -458,12 +479,12 @@ const char* ParseContext::internWithOrigin(const std::string& text)
 
 const char* ParseContext::internIdentifier(const char* text)
 {
-    return internWithOrigin(std::string(VLX::identifierTokenText(text)));
+    return internWithOrigin(VLX::identifierTokenText(text));
 }
 
 const char* ParseContext::internName(const char* text)
 {
-    return internWithOrigin(std::string(VLX::nameTokenText(text)));
+    return internWithOrigin(VLX::nameTokenText(text));
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ast/expr/AttributeList.h"
@@ -103,7 +104,7 @@ public:
     void storeTokenInteger(VLX::SemanticValue& value, int integer) override;
     void storeTokenPointer(VLX::SemanticValue& value, void* pointer) override;
     // An interned copy of the text without a recorded origin.
-    const char* internText(const std::string& text);
+    const char* internText(std::string_view text);
     void recordNameOrigin(const char* interned);
     bool findNameOrigin(const void* name, NameOrigin& origin) const;
     SourceLocation nameLocation(const char* name) const;
@@ -214,7 +215,10 @@ private:
     class FunctionNameCollector;
     int echoLoop(std::ostream* out, bool collectNames);
     std::string absoluteFileName(const VLX::Scanner& scanner) const;
-    const char* internWithOrigin(const std::string& text);
+    const char* internWithOrigin(std::string_view text);
+    // The source file's kind, asked of the configuration once per pass: the keyword rules ask
+    // for it at every keyword.
+    int passFileKind() const;
 
     SourceFile* m_sourceFile;
     int m_mode = ParseModeIdle;
@@ -224,6 +228,10 @@ private:
     bool m_compat1995 = false;
     bool m_compat2005 = false;
     int m_keywordsVersion = KeywordsVersionNone;
+    // While a pass runs: the file kind once known (passFileKind), else NoFileKindYet.
+    static constexpr int NoFileKindYet = -1;
+    bool m_inPass = false;
+    mutable int m_passFileKind = NoFileKindYet;
     bool m_specialParameterInstance = false;
     bool m_quotedValuesAllowed = false;
     bool m_acStimSeen = false;
