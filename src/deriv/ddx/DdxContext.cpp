@@ -54,7 +54,7 @@ StackValuePtr DdxContext::pushOperation(
             (source ? *source : operand_).location(), VLX_MSG(DdxOperationNotYet), name.c_str());
     std::unique_ptr<ElemOp> operation = creator->create(std::move(first), std::move(second));
     int type = operation->resultType();
-    auto temp = std::make_shared<TempReg>(nextTempNumber_, type, this, QuantityList());
+    auto temp = std::make_shared<TempReg>(nextTempNumber_, type, this, rootPath_);
     ++nextTempNumber_;
     if (!conditions_.empty() && !sharedConditions_)
         sharedConditions_ = std::make_shared<const DdxConditionList>(conditions_);
@@ -87,11 +87,8 @@ bool DdxContext::hasBlockFor(const QuantityList& quantities) const
 std::shared_ptr<TempReg> DdxContext::derivativeTemp(
     const TempReg& temporary, const Differentiator& quantity)
 {
-    QuantityList list;
-    list.reserve(temporary.quantities().size() + 1);
-    list = temporary.quantities();
-    list.push_back(&quantity);
-    return std::make_shared<TempReg>(temporary.number(), 2, this, std::move(list));
+    return std::make_shared<TempReg>(
+        temporary.number(), 2, this, longerQuantityPath(temporary.path(), quantity));
 }
 
 void DdxContext::generateBlockOf(const TempReg& temporary)

@@ -83,6 +83,8 @@ private:
     void foldAliases(DdxCodeBlock& block);
 
     const GenericExpr& operand_;
+    // The path of the root block's temporaries; the others hang from it.
+    QuantityPath rootPath_;
     std::vector<std::unique_ptr<DdxCodeBlock>> blocks_;
     std::deque<DdxCodeBlock*> openBlocks_;
     int nextTempNumber_ = 0;
