@@ -74,14 +74,14 @@ void DdxContext::popCondition(bool /*polarity*/, const StackValuePtr& /*value*/)
     sharedConditions_.reset();
 }
 
-bool DdxContext::hasBlockFor(const QuantityList& quantities) const
+DdxContext::BlockState DdxContext::blockStateFor(const QuantityList& quantities) const
 {
-    if (quantities.empty()) return true;
+    if (quantities.empty()) return BlockDone;
     // Mostly the block being generated asks.
-    if (!openBlocks_.empty() && keyNames(openBlocks_.back()->key, quantities)) return true;
+    if (!openBlocks_.empty() && keyNames(openBlocks_.back()->key, quantities)) return BlockOpen;
     probeKey_.clear();
     for (const Differentiator* quantity : quantities) appendKeyName(probeKey_, quantity->name());
-    return blocksByKey_.count(probeKey_) != 0;
+    return blocksByKey_.count(probeKey_) != 0 ? BlockDone : BlockMissing;
 }
 
 std::shared_ptr<TempReg> DdxContext::derivativeTemp(
@@ -94,7 +94,12 @@ std::shared_ptr<TempReg> DdxContext::derivativeTemp(
 void DdxContext::generateBlockOf(const TempReg& temporary)
 {
     // The block that assigns the temporary is generated before the temporary is used.
-    if (!hasBlockFor(temporary.quantities())) derivative(temporary.quantities());
+    QuantityPath& path = temporary.path();
+    if (path.hasBlock) return;
+    BlockState state = blockStateFor(path.quantities);
+    if (state == BlockOpen) return;
+    if (state == BlockMissing) derivative(path.quantities);
+    path.hasBlock = true;
 }
 
 StackValuePtr DdxContext::derivative(const QuantityList& quantities)
@@ -274,14 +279,17 @@ void DdxContext::appendDeclarations(std::string& text) const
     LeafTextHold leafTexts(operand_);
     for (const auto& block : blocks_) {
         for (const DdxAssignment& assignment : block->assignments) {
-            text += assignment.target->resultType() == 2 ? "double " : "int ";
+            if (assignment.target->resultType() == 2)
+                text.append("double ", 7);
+            else
+                text.append("int ", 4);
             assignment.target->appendCText(text);
-            text += " = ";
+            text.append(" = ", 3);
             if (assignment.conditions)
                 text += guardedText(assignment.operation->toCText(), assignment.conditions.get());
             else
                 assignment.operation->appendCText(text);
-            text += ";\n";
+            text.append(";\n", 2);
         }
     }
 }

@@ -77,7 +77,10 @@ private:
     void differentiateBlock(DdxCodeBlock& source, const Differentiator& quantity);
     void appendAssignment(std::shared_ptr<TempReg> target, std::unique_ptr<ElemOp> operation,
         SharedConditions conditions);
-    bool hasBlockFor(const QuantityList& quantities) const;
+    // Whether the block of the quantities' names is there: the block being generated, one
+    // that is done, or none.
+    enum BlockState { BlockMissing, BlockOpen, BlockDone };
+    BlockState blockStateFor(const QuantityList& quantities) const;
     bool isZeroOperation(const ElemOp& operation) const;
     const TempReg* aliasOf(const DdxAssignment& assignment) const;
     void foldAliases(DdxCodeBlock& block);
@@ -93,7 +96,7 @@ private:
     DdxConditionList conditions_;
     // The current guards as the assignments share them; null until asked after a change.
     SharedConditions sharedConditions_;
-    // The key under test in hasBlockFor, kept so that its buffer is reused.
+    // The key under test in blockStateFor, kept so that its buffer is reused.
     mutable NameKey probeKey_;
 };
 

@@ -1,6 +1,7 @@
 // Temporaries of the ddx engine: names, texts and derivatives.
 #include "deriv/ddx/TempReg.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "deriv/ddx/DdxContext.h"
@@ -12,10 +13,16 @@ namespace {
 
 void appendTempName(std::string& out, int number, const std::string& suffix)
 {
-    char digits[16];
-    digits[0] = 't';
-    char* end = std::to_chars(digits + 1, digits + sizeof digits, number).ptr;
-    out.append(digits, static_cast<std::size_t>(end - digits));
+    // Spelled in one buffer and appended at once when it fits.
+    char text[96];
+    text[0] = 't';
+    char* end = std::to_chars(text + 1, text + 16, number).ptr;
+    if (suffix.size() <= static_cast<std::size_t>(text + sizeof text - end)) {
+        end = std::copy(suffix.begin(), suffix.end(), end);
+        out.append(text, static_cast<std::size_t>(end - text));
+        return;
+    }
+    out.append(text, static_cast<std::size_t>(end - text));
     out += suffix;
 }
 

@@ -20,6 +20,9 @@ using QuantityList = std::vector<const Differentiator*>;
 struct QuantityPath {
     QuantityList quantities;
     std::string suffix;
+    // Set once the block of the quantities' names is known to be done: blocks are only added,
+    // so the answer stays.
+    bool hasBlock = false;
     // The paths one quantity longer made so far, by the added quantity's object.
     std::vector<std::pair<const Differentiator*, std::unique_ptr<QuantityPath>>> longer;
 };
