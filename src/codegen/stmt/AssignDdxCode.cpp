@@ -24,8 +24,10 @@ namespace VLX {
 struct DdxCodeMemo {
     const AssignStmnt* owner;
     const GenericExpr* value;
-    // The requests the text was written for.
-    std::set<DdxChain> requests;
+    // The requests the text was written for, in the order of their set: each chain's length,
+    // and all the chains' operators one after another.
+    std::vector<std::size_t> requestLengths;
+    std::vector<const ddxOp*> requestOperators;
     std::string text;
     std::vector<std::string> declared;
     LeafTextLog leaves;
@@ -35,6 +37,30 @@ struct DdxCodeMemo {
 };
 
 namespace {
+
+void keepRequests(DdxCodeMemo& memo, const std::set<DdxChain>& requests)
+{
+    memo.requestLengths.reserve(requests.size());
+    for (const DdxChain& chain : requests) {
+        memo.requestLengths.push_back(chain.size());
+        memo.requestOperators.insert(memo.requestOperators.end(), chain.begin(), chain.end());
+    }
+}
+
+bool sameRequests(const DdxCodeMemo& memo, const std::set<DdxChain>& requests)
+{
+    if (memo.requestLengths.size() != requests.size()) return false;
+    std::size_t index = 0;
+    std::size_t at = 0;
+    for (const DdxChain& chain : requests) {
+        if (memo.requestLengths[index++] != chain.size()) return false;
+        if (memo.requestOperators.size() - at < chain.size()) return false;
+        if (!std::equal(chain.begin(), chain.end(), memo.requestOperators.begin() + at))
+            return false;
+        at += chain.size();
+    }
+    return at == memo.requestOperators.size();
+}
 
 bool takesChain(const std::vector<ddxOp*>& chain, bool secondPass)
 {
@@ -92,6 +118,8 @@ void AssignDdxEmitter::emit(std::string& out)
         if (chain.empty() || !takesChain(chain, secondPass_)) continue;
         std::string name = base;
         QuantityList quantities;
+        // One more for the unknown the derivatives by the unknowns add.
+        quantities.reserve(chain.size() + 1);
         bool complete = true;
         for (const ddxOp* op : chain) {
             if (!op || !op->branchDiff()) {
@@ -111,7 +139,9 @@ void AssignDdxEmitter::emit(std::string& out)
             if (!levels) levels = value->dependencyLevels();
             for (const auto& entry : *levels) {
                 unknowns.push_back(std::make_unique<StateVarDiff>(entry.first, entry.first));
-                QuantityList withUnknown = quantities;
+                QuantityList withUnknown;
+                withUnknown.reserve(quantities.size() + 1);
+                withUnknown.assign(quantities.begin(), quantities.end());
                 withUnknown.push_back(unknowns.back().get());
                 std::string unknownName = name + "_d" + entry.first;
                 declare(unknownName);
@@ -160,7 +190,7 @@ void AssignStmnt::emitDdxCode(
     // second asking takes the text the first wrote when the module prints the same.
     const DdxCodeMemo* memo = ddxMemo_.get();
     bool replayed = !unknownDerivatives && memo && memo->owner == this && memo->value == value_ &&
-        memo->requests == ddxRequests() && memo->leaves.printsAsRecorded();
+        sameRequests(*memo, ddxRequests()) && memo->leaves.printsAsRecorded();
     if (replayed) {
         TempNameRegistry* registry = value_->temporaries();
         for (const std::string& name : memo->declared) {
@@ -190,7 +220,7 @@ void AssignStmnt::emitDdxCode(
         auto fresh = std::make_shared<DdxCodeMemo>();
         fresh->owner = this;
         fresh->value = value_;
-        fresh->requests = ddxRequests();
+        keepRequests(*fresh, ddxRequests());
         std::size_t start = text.size();
         {
             LeafTextRecording recording(*value_, fresh->leaves);
