@@ -110,9 +110,9 @@ void AssignDdxEmitter::emit(std::string& out)
     std::optional<DdxContext> lowered;
     if (!secondPass_) lowered.emplace(*value);
     std::vector<std::pair<std::string, StackValuePtr>> pairs;
-    std::vector<std::unique_ptr<StateVarDiff>> unknowns;
-    // The unknowns of the value, asked once for all chains.
-    std::optional<DependencyLevelMap> levels;
+    // The unknowns of the value in the order of their names, asked once for all chains: every
+    // chain is differentiated by the same quantity objects.
+    std::optional<std::vector<std::unique_ptr<StateVarDiff>>> unknowns;
     const std::string base = ddxVariableBase(assignment_.targetSymbol(), assignment_.targetName());
     for (const DdxChain& chain : chains_) {
         if (chain.empty() || !takesChain(chain, secondPass_)) continue;
@@ -136,14 +136,17 @@ void AssignDdxEmitter::emit(std::string& out)
         DdxContext& context = *lowered;
         StackValuePtr derivative = context.derivative(quantities);
         if (unknownDerivatives_) {
-            if (!levels) levels = value->dependencyLevels();
-            for (const auto& entry : *levels) {
-                unknowns.push_back(std::make_unique<StateVarDiff>(entry.first, entry.first));
+            if (!unknowns) {
+                unknowns.emplace();
+                for (const auto& entry : value->dependencyLevels())
+                    unknowns->push_back(std::make_unique<StateVarDiff>(entry.first, entry.first));
+            }
+            for (const std::unique_ptr<StateVarDiff>& unknown : *unknowns) {
                 QuantityList withUnknown;
                 withUnknown.reserve(quantities.size() + 1);
                 withUnknown.assign(quantities.begin(), quantities.end());
-                withUnknown.push_back(unknowns.back().get());
-                std::string unknownName = name + "_d" + entry.first;
+                withUnknown.push_back(unknown.get());
+                std::string unknownName = name + "_d" + unknown->name();
                 declare(unknownName);
                 pairs.emplace_back(unknownName, context.derivative(withUnknown));
             }
