@@ -225,8 +225,9 @@ void DdxContext::foldAliases(DdxCodeBlock& block)
     std::size_t kept = 0;
     for (std::size_t i = 0; i < assignments.size(); ++i) {
         if (const TempReg* aliased = aliasOf(assignments[i])) {
+            // A dropped assignment goes with the compaction; its target lives on in the
+            // operations that read it.
             assignments[i].target->becomeAliasOf(*aliased);
-            block.removed.push_back(std::move(assignments[i]));
         } else {
             if (kept != i) assignments[kept] = std::move(assignments[i]);
             ++kept;
@@ -243,7 +244,6 @@ void DdxContext::foldZeros()
         for (std::size_t i = 0; i < assignments.size(); ++i) {
             if (isZeroOperation(*assignments[i].operation)) {
                 assignments[i].target->markZero();
-                block->removed.push_back(std::move(assignments[i]));
             } else {
                 if (kept != i) assignments[kept] = std::move(assignments[i]);
                 ++kept;

@@ -37,7 +37,6 @@ struct DdxAssignment {
 
 struct DdxCodeBlock {
     std::vector<DdxAssignment> assignments;
-    std::vector<DdxAssignment> removed;
     NameKey key;
 };
 
