@@ -9,11 +9,11 @@
 
 namespace VLX {
 
-ElemOp::ElemOp(std::string name, int kind, StackValuePtr first, StackValuePtr second)
+ElemOp::ElemOp(const std::string& name, int kind, StackValuePtr first, StackValuePtr second)
     : operands_ {std::move(first), std::move(second)}, operandCount_(!operands_[0] ? 0
                                                                : operands_[1]      ? 2
                                                                                    : 1),
-      name_(std::move(name)), kind_(kind)
+      name_(&name), kind_(kind)
 {
 }
 
@@ -36,20 +36,20 @@ void ElemOp::appendCText(std::string& out) const
         out += '(';
         text(0);
         out.append(") ", 2);
-        out += name_;
+        out += *name_;
         out.append(" (", 2);
         text(1);
         out += ')';
         return;
     case ElemOpPrefix:
         out.append("( ", 2);
-        out += name_;
+        out += *name_;
         out += '(';
         text(0);
         out.append(") )", 3);
         return;
     case ElemOpCall:
-        out += name_;
+        out += *name_;
         out += '(';
         for (int i = 0; i < operandCount_; ++i) {
             if (i) out.append(", ", 2);
