@@ -33,7 +33,8 @@ bool keyNames(const NameKey& key, const QuantityList& quantities)
 
 } // namespace
 
-DdxContext::DdxContext(GenericExpr& operand) : operand_(operand)
+DdxContext::DdxContext(GenericExpr& operand)
+    : operand_(operand), leafCache_(std::make_unique<LeafDerivativeCache>())
 {
     fillElemOpRegistry();
     auto rootBlock = std::make_unique<DdxCodeBlock>();

@@ -15,6 +15,7 @@
 namespace VLX {
 
 class GenericExpr;
+class LeafDerivativeCache;
 
 struct DdxCondition {
     bool polarity; // true while the true branch is lowered
@@ -71,6 +72,8 @@ public:
     void generateBlockOf(const TempReg& temporary);
 
     const StackValuePtr& root() const { return root_; }
+    // What the leaves of the operand share while they are differentiated.
+    LeafDerivativeCache& leafCache() { return *leafCache_; }
 
 private:
     void differentiateBlock(DdxCodeBlock& source, const Differentiator& quantity);
@@ -85,6 +88,8 @@ private:
     void foldAliases(DdxCodeBlock& block);
 
     const GenericExpr& operand_;
+    // Made before the lowering, whose leaves refer to it.
+    std::unique_ptr<LeafDerivativeCache> leafCache_;
     // The path of the root block's temporaries; the others hang from it.
     QuantityPath rootPath_;
     std::vector<std::unique_ptr<DdxCodeBlock>> blocks_;

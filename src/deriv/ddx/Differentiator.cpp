@@ -72,7 +72,24 @@ BranchDiff::BranchDiff(const BranchAccessRef& reference, const ModuleRep* module
     cName_ = module ? module->ddxNameCText(referencedName_) : referencedName_;
 }
 
+const std::string& LeafDerivativeCache::variableBase(const Symbol* symbol, const char* name)
+{
+    auto found = bases_.find(Key {symbol, name});
+    if (found != bases_.end()) return found->second;
+    return bases_.emplace(Key {symbol, name}, ddxVariableBase(symbol, name)).first->second;
+}
+
 StackValuePtr BranchDiff::leafDerivative(const GenericExpr& leaf) const
+{
+    return derivativeOf(leaf, nullptr);
+}
+
+StackValuePtr BranchDiff::leafDerivativeIn(const GenericExpr& leaf, LeafDerivativeCache& cache) const
+{
+    return derivativeOf(leaf, &cache);
+}
+
+StackValuePtr BranchDiff::derivativeOf(const GenericExpr& leaf, LeafDerivativeCache* cache) const
 {
     if (auto* access = branchValueOf(leaf)) {
         const Branch* branch = access->branch();
@@ -91,9 +108,12 @@ StackValuePtr BranchDiff::leafDerivative(const GenericExpr& leaf) const
         if (!module || !module->variableDependsOn(identifier->symbol(), referencedName_, state))
             return explicitInt(0);
         // The state outlives the values of the context that asks.
+        std::string name = cache ? cache->variableBase(identifier->symbol(), identifier->name())
+                                 : ddxVariableBase(identifier->symbol(), identifier->name());
+        name += "_d";
+        name += cName_;
         return std::make_shared<DifferentiableStackValue>(
-            ddxVariableBase(identifier->symbol(), identifier->name()) + "_d" + cName_,
-            &state->dependenciesRef(identifier->symbol()), module);
+            std::move(name), &state->dependenciesRef(identifier->symbol()), module);
     }
     if (auto* nested = leaf.asDdxOperator()) {
         return std::make_shared<DifferentiableStackValue>(

@@ -31,9 +31,9 @@ LeafTextHolds* holdsOf(const GenericExpr& expression)
 
 } // namespace
 
-GenericStackValue::GenericStackValue(const GenericExpr& expression)
+GenericStackValue::GenericStackValue(const GenericExpr& expression, LeafDerivativeCache* cache)
     : resultType_(static_cast<int>(expression.valueType())), expression_(expression),
-      holds_(holdsOf(expression))
+      cache_(cache), holds_(holdsOf(expression))
 {
 }
 
@@ -112,7 +112,8 @@ StackValuePtr GenericStackValue::derivative(const Differentiator& by)
 {
     for (const AskedDerivative& known : derivatives_)
         if (known.by == &by) return known.value;
-    StackValuePtr value = by.leafDerivative(expression_);
+    StackValuePtr value =
+        cache_ ? by.leafDerivativeIn(expression_, *cache_) : by.leafDerivative(expression_);
     derivatives_.push_back({&by, value});
     return value;
 }

@@ -14,6 +14,7 @@ namespace VLX {
 
 class Differentiator;
 class GenericExpr;
+class LeafDerivativeCache;
 class ModuleRep;
 class StackValue;
 
@@ -43,7 +44,9 @@ class Leaf : public StackValue { };
 // A piece of the source expression that the lowering does not take apart.
 class GenericStackValue : public Leaf {
 public:
-    explicit GenericStackValue(const GenericExpr& expression);
+    // With a cache, the leaf's derivatives share it with the other leaves of its context.
+    explicit GenericStackValue(
+        const GenericExpr& expression, LeafDerivativeCache* cache = nullptr);
     bool constantValue(double& number) const override;
     std::string toCText() const override;
     void appendCText(std::string& out) const override;
@@ -61,6 +64,7 @@ private:
 
     int resultType_;
     const GenericExpr& expression_;
+    LeafDerivativeCache* cache_;
     // The holds of the expression's run; null for an expression outside any run, which is
     // printed afresh each time.
     LeafTextHolds* holds_;
