@@ -196,14 +196,16 @@ void AssignStmnt::emitDdxCode(
         sameRequests(*memo, ddxRequests()) && memo->leaves.printsAsRecorded();
     if (replayed) {
         TempNameRegistry* registry = value_->temporaries();
+        bool secondPassIdle = memo->secondPassIdle;
+        // Only a second pass that follows asks which names the first declared.
+        bool passFollows = secondPass && !secondPassIdle;
         for (const std::string& name : memo->declared) {
-            done.insert(name);
+            if (passFollows) done.insert(name);
             if (registry) registry->declaredNames().insert(name);
         }
         text += memo->text;
-        bool secondPassIdle = memo->secondPassIdle;
         ddxMemo_.reset();
-        if (!secondPass || secondPassIdle) return;
+        if (!passFollows) return;
     }
     // A request records its chain; the derivative by the chain reads the ones by each of its
     // subsequences too (the second by (a, b) reads the first by b), so each becomes a variable.
