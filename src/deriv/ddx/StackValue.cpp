@@ -114,6 +114,8 @@ StackValuePtr GenericStackValue::derivative(const Differentiator& by)
         if (known.by == &by) return known.value;
     StackValuePtr value =
         cache_ ? by.leafDerivativeIn(expression_, *cache_) : by.leafDerivative(expression_);
+    // A leaf is asked once per quantity of its context: room for a few at once.
+    if (derivatives_.empty()) derivatives_.reserve(4);
     derivatives_.push_back({&by, value});
     return value;
 }
