@@ -107,7 +107,15 @@ void TempReg::becomeAliasOf(const TempReg& other)
     number_ = other.number_;
     resultType_ = other.resultType_;
     context_ = other.context_;
-    path_ = other.path_;
+    // A context's path outlives its temporaries; a path of the other's own goes with it, so
+    // this one takes a copy.
+    if (other.ownPath_) {
+        ownPath_ = makeQuantityPath(other.path_->quantities);
+        path_ = ownPath_.get();
+    } else {
+        ownPath_.reset();
+        path_ = other.path_;
+    }
     zero_ = other.zero_;
     name_.clear();
     // Under its new identity the temporary's derivatives are those of the other one.
