@@ -24,8 +24,10 @@ namespace VLX {
 struct DdxCodeMemo {
     const AssignStmnt* owner;
     const GenericExpr* value;
-    // The requests the text was written for.
-    std::set<DdxChain> requests;
+    // The requests the text was written for, in the order of their set: each chain's length,
+    // and all the chains' operators one after another.
+    std::vector<std::size_t> requestLengths;
+    std::vector<const ddxOp*> requestOperators;
     std::string text;
     std::vector<std::string> declared;
     LeafTextLog leaves;
@@ -35,6 +37,30 @@ struct DdxCodeMemo {
 };
 
 namespace {
+
+void keepRequests(DdxCodeMemo& memo, const std::set<DdxChain>& requests)
+{
+    memo.requestLengths.reserve(requests.size());
+    for (const DdxChain& chain : requests) {
+        memo.requestLengths.push_back(chain.size());
+        memo.requestOperators.insert(memo.requestOperators.end(), chain.begin(), chain.end());
+    }
+}
+
+bool sameRequests(const DdxCodeMemo& memo, const std::set<DdxChain>& requests)
+{
+    if (memo.requestLengths.size() != requests.size()) return false;
+    std::size_t index = 0;
+    std::size_t at = 0;
+    for (const DdxChain& chain : requests) {
+        if (memo.requestLengths[index++] != chain.size()) return false;
+        if (memo.requestOperators.size() - at < chain.size()) return false;
+        if (!std::equal(chain.begin(), chain.end(), memo.requestOperators.begin() + at))
+            return false;
+        at += chain.size();
+    }
+    return at == memo.requestOperators.size();
+}
 
 bool takesChain(const std::vector<ddxOp*>& chain, bool secondPass)
 {
@@ -84,14 +110,16 @@ void AssignDdxEmitter::emit(std::string& out)
     std::optional<DdxContext> lowered;
     if (!secondPass_) lowered.emplace(*value);
     std::vector<std::pair<std::string, StackValuePtr>> pairs;
-    std::vector<std::unique_ptr<StateVarDiff>> unknowns;
-    // The unknowns of the value, asked once for all chains.
-    std::optional<DependencyLevelMap> levels;
+    // The unknowns of the value in the order of their names, asked once for all chains: every
+    // chain is differentiated by the same quantity objects.
+    std::optional<std::vector<std::unique_ptr<StateVarDiff>>> unknowns;
     const std::string base = ddxVariableBase(assignment_.targetSymbol(), assignment_.targetName());
     for (const DdxChain& chain : chains_) {
         if (chain.empty() || !takesChain(chain, secondPass_)) continue;
         std::string name = base;
         QuantityList quantities;
+        // One more for the unknown the derivatives by the unknowns add.
+        quantities.reserve(chain.size() + 1);
         bool complete = true;
         for (const ddxOp* op : chain) {
             if (!op || !op->branchDiff()) {
@@ -108,12 +136,17 @@ void AssignDdxEmitter::emit(std::string& out)
         DdxContext& context = *lowered;
         StackValuePtr derivative = context.derivative(quantities);
         if (unknownDerivatives_) {
-            if (!levels) levels = value->dependencyLevels();
-            for (const auto& entry : *levels) {
-                unknowns.push_back(std::make_unique<StateVarDiff>(entry.first, entry.first));
-                QuantityList withUnknown = quantities;
-                withUnknown.push_back(unknowns.back().get());
-                std::string unknownName = name + "_d" + entry.first;
+            if (!unknowns) {
+                unknowns.emplace();
+                for (const auto& entry : value->dependencyLevels())
+                    unknowns->push_back(std::make_unique<StateVarDiff>(entry.first, entry.first));
+            }
+            for (const std::unique_ptr<StateVarDiff>& unknown : *unknowns) {
+                QuantityList withUnknown;
+                withUnknown.reserve(quantities.size() + 1);
+                withUnknown.assign(quantities.begin(), quantities.end());
+                withUnknown.push_back(unknown.get());
+                std::string unknownName = name + "_d" + unknown->name();
                 declare(unknownName);
                 pairs.emplace_back(unknownName, context.derivative(withUnknown));
             }
@@ -160,17 +193,19 @@ void AssignStmnt::emitDdxCode(
     // second asking takes the text the first wrote when the module prints the same.
     const DdxCodeMemo* memo = ddxMemo_.get();
     bool replayed = !unknownDerivatives && memo && memo->owner == this && memo->value == value_ &&
-        memo->requests == ddxRequests() && memo->leaves.printsAsRecorded();
+        sameRequests(*memo, ddxRequests()) && memo->leaves.printsAsRecorded();
     if (replayed) {
         TempNameRegistry* registry = value_->temporaries();
+        bool secondPassIdle = memo->secondPassIdle;
+        // Only a second pass that follows asks which names the first declared.
+        bool passFollows = secondPass && !secondPassIdle;
         for (const std::string& name : memo->declared) {
-            done.insert(name);
+            if (passFollows) done.insert(name);
             if (registry) registry->declaredNames().insert(name);
         }
         text += memo->text;
-        bool secondPassIdle = memo->secondPassIdle;
         ddxMemo_.reset();
-        if (!secondPass || secondPassIdle) return;
+        if (!passFollows) return;
     }
     // A request records its chain; the derivative by the chain reads the ones by each of its
     // subsequences too (the second by (a, b) reads the first by b), so each becomes a variable.
@@ -190,7 +225,7 @@ void AssignStmnt::emitDdxCode(
         auto fresh = std::make_shared<DdxCodeMemo>();
         fresh->owner = this;
         fresh->value = value_;
-        fresh->requests = ddxRequests();
+        keepRequests(*fresh, ddxRequests());
         std::size_t start = text.size();
         {
             LeafTextRecording recording(*value_, fresh->leaves);

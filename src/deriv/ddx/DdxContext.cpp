@@ -33,7 +33,8 @@ bool keyNames(const NameKey& key, const QuantityList& quantities)
 
 } // namespace
 
-DdxContext::DdxContext(GenericExpr& operand) : operand_(operand)
+DdxContext::DdxContext(GenericExpr& operand)
+    : operand_(operand), leafCache_(std::make_unique<LeafDerivativeCache>())
 {
     fillElemOpRegistry();
     auto rootBlock = std::make_unique<DdxCodeBlock>();
@@ -54,7 +55,7 @@ StackValuePtr DdxContext::pushOperation(
             (source ? *source : operand_).location(), VLX_MSG(DdxOperationNotYet), name.c_str());
     std::unique_ptr<ElemOp> operation = creator->create(std::move(first), std::move(second));
     int type = operation->resultType();
-    auto temp = std::make_shared<TempReg>(nextTempNumber_, type, this, QuantityList());
+    auto temp = std::make_shared<TempReg>(nextTempNumber_, type, this, rootPath_);
     ++nextTempNumber_;
     if (!conditions_.empty() && !sharedConditions_)
         sharedConditions_ = std::make_shared<const DdxConditionList>(conditions_);
@@ -74,30 +75,32 @@ void DdxContext::popCondition(bool /*polarity*/, const StackValuePtr& /*value*/)
     sharedConditions_.reset();
 }
 
-bool DdxContext::hasBlockFor(const QuantityList& quantities) const
+DdxContext::BlockState DdxContext::blockStateFor(const QuantityList& quantities) const
 {
-    if (quantities.empty()) return true;
+    if (quantities.empty()) return BlockDone;
     // Mostly the block being generated asks.
-    if (!openBlocks_.empty() && keyNames(openBlocks_.back()->key, quantities)) return true;
+    if (!openBlocks_.empty() && keyNames(openBlocks_.back()->key, quantities)) return BlockOpen;
     probeKey_.clear();
     for (const Differentiator* quantity : quantities) appendKeyName(probeKey_, quantity->name());
-    return blocksByKey_.count(probeKey_) != 0;
+    return blocksByKey_.count(probeKey_) != 0 ? BlockDone : BlockMissing;
 }
 
 std::shared_ptr<TempReg> DdxContext::derivativeTemp(
     const TempReg& temporary, const Differentiator& quantity)
 {
-    QuantityList list;
-    list.reserve(temporary.quantities().size() + 1);
-    list = temporary.quantities();
-    list.push_back(&quantity);
-    return std::make_shared<TempReg>(temporary.number(), 2, this, std::move(list));
+    return std::make_shared<TempReg>(
+        temporary.number(), 2, this, longerQuantityPath(temporary.path(), quantity));
 }
 
 void DdxContext::generateBlockOf(const TempReg& temporary)
 {
     // The block that assigns the temporary is generated before the temporary is used.
-    if (!hasBlockFor(temporary.quantities())) derivative(temporary.quantities());
+    QuantityPath& path = temporary.path();
+    if (path.hasBlock) return;
+    BlockState state = blockStateFor(path.quantities);
+    if (state == BlockOpen) return;
+    if (state == BlockMissing) derivative(path.quantities);
+    path.hasBlock = true;
 }
 
 StackValuePtr DdxContext::derivative(const QuantityList& quantities)
@@ -223,8 +226,9 @@ void DdxContext::foldAliases(DdxCodeBlock& block)
     std::size_t kept = 0;
     for (std::size_t i = 0; i < assignments.size(); ++i) {
         if (const TempReg* aliased = aliasOf(assignments[i])) {
+            // A dropped assignment goes with the compaction; its target lives on in the
+            // operations that read it.
             assignments[i].target->becomeAliasOf(*aliased);
-            block.removed.push_back(std::move(assignments[i]));
         } else {
             if (kept != i) assignments[kept] = std::move(assignments[i]);
             ++kept;
@@ -241,7 +245,6 @@ void DdxContext::foldZeros()
         for (std::size_t i = 0; i < assignments.size(); ++i) {
             if (isZeroOperation(*assignments[i].operation)) {
                 assignments[i].target->markZero();
-                block->removed.push_back(std::move(assignments[i]));
             } else {
                 if (kept != i) assignments[kept] = std::move(assignments[i]);
                 ++kept;
@@ -277,14 +280,17 @@ void DdxContext::appendDeclarations(std::string& text) const
     LeafTextHold leafTexts(operand_);
     for (const auto& block : blocks_) {
         for (const DdxAssignment& assignment : block->assignments) {
-            text += assignment.target->resultType() == 2 ? "double " : "int ";
+            if (assignment.target->resultType() == 2)
+                text.append("double ", 7);
+            else
+                text.append("int ", 4);
             assignment.target->appendCText(text);
-            text += " = ";
+            text.append(" = ", 3);
             if (assignment.conditions)
                 text += guardedText(assignment.operation->toCText(), assignment.conditions.get());
             else
                 assignment.operation->appendCText(text);
-            text += ";\n";
+            text.append(";\n", 2);
         }
     }
 }

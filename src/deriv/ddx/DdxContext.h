@@ -15,6 +15,7 @@
 namespace VLX {
 
 class GenericExpr;
+class LeafDerivativeCache;
 
 struct DdxCondition {
     bool polarity; // true while the true branch is lowered
@@ -37,7 +38,6 @@ struct DdxAssignment {
 
 struct DdxCodeBlock {
     std::vector<DdxAssignment> assignments;
-    std::vector<DdxAssignment> removed;
     NameKey key;
 };
 
@@ -72,17 +72,26 @@ public:
     void generateBlockOf(const TempReg& temporary);
 
     const StackValuePtr& root() const { return root_; }
+    // What the leaves of the operand share while they are differentiated.
+    LeafDerivativeCache& leafCache() { return *leafCache_; }
 
 private:
     void differentiateBlock(DdxCodeBlock& source, const Differentiator& quantity);
     void appendAssignment(std::shared_ptr<TempReg> target, std::unique_ptr<ElemOp> operation,
         SharedConditions conditions);
-    bool hasBlockFor(const QuantityList& quantities) const;
+    // Whether the block of the quantities' names is there: the block being generated, one
+    // that is done, or none.
+    enum BlockState { BlockMissing, BlockOpen, BlockDone };
+    BlockState blockStateFor(const QuantityList& quantities) const;
     bool isZeroOperation(const ElemOp& operation) const;
     const TempReg* aliasOf(const DdxAssignment& assignment) const;
     void foldAliases(DdxCodeBlock& block);
 
     const GenericExpr& operand_;
+    // Made before the lowering, whose leaves refer to it.
+    std::unique_ptr<LeafDerivativeCache> leafCache_;
+    // The path of the root block's temporaries; the others hang from it.
+    QuantityPath rootPath_;
     std::vector<std::unique_ptr<DdxCodeBlock>> blocks_;
     std::deque<DdxCodeBlock*> openBlocks_;
     int nextTempNumber_ = 0;
@@ -91,7 +100,7 @@ private:
     DdxConditionList conditions_;
     // The current guards as the assignments share them; null until asked after a change.
     SharedConditions sharedConditions_;
-    // The key under test in hasBlockFor, kept so that its buffer is reused.
+    // The key under test in blockStateFor, kept so that its buffer is reused.
     mutable NameKey probeKey_;
 };
 

@@ -15,17 +15,6 @@ namespace VLX {
 
 namespace {
 
-// The unknowns a variable depends on in a data-flow state.
-std::set<std::string> variableDependencies(const SymbolicIdentifier& variable, VarDepState* state)
-{
-    std::set<std::string> keys;
-    if (!state || !variable.symbol()) return keys;
-    // The map holds its names in order: each goes in at the end.
-    for (const auto& entry : state->dependenciesRef(variable.symbol()))
-        keys.insert(keys.end(), entry.first);
-    return keys;
-}
-
 std::set<std::string> dependencyKeys(const GenericExpr& expression)
 {
     std::set<std::string> keys;
@@ -83,7 +72,24 @@ BranchDiff::BranchDiff(const BranchAccessRef& reference, const ModuleRep* module
     cName_ = module ? module->ddxNameCText(referencedName_) : referencedName_;
 }
 
+const std::string& LeafDerivativeCache::variableBase(const Symbol* symbol, const char* name)
+{
+    auto found = bases_.find(Key {symbol, name});
+    if (found != bases_.end()) return found->second;
+    return bases_.emplace(Key {symbol, name}, ddxVariableBase(symbol, name)).first->second;
+}
+
 StackValuePtr BranchDiff::leafDerivative(const GenericExpr& leaf) const
+{
+    return derivativeOf(leaf, nullptr);
+}
+
+StackValuePtr BranchDiff::leafDerivativeIn(const GenericExpr& leaf, LeafDerivativeCache& cache) const
+{
+    return derivativeOf(leaf, &cache);
+}
+
+StackValuePtr BranchDiff::derivativeOf(const GenericExpr& leaf, LeafDerivativeCache* cache) const
 {
     if (auto* access = branchValueOf(leaf)) {
         const Branch* branch = access->branch();
@@ -101,9 +107,13 @@ StackValuePtr BranchDiff::leafDerivative(const GenericExpr& leaf) const
         VarDepState* state = identifier->dataFlowState();
         if (!module || !module->variableDependsOn(identifier->symbol(), referencedName_, state))
             return explicitInt(0);
+        // The state outlives the values of the context that asks.
+        std::string name = cache ? cache->variableBase(identifier->symbol(), identifier->name())
+                                 : ddxVariableBase(identifier->symbol(), identifier->name());
+        name += "_d";
+        name += cName_;
         return std::make_shared<DifferentiableStackValue>(
-            ddxVariableBase(identifier->symbol(), identifier->name()) + "_d" + cName_,
-            variableDependencies(*identifier, state), module);
+            std::move(name), &state->dependenciesRef(identifier->symbol()), module);
     }
     if (auto* nested = leaf.asDdxOperator()) {
         return std::make_shared<DifferentiableStackValue>(
@@ -136,14 +146,14 @@ StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
         if (!isVariable(*identifier)) return explicitInt(0);
         VarDepState* state = identifier->dataFlowState();
         // Whether the variable depends on the unknown, before its names are copied.
-        if (!state || !identifier->symbol() ||
-            !state->dependenciesRef(identifier->symbol()).count(unknown_))
-            return explicitInt(0);
-        std::set<std::string> dependencies = variableDependencies(*identifier, state);
+        if (!state || !identifier->symbol()) return explicitInt(0);
+        const DependencyLevelMap& dependencies = state->dependenciesRef(identifier->symbol());
+        if (!dependencies.count(unknown_)) return explicitInt(0);
         // The derivative variables of a program variable are named after its C storage, as the
-        // code that assigns them names them.
+        // code that assigns them names them. The state outlives the values of the context that
+        // asks.
         return std::make_shared<DifferentiableStackValue>(
-            identifier->symbol()->cIdentifier() + "_d" + unknown_, dependencies,
+            identifier->symbol()->cIdentifier() + "_d" + unknown_, &dependencies,
             enclosingModule(identifier));
     }
     if (auto* nested = leaf.asDdxOperator()) {

@@ -2,7 +2,9 @@
 // operator (BranchDiff) and one unknown of the module (StateVarDiff).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "deriv/ddx/StackValue.h"
 
@@ -20,10 +22,40 @@ struct BranchAccessRef;
 // identifier, which is its own, closed by "_".
 std::string ddxVariableBase(const Symbol* symbol, const std::string& name);
 
+// What the leaves of one ddx context share while they are differentiated: the start of the
+// derivative names of each variable they read (ddxVariableBase), spelled once.
+class LeafDerivativeCache {
+public:
+    const std::string& variableBase(const Symbol* symbol, const char* name);
+
+private:
+    struct Key {
+        const Symbol* symbol;
+        const char* name;
+        bool operator==(const Key& other) const
+        {
+            return symbol == other.symbol && name == other.name;
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const
+        {
+            return std::hash<const void*>()(key.symbol) * 31 + std::hash<const void*>()(key.name);
+        }
+    };
+    // Only looked up, never walked.
+    std::unordered_map<Key, std::string, KeyHash> bases_;
+};
+
 // Owners delete the concrete objects.
 class Differentiator {
 public:
     virtual StackValuePtr leafDerivative(const GenericExpr& leaf) const = 0;
+    // The same for a leaf of a context, with what its leaves share.
+    virtual StackValuePtr leafDerivativeIn(const GenericExpr& leaf, LeafDerivativeCache&) const
+    {
+        return leafDerivative(leaf);
+    }
     // The name used in block keys and in the C names of temporaries and derivative variables.
     virtual const std::string& name() const = 0;
     // The name under which dependency sets record the quantity.
@@ -44,11 +76,15 @@ public:
     virtual ~BranchDiff() = default;
 
     StackValuePtr leafDerivative(const GenericExpr& leaf) const override;
+    StackValuePtr leafDerivativeIn(
+        const GenericExpr& leaf, LeafDerivativeCache& cache) const override;
     const std::string& name() const override { return cName_; }
     const std::string& unknownName() const override { return referencedName_; }
     const std::string& accessName() const { return accessName_; }
 
 private:
+    StackValuePtr derivativeOf(const GenericExpr& leaf, LeafDerivativeCache* cache) const;
+
     std::string accessName_;
     std::string referencedName_;
     std::string cName_;

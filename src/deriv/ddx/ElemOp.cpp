@@ -9,11 +9,11 @@
 
 namespace VLX {
 
-ElemOp::ElemOp(std::string name, int kind, StackValuePtr first, StackValuePtr second)
+ElemOp::ElemOp(const std::string& name, int kind, StackValuePtr first, StackValuePtr second)
     : operands_ {std::move(first), std::move(second)}, operandCount_(!operands_[0] ? 0
                                                                : operands_[1]      ? 2
                                                                                    : 1),
-      name_(std::move(name)), kind_(kind)
+      name_(&name), kind_(kind)
 {
 }
 
@@ -26,34 +26,36 @@ std::string ElemOp::toCText() const
 
 void ElemOp::appendCText(std::string& out) const
 {
+    // The punctuation goes in by length, a character by itself: the declarations of a module
+    // print millions of pieces.
     auto text = [&](int index) {
         if (operands_[index]) operands_[index]->appendCText(out);
     };
     switch (kind_) {
     case ElemOpInfix:
-        out += "(";
+        out += '(';
         text(0);
-        out += ") ";
-        out += name_;
-        out += " (";
+        out.append(") ", 2);
+        out += *name_;
+        out.append(" (", 2);
         text(1);
-        out += ")";
+        out += ')';
         return;
     case ElemOpPrefix:
-        out += "( ";
-        out += name_;
-        out += "(";
+        out.append("( ", 2);
+        out += *name_;
+        out += '(';
         text(0);
-        out += ") )";
+        out.append(") )", 3);
         return;
     case ElemOpCall:
-        out += name_;
-        out += "(";
+        out += *name_;
+        out += '(';
         for (int i = 0; i < operandCount_; ++i) {
-            if (i) out += ", ";
+            if (i) out.append(", ", 2);
             text(i);
         }
-        out += ")";
+        out += ')';
         return;
     default:
         return;

@@ -17,7 +17,9 @@ enum ElemOpTextKind : int { ElemOpInfix = 0, ElemOpPrefix = 1, ElemOpCall = 2 };
 
 class ElemOp {
 public:
-    ElemOp(std::string name, int kind, StackValuePtr first, StackValuePtr second);
+    // The name is kept by reference: the registry's keys and the rules' names last for the
+    // process.
+    ElemOp(const std::string& name, int kind, StackValuePtr first, StackValuePtr second);
     ElemOp(const ElemOp&) = delete;
     ElemOp& operator=(const ElemOp&) = delete;
     virtual ~ElemOp() = default;
@@ -34,13 +36,13 @@ public:
 
     const StackValuePtr& operand(int index) const { return operands_[index]; }
     int operandCount() const { return operandCount_; }
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return *name_; }
     int textKind() const { return kind_; }
 
 private:
     StackValuePtr operands_[2];
     int operandCount_;
-    std::string name_;
+    const std::string* name_;
     int kind_;
 };
 

@@ -49,12 +49,19 @@ public:
     public:                                                                                        \
         using ElemOp::ElemOp;                                                                      \
         Class(StackValuePtr first, StackValuePtr second)                                           \
-            : ElemOp(Name, ElemOpInfix, std::move(first), std::move(second))                       \
+            : ElemOp(ruleName(), ElemOpInfix, std::move(first), std::move(second))                 \
         {                                                                                          \
         }                                                                                          \
         std::unique_ptr<ElemOp> derivative(                                                        \
             DdxContext& context, const Differentiator& by, StackValuePtr target) override;         \
         int resultType() const override { return arithmeticResultType(operand(0), operand(1)); }   \
+                                                                                                   \
+    private:                                                                                       \
+        static const std::string& ruleName()                                                       \
+        {                                                                                          \
+            static const std::string name(Name);                                                   \
+            return name;                                                                           \
+        }                                                                                          \
     };
 VLX_ARITHMETIC_ELEM_OP(ElemOpAdd, "+")
 VLX_ARITHMETIC_ELEM_OP(ElemOpSubtract, "-")
@@ -66,13 +73,20 @@ class ElemOpDiv : public ElemOp {
 public:
     using ElemOp::ElemOp;
     ElemOpDiv(StackValuePtr first, StackValuePtr second)
-        : ElemOp("/", ElemOpInfix, std::move(first), std::move(second))
+        : ElemOp(ruleName(), ElemOpInfix, std::move(first), std::move(second))
     {
     }
     std::unique_ptr<ElemOp> derivative(
         DdxContext& context, const Differentiator& by, StackValuePtr target) override;
     int resultType() const override { return arithmeticResultType(operand(0), operand(1)); }
     void appendCText(std::string& out) const override;
+
+private:
+    static const std::string& ruleName()
+    {
+        static const std::string name("/");
+        return name;
+    }
 };
 
 // The real-valued call functions: result type 2 whatever the operands.

@@ -13,6 +13,7 @@
 #include "ast/expr/UnaryOperation.h"
 #include "ast/expr/WrapperExpr.h"
 #include "deriv/ddx/DdxContext.h"
+#include "deriv/ddx/Differentiator.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 
@@ -41,7 +42,8 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
 {
     // The references to variables, parameters and branches, most of the leaves, are none of
     // the classes below.
-    if (asIdentifier() || isBranchAccess()) return std::make_shared<GenericStackValue>(*this);
+    if (asIdentifier() || isBranchAccess())
+        return std::make_shared<GenericStackValue>(*this, &context.leafCache());
     if (auto* binary = dynamic_cast<BinaryOperation*>(this)) {
         StackValuePtr left = binary->left()->toStackValue(context);
         StackValuePtr right = binary->right()->toStackValue(context);
@@ -85,7 +87,7 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
     }
     if (dynamic_cast<InlineAssn*>(this))
         raiseCompileError(location(), VLX_MSG(InlineAssignmentsNotSupportedContext));
-    return std::make_shared<GenericStackValue>(*this);
+    return std::make_shared<GenericStackValue>(*this, &context.leafCache());
 }
 
 } // namespace VLX

@@ -13,6 +13,16 @@ namespace VLX {
 
 namespace {
 
+const std::string& nameOf(const std::string& name)
+{
+    return name;
+}
+
+const std::string& nameOf(const std::pair<const std::string, int>& entry)
+{
+    return entry.first;
+}
+
 LeafTextHolds* holdsOf(const GenericExpr& expression)
 {
     ParseContext* context = expression.context();
@@ -21,9 +31,9 @@ LeafTextHolds* holdsOf(const GenericExpr& expression)
 
 } // namespace
 
-GenericStackValue::GenericStackValue(const GenericExpr& expression)
+GenericStackValue::GenericStackValue(const GenericExpr& expression, LeafDerivativeCache* cache)
     : resultType_(static_cast<int>(expression.valueType())), expression_(expression),
-      holds_(holdsOf(expression))
+      cache_(cache), holds_(holdsOf(expression))
 {
 }
 
@@ -100,11 +110,13 @@ void GenericStackValue::appendCText(std::string& out) const
 
 StackValuePtr GenericStackValue::derivative(const Differentiator& by)
 {
-    const std::string& name = by.name();
     for (const AskedDerivative& known : derivatives_)
-        if (known.by == &by && known.name == name) return known.value;
-    StackValuePtr value = by.leafDerivative(expression_);
-    derivatives_.push_back({&by, name, value});
+        if (known.by == &by) return known.value;
+    StackValuePtr value =
+        cache_ ? by.leafDerivativeIn(expression_, *cache_) : by.leafDerivative(expression_);
+    // A leaf is asked once per quantity of its context: room for a few at once.
+    if (derivatives_.empty()) derivatives_.reserve(4);
+    derivatives_.push_back({&by, value});
     return value;
 }
 
@@ -142,15 +154,48 @@ DifferentiableStackValue::DifferentiableStackValue(std::string name,
 {
 }
 
+DifferentiableStackValue::DifferentiableStackValue(
+    std::string name, const std::map<std::string, int>* dependencies, ModuleRep* module)
+    : name_(std::move(name)), dependencyMap_(dependencies), module_(module)
+{
+}
+
+const std::set<std::string>& DifferentiableStackValue::dependencies() const
+{
+    if (!dependencies_) {
+        auto names = std::make_shared<std::set<std::string>>();
+        for (const auto& entry : *dependencyMap_) names->insert(names->end(), entry.first);
+        dependencies_ = std::move(names);
+    }
+    return *dependencies_;
+}
+
+namespace {
+
+// Whether a value with the unknowns (names in order) changes with the quantity's unknown.
+template <class Names>
+bool dependsOnUnknown(const Names& names, const ModuleRep* module, const std::string& unknown)
+{
+    if (names.count(unknown) != 0) return true;
+    for (const auto& entry : names) {
+        const std::string& name = nameOf(entry);
+        auto nodes = dependencyNodeNames(module, name);
+        if (nodes.first == unknown || nodes.second == unknown) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 StackValuePtr DifferentiableStackValue::derivative(const Differentiator& by)
 {
     const std::string& unknown = by.unknownName();
-    bool depends = dependencies_->count(unknown) != 0;
-    for (auto it = dependencies_->begin(); !depends && it != dependencies_->end(); ++it) {
-        auto nodes = dependencyNodeNames(module_, *it);
-        depends = nodes.first == unknown || nodes.second == unknown;
-    }
+    bool depends = dependencyMap_ ? dependsOnUnknown(*dependencyMap_, module_, unknown)
+                                  : dependsOnUnknown(*dependencies_, module_, unknown);
     if (!depends) return explicitInt(0);
+    if (dependencyMap_)
+        return std::make_shared<DifferentiableStackValue>(
+            name_ + "_d" + by.name(), dependencyMap_, module_);
     return std::make_shared<DifferentiableStackValue>(
         name_ + "_d" + by.name(), dependencies_, module_);
 }

@@ -2,6 +2,7 @@
 // and the leaf classes (wrapped expressions, explicit constants and derivative variables).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@ namespace VLX {
 
 class Differentiator;
 class GenericExpr;
+class LeafDerivativeCache;
 class ModuleRep;
 class StackValue;
 
@@ -42,7 +44,9 @@ class Leaf : public StackValue { };
 // A piece of the source expression that the lowering does not take apart.
 class GenericStackValue : public Leaf {
 public:
-    explicit GenericStackValue(const GenericExpr& expression);
+    // With a cache, the leaf's derivatives share it with the other leaves of its context.
+    explicit GenericStackValue(
+        const GenericExpr& expression, LeafDerivativeCache* cache = nullptr);
     bool constantValue(double& number) const override;
     std::string toCText() const override;
     void appendCText(std::string& out) const override;
@@ -51,16 +55,16 @@ public:
     const GenericExpr& expression() const { return expression_; }
 
 private:
-    // A derivative asked of the leaf, by the quantity's object and name: each block that
-    // reads the leaf asks again.
+    // A derivative asked of the leaf, by the quantity's object: each block that reads the leaf
+    // asks again. The quantities outlive the values, so an object keeps its name meanwhile.
     struct AskedDerivative {
         const Differentiator* by;
-        std::string name;
         StackValuePtr value;
     };
 
     int resultType_;
     const GenericExpr& expression_;
+    LeafDerivativeCache* cache_;
     // The holds of the expression's run; null for an expression outside any run, which is
     // printed afresh each time.
     LeafTextHolds* holds_;
@@ -150,16 +154,22 @@ public:
     // The derivatives of a variable share its dependency set.
     DifferentiableStackValue(std::string name,
         std::shared_ptr<const std::set<std::string>> dependencies, ModuleRep* module);
+    // The unknowns are the names of the map, which outlives the value and its derivatives (a
+    // variable's in the data-flow state a ddx context reads): they are not copied.
+    DifferentiableStackValue(
+        std::string name, const std::map<std::string, int>* dependencies, ModuleRep* module);
     bool constantValue(double&) const override { return false; }
     std::string toCText() const override { return name_; }
     void appendCText(std::string& out) const override { out += name_; }
     StackValuePtr derivative(const Differentiator& by) override;
     int resultType() const override { return 2; }
-    const std::set<std::string>& dependencies() const { return *dependencies_; }
+    const std::set<std::string>& dependencies() const;
 
 private:
     std::string name_;
-    std::shared_ptr<const std::set<std::string>> dependencies_;
+    // One of the two holds the unknowns; the set is made from the map when asked for.
+    mutable std::shared_ptr<const std::set<std::string>> dependencies_;
+    const std::map<std::string, int>* dependencyMap_ = nullptr;
     ModuleRep* module_;
 };
 

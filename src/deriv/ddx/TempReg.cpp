@@ -1,6 +1,7 @@
 // Temporaries of the ddx engine: names, texts and derivatives.
 #include "deriv/ddx/TempReg.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "deriv/ddx/DdxContext.h"
@@ -10,30 +11,66 @@ namespace VLX {
 
 namespace {
 
-void appendTempName(std::string& out, int number, const QuantityList& quantities)
+void appendTempName(std::string& out, int number, const std::string& suffix)
 {
-    char digits[16];
-    char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out += 't';
-    out.append(digits, end);
-    for (const Differentiator* quantity : quantities) {
-        out += "_d";
-        out += quantity->name();
+    // Spelled in one buffer and appended at once when it fits.
+    char text[96];
+    text[0] = 't';
+    char* end = std::to_chars(text + 1, text + 16, number).ptr;
+    if (suffix.size() <= static_cast<std::size_t>(text + sizeof text - end)) {
+        end = std::copy(suffix.begin(), suffix.end(), end);
+        out.append(text, static_cast<std::size_t>(end - text));
+        return;
     }
+    out.append(text, static_cast<std::size_t>(end - text));
+    out += suffix;
+}
+
+std::string quantitySuffix(const QuantityList& quantities)
+{
+    std::string suffix;
+    for (const Differentiator* quantity : quantities) {
+        suffix += "_d";
+        suffix += quantity->name();
+    }
+    return suffix;
 }
 
 } // namespace
 
+std::unique_ptr<QuantityPath> makeQuantityPath(QuantityList quantities)
+{
+    auto path = std::make_unique<QuantityPath>();
+    path->suffix = quantitySuffix(quantities);
+    path->quantities = std::move(quantities);
+    return path;
+}
+
+QuantityPath& longerQuantityPath(QuantityPath& path, const Differentiator& quantity)
+{
+    for (const auto& known : path.longer)
+        if (known.first == &quantity) return *known.second;
+    auto longer = std::make_unique<QuantityPath>();
+    longer->quantities.reserve(path.quantities.size() + 1);
+    longer->quantities = path.quantities;
+    longer->quantities.push_back(&quantity);
+    longer->suffix = path.suffix;
+    longer->suffix += "_d";
+    longer->suffix += quantity.name();
+    path.longer.emplace_back(&quantity, std::move(longer));
+    return *path.longer.back().second;
+}
+
 std::string makeTempName(int number, const QuantityList& quantities)
 {
     std::string name;
-    appendTempName(name, number, quantities);
+    appendTempName(name, number, quantitySuffix(quantities));
     return name;
 }
 
 const std::string& TempReg::name() const
 {
-    if (name_.empty()) name_ = makeTempName(number_, quantities_);
+    if (name_.empty()) appendTempName(name_, number_, path_->suffix);
     return name_;
 }
 
@@ -51,16 +88,16 @@ void TempReg::appendCText(std::string& out) const
     else if (!name_.empty())
         out += name_;
     else
-        appendTempName(out, number_, quantities_);
+        appendTempName(out, number_, path_->suffix);
 }
 
 StackValuePtr TempReg::derivative(const Differentiator& by)
 {
     const std::string& name = by.name();
     for (const auto& known : derivatives_)
-        if (known.first == name) return known.second;
+        if (known.first == &name || *known.first == name) return known.second;
     std::shared_ptr<TempReg> value = context_->derivativeTemp(*this, by);
-    derivatives_.emplace_back(name, value);
+    derivatives_.emplace_back(&name, value);
     context_->generateBlockOf(*value);
     return value;
 }
@@ -70,7 +107,15 @@ void TempReg::becomeAliasOf(const TempReg& other)
     number_ = other.number_;
     resultType_ = other.resultType_;
     context_ = other.context_;
-    quantities_ = other.quantities_;
+    // A context's path outlives its temporaries; a path of the other's own goes with it, so
+    // this one takes a copy.
+    if (other.ownPath_) {
+        ownPath_ = makeQuantityPath(other.path_->quantities);
+        path_ = ownPath_.get();
+    } else {
+        ownPath_.reset();
+        path_ = other.path_;
+    }
     zero_ = other.zero_;
     name_.clear();
     // Under its new identity the temporary's derivatives are those of the other one.

@@ -2,6 +2,7 @@
 // derivative by a list of quantities.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,12 +15,34 @@ class DdxContext;
 
 using QuantityList = std::vector<const Differentiator*>;
 
+// The quantities a temporary is differentiated by, with the end of its name they give
+// ("_d" + name per quantity). All the temporaries of a block share one.
+struct QuantityPath {
+    QuantityList quantities;
+    std::string suffix;
+    // Set once the block of the quantities' names is known to be done: blocks are only added,
+    // so the answer stays.
+    bool hasBlock = false;
+    // The paths one quantity longer made so far, by the added quantity's object.
+    std::vector<std::pair<const Differentiator*, std::unique_ptr<QuantityPath>>> longer;
+};
+
+// The path of the quantities.
+std::unique_ptr<QuantityPath> makeQuantityPath(QuantityList quantities);
+// The path one quantity longer than the given one, made on the first asking.
+QuantityPath& longerQuantityPath(QuantityPath& path, const Differentiator& quantity);
+
 class TempReg : public StackValue {
 public:
-    // Only the context creates temporaries.
+    // Only the context creates temporaries: on one of its paths, which outlive them.
+    TempReg(int number, int resultType, DdxContext* context, QuantityPath& path)
+        : number_(number), resultType_(resultType), context_(context), path_(&path)
+    {
+    }
+    // A temporary with a path of its own.
     TempReg(int number, int resultType, DdxContext* context, QuantityList quantities)
         : number_(number), resultType_(resultType), context_(context),
-          quantities_(std::move(quantities))
+          ownPath_(makeQuantityPath(std::move(quantities))), path_(ownPath_.get())
     {
     }
 
@@ -34,7 +57,8 @@ public:
     int resultType() const override { return resultType_; }
 
     int number() const { return number_; }
-    const QuantityList& quantities() const { return quantities_; }
+    const QuantityList& quantities() const { return path_->quantities; }
+    QuantityPath& path() const { return *path_; }
     bool isZero() const { return zero_; }
     void markZero() { zero_ = true; }
     // Takes over the identity of another temporary (folding of copies).
@@ -44,14 +68,17 @@ private:
     int number_;
     int resultType_;
     DdxContext* context_;
-    QuantityList quantities_;
+    std::unique_ptr<QuantityPath> ownPath_;
+    // The own path or the context's.
+    QuantityPath* path_;
     bool zero_ = false;
     // The name under the current identity; empty until asked.
     mutable std::string name_;
-    // The derivatives asked of the temporary so far, by quantity name. A derivative is entered
-    // before its block is generated, so that the generation, which may ask for it again, finds
-    // it: the temporary of a name is made once.
-    std::vector<std::pair<std::string, StackValuePtr>> derivatives_;
+    // The derivatives asked of the temporary so far, by quantity name (the quantity's own,
+    // which outlives the values). A derivative is entered before its block is generated, so
+    // that the generation, which may ask for it again, finds it: the temporary of a name is
+    // made once.
+    std::vector<std::pair<const std::string*, StackValuePtr>> derivatives_;
 };
 
 // "t" + number, then "_d" + name per quantity.
