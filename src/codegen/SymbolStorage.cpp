@@ -331,10 +331,7 @@ std::string ModuleCodeGen::genIntVarCountText() const
 
 int ModuleRep::countSymbolsOfKind(int kind) const
 {
-    int count = 0;
-    for (const auto& entry : symbols_)
-        if (entry.second->kind() == kind) ++count;
-    return count;
+    return symbols_.countOfKind(kind);
 }
 
 std::string symbolKindTypeName(int kind)

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "module/SymbolKind.h"
+
 namespace VLX {
 
 class CIdentifierSet;
@@ -44,9 +46,22 @@ public:
     int kind() const { return kind_; }
     void setKind(int kind)
     {
+        if (kindCounts_) {
+            --kindCounts_[kindCountSlot(kind_)];
+            ++kindCounts_[kindCountSlot(kind)];
+        }
         kind_ = kind;
         storageText_.clear();
     }
+    // The slot of a kind in a table's per-kind counts: the kind itself, or one shared slot
+    // past the last kind for values outside the kind range.
+    static int kindCountSlot(int kind)
+    {
+        return kind >= 0 && kind <= kLastSymbolKind ? kind : kLastSymbolKind + 1;
+    }
+    // The per-kind counts (kLastSymbolKind + 2 slots) of the table that holds the symbol; each
+    // change of kind moves the symbol between slots. Null for symbols no table counts.
+    void setKindCounts(int* counts) { kindCounts_ = counts; }
     int netType() const { return netType_; }
     void setNetType(int netType) { netType_ = netType; }
     StatementRep* namedBlock() const { return namedBlock_; }
@@ -151,6 +166,7 @@ private:
     mutable int flowSlot_ = -1;
     void* target_ = nullptr;
     mutable std::string storageText_;
+    int* kindCounts_ = nullptr;
 };
 
 } // namespace VLX

@@ -1,8 +1,10 @@
 // A module's symbols by name: walked in name order, looked up through a hash index over the
 // names the ordered map holds. The index keeps the map's iterators, which stay valid because
-// entries are only ever added or all cleared.
+// entries are only ever added or all cleared. The table also counts its symbols by kind;
+// each symbol it holds reports its changes of kind to those counts.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -49,18 +51,35 @@ public:
     std::pair<iterator, bool> emplace(Args&&... args)
     {
         auto added = map_.emplace(std::forward<Args>(args)...);
-        if (added.second) index_.emplace(std::string_view(added.first->first), added.first);
+        if (added.second) {
+            index_.emplace(std::string_view(added.first->first), added.first);
+            if (Symbol* symbol = added.first->second.get()) {
+                ++kindCounts_[Symbol::kindCountSlot(symbol->kind())];
+                symbol->setKindCounts(kindCounts_.data());
+            }
+        }
         return added;
     }
     void clear()
     {
         index_.clear();
         map_.clear();
+        kindCounts_.fill(0);
+    }
+    // The symbols of the kind in the table now.
+    int countOfKind(int kind) const
+    {
+        if (kind >= 0 && kind <= kLastSymbolKind) return kindCounts_[kind];
+        int count = 0;
+        for (const auto& entry : map_)
+            if (entry.second->kind() == kind) ++count;
+        return count;
     }
 
 private:
     Map map_;
     std::unordered_map<std::string_view, iterator> index_;
+    std::array<int, kLastSymbolKind + 2> kindCounts_{};
 };
 
 } // namespace VLX

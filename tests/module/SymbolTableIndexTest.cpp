@@ -1,5 +1,6 @@
 // The name index of a module's symbols: the hash index agrees with the ordered map under
-// additions, repeated additions and clearing, and the walk stays in name order.
+// additions, repeated additions and clearing, and the walk stays in name order; the per-kind
+// counts follow additions, refused additions, changes of kind and clearing.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -53,6 +54,61 @@ TEST(SymbolTableIndexTest, IndexAgreesWithTheOrderedMap)
     EXPECT_EQ(view.find("a"), view.end());
     EXPECT_TRUE(table.emplace("a", std::make_unique<Symbol>("a", "a", SymbolReal)).second);
     EXPECT_NE(view.find("a"), view.end());
+}
+
+// Each count is checked against a walk of the table after every step.
+void expectCountsAgreeWithAWalk(const SymbolTable& table, const char* step)
+{
+    for (int kind = -2; kind <= kLastSymbolKind + 3; ++kind) {
+        int walked = 0;
+        for (const auto& entry : table)
+            if (entry.second->kind() == kind) ++walked;
+        EXPECT_EQ(table.countOfKind(kind), walked) << step << ", kind " << kind;
+    }
+}
+
+TEST(SymbolTableIndexTest, KindCountsFollowAdditionsKindChangesAndClearing)
+{
+    SymbolTable table;
+    expectCountsAgreeWithAWalk(table, "empty");
+    table.emplace("x", std::make_unique<Symbol>("x", "x", SymbolReal));
+    table.emplace("y", std::make_unique<Symbol>("y", "y", SymbolReal));
+    table.emplace("n", std::make_unique<Symbol>("n", "n", SymbolInteger));
+    table.emplace("odd", std::make_unique<Symbol>("odd", "odd", kLastSymbolKind + 2));
+    EXPECT_EQ(table.countOfKind(SymbolReal), 2);
+    EXPECT_EQ(table.countOfKind(kLastSymbolKind + 2), 1);
+    expectCountsAgreeWithAWalk(table, "added");
+
+    // A refused second symbol of a name is not counted.
+    table.emplace("x", std::make_unique<Symbol>("x", "x", SymbolString));
+    EXPECT_EQ(table.countOfKind(SymbolString), 0);
+    expectCountsAgreeWithAWalk(table, "refused");
+
+    struct Change {
+        const char* name;
+        int kind;
+    };
+    const Change changes[] = {{"x", SymbolInteger}, {"n", SymbolRealParam},
+        {"odd", SymbolReal}, {"y", -1}, {"y", kLastSymbolKind + 3}, {"x", SymbolInteger},
+        {"y", SymbolGenvar}};
+    for (const Change& change : changes) {
+        table.find(change.name)->second->setKind(change.kind);
+        expectCountsAgreeWithAWalk(table, change.name);
+    }
+    EXPECT_EQ(table.countOfKind(SymbolInteger), 1);
+    EXPECT_EQ(table.countOfKind(SymbolGenvar), 1);
+
+    // A symbol outside any table changes kind without a table to tell.
+    Symbol loose("z", "z", SymbolReal);
+    loose.setKind(SymbolInteger);
+    EXPECT_EQ(loose.kind(), SymbolInteger);
+    expectCountsAgreeWithAWalk(table, "loose");
+
+    table.clear();
+    expectCountsAgreeWithAWalk(table, "cleared");
+    table.emplace("x", std::make_unique<Symbol>("x", "x", SymbolString));
+    EXPECT_EQ(table.countOfKind(SymbolString), 1);
+    expectCountsAgreeWithAWalk(table, "after clearing");
 }
 
 } // namespace

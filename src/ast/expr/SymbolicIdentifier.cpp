@@ -374,8 +374,17 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
     displayName_ = displaySet ? display : key;
     if (key.empty()) raiseCompileError(location(), VLX_MSG(SymbolNameUndefined), name.c_str());
 
-    // Kind, with parameter out-of-module references.
-    symbolKind_ = owner ? owner->getSymbolKind(key.c_str()) : 0;
+    // Kind, with parameter out-of-module references. In a module the symbol found here is the
+    // record below unless the table has grown in between (its entries are only ever added).
+    Symbol* found = nullptr;
+    std::size_t tableSize = 0;
+    if (module) {
+        found = module->findSymbol(key);
+        tableSize = module->symbols().size();
+        symbolKind_ = found ? found->kind() : 0;
+    } else {
+        symbolKind_ = owner ? owner->getSymbolKind(key.c_str()) : 0;
+    }
     if (module && path_) {
         if (module->bindingQueuedExpressions()) {
             if (symbolKind_ == 0) {
@@ -423,10 +432,13 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
     }
 
     // Symbol record and its marks.
-    symbol_ = module ? module->findSymbol(key) : nullptr;
+    if (module)
+        symbol_ = module->symbols().size() == tableSize ? found : module->findSymbol(key);
+    else
+        symbol_ = nullptr;
     if (symbol_ && module) {
         if (scope && isVariableSymbolKind(kind)) scope->addNamesOf(key, this);
-        if (scope) module->markSymbolUsed(key);
+        if (scope) symbol_->markUsed();
         bool inEvent = false;
         for (StatementRep* s = scope; s && !s->isAnalogBlock(); s = s->parentStatement()) {
             if (s->isEventBlock()) {
@@ -434,7 +446,7 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
                 break;
             }
         }
-        if (!inEvent) module->clearEventOnlyFlag(key);
+        if (!inEvent) symbol_->clearEventOnly();
     }
     ddxScope_ = module ? module->currentDdxScope() : nullptr;
 }

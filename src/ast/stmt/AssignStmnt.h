@@ -84,10 +84,11 @@ public:
     void registerDdxRequest(
         const std::vector<ddxOp*>& chain, const std::vector<ddxOp*>* keptChain = nullptr);
     const std::set<std::vector<ddxOp*>>& ddxRequests() const { return ddxRequests_; }
-    // Registers one chain, when new, and hands it on.
-    void takeDdxRequest(const std::vector<ddxOp*>& chain);
-    // Hands a newly registered chain to the definitions of the variables the value reads.
-    void passDdxRequestOn(const std::vector<ddxOp*>& chain);
+    // Registers one chain, when new, and hands it on; the chain is kept by the running walk.
+    void takeDdxRequest(const std::vector<ddxOp*>* chain);
+    // Hands a newly registered chain, kept by the running walk, to the definitions of the
+    // variables the value reads.
+    void passDdxRequestOn(const std::vector<ddxOp*>* chain);
     // A bias-dependent real variable the value reads, with its definitions at the read.
     struct DdxReader {
         SymbolicIdentifier* identifier;

@@ -67,6 +67,13 @@ void SymbolicIdentifier::requestDdxOf(const DefinitionSet& definitions,
     }
     const std::vector<ddxOp*>& asked = request != nullptr ? *request : own;
     const std::vector<StatementRep*>& members = definitions.members();
+    // A chain the walk keeps, to one definition: the definition's step would be the only one
+    // and would run next, so the definition is asked here (it ends at once when it holds the
+    // request already).
+    if (request != nullptr && members.size() == 1) {
+        requestDdxFrom(members.front(), request);
+        return;
+    }
     // A request that every definition holds already would make steps that each end at once: a
     // held request passed the depth check when it was registered, and only assignments hold.
     bool allHeld = true;

@@ -813,7 +813,7 @@ void runDdxStep(const DdxStep& step)
         step.reader->requestDdxFrom(step.definition, step.chain);
         return;
     case DdxStep::Kind::Prefix:
-        step.assignment->takeDdxRequest(*step.chain);
+        step.assignment->takeDdxRequest(step.chain);
         return;
     case DdxStep::Kind::Reader:
         step.reader->checkDdxDependence(step.chain, step.definitions);
@@ -858,40 +858,52 @@ void AssignStmnt::registerDdxRequest(
     if (chain.size() >= kMaxDdxDepth)
         raiseCompileError(
             location(), VLX_MSG(DdxRequestExceededMaximum), static_cast<int>(kMaxDdxDepth));
-    if (ddxRequests_.count(chain) != 0) return;
+    // Where the chain would go among the registered ones: it is registered there below, when
+    // nothing else has been registered in between.
+    auto place = ddxRequests_.lower_bound(chain);
+    if (place != ddxRequests_.end() && *place == chain) return;
     if (chain.empty()) return;
-    DdxStepBatch steps(*this);
+    std::vector<std::vector<ddxOp*>> prefixes;
     for (size_t length = 1; length < chain.size(); ++length) {
         std::vector<ddxOp*> prefix(
             chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(length));
         // A registered prefix stays registered: its step would end at once.
         if (ddxRequests_.count(prefix) != 0) continue;
+        prefixes.push_back(std::move(prefix));
+    }
+    if (prefixes.empty() && keptChain != nullptr) {
+        // The chain's own step would be the only one and would run next, on a chain the walk
+        // keeps already: it is taken here.
+        ddxRequests_.emplace_hint(place, chain);
+        passDdxRequestOn(keptChain);
+        return;
+    }
+    DdxStepBatch steps(*this);
+    for (std::vector<ddxOp*>& prefix : prefixes)
         steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this, steps.keep(std::move(prefix)),
             nullptr});
-    }
     // The whole chain is not registered (above).
     steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this,
         keptChain != nullptr ? keptChain : steps.keep(chain), nullptr});
     steps.run();
 }
 
-void AssignStmnt::takeDdxRequest(const std::vector<ddxOp*>& chain)
+void AssignStmnt::takeDdxRequest(const std::vector<ddxOp*>* chain)
 {
-    if (!ddxRequests_.insert(chain).second) return;
+    if (!ddxRequests_.insert(*chain).second) return;
     passDdxRequestOn(chain);
 }
 
 // The bias-dependent real variables the right side reads carry the request on to the
-// assignments that define them.
-void AssignStmnt::passDdxRequestOn(const std::vector<ddxOp*>& chain)
+// assignments that define them; the steps share the chain the walk keeps.
+void AssignStmnt::passDdxRequestOn(const std::vector<ddxOp*>* chain)
 {
     const std::vector<DdxReader>& readers = ddxReaders();
     if (readers.empty()) return;
     DdxStepBatch steps(*this);
-    const std::vector<ddxOp*>* shared = steps.keep(chain);
     for (const DdxReader& reader : readers)
         steps.add(
-            {DdxStep::Kind::Reader, reader.identifier, nullptr, nullptr, shared, reader.definitions});
+            {DdxStep::Kind::Reader, reader.identifier, nullptr, nullptr, chain, reader.definitions});
     steps.run();
 }
 

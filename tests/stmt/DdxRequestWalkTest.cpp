@@ -1,0 +1,85 @@
+// The ddx request walk over compiled modules: a ddx operator whose operand reads a
+// bias-dependent real variable hands its chain of operators to every assignment that defines the
+// variable, directly or through the variables those assignments read, with the prefixes of a
+// chain of nested operators; a variable read again adds nothing.
+#include "../codegen/CompiledSource.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/StatementRep.h"
+#include "ast/stmt/StmntAction.h"
+
+namespace ddx_request_walk_test {
+
+namespace {
+
+using codegentest::CompiledSource;
+
+// "<target> <lengths>" per assignment of the analog block in source order: the lengths of the
+// request chains it holds, shortest first, or "-" for none.
+std::vector<std::string> requestsByAssignment(VLX::ModuleRep& module)
+{
+    struct Collect : VLX::StmntAction {
+        void operator()(VLX::StatementRep& statement, int phase) override
+        {
+            auto* assignment = dynamic_cast<VLX::AssignStmnt*>(&statement);
+            if (phase != 0 || assignment == nullptr) return;
+            std::vector<size_t> lengths;
+            for (const auto& chain : assignment->ddxRequests()) lengths.push_back(chain.size());
+            std::sort(lengths.begin(), lengths.end());
+            std::string line = std::string(assignment->targetName()) + " ";
+            if (lengths.empty()) line += "-";
+            for (size_t i = 0; i < lengths.size(); ++i)
+                line += (i ? "," : "") + std::to_string(lengths[i]);
+            lines.push_back(line);
+        }
+        std::vector<std::string> lines;
+    } collect;
+    module.analogBlock()->traverse(collect);
+    return collect.lines;
+}
+
+TEST(DdxRequestWalkTest, ChainsReachEveryDefinitionWithTheirPrefixes)
+{
+    struct Row {
+        const char* label;
+        const char* body;
+        std::vector<std::string> expected;
+    };
+    const Row rows[] = {
+        {"one definition per variable down a chain",
+            "real x, y, z;\nanalog begin\nx = V(a) * V(b);\ny = x * V(a);\n"
+            "z = ddx(y, V(a));\nI(a, b) <+ z;\nend",
+            {"x 1", "y 1", "z -"}},
+        {"two definitions of the variable read",
+            "real x, y, z;\nanalog begin\nif (V(a) > 0) x = V(a) * V(b); else x = V(b);\n"
+            "y = x * V(a);\nz = ddx(y, V(a));\nI(a, b) <+ z;\nend",
+            {"x 1", "x 1", "y 1", "z -"}},
+        {"nested operators register the inner prefix",
+            "real x, y, z;\nanalog begin\nx = V(a) * V(b);\ny = x * V(a);\n"
+            "z = ddx(ddx(y, V(a)), V(b));\nI(a, b) <+ z;\nend",
+            {"x 1,2", "y 1,2", "z -"}},
+        {"nested operators over two definitions",
+            "real x, y, z;\nanalog begin\nif (V(a) > 0) x = V(a) * V(b); else x = V(b);\n"
+            "y = x * V(a);\nz = ddx(ddx(y, V(a)), V(b));\nI(a, b) <+ z;\nend",
+            {"x 1,2", "x 1,2", "y 1,2", "z -"}},
+        {"two operators, one reading the variable twice",
+            "real x, y, z;\nanalog begin\nx = V(a) * V(b);\ny = x * x * V(a);\n"
+            "z = ddx(y * y, V(a)) + ddx(y, V(b));\nI(a, b) <+ z;\nend",
+            {"x 1,1", "y 1,1", "z -"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CompiledSource source(row.body);
+        ASSERT_EQ(source.error, "");
+        EXPECT_EQ(requestsByAssignment(*source.module), row.expected);
+    }
+}
+
+} // namespace
+} // namespace ddx_request_walk_test
