@@ -95,6 +95,16 @@ std::string collectOperatorPreCode(GenericExpr& expression)
     return code;
 }
 
+bool holdsOperator(const GenericExpr& expression)
+{
+    ExprCollection found;
+    const_cast<GenericExpr&>(expression)
+        .collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
+            return isAnalogOrDdxOperator(node);
+        });
+    return !found.empty();
+}
+
 std::string operatorPrecomputeText(const GenericExpr* expression)
 {
     if (!expression) return std::string();

@@ -14,6 +14,10 @@ class GenericExpr;
 // expansion of every outermost ddx operator with the operators nested in it, each operator
 // after those inside it; empty for none.
 std::string operatorPrecomputeText(const GenericExpr* expression);
+// Whether the expression holds an analog or ddx operator where the operator walks look. Without
+// one, the precompute text, the Laplace scale reports and the reactive derivatives of the
+// expression are all empty, so a statement that writes several of them asks this once.
+bool holdsOperator(const GenericExpr& expression);
 // The expansions of the outermost ddx operators of the expression alone, with their
 // derivatives by the unknowns as the code with derivatives writes them or without (each with
 // the operators nested in it): for instance the code that computes the ddx values a loop

@@ -81,8 +81,11 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
         text += "VLX_resetArray(" + target + ");\n";
         return;
     }
-    text += operatorPrecomputeText(value());
-    text += emitLaplaceScaleReport(value());
+    const bool operators = value() && holdsOperator(*value());
+    if (operators) {
+        text += operatorPrecomputeText(value());
+        text += emitLaplaceScaleReport(value());
+    }
     ModuleRep* module = enclosingModule(this);
     if (!module || !module->evalOptimisation() || module->isEmittingEvalBlock())
         emitDdxCode(text, indentation, false, true);
@@ -153,18 +156,19 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
             text += name + "_d" + unknown + " = 0.0;\n";
     if (!value()) return;
     bool arrayTarget = kind == SymbolRealArray || kind == SymbolIntegerArray;
-    OperatorDerivativeMap operators = reactiveOperatorDerivatives(*value());
-    if (!operators.empty() && arrayTarget)
+    const OperatorDerivativeMap derivatives =
+        operators ? reactiveOperatorDerivatives(*value()) : OperatorDerivativeMap();
+    if (!derivatives.empty() && arrayTarget)
         raiseCompileError(where, VLX_MSG(AssignmentReactiveValuesArray),
             targetName() ? targetName() : key.c_str());
     // Only the operators the target carries after the assignment have a companion: the data
     // flow declared those, and only those are read. An integer target or an operator whose
     // value passes its input's unknowns on (transition, slew) has none.
     const DependencyLevelMap* carried =
-        !operators.empty() && kind == SymbolReal && symbol && outputState()
+        !derivatives.empty() && kind == SymbolReal && symbol && outputState()
         ? &outputState()->dependenciesRef(symbol)
         : nullptr;
-    for (const auto& entry : operators)
+    for (const auto& entry : derivatives)
         if (carried && carried->count(entry.first->stateName()) != 0)
             text += name + "_d" + entry.first->stateName() + " += " + entry.second + ";\n";
     for (SymbolicIdentifier* read : reads) {
@@ -186,7 +190,8 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
 void BranchContribStmnt::emitEvalCode(std::string& text, int /*indentation*/)
 {
     text += "\n";
-    text += operatorPrecomputeText(value());
+    const bool operators = value() && holdsOperator(*value());
+    if (operators) text += operatorPrecomputeText(value());
     ModuleRep* module = enclosingModule(this);
     Branch* contributed = branch();
     if (!module || !contributed) return;
@@ -206,7 +211,9 @@ void BranchContribStmnt::emitEvalCode(std::string& text, int /*indentation*/)
         ";\n";
     if (!value()) return;
     const std::string reactive = std::to_string(module->rhsPairQIndex(first, second));
-    for (const auto& entry : reactiveOperatorDerivatives(*value())) {
+    const OperatorDerivativeMap derivatives =
+        operators ? reactiveOperatorDerivatives(*value()) : OperatorDerivativeMap();
+    for (const auto& entry : derivatives) {
         AnalogOperator* op = entry.first;
         // Only a ddt loaded as a branch has a charge state the function can read.
         if (!module->isBranchDdtOperator(op->stateName())) continue;

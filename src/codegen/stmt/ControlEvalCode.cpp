@@ -56,8 +56,10 @@ std::string emitLaplaceScaleReport(const GenericExpr* expression)
 void CondStmnt::emitEvalCode(std::string& text, int indentation)
 {
     text += "\n";
-    text += operatorPrecomputeText(condition());
-    text += emitLaplaceScaleReport(condition());
+    if (condition() && holdsOperator(*condition())) {
+        text += operatorPrecomputeText(condition());
+        text += emitLaplaceScaleReport(condition());
+    }
     text += "if(" + (condition() ? condition()->toCText() : std::string()) + ")\n{\n";
     if (thenPart()) thenPart()->emitEvalCode(text, indentation + 4);
     text += "}\n";
