@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "ast/expr/ExprTexts.h"
 #include "ast/expr/GenericExpr.h"
+#include "ast/expr/StringConst.h"
 #include "ast/expr/ValueRange.h"
 #include "describe/InstanceWriter.h"
 #include "describe/ModuleView.h"
@@ -98,30 +100,39 @@ std::string normaliseElements(const std::string& path)
 
 } // namespace
 
-std::string writeAttributeItems(const AttributeList& attributes)
+void appendAttributeItems(std::string& text, const AttributeList& attributes)
 {
-    std::string text;
     for (const auto& attribute : attributes) {
         if (!attribute) continue;
         text += "attr={";
         const char* name = attribute->name() ? attribute->name() : "";
         text += name;
-        bool written = attribute->isString() || (attribute->value() && attribute->valueWritten());
-        std::string value;
-        if (attribute->isString())
-            value = attribute->stringValue();
-        else if (written)
-            value = attribute->value()->toSourceText();
-        // The reader ends a value at its first "}" (a quoted one at its first quote followed by
-        // "}"): a value holding one would read back cut, with the rest of its line lost.
-        bool readable = attribute->isString() ? value.find("\"}") == std::string::npos
-                                              : value.find('}') == std::string::npos;
-        if (!readable)
-            raiseCompileError(
-                attribute->value()->location(), VLX_MSG(ValueAttributeCannotStored), name);
-        if (written) text += "=" + value;
+        const auto* stringValue = dynamic_cast<const StringConst*>(attribute->value());
+        if (stringValue != nullptr) {
+            const char* value = stringValue->text() != nullptr ? stringValue->text() : "";
+            // The reader ends a value at its first "}" (a quoted one at its first quote followed
+            // by "}"): a value holding one would read back cut, with the rest of its line lost.
+            if (std::strstr(value, "\"}") != nullptr)
+                raiseCompileError(
+                    attribute->value()->location(), VLX_MSG(ValueAttributeCannotStored), name);
+            text += '=';
+            text += value;
+        } else if (attribute->value() && attribute->valueWritten()) {
+            std::string value = attribute->value()->toSourceText();
+            if (value.find('}') != std::string::npos)
+                raiseCompileError(
+                    attribute->value()->location(), VLX_MSG(ValueAttributeCannotStored), name);
+            text += '=';
+            text += value;
+        }
         text += "} ";
     }
+}
+
+std::string writeAttributeItems(const AttributeList& attributes)
+{
+    std::string text;
+    appendAttributeItems(text, attributes);
     return text;
 }
 
@@ -205,7 +216,9 @@ std::string StructureWriter::writeHeader() const
         std::to_string(counts.events) + " " + std::to_string(counts.fileDescriptors) + " " +
         std::to_string(counts.simprobeCalls) + " \n";
 
-    header += "attrs " + writeAttributeItems(module_.attributes) + "\n";
+    header += "attrs ";
+    appendAttributeItems(header, module_.attributes);
+    header += '\n';
     return header;
 }
 
@@ -225,25 +238,41 @@ void StructureWriter::writeParams()
             if (earlier != sequenceOf.end()) dependencies.add(earlier->second, sequence);
         }
 
-        std::string line = std::to_string(sequence) + " p" +
-            std::to_string(module_.givenFlagIndex(declaration.name)) + " " + declaration.name +
-            " " + paramTypeWord(declaration.symbolKind) + " " + std::to_string(declaration.offset) +
-            " " + (declaration.typeCode == 0 ? "W" : "S") + " ";
-        if (declaration.attributes) line += writeAttributeItems(*declaration.attributes);
+        std::string line = std::to_string(sequence);
+        line += " p";
+        line += std::to_string(module_.givenFlagIndex(declaration.name));
+        line += ' ';
+        line += declaration.name;
+        line += ' ';
+        line += paramTypeWord(declaration.symbolKind);
+        line += ' ';
+        line += std::to_string(declaration.offset);
+        line += declaration.typeCode == 0 ? " W " : " S ";
+        if (declaration.attributes) appendAttributeItems(line, *declaration.attributes);
         for (const auto& bounds : module_.arrayBounds) {
             if (bounds.first != declaration.name) continue;
-            line += "(_bounds " + structureText(bounds.second.first) + " " +
-                structureText(bounds.second.second) + ") ";
+            line += "(_bounds ";
+            line += structureText(bounds.second.first);
+            line += ' ';
+            line += structureText(bounds.second.second);
+            line += ") ";
             break;
         }
-        line += "(_default " + structureText(declaration.defaultValue) + ")";
+        line += "(_default ";
+        line += structureText(declaration.defaultValue);
+        line += ')';
         if (!declaration.ranges.empty()) {
             line += " (_range";
-            for (const ValueRange* range : declaration.ranges)
-                if (range) line += " " + range->toStructureText();
-            line += ")";
+            for (const ValueRange* range : declaration.ranges) {
+                if (!range) continue;
+                line += ' ';
+                line += range->toStructureText();
+            }
+            line += ')';
         } else if (declaration.stringRange) {
-            line += " (_range (_str" + declaration.stringRange->toStructureText() + "))";
+            line += " (_range (_str";
+            line += declaration.stringRange->toStructureText();
+            line += "))";
         }
 
         // A module whose index table lacks some parameter still keeps every line.
@@ -255,7 +284,10 @@ void StructureWriter::writeParams()
     }
 
     std::string block = "params " + std::to_string(sequence) + "\n";
-    for (const std::string& slot : slots) block += slot + "\n";
+    for (const std::string& slot : slots) {
+        block += slot;
+        block += '\n';
+    }
     block += "\n";
 
     dependencies.closeTransitively();
@@ -339,8 +371,9 @@ void StructureWriter::writeStructuralExprs()
 
 void StructureWriter::writeStaticCheck()
 {
-    std::string check = module_.analogBlockText ? module_.analogBlockText() : std::string();
-    text_ += "\nstatic_check\n" + check + "\nstatic_check_end\n";
+    text_ += "\nstatic_check\n";
+    if (module_.analogBlockText) text_ += module_.analogBlockText();
+    text_ += "\nstatic_check_end\n";
 }
 
 void StructureWriter::collectBranchNodeFlags()

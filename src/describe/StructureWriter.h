@@ -17,6 +17,8 @@ class ModuleRep;
 
 // The attribute items of a list: "attr={name}" or "attr={name=value}", each followed by a blank.
 std::string writeAttributeItems(const AttributeList& attributes);
+// The same items appended to a text.
+void appendAttributeItems(std::string& text, const AttributeList& attributes);
 
 class StructureWriter {
 public:
