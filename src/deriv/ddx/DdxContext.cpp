@@ -255,17 +255,38 @@ void DdxContext::foldZeros()
     }
 }
 
+namespace {
+
+// Appends ((c0&& !(c1)) ? (text) : 0), the text appended by appendText, piece by piece: the
+// guarded declarations of a module are many.
+template <class AppendText>
+void appendGuarded(std::string& out, const DdxConditionList& conditions, AppendText appendText)
+{
+    out.append("((", 2);
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        const DdxCondition& condition = conditions[i];
+        if (i) out.append("&& ", 3);
+        if (condition.polarity) {
+            condition.value->appendCText(out);
+        } else {
+            out.append("!(", 2);
+            condition.value->appendCText(out);
+            out += ')';
+        }
+    }
+    out.append(") ? (", 5);
+    appendText(out);
+    out.append(") : 0)", 6);
+}
+
+} // namespace
+
 std::string guardedText(const std::string& text, const DdxConditionList* conditions)
 {
     if (!conditions || conditions->empty()) return text;
-    std::string joined;
-    for (size_t i = 0; i < conditions->size(); ++i) {
-        const DdxCondition& condition = (*conditions)[i];
-        if (i) joined += "&& ";
-        std::string value = condition.value->toCText();
-        joined += condition.polarity ? value : "!(" + value + ")";
-    }
-    return "((" + joined + ") ? (" + text + ") : 0)";
+    std::string guarded;
+    appendGuarded(guarded, *conditions, [&text](std::string& out) { out += text; });
+    return guarded;
 }
 
 std::string DdxContext::emitDeclarations() const
@@ -286,8 +307,9 @@ void DdxContext::appendDeclarations(std::string& text) const
                 text.append("int ", 4);
             assignment.target->appendCText(text);
             text.append(" = ", 3);
-            if (assignment.conditions)
-                text += guardedText(assignment.operation->toCText(), assignment.conditions.get());
+            if (assignment.conditions && !assignment.conditions->empty())
+                appendGuarded(text, *assignment.conditions,
+                    [&assignment](std::string& out) { assignment.operation->appendCText(out); });
             else
                 assignment.operation->appendCText(text);
             text.append(";\n", 2);

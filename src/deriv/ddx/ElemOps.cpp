@@ -14,9 +14,13 @@ void ElemOpDiv::appendCText(std::string& out) const
     }
     // An integer quotient must not trap on a zero divisor: it is 0 there, as the runtime's
     // integer division guard answers.
-    std::string a = operand(0)->toCText();
-    std::string b = operand(1)->toCText();
-    out += "( (" + b + ") != 0 ? ((" + a + ") / (" + b + ")) : 0 )";
+    out.append("( (", 3);
+    operand(1)->appendCText(out);
+    out.append(") != 0 ? ((", 11);
+    operand(0)->appendCText(out);
+    out.append(") / (", 5);
+    operand(1)->appendCText(out);
+    out.append(")) : 0 )", 8);
 }
 
 void ElemOpAbs::appendCText(std::string& out) const
