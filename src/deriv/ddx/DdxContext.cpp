@@ -184,16 +184,14 @@ bool DdxContext::isZeroOperation(const ElemOp& operation) const
 {
     const std::string& name = operation.name();
     if (operation.textKind() != ElemOpInfix || name.size() != 1) return false;
-    bool z0 = isZeroValue(operation.operand(0));
-    bool z1 = isZeroValue(operation.operand(1));
     switch (name[0]) {
     case '*':
-        return z0 || z1;
+        return isZeroValue(operation.operand(0)) || isZeroValue(operation.operand(1));
     case '/':
-        return z0;
+        return isZeroValue(operation.operand(0));
     case '+':
     case '-':
-        return z0 && z1;
+        return isZeroValue(operation.operand(0)) && isZeroValue(operation.operand(1));
     default:
         return false;
     }
@@ -219,39 +217,45 @@ const TempReg* DdxContext::aliasOf(const DdxAssignment& assignment) const
     return nullptr;
 }
 
-void DdxContext::foldAliases(DdxCodeBlock& block)
+void DdxContext::foldZeros()
 {
-    // Compacted in place, the kept assignments in their order.
-    auto& assignments = block.assignments;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < assignments.size(); ++i) {
-        if (const TempReg* aliased = aliasOf(assignments[i])) {
-            // A dropped assignment goes with the compaction; its target lives on in the
-            // operations that read it.
-            assignments[i].target->becomeAliasOf(*aliased);
-        } else {
+    // Per block, first every zero is marked, then the copies are found: whether an assignment
+    // is a copy depends on the zero marks of the whole block. The first walk notes what the
+    // second does with each assignment, so the second moves each kept one once and looks for
+    // copies only where one can be.
+    enum Fate : unsigned char { Keep, Zero, MaybeAlias };
+    std::vector<unsigned char> fates;
+    for (auto& block : blocks_) {
+        auto& assignments = block->assignments;
+        fates.assign(assignments.size(), Keep);
+        for (std::size_t i = 0; i < assignments.size(); ++i) {
+            const DdxAssignment& assignment = assignments[i];
+            const ElemOp& operation = *assignment.operation;
+            if (isZeroOperation(operation)) {
+                assignment.target->markZero();
+                fates[i] = Zero;
+            } else if (!assignment.conditions && operation.textKind() == ElemOpInfix
+                && operation.name().size() == 1
+                && (operation.name()[0] == '+' || operation.name()[0] == '-')) {
+                fates[i] = MaybeAlias;
+            }
+        }
+        // Compacted in place, the kept assignments in their order.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < assignments.size(); ++i) {
+            if (fates[i] == Zero) continue;
+            if (fates[i] == MaybeAlias) {
+                if (const TempReg* aliased = aliasOf(assignments[i])) {
+                    // A dropped assignment goes with the compaction; its target lives on in
+                    // the operations that read it.
+                    assignments[i].target->becomeAliasOf(*aliased);
+                    continue;
+                }
+            }
             if (kept != i) assignments[kept] = std::move(assignments[i]);
             ++kept;
         }
-    }
-    assignments.resize(kept);
-}
-
-void DdxContext::foldZeros()
-{
-    for (auto& block : blocks_) {
-        auto& assignments = block->assignments;
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < assignments.size(); ++i) {
-            if (isZeroOperation(*assignments[i].operation)) {
-                assignments[i].target->markZero();
-            } else {
-                if (kept != i) assignments[kept] = std::move(assignments[i]);
-                ++kept;
-            }
-        }
         assignments.resize(kept);
-        foldAliases(*block);
     }
 }
 

@@ -85,7 +85,6 @@ private:
     BlockState blockStateFor(const QuantityList& quantities) const;
     bool isZeroOperation(const ElemOp& operation) const;
     const TempReg* aliasOf(const DdxAssignment& assignment) const;
-    void foldAliases(DdxCodeBlock& block);
 
     const GenericExpr& operand_;
     // Made before the lowering, whose leaves refer to it.
