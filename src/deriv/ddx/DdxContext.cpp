@@ -175,9 +175,10 @@ void DdxContext::appendAssignment(std::shared_ptr<TempReg> target,
 bool isZeroValue(const StackValuePtr& value)
 {
     if (!value) return false;
+    // Temporaries are the most of the operands, and never constants.
+    if (value->isTemporary()) return static_cast<const TempReg&>(*value).isZero();
     double number = 0.0;
-    if (value->constantValue(number)) return number == 0.0;
-    return value->isTemporary() && static_cast<const TempReg&>(*value).isZero();
+    return value->constantValue(number) && number == 0.0;
 }
 
 bool DdxContext::isZeroOperation(const ElemOp& operation) const
