@@ -46,8 +46,8 @@ struct ModePassRun {
 // were registered. The entry holds the map, so that no other map takes its address.
 struct DependsOnAnswers {
     std::shared_ptr<const std::map<std::string, int>> map;
-    // Sorted, each node once.
-    std::vector<std::string> nodes;
+    // The node pairs of the map's unknowns, as the module registered them.
+    std::vector<const std::string*> nodes;
     // False when the map holds a limiter's temporary or an unknown not registered (yet): then
     // every question walks the map.
     bool kept = false;

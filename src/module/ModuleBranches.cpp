@@ -1,7 +1,6 @@
 // The module's branches: branch declarations, the lookup and creation of named, element, port
 // and unnamed branches when accesses and contributions are bound, the matrix entries of the
 // classified branches and the texts of solution variables.
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -522,12 +521,9 @@ DependsOnAnswers answersOf(const ModuleRep& module, std::shared_ptr<const Depend
             answers.map = std::move(map);
             return answers;
         }
-        answers.nodes.push_back(pair->first);
-        answers.nodes.push_back(pair->second);
+        answers.nodes.push_back(&pair->first);
+        answers.nodes.push_back(&pair->second);
     }
-    std::sort(answers.nodes.begin(), answers.nodes.end());
-    answers.nodes.erase(
-        std::unique(answers.nodes.begin(), answers.nodes.end()), answers.nodes.end());
     answers.map = std::move(map);
     answers.kept = true;
     return answers;
@@ -548,7 +544,9 @@ bool ModuleRep::variableDependsOn(
         found = answers.emplace(&map, answersOf(*this, state->dependenciesShared(symbol))).first;
     const DependsOnAnswers& known = found->second;
     if (!known.kept) return mapReachesNode(*this, map, node);
-    return std::binary_search(known.nodes.begin(), known.nodes.end(), node);
+    for (const std::string* reached : known.nodes)
+        if (*reached == node) return true;
+    return false;
 }
 
 } // namespace VLX
