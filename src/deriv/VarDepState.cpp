@@ -336,6 +336,12 @@ const DependencyLevelMap& VarDepState::dependenciesRef(const Symbol* symbol) con
     return facts && facts->dependencies ? *facts->dependencies : none;
 }
 
+std::shared_ptr<const DependencyLevelMap> VarDepState::dependenciesShared(const Symbol* symbol) const
+{
+    const Facts* facts = factsOf(symbol);
+    return facts ? facts->dependencies : nullptr;
+}
+
 NoiseSourceSet VarDepState::noiseSourcesOf(const Symbol* symbol) const
 {
     const Facts* facts = factsOf(symbol);

@@ -65,6 +65,8 @@ public:
     DependencyLevelMap dependenciesOf(const Symbol* symbol) const;
     // The same dependencies without a copy: valid while the state is not changed.
     const DependencyLevelMap& dependenciesRef(const Symbol* symbol) const;
+    // The same dependencies as the states share them, never changed; null when there are none.
+    std::shared_ptr<const DependencyLevelMap> dependenciesShared(const Symbol* symbol) const;
     NoiseSourceSet noiseSourcesOf(const Symbol* symbol) const;
     StimulusNames acStimNamesOf(const Symbol* symbol) const;
     bool hasNoDependencies(const Symbol* symbol) const;
