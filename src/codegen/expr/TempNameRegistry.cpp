@@ -5,33 +5,6 @@
 
 namespace VLX {
 
-TempNameSet::TempNameSet(std::initializer_list<std::string> names)
-{
-    for (const std::string& name : names) insert(name);
-}
-
-TempNameSet::TempNameSet(const TempNameSet& other) : ordered_(other.ordered_)
-{
-    index_.reserve(ordered_.size());
-    for (const std::string& name : ordered_) index_.insert(name);
-}
-
-TempNameSet& TempNameSet::operator=(const TempNameSet& other)
-{
-    if (this != &other) {
-        TempNameSet copy(other);
-        *this = std::move(copy);
-    }
-    return *this;
-}
-
-bool TempNameSet::insert(const std::string& name)
-{
-    if (index_.count(name) != 0) return false;
-    index_.insert(*ordered_.insert(name).first);
-    return true;
-}
-
 std::string insertName(TempNameRegistry::NameSet& names, const std::string& name)
 {
     names.insert(name);
