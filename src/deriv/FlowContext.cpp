@@ -85,7 +85,8 @@ FlowContext::FlowContext(VLX::ModuleRep* module, int level) : module_(module), l
 
 FlowContext::FlowContext(FlowContext& parent, bool isStatic)
     : module_(parent.module_), level_(parent.level_), isStatic_(isStatic), parent_(&parent),
-      memoryStates_(parent.memoryStates_), initVariables_(parent.initVariables_)
+      memoryStates_(parent.memoryStates_), initVariables_(parent.initVariables_),
+      evalReads_(parent.evalReads_)
 {
 }
 
@@ -178,10 +179,27 @@ void FlowContext::recordAssignment(
     variables_[name] = {1, true, valueStatic};
 }
 
+const std::set<std::string>& FlowContext::reads() const
+{
+    orderedReads_ = std::set<std::string>(reads_.begin(), reads_.end());
+    return orderedReads_;
+}
+
 void FlowContext::noteRead(const std::string& name, bool definitelyAssigned)
 {
     reads_.insert(name);
     if (parent_ != nullptr) pendingReads_.try_emplace(name, definitelyAssigned);
+}
+
+void FlowContext::noteEvalRead(const std::string& name, VLX::GenericExpr* node)
+{
+    EvalReadIndex& index = *evalReads_;
+    if (index.module != module_) {
+        index.names.clear();
+        index.module = module_;
+    }
+    if (index.names.count(name) != 0) return;
+    index.names.insert(module_->evalOpt().readTable.try_emplace(name, node).first->first);
 }
 
 void FlowContext::noteReadsFrom(const PendingReads& pending)
@@ -207,6 +225,7 @@ void FlowContext::collectReads(VLX::GenericExpr* expression, std::vector<VLX::Ge
             return dynamic_cast<const VLX::SysCall_temperature*>(&node) != nullptr ||
                 isWritingCall(node);
         });
+    found.reserve(found.size() + nodes.size());
     // The targets a scan call writes are not reads.
     std::set<const VLX::GenericExpr*> scanTargets;
     for (VLX::GenericExpr* node : nodes)
@@ -230,21 +249,20 @@ void FlowContext::collectReads(VLX::GenericExpr* expression, std::vector<VLX::Ge
             auto* access = dynamic_cast<VLX::BranchValue*>(node);
             if (module != nullptr && module->evalOptimisation() && access != nullptr &&
                 access->branch() != nullptr)
-                module->evalOpt().readTable.try_emplace(access->branch()->name(), node);
+                noteEvalRead(access->branch()->name(), node);
             continue;
         }
         auto* identifier = static_cast<VLX::SymbolicIdentifier*>(node);
         const std::string& name = identifier->resolvedName();
         if (!identifier->isParameterKind()) {
             identifier->checkInitialStaticBlock(*this);
-            if (module != nullptr && module->evalOptimisation())
-                module->evalOpt().readTable.try_emplace(name, node);
+            if (module != nullptr && module->evalOptimisation()) noteEvalRead(name, node);
             continue;
         }
         if (module == nullptr || !module->evalOptimisation() || level_ != 2) continue;
         int kind = identifier->symbolKind();
         if (kind == VLX::SymbolRealParam || kind == VLX::SymbolIntegerParam) {
-            module->evalOpt().readTable.try_emplace(name, node);
+            noteEvalRead(name, node);
             continue;
         }
         module->disableEvalOptimisation();

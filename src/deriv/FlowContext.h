@@ -9,6 +9,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "module/InitVariable.h"
@@ -35,6 +38,9 @@ public:
     using MergeMap = std::map<std::string, MergeRecord>;
     using PendingReads = std::map<std::string, bool>;
     using InitVariables = std::map<std::string, InitVariable>;
+    // The records of one context by name; asked once per read and assignment at every level of
+    // the chain of contexts, so hashed.
+    using VariableRecords = std::unordered_map<std::string, VariableRecord>;
 
     // A module-level context of its own (memory states and initialised variables kept here).
     FlowContext();
@@ -66,8 +72,8 @@ public:
     {
         variables_[name] = record;
     }
-    // The records of this context itself: of a module-level context, all of them.
-    const std::map<std::string, VariableRecord>& variables() const { return variables_; }
+    // The records of this context itself: of a module-level context, all of them (unordered).
+    const VariableRecords& variables() const { return variables_; }
     void clearVariables() { variables_.clear(); }
     // 0 when the variable has no record.
     int assignKindOf(const std::string& name) const;
@@ -92,7 +98,8 @@ public:
     // Whether the name was read here or, for a child, in its parents.
     bool hasRead(const std::string& name) const;
     // The reads of this context itself: of a module-level context, all of them.
-    const std::set<std::string>& reads() const { return reads_; }
+    // The reads of this context itself in byte order, gathered when asked.
+    const std::set<std::string>& reads() const;
     // Reads made in this child, with their flags; the first read of a name wins.
     const PendingReads& pendingReads() const { return pendingReads_; }
     // Names recorded in this child since it was made.
@@ -122,12 +129,26 @@ private:
     int level_ = 2;
     bool isStatic_ = true;
     FlowContext* parent_ = nullptr;
-    std::map<std::string, VariableRecord> variables_;
+    // Notes the read in the module's evaluation-optimisation read table (the first node of a
+    // name stays).
+    void noteEvalRead(const std::string& name, VLX::GenericExpr* node);
+
+    VariableRecords variables_;
     std::set<std::string> touched_;
-    std::set<std::string> reads_;
+    // Asked once per read at every level of the chain of contexts, so hashed.
+    std::unordered_set<std::string> reads_;
+    mutable std::set<std::string> orderedReads_;
     PendingReads pendingReads_;
     VLX::OrderedNameSet ownMemoryStates_;
     InitVariables ownInitVariables_;
     VLX::OrderedNameSet* memoryStates_ = &ownMemoryStates_;
     InitVariables* initVariables_ = &ownInitVariables_;
+    // The names this analysis has seen in the read table of the module, shared by all contexts
+    // of one pass: the table only grows, so a name found here needs no search of it.
+    struct EvalReadIndex {
+        const VLX::ModuleRep* module = nullptr;
+        std::unordered_set<std::string_view> names;
+    };
+    EvalReadIndex ownEvalReads_;
+    EvalReadIndex* evalReads_ = &ownEvalReads_;
 };

@@ -464,15 +464,36 @@ void SequenceBlock::registerBranches(ModuleRep* module)
 
 // --- Reaching definitions --------------------------------------------------------------------
 
+namespace {
+
+// The entry of the name in a table of definitions whose names are met in byte order: `next` is
+// where the entry of the name met before ended, so an entry already there is found at once and
+// a new one goes in just before it.
+DefinitionSet& entryInOrder(
+    DefinitionTable& table, DefinitionTable::iterator& next, const std::string& name)
+{
+    if (next != table.end() && next->first == name) return (next++)->second;
+    auto placed = table.try_emplace(next, name);
+    next = std::next(placed);
+    return placed->second;
+}
+
+} // namespace
+
 void StatementRep::recordReads(VarDefTable& table, int pass, bool handOn)
 {
     if (pass < 0) return;
-    // Once for every name, however often the statement reads it.
-    for (auto entry = namesRead_.begin(); entry != namesRead_.end();
-         entry = namesRead_.upper_bound(entry->first)) {
-        VarDefTable::Definitions definitions = table.definitionsOf(entry->first);
-        reachingDefinitions_[entry->first] = definitions;
-        if (pass == 0) firstPassDefinitions_[entry->first] = std::move(definitions);
+    // Once for every name, however often the statement reads it; the names come in byte order.
+    auto reaching = reachingDefinitions_.begin();
+    auto firstPass = firstPassDefinitions_.begin();
+    for (auto entry = namesRead_.begin(); entry != namesRead_.end();) {
+        const std::string& name = entry->first;
+        VarDefTable::Definitions definitions = table.definitionsOf(name);
+        entryInOrder(reachingDefinitions_, reaching, name) = definitions;
+        if (pass == 0) entryInOrder(firstPassDefinitions_, firstPass, name) = std::move(definitions);
+        do
+            ++entry;
+        while (entry != namesRead_.end() && entry->first == name);
     }
     if (handOn) propagateFlags();
 }
@@ -673,7 +694,7 @@ void propagateFlagsToIdentifiers(
     ExprCollection taken;
     taken.swap(identifiers);
     for (GenericExpr* node : taken) {
-        auto* identifier = dynamic_cast<SymbolicIdentifier*>(node);
+        const SymbolicIdentifier* identifier = node != nullptr ? node->asIdentifier() : nullptr;
         if (identifier != nullptr)
             propagateFlagsToDefinitions(identifier->resolvedName(), definitions, mask1, mask2);
     }
