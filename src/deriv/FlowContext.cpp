@@ -291,20 +291,14 @@ void FlowContext::runBranch(
 void FlowContext::foldBranch(const FlowContext& child, MergeMap& merge, PendingReads& pending) const
 {
     for (const auto& entry : child.pendingReads_) {
-        auto found = pending.find(entry.first);
-        if (found == pending.end())
-            pending.emplace(entry.first, entry.second);
-        else if (!entry.second)
-            found->second = false;
+        auto [found, added] = pending.try_emplace(entry.first, entry.second);
+        if (!added && !entry.second) found->second = false;
     }
     for (const std::string& name : child.touched_) {
         const VariableRecord* record = child.findVariable(name);
         if (record == nullptr) continue;
-        auto found = merge.find(name);
-        if (found == merge.end()) {
-            merge[name] = {*record, 1};
-            continue;
-        }
+        auto [found, added] = merge.try_emplace(name, MergeRecord {*record, 1});
+        if (added) continue;
         MergeRecord& merged = found->second;
         if (record->assignKind == 2) merged.record.assignKind = 2;
         if (!record->isStatic) merged.record.isStatic = false;

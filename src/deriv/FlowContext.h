@@ -35,8 +35,10 @@ public:
         VariableRecord record;
         int count = 0;
     };
-    using MergeMap = std::map<std::string, MergeRecord>;
-    using PendingReads = std::map<std::string, bool>;
+    // The merges and the pending reads are hashed: what is done with each name does not depend
+    // on the others.
+    using MergeMap = std::unordered_map<std::string, MergeRecord>;
+    using PendingReads = std::unordered_map<std::string, bool>;
     using InitVariables = std::map<std::string, InitVariable>;
     // The records of one context by name; asked once per read and assignment at every level of
     // the chain of contexts, so hashed.
@@ -103,7 +105,7 @@ public:
     // Reads made in this child, with their flags; the first read of a name wins.
     const PendingReads& pendingReads() const { return pendingReads_; }
     // Names recorded in this child since it was made.
-    const std::set<std::string>& touched() const { return touched_; }
+    const std::unordered_set<std::string>& touched() const { return touched_; }
 
     // The reads of the expression (variables, parameters, branch accesses and $temperature
     // calls), each checked against the context, appended to `found`.
@@ -134,7 +136,7 @@ private:
     void noteEvalRead(const std::string& name, VLX::GenericExpr* node);
 
     VariableRecords variables_;
-    std::set<std::string> touched_;
+    std::unordered_set<std::string> touched_;
     // Asked once per read at every level of the chain of contexts, so hashed.
     std::unordered_set<std::string> reads_;
     mutable std::set<std::string> orderedReads_;

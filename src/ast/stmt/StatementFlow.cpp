@@ -665,6 +665,7 @@ void handOnDependencyFlags(
     ExprCollection operators;
     ExprCollection noiseSources;
     ExprCollection stimuli;
+    identifiers.reserve(gathered.size());
     for (GenericExpr* node : gathered) {
         if (isReadVariable(*node)) identifiers.push_back(node);
         if (!node->handsFlagsToArguments()) continue;
