@@ -20,7 +20,7 @@ namespace {
 
 bool isFunctionTemporary(const std::string& name)
 {
-    return name.compare(0, 6, "_ufnid") == 0;
+    return std::string_view(name).substr(0, 6) == "_ufnid";
 }
 
 bool isReadVariableKind(int kind)

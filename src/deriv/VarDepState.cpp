@@ -52,13 +52,16 @@ VarDepState::VarDepState(Session& run, TempNameRegistry* owner, const VarDepStat
 void VarDepState::registerDerivativeNames(const Symbol* symbol, const DependencyLevelMap& map)
 {
     if (!owner_ || map.empty()) return;
-    const std::string prefix = symbol->cIdentifier() + "_d";
+    // One buffer for all the names: most are registered already and only looked up.
+    std::string name = symbol->cIdentifier() + "_d";
+    const std::size_t prefix = name.size();
     for (const auto& entry : map) {
-        std::string name = prefix + entry.first;
+        name.resize(prefix);
+        name += entry.first;
         if (symbol->kind() == 16)
             owner_->addDerivativePair(name, symbol->key());
         else
-            owner_->declaredNames().insert(std::move(name));
+            owner_->declaredNames().insert(name);
     }
 }
 
