@@ -99,8 +99,8 @@ public:
     void noteReadsFrom(const PendingReads& pending);
     // Whether the name was read here or, for a child, in its parents.
     bool hasRead(const std::string& name) const;
-    // The reads of this context itself: of a module-level context, all of them.
-    // The reads of this context itself in byte order, gathered when asked.
+    // The reads of this context itself (of a module-level context, all of them) in byte order,
+    // gathered when asked.
     const std::set<std::string>& reads() const;
     // Reads made in this child, with their flags; the first read of a name wins.
     const PendingReads& pendingReads() const { return pendingReads_; }

@@ -490,7 +490,8 @@ void StatementRep::recordReads(VarDefTable& table, int pass, bool handOn)
         const std::string& name = entry->first;
         VarDefTable::Definitions definitions = table.definitionsOf(name);
         entryInOrder(reachingDefinitions_, reaching, name) = definitions;
-        if (pass == 0) entryInOrder(firstPassDefinitions_, firstPass, name) = std::move(definitions);
+        if (pass == 0)
+            entryInOrder(firstPassDefinitions_, firstPass, name) = std::move(definitions);
         do
             ++entry;
         while (entry != namesRead_.end() && entry->first == name);
