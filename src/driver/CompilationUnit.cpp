@@ -64,7 +64,7 @@ CompilationUnit::Origin* CompilationUnit::originSlot(const void* name)
     }
     // At most half the slots are taken, so that probes stay short.
     if ((originCount_ + 1) * 2 > originSlots_.size()) {
-        std::vector<OriginSlot> old(originSlots_.empty() ? 1024 : originSlots_.size() * 2);
+        std::vector<OriginSlot> old(originSlots_.empty() ? 8192 : originSlots_.size() * 2);
         old.swap(originSlots_);
         size_t mask = originSlots_.size() - 1;
         for (const OriginSlot& slot : old) {

@@ -523,7 +523,12 @@ int Scanner::handleNewline()
     else
         captureNextLine();
     if (newlineFirst) return TOKEN_ECHO;
-    if (isEchoMode()) return TOKEN_ECHO;
+    if (isEchoMode()) {
+        if (included) return TOKEN_ECHO;
+        // A plain line end is echoed where the scan stands, as blanks are.
+        m_context->echoInPlace(*this, YYText(), static_cast<size_t>(YYLeng()));
+        return -1;
+    }
     if (included) return TOKEN_END;
     return -1;
 }
