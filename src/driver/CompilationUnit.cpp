@@ -1,6 +1,7 @@
 // Compilation units: the shared tables of a unit's scanners and parser and the file hash.
 #include "driver/CompilationUnit.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "driver/Session.h"
@@ -42,21 +43,71 @@ void CompilationUnit::recordNameOrigin(const void* name, int line, const char* f
         lastFileName_ = fileName;
         lastFileCopy_ = copy;
     }
-    nameOrigins_[name] = Origin {line, copy};
+    *originSlot(name) = Origin {line, copy};
+}
+
+namespace {
+
+size_t originHash(const void* name, size_t mask)
+{
+    auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(name));
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+} // namespace
+
+CompilationUnit::Origin* CompilationUnit::originSlot(const void* name)
+{
+    if (name == nullptr) {
+        hasNullOrigin_ = true;
+        return &nullOrigin_;
+    }
+    // At most half the slots are taken, so that probes stay short.
+    if ((originCount_ + 1) * 2 > originSlots_.size()) {
+        std::vector<OriginSlot> old(originSlots_.empty() ? 8192 : originSlots_.size() * 2);
+        old.swap(originSlots_);
+        size_t mask = originSlots_.size() - 1;
+        for (const OriginSlot& slot : old) {
+            if (slot.name == nullptr) continue;
+            size_t at = originHash(slot.name, mask);
+            while (originSlots_[at].name != nullptr) at = (at + 1) & mask;
+            originSlots_[at] = slot;
+        }
+    }
+    size_t mask = originSlots_.size() - 1;
+    size_t at = originHash(name, mask);
+    while (originSlots_[at].name != nullptr && originSlots_[at].name != name) at = (at + 1) & mask;
+    if (originSlots_[at].name == nullptr) {
+        originSlots_[at].name = name;
+        originCount_ += 1;
+    }
+    return &originSlots_[at].origin;
+}
+
+const CompilationUnit::Origin* CompilationUnit::findOriginSlot(const void* name) const
+{
+    if (name == nullptr) return hasNullOrigin_ ? &nullOrigin_ : nullptr;
+    if (originSlots_.empty()) return nullptr;
+    size_t mask = originSlots_.size() - 1;
+    for (size_t at = originHash(name, mask); originSlots_[at].name != nullptr; at = (at + 1) & mask)
+        if (originSlots_[at].name == name) return &originSlots_[at].origin;
+    return nullptr;
 }
 
 bool CompilationUnit::findNameOrigin(const void* name, NameOrigin& origin) const
 {
-    auto it = nameOrigins_.find(name);
-    if (it == nameOrigins_.end()) return false;
-    origin.fileName = it->second.fileName;
-    origin.line = it->second.line;
+    const Origin* found = findOriginSlot(name);
+    if (found == nullptr) return false;
+    origin.fileName = found->fileName;
+    origin.line = found->line;
     return true;
 }
 
 void CompilationUnit::clearNameTables()
 {
-    nameOrigins_.clear();
+    originSlots_.clear();
+    originCount_ = 0;
+    hasNullOrigin_ = false;
     fileNameCopies_.clear();
     retiredFileNameCopies_.clear();
     lastFileName_ = nullptr;

@@ -105,7 +105,18 @@ private:
         int line;
         const char* fileName;
     };
-    std::unordered_map<const void*, Origin> nameOrigins_;
+    // The origins by name, in an open-addressing table (every name the scanners intern gets
+    // one): a slot with no name is free, and the origin of the null name is kept apart.
+    struct OriginSlot {
+        const void* name;
+        Origin origin;
+    };
+    Origin* originSlot(const void* name);
+    const Origin* findOriginSlot(const void* name) const;
+    std::vector<OriginSlot> originSlots_;
+    size_t originCount_ = 0;
+    bool hasNullOrigin_ = false;
+    Origin nullOrigin_ {};
     std::unordered_map<const void*, std::unique_ptr<char[]>> fileNameCopies_;
     std::vector<std::unique_ptr<char[]>> retiredFileNameCopies_; // still named by origins
     // The file name of the last origin recorded and its copy.

@@ -398,6 +398,45 @@ void Scanner::resumeLineCapture()
     if (startCondition() != SC_SOURCE_LINE) pushStartCondition(SC_SOURCE_LINE);
 }
 
+void Scanner::captureNextLine()
+{
+    if (startCondition() == SC_SOURCE_LINE) return;
+    // The input from the current position: its first byte is held aside (yy_hold_char) while
+    // an action runs, the rest is in the buffer, which ends with a NUL byte after the bytes read
+    // so far. When a line end comes before any NUL byte, the whole line is there and the capture
+    // rule would match exactly that text: the line is saved here and not scanned twice.
+    const char* rest = yy_c_buf_p;
+    const char first = yy_hold_char;
+    if (rest == nullptr || first == '\0') {
+        resumeLineCapture();
+        return;
+    }
+    size_t length = 1;
+    if (first != '\n') {
+        const char* end = std::strchr(rest + 1, '\n');
+        if (end == nullptr) {
+            resumeLineCapture();
+            return;
+        }
+        length = static_cast<size_t>(end - rest) + 1;
+    }
+    // The text kept is that of captureLine(true) for the same match.
+    if (first != '\r' && first != '\n') {
+        length -= 1;
+        if (length > 1 && rest[length - 1] == '\r') length -= 1;
+    }
+    char* line = static_cast<char*>(std::malloc(length + 1));
+    if (line == nullptr) throw std::bad_alloc();
+    if (length != 0) {
+        line[0] = first;
+        std::memcpy(line + 1, rest + 1, length - 1);
+    }
+    line[length] = '\0';
+    m_sourceLines.push_back(line);
+    m_column = 1;
+    m_nulLineOpen = false;
+}
+
 int Scanner::decimalValue(const char* text)
 {
     // A literal beyond 32 bits keeps its low 32 bits, as a literal fitted to 32 bits does; the
@@ -411,11 +450,6 @@ int Scanner::decimalValue(const char* text)
     return value <= static_cast<uint32_t>(INT32_MAX)
         ? static_cast<int>(value)
         : static_cast<int>(value - 2147483648u) + INT32_MIN;
-}
-
-bool Scanner::isEchoMode() const
-{
-    return m_context != nullptr && (m_context->mode() & 1) != 0;
 }
 
 SourceLocation& Scanner::tokenLocation(SourceLocation& out, int tokenCode)
@@ -483,9 +517,18 @@ int Scanner::handleNewline()
     m_includeLineComment = false;
     if (!lineAdvanced) m_line += 1;
     if (included) echoText(YYText());
-    resumeLineCapture();
+    // After an include the next line of this file is captured when the scan comes back to it.
+    if (included || newlineFirst)
+        resumeLineCapture();
+    else
+        captureNextLine();
     if (newlineFirst) return TOKEN_ECHO;
-    if (isEchoMode()) return TOKEN_ECHO;
+    if (isEchoMode()) {
+        if (included) return TOKEN_ECHO;
+        // A plain line end is echoed where the scan stands, as blanks are.
+        m_context->echoInPlace(*this, YYText(), static_cast<size_t>(YYLeng()));
+        return -1;
+    }
     if (included) return TOKEN_END;
     return -1;
 }
@@ -776,20 +819,31 @@ void Scanner::rewriteSourceLines(const std::string& name, const std::string& tex
     }
     if (foundLine == 0) return;
     for (int n = foundLine; n <= current; ++n) {
-        std::string line = m_sourceLines[static_cast<size_t>(n - 1)];
+        char*& saved = m_sourceLines[static_cast<size_t>(n - 1)];
+        std::string_view line = saved;
         size_t start = n == foundLine ? foundPos : 0;
         if (start > line.size()) start = line.size();
-        std::string rewritten;
-        if (n < current) {
-            rewritten = line.substr(0, start) + " ";
-        } else {
+        // The line up to the use, then a blank (a line the use's arguments continue past) or
+        // the expansion and the rest of the line; a line is a C string, so it ends at the
+        // first NUL byte of the expansion, if any.
+        std::string_view middle = " ";
+        std::string_view rest;
+        if (n == current) {
             size_t end = m_column - 1 > 0 ? static_cast<size_t>(m_column - 1) : 0;
             if (end > line.size()) end = line.size();
             if (end < start) end = start;
-            rewritten = line.substr(0, start) + text + line.substr(end);
+            middle = std::string_view(text.c_str());
+            if (middle.size() == text.size()) rest = line.substr(end);
         }
-        std::free(m_sourceLines[static_cast<size_t>(n - 1)]);
-        m_sourceLines[static_cast<size_t>(n - 1)] = strdup(rewritten.c_str());
+        size_t length = start + middle.size() + rest.size();
+        char* rewritten = static_cast<char*>(std::malloc(length + 1));
+        if (rewritten == nullptr) throw std::bad_alloc();
+        std::memcpy(rewritten, line.data(), start);
+        std::memcpy(rewritten + start, middle.data(), middle.size());
+        std::memcpy(rewritten + start + middle.size(), rest.data(), rest.size());
+        rewritten[length] = '\0';
+        std::free(saved);
+        saved = rewritten;
     }
     size_t start = foundLine == current ? foundPos : 0;
     m_column = static_cast<int>(start) + 1;
@@ -866,20 +920,26 @@ const char* Scanner::interned(const char* text)
 
 // In an echo pass a token's value is read only by the function-name collector, which copies a
 // name at once: the text is the interned one's, without the copy the design keeps and the
-// origin the unit records.
+// origin the unit records. A name's text is the end of its match (an escaped name loses its
+// backslash), which stays as it is until the next token is scanned.
 const char* Scanner::nameValue(const char* text)
 {
     if (!isEchoMode()) return m_context->internName(text);
-    m_echoValueText.assign(nameTokenText(text));
-    return m_echoValueText.c_str();
+    return text[0] == '\\' ? text + 1 : text;
 }
 
 const char* Scanner::keywordValue(const char* text)
 {
     if (!isEchoMode()) return interned(text);
-    m_echoValueText.assign(identifierTokenText(text));
-    setValueText(m_echoValueText.c_str());
-    return m_echoValueText.c_str();
+    // Only a word with blanks after it in its match needs a copy of its own.
+    std::string_view word = identifierTokenText(text);
+    const char* value = word.data();
+    if (word.data()[word.size()] != '\0') {
+        m_echoValueText.assign(word);
+        value = m_echoValueText.c_str();
+    }
+    setValueText(value);
+    return value;
 }
 
 int Scanner::keywordToken(int token, int mask)

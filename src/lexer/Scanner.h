@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "driver/SourceLocation.h"
+#include "lexer/ScannerHost.h"
 
-class ScannerHost;
 class Preprocessor;
 class TextBufferNode;
 
@@ -148,13 +148,17 @@ public:
     void enterMacroArgs();
     void startLineCapture();
     void resumeLineCapture();
+    // As resumeLineCapture, for an action that has just consumed a line end and changes the
+    // start condition no further: a line that the buffer holds up to its line end is saved at
+    // once instead of by the capture rule.
+    void captureNextLine();
     void pushBackChar(char c);
     // In a keyword rule whose match ends with "(": leaves the "(" in the input.
     void giveBackParenthesis();
     // Pushes the text back so that it is read next, in order.
     void pushBackText(const std::string& text);
     static int decimalValue(const char* text);
-    bool isEchoMode() const;
+    bool isEchoMode() const { return m_context != nullptr && (m_context->mode() & 1) != 0; }
     SourceLocation& tokenLocation(SourceLocation& out, int tokenCode);
     bool splitStringMacroArgument();
     bool isRecursiveInclude(const std::string& name, std::string& chain) const;
@@ -322,7 +326,7 @@ public:
     std::string m_decryptedText;
     // The token text an action wants delivered instead of the match (string literals).
     std::string m_deliveredText;
-    // The value text of the last name or keyword of an echo pass.
+    // The value text of the last keyword of an echo pass.
     std::string m_echoValueText;
     bool m_useDeliveredText = false;
     // The stream the default rule copies unmatched bytes to (preprocess-only output), or none.

@@ -36,6 +36,10 @@ public:
     // What the host is doing: odd in the echo passes (hash pass, preprocess-only output).
     virtual int mode() const = 0;
     virtual bool isPreprocessOnly() const = 0;
+    // In an echo pass: copies the text of a token that the parser never sees and that nothing
+    // else of the pass reads (blanks) where the scan stands, as the echo loop copies a token
+    // the scanner returns, without the round trip through the loop.
+    virtual void echoInPlace(VLX::Scanner& scanner, const char* text, size_t length) = 0;
     // The active KeywordSetBits value.
     virtual int keywordSet() const = 0;
 

@@ -36,7 +36,14 @@ public:
 
     // Appends to the text; the pieces gather in a string and reach the stream when it is next
     // read or written.
-    void append(const char* text, size_t length) { m_pending.append(text, length); }
+    void append(const char* text, size_t length)
+    {
+        // Most echoed tokens are one byte long (a blank, an operator).
+        if (length == 1)
+            m_pending.push_back(*text);
+        else
+            m_pending.append(text, length);
+    }
 
 private:
     void flushPending();

@@ -192,6 +192,8 @@ int ParseContext::echoLoop(std::ostream* out, bool collectNames)
 {
     std::unique_ptr<FunctionNameCollector> collector;
     if (collectNames) collector = std::make_unique<FunctionNameCollector>(*this);
+    RestoreOnExit<std::ostream*> outGuard(m_echoOut);
+    m_echoOut = out;
     for (;;) {
         VLX::SemanticValue value;
         value.pointer = nullptr;
@@ -204,16 +206,20 @@ int ParseContext::echoLoop(std::ostream* out, bool collectNames)
             break;
         }
         const char* text = m_currentScanner->deliveredText();
-        size_t length = std::strlen(text);
-        if (out != nullptr) {
-            out->write(text, static_cast<std::streamsize>(length));
-        } else {
-            m_currentScanner->echoPlainText(text, length);
-            unit().hashBytes(text, length);
-        }
+        echoInPlace(*m_currentScanner, text, std::strlen(text));
         if (collector) collector->token(code, text, value);
     }
     return 1;
+}
+
+void ParseContext::echoInPlace(VLX::Scanner& scanner, const char* text, size_t length)
+{
+    if (m_echoOut != nullptr) {
+        m_echoOut->write(text, static_cast<std::streamsize>(length));
+        return;
+    }
+    scanner.echoPlainText(text, length);
+    unit().hashBytes(text, length);
 }
 
 int ParseContext::hashPass(bool collectNames)

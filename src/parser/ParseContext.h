@@ -83,6 +83,7 @@ public:
     // --- Language mode ----------------------------------------------------------------------
     int mode() const override { return m_mode; }
     bool isPreprocessOnly() const override { return m_mode == ParseModeEcho; }
+    void echoInPlace(VLX::Scanner& scanner, const char* text, size_t length) override;
     int keywordSet() const override;
     // Sets the version from the directive's text; true when the version is not supported.
     bool beginKeywords(const char* versionText);
@@ -222,6 +223,8 @@ private:
 
     SourceFile* m_sourceFile;
     int m_mode = ParseModeIdle;
+    // The stream the running echo loop writes to (preprocess-only output), or none (hash pass).
+    std::ostream* m_echoOut = nullptr;
     bool m_floatingPointChecks = false;
     bool m_compatSystemVerilog = false;
     bool m_compat2001 = false;

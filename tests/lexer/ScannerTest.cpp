@@ -367,6 +367,68 @@ TEST(ScannerIncludes, IncludeOnLastLineWithoutLineEnd)
     EXPECT_EQ(codes(session.tokens("top.va")), (std::vector<int> {LXT_ID, LXT_ID}));
 }
 
+// ---- Saved source lines ------------------------------------------------------------------
+
+// The lines a scan keeps for messages, read before the scanner closes.
+std::vector<std::string> savedLines(ParseContext& ctx)
+{
+    Scanner* scanner = ctx.rootScanner();
+    scanner->open();
+    for (;;) {
+        SemanticValue value;
+        value.pointer = nullptr;
+        SourceLocation location;
+        if (ctx.nextToken(&value, &location) == TOKEN_END) break;
+    }
+    std::vector<std::string> lines;
+    for (int n = 1; scanner->sourceLine(n) != nullptr; ++n) lines.push_back(scanner->sourceLine(n));
+    scanner->close();
+    return lines;
+}
+
+TEST(ScannerLines, SavedLinesKeepTheirText)
+{
+    struct LineCase {
+        const char* title;
+        std::string source;
+        std::vector<std::string> lines;
+    };
+    const LineCase cases[] = {
+        {"plain lines", "a\nbb c\n", {"a", "bb c"}},
+        // An empty line keeps its line end, a line with text loses it.
+        {"empty lines", "\n\na\n\nb\n", {"\n", "\n", "a", "\n", "b"}},
+        {"CRLF line ends", "a\r\n\r\nb c\r\n", {"a", "\r\n", "b c"}},
+        {"last line without a line end", "a\nb", {"a", "b"}},
+        {"NUL byte ends the text kept", std::string("// a\0b\nc\n", 9), {"// a", "c"}},
+        {"continued string", "s = \"a\\\nb\";\nx\n", {"s = \"a\\", "b\";", "x"}},
+        {"comments and blanks", "  // c\n\t/* d */ e\n", {"  // c", "\t/* d */ e"}},
+    };
+    for (const LineCase& c : cases) {
+        TempDir dir;
+        dir.write("t.va", c.source);
+        ScanSession session(dir);
+        EXPECT_EQ(savedLines(session.context("t.va")), c.lines) << c.title;
+    }
+}
+
+TEST(ScannerLines, LinesAcrossReadsOfTheInput)
+{
+    // The input is read a few KiB at a time: lines that straddle a read keep their whole text.
+    std::string source;
+    std::vector<std::string> expected;
+    for (int n = 0; n < 1200; ++n) {
+        std::string line =
+            "x" + std::to_string(n) + " = " + std::string(static_cast<size_t>(n % 97), 'y');
+        if (n % 5 == 0) line += "\r";
+        source += line + "\n";
+        expected.push_back(n % 5 == 0 ? line.substr(0, line.size() - 1) : line);
+    }
+    TempDir dir;
+    dir.write("t.va", source);
+    ScanSession session(dir);
+    EXPECT_EQ(savedLines(session.context("t.va")), expected);
+}
+
 // ---- Preprocessed text -------------------------------------------------------------------
 
 TEST(ScannerEcho, PreprocessedText)
