@@ -114,12 +114,14 @@ void AssignDdxEmitter::emit(std::string& out)
     // chain is differentiated by the same quantity objects.
     std::optional<std::vector<std::unique_ptr<StateVarDiff>>> unknowns;
     const std::string base = ddxVariableBase(assignment_.targetSymbol(), assignment_.targetName());
+    // The name and the quantities of each chain in turn, in buffers that most chains, many of
+    // them repeated, reuse.
+    std::string name;
+    QuantityList quantities;
     for (const DdxChain& chain : chains_) {
         if (chain.empty() || !takesChain(chain, secondPass_)) continue;
-        std::string name = base;
-        QuantityList quantities;
-        // One more for the unknown the derivatives by the unknowns add.
-        quantities.reserve(chain.size() + 1);
+        name.assign(base);
+        quantities.clear();
         bool complete = true;
         for (const ddxOp* op : chain) {
             if (!op || !op->branchDiff()) {
@@ -141,14 +143,15 @@ void AssignDdxEmitter::emit(std::string& out)
                 for (const auto& entry : value->dependencyLevels())
                     unknowns->push_back(std::make_unique<StateVarDiff>(entry.first, entry.first));
             }
+            QuantityList withUnknown;
+            withUnknown.reserve(quantities.size() + 1);
             for (const std::unique_ptr<StateVarDiff>& unknown : *unknowns) {
-                QuantityList withUnknown;
-                withUnknown.reserve(quantities.size() + 1);
                 withUnknown.assign(quantities.begin(), quantities.end());
                 withUnknown.push_back(unknown.get());
                 std::string unknownName = name + "_d" + unknown->name();
                 declare(unknownName);
-                pairs.emplace_back(unknownName, context.derivative(withUnknown));
+                StackValuePtr unknownDerivative = context.derivative(withUnknown);
+                pairs.emplace_back(std::move(unknownName), std::move(unknownDerivative));
             }
         }
         pairs.emplace_back(name, derivative);

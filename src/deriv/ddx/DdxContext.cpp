@@ -38,6 +38,7 @@ DdxContext::DdxContext(GenericExpr& operand)
 {
     fillElemOpRegistry();
     auto rootBlock = std::make_unique<DdxCodeBlock>();
+    rootBlock->path = &rootPath_;
     openBlocks_.push_back(rootBlock.get());
     root_ = operand.toStackValue(*this);
     blocks_.push_back(std::move(rootBlock));
@@ -49,10 +50,21 @@ DdxContext::~DdxContext() = default;
 StackValuePtr DdxContext::pushOperation(
     const std::string& name, StackValuePtr first, StackValuePtr second, const GenericExpr* source)
 {
-    const ElemOpCreator* creator = findElemOpCreator(name);
+    return pushCreated(
+        findElemOpCreator(name), name.c_str(), std::move(first), std::move(second), source);
+}
+
+StackValuePtr DdxContext::pushOperation(
+    const char* name, StackValuePtr first, StackValuePtr second, const GenericExpr* source)
+{
+    return pushCreated(findElemOpCreator(name), name, std::move(first), std::move(second), source);
+}
+
+StackValuePtr DdxContext::pushCreated(const ElemOpCreator* creator, const char* name,
+    StackValuePtr first, StackValuePtr second, const GenericExpr* source)
+{
     if (!creator)
-        raiseCompileError(
-            (source ? *source : operand_).location(), VLX_MSG(DdxOperationNotYet), name.c_str());
+        raiseCompileError((source ? *source : operand_).location(), VLX_MSG(DdxOperationNotYet), name);
     std::unique_ptr<ElemOp> operation = creator->create(std::move(first), std::move(second));
     int type = operation->resultType();
     auto temp = std::make_shared<TempReg>(nextTempNumber_, type, this, rootPath_);
@@ -97,6 +109,8 @@ void DdxContext::generateBlockOf(const TempReg& temporary)
     // The block that assigns the temporary is generated before the temporary is used.
     QuantityPath& path = temporary.path();
     if (path.hasBlock) return;
+    // Mostly the block being generated asks for one of its own temporaries.
+    if (!openBlocks_.empty() && openBlocks_.back()->path == &path) return;
     BlockState state = blockStateFor(path.quantities);
     if (state == BlockOpen) return;
     if (state == BlockMissing) derivative(path.quantities);
@@ -147,6 +161,8 @@ void DdxContext::differentiateBlock(DdxCodeBlock& source, const Differentiator& 
     block->assignments.reserve(3 * source.assignments.size());
     block->key = source.key;
     appendKeyName(block->key, quantity.name());
+    if (source.path)
+        block->path = &longerQuantityPath(*source.path, quantity);
     openBlocks_.push_back(block.get());
     // Generating a block may append assignments to the source when it is still open, so walk
     // it by index.
@@ -157,7 +173,7 @@ void DdxContext::differentiateBlock(DdxCodeBlock& source, const Differentiator& 
         std::unique_ptr<ElemOp> operation = sourceOperation.derivative(*this, quantity, target);
         StackValuePtr derivativeTarget = target->derivative(quantity);
         auto temp = std::static_pointer_cast<TempReg>(derivativeTarget);
-        appendAssignment(temp, std::move(operation), source.assignments[i].conditions);
+        appendAssignment(std::move(temp), std::move(operation), source.assignments[i].conditions);
     }
     DdxCodeBlock* raw = block.get();
     blocks_.push_back(std::move(block));

@@ -39,6 +39,8 @@ struct DdxAssignment {
 struct DdxCodeBlock {
     std::vector<DdxAssignment> assignments;
     NameKey key;
+    // The path of the temporaries the block assigns (the context's, which outlives it).
+    QuantityPath* path = nullptr;
 };
 
 class DdxContext {
@@ -63,6 +65,9 @@ public:
     // call nodes), else at the operand.
     StackValuePtr pushOperation(const std::string& name, StackValuePtr first, StackValuePtr second,
         const GenericExpr* source = nullptr);
+    // The same for a name the rules spell, looked up without a string made for it.
+    StackValuePtr pushOperation(const char* name, StackValuePtr first, StackValuePtr second,
+        const GenericExpr* source = nullptr);
     void pushCondition(bool polarity, StackValuePtr value);
     void popCondition(bool polarity, const StackValuePtr& value);
 
@@ -77,6 +82,8 @@ public:
 
 private:
     void differentiateBlock(DdxCodeBlock& source, const Differentiator& quantity);
+    StackValuePtr pushCreated(const ElemOpCreator* creator, const char* name, StackValuePtr first,
+        StackValuePtr second, const GenericExpr* source);
     void appendAssignment(std::shared_ptr<TempReg> target, std::unique_ptr<ElemOp> operation,
         SharedConditions conditions);
     // Whether the block of the quantities' names is there: the block being generated, one

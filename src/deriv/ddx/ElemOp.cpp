@@ -154,23 +154,37 @@ void fillElemOpRegistry()
     registry();
 }
 
+namespace {
+
+// The creator of a one-character operator, which the derivative rules ask for all the time,
+// by its character.
+const ElemOpCreator* creatorOfCharacter(unsigned char character)
+{
+    static const std::array<const ElemOpCreator*, 128> byCharacter = [] {
+        std::array<const ElemOpCreator*, 128> table {};
+        for (const auto& entry : registry())
+            if (entry.first.size() == 1 && static_cast<unsigned char>(entry.first[0]) < 128)
+                table[static_cast<unsigned char>(entry.first[0])] = entry.second.get();
+        return table;
+    }();
+    return character < 128 ? byCharacter[character] : nullptr;
+}
+
+} // namespace
+
 const ElemOpCreator* findElemOpCreator(const std::string& name)
 {
-    // The one-character operators, which the derivative rules ask for all the time, by their
-    // character.
-    if (name.size() == 1) {
-        static const std::array<const ElemOpCreator*, 128> byCharacter = [] {
-            std::array<const ElemOpCreator*, 128> table {};
-            for (const auto& entry : registry())
-                if (entry.first.size() == 1 && static_cast<unsigned char>(entry.first[0]) < 128)
-                    table[static_cast<unsigned char>(entry.first[0])] = entry.second.get();
-            return table;
-        }();
-        const auto character = static_cast<unsigned char>(name[0]);
-        if (character < 128) return byCharacter[character];
-    }
+    if (name.size() == 1 && static_cast<unsigned char>(name[0]) < 128)
+        return creatorOfCharacter(static_cast<unsigned char>(name[0]));
     auto found = registry().find(name);
     return found == registry().end() ? nullptr : found->second.get();
+}
+
+const ElemOpCreator* findElemOpCreator(const char* name)
+{
+    if (name[0] != '\0' && name[1] == '\0' && static_cast<unsigned char>(name[0]) < 128)
+        return creatorOfCharacter(static_cast<unsigned char>(name[0]));
+    return findElemOpCreator(std::string(name));
 }
 
 std::vector<std::string> elemOpRegistryKeys()

@@ -76,6 +76,8 @@ private:
 void fillElemOpRegistry();
 // The creator registered under the name; null when there is none.
 const ElemOpCreator* findElemOpCreator(const std::string& name);
+// The same for a name the derivative rules spell.
+const ElemOpCreator* findElemOpCreator(const char* name);
 // The registered names, in key order.
 std::vector<std::string> elemOpRegistryKeys();
 

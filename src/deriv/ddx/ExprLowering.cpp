@@ -5,6 +5,10 @@
 // The rules are kept here, dispatched on the node's class, rather than spread over the
 // expression classes; a class with a lowering of its own (the function calls) overrides
 // toStackValue.
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/InlineAssn.h"
 #include "ast/expr/ProxyExpr.h"
@@ -36,6 +40,52 @@ StackValuePtr lowerQuestionColon(const QuestionColon& node, DdxContext& context)
     return context.pushOperation("+", whenTrue, whenFalse);
 }
 
+// What the lowering does with a node, by the node's class.
+enum class LoweringKind : unsigned char {
+    Binary,
+    BitwiseBinary,
+    Negation,
+    LogicalNegation,
+    BitwiseNegation,
+    Reduction,
+    Choice,
+    Smooth,
+    Wrapper,
+    Proxy,
+    InlineAssignment,
+    Leaf
+};
+
+LoweringKind classifyForLowering(GenericExpr& node)
+{
+    if (auto* binary = dynamic_cast<BinaryOperation*>(&node))
+        return dynamic_cast<BitwiseOperation*>(binary) ? LoweringKind::BitwiseBinary
+                                                       : LoweringKind::Binary;
+    if (dynamic_cast<UnaryNegation*>(&node)) return LoweringKind::Negation;
+    if (dynamic_cast<UnaryLogicalNegation*>(&node)) return LoweringKind::LogicalNegation;
+    if (dynamic_cast<UnaryBitwiseNegation*>(&node)) return LoweringKind::BitwiseNegation;
+    if (dynamic_cast<UnaryReduction*>(&node)) return LoweringKind::Reduction;
+    if (dynamic_cast<QuestionColon*>(&node)) return LoweringKind::Choice;
+    if (dynamic_cast<SmoothBooleanOperation*>(&node)) return LoweringKind::Smooth;
+    if (dynamic_cast<WrapperExpr*>(&node)) return LoweringKind::Wrapper;
+    if (dynamic_cast<ProxyExpr*>(&node)) return LoweringKind::Proxy;
+    if (dynamic_cast<InlineAssn*>(&node)) return LoweringKind::InlineAssignment;
+    return LoweringKind::Leaf;
+}
+
+// The kind depends on the node's class alone, so each class is classified once: the chain of
+// casts that fail for most nodes is walked once per class, not once per node.
+LoweringKind loweringKind(GenericExpr& node)
+{
+    thread_local std::vector<std::pair<const std::type_info*, LoweringKind>> known;
+    const std::type_info& type = typeid(node);
+    for (const auto& entry : known)
+        if (*entry.first == type) return entry.second;
+    LoweringKind kind = classifyForLowering(node);
+    known.emplace_back(&type, kind);
+    return kind;
+}
+
 } // namespace
 
 StackValuePtr GenericExpr::toStackValue(DdxContext& context)
@@ -44,49 +94,63 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
     // the classes below.
     if (asIdentifier() || isBranchAccess())
         return std::make_shared<GenericStackValue>(*this, &context.leafCache());
-    if (auto* binary = dynamic_cast<BinaryOperation*>(this)) {
+    const LoweringKind kind = loweringKind(*this);
+    switch (kind) {
+    case LoweringKind::Binary:
+    case LoweringKind::BitwiseBinary: {
+        auto* binary = static_cast<BinaryOperation*>(this);
         StackValuePtr left = binary->left()->toStackValue(context);
         StackValuePtr right = binary->right()->toStackValue(context);
         // The element operations print the bitwise operators over their operands as they are.
-        if (auto* bitwise = dynamic_cast<BitwiseOperation*>(binary))
-            bitwise->rejectRealCOperands(false);
+        if (kind == LoweringKind::BitwiseBinary)
+            static_cast<BitwiseOperation*>(binary)->rejectRealCOperands(false);
         return context.pushOperation(binary->operatorText(), left, right, binary);
     }
-    if (auto* negation = dynamic_cast<UnaryNegation*>(this)) {
+    case LoweringKind::Negation: {
+        auto* negation = static_cast<UnaryNegation*>(this);
         StackValuePtr zero = explicitInt(0);
         StackValuePtr operand = negation->operand()->toStackValue(context);
         return context.pushOperation("-", zero, operand);
     }
-    if (auto* logical = dynamic_cast<UnaryLogicalNegation*>(this))
+    case LoweringKind::LogicalNegation: {
+        auto* logical = static_cast<UnaryLogicalNegation*>(this);
         return context.pushOperation("!", logical->operand()->toStackValue(context), nullptr);
-    if (auto* bitwise = dynamic_cast<UnaryBitwiseNegation*>(this)) {
+    }
+    case LoweringKind::BitwiseNegation: {
+        auto* bitwise = static_cast<UnaryBitwiseNegation*>(this);
         StackValuePtr operand = bitwise->operand()->toStackValue(context);
         bitwise->rejectRealCOperand();
         return context.pushOperation("~", operand, nullptr);
     }
-    if (auto* reduction = dynamic_cast<UnaryReduction*>(this)) {
+    case LoweringKind::Reduction: {
+        auto* reduction = static_cast<UnaryReduction*>(this);
         reduction->operand()->toStackValue(context);
         // No reduction has an element operation: "&", "^" and "|" would find the two-operand
         // integer operators, which cannot print over one operand.
         raiseCompileError(reduction->location(), VLX_MSG(DdxOperationNotYet),
             reduction->sourceOperatorText().c_str());
     }
-    if (auto* choice = dynamic_cast<QuestionColon*>(this))
-        return lowerQuestionColon(*choice, context);
-    if (auto* smooth = dynamic_cast<SmoothBooleanOperation*>(this)) {
+    case LoweringKind::Choice:
+        return lowerQuestionColon(*static_cast<QuestionColon*>(this), context);
+    case LoweringKind::Smooth: {
+        auto* smooth = static_cast<SmoothBooleanOperation*>(this);
         GenericExpr* form = smooth->printsSmoothedForm()
             ? smooth->smoothedForm()
             : static_cast<GenericExpr*>(smooth->plainComparison());
         return form->toStackValue(context);
     }
-    if (auto* wrapper = dynamic_cast<WrapperExpr*>(this))
-        return wrapper->wrapped()->toStackValue(context);
-    if (auto* proxy = dynamic_cast<ProxyExpr*>(this)) {
+    case LoweringKind::Wrapper:
+        return static_cast<WrapperExpr*>(this)->wrapped()->toStackValue(context);
+    case LoweringKind::Proxy: {
+        auto* proxy = static_cast<ProxyExpr*>(this);
         if (!proxy->target()) notYetBuilt("toStackValue");
         return proxy->target()->toStackValue(context);
     }
-    if (dynamic_cast<InlineAssn*>(this))
+    case LoweringKind::InlineAssignment:
         raiseCompileError(location(), VLX_MSG(InlineAssignmentsNotSupportedContext));
+    case LoweringKind::Leaf:
+        break;
+    }
     return std::make_shared<GenericStackValue>(*this, &context.leafCache());
 }
 

@@ -48,8 +48,14 @@ std::unique_ptr<QuantityPath> makeQuantityPath(QuantityList quantities)
 
 QuantityPath& longerQuantityPath(QuantityPath& path, const Differentiator& quantity)
 {
-    for (const auto& known : path.longer)
-        if (known.first == &quantity) return *known.second;
+    if (path.lastLongerBy == &quantity) return *path.lastLonger;
+    for (const auto& known : path.longer) {
+        if (known.first == &quantity) {
+            path.lastLongerBy = &quantity;
+            path.lastLonger = known.second.get();
+            return *known.second;
+        }
+    }
     auto longer = std::make_unique<QuantityPath>();
     longer->quantities.reserve(path.quantities.size() + 1);
     longer->quantities = path.quantities;
@@ -57,6 +63,8 @@ QuantityPath& longerQuantityPath(QuantityPath& path, const Differentiator& quant
     longer->suffix = path.suffix;
     longer->suffix += "_d";
     longer->suffix += quantity.name();
+    path.lastLongerBy = &quantity;
+    path.lastLonger = longer.get();
     path.longer.emplace_back(&quantity, std::move(longer));
     return *path.longer.back().second;
 }
@@ -94,10 +102,18 @@ void TempReg::appendCText(std::string& out) const
 StackValuePtr TempReg::derivative(const Differentiator& by)
 {
     const std::string& name = by.name();
-    for (const auto& known : derivatives_)
-        if (known.first == &name || *known.first == name) return known.second;
+    if (firstBy_) {
+        if (firstBy_ == &name || *firstBy_ == name) return firstDerivative_;
+        for (const auto& known : derivatives_)
+            if (known.first == &name || *known.first == name) return known.second;
+    }
     std::shared_ptr<TempReg> value = context_->derivativeTemp(*this, by);
-    derivatives_.emplace_back(&name, value);
+    if (!firstBy_) {
+        firstBy_ = &name;
+        firstDerivative_ = value;
+    } else {
+        derivatives_.emplace_back(&name, value);
+    }
     context_->generateBlockOf(*value);
     return value;
 }
@@ -119,6 +135,8 @@ void TempReg::becomeAliasOf(const TempReg& other)
     zero_ = other.zero_;
     name_.clear();
     // Under its new identity the temporary's derivatives are those of the other one.
+    firstBy_ = nullptr;
+    firstDerivative_.reset();
     derivatives_.clear();
 }
 

@@ -25,6 +25,10 @@ struct QuantityPath {
     bool hasBlock = false;
     // The paths one quantity longer made so far, by the added quantity's object.
     std::vector<std::pair<const Differentiator*, std::unique_ptr<QuantityPath>>> longer;
+    // The one of them asked last: the temporaries of a block are differentiated one after
+    // another by the same quantity.
+    const Differentiator* lastLongerBy = nullptr;
+    QuantityPath* lastLonger = nullptr;
 };
 
 // The path of the quantities.
@@ -77,7 +81,10 @@ private:
     // The derivatives asked of the temporary so far, by quantity name (the quantity's own,
     // which outlives the values). A derivative is entered before its block is generated, so
     // that the generation, which may ask for it again, finds it: the temporary of a name is
-    // made once.
+    // made once. Most temporaries are differentiated by one quantity: the first is kept here,
+    // the others in the list.
+    const std::string* firstBy_ = nullptr;
+    StackValuePtr firstDerivative_;
     std::vector<std::pair<const std::string*, StackValuePtr>> derivatives_;
 };
 
