@@ -38,10 +38,10 @@ AC_StimContribFinder::AC_StimContribFinder(const ModuleRep& module) : module_(mo
 void AC_StimContribFinder::operator()(StatementRep& statement, int phase)
 {
     if (phase != 0) return;
-    // The class has no subclasses, so the type of every statement is compared, not cast to.
+    // The contribution class is final: the statement's type is compared, not cast to.
     if (typeid(statement) != typeid(BranchContribStmnt)) return;
     auto* contribution = static_cast<BranchContribStmnt*>(&statement);
-    if (!contribution || !contribution->value() || !contribution->branch()) return;
+    if (!contribution->value() || !contribution->branch()) return;
     GenericExpr& value = *contribution->value();
     // A named branch is its own unknown; an implicit one is its node pair.
     const Branch& branch = *contribution->branch();

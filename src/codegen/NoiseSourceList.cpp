@@ -79,10 +79,10 @@ public:
     void operator()(StatementRep& statement, int phase) override
     {
         if (phase != 0) return;
-        // The class has no subclasses, so the type of every statement is compared, not cast to.
+        // The contribution class is final: the statement's type is compared, not cast to.
         if (typeid(statement) != typeid(BranchContribStmnt)) return;
         auto* contribution = static_cast<BranchContribStmnt*>(&statement);
-        if (contribution == nullptr || contribution->value() == nullptr) return;
+        if (contribution->value() == nullptr) return;
         GenericExpr& value = *contribution->value();
         ContribNoiseRecord record;
         record.statement = contribution;
