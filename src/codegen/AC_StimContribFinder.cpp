@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <typeinfo>
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SymbolicIdentifier.h"
@@ -37,8 +38,10 @@ AC_StimContribFinder::AC_StimContribFinder(const ModuleRep& module) : module_(mo
 void AC_StimContribFinder::operator()(StatementRep& statement, int phase)
 {
     if (phase != 0) return;
-    auto* contribution = dynamic_cast<BranchContribStmnt*>(&statement);
-    if (!contribution || !contribution->value() || !contribution->branch()) return;
+    // The contribution class is final: the statement's type is compared, not cast to.
+    if (typeid(statement) != typeid(BranchContribStmnt)) return;
+    auto* contribution = static_cast<BranchContribStmnt*>(&statement);
+    if (!contribution->value() || !contribution->branch()) return;
     GenericExpr& value = *contribution->value();
     // A named branch is its own unknown; an implicit one is its node pair.
     const Branch& branch = *contribution->branch();

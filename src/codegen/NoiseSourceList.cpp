@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <typeinfo>
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/NoiseContrib.h"
@@ -78,8 +79,10 @@ public:
     void operator()(StatementRep& statement, int phase) override
     {
         if (phase != 0) return;
-        auto* contribution = dynamic_cast<BranchContribStmnt*>(&statement);
-        if (contribution == nullptr || contribution->value() == nullptr) return;
+        // The contribution class is final: the statement's type is compared, not cast to.
+        if (typeid(statement) != typeid(BranchContribStmnt)) return;
+        auto* contribution = static_cast<BranchContribStmnt*>(&statement);
+        if (contribution->value() == nullptr) return;
         GenericExpr& value = *contribution->value();
         ContribNoiseRecord record;
         record.statement = contribution;

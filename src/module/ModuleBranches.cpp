@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <typeinfo>
 
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/Discipline.h"
@@ -53,8 +54,10 @@ public:
     void operator()(StatementRep& statement, int phase) override
     {
         if (phase != 0) return;
-        auto* contribution = dynamic_cast<BranchContribStmnt*>(&statement);
-        if (!contribution || !contribution->branch() || !contribution->value()) return;
+        // The contribution class is final: the statement's type is compared, not cast to.
+        if (typeid(statement) != typeid(BranchContribStmnt)) return;
+        auto* contribution = static_cast<BranchContribStmnt*>(&statement);
+        if (!contribution->branch() || !contribution->value()) return;
         Branch& branch = *contribution->branch();
         if (branch.resistanceState() == 1) return;
         int type = branch.branchType();

@@ -18,7 +18,7 @@ struct ContribNet {
     NameList* path = nullptr;
 };
 
-class BranchContribStmnt : public StatementRep {
+class BranchContribStmnt final : public StatementRep {
 public:
     void debugPrint(std::string& text, int depth) const override;
     // The direct form: copies the access name and the nets' names and paths and takes their

@@ -92,9 +92,8 @@ CodeValue* emitArithmetic(const GenericExpr& node, GenericExpr& left, GenericExp
     rules.valueLine(preCode, result->text(), L->text(), R->text());
     const DerivativeMap& leftMap = *L->derivatives();
     const DerivativeMap& rightMap = *R->derivatives();
-    const std::string prefix = result->text() + "_d";
     for (const auto& [u, dL] : leftMap) {
-        std::string name = prefix + u;
+        std::string name = joinText({result->text(), "_d", u});
         auto found = rightMap.find(u);
         if (found != rightMap.end())
             rules.bothLine(preCode, name, dL, found->second, L->text(), R->text());
@@ -105,7 +104,7 @@ CodeValue* emitArithmetic(const GenericExpr& node, GenericExpr& left, GenericExp
     }
     for (const auto& [u, dR] : rightMap) {
         if (leftMap.count(u) != 0) continue;
-        std::string name = prefix + u;
+        std::string name = joinText({result->text(), "_d", u});
         rules.rightLine(preCode, name, dR, L->text(), R->text());
         declareTemp(registry, name);
         result->setDerivative(u, std::move(name));
@@ -402,10 +401,10 @@ CodeValue* SymbolicIdentifier::generateCode(std::string& /*preCode*/, unsigned n
             if (!dependencies.empty()) {
                 // Both maps order their names alike: each entry goes in at the end.
                 auto derivatives = std::make_unique<DerivativeMap>();
-                const std::string prefix = symbol_->cIdentifier() + "_d";
+                const std::string& identifier = symbol_->cIdentifier();
                 for (const auto& entry : dependencies)
-                    derivatives->emplace_hint(
-                        derivatives->end(), entry.first, joinText({prefix, entry.first}));
+                    derivatives->emplace_hint(derivatives->end(), entry.first,
+                        joinText({identifier, "_d", entry.first}));
                 value->adoptDerivatives(std::move(derivatives));
             }
         }

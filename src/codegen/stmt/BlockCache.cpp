@@ -68,18 +68,6 @@ void BlockCache::recordInlineAssignTargets(GenericExpr* expression)
             recordName(target->resolvedName());
 }
 
-void BlockCache::recordIdentifiers(GenericExpr* expression)
-{
-    if (expression == nullptr) return;
-    ExprCollection found;
-    expression->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
-        return isAssignableVariableExpr(&node);
-    });
-    for (GenericExpr* node : found)
-        (inRun_ ? readInRun_ : readOutside_)[static_cast<SymbolicIdentifier*>(node)->resolvedName()]
-            .insert(runCounter_);
-}
-
 bool BlockCache::isCacheableKind(const std::string& name) const
 {
     const Symbol* symbol = module_ != nullptr ? module_->findSymbol(name) : nullptr;
@@ -103,8 +91,7 @@ void BlockCache::decideCaches()
     for (RunNumber run : droppedRuns_) cachedByRun_.erase(run);
 }
 
-BlockCache::RunNumber BlockCache::lookUp(
-    const std::map<const StatementRep*, RunNumber>& runs, const StatementRep* statement) const
+BlockCache::RunNumber BlockCache::lookUp(const RunTable& runs, const StatementRep* statement) const
 {
     auto found = runs.find(statement);
     if (found == runs.end() || droppedRuns_.count(found->second) != 0) return 0;

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace VLX {
 
@@ -40,12 +41,8 @@ public:
     void recordWrittenVariables(GenericExpr* expression);
     // The targets of the inline assignments inside the expression.
     void recordInlineAssignTargets(GenericExpr* expression);
-    // The variables the expression reads. Reads are kept apart from writes: a variable keeps
-    // its value in the instance between evaluations, so a read alone never needs a cache.
-    void recordIdentifiers(GenericExpr* expression);
-    // The reads filed inside and outside runs, by name.
-    const std::map<std::string, std::set<RunNumber>>& readInRun() const { return readInRun_; }
-    const std::map<std::string, std::set<RunNumber>>& readOutside() const { return readOutside_; }
+    // Reads are not recorded: a variable keeps its value in the instance between evaluations,
+    // so a read alone never needs a cache.
 
     // Decides which variables each run caches, once the registration pass has run and the
     // memory states are known. A variable that must be cached but is neither real nor integer
@@ -77,8 +74,8 @@ private:
     // The variable's C name in the field names of the runs (empty for a name with no symbol).
     std::string_view fieldIdentifier(const std::string& name) const;
     bool isCacheableKind(const std::string& name) const;
-    RunNumber lookUp(
-        const std::map<const StatementRep*, RunNumber>& runs, const StatementRep* statement) const;
+    using RunTable = std::unordered_map<const StatementRep*, RunNumber>;
+    RunNumber lookUp(const RunTable& runs, const StatementRep* statement) const;
 
     ModuleRep* module_ = nullptr;
     bool enabled_ = false;
@@ -86,14 +83,12 @@ private:
     RunNumber runCounter_ = 0;
     std::map<std::string, std::set<RunNumber>> writtenInRun_;
     std::map<std::string, std::set<RunNumber>> writtenOutside_;
-    std::map<std::string, std::set<RunNumber>> readInRun_;
-    std::map<std::string, std::set<RunNumber>> readOutside_;
     std::map<RunNumber, std::set<std::string>> cachedByRun_;
     std::set<RunNumber> droppedRuns_;
     // Looked up by statement identity only; never iterated.
-    std::map<const StatementRep*, RunNumber> runBegin_;
-    std::map<const StatementRep*, RunNumber> runEnd_;
-    std::map<const StatementRep*, RunNumber> runBlockEnd_;
+    RunTable runBegin_;
+    RunTable runEnd_;
+    RunTable runBlockEnd_;
 };
 
 } // namespace VLX
