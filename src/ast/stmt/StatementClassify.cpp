@@ -216,11 +216,9 @@ BlockCache* activeBlockCache(const StatementRep& statement)
     return cache != nullptr && cache->enabled() ? cache : nullptr;
 }
 
-// The reads of the expression, the targets of its inline assignments and its side-effect
-// writes.
+// The targets of the expression's inline assignments and its side-effect writes.
 void recordExpression(BlockCache& cache, GenericExpr* expression)
 {
-    cache.recordIdentifiers(expression);
     cache.recordInlineAssignTargets(expression);
     cache.recordWrittenVariables(expression);
 }
@@ -236,7 +234,6 @@ void AssignStmnt::registerInvariance()
 {
     BlockCache* cache = activeBlockCache(*this);
     if (cache == nullptr) return;
-    cache->recordIdentifiers(value_);
     if (indices_ != nullptr)
         for (GenericExpr* index : *indices_) recordExpression(*cache, index);
     cache->recordName(targetKey_);
@@ -303,8 +300,6 @@ void ForStmnt::registerInvariance()
     if (cache == nullptr) return;
     cache->recordName(initKey_);
     cache->recordName(stepKey_);
-    cache->recordIdentifiers(initValue_);
-    cache->recordIdentifiers(condition_);
     for (GenericExpr* expression : {initValue_, condition_, stepValue_}) {
         cache->recordInlineAssignTargets(expression);
         cache->recordWrittenVariables(expression);

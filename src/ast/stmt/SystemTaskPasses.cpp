@@ -403,13 +403,12 @@ void ScanTask::classifyFlow(FlowContext& flow)
     }
 }
 
-// The identifiers the scan reads and the variables it writes go to the module's block cache.
+// The variables the scan writes go to the module's block cache.
 void ScanTask::registerInvariance()
 {
     ModuleRep* module = enclosingModule(this);
     BlockCache* cache = module != nullptr ? module->blockCache() : nullptr;
     if (cache == nullptr || !cache->enabled() || call_ == nullptr) return;
-    cache->recordIdentifiers(call_);
     cache->recordWrittenVariables(call_);
 }
 

@@ -7,7 +7,6 @@
 #include "ast/expr/InlineAssn.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "codegen/expr/CodeScratch.h"
-#include "functions/FileCall.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
@@ -66,18 +65,6 @@ void BlockCache::recordInlineAssignTargets(GenericExpr* expression)
         if (auto* target =
                 dynamic_cast<SymbolicIdentifier*>(static_cast<InlineAssn*>(node)->target()))
             recordName(target->resolvedName());
-}
-
-void BlockCache::recordIdentifiers(GenericExpr* expression)
-{
-    if (expression == nullptr) return;
-    ExprCollection found;
-    expression->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
-        return isAssignableVariableExpr(&node);
-    });
-    for (GenericExpr* node : found)
-        (inRun_ ? readInRun_ : readOutside_)[static_cast<SymbolicIdentifier*>(node)->resolvedName()]
-            .insert(runCounter_);
 }
 
 bool BlockCache::isCacheableKind(const std::string& name) const

@@ -40,12 +40,8 @@ public:
     void recordWrittenVariables(GenericExpr* expression);
     // The targets of the inline assignments inside the expression.
     void recordInlineAssignTargets(GenericExpr* expression);
-    // The variables the expression reads. Reads are kept apart from writes: a variable keeps
-    // its value in the instance between evaluations, so a read alone never needs a cache.
-    void recordIdentifiers(GenericExpr* expression);
-    // The reads filed inside and outside runs, by name.
-    const std::map<std::string, std::set<RunNumber>>& readInRun() const { return readInRun_; }
-    const std::map<std::string, std::set<RunNumber>>& readOutside() const { return readOutside_; }
+    // Reads are not recorded: a variable keeps its value in the instance between evaluations,
+    // so a read alone never needs a cache.
 
     // Decides which variables each run caches, once the registration pass has run and the
     // memory states are known. A variable that must be cached but is neither real nor integer
@@ -86,8 +82,6 @@ private:
     RunNumber runCounter_ = 0;
     std::map<std::string, std::set<RunNumber>> writtenInRun_;
     std::map<std::string, std::set<RunNumber>> writtenOutside_;
-    std::map<std::string, std::set<RunNumber>> readInRun_;
-    std::map<std::string, std::set<RunNumber>> readOutside_;
     std::map<RunNumber, std::set<std::string>> cachedByRun_;
     std::set<RunNumber> droppedRuns_;
     // Looked up by statement identity only; never iterated.
