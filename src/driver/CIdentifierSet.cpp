@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <string_view>
 
 #include "driver/ReservedCNames.h"
 
@@ -25,8 +26,8 @@ const char* const kCKeywords[] = {"_Alignas", "_Alignof", "_Atomic", "_BitInt", 
 
 bool CIdentifierSet::isCKeyword(const std::string& word)
 {
-    return std::binary_search(std::begin(kCKeywords), std::end(kCKeywords), word,
-        [](const std::string& a, const std::string& b) { return a < b; });
+    return std::binary_search(std::begin(kCKeywords), std::end(kCKeywords), std::string_view(word),
+        [](std::string_view a, std::string_view b) { return a < b; });
 }
 
 bool CIdentifierSet::isReserved(const std::string& word)
@@ -63,16 +64,15 @@ std::string CIdentifierSet::formAmong(
 
 std::string CIdentifierSet::enterUnique(const std::string& text)
 {
-    std::string result = text;
-    if (isReserved(result) || contains(result)) {
-        // Where a digit suffix would give a numbered name of the generated C ("t1" -> "t10"),
-        // the suffix follows an underscore ("t1_0").
-        std::string stem = text;
-        while (isNumberedCName(stem + "0")) stem += "_";
-        for (unsigned long long suffix = 0;; ++suffix) {
-            result = stem + std::to_string(suffix);
-            if (!isReserved(result) && !contains(result)) break;
-        }
+    if (!isReserved(text) && taken_.insert(text).second) return text;
+    // Where a digit suffix would give a numbered name of the generated C ("t1" -> "t10"), the
+    // suffix follows an underscore ("t1_0").
+    std::string stem = text;
+    while (isNumberedCName(stem + "0")) stem += "_";
+    std::string result;
+    for (unsigned long long suffix = 0;; ++suffix) {
+        result = stem + std::to_string(suffix);
+        if (!isReserved(result) && !contains(result)) break;
     }
     taken_.insert(result);
     return result;

@@ -11,6 +11,7 @@ namespace VLX {
 
 class BinaryOperation : public GenericExpr {
 public:
+    ExpandFuncCall* asExpandableCall() override { return nullptr; }
     GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
     bool accept(ExprVisitor& visitor) override;

@@ -30,7 +30,7 @@ bool GatherExpandFuncCall::callsFunctionWithoutCForm(GenericExpr& node) const
 
 GenericExpr* GatherExpandFuncCall::apply(GenericExpr& node)
 {
-    auto* call = dynamic_cast<ExpandFuncCall*>(&node);
+    ExpandFuncCall* call = node.asExpandableCall();
     if (!call) return nullptr;
     if (call->isUserFunctionCall()) {
         ParseContext* context = node.context();

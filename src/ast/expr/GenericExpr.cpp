@@ -14,6 +14,7 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TopItem.h"
+#include "functions/ExpandFuncCall.h"
 
 namespace VLX {
 
@@ -60,6 +61,11 @@ bool GenericExpr::isGenvarExpression() const
 {
     missingOperation(*this, "isGenvarExpression");
 }
+ExpandFuncCall* GenericExpr::asExpandableCall()
+{
+    return dynamic_cast<ExpandFuncCall*>(this);
+}
+
 bool GenericExpr::isInvariant() const
 {
     missingOperation(*this, "isInvariant");

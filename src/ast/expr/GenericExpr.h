@@ -19,6 +19,7 @@ class AnalogOperator;
 class CodeValue;
 class DdxContext;
 class DefinitionSet;
+class ExpandFuncCall;
 class ExprAction;
 class ExprVisitor;
 class GenericExpr;
@@ -151,6 +152,9 @@ public:
     // call, analog operator, ddx operator or noise source, and whether it reads a branch or
     // port; none and false for the other classes.
     virtual const SymbolicIdentifier* asIdentifier() const { return nullptr; }
+    // The node as a call that expands inline: the cast by default, none without it for the
+    // classes that are never such a call (the leaves and operators most nodes are).
+    virtual ExpandFuncCall* asExpandableCall();
     virtual const AnalogOperator* asAnalogOperator() const { return nullptr; }
     virtual const SystemCallBase* asSystemCall() const { return nullptr; }
     virtual const ddxOp* asDdxOperator() const { return nullptr; }

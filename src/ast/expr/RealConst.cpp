@@ -48,10 +48,16 @@ RealConst::RealConst(
 {
 }
 
+RealConst::RealConst(const RealConst& source, TopItem* owner)
+    : GenericValue(source.context(), owner, source.location()), text_(source.text_),
+      value_(source.value_)
+{
+}
+
 GenericExpr* RealConst::clone(const SubstitutionMap&) const
 {
     // The copy of the infinite bound is a plain real constant with the same text.
-    return new RealConst(context(), text_, location(), parent());
+    return new RealConst(*this, parent());
 }
 
 } // namespace VLX

@@ -8,6 +8,7 @@ namespace VLX {
 
 class RealConst : public GenericValue {
 public:
+    ExpandFuncCall* asExpandableCall() override { return nullptr; }
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     std::string toStructureText() const override;
     // The text is interned (or a literal that lives as long as the program).
@@ -34,6 +35,9 @@ public:
     static double valueOfText(const char* text);
 
 private:
+    // The copy that clone makes: the same text and value, the text not read again.
+    RealConst(const RealConst& source, TopItem* owner);
+
     const char* text_;
     double value_;
 };

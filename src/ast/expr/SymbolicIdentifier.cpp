@@ -347,15 +347,21 @@ void SymbolicIdentifier::bindInAnalogFunction(StatementRep* scope, TopItem* owne
 void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    auto* module = dynamic_cast<ModuleRep*>(owner);
-    std::string name = name_ ? name_ : "";
+    ModuleRep* module = owner != nullptr ? owner->asModule() : nullptr;
 
-    // Key and display name.
+    // Key and display name; in a module the scoped key comes with its symbol record.
     std::string key;
     std::string display;
     bool displaySet = false;
+    Symbol* scopedSymbol = nullptr;
+    bool symbolKnown = false;
     if (!path_ || path_->size() <= 1) {
-        key = scope ? scope->resolveScopedName(name_, owner) : name;
+        if (scope && module) {
+            key = scope->resolveModuleKey(name_, *module, scopedSymbol);
+            symbolKnown = true;
+        } else {
+            key = scope ? scope->resolveScopedName(name_, owner) : std::string(name_ ? name_ : "");
+        }
     } else {
         StatementRep* block = nullptr;
         StatementRep* parentStatement = scope ? scope->parentStatement() : nullptr;
@@ -372,14 +378,15 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
     }
     resolvedName_ = key;
     displayName_ = displaySet ? display : key;
-    if (key.empty()) raiseCompileError(location(), VLX_MSG(SymbolNameUndefined), name.c_str());
+    if (key.empty())
+        raiseCompileError(location(), VLX_MSG(SymbolNameUndefined), name_ ? name_ : "");
 
     // Kind, with parameter out-of-module references. In a module the symbol found here is the
     // record below unless the table has grown in between (its entries are only ever added).
     Symbol* found = nullptr;
     std::size_t tableSize = 0;
     if (module) {
-        found = module->findSymbol(key);
+        found = symbolKnown ? scopedSymbol : module->findSymbol(key);
         tableSize = module->symbols().size();
         symbolKind_ = found ? found->kind() : 0;
     } else {

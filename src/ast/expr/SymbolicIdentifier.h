@@ -27,6 +27,7 @@ public:
     std::string toSourceText() const override;
     void checkInitialStaticBlock(FlowContext& flow) override;
     const SymbolicIdentifier* asIdentifier() const override { return this; }
+    ExpandFuncCall* asExpandableCall() override { return nullptr; }
     // Plain form: the name as written (interned) and the index list (taken over, may be null).
     SymbolicIdentifier(ParseContext* context, const char* name, SelectList* indices,
         const SourceLocation& location, TopItem* owner);

@@ -55,7 +55,7 @@ BlankStmnt* newMarker(const StatementRep& statement, TopItem* owner)
 
 ExpandFuncCall* expandable(GenericExpr* call)
 {
-    auto* found = dynamic_cast<ExpandFuncCall*>(call);
+    ExpandFuncCall* found = call->asExpandableCall();
     if (found == nullptr)
         raiseCompileError(call->location(), VLX_MSG(InternalGatheredCallNotExpandable));
     return found;

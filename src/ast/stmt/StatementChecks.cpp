@@ -87,7 +87,7 @@ void checkChild(Owner owner, StatementRep* child, TopItem* item, StatementRep* p
 
 ModuleRep* requireModule(TopItem* owner, const SourceLocation& location)
 {
-    auto* module = dynamic_cast<ModuleRep*>(owner);
+    ModuleRep* module = owner != nullptr ? owner->asModule() : nullptr;
     if (module == nullptr) raiseCompileError(location, VLX_MSG(InternalModuleCheckWithoutModule));
     return module;
 }
@@ -198,14 +198,16 @@ void AssignStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBr
     if (std::strcmp(text(target_), "$pwr") == 0) module->declarePowerOutVar();
     module->checkedAssignments().push_back(this);
 
-    std::string key =
-        hasPath(path_) ? joinHierarchicalPath(*path_, " ") : resolveScopedName(target_, module);
+    // A scoped name's key comes with its record; a hierarchical path is looked up as written.
+    Symbol* symbol = nullptr;
+    std::string key = hasPath(path_) ? joinHierarchicalPath(*path_, " ")
+                                     : resolveModuleKey(target_, *module, symbol);
     if (key.empty())
         raiseErrorAtName(context(), target_, VLX_MSG(SymbolNameUndefined), text(target_));
-    int kind = module->getSymbolKind(key.c_str());
+    if (hasPath(path_)) symbol = module->findSymbol(key);
+    int kind = symbol != nullptr ? symbol->kind() : SymbolNone;
     if (kind == SymbolNone)
         raiseErrorAtName(context(), target_, VLX_MSG(UndefinedHierarchicalReference), key.c_str());
-    Symbol* symbol = module->findSymbol(key);
     if (symbol != nullptr && symbol->assignState() == 2)
         raiseErrorAtName(context(), target_, VLX_MSG(SymbolNameCannotDefined), key.c_str());
     module->setSymbolAssignState(key, 1);

@@ -9,6 +9,8 @@
 #include "ast/stmt/TopStmntContainer.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
+#include "module/ModuleRep.h"
+#include "module/Symbol.h"
 #include "parser/GramAttribute.h"
 
 namespace VLX {
@@ -76,6 +78,26 @@ std::string StatementRep::resolveScopedName(const char* name, const TopItem* own
         }
     }
     return owner->getSymbolKind(name) != 0 ? std::string(name) : std::string();
+}
+
+std::string StatementRep::resolveModuleKey(
+    const char* name, const ModuleRep& module, Symbol*& symbol) const
+{
+    symbol = nullptr;
+    if (name == nullptr) return std::string();
+    std::string key;
+    for (const StatementRep* parent = parentStatement_; parent != nullptr;
+         parent = parent->parentStatement_) {
+        if (parent->hasSymbol(name)) {
+            key = parent->scopePrefix(" ") + name;
+            break;
+        }
+    }
+    if (key.empty()) key = name;
+    Symbol* found = module.findSymbol(key);
+    if (found == nullptr || found->kind() == 0) return std::string();
+    symbol = found;
+    return key;
 }
 
 void StatementRep::notYetBuilt(const char* what) const

@@ -26,6 +26,7 @@ class ModuleRep;
 class AssignStmnt;
 class CondStmnt;
 class StatementRep;
+class Symbol;
 class VarDefTable;
 class StatementVisitor;
 class StmntAction;
@@ -96,6 +97,9 @@ public:
     // The symbol-table key of a name as seen from the statement: the innermost enclosing named
     // block that declares the name qualifies it; empty when the owner knows no such symbol.
     virtual std::string resolveScopedName(const char* name, const TopItem* owner) const;
+    // The same key in a module, with the module's record of it, found by the one look-up that
+    // decides the key; empty and no record when the module knows no such symbol.
+    std::string resolveModuleKey(const char* name, const ModuleRep& module, Symbol*& symbol) const;
     // True when the statement is a named block that declares the name.
     virtual bool hasSymbol(const char* /*name*/) const { return false; }
     // The names of the enclosing named blocks joined by the separator; empty outside them.

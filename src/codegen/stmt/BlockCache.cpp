@@ -7,7 +7,6 @@
 #include "ast/expr/InlineAssn.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "codegen/expr/CodeScratch.h"
-#include "functions/FileCall.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
