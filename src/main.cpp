@@ -28,6 +28,14 @@ void doNothing()
 
 const HostCallbacks kConsoleHost = {writeMessage, answerOne, answerOne, doNothing};
 
+// The process ends with the run, so the run may leave what it no longer needs to the process's
+// end; a checked build frees everything, for the sanitizer to watch.
+#ifdef VLXC_CHECKED_HEAP
+constexpr bool kRunEndsProcess = false;
+#else
+constexpr bool kRunEndsProcess = true;
+#endif
+
 std::optional<std::string> environmentValue(const char* name)
 {
     const char* value = std::getenv(name);
@@ -65,5 +73,6 @@ int main(int argc, char** argv)
     std::string searchPath = sorvaneHome
         ? "$SORVANE_HOME/config;$HOMEDRIVE$HOMEPATH;."
         : "$QUENTAR_DIR/sorvaneda/config;$HOMEDRIVE$HOMEPATH/quentar/config;.";
-    return runCompiler(argc, argv, &kConsoleHost, argv[0] ? argv[0] : "", home, searchPath, false);
+    return runCompiler(
+        argc, argv, &kConsoleHost, argv[0] ? argv[0] : "", home, searchPath, false, kRunEndsProcess);
 }

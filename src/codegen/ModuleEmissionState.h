@@ -78,8 +78,8 @@ struct ModuleEmissionState {
     bool minimizeMemory = false;
     // Element names whose index is checked at run time.
     std::set<std::string> indexCheckSet;
-    // The enumerators the writers recorded, with their indices.
-    std::map<std::string, int> enumIndices;
+    // The enumerators the writers recorded, with their indices (only looked up, never walked).
+    std::unordered_map<std::string, int> enumIndices;
     // The save and restore lines the save-state structure writer leaves for the two functions.
     std::string saveStateText;
     std::string restoreStateText;

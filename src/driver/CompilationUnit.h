@@ -81,7 +81,9 @@ public:
     }
     const std::string& finishHash();
     const std::string& hashTextValue() const { return hashText_; }
-    bool compile(bool overrideMode);
+    // Compiles the unit's files and stores the design; leaveModulesToExit as for
+    // Design::storeAll.
+    bool compile(bool overrideMode, bool leaveModulesToExit = false);
     bool compileSources(SourceSet* set);
     bool compileFile(SourceFile* file, bool libraryFile);
     bool listHashes(bool overrideMode, std::vector<std::string>& hashes);

@@ -79,7 +79,7 @@ void CompilationUnit::hashFile(SourceFile* file)
     currentFile_ = nullptr;
 }
 
-bool CompilationUnit::compile(bool overrideMode)
+bool CompilationUnit::compile(bool overrideMode, bool leaveModulesToExit)
 {
     overrideMode_ = overrideMode;
     prepare();
@@ -91,7 +91,7 @@ bool CompilationUnit::compile(bool overrideMode)
     bool ok = false;
     try {
         ok = compileSources(sourceSet(true));
-        design_->storeAll(db);
+        design_->storeAll(db, leaveModulesToExit);
     } catch (const WorkDatabaseFatalError&) {
         // The database can no longer tell what this run did: nothing of the run is kept (the
         // transaction rolls back) and the run ends.

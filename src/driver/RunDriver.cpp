@@ -62,13 +62,14 @@ std::unique_ptr<Session> createSession(int argc, const char* const* argv, const 
 
 int runCompiler(int argc, const char* const* argv, const HostCallbacks* callbacks,
     const std::string& programPath, const std::string& home, const std::string& searchPath,
-    bool disableAms)
+    bool disableAms, bool endsProcess)
 {
     int status = 1;
     std::unique_ptr<Session> session;
     try {
         session = createSession(argc, argv, home, searchPath, callbacks, disableAms, true);
         if (!session) return 1;
+        session->setEndsProcess(endsProcess);
         CompilerOptions& options = session->options();
         const std::string& banner = versionInfo().banner;
 

@@ -8,10 +8,11 @@
 
 class Session;
 
-// Answers the exit status of the run.
+// Answers the exit status of the run. endsProcess: the caller ends its process when the run
+// returns (see Session::setEndsProcess).
 int runCompiler(int argc, const char* const* argv, const HostCallbacks* callbacks,
     const std::string& programPath, const std::string& home, const std::string& searchPath,
-    bool disableAms);
+    bool disableAms, bool endsProcess = false);
 
 // The session of a run; its designs write the module descriptions of describe/.
 std::unique_ptr<Session> createSession(int argc, const char* const* argv, const std::string& home,

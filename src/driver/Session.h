@@ -130,6 +130,11 @@ public:
     // run sets them before its compilation units are prepared.
     void setModuleDescriber(const VLX::ModuleDescriber* describer) { describer_ = describer; }
     const VLX::ModuleDescriber* moduleDescriber() const { return describer_; }
+    // Whether the process ends with this run, so that the compile mode may leave the modules of
+    // its last unit to the end of the process once they are stored (see Design::storeAll);
+    // false unless whoever starts the run says so.
+    void setEndsProcess(bool ends) { endsProcess_ = ends; }
+    bool endsProcess() const { return endsProcess_; }
     // The C identifiers given to symbols in this run (never cleared).
     VLX::CIdentifierSet& cIdentifiers() { return cIdentifiers_; }
     // Log files that this run has started: the first module writing one replaces it, later
@@ -174,6 +179,7 @@ private:
     IncludePath includePath_;
     WorkDatabase workDatabase_;
     const VLX::ModuleDescriber* describer_ = nullptr;
+    bool endsProcess_ = false;
     VLX::CIdentifierSet cIdentifiers_;
     std::deque<std::string> generateIndexStack_;
     std::deque<std::string> genvarLoopStack_;

@@ -80,7 +80,9 @@ int Session::compileAll(std::vector<std::unique_ptr<CompilationUnit>>& units)
         bool override = overrideMode();
         bool ok = true;
         for (auto& unit : units) {
-            ok = unit->compile(override);
+            // Only the last unit's modules may stay to the process's end: a run of many files
+            // keeps no more than one unit's.
+            ok = unit->compile(override, endsProcess_ && &unit == &units.back());
             if (!ok) break;
         }
         if (ok && !options_->simulatorMode()) ok = buildModelLibrary(*config_);

@@ -83,7 +83,7 @@ const VLX::ModuleDescriber& Design::describer(const VLX::ModuleRep& module) cons
     return *describer_;
 }
 
-void Design::storeAll(WorkDatabase& database)
+void Design::storeAll(WorkDatabase& database, bool leaveModulesToExit)
 {
     if (unit_) {
         for (auto& entry : natures_)
@@ -91,15 +91,15 @@ void Design::storeAll(WorkDatabase& database)
         for (auto& entry : disciplines_)
             if (entry.second) entry.second->store(*unit_, database);
     }
-    // Modules in name order, each deleted once stored. A module left behind by a failing
-    // store stays listed, so the design deletes it.
+    // Modules in name order, each deleted (or left to the process's end) once stored. A module
+    // left behind by a failing store stays listed, so the design deletes it.
     for (auto& entry : moduleMap_) {
         VLX::ModuleRep* module = entry.second;
         if (module == nullptr) continue;
         module->store(database, describer(*module));
         modules_.erase(std::find(modules_.begin(), modules_.end(), module));
         entry.second = nullptr;
-        delete module;
+        if (!leaveModulesToExit) delete module;
     }
     // Paramsets in name order, those sharing a name in creation order.
     std::vector<VLX::ParamsetRep*> ordered = paramsets_;

@@ -64,8 +64,11 @@ public:
     const std::map<std::string, VLX::Discipline*>& disciplines() const { return disciplines_; }
 
     // Stores natures, then disciplines, then modules and paramsets; each module and paramset
-    // is deleted once it is stored. A failed store raises a compile error.
-    void storeAll(WorkDatabase& database);
+    // is deleted once it is stored. A failed store raises a compile error. A run that ends its
+    // process right after this store may leave the stored modules to the process's end instead
+    // (they are no longer listed, and the design does not delete them): taking a compiled
+    // module apart costs more than a percent of its compile, and nothing in it acts as it goes.
+    void storeAll(WorkDatabase& database, bool leaveModulesToExit = false);
 
     // A copy of the text that lives as long as the design; every call makes its own copy.
     const char* internString(std::string_view text);

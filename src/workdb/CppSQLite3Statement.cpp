@@ -63,6 +63,19 @@ void CppSQLite3Statement::bindNull(int index)
     bind(index, static_cast<const char*>(nullptr));
 }
 
+void CppSQLite3Statement::bindBorrowed(int index, const char* value)
+{
+    checkStatement();
+    int rc = value ? sqlite3_bind_text(statement_, index, value, -1, SQLITE_STATIC)
+                   : sqlite3_bind_null(statement_, index);
+    if (rc != SQLITE_OK) throw CppSQLite3Exception(rc, VLX_MSG(ErrorBindingStringParam));
+}
+
+void CppSQLite3Statement::clearBindings() noexcept
+{
+    if (statement_) sqlite3_clear_bindings(statement_);
+}
+
 int CppSQLite3Statement::execDML()
 {
     if (!connection_) throw CppSQLite3Exception(CPPSQLITE_ERROR, VLX_MSG(DatabaseNotOpen));

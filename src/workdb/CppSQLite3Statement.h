@@ -21,6 +21,12 @@ public:
     void bind(int index, int value);
     void bind(int index, const char* value);
     void bindNull(int index);
+    // Binds the text itself rather than a copy of it: the text must stay as it is until the
+    // bindings are cleared (or the statement is finalized). For long texts, which a copy
+    // would double.
+    void bindBorrowed(int index, const char* value);
+    // Sets every parameter to NULL, so that no borrowed text stays bound.
+    void clearBindings() noexcept;
 
     // Steps once; answers the change count when the statement is done.
     int execDML();

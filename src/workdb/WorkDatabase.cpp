@@ -334,12 +334,18 @@ int WorkDatabase::storeModuleRow(
         CppSQLite3Query query = select.execQuery();
         if (!query.eof()) existing = query.getIntField(0, 0);
     }
+    // The texts (the C text runs to megabytes) are bound without a copy; the kept insert lets
+    // go of them before they do.
     if (existing < 1) {
         CppSQLite3Statement& statement = statements_[kModuleSlot];
+        struct Unbind {
+            CppSQLite3Statement& statement;
+            ~Unbind() { statement.clearBindings(); }
+        } unbind {statement};
         statement.bind(1, name.c_str());
         statement.bind(2, fileId);
-        statement.bind(3, structure);
-        statement.bind(4, cCode);
+        statement.bindBorrowed(3, structure);
+        statement.bindBorrowed(4, cCode);
         statement.bind(5, 0);
         statement.bind(6, -1);
         return runInsert(statement);
@@ -352,8 +358,8 @@ int WorkDatabase::storeModuleRow(
     others.execDML();
     CppSQLite3Statement update = db_.compileStatement(
         "update modules set structure=?, analog_code=?, compiled=0, secured=-1 where id=?;");
-    update.bind(1, structure);
-    update.bind(2, cCode);
+    update.bindBorrowed(1, structure);
+    update.bindBorrowed(2, cCode);
     update.bind(3, existing);
     update.execDML();
     return existing;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <sqlite3.h>
 
 namespace cpp_sq_lite3_test {
@@ -127,6 +129,26 @@ TEST_F(CppSQLite3Test, StatementsAreReusedAndReportChanges)
     insert.execDML();
     EXPECT_EQ(4, db.execDML("update t set n=n+1"));
     EXPECT_EQ(1, db.execScalar("select count(*) from t where name is null"));
+}
+
+TEST_F(CppSQLite3Test, BorrowedTextIsReadWhenTheStatementRunsUntilTheBindingsAreCleared)
+{
+    CppSQLite3Statement insert = db.compileStatement("insert into t (name, n) values(?, ?);");
+    std::string text = "borrowed";
+    insert.bindBorrowed(1, text.c_str());
+    insert.bind(2, 1);
+    text[0] = 'B'; // no copy was taken: the row gets the text as it is when the insert runs
+    insert.execDML();
+    insert.reset();
+    insert.clearBindings();
+    insert.execDML();
+    insert.reset();
+    insert.bindBorrowed(1, nullptr);
+    insert.bind(2, 3);
+    insert.execDML();
+    EXPECT_EQ(1, db.execScalar("select count(*) from t where name='Borrowed' and n=1"));
+    EXPECT_EQ(1, db.execScalar("select count(*) from t where name is null and n is null"));
+    EXPECT_EQ(1, db.execScalar("select count(*) from t where name is null and n=3"));
 }
 
 TEST_F(CppSQLite3Test, FailingStepThrowsTheSpecificCodeAndStatementStaysUsable)
