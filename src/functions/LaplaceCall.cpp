@@ -22,7 +22,7 @@ std::string formName(const char* prefix, const char* form)
 }
 } // namespace
 
-LaplaceXX_Call::LaplaceXX_Call(ParseContext* context, const char* form, GenericExpr* input,
+LaplaceXX_Call::LaplaceXX_Call(TreeHost* context, const char* form, GenericExpr* input,
     ArrayOrId* numerator, ArrayOrId* denominator, const SourceLocation& location,
     StatementRep* scope)
     : AnalogOperator(

@@ -13,7 +13,7 @@
 
 namespace VLX {
 
-Z_Call::Z_Call(ParseContext* context, const char* form, GenericExpr* input, ArrayOrId* numerator,
+Z_Call::Z_Call(TreeHost* context, const char* form, GenericExpr* input, ArrayOrId* numerator,
     ArrayOrId* denominator, ExprList* timeArguments, const SourceLocation& location,
     StatementRep* scope)
     : AnalogOperator(context, (std::string("zi_") + (form != nullptr ? form : "")).c_str(),

@@ -48,7 +48,7 @@ public:
     using DeclItem::DeclItem;
     // The parser's paramset: the two lists pass into the paramset's ownership; it is located
     // at its first statement.
-    ParamsetRep(ParseContext* context, int fileId, const char* name, const char* moduleName,
+    ParamsetRep(TreeHost* context, int fileId, const char* name, const char* moduleName,
         ItemList* declarations, ParamsetStatementList* statements, int index);
     ~ParamsetRep() override;
 
