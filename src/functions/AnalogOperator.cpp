@@ -23,6 +23,7 @@
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
+#include "parser/ArrayOrId.h"
 
 namespace VLX {
 

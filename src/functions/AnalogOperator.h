@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "ast/expr/GenericExpr.h"
-#include "parser/ArrayOrId.h"
 
 namespace VLX {
 
 class ModuleRep;
 class Symbol;
+struct ArrayOrId;
 // Unknown name to the C text of a partial derivative.
 using DerivativeTextMap = std::map<std::string, std::string>;
 
@@ -324,6 +324,7 @@ class LaplaceXX_Call : public AnalogOperator {
 public:
     LaplaceXX_Call(TreeHost* context, const char* form, GenericExpr* input, ArrayOrId* numerator,
         ArrayOrId* denominator, const SourceLocation& location, StatementRep* scope = nullptr);
+    ~LaplaceXX_Call() override;
     const char* form() const { return form_; }
     GenericExpr* input() const { return arguments().front(); }
     const ArrayOrId* numerator() const { return numerator_.get(); }

@@ -11,6 +11,7 @@
 #include "functions/FilterArrayLookup.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
+#include "parser/ArrayOrId.h"
 
 namespace VLX {
 
@@ -31,6 +32,8 @@ LaplaceXX_Call::LaplaceXX_Call(TreeHost* context, const char* form, GenericExpr*
       denominator_(denominator ? denominator : new ArrayOrId)
 {
 }
+
+LaplaceXX_Call::~LaplaceXX_Call() = default;
 
 GenericExpr* LaplaceXX_Call::clone(const SubstitutionMap& map) const
 {

@@ -10,6 +10,7 @@
 #include "functions/FilterArrayLookup.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
+#include "parser/ArrayOrId.h"
 
 namespace VLX {
 

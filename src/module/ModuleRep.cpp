@@ -21,6 +21,7 @@
 #include "module/InheritedConnection.h"
 #include "module/VectorElementName.h"
 #include "parser/GramAttribute.h"
+#include "parser/GramModuleItem.h"
 
 namespace VLX {
 

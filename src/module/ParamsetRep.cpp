@@ -17,6 +17,7 @@
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "module/SymbolKind.h"
+#include "parser/GramModuleItem.h"
 
 namespace VLX {
 

@@ -13,9 +13,8 @@
 #include "ast/expr/ValueRange.h"
 #include "driver/DeclItem.h"
 #include "module/HeldDeclarationParts.h"
+#include "module/ModuleItemList.h"
 #include "module/Symbol.h"
-#include "parser/GramModuleItem.h"
-#include "parser/GramParamDecl.h"
 
 class WorkDatabase;
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ast/expr/GenericExpr.h"
+#include "parser/LoopTarget.h"
 
 namespace VLX {
 

@@ -6,11 +6,11 @@
 
 #include "ast/expr/ExprList.h"
 #include "ast/stmt/StatementRep.h"
-#include "parser/LoopTarget.h"
 
 namespace VLX {
 
 class Symbol;
+struct LoopTarget;
 
 class ForStmnt : public StatementRep {
 public:

@@ -3,6 +3,7 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "driver/CompilerError.h"
+#include "parser/GramModuleItem.h"
 #include "parser/LoopTarget.h"
 
 namespace VLX {

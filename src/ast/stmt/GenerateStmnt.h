@@ -8,7 +8,7 @@
 
 #include "ast/expr/ExprList.h"
 #include "ast/stmt/StatementRep.h"
-#include "parser/GramModuleItem.h"
+#include "module/ModuleItemList.h"
 
 namespace VLX {
 

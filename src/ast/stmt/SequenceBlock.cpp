@@ -4,6 +4,7 @@
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
+#include "parser/GramModuleItem.h"
 
 namespace VLX {
 

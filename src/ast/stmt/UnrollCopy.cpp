@@ -23,6 +23,7 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
+#include "parser/LoopTarget.h"
 
 namespace VLX {
 
