@@ -71,7 +71,7 @@ public:
     }
 
 private:
-    ParseContext* context_;
+    TreeHost* context_;
     SourceLocation location_;
     TopItem* owner_;
 };

@@ -7,6 +7,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/StatementRep.h"
 #include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "functions/FileCall.h"
 #include "functions/RandomCall.h"
 #include "functions/ScanCall.h"
@@ -14,7 +15,6 @@
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
-#include "parser/ParseContext.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "ast/expr/GenericExpr.h"
 
-class ParseContext;
+class TreeHost;
 class Session;
 
 namespace VLX {
@@ -43,7 +43,7 @@ public:
     // Messages go to the anchor's parse context at the given name text (a scanned name, or
     // any text without a recorded origin).
     struct Anchor {
-        ParseContext* context = nullptr;
+        TreeHost* context = nullptr;
         const char* name = nullptr;
     };
 

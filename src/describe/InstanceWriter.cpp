@@ -46,7 +46,7 @@ std::string stringElementText(const GenericExpr* element)
     return constant && constant->text() ? std::string(constant->text()) : std::string();
 }
 
-void warnAt(ParseContext* context, const GenericExpr* item, const std::string& text)
+void warnAt(TreeHost* context, const GenericExpr* item, const std::string& text)
 {
     if (!context) return;
     if (item)
@@ -55,7 +55,7 @@ void warnAt(ParseContext* context, const GenericExpr* item, const std::string& t
         warn(1, context, "%s", text.c_str());
 }
 
-void warnAtAttribute(ParseContext* context, const char* name, const std::string& text)
+void warnAtAttribute(TreeHost* context, const char* name, const std::string& text)
 {
     if (!context) return;
     warnAtName(1, context, name, "%s", text.c_str());
@@ -137,7 +137,7 @@ std::string writeConcatenation(
     return "(_concat (_repl " + count + " " + inner + "))";
 }
 
-std::string writeInheritedConnAttribs(ParseContext* context, const AttributeList* attributes)
+std::string writeInheritedConnAttribs(TreeHost* context, const AttributeList* attributes)
 {
     int count = 0;
     std::string lines;

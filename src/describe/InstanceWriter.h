@@ -21,7 +21,7 @@ std::string writeConnectionTerm(
 std::string writeConcatenation(
     const ConcatView& concatenation, const ModuleView& module, const NodeIdTable& nodeIds);
 // The "inh_conn_attrib" lines of an instance's own attributes; warns about malformed entries.
-std::string writeInheritedConnAttribs(ParseContext* context, const AttributeList* attributes);
+std::string writeInheritedConnAttribs(TreeHost* context, const AttributeList* attributes);
 // The "assn" and "ordprm" lines of a child.
 std::string writeParameterAssignments(const ChildView& child, const ModuleView& module);
 

@@ -16,11 +16,11 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/InitDeclSpec.h"
 #include "describe/ConnectionBinding.h"
+#include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
 #include "module/VectorElementName.h"
 #include "parser/ModuleInstanceRecords.h"
 #include "driver/Session.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 

@@ -16,7 +16,7 @@
 #include "ast/expr/AttributeList.h"
 #include "parser/GramModuleItem.h"
 
-class ParseContext;
+class TreeHost;
 
 namespace VLX {
 
@@ -230,7 +230,7 @@ struct ModuleView {
     std::set<std::string> masterNames; // modules instantiated
 
     // --- Connectivity tables ----------------------------------------------------------------
-    ParseContext* context = nullptr; // where warnings and errors of the writers go
+    TreeHost* context = nullptr; // where warnings and errors of the writers go
     std::size_t vectorEnumCount = 0;
     std::size_t stateVarEnumCount = 0;
     std::map<std::string, std::vector<ExprPair>> arrayDimensions;

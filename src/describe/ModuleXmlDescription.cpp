@@ -9,9 +9,9 @@
 #include "ast/expr/ValueRange.h"
 #include "describe/ModuleView.h"
 #include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
-#include "parser/ParseContext.h"
 #include "platform/Path.h"
 
 namespace VLX {
@@ -200,7 +200,7 @@ namespace {
 
 XmlWarningSink sessionWarningSink(ModuleRep& module)
 {
-    ParseContext* context = module.context();
+    TreeHost* context = module.context();
     return [context](int level, const std::string& text) {
         if (context) context->session().warning(level, nullptr, "%s", text.c_str());
     };

@@ -6,7 +6,7 @@
 
 #include "driver/Messages.h"
 
-class ParseContext;
+class TreeHost;
 
 namespace VLX {
 
@@ -28,7 +28,7 @@ private:
 [[noreturn]] void raiseCompileError(const SourceLocation& location, const char* format, ...)
     VLX_PRINTF(2, 3);
 // Error at the file and line where the scanner produced the interned name, when known.
-[[noreturn]] void raiseErrorAtName(ParseContext* context, const char* name, const char* format, ...)
+[[noreturn]] void raiseErrorAtName(TreeHost* context, const char* name, const char* format, ...)
     VLX_PRINTF(3, 4);
 // Error without location.
 [[noreturn]] void raiseError(const char* format, ...) VLX_PRINTF(1, 2);

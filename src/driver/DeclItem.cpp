@@ -6,7 +6,7 @@
 namespace VLX {
 
 DeclItem::DeclItem(
-    ParseContext* context, const char* name, TopItem* parent, const SourceLocation& location)
+    TreeHost* context, const char* name, TopItem* parent, const SourceLocation& location)
     : TopItem(context, name, parent, location)
 {
 }

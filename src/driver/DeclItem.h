@@ -13,8 +13,7 @@ namespace VLX {
 
 class DeclItem : public TopItem {
 public:
-    DeclItem(
-        ParseContext* context, const char* name, TopItem* parent, const SourceLocation& location);
+    DeclItem(TreeHost* context, const char* name, TopItem* parent, const SourceLocation& location);
     ~DeclItem() override;
 
     // Set once the unit's text is in the work database.

@@ -8,7 +8,7 @@
 #include "driver/DiagnosticLocation.h"
 #include "driver/SourceLocation.h"
 
-class ParseContext;
+class TreeHost;
 
 #define VLX_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 
@@ -25,14 +25,14 @@ void formatErrorTextV(
 void formatErrorText(std::string& out, const DiagnosticLocation* location, const char* format, ...)
     VLX_PRINTF(3, 4);
 
-void statusMessage(int level, ParseContext* context, const char* format, ...) VLX_PRINTF(3, 4);
-void warnAtLocation(int level, ParseContext* context, const SourceLocation& location,
+void statusMessage(int level, TreeHost* context, const char* format, ...) VLX_PRINTF(3, 4);
+void warnAtLocation(int level, TreeHost* context, const SourceLocation& location,
     const char* format, ...) VLX_PRINTF(4, 5);
-void warn(int level, ParseContext* context, const char* format, ...) VLX_PRINTF(3, 4);
-void warnAtName(int level, ParseContext* context, const char* name, const char* format, ...)
+void warn(int level, TreeHost* context, const char* format, ...) VLX_PRINTF(3, 4);
+void warnAtName(int level, TreeHost* context, const char* name, const char* format, ...)
     VLX_PRINTF(4, 5);
 // A level-1 warning, or a compile error under -strict.
-void warnOrStrictErrorAtLocation(ParseContext* context, const SourceLocation& location,
-    const char* format, ...) VLX_PRINTF(3, 4);
-void warnOrStrictErrorAtName(ParseContext* context, const char* name, const char* format, ...)
+void warnOrStrictErrorAtLocation(
+    TreeHost* context, const SourceLocation& location, const char* format, ...) VLX_PRINTF(3, 4);
+void warnOrStrictErrorAtName(TreeHost* context, const char* name, const char* format, ...)
     VLX_PRINTF(3, 4);

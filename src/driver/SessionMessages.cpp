@@ -3,12 +3,12 @@
 #include "driver/CompilerError.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
-#include "parser/ParseContext.h"
+#include "driver/TreeHost.h"
 
 namespace {
 
 // The location of a name as the scanner recorded it, when known.
-bool nameDiagnosticLocation(ParseContext* context, const char* name, std::string& file, int& line)
+bool nameDiagnosticLocation(TreeHost* context, const char* name, std::string& file, int& line)
 {
     if (!context || !name) return false;
     NameOrigin origin;
@@ -20,7 +20,7 @@ bool nameDiagnosticLocation(ParseContext* context, const char* name, std::string
 
 } // namespace
 
-void statusMessage(int level, ParseContext* context, const char* format, ...)
+void statusMessage(int level, TreeHost* context, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
@@ -29,7 +29,7 @@ void statusMessage(int level, ParseContext* context, const char* format, ...)
 }
 
 void warnAtLocation(
-    int level, ParseContext* context, const SourceLocation& location, const char* format, ...)
+    int level, TreeHost* context, const SourceLocation& location, const char* format, ...)
 {
     DiagnosticLocation where(location.beginFileName(), static_cast<uint32_t>(location.beginLine));
     va_list args;
@@ -38,7 +38,7 @@ void warnAtLocation(
     va_end(args);
 }
 
-void warn(int level, ParseContext* context, const char* format, ...)
+void warn(int level, TreeHost* context, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
@@ -46,7 +46,7 @@ void warn(int level, ParseContext* context, const char* format, ...)
     va_end(args);
 }
 
-void warnAtName(int level, ParseContext* context, const char* name, const char* format, ...)
+void warnAtName(int level, TreeHost* context, const char* name, const char* format, ...)
 {
     // Without a parse context there is no session to route the warning through.
     if (!context) return;
@@ -64,7 +64,7 @@ void warnAtName(int level, ParseContext* context, const char* name, const char* 
 }
 
 void warnOrStrictErrorAtLocation(
-    ParseContext* context, const SourceLocation& location, const char* format, ...)
+    TreeHost* context, const SourceLocation& location, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
@@ -74,7 +74,7 @@ void warnOrStrictErrorAtLocation(
     warnAtLocation(1, context, location, "%s", text.c_str());
 }
 
-void warnOrStrictErrorAtName(ParseContext* context, const char* name, const char* format, ...)
+void warnOrStrictErrorAtName(TreeHost* context, const char* name, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
@@ -85,7 +85,7 @@ void warnOrStrictErrorAtName(ParseContext* context, const char* name, const char
     warnAtName(1, context, name, "%s", text.c_str());
 }
 
-void raiseErrorAtName(ParseContext* context, const char* name, const char* format, ...)
+void raiseErrorAtName(TreeHost* context, const char* name, const char* format, ...)
 {
     std::string text;
     NameOrigin origin;

@@ -11,8 +11,7 @@ class VarDepState;
 
 class TopItem : public VerilogaItem {
 public:
-    TopItem(
-        ParseContext* context, const char* name, TopItem* parent, const SourceLocation& location)
+    TopItem(TreeHost* context, const char* name, TopItem* parent, const SourceLocation& location)
         : VerilogaItem(context, parent, location), name_(name)
     {
     }

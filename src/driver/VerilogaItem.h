@@ -6,7 +6,7 @@
 
 #include "driver/SourceLocation.h"
 
-class ParseContext;
+class TreeHost;
 
 namespace VLX {
 
@@ -17,7 +17,7 @@ class ParamsetRep;
 
 class VerilogaItem {
 public:
-    VerilogaItem(ParseContext* context, TopItem* parent, const SourceLocation& location)
+    VerilogaItem(TreeHost* context, TopItem* parent, const SourceLocation& location)
         : context_(context), parent_(parent), location_(location)
     {
     }
@@ -34,12 +34,12 @@ public:
     // The C storage text of a symbol; asked of the owning item unless a scope answers itself.
     virtual std::string getMangledSymbolName(const char* symbol, void* further) const;
 
-    ParseContext* context() const { return context_; }
+    TreeHost* context() const { return context_; }
     TopItem* parent() const { return parent_; }
     void setParent(TopItem* parent) { parent_ = parent; }
 
 private:
-    ParseContext* context_;
+    TreeHost* context_;
     TopItem* parent_;
     SourceLocation location_;
 };

@@ -1,6 +1,7 @@
 // The analog operators: construction with the argument-count checks, copies, the answers of the
 // expression interface every operator shares, registration under a state name, and the value,
 // code and set-argument texts of ddt. The other operators have their own files.
+#include "driver/TreeHost.h"
 #include "functions/AnalogOperator.h"
 
 #include <cstdio>
@@ -22,11 +23,11 @@
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
-#include "parser/ParseContext.h"
+#include "parser/ArrayOrId.h"
 
 namespace VLX {
 
-AnalogOperator::AnalogOperator(ParseContext* context, const char* name, ExprList* arguments,
+AnalogOperator::AnalogOperator(TreeHost* context, const char* name, ExprList* arguments,
     const SourceLocation& location, StatementRep* scope, bool referenced)
     : GenericExpr(context, nullptr, location), name_(name != nullptr ? name : ""),
       arguments_(arguments != nullptr ? arguments : new ExprList), referenced_(referenced)
@@ -233,7 +234,7 @@ std::string AnalogOperator::formatG16(double value)
 
 double AnalogOperator::unitDefaultTransition() const
 {
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     return parse != nullptr ? parse->unit().defaultTransition() : 0.0;
 }
 
@@ -252,7 +253,7 @@ void AnalogOperator::registerJacobianEntries(ModuleRep& module)
 // ---- ddt
 
 ddtCall::ddtCall(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
     : AnalogOperator(context, "ddt", arguments, location, scope, false)
 {
     checkArgumentCount(1, 2, VLX_MSG(DdtOperatorCalledOne));
@@ -272,7 +273,7 @@ void ddtCall::checkStatementContext(StatementRep* statement)
     checkStaticContext(statement);
     for (GenericExpr* argument : arguments())
         if (argument != nullptr) argument->checkStatementContext(statement);
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     if (parse == nullptr || !parse->session().options().settings().compiledTopology()) return;
     if (scope() == nullptr) return;
     const StatementRep* top = scope()->topContainer();

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "ast/expr/GenericExpr.h"
-#include "parser/ArrayOrId.h"
 
 namespace VLX {
 
 class ModuleRep;
 class Symbol;
+struct ArrayOrId;
 // Unknown name to the C text of a partial derivative.
 using DerivativeTextMap = std::map<std::string, std::string>;
 
@@ -109,7 +109,7 @@ public:
 
 protected:
     // Takes the list over (none counts as empty).
-    AnalogOperator(ParseContext* context, const char* name, ExprList* arguments,
+    AnalogOperator(TreeHost* context, const char* name, ExprList* arguments,
         const SourceLocation& location, StatementRep* scope, bool referenced = true);
     // Deletes the list and raises the message at the call when the count is outside the bounds.
     void checkArgumentCount(int low, int high, const char* message);
@@ -153,7 +153,7 @@ private:
 
 class ddtCall : public AnalogOperator {
 public:
-    ddtCall(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+    ddtCall(TreeHost* context, ExprList* arguments, const SourceLocation& location,
         StatementRep* scope = nullptr);
     GenericExpr* operand() const override { return arguments().front(); }
     // The partial derivatives of the operand from its last code generation.
@@ -185,7 +185,7 @@ private:
 // idtmod's modulus and offset; the absolute tolerance is dropped when the node is built.
 class idtCall : public AnalogOperator {
 public:
-    idtCall(ParseContext* context, ExprList* arguments, const SourceLocation& location, int form,
+    idtCall(TreeHost* context, ExprList* arguments, const SourceLocation& location, int form,
         StatementRep* scope = nullptr);
     int form() const { return form_; }
     bool isIdtmod() const { return form_ == 1; }
@@ -223,7 +223,7 @@ private:
 // absdelay, also written delay: the input, the delay and the optional maximum delay.
 class DelayCall : public AnalogOperator {
 public:
-    DelayCall(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+    DelayCall(TreeHost* context, ExprList* arguments, const SourceLocation& location,
         StatementRep* scope = nullptr);
     GenericExpr* operand() const override { return operand_; }
     GenericExpr* delay() const { return delay_; }
@@ -258,13 +258,13 @@ public:
     void registerJacobianEntries(ModuleRep&) override { }
 
 protected:
-    SimpleOperator(ParseContext* context, const char* name, ExprList* arguments,
+    SimpleOperator(TreeHost* context, const char* name, ExprList* arguments,
         const SourceLocation& location, StatementRep* scope);
 };
 
 class TransitionCall : public SimpleOperator {
 public:
-    TransitionCall(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+    TransitionCall(TreeHost* context, ExprList* arguments, const SourceLocation& location,
         StatementRep* scope = nullptr);
     GenericExpr* operand() const override { return operand_; }
     GenericExpr* delay() const { return delay_; }
@@ -295,7 +295,7 @@ private:
 
 class SlewCall : public SimpleOperator {
 public:
-    SlewCall(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+    SlewCall(TreeHost* context, ExprList* arguments, const SourceLocation& location,
         StatementRep* scope = nullptr);
     GenericExpr* operand() const override { return operand_; }
     // Never null: a missing rate is a constant the node makes, a missing fall rate the
@@ -322,9 +322,9 @@ private:
 // laplace_nd, _zp, _zd and _np: the input and the two array arguments (taken over).
 class LaplaceXX_Call : public AnalogOperator {
 public:
-    LaplaceXX_Call(ParseContext* context, const char* form, GenericExpr* input,
-        ArrayOrId* numerator, ArrayOrId* denominator, const SourceLocation& location,
-        StatementRep* scope = nullptr);
+    LaplaceXX_Call(TreeHost* context, const char* form, GenericExpr* input, ArrayOrId* numerator,
+        ArrayOrId* denominator, const SourceLocation& location, StatementRep* scope = nullptr);
+    ~LaplaceXX_Call() override;
     const char* form() const { return form_; }
     GenericExpr* input() const { return arguments().front(); }
     const ArrayOrId* numerator() const { return numerator_.get(); }
@@ -359,7 +359,7 @@ private:
 // zi_nd, _np, _zd and _zp: the input, the two arrays and the time arguments (taken over).
 class Z_Call : public AnalogOperator {
 public:
-    Z_Call(ParseContext* context, const char* form, GenericExpr* input, ArrayOrId* numerator,
+    Z_Call(TreeHost* context, const char* form, GenericExpr* input, ArrayOrId* numerator,
         ArrayOrId* denominator, ExprList* timeArguments, const SourceLocation& location,
         StatementRep* scope = nullptr);
     ~Z_Call() override;

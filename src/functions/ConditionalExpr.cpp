@@ -1,4 +1,5 @@
 // The conditional operator's builder, with the blend of smoothed conditions.
+#include "driver/TreeHost.h"
 #include "functions/ConditionalExpr.h"
 
 #include <cstring>
@@ -11,7 +12,6 @@
 #include "driver/CompilerSettings.h"
 #include "driver/Session.h"
 #include "functions/TanhFunc.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -32,8 +32,8 @@ bool isSmoothStepForm(const GenericExpr* expression)
 
 } // namespace
 
-GenericExpr* makeConditionalExpr(ParseContext* context, GenericExpr* condition,
-    GenericExpr* trueValue, GenericExpr* falseValue, const SourceLocation& location)
+GenericExpr* makeConditionalExpr(TreeHost* context, GenericExpr* condition, GenericExpr* trueValue,
+    GenericExpr* falseValue, const SourceLocation& location)
 {
     std::unique_ptr<GenericExpr> c(condition), a(trueValue), b(falseValue);
     bool smooth = context->session().options().settings().smooth();

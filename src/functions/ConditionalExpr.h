@@ -7,7 +7,7 @@ namespace VLX {
 
 // A QuestionColon over the three (taken over); under -Xsmooth, when the condition is a
 // smoothed comparison, the blend a*c + b*(1.0 - c') with c' a copy of c.
-GenericExpr* makeConditionalExpr(ParseContext* context, GenericExpr* condition,
-    GenericExpr* trueValue, GenericExpr* falseValue, const SourceLocation& location);
+GenericExpr* makeConditionalExpr(TreeHost* context, GenericExpr* condition, GenericExpr* trueValue,
+    GenericExpr* falseValue, const SourceLocation& location);
 
 } // namespace VLX

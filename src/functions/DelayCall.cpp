@@ -15,7 +15,7 @@ const char* const kDelayCountMessage = VLX_MSG(AbsdelayOperatorTakesEither);
 } // namespace
 
 DelayCall::DelayCall(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
     : AnalogOperator(context, "absdelay", arguments, location, scope)
 {
     checkArgumentCount(2, 3, kDelayCountMessage);

@@ -21,19 +21,19 @@
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "ast/expr/ExprPredicates.h"
+#include "driver/TreeHost.h"
 #include "functions/AnalogOperator.h"
 #include "functions/MathFunc.h"
 #include "functions/MinMaxFunc.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
 namespace {
 
 // The limit of the linearised exp; 0 when unset (a negative limit counts as unset).
-double softExpLimit(ParseContext* context)
+double softExpLimit(TreeHost* context)
 {
     if (context == nullptr) return 0.0;
     double limit = context->session().options().settings().maxSoftExpArg();
@@ -106,13 +106,13 @@ CodeValue* emitLibraryExp(std::string& code, unsigned next, GenericExpr* argumen
 
 // ---- exp
 
-ExpFunc::ExpFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+ExpFunc::ExpFunc(TreeHost* context, ExprList* arguments, const SourceLocation& location,
     bool isProtected, TopItem* owner)
     : FunctionCall(context, "exp", 1, arguments, location, owner), isProtected_(isProtected)
 {
 }
 
-ExpFunc::ExpFunc(ParseContext* context, GenericExpr* argument, const SourceLocation& location,
+ExpFunc::ExpFunc(TreeHost* context, GenericExpr* argument, const SourceLocation& location,
     bool isProtected, TopItem* owner)
     : FunctionCall(context, "exp", argument, location, owner), isProtected_(isProtected)
 {
@@ -188,7 +188,7 @@ GenericExpr* ExpFunc::derivative(const GenericExpr* by) const
 // ---- limexp
 
 LimexpFunc::LimexpFunc(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : FunctionCall(context, "limexp", 1, arguments, location, owner)
 {
 }

@@ -44,7 +44,7 @@ void requireDescriptor(const GenericExpr* descriptor, const SourceLocation& loca
 // ---- $fopen
 
 SysCall_fopen::SysCall_fopen(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : SystemCallConstArgs(context, "$fopen", arguments, location, owner, ValueInteger),
       fileNameArg_(argument(0)), modeArg_(argument(1))
 {
@@ -105,7 +105,7 @@ void SysCall_fopen::collectMatching(ExprCollection& found, const ExprPredicate& 
 // ---- $feof
 
 SysCall_feof::SysCall_feof(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : SystemCallConstArgs(context, "$feof", arguments, location, owner, ValueInteger),
       fdArg_(argument(0))
 {
@@ -142,7 +142,7 @@ std::string SysCall_feof::toCText() const
 
 // ---- $ferror and $fgets
 
-StringReadCall::StringReadCall(ParseContext* context, const char* name, ExprList* arguments,
+StringReadCall::StringReadCall(TreeHost* context, const char* name, ExprList* arguments,
     const SourceLocation& location, TopItem* owner, int stringPosition, const char* runtimeName,
     const char* stringMessage)
     : SystemCallConstArgs(context, name, arguments, location, owner, ValueInteger),
@@ -190,7 +190,7 @@ void StringReadCall::collectWrittenVariables(ExprCollection& written)
 }
 
 SysCall_ferror::SysCall_ferror(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : StringReadCall(context, "$ferror", arguments, location, owner, 1, "VLX_ferror",
           VLX_MSG(SecondArgumentFerrorString))
 {
@@ -202,7 +202,7 @@ GenericExpr* SysCall_ferror::clone(const SubstitutionMap& map) const
 }
 
 SysCall_fgets::SysCall_fgets(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : StringReadCall(context, "$fgets", arguments, location, owner, 0, "VLX_fgets",
           VLX_MSG(FirstArgumentFgetsString))
 {

@@ -15,7 +15,7 @@ bool isAssignableVariableExpr(const GenericExpr* expression);
 class SysCall_fopen : public SystemCallConstArgs {
 public:
     SysCall_fopen(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     int fileIndex() const { return fileIndex_; }
     bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
     GenericExpr* fileNameArg() const { return fileNameArg_; }
@@ -42,7 +42,7 @@ private:
 class SysCall_feof : public SystemCallConstArgs {
 public:
     SysCall_feof(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
     GenericExpr* fdArg() const { return fdArg_; }
     std::string displayName() const override { return "$feof()"; }
@@ -71,7 +71,7 @@ public:
     void collectWrittenVariables(ExprCollection& written) override;
 
 protected:
-    StringReadCall(ParseContext* context, const char* name, ExprList* arguments,
+    StringReadCall(TreeHost* context, const char* name, ExprList* arguments,
         const SourceLocation& location, TopItem* owner, int stringPosition, const char* runtimeName,
         const char* stringMessage);
 
@@ -88,7 +88,7 @@ private:
 class SysCall_ferror : public StringReadCall {
 public:
     SysCall_ferror(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
     std::string displayName() const override { return "$ferror()"; }
     bool accept(ExprVisitor& visitor) override;
@@ -99,7 +99,7 @@ public:
 class SysCall_fgets : public StringReadCall {
 public:
     SysCall_fgets(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     std::string displayName() const override { return "$fgets()"; }
     bool accept(ExprVisitor& visitor) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;

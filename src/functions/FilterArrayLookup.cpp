@@ -9,6 +9,7 @@
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
+#include "parser/ArrayOrId.h"
 
 namespace VLX {
 

@@ -4,14 +4,13 @@
 
 #include <string>
 
-#include "parser/ArrayOrId.h"
-
 namespace VLX {
 
 class AnalogOperator;
 class ModuleRep;
 class StatementRep;
 class Symbol;
+struct ArrayOrId;
 
 // The C text of one array argument: the storage of a named array, the registered literal, or
 // "0" for an omitted array.

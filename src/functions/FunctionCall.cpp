@@ -1,5 +1,6 @@
 // Function calls: the argument checks every call makes at construction, and the argument
 // clamps of the math functions whose C counterparts leave their safe range.
+#include "driver/TreeHost.h"
 #include "functions/FunctionCall.h"
 
 #include "ast/expr/ExprAction.h"
@@ -14,11 +15,10 @@
 #include "driver/Session.h"
 #include "ast/expr/RealConst.h"
 #include "functions/MinMaxFunc.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
-FunctionCall::FunctionCall(ParseContext* context, const char* name, int expectedCount,
+FunctionCall::FunctionCall(TreeHost* context, const char* name, int expectedCount,
     ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : GenericExpr(context, owner, location), name_(name ? name : ""), expectedCount_(expectedCount),
       arguments_(arguments ? arguments : new ExprList)
@@ -43,7 +43,7 @@ FunctionCall::FunctionCall(ParseContext* context, const char* name, int expected
     }
 }
 
-FunctionCall::FunctionCall(ParseContext* context, const char* name, GenericExpr* argument,
+FunctionCall::FunctionCall(TreeHost* context, const char* name, GenericExpr* argument,
     const SourceLocation& location, TopItem* owner)
     : FunctionCall(context, name, 1, new ExprList {argument}, location, owner)
 {
@@ -205,7 +205,7 @@ bool isClampNode(const GenericExpr* expression)
     return clamp != nullptr && clamp->isClamp();
 }
 
-bool fpProtectionOn(ParseContext* context)
+bool fpProtectionOn(TreeHost* context)
 {
     return context == nullptr || context->session().options().settings().fpProtection();
 }

@@ -14,10 +14,10 @@ public:
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override;
     // Takes the list over; a list of another length or with a null entry is refused.
-    FunctionCall(ParseContext* context, const char* name, int expectedCount, ExprList* arguments,
+    FunctionCall(TreeHost* context, const char* name, int expectedCount, ExprList* arguments,
         const SourceLocation& location, TopItem* owner);
     // A call of one argument.
-    FunctionCall(ParseContext* context, const char* name, GenericExpr* argument,
+    FunctionCall(TreeHost* context, const char* name, GenericExpr* argument,
         const SourceLocation& location, TopItem* owner);
     ~FunctionCall() override;
 

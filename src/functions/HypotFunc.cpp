@@ -16,7 +16,7 @@
 namespace VLX {
 
 HypotFunc::HypotFunc(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : FunctionCall(context, "hypot", 2, arguments, location, owner)
 {
 }
@@ -74,7 +74,7 @@ CodeValue* HypotFunc::generateCode(std::string& code, unsigned next)
 
 GenericExpr* HypotFunc::derivative(const GenericExpr* by) const
 {
-    ParseContext* c = context();
+    TreeHost* c = context();
     const SourceLocation& at = location();
     TopItem* owner = parent();
     if (by == this) return new RealConst(c, "1.0", at, owner);

@@ -2,6 +2,7 @@
 // to the instance's integrator on every evaluation; the integral is read back as the value of
 // the operator's own unknown.
 #include "driver/MessageCatalogue.h"
+#include "driver/TreeHost.h"
 #include "functions/AnalogOperator.h"
 
 #include "codegen/expr/CodeValue.h"
@@ -12,7 +13,6 @@
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -21,8 +21,8 @@ const char* const kIdtCountMessage = VLX_MSG(IdtOperatorTakesBetween);
 const char* const kIdtmodCountMessage = VLX_MSG(IdtmodOperatorTakesBetween);
 } // namespace
 
-idtCall::idtCall(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-    int form, StatementRep* scope)
+idtCall::idtCall(TreeHost* context, ExprList* arguments, const SourceLocation& location, int form,
+    StatementRep* scope)
     : AnalogOperator(context, form == 1 ? "idtmod" : "idt", arguments, location, scope), form_(form)
 {
     const char* countMessage = isIdtmod() ? kIdtmodCountMessage : kIdtCountMessage;
@@ -58,7 +58,7 @@ GenericExpr* idtCall::clone(const SubstitutionMap& map) const
 
 bool idtCall::rangeReduction() const
 {
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     return parse != nullptr && parse->session().options().settings().idtmodRangeReduction();
 }
 

@@ -11,6 +11,7 @@
 #include "functions/FilterArrayLookup.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
+#include "parser/ArrayOrId.h"
 
 namespace VLX {
 
@@ -22,7 +23,7 @@ std::string formName(const char* prefix, const char* form)
 }
 } // namespace
 
-LaplaceXX_Call::LaplaceXX_Call(ParseContext* context, const char* form, GenericExpr* input,
+LaplaceXX_Call::LaplaceXX_Call(TreeHost* context, const char* form, GenericExpr* input,
     ArrayOrId* numerator, ArrayOrId* denominator, const SourceLocation& location,
     StatementRep* scope)
     : AnalogOperator(
@@ -31,6 +32,8 @@ LaplaceXX_Call::LaplaceXX_Call(ParseContext* context, const char* form, GenericE
       denominator_(denominator ? denominator : new ArrayOrId)
 {
 }
+
+LaplaceXX_Call::~LaplaceXX_Call() = default;
 
 GenericExpr* LaplaceXX_Call::clone(const SubstitutionMap& map) const
 {

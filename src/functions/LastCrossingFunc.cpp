@@ -11,7 +11,7 @@
 namespace VLX {
 
 LastCrossingFunc::LastCrossingFunc(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : FunctionCall(context, "last_crossing", 2, arguments, location, owner)
 {
 }

@@ -1,4 +1,5 @@
 // $limit: construction checks and copies.
+#include "driver/TreeHost.h"
 #include "functions/LimitFunc.h"
 
 #include <cstdlib>
@@ -14,7 +15,6 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
@@ -24,14 +24,14 @@ namespace {
 const char kLimitPrefix[] = "_lim_";
 
 // True while a generate statement or genvar loop is being copied out.
-bool copiedByGenerate(ParseContext* context)
+bool copiedByGenerate(TreeHost* context)
 {
     return context != nullptr && context->session().generateCopyDepth() > 0;
 }
 
 } // namespace
 
-LimitFunc::LimitFunc(ParseContext* context, GenericExpr* access, int kind, const char* limiterName,
+LimitFunc::LimitFunc(TreeHost* context, GenericExpr* access, int kind, const char* limiterName,
     ExprList* extraArguments, const SourceLocation& location, TopItem* owner)
     : GenericExpr(context, owner, location), kind_(kind),
       limiterName_(kind == 0 ? "default" : (limiterName != nullptr ? limiterName : ""))

@@ -15,7 +15,7 @@ class LimitFunc : public GenericExpr {
 public:
     // Takes the access and the extra list (may be none) over. An access that is no branch value
     // is refused, and so is an empty string literal as the limiter's name.
-    LimitFunc(ParseContext* context, GenericExpr* access, int kind, const char* limiterName,
+    LimitFunc(TreeHost* context, GenericExpr* access, int kind, const char* limiterName,
         ExprList* extraArguments, const SourceLocation& location, TopItem* owner = nullptr);
     ~LimitFunc() override;
 

@@ -2,6 +2,7 @@
 // clamps, folding with the domain errors, plain C, C with derivative temporaries and
 // derivative trees; also the logarithms and sqrt with their guards, call prefixes and checked
 // forms.
+#include "driver/TreeHost.h"
 #include "functions/MathFunc.h"
 
 #include <cmath>
@@ -22,7 +23,6 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "functions/MinMaxFunc.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -31,12 +31,12 @@ namespace {
 // The largest double below 1.
 constexpr double kAtanhBound = 0.99999999999999989;
 
-bool mathFpProtectionOn(ParseContext* context)
+bool mathFpProtectionOn(TreeHost* context)
 {
     return context == nullptr || context->session().options().settings().fpProtection();
 }
 
-bool floatingPointChecksOn(ParseContext* context)
+bool floatingPointChecksOn(TreeHost* context)
 {
     return context != nullptr && context->floatingPointChecks();
 }
@@ -48,7 +48,7 @@ public:
         : context_(call.context()), location_(call.location()), owner_(call.parent())
     {
     }
-    ParseContext* context() const { return context_; }
+    TreeHost* context() const { return context_; }
     const SourceLocation& location() const { return location_; }
     TopItem* owner() const { return owner_; }
 
@@ -88,7 +88,7 @@ public:
     GenericExpr* square(const GenericExpr* x) const { return mult(ref(x), ref(x)); }
 
 private:
-    ParseContext* context_;
+    TreeHost* context_;
     SourceLocation location_;
     TopItem* owner_;
 };
@@ -204,8 +204,7 @@ CodeValue* emitUnaryFunctionCode(std::string& code, unsigned next, GenericExpr* 
     return result;
 }
 
-std::string sqrtCallPrefix(
-    ParseContext* context, const SourceLocation& location, bool derivativeForm)
+std::string sqrtCallPrefix(TreeHost* context, const SourceLocation& location, bool derivativeForm)
 {
     if (floatingPointChecksOn(context)) {
         return std::string(derivativeForm ? "VLX_CHKSQRTDRV" : "VLX_CHKSQRT") + "(pInst, ldr, " +
@@ -216,14 +215,14 @@ std::string sqrtCallPrefix(
 
 // Construction and copy of the one-argument functions, each with its clamp.
 #define VLX_DEFINE_ONE_ARGUMENT_MATH_FUNC(Class, functionName, clamp)                              \
-    Class::Class(ParseContext* context, ExprList* arguments, const SourceLocation& location,       \
-        TopItem* owner)                                                                            \
+    Class::Class(                                                                                  \
+        TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)    \
         : FunctionCall(context, functionName, 1, arguments, location, owner)                       \
     {                                                                                              \
         clamp;                                                                                     \
     }                                                                                              \
-    Class::Class(ParseContext* context, GenericExpr* argument, const SourceLocation& location,     \
-        TopItem* owner)                                                                            \
+    Class::Class(                                                                                  \
+        TreeHost* context, GenericExpr* argument, const SourceLocation& location, TopItem* owner)  \
         : FunctionCall(context, functionName, argument, location, owner)                           \
     {                                                                                              \
         clamp;                                                                                     \
@@ -537,7 +536,7 @@ GenericExpr* ArcTanFunc::derivative(const GenericExpr* by) const
 }
 
 ArcTan2_Func::ArcTan2_Func(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : FunctionCall(context, "atan2", 2, arguments, location, owner)
 {
 }
@@ -817,8 +816,8 @@ CodeValue* emitLogarithm(std::string& code, unsigned next, GenericExpr* x,
 
 } // namespace
 
-LogFunc::LogFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-    bool flag, TopItem* owner)
+LogFunc::LogFunc(TreeHost* context, ExprList* arguments, const SourceLocation& location, bool flag,
+    TopItem* owner)
     : FunctionCall(context, "log10", 1, arguments, location, owner), flag_(flag)
 {
     if (flag) guardArgument();
@@ -864,15 +863,15 @@ GenericExpr* LogFunc::derivative(const GenericExpr* by) const
     });
 }
 
-LnFunc::LnFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-    bool flag, TopItem* owner)
+LnFunc::LnFunc(TreeHost* context, ExprList* arguments, const SourceLocation& location, bool flag,
+    TopItem* owner)
     : FunctionCall(context, "log", 1, arguments, location, owner), flag_(flag)
 {
     if (flag) guardArgument();
 }
 
 LnFunc::LnFunc(
-    ParseContext* context, GenericExpr* argument, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, GenericExpr* argument, const SourceLocation& location, TopItem* owner)
     : FunctionCall(context, "ln", argument, location, owner)
 {
 }

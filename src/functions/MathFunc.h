@@ -17,9 +17,9 @@ class TempNameRegistry;
 #define VLX_ONE_ARGUMENT_MATH_FUNC(Class, ...)                                                     \
     class Class : public FunctionCall {                                                            \
     public:                                                                                        \
-        Class(ParseContext* context, ExprList* arguments, const SourceLocation& location,          \
+        Class(TreeHost* context, ExprList* arguments, const SourceLocation& location,              \
             TopItem* owner);                                                                       \
-        Class(ParseContext* context, GenericExpr* argument, const SourceLocation& location,        \
+        Class(TreeHost* context, GenericExpr* argument, const SourceLocation& location,            \
             TopItem* owner);                                                                       \
         double evaluateConstant() const override;                                                  \
         GenericExpr* clone(const SubstitutionMap& map) const override;                             \
@@ -61,7 +61,7 @@ VLX_ONE_ARGUMENT_MATH_FUNC(SqrtFunc, )
 class ArcTan2_Func : public FunctionCall {
 public:
     ArcTan2_Func(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     double evaluateConstant() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
     std::string toCText() const override;
@@ -73,7 +73,7 @@ public:
 class HypotFunc : public FunctionCall {
 public:
     HypotFunc(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     double evaluateConstant() const override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
     std::string toCText() const override;
@@ -85,10 +85,10 @@ public:
 // exp(x); a protected call may use the protected and the linearised runtime forms.
 class ExpFunc : public FunctionCall {
 public:
-    ExpFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+    ExpFunc(TreeHost* context, ExprList* arguments, const SourceLocation& location,
         bool isProtected, TopItem* owner = nullptr);
     // A call of one expression (derivative trees).
-    ExpFunc(ParseContext* context, GenericExpr* argument, const SourceLocation& location,
+    ExpFunc(TreeHost* context, GenericExpr* argument, const SourceLocation& location,
         bool isProtected, TopItem* owner);
     bool isProtected() const { return isProtected_; }
 
@@ -109,7 +109,7 @@ private:
 class LimexpFunc : public FunctionCall {
 public:
     LimexpFunc(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     int limexpIndex() const { return limexpIndex_; }
     // The C expression that creates the call's runtime object.
     std::string setupCallText() const;
@@ -132,7 +132,7 @@ private:
 // log(x), the base-10 logarithm ("log10"); the flag applies the argument guard max(x, 1e-300).
 class LogFunc : public FunctionCall {
 public:
-    LogFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location, bool flag,
+    LogFunc(TreeHost* context, ExprList* arguments, const SourceLocation& location, bool flag,
         TopItem* owner = nullptr);
     bool argumentGuard() const { return flag_; }
     // The C text before the argument: the checked form under -f at construction, else "log10(".
@@ -155,10 +155,10 @@ private:
 // guard max(x, 1e-300). Built from one expression (derivative trees) it is named "ln".
 class LnFunc : public FunctionCall {
 public:
-    LnFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location, bool flag,
+    LnFunc(TreeHost* context, ExprList* arguments, const SourceLocation& location, bool flag,
         TopItem* owner = nullptr);
-    LnFunc(ParseContext* context, GenericExpr* argument, const SourceLocation& location,
-        TopItem* owner);
+    LnFunc(
+        TreeHost* context, GenericExpr* argument, const SourceLocation& location, TopItem* owner);
     bool argumentGuard() const { return flag_; }
     // The C text before the argument, decided at the first emission and kept.
     const std::string& callPrefixText() const;
@@ -178,7 +178,7 @@ private:
 // folds and never contributes derivatives.
 class LastCrossingFunc : public FunctionCall {
 public:
-    LastCrossingFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+    LastCrossingFunc(TreeHost* context, ExprList* arguments, const SourceLocation& location,
         TopItem* owner = nullptr);
     int crossingIndex() const { return crossingIndex_; }
 
@@ -206,7 +206,6 @@ CodeValue* emitUnaryFunctionCode(std::string& code, unsigned next, GenericExpr* 
 
 // The C text of sqrt before its argument: checked under -f (the derivative form when asked),
 // else the protected or the plain library call.
-std::string sqrtCallPrefix(
-    ParseContext* context, const SourceLocation& location, bool derivativeForm);
+std::string sqrtCallPrefix(TreeHost* context, const SourceLocation& location, bool derivativeForm);
 
 } // namespace VLX

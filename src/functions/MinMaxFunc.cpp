@@ -16,7 +16,7 @@
 
 namespace VLX {
 
-MinMaxFunc::MinMaxFunc(ParseContext* context, ExprList* arguments, const char* name,
+MinMaxFunc::MinMaxFunc(TreeHost* context, ExprList* arguments, const char* name,
     const SourceLocation& location, TopItem* owner)
     : FunctionCall(context, name, 2, arguments, location, owner),
       comparison_(name != nullptr && std::strcmp(name, "max") == 0 ? '>' : '<')

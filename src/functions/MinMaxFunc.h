@@ -9,7 +9,7 @@ namespace VLX {
 class MinMaxFunc : public FunctionCall {
 public:
     // Takes the list over; the name is "min" or "max".
-    MinMaxFunc(ParseContext* context, ExprList* arguments, const char* name,
+    MinMaxFunc(TreeHost* context, ExprList* arguments, const char* name,
         const SourceLocation& location, TopItem* owner);
 
     // ">" for max, "<" for any other name.

@@ -21,13 +21,13 @@
 
 namespace VLX {
 
-PowFunc::PowFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+PowFunc::PowFunc(TreeHost* context, ExprList* arguments, const SourceLocation& location,
     bool isOperatorForm, TopItem* owner)
     : FunctionCall(context, "pow", 2, arguments, location, owner), isOperatorForm_(isOperatorForm)
 {
 }
 
-PowFunc::PowFunc(ParseContext* context, GenericExpr* base, GenericExpr* exponent,
+PowFunc::PowFunc(TreeHost* context, GenericExpr* base, GenericExpr* exponent,
     const SourceLocation& location, bool isOperatorForm, TopItem* owner)
     : PowFunc(context, new ExprList {base, exponent}, location, isOperatorForm, owner)
 {
@@ -112,7 +112,7 @@ GenericExpr* PowFunc::derivative(const GenericExpr* by) const
     std::unique_ptr<GenericExpr> df(argument(0)->derivative(by));
     std::unique_ptr<GenericExpr> dg(argument(1)->derivative(by));
     if (!df && !dg) return nullptr;
-    ParseContext* c = context();
+    TreeHost* c = context();
     const SourceLocation& at = location();
     TopItem* owner = parent();
     auto wf = [&]() { return WrapperExpr::reference(c, owner, argument(0)); };
@@ -147,7 +147,7 @@ StackValuePtr PowFunc::toStackValue(DdxContext& context)
 }
 
 GenericExpr* PowFunc::create(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, bool isOperatorForm)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, bool isOperatorForm)
 {
     if (arguments != nullptr && arguments->size() == 2 && (*arguments)[0] != nullptr &&
         (*arguments)[1] != nullptr && (*arguments)[1]->isNumericLiteral()) {

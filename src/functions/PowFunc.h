@@ -9,10 +9,10 @@ namespace VLX {
 class PowFunc : public FunctionCall {
 public:
     // The list form: takes the list over and checks it (two arguments).
-    PowFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+    PowFunc(TreeHost* context, ExprList* arguments, const SourceLocation& location,
         bool isOperatorForm, TopItem* owner);
     // Base and exponent taken over.
-    PowFunc(ParseContext* context, GenericExpr* base, GenericExpr* exponent,
+    PowFunc(TreeHost* context, GenericExpr* base, GenericExpr* exponent,
         const SourceLocation& location, bool isOperatorForm, TopItem* owner);
 
     bool isOperatorForm() const { return isOperatorForm_; }
@@ -33,7 +33,7 @@ public:
     // constant integer from 0 to 3 gives repeated multiplication starting from the integer 1
     // (operator form) or the real 1.0; another integral constant an integer exponent; else a
     // general power.
-    static GenericExpr* create(ParseContext* context, ExprList* arguments,
+    static GenericExpr* create(TreeHost* context, ExprList* arguments,
         const SourceLocation& location, bool isOperatorForm);
 
 private:

@@ -41,7 +41,7 @@ int distributionArity(const std::string& name)
 
 } // namespace
 
-RandomCallBase::RandomCallBase(ParseContext* context, const char* name, ExprList* arguments,
+RandomCallBase::RandomCallBase(TreeHost* context, const char* name, ExprList* arguments,
     const SourceLocation& location, TopItem* owner, ValueType valueType)
     : SystemCall(context, name, arguments, location, owner, valueType)
 {
@@ -97,7 +97,7 @@ void RandomCallBase::allocateDescriptor(TopItem* owner, bool inFunction)
 
 // ---- $random, $arandom
 
-SysCall_random::SysCall_random(ParseContext* context, ExprList* arguments,
+SysCall_random::SysCall_random(TreeHost* context, ExprList* arguments,
     const SourceLocation& location, TopItem* owner, int typeCode, const char* name)
     : RandomCallBase(context, name, arguments, location, owner, ValueInteger)
 {
@@ -167,7 +167,7 @@ std::string distributionHead(const char* prefix, const char* valuePrefix, const 
 
 } // namespace
 
-SysCall_rdist::SysCall_rdist(ParseContext* context, const char* distName, ExprList* arguments,
+SysCall_rdist::SysCall_rdist(TreeHost* context, const char* distName, ExprList* arguments,
     const SourceLocation& location, TopItem* owner, int typeCode)
     : RandomCallBase(context,
           ("$rdist_" + std::string(distName != nullptr ? distName : "")).c_str(), arguments,
@@ -236,7 +236,7 @@ std::string SysCall_rdist::toStructureText() const
     return text + " i{" + intToString(typeCode_) + "})";
 }
 
-SysCall_IntegerDist::SysCall_IntegerDist(ParseContext* context, const char* distName,
+SysCall_IntegerDist::SysCall_IntegerDist(TreeHost* context, const char* distName,
     ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : RandomCallBase(context, ("$dist_" + std::string(distName != nullptr ? distName : "")).c_str(),
           arguments, location, owner, ValueInteger),

@@ -20,7 +20,7 @@ public:
     void bindInParamset(StatementRep* scope, TopItem* owner) override;
 
 protected:
-    RandomCallBase(ParseContext* context, const char* name, ExprList* arguments,
+    RandomCallBase(TreeHost* context, const char* name, ExprList* arguments,
         const SourceLocation& location, TopItem* owner, ValueType valueType);
     // Takes a trailing "global" or "instance" literal off the list as the type code; false
     // when the last argument is not one.
@@ -36,7 +36,7 @@ protected:
 // $random and $arandom.
 class SysCall_random : public RandomCallBase {
 public:
-    SysCall_random(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+    SysCall_random(TreeHost* context, ExprList* arguments, const SourceLocation& location,
         TopItem* owner, int typeCode = 0, const char* name = "$random");
     bool isStaticUnder(StaticQuery) const override { return true; }
     std::string displayName() const override { return "$random()"; }
@@ -55,7 +55,7 @@ private:
 // $rdist_<name>: a real draw from the named distribution.
 class SysCall_rdist : public RandomCallBase {
 public:
-    SysCall_rdist(ParseContext* context, const char* distName, ExprList* arguments,
+    SysCall_rdist(TreeHost* context, const char* distName, ExprList* arguments,
         const SourceLocation& location, TopItem* owner, int typeCode = 0);
     const std::string& distName() const { return distName_; }
     bool isStaticUnder(StaticQuery) const override { return true; }
@@ -77,7 +77,7 @@ private:
 // $dist_<name>: an integer draw; every argument is integer-valued.
 class SysCall_IntegerDist : public RandomCallBase {
 public:
-    SysCall_IntegerDist(ParseContext* context, const char* distName, ExprList* arguments,
+    SysCall_IntegerDist(TreeHost* context, const char* distName, ExprList* arguments,
         const SourceLocation& location, TopItem* owner);
     const std::string& distName() const { return distName_; }
     std::string displayName() const override { return "$dist_" + distName_ + "()"; }

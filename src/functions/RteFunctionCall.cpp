@@ -13,9 +13,9 @@
 
 namespace VLX {
 
-RteFunctionCall::RteFunctionCall(ParseContext* context, const char* runtimeName,
-    ValueType resultType, const std::vector<int>& argumentTypes, ExprList* arguments,
-    const SourceLocation& location, TopItem* owner)
+RteFunctionCall::RteFunctionCall(TreeHost* context, const char* runtimeName, ValueType resultType,
+    const std::vector<int>& argumentTypes, ExprList* arguments, const SourceLocation& location,
+    TopItem* owner)
     : FunctionCall(
           context, runtimeName, static_cast<int>(argumentTypes.size()), arguments, location, owner),
       runtimeName_(runtimeName), resultType_(resultType), argumentTypes_(argumentTypes)
@@ -84,7 +84,7 @@ const StringMethod kStringMethods[] = {
 } // namespace
 
 GenericExpr* makeStringMethodCall(
-    ParseContext* context, NameList* path, ExprList* arguments, const SourceLocation& location)
+    TreeHost* context, NameList* path, ExprList* arguments, const SourceLocation& location)
 {
     std::unique_ptr<ExprList> owned(arguments);
     auto release = [&owned] {

@@ -13,7 +13,7 @@ class RteFunctionCall : public FunctionCall {
 public:
     // The runtime name is static text; takes the list over and checks its length against the
     // expected types.
-    RteFunctionCall(ParseContext* context, const char* runtimeName, ValueType resultType,
+    RteFunctionCall(TreeHost* context, const char* runtimeName, ValueType resultType,
         const std::vector<int>& argumentTypes, ExprList* arguments, const SourceLocation& location,
         TopItem* owner);
 
@@ -42,6 +42,6 @@ private:
 // The method call `path(arguments)`: the last name of the path is the method, the rest the
 // string variable; the path is consumed, the list (may be none) taken over.
 GenericExpr* makeStringMethodCall(
-    ParseContext* context, NameList* path, ExprList* arguments, const SourceLocation& location);
+    TreeHost* context, NameList* path, ExprList* arguments, const SourceLocation& location);
 
 } // namespace VLX

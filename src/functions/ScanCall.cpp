@@ -15,7 +15,7 @@
 
 namespace VLX {
 
-SysCall_scanf::SysCall_scanf(ParseContext* context, ExprList* arguments, int variant,
+SysCall_scanf::SysCall_scanf(TreeHost* context, ExprList* arguments, int variant,
     const SourceLocation& location, TopItem* owner)
     : SystemCallConstArgs(context, variant == FileScan ? "$fscanf" : "$sscanf", arguments, location,
           owner, ValueInteger),
@@ -114,7 +114,7 @@ SymbolicIdentifier* SysCall_scanf::nextTarget(size_t& position) const
 namespace {
 
 std::vector<FormatItem> formatItems(
-    ParseContext* context, const GenericExpr* format, const SourceLocation& location, bool sscanf)
+    TreeHost* context, const GenericExpr* format, const SourceLocation& location, bool sscanf)
 {
     auto* literal = dynamic_cast<const StringConst*>(format);
     // Binding refuses such a format; a call emitted unbound is refused the same way.

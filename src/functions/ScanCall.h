@@ -16,7 +16,7 @@ public:
     enum Variant { FileScan = 0, StringScan = 1, LiteralStringScan = 2 };
 
     // variant 0 for $fscanf, 1 for $sscanf; takes the list over and refuses an unusable one.
-    SysCall_scanf(ParseContext* context, ExprList* arguments, int variant,
+    SysCall_scanf(TreeHost* context, ExprList* arguments, int variant,
         const SourceLocation& location, TopItem* owner);
 
     int variant() const { return variant_; }

@@ -12,7 +12,7 @@ namespace VLX {
 // ---- $simparam
 
 SysCallSimParam::SysCallSimParam(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : SystemCallConstArgs(context, "$simparam", arguments, location, owner, ValueReal)
 {
 }
@@ -95,7 +95,7 @@ std::string SysCallSimParam::emitSetupCode() const
 // ---- $simprobe
 
 SysCallSimProbe::SysCallSimProbe(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : SystemCallConstArgs(context, "$simprobe", arguments, location, owner, ValueReal),
       probeArg1_(argument(0)), probeArg2_(argument(1)), defaultArg_(argument(2))
 {

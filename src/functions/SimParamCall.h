@@ -11,7 +11,7 @@ namespace VLX {
 class SysCallSimParam : public SystemCallConstArgs {
 public:
     SysCallSimParam(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     int simParamIndex() const { return simParamIndex_; }
     bool isStaticUnder(StaticQuery) const override { return true; }
     bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
@@ -41,7 +41,7 @@ private:
 class SysCallSimProbe : public SystemCallConstArgs {
 public:
     SysCallSimProbe(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     int probeIndex() const { return probeIndex_; }
     bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
     GenericExpr* probeArg1() const { return probeArg1_; }

@@ -11,7 +11,7 @@
 
 namespace VLX {
 
-SimpleOperator::SimpleOperator(ParseContext* context, const char* name, ExprList* arguments,
+SimpleOperator::SimpleOperator(TreeHost* context, const char* name, ExprList* arguments,
     const SourceLocation& location, StatementRep* scope)
     : AnalogOperator(context, name, arguments, location, scope, true)
 {
@@ -58,7 +58,7 @@ const char* const kSlewCountMessage = VLX_MSG(SlewOperatorTakesBetween);
 } // namespace
 
 TransitionCall::TransitionCall(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
     : SimpleOperator(context, "transition", arguments, location, scope)
 {
     checkArgumentCount(1, 5, kTransitionCountMessage);
@@ -107,7 +107,7 @@ ExprList TransitionCall::argumentExpressions() const
 // ---- slew
 
 SlewCall::SlewCall(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, StatementRep* scope)
     : SimpleOperator(context, "slew", arguments, location, scope)
 {
     checkArgumentCount(1, 3, kSlewCountMessage);

@@ -1,5 +1,6 @@
 // The simulator-environment queries: binding in a module, an analog function or a paramset,
 // their C and structure texts.
+#include "driver/TreeHost.h"
 #include "functions/SimulatorQuery.h"
 
 #include "ast/expr/SelectList.h"
@@ -13,14 +14,13 @@
 #include "driver/Session.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
 // ---- analysis(...)
 
 AnalysisQuery::AnalysisQuery(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : SystemCall(context, "analysis", arguments, location, owner, ValueReal)
 {
     if (argumentCount() == 0 || (argumentCount() == 1 && argument(0) == nullptr)) {
@@ -81,7 +81,7 @@ std::string AnalysisQuery::maskArgumentsText() const
 // ---- $param_given
 
 SysCallParamGiven::SysCallParamGiven(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : SystemCall(context, "$param_given", arguments, location, owner, ValueBoolean)
 {
 }
@@ -133,7 +133,7 @@ std::string SysCallParamGiven::toStructureText() const
 // ---- $port_connected
 
 SysCallPortConnected::SysCallPortConnected(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : SystemCall(context, "$port_connected", arguments, location, owner, ValueBoolean)
 {
 }
@@ -182,7 +182,7 @@ void SysCallPortConnected::bindInParamset(StatementRep*, TopItem*)
 // ---- $temperature
 
 SysCall_temperature::SysCall_temperature(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : SystemCall(context, "$temperature", arguments, location, owner, ValueReal)
 {
 }
@@ -235,7 +235,7 @@ CodeValue* SysCall_temperature::generateCode(std::string&, unsigned nextTemporar
 // ---- $realtime, $abstime
 
 SysCall_time::SysCall_time(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : SystemCall(context, "$abstime", arguments, location, owner, ValueReal)
 {
 }
@@ -277,7 +277,7 @@ void SysCall_time::bindInParamset(StatementRep*, TopItem*)
 // ---- $realfreq, $freq
 
 SysCall_realfreq::SysCall_realfreq(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : SystemCall(context, "$realfreq", arguments, location, owner, ValueReal)
 {
 }
@@ -295,7 +295,7 @@ void SysCall_realfreq::bindInParamset(StatementRep*, TopItem*)
 // ---- $system_time
 
 SysCall_system_time::SysCall_system_time(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : SystemCall(context, "$system_time", arguments, location, owner, ValueReal),
       optionalArg_(argument(0))
 {

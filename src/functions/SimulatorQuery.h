@@ -12,7 +12,7 @@ namespace VLX {
 // analysis("name", ...): true while one of the named analyses runs.
 class AnalysisQuery : public SystemCall {
 public:
-    AnalysisQuery(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+    AnalysisQuery(TreeHost* context, ExprList* arguments, const SourceLocation& location,
         TopItem* owner = nullptr);
     int queryIndex() const { return queryIndex_; }
     bool isGenvarExpression() const override { return true; }
@@ -34,7 +34,7 @@ private:
 class SysCallParamGiven : public SystemCall {
 public:
     SysCallParamGiven(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     bool isStaticUnder(StaticQuery) const override { return true; }
     bool isGenvarExpression() const override { return true; }
     bool isInvariant() const override { return true; }
@@ -55,7 +55,7 @@ private:
 class SysCallPortConnected : public SystemCall {
 public:
     SysCallPortConnected(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     bool isGenvarExpression() const override { return true; }
     bool isInvariant() const override { return true; }
     bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
@@ -74,7 +74,7 @@ private:
 class SysCall_temperature : public SystemCall {
 public:
     SysCall_temperature(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     bool isStaticUnder(StaticQuery query) const override;
     bool isInvariant() const override { return true; }
     bool isBiasIndependentGiven(const FlowContext&) const override { return true; }
@@ -96,7 +96,7 @@ private:
 class SysCall_time : public SystemCall {
 public:
     SysCall_time(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     std::string displayName() const override { return "$realtime/$abstime"; }
     void bindInModule(StatementRep* scope, TopItem* owner) override;
     void bindInAnalogFunction(StatementRep* scope, TopItem* owner) override;
@@ -109,7 +109,7 @@ public:
 class SysCall_realfreq : public SystemCall {
 public:
     SysCall_realfreq(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     std::string displayName() const override { return "$freq/$realfreq"; }
     // A paramset is evaluated outside any analysis: "The $realfreq call is not allowed inside
     // paramsets."
@@ -122,7 +122,7 @@ public:
 class SysCall_system_time : public SystemCall {
 public:
     SysCall_system_time(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
     GenericExpr* optionalArg() const { return optionalArg_; }
     std::string displayName() const override { return "$system_time()"; }
     bool accept(ExprVisitor& visitor) override;

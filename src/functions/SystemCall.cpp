@@ -1,5 +1,6 @@
 // System function calls: the shared base, the factory's table of names with the argument
 // counts each accepts, the $vt rewrite, the hierarchical system parameters and unknown names.
+#include "driver/TreeHost.h"
 #include "functions/SystemCall.h"
 
 #include <cstring>
@@ -25,11 +26,10 @@
 #include "functions/SimParamCall.h"
 #include "functions/SimulatorQuery.h"
 #include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
-SystemCallBase::SystemCallBase(ParseContext* context, ExprList* arguments,
+SystemCallBase::SystemCallBase(TreeHost* context, ExprList* arguments,
     const SourceLocation& location, TopItem* owner, ValueType valueType)
     : GenericValue(context, owner, location), arguments_(arguments), valueType_(valueType)
 {
@@ -86,7 +86,7 @@ void SystemCallBase::collectMatching(ExprCollection& found, const ExprPredicate&
     for (int i = 0; i < argumentCount(); ++i) gatherIfPresent(argument(i), found, predicate);
 }
 
-SystemCall::SystemCall(ParseContext* context, const char* name, ExprList* arguments,
+SystemCall::SystemCall(TreeHost* context, const char* name, ExprList* arguments,
     const SourceLocation& location, TopItem* owner, ValueType valueType)
     : SystemCallBase(context, arguments, location, owner, valueType),
       name_(name != nullptr ? name : "")
@@ -104,26 +104,26 @@ void SystemCall::collectWrittenVariables(ExprCollection&)
     // The calls that write a variable (seeds, strings, scan targets) have classes of their own.
 }
 
-SystemCallConstArgs::SystemCallConstArgs(ParseContext* context, const char* name,
-    ExprList* arguments, const SourceLocation& location, TopItem* owner, ValueType valueType)
+SystemCallConstArgs::SystemCallConstArgs(TreeHost* context, const char* name, ExprList* arguments,
+    const SourceLocation& location, TopItem* owner, ValueType valueType)
     : SystemCallBase(context, arguments, location, owner, valueType), name_(name)
 {
 }
 
 namespace {
 
-using Builder = GenericExpr* (*)(ParseContext*, const char*, ExprList*, const SourceLocation&);
+using Builder = GenericExpr* (*)(TreeHost*, const char*, ExprList*, const SourceLocation&);
 
 template <typename Node>
 GenericExpr* build(
-    ParseContext* context, const char*, ExprList* arguments, const SourceLocation& location)
+    TreeHost* context, const char*, ExprList* arguments, const SourceLocation& location)
 {
     return new Node(context, arguments, location, nullptr);
 }
 
 template <int variant>
 GenericExpr* buildScan(
-    ParseContext* context, const char*, ExprList* arguments, const SourceLocation& location)
+    TreeHost* context, const char*, ExprList* arguments, const SourceLocation& location)
 {
     return new SysCall_scanf(context, arguments, variant, location, nullptr);
 }
@@ -184,7 +184,7 @@ void refuseNullArguments(ExprList*& arguments, const char* name, const SourceLoc
     }
 }
 
-bool isSystemParameter(ParseContext* context, const char* name)
+bool isSystemParameter(TreeHost* context, const char* name)
 {
     if (std::strcmp(name, "$mfactor") == 0) return true;
     if (!context->session().options().settings().hierarchicalSystemParams()) return false;
@@ -193,7 +193,7 @@ bool isSystemParameter(ParseContext* context, const char* name)
     return false;
 }
 
-GenericExpr* makeThermalVoltage(ParseContext* context, const char* name,
+GenericExpr* makeThermalVoltage(TreeHost* context, const char* name,
     std::unique_ptr<ExprList> arguments, const SourceLocation& location)
 {
     if (!arguments) {
@@ -221,7 +221,7 @@ GenericExpr* makeThermalVoltage(ParseContext* context, const char* name,
 } // namespace
 
 GenericExpr* SystemCall::create(
-    ParseContext* context, const char* name, ExprList* arguments, const SourceLocation& location)
+    TreeHost* context, const char* name, ExprList* arguments, const SourceLocation& location)
 {
     // No element, or one empty element ($name()), counts as no arguments.
     if (arguments != nullptr &&

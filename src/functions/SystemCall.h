@@ -41,7 +41,7 @@ public:
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
 
 protected:
-    SystemCallBase(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+    SystemCallBase(TreeHost* context, ExprList* arguments, const SourceLocation& location,
         TopItem* owner, ValueType valueType);
     ExprList* cloneArguments(const SubstitutionMap& map) const;
     // Takes the last argument off the list; the caller owns it.
@@ -61,7 +61,7 @@ private:
 class SystemCall : public SystemCallBase {
 public:
     // Takes the list over; none when the call has no arguments.
-    SystemCall(ParseContext* context, const char* name, ExprList* arguments,
+    SystemCall(TreeHost* context, const char* name, ExprList* arguments,
         const SourceLocation& location, TopItem* owner, ValueType valueType = ValueReal);
 
     const std::string& name() const { return name_; }
@@ -72,8 +72,8 @@ public:
 
     // The node for a system function call: `arguments` is the parsed list or none for a bare
     // $name; an unknown name is an error in a Verilog-A source and the integer 1 elsewhere.
-    static GenericExpr* create(ParseContext* context, const char* name, ExprList* arguments,
-        const SourceLocation& location);
+    static GenericExpr* create(
+        TreeHost* context, const char* name, ExprList* arguments, const SourceLocation& location);
 
 private:
     std::string name_;
@@ -87,7 +87,7 @@ public:
     void collectWrittenVariables(ExprCollection& /*written*/) override { }
 
 protected:
-    SystemCallConstArgs(ParseContext* context, const char* name, ExprList* arguments,
+    SystemCallConstArgs(TreeHost* context, const char* name, ExprList* arguments,
         const SourceLocation& location, TopItem* owner, ValueType valueType);
 
 private:

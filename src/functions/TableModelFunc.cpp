@@ -1,5 +1,6 @@
 // $table_model: taking the argument records over, sorting them at binding, and the C of the
 // table's creation, its lookups and their derivatives.
+#include "driver/TreeHost.h"
 #include "functions/TableModelFunc.h"
 
 #include "ast/expr/ConstSymbol.h"
@@ -17,7 +18,6 @@
 #include "driver/Session.h"
 #include "driver/Messages.h"
 #include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
@@ -25,21 +25,20 @@ namespace VLX {
 namespace {
 
 // True while a generate statement or genvar loop is being copied out.
-bool tableCopiedByGenerate(ParseContext* context)
+bool tableCopiedByGenerate(TreeHost* context)
 {
     return context != nullptr && context->session().generateCopyDepth() > 0;
 }
 
 } // namespace
 
-TableModelFunc::TableModelFunc(
-    ParseContext* context, const SourceLocation& location, TopItem* owner)
+TableModelFunc::TableModelFunc(TreeHost* context, const SourceLocation& location, TopItem* owner)
     : GenericExpr(context, owner, location)
 {
 }
 
 TableModelFunc* TableModelFunc::create(
-    ParseContext* context, TableModelArgList* arguments, const SourceLocation& location)
+    TreeHost* context, TableModelArgList* arguments, const SourceLocation& location)
 {
     auto* node = new TableModelFunc(context, location, nullptr);
     if (arguments != nullptr)

@@ -69,10 +69,10 @@ public:
 
     // Takes the records' expressions and arrays over; the caller deletes the list.
     static TableModelFunc* create(
-        ParseContext* context, TableModelArgList* arguments, const SourceLocation& location);
+        TreeHost* context, TableModelArgList* arguments, const SourceLocation& location);
 
 private:
-    TableModelFunc(ParseContext* context, const SourceLocation& location, TopItem* owner);
+    TableModelFunc(TreeHost* context, const SourceLocation& location, TopItem* owner);
 
     std::string tableText() const;
     // ", (double)" before each text.

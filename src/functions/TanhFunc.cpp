@@ -51,7 +51,7 @@ CodeValue* TanhFunc::generateCode(std::string& code, unsigned next)
 
 GenericExpr* TanhFunc::derivative(const GenericExpr* by) const
 {
-    ParseContext* c = context();
+    TreeHost* c = context();
     const SourceLocation& at = location();
     TopItem* owner = parent();
     if (by == this) return new RealConst(c, "1.0", at, owner);

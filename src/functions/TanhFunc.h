@@ -8,14 +8,14 @@ namespace VLX {
 
 class TanhFunc : public FunctionCall {
 public:
-    TanhFunc(ParseContext* context, GenericExpr* argument, const SourceLocation& location,
-        TopItem* owner)
+    TanhFunc(
+        TreeHost* context, GenericExpr* argument, const SourceLocation& location, TopItem* owner)
         : FunctionCall(context, "tanh", argument, location, owner)
     {
     }
     // The written call tanh(...): takes the list over and checks it.
     static TanhFunc* fromList(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location)
+        TreeHost* context, ExprList* arguments, const SourceLocation& location)
     {
         return new TanhFunc(context, arguments, location);
     }
@@ -28,7 +28,7 @@ public:
     GenericExpr* derivative(const GenericExpr* by) const override;
 
 private:
-    TanhFunc(ParseContext* context, ExprList* arguments, const SourceLocation& location)
+    TanhFunc(TreeHost* context, ExprList* arguments, const SourceLocation& location)
         : FunctionCall(context, "tanh", 1, arguments, location, nullptr)
     {
     }

@@ -1,4 +1,5 @@
 // Calls of analog functions: binding against the callee, the argument type check and copies.
+#include "driver/TreeHost.h"
 #include "functions/UserFunctionCall.h"
 
 #include <memory>
@@ -22,7 +23,6 @@
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -30,7 +30,7 @@ namespace {
 
 // Calls are numbered across the whole run so that the temporaries of two expansions never meet,
 // whichever modules they come from.
-unsigned nextSerialNumber(ParseContext* context, const char* name, const SourceLocation& location)
+unsigned nextSerialNumber(TreeHost* context, const char* name, const SourceLocation& location)
 {
     if (!context)
         raiseCompileError(location, VLX_MSG(InternalCallWithoutParseContext), name ? name : "");
@@ -39,7 +39,7 @@ unsigned nextSerialNumber(ParseContext* context, const char* name, const SourceL
 
 } // namespace
 
-UserFunctionCall::UserFunctionCall(ParseContext* context, const char* name, ExprList* arguments,
+UserFunctionCall::UserFunctionCall(TreeHost* context, const char* name, ExprList* arguments,
     const SourceLocation& location, TopItem* owner)
     : FunctionCall(context, name, arguments ? static_cast<int>(arguments->size()) : 0, arguments,
           location, owner),
@@ -343,7 +343,7 @@ void UserFunctionCall::expandInModule(ExpandedSequenceBlock& block, ModuleRep* m
 void UserFunctionCall::expand(
     ExpandedSequenceBlock& block, AnalogFunctionSpec& callee, ExpansionScope& scope)
 {
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     TopItem* owner = scope.owner();
     const char* calleeName = callee.name() ? callee.name() : "";
     StatementRep* inlineBody = callee.expandInline();

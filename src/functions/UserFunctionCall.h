@@ -17,7 +17,7 @@ class ModuleRep;
 class UserFunctionCall : public FunctionCall, public ExpandFuncCall {
 public:
     // Takes the argument list over; the expected count is the number of arguments written.
-    UserFunctionCall(ParseContext* context, const char* name, ExprList* arguments,
+    UserFunctionCall(TreeHost* context, const char* name, ExprList* arguments,
         const SourceLocation& location, TopItem* owner);
 
     bool isUserFunctionCall() const override { return true; }

@@ -10,10 +10,11 @@
 #include "functions/FilterArrayLookup.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
+#include "parser/ArrayOrId.h"
 
 namespace VLX {
 
-Z_Call::Z_Call(ParseContext* context, const char* form, GenericExpr* input, ArrayOrId* numerator,
+Z_Call::Z_Call(TreeHost* context, const char* form, GenericExpr* input, ArrayOrId* numerator,
     ArrayOrId* denominator, ExprList* timeArguments, const SourceLocation& location,
     StatementRep* scope)
     : AnalogOperator(context, (std::string("zi_") + (form != nullptr ? form : "")).c_str(),

@@ -10,9 +10,9 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
 #include "parser/GramAttribute.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 

@@ -1,6 +1,7 @@
 // The evaluation-optimisation decision of a compact-model module: every reason against
 // evaluating the analog block as an initial-step block plus a stateless evaluation block, and
 // the initial-step block the optimised form starts from.
+#include "driver/TreeHost.h"
 #include "module/EvalOptState.h"
 
 #include <cstring>
@@ -14,7 +15,6 @@
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 

@@ -6,6 +6,7 @@
 // module record and calls finishModule, which runs the stages up to the C text in their fixed
 // order (later steps read what earlier ones leave). The text is stored with the rest of the
 // design at the end of the compilation unit.
+#include "driver/TreeHost.h"
 #include "module/FinishModule.h"
 
 #include "driver/CompilerError.h"
@@ -14,7 +15,6 @@
 #include "module/Design.h"
 #include "module/ModuleDescriber.h"
 #include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -34,7 +34,7 @@ void finishModule(ModuleRep& module)
     // interface description asked for, it is gathered from the declarations now and written
     // after the completion, with the variables of the named blocks that the completion enters;
     // a module that fails to complete still gets the description of its declarations.
-    ParseContext* context = module.context();
+    TreeHost* context = module.context();
     if (!context || !context->session().createVerilogXml()) {
         module.completeModule();
         return;

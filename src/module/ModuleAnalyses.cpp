@@ -15,11 +15,11 @@
 #include "driver/DiagnosticLocation.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "functions/SimulatorQuery.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 #include "module/VectorElementName.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -173,7 +173,7 @@ void ModuleRep::markVectorElementBranches()
 
 void ModuleRep::findStructuralBranches()
 {
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     if (parse && parse->session().options().settings().compiledTopology()) {
         if (StatementRep* block = analogBlock()) {
             StructuralBranchParamDet structural(*this);
@@ -361,7 +361,7 @@ void ModuleRep::checkAnalogFunctionOrder()
 
 void ModuleRep::checkStaticInitialBlock()
 {
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     if (!parse) return;
     for (const auto& entry : uninitialisedStaticReads_) {
         if (memoryStates_.count(entry.first) != 0) continue;

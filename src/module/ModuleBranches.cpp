@@ -18,13 +18,13 @@
 #include "driver/CompilerSettings.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "functions/AnalogOperator.h"
 #include "functions/LimitFunc.h"
 #include "ast/expr/BranchValue.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
 #include "module/VectorElementName.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -94,9 +94,8 @@ std::string makeCompactName(const std::string& prefix, const std::string& text)
     return name;
 }
 
-void checkAccessCompatibility(ParseContext* context, const char* accessName,
-    const Discipline* first, const Discipline* second, const char* firstNode,
-    const char* secondNode)
+void checkAccessCompatibility(TreeHost* context, const char* accessName, const Discipline* first,
+    const Discipline* second, const char* firstNode, const char* secondNode)
 {
     if (!first || !second || first == second) return;
     std::string access = accessText(accessName);
@@ -118,13 +117,13 @@ const char* ModuleRep::internName(const std::string& text)
 
 bool ModuleRep::nodeAliasingAllowed() const
 {
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     return parse && !parse->session().options().settings().noNodeAliasing();
 }
 
 bool ModuleRep::allCurrentsForOutput() const
 {
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     return parse && parse->session().allCurrentsForOutput();
 }
 

@@ -18,10 +18,10 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "functions/AnalogOperator.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 

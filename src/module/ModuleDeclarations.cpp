@@ -15,10 +15,10 @@
 #include "driver/CompilerSettings.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
 #include "parser/GramAttribute.h"
 #include "parser/GramParamDecl.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -110,7 +110,7 @@ void ModuleRep::addStringParam(
 
 void ModuleRep::addSystemParameters()
 {
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     bool all = !parse || parse->session().options().settings().hierarchicalSystemParams();
     const SourceLocation at = location();
     auto real = [&](const char* text) { return new RealConst(parse, text, at, this); };
@@ -234,7 +234,7 @@ namespace {
 
 // Merges one more statement of an analog construct into the block held so far.
 void mergeAnalogStatement(
-    ParseContext* context, ModuleRep::OwnedStatement& block, StatementRep* statement)
+    TreeHost* context, ModuleRep::OwnedStatement& block, StatementRep* statement)
 {
     if (statement == nullptr) return;
     ModuleRep::OwnedStatement owned(statement);

@@ -1,6 +1,7 @@
 // The module under compilation: destruction, the symbol table and its queries, the structural
 // declarations of ports, nodes, ground, ranges and out-of-module nets, and vector element names.
 #include "driver/MessageCatalogue.h"
+#include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
 
 #include <cmath>
@@ -20,7 +21,7 @@
 #include "module/InheritedConnection.h"
 #include "module/VectorElementName.h"
 #include "parser/GramAttribute.h"
-#include "parser/ParseContext.h"
+#include "parser/GramModuleItem.h"
 
 namespace VLX {
 
@@ -82,13 +83,13 @@ const char* intern(Design* design, const std::string& text, const char* original
 
 Design* ModuleRep::unitDesign() const
 {
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     return parse ? parse->design() : nullptr;
 }
 
 Session* ModuleRep::runSession() const
 {
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     return parse ? &parse->session() : nullptr;
 }
 
@@ -100,7 +101,7 @@ const CompilerSettings* ModuleRep::runSettings() const
 
 bool ModuleRep::fpChecksEnabled() const
 {
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     return parse != nullptr && parse->fpChecksEnabled();
 }
 
@@ -116,7 +117,7 @@ ModuleRep::~ModuleRep()
 SymbolNaming ModuleRep::symbolNaming()
 {
     SymbolNaming naming;
-    if (ParseContext* parse = context()) {
+    if (TreeHost* parse = context()) {
         Session& session = parse->session();
         const CompilerSettings& settings = session.options().settings();
         naming.identifiers = &session.cIdentifiers();
@@ -133,7 +134,7 @@ int ModuleRep::sourceFileKind() const
 {
     // A module made outside a run (no parse context) has no configuration that could name the
     // kind of its file.
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     if (!parse) return SourceUnknown;
     if (!sourcePath_.empty()) return parse->session().config().fileKind(sourcePath_);
     return parse->fileKind();
@@ -216,7 +217,7 @@ Symbol* ModuleRep::defineScopedSymbol(const char* name, int kind, StatementRep* 
     std::string text = orEmpty(name);
     if (!text.empty() && text[0] == '$') {
         bool allowed = text == "$pwr";
-        ParseContext* parse = context();
+        TreeHost* parse = context();
         bool hierarchical =
             !parse || parse->session().options().settings().hierarchicalSystemParams();
         for (const char* param : kSystemParams) {

@@ -106,7 +106,7 @@ public:
 
     // A module created at `endmodule`: takes the three lists over (each may be none) and the
     // parse context's allocation registry.
-    ModuleRep(ParseContext* context, int fileId, std::string sourcePath, const char* designName,
+    ModuleRep(TreeHost* context, int fileId, std::string sourcePath, const char* designName,
         const char* plainName, ItemList* paramPorts, PortList* ports, ItemList* items,
         const SourceLocation& endLocation, const SourceLocation& itemsLocation,
         const SourceLocation& headerLocation, int reserved, int headerForm,
@@ -710,7 +710,7 @@ public:
     Session* runSession() const;
     const CompilerSettings* runSettings() const;
     // Whether the C text checks floating-point results: the parse context's switch or the
-    // run's fpProtection setting (ParseContext::fpChecksEnabled); off without a parse context.
+    // run's fpProtection setting (TreeHost::fpChecksEnabled); off without a parse context.
     bool fpChecksEnabled() const;
     // The MINIMIZE_MEMORY switch as the module text is written (set from the settings by the
     // header part).
@@ -1196,9 +1196,8 @@ std::string symbolKindTypeName(int kind);
 std::string makeCompactName(const std::string& prefix, const std::string& text);
 // Accepts an access across two different disciplines only when both name the same flow or the
 // same potential access; errors at the first node's name.
-void checkAccessCompatibility(ParseContext* context, const char* accessName,
-    const Discipline* first, const Discipline* second, const char* firstNode,
-    const char* secondNode);
+void checkAccessCompatibility(TreeHost* context, const char* accessName, const Discipline* first,
+    const Discipline* second, const char* firstNode, const char* secondNode);
 // A parameter identifier; a call of $realtime or $abstime.
 bool isParameterIdentifier(const GenericExpr* expression);
 bool isTimeCall(const GenericExpr* expression);

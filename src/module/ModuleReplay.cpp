@@ -22,11 +22,11 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
 #include "parser/GramBranchDecl.h"
 #include "parser/GramGenerateRegion.h"
 #include "parser/ModuleInstanceRecords.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -206,7 +206,7 @@ void ModuleRep::declareHeaderPortList()
 
 void ModuleRep::applyControlParamOverrides()
 {
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     if (parse == nullptr) return;
     const auto& table = parse->session().controlParamOverrides();
     auto module = table.find(replayTextOf(plainName_ ? plainName_ : name()));
@@ -494,7 +494,7 @@ Symbol* ModuleRep::cloneSymbolAs(const Symbol* source, const std::string& name)
     if (source->namedBlock() != nullptr && source->key().size() >= source->name().size())
         prefix = source->key().substr(0, source->key().size() - source->name().size());
     std::string key = prefix + name;
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     if (parse != nullptr && parse->session().options().settings().debugMangling()) {
         Diagnostics::toOutput("Cloning '" + key + "'\n", false);
     }

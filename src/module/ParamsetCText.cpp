@@ -1,12 +1,12 @@
 // The C text of a paramset: its enumerations, descriptor arrays, import list and the two
 // functions that evaluate it, the table entry that names them, and the work-database row.
+#include "driver/TreeHost.h"
 #include "module/ParamsetRep.h"
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/StatementRep.h"
 #include "driver/TextHelpers.h"
 #include "module/SymbolKind.h"
-#include "parser/ParseContext.h"
 #include "workdb/WorkDatabase.h"
 
 namespace VLX {
@@ -259,7 +259,7 @@ void ParamsetRep::writeTableEntry(std::string& text) const
     const std::string n = std::to_string(index_);
     std::string file;
     int line = 0;
-    if (ParseContext* parse = context()) {
+    if (TreeHost* parse = context()) {
         NameOrigin origin;
         if (name() && parse->findNameOrigin(name(), origin)) {
             file = origin.fileName ? origin.fileName : "";
@@ -288,7 +288,7 @@ void ParamsetRep::writeTableEntry(std::string& text) const
 void ParamsetRep::generateAndStore(WorkDatabase& database)
 {
     std::string body;
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     bool checks = parse != nullptr && parse->floatingPointChecks();
     if (checks) parse->setFloatingPointChecks(false);
     writeEnums(body);

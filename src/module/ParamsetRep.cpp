@@ -1,6 +1,7 @@
 // A paramset as the parser files it and its elaboration: declarations, the hierarchical system
 // parameters, the parameter checks, the symbol table and the binding of its statements.
 #include "driver/MessageCatalogue.h"
+#include "driver/TreeHost.h"
 #include "module/ParamsetRep.h"
 
 #include "ast/expr/GenericExpr.h"
@@ -16,7 +17,7 @@
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "module/SymbolKind.h"
-#include "parser/ParseContext.h"
+#include "parser/GramModuleItem.h"
 
 namespace VLX {
 
@@ -46,8 +47,8 @@ void ParamsetRep::ContainerDeleter::operator()(TopStmntContainer* container) con
     delete container;
 }
 
-ParamsetRep::ParamsetRep(ParseContext* context, int fileId, const char* name,
-    const char* moduleName, ItemList* declarations, ParamsetStatementList* statements, int index)
+ParamsetRep::ParamsetRep(TreeHost* context, int fileId, const char* name, const char* moduleName,
+    ItemList* declarations, ParamsetStatementList* statements, int index)
     : DeclItem(context, name, nullptr, firstStatementLocation(statements)), fileId_(fileId),
       index_(index), moduleName_(moduleName), statements_(statements), declarations_(declarations)
 {
@@ -111,7 +112,7 @@ void ParamsetRep::addAliasParam(const char* alias, const char* target)
 
 void ParamsetRep::addSystemParameters()
 {
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     bool all = !parse || parse->session().options().settings().hierarchicalSystemParams();
     const SourceLocation at = parse && name() ? parse->nameLocation(name()) : location();
     auto real = [&](const char* text) { return new RealConst(parse, text, at, this); };
@@ -196,7 +197,7 @@ Symbol* ParamsetRep::defineSymbol(const char* name, int kind)
     if (symbols_.count(key) != 0)
         raiseErrorAtName(context(), name, VLX_MSG(SymbolBeingRedefined), key.c_str());
     SymbolNaming naming;
-    if (ParseContext* parse = context()) {
+    if (TreeHost* parse = context()) {
         Session& session = parse->session();
         naming.identifiers = &session.cIdentifiers();
         naming.mode = session.options().settings().mangleMode();

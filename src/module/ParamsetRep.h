@@ -13,9 +13,8 @@
 #include "ast/expr/ValueRange.h"
 #include "driver/DeclItem.h"
 #include "module/HeldDeclarationParts.h"
+#include "module/ModuleItemList.h"
 #include "module/Symbol.h"
-#include "parser/GramModuleItem.h"
-#include "parser/GramParamDecl.h"
 
 class WorkDatabase;
 
@@ -48,7 +47,7 @@ public:
     using DeclItem::DeclItem;
     // The parser's paramset: the two lists pass into the paramset's ownership; it is located
     // at its first statement.
-    ParamsetRep(ParseContext* context, int fileId, const char* name, const char* moduleName,
+    ParamsetRep(TreeHost* context, int fileId, const char* name, const char* moduleName,
         ItemList* declarations, ParamsetStatementList* statements, int index);
     ~ParamsetRep() override;
 

@@ -17,6 +17,7 @@
 #include "ast/expr/ParseAllocations.h"
 #include "driver/NameOrigin.h"
 #include "driver/SourceLocation.h"
+#include "driver/TreeHost.h"
 #include "lexer/ScannerHost.h"
 #include "module/PortNode.h"
 #include "parser/GramModuleItem.h"
@@ -53,8 +54,9 @@ enum KeywordsVersion : int {
 // What a parse context is doing; each pass saves the previous value and restores it.
 enum ParseMode : int { ParseModeIdle = 0, ParseModeEcho = 1, ParseModeParse = 4 };
 
-// The host of the file's scanners: they reach this context through ScannerHost alone.
-class ParseContext final : public ScannerHost {
+// The host of the file's scanners and of the syntax tree built from the file: the scanners reach
+// this context through ScannerHost alone, the tree's nodes through TreeHost alone.
+class ParseContext final : public ScannerHost, public TreeHost {
 public:
     explicit ParseContext(SourceFile* sourceFile);
     ~ParseContext();
@@ -89,7 +91,7 @@ public:
     bool beginKeywords(const char* versionText);
     void endKeywords();
     int keywordsVersion() const { return m_keywordsVersion; }
-    int fileKind() const;
+    int fileKind() const override;
     bool isLibraryMapFile() const;
     void applyCompatibilityOptions();
 
@@ -105,10 +107,10 @@ public:
     void storeTokenInteger(VLX::SemanticValue& value, int integer) override;
     void storeTokenPointer(VLX::SemanticValue& value, void* pointer) override;
     // An interned copy of the text without a recorded origin.
-    const char* internText(std::string_view text);
+    const char* internText(std::string_view text) override;
     void recordNameOrigin(const char* interned);
-    bool findNameOrigin(const void* name, NameOrigin& origin) const;
-    SourceLocation nameLocation(const char* name) const;
+    bool findNameOrigin(const void* name, NameOrigin& origin) const override;
+    SourceLocation nameLocation(const char* name) const override;
 
     // --- Function names ---------------------------------------------------------------------
     bool isUserFunctionName(const VLX::Scanner& scanner, const char* name) const override;
@@ -130,13 +132,13 @@ public:
     void setSpecialParameterInstance(bool on) { m_specialParameterInstance = on; }
     // Set once an ac_stim node has been made in this file (built or copied).
     bool acStimSeen() const { return m_acStimSeen; }
-    void noteAcStim() { m_acStimSeen = true; }
+    void noteAcStim() override { m_acStimSeen = true; }
     const SourceLocation& headerLocation() const { return m_headerLocation; }
     void setHeaderLocation(const SourceLocation& location) { m_headerLocation = location; }
-    bool floatingPointChecks() const { return m_floatingPointChecks; }
-    void setFloatingPointChecks(bool on) { m_floatingPointChecks = on; }
+    bool floatingPointChecks() const override { return m_floatingPointChecks; }
+    void setFloatingPointChecks(bool on) override { m_floatingPointChecks = on; }
     // The floating-point check flag, or else the configuration's ENABLE_FP_PROTECTION.
-    bool fpChecksEnabled() const;
+    bool fpChecksEnabled() const override;
 
     // --- Module creation and parse allocations -----------------------------------------------
     // Creates the module of a completed declaration, files it in the design and names it; the
@@ -158,27 +160,27 @@ public:
     }
     // Hands the registry (none when nothing was allocated) to the unit being declared.
     std::unique_ptr<ParseAllocations> takeAllocations() { return std::move(m_allocations); }
-    NameList* newNameList() { return allocations()->newNameList(); }
+    NameList* newNameList() override { return allocations()->newNameList(); }
 
     // --- Services ---------------------------------------------------------------------------
     Session& session() const override;
     CompilationUnit& unit() const override;
     // The unit's design: from the unit's preparation for a pass until the pass ends; none
     // outside a pass.
-    Design* design() const;
+    Design* design() const override;
     SourceFile& sourceFile() const { return *m_sourceFile; }
     const std::string& sourceFileName() const;
     int sourceFileId() const;
     std::string moduleScope() const;
-    const std::string& startDirectory() const;
+    const std::string& startDirectory() const override;
 
     // --- Expression building (access expressions and comparisons, src/ast/expr) -------------
     VLX::GenericExpr* makeAccess(const char* accessName, VLX::NetRef* first, VLX::NetRef* second,
         VLX::TopItem* owner, const SourceLocation& location);
     VLX::GenericExpr* makeComparison(VLX::GenericExpr* left, const char* operatorText,
         VLX::GenericExpr* right, const SourceLocation& location);
-    VLX::GenericExpr* findSmoothedExpr(const VLX::GenericExpr* expression) const;
-    VLX::SmoothingMap& smoothing();
+    VLX::GenericExpr* findSmoothedExpr(const VLX::GenericExpr* expression) const override;
+    VLX::SmoothingMap& smoothing() override;
     // Appends a shared copy of the attribute to the list; the caller keeps the attribute.
     void appendAttribute(VLX::AttributeList& list, const VLX::GramAttribute& attribute);
     // The source text of the unsigned decimal or real number delivered at the location (recent

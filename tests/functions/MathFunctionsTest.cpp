@@ -46,7 +46,7 @@ namespace {
 // when it depends on the solution. Its derivative tree is the operand "d<text>".
 class Operand : public GenericExpr {
 public:
-    Operand(ParseContext* context, std::string text, DerivativeMap derivatives, bool dependent)
+    Operand(TreeHost* context, std::string text, DerivativeMap derivatives, bool dependent)
         : GenericExpr(context, nullptr, SourceLocation()), text_(std::move(text)),
           derivatives_(std::move(derivatives)), dependent_(dependent)
     {
@@ -126,7 +126,7 @@ public:
     {
     }
     GenericExpr* node() const { return nodeCount() == 1 ? AttributeCalls::node(0) : nullptr; }
-    ParseContext* context() const { return node() ? node()->context() : nullptr; }
+    TreeHost* context() const { return node() ? node()->context() : nullptr; }
 
     // A copy of the node with identifiers replaced by operands: "a" and "b" depend on the
     // unknowns given, "p" does not.

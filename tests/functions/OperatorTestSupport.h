@@ -33,7 +33,7 @@ using testsupport::firstLine;
 // dependency levels and, when asked, noise.
 class Operand : public GenericExpr {
 public:
-    Operand(ParseContext* context, std::string text, DerivativeMap derivatives,
+    Operand(TreeHost* context, std::string text, DerivativeMap derivatives,
         DependencyLevelMap levels = {})
         : GenericExpr(context, nullptr, SourceLocation()), text_(std::move(text)),
           derivatives_(std::move(derivatives)), levels_(std::move(levels))
@@ -79,7 +79,7 @@ private:
 // A statement that answers the static-context question as told.
 class Statement : public StatementRep {
 public:
-    Statement(ParseContext* context, bool isStatic)
+    Statement(TreeHost* context, bool isStatic)
         : StatementRep(context, SourceLocation(), 0), static_(isStatic)
     {
     }
@@ -103,7 +103,7 @@ public:
         EXPECT_EQ(session_->context("input.va").parse(), 0);
         module_ = session_->unit().design()->modules().at(0);
     }
-    ParseContext* context() const { return module_->context(); }
+    TreeHost* context() const { return module_->context(); }
     ModuleRep* module() const { return module_; }
 
     // A stand-in operand owned by the caller's tree.

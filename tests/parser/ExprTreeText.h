@@ -30,6 +30,7 @@
 #include "functions/PowFunc.h"
 #include "functions/SystemCall.h"
 #include "functions/TableModelFunc.h"
+#include "parser/ArrayOrId.h"
 
 namespace treetext {
 

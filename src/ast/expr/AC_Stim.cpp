@@ -7,8 +7,8 @@
 #include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
+#include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -23,14 +23,14 @@ void releaseRest(ExprList* list, size_t next)
 
 } // namespace
 
-AC_Stim::AC_Stim(ParseContext* context, const SourceLocation& location, TopItem* owner)
+AC_Stim::AC_Stim(TreeHost* context, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location)
 {
     if (context) context->noteAcStim();
 }
 
 AC_Stim::AC_Stim(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location)
 {
     if (context) context->noteAcStim();

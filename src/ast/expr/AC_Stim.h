@@ -19,8 +19,7 @@ public:
     std::string analysisListText() const;
     bool accept(ExprVisitor& visitor) override;
     // Consumes the argument list: its expressions move into the node or are deleted.
-    AC_Stim(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
+    AC_Stim(TreeHost* context, ExprList* arguments, const SourceLocation& location, TopItem* owner);
 
     const std::vector<std::string>& analysisNames() const { return analysisNames_; }
     GenericExpr* magnitude() const { return expressions_[0].get(); }
@@ -47,7 +46,7 @@ public:
     void bindInModule(StatementRep* scope, TopItem* owner) override;
 
 private:
-    AC_Stim(ParseContext* context, const SourceLocation& location, TopItem* owner);
+    AC_Stim(TreeHost* context, const SourceLocation& location, TopItem* owner);
 
     std::vector<std::string> analysisNames_;
     std::unique_ptr<GenericExpr> expressions_[4]; // magnitude, phase, third, fourth

@@ -31,9 +31,8 @@ bool isLocal(const NetRef* net, bool stringParameter)
 }
 
 // The node of one net that is not local: by its path, or by the string parameter naming it.
-GenericExpr* externNet(ParseContext* context, const char* accessName, NetRef* net,
-    bool stringParameter, const NameListFactory& newNameList, TopItem* owner,
-    const SourceLocation& location)
+GenericExpr* externNet(TreeHost* context, const char* accessName, NetRef* net, bool stringParameter,
+    const NameListFactory& newNameList, TopItem* owner, const SourceLocation& location)
 {
     NameList* path = net->path;
     if (stringParameter) {
@@ -45,8 +44,8 @@ GenericExpr* externNet(ParseContext* context, const char* accessName, NetRef* ne
     return new ExternNetValue(context, accessName, path, index, location, owner, stringParameter);
 }
 
-GenericExpr* oneNetBranch(ParseContext* context, const char* accessName, NetRef* net,
-    TopItem* owner, const SourceLocation& location)
+GenericExpr* oneNetBranch(TreeHost* context, const char* accessName, NetRef* net, TopItem* owner,
+    const SourceLocation& location)
 {
     GenericExpr* index = net->index;
     net->index = nullptr;
@@ -56,7 +55,7 @@ GenericExpr* oneNetBranch(ParseContext* context, const char* accessName, NetRef*
 
 } // namespace
 
-GenericExpr* makeAccessExpr(ParseContext* context, const char* accessName, NetRef* first,
+GenericExpr* makeAccessExpr(TreeHost* context, const char* accessName, NetRef* first,
     NetRef* second, TopItem* owner, const NameListFactory& newNameList,
     const SourceLocation& location)
 {

@@ -11,7 +11,7 @@ namespace VLX {
 // The access expression for one or two nets (second may be null). The nets' indices move into
 // the nodes built; the records stay with the caller. A net named by a string parameter of the
 // owner (when one is given) gets a one-name path list made by the factory.
-GenericExpr* makeAccessExpr(ParseContext* context, const char* accessName, NetRef* first,
+GenericExpr* makeAccessExpr(TreeHost* context, const char* accessName, NetRef* first,
     NetRef* second, TopItem* owner, const NameListFactory& newNameList,
     const SourceLocation& location);
 

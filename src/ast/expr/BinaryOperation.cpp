@@ -14,11 +14,11 @@
 #include "ast/expr/SmoothingPolicy.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "parser/ParseContext.h"
+#include "driver/TreeHost.h"
 
 namespace VLX {
 
-BinaryOperation::BinaryOperation(ParseContext* context, GenericExpr* left, GenericExpr* right,
+BinaryOperation::BinaryOperation(TreeHost* context, GenericExpr* left, GenericExpr* right,
     const char* operatorText, const SourceLocation& location, TopItem* owner)
     : GenericExpr(context, owner, location), left_(left), right_(right), operator_(operatorText)
 {

@@ -48,7 +48,7 @@ protected:
     ValueType widerOperandType() const;
     std::unique_ptr<GenericExpr>& leftSlot() { return left_; }
     std::unique_ptr<GenericExpr>& rightSlot() { return right_; }
-    BinaryOperation(ParseContext* context, GenericExpr* left, GenericExpr* right,
+    BinaryOperation(TreeHost* context, GenericExpr* left, GenericExpr* right,
         const char* operatorText, const SourceLocation& location, TopItem* owner);
     using OperandCopies = std::pair<std::unique_ptr<GenericExpr>, std::unique_ptr<GenericExpr>>;
     OperandCopies cloneOperands(const SubstitutionMap& map) const;
@@ -66,7 +66,7 @@ public:
     GenericExpr* derivative(const GenericExpr* by) const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
-    AddExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
+    AddExpr(TreeHost* context, GenericExpr* left, GenericExpr* right,
         const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "+", location, owner)
     {
@@ -85,7 +85,7 @@ public:
     GenericExpr* derivative(const GenericExpr* by) const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
-    SubtractExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
+    SubtractExpr(TreeHost* context, GenericExpr* left, GenericExpr* right,
         const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "-", location, owner)
     {
@@ -104,7 +104,7 @@ public:
     GenericExpr* derivative(const GenericExpr* by) const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
-    MultExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
+    MultExpr(TreeHost* context, GenericExpr* left, GenericExpr* right,
         const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "*", location, owner)
     {
@@ -124,7 +124,7 @@ public:
     std::string toCText() const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
-    DivExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
+    DivExpr(TreeHost* context, GenericExpr* left, GenericExpr* right,
         const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "/", location, owner)
     {
@@ -143,7 +143,7 @@ public:
     std::string toCText() const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
-    RemainderExpr(ParseContext* context, GenericExpr* left, GenericExpr* right,
+    RemainderExpr(TreeHost* context, GenericExpr* left, GenericExpr* right,
         const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, "%", location, owner)
     {
@@ -159,7 +159,7 @@ public:
 // "==", "!=", "<", "<=", ">", ">=", "&&" and "||".
 class BooleanOperation : public BinaryOperation {
 public:
-    BooleanOperation(ParseContext* context, GenericExpr* left, const char* operatorText,
+    BooleanOperation(TreeHost* context, GenericExpr* left, const char* operatorText,
         GenericExpr* right, const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, operatorText, location, owner)
     {
@@ -187,12 +187,12 @@ public:
     std::string toCText() const override;
     std::string toStructureText() const override;
     std::string toSourceText() const override;
-    BitwiseOperation(ParseContext* context, GenericExpr* left, const char* operatorText,
+    BitwiseOperation(TreeHost* context, GenericExpr* left, const char* operatorText,
         GenericExpr* right, const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, operatorText, location, owner)
     {
     }
-    BitwiseOperation(ParseContext* context, const char* negation, GenericExpr* left,
+    BitwiseOperation(TreeHost* context, const char* negation, GenericExpr* left,
         const char* operatorText, GenericExpr* right, const SourceLocation& location,
         TopItem* owner)
         : BinaryOperation(context, left, right, operatorText, location, owner), negation_(negation)

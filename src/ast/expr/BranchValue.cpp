@@ -9,7 +9,7 @@
 
 namespace VLX {
 
-BranchValue::BranchValue(ParseContext* context, const char* accessName, const char* firstName,
+BranchValue::BranchValue(TreeHost* context, const char* accessName, const char* firstName,
     GenericExpr* firstIndex, const char* secondName, GenericExpr* secondIndex,
     const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), accessName_(accessName), firstName_(firstName),

@@ -22,7 +22,7 @@ public:
     bool accept(ExprVisitor& visitor) override;
     void checkInitialStaticBlock(FlowContext& flow) override;
     // Names are interned; the indices are taken over (each may be null).
-    BranchValue(ParseContext* context, const char* accessName, const char* firstName,
+    BranchValue(TreeHost* context, const char* accessName, const char* firstName,
         GenericExpr* firstIndex, const char* secondName, GenericExpr* secondIndex,
         const SourceLocation& location, TopItem* owner);
 

@@ -9,12 +9,12 @@
 namespace VLX {
 
 ConcatExpr::ConcatExpr(
-    ParseContext* context, ExprList* elements, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, ExprList* elements, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), elements_(elements)
 {
 }
 
-ConcatExpr::ConcatExpr(ParseContext* context, ExprList* countList, ConcatExpr* replicated,
+ConcatExpr::ConcatExpr(TreeHost* context, ExprList* countList, ConcatExpr* replicated,
     const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), replicated_(replicated)
 {
@@ -26,7 +26,7 @@ ConcatExpr::ConcatExpr(ParseContext* context, ExprList* countList, ConcatExpr* r
     delete countList;
 }
 
-ConcatExpr::ConcatExpr(ParseContext* context, GenericExpr* count, ConcatExpr* replicated,
+ConcatExpr::ConcatExpr(TreeHost* context, GenericExpr* count, ConcatExpr* replicated,
     const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), count_(count), replicated_(replicated)
 {

@@ -21,10 +21,10 @@ public:
     static std::string printReplicationStructure(const ConcatExpr& concatenation);
     // Concatenation: takes the element list over.
     ConcatExpr(
-        ParseContext* context, ExprList* elements, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, ExprList* elements, const SourceLocation& location, TopItem* owner);
     // Replication: the count list must hold exactly one expression; the list container is
     // freed, its expression becomes the count.
-    ConcatExpr(ParseContext* context, ExprList* countList, ConcatExpr* replicated,
+    ConcatExpr(TreeHost* context, ExprList* countList, ConcatExpr* replicated,
         const SourceLocation& location, TopItem* owner);
     ~ConcatExpr() override;
 
@@ -52,7 +52,7 @@ public:
     GenericExpr* clone(const SubstitutionMap& map) const override;
 
 private:
-    ConcatExpr(ParseContext* context, GenericExpr* count, ConcatExpr* replicated,
+    ConcatExpr(TreeHost* context, GenericExpr* count, ConcatExpr* replicated,
         const SourceLocation& location, TopItem* owner);
 
     template <typename Bind>

@@ -6,11 +6,11 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
-#include "parser/ParseContext.h"
+#include "driver/TreeHost.h"
 
 namespace VLX {
 
-ConnTerm::ConnTerm(ParseContext* context, GenericExpr* expression, const SourceLocation& location,
+ConnTerm::ConnTerm(TreeHost* context, GenericExpr* expression, const SourceLocation& location,
     const SourceLocation& secondLocation, TopItem* owner)
     : GenericValue(context, owner, location), secondLocation_(secondLocation),
       expression_(expression)

@@ -19,7 +19,7 @@ public:
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     bool accept(ExprVisitor& visitor) override;
     // Takes the expression over (may be null).
-    ConnTerm(ParseContext* context, GenericExpr* expression, const SourceLocation& location,
+    ConnTerm(TreeHost* context, GenericExpr* expression, const SourceLocation& location,
         const SourceLocation& secondLocation, TopItem* owner = nullptr);
     ~ConnTerm() override;
 

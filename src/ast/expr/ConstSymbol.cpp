@@ -4,7 +4,7 @@
 namespace VLX {
 
 ConstSymbol::ConstSymbol(
-    ParseContext* context, std::string text, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, std::string text, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), text_(std::move(text))
 {
 }

@@ -12,7 +12,7 @@ class ConstSymbol : public GenericValue {
 public:
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     ConstSymbol(
-        ParseContext* context, std::string text, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, std::string text, const SourceLocation& location, TopItem* owner);
 
     const std::string& text() const { return text_; }
 

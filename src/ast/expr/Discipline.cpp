@@ -14,7 +14,7 @@
 namespace VLX {
 
 Discipline::Discipline(
-    ParseContext* context, int fileId, const char* name, const SourceLocation& location)
+    TreeHost* context, int fileId, const char* name, const SourceLocation& location)
     : DeclItem(context, name, nullptr, location), fileId_(fileId)
 {
 }

@@ -31,7 +31,7 @@ class Discipline : public DeclItem {
 public:
     enum DomainCode { UnspecifiedDomain = 0, ContinuousDomain = 1, DiscreteDomain = 2 };
 
-    Discipline(ParseContext* context, int fileId, const char* name, const SourceLocation& location);
+    Discipline(TreeHost* context, int fileId, const char* name, const SourceLocation& location);
     ~Discipline() override;
 
     // Resolves the natures and fixes the domain; the list is consumed.

@@ -5,10 +5,10 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "driver/CompilerOptions.h"
 #include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "functions/ExpandFuncCall.h"
 #include "functions/UserFunctionCall.h"
 #include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -33,7 +33,7 @@ GenericExpr* GatherExpandFuncCall::apply(GenericExpr& node)
     ExpandFuncCall* call = node.asExpandableCall();
     if (!call) return nullptr;
     if (call->isUserFunctionCall()) {
-        ParseContext* context = node.context();
+        TreeHost* context = node.context();
         bool inlining = context && context->session().options().settings().inlineAnalogFunctions();
         // A function with output, inout or array arguments has no C function to call: its
         // calls are expanded whether or not the others are.

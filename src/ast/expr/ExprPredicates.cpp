@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "config/ConfigQueries.h"
+#include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -42,7 +42,7 @@ bool usesEvaluationOptimization(const GenericExpr& expression)
     return module && module->isEmittingEvalBlock();
 }
 
-bool isVerilogAFile(ParseContext* context)
+bool isVerilogAFile(TreeHost* context)
 {
     return context && context->fileKind() == SourceVerilogA;
 }

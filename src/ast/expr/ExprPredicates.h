@@ -4,7 +4,7 @@
 
 #include "ast/expr/GenericExpr.h"
 
-class ParseContext;
+class TreeHost;
 
 namespace VLX {
 
@@ -15,6 +15,6 @@ ValueType valueTypeOfSymbolKind(int kind);
 // True when the expression's module exists and is writing its evaluation block.
 bool usesEvaluationOptimization(const GenericExpr& expression);
 // True when the root source file of the context is a Verilog-A file.
-bool isVerilogAFile(ParseContext* context);
+bool isVerilogAFile(TreeHost* context);
 
 } // namespace VLX

@@ -10,7 +10,7 @@
 
 namespace VLX {
 
-ExternNetValue::ExternNetValue(ParseContext* context, const char* accessName, NameList* path,
+ExternNetValue::ExternNetValue(TreeHost* context, const char* accessName, NameList* path,
     GenericExpr* index, const SourceLocation& location, TopItem* owner, bool parameterNamed)
     : GenericValue(context, owner, location), accessName_(accessName), path_(path),
       parameterNamed_(parameterNamed), index_(index)

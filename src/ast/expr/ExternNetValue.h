@@ -16,8 +16,8 @@ public:
     DependencyLevelMap dependencyLevels() const override;
     bool accept(ExprVisitor& visitor) override;
     // The path is shared (the allocation registry owns it); the index is taken over.
-    ExternNetValue(ParseContext* context, const char* accessName, NameList* path,
-        GenericExpr* index, const SourceLocation& location, TopItem* owner, bool parameterNamed);
+    ExternNetValue(TreeHost* context, const char* accessName, NameList* path, GenericExpr* index,
+        const SourceLocation& location, TopItem* owner, bool parameterNamed);
 
     const char* accessName() const { return accessName_; }
     NameList* netPath() const { return path_; }

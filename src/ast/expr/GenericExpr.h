@@ -68,7 +68,7 @@ struct StaticQuery {
 // leaves them to the base.
 class GenericExpr : public VerilogaItem {
 protected:
-    GenericExpr(ParseContext* context, TopItem* owner, const SourceLocation& location)
+    GenericExpr(TreeHost* context, TopItem* owner, const SourceLocation& location)
         : VerilogaItem(context, owner, location)
     {
     }

@@ -6,7 +6,7 @@
 
 namespace VLX {
 
-HierarchicalReference::HierarchicalReference(ParseContext* context, const char* netName,
+HierarchicalReference::HierarchicalReference(TreeHost* context, const char* netName,
     const char* selector, const char* attributeName, GenericExpr* index,
     const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), netName_(netName), selector_(selector),

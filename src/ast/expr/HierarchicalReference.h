@@ -13,7 +13,7 @@ public:
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     bool accept(ExprVisitor& visitor) override;
     // Texts are interned; the index is taken over (may be null).
-    HierarchicalReference(ParseContext* context, const char* netName, const char* selector,
+    HierarchicalReference(TreeHost* context, const char* netName, const char* selector,
         const char* attributeName, GenericExpr* index, const SourceLocation& location,
         TopItem* owner);
 

@@ -15,7 +15,7 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
-#include "parser/ParseContext.h"
+#include "driver/TreeHost.h"
 
 namespace VLX {
 
@@ -99,7 +99,7 @@ bool isNumericOverrideText(const std::string& text)
     return realForm ? isRealText(text) : readInteger(text, value);
 }
 
-GenericExpr* makeIdentifierOrOverride(ParseContext* context, const char* name, SelectList* indices,
+GenericExpr* makeIdentifierOrOverride(TreeHost* context, const char* name, SelectList* indices,
     const std::string& moduleScope, const SourceLocation& location)
 {
     std::unique_ptr<SelectList> ownedIndices(indices);

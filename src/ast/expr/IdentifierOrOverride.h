@@ -14,7 +14,7 @@ class SelectList;
 // list is then deleted): an integer constant for a text without '.', 'e' and 'E', else a real
 // constant of the text. A text that reads as neither is an error at the identifier. Otherwise
 // a new identifier with the name and the index list (taken over).
-GenericExpr* makeIdentifierOrOverride(ParseContext* context, const char* name, SelectList* indices,
+GenericExpr* makeIdentifierOrOverride(TreeHost* context, const char* name, SelectList* indices,
     const std::string& moduleScope, const SourceLocation& location);
 
 // True when a command-line override value reads as a number as a whole: a decimal integer

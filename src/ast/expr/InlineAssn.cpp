@@ -8,7 +8,7 @@
 
 namespace VLX {
 
-InlineAssn::InlineAssn(ParseContext* context, GenericExpr* target, GenericExpr* value,
+InlineAssn::InlineAssn(TreeHost* context, GenericExpr* target, GenericExpr* value,
     const SourceLocation& location, TopItem* owner)
     : GenericExpr(context, owner, location), target_(target), value_(value)
 {

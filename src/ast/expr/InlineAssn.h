@@ -17,7 +17,7 @@ public:
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override { return std::string(); }
     std::string toSourceText() const override { return std::string(); }
-    InlineAssn(ParseContext* context, GenericExpr* target, GenericExpr* value,
+    InlineAssn(TreeHost* context, GenericExpr* target, GenericExpr* value,
         const SourceLocation& location, TopItem* owner);
 
     GenericExpr* target() const { return target_.get(); }

@@ -4,7 +4,7 @@
 namespace VLX {
 
 IntegerConst::IntegerConst(
-    ParseContext* context, int value, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, int value, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), value_(value)
 {
 }

@@ -10,7 +10,7 @@ public:
     ExpandFuncCall* asExpandableCall() override { return nullptr; }
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     std::string toStructureText() const override;
-    IntegerConst(ParseContext* context, int value, const SourceLocation& location, TopItem* owner);
+    IntegerConst(TreeHost* context, int value, const SourceLocation& location, TopItem* owner);
 
     int value() const { return value_; }
 

@@ -45,8 +45,7 @@ uint32_t lowBits(int count)
 
 } // namespace
 
-LogicBits* parseBasedLiteral(
-    ParseContext* context, const char* text, const SourceLocation& location)
+LogicBits* parseBasedLiteral(TreeHost* context, const char* text, const SourceLocation& location)
 {
     const char* literal = text ? text : "";
     const char* p = literal;
@@ -129,7 +128,7 @@ LogicBits* parseBasedLiteral(
     return bits.release();
 }
 
-void LogicBits::resize(ParseContext* context, int size, const SourceLocation& location)
+void LogicBits::resize(TreeHost* context, int size, const SourceLocation& location)
 {
     if (size < width && context)
         warnAtLocation(1, context, location, VLX_MSG(RedundantBitsNumericLiteral), width, size);

@@ -7,7 +7,7 @@
 
 #include "driver/SourceLocation.h"
 
-class ParseContext;
+class TreeHost;
 
 namespace VLX {
 
@@ -20,14 +20,13 @@ struct LogicBits {
 
     // Fits the value to the size: drops the bits above it (with a warning) or extends the top
     // bit (x as x, z as z, a signed 1 as ones).
-    void resize(ParseContext* context, int size, const SourceLocation& location);
+    void resize(TreeHost* context, int size, const SourceLocation& location);
     // The first 32 value bits with the unknown bits cleared, sign-extended for a narrow
     // signed literal.
     int32_t integerValue() const;
 };
 
 // Reads the based part of a literal (from the apostrophe on); the caller owns the result.
-LogicBits* parseBasedLiteral(
-    ParseContext* context, const char* text, const SourceLocation& location);
+LogicBits* parseBasedLiteral(TreeHost* context, const char* text, const SourceLocation& location);
 
 } // namespace VLX

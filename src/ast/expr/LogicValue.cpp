@@ -3,8 +3,8 @@
 
 namespace VLX {
 
-LogicValue::LogicValue(ParseContext* context, int width, LogicBits* bits,
-    const SourceLocation& location, TopItem* owner)
+LogicValue::LogicValue(
+    TreeHost* context, int width, LogicBits* bits, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), sized_(true), bits_(bits)
 {
     if (!bits_) bits_ = std::make_unique<LogicBits>();
@@ -12,7 +12,7 @@ LogicValue::LogicValue(ParseContext* context, int width, LogicBits* bits,
 }
 
 LogicValue::LogicValue(
-    ParseContext* context, LogicBits* bits, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, LogicBits* bits, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), sized_(false), bits_(bits)
 {
     if (!bits_) bits_ = std::make_unique<LogicBits>();

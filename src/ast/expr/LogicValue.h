@@ -18,11 +18,10 @@ public:
     std::string initArgsText() const;
     std::string toStructureText() const override;
     // Sized literal: takes the bits over and fits them to the width.
-    LogicValue(ParseContext* context, int width, LogicBits* bits, const SourceLocation& location,
+    LogicValue(TreeHost* context, int width, LogicBits* bits, const SourceLocation& location,
         TopItem* owner);
     // Unsized literal: takes the bits over and fits them to 32 bits.
-    LogicValue(
-        ParseContext* context, LogicBits* bits, const SourceLocation& location, TopItem* owner);
+    LogicValue(TreeHost* context, LogicBits* bits, const SourceLocation& location, TopItem* owner);
 
     bool isSized() const { return sized_; }
     const LogicBits& bits() const { return *bits_; }

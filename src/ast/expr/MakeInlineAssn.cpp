@@ -8,12 +8,12 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
-#include "parser/ParseContext.h"
+#include "driver/TreeHost.h"
 
 namespace VLX {
 
 GenericExpr* makeInlineAssn(
-    ParseContext* context, GenericExpr* target, GenericExpr* value, const SourceLocation& location)
+    TreeHost* context, GenericExpr* target, GenericExpr* value, const SourceLocation& location)
 {
     if (!context->session().options().settings().allowInlineAssignments())
         raiseCompileError(location, VLX_MSG(InlineAssignmentsProhibited));

@@ -8,6 +8,6 @@ namespace VLX {
 // A new InlineAssn over target and value (taken over) when the run allows inline assignments,
 // with a warning; otherwise an error, and target and value stay with the caller.
 GenericExpr* makeInlineAssn(
-    ParseContext* context, GenericExpr* target, GenericExpr* value, const SourceLocation& location);
+    TreeHost* context, GenericExpr* target, GenericExpr* value, const SourceLocation& location);
 
 } // namespace VLX

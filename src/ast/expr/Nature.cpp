@@ -12,7 +12,7 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
-#include "parser/ParseContext.h"
+#include "driver/TreeHost.h"
 #include "workdb/WorkDatabase.h"
 
 namespace VLX {
@@ -60,7 +60,7 @@ NatureAttribute::~NatureAttribute() = default;
 NatureAttribute::NatureAttribute(NatureAttribute&&) noexcept = default;
 NatureAttribute& NatureAttribute::operator=(NatureAttribute&&) noexcept = default;
 
-Nature::Nature(ParseContext* context, int fileId, const char* name, const SourceLocation& location)
+Nature::Nature(TreeHost* context, int fileId, const char* name, const SourceLocation& location)
     : DeclItem(context, name, nullptr, location), fileId_(fileId)
 {
 }
@@ -69,7 +69,7 @@ Nature::~Nature() = default;
 
 bool Nature::check(std::unique_ptr<NatureAttributeList> attributes)
 {
-    ParseContext* ctx = context();
+    TreeHost* ctx = context();
     if (attributes) {
         for (NatureAttribute& attribute : *attributes) {
             const std::string name = attribute.name ? attribute.name : "";

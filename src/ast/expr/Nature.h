@@ -36,7 +36,7 @@ using NatureAttributeList = std::vector<NatureAttribute>;
 
 class Nature : public DeclItem {
 public:
-    Nature(ParseContext* context, int fileId, const char* name, const SourceLocation& location);
+    Nature(TreeHost* context, int fileId, const char* name, const SourceLocation& location);
     ~Nature() override;
 
     // Fills the nature from its attributes; the list is consumed, also when an error is raised.

@@ -11,7 +11,7 @@
 
 namespace VLX {
 
-NoiseContrib::NoiseContrib(ParseContext* context, GenericExpr* name, const char* defaultName,
+NoiseContrib::NoiseContrib(TreeHost* context, GenericExpr* name, const char* defaultName,
     const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), name_(name)
 {
@@ -244,7 +244,7 @@ GenericExpr* NoiseContrib::cloneName(const SubstitutionMap& map) const
     return cloneExprWith(name_.get(), map);
 }
 
-FlickerNoise::FlickerNoise(ParseContext* context, GenericExpr* power, GenericExpr* exponent,
+FlickerNoise::FlickerNoise(TreeHost* context, GenericExpr* power, GenericExpr* exponent,
     GenericExpr* name, const SourceLocation& location, TopItem* owner)
     : NoiseContrib(context, name, "\"__flicker__\"", location, owner), power_(power),
       exponent_(exponent)
@@ -268,7 +268,7 @@ void FlickerNoise::propagateFlagsToArguments(const DefinitionTable& definitions)
     propagateDependencyFlags(exponent_.get(), definitions, 8u, 0u);
 }
 
-WhiteNoise::WhiteNoise(ParseContext* context, GenericExpr* power, GenericExpr* name,
+WhiteNoise::WhiteNoise(TreeHost* context, GenericExpr* power, GenericExpr* name,
     const SourceLocation& location, TopItem* owner)
     : NoiseContrib(context, name, "\"__white__\"", location, owner), power_(power)
 {
@@ -293,14 +293,14 @@ NoiseTableArgument::~NoiseTableArgument()
     delete arrayLiteral;
 }
 
-NoiseTable::NoiseTable(ParseContext* context, NoiseTableArgument* table, GenericExpr* name,
+NoiseTable::NoiseTable(TreeHost* context, NoiseTableArgument* table, GenericExpr* name,
     const SourceLocation& location, int logarithmic, TopItem* owner)
     : NoiseContrib(context, name, "\"__table__\"", location, owner), table_(table),
       arrayLiteral_(table ? table->arrayLiteral : nullptr), logarithmic_(logarithmic)
 {
 }
 
-NoiseTable::NoiseTable(ParseContext* context, const char* fileName, GenericExpr* name,
+NoiseTable::NoiseTable(TreeHost* context, const char* fileName, GenericExpr* name,
     const SourceLocation& location, int logarithmic, TopItem* owner)
     : NoiseContrib(context, name, "\"__table_file__\"", location, owner), fileName_(fileName),
       logarithmic_(logarithmic)

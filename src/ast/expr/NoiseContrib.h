@@ -49,7 +49,7 @@ public:
 
 protected:
     // Takes the name over; without one, a string constant with the default text is made.
-    NoiseContrib(ParseContext* context, GenericExpr* name, const char* defaultName,
+    NoiseContrib(TreeHost* context, GenericExpr* name, const char* defaultName,
         const SourceLocation& location, TopItem* owner);
     GenericExpr* cloneName(const SubstitutionMap& map) const;
     void setSourceIndex(int index) { sourceIndex_ = index; }
@@ -62,8 +62,8 @@ private:
 class FlickerNoise : public NoiseContrib {
 public:
     bool accept(ExprVisitor& visitor) override;
-    FlickerNoise(ParseContext* context, GenericExpr* power, GenericExpr* exponent,
-        GenericExpr* name, const SourceLocation& location, TopItem* owner);
+    FlickerNoise(TreeHost* context, GenericExpr* power, GenericExpr* exponent, GenericExpr* name,
+        const SourceLocation& location, TopItem* owner);
     ~FlickerNoise() override;
 
     GenericExpr* power() const { return power_.get(); }
@@ -91,7 +91,7 @@ private:
 class WhiteNoise : public NoiseContrib {
 public:
     bool accept(ExprVisitor& visitor) override;
-    WhiteNoise(ParseContext* context, GenericExpr* power, GenericExpr* name,
+    WhiteNoise(TreeHost* context, GenericExpr* power, GenericExpr* name,
         const SourceLocation& location, TopItem* owner);
     ~WhiteNoise() override;
 
@@ -132,10 +132,10 @@ class NoiseTable : public NoiseContrib {
 public:
     bool accept(ExprVisitor& visitor) override;
     // Table form: takes the argument over.
-    NoiseTable(ParseContext* context, NoiseTableArgument* table, GenericExpr* name,
+    NoiseTable(TreeHost* context, NoiseTableArgument* table, GenericExpr* name,
         const SourceLocation& location, int logarithmic, TopItem* owner);
     // File form: the interned file-name text.
-    NoiseTable(ParseContext* context, const char* fileName, GenericExpr* name,
+    NoiseTable(TreeHost* context, const char* fileName, GenericExpr* name,
         const SourceLocation& location, int logarithmic, TopItem* owner);
     ~NoiseTable() override;
 

@@ -6,7 +6,7 @@
 namespace VLX {
 
 ParamsetImportVal::ParamsetImportVal(
-    ParseContext* context, std::string name, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, std::string name, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), name_(std::move(name))
 {
 }

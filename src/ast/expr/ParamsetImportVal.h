@@ -13,7 +13,7 @@ class ParamsetImportVal : public GenericValue {
 public:
     // The name is the imported variable's symbol key in the paramset.
     ParamsetImportVal(
-        ParseContext* context, std::string name, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, std::string name, const SourceLocation& location, TopItem* owner);
 
     const std::string& name() const { return name_; }
     std::string displayName() const override { return name_; }

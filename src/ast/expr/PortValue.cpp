@@ -21,7 +21,7 @@ bool sameAccessName(const char* name, const char* access)
 
 } // namespace
 
-PortValue::PortValue(ParseContext* context, const char* accessName, NetRef& port,
+PortValue::PortValue(TreeHost* context, const char* accessName, NetRef& port,
     const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), accessName_(accessName), portName_(port.name),
       index_(port.index), path_(port.path)
@@ -29,7 +29,7 @@ PortValue::PortValue(ParseContext* context, const char* accessName, NetRef& port
     port.index = nullptr;
 }
 
-PortValue::PortValue(ParseContext* context, const char* accessName, const char* portName,
+PortValue::PortValue(TreeHost* context, const char* accessName, const char* portName,
     GenericExpr* index, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), accessName_(accessName), portName_(portName),
       index_(index)

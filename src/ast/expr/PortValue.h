@@ -20,7 +20,7 @@ public:
     bool isBranchAccess() const override { return true; }
     bool accept(ExprVisitor& visitor) override;
     // Takes the port's index over from the record (the record stays with the caller).
-    PortValue(ParseContext* context, const char* accessName, NetRef& port,
+    PortValue(TreeHost* context, const char* accessName, NetRef& port,
         const SourceLocation& location, TopItem* owner);
 
     const char* accessName() const { return accessName_; }
@@ -47,8 +47,8 @@ public:
     void bindInModule(StatementRep* scope, TopItem* owner) override;
 
 private:
-    PortValue(ParseContext* context, const char* accessName, const char* portName,
-        GenericExpr* index, const SourceLocation& location, TopItem* owner);
+    PortValue(TreeHost* context, const char* accessName, const char* portName, GenericExpr* index,
+        const SourceLocation& location, TopItem* owner);
 
     const char* accessName_;
     const char* portName_;

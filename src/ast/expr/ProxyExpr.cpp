@@ -7,10 +7,10 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
+#include "driver/TreeHost.h"
 #include "functions/UserFunctionCall.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -52,8 +52,8 @@ void ProxyExpr::typeCheck()
     resolved("typeCheck").typeCheck();
 }
 
-AccessOrUserFuncCall::AccessOrUserFuncCall(ParseContext* context, const char* name,
-    ExprList* arguments, const SourceLocation& location, TopItem* owner)
+AccessOrUserFuncCall::AccessOrUserFuncCall(TreeHost* context, const char* name, ExprList* arguments,
+    const SourceLocation& location, TopItem* owner)
     : ProxyExpr(context, owner, location), name_(name), arguments_(arguments)
 {
 }

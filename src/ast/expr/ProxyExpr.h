@@ -54,7 +54,7 @@ public:
     // The target's; unresolved, the name applied to the arguments' texts.
     std::string toSourceText() const override;
     // Takes the argument list over (the resolution hands it to the node it builds).
-    AccessOrUserFuncCall(ParseContext* context, const char* name, ExprList* arguments,
+    AccessOrUserFuncCall(TreeHost* context, const char* name, ExprList* arguments,
         const SourceLocation& location, TopItem* owner);
     ~AccessOrUserFuncCall() override;
 

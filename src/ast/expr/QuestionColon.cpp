@@ -10,7 +10,7 @@
 
 namespace VLX {
 
-QuestionColon::QuestionColon(ParseContext* context, GenericExpr* condition, GenericExpr* trueValue,
+QuestionColon::QuestionColon(TreeHost* context, GenericExpr* condition, GenericExpr* trueValue,
     GenericExpr* falseValue, const SourceLocation& location, TopItem* owner)
     : GenericExpr(context, owner, location), condition_(condition), falseValue_(falseValue),
       trueValue_(trueValue)

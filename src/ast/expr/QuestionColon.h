@@ -16,7 +16,7 @@ public:
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override;
     std::string toSourceText() const override;
-    QuestionColon(ParseContext* context, GenericExpr* condition, GenericExpr* trueValue,
+    QuestionColon(TreeHost* context, GenericExpr* condition, GenericExpr* trueValue,
         GenericExpr* falseValue, const SourceLocation& location, TopItem* owner);
 
     GenericExpr* condition() const { return condition_.get(); }

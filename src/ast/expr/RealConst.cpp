@@ -43,7 +43,7 @@ double RealConst::valueOfText(const char* text)
 }
 
 RealConst::RealConst(
-    ParseContext* context, const char* text, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, const char* text, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), text_(text), value_(valueOfText(text))
 {
 }

@@ -12,8 +12,7 @@ public:
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     std::string toStructureText() const override;
     // The text is interned (or a literal that lives as long as the program).
-    RealConst(
-        ParseContext* context, const char* text, const SourceLocation& location, TopItem* owner);
+    RealConst(TreeHost* context, const char* text, const SourceLocation& location, TopItem* owner);
 
     const char* text() const { return text_; }
     double value() const { return value_; }
@@ -47,7 +46,7 @@ class RealInfinity : public RealConst {
 public:
     std::string toSourceText() const override { return "inf"; }
     static constexpr const char* kText = "3.40282346638528860e+38";
-    RealInfinity(ParseContext* context, const SourceLocation& location, TopItem* owner)
+    RealInfinity(TreeHost* context, const SourceLocation& location, TopItem* owner)
         : RealConst(context, kText, location, owner)
     {
     }

@@ -21,7 +21,7 @@ const char* const kSmoothConstant = "VLX_KSMOOTH";
 
 } // namespace
 
-GenericExpr* makeComparisonDifference(ParseContext* context, const char* operatorText,
+GenericExpr* makeComparisonDifference(TreeHost* context, const char* operatorText,
     GenericExpr* left, GenericExpr* right, const SourceLocation& location, TopItem* owner)
 {
     bool greater = operatorText &&
@@ -31,7 +31,7 @@ GenericExpr* makeComparisonDifference(ParseContext* context, const char* operato
 }
 
 GenericExpr* makeSmoothStep(
-    ParseContext* context, GenericExpr* difference, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, GenericExpr* difference, const SourceLocation& location, TopItem* owner)
 {
     std::unique_ptr<GenericExpr> d(difference);
     std::unique_ptr<GenericExpr> product(
@@ -44,7 +44,7 @@ GenericExpr* makeSmoothStep(
         context, new RealConst(context, "0.5", location, owner), sum.release(), location, owner);
 }
 
-SmoothBooleanOperation::SmoothBooleanOperation(ParseContext* context, GenericExpr* left,
+SmoothBooleanOperation::SmoothBooleanOperation(TreeHost* context, GenericExpr* left,
     const char* operatorText, GenericExpr* right, const SourceLocation& location, TopItem* owner)
     : GenericExpr(context, owner, location), left_(left), right_(right), operator_(operatorText)
 {

@@ -24,7 +24,7 @@ public:
     // The smoothed form when the node has one, is not plain and an operand is bias-dependent.
     bool printsSmoothedForm() const;
     // Takes left and right over; the plain comparison and the smoothed form use copies.
-    SmoothBooleanOperation(ParseContext* context, GenericExpr* left, const char* operatorText,
+    SmoothBooleanOperation(TreeHost* context, GenericExpr* left, const char* operatorText,
         GenericExpr* right, const SourceLocation& location, TopItem* owner);
     ~SmoothBooleanOperation() override;
 
@@ -85,10 +85,10 @@ private:
 
 // 0.5*(1.0+tanh(VLX_KSMOOTH*d)) over the difference d (owned by the result).
 GenericExpr* makeSmoothStep(
-    ParseContext* context, GenericExpr* difference, const SourceLocation& location, TopItem* owner);
+    TreeHost* context, GenericExpr* difference, const SourceLocation& location, TopItem* owner);
 // The difference a smoothed comparison steps over: left - right for ">" and ">=", right - left
 // otherwise; the operands are taken over.
-GenericExpr* makeComparisonDifference(ParseContext* context, const char* operatorText,
+GenericExpr* makeComparisonDifference(TreeHost* context, const char* operatorText,
     GenericExpr* left, GenericExpr* right, const SourceLocation& location, TopItem* owner);
 
 } // namespace VLX

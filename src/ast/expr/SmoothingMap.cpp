@@ -40,7 +40,7 @@ void SmoothingMap::clear()
     comparisons_.clear();
 }
 
-GenericExpr* makeComparisonExpr(ParseContext* context, const SmoothingOptions& options,
+GenericExpr* makeComparisonExpr(TreeHost* context, const SmoothingOptions& options,
     SmoothingMap& smoothing, GenericExpr* left, const char* operatorText, GenericExpr* right,
     const SourceLocation& location)
 {

@@ -38,7 +38,7 @@ struct SmoothingOptions {
 // comparison under smart smoothing, the smoothed replacement 0.5*(1.0+tanh(VLX_KSMOOTH*d))
 // under -Xsmooth (the plain comparison recorded in the map), else the plain comparison. Two
 // numeric literals always compare plainly.
-GenericExpr* makeComparisonExpr(ParseContext* context, const SmoothingOptions& options,
+GenericExpr* makeComparisonExpr(TreeHost* context, const SmoothingOptions& options,
     SmoothingMap& smoothing, GenericExpr* left, const char* operatorText, GenericExpr* right,
     const SourceLocation& location);
 

@@ -5,11 +5,11 @@
 #include "ast/expr/SmoothingMap.h"
 #include "driver/CompilerOptions.h"
 #include "driver/Session.h"
-#include "parser/ParseContext.h"
+#include "driver/TreeHost.h"
 
 namespace VLX {
 
-void applySmoothingPolicy(ParseContext* context, GenericExpr*& slot)
+void applySmoothingPolicy(TreeHost* context, GenericExpr*& slot)
 {
     if (!context || !slot) return;
     const CompilerSettings& settings = context->session().options().settings();
@@ -25,7 +25,7 @@ void applySmoothingPolicy(ParseContext* context, GenericExpr*& slot)
     }
 }
 
-void applySmoothingPolicy(ParseContext* context, std::unique_ptr<GenericExpr>& slot)
+void applySmoothingPolicy(TreeHost* context, std::unique_ptr<GenericExpr>& slot)
 {
     GenericExpr* expression = slot.release();
     try {
@@ -37,7 +37,7 @@ void applySmoothingPolicy(ParseContext* context, std::unique_ptr<GenericExpr>& s
     slot.reset(expression);
 }
 
-void applySmoothingPolicyToList(ParseContext* context, ExprList* list)
+void applySmoothingPolicyToList(TreeHost* context, ExprList* list)
 {
     if (!list) return;
     for (GenericExpr*& entry : *list)

@@ -7,15 +7,15 @@
 
 #include "ast/expr/GenericExpr.h"
 
-class ParseContext;
+class TreeHost;
 
 namespace VLX {
 
 // Under smart smoothing every smoothed comparison of the tree is marked plain; under -Xsmooth a
 // smoothed replacement in the slot is replaced by the plain comparison it stands for, which
 // the slot takes over from the parse context's map (the replacement is deleted).
-void applySmoothingPolicy(ParseContext* context, std::unique_ptr<GenericExpr>& slot);
-void applySmoothingPolicy(ParseContext* context, GenericExpr*& slot);
-void applySmoothingPolicyToList(ParseContext* context, ExprList* list);
+void applySmoothingPolicy(TreeHost* context, std::unique_ptr<GenericExpr>& slot);
+void applySmoothingPolicy(TreeHost* context, GenericExpr*& slot);
+void applySmoothingPolicyToList(TreeHost* context, ExprList* list);
 
 } // namespace VLX

@@ -1,12 +1,11 @@
 // String literals: fixed answers, copy and the net reference of a quoted hierarchical name.
 #include "ast/expr/StringConst.h"
-
-#include "parser/ParseContext.h"
+#include "driver/TreeHost.h"
 
 namespace VLX {
 
 StringConst::StringConst(
-    ParseContext* context, const char* text, const SourceLocation& location, TopItem* owner)
+    TreeHost* context, const char* text, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), text_(text)
 {
 }

@@ -14,7 +14,7 @@ public:
     std::string toCText() const override;
     // The text is interned.
     StringConst(
-        ParseContext* context, const char* text, const SourceLocation& location, TopItem* owner);
+        TreeHost* context, const char* text, const SourceLocation& location, TopItem* owner);
 
     const char* text() const { return text_; }
 

@@ -23,13 +23,13 @@
 
 namespace VLX {
 
-SymbolicIdentifier::SymbolicIdentifier(ParseContext* context, const char* name, SelectList* indices,
+SymbolicIdentifier::SymbolicIdentifier(TreeHost* context, const char* name, SelectList* indices,
     const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), name_(name), indices_(indices)
 {
 }
 
-SymbolicIdentifier::SymbolicIdentifier(ParseContext* context, NameList* path, SelectList* indices,
+SymbolicIdentifier::SymbolicIdentifier(TreeHost* context, NameList* path, SelectList* indices,
     const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location),
       name_(path && !path->empty() ? path->back() : nullptr), indices_(indices), path_(path)

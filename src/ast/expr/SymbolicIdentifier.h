@@ -29,10 +29,10 @@ public:
     const SymbolicIdentifier* asIdentifier() const override { return this; }
     ExpandFuncCall* asExpandableCall() override { return nullptr; }
     // Plain form: the name as written (interned) and the index list (taken over, may be null).
-    SymbolicIdentifier(ParseContext* context, const char* name, SelectList* indices,
+    SymbolicIdentifier(TreeHost* context, const char* name, SelectList* indices,
         const SourceLocation& location, TopItem* owner);
     // Path form: the name is the path's last component; the path is shared, not owned.
-    SymbolicIdentifier(ParseContext* context, NameList* path, SelectList* indices,
+    SymbolicIdentifier(TreeHost* context, NameList* path, SelectList* indices,
         const SourceLocation& location, TopItem* owner);
 
     const char* name() const { return name_; }

@@ -12,7 +12,7 @@
 
 namespace VLX {
 
-UnaryOperation::UnaryOperation(ParseContext* context, GenericExpr* operand, const char* cOperator,
+UnaryOperation::UnaryOperation(TreeHost* context, GenericExpr* operand, const char* cOperator,
     const char* sourceOperator, const SourceLocation& location, TopItem* owner)
     : GenericExpr(context, owner, location), operand_(operand),
       cOperator_(cOperator ? cOperator : ""), sourceOperator_(sourceOperator ? sourceOperator : "")

@@ -53,7 +53,7 @@ protected:
     void bindBitOperand(StatementRep* scope, TopItem* owner, bool inModule,
         const char* booleanWarning, const char* realError);
 
-    UnaryOperation(ParseContext* context, GenericExpr* operand, const char* cOperator,
+    UnaryOperation(TreeHost* context, GenericExpr* operand, const char* cOperator,
         const char* sourceOperator, const SourceLocation& location, TopItem* owner);
 
 private:
@@ -69,7 +69,7 @@ public:
     DependencyLevelMap dependencyLevels() const override;
     std::string toStructureText() const override;
     UnaryNegation(
-        ParseContext* context, GenericExpr* operand, const SourceLocation& location, TopItem* owner)
+        TreeHost* context, GenericExpr* operand, const SourceLocation& location, TopItem* owner)
         : UnaryOperation(context, operand, "-", "-", location, owner)
     {
     }
@@ -86,7 +86,7 @@ public:
 class UnaryLogicalNegation : public UnaryOperation {
 public:
     UnaryLogicalNegation(
-        ParseContext* context, GenericExpr* operand, const SourceLocation& location, TopItem* owner)
+        TreeHost* context, GenericExpr* operand, const SourceLocation& location, TopItem* owner)
         : UnaryOperation(context, operand, "!", "!", location, owner)
     {
     }
@@ -100,7 +100,7 @@ public:
 class UnaryBitwiseNegation : public UnaryOperation {
 public:
     UnaryBitwiseNegation(
-        ParseContext* context, GenericExpr* operand, const SourceLocation& location, TopItem* owner)
+        TreeHost* context, GenericExpr* operand, const SourceLocation& location, TopItem* owner)
         : UnaryOperation(context, operand, "~", "~", location, owner)
     {
     }
@@ -120,7 +120,7 @@ public:
 // "&", "~&", "|", "~|", "^" and "~^".
 class UnaryReduction : public UnaryOperation {
 public:
-    UnaryReduction(ParseContext* context, GenericExpr* operand, const char* operatorText,
+    UnaryReduction(TreeHost* context, GenericExpr* operand, const char* operatorText,
         const SourceLocation& location, TopItem* owner)
         : UnaryOperation(context, operand, "NA", operatorText, location, owner)
     {

@@ -12,13 +12,12 @@ SourceLocation locationOf(const GenericExpr* expression)
 
 } // namespace
 
-WrapperExpr::WrapperExpr(ParseContext* context, TopItem* owner, GenericExpr* wrapped)
+WrapperExpr::WrapperExpr(TreeHost* context, TopItem* owner, GenericExpr* wrapped)
     : GenericExpr(context, owner, locationOf(wrapped)), wrapped_(wrapped)
 {
 }
 
-WrapperExpr* WrapperExpr::reference(
-    ParseContext* context, TopItem* owner, const GenericExpr* referred)
+WrapperExpr* WrapperExpr::reference(TreeHost* context, TopItem* owner, const GenericExpr* referred)
 {
     auto* wrapper = new WrapperExpr(context, owner, const_cast<GenericExpr*>(referred));
     wrapper->ownsWrapped_ = false;

@@ -12,11 +12,10 @@ class WrapperExpr : public GenericExpr {
 public:
     GenericExpr* derivative(const GenericExpr* by) const override;
     bool accept(ExprVisitor& visitor) override;
-    WrapperExpr(ParseContext* context, TopItem* owner, GenericExpr* wrapped);
+    WrapperExpr(TreeHost* context, TopItem* owner, GenericExpr* wrapped);
     // A wrapper that refers to an expression owned elsewhere and leaves it alone when it is
     // deleted (derivative trees refer to the operands of the differentiated node this way).
-    static WrapperExpr* reference(
-        ParseContext* context, TopItem* owner, const GenericExpr* referred);
+    static WrapperExpr* reference(TreeHost* context, TopItem* owner, const GenericExpr* referred);
     ~WrapperExpr() override;
 
     GenericExpr* wrapped() const { return wrapped_.get(); }

@@ -16,8 +16,8 @@
 #include "deriv/ddx/Differentiator.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
+#include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -52,7 +52,7 @@ BranchAccessRef* copyBranchAccessRef(const BranchAccessRef& reference)
     return copy.release();
 }
 
-ddxOp::ddxOp(ParseContext* context, GenericExpr* operand, BranchAccessRef* reference,
+ddxOp::ddxOp(TreeHost* context, GenericExpr* operand, BranchAccessRef* reference,
     const SourceLocation& location, bool ownsReference, TopItem* owner)
     : GenericValue(context, owner, location), operand_(operand), reference_(reference),
       ownsReference_(ownsReference)

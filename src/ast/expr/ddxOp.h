@@ -30,7 +30,7 @@ public:
     bool accept(ExprVisitor& visitor) override;
     // Takes the operand over, and the node reference when ownsReference is set. A reference
     // that names a second node is refused.
-    ddxOp(ParseContext* context, GenericExpr* operand, BranchAccessRef* reference,
+    ddxOp(TreeHost* context, GenericExpr* operand, BranchAccessRef* reference,
         const SourceLocation& location, bool ownsReference, TopItem* owner);
     ~ddxOp() override;
 

@@ -16,8 +16,8 @@
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "ast/expr/ParseAllocations.h"
-#include "parser/ParseContext.h"
 #include "driver/CompilerError.h"
+#include "driver/TreeHost.h"
 #include "functions/UserFunctionCall.h"
 #include "driver/CIdentifierSet.h"
 #include "module/ModuleRep.h"
@@ -46,7 +46,7 @@ ModuleRep& moduleOf(AnalogFunctionSpec* function)
 
 } // namespace
 
-AnalogFunctionSpec::AnalogFunctionSpec(ParseContext* context, const char* name,
+AnalogFunctionSpec::AnalogFunctionSpec(TreeHost* context, const char* name,
     const FunctionItemList& items, StatementRep* body, int returnType, ModuleRep* module,
     const SourceLocation& location)
     : TopItem(context, name, module, location), returnType_(returnType), body_(body)
@@ -56,7 +56,7 @@ AnalogFunctionSpec::AnalogFunctionSpec(ParseContext* context, const char* name,
 }
 
 AnalogFunctionSpec::AnalogFunctionSpec(
-    ParseContext* context, const char* name, TopItem* parent, const SourceLocation& location)
+    TreeHost* context, const char* name, TopItem* parent, const SourceLocation& location)
     : TopItem(context, name, parent, location)
 {
 }
@@ -315,7 +315,7 @@ ModuleRep* markModuleUsesScanf(AnalogFunctionSpec* function)
 
 void AnalogFunctionSpec::checkBody()
 {
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     // Expansion runs whether or not calls are inlined: it also expands the calls that are
     // never left as calls (table models, functions without a C form) and unrolls old-style
     // generate statements.
@@ -373,7 +373,7 @@ void AnalogFunctionSpec::checkCallSites()
 StatementRep* AnalogFunctionSpec::expandInline()
 {
     if (inlineExpansion_) return inlineExpansion_.get();
-    ParseContext* parse = context();
+    TreeHost* parse = context();
     SourceLocation where = location();
     const char* functionName = name() ? name() : "";
     std::vector<std::string> outputs;

@@ -28,11 +28,11 @@ public:
     // Declares the return variable, the locals and then the arguments with every declaration
     // check; takes the body over. Of the items only the array range lists are kept (by
     // reference). Return type 0 real, 1 integer.
-    AnalogFunctionSpec(ParseContext* context, const char* name, const FunctionItemList& items,
+    AnalogFunctionSpec(TreeHost* context, const char* name, const FunctionItemList& items,
         StatementRep* body, int returnType, ModuleRep* module, const SourceLocation& location);
     // A function scope without declarations.
     AnalogFunctionSpec(
-        ParseContext* context, const char* name, TopItem* parent, const SourceLocation& location);
+        TreeHost* context, const char* name, TopItem* parent, const SourceLocation& location);
     ~AnalogFunctionSpec() override;
 
     SourceLocation location() const override;

@@ -7,15 +7,15 @@
 
 namespace VLX {
 
-AssignStmnt::AssignStmnt(ParseContext* context, const char* target, GenericExpr* value,
+AssignStmnt::AssignStmnt(TreeHost* context, const char* target, GenericExpr* value,
     ExprList* indices, const SourceLocation& location, int mark)
     : StatementRep(context, location, mark), target_(target),
       value_(replaceZeroByIntegerConst(value)), indices_(indices), path_(nullptr)
 {
 }
 
-AssignStmnt::AssignStmnt(ParseContext* context, NameList* path, GenericExpr* value,
-    ExprList* indices, const SourceLocation& location)
+AssignStmnt::AssignStmnt(TreeHost* context, NameList* path, GenericExpr* value, ExprList* indices,
+    const SourceLocation& location)
     : StatementRep(context, location, 0),
       target_(path != nullptr && !path->empty() ? path->back() : nullptr),
       value_(replaceZeroByIntegerConst(value)), indices_(indices), path_(path)

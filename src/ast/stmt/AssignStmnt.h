@@ -21,10 +21,10 @@ class AssignStmnt : public StatementRep {
 public:
     void debugPrint(std::string& text, int depth) const override;
     // By name: takes the value and the index list (or none) over; the path is none.
-    AssignStmnt(ParseContext* context, const char* target, GenericExpr* value, ExprList* indices,
+    AssignStmnt(TreeHost* context, const char* target, GenericExpr* value, ExprList* indices,
         const SourceLocation& location, int mark);
     // A hierarchical target: the target name is the last name of the path, which is kept.
-    AssignStmnt(ParseContext* context, NameList* path, GenericExpr* value, ExprList* indices,
+    AssignStmnt(TreeHost* context, NameList* path, GenericExpr* value, ExprList* indices,
         const SourceLocation& location);
     ~AssignStmnt() override;
 

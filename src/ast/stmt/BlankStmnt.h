@@ -12,7 +12,7 @@ class BlankStmnt : public StatementRep {
 public:
     void debugPrint(std::string& text, int depth) const override;
     BlankStmnt(
-        ParseContext* context, const SourceLocation& location, std::string label, std::string text)
+        TreeHost* context, const SourceLocation& location, std::string label, std::string text)
         : StatementRep(context, location, 0), label_(std::move(label)), text_(std::move(text))
     {
     }

@@ -39,14 +39,14 @@ ContribNet copyNet(const NetRef* net)
 
 } // namespace
 
-BranchContribStmnt::BranchContribStmnt(ParseContext* context, const char* accessName, NetRef* first,
+BranchContribStmnt::BranchContribStmnt(TreeHost* context, const char* accessName, NetRef* first,
     NetRef* second, GenericExpr* value, const SourceLocation& location)
     : StatementRep(context, location, 0), value_(replaceZeroByIntegerConst(value)),
       first_(takeNet(first)), second_(takeNet(second)), accessName_(accessName)
 {
 }
 
-BranchContribStmnt::BranchContribStmnt(ParseContext* context, const char* accessName, NetRef* first,
+BranchContribStmnt::BranchContribStmnt(TreeHost* context, const char* accessName, NetRef* first,
     NetRef* second, GenericExpr* left, GenericExpr* right, ParseAllocations* allocations,
     const SourceLocation& location)
     : StatementRep(context, location, 0), first_(copyNet(first)), second_(copyNet(second)),

@@ -23,10 +23,10 @@ public:
     void debugPrint(std::string& text, int depth) const override;
     // The direct form: copies the access name and the nets' names and paths and takes their
     // indices out of the records; takes the contributed value over.
-    BranchContribStmnt(ParseContext* context, const char* accessName, NetRef* first, NetRef* second,
+    BranchContribStmnt(TreeHost* context, const char* accessName, NetRef* first, NetRef* second,
         GenericExpr* value, const SourceLocation& location);
     // The indirect form: contributes acc(target) + (left - right) to the target branch.
-    BranchContribStmnt(ParseContext* context, const char* accessName, NetRef* first, NetRef* second,
+    BranchContribStmnt(TreeHost* context, const char* accessName, NetRef* first, NetRef* second,
         GenericExpr* left, GenericExpr* right, ParseAllocations* allocations,
         const SourceLocation& location);
     ~BranchContribStmnt() override;

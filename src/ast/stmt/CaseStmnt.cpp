@@ -19,7 +19,7 @@ void deleteCaseItemList(CaseItemList* items)
     delete items;
 }
 
-CaseStmnt::CaseStmnt(ParseContext* context, GenericExpr* selector, CaseItemList* items, int kind,
+CaseStmnt::CaseStmnt(TreeHost* context, GenericExpr* selector, CaseItemList* items, int kind,
     const SourceLocation& location)
     : StatementRep(context, location, 0), selector_(selector), items_(items), kind_(kind)
 {

@@ -23,7 +23,7 @@ class CaseStmnt : public StatementRep {
 public:
     void debugPrint(std::string& text, int depth) const override;
     // Takes the selector and the item list over; kind 0 `case`, 1 `casex`, 2 `casez`.
-    CaseStmnt(ParseContext* context, GenericExpr* selector, CaseItemList* items, int kind,
+    CaseStmnt(TreeHost* context, GenericExpr* selector, CaseItemList* items, int kind,
         const SourceLocation& location);
     ~CaseStmnt() override;
 

@@ -7,7 +7,7 @@
 
 namespace VLX {
 
-CondStmnt::CondStmnt(ParseContext* context, GenericExpr* condition, StatementRep* thenPart,
+CondStmnt::CondStmnt(TreeHost* context, GenericExpr* condition, StatementRep* thenPart,
     StatementRep* elsePart, const SourceLocation& location)
     : StatementRep(context, location, 0), condition_(condition), then_(thenPart), else_(elsePart)
 {

@@ -9,7 +9,7 @@ class CondStmnt : public StatementRep {
 public:
     void debugPrint(std::string& text, int depth) const override;
     // Takes the condition and both statements (the else part may be none) over.
-    CondStmnt(ParseContext* context, GenericExpr* condition, StatementRep* thenPart,
+    CondStmnt(TreeHost* context, GenericExpr* condition, StatementRep* thenPart,
         StatementRep* elsePart, const SourceLocation& location);
     ~CondStmnt() override;
 

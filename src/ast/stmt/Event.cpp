@@ -52,7 +52,7 @@ void deleteEventList(EventList* events)
 }
 
 CrossEvent::CrossEvent(
-    ParseContext* context, ExprList* arguments, const char* name, const SourceLocation& location)
+    TreeHost* context, ExprList* arguments, const char* name, const SourceLocation& location)
     : Event(context, location), name_(name), arguments_(arguments ? arguments : new ExprList)
 {
     const bool above = std::strcmp(name, "above") == 0;
@@ -78,7 +78,7 @@ CrossEvent::CrossEvent(
     fillSlots();
 }
 
-CrossEvent::CrossEvent(Copied, ParseContext* context, ExprList* arguments, const char* name,
+CrossEvent::CrossEvent(Copied, TreeHost* context, ExprList* arguments, const char* name,
     const SourceLocation& location)
     : Event(context, location), name_(name), arguments_(arguments ? arguments : new ExprList)
 {
@@ -160,7 +160,7 @@ std::vector<GenericExpr*> CrossEvent::argumentExpressions() const
     return present;
 }
 
-TimerEvent::TimerEvent(ParseContext* context, ExprList* arguments, const SourceLocation& location)
+TimerEvent::TimerEvent(TreeHost* context, ExprList* arguments, const SourceLocation& location)
     : Event(context, location), arguments_(arguments ? arguments : new ExprList)
 {
     if (arguments_->empty()) {
@@ -213,7 +213,7 @@ std::vector<GenericExpr*> TimerEvent::argumentExpressions() const
     return present;
 }
 
-X_StepEvent::X_StepEvent(ParseContext* context, const char* name, ExprList* arguments,
+X_StepEvent::X_StepEvent(TreeHost* context, const char* name, ExprList* arguments,
     const SourceLocation& location, int ownsArguments)
     : Event(context, location), name_(name), arguments_(arguments), ownsArguments_(ownsArguments)
 {

@@ -11,7 +11,7 @@
 #include "ast/expr/ExprList.h"
 #include "driver/SourceLocation.h"
 
-class ParseContext;
+class TreeHost;
 
 namespace VLX {
 
@@ -26,7 +26,7 @@ class Event {
 public:
     // Appends the source-like debug text of the event.
     virtual void debugPrint(std::string& /*text*/) const { }
-    Event(ParseContext* context, const SourceLocation& location)
+    Event(TreeHost* context, const SourceLocation& location)
         : location_(location), context_(context)
     {
     }
@@ -35,7 +35,7 @@ public:
     virtual ~Event() = default;
 
     const SourceLocation& location() const { return location_; }
-    ParseContext* context() const { return context_; }
+    TreeHost* context() const { return context_; }
     // The index into the instance's event array; -1 until the module registers the event.
     int index() const { return index_; }
     void setIndex(int index) { index_ = index; }
@@ -69,7 +69,7 @@ public:
 
 private:
     SourceLocation location_;
-    ParseContext* context_;
+    TreeHost* context_;
     int index_ = -1;
 };
 
@@ -84,8 +84,8 @@ class CrossEvent : public Event {
 public:
     void debugPrint(std::string& text) const override;
     // Takes the argument list over; name is "cross" or "above".
-    CrossEvent(ParseContext* context, ExprList* arguments, const char* name,
-        const SourceLocation& location);
+    CrossEvent(
+        TreeHost* context, ExprList* arguments, const char* name, const SourceLocation& location);
     ~CrossEvent() override;
 
     const char* name() const { return name_; }
@@ -112,7 +112,7 @@ private:
     struct Copied { };
     // A copy: the argument list is taken over as it is (an above event's list already holds
     // its direction) and not checked again.
-    CrossEvent(Copied, ParseContext* context, ExprList* arguments, const char* name,
+    CrossEvent(Copied, TreeHost* context, ExprList* arguments, const char* name,
         const SourceLocation& location);
     void fillSlots();
 
@@ -127,7 +127,7 @@ class TimerEvent : public Event {
 public:
     void debugPrint(std::string& text) const override;
     // Takes the argument list over.
-    TimerEvent(ParseContext* context, ExprList* arguments, const SourceLocation& location);
+    TimerEvent(TreeHost* context, ExprList* arguments, const SourceLocation& location);
     ~TimerEvent() override;
 
     const ExprList& arguments() const { return *arguments_; }
@@ -150,7 +150,7 @@ class X_StepEvent : public Event {
 public:
     void debugPrint(std::string& text) const override;
     // Takes the argument list (or none) over when ownsArguments is 1.
-    X_StepEvent(ParseContext* context, const char* name, ExprList* arguments,
+    X_StepEvent(TreeHost* context, const char* name, ExprList* arguments,
         const SourceLocation& location, int ownsArguments);
     ~X_StepEvent() override;
 

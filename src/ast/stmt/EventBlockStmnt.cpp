@@ -6,7 +6,7 @@
 namespace VLX {
 
 EventBlockStmnt::EventBlockStmnt(
-    ParseContext* context, EventList* events, StatementRep* body, const SourceLocation& location)
+    TreeHost* context, EventList* events, StatementRep* body, const SourceLocation& location)
     : StatementRep(context, location, 0), events_(events ? events : new EventList), body_(body)
 {
     adopt(body_);

@@ -10,8 +10,8 @@ class EventBlockStmnt : public StatementRep {
 public:
     void debugPrint(std::string& text, int depth) const override;
     // Takes the event list and the statement over.
-    EventBlockStmnt(ParseContext* context, EventList* events, StatementRep* body,
-        const SourceLocation& location);
+    EventBlockStmnt(
+        TreeHost* context, EventList* events, StatementRep* body, const SourceLocation& location);
     ~EventBlockStmnt() override;
 
     const EventList& events() const { return *events_; }

@@ -9,7 +9,7 @@
 namespace VLX {
 
 ExpandedSequenceBlock::ExpandedSequenceBlock(
-    ParseContext* context, TopItem* owner, const SourceLocation& location)
+    TreeHost* context, TopItem* owner, const SourceLocation& location)
     : SequenceBlock(context, nullptr, nullptr, location)
 {
     setParent(owner);

@@ -15,7 +15,7 @@ class InlineFuncTempVar;
 class ExpandedSequenceBlock : public SequenceBlock {
 public:
     // An empty block without declarations, owned by the item from the start.
-    ExpandedSequenceBlock(ParseContext* context, TopItem* owner, const SourceLocation& location);
+    ExpandedSequenceBlock(TreeHost* context, TopItem* owner, const SourceLocation& location);
 
     // The identifier of a temporary of the expansion (the caller owns it); real and integer
     // scalars (kinds 10 and 11) are also listed among the block's temporaries.

@@ -6,10 +6,11 @@
 #include <memory>
 
 #include "ast/expr/GenericExpr.h"
+#include "parser/LoopTarget.h"
 
 namespace VLX {
 
-ForStmnt::ForStmnt(ParseContext* context, LoopTarget* initTarget, GenericExpr* initValue,
+ForStmnt::ForStmnt(TreeHost* context, LoopTarget* initTarget, GenericExpr* initValue,
     GenericExpr* condition, LoopTarget* stepTarget, GenericExpr* stepValue, StatementRep* body,
     const SourceLocation& location)
     : StatementRep(context, location, 0), initName_(initTarget ? initTarget->name : nullptr),

@@ -6,18 +6,18 @@
 
 #include "ast/expr/ExprList.h"
 #include "ast/stmt/StatementRep.h"
-#include "parser/LoopTarget.h"
 
 namespace VLX {
 
 class Symbol;
+struct LoopTarget;
 
 class ForStmnt : public StatementRep {
 public:
     void debugPrint(std::string& text, int depth) const override;
     // Takes the names and index lists out of both target records and deletes the records;
     // takes the three expressions and the body over.
-    ForStmnt(ParseContext* context, LoopTarget* initTarget, GenericExpr* initValue,
+    ForStmnt(TreeHost* context, LoopTarget* initTarget, GenericExpr* initValue,
         GenericExpr* condition, LoopTarget* stepTarget, GenericExpr* stepValue, StatementRep* body,
         const SourceLocation& location);
     ~ForStmnt() override;

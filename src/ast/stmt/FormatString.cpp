@@ -79,7 +79,7 @@ const Conversion* findConversion(char c)
 
 } // namespace
 
-FormatItem parseFormatConversion(ParseContext* context, const std::string& text, size_t percent,
+FormatItem parseFormatConversion(TreeHost* context, const std::string& text, size_t percent,
     size_t& cursor, const SourceLocation& location)
 {
     size_t next = percent + 1;
@@ -124,7 +124,7 @@ FormatItem parseFormatConversion(ParseContext* context, const std::string& text,
 }
 
 ParsedDisplayFormat parseDisplayFormatString(
-    ParseContext* context, const char* literal, const SourceLocation& location)
+    TreeHost* context, const char* literal, const SourceLocation& location)
 {
     const std::string text = literal ? literal : "";
     ParsedDisplayFormat result;
@@ -181,7 +181,7 @@ ParsedDisplayFormat parseDisplayFormatString(
 }
 
 std::vector<FormatItem> parseScanFormatString(
-    ParseContext* context, const char* literal, const SourceLocation& location, bool isSscanf)
+    TreeHost* context, const char* literal, const SourceLocation& location, bool isSscanf)
 {
     std::string text = literal ? literal : "";
     text = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string();

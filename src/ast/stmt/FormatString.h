@@ -8,7 +8,7 @@
 
 #include "driver/SourceLocation.h"
 
-class ParseContext;
+class TreeHost;
 
 namespace VLX {
 
@@ -36,15 +36,15 @@ struct ParsedDisplayFormat {
 
 // Reads the conversion that starts with the '%' at text[percent]; leaves cursor on the
 // conversion letter, or on text.size() when none follows.
-FormatItem parseFormatConversion(ParseContext* context, const std::string& text, size_t percent,
+FormatItem parseFormatConversion(TreeHost* context, const std::string& text, size_t percent,
     size_t& cursor, const SourceLocation& location);
 
 // literal: the format as written, with its double quotes (interned: errors are located by it).
 ParsedDisplayFormat parseDisplayFormatString(
-    ParseContext* context, const char* literal, const SourceLocation& location);
+    TreeHost* context, const char* literal, const SourceLocation& location);
 
 // The conversions and the literal pieces of a $fscanf or $sscanf format.
 std::vector<FormatItem> parseScanFormatString(
-    ParseContext* context, const char* literal, const SourceLocation& location, bool isSscanf);
+    TreeHost* context, const char* literal, const SourceLocation& location, bool isSscanf);
 
 } // namespace VLX

@@ -3,12 +3,13 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "driver/CompilerError.h"
+#include "parser/GramModuleItem.h"
 #include "parser/LoopTarget.h"
 
 namespace VLX {
 
 BeginGenerate::BeginGenerate(
-    ParseContext* context, const char* name, ItemList* items, const SourceLocation& location)
+    TreeHost* context, const char* name, ItemList* items, const SourceLocation& location)
     : GenerateStmnt(context, location), declaredName_(name), items_(items)
 {
 }
@@ -18,8 +19,8 @@ BeginGenerate::~BeginGenerate()
     deleteItemList(items_);
 }
 
-CaseGenerate::CaseGenerate(ParseContext* context, GenericExpr* selector,
-    CaseGenerateItemList* items, const SourceLocation& location)
+CaseGenerate::CaseGenerate(TreeHost* context, GenericExpr* selector, CaseGenerateItemList* items,
+    const SourceLocation& location)
     : GenerateStmnt(context, location), selector_(selector)
 {
     if (items != nullptr) {
@@ -35,7 +36,7 @@ CaseGenerate::~CaseGenerate()
 }
 
 CaseGenerateItem::CaseGenerateItem(
-    ParseContext* context, ExprList* values, GramModuleItem* block, const SourceLocation& location)
+    TreeHost* context, ExprList* values, GramModuleItem* block, const SourceLocation& location)
     : GenerateStmnt(context, location), values_(values), block_(block)
 {
 }
@@ -46,7 +47,7 @@ CaseGenerateItem::~CaseGenerateItem()
     delete block_;
 }
 
-IfGenerate::IfGenerate(ParseContext* context, GenericExpr* condition, GramModuleItem* thenBlock,
+IfGenerate::IfGenerate(TreeHost* context, GenericExpr* condition, GramModuleItem* thenBlock,
     GramModuleItem* elseBlock, const SourceLocation& location)
     : GenerateStmnt(context, location), condition_(condition), thenBlock_(thenBlock),
       elseBlock_(elseBlock)
@@ -60,7 +61,7 @@ IfGenerate::~IfGenerate()
     delete elseBlock_;
 }
 
-LoopGenerate::LoopGenerate(ParseContext* context, LoopTarget* initTarget, GenericExpr* initValue,
+LoopGenerate::LoopGenerate(TreeHost* context, LoopTarget* initTarget, GenericExpr* initValue,
     GenericExpr* condition, LoopTarget* stepTarget, GenericExpr* stepValue, GramModuleItem* body,
     const SourceLocation& location)
     : GenerateStmnt(context, location), initValue_(initValue), condition_(condition),

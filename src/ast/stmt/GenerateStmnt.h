@@ -8,7 +8,7 @@
 
 #include "ast/expr/ExprList.h"
 #include "ast/stmt/StatementRep.h"
-#include "parser/GramModuleItem.h"
+#include "module/ModuleItemList.h"
 
 namespace VLX {
 
@@ -19,7 +19,7 @@ struct LoopTarget;
 
 class GenerateStmnt : public StatementRep {
 public:
-    GenerateStmnt(ParseContext* context, const SourceLocation& location)
+    GenerateStmnt(TreeHost* context, const SourceLocation& location)
         : StatementRep(context, nullptr, location)
     {
     }
@@ -70,7 +70,7 @@ class BeginGenerate : public GenerateStmnt {
 public:
     // Takes the item list over (none for an empty block); the name is interned or none.
     BeginGenerate(
-        ParseContext* context, const char* name, ItemList* items, const SourceLocation& location);
+        TreeHost* context, const char* name, ItemList* items, const SourceLocation& location);
     ~BeginGenerate() override;
 
     const char* className() const override { return "BeginGenerate"; }
@@ -96,7 +96,7 @@ using CaseGenerateItemList = std::vector<CaseGenerateItem*>;
 class CaseGenerate : public GenerateStmnt {
 public:
     // Takes the selector and the item list over.
-    CaseGenerate(ParseContext* context, GenericExpr* selector, CaseGenerateItemList* items,
+    CaseGenerate(TreeHost* context, GenericExpr* selector, CaseGenerateItemList* items,
         const SourceLocation& location);
     ~CaseGenerate() override;
 
@@ -123,8 +123,8 @@ private:
 class CaseGenerateItem : public GenerateStmnt {
 public:
     // Takes the values and the block (none for `;`) over.
-    CaseGenerateItem(ParseContext* context, ExprList* values, GramModuleItem* block,
-        const SourceLocation& location);
+    CaseGenerateItem(
+        TreeHost* context, ExprList* values, GramModuleItem* block, const SourceLocation& location);
     ~CaseGenerateItem() override;
 
     const char* className() const override { return "CaseGenerateItem"; }
@@ -154,7 +154,7 @@ private:
 class IfGenerate : public GenerateStmnt {
 public:
     // Takes the condition and both blocks over.
-    IfGenerate(ParseContext* context, GenericExpr* condition, GramModuleItem* thenBlock,
+    IfGenerate(TreeHost* context, GenericExpr* condition, GramModuleItem* thenBlock,
         GramModuleItem* elseBlock, const SourceLocation& location);
     ~IfGenerate() override;
 
@@ -181,7 +181,7 @@ class LoopGenerate : public GenerateStmnt {
 public:
     // Copies the fields of both targets (taking their index lists over) and deletes the
     // records; takes the expressions and the body over.
-    LoopGenerate(ParseContext* context, LoopTarget* initTarget, GenericExpr* initValue,
+    LoopGenerate(TreeHost* context, LoopTarget* initTarget, GenericExpr* initValue,
         GenericExpr* condition, LoopTarget* stepTarget, GenericExpr* stepValue,
         GramModuleItem* body, const SourceLocation& location);
     ~LoopGenerate() override;

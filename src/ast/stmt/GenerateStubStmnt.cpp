@@ -5,9 +5,8 @@
 
 namespace VLX {
 
-GenerateStubStmnt::GenerateStubStmnt(ParseContext* context, const char* indexName,
-    GenericExpr* start, GenericExpr* stop, GenericExpr* step, StatementRep* body,
-    const SourceLocation& location)
+GenerateStubStmnt::GenerateStubStmnt(TreeHost* context, const char* indexName, GenericExpr* start,
+    GenericExpr* stop, GenericExpr* step, StatementRep* body, const SourceLocation& location)
     : BlankStmnt(context, location, std::string(), std::string()), indexName_(indexName),
       start_(start), stop_(stop), step_(step), body_(body)
 {

@@ -10,7 +10,7 @@ class GenerateStubStmnt : public BlankStmnt {
 public:
     void debugPrint(std::string& text, int depth) const override;
     // Takes the three expressions (step may be none) and the body over.
-    GenerateStubStmnt(ParseContext* context, const char* indexName, GenericExpr* start,
+    GenerateStubStmnt(TreeHost* context, const char* indexName, GenericExpr* start,
         GenericExpr* stop, GenericExpr* step, StatementRep* body, const SourceLocation& location);
     ~GenerateStubStmnt() override;
 

@@ -27,7 +27,7 @@ bool staticOrInfinite(const GenericExpr* bound)
     return bound->isStatic() || bound->infinitySign() != 0;
 }
 
-ParseContext* contextOf(const ModuleRep* module)
+TreeHost* contextOf(const ModuleRep* module)
 {
     return module ? module->context() : nullptr;
 }

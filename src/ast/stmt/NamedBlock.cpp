@@ -12,19 +12,19 @@
 
 namespace VLX {
 
-NamedBlock::NamedBlock(ParseContext* context, StatementList* statements, const char* blockName,
+NamedBlock::NamedBlock(TreeHost* context, StatementList* statements, const char* blockName,
     ItemList* declarations, const SourceLocation& location)
     : SequenceBlock(context, statements, declarations, location), blockName_(blockName)
 {
 }
 
-NamedBlock::NamedBlock(ParseContext* context, StatementList* statements, const char* blockName,
+NamedBlock::NamedBlock(TreeHost* context, StatementList* statements, const char* blockName,
     std::shared_ptr<ItemList> declarations, const SourceLocation& location)
     : SequenceBlock(context, statements, std::move(declarations), location), blockName_(blockName)
 {
 }
 
-NamedBlock::NamedBlock(ParseContext* context, const char* blockName, const SourceLocation& location)
+NamedBlock::NamedBlock(TreeHost* context, const char* blockName, const SourceLocation& location)
     : NamedBlock(context, nullptr, blockName, nullptr, location)
 {
 }

@@ -19,10 +19,10 @@ class NamedBlock : public SequenceBlock {
 public:
     void debugPrint(std::string& text, int depth) const override;
     // Takes both lists over (the declarations may be none).
-    NamedBlock(ParseContext* context, StatementList* statements, const char* blockName,
+    NamedBlock(TreeHost* context, StatementList* statements, const char* blockName,
         ItemList* declarations, const SourceLocation& location);
     // A block without statements or declarations.
-    NamedBlock(ParseContext* context, const char* blockName, const SourceLocation& location);
+    NamedBlock(TreeHost* context, const char* blockName, const SourceLocation& location);
     ~NamedBlock() override;
 
     const char* blockName() const override { return blockName_; }
@@ -60,7 +60,7 @@ public:
 
 private:
     // A copy that shares the declaration list of the block it was made from.
-    NamedBlock(ParseContext* context, StatementList* statements, const char* blockName,
+    NamedBlock(TreeHost* context, StatementList* statements, const char* blockName,
         std::shared_ptr<ItemList> declarations, const SourceLocation& location);
 
     struct TextLess {

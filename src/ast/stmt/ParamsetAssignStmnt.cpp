@@ -6,7 +6,7 @@
 namespace VLX {
 
 ParamsetAssignStmnt::ParamsetAssignStmnt(
-    ParseContext* context, const char* name, GenericExpr* value, const SourceLocation& location)
+    TreeHost* context, const char* name, GenericExpr* value, const SourceLocation& location)
     : StatementRep(context, location, 0), name_(name), value_(value)
 {
 }

@@ -11,8 +11,8 @@ class ParamsetAssignStmnt : public StatementRep {
 public:
     void debugPrint(std::string& text, int depth) const override;
     // Takes the value over.
-    ParamsetAssignStmnt(ParseContext* context, const char* name, GenericExpr* value,
-        const SourceLocation& location);
+    ParamsetAssignStmnt(
+        TreeHost* context, const char* name, GenericExpr* value, const SourceLocation& location);
     ~ParamsetAssignStmnt() override;
 
     const char* parameterName() const { return name_; }

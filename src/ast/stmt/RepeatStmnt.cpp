@@ -8,7 +8,7 @@
 namespace VLX {
 
 RepeatStmnt::RepeatStmnt(
-    ParseContext* context, GenericExpr* count, StatementRep* body, const SourceLocation& location)
+    TreeHost* context, GenericExpr* count, StatementRep* body, const SourceLocation& location)
     : StatementRep(context, location, 0), count_(count), body_(body)
 {
     adopt(body_);

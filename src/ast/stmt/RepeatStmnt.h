@@ -11,8 +11,8 @@ class RepeatStmnt : public StatementRep {
 public:
     void debugPrint(std::string& text, int depth) const override;
     // Takes the count and the body over.
-    RepeatStmnt(ParseContext* context, GenericExpr* count, StatementRep* body,
-        const SourceLocation& location);
+    RepeatStmnt(
+        TreeHost* context, GenericExpr* count, StatementRep* body, const SourceLocation& location);
     ~RepeatStmnt() override;
 
     GenericExpr* count() const { return count_; }

@@ -4,18 +4,19 @@
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
+#include "parser/GramModuleItem.h"
 
 namespace VLX {
 
-SequenceBlock::SequenceBlock(ParseContext* context, StatementList* statements,
-    ItemList* declarations, const SourceLocation& location)
+SequenceBlock::SequenceBlock(TreeHost* context, StatementList* statements, ItemList* declarations,
+    const SourceLocation& location)
     : SequenceBlock(context, statements,
           std::shared_ptr<ItemList>(declarations, [](ItemList* list) { deleteItemList(list); }),
           location)
 {
 }
 
-SequenceBlock::SequenceBlock(ParseContext* context, StatementList* statements,
+SequenceBlock::SequenceBlock(TreeHost* context, StatementList* statements,
     std::shared_ptr<ItemList> declarations, const SourceLocation& location)
     : StatementRep(context, location, 0), statements_(statements ? statements : new StatementList),
       declarations_(std::move(declarations))

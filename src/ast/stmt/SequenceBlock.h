@@ -8,7 +8,7 @@
 
 #include "ast/stmt/SequenceBlkVisitor.h"
 #include "ast/stmt/StatementRep.h"
-#include "parser/GramModuleItem.h"
+#include "module/ModuleItemList.h"
 
 namespace VLX {
 
@@ -19,7 +19,7 @@ public:
     void debugPrint(std::string& text, int depth) const override;
     // Takes both lists over (the declarations may be none); the statements' parents are left
     // as they are.
-    SequenceBlock(ParseContext* context, StatementList* statements, ItemList* declarations,
+    SequenceBlock(TreeHost* context, StatementList* statements, ItemList* declarations,
         const SourceLocation& location);
     ~SequenceBlock() override;
 
@@ -93,7 +93,7 @@ public:
 protected:
     // A block that shares a declaration list with the block it was copied from; the list is
     // released with the last block that refers to it.
-    SequenceBlock(ParseContext* context, StatementList* statements,
+    SequenceBlock(TreeHost* context, StatementList* statements,
         std::shared_ptr<ItemList> declarations, const SourceLocation& location);
     const std::shared_ptr<ItemList>& sharedDeclarations() const { return declarations_; }
     // Raises the nesting errors of a generate index that is already being expanded.

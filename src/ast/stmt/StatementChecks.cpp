@@ -32,13 +32,13 @@
 #include "driver/Messages.h"
 #include "driver/CompilerOptions.h"
 #include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
 #include "module/SymbolKind.h"
 #include "parser/GramAttribute.h"
 #include "parser/GramModuleItem.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -47,7 +47,7 @@ namespace {
 // The owner kinds a tree is checked against.
 enum class Owner { Module, Function, Paramset };
 
-const CompilerSettings& settingsOf(ParseContext* context)
+const CompilerSettings& settingsOf(TreeHost* context)
 {
     return context->session().options().settings();
 }

@@ -33,17 +33,17 @@
 #include "driver/Messages.h"
 #include "driver/CompilerOptions.h"
 #include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "functions/AnalogOperator.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
 FlowWalks& flowWalksOf(const VerilogaItem& item)
 {
-    ParseContext* context = item.context();
+    TreeHost* context = item.context();
     if (context == nullptr)
         raiseCompileError(item.location(), VLX_MSG(InternalStatementPassOutsideRun));
     return context->session().flowWalks();

@@ -48,12 +48,12 @@ public:
     static constexpr unsigned kMaxNestingDepth = 1000;
 
     // The common part of a statement built by the parser and the passes: no owner yet.
-    StatementRep(ParseContext* context, const SourceLocation& location, int mark)
+    StatementRep(TreeHost* context, const SourceLocation& location, int mark)
         : VerilogaItem(context, nullptr, location), mark_(mark)
     {
     }
     // A statement with an owner item (containers and stand-ins).
-    StatementRep(ParseContext* context, TopItem* owner, const SourceLocation& location)
+    StatementRep(TreeHost* context, TopItem* owner, const SourceLocation& location)
         : VerilogaItem(context, owner, location)
     {
     }

@@ -22,8 +22,7 @@ bool SystemTask::accept(StatementVisitor& visitor)
         visitor.visitSystemTask(*this);
 }
 
-SystemTask::SystemTask(
-    ParseContext* context, const ExprList* arguments, const SourceLocation& location)
+SystemTask::SystemTask(TreeHost* context, const ExprList* arguments, const SourceLocation& location)
     : StatementRep(context, location, 0)
 {
     if (arguments != nullptr) working_ = *arguments;
@@ -36,7 +35,7 @@ void SystemTask::checkInParamset(TopItem* owner, StatementRep* parent, const IfB
 }
 
 RegularSystemTask::RegularSystemTask(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location)
     : SystemTask(context, arguments, location), parsed_(arguments ? arguments : new ExprList)
 {
 }
@@ -53,7 +52,7 @@ void RegularSystemTask::refuse(const SourceLocation& location, const char* messa
     raiseCompileError(location, "%s", message);
 }
 
-void StrobeTaskBase::prepareArguments(ParseContext* context, const SourceLocation& location)
+void StrobeTaskBase::prepareArguments(TreeHost* context, const SourceLocation& location)
 {
     if (!working().empty()) return;
     emptyLiteral_.reset(new StringConst(context, "\"\"", location, nullptr));
@@ -61,7 +60,7 @@ void StrobeTaskBase::prepareArguments(ParseContext* context, const SourceLocatio
 }
 
 StrobeTask::StrobeTask(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, StrobeTaskKind kind)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, StrobeTaskKind kind)
     : StrobeTaskBase(context, arguments, location), kind_(kind)
 {
 }
@@ -74,7 +73,7 @@ const char* StrobeTask::className() const
 }
 
 FileStrobeTask::FileStrobeTask(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, StrobeTaskKind kind)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, StrobeTaskKind kind)
     : StrobeTask(context, arguments, location, kind)
 {
     if (working().empty()) refuse(location, VLX_MSG(SystemFileTaskCalls));
@@ -97,7 +96,7 @@ const char* FileStrobeTask::className() const
     }
 }
 
-StringStrobeTask::StringStrobeTask(ParseContext* context, ExprList* arguments,
+StringStrobeTask::StringStrobeTask(TreeHost* context, ExprList* arguments,
     const SourceLocation& location, const char* missingTargetMessage)
     : StrobeTaskBase(context, arguments, location)
 {
@@ -107,18 +106,18 @@ StringStrobeTask::StringStrobeTask(ParseContext* context, ExprList* arguments,
 }
 
 StringWriteTask::StringWriteTask(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location)
     : StringStrobeTask(context, arguments, location, VLX_MSG(WriteCallRequiresString))
 {
 }
 
 StringFormatTask::StringFormatTask(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location)
     : StringStrobeTask(context, arguments, location, VLX_MSG(FormatCallRequiresString))
 {
 }
 
-FatalTask::FatalTask(ParseContext* context, ExprList* arguments, const SourceLocation& location)
+FatalTask::FatalTask(TreeHost* context, ExprList* arguments, const SourceLocation& location)
     : StrobeTaskBase(context, arguments, location)
 {
     if (working().empty()) return;
@@ -126,16 +125,14 @@ FatalTask::FatalTask(ParseContext* context, ExprList* arguments, const SourceLoc
     working().erase(working().begin());
 }
 
-FileCloseTask::FileCloseTask(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+FileCloseTask::FileCloseTask(TreeHost* context, ExprList* arguments, const SourceLocation& location)
     : RegularSystemTask(context, arguments, location)
 {
     if (working().size() != 1) refuse(location, VLX_MSG(FcloseTaskExpectsOne));
     if (working().front() == nullptr) refuse(location, VLX_MSG(ArgumentFcloseIntegerExpression));
 }
 
-FileFlushTask::FileFlushTask(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+FileFlushTask::FileFlushTask(TreeHost* context, ExprList* arguments, const SourceLocation& location)
     : RegularSystemTask(context, arguments, location)
 {
     if (working().size() > 1) refuse(location, VLX_MSG(FflushTaskExpectsMost));
@@ -145,8 +142,7 @@ FileFlushTask::FileFlushTask(
         defaultDescriptor_.reset(new IntegerConst(context, 0x7FFFFFFF, location, nullptr));
 }
 
-BoundStepTask::BoundStepTask(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+BoundStepTask::BoundStepTask(TreeHost* context, ExprList* arguments, const SourceLocation& location)
     : RegularSystemTask(context, arguments, location)
 {
     if (working().size() != 1) refuse(location, VLX_MSG(BoundStepTakes1));
@@ -154,7 +150,7 @@ BoundStepTask::BoundStepTask(
 }
 
 DiscontinuityTask::DiscontinuityTask(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location)
     : RegularSystemTask(context, arguments, location)
 {
     if (working().size() >= 2) refuse(location, VLX_MSG(DiscontinuityTakesMost1));
@@ -162,8 +158,8 @@ DiscontinuityTask::DiscontinuityTask(
         refuse(location, VLX_MSG(DiscontinuityDoesNotAcceptNull));
 }
 
-RequestTask::RequestTask(ParseContext* context, ExprList* arguments, const SourceLocation& location,
-    const char* requestName)
+RequestTask::RequestTask(
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, const char* requestName)
     : RegularSystemTask(context, arguments, location), requestName_(requestName)
 {
     if (working().size() >= 2)
@@ -179,7 +175,7 @@ const char* RequestTask::className() const
 }
 
 ScanTask::ScanTask(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location, int fileFlag)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location, int fileFlag)
     : SystemTask(context, arguments, location), fileFlag_(fileFlag)
 {
     // The factory builds the scan call and refuses a list it cannot use.
@@ -192,8 +188,7 @@ ScanTask::~ScanTask()
     delete call_;
 }
 
-FileGetsTask::FileGetsTask(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+FileGetsTask::FileGetsTask(TreeHost* context, ExprList* arguments, const SourceLocation& location)
     : SystemTask(context, arguments, location)
 {
     // The factory builds the gets call and checks its argument count.
@@ -268,7 +263,7 @@ const TaskEntry* findTask(const char* name)
 
 // The assignment a `$pwr(value)` task stands for.
 StatementRep* makePowerAssignment(
-    ParseContext* context, ExprList* arguments, const SourceLocation& location)
+    TreeHost* context, ExprList* arguments, const SourceLocation& location)
 {
     // Without an argument there is no value to assign.
     if (arguments->empty() || arguments->front() == nullptr) {
@@ -284,7 +279,7 @@ StatementRep* makePowerAssignment(
 } // namespace
 
 StatementRep* createSystemTask(
-    ParseContext* context, const char* name, ExprList* arguments, const SourceLocation& location)
+    TreeHost* context, const char* name, ExprList* arguments, const SourceLocation& location)
 {
     if (arguments == nullptr) arguments = new ExprList;
     dropEmptySingletonList(arguments);

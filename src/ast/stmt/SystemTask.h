@@ -18,7 +18,7 @@ public:
     // omitted argument is a null entry.
     const ExprList& workingArguments() const { return working_; }
     // Called once after construction; only the message tasks prepare their arguments.
-    virtual void prepareArguments(ParseContext* /*context*/, const SourceLocation& /*location*/) { }
+    virtual void prepareArguments(TreeHost* /*context*/, const SourceLocation& /*location*/) { }
     // Every system task is refused inside paramsets.
     void checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
     bool inStaticContext() const override { return false; }
@@ -49,7 +49,7 @@ public:
 
 protected:
     // Copies the list's entries into the working list.
-    SystemTask(ParseContext* context, const ExprList* arguments, const SourceLocation& location);
+    SystemTask(TreeHost* context, const ExprList* arguments, const SourceLocation& location);
     ExprList& working() { return working_; }
     // Binds every present working argument in the module or the analog function that owns
     // the task.
@@ -81,7 +81,7 @@ public:
 
 protected:
     // Takes the list over.
-    RegularSystemTask(ParseContext* context, ExprList* arguments, const SourceLocation& location);
+    RegularSystemTask(TreeHost* context, ExprList* arguments, const SourceLocation& location);
     // Raises the message at the location; for the checks of derived constructors, whose
     // unwinding frees the parsed arguments with this part.
     [[noreturn]] void refuse(const SourceLocation& location, const char* message);
@@ -94,7 +94,7 @@ private:
 class StrobeTaskBase : public RegularSystemTask {
 public:
     // An empty working list gets an empty string literal as its only argument.
-    void prepareArguments(ParseContext* context, const SourceLocation& location) override;
+    void prepareArguments(TreeHost* context, const SourceLocation& location) override;
     virtual bool isNotDebug() const { return false; }
     virtual bool isDisplay() const { return false; }
     virtual bool appendsNewline() const { return false; }
@@ -125,7 +125,7 @@ using StrobeTaskKind = int;
 
 class StrobeTask : public StrobeTaskBase {
 public:
-    StrobeTask(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+    StrobeTask(TreeHost* context, ExprList* arguments, const SourceLocation& location,
         StrobeTaskKind kind);
 
     StrobeTaskKind kind() const { return kind_; }
@@ -147,7 +147,7 @@ private:
 // $fstrobe, $fdisplay, $fwrite and $fdebug: the first argument is the file descriptor.
 class FileStrobeTask : public StrobeTask {
 public:
-    FileStrobeTask(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+    FileStrobeTask(TreeHost* context, ExprList* arguments, const SourceLocation& location,
         StrobeTaskKind kind);
 
     GenericExpr* descriptor() const { return descriptor_; }
@@ -185,7 +185,7 @@ public:
     void debugPrint(std::string& text, int depth) const override;
 
 protected:
-    StringStrobeTask(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+    StringStrobeTask(TreeHost* context, ExprList* arguments, const SourceLocation& location,
         const char* missingTargetMessage);
 
 private:
@@ -196,14 +196,14 @@ private:
 
 class StringWriteTask : public StringStrobeTask {
 public:
-    StringWriteTask(ParseContext* context, ExprList* arguments, const SourceLocation& location);
+    StringWriteTask(TreeHost* context, ExprList* arguments, const SourceLocation& location);
     const char* className() const override { return "$swrite"; }
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
 };
 
 class StringFormatTask : public StringStrobeTask {
 public:
-    StringFormatTask(ParseContext* context, ExprList* arguments, const SourceLocation& location);
+    StringFormatTask(TreeHost* context, ExprList* arguments, const SourceLocation& location);
     const char* className() const override { return "$sformat"; }
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
 };
@@ -211,7 +211,7 @@ public:
 // $fatal: the first argument, when there is one, is the exit code.
 class FatalTask : public StrobeTaskBase {
 public:
-    FatalTask(ParseContext* context, ExprList* arguments, const SourceLocation& location);
+    FatalTask(TreeHost* context, ExprList* arguments, const SourceLocation& location);
     GenericExpr* exitCode() const { return exitCode_; }
     const char* className() const override { return "$fatal"; }
     std::string callPrefix() const override;
@@ -228,7 +228,7 @@ private:
 
 class FileCloseTask : public RegularSystemTask {
 public:
-    FileCloseTask(ParseContext* context, ExprList* arguments, const SourceLocation& location);
+    FileCloseTask(TreeHost* context, ExprList* arguments, const SourceLocation& location);
     GenericExpr* descriptor() const { return argument(0); }
     const char* className() const override { return "$fclose"; }
     void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
@@ -242,7 +242,7 @@ public:
 // $fflush: without an argument it flushes every file (descriptor 0x7FFFFFFF).
 class FileFlushTask : public RegularSystemTask {
 public:
-    FileFlushTask(ParseContext* context, ExprList* arguments, const SourceLocation& location);
+    FileFlushTask(TreeHost* context, ExprList* arguments, const SourceLocation& location);
     GenericExpr* descriptor() const { return argument(0) ? argument(0) : defaultDescriptor_.get(); }
     const char* className() const override { return "$fflush"; }
     void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
@@ -258,7 +258,7 @@ private:
 
 class BoundStepTask : public RegularSystemTask {
 public:
-    BoundStepTask(ParseContext* context, ExprList* arguments, const SourceLocation& location);
+    BoundStepTask(TreeHost* context, ExprList* arguments, const SourceLocation& location);
     GenericExpr* step() const { return argument(0); }
     const char* className() const override { return "$bound_step"; }
     bool inStaticContext() const override { return StatementRep::inStaticContext(); }
@@ -272,7 +272,7 @@ public:
 
 class DiscontinuityTask : public RegularSystemTask {
 public:
-    DiscontinuityTask(ParseContext* context, ExprList* arguments, const SourceLocation& location);
+    DiscontinuityTask(TreeHost* context, ExprList* arguments, const SourceLocation& location);
     // None when the task has no argument.
     GenericExpr* degree() const { return argument(0); }
     const char* className() const override { return "$discontinuity"; }
@@ -293,7 +293,7 @@ public:
     // $finish and $stop never sit in a cacheable context.
     bool isCacheableContext() const override { return false; }
     // requestName is "finish" or "stop".
-    RequestTask(ParseContext* context, ExprList* arguments, const SourceLocation& location,
+    RequestTask(TreeHost* context, ExprList* arguments, const SourceLocation& location,
         const char* requestName);
     const char* requestName() const { return requestName_; }
     GenericExpr* code() const { return argument(0) ? argument(0) : defaultCode_.get(); }
@@ -316,8 +316,7 @@ private:
 class ScanTask : public SystemTask {
 public:
     // fileFlag 1 for $fscanf, 0 for $sscanf; takes the list over.
-    ScanTask(
-        ParseContext* context, ExprList* arguments, const SourceLocation& location, int fileFlag);
+    ScanTask(TreeHost* context, ExprList* arguments, const SourceLocation& location, int fileFlag);
     ~ScanTask() override;
     int fileFlag() const { return fileFlag_; }
     GenericExpr* scanCall() const { return call_; }
@@ -344,7 +343,7 @@ private:
 // $fgets used as a statement.
 class FileGetsTask : public SystemTask {
 public:
-    FileGetsTask(ParseContext* context, ExprList* arguments, const SourceLocation& location);
+    FileGetsTask(TreeHost* context, ExprList* arguments, const SourceLocation& location);
     ~FileGetsTask() override;
     GenericExpr* getsCall() const { return call_; }
     // Five characters, as the task calls itself.
@@ -367,6 +366,6 @@ private:
 // The statement for a `$name(...)` task: takes the argument list over (none is an empty
 // list); "$pwr" gives an assignment. Unknown names are "Unable to recognize system task %s.".
 StatementRep* createSystemTask(
-    ParseContext* context, const char* name, ExprList* arguments, const SourceLocation& location);
+    TreeHost* context, const char* name, ExprList* arguments, const SourceLocation& location);
 
 } // namespace VLX

@@ -15,7 +15,7 @@
 #include "driver/CompilerSettings.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
-#include "parser/ParseContext.h"
+#include "driver/TreeHost.h"
 
 namespace VLX {
 
@@ -23,7 +23,7 @@ namespace {
 
 bool debugStrobe(const StatementRep& statement)
 {
-    ParseContext* context = statement.context();
+    TreeHost* context = statement.context();
     return context != nullptr && context->session().options().settings().debugStrobe();
 }
 

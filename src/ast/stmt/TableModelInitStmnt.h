@@ -13,7 +13,7 @@ class TableModelFunc;
 class TableModelInitStmnt : public BlankStmnt {
 public:
     // The call is not owned: it lives in the statement that follows in the same block.
-    TableModelInitStmnt(ParseContext* context, const SourceLocation& location, TableModelFunc* call)
+    TableModelInitStmnt(TreeHost* context, const SourceLocation& location, TableModelFunc* call)
         : BlankStmnt(context, location, std::string(), std::string()), call_(call)
     {
     }

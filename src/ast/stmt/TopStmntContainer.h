@@ -18,7 +18,7 @@ class TopStmntContainer : public StatementRep {
 public:
     void debugPrint(std::string& text, int depth) const override;
     TopStmntContainer(
-        ParseContext* context, const SourceLocation& location, TopStmntKind kind, TopItem* owner)
+        TreeHost* context, const SourceLocation& location, TopStmntKind kind, TopItem* owner)
         : StatementRep(context, owner, location), kind_(kind)
     {
     }

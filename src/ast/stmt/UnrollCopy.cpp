@@ -22,7 +22,8 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
-#include "parser/ParseContext.h"
+#include "driver/TreeHost.h"
+#include "parser/LoopTarget.h"
 
 namespace VLX {
 
@@ -31,7 +32,7 @@ namespace {
 // The run's list of generate indices being expanded; none without a parse context.
 const std::deque<std::string>* generateIndices(const StatementRep& statement)
 {
-    ParseContext* context = statement.context();
+    TreeHost* context = statement.context();
     return context != nullptr ? &context->session().generateIndexStack() : nullptr;
 }
 

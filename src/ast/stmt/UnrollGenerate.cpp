@@ -21,9 +21,9 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -54,7 +54,7 @@ bool foldWith(
 // Marks the extent of a generate copy in the run; none without a parse context.
 class GenerateCopyScope {
 public:
-    explicit GenerateCopyScope(ParseContext* context)
+    explicit GenerateCopyScope(TreeHost* context)
         : depth_(context != nullptr ? &context->session().generateCopyDepth() : nullptr)
     {
         if (depth_) ++*depth_;
@@ -102,7 +102,7 @@ private:
 
 // The copies that the expansions of a module may make in all: those of a generate statement
 // and its nested ones, or more when -U lets a single genvar loop make more.
-long long moduleCopyBudget(ParseContext* context)
+long long moduleCopyBudget(TreeHost* context)
 {
     const long long unrollDepth = context != nullptr ? context->session().genvarUnrollDepth() : 0;
     return unrollDepth > kMaxGenerateTotalCopies ? unrollDepth : kMaxGenerateTotalCopies;
@@ -146,7 +146,7 @@ int genvarValue(double value, const SourceLocation& at, const char* name)
 // own, named as the blocks of a generate loop are: the body's name and the value in brackets
 // (g[0], g[1] ...).
 StatementRep* copyBodyFor(
-    ParseContext* context, const StatementRep& body, const SubstitutionMap& map, long long value)
+    TreeHost* context, const StatementRep& body, const SubstitutionMap& map, long long value)
 {
     StatementRep* copy = body.cloneSubstituted(map);
     auto* named = dynamic_cast<NamedBlock*>(copy);
@@ -158,8 +158,8 @@ StatementRep* copyBodyFor(
 
 } // namespace
 
-StatementRep* expandGenerateStatement(ParseContext* context, const char* indexName,
-    GenericExpr* start, GenericExpr* stop, GenericExpr* step, StatementRep* body, ModuleRep* module)
+StatementRep* expandGenerateStatement(TreeHost* context, const char* indexName, GenericExpr* start,
+    GenericExpr* stop, GenericExpr* step, StatementRep* body, ModuleRep* module)
 {
     if (module == nullptr)
         raiseErrorAtName(context, indexName, VLX_MSG(GenerateStatementNotSupported));

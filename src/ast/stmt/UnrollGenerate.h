@@ -2,7 +2,7 @@
 // block of copies of the statement, one per index value.
 #pragma once
 
-class ParseContext;
+class TreeHost;
 
 namespace VLX {
 
@@ -20,9 +20,8 @@ constexpr int kMaxGenerateTotalCopies = 100000;
 // The statement that replaces the generate statement: a block of copies, or a blank statement
 // when a bound is static but not a literal. Neither the expressions nor the body are taken
 // over; the caller owns the result.
-StatementRep* expandGenerateStatement(ParseContext* context, const char* indexName,
-    GenericExpr* start, GenericExpr* stop, GenericExpr* step, StatementRep* body,
-    ModuleRep* module);
+StatementRep* expandGenerateStatement(TreeHost* context, const char* indexName, GenericExpr* start,
+    GenericExpr* stop, GenericExpr* step, StatementRep* body, ModuleRep* module);
 
 // A folded bound as an integer, rounded half away from zero (2.5 gives 3, -2.5 gives -3);
 // values past the integer range are clamped.

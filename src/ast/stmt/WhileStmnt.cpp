@@ -7,8 +7,8 @@
 
 namespace VLX {
 
-WhileStmnt::WhileStmnt(ParseContext* context, GenericExpr* condition, StatementRep* body,
-    const SourceLocation& location)
+WhileStmnt::WhileStmnt(
+    TreeHost* context, GenericExpr* condition, StatementRep* body, const SourceLocation& location)
     : StatementRep(context, location, 0), condition_(condition), body_(body)
 {
     adopt(body_);

@@ -9,7 +9,7 @@ class WhileStmnt : public StatementRep {
 public:
     void debugPrint(std::string& text, int depth) const override;
     // Takes the condition and the body over.
-    WhileStmnt(ParseContext* context, GenericExpr* condition, StatementRep* body,
+    WhileStmnt(TreeHost* context, GenericExpr* condition, StatementRep* body,
         const SourceLocation& location);
     ~WhileStmnt() override;
 

@@ -7,8 +7,8 @@
 #include "driver/CompilerOptions.h"
 #include "driver/Session.h"
 #include "driver/TopItem.h"
+#include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -26,7 +26,7 @@ struct CheckFlags {
     bool protect = false;
 };
 
-CheckFlags checkFlags(ParseContext* context)
+CheckFlags checkFlags(TreeHost* context)
 {
     CheckFlags flags;
     if (context) {
@@ -38,7 +38,7 @@ CheckFlags checkFlags(ParseContext* context)
     return flags;
 }
 
-std::string intGuardedText(ParseContext* context, const std::string& left, const std::string& right,
+std::string intGuardedText(TreeHost* context, const std::string& left, const std::string& right,
     const std::string& base, const SourceLocation& location, bool loader)
 {
     CheckFlags flags = checkFlags(context);
@@ -49,7 +49,7 @@ std::string intGuardedText(ParseContext* context, const std::string& left, const
 
 } // namespace
 
-std::string guardedDivisionText(ParseContext* context, const std::string& left,
+std::string guardedDivisionText(TreeHost* context, const std::string& left,
     const std::string& right, int valueType, const SourceLocation& location, bool guard,
     bool loader)
 {
@@ -68,7 +68,7 @@ std::string guardedDivisionText(ParseContext* context, const std::string& left,
     return joinText({"((", left, ")/(", right, "))"});
 }
 
-std::string guardedRemainderText(ParseContext* context, const std::string& left,
+std::string guardedRemainderText(TreeHost* context, const std::string& left,
     const std::string& right, const SourceLocation& location, bool guard, bool loader)
 {
     if (!guard) return "(" + left + "%" + right + ")";

@@ -6,7 +6,7 @@
 
 #include "driver/SourceLocation.h"
 
-class ParseContext;
+class TreeHost;
 
 namespace VLX {
 
@@ -21,11 +21,11 @@ std::string intContextText(const GenericExpr& expression);
 // The quotient of two texts. A guarded real division checks the divisor at run time when the
 // -f option or the floating-point protection is on; a guarded integer division (value type 0
 // or 1) always does, since an integer division by zero traps.
-std::string guardedDivisionText(ParseContext* context, const std::string& left,
+std::string guardedDivisionText(TreeHost* context, const std::string& left,
     const std::string& right, int valueType, const SourceLocation& location, bool guard,
     bool loader);
 // The integer remainder of two texts, guarded like an integer division.
-std::string guardedRemainderText(ParseContext* context, const std::string& left,
+std::string guardedRemainderText(TreeHost* context, const std::string& left,
     const std::string& right, const SourceLocation& location, bool guard, bool loader);
 
 // The guard and loader flags of a division or remainder node: guarded unless the divisor is a

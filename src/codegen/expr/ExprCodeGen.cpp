@@ -195,7 +195,7 @@ struct MultRules {
 };
 
 struct DivRules {
-    ParseContext* parse;
+    TreeHost* parse;
     int type;
     SourceLocation where;
     DivisionFlags flags;
@@ -234,7 +234,7 @@ struct DivRules {
 };
 
 struct RemainderRules {
-    ParseContext* parse;
+    TreeHost* parse;
     SourceLocation where;
     DivisionFlags flags;
     bool real;

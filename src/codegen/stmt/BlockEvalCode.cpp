@@ -7,9 +7,9 @@
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
 #include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 

@@ -20,11 +20,11 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "driver/TextHelpers.h"
+#include "driver/TreeHost.h"
 #include "functions/AnalogOperator.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
-#include "parser/ParseContext.h"
 
 namespace VLX {
 
@@ -69,13 +69,13 @@ CodeValuePtr generateWithPreCode(GenericExpr& expression, std::string& text)
 
 bool cmOptSetting(const StatementRep& statement)
 {
-    ParseContext* context = statement.context();
+    TreeHost* context = statement.context();
     return context != nullptr && context->session().options().settings().cmOpt();
 }
 
 bool minimizeMemorySetting(const StatementRep& statement)
 {
-    ParseContext* context = statement.context();
+    TreeHost* context = statement.context();
     return context != nullptr && context->session().options().settings().minimizeMemory();
 }
 

@@ -5,8 +5,8 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
-#include "parser/ParseContext.h"
 #include "deriv/ddx/Differentiator.h"
 
 namespace VLX {
@@ -25,7 +25,7 @@ const std::string& nameOf(const std::pair<const std::string, int>& entry)
 
 LeafTextHolds* holdsOf(const GenericExpr& expression)
 {
-    ParseContext* context = expression.context();
+    TreeHost* context = expression.context();
     return context != nullptr ? &context->session().leafTextHolds() : nullptr;
 }
 
