@@ -1,5 +1,7 @@
 // The module's registries of analog operators, limexp and last_crossing calls: state names,
 // the referenced marks, the operator-branch tables and the node pair of an unknown.
+#include <string_view>
+
 #include "ast/expr/BranchValue.h"
 #include "functions/AnalogOperator.h"
 #include "functions/LimitFunc.h"
@@ -7,9 +9,16 @@
 
 namespace VLX {
 
+namespace {
+// How every operator state name begins: most names asked about are other unknowns, and the
+// prefix turns them away without a search of the registry.
+constexpr std::string_view kOperatorStatePrefix = "_op";
+}
+
 std::string ModuleRep::addAnalogOperator(AnalogOperator* op, const std::string& name)
 {
-    std::string stateName = "_op" + name + std::to_string(operatorCounter_);
+    std::string stateName =
+        std::string(kOperatorStatePrefix) + name + std::to_string(operatorCounter_);
     op->setIndex(operatorCounter_);
     ++operatorCounter_;
     operators_[stateName] = op;
@@ -19,6 +28,8 @@ std::string ModuleRep::addAnalogOperator(AnalogOperator* op, const std::string& 
 
 AnalogOperator* ModuleRep::findAnalogOperator(const std::string& stateName) const
 {
+    if (std::string_view(stateName).substr(0, kOperatorStatePrefix.size()) != kOperatorStatePrefix)
+        return nullptr;
     auto found = operators_.find(stateName);
     return found != operators_.end() ? found->second : nullptr;
 }
