@@ -195,12 +195,6 @@ void GenericExpr::declareTemporaries(std::vector<std::string>& lines) const
     }
 }
 
-void GenericExpr::collectNode(ExprCollection& found, const ExprPredicate& predicate)
-{
-    if (!predicate(*this, found)) return;
-    if (std::find(found.begin(), found.end(), this) == found.end()) found.push_back(this);
-}
-
 void GenericExpr::checkStringMix(const GenericExpr& other) const
 {
     if (isStringValued() != other.isStringValued())

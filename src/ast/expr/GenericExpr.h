@@ -2,11 +2,13 @@
 // helpers and the virtual operations every expression class answers, in their fixed order.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "driver/VerilogaItem.h"
@@ -50,8 +52,35 @@ using NoiseSourceSet = std::vector<NoiseContrib*>;
 using DependencyLevelMap = std::map<std::string, int>;
 // Nodes gathered by a walk, in the order met.
 using ExprCollection = std::vector<GenericExpr*>;
-// Asked of each node with the nodes collected so far; true adds the node.
-using ExprPredicate = std::function<bool(const GenericExpr&, const ExprCollection&)>;
+// Asked of each node with the nodes collected so far; true adds the node. It refers to the
+// callable it is made from without a copy, so a walk calls the test directly: the callable
+// must outlive the predicate (a lambda handed straight to a walk always does; keep a lambda
+// that serves several walks in a variable of its own type, never in an ExprPredicate).
+class ExprPredicate {
+public:
+    template <typename Callable,
+        typename = std::enable_if_t<!std::is_same_v<std::decay_t<Callable>, ExprPredicate>>>
+    ExprPredicate(Callable&& callable) noexcept
+        : callable_(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
+          invoke_(&invokeCallable<std::remove_reference_t<Callable>>)
+    {
+    }
+
+    bool operator()(const GenericExpr& node, const ExprCollection& found) const
+    {
+        return invoke_(callable_, node, found);
+    }
+
+private:
+    template <typename Callable>
+    static bool invokeCallable(void* callable, const GenericExpr& node, const ExprCollection& found)
+    {
+        return (*static_cast<Callable*>(callable))(node, found);
+    }
+
+    void* callable_;
+    bool (*invoke_)(void*, const GenericExpr&, const ExprCollection&);
+};
 using StackValuePtr = std::shared_ptr<StackValue>;
 // A variable name to the statements that define it at a point (the same alias as the
 // statements').
@@ -186,7 +215,11 @@ public:
 protected:
     void setScope(StatementRep* scope) { scope_ = scope; }
     // Tests the node with the predicate and adds it once when it matches.
-    void collectNode(ExprCollection& found, const ExprPredicate& predicate);
+    void collectNode(ExprCollection& found, const ExprPredicate& predicate)
+    {
+        if (!predicate(*this, found)) return;
+        if (std::find(found.begin(), found.end(), this) == found.end()) found.push_back(this);
+    }
     // What every binding operation records first.
     void recordBinding(StatementRep* scope, TopItem* owner)
     {

@@ -28,7 +28,7 @@ bool isDdxOperator(const GenericExpr& node)
 // after the nodes inside its operands, operands from left to right.
 ExprCollection collectInCreationOrder(GenericExpr& expression, bool (*take)(const GenericExpr&))
 {
-    ExprPredicate predicate = [take](const GenericExpr& node, const ExprCollection&) {
+    auto predicate = [take](const GenericExpr& node, const ExprCollection&) {
         return take(node);
     };
     ExprCollection preOrder;
@@ -66,7 +66,7 @@ bool isAnalogOrDdxOperator(const GenericExpr& node)
 // order.
 ExprCollection outermostAnalogOperators(GenericExpr& expression)
 {
-    ExprPredicate predicate = [](const GenericExpr& node, const ExprCollection&) {
+    auto predicate = [](const GenericExpr& node, const ExprCollection&) {
         return isAnalogOperator(node);
     };
     ExprCollection found;
