@@ -18,6 +18,25 @@ bool CompilationUnit::floatingPointChecking() const
 
 void CompilationUnit::recordNameOrigin(const void* name, int line, const char* fileName)
 {
+    const char* copy = fileNameCopy(fileName);
+    *originSlot(name) = Origin {line, copy};
+}
+
+void CompilationUnit::recordNameOrigin(const void* name, int line, const FileNameRef& file)
+{
+    if (!file) {
+        recordNameOrigin(name, line, "");
+        return;
+    }
+    if (file.get() != lastSharedFile_) {
+        lastSharedFileCopy_ = fileNameCopy(file->c_str());
+        lastSharedFile_ = file.get();
+    }
+    *originSlot(name) = Origin {line, lastSharedFileCopy_};
+}
+
+const char* CompilationUnit::fileNameCopy(const char* fileName)
+{
     const char* copy = nullptr;
     if (fileName != nullptr && fileName == lastFileName_ &&
         std::strcmp(lastFileCopy_, fileName) == 0) {
@@ -43,7 +62,7 @@ void CompilationUnit::recordNameOrigin(const void* name, int line, const char* f
         lastFileName_ = fileName;
         lastFileCopy_ = copy;
     }
-    *originSlot(name) = Origin {line, copy};
+    return copy;
 }
 
 namespace {
@@ -112,6 +131,8 @@ void CompilationUnit::clearNameTables()
     retiredFileNameCopies_.clear();
     lastFileName_ = nullptr;
     lastFileCopy_ = nullptr;
+    lastSharedFile_ = nullptr;
+    lastSharedFileCopy_ = nullptr;
 }
 
 double CompilationUnit::defaultTransition()

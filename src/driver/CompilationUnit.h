@@ -51,6 +51,8 @@ public:
 
     // Where the scanner produced an interned name; keyed by the name's address.
     void recordNameOrigin(const void* name, int line, const char* fileName);
+    // The same for a scanned file's shared name (no name: the empty text).
+    void recordNameOrigin(const void* name, int line, const FileNameRef& file);
     bool findNameOrigin(const void* name, NameOrigin& origin) const;
     void clearNameTables();
 
@@ -121,9 +123,15 @@ private:
     Origin nullOrigin_ {};
     std::unordered_map<const void*, std::unique_ptr<char[]>> fileNameCopies_;
     std::vector<std::unique_ptr<char[]>> retiredFileNameCopies_; // still named by origins
+    // The unit's copy of a file name's text.
+    const char* fileNameCopy(const char* fileName);
     // The file name of the last origin recorded and its copy.
     const char* lastFileName_ = nullptr;
     const char* lastFileCopy_ = nullptr;
+    // The shared file name last recorded and its copy: shared names never change nor go away,
+    // so the copy stays right for as long as the copies are kept.
+    const std::string* lastSharedFile_ = nullptr;
+    const char* lastSharedFileCopy_ = nullptr;
     std::map<std::string, int> compiledFiles_;
     SourceFile* currentFile_ = nullptr;
     bool overrideMode_ = false;

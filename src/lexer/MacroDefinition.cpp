@@ -26,6 +26,15 @@ void Definition::appendText(Preprocessor* pp, const std::string& text)
     appendItem(std::make_unique<TextItem>(pp, text));
 }
 
+const std::string* Bindings::textFor(const FormalArgument* formal) const
+{
+    int index = formal->index();
+    if (index < 0 || index >= definition->formalCount() || definition->formalAt(index) != formal)
+        return nullptr;
+    size_t at = static_cast<size_t>(index);
+    return at < texts->size() ? &(*texts)[at] : nullptr;
+}
+
 const FormalArgument* Definition::findFormal(const std::string& name) const
 {
     auto it = m_formals.find(name);
@@ -38,17 +47,14 @@ const FormalArgument* Definition::addFormal(const std::string& name)
     auto formal = std::make_unique<FormalArgument>(formalCount(), name);
     const FormalArgument* raw = formal.get();
     m_formals.emplace(name, std::move(formal));
+    m_formalsByIndex.push_back(raw);
     return raw;
 }
 
 void Definition::expand(
-    ScannerHost* context, std::string& out, const std::vector<std::unique_ptr<TextItem>>& arguments)
+    ScannerHost* context, std::string& out, const std::vector<std::string>& arguments)
 {
-    Bindings bindings;
-    for (auto& entry : m_formals) {
-        size_t index = static_cast<size_t>(entry.second->index());
-        if (index < arguments.size()) bindings[entry.second.get()] = arguments[index].get();
-    }
+    Bindings bindings {this, &arguments};
     for (auto& item : m_body) {
         item->expand(context, out, &bindings);
         item->preprocessor()->checkExpansionLength(context, out.size());

@@ -49,14 +49,17 @@ public:
     // Merges text into the last item when that is text, else appends a new text item.
     void appendText(Preprocessor* pp, const std::string& text);
 
-    int formalCount() const { return static_cast<int>(m_formals.size()); }
+    int formalCount() const { return static_cast<int>(m_formalsByIndex.size()); }
+    const FormalArgument* formalAt(int index) const
+    {
+        return m_formalsByIndex[static_cast<size_t>(index)];
+    }
     const FormalArgument* findFormal(const std::string& name) const;
     // Adds a formal with the next index; null when the name is already a formal.
     const FormalArgument* addFormal(const std::string& name);
 
     // Expands the body with each formal bound to the argument text at its index.
-    void expand(ScannerHost* context, std::string& out,
-        const std::vector<std::unique_ptr<TextItem>>& arguments);
+    void expand(ScannerHost* context, std::string& out, const std::vector<std::string>& arguments);
 
 private:
     int m_id;
@@ -64,6 +67,7 @@ private:
     std::string m_name;
     ItemList m_body;
     std::map<std::string, std::unique_ptr<FormalArgument>> m_formals;
+    std::vector<const FormalArgument*> m_formalsByIndex;
     Item* m_lastItem = nullptr;
 };
 

@@ -30,16 +30,12 @@ SymbolItem::SymbolItem(Preprocessor* pp, const FormalArgument* formal)
 {
 }
 
-void SymbolItem::expand(ScannerHost* context, std::string& out, const Bindings* bindings)
+void SymbolItem::expand(ScannerHost*, std::string& out, const Bindings* bindings)
 {
     out += ' ';
-    Item* bound = nullptr;
-    if (bindings) {
-        auto it = bindings->find(m_formal);
-        if (it != bindings->end()) bound = it->second;
-    }
+    const std::string* bound = bindings ? bindings->textFor(m_formal) : nullptr;
     if (bound)
-        bound->expand(context, out, nullptr);
+        out += *bound;
     else
         out += m_name;
     out += ' ';
@@ -159,13 +155,9 @@ void InstanceItem::expand(ScannerHost* context, std::string& out, const Bindings
     // A macro that reaches itself again would recurse without end.
     Preprocessor::ExpansionGuard guard(*preprocessor(), context, m_name);
 
-    std::vector<std::unique_ptr<TextItem>> texts;
-    texts.reserve(m_arguments.size());
-    for (auto& argument : m_arguments) {
-        std::string text;
-        argument->expand(context, text, bindings);
-        texts.push_back(std::make_unique<TextItem>(preprocessor(), std::move(text)));
-    }
+    std::vector<std::string> texts(m_arguments.size());
+    for (size_t i = 0; i < m_arguments.size(); ++i)
+        m_arguments[i]->expand(context, texts[i], bindings);
 
     if (m_definition->formalCount() == 0 && !texts.empty()) {
         for (auto& item : m_definition->body()) {
@@ -175,7 +167,7 @@ void InstanceItem::expand(ScannerHost* context, std::string& out, const Bindings
         out += '(';
         for (size_t i = 0; i < texts.size(); ++i) {
             if (i) out += ',';
-            out += texts[i]->text();
+            out += texts[i];
             preprocessor()->checkExpansionLength(context, out.size());
         }
         out += ')';

@@ -17,8 +17,14 @@ class Definition;
 class FormalArgument;
 class Item;
 
-// Formal argument -> the item holding the text of its actual argument.
-using Bindings = std::map<const FormalArgument*, Item*>;
+// The actual argument texts of one expansion of a definition, by the index of their formal.
+struct Bindings {
+    const Definition* definition;
+    const std::vector<std::string>* texts;
+
+    // The text bound to formal; null when formal is no formal of the definition or has no text.
+    const std::string* textFor(const FormalArgument* formal) const;
+};
 
 class Item {
 public:

@@ -775,16 +775,20 @@ void Scanner::noteMacroCall(const std::string& use)
 
 namespace {
 
-// As line.rfind(needle, from), testing only the places that hold the needle's first byte.
-size_t lastUseBefore(std::string_view line, std::string_view needle, size_t from)
+// As line.rfind("`" + name, from), testing only the places that hold a backquote.
+size_t lastUseBefore(std::string_view line, std::string_view name, size_t from)
 {
-    if (needle.empty() || needle.size() > line.size()) return line.rfind(needle, from);
-    size_t pos = std::min(line.size() - needle.size(), from);
-    for (;;) {
-        if (line[pos] == needle[0] && line.compare(pos, needle.size(), needle) == 0) return pos;
-        if (pos == 0) return std::string_view::npos;
-        --pos;
+    if (name.size() + 1 > line.size()) return std::string_view::npos;
+    // The use may start anywhere before end.
+    size_t end = std::min(line.size() - name.size() - 1, from) + 1;
+    while (end > 0) {
+        const void* hit = ::memrchr(line.data(), '`', end);
+        if (hit == nullptr) return std::string_view::npos;
+        size_t pos = static_cast<size_t>(static_cast<const char*>(hit) - line.data());
+        if (line.compare(pos + 1, name.size(), name) == 0) return pos;
+        end = pos;
     }
+    return std::string_view::npos;
 }
 
 } // namespace
@@ -793,7 +797,6 @@ void Scanner::rewriteSourceLines(const std::string& name, const std::string& tex
 {
     if (m_preprocessor != nullptr && m_preprocessor->isDefining()) return;
     if (m_sourceLines.empty()) return;
-    const std::string needle = "`" + name;
     int current = static_cast<int>(m_sourceLines.size());
     if (m_line >= 1 && m_line <= current) current = m_line;
     // Every expansion on a line makes its saved text longer, and each rewrite copies it: a
@@ -811,7 +814,7 @@ void Scanner::rewriteSourceLines(const std::string& name, const std::string& tex
             if (m_column - 1 <= 0) continue;
             from = static_cast<size_t>(m_column - 1);
         }
-        size_t pos = lastUseBefore(line, needle, from);
+        size_t pos = lastUseBefore(line, name, from);
         if (pos != std::string::npos) {
             foundLine = n;
             foundPos = pos;

@@ -593,8 +593,7 @@ const char* scaleFactorText(ParseContext& context, const char* text)
 void ParseContext::recordNameOrigin(const char* interned)
 {
     if (m_currentScanner == nullptr) return;
-    unit().recordNameOrigin(
-        interned, m_currentScanner->line(), m_currentScanner->fileName().c_str());
+    unit().recordNameOrigin(interned, m_currentScanner->line(), m_currentScanner->sharedFileName());
 }
 
 bool ParseContext::findNameOrigin(const void* name, NameOrigin& origin) const

@@ -271,6 +271,43 @@ TEST_F(CompilationUnitTest, NameOriginsSurviveAReusedFileNameAddress)
     EXPECT_EQ(origin.line, 3);
 }
 
+TEST_F(CompilationUnitTest, NameOriginsFromSharedFileNames)
+{
+    // Shared names and plain texts mixed, before and after a clearing of the tables (which
+    // drops the copies the unit made): every origin keeps the text of its own file.
+    Session& session = makeSession({"vlxc"});
+    CompilationUnit unit(&session);
+    FileNameRef one = FileNameRef::make("one.va");
+    FileNameRef two = FileNameRef::make("two.vh");
+    char names[4][2] = {"a", "b", "c", "d"};
+    struct Step {
+        FileNameRef file;
+        const char* text; // recorded by text when there is one
+        const char* expected;
+    };
+    const std::vector<std::vector<Step>> rounds = {
+        {{one, nullptr, "one.va"}, {two, nullptr, "two.vh"}, {nullptr, "three.va", "three.va"},
+            {two, nullptr, "two.vh"}},
+        {{two, nullptr, "two.vh"}, {FileNameRef(), nullptr, ""}, {one, nullptr, "one.va"}},
+    };
+    for (const std::vector<Step>& steps : rounds) {
+        unit.clearNameTables();
+        for (size_t i = 0; i < steps.size(); ++i) {
+            if (steps[i].text)
+                unit.recordNameOrigin(names[i], int(i) + 1, steps[i].text);
+            else
+                unit.recordNameOrigin(names[i], int(i) + 1, steps[i].file);
+        }
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE(names[i]);
+            NameOrigin origin;
+            ASSERT_TRUE(unit.findNameOrigin(names[i], origin));
+            EXPECT_EQ(origin.line, int(i) + 1);
+            EXPECT_STREQ(origin.fileName, steps[i].expected);
+        }
+    }
+}
+
 class Literal : public VLX::GenericExpr {
 public:
     Literal(double value, bool numeric, int line)

@@ -413,12 +413,15 @@ TEST(ScannerLines, SavedLinesKeepTheirText)
 
 TEST(ScannerLines, LinesAcrossReadsOfTheInput)
 {
-    // The input is read a few KiB at a time: lines that straddle a read keep their whole text.
+    // The input is read in pieces of some KiB: lines that straddle a read keep their whole
+    // text (the source spans several reads).
     std::string source;
     std::vector<std::string> expected;
-    for (int n = 0; n < 1200; ++n) {
+    for (int n = 0; n < 6000; ++n) {
         std::string line =
             "x" + std::to_string(n) + " = " + std::string(static_cast<size_t>(n % 97), 'y');
+        // One line longer than several reads.
+        if (n == 3000) line = "// " + std::string(200000, 'z');
         if (n % 5 == 0) line += "\r";
         source += line + "\n";
         expected.push_back(n % 5 == 0 ? line.substr(0, line.size() - 1) : line);
@@ -534,6 +537,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScannerErrors,
         ErrorCase {"message after a macro use shows the expanded line", "`define W 1.5\ny = `W $\n",
             nullptr,
             "Error: Unrecognized char '$'.\n    ['@',2]\n    y =   1.5  $\n               ^\n"},
+        ErrorCase {"the expanded line after two uses of one macro",
+            "`define W 1.5\ny = `W + `W $\n", nullptr,
+            "Error: Unrecognized char '$'.\n    ['@',2]\n    y =   1.5  +   1.5  $\n"
+            "                        ^\n"},
+        ErrorCase {"the expanded line after a use whose name starts another's",
+            "`define W 1.5\n`define WX 2\ny = `W + `WX $\n", nullptr,
+            "Error: Unrecognized char '$'.\n    ['@',3]\n    y =   1.5  +   2  $\n"
+            "                      ^\n"},
+        ErrorCase {"the expanded line after a use whose name another's starts",
+            "`define WX 2\n`define W 1.5\ny = `WX + `W $\n", nullptr,
+            "Error: Unrecognized char '$'.\n    ['@',3]\n    y =   2  +   1.5  $\n"
+            "                      ^\n"},
+        ErrorCase {"the expanded line after a use with a use in its argument",
+            "`define W 1.5\n`define F(a) (a)\ny = `W+`F(`W)$\n", nullptr,
+            "Error: Unrecognized char '$'.\n    ['@',3]\n    y =   1.5 +  (  1.5 ) $\n"
+            "                          ^\n"},
+        ErrorCase {"the expanded line after a use whose arguments continue on the next line",
+            "`define F(a) (a)\ny = `F(\n1) $\n", nullptr,
+            "Error: Unrecognized char '$'.\n    ['@',3]\n      ( 1 )  $\n             ^\n"},
         ErrorCase {"edge keyword in Verilog-A", "posedge\n", "VA-1.0",
             "Error: 'posedge' is a Verilog-AMS keyword. It is a reserved word in Verilog-A.\n    "
             "['@',1]\n"
