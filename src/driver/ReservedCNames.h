@@ -17,4 +17,11 @@ bool isReservedCName(const std::string& word);
 // writes it (no leading zeros).
 bool isNumberedCName(const std::string& word);
 
+// True when the word is the prefix followed by a number written as the generator writes it
+// (digits only, no leading zeros).
+bool isNumberAfter(const std::string& word, const std::string& prefix);
+
+// True when some fixed name (isReservedCName) is the prefix followed by a number.
+bool fixedCNameTakesNumberAfter(const std::string& prefix);
+
 } // namespace VLX
