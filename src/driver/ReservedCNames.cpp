@@ -299,9 +299,9 @@ bool isReservedCName(const std::string& word)
     return reserved.count(word) != 0;
 }
 
-bool isNumberAfter(const std::string& word, const std::string& prefix)
+bool isNumberAfter(std::string_view word, std::string_view prefix)
 {
-    if (word.size() <= prefix.size() || word.compare(0, prefix.size(), prefix) != 0) return false;
+    if (word.size() <= prefix.size() || word.substr(0, prefix.size()) != prefix) return false;
     const size_t first = prefix.size();
     if (word[first] == '0' && word.size() - first > 1) return false;
     for (size_t i = first; i < word.size(); ++i)

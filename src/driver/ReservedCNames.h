@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace VLX {
 
@@ -19,7 +20,7 @@ bool isNumberedCName(const std::string& word);
 
 // True when the word is the prefix followed by a number written as the generator writes it
 // (digits only, no leading zeros).
-bool isNumberAfter(const std::string& word, const std::string& prefix);
+bool isNumberAfter(std::string_view word, std::string_view prefix);
 
 // True when some fixed name (isReservedCName) is the prefix followed by a number.
 bool fixedCNameTakesNumberAfter(const std::string& prefix);
