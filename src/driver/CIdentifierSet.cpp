@@ -1,10 +1,10 @@
 // Derivation of the C identifiers of symbols and the run-wide set that keeps them unique.
 #include "driver/CIdentifierSet.h"
 
-#include <algorithm>
 #include <cctype>
 #include <iterator>
 #include <string_view>
+#include <unordered_set>
 
 #include "driver/ReservedCNames.h"
 
@@ -12,7 +12,7 @@ namespace VLX {
 
 namespace {
 
-// The reserved words of C (C11 and C23, with GNU C's asm and typeof), in sorted order.
+// The reserved words of C (C11 and C23, with GNU C's asm and typeof).
 const char* const kCKeywords[] = {"_Alignas", "_Alignof", "_Atomic", "_BitInt", "_Bool", "_Complex",
     "_Decimal128", "_Decimal32", "_Decimal64", "_Generic", "_Imaginary", "_Noreturn",
     "_Static_assert", "_Thread_local", "alignas", "alignof", "asm", "auto", "bool", "break", "case",
@@ -26,8 +26,10 @@ const char* const kCKeywords[] = {"_Alignas", "_Alignof", "_Atomic", "_BitInt", 
 
 bool CIdentifierSet::isCKeyword(const std::string& word)
 {
-    return std::binary_search(std::begin(kCKeywords), std::end(kCKeywords), std::string_view(word),
-        [](std::string_view a, std::string_view b) { return a < b; });
+    // Every new identifier is asked about; one hashed look-up answers.
+    static const std::unordered_set<std::string_view> keywords(
+        std::begin(kCKeywords), std::end(kCKeywords));
+    return keywords.count(std::string_view(word)) != 0;
 }
 
 bool CIdentifierSet::isReserved(const std::string& word)
@@ -78,9 +80,25 @@ std::string CIdentifierSet::enterUnique(const std::string& text)
     return result;
 }
 
+namespace {
+
+// True when no reserved word (CIdentifierSet::isReserved) is the prefix followed by a number.
+// The prefix ends in a letter or "_", so that every such word has the same numbered form.
+bool numbersAfterAreFree(const std::string& prefix)
+{
+    for (const char* keyword : kCKeywords)
+        if (isNumberAfter(keyword, prefix)) return false;
+    return !fixedCNameTakesNumberAfter(prefix) && !isNumberedCName(prefix + "0");
+}
+
+} // namespace
+
 std::string CIdentifierSet::numbered()
 {
+    static const bool numberedFree = numbersAfterAreFree("_id");
     std::string result = "_id" + std::to_string(taken_.size());
+    // Numbered identifiers are never reserved words: only the set is asked.
+    if (numberedFree && taken_.insert(result).second) return result;
     // A clash can only come from identifiers given in another mode; keep the set's size rule
     // but never hand out a taken identifier.
     return enterUnique(result);

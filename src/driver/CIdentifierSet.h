@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace VLX {
@@ -50,7 +50,8 @@ private:
     // Enters the text, or its first free suffixed form when it is reserved or taken.
     std::string enterUnique(const std::string& text);
 
-    std::set<std::string> taken_;
+    // Asked for membership only; nothing walks it, so its order never reaches any output.
+    std::unordered_set<std::string> taken_;
 };
 
 } // namespace VLX

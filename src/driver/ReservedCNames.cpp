@@ -289,10 +289,34 @@ std::string numberPattern(const std::string& word)
 
 bool isReservedCName(const std::string& word)
 {
-    static const std::unordered_set<std::string> generated = reservedNameTable(kGeneratedNames);
-    static const std::unordered_set<std::string> runtime = reservedNameTable(kRuntimeNames);
-    static const std::unordered_set<std::string> library = reservedNameTable(kLibraryNames);
-    return generated.count(word) != 0 || runtime.count(word) != 0 || library.count(word) != 0;
+    // The three lists in one table: one look-up answers for all of them.
+    static const std::unordered_set<std::string> reserved = [] {
+        std::unordered_set<std::string> names = reservedNameTable(kGeneratedNames);
+        names.insert(std::begin(kRuntimeNames), std::end(kRuntimeNames));
+        names.insert(std::begin(kLibraryNames), std::end(kLibraryNames));
+        return names;
+    }();
+    return reserved.count(word) != 0;
+}
+
+bool isNumberAfter(std::string_view word, std::string_view prefix)
+{
+    if (word.size() <= prefix.size() || word.substr(0, prefix.size()) != prefix) return false;
+    const size_t first = prefix.size();
+    if (word[first] == '0' && word.size() - first > 1) return false;
+    for (size_t i = first; i < word.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(word[i]))) return false;
+    return true;
+}
+
+bool fixedCNameTakesNumberAfter(const std::string& prefix)
+{
+    const auto anyIn = [&prefix](const auto& names) {
+        for (const char* name : names)
+            if (isNumberAfter(name, prefix)) return true;
+        return false;
+    };
+    return anyIn(kGeneratedNames) || anyIn(kRuntimeNames) || anyIn(kLibraryNames);
 }
 
 bool isNumberedCName(const std::string& word)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace VLX {
 
@@ -16,5 +17,12 @@ bool isReservedCName(const std::string& word);
 // and the tables of a paramset ("evalParamset_0"). The number is written as the generator
 // writes it (no leading zeros).
 bool isNumberedCName(const std::string& word);
+
+// True when the word is the prefix followed by a number written as the generator writes it
+// (digits only, no leading zeros).
+bool isNumberAfter(std::string_view word, std::string_view prefix);
+
+// True when some fixed name (isReservedCName) is the prefix followed by a number.
+bool fixedCNameTakesNumberAfter(const std::string& prefix);
 
 } // namespace VLX

@@ -5,6 +5,7 @@
 
 #include "ast/expr/RealConst.h"
 #include "driver/CIdentifierSet.h"
+#include "driver/ReservedCNames.h"
 #include "module/SymbolKind.h"
 
 namespace symbol_table_test {
@@ -221,6 +222,83 @@ TEST(CIdentifierSetTest, ValidCText)
     EXPECT_EQ(CIdentifierSet::validC("a.b c"), "a_b_c");
     EXPECT_TRUE(CIdentifierSet::isCKeyword("while"));
     EXPECT_FALSE(CIdentifierSet::isCKeyword("whilst"));
+}
+
+// Each source of reserved words answers, and a near miss of each does not.
+TEST(CIdentifierSetTest, ReservedWordsOfEachList)
+{
+    struct Case {
+        const char* word;
+        bool keyword;
+        bool reserved;
+    };
+    const Case cases[] = {
+        {"_Alignas", true, true}, // first C keyword
+        {"while", true, true}, // last C keyword
+        {"typeof_unqual", true, true},
+        {"_AIV", false, true}, // generated C
+        {"_caseVal", false, true},
+        {"BOUND_BOUNDSTEP", false, true}, // runtime headers
+        {"convToStr", false, true},
+        {"BIG_ENDIAN", false, true}, // C library
+        {"ynl", false, true},
+        {"_t3", false, true}, // numbered families
+        {"evalParamset_12", false, true},
+        {"_Alignas_", false, false},
+        {"While", false, false},
+        {"_caseval", false, false},
+        {"convToStr2", false, false},
+        {"ynl_", false, false},
+        {"_t03", false, false},
+        {"_id5", false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CIdentifierSet::isCKeyword(c.word), c.keyword) << c.word;
+        EXPECT_EQ(CIdentifierSet::isReserved(c.word), c.reserved) << c.word;
+    }
+}
+
+// A numbered identifier that another mode has given already is stepped over like a taken name;
+// the next one counts on from the size of the set.
+TEST(CIdentifierSetTest, NumberedStepsOverTakenIdentifiers)
+{
+    CIdentifierSet identifiers;
+    EXPECT_EQ(identifiers.numbered(), "_id0");
+    identifiers.reserve("_id2");
+    EXPECT_EQ(identifiers.numbered(), "_id20");
+    EXPECT_EQ(identifiers.numbered(), "_id3");
+    identifiers.reserve("_id60");
+    identifiers.reserve("_id6");
+    EXPECT_EQ(identifiers.numbered(), "_id61");
+    EXPECT_EQ(identifiers.size(), 7u);
+    EXPECT_TRUE(identifiers.contains("_id61"));
+}
+
+// A word is the prefix and a number only when the rest is digits without a leading zero; the
+// fixed names of the lists are asked the same way.
+TEST(CIdentifierSetTest, NumberAfterPrefix)
+{
+    struct Case {
+        const char* word;
+        const char* prefix;
+        bool numbered;
+    };
+    const Case cases[] = {
+        {"_id0", "_id", true},
+        {"_id120", "_id", true},
+        {"_id", "_id", false},
+        {"_id012", "_id", false},
+        {"_id1a", "_id", false},
+        {"_ix1", "_id", false},
+        {"y0", "y", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VLX::isNumberAfter(c.word, c.prefix), c.numbered) << c.word;
+    EXPECT_TRUE(VLX::fixedCNameTakesNumberAfter("y")); // y0, y1 of the C library
+    EXPECT_TRUE(VLX::fixedCNameTakesNumberAfter("j"));
+    EXPECT_FALSE(VLX::fixedCNameTakesNumberAfter("_id"));
+    EXPECT_FALSE(VLX::fixedCNameTakesNumberAfter("t")); // a numbered family, not a fixed name
 }
 
 // --- Queries ----------------------------------------------------------------------------------

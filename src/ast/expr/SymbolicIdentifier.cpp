@@ -349,18 +349,19 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
     recordBinding(scope, owner);
     ModuleRep* module = owner != nullptr ? owner->asModule() : nullptr;
 
-    // Key and display name; in a module the scoped key comes with its symbol record.
-    std::string key;
+    // Key and display name; in a module the scoped key comes with its symbol record. The key is
+    // built where the identifier keeps it.
     std::string display;
     bool displaySet = false;
     Symbol* scopedSymbol = nullptr;
     bool symbolKnown = false;
     if (!path_ || path_->size() <= 1) {
         if (scope && module) {
-            key = scope->resolveModuleKey(name_, *module, scopedSymbol);
+            resolvedName_ = scope->resolveModuleKey(name_, *module, scopedSymbol);
             symbolKnown = true;
         } else {
-            key = scope ? scope->resolveScopedName(name_, owner) : std::string(name_ ? name_ : "");
+            resolvedName_ =
+                scope ? scope->resolveScopedName(name_, owner) : std::string(name_ ? name_ : "");
         }
     } else {
         StatementRep* block = nullptr;
@@ -369,15 +370,19 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
             block = parentStatement->findNamedBlock(*path_);
         if (block) {
             const char* last = path_->back() ? path_->back() : "";
-            key = block->scopePrefix(" ") + last;
+            resolvedName_ = block->scopePrefix(" ") + last;
             display = block->scopePrefix(".") + last;
             displaySet = true;
         } else {
-            key = joinHierarchicalPath(*path_, " ");
+            resolvedName_ = joinHierarchicalPath(*path_, " ");
         }
     }
-    resolvedName_ = key;
-    displayName_ = displaySet ? display : key;
+    // Nothing below changes the key.
+    const std::string& key = resolvedName_;
+    if (displaySet)
+        displayName_ = std::move(display);
+    else
+        displayName_ = key;
     if (key.empty())
         raiseCompileError(location(), VLX_MSG(SymbolNameUndefined), name_ ? name_ : "");
 
@@ -446,14 +451,17 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
     if (symbol_ && module) {
         if (scope && isVariableSymbolKind(kind)) scope->addNamesOf(key, this);
         if (scope) symbol_->markUsed();
-        bool inEvent = false;
-        for (StatementRep* s = scope; s && !s->isAnalogBlock(); s = s->parentStatement()) {
-            if (s->isEventBlock()) {
-                inEvent = true;
-                break;
+        // The mark is only ever cleared: once it is, where this read stands changes nothing.
+        if (symbol_->isEventOnly()) {
+            bool inEvent = false;
+            for (StatementRep* s = scope; s && !s->isAnalogBlock(); s = s->parentStatement()) {
+                if (s->isEventBlock()) {
+                    inEvent = true;
+                    break;
+                }
             }
+            if (!inEvent) symbol_->clearEventOnly();
         }
-        if (!inEvent) symbol_->clearEventOnly();
     }
     ddxScope_ = module ? module->currentDdxScope() : nullptr;
 }

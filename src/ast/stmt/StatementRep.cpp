@@ -84,8 +84,8 @@ std::string StatementRep::resolveModuleKey(
     const char* name, const ModuleRep& module, Symbol*& symbol) const
 {
     symbol = nullptr;
-    if (name == nullptr) return std::string();
     std::string key;
+    if (name == nullptr) return key;
     for (const StatementRep* parent = parentStatement_; parent != nullptr;
          parent = parent->parentStatement_) {
         if (parent->hasSymbol(name)) {
@@ -94,9 +94,12 @@ std::string StatementRep::resolveModuleKey(
         }
     }
     if (key.empty()) key = name;
+    // One named result on every path, so that it is built in place.
     Symbol* found = module.findSymbol(key);
-    if (found == nullptr || found->kind() == 0) return std::string();
-    symbol = found;
+    if (found == nullptr || found->kind() == 0)
+        key.clear();
+    else
+        symbol = found;
     return key;
 }
 
