@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ast/expr/NetRef.h"
@@ -134,10 +135,13 @@ public:
     void addNamesOf(const std::string& key, GenericExpr* identifier)
     {
         namesRead_.emplace(key, identifier);
-        if (identifier != nullptr) identifiersRead_.insert(identifier);
+        if (identifier != nullptr && recordedIdentifiers_.insert(identifier).second)
+            identifiersRead_.push_back(identifier);
     }
     const std::multimap<std::string, GenericExpr*>& namesRead() const { return namesRead_; }
-    const std::set<GenericExpr*>& identifiersRead() const { return identifiersRead_; }
+    // The identifier nodes recorded, each once, in the order they were first recorded (the walks
+    // over them raise messages, which must not depend on where the nodes lie in memory).
+    const std::vector<GenericExpr*>& identifiersRead() const { return identifiersRead_; }
     DefinitionTable& definedNames() { return firstPassDefinitions_; }
     DefinitionTable& outStateTable() { return reachingDefinitions_; }
 
@@ -243,7 +247,8 @@ private:
     VarDepState* entryState_ = nullptr;
     VarDepState* exitState_ = nullptr;
     std::multimap<std::string, GenericExpr*> namesRead_;
-    std::set<GenericExpr*> identifiersRead_;
+    std::vector<GenericExpr*> identifiersRead_;
+    std::unordered_set<GenericExpr*> recordedIdentifiers_;
     DefinitionTable firstPassDefinitions_;
     DefinitionTable reachingDefinitions_;
     int mark_ = 0;
