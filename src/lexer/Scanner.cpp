@@ -841,9 +841,10 @@ void Scanner::rewriteSourceLines(const std::string& name, const std::string& tex
         size_t length = start + middle.size() + rest.size();
         char* rewritten = static_cast<char*>(std::malloc(length + 1));
         if (rewritten == nullptr) throw std::bad_alloc();
-        std::memcpy(rewritten, line.data(), start);
-        std::memcpy(rewritten + start, middle.data(), middle.size());
-        std::memcpy(rewritten + start + middle.size(), rest.data(), rest.size());
+        // An empty view may have no data at all, which memcpy must not be given.
+        if (start != 0) std::memcpy(rewritten, line.data(), start);
+        if (!middle.empty()) std::memcpy(rewritten + start, middle.data(), middle.size());
+        if (!rest.empty()) std::memcpy(rewritten + start + middle.size(), rest.data(), rest.size());
         rewritten[length] = '\0';
         std::free(saved);
         saved = rewritten;
