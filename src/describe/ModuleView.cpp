@@ -17,9 +17,9 @@
 #include "ast/stmt/InitDeclSpec.h"
 #include "describe/ConnectionBinding.h"
 #include "driver/TreeHost.h"
+#include "module/ModuleInstanceRecords.h"
 #include "module/ModuleRep.h"
 #include "module/VectorElementName.h"
-#include "parser/ModuleInstanceRecords.h"
 #include "driver/Session.h"
 
 namespace VLX {

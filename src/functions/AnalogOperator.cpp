@@ -21,9 +21,9 @@
 #include "driver/CompilerSettings.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
+#include "functions/ArrayOrId.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
-#include "parser/ArrayOrId.h"
 
 namespace VLX {
 

@@ -7,9 +7,9 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
+#include "functions/ArrayOrId.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
-#include "parser/ArrayOrId.h"
 
 namespace VLX {
 

@@ -8,10 +8,10 @@
 #include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
 #include "driver/Messages.h"
+#include "functions/ArrayOrId.h"
 #include "functions/FilterArrayLookup.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
-#include "parser/ArrayOrId.h"
 
 namespace VLX {
 

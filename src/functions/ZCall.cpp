@@ -7,10 +7,10 @@
 #include "ast/expr/RealConst.h"
 #include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
+#include "functions/ArrayOrId.h"
 #include "functions/FilterArrayLookup.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
-#include "parser/ArrayOrId.h"
 
 namespace VLX {
 

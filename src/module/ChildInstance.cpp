@@ -7,8 +7,8 @@
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/ConnTerm.h"
 #include "ast/expr/SelectList.h"
+#include "module/ModuleInstanceRecords.h"
 #include "module/ModuleRep.h"
-#include "parser/ModuleInstanceRecords.h"
 
 namespace VLX {
 

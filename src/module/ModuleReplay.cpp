@@ -23,10 +23,10 @@
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
+#include "module/ModuleInstanceRecords.h"
 #include "module/ModuleRep.h"
 #include "parser/GramBranchDecl.h"
 #include "parser/GramGenerateRegion.h"
-#include "parser/ModuleInstanceRecords.h"
 
 namespace VLX {
 

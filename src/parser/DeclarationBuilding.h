@@ -4,9 +4,9 @@
 
 #include "ast/expr/AttributeList.h"
 #include "ast/expr/ExprList.h"
+#include "ast/stmt/VarDeclEntry.h"
 #include "driver/SourceLocation.h"
 #include "parser/GramModuleItem.h"
-#include "parser/VarDeclEntry.h"
 
 class ParseContext;
 

@@ -25,6 +25,7 @@
 #include "ast/expr/ddxOp.h"
 #include "ast/expr/ProxyExpr.h"
 #include "functions/AnalogOperator.h"
+#include "functions/ArrayOrId.h"
 #include "functions/ConditionalExpr.h"
 #include "functions/LimitFunc.h"
 #include "functions/MathFunc.h"
@@ -35,7 +36,6 @@
 #include "functions/SystemCall.h"
 #include "functions/TableModelFunc.h"
 #include "functions/TanhFunc.h"
-#include "parser/ArrayOrId.h"
 #include "parser/PortAccessRef.h"
 
 class ParseContext;

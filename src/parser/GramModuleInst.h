@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "ast/expr/ExprList.h"
+#include "module/ModuleInstanceRecords.h"
 #include "parser/GramModuleItem.h"
-#include "parser/ModuleInstanceRecords.h"
 
 class ParseContext;
 

@@ -1,8 +1,8 @@
 // Variable items: one `integer`, `real` or `string` declaration with its declared variables.
 #pragma once
 
+#include "ast/stmt/VarDeclEntry.h"
 #include "parser/GramModuleItem.h"
-#include "parser/VarDeclEntry.h"
 
 namespace VLX {
 

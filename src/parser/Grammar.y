@@ -51,7 +51,7 @@ class ParseContext;
 #include "parser/GramBranchDecl.h"
 #include "parser/GramDefparam.h"
 #include "parser/GramGenerateRegion.h"
-#include "parser/LoopTarget.h"
+#include "ast/stmt/LoopTarget.h"
 #include "ast/stmt/GenerateStmnt.h"
 #include "parser/GramNetItems.h"
 #include "parser/GramGenvarDecl.h"

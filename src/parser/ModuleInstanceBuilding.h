@@ -2,7 +2,7 @@
 // ordered and named connection lists.
 #pragma once
 
-#include "parser/ModuleInstanceRecords.h"
+#include "module/ModuleInstanceRecords.h"
 
 class ParseContext;
 

@@ -18,7 +18,6 @@
 #include "driver/RunEnded.h"
 #include "driver/SourceFile.h"
 #include "driver/SourceSet.h"
-#include "parser/ParseContext.h"
 
 namespace compilation_unit_test {
 

@@ -17,9 +17,9 @@
 #include "codegen/expr/OperatorFactorText.h"
 #include "deriv/VarDepState.h"
 #include "functions/AnalogOperator.h"
+#include "functions/ArrayOrId.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
-#include "parser/ArrayOrId.h"
 
 namespace operator_families_test {
 

@@ -15,7 +15,7 @@
 #include "ast/stmt/InitDeclSpec.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/SequenceBlock.h"
-#include "parser/ModuleInstanceRecords.h"
+#include "module/ModuleInstanceRecords.h"
 
 namespace module_replay_test {
 

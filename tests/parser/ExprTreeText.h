@@ -25,12 +25,12 @@
 #include "ast/expr/UnaryOperation.h"
 #include "ast/expr/ddxOp.h"
 #include "functions/AnalogOperator.h"
+#include "functions/ArrayOrId.h"
 #include "functions/LimitFunc.h"
 #include "functions/MinMaxFunc.h"
 #include "functions/PowFunc.h"
 #include "functions/SystemCall.h"
 #include "functions/TableModelFunc.h"
-#include "parser/ArrayOrId.h"
 
 namespace treetext {
 

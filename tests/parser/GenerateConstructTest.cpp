@@ -12,13 +12,13 @@
 
 #include "ExprTreeText.h"
 #include "ast/stmt/GenerateStmnt.h"
+#include "ast/stmt/LoopTarget.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
 #include "parser/GramGenerateRegion.h"
 #include "parser/GramModuleInst.h"
 #include "parser/GramParamItem.h"
 #include "parser/GramVarDeclItem.h"
-#include "parser/LoopTarget.h"
 
 namespace generate_construct_test {
 

@@ -29,7 +29,6 @@
 #include "module/ParamsetRep.h"
 #include "parser/GramAnalogBlockDecl.h"
 #include "parser/GramAttribute.h"
-#include "parser/GramInitialBlockDecl.h"
 
 namespace statement_grammar_test {
 

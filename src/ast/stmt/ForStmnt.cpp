@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "ast/expr/GenericExpr.h"
-#include "parser/LoopTarget.h"
+#include "ast/stmt/LoopTarget.h"
 
 namespace VLX {
 

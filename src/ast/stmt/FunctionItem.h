@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "parser/VarDeclEntry.h"
+#include "ast/stmt/VarDeclEntry.h"
 
 namespace VLX {
 

@@ -2,9 +2,9 @@
 #include "ast/stmt/GenerateStmnt.h"
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/LoopTarget.h"
 #include "driver/CompilerError.h"
 #include "parser/GramModuleItem.h"
-#include "parser/LoopTarget.h"
 
 namespace VLX {
 

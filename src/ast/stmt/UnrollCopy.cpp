@@ -15,6 +15,7 @@
 #include "ast/stmt/CondStmnt.h"
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/ForStmnt.h"
+#include "ast/stmt/LoopTarget.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
@@ -23,7 +24,6 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
-#include "parser/LoopTarget.h"
 
 namespace VLX {
 

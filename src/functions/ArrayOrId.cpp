@@ -1,5 +1,5 @@
 // Copies of array arguments.
-#include "parser/ArrayOrId.h"
+#include "functions/ArrayOrId.h"
 
 namespace VLX {
 
