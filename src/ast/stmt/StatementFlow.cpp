@@ -846,6 +846,13 @@ void runDdxStep(const DdxStep& step)
 
 } // namespace
 
+DdxChainTable& ddxChainTableOf(const VerilogaItem& item)
+{
+    std::shared_ptr<DdxChainTable>& chains = flowWalksOf(item).ddxChains;
+    if (!chains) chains = std::make_shared<DdxChainTable>();
+    return *chains;
+}
+
 DdxStepBatch::DdxStepBatch(const VerilogaItem& asker)
     : walks_(flowWalksOf(asker)), owner_(walks_.ddxWalk == nullptr)
 {
@@ -875,51 +882,47 @@ void DdxStepBatch::run()
     }
 }
 
-void AssignStmnt::registerDdxRequest(
-    const std::vector<ddxOp*>& chain, const std::vector<ddxOp*>* keptChain)
+void AssignStmnt::registerDdxRequest(const std::vector<ddxOp*>& chain)
 {
-    if (chain.size() >= kMaxDdxDepth)
+    registerDdxRequest(ddxChainTableOf(*this).intern(chain));
+}
+
+void AssignStmnt::registerDdxRequest(const DdxChainEntry* chain)
+{
+    std::size_t length = chain->chain.size();
+    if (length >= kMaxDdxDepth)
         raiseCompileError(
             location(), VLX_MSG(DdxRequestExceededMaximum), static_cast<int>(kMaxDdxDepth));
-    // Where the chain would go among the registered ones: it is registered there below, when
-    // nothing else has been registered in between.
-    auto place = ddxRequests_.lower_bound(chain);
-    if (place != ddxRequests_.end() && *place == chain) return;
-    if (chain.empty()) return;
-    std::vector<std::vector<ddxOp*>> prefixes;
-    for (size_t length = 1; length < chain.size(); ++length) {
-        std::vector<ddxOp*> prefix(
-            chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(length));
-        // A registered prefix stays registered: its step would end at once.
-        if (ddxRequests_.count(prefix) != 0) continue;
-        prefixes.push_back(std::move(prefix));
-    }
-    if (prefixes.empty() && keptChain != nullptr) {
-        // The chain's own step would be the only one and would run next, on a chain the walk
-        // keeps already: it is taken here.
-        ddxRequests_.emplace_hint(place, chain);
-        passDdxRequestOn(keptChain);
+    if (ddxRequests_.holds(chain) || length == 0) return;
+    // A registered prefix stays registered: its step would end at once. The others are taken
+    // first, shortest first.
+    std::vector<const DdxChainEntry*> prefixes;
+    for (const DdxChainEntry* prefix = chain->prefix; prefix->prefix != nullptr;
+         prefix = prefix->prefix)
+        if (!ddxRequests_.holds(prefix)) prefixes.push_back(prefix);
+    if (prefixes.empty()) {
+        // The chain's own step would be the only one and would run next: it is taken here.
+        ddxRequests_.add(chain);
+        passDdxRequestOn(chain);
         return;
     }
     DdxStepBatch steps(*this);
-    for (std::vector<ddxOp*>& prefix : prefixes)
-        steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this, steps.keep(std::move(prefix)),
-            nullptr});
+    for (auto prefix = prefixes.rbegin(); prefix != prefixes.rend(); ++prefix)
+        steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this, *prefix, nullptr});
     // The whole chain is not registered (above).
-    steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this,
-        keptChain != nullptr ? keptChain : steps.keep(chain), nullptr});
+    steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this, chain, nullptr});
     steps.run();
 }
 
-void AssignStmnt::takeDdxRequest(const std::vector<ddxOp*>* chain)
+void AssignStmnt::takeDdxRequest(const DdxChainEntry* chain)
 {
-    if (!ddxRequests_.insert(*chain).second) return;
+    if (!ddxRequests_.add(chain)) return;
     passDdxRequestOn(chain);
 }
 
 // The bias-dependent real variables the right side reads carry the request on to the
-// assignments that define them; the steps share the chain the walk keeps.
-void AssignStmnt::passDdxRequestOn(const std::vector<ddxOp*>* chain)
+// assignments that define them.
+void AssignStmnt::passDdxRequestOn(const DdxChainEntry* chain)
 {
     const std::vector<DdxReader>& readers = ddxReaders();
     if (readers.empty()) return;
