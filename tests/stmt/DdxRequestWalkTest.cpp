@@ -94,11 +94,18 @@ TEST(DdxRequestWalkTest, RequestSetsHoldAndOrderTheirChainsAsAStdSet)
         for (std::uintptr_t b = 1; b <= 9; ++b) chains.push_back({op(a), op(b)});
     }
     // 120 chains, so that the entry numbers run past one word of membership bits; they are
-    // met twice each in a scrambled order, and two of every three are added.
+    // met twice each in a scrambled order, and two of every three are added. The order is
+    // asked halfway too, so that the later additions come after an ordering.
     VLX::DdxChainTable table;
     VLX::DdxRequestSet requests;
     std::set<std::vector<VLX::ddxOp*>> expected;
+    auto expectSetOrder = [&] {
+        EXPECT_EQ(requests.size(), expected.size());
+        EXPECT_EQ(std::vector<std::vector<VLX::ddxOp*>>(requests.begin(), requests.end()),
+            std::vector<std::vector<VLX::ddxOp*>>(expected.begin(), expected.end()));
+    };
     for (std::size_t k = 0; k < 2 * chains.size(); ++k) {
+        if (k == chains.size() / 2) expectSetOrder();
         const std::vector<VLX::ddxOp*>& chain = chains[(k * 37) % chains.size()];
         const VLX::DdxChainEntry* entry = table.intern(chain);
         ASSERT_EQ(entry->chain, chain);
@@ -112,9 +119,7 @@ TEST(DdxRequestWalkTest, RequestSetsHoldAndOrderTheirChainsAsAStdSet)
     for (const std::vector<VLX::ddxOp*>& chain : chains)
         EXPECT_EQ(requests.holds(table.intern(chain)), expected.count(chain) != 0);
     EXPECT_FALSE(requests.holds(table.empty()));
-    EXPECT_EQ(requests.size(), expected.size());
-    EXPECT_EQ(std::vector<std::vector<VLX::ddxOp*>>(requests.begin(), requests.end()),
-        std::vector<std::vector<VLX::ddxOp*>>(expected.begin(), expected.end()));
+    expectSetOrder();
 }
 
 } // namespace

@@ -93,6 +93,11 @@ public:
     struct DdxReader {
         SymbolicIdentifier* identifier;
         const DefinitionSet* definitions;
+        // A variable outside ddx whose definitions are all assignments (or none) hands a chain
+        // on as it is and fails on nothing: its step ends at once when they all hold the chain.
+        bool handsOnAsIs;
+        // Those assignments when it does.
+        std::vector<AssignStmnt*> assignments;
     };
     // Those variables in the order of the reads; kept once asked.
     const std::vector<DdxReader>& ddxReaders();

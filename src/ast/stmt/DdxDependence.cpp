@@ -78,13 +78,22 @@ bool DdxRequestSet::add(const DdxChainEntry* entry)
     std::size_t word = entry->number / 64;
     if (word >= held_.size()) held_.resize(word + 1, 0);
     held_[word] |= std::uint64_t(1) << (entry->number % 64);
-    // The place a std::set of the chains would give it.
-    auto place = std::lower_bound(ordered_.begin(), ordered_.end(), entry,
-        [](const DdxChainEntry* held, const DdxChainEntry* added) {
-            return held->chain < added->chain;
-        });
-    ordered_.insert(place, entry);
+    chains_.push_back(entry);
+    ordered_ = false;
     return true;
+}
+
+void DdxRequestSet::putInOrder() const
+{
+    // The order of a std::set of the chains. No chain is empty, and most differ in their first
+    // operator.
+    std::sort(chains_.begin(), chains_.end(), [](const DdxChainEntry* x, const DdxChainEntry* y) {
+        const std::vector<ddxOp*>& a = x->chain;
+        const std::vector<ddxOp*>& b = y->chain;
+        if (a.front() != b.front()) return a.front() < b.front();
+        return a < b;
+    });
+    ordered_ = true;
 }
 
 void SymbolicIdentifier::checkDdxDependence(const std::vector<ddxOp*>& chain)

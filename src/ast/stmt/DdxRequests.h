@@ -54,8 +54,8 @@ private:
 };
 
 // The chains an assignment is requested. Iterated, it gives the chains in the order of a
-// std::set of them (by the operators' addresses, element by element); membership is asked by
-// entry.
+// std::set of them (by the operators' addresses, element by element), put in that order when
+// first iterated after an addition; membership is asked by entry.
 class DdxRequestSet {
 public:
     class const_iterator {
@@ -92,18 +92,26 @@ public:
         std::size_t word = entry->number / 64;
         return word < held_.size() && (held_[word] >> (entry->number % 64) & 1u) != 0;
     }
-    // Adds the chain; false when it is held already.
+    // Adds the chain, which is not empty; false when it is held already.
     bool add(const DdxChainEntry* entry);
 
-    const_iterator begin() const { return const_iterator(ordered_.begin()); }
-    const_iterator end() const { return const_iterator(ordered_.end()); }
-    std::size_t size() const { return ordered_.size(); }
-    bool empty() const { return ordered_.empty(); }
+    const_iterator begin() const
+    {
+        if (!ordered_) putInOrder();
+        return const_iterator(chains_.begin());
+    }
+    const_iterator end() const { return const_iterator(chains_.end()); }
+    std::size_t size() const { return chains_.size(); }
+    bool empty() const { return chains_.empty(); }
 
 private:
+    void putInOrder() const;
+
     // One bit per entry number.
     std::vector<std::uint64_t> held_;
-    std::vector<const DdxChainEntry*> ordered_;
+    // In the order of the additions until put in order.
+    mutable std::vector<const DdxChainEntry*> chains_;
+    mutable bool ordered_ = true;
 };
 
 } // namespace VLX

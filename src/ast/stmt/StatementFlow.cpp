@@ -894,24 +894,26 @@ void AssignStmnt::registerDdxRequest(const DdxChainEntry* chain)
         raiseCompileError(
             location(), VLX_MSG(DdxRequestExceededMaximum), static_cast<int>(kMaxDdxDepth));
     if (ddxRequests_.holds(chain) || length == 0) return;
-    // A registered prefix stays registered: its step would end at once. The others are taken
-    // first, shortest first.
-    std::vector<const DdxChainEntry*> prefixes;
-    for (const DdxChainEntry* prefix = chain->prefix; prefix->prefix != nullptr;
-         prefix = prefix->prefix)
-        if (!ddxRequests_.holds(prefix)) prefixes.push_back(prefix);
-    if (prefixes.empty()) {
-        // The chain's own step would be the only one and would run next: it is taken here.
-        ddxRequests_.add(chain);
-        passDdxRequestOn(chain);
-        return;
+    if (length > 1) {
+        // A registered prefix stays registered: its step would end at once. The others are
+        // taken first, shortest first.
+        std::vector<const DdxChainEntry*> prefixes;
+        for (const DdxChainEntry* prefix = chain->prefix; prefix->prefix != nullptr;
+             prefix = prefix->prefix)
+            if (!ddxRequests_.holds(prefix)) prefixes.push_back(prefix);
+        if (!prefixes.empty()) {
+            DdxStepBatch steps(*this);
+            for (auto prefix = prefixes.rbegin(); prefix != prefixes.rend(); ++prefix)
+                steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this, *prefix, nullptr});
+            // The whole chain is not registered (above).
+            steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this, chain, nullptr});
+            steps.run();
+            return;
+        }
     }
-    DdxStepBatch steps(*this);
-    for (auto prefix = prefixes.rbegin(); prefix != prefixes.rend(); ++prefix)
-        steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this, *prefix, nullptr});
-    // The whole chain is not registered (above).
-    steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this, chain, nullptr});
-    steps.run();
+    // The chain's own step would be the only one and would run next: it is taken here.
+    ddxRequests_.add(chain);
+    passDdxRequestOn(chain);
 }
 
 void AssignStmnt::takeDdxRequest(const DdxChainEntry* chain)
@@ -925,11 +927,20 @@ void AssignStmnt::takeDdxRequest(const DdxChainEntry* chain)
 void AssignStmnt::passDdxRequestOn(const DdxChainEntry* chain)
 {
     const std::vector<DdxReader>& readers = ddxReaders();
-    if (readers.empty()) return;
+    // A step that would end at once is left out: the chains an assignment holds only grow.
+    auto endsAtOnce = [chain](const DdxReader& reader) {
+        if (!reader.handsOnAsIs) return false;
+        for (AssignStmnt* assignment : reader.assignments)
+            if (!assignment->ddxRequests().holds(chain)) return false;
+        return true;
+    };
+    auto first = std::find_if_not(readers.begin(), readers.end(), endsAtOnce);
+    if (first == readers.end()) return;
     DdxStepBatch steps(*this);
-    for (const DdxReader& reader : readers)
-        steps.add(
-            {DdxStep::Kind::Reader, reader.identifier, nullptr, nullptr, chain, reader.definitions});
+    for (auto reader = first; reader != readers.end(); ++reader)
+        if (reader == first || !endsAtOnce(*reader))
+            steps.add({DdxStep::Kind::Reader, reader->identifier, nullptr, nullptr, chain,
+                reader->definitions});
     steps.run();
 }
 
@@ -945,8 +956,22 @@ const std::vector<AssignStmnt::DdxReader>& AssignStmnt::ddxReaders()
         auto* identifier = const_cast<SymbolicIdentifier*>(read->asIdentifier());
         if (!identifier) continue;
         int kind = identifier->symbolKind();
-        if ((kind == 10 || kind == 16) && identifier->isBiasDependent())
-            ddxReaders_->push_back({identifier, identifier->ddxDefinitions()});
+        if ((kind != 10 && kind != 16) || !identifier->isBiasDependent()) continue;
+        DdxReader reader {identifier, identifier->ddxDefinitions(), false, {}};
+        reader.handsOnAsIs = kind == 10 && identifier->enclosingDdx() == nullptr;
+        if (reader.handsOnAsIs && reader.definitions != nullptr) {
+            for (StatementRep* definition : reader.definitions->members()) {
+                if (definition == nullptr) continue;
+                AssignStmnt* assignment = definition->asAssignment();
+                if (assignment == nullptr) {
+                    reader.handsOnAsIs = false;
+                    reader.assignments.clear();
+                    break;
+                }
+                reader.assignments.push_back(assignment);
+            }
+        }
+        ddxReaders_->push_back(std::move(reader));
     }
     return *ddxReaders_;
 }
