@@ -27,6 +27,7 @@ class CompilationUnit;
 class PreprocessOutput;
 
 namespace VLX {
+class DdxChainTable;
 struct DdxWalk;
 struct SettledLoopHeads;
 class LeafTextLog;
@@ -46,6 +47,9 @@ struct FlowWalks {
     VLX::DdxWalk* ddxWalk = nullptr;
     // The heads the loops inside the outermost loop being settled have settled on.
     VLX::SettledLoopHeads* settledHeads = nullptr;
+    // The chains the ddx request walks have met: made by the first walk and kept for the run,
+    // as the assignments' requests name their chains by entry.
+    std::shared_ptr<VLX::DdxChainTable> ddxChains;
 };
 
 // The leaf-text holds of the derivative code's declarations (see VLX::LeafTextHold): the

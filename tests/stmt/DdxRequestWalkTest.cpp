@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/DdxRequests.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/StmntAction.h"
 
@@ -79,6 +82,44 @@ TEST(DdxRequestWalkTest, ChainsReachEveryDefinitionWithTheirPrefixes)
         ASSERT_EQ(source.error, "");
         EXPECT_EQ(requestsByAssignment(*source.module), row.expected);
     }
+}
+
+TEST(DdxRequestWalkTest, RequestSetsHoldAndOrderTheirChainsAsAStdSet)
+{
+    // Node identities only; the chains are never followed here.
+    auto op = [](std::uintptr_t i) { return reinterpret_cast<VLX::ddxOp*>(i * 16); };
+    std::vector<std::vector<VLX::ddxOp*>> chains;
+    for (std::uintptr_t a = 12; a >= 1; --a) {
+        chains.push_back({op(a)});
+        for (std::uintptr_t b = 1; b <= 9; ++b) chains.push_back({op(a), op(b)});
+    }
+    // 120 chains, so that the entry numbers run past one word of membership bits; they are
+    // met twice each in a scrambled order, and two of every three are added. The order is
+    // asked halfway too, so that the later additions come after an ordering.
+    VLX::DdxChainTable table;
+    VLX::DdxRequestSet requests;
+    std::set<std::vector<VLX::ddxOp*>> expected;
+    auto expectSetOrder = [&] {
+        EXPECT_EQ(requests.size(), expected.size());
+        EXPECT_EQ(std::vector<std::vector<VLX::ddxOp*>>(requests.begin(), requests.end()),
+            std::vector<std::vector<VLX::ddxOp*>>(expected.begin(), expected.end()));
+    };
+    for (std::size_t k = 0; k < 2 * chains.size(); ++k) {
+        if (k == chains.size() / 2) expectSetOrder();
+        const std::vector<VLX::ddxOp*>& chain = chains[(k * 37) % chains.size()];
+        const VLX::DdxChainEntry* entry = table.intern(chain);
+        ASSERT_EQ(entry->chain, chain);
+        ASSERT_EQ(entry, table.intern(chain));
+        ASSERT_EQ(entry->prefix,
+            table.intern(std::vector<VLX::ddxOp*>(chain.begin(), chain.end() - 1)));
+        if (k % 3 == 0) continue;
+        EXPECT_EQ(requests.add(entry), expected.insert(chain).second) << k;
+    }
+    ASSERT_LT(expected.size(), chains.size());
+    for (const std::vector<VLX::ddxOp*>& chain : chains)
+        EXPECT_EQ(requests.holds(table.intern(chain)), expected.count(chain) != 0);
+    EXPECT_FALSE(requests.holds(table.empty()));
+    expectSetOrder();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 namespace VLX {
 
+struct DdxChainEntry;
 class DefinitionSet;
 class Symbol;
 class ddxOp;
@@ -47,14 +48,14 @@ public:
     // assignment that defines the variable where it is read; a real array, or a definition
     // that is not an assignment, cannot be differentiated.
     void checkDdxDependence(const std::vector<ddxOp*>& chain);
-    // The same for a chain the running walk keeps, with the definitions of the variable at the
-    // read (ddxDefinitions) looked up beforehand.
-    void checkDdxDependence(const std::vector<ddxOp*>* keptChain, const DefinitionSet* definitions);
+    // The same within the running walk, for a chain of the run's table, with the definitions
+    // of the variable at the read (ddxDefinitions) looked up beforehand.
+    void checkDdxDependence(const DdxChainEntry* chain, const DefinitionSet* definitions);
     // The definitions of the variable that the first definitions pass recorded at the reading
     // statement; null when there are none.
     const DefinitionSet* ddxDefinitions() const;
-    // The step of that walk for one definition of the variable; the walk keeps the request.
-    void requestDdxFrom(StatementRep* definition, const std::vector<ddxOp*>* request);
+    // The step of that walk for one definition of the variable.
+    void requestDdxFrom(StatementRep* definition, const DdxChainEntry* request);
     // The innermost ddx operator whose operand was being bound; null outside ddx.
     ddxOp* enclosingDdx() const { return ddxScope_; }
 
@@ -103,10 +104,8 @@ public:
 private:
     // The name the ddx walk's messages show.
     std::string ddxMessageName() const;
-    // The request step of checkDdxDependence once the definitions are found; `keptChain` is
-    // the chain when the walk keeps it, else null.
-    void requestDdxOf(const DefinitionSet& definitions, const std::vector<ddxOp*>& chain,
-        const std::vector<ddxOp*>* keptChain);
+    // The request step of checkDdxDependence once the definitions are found.
+    void requestDdxOf(const DefinitionSet& definitions, const DdxChainEntry* chain);
 
     const char* name_;
     std::string resolvedName_;

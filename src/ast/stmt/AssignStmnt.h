@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ast/expr/ExprList.h"
+#include "ast/stmt/DdxRequests.h"
 #include "ast/stmt/StatementRep.h"
 
 namespace VLX {
@@ -79,20 +80,24 @@ public:
     AssignStmnt* asAssignment() override { return this; }
     // The -Xcminfo warnings about an assignment whose value nothing uses.
     void warnUnusedAssignment();
-    // Registers a chain of ddx requests and its prefixes; `keptChain`, when given, is the
-    // chain as the running walk keeps it.
-    void registerDdxRequest(
-        const std::vector<ddxOp*>& chain, const std::vector<ddxOp*>* keptChain = nullptr);
-    const std::set<std::vector<ddxOp*>>& ddxRequests() const { return ddxRequests_; }
-    // Registers one chain, when new, and hands it on; the chain is kept by the running walk.
-    void takeDdxRequest(const std::vector<ddxOp*>* chain);
-    // Hands a newly registered chain, kept by the running walk, to the definitions of the
-    // variables the value reads.
-    void passDdxRequestOn(const std::vector<ddxOp*>* chain);
+    // Registers a chain of ddx requests and its prefixes.
+    void registerDdxRequest(const std::vector<ddxOp*>& chain);
+    // The same for a chain of the run's table, within the running walk.
+    void registerDdxRequest(const DdxChainEntry* chain);
+    const DdxRequestSet& ddxRequests() const { return ddxRequests_; }
+    // Registers one chain, when new, and hands it on.
+    void takeDdxRequest(const DdxChainEntry* chain);
+    // Hands a newly registered chain to the definitions of the variables the value reads.
+    void passDdxRequestOn(const DdxChainEntry* chain);
     // A bias-dependent real variable the value reads, with its definitions at the read.
     struct DdxReader {
         SymbolicIdentifier* identifier;
         const DefinitionSet* definitions;
+        // A variable outside ddx whose definitions are all assignments (or none) hands a chain
+        // on as it is and fails on nothing: its step ends at once when they all hold the chain.
+        bool handsOnAsIs;
+        // Those assignments when it does.
+        std::vector<AssignStmnt*> assignments;
     };
     // Those variables in the order of the reads; kept once asked.
     const std::vector<DdxReader>& ddxReaders();
@@ -132,7 +137,7 @@ private:
     NameList* path_;
     unsigned usageMask1_ = 0;
     unsigned usageMask2_ = 0;
-    std::set<std::vector<ddxOp*>> ddxRequests_;
+    DdxRequestSet ddxRequests_;
     std::unique_ptr<std::vector<DdxReader>> ddxReaders_;
     bool zeroesWholeArray_ = false;
     bool rangeSelect_ = false;

@@ -2,6 +2,10 @@
 // depends on the operator's unknown needs the variable's derivative where it was assigned, and
 // every assignment that defines the variable, directly or through other variables, is told.
 // The check runs with the statements' context checks, after the data-flow pass.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <string>
@@ -10,6 +14,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/DdxRequests.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/StatementRep.h"
 #include "deriv/ddx/Differentiator.h"
@@ -34,43 +39,98 @@ const DefinitionSet* SymbolicIdentifier::ddxDefinitions() const
     return found != definitions.end() ? &found->second : nullptr;
 }
 
+std::size_t DdxChainTable::StepHash::operator()(const StepKey& key) const
+{
+    std::size_t base = std::hash<const void*>()(key.base);
+    return base ^ (std::hash<const void*>()(key.op) + 0x9e3779b97f4a7c15ull + (base << 6) +
+                      (base >> 2));
+}
+
+DdxChainTable::DdxChainTable()
+{
+    entries_.push_back({{}, nullptr, 0});
+}
+
+const DdxChainEntry* DdxChainTable::extend(const DdxChainEntry* base, ddxOp* op)
+{
+    auto found = extensions_.find({base, op});
+    if (found != extensions_.end()) return found->second;
+    std::vector<ddxOp*> chain;
+    chain.reserve(base->chain.size() + 1);
+    chain = base->chain;
+    chain.push_back(op);
+    entries_.push_back({std::move(chain), base, entries_.size()});
+    const DdxChainEntry* entry = &entries_.back();
+    extensions_.emplace(StepKey {base, op}, entry);
+    return entry;
+}
+
+const DdxChainEntry* DdxChainTable::intern(const std::vector<ddxOp*>& chain)
+{
+    const DdxChainEntry* entry = empty();
+    for (ddxOp* op : chain) entry = extend(entry, op);
+    return entry;
+}
+
+bool DdxRequestSet::add(const DdxChainEntry* entry)
+{
+    if (holds(entry)) return false;
+    std::size_t word = entry->number / 64;
+    if (word >= held_.size()) held_.resize(word + 1, 0);
+    held_[word] |= std::uint64_t(1) << (entry->number % 64);
+    chains_.push_back(entry);
+    ordered_ = false;
+    return true;
+}
+
+void DdxRequestSet::putInOrder() const
+{
+    // The order of a std::set of the chains. No chain is empty, and most differ in their first
+    // operator.
+    std::sort(chains_.begin(), chains_.end(), [](const DdxChainEntry* x, const DdxChainEntry* y) {
+        const std::vector<ddxOp*>& a = x->chain;
+        const std::vector<ddxOp*>& b = y->chain;
+        if (a.front() != b.front()) return a.front() < b.front();
+        return a < b;
+    });
+    ordered_ = true;
+}
+
 void SymbolicIdentifier::checkDdxDependence(const std::vector<ddxOp*>& chain)
 {
     if (symbolKind_ == 16)
         raiseCompileError(
             location(), VLX_MSG(UnsupportedFeatureBiasDependendent), ddxMessageName().c_str());
     if (const DefinitionSet* definitions = ddxDefinitions())
-        requestDdxOf(*definitions, chain, nullptr);
+        requestDdxOf(*definitions, ddxChainTableOf(*this).intern(chain));
 }
 
 void SymbolicIdentifier::checkDdxDependence(
-    const std::vector<ddxOp*>* keptChain, const DefinitionSet* definitions)
+    const DdxChainEntry* chain, const DefinitionSet* definitions)
 {
     if (symbolKind_ == 16)
         raiseCompileError(
             location(), VLX_MSG(UnsupportedFeatureBiasDependendent), ddxMessageName().c_str());
-    if (definitions != nullptr) requestDdxOf(*definitions, *keptChain, keptChain);
+    if (definitions != nullptr) requestDdxOf(*definitions, chain);
 }
 
-void SymbolicIdentifier::requestDdxOf(const DefinitionSet& definitions,
-    const std::vector<ddxOp*>& chain, const std::vector<ddxOp*>* keptChain)
+void SymbolicIdentifier::requestDdxOf(const DefinitionSet& definitions, const DdxChainEntry* chain)
 {
     // The operators around the identifier differentiate first, innermost first, and the chain
     // handed on by the assignment the identifier's value feeds after them: the order in which
-    // the operators' code reads the derivatives. Outside ddx the request is the chain itself,
-    // and a chain the walk keeps serves as the request as it is.
-    std::vector<ddxOp*> own;
-    const std::vector<ddxOp*>* request = ddxScope_ == nullptr ? keptChain : nullptr;
-    if (request == nullptr) {
-        for (ddxOp* op = ddxScope_; op != nullptr; op = op->enclosingDdx()) own.push_back(op);
-        own.insert(own.end(), chain.begin(), chain.end());
+    // the operators' code reads the derivatives. Outside ddx the request is the chain itself.
+    const DdxChainEntry* request = chain;
+    if (ddxScope_ != nullptr) {
+        DdxChainTable& chains = ddxChainTableOf(*this);
+        request = chains.empty();
+        for (ddxOp* op = ddxScope_; op != nullptr; op = op->enclosingDdx())
+            request = chains.extend(request, op);
+        for (ddxOp* op : chain->chain) request = chains.extend(request, op);
     }
-    const std::vector<ddxOp*>& asked = request != nullptr ? *request : own;
     const std::vector<StatementRep*>& members = definitions.members();
-    // A chain the walk keeps, to one definition: the definition's step would be the only one
-    // and would run next, so the definition is asked here (it ends at once when it holds the
-    // request already).
-    if (request != nullptr && members.size() == 1) {
+    // One definition: its step would be the only one and would run next, so the definition is
+    // asked here (it ends at once when it holds the request already).
+    if (members.size() == 1) {
         requestDdxFrom(members.front(), request);
         return;
     }
@@ -80,28 +140,26 @@ void SymbolicIdentifier::requestDdxOf(const DefinitionSet& definitions,
     for (StatementRep* definition : members) {
         if (definition == nullptr) continue;
         AssignStmnt* assignment = definition->asAssignment();
-        if (assignment == nullptr || assignment->ddxRequests().count(asked) == 0) {
+        if (assignment == nullptr || !assignment->ddxRequests().holds(request)) {
             allHeld = false;
             break;
         }
     }
     if (allHeld) return;
     DdxStepBatch steps(*this);
-    if (request == nullptr) request = steps.keep(std::move(own));
     for (StatementRep* definition : members)
         steps.add({DdxStep::Kind::Definition, this, definition, nullptr, request, nullptr});
     steps.run();
 }
 
-void SymbolicIdentifier::requestDdxFrom(
-    StatementRep* definition, const std::vector<ddxOp*>* request)
+void SymbolicIdentifier::requestDdxFrom(StatementRep* definition, const DdxChainEntry* request)
 {
     if (definition == nullptr) return;
     AssignStmnt* assignment = definition->asAssignment();
     if (assignment == nullptr)
         raiseCompileError(
             location(), VLX_MSG(UnsupportedFeatureRealVariable), ddxMessageName().c_str());
-    assignment->registerDdxRequest(*request, request);
+    assignment->registerDdxRequest(request);
 }
 
 void SymbolicIdentifier::checkStatementContext(StatementRep*)

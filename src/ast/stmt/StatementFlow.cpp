@@ -846,6 +846,13 @@ void runDdxStep(const DdxStep& step)
 
 } // namespace
 
+DdxChainTable& ddxChainTableOf(const VerilogaItem& item)
+{
+    std::shared_ptr<DdxChainTable>& chains = flowWalksOf(item).ddxChains;
+    if (!chains) chains = std::make_shared<DdxChainTable>();
+    return *chains;
+}
+
 DdxStepBatch::DdxStepBatch(const VerilogaItem& asker)
     : walks_(flowWalksOf(asker)), owner_(walks_.ddxWalk == nullptr)
 {
@@ -875,58 +882,65 @@ void DdxStepBatch::run()
     }
 }
 
-void AssignStmnt::registerDdxRequest(
-    const std::vector<ddxOp*>& chain, const std::vector<ddxOp*>* keptChain)
+void AssignStmnt::registerDdxRequest(const std::vector<ddxOp*>& chain)
 {
-    if (chain.size() >= kMaxDdxDepth)
-        raiseCompileError(
-            location(), VLX_MSG(DdxRequestExceededMaximum), static_cast<int>(kMaxDdxDepth));
-    // Where the chain would go among the registered ones: it is registered there below, when
-    // nothing else has been registered in between.
-    auto place = ddxRequests_.lower_bound(chain);
-    if (place != ddxRequests_.end() && *place == chain) return;
-    if (chain.empty()) return;
-    std::vector<std::vector<ddxOp*>> prefixes;
-    for (size_t length = 1; length < chain.size(); ++length) {
-        std::vector<ddxOp*> prefix(
-            chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(length));
-        // A registered prefix stays registered: its step would end at once.
-        if (ddxRequests_.count(prefix) != 0) continue;
-        prefixes.push_back(std::move(prefix));
-    }
-    if (prefixes.empty() && keptChain != nullptr) {
-        // The chain's own step would be the only one and would run next, on a chain the walk
-        // keeps already: it is taken here.
-        ddxRequests_.emplace_hint(place, chain);
-        passDdxRequestOn(keptChain);
-        return;
-    }
-    DdxStepBatch steps(*this);
-    for (std::vector<ddxOp*>& prefix : prefixes)
-        steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this, steps.keep(std::move(prefix)),
-            nullptr});
-    // The whole chain is not registered (above).
-    steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this,
-        keptChain != nullptr ? keptChain : steps.keep(chain), nullptr});
-    steps.run();
+    registerDdxRequest(ddxChainTableOf(*this).intern(chain));
 }
 
-void AssignStmnt::takeDdxRequest(const std::vector<ddxOp*>* chain)
+void AssignStmnt::registerDdxRequest(const DdxChainEntry* chain)
 {
-    if (!ddxRequests_.insert(*chain).second) return;
+    std::size_t length = chain->chain.size();
+    if (length >= kMaxDdxDepth)
+        raiseCompileError(
+            location(), VLX_MSG(DdxRequestExceededMaximum), static_cast<int>(kMaxDdxDepth));
+    if (ddxRequests_.holds(chain) || length == 0) return;
+    if (length > 1) {
+        // A registered prefix stays registered: its step would end at once. The others are
+        // taken first, shortest first.
+        std::vector<const DdxChainEntry*> prefixes;
+        for (const DdxChainEntry* prefix = chain->prefix; prefix->prefix != nullptr;
+             prefix = prefix->prefix)
+            if (!ddxRequests_.holds(prefix)) prefixes.push_back(prefix);
+        if (!prefixes.empty()) {
+            DdxStepBatch steps(*this);
+            for (auto prefix = prefixes.rbegin(); prefix != prefixes.rend(); ++prefix)
+                steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this, *prefix, nullptr});
+            // The whole chain is not registered (above).
+            steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this, chain, nullptr});
+            steps.run();
+            return;
+        }
+    }
+    // The chain's own step would be the only one and would run next: it is taken here.
+    ddxRequests_.add(chain);
+    passDdxRequestOn(chain);
+}
+
+void AssignStmnt::takeDdxRequest(const DdxChainEntry* chain)
+{
+    if (!ddxRequests_.add(chain)) return;
     passDdxRequestOn(chain);
 }
 
 // The bias-dependent real variables the right side reads carry the request on to the
-// assignments that define them; the steps share the chain the walk keeps.
-void AssignStmnt::passDdxRequestOn(const std::vector<ddxOp*>* chain)
+// assignments that define them.
+void AssignStmnt::passDdxRequestOn(const DdxChainEntry* chain)
 {
     const std::vector<DdxReader>& readers = ddxReaders();
-    if (readers.empty()) return;
+    // A step that would end at once is left out: the chains an assignment holds only grow.
+    auto endsAtOnce = [chain](const DdxReader& reader) {
+        if (!reader.handsOnAsIs) return false;
+        for (AssignStmnt* assignment : reader.assignments)
+            if (!assignment->ddxRequests().holds(chain)) return false;
+        return true;
+    };
+    auto first = std::find_if_not(readers.begin(), readers.end(), endsAtOnce);
+    if (first == readers.end()) return;
     DdxStepBatch steps(*this);
-    for (const DdxReader& reader : readers)
-        steps.add(
-            {DdxStep::Kind::Reader, reader.identifier, nullptr, nullptr, chain, reader.definitions});
+    for (auto reader = first; reader != readers.end(); ++reader)
+        if (reader == first || !endsAtOnce(*reader))
+            steps.add({DdxStep::Kind::Reader, reader->identifier, nullptr, nullptr, chain,
+                reader->definitions});
     steps.run();
 }
 
@@ -942,8 +956,22 @@ const std::vector<AssignStmnt::DdxReader>& AssignStmnt::ddxReaders()
         auto* identifier = const_cast<SymbolicIdentifier*>(read->asIdentifier());
         if (!identifier) continue;
         int kind = identifier->symbolKind();
-        if ((kind == 10 || kind == 16) && identifier->isBiasDependent())
-            ddxReaders_->push_back({identifier, identifier->ddxDefinitions()});
+        if ((kind != 10 && kind != 16) || !identifier->isBiasDependent()) continue;
+        DdxReader reader {identifier, identifier->ddxDefinitions(), false, {}};
+        reader.handsOnAsIs = kind == 10 && identifier->enclosingDdx() == nullptr;
+        if (reader.handsOnAsIs && reader.definitions != nullptr) {
+            for (StatementRep* definition : reader.definitions->members()) {
+                if (definition == nullptr) continue;
+                AssignStmnt* assignment = definition->asAssignment();
+                if (assignment == nullptr) {
+                    reader.handsOnAsIs = false;
+                    reader.assignments.clear();
+                    break;
+                }
+                reader.assignments.push_back(assignment);
+            }
+        }
+        ddxReaders_->push_back(std::move(reader));
     }
     return *ddxReaders_;
 }

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/DdxRequests.h"
 #include "ast/stmt/StatementRep.h"
 
 struct FlowWalks;
@@ -49,6 +49,9 @@ class AssignStmnt;
 class SymbolicIdentifier;
 class ddxOp;
 
+// The ddx chains of the run the item belongs to.
+DdxChainTable& ddxChainTableOf(const VerilogaItem& item);
+
 // One step of the ddx request walk.
 struct DdxStep {
     enum class Kind {
@@ -63,16 +66,14 @@ struct DdxStep {
     SymbolicIdentifier* reader;
     StatementRep* definition;
     AssignStmnt* assignment;
-    // Kept by the walk until it ends.
-    const std::vector<ddxOp*>* chain;
+    const DdxChainEntry* chain;
     // A reader's definitions at the read (SymbolicIdentifier::ddxDefinitions).
     const DefinitionSet* definitions;
 };
 
-// The work list of a running ddx request walk and the chains its steps carry.
+// The work list of a running ddx request walk.
 struct DdxWalk {
     std::vector<DdxStep> steps;
-    std::deque<std::vector<ddxOp*>> chains;
 };
 
 // The steps of one request of the ddx request walk. The walk runs its steps from a work list,
@@ -88,12 +89,6 @@ public:
     DdxStepBatch& operator=(const DdxStepBatch&) = delete;
 
     void add(const DdxStep& step) { walk_->steps.push_back(step); }
-    // A chain that lives as long as the walk.
-    const std::vector<ddxOp*>* keep(std::vector<ddxOp*> chain)
-    {
-        walk_->chains.push_back(std::move(chain));
-        return &walk_->chains.back();
-    }
     // Queues the batch; the batch that owns the list runs the walk.
     void run();
 

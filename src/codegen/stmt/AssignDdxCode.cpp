@@ -38,7 +38,7 @@ struct DdxCodeMemo {
 
 namespace {
 
-void keepRequests(DdxCodeMemo& memo, const std::set<DdxChain>& requests)
+void keepRequests(DdxCodeMemo& memo, const DdxRequestSet& requests)
 {
     memo.requestLengths.reserve(requests.size());
     for (const DdxChain& chain : requests) {
@@ -47,7 +47,7 @@ void keepRequests(DdxCodeMemo& memo, const std::set<DdxChain>& requests)
     }
 }
 
-bool sameRequests(const DdxCodeMemo& memo, const std::set<DdxChain>& requests)
+bool sameRequests(const DdxCodeMemo& memo, const DdxRequestSet& requests)
 {
     if (memo.requestLengths.size() != requests.size()) return false;
     std::size_t index = 0;
