@@ -107,6 +107,17 @@ std::string ModuleRep::getMangledSymbolName(const char* symbolName, void* elemen
     return symbol.storageText();
 }
 
+const std::string* ModuleRep::keptStorageText(const Symbol& symbol) const
+{
+    // The conditions under which getMangledSymbolName answers from the symbol.
+    if (symbol.owner() != this || symbol.storageText().empty() ||
+        symbol.key() == std::string_view("0") || minimizeMemory() ||
+        (usesEvalOptimisation() && emittingAnalogBlock()) ||
+        !storageFollowsIdentifier(symbol.kind()))
+        return nullptr;
+    return &symbol.storageText();
+}
+
 std::string ModuleRep::symbolStorageText(const char* symbolName, void* element) const
 {
     std::string name = symbolName ? symbolName : "";

@@ -276,7 +276,8 @@ void SymbolicIdentifier::appendCText(std::string& text) const
         if (discipline->domain() == 1)
             raiseCompileError(location(), VLX_MSG(AttemptAccessPortWithout), resolvedName_.c_str());
     }
-    std::string storage = storageText(*this, resolvedName_);
+    std::string scratch;
+    const std::string& storage = boundStorageText(*this, resolvedName_, symbol_, scratch);
     if (!isParameterKind() && module) {
         module->notePendingFunction(storage);
     }

@@ -394,7 +394,9 @@ CodeValue* SymbolicIdentifier::generateCode(std::string& /*preCode*/, unsigned n
         kind == 4 || kind == 5 || kind == 13 || kind == 14 || kind == 18 || kind == 19 ||
         kind == 34;
     if (plainOnly) return new CodeValue(toCText(), next);
-    std::string storage = storageText(*this, resolvedName_);
+    std::string scratch;
+    const std::string& bound = boundStorageText(*this, resolvedName_, symbol_, scratch);
+    std::string storage = &bound == &scratch ? std::move(scratch) : bound;
     const SelectList* list = indices_.get();
     switch (kind) {
     case 10: {
