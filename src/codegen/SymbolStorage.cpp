@@ -55,7 +55,9 @@ const char* parameterMember(int kind)
 }
 
 // Kinds whose storage text, outside memory minimising and evaluation-optimised analog-block
-// text, is made of the kind and the C identifier alone.
+// text, is made of the kind and the C identifier alone, or for a parameter also of what the
+// module and the declaration fixed when they were read (a compact model, an instance
+// parameter).
 bool storageFollowsIdentifier(int kind)
 {
     switch (kind) {
@@ -77,6 +79,11 @@ bool storageFollowsIdentifier(int kind)
     case SymbolRealArray:
     case SymbolIntegerArray:
     case SymbolParamOomr:
+    case SymbolRealParam:
+    case SymbolIntegerParam:
+    case SymbolStringParam:
+    case SymbolIntArrayParam:
+    case SymbolRealArrayParam:
         return true;
     default:
         return false;
@@ -98,6 +105,17 @@ std::string ModuleRep::getMangledSymbolName(const char* symbolName, void* elemen
     const Symbol& symbol = *found->second;
     if (symbol.storageText().empty()) symbol.setStorageText(symbolStorageText(symbolName, nullptr));
     return symbol.storageText();
+}
+
+const std::string* ModuleRep::keptStorageText(const Symbol& symbol) const
+{
+    // The conditions under which getMangledSymbolName answers from the symbol.
+    if (symbol.owner() != this || symbol.storageText().empty() ||
+        symbol.key() == std::string_view("0") || minimizeMemory() ||
+        (usesEvalOptimisation() && emittingAnalogBlock()) ||
+        !storageFollowsIdentifier(symbol.kind()))
+        return nullptr;
+    return &symbol.storageText();
 }
 
 std::string ModuleRep::symbolStorageText(const char* symbolName, void* element) const

@@ -126,6 +126,9 @@ public:
     // The C storage text of a name (src/codegen/SymbolStorage.cpp); `element` is the index
     // expression of a vector port element, or null.
     std::string getMangledSymbolName(const char* symbol, void* element) const override;
+    // The storage text that getMangledSymbolName answers for the key of one of this module's
+    // own symbols when the symbol keeps it; null when the module has to work it out.
+    const std::string* keptStorageText(const Symbol& symbol) const;
 
     int fileId() const { return fileId_; }
     const std::string& sourcePath() const { return sourcePath_; }

@@ -1,6 +1,8 @@
 // Emitted values, temporary names and the scratch formatting.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,6 +87,37 @@ TEST(CodeScratchTest, TextLongerThanTheBufferComesOutWhole)
     std::string line = scratchFormat("_t%d = (%s + %s);\n", 0, operand.c_str(), "b");
     EXPECT_EQ(line, "_t0 = (" + operand + " + b);\n");
     EXPECT_EQ(scratchFormat("_t%d", 7), "_t7");
+}
+
+// Formats of bare %s, %d and %u are put together without the C library; every such text, and
+// every other format, matches what snprintf writes.
+TEST(CodeScratchTest, TextsMatchTheCLibraryFormatter)
+{
+    const std::string longText(codeScratchSize + 3, 'x');
+    auto reference = [](const char* format, auto... arguments) {
+        std::string text(2 * codeScratchSize + 64, '\0');
+        int size = std::snprintf(text.data(), text.size(), format, arguments...);
+        text.resize(static_cast<std::size_t>(size));
+        return text;
+    };
+    struct Case {
+        std::string formatted;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {scratchFormat("_t%d_d%s = 0.0;\n", -17, "V_a_b"),
+            reference("_t%d_d%s = 0.0;\n", -17, "V_a_b")},
+        {scratchFormat("%d|%d|%u", INT_MIN, INT_MAX, UINT_MAX),
+            reference("%d|%d|%u", INT_MIN, INT_MAX, UINT_MAX)},
+        {scratchFormat("%s(%s)", "exp", ""), reference("%s(%s)", "exp", "")},
+        {scratchFormat("100%% of %s%%", "x"), reference("100%% of %s%%", "x")},
+        {scratchFormat("no conversion"), "no conversion"},
+        {scratchFormat("%s;%d", longText.c_str(), 0), reference("%s;%d", longText.c_str(), 0)},
+        {scratchFormat(" %d,%u,%u ", 8, 0u, 255u), reference(" %d,%u,%u ", 8, 0u, 255u)},
+        {scratchFormat("%.17g", 0.1), reference("%.17g", 0.1)},
+        {scratchFormat("%s=%5d", "width", 42), reference("%s=%5d", "width", 42)},
+    };
+    for (const Case& entry : cases) EXPECT_EQ(entry.formatted, entry.expected);
 }
 
 // Two compiles running side by side in one process format their lines at the same time: each

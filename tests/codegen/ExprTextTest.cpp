@@ -70,6 +70,11 @@ TEST(ExprTextTest, TextOfEachForm)
                 return n.V("a", "b");
             },
             "(realVars[_V_SOLA] - realVars[_V_SOLB])"},
+        {"quotient inside a sum", {},
+            [](Nodes& n, CodegenModule&) {
+                return n.add(n.div(n.id("x"), n.real("2.0")), n.add(n.id("y"), n.num(-1)));
+            },
+            "(((pInst->S_x)/(2.0))+(pInst->S_y+(-1)))"},
         {"real variable", {}, [](Nodes& n, CodegenModule&) { return n.id("x"); }, "pInst->S_x"},
         {"reg", {}, [](Nodes& n, CodegenModule&) { return n.id("r"); }, ""},
         {"integer bit select", {},
@@ -162,6 +167,10 @@ TEST(ExprTextTest, TextOfEachForm)
         std::string text;
         EXPECT_EQ(errorOf([&] { text = node->toCText(); }), "");
         EXPECT_EQ(text, row.text);
+        // Appended to a text, the same characters follow it.
+        std::string appended = "x = ";
+        EXPECT_EQ(errorOf([&] { node->appendCText(appended); }), "");
+        EXPECT_EQ(appended, "x = " + row.text);
     }
 }
 

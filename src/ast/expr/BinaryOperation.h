@@ -14,6 +14,7 @@ public:
     ExpandFuncCall* asExpandableCall() override { return nullptr; }
     GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
+    void appendCText(std::string& text) const override;
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override;
     std::string toSourceText() const override;
@@ -122,6 +123,7 @@ class DivExpr : public BinaryOperation {
 public:
     GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
+    void appendCText(std::string& text) const override { text += toCText(); }
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
     DivExpr(TreeHost* context, GenericExpr* left, GenericExpr* right,
@@ -141,6 +143,7 @@ public:
 class RemainderExpr : public BinaryOperation {
 public:
     std::string toCText() const override;
+    void appendCText(std::string& text) const override { text += toCText(); }
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
     RemainderExpr(TreeHost* context, GenericExpr* left, GenericExpr* right,
@@ -175,6 +178,7 @@ public:
 class EqualOperation : public BooleanOperation {
 public:
     std::string toCText() const override;
+    void appendCText(std::string& text) const override { text += toCText(); }
     using BooleanOperation::BooleanOperation;
     // Folds like "==" and "!="; two based literals also compare their unknown bits.
     double evaluateConstant() const override;
@@ -185,6 +189,7 @@ public:
 class BitwiseOperation : public BinaryOperation {
 public:
     std::string toCText() const override;
+    void appendCText(std::string& text) const override { text += toCText(); }
     std::string toStructureText() const override;
     std::string toSourceText() const override;
     BitwiseOperation(TreeHost* context, GenericExpr* left, const char* operatorText,

@@ -110,6 +110,10 @@ std::string GenericExpr::toCText() const
 {
     missingOperation(*this, "toCText");
 }
+void GenericExpr::appendCText(std::string& text) const
+{
+    text += toCText();
+}
 CodeValue* GenericExpr::generateCode(std::string&, unsigned)
 {
     missingOperation(*this, "generateCode");

@@ -13,6 +13,7 @@ class ProxyExpr : public GenericExpr {
 public:
     GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
+    void appendCText(std::string& text) const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
     std::string toStructureText() const override;

@@ -27,6 +27,10 @@ public:
     int checkEvalOptSupport(std::string&) const override { return EvalOptSupported; }
     GenericExpr* clone(const SubstitutionMap& map) const override;
     std::string toCText() const override { return text_ ? text_ : ""; }
+    void appendCText(std::string& text) const override
+    {
+        if (text_) text += text_;
+    }
     std::string displayName() const override { return toCText(); }
 
     // The value of a literal text: the product of "((a)*(b))", else the number; 0.0 for a

@@ -21,6 +21,7 @@ class SymbolicIdentifier : public GenericValue {
 public:
     GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
+    void appendCText(std::string& text) const override;
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     DependencyLevelMap dependencyLevels() const override;
     bool accept(ExprVisitor& visitor) override;

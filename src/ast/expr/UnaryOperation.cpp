@@ -132,10 +132,20 @@ void UnaryReduction::bindInModule(StatementRep* scope, TopItem* owner)
 
 std::string UnaryOperation::toCText() const
 {
+    std::string text;
+    UnaryOperation::appendCText(text);
+    return text;
+}
+
+void UnaryOperation::appendCText(std::string& text) const
+{
     if (cOperator_ == "NA")
         raiseCompileError(
             operand_->location(), VLX_MSG(ReductionOperatorNotSupported), sourceOperator_.c_str());
-    return "(" + cOperator_ + operand_->toCText() + ")";
+    text += '(';
+    text += cOperator_;
+    operand_->appendCText(text);
+    text += ')';
 }
 
 void UnaryBitwiseNegation::rejectRealCOperand() const
@@ -146,9 +156,15 @@ void UnaryBitwiseNegation::rejectRealCOperand() const
 
 std::string UnaryBitwiseNegation::toCText() const
 {
-    std::string text = UnaryOperation::toCText();
-    rejectRealCOperand();
+    std::string text;
+    UnaryBitwiseNegation::appendCText(text);
     return text;
+}
+
+void UnaryBitwiseNegation::appendCText(std::string& text) const
+{
+    UnaryOperation::appendCText(text);
+    rejectRealCOperand();
 }
 
 GenericExpr* UnaryNegation::clone(const SubstitutionMap& map) const

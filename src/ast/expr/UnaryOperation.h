@@ -34,6 +34,7 @@ public:
         operand_->checkStatementContext(statement);
     }
     std::string toCText() const override;
+    void appendCText(std::string& text) const override;
     void collectWrittenVariables(ExprCollection& written) override
     {
         operand_->collectWrittenVariables(written);
@@ -113,6 +114,7 @@ public:
     // real. Binding refuses a real operand in Verilog-A files only; elsewhere this is the check.
     void rejectRealCOperand() const;
     std::string toCText() const override;
+    void appendCText(std::string& text) const override;
     // The plain text, no derivatives.
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
 };

@@ -9,6 +9,7 @@
 #include "driver/TopItem.h"
 #include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
+#include "module/Symbol.h"
 
 namespace VLX {
 
@@ -131,6 +132,18 @@ std::string storageText(const GenericExpr& node, const std::string& name, const 
 {
     return node.getMangledSymbolName(
         name.c_str(), const_cast<void*>(static_cast<const void*>(index)));
+}
+
+const std::string& boundStorageText(
+    const GenericExpr& node, const std::string& name, const Symbol* symbol, std::string& scratch)
+{
+    // The module's own lookup finds the symbol of this key among its symbols.
+    if (symbol && symbol->key() == name)
+        if (TopItem* owner = node.parent())
+            if (ModuleRep* module = owner->asModule())
+                if (const std::string* kept = module->keptStorageText(*symbol)) return *kept;
+    scratch = storageText(node, name);
+    return scratch;
 }
 
 } // namespace VLX

@@ -13,6 +13,7 @@ namespace VLX {
 class GenericExpr;
 class ModuleRep;
 class SelectList;
+class Symbol;
 class TopItem;
 
 // The text of the expression, through VLX_doubleToInt when it is real.
@@ -49,5 +50,9 @@ std::string indexListText(const SelectList* list);
 // The storage text of a name in the item that owns the expression, optionally indexed.
 std::string storageText(
     const GenericExpr& node, const std::string& name, const GenericExpr* index = nullptr);
+// The same text for a name bound to a symbol: the text the symbol keeps when the owning
+// module would answer with it, else storageText's answer, put in the scratch string.
+const std::string& boundStorageText(
+    const GenericExpr& node, const std::string& name, const Symbol* symbol, std::string& scratch);
 
 } // namespace VLX

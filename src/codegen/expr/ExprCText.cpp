@@ -53,17 +53,31 @@ bool isLogicOperand(const GenericExpr* operand)
 
 std::string BinaryOperation::toCText() const
 {
+    std::string text;
+    BinaryOperation::appendCText(text);
+    return text;
+}
+
+void BinaryOperation::appendCText(std::string& text) const
+{
+    // The right operand's text is made first; the left one goes straight after the opening
+    // parenthesis.
     std::string right = right_->toCText();
-    std::string left = left_->toCText();
+    const std::size_t start = text.size();
+    text += '(';
+    left_->appendCText(text);
     int strings = (left_->valueType() == ValueString) + (right_->valueType() == ValueString);
     if (strings == 1)
         raiseCompileError(left_->location(), VLX_MSG(IncompatibleTypesBinaryOperation), operator_);
     if (strings == 2) {
         if (!isRelationalOperator(operator_))
             raiseCompileError(left_->location(), VLX_MSG(OperationNotSupportedString), operator_);
-        return "(strcmp(" + left + ", " + right + ")" + operator_ + "0)";
+        std::string left = text.substr(start + 1);
+        text.resize(start);
+        appendText(text, {"(strcmp(", left, ", ", right, ")", operator_, "0)"});
+        return;
     }
-    return joinText({"(", left, operator_, right, ")"});
+    appendText(text, {operator_, right, ")"});
 }
 
 std::string BitwiseOperation::toCText() const
@@ -201,6 +215,11 @@ std::string ProxyExpr::toCText() const
     return resolved("toCText").toCText();
 }
 
+void ProxyExpr::appendCText(std::string& text) const
+{
+    resolved("toCText").appendCText(text);
+}
+
 std::string AC_Stim::toCText() const
 {
     return "0";
@@ -240,6 +259,13 @@ std::string ddxOp::toCText() const
 
 std::string SymbolicIdentifier::toCText() const
 {
+    std::string text;
+    SymbolicIdentifier::appendCText(text);
+    return text;
+}
+
+void SymbolicIdentifier::appendCText(std::string& text) const
+{
     ModuleRep* module = enclosingModule(this);
     int kind = symbolKind_;
     if ((kind == 1 || kind == 2) && scope() && module && !isDeclaredAsNet()) {
@@ -250,7 +276,8 @@ std::string SymbolicIdentifier::toCText() const
         if (discipline->domain() == 1)
             raiseCompileError(location(), VLX_MSG(AttemptAccessPortWithout), resolvedName_.c_str());
     }
-    std::string storage = storageText(*this, resolvedName_);
+    std::string scratch;
+    const std::string& storage = boundStorageText(*this, resolvedName_, symbol_, scratch);
     if (!isParameterKind() && module) {
         module->notePendingFunction(storage);
     }
@@ -263,31 +290,42 @@ std::string SymbolicIdentifier::toCText() const
     case 27:
     case 28:
     case 29:
-        return storage;
+        text += storage;
+        return;
     case 11:
     case 15:
     case 21:
         if (list && list->size() > 0)
-            return "VLX_extractBits( pInst, " + storage + ", " + indexListText(list) + ")";
-        return storage;
+            appendText(text, {"VLX_extractBits( pInst, ", storage, ", ", indexListText(list), ")"});
+        else
+            text += storage;
+        return;
     case 16:
     case 24:
         // A bare array reads as its storage.
-        if (!list || list->size() == 0) return storage;
-        return "VLX_getArrayReal(" + storage + ", " + arrayIndexText(storage, list) + ")";
+        if (!list || list->size() == 0)
+            text += storage;
+        else
+            appendText(
+                text, {"VLX_getArrayReal(", storage, ", ", arrayIndexText(storage, list), ")"});
+        return;
     case 17:
     case 23:
-        if (!list || list->size() == 0) return storage;
-        return integerArrayReadText(parent(), resolvedName_, storage, list);
+        if (!list || list->size() == 0)
+            text += storage;
+        else
+            text += integerArrayReadText(parent(), resolvedName_, storage, list);
+        return;
     case 34: {
         int index = module && path_ ? module->paramOomrIndex(*path_) : -1;
         if (index < 0)
             raiseCompileError(location(), VLX_MSG(InternalOutModuleReferenceNot),
                 displayName_.empty() ? resolvedName_.c_str() : displayName_.c_str());
-        return "pInst->OOMR[" + std::to_string(index) + "]";
+        appendText(text, {"pInst->OOMR[", std::to_string(index), "]"});
+        return;
     }
     default:
-        return std::string();
+        return;
     }
 }
 

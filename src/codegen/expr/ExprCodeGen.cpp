@@ -92,6 +92,9 @@ CodeValue* emitArithmetic(const GenericExpr& node, GenericExpr& left, GenericExp
     rules.valueLine(preCode, result->text(), L->text(), R->text());
     const DerivativeMap& leftMap = *L->derivatives();
     const DerivativeMap& rightMap = *R->derivatives();
+    // The left unknowns come in order, each at the end of the new map; the right-only ones
+    // fall between them.
+    auto derivatives = std::make_unique<DerivativeMap>();
     for (const auto& [u, dL] : leftMap) {
         std::string name = joinText({result->text(), "_d", u});
         auto found = rightMap.find(u);
@@ -100,15 +103,16 @@ CodeValue* emitArithmetic(const GenericExpr& node, GenericExpr& left, GenericExp
         else
             rules.leftLine(preCode, name, dL, L->text(), R->text());
         declareTemp(registry, name);
-        result->setDerivative(u, std::move(name));
+        derivatives->emplace_hint(derivatives->end(), u, std::move(name));
     }
     for (const auto& [u, dR] : rightMap) {
         if (leftMap.count(u) != 0) continue;
         std::string name = joinText({result->text(), "_d", u});
         rules.rightLine(preCode, name, dR, L->text(), R->text());
         declareTemp(registry, name);
-        result->setDerivative(u, std::move(name));
+        derivatives->emplace(u, std::move(name));
     }
+    result->adoptDerivatives(std::move(derivatives));
     return result.release();
 }
 
@@ -390,7 +394,9 @@ CodeValue* SymbolicIdentifier::generateCode(std::string& /*preCode*/, unsigned n
         kind == 4 || kind == 5 || kind == 13 || kind == 14 || kind == 18 || kind == 19 ||
         kind == 34;
     if (plainOnly) return new CodeValue(toCText(), next);
-    std::string storage = storageText(*this, resolvedName_);
+    std::string scratch;
+    const std::string& bound = boundStorageText(*this, resolvedName_, symbol_, scratch);
+    std::string storage = &bound == &scratch ? std::move(scratch) : bound;
     const SelectList* list = indices_.get();
     switch (kind) {
     case 10: {
@@ -453,7 +459,8 @@ CodeValue* IntegerConst::generateCode(std::string& /*preCode*/, unsigned nextTem
 
 CodeValue* RealConst::generateCode(std::string& /*preCode*/, unsigned nextTemporary)
 {
-    return new CodeValue("(" + toCText() + ")", static_cast<int>(nextTemporary));
+    return new CodeValue(
+        joinText({"(", text_ ? text_ : "", ")"}), static_cast<int>(nextTemporary));
 }
 
 CodeValue* LogicValue::generateCode(std::string& /*preCode*/, unsigned nextTemporary)
