@@ -2,6 +2,7 @@
 // the expression tree; leaves without an unknown and the logical and bitwise operators keep the
 // empty answer of the base. Also the operator marking of identifiers.
 #include <algorithm>
+#include <utility>
 
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/BranchValue.h"
@@ -23,19 +24,34 @@ namespace VLX {
 
 namespace {
 
+// The entries of `from` join `into` with the higher level of a name both hold. The entries
+// `into` lacks move over as they are, without copying their names.
+void mergeMoving(DependencyLevelMap& into, DependencyLevelMap& from)
+{
+    if (into.empty()) {
+        into.swap(from);
+        return;
+    }
+    into.merge(from);
+    for (const auto& entry : from) {
+        int& level = into.find(entry.first)->second;
+        level = std::max(level, entry.second);
+    }
+}
+
 DependencyLevelMap unionOf(const GenericExpr& a, const GenericExpr& b)
 {
     DependencyLevelMap map = a.dependencyLevels();
-    mergeDependencyLevels(map, b.dependencyLevels());
+    DependencyLevelMap other = b.dependencyLevels();
+    mergeMoving(map, other);
     return map;
 }
 
-DependencyLevelMap allNonlinear(const DependencyLevelMap& a, const DependencyLevelMap& b)
+DependencyLevelMap allNonlinear(DependencyLevelMap a, DependencyLevelMap b)
 {
-    DependencyLevelMap map;
-    for (const auto& entry : a) map[entry.first] = 1;
-    for (const auto& entry : b) map[entry.first] = 1;
-    return map;
+    a.merge(b);
+    for (auto& entry : a) entry.second = 1;
+    return a;
 }
 
 } // namespace
@@ -66,7 +82,7 @@ DependencyLevelMap MultExpr::dependencyLevels() const
     DependencyLevelMap b = right()->dependencyLevels();
     if (a.empty()) return b;
     if (b.empty()) return a;
-    return allNonlinear(a, b);
+    return allNonlinear(std::move(a), std::move(b));
 }
 
 DependencyLevelMap DivExpr::dependencyLevels() const
@@ -74,7 +90,7 @@ DependencyLevelMap DivExpr::dependencyLevels() const
     DependencyLevelMap a = left()->dependencyLevels();
     DependencyLevelMap b = right()->dependencyLevels();
     if (b.empty()) return a;
-    return allNonlinear(a, b);
+    return allNonlinear(std::move(a), std::move(b));
 }
 
 DependencyLevelMap UnaryNegation::dependencyLevels() const

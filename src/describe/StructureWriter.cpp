@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ast/expr/ExprTexts.h"
@@ -225,7 +227,8 @@ std::string StructureWriter::writeHeader() const
 void StructureWriter::writeParams()
 {
     std::vector<std::string> slots(module_.paramIndex.size());
-    std::map<std::string, std::uint64_t> sequenceOf;
+    // Looked up only, never walked: keyed by views of the declarations' names.
+    std::unordered_map<std::string_view, std::uint64_t> sequenceOf;
     ParamDependencyMap dependencies;
     std::size_t sequence = 0;
 

@@ -133,11 +133,15 @@ void FunctionCall::checkStatementContext(StatementRep* statement)
 
 DependencyLevelMap FunctionCall::dependencyLevels() const
 {
+    // Every unknown of an argument is a nonlinear one of the call; the argument's entries move
+    // over without copying their names.
     DependencyLevelMap levels;
     for (GenericExpr* argument : *arguments_) {
         if (argument == nullptr) continue;
-        for (const auto& entry : argument->dependencyLevels()) levels[entry.first] = 1;
+        DependencyLevelMap own = argument->dependencyLevels();
+        levels.merge(own);
     }
+    for (auto& entry : levels) entry.second = 1;
     return levels;
 }
 

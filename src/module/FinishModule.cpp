@@ -12,6 +12,7 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
+#include "module/Branch.h"
 #include "module/Design.h"
 #include "module/ModuleDescriber.h"
 #include "module/ModuleRep.h"
@@ -87,6 +88,11 @@ void ModuleRep::completeModule()
     reportTimeVarying();
     classifyMemoryStates();
     dropBranchGroundNodes();
+
+    // From here on the branches, their nodes and the data flow stay as they are: each branch
+    // keeps the first answer to whether it is statically shorted, which the equations, the
+    // branch counters and the text ask for again and again.
+    ShortedAnswerHold shortedness(*this);
 
     // Derivatives: the Jacobian entries of the branches' equations and of the analog operators,
     // from the dependencies found above (src/deriv; the derivative expressions themselves are

@@ -1,6 +1,7 @@
 // The assignment of a value to a variable, an array element or a hierarchical name.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -132,6 +133,10 @@ private:
     std::string targetKey_;
     Symbol* targetSymbol_ = nullptr;
     int targetKind_ = 0;
+    // The unknowns of the value as the data flow last found them (a DependencyLevelMap), and
+    // whether it has: the expression scan takes them over instead of asking the value again.
+    std::map<std::string, int> valueLevels_;
+    bool valueLevelsKnown_ = false;
     GenericExpr* value_;
     ExprList* indices_;
     NameList* path_;

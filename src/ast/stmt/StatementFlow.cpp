@@ -276,6 +276,8 @@ VarDepState* AssignStmnt::propagateDependencies(VarDepState* entry)
         else
             state->assign(anchor, targetSymbol_, levels);
     }
+    valueLevels_ = std::move(levels);
+    valueLevelsKnown_ = true;
     if (parent() != nullptr && !parent()->isAnalogFunction()) {
         if (ModuleRep* module = enclosingModule(this))
             if (!isCacheableContext() || !value_->isInvariant())
