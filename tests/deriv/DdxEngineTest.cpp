@@ -2,7 +2,9 @@
 // declarations, the element operations' texts and result types and the rules' pushes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "DdxTestSupport.h"
 #include "../support/SourceUnderTest.h"
@@ -79,6 +81,71 @@ TEST(DdxEngine, ProductNamesFoldsAndAliases)
         "double t6 = (x) * (1);\n"
         "int t4 = (1) * (1);\n");
     EXPECT_EQ(byAB->toCText(), "t4");
+}
+
+// A context told the longest list of quantities folds the zeros of its last blocks as they are
+// pushed: the same numbers, declarations and values as one that folds them all at the end.
+TEST(DdxEngine, LimitedContextWritesWhatTheUnlimitedWrites)
+{
+    ProbeDiff a("a");
+    ProbeDiff b("b");
+    using Make = std::function<GenericExpr*()>;
+    struct Row {
+        const char* what;
+        Make operand;
+        std::vector<QuantityList> lists;
+    };
+    const Row rows[] = {
+        {"product", [] { return call("*", {probe("x", "a"), probe("y", "b")}); },
+            {{&a}, {&b}}},
+        {"quotient of products",
+            [] {
+                return call("/",
+                    {call("*", {probe("x", "a"), probe("y", "b")}),
+                        call("+", {probe("z", "a"), probe("w", "-")})});
+            },
+            {{&a}, {&b}}},
+        {"second derivatives",
+            [] {
+                return call("sqrt",
+                    {call("*", {call("exp", {probe("x", "a")}), probe("y", "b")})});
+            },
+            {{&a}, {&a, &b}, {&b}, {&b, &a}}},
+        {"power and choice",
+            [] {
+                return call("pow", {call("-", {probe("x", "a"), probe("y", "-")}),
+                                       call("max", {probe("u", "b"), probe("v", "-")})});
+            },
+            {{&b}, {&a, &b}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::size_t longest = 0;
+        for (const QuantityList& list : row.lists) longest = std::max(longest, list.size());
+        Expansion whole(row.operand());
+        Expansion limited(row.operand());
+        limited.context.limitQuantities(longest);
+        std::vector<StackValuePtr> wholeValues;
+        std::vector<StackValuePtr> limitedValues;
+        for (const QuantityList& list : row.lists) {
+            wholeValues.push_back(whole.context.derivative(list));
+            limitedValues.push_back(limited.context.derivative(list));
+        }
+        whole.context.foldZeros();
+        limited.context.foldZeros();
+        EXPECT_EQ(limited.context.emitDeclarations(), whole.context.emitDeclarations());
+        for (std::size_t i = 0; i < wholeValues.size(); ++i)
+            EXPECT_EQ(limitedValues[i]->toCText(), wholeValues[i]->toCText());
+    }
+    // A list longer than announced is refused rather than read from folded blocks.
+    Expansion e(call("*", {probe("x", "a"), probe("y", "b")}));
+    e.context.limitQuantities(1);
+    e.context.derivative({&a});
+    std::string error = errorOf([&] { e.context.derivative({&a, &b}); });
+    EXPECT_NE(error.find("Internal error: a derivative block of more quantities than the longest "
+                         "list announced is not available."),
+        std::string::npos)
+        << error;
 }
 
 TEST(DdxEngine, GuardedTextJoinsConditions)
