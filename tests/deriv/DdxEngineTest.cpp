@@ -83,6 +83,26 @@ TEST(DdxEngine, ProductNamesFoldsAndAliases)
     EXPECT_EQ(byAB->toCText(), "t4");
 }
 
+// Quantity objects of one name are one quantity: the second object finds the blocks and
+// temporaries the first made.
+TEST(DdxEngine, QuantitiesOfOneNameShareTheirDerivatives)
+{
+    ProbeDiff a("a");
+    ProbeDiff sameA("a");
+    ProbeDiff b("b");
+    Expansion e(call("*", {call("exp", {probe("x", "a")}), probe("y", "b")}));
+    StackValuePtr byA = e.context.derivative({&a});
+    StackValuePtr byAB = e.context.derivative({&a, &b});
+    std::string declarations = e.context.emitDeclarations();
+    EXPECT_EQ(e.context.derivative({&sameA}), byA);
+    EXPECT_EQ(e.context.derivative({&sameA, &b}), byAB);
+    EXPECT_EQ(e.context.derivative({&b, &sameA}), e.context.derivative({&b, &a}));
+    std::string more = e.context.emitDeclarations();
+    EXPECT_EQ(more.compare(0, declarations.size(), declarations), 0);
+    // The block by b then a is the only one added.
+    EXPECT_EQ(more.find("_da_db"), declarations.find("_da_db"));
+}
+
 // A context told the longest list of quantities folds the zeros of its last blocks as they are
 // pushed: the same numbers, declarations and values as one that folds them all at the end.
 TEST(DdxEngine, LimitedContextWritesWhatTheUnlimitedWrites)
@@ -433,6 +453,19 @@ TEST(DdxEngine, ZeroValues)
     EXPECT_TRUE(isZeroValue(explicitReal(-0.0, "-0.0")));
     EXPECT_FALSE(isZeroValue(explicitReal(std::nan(""), "NAN")));
     EXPECT_FALSE(isZeroValue(explicitInt(1)));
+    EXPECT_FALSE(isZeroValue(nullptr));
+    // A source literal is zero by its value; a temporary once folded, or when it copies one.
+    Literal zeroLiteral("0.0", 0.0, ValueReal);
+    Literal oneLiteral("1", 1.0, ValueInteger);
+    EXPECT_TRUE(isZeroValue(std::make_shared<GenericStackValue>(zeroLiteral)));
+    EXPECT_FALSE(isZeroValue(std::make_shared<GenericStackValue>(oneLiteral)));
+    auto folded = std::make_shared<TempReg>(1, 2, nullptr, QuantityList());
+    auto copy = std::make_shared<TempReg>(2, 2, nullptr, QuantityList());
+    EXPECT_FALSE(isZeroValue(folded));
+    folded->markZero();
+    EXPECT_TRUE(isZeroValue(folded));
+    copy->becomeAliasOf(*folded);
+    EXPECT_TRUE(isZeroValue(copy));
     ProbeDiff a("a");
     EXPECT_EQ(explicitInt(7)->derivative(a)->toCText(), "0");
     EXPECT_EQ(explicitInt(7)->derivative(a)->resultType(), 2);

@@ -103,6 +103,32 @@ DdxContext::BlockState DdxContext::blockStateFor(const QuantityList& quantities)
     return blocksByKey_.count(probeKey_) != 0 ? BlockDone : BlockMissing;
 }
 
+int DdxContext::indexOfNewlyAsked(const Differentiator& quantity)
+{
+    int index = -1;
+    for (const auto& known : quantityIndices_) {
+        if (known.first == &quantity) {
+            index = known.second;
+            break;
+        }
+    }
+    if (index < 0) {
+        // Quantities of one name are one quantity.
+        const std::string& name = quantity.name();
+        for (const auto& known : quantityIndices_) {
+            if (known.first->name() == name) {
+                index = known.second;
+                break;
+            }
+        }
+        if (index < 0) index = nextQuantityIndex_++;
+        quantityIndices_.emplace_back(&quantity, index);
+    }
+    lastQuantity_ = &quantity;
+    lastQuantityIndex_ = index;
+    return index;
+}
+
 std::shared_ptr<TempReg> DdxContext::derivativeTemp(
     const TempReg& temporary, const Differentiator& quantity)
 {
@@ -240,15 +266,6 @@ bool DdxContext::isZeroArithmetic(
     default:
         return false;
     }
-}
-
-bool isZeroValue(const StackValuePtr& value)
-{
-    if (!value) return false;
-    // Temporaries are the most of the operands, and never constants.
-    if (value->isTemporary()) return static_cast<const TempReg&>(*value).isZero();
-    double number = 0.0;
-    return value->constantValue(number) && number == 0.0;
 }
 
 bool DdxContext::isZeroOperation(const ElemOp& operation) const

@@ -85,6 +85,13 @@ public:
     // Used by the temporaries: the derivative of a temporary by one more quantity, and the
     // generation of the block that assigns it (nothing when the block exists).
     std::shared_ptr<TempReg> derivativeTemp(const TempReg& temporary, const Differentiator& quantity);
+    // The index of the quantity's name among the names asked of the context: the temporaries
+    // keep their derivatives by it, as quantities of one name have the same derivatives.
+    int quantityIndex(const Differentiator& quantity)
+    {
+        // Mostly the quantity asked last: a block differentiates all its temporaries by one.
+        return &quantity == lastQuantity_ ? lastQuantityIndex_ : indexOfNewlyAsked(quantity);
+    }
     void generateBlockOf(const TempReg& temporary);
 
     const StackValuePtr& root() const { return root_; }
@@ -101,6 +108,7 @@ private:
     // that is done, or none.
     enum BlockState { BlockMissing, BlockOpen, BlockDone };
     BlockState blockStateFor(const QuantityList& quantities) const;
+    int indexOfNewlyAsked(const Differentiator& quantity);
     bool isZeroOperation(const ElemOp& operation) const;
     // Whether the arithmetic operation of the name over the operands folds to zero.
     static bool isZeroArithmetic(
@@ -120,6 +128,11 @@ private:
     int nextTempNumber_ = 0;
     std::size_t longest_ = std::numeric_limits<std::size_t>::max();
     StackValuePtr zeroValues_[2];
+    // The quantity objects asked so far with the indices of their names.
+    std::vector<std::pair<const Differentiator*, int>> quantityIndices_;
+    int nextQuantityIndex_ = 0;
+    const Differentiator* lastQuantity_ = nullptr;
+    int lastQuantityIndex_ = -1;
     StackValuePtr root_;
     std::unordered_map<NameKey, DdxCodeBlock*> blocksByKey_;
     DdxConditionList conditions_;
@@ -132,6 +145,9 @@ private:
 // The text guarded by the conditions: ((c0&& !(c1)) ? (text) : 0); unchanged without any.
 std::string guardedText(const std::string& text, const DdxConditionList* conditions);
 // A known constant equal to 0 (negative zero too, NaN not) or a temporary folded to zero.
-bool isZeroValue(const StackValuePtr& value);
+inline bool isZeroValue(const StackValuePtr& value)
+{
+    return value && value->isKnownZero();
+}
 
 } // namespace VLX
