@@ -83,6 +83,22 @@ TEST(DdxEngine, ProductNamesFoldsAndAliases)
     EXPECT_EQ(byAB->toCText(), "t4");
 }
 
+// A declaration names its temporary whole, however long the quantities' names make it.
+TEST(DdxEngine, DeclarationsNameLongTemporariesWhole)
+{
+    const std::string longName(40, 'q');
+    ProbeDiff first(longName + "1");
+    ProbeDiff second(longName + "2");
+    Expansion e(call("exp", {probe("x", (longName + "1").c_str())}));
+    e.context.derivative({&first, &second});
+    const std::string text = e.context.emitDeclarations();
+    EXPECT_EQ(text.rfind("double t0 = exp(x);\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\ndouble t0_d" + longName + "1 = (t0) * (1);\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\ndouble t0_d" + longName + "1_d" + longName + "2 = "), std::string::npos)
+        << text;
+}
+
 // Quantity objects of one name are one quantity: the second object finds the blocks and
 // temporaries the first made.
 TEST(DdxEngine, QuantitiesOfOneNameShareTheirDerivatives)

@@ -382,12 +382,7 @@ void DdxContext::appendDeclarations(std::string& text) const
     LeafTextHold leafTexts(operand_);
     for (const auto& block : blocks_) {
         for (const DdxAssignment& assignment : block->assignments) {
-            if (assignment.target->resultType() == 2)
-                text.append("double ", 7);
-            else
-                text.append("int ", 4);
-            assignment.target->appendCText(text);
-            text.append(" = ", 3);
+            assignment.target->appendDeclarationHead(text);
             if (assignment.conditions && !assignment.conditions->empty())
                 appendGuarded(text, *assignment.conditions,
                     [&assignment](std::string& out) { assignment.operation->appendCText(out); });

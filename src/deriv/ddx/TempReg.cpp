@@ -99,6 +99,29 @@ void TempReg::appendCText(std::string& out) const
         appendTempName(out, number_, path_->suffix);
 }
 
+void TempReg::appendDeclarationHead(std::string& out) const
+{
+    const bool real = resultType_ == 2;
+    // Spelled in one buffer when the name is spelled afresh and fits: a module declares
+    // hundreds of thousands of temporaries.
+    const std::string& suffix = path_->suffix;
+    if (!isZero() && name_.empty() && suffix.size() <= 64) {
+        char text[96];
+        char* end = real ? std::copy_n("double t", 8, text) : std::copy_n("int t", 5, text);
+        end = std::to_chars(end, end + 12, number_).ptr;
+        end = std::copy(suffix.begin(), suffix.end(), end);
+        end = std::copy_n(" = ", 3, end);
+        out.append(text, static_cast<std::size_t>(end - text));
+        return;
+    }
+    if (real)
+        out.append("double ", 7);
+    else
+        out.append("int ", 4);
+    appendCText(out);
+    out.append(" = ", 3);
+}
+
 StackValuePtr TempReg::derivative(const Differentiator& by)
 {
     const int index = context_->quantityIndex(by);

@@ -56,6 +56,9 @@ public:
     // "(0)" once folded to zero, else the temporary's name.
     std::string toCText() const override;
     void appendCText(std::string& out) const override;
+    // Appends the head of the temporary's declaration: "double " (real) or "int ", its text
+    // and " = ".
+    void appendDeclarationHead(std::string& out) const;
     // The temporary's name (kept from the first asking until the identity changes).
     const std::string& name() const;
     StackValuePtr derivative(const Differentiator& by) override;
