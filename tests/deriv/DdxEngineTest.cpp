@@ -2,7 +2,9 @@
 // declarations, the element operations' texts and result types and the rules' pushes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "DdxTestSupport.h"
 #include "../support/SourceUnderTest.h"
@@ -79,6 +81,107 @@ TEST(DdxEngine, ProductNamesFoldsAndAliases)
         "double t6 = (x) * (1);\n"
         "int t4 = (1) * (1);\n");
     EXPECT_EQ(byAB->toCText(), "t4");
+}
+
+// A declaration names its temporary whole, however long the quantities' names make it.
+TEST(DdxEngine, DeclarationsNameLongTemporariesWhole)
+{
+    const std::string longName(40, 'q');
+    ProbeDiff first(longName + "1");
+    ProbeDiff second(longName + "2");
+    Expansion e(call("exp", {probe("x", (longName + "1").c_str())}));
+    e.context.derivative({&first, &second});
+    const std::string text = e.context.emitDeclarations();
+    EXPECT_EQ(text.rfind("double t0 = exp(x);\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\ndouble t0_d" + longName + "1 = (t0) * (1);\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\ndouble t0_d" + longName + "1_d" + longName + "2 = "), std::string::npos)
+        << text;
+}
+
+// Quantity objects of one name are one quantity: the second object finds the blocks and
+// temporaries the first made.
+TEST(DdxEngine, QuantitiesOfOneNameShareTheirDerivatives)
+{
+    ProbeDiff a("a");
+    ProbeDiff sameA("a");
+    ProbeDiff b("b");
+    Expansion e(call("*", {call("exp", {probe("x", "a")}), probe("y", "b")}));
+    StackValuePtr byA = e.context.derivative({&a});
+    StackValuePtr byAB = e.context.derivative({&a, &b});
+    std::string declarations = e.context.emitDeclarations();
+    EXPECT_EQ(e.context.derivative({&sameA}), byA);
+    EXPECT_EQ(e.context.derivative({&sameA, &b}), byAB);
+    EXPECT_EQ(e.context.derivative({&b, &sameA}), e.context.derivative({&b, &a}));
+    std::string more = e.context.emitDeclarations();
+    EXPECT_EQ(more.compare(0, declarations.size(), declarations), 0);
+    // The block by b then a is the only one added.
+    EXPECT_EQ(more.find("_da_db"), declarations.find("_da_db"));
+}
+
+// A context told the longest list of quantities folds the zeros of its last blocks as they are
+// pushed: the same numbers, declarations and values as one that folds them all at the end.
+TEST(DdxEngine, LimitedContextWritesWhatTheUnlimitedWrites)
+{
+    ProbeDiff a("a");
+    ProbeDiff b("b");
+    using Make = std::function<GenericExpr*()>;
+    struct Row {
+        const char* what;
+        Make operand;
+        std::vector<QuantityList> lists;
+    };
+    const Row rows[] = {
+        {"product", [] { return call("*", {probe("x", "a"), probe("y", "b")}); },
+            {{&a}, {&b}}},
+        {"quotient of products",
+            [] {
+                return call("/",
+                    {call("*", {probe("x", "a"), probe("y", "b")}),
+                        call("+", {probe("z", "a"), probe("w", "-")})});
+            },
+            {{&a}, {&b}}},
+        {"second derivatives",
+            [] {
+                return call("sqrt",
+                    {call("*", {call("exp", {probe("x", "a")}), probe("y", "b")})});
+            },
+            {{&a}, {&a, &b}, {&b}, {&b, &a}}},
+        {"power and choice",
+            [] {
+                return call("pow", {call("-", {probe("x", "a"), probe("y", "-")}),
+                                       call("max", {probe("u", "b"), probe("v", "-")})});
+            },
+            {{&b}, {&a, &b}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::size_t longest = 0;
+        for (const QuantityList& list : row.lists) longest = std::max(longest, list.size());
+        Expansion whole(row.operand());
+        Expansion limited(row.operand());
+        limited.context.limitQuantities(longest);
+        std::vector<StackValuePtr> wholeValues;
+        std::vector<StackValuePtr> limitedValues;
+        for (const QuantityList& list : row.lists) {
+            wholeValues.push_back(whole.context.derivative(list));
+            limitedValues.push_back(limited.context.derivative(list));
+        }
+        whole.context.foldZeros();
+        limited.context.foldZeros();
+        EXPECT_EQ(limited.context.emitDeclarations(), whole.context.emitDeclarations());
+        for (std::size_t i = 0; i < wholeValues.size(); ++i)
+            EXPECT_EQ(limitedValues[i]->toCText(), wholeValues[i]->toCText());
+    }
+    // A list longer than announced is refused rather than read from folded blocks.
+    Expansion e(call("*", {probe("x", "a"), probe("y", "b")}));
+    e.context.limitQuantities(1);
+    e.context.derivative({&a});
+    std::string error = errorOf([&] { e.context.derivative({&a, &b}); });
+    EXPECT_NE(error.find("Internal error: a derivative block of more quantities than the longest "
+                         "list announced is not available."),
+        std::string::npos)
+        << error;
 }
 
 TEST(DdxEngine, GuardedTextJoinsConditions)
@@ -366,6 +469,19 @@ TEST(DdxEngine, ZeroValues)
     EXPECT_TRUE(isZeroValue(explicitReal(-0.0, "-0.0")));
     EXPECT_FALSE(isZeroValue(explicitReal(std::nan(""), "NAN")));
     EXPECT_FALSE(isZeroValue(explicitInt(1)));
+    EXPECT_FALSE(isZeroValue(nullptr));
+    // A source literal is zero by its value; a temporary once folded, or when it copies one.
+    Literal zeroLiteral("0.0", 0.0, ValueReal);
+    Literal oneLiteral("1", 1.0, ValueInteger);
+    EXPECT_TRUE(isZeroValue(std::make_shared<GenericStackValue>(zeroLiteral)));
+    EXPECT_FALSE(isZeroValue(std::make_shared<GenericStackValue>(oneLiteral)));
+    auto folded = std::make_shared<TempReg>(1, 2, nullptr, QuantityList());
+    auto copy = std::make_shared<TempReg>(2, 2, nullptr, QuantityList());
+    EXPECT_FALSE(isZeroValue(folded));
+    folded->markZero();
+    EXPECT_TRUE(isZeroValue(folded));
+    copy->becomeAliasOf(*folded);
+    EXPECT_TRUE(isZeroValue(copy));
     ProbeDiff a("a");
     EXPECT_EQ(explicitInt(7)->derivative(a)->toCText(), "0");
     EXPECT_EQ(explicitInt(7)->derivative(a)->resultType(), 2);

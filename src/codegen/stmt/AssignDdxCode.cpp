@@ -108,7 +108,15 @@ void AssignDdxEmitter::emit(std::string& out)
     // The first pass always lowers the operand, so that one the engine cannot lower is reported
     // even where no chain is taken; the second, which follows it, lowers only for a chain.
     std::optional<DdxContext> lowered;
-    if (!secondPass_) lowered.emplace(*value);
+    // No chain asks for more quantities than the longest chain and one unknown.
+    std::size_t longest = 0;
+    for (const DdxChain& chain : chains_) longest = std::max(longest, chain.size());
+    if (unknownDerivatives_) ++longest;
+    auto lower = [&lowered, value, longest] {
+        lowered.emplace(*value);
+        lowered->limitQuantities(longest);
+    };
+    if (!secondPass_) lower();
     std::vector<std::pair<std::string, StackValuePtr>> pairs;
     // The unknowns of the value in the order of their names, asked once for all chains: every
     // chain is differentiated by the same quantity objects.
@@ -134,7 +142,7 @@ void AssignDdxEmitter::emit(std::string& out)
         }
         if (!complete || !done_.insert(name).second) continue;
         declare(name);
-        if (!lowered) lowered.emplace(*value);
+        if (!lowered) lower();
         DdxContext& context = *lowered;
         StackValuePtr derivative = context.derivative(quantities);
         if (unknownDerivatives_) {

@@ -65,6 +65,12 @@ StackValuePtr DdxContext::pushCreated(const ElemOpCreator* creator, const char* 
 {
     if (!creator)
         raiseCompileError((source ? *source : operand_).location(), VLX_MSG(DdxOperationNotYet), name);
+    if (openBlocks_.back()->last && isZeroArithmetic(name, first, second)) {
+        // A block that is never differentiated further reads a value that folds to zero only as
+        // zero: it takes its number and is never built.
+        ++nextTempNumber_;
+        return zeroValue(arithmeticResultType(first, second));
+    }
     std::unique_ptr<ElemOp> operation = creator->create(std::move(first), std::move(second));
     int type = operation->resultType();
     auto temp = std::make_shared<TempReg>(nextTempNumber_, type, this, rootPath_);
@@ -97,9 +103,38 @@ DdxContext::BlockState DdxContext::blockStateFor(const QuantityList& quantities)
     return blocksByKey_.count(probeKey_) != 0 ? BlockDone : BlockMissing;
 }
 
+int DdxContext::indexOfNewlyAsked(const Differentiator& quantity)
+{
+    int index = -1;
+    for (const auto& known : quantityIndices_) {
+        if (known.first == &quantity) {
+            index = known.second;
+            break;
+        }
+    }
+    if (index < 0) {
+        // Quantities of one name are one quantity.
+        const std::string& name = quantity.name();
+        for (const auto& known : quantityIndices_) {
+            if (known.first->name() == name) {
+                index = known.second;
+                break;
+            }
+        }
+        if (index < 0) index = nextQuantityIndex_++;
+        quantityIndices_.emplace_back(&quantity, index);
+    }
+    lastQuantity_ = &quantity;
+    lastQuantityIndex_ = index;
+    return index;
+}
+
 std::shared_ptr<TempReg> DdxContext::derivativeTemp(
     const TempReg& temporary, const Differentiator& quantity)
 {
+    if (temporary.number() < 0)
+        raiseCompileError(operand_.location(), VLX_MSG(InternalNotAvailable), "the derivative",
+            "a ddx value folded to zero as it was pushed");
     return std::make_shared<TempReg>(
         temporary.number(), 2, this, longerQuantityPath(temporary.path(), quantity));
 }
@@ -157,6 +192,13 @@ void DdxContext::differentiateBlock(DdxCodeBlock& source, const Differentiator& 
         DdxConditionList kept;
     } setAside(*this);
     auto block = std::make_unique<DdxCodeBlock>();
+    block->depth = source.depth + 1;
+    if (block->depth > longest_)
+        raiseCompileError(operand_.location(), VLX_MSG(InternalNotAvailable),
+            "a derivative block", "more quantities than the longest list announced");
+    // The temporaries of a block of the longest list are read only within it and by the values
+    // asked for, never differentiated: its zero values are folded as they are made.
+    block->last = block->depth == longest_;
     // Every assignment of the source gets one here, and most rules push one or two more.
     block->assignments.reserve(3 * source.assignments.size());
     block->key = source.key;
@@ -173,6 +215,10 @@ void DdxContext::differentiateBlock(DdxCodeBlock& source, const Differentiator& 
         std::unique_ptr<ElemOp> operation = sourceOperation.derivative(*this, quantity, target);
         StackValuePtr derivativeTarget = target->derivative(quantity);
         auto temp = std::static_pointer_cast<TempReg>(derivativeTarget);
+        if (block->last && isZeroOperation(*operation)) {
+            temp->markZero();
+            continue;
+        }
         appendAssignment(std::move(temp), std::move(operation), source.assignments[i].conditions);
     }
     DdxCodeBlock* raw = block.get();
@@ -188,30 +234,44 @@ void DdxContext::appendAssignment(std::shared_ptr<TempReg> target,
         DdxAssignment {std::move(target), std::move(operation), std::move(conditions)});
 }
 
-bool isZeroValue(const StackValuePtr& value)
+void DdxContext::limitQuantities(std::size_t longest)
 {
-    if (!value) return false;
-    // Temporaries are the most of the operands, and never constants.
-    if (value->isTemporary()) return static_cast<const TempReg&>(*value).isZero();
-    double number = 0.0;
-    return value->constantValue(number) && number == 0.0;
+    longest_ = longest;
+}
+
+const StackValuePtr& DdxContext::zeroValue(int type)
+{
+    StackValuePtr& value = zeroValues_[type == 2 ? 1 : 0];
+    if (!value) {
+        // Numbered below every temporary: nothing differentiates it.
+        auto zero = std::make_shared<TempReg>(-1, type, this, rootPath_);
+        zero->markZero();
+        value = std::move(zero);
+    }
+    return value;
+}
+
+bool DdxContext::isZeroArithmetic(
+    const char* name, const StackValuePtr& first, const StackValuePtr& second)
+{
+    if (name[0] == '\0' || name[1] != '\0') return false;
+    switch (name[0]) {
+    case '*':
+        return isZeroValue(first) || isZeroValue(second);
+    case '/':
+        return isZeroValue(first);
+    case '+':
+    case '-':
+        return isZeroValue(first) && isZeroValue(second);
+    default:
+        return false;
+    }
 }
 
 bool DdxContext::isZeroOperation(const ElemOp& operation) const
 {
-    const std::string& name = operation.name();
-    if (operation.textKind() != ElemOpInfix || name.size() != 1) return false;
-    switch (name[0]) {
-    case '*':
-        return isZeroValue(operation.operand(0)) || isZeroValue(operation.operand(1));
-    case '/':
-        return isZeroValue(operation.operand(0));
-    case '+':
-    case '-':
-        return isZeroValue(operation.operand(0)) && isZeroValue(operation.operand(1));
-    default:
-        return false;
-    }
+    return operation.textKind() == ElemOpInfix
+        && isZeroArithmetic(operation.name().c_str(), operation.operand(0), operation.operand(1));
 }
 
 const TempReg* DdxContext::aliasOf(const DdxAssignment& assignment) const
@@ -322,12 +382,7 @@ void DdxContext::appendDeclarations(std::string& text) const
     LeafTextHold leafTexts(operand_);
     for (const auto& block : blocks_) {
         for (const DdxAssignment& assignment : block->assignments) {
-            if (assignment.target->resultType() == 2)
-                text.append("double ", 7);
-            else
-                text.append("int ", 4);
-            assignment.target->appendCText(text);
-            text.append(" = ", 3);
+            assignment.target->appendDeclarationHead(text);
             if (assignment.conditions && !assignment.conditions->empty())
                 appendGuarded(text, *assignment.conditions,
                     [&assignment](std::string& out) { assignment.operation->appendCText(out); });

@@ -3,7 +3,9 @@
 // copy temporaries and prints the survivors as C declarations.
 #pragma once
 
+#include <cstddef>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -41,6 +43,10 @@ struct DdxCodeBlock {
     NameKey key;
     // The path of the temporaries the block assigns (the context's, which outlives it).
     QuantityPath* path = nullptr;
+    // The number of quantities the block differentiates by: none for the root.
+    std::size_t depth = 0;
+    // Never differentiated further: its depth is the longest announced.
+    bool last = false;
 };
 
 class DdxContext {
@@ -54,6 +60,11 @@ public:
     // The derivative by the quantities in order; the empty list gives the root. The
     // differentiators must outlive the printing of the values.
     StackValuePtr derivative(const QuantityList& quantities);
+    // The longest list of quantities derivative will be asked for; call before the first
+    // derivative. Nothing differentiates the blocks of that many quantities further, so a value
+    // pushed into one of them that folds to zero takes its number and is never built. Without
+    // the call every block may be differentiated further.
+    void limitQuantities(std::size_t longest);
     // Removes zero and copy temporaries; call once, after the last derivative.
     void foldZeros();
     std::string emitDeclarations() const;
@@ -74,6 +85,13 @@ public:
     // Used by the temporaries: the derivative of a temporary by one more quantity, and the
     // generation of the block that assigns it (nothing when the block exists).
     std::shared_ptr<TempReg> derivativeTemp(const TempReg& temporary, const Differentiator& quantity);
+    // The index of the quantity's name among the names asked of the context: the temporaries
+    // keep their derivatives by it, as quantities of one name have the same derivatives.
+    int quantityIndex(const Differentiator& quantity)
+    {
+        // Mostly the quantity asked last: a block differentiates all its temporaries by one.
+        return &quantity == lastQuantity_ ? lastQuantityIndex_ : indexOfNewlyAsked(quantity);
+    }
     void generateBlockOf(const TempReg& temporary);
 
     const StackValuePtr& root() const { return root_; }
@@ -90,7 +108,14 @@ private:
     // that is done, or none.
     enum BlockState { BlockMissing, BlockOpen, BlockDone };
     BlockState blockStateFor(const QuantityList& quantities) const;
+    int indexOfNewlyAsked(const Differentiator& quantity);
     bool isZeroOperation(const ElemOp& operation) const;
+    // Whether the arithmetic operation of the name over the operands folds to zero.
+    static bool isZeroArithmetic(
+        const char* name, const StackValuePtr& first, const StackValuePtr& second);
+    // What a value folded to zero as it was pushed reads as, by result type: a temporary folded
+    // to zero, numbered below every other.
+    const StackValuePtr& zeroValue(int type);
     const TempReg* aliasOf(const DdxAssignment& assignment) const;
 
     const GenericExpr& operand_;
@@ -101,6 +126,13 @@ private:
     std::vector<std::unique_ptr<DdxCodeBlock>> blocks_;
     std::deque<DdxCodeBlock*> openBlocks_;
     int nextTempNumber_ = 0;
+    std::size_t longest_ = std::numeric_limits<std::size_t>::max();
+    StackValuePtr zeroValues_[2];
+    // The quantity objects asked so far with the indices of their names.
+    std::vector<std::pair<const Differentiator*, int>> quantityIndices_;
+    int nextQuantityIndex_ = 0;
+    const Differentiator* lastQuantity_ = nullptr;
+    int lastQuantityIndex_ = -1;
     StackValuePtr root_;
     std::unordered_map<NameKey, DdxCodeBlock*> blocksByKey_;
     DdxConditionList conditions_;
@@ -113,6 +145,9 @@ private:
 // The text guarded by the conditions: ((c0&& !(c1)) ? (text) : 0); unchanged without any.
 std::string guardedText(const std::string& text, const DdxConditionList* conditions);
 // A known constant equal to 0 (negative zero too, NaN not) or a temporary folded to zero.
-bool isZeroValue(const StackValuePtr& value);
+inline bool isZeroValue(const StackValuePtr& value)
+{
+    return value && value->isKnownZero();
+}
 
 } // namespace VLX

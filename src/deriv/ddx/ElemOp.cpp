@@ -32,15 +32,30 @@ void ElemOp::appendCText(std::string& out) const
         if (operands_[index]) operands_[index]->appendCText(out);
     };
     switch (kind_) {
-    case ElemOpInfix:
+    case ElemOpInfix: {
         out += '(';
         text(0);
-        out.append(") ", 2);
-        out += *name_;
-        out.append(" (", 2);
+        // ") op (" in one piece: the operators are one or two characters.
+        const std::string& name = *name_;
+        if (name.size() == 1 || name.size() == 2) {
+            char middle[6] = {')', ' ', name[0], ' ', ' ', '('};
+            std::size_t length = 5;
+            if (name.size() == 2) {
+                middle[3] = name[1];
+                length = 6;
+            }
+            middle[length - 2] = ' ';
+            middle[length - 1] = '(';
+            out.append(middle, length);
+        } else {
+            out.append(") ", 2);
+            out += name;
+            out.append(" (", 2);
+        }
         text(1);
         out += ')';
         return;
+    }
     case ElemOpPrefix:
         out.append("( ", 2);
         out += *name_;

@@ -31,6 +31,14 @@ LeafTextHolds* holdsOf(const GenericExpr& expression)
 
 } // namespace
 
+bool StackValue::settleZero() const
+{
+    double number = 0.0;
+    const bool zero = constantValue(number) && number == 0.0;
+    zero_ = zero ? ZeroYes : ZeroNo;
+    return zero;
+}
+
 GenericStackValue::GenericStackValue(const GenericExpr& expression, LeafDerivativeCache* cache)
     : resultType_(static_cast<int>(expression.valueType())), expression_(expression),
       cache_(cache), holds_(holdsOf(expression))

@@ -27,8 +27,11 @@ public:
     StackValue& operator=(const StackValue&) = delete;
     virtual ~StackValue() = default;
 
-    virtual bool isTemporary() const { return false; }
-    // True, with the number, when the value is a known constant.
+    bool isTemporary() const { return temporary_; }
+    // A known constant equal to 0 (negative zero too, NaN not) or a temporary folded to zero.
+    // The folding asks it of the operands of every sum and product, so the answer is kept.
+    bool isKnownZero() const { return zero_ == ZeroUnknown ? settleZero() : zero_ == ZeroYes; }
+    // True, with the number, when the value is a known constant; the same answer every time.
     virtual bool constantValue(double& number) const = 0;
     virtual std::string toCText() const = 0;
     // Appends toCText() to out; the values that hold their text append it without a copy.
@@ -37,6 +40,19 @@ public:
     virtual StackValuePtr derivative(const Differentiator& by) = 0;
     // 1 integer, 2 real.
     virtual int resultType() const = 0;
+
+protected:
+    enum ZeroState : unsigned char { ZeroUnknown, ZeroNo, ZeroYes };
+    // A temporary, whose zero state is set by the folding.
+    struct TemporaryTag { };
+    explicit StackValue(TemporaryTag) : temporary_(true), zero_(ZeroNo) { }
+    void setZero(bool zero) { zero_ = zero ? ZeroYes : ZeroNo; }
+
+private:
+    bool settleZero() const;
+
+    bool temporary_ = false;
+    mutable ZeroState zero_ = ZeroUnknown;
 };
 
 class Leaf : public StackValue { };

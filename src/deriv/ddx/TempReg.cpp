@@ -84,14 +84,14 @@ const std::string& TempReg::name() const
 
 std::string TempReg::toCText() const
 {
-    return zero_ ? std::string("(0)") : name();
+    return isZero() ? std::string("(0)") : name();
 }
 
 void TempReg::appendCText(std::string& out) const
 {
     // Printed in place: most temporaries are printed once or twice, so their names are not
     // kept for the printing.
-    if (zero_)
+    if (isZero())
         out += "(0)";
     else if (!name_.empty())
         out += name_;
@@ -99,20 +99,43 @@ void TempReg::appendCText(std::string& out) const
         appendTempName(out, number_, path_->suffix);
 }
 
+void TempReg::appendDeclarationHead(std::string& out) const
+{
+    const bool real = resultType_ == 2;
+    // Spelled in one buffer when the name is spelled afresh and fits: a module declares
+    // hundreds of thousands of temporaries.
+    const std::string& suffix = path_->suffix;
+    if (!isZero() && name_.empty() && suffix.size() <= 64) {
+        char text[96];
+        char* end = real ? std::copy_n("double t", 8, text) : std::copy_n("int t", 5, text);
+        end = std::to_chars(end, end + 12, number_).ptr;
+        end = std::copy(suffix.begin(), suffix.end(), end);
+        end = std::copy_n(" = ", 3, end);
+        out.append(text, static_cast<std::size_t>(end - text));
+        return;
+    }
+    if (real)
+        out.append("double ", 7);
+    else
+        out.append("int ", 4);
+    appendCText(out);
+    out.append(" = ", 3);
+}
+
 StackValuePtr TempReg::derivative(const Differentiator& by)
 {
-    const std::string& name = by.name();
-    if (firstBy_) {
-        if (firstBy_ == &name || *firstBy_ == name) return firstDerivative_;
+    const int index = context_->quantityIndex(by);
+    if (firstBy_ >= 0) {
+        if (firstBy_ == index) return firstDerivative_;
         for (const auto& known : derivatives_)
-            if (known.first == &name || *known.first == name) return known.second;
+            if (known.first == index) return known.second;
     }
     std::shared_ptr<TempReg> value = context_->derivativeTemp(*this, by);
-    if (!firstBy_) {
-        firstBy_ = &name;
+    if (firstBy_ < 0) {
+        firstBy_ = index;
         firstDerivative_ = value;
     } else {
-        derivatives_.emplace_back(&name, value);
+        derivatives_.emplace_back(index, value);
     }
     context_->generateBlockOf(*value);
     return value;
@@ -132,10 +155,10 @@ void TempReg::becomeAliasOf(const TempReg& other)
         ownPath_.reset();
         path_ = other.path_;
     }
-    zero_ = other.zero_;
+    setZero(other.isZero());
     name_.clear();
     // Under its new identity the temporary's derivatives are those of the other one.
-    firstBy_ = nullptr;
+    firstBy_ = -1;
     firstDerivative_.reset();
     derivatives_.clear();
 }

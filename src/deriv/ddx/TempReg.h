@@ -40,21 +40,25 @@ class TempReg : public StackValue {
 public:
     // Only the context creates temporaries: on one of its paths, which outlive them.
     TempReg(int number, int resultType, DdxContext* context, QuantityPath& path)
-        : number_(number), resultType_(resultType), context_(context), path_(&path)
+        : StackValue(TemporaryTag()), number_(number), resultType_(resultType),
+          context_(context), path_(&path)
     {
     }
     // A temporary with a path of its own.
     TempReg(int number, int resultType, DdxContext* context, QuantityList quantities)
-        : number_(number), resultType_(resultType), context_(context),
+        : StackValue(TemporaryTag()), number_(number), resultType_(resultType),
+          context_(context),
           ownPath_(makeQuantityPath(std::move(quantities))), path_(ownPath_.get())
     {
     }
 
-    bool isTemporary() const override { return true; }
     bool constantValue(double&) const override { return false; }
     // "(0)" once folded to zero, else the temporary's name.
     std::string toCText() const override;
     void appendCText(std::string& out) const override;
+    // Appends the head of the temporary's declaration: "double " (real) or "int ", its text
+    // and " = ".
+    void appendDeclarationHead(std::string& out) const;
     // The temporary's name (kept from the first asking until the identity changes).
     const std::string& name() const;
     StackValuePtr derivative(const Differentiator& by) override;
@@ -63,8 +67,8 @@ public:
     int number() const { return number_; }
     const QuantityList& quantities() const { return path_->quantities; }
     QuantityPath& path() const { return *path_; }
-    bool isZero() const { return zero_; }
-    void markZero() { zero_ = true; }
+    bool isZero() const { return isKnownZero(); }
+    void markZero() { setZero(true); }
     // Takes over the identity of another temporary (folding of copies).
     void becomeAliasOf(const TempReg& other);
 
@@ -75,17 +79,16 @@ private:
     std::unique_ptr<QuantityPath> ownPath_;
     // The own path or the context's.
     QuantityPath* path_;
-    bool zero_ = false;
     // The name under the current identity; empty until asked.
     mutable std::string name_;
-    // The derivatives asked of the temporary so far, by quantity name (the quantity's own,
-    // which outlives the values). A derivative is entered before its block is generated, so
-    // that the generation, which may ask for it again, finds it: the temporary of a name is
-    // made once. Most temporaries are differentiated by one quantity: the first is kept here,
-    // the others in the list.
-    const std::string* firstBy_ = nullptr;
+    // The derivatives asked of the temporary so far, by the context's index of the quantity's
+    // name. A derivative is entered before its block is generated, so that the generation,
+    // which may ask for it again, finds it: the temporary of a name is made once. Most
+    // temporaries are differentiated by one quantity: the first is kept here, the others in
+    // the list.
+    int firstBy_ = -1;
     StackValuePtr firstDerivative_;
-    std::vector<std::pair<const std::string*, StackValuePtr>> derivatives_;
+    std::vector<std::pair<int, StackValuePtr>> derivatives_;
 };
 
 // "t" + number, then "_d" + name per quantity.
