@@ -197,6 +197,7 @@ public:
     void macroArgumentClose(); // ")" closing a use
     void macroArgumentBackquote(); // a nested use inside the arguments
     void macroArgumentText(); // other argument text
+    void macroArgumentRun(); // plain argument text of several bytes, as that many single bytes
     // Hands a finished top-level expansion (" " + expansion + " ") of the named macro back to
     // the input: rewrites the saved source line, pushes the text back and returns to INITIAL
     // (INCLUDE_ARG when the use stood on an include line).

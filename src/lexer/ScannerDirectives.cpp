@@ -96,6 +96,20 @@ void Scanner::macroArgumentText()
         m_preprocessor->addArgumentText(m_context, matchedText(*this));
 }
 
+void Scanner::macroArgumentRun()
+{
+    if (!m_preprocessor->isDefining()) {
+        // Text outside a definition joins the argument's text as it comes.
+        m_preprocessor->addArgumentText(m_context, matchedText(*this));
+        return;
+    }
+    // Inside a definition each byte counts on its own: the bytes of a name gather into a name
+    // that may be a formal argument.
+    const char* text = YYText();
+    for (int i = 0; i < YYLeng(); ++i)
+        m_preprocessor->addDefinitionArgumentText(std::string(1, text[i]));
+}
+
 void Scanner::macroArgumentClose()
 {
     Macro::InstanceItem* closed = nullptr;

@@ -2,7 +2,8 @@
 #include "lexer/TextBufferNode.h"
 
 TextBufferNode::TextBufferNode(const std::string& name, TextBufferNode* parent)
-    : m_name(name), m_parent(parent), m_text(std::ios::in | std::ios::out | std::ios::binary)
+    : m_name(name), m_parent(parent), m_text(std::ios::in | std::ios::out | std::ios::binary),
+      m_chunk(new char[kChunkBytes])
 {
 }
 
@@ -50,9 +51,22 @@ std::ostream* TextBufferNode::writeStream(TextBufferNode* node)
 
 void TextBufferNode::flushPending()
 {
-    if (m_pending.empty()) return;
+    if (m_chunkSize == 0) return;
     m_text.clear();
     m_text.seekp(0, std::ios::end);
-    m_text.write(m_pending.data(), static_cast<std::streamsize>(m_pending.size()));
-    m_pending.clear();
+    m_text.write(m_chunk.get(), static_cast<std::streamsize>(m_chunkSize));
+    m_chunkSize = 0;
+}
+
+void TextBufferNode::appendBeyondChunk(const char* text, size_t length)
+{
+    flushPending();
+    if (length <= kChunkBytes) {
+        std::memcpy(m_chunk.get(), text, length);
+        m_chunkSize = length;
+        return;
+    }
+    m_text.clear();
+    m_text.seekp(0, std::ios::end);
+    m_text.write(text, static_cast<std::streamsize>(length));
 }

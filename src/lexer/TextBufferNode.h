@@ -3,6 +3,7 @@
 // nodes instead of the files.
 #pragma once
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -19,7 +20,7 @@ public:
 
     const std::string& name() const { return m_name; }
     TextBufferNode* parent() const { return m_parent; }
-    std::string text() const { return m_text.str() + m_pending; }
+    std::string text() const { return m_text.str() + std::string(m_chunk.get(), m_chunkSize); }
     size_t childCount() const { return m_children.size(); }
 
     // The key of the child for an include: file + ":" + line + "(" + resolved name + ")", file
@@ -34,23 +35,33 @@ public:
     static std::istream* readStream(TextBufferNode* node);
     static std::ostream* writeStream(TextBufferNode* node);
 
-    // Appends to the text; the pieces gather in a string and reach the stream when it is next
-    // read or written.
+    // Appends to the text. Echoed pieces are a few bytes each (a blank, an operator, a name):
+    // they gather in a chunk of fixed size, which reaches the stream when it is full and when
+    // the stream is next read or written.
     void append(const char* text, size_t length)
     {
-        // Most echoed tokens are one byte long (a blank, an operator).
-        if (length == 1)
-            m_pending.push_back(*text);
-        else
-            m_pending.append(text, length);
+        if (length <= kChunkBytes - m_chunkSize) {
+            // A piece of one byte (the most frequent) is stored without a call.
+            if (length == 1)
+                m_chunk[m_chunkSize] = *text;
+            else
+                std::memcpy(m_chunk.get() + m_chunkSize, text, length);
+            m_chunkSize += length;
+            return;
+        }
+        appendBeyondChunk(text, length);
     }
 
 private:
+    static constexpr size_t kChunkBytes = 16384;
+
     void flushPending();
+    void appendBeyondChunk(const char* text, size_t length);
 
     std::string m_name;
     TextBufferNode* m_parent;
     std::stringstream m_text;
-    std::string m_pending;
+    std::unique_ptr<char[]> m_chunk;
+    size_t m_chunkSize = 0;
     std::map<std::string, std::unique_ptr<TextBufferNode>> m_children;
 };

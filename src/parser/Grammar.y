@@ -76,10 +76,13 @@ class ParseContext;
 #include "ast/expr/ValueRange.h"
 
 // The location of a reduced symbol: from the begin of its first symbol to the end of its last;
-// an empty rule sits at the end of the symbol before it.
+// an empty rule sits at the end of the symbol before it. A rule of one symbol (most reductions:
+// the chains of the expression levels) takes that symbol's location whole.
 #define YYLLOC_DEFAULT(Current, Rhs, N)                                                            \
     do {                                                                                           \
-        if (N) {                                                                                   \
+        if (N == 1) {                                                                              \
+            (Current) = YYRHSLOC(Rhs, 1);                                                          \
+        } else if (N) {                                                                            \
             (Current).beginFile = YYRHSLOC(Rhs, 1).beginFile;                                      \
             (Current).beginLine = YYRHSLOC(Rhs, 1).beginLine;                                      \
             (Current).beginColumn = YYRHSLOC(Rhs, 1).beginColumn;                                  \

@@ -74,7 +74,8 @@ private:
 } // namespace
 
 // Records, per module, the analog and digital functions declared in it, from the token stream
-// of the hash pass.
+// of the hash pass. Of the one-character tokens it reads only ";", "(", "[" and "]": the scanner
+// of an echo pass echoes the others in place instead of handing them on (Scanner.l).
 class ParseContext::FunctionNameCollector {
 public:
     explicit FunctionNameCollector(ParseContext& context) : m_context(context) { }
