@@ -2,6 +2,7 @@
 // the expression tree; leaves without an unknown and the logical and bitwise operators keep the
 // empty answer of the base. Also the operator marking of identifiers.
 #include <algorithm>
+#include <utility>
 
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/BranchValue.h"
@@ -23,19 +24,23 @@ namespace VLX {
 
 namespace {
 
+// The smaller map goes into the larger one, which is reused.
 DependencyLevelMap unionOf(const GenericExpr& a, const GenericExpr& b)
 {
-    DependencyLevelMap map = a.dependencyLevels();
-    mergeDependencyLevels(map, b.dependencyLevels());
-    return map;
+    DependencyLevelMap first = a.dependencyLevels();
+    DependencyLevelMap second = b.dependencyLevels();
+    if (first.size() < second.size()) first.swap(second);
+    mergeDependencyLevels(first, second);
+    return first;
 }
 
-DependencyLevelMap allNonlinear(const DependencyLevelMap& a, const DependencyLevelMap& b)
+// Every unknown of either map, nonlinear; the larger map is reused.
+DependencyLevelMap allNonlinear(DependencyLevelMap a, DependencyLevelMap b)
 {
-    DependencyLevelMap map;
-    for (const auto& entry : a) map[entry.first] = 1;
-    for (const auto& entry : b) map[entry.first] = 1;
-    return map;
+    if (a.size() < b.size()) a.swap(b);
+    for (auto& entry : a) entry.second = 1;
+    for (const auto& entry : b) a.try_emplace(entry.first, 1);
+    return a;
 }
 
 } // namespace
@@ -66,7 +71,7 @@ DependencyLevelMap MultExpr::dependencyLevels() const
     DependencyLevelMap b = right()->dependencyLevels();
     if (a.empty()) return b;
     if (b.empty()) return a;
-    return allNonlinear(a, b);
+    return allNonlinear(std::move(a), std::move(b));
 }
 
 DependencyLevelMap DivExpr::dependencyLevels() const
@@ -74,7 +79,7 @@ DependencyLevelMap DivExpr::dependencyLevels() const
     DependencyLevelMap a = left()->dependencyLevels();
     DependencyLevelMap b = right()->dependencyLevels();
     if (b.empty()) return a;
-    return allNonlinear(a, b);
+    return allNonlinear(std::move(a), std::move(b));
 }
 
 DependencyLevelMap UnaryNegation::dependencyLevels() const
@@ -149,8 +154,17 @@ void SymbolicIdentifier::registerDependencies()
 {
     ModuleRep* module = enclosingModule(this);
     if (!module) return;
-    for (const auto& entry : dependencyLevels())
-        if (isOperatorTempName(entry.first)) module->markOperatorReferenced(entry.first, true);
+    auto mark = [module](const DependencyLevelMap& levels) {
+        for (const auto& entry : levels)
+            if (isOperatorTempName(entry.first)) module->markOperatorReferenced(entry.first, true);
+    };
+    // A real variable's unknowns are read in place from its data-flow state.
+    if (symbolKind_ == 10 || symbolKind_ == 16) {
+        const VarDepState* state = dataFlowState();
+        if (state && symbol_) mark(state->dependenciesRef(symbol_));
+        return;
+    }
+    mark(dependencyLevels());
 }
 
 } // namespace VLX
