@@ -41,6 +41,18 @@ public:
     // Slot s is a member when bit s of `bits` is set; every set slot exists in `slots`.
     DefinitionSet(std::shared_ptr<const Slots> slots, std::vector<uint64_t> bits);
 
+    // Becomes the set over `slots` whose bits `fill(words)` sets in `count` zeroed words,
+    // reusing the storage the set holds.
+    template <class Fill>
+    void assign(const std::shared_ptr<const Slots>& slots, size_t count, Fill fill)
+    {
+        if (slots_ != slots) slots_ = slots;
+        bits_.assign(count, 0);
+        fill(bits_);
+        while (!bits_.empty() && bits_.back() == 0) bits_.pop_back();
+        sorted_.reset();
+    }
+
     bool empty() const;
     size_t size() const;
     size_t count(const StatementRep* statement) const;

@@ -165,8 +165,17 @@ void SymbolicIdentifier::registerDependencies()
 {
     ModuleRep* module = enclosingModule(this);
     if (!module) return;
-    for (const auto& entry : dependencyLevels())
-        if (isOperatorTempName(entry.first)) module->markOperatorReferenced(entry.first, true);
+    auto mark = [module](const DependencyLevelMap& levels) {
+        for (const auto& entry : levels)
+            if (isOperatorTempName(entry.first)) module->markOperatorReferenced(entry.first, true);
+    };
+    // A real variable's unknowns are read in place from its data-flow state.
+    if (symbolKind_ == 10 || symbolKind_ == 16) {
+        const VarDepState* state = dataFlowState();
+        if (state && symbol_) mark(state->dependenciesRef(symbol_));
+        return;
+    }
+    mark(dependencyLevels());
 }
 
 } // namespace VLX

@@ -191,15 +191,23 @@ void FlowContext::noteRead(const std::string& name, bool definitelyAssigned)
     if (parent_ != nullptr) pendingReads_.try_emplace(name, definitelyAssigned);
 }
 
-void FlowContext::noteEvalRead(const std::string& name, VLX::GenericExpr* node)
+void FlowContext::noteEvalRead(const std::string& name, VLX::GenericExpr* node, const void* owner)
 {
     EvalReadIndex& index = *evalReads_;
     if (index.module != module_) {
         index.names.clear();
+        index.owners.clear();
         index.module = module_;
     }
+    std::map<std::string, VLX::GenericExpr*>& table = module_->evalOpt().readTable;
+    if (owner != nullptr) {
+        auto [known, added] = index.owners.try_emplace(owner);
+        if (!added && known->second == name) return;
+        known->second = table.try_emplace(name, node).first->first;
+        return;
+    }
     if (index.names.count(name) != 0) return;
-    index.names.insert(module_->evalOpt().readTable.try_emplace(name, node).first->first);
+    index.names.insert(table.try_emplace(name, node).first->first);
 }
 
 void FlowContext::noteReadsFrom(const PendingReads& pending)
@@ -249,20 +257,21 @@ void FlowContext::collectReads(VLX::GenericExpr* expression, std::vector<VLX::Ge
             auto* access = dynamic_cast<VLX::BranchValue*>(node);
             if (module != nullptr && module->evalOptimisation() && access != nullptr &&
                 access->branch() != nullptr)
-                noteEvalRead(access->branch()->name(), node);
+                noteEvalRead(access->branch()->name(), node, access->branch());
             continue;
         }
         auto* identifier = static_cast<VLX::SymbolicIdentifier*>(node);
         const std::string& name = identifier->resolvedName();
         if (!identifier->isParameterKind()) {
             identifier->checkInitialStaticBlock(*this);
-            if (module != nullptr && module->evalOptimisation()) noteEvalRead(name, node);
+            if (module != nullptr && module->evalOptimisation())
+                noteEvalRead(name, node, identifier->symbol());
             continue;
         }
         if (module == nullptr || !module->evalOptimisation() || level_ != 2) continue;
         int kind = identifier->symbolKind();
         if (kind == VLX::SymbolRealParam || kind == VLX::SymbolIntegerParam) {
-            noteEvalRead(name, node);
+            noteEvalRead(name, node, identifier->symbol());
             continue;
         }
         module->disableEvalOptimisation();

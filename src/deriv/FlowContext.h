@@ -132,8 +132,9 @@ private:
     bool isStatic_ = true;
     FlowContext* parent_ = nullptr;
     // Notes the read in the module's evaluation-optimisation read table (the first node of a
-    // name stays).
-    void noteEvalRead(const std::string& name, VLX::GenericExpr* node);
+    // name stays). `owner` is the symbol or branch the name belongs to, if any: the reads of
+    // one owner are then recognised without hashing the name again.
+    void noteEvalRead(const std::string& name, VLX::GenericExpr* node, const void* owner);
 
     VariableRecords variables_;
     std::unordered_set<std::string> touched_;
@@ -150,6 +151,9 @@ private:
     struct EvalReadIndex {
         const VLX::ModuleRep* module = nullptr;
         std::unordered_set<std::string_view> names;
+        // The name last noted for each symbol or branch, as the read table holds it; the names
+        // above are those noted without one.
+        std::unordered_map<const void*, std::string_view> owners;
     };
     EvalReadIndex ownEvalReads_;
     EvalReadIndex* evalReads_ = &ownEvalReads_;

@@ -49,7 +49,7 @@ const VarDefTable::Variable* VarDefTable::findVariable(const std::string& name) 
 size_t VarDefTable::bitOf(size_t number, StatementRep* statement)
 {
     Variable& variable = numbering_->variables[number];
-    auto [found, added] = variable.slots.emplace(statement, variable.statements->size());
+    auto [found, added] = variable.slots.try_emplace(statement, variable.statements->size());
     if (added) {
         variable.statements->push_back(statement);
         if (found->second % 8 == 0) variable.bytes.push_back(numbering_->nextByte++);
@@ -77,13 +77,25 @@ void VarDefTable::forEachDefinition(Visit visit) const
 
 VarDefTable::Definitions VarDefTable::definitionsOf(const std::string& name) const
 {
+    Definitions definitions;
+    definitionsOf(name, definitions);
+    return definitions;
+}
+
+void VarDefTable::definitionsOf(const std::string& name, Definitions& into) const
+{
     const Variable* variable = findVariable(name);
-    if (variable == nullptr) return Definitions();
+    if (variable == nullptr) {
+        into = Definitions();
+        return;
+    }
     // Block b of the variable holds its slots 8 b to 8 b + 7.
-    std::vector<uint64_t> slots((variable->bytes.size() + 7) / 8, 0);
-    for (size_t block = 0; block < variable->bytes.size(); ++block)
-        slots[block / 8] |= uint64_t(bits_.byteAt(variable->bytes[block])) << (8 * (block % 8));
-    return Definitions(variable->statements, std::move(slots));
+    into.assign(variable->statements, (variable->bytes.size() + 7) / 8,
+        [this, variable](std::vector<uint64_t>& words) {
+            for (size_t block = 0; block < variable->bytes.size(); ++block)
+                words[block / 8] |= uint64_t(bits_.byteAt(variable->bytes[block]))
+                    << (8 * (block % 8));
+        });
 }
 
 void VarDefTable::clear()

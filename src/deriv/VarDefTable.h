@@ -37,6 +37,8 @@ public:
     void clear();
     // The statements that may define the name here; empty when none does.
     Definitions definitionsOf(const std::string& name) const;
+    // The same, written into `into`, whose storage is reused.
+    void definitionsOf(const std::string& name, Definitions& into) const;
     // The statement becomes the only definition of the name.
     void setDefinition(const std::string& name, StatementRep* statement);
     // The statement becomes one more definition of the name.

@@ -35,18 +35,18 @@ bool isTrackedVariableKind(int kind)
 void mergeDependencyLevels(DependencyLevelMap& into, const DependencyLevelMap& from)
 {
     for (const auto& entry : from) {
-        auto found = into.find(entry.first);
-        if (found == into.end())
-            into.insert(entry);
-        else
-            found->second = std::max(found->second, entry.second);
+        auto [found, added] = into.try_emplace(entry.first, entry.second);
+        if (!added) found->second = std::max(found->second, entry.second);
     }
 }
 
 VarDepState::VarDepState(Session& run, TempNameRegistry* owner, const VarDepState* copyFrom)
     : run_(&run), owner_(owner)
 {
-    if (copyFrom) chunks_ = copyFrom->chunks_;
+    if (copyFrom) {
+        chunks_ = copyFrom->chunks_;
+        mayCarryStimuli_ = copyFrom->mayCarryStimuli_;
+    }
 }
 
 void VarDepState::registerDerivativeNames(const Symbol* symbol, const DependencyLevelMap& map)
@@ -148,6 +148,7 @@ void VarDepState::addStimuli(Facts& facts, const Symbol* symbol, const StimulusN
 {
     registerStimulusNames(symbol, names);
     if (names.empty()) return;
+    mayCarryStimuli_ = true;
     if (!facts.acStimNames) {
         facts.acStimNames = std::make_shared<const StimulusNames>(names);
         return;
@@ -157,7 +158,7 @@ void VarDepState::addStimuli(Facts& facts, const Symbol* symbol, const StimulusN
     if (joined->size() != facts.acStimNames->size()) facts.acStimNames = std::move(joined);
 }
 
-void VarDepState::assign(const Anchor& anchor, const Symbol* symbol, const DependencyLevelMap& map)
+void VarDepState::assign(const Anchor& anchor, const Symbol* symbol, DependencyLevelMap map)
 {
     if (!symbol) return;
     if (isRealKind(symbol->kind())) {
@@ -166,8 +167,13 @@ void VarDepState::assign(const Anchor& anchor, const Symbol* symbol, const Depen
             if (!facts.dependencies) return;
             facts.dependencies.reset();
         } else {
-            facts.dependencies = std::make_shared<const DependencyLevelMap>(map);
+            if (facts.dependencies && facts.registeredMap == facts.dependencies &&
+                facts.registeredFor == owner_ && *facts.dependencies == map)
+                return;
             registerDerivativeNames(symbol, map);
+            facts.dependencies = std::make_shared<const DependencyLevelMap>(std::move(map));
+            facts.registeredMap = facts.dependencies;
+            facts.registeredFor = owner_;
         }
         store(symbol, std::move(facts));
         return;
@@ -222,6 +228,7 @@ void VarDepState::setAcStimNames(const Symbol* symbol, const StimulusNames& name
     } else {
         facts.acStimNames = std::make_shared<const StimulusNames>(names);
         registerStimulusNames(symbol, names);
+        mayCarryStimuli_ = true;
     }
     store(symbol, std::move(facts));
 }
@@ -231,6 +238,7 @@ VarDepState* VarDepState::merge(const VarDepState* first, const VarDepState* sec
     VarDepState* result = owner ? owner->cloneVarDepState(first) : nullptr;
     if (!result) return nullptr;
     if (!second) return result;
+    result->mayCarryStimuli_ = result->mayCarryStimuli_ || second->mayCarryStimuli_;
     // A part that came from an update under this owner had its names registered then: a part
     // the two states share is left as it is, one that only the second carries is shared.
     bool sameOwner = result->owner_ == second->owner_;

@@ -48,7 +48,7 @@ public:
     };
 
     // Strong update: the variable's map becomes the given one (erased when it is empty).
-    void assign(const Anchor& anchor, const Symbol* symbol, const DependencyLevelMap& map);
+    void assign(const Anchor& anchor, const Symbol* symbol, DependencyLevelMap map);
     // Weak update: the given map is added, a shared unknown taking the larger level.
     void addAssignment(const Anchor& anchor, const Symbol* symbol, const DependencyLevelMap& map);
     void setNoiseSources(const Symbol* symbol, NoiseSourceSet sources);
@@ -71,6 +71,8 @@ public:
     StimulusNames acStimNamesOf(const Symbol* symbol) const;
     bool hasNoDependencies(const Symbol* symbol) const;
     bool hasNoNoiseSources(const Symbol* symbol) const;
+    // False when no variable carries a stimulus name; true only means that one may.
+    bool mayCarryStimuli() const { return mayCarryStimuli_; }
     TempNameRegistry* owner() const { return owner_; }
 
 private:
@@ -81,6 +83,11 @@ private:
         std::shared_ptr<const DependencyLevelMap> dependencies;
         std::shared_ptr<const NoiseSourceSet> noiseSources;
         std::shared_ptr<const StimulusNames> acStimNames;
+        // The map a strong update registered the derivative names of, and for which owner: an
+        // update that gives the variable the same dependencies again under that owner finds
+        // them registered and the facts unchanged.
+        std::shared_ptr<const DependencyLevelMap> registeredMap;
+        const TempNameRegistry* registeredFor = nullptr;
         bool empty() const { return !dependencies && !noiseSources && !acStimNames; }
     };
     // The facts of a variable sit in the slot the variable was given the first time any state
@@ -109,6 +116,8 @@ private:
     std::vector<ChunkPtr> chunks_;
     Session* run_;
     TempNameRegistry* owner_;
+    // Set when a stimulus name is given to a variable or comes over from another state.
+    bool mayCarryStimuli_ = false;
 };
 
 // Adds every entry of `from` to `into`; a key in both takes the larger level.

@@ -133,6 +133,24 @@ TEST_F(VarDepStateTest, StrongUpdateReplacesAndErases)
     EXPECT_EQ(levels(read("x", state)), "");
 }
 
+TEST_F(VarDepStateTest, SameDependenciesAgainRegisterOnlyUnderANewOwner)
+{
+    // Given the dependencies it carries again, a variable keeps its facts; a state of another
+    // owner that took them over still registers the derivative names with that owner.
+    VarDepState* state = module.newVarDepState(nullptr, nullptr);
+    state->assign(anchor, symbol("x"), {{"_dep_0", 0}});
+    VarDepState* again = module.newVarDepState(nullptr, state);
+    again->assign(anchor, symbol("x"), {{"_dep_0", 0}});
+    EXPECT_TRUE(again->sameFacts(*state));
+    TempNameRegistry other;
+    VarDepState elsewhere(session.session(), &other, state);
+    elsewhere.assign(anchor, symbol("x"), {{"_dep_0", 0}});
+    EXPECT_EQ(other.declaredNames().count("x_d_dep_0"), 1u);
+    EXPECT_TRUE(elsewhere.sameFacts(*state));
+    elsewhere.assign(anchor, symbol("x"), {{"_dep_0", 1}});
+    EXPECT_EQ(levels(read("x", &elsewhere)), "_dep_0:1 ");
+}
+
 TEST_F(VarDepStateTest, IntegerTargetWarnsAndStoresNothing)
 {
     exprtest::collectedMessages().clear();

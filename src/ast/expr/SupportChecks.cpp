@@ -1,6 +1,7 @@
 // Support checks: whether a node fits the evaluation-block optimisation, and what a node read
 // in the static initial block records against it.
 #include <string>
+#include <string_view>
 
 #include "ast/expr/BranchValue.h"
 #include "ast/expr/NoiseContrib.h"
@@ -113,7 +114,7 @@ void SymbolicIdentifier::checkInitialStaticBlock(FlowContext& flow)
 {
     if (isParameterKind()) return;
     const std::string& key = resolvedName_;
-    if (key.compare(0, 6, "_ufnid") == 0 || flow.isMemoryState(key)) return;
+    if (std::string_view(key).substr(0, 6) == "_ufnid" || flow.isMemoryState(key)) return;
     const FlowContext::VariableRecord* record = flow.findVariable(key);
     bool assigned = record && record->assignKind == 1 && record->definite;
     ModuleRep* module = flow.module();

@@ -246,11 +246,15 @@ std::set<std::string> collectAcStimNames(GenericExpr* expression, const VarDepSt
     std::set<std::string> names;
     if (expression == nullptr) return names;
     ExprCollection found;
-    expression->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
-        if (node.acStimName() != nullptr) return true;
-        const SymbolicIdentifier* identifier = node.asIdentifier();
-        return identifier != nullptr && identifier->symbolKind() == SymbolReal;
-    });
+    // The real variables read matter only when some variable of the state may carry stimuli.
+    bool readsMatter = state != nullptr && state->mayCarryStimuli();
+    expression->collectMatching(
+        found, [readsMatter](const GenericExpr& node, const ExprCollection&) {
+            if (node.acStimName() != nullptr) return true;
+            if (!readsMatter) return false;
+            const SymbolicIdentifier* identifier = node.asIdentifier();
+            return identifier != nullptr && identifier->symbolKind() == SymbolReal;
+        });
     for (GenericExpr* node : found) {
         if (const char* name = node->acStimName()) {
             names.insert(name);
@@ -274,7 +278,7 @@ VarDepState* AssignStmnt::propagateDependencies(VarDepState* entry)
         if (targetKind_ == SymbolRealArray)
             state->addAssignment(anchor, targetSymbol_, levels);
         else
-            state->assign(anchor, targetSymbol_, levels);
+            state->assign(anchor, targetSymbol_, std::move(levels));
     }
     valueLevels_ = std::move(levels);
     valueLevelsKnown_ = true;
@@ -490,10 +494,9 @@ void StatementRep::recordReads(VarDefTable& table, int pass, bool handOn)
     auto firstPass = firstPassDefinitions_.begin();
     for (auto entry = namesRead_.begin(); entry != namesRead_.end();) {
         const std::string& name = entry->first;
-        VarDefTable::Definitions definitions = table.definitionsOf(name);
-        entryInOrder(reachingDefinitions_, reaching, name) = definitions;
-        if (pass == 0)
-            entryInOrder(firstPassDefinitions_, firstPass, name) = std::move(definitions);
+        DefinitionSet& reached = entryInOrder(reachingDefinitions_, reaching, name);
+        table.definitionsOf(name, reached);
+        if (pass == 0) entryInOrder(firstPassDefinitions_, firstPass, name) = reached;
         do
             ++entry;
         while (entry != namesRead_.end() && entry->first == name);
