@@ -509,6 +509,18 @@ bool mapReachesNode(const ModuleRep& module, const DependencyLevelMap& map, cons
     return false;
 }
 
+// Node names are a few characters: compared in place, without a call per name.
+bool sameNodeName(const std::string& a, const std::string& b)
+{
+    const std::size_t size = a.size();
+    if (size != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    for (std::size_t i = 0; i < size; ++i)
+        if (x[i] != y[i]) return false;
+    return true;
+}
+
 // The nodes the map reaches, kept only when every entry is a registered unknown: a registered
 // pair never changes, while a limiter's temporary and an unregistered name may answer otherwise
 // later.
@@ -547,7 +559,7 @@ bool ModuleRep::variableDependsOn(
     const DependsOnAnswers& known = found->second;
     if (!known.kept) return mapReachesNode(*this, map, node);
     for (const std::string* reached : known.nodes)
-        if (*reached == node) return true;
+        if (sameNodeName(*reached, node)) return true;
     return false;
 }
 

@@ -5,6 +5,7 @@
 // child-instance records.
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 #include "ast/expr/ConnTerm.h"
 #include "ast/expr/FoldedInteger.h"
@@ -37,10 +38,16 @@ const char* replayTextOf(const char* text)
     return text ? text : "";
 }
 
+// The item classes below are final: their exact types answer.
 bool isBranchItem(const GramModuleItem* item)
 {
-    return dynamic_cast<const GramBranchDecl*>(item) != nullptr ||
-        dynamic_cast<const GramBranchListDecl*>(item) != nullptr;
+    const std::type_info& type = typeid(*item);
+    return type == typeid(GramBranchDecl) || type == typeid(GramBranchListDecl);
+}
+
+bool isGenerateRegion(const GramModuleItem* item)
+{
+    return typeid(*item) == typeid(GramGenerateRegion);
 }
 
 bool isArrayParameterKind(int kind)
@@ -120,8 +127,7 @@ void ModuleRep::processDefparams()
     addSystemParameters();
     if (items_ != nullptr) {
         for (GramModuleItem* item : *items_) {
-            if (item == nullptr || isBranchItem(item)) continue;
-            if (dynamic_cast<GramGenerateRegion*>(item) != nullptr) continue;
+            if (item == nullptr || isBranchItem(item) || isGenerateRegion(item)) continue;
             item->declareInModule(this, nullptr);
         }
     }
@@ -171,8 +177,8 @@ void ModuleRep::attachGenerateRegions()
 {
     if (items_ == nullptr) return;
     for (GramModuleItem* item : *items_)
-        if (auto* region = dynamic_cast<GramGenerateRegion*>(item))
-            region->setParent(this, nullptr);
+        if (item != nullptr && isGenerateRegion(item))
+            static_cast<GramGenerateRegion*>(item)->setParent(this, nullptr);
 }
 
 void ModuleRep::declareHeaderPortList()

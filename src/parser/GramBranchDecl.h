@@ -18,7 +18,7 @@ struct BranchId {
     RangePair* range = nullptr;
 };
 
-class GramBranchDecl : public GramModuleItem {
+class GramBranchDecl final : public GramModuleItem {
 public:
     // Takes both index expressions over; second may be none (the branch to ground).
     GramBranchDecl(const char* first, GenericExpr* firstIndex, const char* second,
@@ -45,7 +45,7 @@ private:
     std::vector<BranchId> names_;
 };
 
-class GramBranchListDecl : public GramModuleItem {
+class GramBranchListDecl final : public GramModuleItem {
 public:
     // Takes the items over.
     GramBranchListDecl(std::vector<GramBranchDecl*>* items, const SourceLocation& location);

@@ -8,7 +8,7 @@ namespace VLX {
 
 class GenerateStmnt;
 
-class GramGenerateRegion : public GramModuleItem {
+class GramGenerateRegion final : public GramModuleItem {
 public:
     // Takes the item list over (none for an empty region).
     GramGenerateRegion(ItemList* items, const SourceLocation& location)
