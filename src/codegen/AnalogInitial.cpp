@@ -1,10 +1,13 @@
 // The functions that run a module's behaviour outside a normal load: the analog initial pass,
 // the strobe phase, the static evaluation block and the static check; and the two pieces of
 // the load functions that start the time control and fire the initial-step events.
+#include <string_view>
+
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/StatementRep.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
+#include "codegen/expr/CodeScratch.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
 
@@ -102,8 +105,9 @@ void ModuleCodeGen::genStaticCheck(std::string& text)
     genQueryMaskDecls(text);
     genRepeatCounterDecls(text);
     for (const std::string& name : state().temporaries.declaredNames()) {
-        if (name.compare(0, 3, "_rv") == 0 || name.compare(0, 4, "_arv") == 0)
-            text += "double " + name + " = 0.0;\n";
+        const std::string_view view(name);
+        if (view.substr(0, 3) == "_rv" || view.substr(0, 4) == "_arv")
+            appendText(text, {"double ", name, " = 0.0;\n"});
     }
     for (int n = 0; n < module().eventCount(); ++n) text += "int _evt" + intToString(n) + " = 0;\n";
     genTemporaryInit(text, "&tmpVars", false);

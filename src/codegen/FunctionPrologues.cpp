@@ -3,11 +3,13 @@
 // counters, event flags, registered temporaries, derivative arrays and ddx result variables,
 // and the entry lines of the evaluation-variable enumerations.
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "ast/expr/ddxOp.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
+#include "codegen/expr/CodeScratch.h"
 #include "driver/TextHelpers.h"
 #include "module/EvalVarEntry.h"
 #include "module/ModuleRep.h"
@@ -113,8 +115,8 @@ void ModuleCodeGen::genEventFlagDecls(std::string& text) const
 void ModuleCodeGen::genRegisteredTempDecls(std::string& text, bool idauxOnly) const
 {
     for (const std::string& name : state().temporaries.declaredNames()) {
-        if (idauxOnly && name.compare(0, 3, "_id") != 0) continue;
-        text += "double " + name + " = 0.0;\n";
+        if (idauxOnly && std::string_view(name).substr(0, 3) != "_id") continue;
+        appendText(text, {"double ", name, " = 0.0;\n"});
     }
 }
 

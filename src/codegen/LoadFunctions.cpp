@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string_view>
+#include <unordered_set>
 
 #include "ast/stmt/StatementRep.h"
 #include "codegen/ModuleCodeGen.h"
@@ -41,15 +42,15 @@ void appendArrayReset(std::string& text, const char* name, std::size_t count)
 // True for a registered name that a right-hand-side body declares: the "_id" temporaries and
 // the derivative companions of module variables (a variable's C identifier, then "_d").
 bool isRhsDeclaredName(
-    const std::string& name, const std::set<std::string, std::less<>>& variablePrefixes)
+    const std::string& name, const std::unordered_set<std::string_view>& variableIdentifiers)
 {
-    if (name.compare(0, 3, "_id") == 0) return true;
+    const std::string_view view(name);
+    if (view.substr(0, 3) == "_id") return true;
     // The derivative variables that ddx operators ask of assignments.
     if (name.find("__ddx__") != std::string::npos) return true;
-    // Every prefix ends in "_d": only the name's beginnings up to an "_d" can be one.
-    const std::string_view view(name);
+    // Only the name's beginnings that an "_d" follows can be a variable's identifier.
     for (std::size_t at = name.find("_d"); at != std::string::npos; at = name.find("_d", at + 1))
-        if (variablePrefixes.count(view.substr(0, at + 2)) != 0) return true;
+        if (variableIdentifiers.count(view.substr(0, at)) != 0) return true;
     return false;
 }
 
@@ -207,15 +208,16 @@ void ModuleCodeGen::genLoadRhsBody(std::string& text)
 
     // Besides the "_id" temporaries, the derivative companions of module variables are
     // declared, so that texts written under readable or path naming compile.
-    std::set<std::string, std::less<>> variablePrefixes;
+    // The identifiers are the symbols' own strings, which outlive this function.
+    std::unordered_set<std::string_view> variableIdentifiers;
     for (const auto& entry : module().symbols()) {
         int kind = entry.second->kind();
         if (kind == SymbolReal || kind == SymbolInteger || kind == SymbolRealArray ||
             kind == SymbolIntegerArray)
-            variablePrefixes.insert(entry.second->cIdentifier() + "_d");
+            variableIdentifiers.insert(entry.second->cIdentifier());
     }
     for (const std::string& name : state().temporaries.declaredNames())
-        if (isRhsDeclaredName(name, variablePrefixes))
+        if (isRhsDeclaredName(name, variableIdentifiers))
             appendText(text, {"double ", name, " = 0.0;\n"});
     genTimeControlInit(text);
     genMemoryStateRestore(text);

@@ -10,6 +10,7 @@
 #include "ast/stmt/InitDeclSpec.h"
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
+#include "codegen/expr/CodeScratch.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
@@ -100,9 +101,12 @@ std::string ModuleRep::getMangledSymbolName(const char* symbolName, void* elemen
         (usesEvalOptimisation() && emittingAnalogBlock()))
         return symbolStorageText(symbolName, element);
     auto found = symbols_.find(std::string_view(symbolName));
-    if (found == symbols_.end() || !storageFollowsIdentifier(found->second->kind()))
-        return symbolStorageText(symbolName, element);
+    if (found == symbols_.end()) return symbolStorageText(symbolName, element);
     const Symbol& symbol = *found->second;
+    // A parameter's storage follows the model's form and the parameter's declaration: it is
+    // written on every asking, from the symbol already found.
+    if (isParameterKind(symbol.kind())) return parameterStorageText(symbol);
+    if (!storageFollowsIdentifier(symbol.kind())) return symbolStorageText(symbolName, element);
     if (symbol.storageText().empty()) symbol.setStorageText(symbolStorageText(symbolName, nullptr));
     return symbol.storageText();
 }
@@ -242,11 +246,11 @@ std::string ModuleRep::variableStorageText(const Symbol& symbol, bool integer) c
 
 std::string ModuleRep::parameterStorageText(const Symbol& symbol) const
 {
-    std::string member = parameterMember(symbol.kind());
-    std::string index = "[" + symbol.cIdentifier() + "]";
-    if (isCompactModel() && !isInstanceParameter(symbol.name()))
-        return "pInst->m_model->m_params." + member + index;
-    return "_" + member + index;
+    const bool modelParameter = isCompactModel() && !isInstanceParameter(symbol.name());
+    std::string text;
+    appendText(text, {modelParameter ? "pInst->m_model->m_params." : "_",
+                         parameterMember(symbol.kind()), "[", symbol.cIdentifier(), "]"});
+    return text;
 }
 
 bool ModuleRep::isInstanceParameter(const std::string& name) const

@@ -30,8 +30,9 @@ namespace VLX {
 
 namespace {
 
-// The identifiers of the expression that name real variables or real arrays, in tree order.
-std::vector<SymbolicIdentifier*> realVariableReads(GenericExpr& expression)
+// The identifiers of the expression that name real variables or real arrays, in tree order;
+// every node collected is a SymbolicIdentifier.
+ExprCollection realVariableReads(GenericExpr& expression)
 {
     ExprCollection found;
     expression.collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
@@ -39,9 +40,12 @@ std::vector<SymbolicIdentifier*> realVariableReads(GenericExpr& expression)
         return identifier && identifier->symbol() &&
             (identifier->symbolKind() == SymbolReal || identifier->symbolKind() == SymbolRealArray);
     });
-    std::vector<SymbolicIdentifier*> identifiers;
-    for (GenericExpr* node : found) identifiers.push_back(static_cast<SymbolicIdentifier*>(node));
-    return identifiers;
+    return found;
+}
+
+SymbolicIdentifier* readAt(GenericExpr* node)
+{
+    return static_cast<SymbolicIdentifier*>(node);
 }
 
 // The unknowns of the variable in the state that are ddt operators loaded as branches.
@@ -65,8 +69,9 @@ std::string idtAuxName(const Symbol& symbol, const std::string& unknown)
 
 void AssignStmnt::emitEvalCode(std::string& text, int indentation)
 {
-    const std::string key =
-        targetKey().empty() ? std::string(targetName() ? targetName() : "") : targetKey();
+    const std::string unkeyed =
+        targetKey().empty() && targetName() ? std::string(targetName()) : std::string();
+    const std::string& key = targetKey().empty() ? unkeyed : targetKey();
     const std::string target = getMangledSymbolName(key.c_str(), nullptr);
     const SourceLocation where = location();
     appendText(text, {"\n/* Location: ", where.beginFileName(), " [line ",
@@ -135,13 +140,12 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
     std::vector<std::string> before = ddtUnknownsOf(*module, inputState(), symbol);
     // A right side that reads the target itself (x = 2*x + ...) reads the companions from
     // before the assignment: they are kept in auxiliary temporaries ahead of the reset.
-    const std::vector<SymbolicIdentifier*> reads =
-        value() ? realVariableReads(*value()) : std::vector<SymbolicIdentifier*>();
+    const ExprCollection reads = value() ? realVariableReads(*value()) : ExprCollection();
     std::set<std::string> saved;
     if (kind == SymbolReal && symbol && value()) {
         bool readsTarget = false;
-        for (SymbolicIdentifier* read : reads)
-            readsTarget = readsTarget || read->symbol() == symbol;
+        for (GenericExpr* read : reads)
+            readsTarget = readsTarget || readAt(read)->symbol() == symbol;
         TempNameRegistry* registry = value()->temporaries();
         for (const std::string& unknown : readsTarget ? before : std::vector<std::string>()) {
             const std::string aux = idtAuxName(*symbol, unknown);
@@ -171,7 +175,8 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
     for (const auto& entry : derivatives)
         if (carried && carried->count(entry.first->stateName()) != 0)
             text += name + "_d" + entry.first->stateName() + " += " + entry.second + ";\n";
-    for (SymbolicIdentifier* read : reads) {
+    for (GenericExpr* node : reads) {
+        SymbolicIdentifier* read = readAt(node);
         for (const std::string& unknown : ddtUnknownsOf(*module, inputState(), read->symbol())) {
             std::unique_ptr<GenericExpr> derivative(value()->derivative(read));
             if (!derivative) continue;
@@ -221,7 +226,8 @@ void BranchContribStmnt::emitEvalCode(std::string& text, int /*indentation*/)
         text += "_rhsValQ[" + reactive + "] += " + op->stateSuffix() + op->stateName() + "*" +
             entry.second + ";\n";
     }
-    for (SymbolicIdentifier* read : realVariableReads(*value())) {
+    for (GenericExpr* node : realVariableReads(*value())) {
+        SymbolicIdentifier* read = readAt(node);
         for (const std::string& unknown : ddtUnknownsOf(*module, inputState(), read->symbol())) {
             std::unique_ptr<GenericExpr> derivative(value()->derivative(read));
             if (!derivative) continue;

@@ -40,7 +40,12 @@ void BlockCache::closeRun(const StatementRep* block)
 
 void BlockCache::recordName(const std::string& name)
 {
-    (inRun_ ? writtenInRun_ : writtenOutside_)[name].insert(runCounter_);
+    if (!inRun_) {
+        writtenOutside_.insert(name);
+        return;
+    }
+    std::vector<RunNumber>& runs = writtenInRun_[name];
+    if (runs.empty() || runs.back() != runCounter_) runs.push_back(runCounter_);
 }
 
 void BlockCache::recordWrittenVariables(GenericExpr* expression)

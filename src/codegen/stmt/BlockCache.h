@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace VLX {
 
@@ -81,8 +83,11 @@ private:
     bool enabled_ = false;
     bool inRun_ = false;
     RunNumber runCounter_ = 0;
-    std::map<std::string, std::set<RunNumber>> writtenInRun_;
-    std::map<std::string, std::set<RunNumber>> writtenOutside_;
+    // The runs each variable is written in, ascending and each once (the run counter only
+    // grows), and the variables written outside every run. Only looked up and folded into the
+    // ordered tables below, so the order of their entries never reaches the text.
+    std::unordered_map<std::string, std::vector<RunNumber>> writtenInRun_;
+    std::unordered_set<std::string> writtenOutside_;
     std::map<RunNumber, std::set<std::string>> cachedByRun_;
     std::set<RunNumber> droppedRuns_;
     // Looked up by statement identity only; never iterated.

@@ -194,7 +194,10 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
         text += collectOperatorPreCode(*selector_);
     else if (form == 1)
         text += operatorPrecomputeText(selector_);
-    std::string code;
+    // The load and evaluation forms write straight into the text; the mode form keeps the
+    // statement's text apart until it knows whether the statement is written at all.
+    std::string modeCode;
+    std::string& code = form != 2 ? text : modeCode;
     bool logic = false;
     bool stringSelector = false;
     if (const auto* literal = dynamic_cast<const LogicValue*>(selector_)) {
@@ -259,13 +262,11 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
         }
     }
     code += "}\n";
-    if (form != 2) {
-        text += code;
-    } else if (skipStatements) {
+    if (form != 2) return;
+    if (skipStatements)
         setEmissionMark(true);
-    } else if (emissionMark() && modeWord == 16) {
+    else if (emissionMark() && modeWord == 16)
         text += code;
-    }
 }
 
 void CaseStmnt::walkCaseItemsForDescription(int modeWord)

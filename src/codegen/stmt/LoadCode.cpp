@@ -257,7 +257,9 @@ void AssignStmnt::emitLoadBody(std::string& text, int indentation)
         emitEvalCode(text, indentation);
         return;
     }
-    const std::string key = targetKey_.empty() ? std::string(target_ ? target_ : "") : targetKey_;
+    const std::string unkeyed =
+        targetKey_.empty() && target_ ? std::string(target_) : std::string();
+    const std::string& key = targetKey_.empty() ? unkeyed : targetKey_;
     std::string target = getMangledSymbolName(key.c_str(), nullptr);
     if (zeroesWholeArray_) {
         text += "VLX_resetArray(" + target + ");\n";
