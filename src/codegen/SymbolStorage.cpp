@@ -56,9 +56,7 @@ const char* parameterMember(int kind)
 }
 
 // Kinds whose storage text, outside memory minimising and evaluation-optimised analog-block
-// text, is made of the kind and the C identifier alone, or for a parameter also of what the
-// module and the declaration fixed when they were read (a compact model, an instance
-// parameter).
+// text, is made of the kind and the C identifier alone.
 bool storageFollowsIdentifier(int kind)
 {
     switch (kind) {
@@ -80,11 +78,6 @@ bool storageFollowsIdentifier(int kind)
     case SymbolRealArray:
     case SymbolIntegerArray:
     case SymbolParamOomr:
-    case SymbolRealParam:
-    case SymbolIntegerParam:
-    case SymbolStringParam:
-    case SymbolIntArrayParam:
-    case SymbolRealArrayParam:
         return true;
     default:
         return false;
