@@ -6,6 +6,18 @@
 
 #include "driver/Session.h"
 
+namespace {
+
+constexpr size_t kLoggedOriginsReserve = 32768;
+
+size_t originHash(const void* name, size_t mask)
+{
+    auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(name));
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+} // namespace
+
 bool CompilationUnit::isAmsMode() const
 {
     return session_->isAmsMode();
@@ -19,7 +31,12 @@ bool CompilationUnit::floatingPointChecking() const
 void CompilationUnit::recordNameOrigin(const void* name, int line, const char* fileName)
 {
     const char* copy = fileNameCopy(fileName);
-    *originSlot(name) = Origin {line, copy};
+    if (name == nullptr) {
+        hasNullOrigin_ = true;
+        nullOrigin_ = Origin {line, copy};
+        return;
+    }
+    loggedOrigins_.push_back(OriginSlot {name, Origin {line, copy}});
 }
 
 void CompilationUnit::recordNameOrigin(const void* name, int line, const FileNameRef& file)
@@ -32,7 +49,15 @@ void CompilationUnit::recordNameOrigin(const void* name, int line, const FileNam
         lastSharedFileCopy_ = fileNameCopy(file->c_str());
         lastSharedFile_ = file.get();
     }
-    *originSlot(name) = Origin {line, lastSharedFileCopy_};
+    if (name == nullptr) {
+        hasNullOrigin_ = true;
+        nullOrigin_ = Origin {line, lastSharedFileCopy_};
+        return;
+    }
+    // A large model logs tens of thousands of names: room for them is made at once rather than
+    // moved from one growing buffer to the next.
+    if (loggedOrigins_.capacity() == 0) loggedOrigins_.reserve(kLoggedOriginsReserve);
+    loggedOrigins_.push_back(OriginSlot {name, Origin {line, lastSharedFileCopy_}});
 }
 
 const char* CompilationUnit::fileNameCopy(const char* fileName)
@@ -65,25 +90,15 @@ const char* CompilationUnit::fileNameCopy(const char* fileName)
     return copy;
 }
 
-namespace {
-
-size_t originHash(const void* name, size_t mask)
+void CompilationUnit::indexLoggedOrigins() const
 {
-    auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(name));
-    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-}
-
-} // namespace
-
-CompilationUnit::Origin* CompilationUnit::originSlot(const void* name)
-{
-    if (name == nullptr) {
-        hasNullOrigin_ = true;
-        return &nullOrigin_;
-    }
-    // At most half the slots are taken, so that probes stay short.
-    if ((originCount_ + 1) * 2 > originSlots_.size()) {
-        std::vector<OriginSlot> old(originSlots_.empty() ? 8192 : originSlots_.size() * 2);
+    if (loggedOrigins_.empty()) return;
+    // At most half the slots are taken, so that probes stay short: the table is sized once for
+    // all the logged names, as if none of them were in it yet.
+    size_t needed = originSlots_.empty() ? 8192 : originSlots_.size();
+    while ((originCount_ + loggedOrigins_.size()) * 2 > needed) needed *= 2;
+    if (needed != originSlots_.size()) {
+        std::vector<OriginSlot> old(needed);
         old.swap(originSlots_);
         size_t mask = originSlots_.size() - 1;
         for (const OriginSlot& slot : old) {
@@ -94,18 +109,23 @@ CompilationUnit::Origin* CompilationUnit::originSlot(const void* name)
         }
     }
     size_t mask = originSlots_.size() - 1;
-    size_t at = originHash(name, mask);
-    while (originSlots_[at].name != nullptr && originSlots_[at].name != name) at = (at + 1) & mask;
-    if (originSlots_[at].name == nullptr) {
-        originSlots_[at].name = name;
-        originCount_ += 1;
+    for (const OriginSlot& logged : loggedOrigins_) {
+        size_t at = originHash(logged.name, mask);
+        while (originSlots_[at].name != nullptr && originSlots_[at].name != logged.name)
+            at = (at + 1) & mask;
+        if (originSlots_[at].name == nullptr) {
+            originSlots_[at].name = logged.name;
+            originCount_ += 1;
+        }
+        originSlots_[at].origin = logged.origin;
     }
-    return &originSlots_[at].origin;
+    loggedOrigins_.clear();
 }
 
 const CompilationUnit::Origin* CompilationUnit::findOriginSlot(const void* name) const
 {
     if (name == nullptr) return hasNullOrigin_ ? &nullOrigin_ : nullptr;
+    indexLoggedOrigins();
     if (originSlots_.empty()) return nullptr;
     size_t mask = originSlots_.size() - 1;
     for (size_t at = originHash(name, mask); originSlots_[at].name != nullptr; at = (at + 1) & mask)
@@ -124,6 +144,7 @@ bool CompilationUnit::findNameOrigin(const void* name, NameOrigin& origin) const
 
 void CompilationUnit::clearNameTables()
 {
+    loggedOrigins_.clear();
     originSlots_.clear();
     originCount_ = 0;
     hasNullOrigin_ = false;

@@ -109,16 +109,19 @@ private:
         int line;
         const char* fileName;
     };
-    // The origins by name, in an open-addressing table (every name the scanners intern gets
-    // one): a slot with no name is free, and the origin of the null name is kept apart.
+    // The origins by name. Every name the scanners intern gets one and only a few are ever
+    // asked for: a new origin is only logged, and the log goes into the open-addressing table
+    // when an origin is looked up (a later origin of a name replaces the earlier one). In the
+    // table a slot with no name is free; the origin of the null name is kept apart.
     struct OriginSlot {
         const void* name;
         Origin origin;
     };
-    Origin* originSlot(const void* name);
+    void indexLoggedOrigins() const;
     const Origin* findOriginSlot(const void* name) const;
-    std::vector<OriginSlot> originSlots_;
-    size_t originCount_ = 0;
+    mutable std::vector<OriginSlot> loggedOrigins_;
+    mutable std::vector<OriginSlot> originSlots_;
+    mutable size_t originCount_ = 0;
     bool hasNullOrigin_ = false;
     Origin nullOrigin_ {};
     std::unordered_map<const void*, std::unique_ptr<char[]>> fileNameCopies_;
