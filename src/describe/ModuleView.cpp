@@ -59,16 +59,18 @@ std::string baseNodeName(const ModuleRep& module, const std::string& name)
 // The parameter and variable declarations in source order, with the parameter tables.
 void gatherDeclarations(const ModuleRep& module, ModuleView& view)
 {
+    view.declarations.reserve(module.declSpecs().size());
     for (const auto& owned : module.declSpecs()) {
         const InitDeclSpec* spec = owned.get();
         if (!spec) continue;
         DeclarationView declaration;
         declaration.name = orEmpty(spec->name());
         declaration.isParameter = spec->isParameter();
-        declaration.symbolKind = module.getSymbolKind(declaration.name.c_str());
         declaration.attributes = &spec->attributes();
-        if (const Symbol* symbol = module.findSymbol(declaration.name))
+        if (const Symbol* symbol = module.findSymbol(declaration.name)) {
+            declaration.symbolKind = symbol->kind();
             declaration.offset = module.enumIndex(symbol->cIdentifier());
+        }
         if (const ValueRangeList* ranges = spec->rangeList())
             for (const auto& range : *ranges)
                 if (range) declaration.ranges.push_back(range.get());
@@ -77,9 +79,9 @@ void gatherDeclarations(const ModuleRep& module, ModuleView& view)
             declaration.defaultValue = parameter->initialiser();
             for (const Symbol* referenced : parameter->referencedParameters())
                 if (referenced) declaration.referencedParams.push_back(referenced->key());
+            if (const auto* text = dynamic_cast<const StringParamDeclSpec*>(parameter))
+                declaration.stringRange = text->valueRange();
         }
-        if (const auto* text = dynamic_cast<const StringParamDeclSpec*>(spec))
-            declaration.stringRange = text->valueRange();
         view.declarations.push_back(std::move(declaration));
     }
     // The module declares its system parameters before replaying its items; the description
@@ -162,6 +164,7 @@ void gatherInterface(const ModuleRep& module, ModuleView& view)
     }
     for (const auto& entry : module.vectorRangeTable())
         if (entry.second) view.vectorRanges[entry.first] = pairOf(entry.second);
+    view.symbols.reserve(module.symbols().size());
     for (const auto& entry : module.symbols()) {
         const Symbol& symbol = *entry.second;
         SymbolView record;

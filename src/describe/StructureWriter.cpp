@@ -4,6 +4,7 @@
 #include "describe/StructureWriter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -53,6 +54,13 @@ const char* paramTypeWord(int kind)
     for (const ParamTypeWord& entry : kParamTypeWords)
         if (entry.kind == kind) return entry.word;
     return "";
+}
+
+// Appends the decimal digits of a number.
+void appendNumber(std::string& text, long long number)
+{
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
 }
 
 std::string structureText(const GenericExpr* expression)
@@ -226,7 +234,10 @@ std::string StructureWriter::writeHeader() const
 
 void StructureWriter::writeParams()
 {
-    std::vector<std::string> slots(module_.paramIndex.size());
+    // The lines go straight into the text; the count ahead of them is known after the last.
+    text_ += "\nparams ";
+    const std::size_t countAt = text_.size();
+    text_ += '\n';
     // Looked up only, never walked: keyed by views of the declarations' names.
     std::unordered_map<std::string_view, std::uint64_t> sequenceOf;
     ParamDependencyMap dependencies;
@@ -241,66 +252,70 @@ void StructureWriter::writeParams()
             if (earlier != sequenceOf.end()) dependencies.add(earlier->second, sequence);
         }
 
-        std::string line = std::to_string(sequence);
-        line += " p";
-        line += std::to_string(module_.givenFlagIndex(declaration.name));
-        line += ' ';
-        line += declaration.name;
-        line += ' ';
-        line += paramTypeWord(declaration.symbolKind);
-        line += ' ';
-        line += std::to_string(declaration.offset);
-        line += declaration.typeCode == 0 ? " W " : " S ";
-        if (declaration.attributes) appendAttributeItems(line, *declaration.attributes);
+        appendNumber(text_, static_cast<long long>(sequence));
+        text_ += " p";
+        appendNumber(text_, module_.givenFlagIndex(declaration.name));
+        text_ += ' ';
+        text_ += declaration.name;
+        text_ += ' ';
+        text_ += paramTypeWord(declaration.symbolKind);
+        text_ += ' ';
+        appendNumber(text_, declaration.offset);
+        text_ += declaration.typeCode == 0 ? " W " : " S ";
+        if (declaration.attributes) appendAttributeItems(text_, *declaration.attributes);
         for (const auto& bounds : module_.arrayBounds) {
             if (bounds.first != declaration.name) continue;
-            line += "(_bounds ";
-            line += structureText(bounds.second.first);
-            line += ' ';
-            line += structureText(bounds.second.second);
-            line += ") ";
+            text_ += "(_bounds ";
+            text_ += structureText(bounds.second.first);
+            text_ += ' ';
+            text_ += structureText(bounds.second.second);
+            text_ += ") ";
             break;
         }
-        line += "(_default ";
-        line += structureText(declaration.defaultValue);
-        line += ')';
+        text_ += "(_default ";
+        text_ += structureText(declaration.defaultValue);
+        text_ += ')';
         if (!declaration.ranges.empty()) {
-            line += " (_range";
+            text_ += " (_range";
             for (const ValueRange* range : declaration.ranges) {
                 if (!range) continue;
-                line += ' ';
-                line += range->toStructureText();
+                text_ += ' ';
+                text_ += range->toStructureText();
             }
-            line += ')';
+            text_ += ')';
         } else if (declaration.stringRange) {
-            line += " (_range (_str";
-            line += declaration.stringRange->toStructureText();
-            line += "))";
+            text_ += " (_range (_str";
+            text_ += declaration.stringRange->toStructureText();
+            text_ += "))";
         }
-
-        // A module whose index table lacks some parameter still keeps every line.
-        if (sequence < slots.size())
-            slots[sequence] = std::move(line);
-        else
-            slots.push_back(std::move(line));
+        text_ += '\n';
         ++sequence;
     }
-
-    std::string block = "params " + std::to_string(sequence) + "\n";
-    for (const std::string& slot : slots) {
-        block += slot;
-        block += '\n';
-    }
-    block += "\n";
+    // A module whose index table lacks some parameter still keeps every line; one whose table
+    // names more parameters than were written keeps an empty line for each of the others.
+    if (sequence < module_.paramIndex.size())
+        text_.append(module_.paramIndex.size() - sequence, '\n');
+    text_.insert(countAt, std::to_string(sequence));
+    text_ += '\n';
 
     dependencies.closeTransitively();
-    dependencies.writeSection(block);
+    dependencies.writeSection(text_);
 
-    block += "\naliasparams " + std::to_string(module_.aliases.size()) + "\n";
-    for (const auto& alias : module_.aliases)
-        block += "0 p" + std::to_string(module_.givenFlagIndex(alias.first)) + " " + alias.first +
-            " p" + std::to_string(module_.givenFlagIndex(alias.second)) + " " + alias.second + "\n";
-    appendSection(block);
+    text_ += "\naliasparams ";
+    appendNumber(text_, static_cast<long long>(module_.aliases.size()));
+    text_ += '\n';
+    for (const auto& alias : module_.aliases) {
+        text_ += "0 p";
+        appendNumber(text_, module_.givenFlagIndex(alias.first));
+        text_ += ' ';
+        text_ += alias.first;
+        text_ += " p";
+        appendNumber(text_, module_.givenFlagIndex(alias.second));
+        text_ += ' ';
+        text_ += alias.second;
+        text_ += '\n';
+    }
+    text_ += '\n';
 }
 
 void StructureWriter::writeOomrParams()
@@ -506,6 +521,8 @@ std::string StructureWriter::writeNodes()
     int k = 0;
     std::vector<const SymbolView*> concatenations;
     for (const SymbolView& symbol : module_.symbols) {
+        // Only scalar and vector nets are nodes.
+        if (symbol.kind != 8 && symbol.kind != 9) continue;
         const std::string& name = symbol.key;
         int flags = 0;
         std::string suffix;
