@@ -123,6 +123,18 @@ std::string assignmentCText(AssignStmnt& assignment, const std::string& target, 
         assignment.rangeSelect() ? 1 : 0, assignment.ownerItem(), assignment.targetKey());
 }
 
+// The storage text of an assignment's target: the text the module keeps for the resolved symbol
+// when it answers from it, otherwise the module's answer for the key, written into the scratch.
+const std::string& targetStorageText(
+    const AssignStmnt& assignment, const ModuleRep& module, std::string& scratch)
+{
+    const Symbol* symbol = assignment.targetSymbol();
+    if (symbol && symbol->key() == assignment.targetKey())
+        if (const std::string* kept = module.keptStorageText(*symbol)) return *kept;
+    scratch = module.getMangledSymbolName(assignment.targetKey().c_str(), nullptr);
+    return scratch;
+}
+
 // Keeps the module's state of one run of the mode passes.
 class ModePassRunScope {
 public:
@@ -236,7 +248,8 @@ void AssignStmnt::emitModeText(std::string& text, int mode)
     // this run (a pass that clears comes first); noted names never come back, so marking it
     // again would give nothing new.
     if ((mode & kPropagate) && emissionMark()) return;
-    std::string target = module->getMangledSymbolName(targetKey().c_str(), nullptr);
+    std::string targetScratch;
+    const std::string& target = targetStorageText(*this, *module, targetScratch);
     if (mode & kPropagate) {
         if (module->isNameDone(target)) {
             setEmissionMark(true);
