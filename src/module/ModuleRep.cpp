@@ -232,10 +232,11 @@ Symbol* ModuleRep::defineScopedSymbol(const char* name, int kind, StatementRep* 
     auto found = symbols_.find(key);
     if (found == symbols_.end()) {
         if (!keepsInitialExpression(kind)) initial = nullptr;
-        auto symbol = std::make_unique<Symbol>(
-            symbolNaming(), text, key, kind, namedBlock, this, nullptr, initial, plainCName);
+        // The symbol takes the name and key; the table's entry is keyed by the symbol's key.
+        auto symbol = std::make_unique<Symbol>(symbolNaming(), std::move(text), std::move(key),
+            kind, namedBlock, this, nullptr, initial, plainCName);
         Symbol* result = symbol.get();
-        symbols_.emplace(key, std::move(symbol));
+        symbols_.emplace(result->key(), std::move(symbol));
         if (isCountedKind(kind)) ++declarationCounts_[kind];
         return result;
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <typeinfo>
+#include <vector>
 
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/StatementRep.h"
@@ -63,7 +64,15 @@ bool GenericExpr::isGenvarExpression() const
 }
 ExpandFuncCall* GenericExpr::asExpandableCall()
 {
-    return dynamic_cast<ExpandFuncCall*>(this);
+    // Whether the cast finds a call depends on the node's class alone: a class found to be no
+    // expandable call is not cast again.
+    thread_local std::vector<const std::type_info*> notExpandable;
+    const std::type_info& type = typeid(*this);
+    for (const std::type_info* entry : notExpandable)
+        if (entry == &type) return nullptr;
+    ExpandFuncCall* call = dynamic_cast<ExpandFuncCall*>(this);
+    if (call == nullptr) notExpandable.push_back(&type);
+    return call;
 }
 
 bool GenericExpr::isInvariant() const

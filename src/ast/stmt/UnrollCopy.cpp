@@ -3,6 +3,7 @@
 // old-style generate statement being expanded may not be assigned, and nested expansions may
 // not reuse an index.
 #include <memory>
+#include <utility>
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SelectList.h"
@@ -52,8 +53,8 @@ const SymbolicIdentifier* mappedIdentifier(const SubstitutionMap& map, const cha
 {
     if (name == nullptr) return nullptr;
     auto found = map.find(name);
-    if (found == map.end()) return nullptr;
-    return dynamic_cast<const SymbolicIdentifier*>(found->second);
+    if (found == map.end() || found->second == nullptr) return nullptr;
+    return found->second->asIdentifier();
 }
 
 // The substituted target of an assignment or loop target: the name, and its index list (a
@@ -254,7 +255,7 @@ StatementRep* BlankStmnt::cloneSubstituted(const SubstitutionMap& map) const
     std::string text = text_;
     if (const SymbolicIdentifier* identifier = mappedIdentifier(map, text_.c_str()))
         text += std::string(" ") + (identifier->name() ? identifier->name() : "");
-    return withOwner(new BlankStmnt(context(), location(), label_, text), *this);
+    return withOwner(new BlankStmnt(context(), location(), label_, std::move(text)), *this);
 }
 
 } // namespace VLX
