@@ -4,6 +4,9 @@
 #include "StatementPassSupport.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "ast/expr/GenericValue.h"
 #include "ast/expr/IntegerConst.h"
@@ -132,6 +135,29 @@ TEST(Classification, MemoryStateAssignmentIsNeverInvariant)
 
 // A read is invariant only while no assignment of its variable is variant and the variable
 // keeps no value between evaluations; the reads of other names keep their answer.
+// A statement keeps each identifier node it reads once, in the order first recorded, however
+// often one is recorded again and however many it reads (a short list and a long one).
+TEST(Classification, IdentifiersReadAreKeptOnceInFirstOrder)
+{
+    CheckedBlock block("analog x = 1;");
+    ASSERT_EQ(block.check(), "");
+    VLX::StatementRep* statement = block.root;
+    std::vector<VLX::GenericExpr*> expected = statement->identifiersRead();
+    size_t names = statement->namesRead().size();
+    std::vector<std::unique_ptr<VLX::GenericExpr>> nodes;
+    for (int i = 0; i < 40; ++i) {
+        nodes.emplace_back(new VLX::IntegerConst(block.context(), i, SourceLocation(), nullptr));
+        expected.push_back(nodes.back().get());
+        // Each new node, then every earlier one again, newest first.
+        for (size_t j = nodes.size(); j-- > 0;) {
+            statement->addNamesOf("n" + std::to_string(j), nodes[j].get());
+            ++names;
+        }
+        ASSERT_EQ(statement->identifiersRead(), expected) << "after " << nodes.size();
+    }
+    EXPECT_EQ(statement->namesRead().size(), names);
+}
+
 TEST(Classification, ReadsOfVariantAndMemoryStateNamesAreNotInvariant)
 {
     struct Case {

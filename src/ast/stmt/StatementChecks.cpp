@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ast/expr/ExprTexts.h"
 #include "ast/expr/GenericExpr.h"
@@ -210,8 +211,9 @@ void AssignStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBr
         raiseErrorAtName(context(), target_, VLX_MSG(UndefinedHierarchicalReference), key.c_str());
     if (symbol != nullptr && symbol->assignState() == 2)
         raiseErrorAtName(context(), target_, VLX_MSG(SymbolNameCannotDefined), key.c_str());
-    module->setSymbolAssignState(key, 1);
-    resolveTarget(key, symbol, kind);
+    // Past the two refusals above the target has its record, the one the key names.
+    symbol->setAssignState(1);
+    resolveTarget(std::move(key), symbol, kind);
 
     switch (kind) {
     case SymbolGenvar:

@@ -2,6 +2,7 @@
 // static-context queries, and the pass operations not yet built.
 #include "ast/stmt/StatementRep.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ast/stmt/StatementVisitor.h"
@@ -63,6 +64,18 @@ void StatementRep::traverse(StmntAction& action)
 bool StatementRep::accept(StatementVisitor& visitor)
 {
     return visitor.filter(*this) && visitor.enterStatement(*this) && visitor.visitStatement(*this);
+}
+
+bool StatementRep::isNewIdentifier(GenericExpr* identifier)
+{
+    // Most statements read a handful of identifiers: a search of the list costs less than a set.
+    constexpr std::size_t kSearchedList = 16;
+    if (identifiersRead_.size() < kSearchedList)
+        return std::find(identifiersRead_.begin(), identifiersRead_.end(), identifier) ==
+            identifiersRead_.end();
+    if (recordedIdentifiers_.empty())
+        recordedIdentifiers_.insert(identifiersRead_.begin(), identifiersRead_.end());
+    return recordedIdentifiers_.insert(identifier).second;
 }
 
 std::string StatementRep::resolveScopedName(const char* name, const TopItem* owner) const

@@ -135,7 +135,7 @@ public:
     void addNamesOf(const std::string& key, GenericExpr* identifier)
     {
         namesRead_.emplace(key, identifier);
-        if (identifier != nullptr && recordedIdentifiers_.insert(identifier).second)
+        if (identifier != nullptr && isNewIdentifier(identifier))
             identifiersRead_.push_back(identifier);
     }
     const std::multimap<std::string, GenericExpr*>& namesRead() const { return namesRead_; }
@@ -242,12 +242,17 @@ protected:
     void nestStatement(const StatementRep* child);
 
 private:
+    // Whether the identifier is not yet among those recorded.
+    bool isNewIdentifier(GenericExpr* identifier);
+
     unsigned nestingDepth_ = 1;
     StatementRep* parentStatement_ = nullptr;
     VarDepState* entryState_ = nullptr;
     VarDepState* exitState_ = nullptr;
     std::multimap<std::string, GenericExpr*> namesRead_;
     std::vector<GenericExpr*> identifiersRead_;
+    // Empty while the list is short enough to be searched; past that it holds every recorded
+    // identifier.
     std::unordered_set<GenericExpr*> recordedIdentifiers_;
     DefinitionTable firstPassDefinitions_;
     DefinitionTable reachingDefinitions_;
