@@ -81,6 +81,31 @@ size_t tableSize(const std::string& text, const std::string& name)
     return count;
 }
 
+// Every entry of a generated table ("name[] = { ... };").
+std::vector<long> allTableEntries(const std::string& text, const std::string& name)
+{
+    std::vector<long> entries;
+    size_t start = text.find(name + "[] =");
+    if (start == std::string::npos) return entries;
+    size_t open = text.find('{', start);
+    std::string body = text.substr(open + 1, text.find("};", open) - open - 1);
+    std::regex number("-?[0-9]+");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), number);
+         it != std::sregex_iterator(); ++it)
+        entries.push_back(std::stol(it->str()));
+    return entries;
+}
+
+// The number of the rule whose action the generated source labels with the comment
+// "lhs: rhs"; -1 when no action carries that label.
+long actionRuleNumber(const std::string& text, const std::string& rule)
+{
+    std::smatch match;
+    std::regex pattern("case ([0-9]+): // " + rule + "\n");
+    if (!std::regex_search(text, match, pattern)) return -1;
+    return std::stol(match[1].str());
+}
+
 } // namespace
 
 TEST(GrammarTablesTest, FiguresOfTheCompleteGrammar)
@@ -105,6 +130,39 @@ TEST(GrammarTablesTest, FiguresOfTheCompleteGrammar)
     size_t states = tableSize(text, "Parser::yypact_");
     EXPECT_TRUE(states == 1743u || states == 1744u) << states;
     EXPECT_EQ(tableSize(text, "Parser::yydefact_"), states);
+}
+
+// The reductions that only hand their one symbol on take the fast path that changes the state of
+// the top stack entry alone. A rule with an action of its own must never be among them, since
+// its action would not run.
+TEST(GrammarTablesTest, PassOnRulesAreTheRulesThatHandTheirSymbolOn)
+{
+    std::string text = generatedParserText();
+    std::vector<long> passOn = allTableEntries(text, "yypass_on_rule_");
+    ASSERT_EQ(passOn.size(), 946u + 1u);
+    long count = 0;
+    for (long flag : passOn) count += flag;
+    // The chains of the expression levels and of the item kinds, and the rules without action.
+    EXPECT_EQ(count, 407);
+    EXPECT_EQ(passOn[0], 0);
+
+    // Generated "$$ = $1" actions of one symbol.
+    for (const char* rule : {"expr_logor: expr_logand", "term: term_pow", "primary: prim_basic",
+             "expr: expr_qc", "module_item: non_port_module_item"}) {
+        long number = actionRuleNumber(text, rule);
+        ASSERT_GT(number, 0) << rule;
+        EXPECT_EQ(passOn[number], 1) << rule;
+    }
+    // Actions of one symbol that build or check something.
+    for (const char* rule : {"top_item_list: top_item", "primary: pvalue",
+             "prim_basic: LXN_REALNUM", "statement_list: statement"}) {
+        long number = actionRuleNumber(text, rule);
+        ASSERT_GT(number, 0) << rule;
+        EXPECT_EQ(passOn[number], 0) << rule;
+    }
+    // Rules 6 to 10 are the alternatives of top_item without an action; rule 5 has two symbols.
+    EXPECT_EQ(passOn[5], 0);
+    for (int rule = 6; rule <= 10; ++rule) EXPECT_EQ(passOn[rule], 1) << rule;
 }
 
 TEST(GrammarTablesTest, TokenCodesAreTheScannerCodes)
