@@ -2062,7 +2062,7 @@ prim_basic
     | LXT_ID opt_dim_range
         {
             $$ = makeIdentifierOrOverride(parseContext, $1, static_cast<SelectList*>($2),
-                                          parseContext->moduleScope(), @1);
+                                          parseContext->moduleParamOverrides(), @1);
         }
     | attrib_ref
     | hier_path opt_dim_range
@@ -2315,19 +2315,19 @@ attribute_list
         {
             std::unique_ptr<GramAttribute> attribute($1);
             $$ = new AttributeList;
-            parseContext->appendAttribute(*$$, *attribute);
+            parseContext->appendAttribute(*$$, std::move(attribute));
         }
     | attribute_list ',' attribute_spec
         {
             std::unique_ptr<GramAttribute> attribute($3);
             $$ = $1;
-            parseContext->appendAttribute(*$$, *attribute);
+            parseContext->appendAttribute(*$$, std::move(attribute));
         }
     | attribute_list ';' attribute_spec
         {
             std::unique_ptr<GramAttribute> attribute($3);
             $$ = $1;
-            parseContext->appendAttribute(*$$, *attribute);
+            parseContext->appendAttribute(*$$, std::move(attribute));
         }
     ;
 attribute_spec

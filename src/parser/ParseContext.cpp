@@ -761,6 +761,14 @@ std::string ParseContext::moduleScope() const
     return m_currentScanner != nullptr ? m_currentScanner->moduleScope() : std::string();
 }
 
+const std::map<std::string, std::string>* ParseContext::moduleParamOverrides() const
+{
+    const auto& overrides = session().paramOverrides();
+    if (overrides.empty()) return nullptr;
+    auto module = overrides.find(moduleScope());
+    return module != overrides.end() ? &module->second : nullptr;
+}
+
 const std::string& ParseContext::startDirectory() const
 {
     static const std::string none;
@@ -851,9 +859,10 @@ VLX::GenericExpr* ParseContext::findSmoothedExpr(const VLX::GenericExpr* express
     return m_smoothing ? m_smoothing->find(expression) : nullptr;
 }
 
-void ParseContext::appendAttribute(VLX::AttributeList& list, const VLX::GramAttribute& attribute)
+void ParseContext::appendAttribute(
+    VLX::AttributeList& list, std::unique_ptr<VLX::GramAttribute> attribute)
 {
-    list.push_back(std::make_shared<VLX::GramAttribute>(attribute));
+    list.push_back(std::shared_ptr<VLX::GramAttribute>(std::move(attribute)));
 }
 
 VLX::SmoothingMap& ParseContext::smoothing()

@@ -172,6 +172,9 @@ public:
     const std::string& sourceFileName() const;
     int sourceFileId() const;
     std::string moduleScope() const;
+    // The -Xparam overrides (name -> value text) of the module being parsed; none when it has
+    // none. The module scope is looked up only when the run has overrides at all.
+    const std::map<std::string, std::string>* moduleParamOverrides() const;
     const std::string& startDirectory() const override;
 
     // --- Expression building (access expressions and comparisons, src/ast/expr) -------------
@@ -181,8 +184,8 @@ public:
         VLX::GenericExpr* right, const SourceLocation& location);
     VLX::GenericExpr* findSmoothedExpr(const VLX::GenericExpr* expression) const override;
     VLX::SmoothingMap& smoothing() override;
-    // Appends a shared copy of the attribute to the list; the caller keeps the attribute.
-    void appendAttribute(VLX::AttributeList& list, const VLX::GramAttribute& attribute);
+    // Appends the attribute to the list, which takes it over.
+    void appendAttribute(VLX::AttributeList& list, std::unique_ptr<VLX::GramAttribute> attribute);
     // The source text of the unsigned decimal or real number delivered at the location (recent
     // tokens only), interned; null when none is known.
     const char* numberText(const SourceLocation& location);

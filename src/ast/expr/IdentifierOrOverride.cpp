@@ -14,7 +14,6 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
 #include "driver/TreeHost.h"
 
 namespace VLX {
@@ -100,14 +99,12 @@ bool isNumericOverrideText(const std::string& text)
 }
 
 GenericExpr* makeIdentifierOrOverride(TreeHost* context, const char* name, SelectList* indices,
-    const std::string& moduleScope, const SourceLocation& location)
+    const std::map<std::string, std::string>* moduleOverrides, const SourceLocation& location)
 {
     std::unique_ptr<SelectList> ownedIndices(indices);
-    const auto& overrides = context->session().paramOverrides();
-    auto module = overrides.find(moduleScope);
-    if (name != nullptr && module != overrides.end()) {
-        auto entry = module->second.find(name);
-        if (entry != module->second.end()) {
+    if (name != nullptr && moduleOverrides != nullptr) {
+        auto entry = moduleOverrides->find(name);
+        if (entry != moduleOverrides->end()) {
             const std::string& text = entry->second;
             bool realForm = text.find_first_of(".eE") != std::string::npos;
             int value = 0;
