@@ -195,6 +195,15 @@ int ParseContext::echoLoop(std::ostream* out, bool collectNames)
     if (collectNames) collector = std::make_unique<FunctionNameCollector>(*this);
     RestoreOnExit<std::ostream*> outGuard(m_echoOut);
     m_echoOut = out;
+    // Whatever way the loop ends, the text gathered so far reaches the hash and the buffers.
+    struct FlushOnExit {
+        ParseContext& context;
+        ~FlushOnExit()
+        {
+            context.flushEchoedText();
+            context.m_echoGatheredTarget = nullptr;
+        }
+    } flushGuard {*this};
     for (;;) {
         VLX::SemanticValue value;
         value.pointer = nullptr;
@@ -219,8 +228,32 @@ void ParseContext::echoInPlace(VLX::Scanner& scanner, const char* text, size_t l
         m_echoOut->write(text, static_cast<std::streamsize>(length));
         return;
     }
-    scanner.echoPlainText(text, length);
-    unit().hashBytes(text, length);
+    TextBufferNode* target = scanner.echoEnabled() ? scanner.echoBuffer() : nullptr;
+    if (target != m_echoGatheredTarget || length > kEchoGatherBytes - m_echoGatheredLength) {
+        flushEchoedText();
+        m_echoGatheredTarget = target;
+        if (length > kEchoGatherBytes) {
+            if (target != nullptr) target->append(text, length);
+            unit().hashBytes(text, length);
+            return;
+        }
+    }
+    if (!m_echoGathered) m_echoGathered = std::make_unique<char[]>(kEchoGatherBytes);
+    // A piece of one byte (the most frequent) is stored without a call.
+    if (length == 1)
+        m_echoGathered[m_echoGatheredLength] = *text;
+    else if (length != 0)
+        std::memcpy(m_echoGathered.get() + m_echoGatheredLength, text, length);
+    m_echoGatheredLength += length;
+}
+
+void ParseContext::flushEchoedText()
+{
+    if (m_echoGatheredLength == 0) return;
+    if (m_echoGatheredTarget != nullptr)
+        m_echoGatheredTarget->append(m_echoGathered.get(), m_echoGatheredLength);
+    unit().hashBytes(m_echoGathered.get(), m_echoGatheredLength);
+    m_echoGatheredLength = 0;
 }
 
 int ParseContext::hashPass(bool collectNames)
