@@ -87,6 +87,7 @@ public:
     bool isPreprocessOnly() const override { return m_mode == ParseModeEcho; }
     void echoInPlace(VLX::Scanner& scanner, const char* text, size_t length) override;
     void flushEchoedText() override;
+    bool echoReadsNames() const override { return m_echoReadsNames; }
     int keywordSet() const override;
     // Sets the version from the directive's text; true when the version is not supported.
     bool beginKeywords(const char* versionText);
@@ -235,6 +236,8 @@ private:
     std::unique_ptr<char[]> m_echoGathered;
     size_t m_echoGatheredLength = 0;
     TextBufferNode* m_echoGatheredTarget = nullptr;
+    // The function-name collector of the running echo loop waits for a name.
+    bool m_echoReadsNames = false;
     bool m_floatingPointChecks = false;
     bool m_compatSystemVerilog = false;
     bool m_compat2001 = false;

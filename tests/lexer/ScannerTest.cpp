@@ -523,6 +523,30 @@ TEST(ScannerEcho, HashCoversTheKeptTextWhateverThePieces)
     }
 }
 
+// The hash pass hands the names of modules and functions to its collector of function names,
+// while it echoes every other name, and every number, where the scan stands.
+TEST(ScannerEcho, HashPassCollectsFunctionNamesAmongNamesEchoedInPlace)
+{
+    TempDir dir;
+    dir.write("top.va",
+        "module m(a);\ninout a;\nreal x, y;\n"
+        "analog function real exp;\ninput z;\nreal z;\nbegin\nexp = z * 2;\nend\nendfunction\n"
+        "function integer count;\ninput k;\ninteger k;\ncount = k + 1;\nendfunction\n"
+        "analog begin\nx = exp(y) + 2.5e3 * count(3);\nend\nendmodule\n");
+    ScanSession session(dir);
+    ParseContext& ctx = session.context("top.va", true);
+    session.unit().beginHash();
+    ASSERT_EQ(ctx.hashPass(true), 1);
+    VLX::Scanner& scanner = *ctx.rootScanner();
+    scanner.setModuleScope("m");
+    EXPECT_TRUE(ctx.isUserFunctionName(scanner, "exp"));
+    EXPECT_TRUE(ctx.isDigitalFunctionName(scanner, "count"));
+    for (const char* name : {"m", "a", "x", "y", "z", "k"}) {
+        EXPECT_FALSE(ctx.isUserFunctionName(scanner, name)) << name;
+        EXPECT_FALSE(ctx.isDigitalFunctionName(scanner, name)) << name;
+    }
+}
+
 // ---- Messages ----------------------------------------------------------------------------
 
 struct ErrorCase {
