@@ -99,8 +99,7 @@ void Scanner::reset(ScannerHost* context, Scanner* parent)
 
 Scanner::~Scanner()
 {
-    for (char* line : m_sourceLines) std::free(line);
-    m_sourceLines.clear();
+    freeSourceLines();
     if (!m_inputBorrowed) delete m_input;
     m_input = nullptr;
     m_child.reset();
@@ -194,8 +193,7 @@ bool Scanner::close()
 {
     restoreWorkingDirectory();
     m_savedDirectory.clear();
-    for (char* line : m_sourceLines) std::free(line);
-    m_sourceLines.clear();
+    freeSourceLines();
     if (!m_inputBorrowed) delete m_input;
     m_input = nullptr;
     m_tokenLocation = SourceLocation();
@@ -263,14 +261,11 @@ int Scanner::nextTokenForEcho(SemanticValue* value)
     return token;
 }
 
-void Scanner::echoPlainText(const char* text, size_t length)
-{
-    if (echoEnabled()) m_echoBuffer->append(text, length);
-}
-
 void Scanner::echoText(const char* text, int leadingBlanks, int trailingBlanks)
 {
     if (!echoEnabled()) return;
+    // The text echoed in place before this one goes first.
+    if (m_context != nullptr) m_context->flushEchoedText();
     if (leadingBlanks <= 0 && trailingBlanks <= 0) {
         m_echoBuffer->append(text, std::strlen(text));
         return;
@@ -308,12 +303,40 @@ const std::string& Scanner::fileName() const
 const char* Scanner::sourceLine(int n) const
 {
     if (n < 1 || static_cast<size_t>(n) > m_sourceLines.size()) return nullptr;
-    return m_sourceLines[static_cast<size_t>(n - 1)];
+    return m_sourceLines[static_cast<size_t>(n - 1)].text;
 }
 
-void Scanner::saveSourceLine(const char* text)
+char* Scanner::newLineText(size_t length)
 {
-    m_sourceLines.push_back(strdup(text));
+    size_t size = length + 1;
+    if (size > m_lineRoom) {
+        size_t blockSize = size > kLineBlockBytes ? size : kLineBlockBytes;
+        m_lineBlocks.push_back(std::unique_ptr<char[]>(new char[blockSize]));
+        m_lineFree = m_lineBlocks.back().get();
+        m_lineRoom = blockSize;
+    }
+    char* text = m_lineFree;
+    m_lineFree += size;
+    m_lineRoom -= size;
+    return text;
+}
+
+void Scanner::saveLine(const char* text, size_t length)
+{
+    char* line = newLineText(length);
+    if (length != 0) std::memcpy(line, text, length);
+    line[length] = '\0';
+    m_sourceLines.push_back(SavedLine {line, false});
+}
+
+void Scanner::freeSourceLines()
+{
+    for (const SavedLine& line : m_sourceLines)
+        if (line.owned) std::free(line.text);
+    m_sourceLines.clear();
+    m_lineBlocks.clear();
+    m_lineFree = nullptr;
+    m_lineRoom = 0;
 }
 
 std::string Scanner::moduleScope() const
@@ -343,9 +366,7 @@ void Scanner::captureLine(bool withTerminator)
         length -= 1;
         if (length > 1 && text[length - 1] == '\r') length -= 1;
     }
-    char* line = strndup(text, length);
-    if (line == nullptr) throw std::bad_alloc();
-    m_sourceLines.push_back(line);
+    saveLine(text, length);
     m_column = 1;
     m_nulLineOpen = false;
     if (!withTerminator && m_includeDepth > 0) m_line += 1;
@@ -355,7 +376,7 @@ void Scanner::captureLineBeforeNul()
 {
     // The line keeps its text up to the NUL byte. Whether it ends with a line end is known only
     // when its end is scanned (handleNewline, handleEndOfFile).
-    saveSourceLine(YYText());
+    saveLine(YYText(), std::strlen(YYText()));
     m_column = 1;
     m_nulLineOpen = true;
 }
@@ -425,14 +446,13 @@ void Scanner::captureNextLine()
         length -= 1;
         if (length > 1 && rest[length - 1] == '\r') length -= 1;
     }
-    char* line = static_cast<char*>(std::malloc(length + 1));
-    if (line == nullptr) throw std::bad_alloc();
+    char* line = newLineText(length);
     if (length != 0) {
         line[0] = first;
         std::memcpy(line + 1, rest + 1, length - 1);
     }
     line[length] = '\0';
-    m_sourceLines.push_back(line);
+    m_sourceLines.push_back(SavedLine {line, false});
     m_column = 1;
     m_nulLineOpen = false;
 }
@@ -592,7 +612,8 @@ int Scanner::stringLiteralEnd()
     switch (m_savedStartCondition) {
     case SC_INITIAL:
         if (isEchoMode()) {
-            m_deliveredText = m_literalText;
+            // Nothing reads the literal's text again before the next literal starts afresh.
+            m_deliveredText.swap(m_literalText);
             m_useDeliveredText = true;
             return TOKEN_ECHO;
         }
@@ -802,13 +823,13 @@ void Scanner::rewriteSourceLines(const std::string& name, const std::string& tex
     // Every expansion on a line makes its saved text longer, and each rewrite copies it: a
     // macro whose text uses itself again would make that cost grow with the square of the
     // line. Past this length the saved line stays as it is (messages then show it unexpanded).
-    if (std::strlen(m_sourceLines[static_cast<size_t>(current - 1)]) + text.size() >
+    if (std::strlen(m_sourceLines[static_cast<size_t>(current - 1)].text) + text.size() >
         MaxRewrittenLineLength)
         return;
     int foundLine = 0;
     size_t foundPos = std::string::npos;
     for (int n = current; n >= 1 && foundLine == 0; --n) {
-        std::string_view line = m_sourceLines[static_cast<size_t>(n - 1)];
+        std::string_view line = m_sourceLines[static_cast<size_t>(n - 1)].text;
         size_t from = std::string::npos;
         if (n == current) {
             if (m_column - 1 <= 0) continue;
@@ -822,8 +843,8 @@ void Scanner::rewriteSourceLines(const std::string& name, const std::string& tex
     }
     if (foundLine == 0) return;
     for (int n = foundLine; n <= current; ++n) {
-        char*& saved = m_sourceLines[static_cast<size_t>(n - 1)];
-        std::string_view line = saved;
+        SavedLine& saved = m_sourceLines[static_cast<size_t>(n - 1)];
+        std::string_view line = saved.text;
         size_t start = n == foundLine ? foundPos : 0;
         if (start > line.size()) start = line.size();
         // The line up to the use, then a blank (a line the use's arguments continue past) or
@@ -846,8 +867,8 @@ void Scanner::rewriteSourceLines(const std::string& name, const std::string& tex
         if (!middle.empty()) std::memcpy(rewritten + start, middle.data(), middle.size());
         if (!rest.empty()) std::memcpy(rewritten + start + middle.size(), rest.data(), rest.size());
         rewritten[length] = '\0';
-        std::free(saved);
-        saved = rewritten;
+        if (saved.owned) std::free(saved.text);
+        saved = SavedLine {rewritten, true};
     }
     size_t start = foundLine == current ? foundPos : 0;
     m_column = static_cast<int>(start) + 1;
@@ -885,14 +906,17 @@ bool Scanner::splitStringMacroArgument()
     int closing = m_column - 2; // 0-based index of the closing quote on the current line
     int opening = closing - static_cast<int>(length) + 1;
     if (m_line >= 1 && static_cast<size_t>(m_line) <= m_sourceLines.size() && opening >= 0) {
-        std::string line = m_sourceLines[static_cast<size_t>(m_line - 1)];
+        std::string line = m_sourceLines[static_cast<size_t>(m_line - 1)].text;
         if (static_cast<size_t>(closing) < line.size() &&
             line[static_cast<size_t>(opening)] == '"' &&
             line[static_cast<size_t>(closing)] == '"') {
             line[static_cast<size_t>(opening)] = ' ';
             line[static_cast<size_t>(closing)] = ' ';
-            std::free(m_sourceLines[static_cast<size_t>(m_line - 1)]);
-            m_sourceLines[static_cast<size_t>(m_line - 1)] = strdup(line.c_str());
+            SavedLine& saved = m_sourceLines[static_cast<size_t>(m_line - 1)];
+            char* copy = strdup(line.c_str());
+            if (copy == nullptr) throw std::bad_alloc();
+            if (saved.owned) std::free(saved.text);
+            saved = SavedLine {copy, true};
         }
     }
     if (opening >= 0) m_column = opening + 1;
@@ -948,9 +972,11 @@ const char* Scanner::keywordValue(const char* text)
 
 int Scanner::keywordToken(int token, int mask)
 {
-    keywordValue(YYText());
-    if (m_context->keywordSet() & mask) return token;
-    return LXT_ID;
+    // An echo pass reads the value of a name token only (the function-name collector): a word
+    // that stays a keyword needs none there.
+    bool reserved = (m_context->keywordSet() & mask) != 0;
+    if (!reserved || !isEchoMode()) keywordValue(YYText());
+    return reserved ? token : LXT_ID;
 }
 
 int Scanner::hdlKeywordToken(int token, int mask)

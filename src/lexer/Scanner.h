@@ -65,8 +65,6 @@ public:
     // In an echo pass with an echo buffer: blanks, the text, blanks appended to the buffer.
     void echoText(const char* text, int leadingBlanks = 0, int trailingBlanks = 0);
     void echoText(const std::string& text) { echoText(text.c_str()); }
-    // The token's text of the given length, appended as it is.
-    void echoPlainText(const char* text, size_t length);
     // The text an echo pass delivers after a token: the current match, the whole literal after a
     // string literal, and nothing for a scanner that has not matched anything since it opened.
     const char* deliveredText() const
@@ -99,7 +97,6 @@ public:
     int lastToken() const { return m_lastToken; }
     const SourceLocation& currentLocation() const { return m_tokenLocation; }
     const char* sourceLine(int n) const;
-    void saveSourceLine(const char* text);
     size_t savedLineCount() const { return m_sourceLines.size(); }
     std::string moduleScope() const;
     void setModuleScope(const std::string& name) { m_moduleScope = name; }
@@ -232,7 +229,7 @@ public:
     };
 
     // Start conditions of the generated scanner, usable outside Scanner.l.
-    int startCondition() const;
+    int startCondition() const { return (yy_start - 1) / 2; }
     void setStartCondition(int condition);
     void pushStartCondition(int condition);
     void popStartCondition();
@@ -264,6 +261,10 @@ private:
     const char* keywordValue(const char* text);
     void captureLine(bool withTerminator);
     void captureLineBeforeNul();
+    // Room for a saved line of the given length and its NUL byte, in the line blocks.
+    char* newLineText(size_t length);
+    void saveLine(const char* text, size_t length);
+    void freeSourceLines();
     void leaveRestOfLine();
     void includePending();
     void clearLineState();
@@ -283,7 +284,18 @@ public:
     Preprocessor* m_preprocessor = nullptr;
     std::unique_ptr<Scanner> m_child;
     int m_includeDepth = 0;
-    std::vector<char*> m_sourceLines;
+    // The saved source lines (line n at n - 1), as C strings for messages. A line read from the
+    // input stays in the line blocks until the scanner closes; a line that a macro expansion
+    // rewrote owns its text, which the next rewrite replaces.
+    struct SavedLine {
+        char* text;
+        bool owned;
+    };
+    std::vector<SavedLine> m_sourceLines;
+    static constexpr size_t kLineBlockBytes = 65536;
+    std::vector<std::unique_ptr<char[]>> m_lineBlocks;
+    char* m_lineFree = nullptr;
+    size_t m_lineRoom = 0;
     ConditionalStack m_elseSeen;
     int m_column = 1;
     int m_line = 1;

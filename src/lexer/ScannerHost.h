@@ -40,6 +40,13 @@ public:
     // else of the pass reads (blanks) where the scan stands, as the echo loop copies a token
     // the scanner returns, without the round trip through the loop.
     virtual void echoInPlace(VLX::Scanner& scanner, const char* text, size_t length) = 0;
+    // Passes on the text that echoInPlace has gathered and not yet passed on. A scanner calls it
+    // before it writes its echo buffer itself, so that the buffer keeps the order of the scan.
+    virtual void flushEchoedText() = 0;
+    // In an echo pass: whether the echo loop reads the next name token (the collector of
+    // function names waits for the name of a module or function). A name that nothing reads,
+    // and a number, which nothing of an echo pass reads, are echoed in place.
+    virtual bool echoReadsNames() const = 0;
     // The active KeywordSetBits value.
     virtual int keywordSet() const = 0;
 

@@ -74,13 +74,23 @@ private:
 } // namespace
 
 // Records, per module, the analog and digital functions declared in it, from the token stream
-// of the hash pass. Of the one-character tokens it reads only ";", "(", "[" and "]": the scanner
-// of an echo pass echoes the others in place instead of handing them on (Scanner.l).
+// of the hash pass. Of the one-character tokens it reads only ";", "(", "[" and "]", of the
+// plain names only the one it awaits after a module or function keyword, and no number: the
+// scanner of an echo pass echoes the others in place instead of handing them on (Scanner.l).
 class ParseContext::FunctionNameCollector {
 public:
     explicit FunctionNameCollector(ParseContext& context) : m_context(context) { }
 
     void token(int code, const char* text, const VLX::SemanticValue& value)
+    {
+        read(code, text, value);
+        // Only a name that comes while a module's or function's name is awaited counts; the
+        // scanner echoes any other in place.
+        m_context.m_echoReadsNames = m_expect != ExpectNone;
+    }
+
+private:
+    void read(int code, const char* text, const VLX::SemanticValue& value)
     {
         if (text != nullptr && text[0] == ';') m_depth = 0;
         if (m_depth != 0 || code == VLX::TOKEN_ECHO || (code > 0 && code < 256)) {
@@ -135,7 +145,6 @@ public:
         }
     }
 
-private:
     enum Expectation { ExpectNone, ExpectModuleName, ExpectFunctionName };
     ParseContext& m_context;
     int m_depth = 0;
@@ -195,6 +204,17 @@ int ParseContext::echoLoop(std::ostream* out, bool collectNames)
     if (collectNames) collector = std::make_unique<FunctionNameCollector>(*this);
     RestoreOnExit<std::ostream*> outGuard(m_echoOut);
     m_echoOut = out;
+    RestoreOnExit<bool> namesGuard(m_echoReadsNames);
+    m_echoReadsNames = false;
+    // Whatever way the loop ends, the text gathered so far reaches the hash and the buffers.
+    struct FlushOnExit {
+        ParseContext& context;
+        ~FlushOnExit()
+        {
+            context.flushEchoedText();
+            context.m_echoGatheredTarget = nullptr;
+        }
+    } flushGuard {*this};
     for (;;) {
         VLX::SemanticValue value;
         value.pointer = nullptr;
@@ -219,8 +239,32 @@ void ParseContext::echoInPlace(VLX::Scanner& scanner, const char* text, size_t l
         m_echoOut->write(text, static_cast<std::streamsize>(length));
         return;
     }
-    scanner.echoPlainText(text, length);
-    unit().hashBytes(text, length);
+    TextBufferNode* target = scanner.echoEnabled() ? scanner.echoBuffer() : nullptr;
+    if (target != m_echoGatheredTarget || length > kEchoGatherBytes - m_echoGatheredLength) {
+        flushEchoedText();
+        m_echoGatheredTarget = target;
+        if (length > kEchoGatherBytes) {
+            if (target != nullptr) target->append(text, length);
+            unit().hashBytes(text, length);
+            return;
+        }
+    }
+    if (!m_echoGathered) m_echoGathered = std::make_unique<char[]>(kEchoGatherBytes);
+    // A piece of one byte (the most frequent) is stored without a call.
+    if (length == 1)
+        m_echoGathered[m_echoGatheredLength] = *text;
+    else if (length != 0)
+        std::memcpy(m_echoGathered.get() + m_echoGatheredLength, text, length);
+    m_echoGatheredLength += length;
+}
+
+void ParseContext::flushEchoedText()
+{
+    if (m_echoGatheredLength == 0) return;
+    if (m_echoGatheredTarget != nullptr)
+        m_echoGatheredTarget->append(m_echoGathered.get(), m_echoGatheredLength);
+    unit().hashBytes(m_echoGathered.get(), m_echoGatheredLength);
+    m_echoGatheredLength = 0;
 }
 
 int ParseContext::hashPass(bool collectNames)

@@ -86,6 +86,8 @@ public:
     int mode() const override { return m_mode; }
     bool isPreprocessOnly() const override { return m_mode == ParseModeEcho; }
     void echoInPlace(VLX::Scanner& scanner, const char* text, size_t length) override;
+    void flushEchoedText() override;
+    bool echoReadsNames() const override { return m_echoReadsNames; }
     int keywordSet() const override;
     // Sets the version from the directive's text; true when the version is not supported.
     bool beginKeywords(const char* versionText);
@@ -230,6 +232,15 @@ private:
     int m_mode = ParseModeIdle;
     // The stream the running echo loop writes to (preprocess-only output), or none (hash pass).
     std::ostream* m_echoOut = nullptr;
+    // The hash pass echoes a few bytes at a time (a token, a blank): the pieces gather here and
+    // reach the file hash and the echo buffer they belong to (none when the scanner writes
+    // none) a block at a time.
+    static constexpr size_t kEchoGatherBytes = 16384;
+    std::unique_ptr<char[]> m_echoGathered;
+    size_t m_echoGatheredLength = 0;
+    TextBufferNode* m_echoGatheredTarget = nullptr;
+    // The function-name collector of the running echo loop waits for a name.
+    bool m_echoReadsNames = false;
     bool m_floatingPointChecks = false;
     bool m_compatSystemVerilog = false;
     bool m_compat2001 = false;

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "driver/Md5.h"
+
 namespace scanner_test {
 
 using namespace scannertest;
@@ -481,6 +483,68 @@ TEST(ScannerEcho, EchoBufferKeepsLinesForTheParse)
     EXPECT_EQ(child->text(), "r\n");
     // The parse reads the buffers and sees the same tokens.
     EXPECT_EQ(codes(ScanSession::drain(ctx)), (std::vector<int> {LXT_ID, LXT_ID, LXT_ID}));
+}
+
+// The hash pass digests exactly the text it keeps for a file without includes, however the
+// echoed pieces are cut: one-byte pieces by the thousand, pieces longer than a gathered block,
+// and blanks, names and line ends between them. The kept text is also the -E text.
+TEST(ScannerEcho, HashCoversTheKeptTextWhateverThePieces)
+{
+    std::string longComment = "// " + std::string(40000, 'c') + "\n";
+    std::string shortPieces;
+    for (int i = 0; i < 12000; ++i) shortPieces += "a+";
+    shortPieces += "\n";
+    std::string longLiteral = "x = \"" + std::string(20000, 's') + "\";\n";
+    const std::string cases[] = {
+        "p\nq\n",
+        longComment + "r\n",
+        shortPieces,
+        "a " + longLiteral + shortPieces + longComment + "b\n",
+        "m\r\n  n\t;\r\n(k) [j]",
+    };
+    for (const std::string& source : cases) {
+        TempDir dir;
+        dir.write("top.va", source);
+        ScanSession session(dir);
+        ParseContext& ctx = session.context("top.va", true);
+        session.unit().beginHash();
+        ASSERT_EQ(ctx.hashPass(false), 1);
+        std::string kept = ctx.sourceFile().textBuffer()->text();
+        EXPECT_EQ(kept, session.preprocessed("top.va")) << source.substr(0, 40);
+        std::string digested;
+        session.session().options().fingerprint(digested);
+        digested += kept;
+        Md5Context md5;
+        md5Init(&md5);
+        md5Update(&md5, digested.data(), static_cast<uint32_t>(digested.size()));
+        char hex[33];
+        md5FinalHex(&md5, hex);
+        EXPECT_EQ(session.unit().finishHash(), std::string(hex)) << source.substr(0, 40);
+    }
+}
+
+// The hash pass hands the names of modules and functions to its collector of function names,
+// while it echoes every other name, and every number, where the scan stands.
+TEST(ScannerEcho, HashPassCollectsFunctionNamesAmongNamesEchoedInPlace)
+{
+    TempDir dir;
+    dir.write("top.va",
+        "module m(a);\ninout a;\nreal x, y;\n"
+        "analog function real exp;\ninput z;\nreal z;\nbegin\nexp = z * 2;\nend\nendfunction\n"
+        "function integer count;\ninput k;\ninteger k;\ncount = k + 1;\nendfunction\n"
+        "analog begin\nx = exp(y) + 2.5e3 * count(3);\nend\nendmodule\n");
+    ScanSession session(dir);
+    ParseContext& ctx = session.context("top.va", true);
+    session.unit().beginHash();
+    ASSERT_EQ(ctx.hashPass(true), 1);
+    VLX::Scanner& scanner = *ctx.rootScanner();
+    scanner.setModuleScope("m");
+    EXPECT_TRUE(ctx.isUserFunctionName(scanner, "exp"));
+    EXPECT_TRUE(ctx.isDigitalFunctionName(scanner, "count"));
+    for (const char* name : {"m", "a", "x", "y", "z", "k"}) {
+        EXPECT_FALSE(ctx.isUserFunctionName(scanner, name)) << name;
+        EXPECT_FALSE(ctx.isDigitalFunctionName(scanner, name)) << name;
+    }
 }
 
 // ---- Messages ----------------------------------------------------------------------------
