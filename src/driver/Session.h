@@ -59,6 +59,9 @@ struct LeafTextHolds {
     unsigned long current = 0;
     unsigned long last = 0;
     VLX::LeafTextLog* log = nullptr;
+    // The log of the pieces used, printed afresh or held, and the number of its recording.
+    VLX::LeafTextLog* useLog = nullptr;
+    unsigned long useSerial = 0;
 };
 
 class Session {

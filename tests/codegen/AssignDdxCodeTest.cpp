@@ -108,6 +108,38 @@ TEST(AssignDdxCodeTest, PassesOfTheRequests)
     }
 }
 
+// The right-hand-side pass, which writes no derivatives by the unknowns, writes the same text
+// after a load pass that wrote them as it writes by itself.
+TEST(AssignDdxCodeTest, PassWithoutUnknownsAfterOneWithThem)
+{
+    const char* const bodies[] = {
+        "real x, y;\nanalog begin\nx = V(a) * V(b) / (V(a) + 1.0);\n"
+        "y = ddx(x, V(b)) + ddx(x, V(a));\nI(a, b) <+ y;\nend",
+        "real x, y;\nanalog begin\nx = V(a) > 0 ? exp(V(a) * V(b)) : sqrt(V(b) * V(b) + 1.0);\n"
+        "y = ddx(ddx(x, V(a)), V(b)) + ddx(x, V(b));\nI(a, b) <+ y;\nend",
+        kZeroRequest,
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        CompiledSource after(body);
+        CompiledSource alone(body);
+        ASSERT_EQ(after.error, "");
+        ASSERT_EQ(alone.error, "");
+        VLX::AssignStmnt* first = firstAssignment(*after.module);
+        VLX::AssignStmnt* second = firstAssignment(*alone.module);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        std::string load;
+        first->emitDdxCode(load, 0, true, false);
+        std::string replayed;
+        first->emitDdxCode(replayed, 0, false, true);
+        std::string written;
+        second->emitDdxCode(written, 0, false, true);
+        EXPECT_EQ(replayed, written);
+        EXPECT_NE(replayed, load);
+    }
+}
+
 // The derivative variables of several requests come out in the order of the ddx operators in
 // the module, whatever addresses the operators got. The heap is first given freed blocks of an
 // operator's size in rising order, which the allocator hands out again last in, first out: the

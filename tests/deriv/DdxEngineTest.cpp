@@ -184,6 +184,88 @@ TEST(DdxEngine, LimitedContextWritesWhatTheUnlimitedWrites)
         << error;
 }
 
+namespace {
+
+// A quantity that stands for an unknown of the module.
+class UnknownProbeDiff : public ProbeDiff {
+public:
+    using ProbeDiff::ProbeDiff;
+    bool isModuleUnknown() const override { return true; }
+};
+
+} // namespace
+
+// The declarations printed without the blocks of the unknowns are those of a context that is
+// never asked for a derivative by an unknown: the same blocks, and the temporaries pushed in the
+// blocks of the unknowns leave no gap in the numbers of those generated after them.
+TEST(DdxEngine, DeclarationsWithoutUnknownsAreThoseOfAContextWithoutThem)
+{
+    ProbeDiff a("a");
+    ProbeDiff b("b");
+    UnknownProbeDiff u("u");
+    UnknownProbeDiff w("w");
+    using Make = std::function<GenericExpr*()>;
+    struct Row {
+        const char* what;
+        Make operand;
+        std::vector<QuantityList> lists;
+    };
+    const Row rows[] = {
+        {"quotient read by two chains",
+            [] {
+                return call("/", {call("*", {probe("x", "a"), probe("y", "u")}),
+                                     call("+", {probe("z", "b"), probe("v", "w")})});
+            },
+            {{&a}, {&b}}},
+        {"second derivatives between the unknowns",
+            [] {
+                return call("sqrt", {call("*", {call("exp", {probe("x", "a")}),
+                                                   call("sin", {probe("y", "u")})})});
+            },
+            {{&a}, {&a, &b}, {&b}}},
+        {"guarded rules",
+            [] {
+                return call("pow", {call("-", {probe("x", "a"), probe("y", "w")}),
+                                       call("max", {probe("z", "b"), probe("v", "u")})});
+            },
+            {{&b}, {&a}, {&a, &b}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::size_t longest = 0;
+        for (const QuantityList& list : row.lists) longest = std::max(longest, list.size());
+        Expansion with(row.operand());
+        Expansion without(row.operand());
+        with.context.limitQuantities(longest + 1);
+        without.context.limitQuantities(longest);
+        std::vector<StackValuePtr> withValues;
+        std::vector<StackValuePtr> withoutValues;
+        for (const QuantityList& list : row.lists) {
+            withValues.push_back(with.context.derivative(list));
+            for (const Differentiator* unknown : {&u, &w}) {
+                QuantityList longer = list;
+                longer.push_back(unknown);
+                with.context.derivative(longer);
+            }
+            withoutValues.push_back(without.context.derivative(list));
+        }
+        with.context.foldZeros();
+        without.context.foldZeros();
+        std::string all;
+        std::string some;
+        LeafTextLog log;
+        with.context.appendDeclarations(all, some, log);
+        EXPECT_EQ(all, with.context.emitDeclarations());
+        EXPECT_EQ(some, without.context.emitDeclarations());
+        EXPECT_LT(some.size(), all.size());
+        for (std::size_t i = 0; i < withValues.size(); ++i) {
+            std::string text;
+            with.context.appendWithoutUnknowns(text, *withValues[i]);
+            EXPECT_EQ(text, withoutValues[i]->toCText());
+        }
+    }
+}
+
 TEST(DdxEngine, GuardedTextJoinsConditions)
 {
     auto t0 = std::make_shared<TempReg>(0, 1, nullptr, QuantityList());

@@ -82,7 +82,10 @@ public:
     {
     }
 
-    void emit(std::string& out);
+    // The first pass with derivatives by the unknowns also writes, into the memo, the text and
+    // the declared names of the first pass without them, with the source texts that text
+    // prints; it answers whether it could.
+    bool emit(std::string& out, DdxCodeMemo* withoutUnknowns = nullptr);
 
 private:
     // Also listed in the declared names when a list is given.
@@ -101,10 +104,17 @@ private:
     std::vector<std::string>* declared_;
 };
 
-void AssignDdxEmitter::emit(std::string& out)
+bool AssignDdxEmitter::emit(std::string& out, DdxCodeMemo* withoutUnknowns)
 {
     GenericExpr* value = assignment_.value();
-    if (!value) return;
+    if (!value) return false;
+    // The pass without unknowns differentiates by the same quantities in the same order, less
+    // the unknowns: it makes the same blocks but those an unknown differentiates, and the same
+    // temporaries but those pushed in them, whose numbers it does not take.
+    if (!unknownDerivatives_ || secondPass_) withoutUnknowns = nullptr;
+    // A block is known by its quantities' names: a quantity that shares its name with an
+    // unknown would share its blocks.
+    bool sharedName = false;
     // The first pass always lowers the operand, so that one the engine cannot lower is reported
     // even where no chain is taken; the second, which follows it, lowers only for a chain.
     std::optional<DdxContext> lowered;
@@ -117,7 +127,12 @@ void AssignDdxEmitter::emit(std::string& out)
         lowered->limitQuantities(longest);
     };
     if (!secondPass_) lower();
-    std::vector<std::pair<std::string, StackValuePtr>> pairs;
+    struct Pair {
+        std::string name;
+        StackValuePtr value;
+        bool byUnknown;
+    };
+    std::vector<Pair> pairs;
     // The unknowns of the value in the order of their names, asked once for all chains: every
     // chain is differentiated by the same quantity objects.
     std::optional<std::vector<std::unique_ptr<StateVarDiff>>> unknowns;
@@ -142,6 +157,7 @@ void AssignDdxEmitter::emit(std::string& out)
         }
         if (!complete || !done_.insert(name).second) continue;
         declare(name);
+        if (withoutUnknowns) withoutUnknowns->declared.push_back(name);
         if (!lowered) lower();
         DdxContext& context = *lowered;
         StackValuePtr derivative = context.derivative(quantities);
@@ -159,23 +175,61 @@ void AssignDdxEmitter::emit(std::string& out)
                 std::string unknownName = name + "_d" + unknown->name();
                 declare(unknownName);
                 StackValuePtr unknownDerivative = context.derivative(withUnknown);
-                pairs.emplace_back(std::move(unknownName), std::move(unknownDerivative));
+                pairs.push_back({std::move(unknownName), std::move(unknownDerivative), true});
+                if (withoutUnknowns)
+                    for (const Differentiator* quantity : quantities)
+                        if (quantity->name() == unknown->name()) sharedName = true;
             }
         }
-        pairs.emplace_back(name, derivative);
+        pairs.push_back({name, derivative, false});
     }
-    if (pairs.empty()) return;
+    if (pairs.empty()) {
+        // Nothing printed: the log is complete and empty.
+        if (withoutUnknowns) LeafTextUseRecording marked(*value, withoutUnknowns->leaves);
+        return withoutUnknowns && !sharedName;
+    }
     DdxContext& context = *lowered;
     context.foldZeros();
     std::string lines;
     bool nonZero = false;
     for (const auto& pair : pairs) {
-        std::string text = pair.second->toCText();
+        std::string text = pair.value->toCText();
         if (text != "(0)" && text != "0") nonZero = true;
-        lines += pair.first;
+        lines += pair.name;
         lines += " = ";
         lines += text;
         lines += ";\n";
+    }
+    if (withoutUnknowns && !sharedName) {
+        std::string otherLines;
+        bool otherNonZero = false;
+        std::string text;
+        for (const auto& pair : pairs) {
+            if (pair.byUnknown) continue;
+            text.clear();
+            context.appendWithoutUnknowns(text, *pair.value);
+            if (text != "(0)" && text != "0") otherNonZero = true;
+            otherLines += pair.name;
+            otherLines += " = ";
+            otherLines += text;
+            otherLines += ";\n";
+        }
+        std::string& other = withoutUnknowns->text;
+        if (otherNonZero) {
+            // The pairs without unknowns are some of the pairs: their declarations are printed
+            // with the others, under the same hold.
+            other += "{\n";
+            out += "{\n";
+            context.appendDeclarations(out, other, withoutUnknowns->leaves);
+            out += lines;
+            out += "}\n";
+            other += otherLines;
+            other += "}\n";
+            return true;
+        }
+        // No declarations without unknowns: the log is complete and empty.
+        LeafTextUseRecording marked(*value, withoutUnknowns->leaves);
+        other += otherLines;
     }
     if (nonZero) {
         if (secondPass_) {
@@ -190,6 +244,7 @@ void AssignDdxEmitter::emit(std::string& out)
     }
     out += lines;
     if (nonZero) out += "}\n";
+    return withoutUnknowns && !sharedName;
 }
 
 } // namespace
@@ -231,7 +286,18 @@ void AssignStmnt::emitDdxCode(
         for (DdxChain& chain : collectChainSubsequences(*requested))
             chains.push_back(std::move(chain));
     if (unknownDerivatives) {
-        AssignDdxEmitter(*this, chains, true, false, done).emit(text);
+        // The right-hand-side function asks for the pass without unknowns next: it is written
+        // here too, from the same derivatives.
+        auto fresh = std::make_shared<DdxCodeMemo>();
+        if (AssignDdxEmitter(*this, chains, true, false, done).emit(text, fresh.get())) {
+            fresh->owner = this;
+            fresh->value = value_;
+            keepRequests(*fresh, ddxRequests());
+            fresh->secondPassIdle = true;
+            for (const DdxChain& chain : chains)
+                if (!chain.empty() && takesChain(chain, true)) fresh->secondPassIdle = false;
+            ddxMemo_ = std::move(fresh);
+        }
     } else if (!replayed) {
         auto fresh = std::make_shared<DdxCodeMemo>();
         fresh->owner = this;

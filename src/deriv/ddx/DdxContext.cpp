@@ -2,6 +2,8 @@
 // zero and copy temporaries and the printed declarations.
 #include "deriv/ddx/DdxContext.h"
 
+#include <algorithm>
+
 #include "ast/expr/GenericExpr.h"
 #include "deriv/ddx/Differentiator.h"
 #include "driver/CompilerError.h"
@@ -65,6 +67,7 @@ StackValuePtr DdxContext::pushCreated(const ElemOpCreator* creator, const char* 
 {
     if (!creator)
         raiseCompileError((source ? *source : operand_).location(), VLX_MSG(DdxOperationNotYet), name);
+    if (openBlocks_.back()->byUnknown) unknownNumbers_.push_back(nextTempNumber_);
     if (openBlocks_.back()->last && isZeroArithmetic(name, first, second)) {
         // A block that is never differentiated further reads a value that folds to zero only as
         // zero: it takes its number and is never built.
@@ -199,6 +202,9 @@ void DdxContext::differentiateBlock(DdxCodeBlock& source, const Differentiator& 
     // The temporaries of a block of the longest list are read only within it and by the values
     // asked for, never differentiated: its zero values are folded as they are made.
     block->last = block->depth == longest_;
+    block->byUnknown = source.byUnknown || quantity.isModuleUnknown();
+    if (block->byUnknown && blocksBeforeUnknowns_ > blocks_.size())
+        blocksBeforeUnknowns_ = blocks_.size();
     // Every assignment of the source gets one here, and most rules push one or two more.
     block->assignments.reserve(3 * source.assignments.size());
     block->key = source.key;
@@ -377,10 +383,82 @@ std::string DdxContext::emitDeclarations() const
     return text;
 }
 
+class DdxContext::Renumbering {
+public:
+    explicit Renumbering(const DdxContext& context) : context_(context)
+    {
+        auto& numbers = context.numbersWithoutUnknowns_;
+        if (numbers.size() != static_cast<std::size_t>(context.nextTempNumber_)) {
+            numbers.assign(static_cast<std::size_t>(context.nextTempNumber_), 0);
+            std::size_t skipped = 0;
+            const auto& taken = context.unknownNumbers_;
+            for (int number = 0; number < context.nextTempNumber_; ++number) {
+                if (skipped < taken.size() && taken[skipped] == number) {
+                    numbers[static_cast<std::size_t>(number)] = -1;
+                    ++skipped;
+                } else {
+                    numbers[static_cast<std::size_t>(number)] =
+                        number - static_cast<int>(skipped);
+                }
+            }
+        }
+        context.printedNumbers_ = numbers.data();
+    }
+    ~Renumbering() { context_.printedNumbers_ = nullptr; }
+    Renumbering(const Renumbering&) = delete;
+    Renumbering& operator=(const Renumbering&) = delete;
+
+private:
+    const DdxContext& context_;
+};
+
+int DdxContext::numberWithoutUnknowns(int number) const
+{
+    const int printed = static_cast<std::size_t>(number) < numbersWithoutUnknowns_.size()
+        ? printedNumbers_[number]
+        : -1;
+    if (printed < 0)
+        raiseCompileError(operand_.location(), VLX_MSG(InternalNotAvailable), "the text",
+            "a ddx temporary of a block differentiated by an unknown, printed without them");
+    return printed;
+}
+
+void DdxContext::appendWithoutUnknowns(std::string& out, const StackValue& value) const
+{
+    Renumbering renumbering(*this);
+    value.appendCText(out);
+}
+
 void DdxContext::appendDeclarations(std::string& text) const
 {
     LeafTextHold leafTexts(operand_);
-    for (const auto& block : blocks_) {
+    appendBlocks(text, 0, blocks_.size(), false);
+}
+
+void DdxContext::appendDeclarations(
+    std::string& text, std::string& withoutUnknowns, LeafTextLog& log) const
+{
+    // One hold for both: the pieces the second text prints are taken as the first printed them.
+    LeafTextHold leafTexts(operand_);
+    LeafTextUseRecording uses(operand_, log);
+    // The blocks done before any block of an unknown print the same in both texts.
+    const std::size_t shared = std::min(blocksBeforeUnknowns_, blocks_.size());
+    const std::size_t start = text.size();
+    appendBlocks(text, 0, shared, false);
+    withoutUnknowns.append(text, start, std::string::npos);
+    uses.pause();
+    appendBlocks(text, shared, blocks_.size(), false);
+    uses.resume();
+    Renumbering renumbering(*this);
+    appendBlocks(withoutUnknowns, shared, blocks_.size(), true);
+}
+
+void DdxContext::appendBlocks(
+    std::string& text, std::size_t first, std::size_t end, bool withoutUnknowns) const
+{
+    for (std::size_t index = first; index < end; ++index) {
+        const DdxCodeBlock* block = blocks_[index].get();
+        if (withoutUnknowns && block->byUnknown) continue;
         for (const DdxAssignment& assignment : block->assignments) {
             assignment.target->appendDeclarationHead(text);
             if (assignment.conditions && !assignment.conditions->empty())

@@ -47,6 +47,8 @@ struct DdxCodeBlock {
     std::size_t depth = 0;
     // Never differentiated further: its depth is the longest announced.
     bool last = false;
+    // Differentiated by an unknown of the module, itself or a block it comes from.
+    bool byUnknown = false;
 };
 
 class DdxContext {
@@ -70,6 +72,20 @@ public:
     std::string emitDeclarations() const;
     // The same declarations appended to the text.
     void appendDeclarations(std::string& text) const;
+    // The same, and then, into withoutUnknowns, the declarations of the blocks no unknown of
+    // the module differentiates, as a context that is never asked for a derivative by one
+    // prints them: the temporaries are numbered as if the others had never been pushed. The
+    // source pieces they print go to the log in the order of their first printing there.
+    void appendDeclarations(
+        std::string& text, std::string& withoutUnknowns, LeafTextLog& log) const;
+    // Appends the value's text as the declarations without unknowns name it.
+    void appendWithoutUnknowns(std::string& out, const StackValue& value) const;
+    // The number under which a temporary of that number prints.
+    int printedNumber(int number) const
+    {
+        return printedNumbers_ == nullptr || number < 0 ? number : numberWithoutUnknowns(number);
+    }
+    bool renumbers() const { return printedNumbers_ != nullptr; }
 
     // Used by the lowering and the derivative rules. An operation the engine does not know is a
     // compile error at the source node that asks for it (the lowering passes its operator and
@@ -117,6 +133,12 @@ private:
     // to zero, numbered below every other.
     const StackValuePtr& zeroValue(int type);
     const TempReg* aliasOf(const DdxAssignment& assignment) const;
+    // The blocks from first to end, all or those no unknown differentiates.
+    void appendBlocks(
+        std::string& text, std::size_t first, std::size_t end, bool withoutUnknowns) const;
+    int numberWithoutUnknowns(int number) const;
+    // While alive, the temporaries print under their numbers without unknowns.
+    class Renumbering;
 
     const GenericExpr& operand_;
     // Made before the lowering, whose leaves refer to it.
@@ -140,6 +162,14 @@ private:
     SharedConditions sharedConditions_;
     // The key under test in blockStateFor, kept so that its buffer is reused.
     mutable NameKey probeKey_;
+    // The numbers taken while a block differentiated by an unknown was open, ascending.
+    std::vector<int> unknownNumbers_;
+    // The blocks done before the first block differentiated by an unknown was made: they print
+    // the same with and without unknowns, as all their temporaries are numbered before it.
+    std::size_t blocksBeforeUnknowns_ = std::numeric_limits<std::size_t>::max();
+    // By number, the number without unknowns (-1: taken in such a block); made when asked.
+    mutable std::vector<int> numbersWithoutUnknowns_;
+    mutable const int* printedNumbers_ = nullptr;
 };
 
 // The text guarded by the conditions: ((c0&& !(c1)) ? (text) : 0); unchanged without any.

@@ -60,6 +60,8 @@ public:
     virtual const std::string& name() const = 0;
     // The name under which dependency sets record the quantity.
     virtual const std::string& unknownName() const = 0;
+    // Whether the quantity is an unknown of the module rather than one a ddx operator names.
+    virtual bool isModuleUnknown() const { return false; }
 
 protected:
     ~Differentiator() = default;
@@ -101,6 +103,7 @@ public:
     StackValuePtr leafDerivative(const GenericExpr& leaf) const override;
     const std::string& name() const override { return name_; }
     const std::string& unknownName() const override { return unknown_; }
+    bool isModuleUnknown() const override { return true; }
 
 private:
     std::string unknown_;

@@ -85,6 +85,36 @@ LeafTextRecording::~LeafTextRecording()
     if (holds_ != nullptr) holds_->log = outer_;
 }
 
+LeafTextUseRecording::LeafTextUseRecording(const GenericExpr& expression, LeafTextLog& log)
+    : holds_(holdsOf(expression)), log_(&log)
+{
+    if (holds_ == nullptr) return;
+    log.recorded_ = true;
+    outer_ = holds_->useLog;
+    outerSerial_ = holds_->useSerial;
+    serial_ = ++holds_->last;
+    resume();
+}
+
+LeafTextUseRecording::~LeafTextUseRecording()
+{
+    pause();
+}
+
+void LeafTextUseRecording::pause()
+{
+    if (holds_ == nullptr) return;
+    holds_->useLog = outer_;
+    holds_->useSerial = outerSerial_;
+}
+
+void LeafTextUseRecording::resume()
+{
+    if (holds_ == nullptr) return;
+    holds_->useLog = log_;
+    holds_->useSerial = serial_;
+}
+
 LeafTextHold::LeafTextHold(const GenericExpr& expression) : holds_(holdsOf(expression))
 {
     if (holds_ == nullptr) return;
@@ -112,6 +142,10 @@ void GenericStackValue::appendCText(std::string& out) const
     if (heldUnder_ != hold) {
         heldText_ = leafText(holds_, expression_);
         heldUnder_ = hold;
+    }
+    if (holds_->useLog != nullptr && usedUnder_ != holds_->useSerial) {
+        usedUnder_ = holds_->useSerial;
+        holds_->useLog->add(expression_, heldText_);
     }
     out += heldText_;
 }

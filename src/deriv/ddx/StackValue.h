@@ -88,6 +88,8 @@ private:
     // The text of the expression as printed under the hold of that number (0: none).
     mutable std::string heldText_;
     mutable unsigned long heldUnder_ = 0;
+    // The use recording that last logged the leaf (0: none).
+    mutable unsigned long usedUnder_ = 0;
 };
 
 // While one is alive, a piece of the source expression is printed once and its text reused:
@@ -120,6 +122,7 @@ public:
 
 private:
     friend class LeafTextRecording;
+    friend class LeafTextUseRecording;
     struct Entry {
         const GenericExpr* expression;
         std::string text;
@@ -140,6 +143,28 @@ public:
 private:
     LeafTextHolds* holds_;
     LeafTextLog* outer_ = nullptr;
+};
+
+// While one is alive, each piece of the given expression's run that a ddx value prints under
+// a hold goes to the log on its first printing, whether printed afresh or taken from the hold:
+// the log is the one a recording would fill if the printing were the first under its hold.
+class LeafTextUseRecording {
+public:
+    LeafTextUseRecording(const GenericExpr& expression, LeafTextLog& log);
+    ~LeafTextUseRecording();
+    LeafTextUseRecording(const LeafTextUseRecording&) = delete;
+    LeafTextUseRecording& operator=(const LeafTextUseRecording&) = delete;
+    // Between the two, nothing goes to the log; after resume a piece already logged is not
+    // logged again.
+    void pause();
+    void resume();
+
+private:
+    LeafTextHolds* holds_;
+    LeafTextLog* log_;
+    LeafTextLog* outer_ = nullptr;
+    unsigned long outerSerial_ = 0;
+    unsigned long serial_ = 0;
 };
 
 // A constant with its number and C text.

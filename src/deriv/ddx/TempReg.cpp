@@ -93,6 +93,8 @@ void TempReg::appendCText(std::string& out) const
     // kept for the printing.
     if (isZero())
         out += "(0)";
+    else if (context_ != nullptr && context_->renumbers())
+        appendTempName(out, context_->printedNumber(number_), path_->suffix);
     else if (!name_.empty())
         out += name_;
     else
@@ -105,10 +107,12 @@ void TempReg::appendDeclarationHead(std::string& out) const
     // Spelled in one buffer when the name is spelled afresh and fits: a module declares
     // hundreds of thousands of temporaries.
     const std::string& suffix = path_->suffix;
-    if (!isZero() && name_.empty() && suffix.size() <= 64) {
+    const bool renumbered = context_ != nullptr && context_->renumbers();
+    if (!isZero() && (name_.empty() || renumbered) && suffix.size() <= 64) {
         char text[96];
         char* end = real ? std::copy_n("double t", 8, text) : std::copy_n("int t", 5, text);
-        end = std::to_chars(end, end + 12, number_).ptr;
+        end = std::to_chars(end, end + 12, renumbered ? context_->printedNumber(number_) : number_)
+                  .ptr;
         end = std::copy(suffix.begin(), suffix.end(), end);
         end = std::copy_n(" = ", 3, end);
         out.append(text, static_cast<std::size_t>(end - text));
