@@ -84,6 +84,50 @@ TEST(DdxRequestWalkTest, ChainsReachEveryDefinitionWithTheirPrefixes)
     }
 }
 
+TEST(DdxRequestWalkTest, AFailingWalkReportsTheFailureItMeetsFirst)
+{
+    // The walk hands a chain to the readers of an assignment in the order of the reads and
+    // follows each to its end before the next: the failure down the first read is reported even
+    // where one lies fewer steps away down a later read.
+    struct Row {
+        const char* label;
+        const char* body;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"a loop variable at the request",
+            "real x, z, s;\nanalog begin\ns = 0;\n"
+            "for (x = V(a); x < V(b); x = x + 0.5) s = s + 1;\n"
+            "z = ddx(x * V(b), V(a));\nI(a, b) <+ z;\nend",
+            "real variable 'x' inside operator ddx"},
+        {"a loop variable down the first read, another nearer down the second",
+            "real x, w, y, y1, u, v, z, s;\nanalog begin\ns = 0;\n"
+            "for (x = V(a); x < V(b); x = x + 0.5) s = s + 1;\n"
+            "for (w = V(b); w < V(a); w = w + 0.5) s = s + 1;\n"
+            "y1 = x * V(b);\ny = y1 * V(b);\nu = w * V(a);\nv = y * u;\n"
+            "z = ddx(v, V(a));\nI(a, b) <+ z;\nend",
+            "real variable 'x' inside operator ddx"},
+        {"the same reads the other way round",
+            "real x, w, y, y1, u, v, z, s;\nanalog begin\ns = 0;\n"
+            "for (x = V(a); x < V(b); x = x + 0.5) s = s + 1;\n"
+            "for (w = V(b); w < V(a); w = w + 0.5) s = s + 1;\n"
+            "y1 = x * V(b);\ny = y1 * V(b);\nu = w * V(a);\nv = u * y;\n"
+            "z = ddx(v, V(a));\nI(a, b) <+ z;\nend",
+            "real variable 'w' inside operator ddx"},
+        {"a loop variable behind an inner operator",
+            "real x, y, z, s;\nanalog begin\ns = 0;\n"
+            "for (x = V(a); x < V(b); x = x + 0.5) s = s + 1;\n"
+            "y = ddx(x * V(b), V(b)) * V(a);\n"
+            "z = ddx(y, V(a));\nI(a, b) <+ z;\nend",
+            "real variable 'x' inside operator ddx"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        CompiledSource source(row.body);
+        EXPECT_TRUE(codegentest::contains(source.error, row.error)) << source.error;
+    }
+}
+
 TEST(DdxRequestWalkTest, RequestSetsHoldAndOrderTheirChainsAsAStdSet)
 {
     // Node identities only; the chains are never followed here.
@@ -119,6 +163,21 @@ TEST(DdxRequestWalkTest, RequestSetsHoldAndOrderTheirChainsAsAStdSet)
     for (const std::vector<VLX::ddxOp*>& chain : chains)
         EXPECT_EQ(requests.holds(table.intern(chain)), expected.count(chain) != 0);
     EXPECT_FALSE(requests.holds(table.empty()));
+    expectSetOrder();
+
+    // Taking chains back, held or not, after the ordering above and before and after new
+    // additions.
+    for (std::size_t k = 0; k < chains.size(); k += 4) {
+        const VLX::DdxChainEntry* entry = table.intern(chains[k]);
+        requests.remove(entry);
+        expected.erase(chains[k]);
+        EXPECT_FALSE(requests.holds(entry)) << k;
+        if (k % 8 == 0) continue;
+        const std::vector<VLX::ddxOp*>& again = chains[(k * 37 + 1) % chains.size()];
+        EXPECT_EQ(requests.add(table.intern(again)), expected.insert(again).second) << k;
+    }
+    for (const std::vector<VLX::ddxOp*>& chain : chains)
+        EXPECT_EQ(requests.holds(table.intern(chain)), expected.count(chain) != 0);
     expectSetOrder();
 }
 

@@ -88,6 +88,10 @@ public:
     const DdxRequestSet& ddxRequests() const { return ddxRequests_; }
     // Registers one chain, when new, and hands it on.
     void takeDdxRequest(const DdxChainEntry* chain);
+    // Registers one chain, when new, without handing it on (registerDdxClosure); false when held.
+    bool addDdxRequest(const DdxChainEntry* chain) { return ddxRequests_.add(chain); }
+    // Takes back a chain added above.
+    void dropDdxRequest(const DdxChainEntry* chain) { ddxRequests_.remove(chain); }
     // Hands a newly registered chain to the definitions of the variables the value reads.
     void passDdxRequestOn(const DdxChainEntry* chain);
     // A bias-dependent real variable the value reads, with its definitions at the read.

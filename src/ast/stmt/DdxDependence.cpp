@@ -20,6 +20,7 @@
 #include "deriv/ddx/Differentiator.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
+#include "driver/Session.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 
@@ -83,6 +84,18 @@ bool DdxRequestSet::add(const DdxChainEntry* entry)
     return true;
 }
 
+void DdxRequestSet::remove(const DdxChainEntry* entry)
+{
+    if (!holds(entry)) return;
+    held_[entry->number / 64] &= ~(std::uint64_t(1) << (entry->number % 64));
+    // Taken back soon after its addition: it lies near the end.
+    for (std::size_t at = chains_.size(); at-- > 0;) {
+        if (chains_[at] != entry) continue;
+        chains_.erase(chains_.begin() + static_cast<std::ptrdiff_t>(at));
+        return;
+    }
+}
+
 void DdxRequestSet::putInOrder() const
 {
     // The order of a std::set of the chains. No chain is empty, and most differ in their first
@@ -101,8 +114,15 @@ void SymbolicIdentifier::checkDdxDependence(const std::vector<ddxOp*>& chain)
     if (symbolKind_ == 16)
         raiseCompileError(
             location(), VLX_MSG(UnsupportedFeatureBiasDependendent), ddxMessageName().c_str());
-    if (const DefinitionSet* definitions = ddxDefinitions())
-        requestDdxOf(*definitions, ddxChainTableOf(*this).intern(chain));
+    const DefinitionSet* definitions = ddxDefinitions();
+    if (definitions == nullptr) return;
+    const DdxChainEntry* entry = ddxChainTableOf(*this).intern(chain);
+    // Outside a running walk the request's closure is registered at once; when the walk would
+    // fail on the way it runs in its order, which reports the failure it meets first.
+    if (flowWalksOf(*this).ddxWalk == nullptr &&
+        registerDdxClosure(*definitions, ddxRequestAt(*this, entry)))
+        return;
+    requestDdxOf(*definitions, entry);
 }
 
 void SymbolicIdentifier::checkDdxDependence(
@@ -119,14 +139,7 @@ void SymbolicIdentifier::requestDdxOf(const DefinitionSet& definitions, const Dd
     // The operators around the identifier differentiate first, innermost first, and the chain
     // handed on by the assignment the identifier's value feeds after them: the order in which
     // the operators' code reads the derivatives. Outside ddx the request is the chain itself.
-    const DdxChainEntry* request = chain;
-    if (ddxScope_ != nullptr) {
-        DdxChainTable& chains = ddxChainTableOf(*this);
-        request = chains.empty();
-        for (ddxOp* op = ddxScope_; op != nullptr; op = op->enclosingDdx())
-            request = chains.extend(request, op);
-        for (ddxOp* op : chain->chain) request = chains.extend(request, op);
-    }
+    const DdxChainEntry* request = ddxRequestAt(*this, chain);
     const std::vector<StatementRep*>& members = definitions.members();
     // One definition: its step would be the only one and would run next, so the definition is
     // asked here (it ends at once when it holds the request already).
@@ -134,21 +147,21 @@ void SymbolicIdentifier::requestDdxOf(const DefinitionSet& definitions, const Dd
         requestDdxFrom(members.front(), request);
         return;
     }
-    // A request that every definition holds already would make steps that each end at once: a
-    // held request passed the depth check when it was registered, and only assignments hold.
-    bool allHeld = true;
-    for (StatementRep* definition : members) {
-        if (definition == nullptr) continue;
+    // A definition that holds the request already would make a step that ends at once: a held
+    // request passed the depth check when it was registered, and only assignments hold. The
+    // chains an assignment holds only grow, so it still holds the request when the step would
+    // run. A definition that is no assignment keeps its step, which fails.
+    auto needsStep = [request](StatementRep* definition) {
+        if (definition == nullptr) return false;
         AssignStmnt* assignment = definition->asAssignment();
-        if (assignment == nullptr || !assignment->ddxRequests().holds(request)) {
-            allHeld = false;
-            break;
-        }
-    }
-    if (allHeld) return;
+        return assignment == nullptr || !assignment->ddxRequests().holds(request);
+    };
+    auto first = std::find_if(members.begin(), members.end(), needsStep);
+    if (first == members.end()) return;
     DdxStepBatch steps(*this);
-    for (StatementRep* definition : members)
-        steps.add({DdxStep::Kind::Definition, this, definition, nullptr, request, nullptr});
+    for (auto definition = first; definition != members.end(); ++definition)
+        if (definition == first || needsStep(*definition))
+            steps.add({DdxStep::Kind::Definition, this, *definition, nullptr, request, nullptr});
     steps.run();
 }
 

@@ -94,6 +94,8 @@ public:
     }
     // Adds the chain, which is not empty; false when it is held already.
     bool add(const DdxChainEntry* entry);
+    // Takes back a chain that was added.
+    void remove(const DdxChainEntry* entry);
 
     const_iterator begin() const
     {

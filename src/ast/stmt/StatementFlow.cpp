@@ -10,9 +10,11 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SymbolicIdentifier.h"
+#include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/CaseStmnt.h"
@@ -858,6 +860,97 @@ DdxChainTable& ddxChainTableOf(const VerilogaItem& item)
     return *chains;
 }
 
+const DdxChainEntry* ddxRequestAt(const SymbolicIdentifier& reader, const DdxChainEntry* chain)
+{
+    if (reader.enclosingDdx() == nullptr) return chain;
+    DdxChainTable& chains = ddxChainTableOf(reader);
+    const DdxChainEntry* request = chains.empty();
+    for (ddxOp* op = reader.enclosingDdx(); op != nullptr; op = op->enclosingDdx())
+        request = chains.extend(request, op);
+    for (ddxOp* op : chain->chain) request = chains.extend(request, op);
+    return request;
+}
+
+namespace {
+
+// The chains the ddx request walk registers from one request, found as the least sets closed
+// under its rules: an assignment that holds a chain holds its prefixes, and hands it to the
+// definitions of the bias-dependent real variables its value reads, as the readers ask for it.
+// Each new chain of an assignment is handed on once, in any order.
+class DdxClosure {
+public:
+    // False at the first step the walk would fail at, with every chain added taken back.
+    bool reach(const DefinitionSet& definitions, const DdxChainEntry* request)
+    {
+        bool reached = askDefinitions(definitions, request);
+        for (std::size_t next = 0; reached && next < taken_.size(); ++next)
+            reached = handOn(*taken_[next].first, taken_[next].second);
+        if (!reached) takeBack();
+        return reached;
+    }
+
+private:
+    // The walk's registration of a chain at an assignment (AssignStmnt::registerDdxRequest).
+    bool take(AssignStmnt* assignment, const DdxChainEntry* chain)
+    {
+        if (chain->chain.size() >= kMaxDdxDepth) return false;
+        if (chain->chain.empty() || assignment->ddxRequests().holds(chain)) return true;
+        for (const DdxChainEntry* prefix = chain->prefix; prefix->prefix != nullptr;
+             prefix = prefix->prefix)
+            if (assignment->addDdxRequest(prefix)) taken_.emplace_back(assignment, prefix);
+        assignment->addDdxRequest(chain);
+        taken_.emplace_back(assignment, chain);
+        return true;
+    }
+
+    // A reader's request reaching its definitions (SymbolicIdentifier::requestDdxOf).
+    bool askDefinitions(const DefinitionSet& definitions, const DdxChainEntry* request)
+    {
+        for (StatementRep* definition : definitions.members()) {
+            if (definition == nullptr) continue;
+            AssignStmnt* assignment = definition->asAssignment();
+            if (assignment == nullptr || !take(assignment, request)) return false;
+        }
+        return true;
+    }
+
+    // A chain new at the assignment handed to the readers of its value
+    // (AssignStmnt::passDdxRequestOn and SymbolicIdentifier::checkDdxDependence).
+    bool handOn(AssignStmnt& assignment, const DdxChainEntry* chain)
+    {
+        for (const AssignStmnt::DdxReader& reader : assignment.ddxReaders()) {
+            if (reader.handsOnAsIs) {
+                for (AssignStmnt* definition : reader.assignments)
+                    if (!take(definition, chain)) return false;
+                continue;
+            }
+            if (reader.identifier->symbolKind() == 16) return false;
+            if (reader.definitions == nullptr) continue;
+            if (!askDefinitions(*reader.definitions, ddxRequestAt(*reader.identifier, chain)))
+                return false;
+        }
+        return true;
+    }
+
+    void takeBack()
+    {
+        for (auto taken = taken_.rbegin(); taken != taken_.rend(); ++taken)
+            taken->first->dropDdxRequest(taken->second);
+        taken_.clear();
+    }
+
+    // Every chain added, with its assignment, in the order of the additions; those from the
+    // first unhanded one on are still to be handed on.
+    std::vector<std::pair<AssignStmnt*, const DdxChainEntry*>> taken_;
+};
+
+} // namespace
+
+bool registerDdxClosure(const DefinitionSet& definitions, const DdxChainEntry* request)
+{
+    return DdxClosure().reach(definitions, request);
+}
+
 DdxStepBatch::DdxStepBatch(const VerilogaItem& asker)
     : walks_(flowWalksOf(asker)), owner_(walks_.ddxWalk == nullptr)
 {
@@ -932,20 +1025,30 @@ void AssignStmnt::takeDdxRequest(const DdxChainEntry* chain)
 void AssignStmnt::passDdxRequestOn(const DdxChainEntry* chain)
 {
     const std::vector<DdxReader>& readers = ddxReaders();
-    // A step that would end at once is left out: the chains an assignment holds only grow.
-    auto endsAtOnce = [chain](const DdxReader& reader) {
-        if (!reader.handsOnAsIs) return false;
+    // A variable that hands the chain on as it is asks its assignments straight away, each one
+    // that lacks the chain in a step of its own: the step its read would queue for the
+    // assignment, in the same place. An assignment that holds the chain already is left out,
+    // its step would end at once: the chains an assignment holds only grow.
+    auto hasWork = [chain](const DdxReader& reader) {
+        if (!reader.handsOnAsIs) return true;
         for (AssignStmnt* assignment : reader.assignments)
-            if (!assignment->ddxRequests().holds(chain)) return false;
-        return true;
+            if (!assignment->ddxRequests().holds(chain)) return true;
+        return false;
     };
-    auto first = std::find_if_not(readers.begin(), readers.end(), endsAtOnce);
+    auto first = std::find_if(readers.begin(), readers.end(), hasWork);
     if (first == readers.end()) return;
     DdxStepBatch steps(*this);
-    for (auto reader = first; reader != readers.end(); ++reader)
-        if (reader == first || !endsAtOnce(*reader))
+    for (auto reader = first; reader != readers.end(); ++reader) {
+        if (!reader->handsOnAsIs) {
             steps.add({DdxStep::Kind::Reader, reader->identifier, nullptr, nullptr, chain,
                 reader->definitions});
+            continue;
+        }
+        for (AssignStmnt* assignment : reader->assignments)
+            if (!assignment->ddxRequests().holds(chain))
+                steps.add({DdxStep::Kind::Definition, reader->identifier, assignment, nullptr,
+                    chain, nullptr});
+    }
     steps.run();
 }
 

@@ -52,6 +52,17 @@ class ddxOp;
 // The ddx chains of the run the item belongs to.
 DdxChainTable& ddxChainTableOf(const VerilogaItem& item);
 
+// The request a reader of a variable makes of the variable's definitions for a chain: the
+// operators around the reader differentiate first, innermost first, and the chain after them.
+// Outside ddx the request is the chain itself.
+const DdxChainEntry* ddxRequestAt(const SymbolicIdentifier& reader, const DdxChainEntry* chain);
+
+// Registers the request at the definitions and everything the ddx request walk would register
+// from there, when the walk would end without a failure: the chains each assignment ends up
+// with do not depend on the order of the walk's steps, only its first failure does. False, with
+// nothing registered, when some step would fail; the walk then runs in its order to report it.
+bool registerDdxClosure(const DefinitionSet& definitions, const DdxChainEntry* request);
+
 // One step of the ddx request walk.
 struct DdxStep {
     enum class Kind {
