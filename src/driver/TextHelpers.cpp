@@ -132,6 +132,16 @@ int32_t parseDecimalInt(const char* text)
 void appendLongText(std::string& text, const std::string& piece)
 {
     std::size_t needed = text.size() + piece.size();
-    if (needed > text.capacity()) text.reserve(std::max(needed + needed / 2, 2 * text.capacity()));
-    text += piece;
+    if (needed <= text.capacity()) {
+        text += piece;
+        return;
+    }
+    // The room is half the new length. A text of megabytes that outgrows its room by a little
+    // must not get twice its old room (it would hold that, and while it moves have both
+    // buffers, far beyond what it needs); reserve on the text itself would double, so the
+    // text moves into a string given exactly this room.
+    std::string grown;
+    grown.reserve(needed + needed / 2);
+    grown.append(text).append(piece);
+    text.swap(grown);
 }
