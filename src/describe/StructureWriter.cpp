@@ -696,7 +696,7 @@ void StructureWriter::writeGenerateRegions()
 {
     if (module_.items) {
         int region = 1;
-        for (GramModuleItem* item : *module_.items) {
+        for (DeclarationItem* item : *module_.items) {
             if (!item) continue;
             item->assignBlockNames(region);
             if (dynamic_cast<GramGenerateRegion*>(item)) ++region;
@@ -704,7 +704,7 @@ void StructureWriter::writeGenerateRegions()
     }
     std::string section = "generate_region\n";
     if (module_.items)
-        for (GramModuleItem* item : *module_.items)
+        for (DeclarationItem* item : *module_.items)
             if (item) item->writeInstanceText(section);
     section += "\nend_generate_region\n";
     appendSection(section);

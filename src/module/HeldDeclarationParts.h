@@ -1,14 +1,13 @@
 // The parts of declarations (default and initial values, value ranges) that a module, named
-// block or paramset has taken over from its declaration items and keeps until it is freed. The
-// bodies are in parser/HeldDeclarationParts.cpp, beside the declaration items they take apart.
+// block or paramset has taken over from its declaration items and keeps until it is freed.
 #pragma once
 
 #include <vector>
 
 namespace VLX {
 
+class DeclaredParameter;
 class GenericExpr;
-class GramParamDecl;
 class StatementRep;
 class ValueRange;
 
@@ -20,7 +19,7 @@ public:
     ~HeldDeclarationParts();
 
     // Takes the declaration's default value and value ranges over.
-    void takeParameterParts(GramParamDecl* declaration);
+    void takeParameterParts(DeclaredParameter* declaration);
     // Takes the expression over; nothing for none.
     void takeExpression(GenericExpr* expression);
     // Takes the list and its expressions over; nothing for none.

@@ -8,6 +8,7 @@
 #include "ast/expr/StringConst.h"
 #include "ast/expr/UnaryOperation.h"
 #include "ast/expr/ValueRange.h"
+#include "ast/stmt/DeclaredParameter.h"
 #include "ast/stmt/InitDeclSpec.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/SequenceBlock.h"
@@ -18,7 +19,6 @@
 #include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
 #include "parser/GramAttribute.h"
-#include "parser/GramParamDecl.h"
 
 namespace VLX {
 
@@ -58,7 +58,7 @@ InitDeclSpec* ModuleRep::findDeclSpec(const std::string& name) const
 }
 
 void ModuleRep::addParam(
-    GramParamDecl* declaration, int typeCode, int /*local*/, const AttributeList& attributes)
+    DeclaredParameter* declaration, int typeCode, int /*local*/, const AttributeList& attributes)
 {
     if (declaration == nullptr) return;
     const char* name = declaration->name();
@@ -72,7 +72,7 @@ void ModuleRep::addParam(
 }
 
 void ModuleRep::addArrayParam(
-    GramParamDecl* declaration, int typeCode, int /*local*/, const AttributeList& attributes)
+    DeclaredParameter* declaration, int typeCode, int /*local*/, const AttributeList& attributes)
 {
     if (declaration == nullptr) return;
     const char* name = declaration->name();
@@ -89,7 +89,7 @@ void ModuleRep::addArrayParam(
 }
 
 void ModuleRep::addStringParam(
-    GramParamDecl* declaration, int /*local*/, const AttributeList& attributes)
+    DeclaredParameter* declaration, int /*local*/, const AttributeList& attributes)
 {
     if (declaration == nullptr) return;
     const char* name = declaration->name();

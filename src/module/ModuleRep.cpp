@@ -21,7 +21,6 @@
 #include "module/InheritedConnection.h"
 #include "module/VectorElementName.h"
 #include "parser/GramAttribute.h"
-#include "parser/GramModuleItem.h"
 
 namespace VLX {
 

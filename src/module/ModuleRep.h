@@ -18,6 +18,7 @@
 #include "ast/expr/ExprList.h"
 #include "ast/expr/NetRef.h"
 #include "ast/expr/ParseAllocations.h"
+#include "ast/stmt/DeclarationItem.h"
 #include "driver/CIdentifierSet.h"
 #include "driver/CompilerError.h"
 #include "driver/DeclItem.h"
@@ -28,9 +29,8 @@
 #include "module/HeldDeclarationParts.h"
 #include "module/InheritedConnection.h"
 #include "module/InitVariable.h"
-#include "module/ModuleItemList.h"
-#include "module/OrderedNameSet.h"
 #include "module/NetOomrKey.h"
+#include "module/OrderedNameSet.h"
 #include "module/PortNode.h"
 #include "module/Symbol.h"
 #include "module/SymbolKind.h"
@@ -56,8 +56,7 @@ class SelectList;
 struct InstanceEntry;
 struct NamedParamValue;
 using NamedParamValueList = std::vector<NamedParamValue>;
-class GramBranchDecl;
-class GramParamDecl;
+class DeclaredParameter;
 class InitDeclSpec;
 class NamedBlock;
 class Discipline;
@@ -285,12 +284,12 @@ public:
     void declareSpec(InitDeclSpec* spec, SequenceBlock* block);
     // A parameter with type code 0 untyped, 1 integer or 2 real.
     virtual void addParam(
-        GramParamDecl* declaration, int typeCode, int local, const AttributeList& attributes);
+        DeclaredParameter* declaration, int typeCode, int local, const AttributeList& attributes);
     // An array parameter whose default is a concatenation, type code 1 or 2.
     virtual void addArrayParam(
-        GramParamDecl* declaration, int typeCode, int local, const AttributeList& attributes);
+        DeclaredParameter* declaration, int typeCode, int local, const AttributeList& attributes);
     virtual void addStringParam(
-        GramParamDecl* declaration, int local, const AttributeList& attributes);
+        DeclaredParameter* declaration, int local, const AttributeList& attributes);
     // The hierarchical system parameters ($mfactor alone when the settings turn them off).
     void addSystemParameters();
     // A scalar variable of kind 10 real, 11 integer or 12 string.
@@ -387,7 +386,7 @@ public:
     // A defparam assignment, queued for the end of the module; takes the value over.
     virtual void addDefparam(NameList* path, GenericExpr* value);
     // Queues a branch declaration item for the end of the module.
-    virtual void addBranchDecl(GramBranchDecl* item) { queuedBranchDecls_.push_back(item); }
+    virtual void addBranchDecl(DeclarationItem* item) { queuedBranchDecls_.push_back(item); }
     // The statements of every analog (initial) construct merge into one block in source order.
     virtual void addAnalogStatement(StatementRep* statement);
     virtual void addAnalogInitialStatement(StatementRep* statement);
@@ -921,7 +920,7 @@ public:
     // The module's branches by name, the queued declaration items, the vector branch records
     // and the port branches by port name.
     const std::map<std::string, std::unique_ptr<Branch>>& branches() const { return branches_; }
-    const std::vector<GramBranchDecl*>& queuedBranchDecls() const { return queuedBranchDecls_; }
+    const std::vector<DeclarationItem*>& queuedBranchDecls() const { return queuedBranchDecls_; }
     const std::map<std::string, BranchDecl>& branchDecls() const { return branchDecls_; }
     const std::map<std::string, Branch*>& portBranches() const { return portBranches_; }
     // The other branches that join the same two nodes in either order, in name order.
@@ -1153,7 +1152,7 @@ private:
     unsigned long long switchBranches_ = 0;
     // Branches, their declarations and the end-of-module analyses.
     std::map<std::string, std::unique_ptr<Branch>> branches_;
-    std::vector<GramBranchDecl*> queuedBranchDecls_;
+    std::vector<DeclarationItem*> queuedBranchDecls_;
     std::map<std::string, BranchDecl> branchDecls_;
     std::map<std::string, Branch*> portBranches_;
     std::map<std::pair<std::string, std::string>, Branch*> unnamedByPair_;

@@ -5,7 +5,6 @@
 // child-instance records.
 #include <cstdlib>
 #include <cstring>
-#include <typeinfo>
 
 #include "ast/expr/ConnTerm.h"
 #include "ast/expr/FoldedInteger.h"
@@ -26,8 +25,6 @@
 #include "driver/TreeHost.h"
 #include "module/ModuleInstanceRecords.h"
 #include "module/ModuleRep.h"
-#include "parser/GramBranchDecl.h"
-#include "parser/GramGenerateRegion.h"
 
 namespace VLX {
 
@@ -36,18 +33,6 @@ namespace {
 const char* replayTextOf(const char* text)
 {
     return text ? text : "";
-}
-
-// The item classes below are final: their exact types answer.
-bool isBranchItem(const GramModuleItem* item)
-{
-    const std::type_info& type = typeid(*item);
-    return type == typeid(GramBranchDecl) || type == typeid(GramBranchListDecl);
-}
-
-bool isGenerateRegion(const GramModuleItem* item)
-{
-    return typeid(*item) == typeid(GramGenerateRegion);
 }
 
 bool isArrayParameterKind(int kind)
@@ -121,13 +106,14 @@ void countSelection(const SelectList* selection, size_t& indices, bool& partSele
 void ModuleRep::processDefparams()
 {
     if (paramPorts_ != nullptr)
-        for (GramModuleItem* item : *paramPorts_)
+        for (DeclarationItem* item : *paramPorts_)
             if (item != nullptr) item->declareInModule(this, nullptr);
     declareHeaderPortList();
     addSystemParameters();
     if (items_ != nullptr) {
-        for (GramModuleItem* item : *items_) {
-            if (item == nullptr || isBranchItem(item) || isGenerateRegion(item)) continue;
+        for (DeclarationItem* item : *items_) {
+            if (item == nullptr || item->isBranchDeclaration() || item->isGenerateRegion())
+                continue;
             item->declareInModule(this, nullptr);
         }
     }
@@ -147,8 +133,9 @@ void ModuleRep::processDefparams()
             if (index != nullptr) index->bindInModule(nullptr, this);
     declareVectorPorts();
     if (items_ != nullptr)
-        for (GramModuleItem* item : *items_)
-            if (item != nullptr && isBranchItem(item)) item->declareInModule(this, nullptr);
+        for (DeclarationItem* item : *items_)
+            if (item != nullptr && item->isBranchDeclaration())
+                item->declareInModule(this, nullptr);
     {
         // Instances inside the regions take their generate numbers from 1.
         setGenerateInstanceCounter(1);
@@ -169,16 +156,15 @@ void ModuleRep::processDefparams()
 
 void ModuleRep::addQueuedBranches()
 {
-    for (GramBranchDecl* item : queuedBranchDecls_)
+    for (DeclarationItem* item : queuedBranchDecls_)
         if (item != nullptr) item->addBranches(this);
 }
 
 void ModuleRep::attachGenerateRegions()
 {
     if (items_ == nullptr) return;
-    for (GramModuleItem* item : *items_)
-        if (item != nullptr && isGenerateRegion(item))
-            static_cast<GramGenerateRegion*>(item)->setParent(this, nullptr);
+    for (DeclarationItem* item : *items_)
+        if (item != nullptr && item->isGenerateRegion()) item->attachAtModuleLevel(this);
 }
 
 void ModuleRep::declareHeaderPortList()

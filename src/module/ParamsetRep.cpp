@@ -9,6 +9,7 @@
 #include "ast/expr/ParamsetImportVal.h"
 #include "ast/expr/RealConst.h"
 #include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/DeclarationItem.h"
 #include "ast/stmt/ParamsetAssignStmnt.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/TopStmntContainer.h"
@@ -17,7 +18,6 @@
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "module/SymbolKind.h"
-#include "parser/GramModuleItem.h"
 
 namespace VLX {
 
@@ -66,7 +66,7 @@ ParamsetRep::~ParamsetRep()
 void ParamsetRep::elaborate()
 {
     if (declarations_ != nullptr)
-        for (GramModuleItem* item : *declarations_)
+        for (DeclarationItem* item : *declarations_)
             if (item != nullptr) item->declareInParamset(this);
     addSystemParameters();
     for (auto& param : params_) checkParam(*param);

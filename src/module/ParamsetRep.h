@@ -11,9 +11,9 @@
 
 #include "ast/expr/AttributeList.h"
 #include "ast/expr/ValueRange.h"
+#include "ast/stmt/DeclarationItem.h"
 #include "driver/DeclItem.h"
 #include "module/HeldDeclarationParts.h"
-#include "module/ModuleItemList.h"
 #include "module/Symbol.h"
 
 class WorkDatabase;

@@ -34,8 +34,9 @@ public:
 
     void declareInModule(ModuleRep* module, NamedBlock* block) override;
     void declareInParamset(ParamsetRep* paramset) override;
+    bool isBranchDeclaration() const override { return true; }
     // Creates the branches; the module calls it for the items it has queued.
-    void addBranches(ModuleRep* module);
+    void addBranches(ModuleRep* module) override;
 
 private:
     const char* first_;
@@ -55,6 +56,7 @@ public:
 
     void declareInModule(ModuleRep* module, NamedBlock* block) override;
     void declareInParamset(ParamsetRep* paramset) override;
+    bool isBranchDeclaration() const override { return true; }
 
 private:
     std::vector<GramBranchDecl*> items_;

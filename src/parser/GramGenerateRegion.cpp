@@ -21,7 +21,7 @@ void GramGenerateRegion::declareInParamset(ParamsetRep* /*paramset*/)
 void GramGenerateRegion::writeInstanceText(std::string& text)
 {
     if (items_ != nullptr)
-        for (GramModuleItem* item : *items_)
+        for (DeclarationItem* item : *items_)
             if (item != nullptr) item->writeInstanceText(text);
     if (construct_ != nullptr) construct_->writeDescription(text);
 }
@@ -29,7 +29,7 @@ void GramGenerateRegion::writeInstanceText(std::string& text)
 void GramGenerateRegion::assignBlockNames(int regionNumber)
 {
     if (items_ != nullptr)
-        for (GramModuleItem* item : *items_)
+        for (DeclarationItem* item : *items_)
             if (item != nullptr) item->assignBlockNames(regionNumber);
     if (construct_ != nullptr) construct_->assignBlockNames(regionNumber);
 }
@@ -51,7 +51,7 @@ void GramGenerateRegion::setParentGenerate(ModuleRep* module, GenerateStmnt* con
 void GramGenerateRegion::attachContents(ModuleRep* module)
 {
     if (items_ != nullptr) {
-        for (GramModuleItem* item : *items_) {
+        for (DeclarationItem* item : *items_) {
             if (item == nullptr) continue;
             if (auto* region = dynamic_cast<GramGenerateRegion*>(item))
                 region->setParent(module, this);

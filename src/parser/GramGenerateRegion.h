@@ -23,10 +23,11 @@ public:
     ~GramGenerateRegion() override;
 
     const ItemList* items() const { return items_; }
-    GenerateStmnt* construct() const { return construct_; }
+    GenerateStmnt* construct() const override { return construct_; }
     GramGenerateRegion* parentRegion() const { return parent_; }
     // The construct whose block this region is; none for a region that is not such a block.
-    GenerateStmnt* enclosingGenerate() const { return enclosingGenerate_; }
+    GenerateStmnt* enclosingGenerate() const override { return enclosingGenerate_; }
+    bool isGenerateRegion() const override { return true; }
 
     // Regions are attached by setParent when the module is completed, not declared as items.
     void declareInModule(ModuleRep* /*module*/, NamedBlock* /*block*/) override { }
@@ -38,8 +39,9 @@ public:
     // regions are attached in turn, the other items are declared into the module, then the
     // construct is attached.
     void setParent(ModuleRep* module, GramGenerateRegion* parent);
+    void attachAtModuleLevel(ModuleRep* module) override { setParent(module, nullptr); }
     // The same for a region that is the block of a construct.
-    void setParentGenerate(ModuleRep* module, GenerateStmnt* construct);
+    void setParentGenerate(ModuleRep* module, GenerateStmnt* construct) override;
 
 private:
     // Declares or attaches the items, then attaches the construct.

@@ -1,13 +1,14 @@
 // The base of the declaration items that grammar actions collect in a module's item list and
-// that the module, a named block or a paramset asks to declare themselves.
+// that the module, a named block or a paramset asks to declare themselves (the operations they
+// are asked for are those of DeclarationItem).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "ast/expr/AttributeList.h"
+#include "ast/stmt/DeclarationItem.h"
 #include "driver/SourceLocation.h"
-#include "module/ModuleItemList.h"
 
 namespace VLX {
 
@@ -15,22 +16,11 @@ class ModuleRep;
 class NamedBlock;
 class ParamsetRep;
 
-class GramModuleItem {
+class GramModuleItem : public DeclarationItem {
 public:
     explicit GramModuleItem(const SourceLocation& location) : m_location(location) { }
-    GramModuleItem(const GramModuleItem&) = delete;
-    GramModuleItem& operator=(const GramModuleItem&) = delete;
-    virtual ~GramModuleItem() = default;
 
-    // Declares the item in a paramset, or rejects it with the item's message.
-    virtual void declareInParamset(ParamsetRep* paramset) = 0;
-    // Declares the item in the module; block is the named block that holds the declaration.
-    virtual void declareInModule(ModuleRep* module, NamedBlock* block) = 0;
-    // The module structure text of generate regions; nothing for most items.
-    virtual void writeInstanceText(std::string& /*text*/) { }
-    virtual void assignBlockNames(int /*regionNumber*/) { }
-
-    const SourceLocation& location() const { return m_location; }
+    const SourceLocation& location() const override { return m_location; }
     const AttributeList& attributes() const { return m_attributes; }
     // Where the attribute instance stood; its begin line is -1 when the attributes came
     // without a location.
@@ -55,13 +45,5 @@ private:
     SourceLocation m_attributeLocation;
     SourceLocation m_location;
 };
-
-// Deletes every item of the list and the list; nothing for none.
-inline void deleteItemList(ItemList* list)
-{
-    if (list == nullptr) return;
-    for (GramModuleItem* item : *list) delete item;
-    delete list;
-}
 
 } // namespace VLX

@@ -8,13 +8,14 @@
 #include "ast/expr/AttributeList.h"
 #include "ast/expr/ParseAllocations.h"
 #include "ast/expr/ValueRange.h"
+#include "ast/stmt/DeclaredParameter.h"
 #include "driver/SourceLocation.h"
 
 namespace VLX {
 
 class GenericExpr;
 
-class GramParamDecl {
+class GramParamDecl final : public DeclaredParameter {
 public:
     // Takes the default value and the value-range list over; the array range belongs to the
     // allocation registry.
@@ -22,24 +23,22 @@ public:
         RangePair* arrayRange, const SourceLocation& location);
     GramParamDecl(const GramParamDecl&) = delete;
     GramParamDecl& operator=(const GramParamDecl&) = delete;
-    virtual ~GramParamDecl();
+    ~GramParamDecl() override;
 
     virtual void setAttributesAndLocation(
         const AttributeList& attributes, const SourceLocation& location);
 
-    const char* name() const { return name_; }
-    GenericExpr* defaultValue() const { return defaultValue_; }
-    const ValueRangeList* valueRanges() const { return valueRanges_.get(); }
-    RangePair* arrayRange() const { return arrayRange_; }
-    const AttributeList& attributes() const { return attributes_; }
+    const char* name() const override { return name_; }
+    GenericExpr* defaultValue() const override { return defaultValue_; }
+    const ValueRangeList* valueRanges() const override { return valueRanges_.get(); }
+    RangePair* arrayRange() const override { return arrayRange_; }
+    const AttributeList& attributes() const override { return attributes_; }
     const SourceLocation& location() const { return location_; }
     const SourceLocation& attributeLocation() const { return attributeLocation_; }
 
-    // Hand the default value or the value ranges to a new owner; the declaration keeps none.
-    std::unique_ptr<GenericExpr> takeDefaultValue();
-    std::unique_ptr<ValueRangeList> takeValueRanges();
-    // Forgets the array range once a module has taken the declaration over.
-    void clearArrayRange() { arrayRange_ = nullptr; }
+    std::unique_ptr<GenericExpr> takeDefaultValue() override;
+    std::unique_ptr<ValueRangeList> takeValueRanges() override;
+    void clearArrayRange() override { arrayRange_ = nullptr; }
 
 private:
     const char* name_;

@@ -1,11 +1,13 @@
 // Declaration items as the grammar builds them from small modules, and their declare
 // operations on a module and a paramset that record the calls.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/RaisedError.h"
 #include "../support/SourceUnderTest.h"
 #include "../support/TextLines.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -306,6 +308,48 @@ TEST(ModuleItemTest, EmptyGenerateRegionHasNoItems)
     EXPECT_EQ(text, "");
 }
 
+// The module declares branch items after the other items and attaches generate regions instead
+// of declaring them; each item tells which of the two it is, a branch list and its items alike.
+TEST(ModuleItemTest, BranchItemsAndGenerateRegionsTellTheirKind)
+{
+    Parsed parsed("branch (p, q) b1, (p) b2;\ngenerate endgenerate\nif (1) begin end\n"
+                  "real r;\nparameter x = 1;\ngenvar i;\ndefparam a.p = 2;");
+    ASSERT_EQ(parsed.error, "");
+    const std::vector<std::string> expected = {"branch", "region", "region", "", "", "", ""};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        VLX::DeclarationItem* item = parsed.item(i);
+        ASSERT_NE(item, nullptr) << i;
+        std::string kind;
+        if (item->isBranchDeclaration()) kind += "branch";
+        if (item->isGenerateRegion()) kind += "region";
+        EXPECT_EQ(kind, expected[i]) << i;
+    }
+    auto* list = dynamic_cast<VLX::GramBranchListDecl*>(parsed.item(0));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->items().size(), 2u);
+    for (VLX::GramBranchDecl* branch : list->items()) EXPECT_TRUE(branch->isBranchDeclaration());
+}
+
+// The operations of branch items and generate regions are internal errors on any other item.
+TEST(ModuleItemTest, OtherItemsRefuseTheBranchAndRegionOperations)
+{
+    Parsed parsed("real r;");
+    ASSERT_EQ(parsed.error, "");
+    VLX::DeclarationItem* item = parsed.item(0);
+    ASSERT_NE(item, nullptr);
+    VLX::ModuleRep module(parsed.context(), "m2", nullptr, SourceLocation());
+    const std::vector<std::function<void()>> operations = {
+        [&] { item->addBranches(&module); },
+        [&] { item->attachAtModuleLevel(&module); },
+        [&] { item->setParentGenerate(&module, nullptr); },
+        [&] { item->enclosingGenerate(); },
+    };
+    for (size_t i = 0; i < operations.size(); ++i)
+        EXPECT_EQ(testsupport::errorOf(operations[i]).rfind("Error: Internal error: ", 0), 0u)
+            << i;
+    EXPECT_EQ(item->construct(), nullptr);
+}
+
 TEST(BranchItemTest, HierarchicalNodeIsRefused)
 {
     EXPECT_EQ(Parsed("branch (top.a, b) br;").error,
@@ -322,14 +366,14 @@ public:
     }
     std::vector<std::string> calls;
 
-    void addParam(VLX::GramParamDecl* decl, int type, int local,
+    void addParam(VLX::DeclaredParameter* decl, int type, int local,
         const VLX::AttributeList& attributes) override
     {
         calls.push_back("addParam " + std::string(decl->name()) + " " + std::to_string(type) + " " +
             std::to_string(local) + " attrs=" + std::to_string(attributes.size()));
         ModuleRep::addParam(decl, type, local, attributes);
     }
-    void addArrayParam(VLX::GramParamDecl* decl, int type, int local,
+    void addArrayParam(VLX::DeclaredParameter* decl, int type, int local,
         const VLX::AttributeList& attributes) override
     {
         calls.push_back("addArrayParam " + std::string(decl->name()) + " " + std::to_string(type) +
@@ -337,7 +381,7 @@ public:
         ModuleRep::addArrayParam(decl, type, local, attributes);
     }
     void addStringParam(
-        VLX::GramParamDecl* decl, int local, const VLX::AttributeList& attributes) override
+        VLX::DeclaredParameter* decl, int local, const VLX::AttributeList& attributes) override
     {
         calls.push_back(
             "addStringParam " + std::string(decl->name()) + " " + std::to_string(local));
@@ -421,9 +465,10 @@ public:
         calls.push_back("addDefparam " + std::string(path->back()) + " " + tree(value));
         ModuleRep::addDefparam(path, value);
     }
-    void addBranchDecl(VLX::GramBranchDecl* item) override
+    void addBranchDecl(VLX::DeclarationItem* item) override
     {
-        calls.push_back("addBranchDecl " + std::to_string(item->names().size()));
+        auto* branches = static_cast<VLX::GramBranchDecl*>(item);
+        calls.push_back("addBranchDecl " + std::to_string(branches->names().size()));
     }
     void declareVectorBranch(const char* name, const RangePair* range, const char* first,
         VLX::GenericExpr*, const char* second, VLX::GenericExpr*) override
@@ -439,7 +484,7 @@ public:
     {
     }
     std::vector<std::string> calls;
-    void declareParameter(VLX::GramParamDecl* decl, int type, VLX::ModuleRep* module,
+    void declareParameter(VLX::DeclaredParameter* decl, int type, VLX::ModuleRep* module,
         const SourceLocation& location) override
     {
         calls.push_back("parameter " + std::string(decl->name()) + " " + std::to_string(type));
@@ -499,7 +544,7 @@ DeclareRun declareInModule(
     RecordingModule module(parsed.context());
     RecordingBlock block(parsed.context());
     try {
-        for (VLX::GramModuleItem* item : *parsed.module->items())
+        for (VLX::DeclarationItem* item : *parsed.module->items())
             item->declareInModule(&module, inBlock ? &block : nullptr);
     } catch (const VLX::CompilerError& e) {
         run.error = firstLine(e.what());
@@ -519,7 +564,7 @@ DeclareRun declareInParamset(const std::string& body)
     }
     RecordingParamset paramset(parsed.context());
     try {
-        for (VLX::GramModuleItem* item : *parsed.module->items())
+        for (VLX::DeclarationItem* item : *parsed.module->items())
             item->declareInParamset(&paramset);
     } catch (const VLX::CompilerError& e) {
         run.error = firstLine(e.what());

@@ -32,7 +32,7 @@ std::vector<const Item*> itemsOf(ScanSession& session)
     std::vector<const Item*> result;
     const VLX::ModuleRep* top = session.unit().design()->findModule("top");
     if (top == nullptr || top->items() == nullptr) return result;
-    for (const VLX::GramModuleItem* item : *top->items())
+    for (const VLX::DeclarationItem* item : *top->items())
         if (auto* found = dynamic_cast<const Item*>(item)) result.push_back(found);
     return result;
 }

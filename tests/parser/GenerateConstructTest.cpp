@@ -34,7 +34,7 @@ using Parsed = testsupport::ParsedModule;
 
 // The construct of the region at the item, cast to the expected class.
 template <typename Construct>
-Construct* constructOf(VLX::GramModuleItem* item)
+Construct* constructOf(VLX::DeclarationItem* item)
 {
     auto* region = dynamic_cast<VLX::GramGenerateRegion*>(item);
     if (region == nullptr || region->items() != nullptr) return nullptr;

@@ -107,7 +107,7 @@ std::vector<std::string> declare(Parsed& parsed, bool inBlock = false)
     RecordingModule module(parsed.context());
     VLX::NamedBlock block(parsed.context(), "b", SourceLocation());
     try {
-        for (VLX::GramModuleItem* item : *parsed.module->items())
+        for (VLX::DeclarationItem* item : *parsed.module->items())
             item->declareInModule(&module, inBlock ? &block : nullptr);
     } catch (const VLX::CompilerError& e) {
         module.calls.push_back(firstLine(e.what()));
@@ -121,7 +121,7 @@ std::string paramsetError(const std::string& body)
     if (!parsed.error.empty()) return "parse: " + parsed.error;
     VLX::ParamsetRep paramset(parsed.context(), "ps", nullptr, SourceLocation());
     try {
-        for (VLX::GramModuleItem* item : *parsed.module->items())
+        for (VLX::DeclarationItem* item : *parsed.module->items())
             item->declareInParamset(&paramset);
     } catch (const VLX::CompilerError& e) {
         return firstLine(e.what());

@@ -36,7 +36,7 @@ std::vector<const VLX::GramModuleInst*> instantiations(
     EXPECT_EQ(error, "");
     const VLX::ModuleRep* top = session.unit().design()->findModule("top");
     if (top == nullptr || top->items() == nullptr) return result;
-    for (const VLX::GramModuleItem* item : *top->items())
+    for (const VLX::DeclarationItem* item : *top->items())
         if (auto* inst = dynamic_cast<const VLX::GramModuleInst*>(item)) result.push_back(inst);
     return result;
 }

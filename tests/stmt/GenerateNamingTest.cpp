@@ -26,7 +26,7 @@ struct Generated : ParsedModule {
         if (!error.empty()) return;
         error = declareItems();
         int number = 1;
-        for (VLX::GramModuleItem* item : items()) {
+        for (VLX::DeclarationItem* item : items()) {
             if (item == nullptr) continue;
             item->assignBlockNames(number);
             if (dynamic_cast<VLX::GramGenerateRegion*>(item)) ++number;
@@ -43,7 +43,7 @@ struct Generated : ParsedModule {
 };
 
 template <typename Construct>
-Construct* constructOf(VLX::GramModuleItem* item)
+Construct* constructOf(VLX::DeclarationItem* item)
 {
     auto* region = dynamic_cast<VLX::GramGenerateRegion*>(item);
     return region ? dynamic_cast<Construct*>(region->construct()) : nullptr;

@@ -38,7 +38,7 @@ struct ParsedModule : testsupport::SourceUnderTest {
     }
     ParseContext* context() { return &session->context("a.va"); }
 
-    std::vector<VLX::GramModuleItem*> items() const
+    std::vector<VLX::DeclarationItem*> items() const
     {
         if (module == nullptr || module->items() == nullptr) return {};
         return *module->items();
@@ -48,12 +48,12 @@ struct ParsedModule : testsupport::SourceUnderTest {
     std::string declareItems()
     {
         return errorOf([this] {
-            for (VLX::GramModuleItem* item : items())
+            for (VLX::DeclarationItem* item : items())
                 if (item && !dynamic_cast<VLX::GramGenerateRegion*>(item) &&
                     !dynamic_cast<VLX::GramAnalogBlockDecl*>(item))
                     item->declareInModule(module, nullptr);
             module->setGenerateInstanceCounter(1);
-            for (VLX::GramModuleItem* item : items())
+            for (VLX::DeclarationItem* item : items())
                 if (auto* region = dynamic_cast<VLX::GramGenerateRegion*>(item))
                     region->setParent(module, nullptr);
         });
@@ -62,14 +62,14 @@ struct ParsedModule : testsupport::SourceUnderTest {
     std::vector<VLX::GramGenerateRegion*> regions() const
     {
         std::vector<VLX::GramGenerateRegion*> found;
-        for (VLX::GramModuleItem* item : items())
+        for (VLX::DeclarationItem* item : items())
             if (auto* region = dynamic_cast<VLX::GramGenerateRegion*>(item))
                 found.push_back(region);
         return found;
     }
     VLX::StatementRep* analogStatement() const
     {
-        for (VLX::GramModuleItem* item : items())
+        for (VLX::DeclarationItem* item : items())
             if (auto* block = dynamic_cast<VLX::GramAnalogBlockDecl*>(item))
                 return block->statement();
         return nullptr;

@@ -57,7 +57,7 @@ struct Parsed : testsupport::SourceUnderTest {
     const VLX::GramAnalogBlockDecl* block() const
     {
         if (module == nullptr || module->items() == nullptr) return nullptr;
-        for (VLX::GramModuleItem* item : *module->items())
+        for (VLX::DeclarationItem* item : *module->items())
             if (auto* found = dynamic_cast<VLX::GramAnalogBlockDecl*>(item)) return found;
         return nullptr;
     }

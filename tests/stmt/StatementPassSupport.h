@@ -146,7 +146,7 @@ public:
         if (items.find("ground gnd;") != std::string::npos) module->declareGround("gnd");
         const auto& modules = session_->unit().design()->modules();
         if (modules.size() != 1 || modules[0]->items() == nullptr) return;
-        for (VLX::GramModuleItem* item : *modules[0]->items()) {
+        for (VLX::DeclarationItem* item : *modules[0]->items()) {
             if (auto* analog = dynamic_cast<VLX::GramAnalogBlockDecl*>(item)) {
                 root = analog->statement();
                 kind = analog->isInitial() ? 2 : 1;

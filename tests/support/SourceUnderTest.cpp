@@ -8,6 +8,7 @@
 #include "driver/CompilerSettings.h"
 #include "module/Design.h"
 #include "parser/GramAttribute.h"
+#include "parser/GramModuleItem.h"
 #include "parser/ParseContext.h"
 
 namespace testsupport {
@@ -123,7 +124,7 @@ VLX::GramModuleItem* ParsedModule::item(size_t index) const
 {
     if (module == nullptr || module->items() == nullptr || module->items()->size() <= index)
         return nullptr;
-    return (*module->items())[index];
+    return static_cast<VLX::GramModuleItem*>((*module->items())[index]);
 }
 
 ParseContext* ParsedModule::context()

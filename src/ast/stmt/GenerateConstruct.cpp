@@ -8,14 +8,13 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
-#include "parser/GramGenerateRegion.h"
 
 namespace VLX {
 
 namespace {
 
 // The text an item writes into the generate text; empty for none.
-std::string itemText(GramModuleItem* item)
+std::string itemText(DeclarationItem* item)
 {
     std::string text;
     if (item != nullptr) item->writeInstanceText(text);
@@ -36,13 +35,12 @@ std::string prefixOf(const GenerateStmnt* construct)
 }
 
 // The construct of the item when the item is a region that wraps one; none otherwise.
-const GenerateStmnt* wrappedConstruct(const GramModuleItem* item)
+const GenerateStmnt* wrappedConstruct(const DeclarationItem* item)
 {
-    auto* region = dynamic_cast<const GramGenerateRegion*>(item);
-    return region != nullptr ? region->construct() : nullptr;
+    return item != nullptr ? item->construct() : nullptr;
 }
 
-bool wrapsClass(const GramModuleItem* item, const char* name)
+bool wrapsClass(const DeclarationItem* item, const char* name)
 {
     const GenerateStmnt* construct = wrappedConstruct(item);
     return construct != nullptr && std::strcmp(construct->className(), name) == 0;
@@ -73,11 +71,11 @@ std::string GenerateStmnt::nameRecord(bool twoBlanks) const
         std::to_string(blockName_.size() + 2) + " \"" + blockName_ + "\"} )";
 }
 
-void GenerateStmnt::attachBlock(ModuleRep* module, GramModuleItem* block, GenerateStmnt* enclosing)
+void GenerateStmnt::attachBlock(ModuleRep* module, DeclarationItem* block, GenerateStmnt* enclosing)
 {
     if (block == nullptr) return;
-    if (auto* region = dynamic_cast<GramGenerateRegion*>(block))
-        region->setParentGenerate(module, enclosing);
+    if (block->isGenerateRegion())
+        block->setParentGenerate(module, enclosing);
     else
         block->declareInModule(module, nullptr);
 }
@@ -96,12 +94,12 @@ void GenerateStmnt::checkInAnalogFunction(
 
 // --- begin ... end ---------------------------------------------------------------------------
 
-void BeginGenerate::attachToScope(ModuleRep* module, GramGenerateRegion* region)
+void BeginGenerate::attachToScope(ModuleRep* module, DeclarationItem* region)
 {
     region_ = region;
     setParent(module);
     if (items_ == nullptr) return;
-    for (GramModuleItem* item : *items_) attachBlock(module, item, this);
+    for (DeclarationItem* item : *items_) attachBlock(module, item, this);
 }
 
 void BeginGenerate::assignBlockNames(int number)
@@ -114,10 +112,10 @@ void BeginGenerate::assignBlockNames(int number)
         blockName_ += "[" + loop->genvarText() + "]";
     if (items_ == nullptr) return;
     int counter = 1;
-    for (GramModuleItem* item : *items_) {
+    for (DeclarationItem* item : *items_) {
         if (item == nullptr) continue;
         item->assignBlockNames(counter);
-        if (dynamic_cast<GramGenerateRegion*>(item) != nullptr) ++counter;
+        if (item->isGenerateRegion()) ++counter;
     }
 }
 
@@ -125,7 +123,7 @@ void BeginGenerate::writeDescription(std::string& text)
 {
     if (items_ == nullptr) return;
     text += nameRecord(true);
-    for (GramModuleItem* item : *items_) {
+    for (DeclarationItem* item : *items_) {
         std::string written = itemText(item);
         if (!written.empty()) text += "\n" + written;
     }
@@ -133,7 +131,7 @@ void BeginGenerate::writeDescription(std::string& text)
 
 // --- case ------------------------------------------------------------------------------------
 
-void CaseGenerate::attachToScope(ModuleRep* module, GramGenerateRegion* region)
+void CaseGenerate::attachToScope(ModuleRep* module, DeclarationItem* region)
 {
     region_ = region;
     setParent(module);
@@ -143,7 +141,7 @@ void CaseGenerate::attachToScope(ModuleRep* module, GramGenerateRegion* region)
 }
 
 void CaseGenerateItem::attachToCase(
-    ModuleRep* module, CaseGenerate* owningCase, GramGenerateRegion* region)
+    ModuleRep* module, CaseGenerate* owningCase, DeclarationItem* region)
 {
     region_ = region;
     owningCase_ = owningCase;
@@ -203,7 +201,7 @@ void CaseGenerateItem::writeDescription(std::string& text)
 
 // --- if --------------------------------------------------------------------------------------
 
-void IfGenerate::attachToScope(ModuleRep* module, GramGenerateRegion* region)
+void IfGenerate::attachToScope(ModuleRep* module, DeclarationItem* region)
 {
     region_ = region;
     setParent(module);
@@ -231,7 +229,7 @@ void IfGenerate::writeDescription(std::string& text)
 
 // --- for -------------------------------------------------------------------------------------
 
-void LoopGenerate::attachToScope(ModuleRep* module, GramGenerateRegion* region)
+void LoopGenerate::attachToScope(ModuleRep* module, DeclarationItem* region)
 {
     region_ = region;
     setParent(module);

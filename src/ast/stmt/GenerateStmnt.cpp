@@ -4,7 +4,6 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/LoopTarget.h"
 #include "driver/CompilerError.h"
-#include "parser/GramModuleItem.h"
 
 namespace VLX {
 
@@ -36,7 +35,7 @@ CaseGenerate::~CaseGenerate()
 }
 
 CaseGenerateItem::CaseGenerateItem(
-    TreeHost* context, ExprList* values, GramModuleItem* block, const SourceLocation& location)
+    TreeHost* context, ExprList* values, DeclarationItem* block, const SourceLocation& location)
     : GenerateStmnt(context, location), values_(values), block_(block)
 {
 }
@@ -47,8 +46,8 @@ CaseGenerateItem::~CaseGenerateItem()
     delete block_;
 }
 
-IfGenerate::IfGenerate(TreeHost* context, GenericExpr* condition, GramModuleItem* thenBlock,
-    GramModuleItem* elseBlock, const SourceLocation& location)
+IfGenerate::IfGenerate(TreeHost* context, GenericExpr* condition, DeclarationItem* thenBlock,
+    DeclarationItem* elseBlock, const SourceLocation& location)
     : GenerateStmnt(context, location), condition_(condition), thenBlock_(thenBlock),
       elseBlock_(elseBlock)
 {
@@ -62,7 +61,7 @@ IfGenerate::~IfGenerate()
 }
 
 LoopGenerate::LoopGenerate(TreeHost* context, LoopTarget* initTarget, GenericExpr* initValue,
-    GenericExpr* condition, LoopTarget* stepTarget, GenericExpr* stepValue, GramModuleItem* body,
+    GenericExpr* condition, LoopTarget* stepTarget, GenericExpr* stepValue, DeclarationItem* body,
     const SourceLocation& location)
     : GenerateStmnt(context, location), initValue_(initValue), condition_(condition),
       stepValue_(stepValue), body_(body)

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "ast/expr/ExprList.h"
+#include "ast/stmt/DeclarationItem.h"
 #include "ast/stmt/StatementRep.h"
-#include "module/ModuleItemList.h"
 
 namespace VLX {
 
 class GenericExpr;
-class GramGenerateRegion;
 class ModuleRep;
 struct LoopTarget;
 
@@ -30,11 +29,11 @@ public:
     // The hierarchical block name; empty until the blocks are named.
     const std::string& blockName() const { return blockName_; }
     // The region in which the construct stands, once attached.
-    GramGenerateRegion* region() const { return region_; }
+    DeclarationItem* region() const { return region_; }
 
     // Attaches the construct in the region: declares the module items of its blocks into the
     // module and binds its expressions.
-    virtual void attachToScope(ModuleRep* module, GramGenerateRegion* region) = 0;
+    virtual void attachToScope(ModuleRep* module, DeclarationItem* region) = 0;
     // Appends the construct's part of the module's generate text.
     virtual void writeDescription(std::string& text) = 0;
     // Names the construct and the blocks below it; number is the construct's block number.
@@ -59,10 +58,10 @@ protected:
     // The "nm" record of the block name; a begin block writes it with two blanks.
     std::string nameRecord(bool twoBlanks = false) const;
     // Attaches a block item: a region under this construct, any other item into the module.
-    void attachBlock(ModuleRep* module, GramModuleItem* block, GenerateStmnt* enclosing);
+    void attachBlock(ModuleRep* module, DeclarationItem* block, GenerateStmnt* enclosing);
 
     std::string blockName_;
-    GramGenerateRegion* region_ = nullptr;
+    DeclarationItem* region_ = nullptr;
 };
 
 // `begin [: name] items end` inside a generate construct.
@@ -77,7 +76,7 @@ public:
     const char* declaredName() const { return declaredName_; }
     const ItemList* items() const { return items_; }
 
-    void attachToScope(ModuleRep* module, GramGenerateRegion* region) override;
+    void attachToScope(ModuleRep* module, DeclarationItem* region) override;
     void writeDescription(std::string& text) override;
     void assignBlockNames(int number) override;
 
@@ -104,7 +103,7 @@ public:
     GenericExpr* selector() const { return selector_; }
     const CaseGenerateItemList& items() const { return items_; }
 
-    void attachToScope(ModuleRep* module, GramGenerateRegion* region) override;
+    void attachToScope(ModuleRep* module, DeclarationItem* region) override;
     void writeDescription(std::string& text) override;
     void assignBlockNames(int number) override;
     // The conditional records the items opened, closed after the last item.
@@ -123,20 +122,20 @@ private:
 class CaseGenerateItem : public GenerateStmnt {
 public:
     // Takes the values and the block (none for `;`) over.
-    CaseGenerateItem(
-        TreeHost* context, ExprList* values, GramModuleItem* block, const SourceLocation& location);
+    CaseGenerateItem(TreeHost* context, ExprList* values, DeclarationItem* block,
+        const SourceLocation& location);
     ~CaseGenerateItem() override;
 
     const char* className() const override { return "CaseGenerateItem"; }
     bool isDefault() const { return values_ == nullptr; }
     const ExprList* values() const { return values_; }
-    GramModuleItem* block() const { return block_; }
+    DeclarationItem* block() const { return block_; }
     CaseGenerate* owningCase() const { return owningCase_; }
 
     // The case attaches its items itself.
-    void attachToScope(ModuleRep* /*module*/, GramGenerateRegion* /*region*/) override { }
+    void attachToScope(ModuleRep* /*module*/, DeclarationItem* /*region*/) override { }
     // Attaches the item as one of the case's, in the case's region.
-    void attachToCase(ModuleRep* module, CaseGenerate* owningCase, GramGenerateRegion* region);
+    void attachToCase(ModuleRep* module, CaseGenerate* owningCase, DeclarationItem* region);
     // The conditional of an item with values; default items write nothing themselves.
     void writeDescription(std::string& text) override;
     void assignBlockNames(int number) override;
@@ -147,23 +146,23 @@ protected:
 private:
     CaseGenerate* owningCase_ = nullptr;
     ExprList* values_;
-    GramModuleItem* block_;
+    DeclarationItem* block_;
 };
 
 // `if (condition) block [else block]`; a `;` block is none.
 class IfGenerate : public GenerateStmnt {
 public:
     // Takes the condition and both blocks over.
-    IfGenerate(TreeHost* context, GenericExpr* condition, GramModuleItem* thenBlock,
-        GramModuleItem* elseBlock, const SourceLocation& location);
+    IfGenerate(TreeHost* context, GenericExpr* condition, DeclarationItem* thenBlock,
+        DeclarationItem* elseBlock, const SourceLocation& location);
     ~IfGenerate() override;
 
     const char* className() const override { return "IfGenerate"; }
     GenericExpr* condition() const override { return condition_; }
-    GramModuleItem* thenBlock() const { return thenBlock_; }
-    GramModuleItem* elseBlock() const { return elseBlock_; }
+    DeclarationItem* thenBlock() const { return thenBlock_; }
+    DeclarationItem* elseBlock() const { return elseBlock_; }
 
-    void attachToScope(ModuleRep* module, GramGenerateRegion* region) override;
+    void attachToScope(ModuleRep* module, DeclarationItem* region) override;
     void writeDescription(std::string& text) override;
     void assignBlockNames(int number) override;
 
@@ -172,8 +171,8 @@ protected:
 
 private:
     GenericExpr* condition_;
-    GramModuleItem* thenBlock_;
-    GramModuleItem* elseBlock_;
+    DeclarationItem* thenBlock_;
+    DeclarationItem* elseBlock_;
 };
 
 // `for (target = value; condition; target = value) block`.
@@ -183,7 +182,7 @@ public:
     // records; takes the expressions and the body over.
     LoopGenerate(TreeHost* context, LoopTarget* initTarget, GenericExpr* initValue,
         GenericExpr* condition, LoopTarget* stepTarget, GenericExpr* stepValue,
-        GramModuleItem* body, const SourceLocation& location);
+        DeclarationItem* body, const SourceLocation& location);
     ~LoopGenerate() override;
 
     const char* className() const override { return "LoopGenerate"; }
@@ -194,9 +193,9 @@ public:
     const char* stepVariable() const { return stepVariable_; }
     const ExprList* stepIndices() const { return stepIndices_; }
     GenericExpr* stepValue() const { return stepValue_; }
-    GramModuleItem* body() const { return body_; }
+    DeclarationItem* body() const { return body_; }
 
-    void attachToScope(ModuleRep* module, GramGenerateRegion* region) override;
+    void attachToScope(ModuleRep* module, DeclarationItem* region) override;
     void writeDescription(std::string& text) override;
     void assignBlockNames(int number) override;
     // The module's C storage text of the loop's increment variable.
@@ -213,7 +212,7 @@ private:
     const char* stepVariable_ = nullptr;
     ExprList* stepIndices_ = nullptr;
     GenericExpr* stepValue_;
-    GramModuleItem* body_;
+    DeclarationItem* body_;
 };
 
 } // namespace VLX

@@ -2,13 +2,13 @@
 #include "ast/stmt/NamedBlock.h"
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/DeclaredParameter.h"
 #include "ast/stmt/InitDeclSpec.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "module/ModuleRep.h"
-#include "parser/GramParamDecl.h"
 
 namespace VLX {
 
@@ -59,7 +59,7 @@ InitDeclSpec* NamedBlock::parameter(const char* name) const
 }
 
 void NamedBlock::declareParameter(
-    GramParamDecl* declaration, int typeCode, ModuleRep* module, const SourceLocation& location)
+    DeclaredParameter* declaration, int typeCode, ModuleRep* module, const SourceLocation& location)
 {
     if (declaration == nullptr || declaration->name() == nullptr) return;
     const char* name = declaration->name();

@@ -11,7 +11,7 @@
 
 namespace VLX {
 
-class GramParamDecl;
+class DeclaredParameter;
 class InitDeclSpec;
 class ModuleRep;
 
@@ -41,7 +41,7 @@ public:
     // 3 string: checked, entered in the module under the block's scope and kept by the block,
     // which takes the declaration's default value and value ranges over. A failed declaration
     // leaves the block's tables as they were.
-    virtual void declareParameter(GramParamDecl* declaration, int typeCode, ModuleRep* module,
+    virtual void declareParameter(DeclaredParameter* declaration, int typeCode, ModuleRep* module,
         const SourceLocation& location);
     // A variable declared in the block (the caller defines its symbol); false when the name
     // was already a variable. The kind is not used here.

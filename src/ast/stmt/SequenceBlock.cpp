@@ -4,7 +4,6 @@
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
-#include "parser/GramModuleItem.h"
 
 namespace VLX {
 

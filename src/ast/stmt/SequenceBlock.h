@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "ast/stmt/DeclarationItem.h"
 #include "ast/stmt/SequenceBlkVisitor.h"
 #include "ast/stmt/StatementRep.h"
-#include "module/ModuleItemList.h"
 
 namespace VLX {
 

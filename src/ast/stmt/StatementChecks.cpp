@@ -17,6 +17,7 @@
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/CaseStmnt.h"
 #include "ast/stmt/CondStmnt.h"
+#include "ast/stmt/DeclarationItem.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/ForStmnt.h"
@@ -28,10 +29,10 @@
 #include "ast/stmt/TopStmntContainer.h"
 #include "ast/stmt/WhileStmnt.h"
 #include "driver/CompilerError.h"
+#include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
-#include "driver/CompilerOptions.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
 #include "module/Branch.h"
@@ -39,7 +40,6 @@
 #include "module/ParamsetRep.h"
 #include "module/SymbolKind.h"
 #include "parser/GramAttribute.h"
-#include "parser/GramModuleItem.h"
 
 namespace VLX {
 
@@ -852,7 +852,7 @@ void NamedBlock::checkInModule(TopItem* owner, StatementRep* parent, const IfBra
     ModuleRep* module = requireModule(owner, location());
     registerModuleBlock(*this, module);
     if (const ItemList* items = declarations())
-        for (GramModuleItem* item : *items)
+        for (DeclarationItem* item : *items)
             if (item != nullptr) item->declareInModule(module, this);
     checkStatements(Owner::Module, *this, owner, guard);
 }

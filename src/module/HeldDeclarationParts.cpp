@@ -2,8 +2,8 @@
 #include "module/HeldDeclarationParts.h"
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/DeclaredParameter.h"
 #include "ast/stmt/StatementRep.h"
-#include "parser/GramParamDecl.h"
 
 namespace VLX {
 
@@ -14,7 +14,7 @@ HeldDeclarationParts::~HeldDeclarationParts()
     for (GenericExpr* expression : expressions_) delete expression;
 }
 
-void HeldDeclarationParts::takeParameterParts(GramParamDecl* declaration)
+void HeldDeclarationParts::takeParameterParts(DeclaredParameter* declaration)
 {
     if (declaration == nullptr) return;
     takeExpression(declaration->takeDefaultValue().release());
