@@ -1,6 +1,9 @@
 // The enumerations of a module's header part: the enumerator index table, the five parameter
 // enumerations, the variable, digital-variable, port, local-state, vector and argument-data
 // enumerations. Each enumerator names one storage slot of the instance.
+#include <utility>
+#include <vector>
+
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
 #include "codegen/NoiseSourceList.h"
@@ -51,9 +54,11 @@ public:
         texts_[0] += "    " + entry(0, symbol->cIdentifier()) + ", /* $mfactor */ \n";
     }
 
-    // Pass 0 writes the instance parameters, pass 1 the model parameters, each in key order.
-    void addParameters(int pass)
+    // The instance parameters, then the model parameters, each in key order: one walk asks
+    // each parameter which it is, and the model parameters wait until the walk has ended.
+    void addParameters()
     {
+        std::vector<std::pair<const std::string*, const Symbol*>> modelParameters;
         for (const auto& item : module_.symbols()) {
             const std::string& key = item.first;
             const Symbol& symbol = *item.second;
@@ -61,11 +66,13 @@ public:
             std::size_t slot = slotOf(symbol.kind());
             if (slot == kParamEnumCount) continue;
             if (compact_ && isHierarchicalSystemParam(symbol.name())) continue;
-            bool instance = module_.isInstanceParameter(symbol.name());
-            if (instance != (pass == 0)) continue;
-            texts_[slot] += "    " + entry(slot, symbol.cIdentifier()) + ", " +
-                (instance ? "/* instance_param " + key + " */" : "/* " + key + " */") + "\n";
+            if (module_.isInstanceParameter(symbol.name()))
+                addParameter(slot, key, symbol, true);
+            else
+                modelParameters.emplace_back(&key, &symbol);
         }
+        for (const auto& [key, symbol] : modelParameters)
+            addParameter(slotOf(symbol->kind()), *key, *symbol, false);
     }
 
     void finish(std::string& out)
@@ -82,6 +89,11 @@ private:
         for (std::size_t i = 0; i < kParamEnumCount; ++i)
             if (kParamEnums[i].kind == kind) return i;
         return kParamEnumCount;
+    }
+    void addParameter(std::size_t slot, const std::string& key, const Symbol& symbol, bool instance)
+    {
+        texts_[slot] += "    " + entry(slot, symbol.cIdentifier()) + ", " +
+            (instance ? "/* instance_param " + key + " */" : "/* " + key + " */") + "\n";
     }
     std::string entry(std::size_t slot, const std::string& identifier)
     {
@@ -110,8 +122,7 @@ void ModuleCodeGen::genParamEnums(std::string& out)
 {
     ParamEnumBuilder builder(module());
     builder.addMfactor();
-    builder.addParameters(0);
-    builder.addParameters(1);
+    builder.addParameters();
     builder.finish(out);
 }
 

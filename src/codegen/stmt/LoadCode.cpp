@@ -260,7 +260,8 @@ void AssignStmnt::emitLoadBody(std::string& text, int indentation)
     const std::string unkeyed =
         targetKey_.empty() && target_ ? std::string(target_) : std::string();
     const std::string& key = targetKey_.empty() ? unkeyed : targetKey_;
-    std::string target = getMangledSymbolName(key.c_str(), nullptr);
+    std::string targetScratch;
+    const std::string& target = boundStorageText(*this, key, targetSymbol_, targetScratch);
     if (zeroesWholeArray_) {
         text += "VLX_resetArray(" + target + ");\n";
         return;
