@@ -7,6 +7,7 @@
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
 #include "codegen/NoiseSourceList.h"
+#include "codegen/expr/CodeScratch.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 
@@ -92,8 +93,9 @@ private:
     }
     void addParameter(std::size_t slot, const std::string& key, const Symbol& symbol, bool instance)
     {
-        texts_[slot] += "    " + entry(slot, symbol.cIdentifier()) + ", " +
-            (instance ? "/* instance_param " + key + " */" : "/* " + key + " */") + "\n";
+        const std::string enumerator = entry(slot, symbol.cIdentifier());
+        appendText(texts_[slot],
+            {"    ", enumerator, instance ? ", /* instance_param " : ", /* ", key, " */\n"});
     }
     std::string entry(std::size_t slot, const std::string& identifier)
     {
@@ -109,7 +111,9 @@ private:
 std::string ModuleRep::enumEntry(std::string name, int value)
 {
     emission_->enumIndices[name] = value;
-    return name + "=" + std::to_string(value);
+    name += '=';
+    name += std::to_string(value);
+    return name;
 }
 
 int ModuleRep::enumIndex(const std::string& name) const
@@ -142,7 +146,10 @@ void ModuleCodeGen::genVariableEnums(std::string& out)
         intArrayCount = 0;
     state().persistentRealCount = 0;
     state().persistentIntCount = 0;
-    auto line = [](const std::string& identifier) { return "    " + identifier + ", \n"; };
+    // The enumerators whose line is written apart only have their index recorded.
+    auto record = [this](const std::string& identifier, int index) {
+        state().enumIndices[identifier] = index;
+    };
     for (const auto& item : module().symbols()) {
         const Symbol& symbol = *item.second;
         int kind = symbol.kind();
@@ -156,34 +163,34 @@ void ModuleCodeGen::genVariableEnums(std::string& out)
             int& counter = isInt ? intCount : realCount;
             int& persistent = isInt ? state().persistentIntCount : state().persistentRealCount;
             if (!minimize) {
-                text += line(id);
-                module().enumEntry(id, counter++);
+                appendText(text, {"    ", id, ", \n"});
+                record(id, counter++);
             } else if (module().isPersistentVariable(item.first)) {
                 if (!evalOpt) {
-                    text += line(id);
-                    module().enumEntry(id, persistent);
+                    appendText(text, {"    ", id, ", \n"});
+                    record(id, persistent);
                 }
                 ++persistent;
             }
             break;
         }
         case SymbolString:
-            string += line(id);
-            module().enumEntry(id, stringCount++);
+            appendText(string, {"    ", id, ", \n"});
+            record(id, stringCount++);
             break;
         case SymbolReg:
             if (symbol.childRef()) reg += "    " + module().enumEntry(id, regCount++) + ", \n";
             break;
         case SymbolGenvar:
-            genvar += line(id);
+            appendText(genvar, {"    ", id, ", \n"});
             break;
         case SymbolRealArray:
-            realArray += line(id);
-            module().enumEntry(id, realArrayCount++);
+            appendText(realArray, {"    ", id, ", \n"});
+            record(id, realArrayCount++);
             break;
         case SymbolIntegerArray:
-            intArray += line(id);
-            module().enumEntry(id, intArrayCount++);
+            appendText(intArray, {"    ", id, ", \n"});
+            record(id, intArrayCount++);
             break;
         default:
             break;

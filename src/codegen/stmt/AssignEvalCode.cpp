@@ -141,7 +141,10 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
     TopStmntContainer* top = findTopContainer();
     if (!top || top->kind() != 1) return;
     const Symbol* symbol = targetSymbol();
-    const std::string name = (symbol ? symbol->cIdentifier() : key) + selection;
+    // The storage of the target's companions: the element's for an array target.
+    const std::string& base = symbol ? symbol->cIdentifier() : key;
+    const std::string element = selection.empty() ? std::string() : base + selection;
+    const std::string& name = selection.empty() ? base : element;
     std::vector<std::string> before = ddtUnknownsOf(*module, inputState(), symbol);
     // A right side that reads the target itself (x = 2*x + ...) reads the companions from
     // before the assignment: they are kept in auxiliary temporaries ahead of the reset.
