@@ -21,6 +21,7 @@ namespace VLX {
 class AssignStmnt;
 class ModuleRep;
 class StatementRep;
+class Symbol;
 
 // An assignment the first pass of a run reached, with the storage text it assigns; a whole-array
 // zeroing, whose storage text the first pass does not ask for, has none yet.
@@ -80,6 +81,9 @@ struct ModuleEmissionState {
     std::set<std::string> indexCheckSet;
     // The enumerators the writers recorded, with their indices (only looked up, never walked).
     std::unordered_map<std::string, int> enumIndices;
+    // The storage texts of the module's parameters, written at the first asking (only looked
+    // up, never walked).
+    std::unordered_map<const Symbol*, std::string> parameterStorage;
     // The save and restore lines the save-state structure writer leaves for the two functions.
     std::string saveStateText;
     std::string restoreStateText;

@@ -1,9 +1,13 @@
 // The enumerations of a module's header part: the enumerator index table, the five parameter
 // enumerations, the variable, digital-variable, port, local-state, vector and argument-data
 // enumerations. Each enumerator names one storage slot of the instance.
+#include <utility>
+#include <vector>
+
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/ModuleEmissionState.h"
 #include "codegen/NoiseSourceList.h"
+#include "codegen/expr/CodeScratch.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 
@@ -51,9 +55,11 @@ public:
         texts_[0] += "    " + entry(0, symbol->cIdentifier()) + ", /* $mfactor */ \n";
     }
 
-    // Pass 0 writes the instance parameters, pass 1 the model parameters, each in key order.
-    void addParameters(int pass)
+    // The instance parameters, then the model parameters, each in key order: one walk asks
+    // each parameter which it is, and the model parameters wait until the walk has ended.
+    void addParameters()
     {
+        std::vector<std::pair<const std::string*, const Symbol*>> modelParameters;
         for (const auto& item : module_.symbols()) {
             const std::string& key = item.first;
             const Symbol& symbol = *item.second;
@@ -61,11 +67,13 @@ public:
             std::size_t slot = slotOf(symbol.kind());
             if (slot == kParamEnumCount) continue;
             if (compact_ && isHierarchicalSystemParam(symbol.name())) continue;
-            bool instance = module_.isInstanceParameter(symbol.name());
-            if (instance != (pass == 0)) continue;
-            texts_[slot] += "    " + entry(slot, symbol.cIdentifier()) + ", " +
-                (instance ? "/* instance_param " + key + " */" : "/* " + key + " */") + "\n";
+            if (module_.isInstanceParameter(symbol.name()))
+                addParameter(slot, key, symbol, true);
+            else
+                modelParameters.emplace_back(&key, &symbol);
         }
+        for (const auto& [key, symbol] : modelParameters)
+            addParameter(slotOf(symbol->kind()), *key, *symbol, false);
     }
 
     void finish(std::string& out)
@@ -83,6 +91,12 @@ private:
             if (kParamEnums[i].kind == kind) return i;
         return kParamEnumCount;
     }
+    void addParameter(std::size_t slot, const std::string& key, const Symbol& symbol, bool instance)
+    {
+        const std::string enumerator = entry(slot, symbol.cIdentifier());
+        appendText(texts_[slot],
+            {"    ", enumerator, instance ? ", /* instance_param " : ", /* ", key, " */\n"});
+    }
     std::string entry(std::size_t slot, const std::string& identifier)
     {
         return module_.enumEntry(identifier, static_cast<int>(counters_[slot]++));
@@ -97,7 +111,9 @@ private:
 std::string ModuleRep::enumEntry(std::string name, int value)
 {
     emission_->enumIndices[name] = value;
-    return name + "=" + std::to_string(value);
+    name += '=';
+    name += std::to_string(value);
+    return name;
 }
 
 int ModuleRep::enumIndex(const std::string& name) const
@@ -110,8 +126,7 @@ void ModuleCodeGen::genParamEnums(std::string& out)
 {
     ParamEnumBuilder builder(module());
     builder.addMfactor();
-    builder.addParameters(0);
-    builder.addParameters(1);
+    builder.addParameters();
     builder.finish(out);
 }
 
@@ -131,7 +146,10 @@ void ModuleCodeGen::genVariableEnums(std::string& out)
         intArrayCount = 0;
     state().persistentRealCount = 0;
     state().persistentIntCount = 0;
-    auto line = [](const std::string& identifier) { return "    " + identifier + ", \n"; };
+    // The enumerators whose line is written apart only have their index recorded.
+    auto record = [this](const std::string& identifier, int index) {
+        state().enumIndices[identifier] = index;
+    };
     for (const auto& item : module().symbols()) {
         const Symbol& symbol = *item.second;
         int kind = symbol.kind();
@@ -145,34 +163,34 @@ void ModuleCodeGen::genVariableEnums(std::string& out)
             int& counter = isInt ? intCount : realCount;
             int& persistent = isInt ? state().persistentIntCount : state().persistentRealCount;
             if (!minimize) {
-                text += line(id);
-                module().enumEntry(id, counter++);
+                appendText(text, {"    ", id, ", \n"});
+                record(id, counter++);
             } else if (module().isPersistentVariable(item.first)) {
                 if (!evalOpt) {
-                    text += line(id);
-                    module().enumEntry(id, persistent);
+                    appendText(text, {"    ", id, ", \n"});
+                    record(id, persistent);
                 }
                 ++persistent;
             }
             break;
         }
         case SymbolString:
-            string += line(id);
-            module().enumEntry(id, stringCount++);
+            appendText(string, {"    ", id, ", \n"});
+            record(id, stringCount++);
             break;
         case SymbolReg:
             if (symbol.childRef()) reg += "    " + module().enumEntry(id, regCount++) + ", \n";
             break;
         case SymbolGenvar:
-            genvar += line(id);
+            appendText(genvar, {"    ", id, ", \n"});
             break;
         case SymbolRealArray:
-            realArray += line(id);
-            module().enumEntry(id, realArrayCount++);
+            appendText(realArray, {"    ", id, ", \n"});
+            record(id, realArrayCount++);
             break;
         case SymbolIntegerArray:
-            intArray += line(id);
-            module().enumEntry(id, intArrayCount++);
+            appendText(intArray, {"    ", id, ", \n"});
+            record(id, intArrayCount++);
             break;
         default:
             break;

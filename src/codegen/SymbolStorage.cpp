@@ -107,11 +107,16 @@ std::string ModuleRep::getMangledSymbolName(const char* symbolName, void* elemen
 const std::string* ModuleRep::keptStorageText(const Symbol& symbol) const
 {
     // The conditions under which getMangledSymbolName answers from the symbol.
-    if (symbol.owner() != this || symbol.storageText().empty() ||
-        symbol.key() == std::string_view("0") || minimizeMemory() ||
-        (usesEvalOptimisation() && emittingAnalogBlock()) ||
-        !storageFollowsIdentifier(symbol.kind()))
+    if (symbol.owner() != this || symbol.key() == std::string_view("0") || minimizeMemory() ||
+        (usesEvalOptimisation() && emittingAnalogBlock()))
         return nullptr;
+    // A parameter's text follows from the symbol alone: it is written once and kept here.
+    if (isParameterKind(symbol.kind())) {
+        auto [entry, added] = emission_->parameterStorage.try_emplace(&symbol);
+        if (added) entry->second = parameterStorageText(symbol);
+        return &entry->second;
+    }
+    if (symbol.storageText().empty() || !storageFollowsIdentifier(symbol.kind())) return nullptr;
     return &symbol.storageText();
 }
 

@@ -8,6 +8,7 @@
 #include "driver/Session.h"
 #include "driver/TopItem.h"
 #include "driver/TreeHost.h"
+#include "driver/VerilogaItem.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 
@@ -135,14 +136,14 @@ std::string storageText(const GenericExpr& node, const std::string& name, const 
 }
 
 const std::string& boundStorageText(
-    const GenericExpr& node, const std::string& name, const Symbol* symbol, std::string& scratch)
+    const VerilogaItem& item, const std::string& name, const Symbol* symbol, std::string& scratch)
 {
     // The module's own lookup finds the symbol of this key among its symbols.
     if (symbol && symbol->key() == name)
-        if (TopItem* owner = node.parent())
+        if (TopItem* owner = item.parent())
             if (ModuleRep* module = owner->asModule())
                 if (const std::string* kept = module->keptStorageText(*symbol)) return *kept;
-    scratch = storageText(node, name);
+    scratch = item.getMangledSymbolName(name.c_str(), nullptr);
     return scratch;
 }
 

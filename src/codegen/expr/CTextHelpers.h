@@ -15,6 +15,7 @@ class ModuleRep;
 class SelectList;
 class Symbol;
 class TopItem;
+class VerilogaItem;
 
 // The text of the expression, through VLX_doubleToInt when it is real.
 std::string intContextText(const GenericExpr& expression);
@@ -50,9 +51,10 @@ std::string indexListText(const SelectList* list);
 // The storage text of a name in the item that owns the expression, optionally indexed.
 std::string storageText(
     const GenericExpr& node, const std::string& name, const GenericExpr* index = nullptr);
-// The same text for a name bound to a symbol: the text the symbol keeps when the owning
-// module would answer with it, else storageText's answer, put in the scratch string.
+// The storage text of a name bound to a symbol, as the owner of the item (an expression or an
+// assignment) answers it: the text the symbol keeps when the owning module would answer with
+// it, else the owner's answer for the name, put in the scratch string.
 const std::string& boundStorageText(
-    const GenericExpr& node, const std::string& name, const Symbol* symbol, std::string& scratch);
+    const VerilogaItem& item, const std::string& name, const Symbol* symbol, std::string& scratch);
 
 } // namespace VLX

@@ -3,6 +3,7 @@
 // carries no Jacobian: the companion variables "<variable>_d<operator>" of assigned variables
 // and the operator terms of the reactive right-hand side.
 #include <algorithm>
+#include <charconv>
 #include <memory>
 #include <set>
 #include <vector>
@@ -72,10 +73,14 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
     const std::string unkeyed =
         targetKey().empty() && targetName() ? std::string(targetName()) : std::string();
     const std::string& key = targetKey().empty() ? unkeyed : targetKey();
-    const std::string target = getMangledSymbolName(key.c_str(), nullptr);
+    std::string targetScratch;
+    const std::string& target = boundStorageText(*this, key, targetSymbol(), targetScratch);
     const SourceLocation where = location();
+    char line[24];
+    const std::to_chars_result lineEnd = std::to_chars(line, line + sizeof line, where.beginLine);
     appendText(text, {"\n/* Location: ", where.beginFileName(), " [line ",
-                         std::to_string(where.beginLine), "] */\n"});
+                         std::string_view(line, static_cast<std::size_t>(lineEnd.ptr - line)),
+                         "] */\n"});
     const int kind = targetKind();
     const std::string valueText = value() ? value()->toCText() : std::string();
     if (kind == SymbolString) {
@@ -136,7 +141,10 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
     TopStmntContainer* top = findTopContainer();
     if (!top || top->kind() != 1) return;
     const Symbol* symbol = targetSymbol();
-    const std::string name = (symbol ? symbol->cIdentifier() : key) + selection;
+    // The storage of the target's companions: the element's for an array target.
+    const std::string& base = symbol ? symbol->cIdentifier() : key;
+    const std::string element = selection.empty() ? std::string() : base + selection;
+    const std::string& name = selection.empty() ? base : element;
     std::vector<std::string> before = ddtUnknownsOf(*module, inputState(), symbol);
     // A right side that reads the target itself (x = 2*x + ...) reads the companions from
     // before the assignment: they are kept in auxiliary temporaries ahead of the reset.

@@ -60,7 +60,9 @@ void CondStmnt::emitEvalCode(std::string& text, int indentation)
         text += operatorPrecomputeText(condition());
         text += emitLaplaceScaleReport(condition());
     }
-    text += "if(" + (condition() ? condition()->toCText() : std::string()) + ")\n{\n";
+    text += "if(";
+    if (condition()) condition()->appendCText(text);
+    text += ")\n{\n";
     if (thenPart()) thenPart()->emitEvalCode(text, indentation + 4);
     text += "}\n";
     if (elsePart()) {

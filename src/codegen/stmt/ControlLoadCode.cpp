@@ -16,6 +16,7 @@
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/WhileStmnt.h"
 #include "codegen/expr/CTextHelpers.h"
+#include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/stmt/BlockCache.h"
 #include "driver/CompilerError.h"
@@ -32,7 +33,7 @@ void CondStmnt::emitLoadCode(std::string& text, int indentation)
 {
     text += "\n";
     CodeValuePtr condition = generateWithPreCode(*condition_, text);
-    text += "if(" + condition->text() + ")\n{\n";
+    appendText(text, {"if(", condition->text(), ")\n{\n"});
     if (then_ != nullptr) then_->emitLoadCode(text, indentation + 4);
     text += "}\n";
     if (else_ != nullptr) {

@@ -260,7 +260,8 @@ void AssignStmnt::emitLoadBody(std::string& text, int indentation)
     const std::string unkeyed =
         targetKey_.empty() && target_ ? std::string(target_) : std::string();
     const std::string& key = targetKey_.empty() ? unkeyed : targetKey_;
-    std::string target = getMangledSymbolName(key.c_str(), nullptr);
+    std::string targetScratch;
+    const std::string& target = boundStorageText(*this, key, targetSymbol_, targetScratch);
     if (zeroesWholeArray_) {
         text += "VLX_resetArray(" + target + ");\n";
         return;
@@ -329,8 +330,18 @@ void AssignStmnt::emitDerivativeAssignments(
         if (!needed.empty()) text += "}\n;";
     }
     if (VarDepState* before = inputState()) {
+        // Both maps order their names alike: one walk along the derivatives finds each name
+        // that the value gives a derivative of.
+        DerivativeMap::const_iterator given;
+        if (derivatives) given = derivatives->begin();
         for (const auto& entry : before->dependenciesRef(targetSymbol_)) {
-            if (derivatives && derivatives->count(entry.first)) continue;
+            if (derivatives) {
+                int order = 1;
+                while (given != derivatives->end() &&
+                    (order = given->first.compare(entry.first)) < 0)
+                    ++given;
+                if (given != derivatives->end() && order == 0) continue;
+            }
             appendDerivativeStore(text, base, entry.first, elementIndex, "0.0");
         }
     }
