@@ -316,6 +316,24 @@ TEST(DependencyStates, ArrayElementsAddScalarsReplace)
     EXPECT_EQ(unknownsOf(exit, block.module->findSymbol("x")).size(), 1u);
 }
 
+// The stimulus of an ac_stim call reaches the variable assigned from it and every variable
+// assigned from that one later; an assignment from neither drops what the variable carried.
+TEST(DependencyStates, StimulusNamesFollowAssignments)
+{
+    CheckedBlock block("analog begin y = V(a); x = ac_stim(\"ac\", 1); y = x; z = y; x = V(a); "
+                       "end");
+    ASSERT_EQ(block.check(), "");
+    VLX::VarDepState* entry = block.module->newVarDepState(block.module->scopeNameSets(), nullptr);
+    VLX::VarDepState* exit = block.root->propagateDependencies(entry);
+    ASSERT_NE(exit, nullptr);
+    const VLX::VarDepState::StimulusNames stimulus {"acStim0"};
+    EXPECT_TRUE(nth(block.root, 0)->outputState()->acStimNamesOf(
+        block.module->findSymbol("y")).empty());
+    EXPECT_EQ(exit->acStimNamesOf(block.module->findSymbol("y")), stimulus);
+    EXPECT_EQ(exit->acStimNamesOf(block.module->findSymbol("z")), stimulus);
+    EXPECT_TRUE(exit->acStimNamesOf(block.module->findSymbol("x")).empty());
+}
+
 // --- Reaching definitions and usage masks ----------------------------------------------------
 
 std::set<VLX::StatementRep*> asSet(const VLX::DefinitionSet& definitions)
@@ -534,6 +552,14 @@ INSTANTIATE_TEST_SUITE_P(Masks, UsageMaskTest,
     ::testing::Values(MaskCase {"analog begin x = 1; V(a) <+ x; end", 31, 992},
         MaskCase {"analog begin x = 1; y = x; V(a) <+ y; end", 31, 992},
         MaskCase {"analog begin x = 1; if (x > 0) V(a) <+ 1; end", 31, 0},
+        // The inner condition holds the bits when the second contribution hands them on; the
+        // outer one still reads x.
+        MaskCase {"analog begin x = 1; if (x > 0) begin if (n > 0) V(a) <+ 1; V(b) <+ 2; end "
+                  "end",
+            31, 0},
+        MaskCase {"analog begin x = 1; if (n > 0) begin if (n > 1) V(a) <+ 1; if (x > 0) "
+                  "V(b) <+ 2; end end",
+            31, 0},
         MaskCase {"analog begin x = 1; while (x < 1) n = n + 1; end", 31, 0},
         MaskCase {"analog begin x = 1; case (x) 1: ; endcase end", 31, 992},
         // A case selector inside nested loops reads the value the outer loop assigns later.
