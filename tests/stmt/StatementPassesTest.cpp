@@ -208,6 +208,32 @@ TEST(Classification, ContributionInInitialStepClearsTheEvaluationOptimisation)
     EXPECT_TRUE(plain.module->evalOptimisation());
 }
 
+// A branch's context hands its own reads on with the flag of the first; the reads an initial-step
+// body hands up to it are reads there but are not handed on, unless the branch reads them too.
+TEST(Classification, ReadsHandedUpFromAnEventBodyAreNotHandedOn)
+{
+    FlowContext top;
+    FlowContext branch(top, true);
+    FlowContext body(branch, false);
+    body.noteRead("a", false);
+    body.noteRead("b", true);
+    body.mergeIntoParent();
+    EXPECT_TRUE(branch.hasRead("a"));
+    EXPECT_TRUE(branch.hasRead("b"));
+    EXPECT_TRUE(branch.pendingReads().empty());
+    branch.noteRead("a", true);
+    branch.noteRead("a", false);
+    branch.noteRead("c", false);
+    branch.noteRead("c", true);
+    EXPECT_EQ(branch.pendingReads(), (FlowContext::PendingReads {{"a", true}, {"c", false}}));
+    EXPECT_EQ(branch.reads(), (std::set<std::string> {"a", "b", "c"}));
+    // The top context keeps reads but hands nothing on.
+    top.noteRead("d", false);
+    EXPECT_TRUE(top.hasRead("d"));
+    EXPECT_FALSE(top.hasRead("a"));
+    EXPECT_TRUE(top.pendingReads().empty());
+}
+
 // --- Dependency states -----------------------------------------------------------------------
 
 std::vector<std::string> unknownsOf(const VLX::VarDepState* state, VLX::Symbol* symbol)
