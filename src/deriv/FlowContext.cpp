@@ -181,14 +181,27 @@ void FlowContext::recordAssignment(
 
 const std::set<std::string>& FlowContext::reads() const
 {
-    orderedReads_ = std::set<std::string>(reads_.begin(), reads_.end());
+    orderedReads_.clear();
+    for (const auto& entry : reads_) orderedReads_.insert(entry.first);
     return orderedReads_;
+}
+
+FlowContext::PendingReads FlowContext::pendingReads() const
+{
+    PendingReads pending;
+    forEachPendingRead([&pending](const std::string& name, bool definitelyAssigned) {
+        pending.emplace(name, definitelyAssigned);
+    });
+    return pending;
 }
 
 void FlowContext::noteRead(const std::string& name, bool definitelyAssigned)
 {
-    reads_.insert(name);
-    if (parent_ != nullptr) pendingReads_.try_emplace(name, definitelyAssigned);
+    signed char kind = parent_ == nullptr ? kReadNotPending
+        : definitelyAssigned             ? kReadAssigned
+                                         : kReadUnassigned;
+    auto [found, added] = reads_.try_emplace(name, kind);
+    if (!added && found->second == kReadNotPending) found->second = kind;
 }
 
 void FlowContext::noteEvalRead(const std::string& name, VLX::GenericExpr* node, const void* owner)
@@ -299,10 +312,10 @@ void FlowContext::runBranch(
 
 void FlowContext::foldBranch(const FlowContext& child, MergeMap& merge, PendingReads& pending) const
 {
-    for (const auto& entry : child.pendingReads_) {
-        auto [found, added] = pending.try_emplace(entry.first, entry.second);
-        if (!added && !entry.second) found->second = false;
-    }
+    child.forEachPendingRead([&pending](const std::string& name, bool definitelyAssigned) {
+        auto [found, added] = pending.try_emplace(name, definitelyAssigned);
+        if (!added && !definitelyAssigned) found->second = false;
+    });
     for (const std::string& name : child.touched_) {
         const VariableRecord* record = child.findVariable(name);
         if (record == nullptr) continue;
@@ -350,6 +363,7 @@ void FlowContext::mergeIntoParent()
         else
             initVariables_->erase(found);
     }
-    for (const auto& entry : pendingReads_)
-        if (initVariables_->count(entry.first) == 0) parent_->reads_.insert(entry.first);
+    forEachPendingRead([this](const std::string& name, bool) {
+        if (initVariables_->count(name) == 0) parent_->reads_.try_emplace(name, kReadNotPending);
+    });
 }

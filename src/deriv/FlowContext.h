@@ -103,7 +103,14 @@ public:
     // gathered when asked.
     const std::set<std::string>& reads() const;
     // Reads made in this child, with their flags; the first read of a name wins.
-    const PendingReads& pendingReads() const { return pendingReads_; }
+    PendingReads pendingReads() const;
+    // Calls visit(name, definitelyAssigned) for each of those reads.
+    template <class Visit>
+    void forEachPendingRead(Visit visit) const
+    {
+        for (const auto& entry : reads_)
+            if (entry.second != kReadNotPending) visit(entry.first, entry.second == kReadAssigned);
+    }
     // Names recorded in this child since it was made.
     const std::unordered_set<std::string>& touched() const { return touched_; }
 
@@ -138,10 +145,15 @@ private:
 
     VariableRecords variables_;
     std::unordered_set<std::string> touched_;
-    // Asked once per read at every level of the chain of contexts, so hashed.
-    std::unordered_set<std::string> reads_;
+    // The names read here, asked for once per read at every level of the chain of contexts, so
+    // hashed. A child also hands its own reads on to the statement that made it, with whether
+    // the first of them saw the variable definitely assigned; the names its own children handed
+    // up to it as plain reads are not handed on.
+    static constexpr signed char kReadUnassigned = 0;
+    static constexpr signed char kReadAssigned = 1;
+    static constexpr signed char kReadNotPending = 2;
+    std::unordered_map<std::string, signed char> reads_;
     mutable std::set<std::string> orderedReads_;
-    PendingReads pendingReads_;
     VLX::OrderedNameSet ownMemoryStates_;
     InitVariables ownInitVariables_;
     VLX::OrderedNameSet* memoryStates_ = &ownMemoryStates_;

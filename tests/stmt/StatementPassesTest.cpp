@@ -208,6 +208,32 @@ TEST(Classification, ContributionInInitialStepClearsTheEvaluationOptimisation)
     EXPECT_TRUE(plain.module->evalOptimisation());
 }
 
+// A branch's context hands its own reads on with the flag of the first; the reads an initial-step
+// body hands up to it are reads there but are not handed on, unless the branch reads them too.
+TEST(Classification, ReadsHandedUpFromAnEventBodyAreNotHandedOn)
+{
+    FlowContext top;
+    FlowContext branch(top, true);
+    FlowContext body(branch, false);
+    body.noteRead("a", false);
+    body.noteRead("b", true);
+    body.mergeIntoParent();
+    EXPECT_TRUE(branch.hasRead("a"));
+    EXPECT_TRUE(branch.hasRead("b"));
+    EXPECT_TRUE(branch.pendingReads().empty());
+    branch.noteRead("a", true);
+    branch.noteRead("a", false);
+    branch.noteRead("c", false);
+    branch.noteRead("c", true);
+    EXPECT_EQ(branch.pendingReads(), (FlowContext::PendingReads {{"a", true}, {"c", false}}));
+    EXPECT_EQ(branch.reads(), (std::set<std::string> {"a", "b", "c"}));
+    // The top context keeps reads but hands nothing on.
+    top.noteRead("d", false);
+    EXPECT_TRUE(top.hasRead("d"));
+    EXPECT_FALSE(top.hasRead("a"));
+    EXPECT_TRUE(top.pendingReads().empty());
+}
+
 // --- Dependency states -----------------------------------------------------------------------
 
 std::vector<std::string> unknownsOf(const VLX::VarDepState* state, VLX::Symbol* symbol)
@@ -314,6 +340,24 @@ TEST(DependencyStates, ArrayElementsAddScalarsReplace)
     VLX::VarDepState* exit = block.root->propagateDependencies(entry);
     EXPECT_EQ(unknownsOf(exit, block.module->findSymbol("arr")).size(), 2u);
     EXPECT_EQ(unknownsOf(exit, block.module->findSymbol("x")).size(), 1u);
+}
+
+// The stimulus of an ac_stim call reaches the variable assigned from it and every variable
+// assigned from that one later; an assignment from neither drops what the variable carried.
+TEST(DependencyStates, StimulusNamesFollowAssignments)
+{
+    CheckedBlock block("analog begin y = V(a); x = ac_stim(\"ac\", 1); y = x; z = y; x = V(a); "
+                       "end");
+    ASSERT_EQ(block.check(), "");
+    VLX::VarDepState* entry = block.module->newVarDepState(block.module->scopeNameSets(), nullptr);
+    VLX::VarDepState* exit = block.root->propagateDependencies(entry);
+    ASSERT_NE(exit, nullptr);
+    const VLX::VarDepState::StimulusNames stimulus {"acStim0"};
+    EXPECT_TRUE(nth(block.root, 0)->outputState()->acStimNamesOf(
+        block.module->findSymbol("y")).empty());
+    EXPECT_EQ(exit->acStimNamesOf(block.module->findSymbol("y")), stimulus);
+    EXPECT_EQ(exit->acStimNamesOf(block.module->findSymbol("z")), stimulus);
+    EXPECT_TRUE(exit->acStimNamesOf(block.module->findSymbol("x")).empty());
 }
 
 // --- Reaching definitions and usage masks ----------------------------------------------------
@@ -534,6 +578,14 @@ INSTANTIATE_TEST_SUITE_P(Masks, UsageMaskTest,
     ::testing::Values(MaskCase {"analog begin x = 1; V(a) <+ x; end", 31, 992},
         MaskCase {"analog begin x = 1; y = x; V(a) <+ y; end", 31, 992},
         MaskCase {"analog begin x = 1; if (x > 0) V(a) <+ 1; end", 31, 0},
+        // The inner condition holds the bits when the second contribution hands them on; the
+        // outer one still reads x.
+        MaskCase {"analog begin x = 1; if (x > 0) begin if (n > 0) V(a) <+ 1; V(b) <+ 2; end "
+                  "end",
+            31, 0},
+        MaskCase {"analog begin x = 1; if (n > 0) begin if (n > 1) V(a) <+ 1; if (x > 0) "
+                  "V(b) <+ 2; end end",
+            31, 0},
         MaskCase {"analog begin x = 1; while (x < 1) n = n + 1; end", 31, 0},
         MaskCase {"analog begin x = 1; case (x) 1: ; endcase end", 31, 992},
         // A case selector inside nested loops reads the value the outer loop assigns later.

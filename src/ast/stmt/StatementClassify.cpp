@@ -397,8 +397,9 @@ static void recordOneSidedBranch(FlowContext& flow, const FlowContext& child, bo
         flow.recordVariableFrom(name, *record, kind, false);
     }
     if (flow.analysisLevel() != 2) return;
-    for (const auto& read : child.pendingReads())
-        if (!read.second) flow.noteRead(read.first, false);
+    child.forEachPendingRead([&flow](const std::string& name, bool definitelyAssigned) {
+        if (!definitelyAssigned) flow.noteRead(name, false);
+    });
 }
 
 void CondStmnt::classifyFlow(FlowContext& flow)
@@ -471,8 +472,9 @@ void EventBlockStmnt::classifyFlow(FlowContext& flow)
     body_->classifyFlow(child);
     for (const std::string& name : child.touched()) flow.recordVariable(name, 2, false, false);
     if (flow.analysisLevel() != 2) return;
-    for (const auto& read : child.pendingReads())
-        if (!read.second) flow.noteRead(read.first, false);
+    child.forEachPendingRead([&flow](const std::string& name, bool definitelyAssigned) {
+        if (!definitelyAssigned) flow.noteRead(name, false);
+    });
 }
 
 void ForStmnt::classifyFlow(FlowContext& flow)

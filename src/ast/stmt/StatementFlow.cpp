@@ -226,6 +226,16 @@ void settleLoopDefinitions(StatementRep& loop, VarDefTable& head, int walk, Pass
     raiseCompileError(loop.location(), VLX_MSG(InternalDefinitionsReachingLoopDo));
 }
 
+// Stimulus names reach a value only from the stimuli of the module, which binding the tree has
+// listed (the functions hold none), or from the variables the state gives names to: with neither
+// there is nothing to look for.
+bool mayReachStimuli(const StatementRep& statement, const VarDepState* state)
+{
+    if (state != nullptr && state->mayCarryStimuli()) return true;
+    const ModuleRep* module = enclosingModule(&statement);
+    return module == nullptr || !module->acStimulusList().empty();
+}
+
 bool isReadVariable(const GenericExpr& node)
 {
     const SymbolicIdentifier* identifier = node.asIdentifier();
@@ -291,7 +301,9 @@ VarDepState* AssignStmnt::propagateDependencies(VarDepState* entry)
     }
     if (targetSymbol_ != nullptr) {
         if (targetKind_ == SymbolReal)
-            state->setAcStimNames(targetSymbol_, collectAcStimNames(value_, entry));
+            state->setAcStimNames(targetSymbol_,
+                mayReachStimuli(*this, entry) ? collectAcStimNames(value_, entry)
+                                              : std::set<std::string>());
         NoiseSourceSet sources = value_->noiseSources();
         if (targetKind_ == SymbolRealArray)
             state->addNoiseSources(targetSymbol_, sources);
@@ -486,6 +498,19 @@ DefinitionSet& entryInOrder(
     return placed->second;
 }
 
+// The first pass keeps what reached the reads then, under the same names. The first time the
+// table is copied whole; later real walks of the first pass (loop bodies) assign into the entries
+// in place, which those who asked for them keep.
+void keepFirstPass(DefinitionTable& firstPass, const DefinitionTable& reaching)
+{
+    if (firstPass.empty()) {
+        firstPass = reaching;
+        return;
+    }
+    auto next = firstPass.begin();
+    for (const auto& [name, reached] : reaching) entryInOrder(firstPass, next, name) = reached;
+}
+
 } // namespace
 
 void StatementRep::recordReads(VarDefTable& table, int pass, bool handOn)
@@ -493,16 +518,14 @@ void StatementRep::recordReads(VarDefTable& table, int pass, bool handOn)
     if (pass < 0) return;
     // Once for every name, however often the statement reads it; the names come in byte order.
     auto reaching = reachingDefinitions_.begin();
-    auto firstPass = firstPassDefinitions_.begin();
     for (auto entry = namesRead_.begin(); entry != namesRead_.end();) {
         const std::string& name = entry->first;
-        DefinitionSet& reached = entryInOrder(reachingDefinitions_, reaching, name);
-        table.definitionsOf(name, reached);
-        if (pass == 0) entryInOrder(firstPassDefinitions_, firstPass, name) = reached;
+        table.definitionsOf(name, entryInOrder(reachingDefinitions_, reaching, name));
         do
             ++entry;
         while (entry != namesRead_.end() && entry->first == name);
     }
+    if (pass == 0) keepFirstPass(firstPassDefinitions_, reachingDefinitions_);
     if (handOn) propagateFlags();
 }
 
@@ -687,12 +710,17 @@ void handOnDependencyFlags(
     for (const ExprCollection* nodes : {&operators, &noiseSources, &stimuli})
         for (GenericExpr* node : *nodes) node->propagateFlagsToArguments(definitions);
 
+    // A condition that holds the bits already has handed them (or will, from the work list) to
+    // the conditions around it, with the same arguments as here: the climb ends there.
     StatementRep* scope = expression->scope();
     for (StatementRep* up = scope != nullptr ? scope->parentStatement() : nullptr; up != nullptr;
-         up = up->parentStatement())
-        if (CondStmnt* conditional = up->asConditional())
-            propagateDependencyFlags(
-                conditional->condition(), conditional->outStateTable(), mask1, 0);
+         up = up->parentStatement()) {
+        CondStmnt* conditional = up->asConditional();
+        if (conditional == nullptr) continue;
+        GenericExpr* condition = conditional->condition();
+        if (condition != nullptr && (mask1 & ~condition->dependencyFlags()) == 0) break;
+        propagateDependencyFlags(condition, conditional->outStateTable(), mask1, 0);
+    }
 }
 
 } // namespace
