@@ -4,7 +4,6 @@
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/StringConst.h"
 #include "ast/stmt/StatementFlow.h"
-#include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TreeHost.h"

@@ -10,8 +10,6 @@
 
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/StatementRep.h"
-#include "codegen/expr/OperatorPrecompute.h"
-#include "deriv/ddx/Differentiator.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TopItem.h"
@@ -167,12 +165,6 @@ bool GenericExpr::isBiasIndependentGiven(const FlowContext& /*flow*/) const
     return !isBiasDependent();
 }
 
-std::string GenericExpr::toCTextWithOperatorCode(std::string& code)
-{
-    code = collectOperatorPreCode(*this) + code;
-    return toCText();
-}
-
 TempNameRegistry* GenericExpr::temporaries() const
 {
     return parent() ? parent()->scopeNameSets() : nullptr;
@@ -198,11 +190,12 @@ void GenericExpr::declareTemporaries(std::vector<std::string>& lines) const
         std::string name = text;
         bool complete = true;
         for (const ddxOp* outer : chain) {
-            if (outer == nullptr || outer->branchDiff() == nullptr) {
+            const std::string* quantity = outer ? outer->differentiatorName() : nullptr;
+            if (quantity == nullptr) {
                 complete = false;
                 break;
             }
-            name += "_d" + outer->branchDiff()->name();
+            name += "_d" + *quantity;
         }
         if (complete) lines.push_back("double " + name + " = 0.0;");
     }

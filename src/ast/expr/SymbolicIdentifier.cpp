@@ -12,11 +12,8 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/TopStmntContainer.h"
-#include "deriv/FlowContext.h"
-#include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "functions/FileCall.h"
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
 #include "module/SymbolKind.h"
@@ -187,8 +184,8 @@ bool SymbolicIdentifier::isInvariant() const
         // A real variable is invariant when its data-flow entry at the reading statement has
         // neither dependencies nor noise sources; without a state nothing is known.
         const VarDepState* state = dataFlowState();
-        return state != nullptr && state->hasNoDependencies(symbol_) &&
-            state->hasNoNoiseSources(symbol_);
+        return state != nullptr && flowStateHasNoDependencies(*state, symbol_) &&
+            flowStateHasNoNoiseSources(*state, symbol_);
     }
     return everyIndex(indices_.get(), [](const GenericExpr& e) { return e.isInvariant(); });
 }
@@ -201,7 +198,8 @@ bool SymbolicIdentifier::isBiasDependent() const
         // The unknowns a variable depends on come from the data-flow state of the enclosing
         // statement; a variable outside any statement has none.
         if (!scope() || !symbol_) return false;
-        if (VarDepState* state = dataFlowState()) return !state->hasNoDependencies(symbol_);
+        if (VarDepState* state = dataFlowState())
+            return !flowStateHasNoDependencies(*state, symbol_);
         return false;
     case 27:
         if (auto* function = dynamic_cast<AnalogFunctionSpec*>(parent()))
@@ -218,18 +216,6 @@ bool SymbolicIdentifier::isDeclaredAsNet() const
     if (!module) return false;
     const Symbol* symbol = module->findSymbol(resolvedName_);
     return symbol && symbol->assignState() == 2;
-}
-
-bool SymbolicIdentifier::isBiasIndependentGiven(const FlowContext& flow) const
-{
-    if (symbolKind_ == 27) {
-        auto* function = dynamic_cast<AnalogFunctionSpec*>(parent());
-        if (function && function->isBiasDependentArgument(resolvedName_)) return false;
-    }
-    const FlowContext::VariableRecord* record = flow.findVariable(resolvedName_);
-    if (!record) return !isAssignableVariableExpr(this);
-    if (record->assignKind == 2) return false;
-    return record->isStatic;
 }
 
 void SymbolicIdentifier::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
@@ -471,7 +457,7 @@ NoiseSourceSet SymbolicIdentifier::noiseSources() const
     // Real variables and real arrays carry the noise sources their data-flow state records.
     if (symbolKind_ == 10 || symbolKind_ == 16) {
         VarDepState* state = dataFlowState();
-        if (state && symbol_) return state->noiseSourcesOf(symbol_);
+        if (state && symbol_) return flowStateNoiseSources(*state, symbol_);
     }
     return {};
 }

@@ -12,8 +12,8 @@
 #include "ast/expr/AccessExpr.h"
 #include "ast/expr/Discipline.h"
 #include "ast/expr/ExprAction.h"
+#include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/StatementRep.h"
-#include "deriv/ddx/Differentiator.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TreeHost.h"
@@ -159,7 +159,7 @@ std::vector<DdxChain> collectChainSubsequences(const DdxChain& chain)
     // A chain is named by the quantities of its operators; an operator without its
     // differentiator (before the context check) stands for itself.
     auto quantityKey = [](const ddxOp* op) {
-        if (op && op->branchDiff()) return op->branchDiff()->name();
+        if (const std::string* name = op ? op->differentiatorName() : nullptr) return *name;
         return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(op));
     };
     // Each distinct name is numbered as it is first met; a subsequence is named by the numbers.
@@ -184,6 +184,34 @@ std::vector<DdxChain> collectChainSubsequences(const DdxChain& chain)
         }
     }
     return found;
+}
+
+bool DdxChainLess::operator()(const DdxChain& a, const DdxChain& b) const
+{
+    size_t count = std::min(a.size(), b.size());
+    for (size_t i = 0; i < count; ++i) {
+        int x = a[i] ? a[i]->scopeNumber() : -1;
+        int y = b[i] ? b[i]->scopeNumber() : -1;
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+void collectDerivativeChains(const ddxOp& op, DdxChainSet& out)
+{
+    // The operators around this one read its value's derivatives by every subsequence of their
+    // chain, and so do the derivatives an assignment of the value is requested.
+    std::vector<DdxChain> prefixes = collectChainPrefixes(op);
+    const DdxChain enclosing = prefixes.empty() ? DdxChain() : prefixes.back();
+    for (const DdxChain& chain : collectChainSubsequences(enclosing)) out.insert(chain);
+    auto* assignment = dynamic_cast<AssignStmnt*>(op.scope());
+    if (!assignment) return;
+    for (const DdxChain& requested : assignment->ddxRequests()) {
+        if (requested.empty()) continue;
+        DdxChain joined = enclosing;
+        joined.insert(joined.end(), requested.begin(), requested.end());
+        for (const DdxChain& chain : collectChainSubsequences(joined)) out.insert(chain);
+    }
 }
 
 GenericExpr* ddxOp::clone(const SubstitutionMap& map) const

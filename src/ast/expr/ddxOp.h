@@ -75,6 +75,8 @@ public:
     // operator's assignment needs none.
     std::string loadBlocks();
     const BranchDiff* branchDiff() const { return branchDiff_.get(); }
+    // The name of the differentiator (BranchDiff::name); null before the context check.
+    const std::string* differentiatorName() const;
 
     // The ddx scope number the module gave the operator; -1 before binding.
     int scopeNumber() const { return index_; }
@@ -88,7 +90,11 @@ private:
     BranchAccessRef* reference_;
     int index_ = -1;
     int count_ = 0;
-    std::unique_ptr<BranchDiff> branchDiff_; // set by the context check
+    // The differentiator belongs to the differentiation side, which deletes it.
+    struct BranchDiffDelete {
+        void operator()(BranchDiff* diff) const;
+    };
+    std::unique_ptr<BranchDiff, BranchDiffDelete> branchDiff_; // set by the context check
     bool ownsReference_;
     bool flag_ = false;
 };

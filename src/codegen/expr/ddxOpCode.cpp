@@ -21,7 +21,7 @@ namespace {
 
 // Nested operators are bound inside their enclosing one, so the nesting is a tree; the limit
 // only guards against a damaged scope table.
-constexpr int kMaxNestingDepth = 50;
+constexpr int kMaxDdxNestingDepth = 50;
 
 [[noreturn]] void notSupportedHere(const ddxOp& node)
 {
@@ -29,40 +29,6 @@ constexpr int kMaxNestingDepth = 50;
 }
 
 } // namespace
-
-bool DdxChainLess::operator()(const DdxChain& a, const DdxChain& b) const
-{
-    size_t count = std::min(a.size(), b.size());
-    for (size_t i = 0; i < count; ++i) {
-        int x = a[i] ? a[i]->scopeNumber() : -1;
-        int y = b[i] ? b[i]->scopeNumber() : -1;
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-}
-
-void collectDerivativeChains(const ddxOp& op, DdxChainSet& out)
-{
-    // The operators around this one read its value's derivatives by every subsequence of their
-    // chain, and so do the derivatives an assignment of the value is requested.
-    std::vector<DdxChain> prefixes = collectChainPrefixes(op);
-    const DdxChain enclosing = prefixes.empty() ? DdxChain() : prefixes.back();
-    for (const DdxChain& chain : collectChainSubsequences(enclosing)) out.insert(chain);
-    auto* assignment = dynamic_cast<AssignStmnt*>(op.scope());
-    if (!assignment) return;
-    for (const DdxChain& requested : assignment->ddxRequests()) {
-        if (requested.empty()) continue;
-        DdxChain joined = enclosing;
-        joined.insert(joined.end(), requested.begin(), requested.end());
-        for (const DdxChain& chain : collectChainSubsequences(joined)) out.insert(chain);
-    }
-}
-
-void ddxOp::checkStatementContext(StatementRep* statement)
-{
-    if (reference_) branchDiff_ = std::make_unique<BranchDiff>(*reference_, enclosingModule(this));
-    operand_->checkStatementContext(statement);
-}
 
 std::string ddxOp::expandDerivative(bool stateVariables)
 {
@@ -117,8 +83,8 @@ namespace {
 
 void expandWithNested(ddxOp& node, std::string& out, bool stateVariables, int depth)
 {
-    if (depth > kMaxNestingDepth)
-        raiseCompileError(node.location(), VLX_MSG(DdxRequestExceededMaximum), kMaxNestingDepth);
+    if (depth > kMaxDdxNestingDepth)
+        raiseCompileError(node.location(), VLX_MSG(DdxRequestExceededMaximum), kMaxDdxNestingDepth);
     if (ModuleRep* module = enclosingModule(&node))
         for (ddxOp* nested : module->nestedDdxScopes(&node))
             if (nested) expandWithNested(*nested, out, stateVariables, depth + 1);
