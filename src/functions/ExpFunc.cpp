@@ -1,108 +1,18 @@
-// exp and limexp: folding, the protected, linearised and plain C of exp, the runtime-object C
-// of limexp with its set-up text, their derivative trees, the limexp registry numbering and
-// context warnings, and the lowering of limexp.
+// exp and limexp: construction, copy and folding, the limexp registry numbering and context
+// warnings, and the set-up text of limexp's runtime object.
 #include <cmath>
-#include <memory>
+#include <string>
+#include <utility>
 
-#include "ast/expr/BinaryOperation.h"
-#include "ast/expr/RealConst.h"
-#include "ast/expr/WrapperExpr.h"
 #include "ast/stmt/StatementRep.h"
-#include "codegen/expr/CodeScratch.h"
-#include "codegen/expr/CodeValue.h"
-#include "codegen/expr/TempNameRegistry.h"
-#include "deriv/ddx/DdxContext.h"
-#include "deriv/ddx/ElemOps.h"
-#include "deriv/ddx/StackValue.h"
-#include "driver/CompilerError.h"
-#include "driver/CompilerOptions.h"
-#include "driver/CompilerSettings.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
-#include "driver/Session.h"
-#include "ast/expr/ExprPredicates.h"
 #include "driver/TreeHost.h"
-#include "functions/AnalogOperator.h"
 #include "functions/MathFunc.h"
-#include "functions/MinMaxFunc.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
-
-namespace {
-
-// The limit of the linearised exp; 0 when unset (a negative limit counts as unset).
-double softExpLimit(TreeHost* context)
-{
-    if (context == nullptr) return 0.0;
-    double limit = context->session().options().settings().maxSoftExpArg();
-    return limit > 0.0 ? limit : 0.0;
-}
-
-// The limit as the generated C prints it; every digit is kept so that the value matches the
-// module's exp of the full limit.
-std::string limitText(double limit)
-{
-    return scratchFormat("%.17g", limit);
-}
-
-bool containsAnalogOperator(GenericExpr* expression)
-{
-    ExprCollection found;
-    expression->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
-        return dynamic_cast<const AnalogOperator*>(&node) != nullptr;
-    });
-    return !found.empty();
-}
-
-// D * exp(x) over a reference to the call's argument, null when D is zero.
-GenericExpr* exponentialChain(const FunctionCall& call, const GenericExpr* by, bool protectedExp)
-{
-    if (by == &call) return new RealConst(call.context(), "1.0", call.location(), call.parent());
-    GenericExpr* d = call.argument(0)->derivative(by);
-    if (d == nullptr) return nullptr;
-    GenericExpr* reference =
-        WrapperExpr::reference(call.context(), call.parent(), call.argument(0));
-    auto* exp =
-        new ExpFunc(call.context(), reference, call.location(), protectedExp, call.parent());
-    return new MultExpr(call.context(), d, exp, call.location(), call.parent());
-}
-
-// The value line (already formatted) and one line per unknown of V multiplying its derivative
-// by the factor; the temporaries are declared and the result holds them.
-CodeValue* emitScaledDerivatives(std::string& code, int t, const CodeValue& value,
-    TempNameRegistry* temporaries, const std::string& valueLine, const char* indent,
-    const std::string& factor)
-{
-    code += valueLine;
-    auto* result = new CodeValue(newTemp(temporaries, t), value.nextTemp());
-    if (const DerivativeMap* derivatives = value.derivatives()) {
-        for (const auto& entry : *derivatives) {
-            code += scratchFormat("%s_t%d_d%s = %s*(%s);\n", indent, t, entry.first.c_str(),
-                factor.c_str(), entry.second.c_str());
-            result->setDerivative(entry.first, newDerivativeTemp(temporaries, t, entry.first));
-        }
-    }
-    return result;
-}
-
-// exp with the C library call: the value in a temporary, each derivative scaled by it.
-CodeValue* emitLibraryExp(std::string& code, unsigned next, GenericExpr* argument,
-    TempNameRegistry* temporaries, const char* function)
-{
-    bool dependent = argument->isBiasDependent();
-    std::unique_ptr<CodeValue> value(argument->generateCode(code, dependent ? next + 1 : next));
-    int t = static_cast<int>(next);
-    if (!dependent)
-        return new CodeValue(
-            scratchFormat("%s(%s)", function, value->text().c_str()), value->nextTemp());
-    return emitScaledDerivatives(code, t, *value, temporaries,
-        scratchFormat("_t%d = %s(%s);\n", t, function, value->text().c_str()), "",
-        "_t" + std::to_string(t));
-}
-
-} // namespace
 
 // ---- exp
 
@@ -126,63 +36,6 @@ GenericExpr* ExpFunc::clone(const SubstitutionMap& map) const
 double ExpFunc::evaluateConstant() const
 {
     return std::exp(argument(0)->evaluateConstant());
-}
-
-std::string ExpFunc::toCText() const
-{
-    std::string x = argument(0)->toCText();
-    double limit = softExpLimit(context());
-    if (isProtected_ && limit > 0.0)
-        return "VLX_linExp(" + x + ", " + limitText(limit) + ", __sExpMax)";
-    return "VLX_exp_FP(" + x + ")";
-}
-
-CodeValue* ExpFunc::generateCode(std::string& code, unsigned next)
-{
-    GenericExpr* x = argument(0);
-    bool protectedForm = isProtected_ && !containsAnalogOperator(x);
-    double limit = softExpLimit(context());
-    if (limit > 0.0 && protectedForm) return emitLinearized(code, next, limit);
-    if (!protectedForm) return emitLibraryExp(code, next, x, temporaries(), "exp");
-    bool dependent = x->isBiasDependent();
-    std::unique_ptr<CodeValue> value(x->generateCode(code, dependent ? next + 1 : next));
-    if (!dependent)
-        return new CodeValue(
-            scratchFormat("VLX_exp_FP(%s)", value->text().c_str()), value->nextTemp());
-    int t = static_cast<int>(next);
-    code += "{ /* exp with max limit protection */ \n";
-    code += "    double exp_deriv = 0.0; \n";
-    CodeValue* result = emitScaledDerivatives(code, t, *value, temporaries(),
-        scratchFormat(
-            "    _t%d = VLX_exp_FP_deriv(%s, &%s);\n", t, value->text().c_str(), "exp_deriv"),
-        "    ", "exp_deriv");
-    code += "} /* end of exp with max limit protection */ \n";
-    return result;
-}
-
-CodeValue* ExpFunc::emitLinearized(std::string& code, unsigned next, double limit)
-{
-    GenericExpr* x = argument(0);
-    bool dependent = x->isBiasDependent();
-    std::unique_ptr<CodeValue> value(x->generateCode(code, dependent ? next + 1 : next));
-    std::string l = limitText(limit);
-    if (!dependent)
-        return new CodeValue(
-            "VLX_linExp(" + value->text() + ", " + l + ", __sExpMax)", value->nextTemp());
-    int t = static_cast<int>(next);
-    code += "{ /* linearized exp */ \n";
-    code += "    double exp_deriv = 0.0; \n";
-    CodeValue* result = emitScaledDerivatives(code, t, *value, temporaries(),
-        scratchFormat("    _t%d = VLX_linExp_deriv(%s, &%s, %s, __sExpMax);\n", t,
-            value->text().c_str(), "exp_deriv", l.c_str()),
-        "    ", "exp_deriv");
-    code += "} /* end of linearized exp */ \n";
-    return result;
-}
-
-GenericExpr* ExpFunc::derivative(const GenericExpr* by) const
-{
-    return exponentialChain(*this, by, true);
 }
 
 // ---- limexp
@@ -217,59 +70,6 @@ void LimexpFunc::checkStatementContext(StatementRep* statement)
     if (statement == nullptr || !statement->inStaticContext())
         warnAtLocation(1, context(), location(), VLX_MSG(LimexpOperatorBeingUsedNon));
     argument(0)->checkStatementContext(statement);
-}
-
-std::string LimexpFunc::toCText() const
-{
-    std::string x = argument(0)->toCText();
-    if (!argument(0)->isBiasDependent() || limexpIndex_ < 0) return "exp(" + x + ")";
-    std::string n = std::to_string(limexpIndex_);
-    if (usesEvaluationOptimization(*this))
-        return "VLX_softExp(" + x + ", &realVars[_LIMEXP_CACHE_" + n + "])";
-    return "(pInst->pLimexps[" + n + "]->pEvalFunc)(" + x + ", pInst->pLimexps[" + n + "])";
-}
-
-CodeValue* LimexpFunc::generateCode(std::string& code, unsigned next)
-{
-    GenericExpr* x = argument(0);
-    if (limexpIndex_ < 0) return emitLibraryExp(code, next, x, temporaries(), "exp");
-    bool dependent = x->isBiasDependent();
-    std::unique_ptr<CodeValue> value(x->generateCode(code, dependent ? next + 1 : next));
-    if (!dependent)
-        return new CodeValue(scratchFormat("exp(%s)", value->text().c_str()), value->nextTemp());
-    int t = static_cast<int>(next);
-    int n = limexpIndex_;
-    const char* v = value->text().c_str();
-    if (usesEvaluationOptimization(*this)) {
-        return emitScaledDerivatives(code, t, *value, temporaries(),
-            scratchFormat("_t%d = VLX_softExp(%s, &realVars[_LIMEXP_CACHE_%d]);\n", t, v, n), "",
-            scratchFormat("realVars[_LIMEXP_CACHE_%d]", n));
-    }
-    return emitScaledDerivatives(code, t, *value, temporaries(),
-        scratchFormat(
-            "_t%d = (pInst->pLimexps[%d]->pEvalFunc)(%s, pInst->pLimexps[%d]);\n", t, n, v, n),
-        "", scratchFormat("(pInst->pLimexps[%d]->_cacheDeriv)", n));
-}
-
-// Without a registry index the call is exp; with one, D * exp(min(x, limit)): limexp is exp
-// up to its limit and a straight line above it.
-GenericExpr* LimexpFunc::derivative(const GenericExpr* by) const
-{
-    if (limexpIndex_ < 0 || by == this) return exponentialChain(*this, by, false);
-    GenericExpr* d = argument(0)->derivative(by);
-    if (d == nullptr) return nullptr;
-    auto* arguments = new ExprList {WrapperExpr::reference(context(), parent(), argument(0)),
-        new RealConst(context(), kLimexpLinearFromText, location(), parent())};
-    auto* clamped = new MinMaxFunc(context(), arguments, "min", location(), parent());
-    auto* slope = new ExpFunc(context(), clamped, location(), false, parent());
-    return new MultExpr(context(), d, slope, location(), parent());
-}
-
-StackValuePtr LimexpFunc::toStackValue(DdxContext& context)
-{
-    StackValuePtr operand = argument(0)->toStackValue(context);
-    if (limexpIndex_ < 0) return context.pushOperation("exp", operand, StackValuePtr());
-    return context.pushOperation("VLX_LIMEXP", operand, explicitInt(limexpIndex_));
 }
 
 std::string LimexpFunc::setupCallText() const

@@ -7,8 +7,6 @@
 #include "driver/MessageCatalogue.h"
 #include <cstdio>
 
-#include "deriv/ddx/DdxContext.h"
-#include "deriv/ddx/StackValue.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
@@ -186,28 +184,12 @@ void FunctionCall::typeCheck()
     }
 }
 
-StackValuePtr FunctionCall::toStackValue(DdxContext& context)
-{
-    std::vector<StackValuePtr> values(static_cast<size_t>(expectedCount_ > 0 ? expectedCount_ : 0));
-    for (size_t i = 0; i < values.size() && i < arguments_->size(); ++i)
-        values[i] = (*arguments_)[i]->toStackValue(context);
-    StackValuePtr first = values.size() >= 1 ? values[0] : StackValuePtr();
-    StackValuePtr second = values.size() >= 2 ? values[1] : StackValuePtr();
-    return context.pushOperation(name_, first, second, this);
-}
-
 ExprList* FunctionCall::cloneArguments(const SubstitutionMap& map) const
 {
     return cloneExprList(arguments_, map);
 }
 
 namespace {
-
-bool isClampNode(const GenericExpr* expression)
-{
-    auto* clamp = dynamic_cast<const MinMaxFunc*>(expression);
-    return clamp != nullptr && clamp->isClamp();
-}
 
 bool fpProtectionOn(TreeHost* context)
 {
@@ -218,14 +200,14 @@ bool fpProtectionOn(TreeHost* context)
 
 void FunctionCall::clampArgument(double low, double high)
 {
-    if (arguments_->empty() || isClampNode(arguments_->front())) return;
+    if (arguments_->empty() || isArgumentClamp(arguments_->front())) return;
     wrapFirstArgument(low, nullptr, "max", true);
     wrapFirstArgument(high, nullptr, "min", true);
 }
 
 void FunctionCall::clampArgumentBelow(double low)
 {
-    if (arguments_->empty() || isClampNode(arguments_->front())) return;
+    if (arguments_->empty() || isArgumentClamp(arguments_->front())) return;
     wrapFirstArgument(low, nullptr, "max", true);
 }
 

@@ -10,8 +10,6 @@
 
 namespace VLX {
 
-class TempNameRegistry;
-
 // A math function of one argument: built from the grammar's list (count and null checks, then
 // its clamp) or from one expression (derivative trees; the clamp applies as well).
 #define VLX_ONE_ARGUMENT_MATH_FUNC(Class, ...)                                                     \
@@ -197,15 +195,5 @@ public:
 private:
     int crossingIndex_ = -1;
 };
-
-// C with derivatives of a one-argument function f whose derivative is g(x)*dx (product form)
-// or dx/(g(x)*g(x)) (quotient form); the value belongs to the caller.
-CodeValue* emitUnaryFunctionCode(std::string& code, unsigned next, GenericExpr* argument,
-    TempNameRegistry* temporaries, const char* function, const char* derivativeFunction,
-    bool quotientForm);
-
-// The C text of sqrt before its argument: checked under -f (the derivative form when asked),
-// else the protected or the plain library call.
-std::string sqrtCallPrefix(TreeHost* context, const SourceLocation& location, bool derivativeForm);
 
 } // namespace VLX

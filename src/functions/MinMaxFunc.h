@@ -31,4 +31,12 @@ private:
     bool isClamp_ = false;
 };
 
+// An argument clamp: a min/max node that a math function put around its first argument. Such an
+// argument holds still at a bound of the function's domain.
+inline bool isArgumentClamp(const GenericExpr* expression)
+{
+    const auto* clamp = dynamic_cast<const MinMaxFunc*>(expression);
+    return clamp != nullptr && clamp->isClamp();
+}
+
 } // namespace VLX

@@ -1,5 +1,5 @@
-// The power builder and the power node: construction and copy, folding, plain C, C with the
-// partial derivatives that VLX_pow hands back, and the derivative tree.
+// The power builder and the power node: construction and copy, folding and the derivative
+// tree.
 #include "functions/PowFunc.h"
 
 #include <cmath>
@@ -10,11 +10,6 @@
 #include "ast/expr/IntegerConst.h"
 #include "ast/expr/RealConst.h"
 #include "ast/expr/WrapperExpr.h"
-#include "codegen/expr/CodeScratch.h"
-#include "codegen/expr/CodeValue.h"
-#include "codegen/expr/TempNameRegistry.h"
-#include "deriv/ddx/DdxContext.h"
-#include "deriv/ddx/StackValue.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "functions/MathFunc.h"
@@ -56,57 +51,6 @@ double PowFunc::evaluateConstant() const
     return value;
 }
 
-std::string PowFunc::toCText() const
-{
-    return scratchFormat("%sVLX_pow(%s, %s, NULL, NULL)",
-        valueType() == ValueInteger ? "(int)" : "", argument(0)->toCText().c_str(),
-        argument(1)->toCText().c_str());
-}
-
-CodeValue* PowFunc::generateCode(std::string& code, unsigned next)
-{
-    bool baseDependent = argument(0)->isBiasDependent();
-    bool exponentDependent = argument(1)->isBiasDependent();
-    bool dependent = baseDependent || exponentDependent;
-    std::unique_ptr<CodeValue> b(argument(0)->generateCode(code, dependent ? next + 1 : next));
-    std::unique_ptr<CodeValue> e(
-        argument(1)->generateCode(code, static_cast<unsigned>(b->nextTemp())));
-    if (!dependent) {
-        return new CodeValue(
-            scratchFormat("%sVLX_pow(%s, %s, NULL, NULL)",
-                valueType() == ValueInteger ? "(int)" : "", b->text().c_str(), e->text().c_str()),
-            e->nextTemp());
-    }
-    int a = static_cast<int>(next);
-    std::string df = scratchFormat("_t%d_dpow_df", a);
-    std::string dg = scratchFormat("_t%d_dpow_dg", a);
-    TempNameRegistry* names = temporaries();
-    if (baseDependent && names) insertName(names->declaredNames(), df);
-    if (exponentDependent && names) insertName(names->declaredNames(), dg);
-    code += scratchFormat("_t%d = VLX_pow(%s, %s, %s, %s);\n", a, b->text().c_str(),
-        e->text().c_str(), baseDependent ? ("&" + df).c_str() : "NULL",
-        exponentDependent ? ("&" + dg).c_str() : "NULL");
-    auto* result = new CodeValue(newTemp(names, a), e->nextTemp());
-    static const DerivativeMap none;
-    const DerivativeMap& db = b->derivatives() ? *b->derivatives() : none;
-    const DerivativeMap& de = e->derivatives() ? *e->derivatives() : none;
-    for (const auto& entry : db) {
-        std::string line =
-            "_t" + std::to_string(a) + "_d" + entry.first + " = " + df + "*" + entry.second;
-        auto other = de.find(entry.first);
-        if (other != de.end()) line += "+" + dg + "*" + other->second;
-        code += line + ";\n";
-        result->setDerivative(entry.first, newDerivativeTemp(names, a, entry.first));
-    }
-    for (const auto& entry : de) {
-        if (db.count(entry.first) != 0) continue;
-        code +=
-            "_t" + std::to_string(a) + "_d" + entry.first + " = " + dg + "*" + entry.second + ";\n";
-        result->setDerivative(entry.first, newDerivativeTemp(names, a, entry.first));
-    }
-    return result;
-}
-
 GenericExpr* PowFunc::derivative(const GenericExpr* by) const
 {
     std::unique_ptr<GenericExpr> df(argument(0)->derivative(by));
@@ -133,17 +77,6 @@ GenericExpr* PowFunc::derivative(const GenericExpr* by) const
             c, wg(), new MultExpr(c, power(lowered), df.release(), at, owner), at, owner);
     }
     return new MultExpr(c, power(wg()), new MultExpr(c, ln(), dg.release(), at, owner), at, owner);
-}
-
-StackValuePtr PowFunc::toStackValue(DdxContext& context)
-{
-    StackValuePtr base = argument(0)->toStackValue(context);
-    StackValuePtr exponent = argument(1)->toStackValue(context);
-    // A real power is its own element operation, defined for negative bases where the
-    // exponent allows it (exp(g*log(f)) under f > 0 would make it zero there).
-    if (exponent->resultType() < ValueReal)
-        return context.pushOperation("VLX_intPow", base, exponent);
-    return context.pushOperation("pow", base, exponent);
 }
 
 GenericExpr* PowFunc::create(

@@ -1,5 +1,4 @@
-// The hyperbolic tangent call: copy, folding, plain C, C with derivatives and the derivative
-// tree.
+// The hyperbolic tangent call: copy, folding and the derivative tree.
 #include "functions/TanhFunc.h"
 
 #include <cmath>
@@ -8,9 +7,6 @@
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/RealConst.h"
 #include "ast/expr/WrapperExpr.h"
-#include "codegen/expr/CodeScratch.h"
-#include "codegen/expr/CodeValue.h"
-#include "codegen/expr/TempNameRegistry.h"
 
 namespace VLX {
 
@@ -23,30 +19,6 @@ GenericExpr* TanhFunc::clone(const SubstitutionMap& map) const
 double TanhFunc::evaluateConstant() const
 {
     return std::tanh(argument(0)->evaluateConstant());
-}
-
-std::string TanhFunc::toCText() const
-{
-    return scratchFormat("tanh(%s)", argument(0)->toCText().c_str());
-}
-
-CodeValue* TanhFunc::generateCode(std::string& code, unsigned next)
-{
-    bool dependent = argument(0)->isBiasDependent();
-    std::unique_ptr<CodeValue> value(argument(0)->generateCode(code, dependent ? next + 1 : next));
-    if (!dependent)
-        return new CodeValue(scratchFormat("tanh(%s)", value->text().c_str()), value->nextTemp());
-    int n = static_cast<int>(next);
-    code += scratchFormat("_t%d = tanh(%s);\n", n, value->text().c_str());
-    auto* result = new CodeValue(newTemp(temporaries(), n), value->nextTemp());
-    if (const DerivativeMap* derivatives = value->derivatives()) {
-        for (const auto& entry : *derivatives) {
-            code += scratchFormat("_t%d_d%s = (1.0-_t%d*_t%d)*(%s);\n", n, entry.first.c_str(), n,
-                n, entry.second.c_str());
-            result->setDerivative(entry.first, newDerivativeTemp(temporaries(), n, entry.first));
-        }
-    }
-    return result;
 }
 
 GenericExpr* TanhFunc::derivative(const GenericExpr* by) const

@@ -1,0 +1,59 @@
+// The lowering into element operations of the math functions that do not take the operation
+// of their name: ceil, floor and clog2, hypot, limexp and the powers.
+#include <memory>
+
+#include "deriv/ddx/DdxContext.h"
+#include "deriv/ddx/StackValue.h"
+#include "functions/MathFunc.h"
+#include "functions/PowFunc.h"
+
+namespace VLX {
+
+// ceil, floor and clog2 are constant for differentiation: they lower into the zero constant.
+StackValuePtr CeilFunc::toStackValue(DdxContext&)
+{
+    return std::make_shared<ExplicitStackValue>(0.0, "0");
+}
+
+StackValuePtr FloorFunc::toStackValue(DdxContext&)
+{
+    return std::make_shared<ExplicitStackValue>(0.0, "0");
+}
+
+StackValuePtr CeilLog2_Func::toStackValue(DdxContext&)
+{
+    return std::make_shared<ExplicitStackValue>(0.0, "0");
+}
+
+// hypot(a, b) lowers into sqrt(a*a + b*b).
+StackValuePtr HypotFunc::toStackValue(DdxContext& context)
+{
+    StackValuePtr a = argument(0)->toStackValue(context);
+    StackValuePtr b = argument(1)->toStackValue(context);
+    StackValuePtr p = context.pushOperation("*", a, a);
+    StackValuePtr q = context.pushOperation("*", b, b);
+    StackValuePtr r = context.pushOperation("+", p, q);
+    return context.pushOperation("sqrt", r, StackValuePtr());
+}
+
+// Without a registry index limexp lowers as exp; with one, into the limited exponential over
+// its index.
+StackValuePtr LimexpFunc::toStackValue(DdxContext& context)
+{
+    StackValuePtr operand = argument(0)->toStackValue(context);
+    if (limexpIndex_ < 0) return context.pushOperation("exp", operand, StackValuePtr());
+    return context.pushOperation("VLX_LIMEXP", operand, explicitInt(limexpIndex_));
+}
+
+StackValuePtr PowFunc::toStackValue(DdxContext& context)
+{
+    StackValuePtr base = argument(0)->toStackValue(context);
+    StackValuePtr exponent = argument(1)->toStackValue(context);
+    // A real power is its own element operation, defined for negative bases where the
+    // exponent allows it (exp(g*log(f)) under f > 0 would make it zero there).
+    if (exponent->resultType() < ValueReal)
+        return context.pushOperation("VLX_intPow", base, exponent);
+    return context.pushOperation("pow", base, exponent);
+}
+
+} // namespace VLX
