@@ -49,7 +49,8 @@ ModuleRep& moduleOf(AnalogFunctionSpec* function)
 AnalogFunctionSpec::AnalogFunctionSpec(TreeHost* context, const char* name,
     const FunctionItemList& items, StatementRep* body, int returnType, ModuleRep* module,
     const SourceLocation& location)
-    : TopItem(context, name, module, location), returnType_(returnType), body_(body)
+    : TopItem(context, name, module, location), temporaries_(newNameRegistry()),
+      returnType_(returnType), body_(body)
 {
     declareSymbol(name, returnType == 1 ? 11 : 10, 0);
     declareItems(items);
@@ -57,7 +58,7 @@ AnalogFunctionSpec::AnalogFunctionSpec(TreeHost* context, const char* name,
 
 AnalogFunctionSpec::AnalogFunctionSpec(
     TreeHost* context, const char* name, TopItem* parent, const SourceLocation& location)
-    : TopItem(context, name, parent, location)
+    : TopItem(context, name, parent, location), temporaries_(newNameRegistry())
 {
 }
 
@@ -264,22 +265,6 @@ std::set<std::pair<std::string, bool>> AnalogFunctionSpec::arrayLocals() const
     return locals;
 }
 
-VarDepState* AnalogFunctionSpec::cloneVarDepState(const VarDepState* state)
-{
-    if (!state) return newVarDepState(nullptr, nullptr);
-    ownedStates_.push_back(std::make_unique<VarDepState>(*state));
-    return ownedStates_.back().get();
-}
-
-VarDepState* AnalogFunctionSpec::newVarDepState(
-    TempNameRegistry* registry, const VarDepState* copyFrom)
-{
-    if (context() == nullptr)
-        raiseCompileError(location(), VLX_MSG(InternalDependencyStateOutsideRun));
-    ownedStates_.push_back(std::make_unique<VarDepState>(context()->session(), registry, copyFrom));
-    return ownedStates_.back().get();
-}
-
 std::vector<AnalogFunctionSpec*> AnalogFunctionSpec::callingFunctions() const
 {
     std::map<std::string, AnalogFunctionSpec*> callers;
@@ -411,31 +396,10 @@ StatementRep* AnalogFunctionSpec::expandInline()
     return block;
 }
 
-bool argumentDependsOnSolution(GenericExpr& expression, const VarDepState* state)
-{
-    if (!expression.noiseSources().empty()) return true;
-    ExprCollection stimuli;
-    expression.collectMatching(stimuli, [](const GenericExpr& node, const ExprCollection&) {
-        return node.acStimName() != nullptr;
-    });
-    if (!stimuli.empty()) return true;
-    if (!state) return false;
-    ExprCollection variables;
-    expression.collectMatching(variables, [](const GenericExpr& node, const ExprCollection&) {
-        auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&node);
-        return identifier && identifier->symbolKind() == SymbolReal;
-    });
-    for (GenericExpr* node : variables) {
-        const Symbol* symbol = static_cast<SymbolicIdentifier*>(node)->symbol();
-        if (symbol && !state->acStimNamesOf(symbol).empty()) return true;
-    }
-    return false;
-}
-
 void AnalogFunctionSpec::analyzeBody()
 {
     if (!body_) return;
-    body_->propagateDependencies(moduleOf(this).newVarDepState(&temporaries_, nullptr));
+    body_->propagateDependencies(moduleOf(this).newVarDepState(temporaries_.get(), nullptr));
     body_->emitLoadCode(codeText_, 4);
 }
 

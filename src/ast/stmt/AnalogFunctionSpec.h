@@ -9,10 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "codegen/expr/TempNameRegistry.h"
 #include "ast/stmt/FunctionItem.h"
 #include "ast/stmt/StatementRep.h"
-#include "deriv/VarDepState.h"
 #include "driver/TopItem.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
@@ -21,7 +19,9 @@ namespace VLX {
 
 class ModuleRep;
 class StatementRep;
+class TempNameRegistry;
 class UserFunctionCall;
+class VarDepState;
 
 class AnalogFunctionSpec : public TopItem {
 public:
@@ -45,7 +45,7 @@ public:
     VarDepState* cloneVarDepState(const VarDepState* state) override;
     VarDepState* newVarDepState(TempNameRegistry* registry, const VarDepState* copyFrom) override;
     // The temporaries and derivative names the function's body declares.
-    TempNameRegistry* scopeNameSets() override { return &temporaries_; }
+    TempNameRegistry* scopeNameSets() override { return temporaries_.get(); }
 
     // The kind of a name the function declares itself; 0 for others.
     virtual int ownSymbolKind(const char* name) const;
@@ -169,7 +169,17 @@ public:
     const std::string& argumentUnknown(const std::string& argument) const;
 
 private:
-    TempNameRegistry temporaries_;
+    // Deletes the parts the function holds out of line (the name registry and the data-flow
+    // states), so that this header stays free of their types; the registry's half is defined
+    // with the code generator, the states' half with the data flow.
+    struct OwnedDeleter {
+        void operator()(TempNameRegistry* registry) const;
+        void operator()(VarDepState* state) const;
+    };
+    // A new empty name registry; made by the code generator, which owns the type.
+    static std::unique_ptr<TempNameRegistry, OwnedDeleter> newNameRegistry();
+
+    std::unique_ptr<TempNameRegistry, OwnedDeleter> temporaries_;
     void declareItems(const FunctionItemList& items);
     // Pieces of the C texts.
     std::string cIdentifierOf(const std::string& name) const;
@@ -204,7 +214,7 @@ private:
     std::string codeText_;
     // argumentUnknown's answers, made on the first request.
     mutable std::map<std::string, std::string> argumentUnknowns_;
-    std::vector<std::unique_ptr<VarDepState>> ownedStates_;
+    std::vector<std::unique_ptr<VarDepState, OwnedDeleter>> ownedStates_;
     std::unique_ptr<StatementRep> topContainer_;
 };
 

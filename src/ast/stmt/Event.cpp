@@ -7,37 +7,11 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/RealConst.h"
 #include "ast/expr/StringConst.h"
-#include "codegen/expr/CodeValue.h"
-#include "codegen/expr/OperatorPrecompute.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
-
-namespace {
-
-// The C text of an optional argument, or the text that stands for a missing one.
-std::string argumentText(const GenericExpr* argument, const char* missing)
-{
-    return argument != nullptr ? argument->toCText() : std::string(missing);
-}
-
-// The pre-evaluation code of each present argument, in slot order.
-void appendPrecompute(std::string& preCode, GenericExpr* const* slots, int count)
-{
-    for (int i = 0; i < count; ++i)
-        if (slots[i] != nullptr) preCode += operatorPrecomputeText(slots[i]);
-}
-
-// The value text of an argument generated with derivatives; its statements go to preCode.
-std::string generatedText(GenericExpr* argument, std::string& preCode)
-{
-    std::unique_ptr<CodeValue> value(argument->generateCode(preCode, 0));
-    return value ? value->text() : std::string();
-}
-
-} // namespace
 
 void Event::resolveArguments(ModuleRep* module, StatementRep* eventBlock)
 {
@@ -95,48 +69,6 @@ Event* CrossEvent::clone(const SubstitutionMap& map) const
     return new CrossEvent(Copied {}, context(), cloneExprList(arguments_, map), name_, location());
 }
 
-void CrossEvent::emitSignal(std::string& result, std::string& preCode, VarDepState*) const
-{
-    appendPrecompute(preCode, slots_, 5);
-    result = std::string("VLX_") + name_ + "EventSignal(pInst->pEvents[" + indexText() + "], " +
-        argumentText(slots_[0], "0") + ", ";
-    for (int i = 1; i < 4; ++i) result += argumentText(slots_[i], "0") + ", ";
-    result += argumentText(slots_[4], "1.0");
-    result += ", 0, 0, 0, 0, 0, 0";
-    result += ", -1";
-    result += ", ldr)";
-}
-
-void CrossEvent::emitSignalWithDerivs(std::string& result, std::string& preCode, VarDepState*) const
-{
-    std::unique_ptr<CodeValue> value(slots_[0]->generateCode(preCode, 0));
-    const std::string index = indexText();
-    result = std::string("VLX_") + name_ + "EventSignal(pInst->pEvents[" + index + "], " +
-        (value ? value->text() : std::string()) + ", ";
-    for (int i = 1; i < 4; ++i) result += argumentText(slots_[i], "0") + ", ";
-    result += argumentText(slots_[4], "1.0");
-
-    const DependencyLevelMap unknowns = slots_[0]->dependencyLevels();
-    int k = 0;
-    for (const auto& unknown : unknowns) {
-        std::string derivative = "0.0";
-        if (value && value->derivatives() != nullptr) {
-            auto found = value->derivatives()->find(unknown.first);
-            if (found != value->derivatives()->end()) derivative = found->second;
-        }
-        preCode += "pPrivateInfo->crossArgDeriv_" + index + "[" + std::to_string(k++) +
-            "] = " + derivative + ";\n";
-    }
-    result += ", " + std::to_string(unknowns.size());
-    if (!unknowns.empty())
-        result += ", pPrivateInfo->crossArgDerivVars_" + index + ", pPrivateInfo->crossArgDeriv_" +
-            index + ", 0, 0, 0";
-    else
-        result += ", 0, 0, 0, 0, 0";
-    result += ", -1";
-    result += ", ldr)";
-}
-
 CrossEvent::~CrossEvent()
 {
     deleteExprList(arguments_);
@@ -179,27 +111,6 @@ Event* TimerEvent::clone(const SubstitutionMap& map) const
     return new TimerEvent(context(), cloneExprList(arguments_, map), location());
 }
 
-void TimerEvent::emitSignal(std::string& result, std::string& preCode, VarDepState*) const
-{
-    appendPrecompute(preCode, slots_, 4);
-    result = "VLX_timerEventSignal(pInst->pEvents[" + indexText() + "], " +
-        argumentText(slots_[0], "0") + ", ";
-    for (int i = 1; i < 3; ++i) result += argumentText(slots_[i], "0") + ", ";
-    result += argumentText(slots_[3], "1.0");
-    result += ", ldr)";
-}
-
-void TimerEvent::emitSignalWithDerivs(std::string& result, std::string& preCode, VarDepState*) const
-{
-    std::string texts[4];
-    for (int i = 0; i < 4; ++i)
-        if (slots_[i] != nullptr) texts[i] = generatedText(slots_[i], preCode);
-    result = "VLX_timerEventSignal(pInst->pEvents[" + indexText() + "], " + texts[0] + ", ";
-    for (int i = 1; i < 3; ++i) result += (slots_[i] != nullptr ? texts[i] : "0") + ", ";
-    result += slots_[3] != nullptr ? texts[3] : std::string("1.0");
-    result += ", ldr)";
-}
-
 TimerEvent::~TimerEvent()
 {
     deleteExprList(arguments_);
@@ -237,17 +148,6 @@ X_StepEvent::X_StepEvent(TreeHost* context, const char* name, ExprList* argument
 X_StepEvent::~X_StepEvent()
 {
     if (ownsArguments_) deleteExprList(arguments_);
-}
-
-void X_StepEvent::emitSignal(std::string& result, std::string&, VarDepState*) const
-{
-    result = "VLX_eventSignal(pInst->pEvents[" + indexText() + "], ldr)";
-}
-
-void X_StepEvent::emitSignalWithDerivs(
-    std::string& result, std::string& preCode, VarDepState* state) const
-{
-    emitSignal(result, preCode, state);
 }
 
 std::string X_StepEvent::extraArgumentText() const

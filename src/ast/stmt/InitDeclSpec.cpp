@@ -1,6 +1,5 @@
-// Declaration specifications: declaration checks, symbol definition, the referenced
-// parameters of parameter and variable declarations, and the C texts that create, bound and
-// fill their storage.
+// Declaration specifications: declaration checks, symbol definition and the referenced
+// parameters of parameter and variable declarations.
 #include "ast/stmt/InitDeclSpec.h"
 
 #include <algorithm>
@@ -8,8 +7,6 @@
 
 #include "ast/expr/FoldedInteger.h"
 #include "ast/expr/SymbolicIdentifier.h"
-#include "codegen/ModuleCodeGen.h"
-#include "codegen/expr/CTextHelpers.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
@@ -73,19 +70,6 @@ bool isSystemParameterName(const char* name)
     return false;
 }
 
-// The C storage text of a declared name.
-std::string storageOf(const ModuleRep* module, const char* name)
-{
-    return module ? module->getMangledSymbolName(name, nullptr) : std::string(name ? name : "");
-}
-
-// A bound of a range as an integer C text; empty when the range or the bound is missing.
-std::string boundText(const RangePair* range, bool left)
-{
-    const GenericExpr* bound = range ? (left ? range->left : range->right) : nullptr;
-    return bound ? bound->toIntegerCText() : std::string();
-}
-
 } // namespace
 
 void InitDeclSpec::addAttributes(const AttributeList& attributes)
@@ -100,14 +84,6 @@ BaseParamDeclSpec::BaseParamDeclSpec(const char* name, GenericExpr* initialiser,
     : InitDeclSpec(owner), name_(name), initialiser_(initialiser), declaredType_(declaredType)
 {
     addAttributes(attributes);
-}
-
-std::string BaseParamDeclSpec::emitRangeCheck() const
-{
-    const ModuleRep* module = owner();
-    std::string test = module ? ModuleCodeGen::reader(*module).genGivenFlagTest(name_ ? name_ : "")
-                              : std::string();
-    return "if(!(" + test + ")) ";
 }
 
 bool BaseParamDeclSpec::isInstanceParameter() const
@@ -207,13 +183,6 @@ void ParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
     if (symbol) symbol->setDeclaration(this);
 }
 
-std::string ParamDeclSpec::emitDeclaration() const
-{
-    std::string value =
-        declaredType() == 1 ? intContextText(*initialiser()) : initialiser()->toCText();
-    return storageOf(owner(), name()) + " = " + value + ";\n";
-}
-
 void ParamDeclSpec::collectDependencies()
 {
     std::vector<GenericExpr*> expressions = {initialiser()};
@@ -253,33 +222,6 @@ void ArrayParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
     if (initialiser()->valueType() == ValueString) errorAtName(VLX_MSG(AttemptInitializeNonString));
 }
 
-std::string ArrayParamDeclSpec::emitDeclaration() const
-{
-    // An untyped array parameter is declared as a real array (see declare), so it is created
-    // as one.
-    bool real = declaredType() != 1;
-    std::string storage = storageOf(owner(), name());
-    std::string text = storage + " = VLX_createArray(" +
-        (real ? "VLX_REAL_ARRAY, " : "VLX_INT_ARRAY, ") + quoteCString(name() ? name() : "") +
-        ", pInst->pSimInterface);\n";
-    text += "VLX_setArrayBounds(" + storage + ", " + boundText(arrayRange_, true) + ", " +
-        boundText(arrayRange_, false) + ");\n";
-    auto* values = dynamic_cast<const ConcatExpr*>(initialiser());
-    if (!values) return text;
-    const char* type = real ? "Real" : "Int";
-    if (isConcatFreeInitList(values->elements())) {
-        text += std::string(real ? "VLX_initRealArray(" : "VLX_initIntArray(") + storage + ", " +
-            sizeToString(values->elements()->size());
-        for (const GenericExpr* element : *values->elements())
-            text += std::string(real ? ", (double)" : ", (int)") + element->toCText();
-        text += ");\n";
-    } else {
-        text += std::string("VLX_init") + type + "ArrayByConcat(" + storage + ", VLX_" + type +
-            "Replicate(pInst, 1" + emitArrayReplicateInit(*values, type) + "));\n";
-    }
-    return text;
-}
-
 void ArrayParamDeclSpec::collectDependencies()
 {
     std::vector<GenericExpr*> expressions = {initialiser()};
@@ -305,11 +247,6 @@ void StringParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
         errorAtName(VLX_MSG(AttemptInitializeStringParameter));
     Symbol* symbol = module->defineSymbol(name(), 22, nullptr, nullptr, 0);
     if (symbol) symbol->setDeclaration(this);
-}
-
-std::string StringParamDeclSpec::emitDeclaration() const
-{
-    return storageOf(owner(), name()) + " = " + initialiser()->toCText() + ";\n";
 }
 
 void StringParamDeclSpec::collectDependencies()
@@ -412,82 +349,6 @@ void VarArrayDeclSpec::declare(ModuleRep* module, SequenceBlock* block)
         if (vectorRange_) module->setVectorRange(key_.c_str(), vectorRange_);
     }
     if (symbol) symbol->setDeclaration(this);
-}
-
-std::string VarArrayDeclSpec::emitDeclaration() const
-{
-    const ModuleRep* module = owner();
-    if (key_.empty() || !module) return std::string();
-    Symbol* symbol = module->findSymbol(key_);
-    if (symbol && symbol->assignState() == 2) return std::string();
-    return emitArrayCreation();
-}
-
-std::string VarArrayDeclSpec::emitArrayCreation() const
-{
-    const ModuleRep* module = owner();
-    std::string storage = storageOf(module, key_.c_str());
-    bool integer = kind_ == 17;
-    std::string text = storage + " = VLX_createArrayVar(" +
-        (integer ? "VLX_INT_ARRAY, " : "VLX_REAL_ARRAY, ") + quoteCString(name_ ? name_ : "") +
-        ", pInst->pSimInterface);\n";
-    text += "VLX_setArrayBoundLists(" + storage + ", " +
-        sizeToString(dimensions_ ? dimensions_->size() : 0);
-    if (dimensions_)
-        for (const RangePair* dimension : *dimensions_)
-            text += "," + boundText(dimension, true) + "," + boundText(dimension, false);
-    text += ");\n";
-    // The declared initial values, before the memory copy is taken of the array.
-    if (kind_ == 16 || kind_ == 17)
-        if (const auto* values = dynamic_cast<const ConcatExpr*>(initialiser_.get()))
-            text += emitArrayConcatInit(*values, integer ? "Int" : "Real", storage);
-    if (module && module->memoryStates().count(key_) != 0) {
-        Symbol* symbol = module->findSymbol(key_);
-        std::string id = symbol ? symbol->cIdentifier() : key_;
-        text += "pPrivateInfo->_mem_" + id + " = VLX_createArray(" +
-            (integer ? "VLX_INT_ARRAY, " : "VLX_REAL_ARRAY, ") + quoteCString("_mem_" + key_) +
-            ", pInst->pSimInterface);\n";
-        text += "VLX_assignArray(pPrivateInfo->_mem_" + id + ", " + storage + ");\n";
-    }
-    return text;
-}
-
-// --- Array initialisers ---------------------------------------------------------------------
-
-std::string emitArrayConcatInit(
-    const ConcatExpr& values, const std::string& type, const std::string& target)
-{
-    return "VLX_init" + type + "ArrayByConcat(" + target + ", VLX_" + type + "Replicate(pInst, 1" +
-        emitArrayReplicateInit(values, type) + "));\n";
-}
-
-std::string emitArrayReplicateInit(const ConcatExpr& concatenation, const std::string& type)
-{
-    const char* cast = type == "Int" ? "(int)" : "";
-    std::string text;
-    if (const ExprList* elements = concatenation.elements()) {
-        text += ", " + sizeToString(elements->size());
-        for (const GenericExpr* element : *elements) {
-            if (auto* nested = dynamic_cast<const ConcatExpr*>(element))
-                text += ", VLX_" + type + "Replicate(pInst, 1" +
-                    emitArrayReplicateInit(*nested, type) + ")";
-            else
-                text += ", VLX_" + type + "(pInst, " + cast + "(" +
-                    (element ? element->toCText() : std::string()) + "))";
-        }
-        return text;
-    }
-    if (concatenation.count() && concatenation.replicated())
-        return ", 1, VLX_" + type + "Replicate(pInst, " + concatenation.count()->toCText() +
-            emitArrayReplicateInit(*concatenation.replicated(), type) + ")";
-    return text;
-}
-
-bool isConcatFreeInitList(const ExprList* elements)
-{
-    if (!elements) return false;
-    return std::none_of(elements->begin(), elements->end(),
-        [](const GenericExpr* e) { return dynamic_cast<const ConcatExpr*>(e) != nullptr; });
 }
 
 } // namespace VLX

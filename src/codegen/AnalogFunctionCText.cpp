@@ -11,6 +11,8 @@
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/StmntAction.h"
 #include "codegen/ModuleCodeGen.h"
+#include "codegen/expr/TempNameRegistry.h"
+#include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
@@ -163,7 +165,7 @@ void AnalogFunctionSpec::emitDerivFunctionBody(std::string& text)
         }
         text += "}\n";
     }
-    for (const auto& pair : temporaries_.derivativeArrays())
+    for (const auto& pair : temporaries_->derivativeArrays())
         text += "VLX_freeArray(" + pair.first + ");\n";
     text += "return " + returnVariable() + ";\n}\n\n";
 }
@@ -229,11 +231,11 @@ void AnalogFunctionSpec::emitRepeatCounterDeclarations(std::string& text) const
 
 void AnalogFunctionSpec::emitLocalDeclarations(std::string& text) const
 {
-    for (const std::string& temporary : temporaries_.declaredNames())
+    for (const std::string& temporary : temporaries_->declaredNames())
         text += "double " + temporary + " = 0.0;\n";
     emitLocalVariableDeclarations(text);
     emitRepeatCounterDeclarations(text);
-    for (const auto& pair : temporaries_.derivativeArrays())
+    for (const auto& pair : temporaries_->derivativeArrays())
         text += "VLX_Array *" + pair.first + " = VLX_createTempArray(" +
             getMangledSymbolName(pair.second.c_str(), nullptr) + ", " + quoteCString(pair.second) +
             ");\n";
