@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "ast/stmt/DefinitionSet.h"
 #include "deriv/DefinitionBits.h"
-#include "deriv/DefinitionSet.h"
 
 namespace VLX {
 

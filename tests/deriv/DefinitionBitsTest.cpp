@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "ast/stmt/DefinitionSet.h"
 #include "deriv/DefinitionBits.h"
-#include "deriv/DefinitionSet.h"
 
 namespace definition_bits_test {
 

@@ -17,7 +17,6 @@
 #include "ast/stmt/DdxRequests.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/StatementRep.h"
-#include "deriv/ddx/Differentiator.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
@@ -184,9 +183,8 @@ void SymbolicIdentifier::checkStatementContext(StatementRep*)
     ModuleRep* module = enclosingModule(this);
     if (module == nullptr) return;
     for (ddxOp* op = ddxScope_; op != nullptr; op = op->enclosingDdx()) {
-        const BranchDiff* quantity = op->branchDiff();
-        if (quantity != nullptr &&
-            module->variableDependsOn(symbol_, quantity->unknownName(), dataFlowState())) {
+        const std::string* unknown = ddxUnknownName(*op);
+        if (unknown != nullptr && module->variableDependsOn(symbol_, *unknown, dataFlowState())) {
             checkDdxDependence({});
             return;
         }

@@ -57,6 +57,10 @@ DdxChainTable& ddxChainTableOf(const VerilogaItem& item);
 // Outside ddx the request is the chain itself.
 const DdxChainEntry* ddxRequestAt(const SymbolicIdentifier& reader, const DdxChainEntry* chain);
 
+// The name under which dependency sets record the unknown the operator differentiates by, its
+// quantity's (deriv/ddx); none while the operator's context check has not made its quantity.
+const std::string* ddxUnknownName(const ddxOp& op);
+
 // Registers the request at the definitions and everything the ddx request walk would register
 // from there, when the walk would end without a failure: the chains each assignment ends up
 // with do not depend on the order of the walk's steps, only its first failure does. False, with

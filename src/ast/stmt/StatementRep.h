@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ast/expr/NetRef.h"
-#include "deriv/DefinitionSet.h"
+#include "ast/stmt/DefinitionSet.h"
 #include "module/IfBranchGuard.h"
 #include "driver/TopItem.h"
 #include "driver/VerilogaItem.h"
@@ -166,17 +166,18 @@ public:
     // The owner item the check stored (a module, an analog function or a paramset).
     TopItem* ownerItem() const { return parent(); }
 
-    // --- Classification (StatementClassify.cpp) ----------------------------------------------
-    // Static (1) or dynamic (2) flow of the memory-state analysis; the base sets the class.
+    // --- Classification ----------------------------------------------------------------------
+    // Static (1) or dynamic (2) flow of the memory-state analysis; the base sets the class
+    // (deriv/StatementFlowClass.cpp).
     virtual void classifyFlow(FlowContext& flow);
-    // Fills the census of the branches contributed below the statement.
+    // Fills the census of the branches contributed below the statement (StatementClassify.cpp).
     virtual void branchCensus(BranchCensus& /*census*/) { }
     // Files the variables the statement reads and writes with the module's block cache; blocks
     // also number the runs of their invariant statements. Classes without expressions do
-    // nothing.
+    // nothing (codegen/stmt/StatementInvariance.cpp).
     virtual void registerInvariance() { }
 
-    // --- Data flow (StatementFlow.cpp) -------------------------------------------------------
+    // --- Data flow (deriv/StatementDataFlow.cpp; branches, usage masks: StatementFlow.cpp) ---
     // Keeps the entry state and returns (and keeps) the exit state.
     virtual VarDepState* propagateDependencies(VarDepState* entry);
     virtual void registerBranches(ModuleRep* /*module*/) { }
@@ -202,7 +203,8 @@ public:
     // Appends the statement's source-like debug text at the nesting depth; the enclosing
     // block writes the indent of the first line (StatementDebugText.cpp).
     virtual void debugPrint(std::string& /*text*/, int /*depth*/) const { }
-    // Classification answers (StatementClassify.cpp).
+    // Classification answers: the block cache's in codegen/stmt/StatementInvariance.cpp, the
+    // others in StatementClassify.cpp.
     virtual bool isCacheableContext() const { return false; }
     virtual bool isInvariant() const { return false; }
     // What isInvariant() answers when the parent statement is known to be a cacheable context:

@@ -1,6 +1,6 @@
 // What the system tasks do in the statement passes: the context checks in modules and analog
-// functions, the expression scan, the flow classification, the usage-mask and definition
-// passes, and the copies that genvar unrolling makes.
+// functions, the expression scan, the usage-mask pass and the copies that genvar unrolling
+// makes.
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
@@ -8,9 +8,6 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/SystemTask.h"
-#include "codegen/stmt/BlockCache.h"
-#include "deriv/FlowContext.h"
-#include "deriv/VarDefTable.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "functions/FileCall.h"
@@ -51,13 +48,6 @@ ExprList* cloneCallArguments(const GenericExpr* call, const SubstitutionMap& map
     return list != nullptr ? list : new ExprList;
 }
 
-// The variable an identifier argument names; none for other expressions.
-const SymbolicIdentifier* asVariable(const GenericExpr* expression)
-{
-    auto* identifier = dynamic_cast<const SymbolicIdentifier*>(expression);
-    return identifier != nullptr && !identifier->isParameterKind() ? identifier : nullptr;
-}
-
 } // namespace
 
 // --- Every task ------------------------------------------------------------------------------
@@ -71,26 +61,6 @@ void SystemTask::scanExpressions(ModuleRep* /*module*/)
 {
     for (GenericExpr* argument : working_)
         if (argument != nullptr) argument->checkStatementContext(this);
-}
-
-void SystemTask::visitWorking(FlowContext& flow)
-{
-    for (GenericExpr* argument : working_) {
-        if (argument == nullptr) continue;
-        flow.visitExpression(argument);
-        argument->registerDependencies();
-    }
-}
-
-void SystemTask::classifyFlow(FlowContext& flow)
-{
-    StatementRep::classifyFlow(flow);
-    visitWorking(flow);
-}
-
-void SystemTask::trackDefinitions(VarDefTable& table, int pass)
-{
-    recordReads(table, pass);
 }
 
 void SystemTask::propagateFlags()
@@ -156,13 +126,6 @@ void FileStrobeTask::checkInAnalogFunction(
     checkDescriptor(owner, true);
 }
 
-void FileStrobeTask::classifyFlow(FlowContext& flow)
-{
-    StatementRep::classifyFlow(flow);
-    descriptor_->checkInitialStaticBlock(flow);
-    visitWorking(flow);
-}
-
 void FileStrobeTask::propagateFlags()
 {
     propagateDependencyFlags(descriptor_, outStateTable(), kTaskEvalBits, 0);
@@ -197,14 +160,6 @@ void StringStrobeTask::checkInAnalogFunction(
     checkTarget(owner, true);
 }
 
-void StringStrobeTask::classifyFlow(FlowContext& flow)
-{
-    StatementRep::classifyFlow(flow);
-    if (auto* target = dynamic_cast<SymbolicIdentifier*>(target_))
-        flow.recordAssignmentNoDeps(target->resolvedName());
-    visitWorking(flow);
-}
-
 StatementRep* StringWriteTask::cloneSubstituted(const SubstitutionMap& map) const
 {
     auto* copy = new StringWriteTask(context(), cloneExprList(&parsedArguments(), map), location());
@@ -231,13 +186,6 @@ void FatalTask::checkInAnalogFunction(
 {
     StrobeTaskBase::checkInAnalogFunction(owner, parent, guard);
     bindTaskExpression(exitCode_, this, owner, true);
-}
-
-void FatalTask::classifyFlow(FlowContext& flow)
-{
-    StatementRep::classifyFlow(flow);
-    if (exitCode_ != nullptr) exitCode_->checkInitialStaticBlock(flow);
-    visitWorking(flow);
 }
 
 StatementRep* FatalTask::cloneSubstituted(const SubstitutionMap& map) const
@@ -387,37 +335,6 @@ void ScanTask::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const
     bindTaskExpression(call_, this, owner, true);
 }
 
-void ScanTask::classifyFlow(FlowContext& flow)
-{
-    StatementRep::classifyFlow(flow);
-    ModuleRep* module = enclosingModule(this);
-    const ExprList& arguments = workingArguments();
-    for (size_t position = 0; position < 2 && position < arguments.size(); ++position)
-        flow.visitExpression(arguments[position]);
-    for (size_t position = 2; position < arguments.size(); ++position) {
-        const SymbolicIdentifier* variable = asVariable(arguments[position]);
-        if (variable == nullptr || flow.findVariable(variable->key()) != nullptr) continue;
-        flow.addMemoryState(variable->key());
-        // The module keeps the value from one evaluation to the next.
-        if (module != nullptr) module->addMemoryState(variable->key());
-    }
-}
-
-// The variables the scan writes go to the module's block cache.
-void ScanTask::registerInvariance()
-{
-    ModuleRep* module = enclosingModule(this);
-    BlockCache* cache = module != nullptr ? module->blockCache() : nullptr;
-    if (cache == nullptr || !cache->enabled() || call_ == nullptr) return;
-    cache->recordWrittenVariables(call_);
-}
-
-void ScanTask::trackDefinitions(VarDefTable& table, int pass)
-{
-    recordReads(table, pass);
-    table.recordExprTargets(call_, this);
-}
-
 void ScanTask::propagateFlags()
 {
     propagateDependencyFlags(call_, outStateTable(), kTaskEvalBits, 0);
@@ -439,20 +356,6 @@ void FileGetsTask::checkInAnalogFunction(TopItem* owner, StatementRep* parent, c
 {
     attach(owner, parent);
     bindTaskExpression(call_, this, owner, true);
-}
-
-void FileGetsTask::classifyFlow(FlowContext& flow)
-{
-    StatementRep::classifyFlow(flow);
-    // The call records its target; the descriptor is read.
-    if (auto* gets = dynamic_cast<SysCall_fgets*>(call_)) flow.visitExpression(gets->fdArg());
-    flow.visitExpression(call_);
-}
-
-void FileGetsTask::trackDefinitions(VarDefTable& table, int pass)
-{
-    recordReads(table, pass);
-    table.recordExprTargets(call_, this);
 }
 
 void FileGetsTask::propagateFlags()

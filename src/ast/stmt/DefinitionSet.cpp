@@ -1,5 +1,5 @@
 // Reaching-definition sets held as bits over a variable's numbered definitions.
-#include "deriv/DefinitionSet.h"
+#include "ast/stmt/DefinitionSet.h"
 
 #include <algorithm>
 #include <bitset>
