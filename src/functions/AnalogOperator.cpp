@@ -1,19 +1,16 @@
 // The analog operators: construction with the argument-count checks, copies, the answers of the
-// expression interface every operator shares, registration under a state name, and the value,
-// code and set-argument texts of ddt. The other operators have their own files.
+// expression interface every operator shares, registration under a state name, and the value
+// and set-argument texts of ddt. The other operators have their own files; the code with
+// derivatives and the dependency answers live with the code generator and the data flow.
 #include "driver/TreeHost.h"
 #include "functions/AnalogOperator.h"
 
 #include <cstdio>
 
 #include "ast/expr/ExprAction.h"
-#include "ast/expr/RealConst.h"
 #include "ast/stmt/CondStmnt.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/TopStmntContainer.h"
-#include "codegen/NoiseSourceList.h"
-#include "codegen/expr/CodeValue.h"
-#include "codegen/expr/TempNameRegistry.h"
 #include "config/AmsConfig.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
@@ -76,13 +73,6 @@ void AnalogOperator::applyPostOrder(ExprAction& action)
     action.apply(*this);
 }
 
-void AnalogOperator::registerDependencies()
-{
-    referenced_ = true;
-    for (GenericExpr* argument : *arguments_)
-        if (argument != nullptr) argument->registerDependencies();
-}
-
 void AnalogOperator::bindInParamset(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
@@ -130,11 +120,6 @@ void AnalogOperator::checkStatementContext(StatementRep* statement)
     checkStaticContext(statement);
     for (GenericExpr* argument : *arguments_)
         if (argument != nullptr) argument->checkStatementContext(statement);
-}
-
-DependencyLevelMap AnalogOperator::dependencyLevels() const
-{
-    return {{stateName_, 0}};
 }
 
 std::string AnalogOperator::toCText() const
@@ -186,12 +171,6 @@ void AnalogOperator::propagateFlagsToArray(
     propagateDependencyFlags(array.high.get(), definitions, 2u, 0u);
 }
 
-GenericExpr* AnalogOperator::derivative(const GenericExpr* by) const
-{
-    if (by == this) return new RealConst(context(), "1.0", location(), parent());
-    return nullptr;
-}
-
 void AnalogOperator::collectWrittenVariables(ExprCollection& written)
 {
     for (GenericExpr* argument : argumentExpressions())
@@ -204,22 +183,6 @@ void AnalogOperator::markNestedOperators(ModuleRep& module)
     if (inner == nullptr) return;
     for (const auto& entry : inner->dependencyLevels())
         if (isOperatorTempName(entry.first)) module.markOperatorReferenced(entry.first, true);
-}
-
-std::string AnalogOperator::noiseBlock() const
-{
-    const auto* record = static_cast<const OpNoiseRecord*>(noiseEntry_);
-    if (record == nullptr) return std::string();
-    std::string text = emitAddNoiseForOp(record->entries, operatorName(), stateReference());
-    if (text.empty()) return text;
-    return "if((ldr->pDoNoise)(ldr, pInst))\n{\n" + text + "}\n";
-}
-
-std::string AnalogOperator::dwrtCall(
-    const std::string& call, const std::string& unknown, const std::string& d) const
-{
-    return call + "(" + stateReference() + ", pPrivateInfo->_dbtJ_" + stateName_ + "_d_" + unknown +
-        ", " + d + ", ldr);\n";
 }
 
 std::string AnalogOperator::formatG16(double value)
@@ -236,12 +199,6 @@ double AnalogOperator::unitDefaultTransition() const
 {
     TreeHost* parse = context();
     return parse != nullptr ? parse->unit().defaultTransition() : 0.0;
-}
-
-DependencyLevelMap AnalogOperator::operandDependencies() const
-{
-    GenericExpr* inner = operand();
-    return inner != nullptr ? inner->dependencyLevels() : DependencyLevelMap();
 }
 
 void AnalogOperator::registerJacobianEntries(ModuleRep& module)
@@ -305,18 +262,16 @@ GenericExpr* ddtCall::clone(const SubstitutionMap& map) const
     return new ddtCall(context(), cloneArguments(map), location(), scope());
 }
 
-namespace {
-bool emittingOperatorEvalBlock(const GenericExpr& node)
+bool ddtCall::inOperatorEvalBlock() const
 {
-    ModuleRep* module = enclosingModule(&node);
+    ModuleRep* module = enclosingModule(this);
     return module != nullptr && module->isEmittingEvalBlock();
 }
-} // namespace
 
 std::string ddtCall::toCText() const
 {
     if (!referenced()) return "0";
-    if (emittingOperatorEvalBlock(*this))
+    if (inOperatorEvalBlock())
         return "realVars[_SOL_op" + operatorName() + std::to_string(index()) +
             "] * argData[_one_div_by_ddt_scale]";
     return "VLX_IBR_ddt(" + stateReference() + ", ldr)";
@@ -335,75 +290,6 @@ std::string ddtCall::operandCText() const
     return operand()->toCText();
 }
 
-CodeValue* ddtCall::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    std::unique_ptr<CodeValue> value(operand()->generateCode(preCode, nextTemporary));
-    if (const DerivativeMap* derivatives = value->derivatives()) operandDerivatives_ = *derivatives;
-    const std::string& x = value->text();
-    int next = value->nextTemp();
-    const std::string& state = stateName();
-    std::string reference = stateReference();
-    bool evalBlock = emittingOperatorEvalBlock(*this);
-    std::string noise;
-    if (const auto* record = static_cast<const OpNoiseRecord*>(noiseEntry())) {
-        if (evalBlock) {
-            std::string inner = emitOpNoiseCoefficients(*record, *this);
-            if (!inner.empty()) noise = "if(flags[0]) /* do noise */\n{\n" + inner + "}\n";
-        } else {
-            noise = noiseBlock();
-        }
-    }
-    std::string setArg = "VLX_OpBranch_ddt_setArg(" + reference + ", " + x + ", ldr);";
-    std::string valueCall = "VLX_IBR_ddt(" + reference + ", ldr)";
-    CodeValue* result = nullptr;
-    if (referenced() && !evalBlock) {
-        preCode += setArg + "\n";
-        for (const auto& entry : operandDerivatives_) {
-            preCode += "VLX_OpBranch_ddt_setArg_dwrt(" + reference + ", pPrivateInfo->_dbtJ_" +
-                state + "_d_" + entry.first + ", " + entry.second + ", ldr);\n";
-        }
-        preCode += noise;
-        result = new CodeValue(valueCall, next);
-        result->setDerivative(state, "VLX_IBR_ddt_scale(" + reference + ")");
-    } else if (referenced()) {
-        preCode += "/* " + setArg + " */\n";
-        preCode += "argData[" + state + "_Q] = " + x + ";\n";
-        for (const auto& entry : operandDerivatives_) {
-            std::string slot = "_dbtJ_" + state + "_d_" + entry.first;
-            preCode += "/* VLX_OpBranch_ddt_setArg_dwrt(" + reference + ", pPrivateInfo->" + slot +
-                ", " + entry.second + ", ldr); */\n";
-            preCode += "argData[" + slot + "] = " + entry.second + ";\n";
-        }
-        preCode += noise;
-        result = new CodeValue(
-            "realVars[_SOL" + state + "] * argData[_one_div_by_ddt_scale] /* " + valueCall + " */",
-            next);
-        result->setDerivative(
-            state, "argData[_one_div_by_ddt_scale] /* VLX_IBR_ddt_scale(" + reference + ") */");
-    } else {
-        std::string q = "_Q" + state;
-        if (TempNameRegistry* names = temporaries()) insertName(names->declaredNames(), q);
-        preCode += q + " = " + x + ";\n";
-        for (const auto& entry : operandDerivatives_) {
-            preCode += q + "_d" + entry.first + " = " + entry.second + ";\n";
-            if (TempNameRegistry* names = temporaries())
-                insertName(names->declaredNames(), q + "_d" + entry.first);
-        }
-        // The contributions read a derivative for every unknown the operand depends on; where
-        // the operand's code has none (a last_crossing time does not change with its argument),
-        // it is zero.
-        for (const auto& entry : operandDependencies()) {
-            if (operandDerivatives_.count(entry.first) != 0) continue;
-            preCode += q + "_d" + entry.first + " = 0.0;\n";
-            if (TempNameRegistry* names = temporaries())
-                insertName(names->declaredNames(), q + "_d" + entry.first);
-        }
-        result = new CodeValue("0", next);
-        result->setDerivative(state, "1.0");
-    }
-    return result;
-}
-
 void ddtCall::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
 {
     collectNode(found, predicate);
@@ -414,7 +300,7 @@ std::string ddtCall::emitSetArg()
 {
     std::string x = operand()->toCText();
     if (!referenced()) return "_Q" + stateName() + " = " + x + ";\n";
-    if (emittingOperatorEvalBlock(*this)) return "argData[" + stateName() + "_Q] = " + x + ";\n";
+    if (inOperatorEvalBlock()) return "argData[" + stateName() + "_Q] = " + x + ";\n";
     return "VLX_OpBranch_ddt_setArg(" + stateReference() + ", " + x + ", ldr);\n";
 }
 

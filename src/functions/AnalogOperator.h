@@ -178,6 +178,9 @@ public:
     bool isNoiseBranchDdt() const override;
 
 private:
+    // True while the module writes the evaluation block of its operators.
+    bool inOperatorEvalBlock() const;
+
     DerivativeTextMap operandDerivatives_;
 };
 

@@ -3,7 +3,6 @@
 #include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 
-#include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
 #include "driver/Messages.h"
 #include "module/ModuleRep.h"
@@ -40,23 +39,6 @@ void DelayCall::markNestedOperators(ModuleRep& module)
     if (maxDelay_ == nullptr && delay_->isBiasDependent())
         raiseCompileError(location(), VLX_MSG(MaxdelayArgumentArgumentProvided));
     AnalogOperator::markNestedOperators(module);
-}
-
-CodeValue* DelayCall::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    std::unique_ptr<CodeValue> x(operand_->generateCode(preCode, nextTemporary));
-    std::string noise = noiseBlock();
-    std::string m = maxDelay_ != nullptr ? maxDelay_->toCText() : std::string("0.0");
-    // No blank after the first comma here, unlike the set-up text.
-    preCode += "VLX_delaySetArg(" + stateReference() + "," + x->text() + ", " + delay_->toCText() +
-        ", " + m + ", ldr);\n";
-    if (const DerivativeMap* derivatives = x->derivatives())
-        for (const auto& entry : *derivatives)
-            preCode += dwrtCall("VLX_delaySetArg_dwrt", entry.first, entry.second);
-    preCode += noise;
-    auto* result = new CodeValue("VLX_IBR_delay(" + stateReference() + ", ldr)", x->nextTemp());
-    result->setDerivative(stateName(), "1.0");
-    return result;
 }
 
 std::string DelayCall::emitSetArg()

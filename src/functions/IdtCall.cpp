@@ -5,8 +5,6 @@
 #include "driver/TreeHost.h"
 #include "functions/AnalogOperator.h"
 
-#include "codegen/expr/CodeValue.h"
-#include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
@@ -62,14 +60,6 @@ bool idtCall::rangeReduction() const
     return parse != nullptr && parse->session().options().settings().idtmodRangeReduction();
 }
 
-DependencyLevelMap idtCall::dependencyLevels() const
-{
-    DependencyLevelMap levels;
-    if (modulus_ != nullptr && !rangeReduction()) levels = operand_->dependencyLevels();
-    levels[stateName()] = 0;
-    return levels;
-}
-
 std::string idtCall::setArgCall(const std::string& x, const std::string& ic) const
 {
     std::string reference = stateReference();
@@ -84,36 +74,6 @@ std::string idtCall::setArgCall(const std::string& x, const std::string& ic) con
         (initialCondition_ != nullptr ? ic : std::string("0.0")) + ", " + modulus_->toCText() +
         ", " + (offset_ != nullptr ? offset_->toCText() : std::string("0")) +
         (rangeReduction() ? ", 1" : ", 0") + ", ldr);\n";
-}
-
-CodeValue* idtCall::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    std::unique_ptr<CodeValue> x(operand_->generateCode(preCode, nextTemporary));
-    std::unique_ptr<CodeValue> ic;
-    if (initialCondition_ != nullptr)
-        ic.reset(initialCondition_->generateCode(preCode, static_cast<unsigned>(x->nextTemp())));
-    int next = ic ? ic->nextTemp() : x->nextTemp();
-    preCode += setArgCall(x->text(), ic ? ic->text() : std::string());
-    if (const DerivativeMap* derivatives = x->derivatives())
-        for (const auto& entry : *derivatives)
-            preCode += dwrtCall("VLX_idtSetArg_dwrt", entry.first, entry.second);
-    if (ic)
-        if (const DerivativeMap* derivatives = ic->derivatives())
-            for (const auto& entry : *derivatives)
-                preCode += dwrtCall("VLX_idtSetArgIC_dwrt", entry.first, entry.second);
-    std::string reference = stateReference();
-    auto* result = new CodeValue("VLX_IBR_idt(" + reference + ", ldr)", next);
-    if (modulus_ == nullptr || rangeReduction()) {
-        result->setDerivative(stateName(), "1.0");
-    } else {
-        result->setDerivative(stateName(), "VLX_BR_DERIV_COEFF_idtmod(" + reference + ")");
-        if (const DerivativeMap* derivatives = x->derivatives())
-            for (const auto& entry : *derivatives)
-                result->setDerivative(entry.first,
-                    "((" + entry.second + ")*VLX_DERIV_COEFF_idtmod(" + reference + "))");
-    }
-    preCode += noiseBlock();
-    return result;
 }
 
 void idtCall::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
@@ -133,15 +93,6 @@ ExprList idtCall::argumentExpressions() const
 {
     // The assert is not a role the walks visit.
     return {operand_, initialCondition_, modulus_, offset_};
-}
-
-DependencyLevelMap idtCall::operandDependencies() const
-{
-    DependencyLevelMap levels = operand_->dependencyLevels();
-    // An unknown that the initial condition reads nonlinearly stays nonlinear.
-    if (initialCondition_ != nullptr)
-        mergeDependencyLevels(levels, initialCondition_->dependencyLevels());
-    return levels;
 }
 
 std::set<std::string> idtCall::extraDependencyNames(const ModuleRep& module) const

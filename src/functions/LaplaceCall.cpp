@@ -4,10 +4,7 @@
 #include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 
-#include "codegen/expr/CodeValue.h"
-#include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
-#include "driver/Messages.h"
 #include "functions/ArrayOrId.h"
 #include "functions/FilterArrayLookup.h"
 #include "module/ModuleRep.h"
@@ -84,37 +81,6 @@ std::string LaplaceXX_Call::emitSetArg()
 {
     return "VLX_lapSetArg(" + stateReference() + ", " + input()->toCText() + ", " + numeratorText_ +
         ", " + denominatorText_ + ", ldr);\n";
-}
-
-CodeValue* LaplaceXX_Call::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    std::unique_ptr<CodeValue> x(input()->generateCode(preCode, nextTemporary));
-    std::string noise = noiseBlock();
-    preCode += emitSetArg();
-    if (const DerivativeMap* derivatives = x->derivatives())
-        for (const auto& entry : *derivatives)
-            preCode += dwrtCall("VLX_lapSetArg_dwrt", entry.first, entry.second);
-    preCode += noise;
-    auto* result = new CodeValue("VLX_IBR_lap(" + stateReference() + ", ldr)", x->nextTemp());
-    result->setDerivative(stateName(), "1.0");
-    return result;
-}
-
-void LaplaceXX_Call::registerJacobianEntries(ModuleRep& module)
-{
-    AnalogOperator::registerJacobianEntries(module);
-    VarDepState* state = dataFlowState();
-    struct {
-        const ArrayOrId& array;
-        const char* message;
-    } const arrays[] = {{*numerator_, VLX_MSG(LaplaceNumeratorMayBias)},
-        {*denominator_, VLX_MSG(LaplaceDenominatorMayBias)}};
-    for (const auto& entry : arrays) {
-        if (entry.array.name == nullptr || state == nullptr) continue;
-        const Symbol* symbol = module.findSymbol(entry.array.name);
-        if (symbol != nullptr && !state->dependenciesRef(symbol).empty())
-            warnAtLocation(1, context(), location(), "%s", entry.message);
-    }
 }
 
 void LaplaceXX_Call::propagateFlagsToCoefficients(const DefinitionTable& definitions)

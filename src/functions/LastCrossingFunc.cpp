@@ -1,8 +1,6 @@
 // last_crossing(expression, direction): numbering in the module's crossing registry, the
 // context rules, and the C text that reads the crossing state.
-#include "ast/expr/RealConst.h"
 #include "ast/stmt/StatementRep.h"
-#include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "functions/MathFunc.h"
@@ -52,17 +50,6 @@ std::string LastCrossingFunc::toCText() const
 {
     return "VLX_LastCrossingVal(pPrivateInfo->_lastcross_" + std::to_string(crossingIndex_) + ", " +
         argument(0)->toCText() + ", " + argument(1)->toCText() + ", ldr)";
-}
-
-CodeValue* LastCrossingFunc::generateCode(std::string& code, unsigned next)
-{
-    return new CodeValue(toCTextWithOperatorCode(code), static_cast<int>(next));
-}
-
-GenericExpr* LastCrossingFunc::derivative(const GenericExpr* by) const
-{
-    if (by == this) return new RealConst(context(), "1.0", location(), parent());
-    return nullptr;
 }
 
 } // namespace VLX

@@ -6,7 +6,6 @@
 
 #include "ast/expr/RealConst.h"
 #include "ast/expr/UnaryOperation.h"
-#include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
 
 namespace VLX {
@@ -17,16 +16,6 @@ SimpleOperator::SimpleOperator(TreeHost* context, const char* name, ExprList* ar
 {
 }
 
-DependencyLevelMap SimpleOperator::dependencyLevels() const
-{
-    return operand()->dependencyLevels();
-}
-
-DependencyLevelMap SimpleOperator::operandDependencies() const
-{
-    return operand()->dependencyLevels();
-}
-
 bool SimpleOperator::isBiasDependent() const
 {
     return operand()->isBiasDependent();
@@ -35,19 +24,6 @@ bool SimpleOperator::isBiasDependent() const
 std::string SimpleOperator::toCText() const
 {
     return "VLX_VAL_" + operatorName() + "(" + stateReference() + ")";
-}
-
-CodeValue* SimpleOperator::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    std::unique_ptr<CodeValue> x(operand()->generateCode(preCode, nextTemporary));
-    preCode += emitSetArg();
-    std::string coefficient = "VLX_DERIV_COEFF_" + operatorName() + "(" + stateReference() + ")";
-    auto* result = new CodeValue(toCText(), x->nextTemp());
-    if (const DerivativeMap* derivatives = x->derivatives())
-        for (const auto& entry : *derivatives)
-            result->setDerivative(entry.first, "((" + entry.second + ")*" + coefficient + ")");
-    // Noise does not pass through these filters: they write no noise code.
-    return result;
 }
 
 // ---- transition

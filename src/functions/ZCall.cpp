@@ -5,7 +5,6 @@
 #include "functions/AnalogOperator.h"
 
 #include "ast/expr/RealConst.h"
-#include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
 #include "functions/ArrayOrId.h"
 #include "functions/FilterArrayLookup.h"
@@ -103,19 +102,6 @@ std::string Z_Call::emitSetArg()
     return "VLX_ziSetArg(" + stateReference() + ", " + input()->toCText() + ", " +
         period_->toCText() + ", " + transitionTime_->toCText() + ", " + startTime_->toCText() +
         ", ldr);\n";
-}
-
-CodeValue* Z_Call::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    std::unique_ptr<CodeValue> x(input()->generateCode(preCode, nextTemporary));
-    preCode += emitSetArg();
-    if (const DerivativeMap* derivatives = x->derivatives())
-        for (const auto& entry : *derivatives)
-            preCode += dwrtCall("VLX_ziSetArg_dwrt", entry.first, entry.second);
-    // The z-domain filters carry no noise.
-    auto* result = new CodeValue("VLX_IBR_zi(" + stateReference() + ", ldr)", x->nextTemp());
-    result->setDerivative(stateName(), "1.0");
-    return result;
 }
 
 void Z_Call::collectMatching(ExprCollection& found, const ExprPredicate& predicate)

@@ -1,0 +1,197 @@
+// Code with derivatives of the analog operators: each evaluation hands the operand's value and
+// its partial derivatives to the instance's operator state, adds the operator's noise where its
+// operand carries some, and reads the operator's value back with its derivative by the
+// operator's own unknown (or the operand's derivatives scaled, for transition and slew).
+#include "functions/AnalogOperator.h"
+
+#include <memory>
+
+#include "codegen/NoiseSourceList.h"
+#include "codegen/expr/CodeValue.h"
+#include "codegen/expr/TempNameRegistry.h"
+
+namespace VLX {
+
+std::string AnalogOperator::noiseBlock() const
+{
+    const auto* record = static_cast<const OpNoiseRecord*>(noiseEntry_);
+    if (record == nullptr) return std::string();
+    std::string text = emitAddNoiseForOp(record->entries, operatorName(), stateReference());
+    if (text.empty()) return text;
+    return "if((ldr->pDoNoise)(ldr, pInst))\n{\n" + text + "}\n";
+}
+
+std::string AnalogOperator::dwrtCall(
+    const std::string& call, const std::string& unknown, const std::string& d) const
+{
+    return call + "(" + stateReference() + ", pPrivateInfo->_dbtJ_" + stateName_ + "_d_" + unknown +
+        ", " + d + ", ldr);\n";
+}
+
+CodeValue* ddtCall::generateCode(std::string& preCode, unsigned nextTemporary)
+{
+    std::unique_ptr<CodeValue> value(operand()->generateCode(preCode, nextTemporary));
+    if (const DerivativeMap* derivatives = value->derivatives()) operandDerivatives_ = *derivatives;
+    const std::string& x = value->text();
+    int next = value->nextTemp();
+    const std::string& state = stateName();
+    std::string reference = stateReference();
+    bool evalBlock = inOperatorEvalBlock();
+    std::string noise;
+    if (const auto* record = static_cast<const OpNoiseRecord*>(noiseEntry())) {
+        if (evalBlock) {
+            std::string inner = emitOpNoiseCoefficients(*record, *this);
+            if (!inner.empty()) noise = "if(flags[0]) /* do noise */\n{\n" + inner + "}\n";
+        } else {
+            noise = noiseBlock();
+        }
+    }
+    std::string setArg = "VLX_OpBranch_ddt_setArg(" + reference + ", " + x + ", ldr);";
+    std::string valueCall = "VLX_IBR_ddt(" + reference + ", ldr)";
+    CodeValue* result = nullptr;
+    if (referenced() && !evalBlock) {
+        preCode += setArg + "\n";
+        for (const auto& entry : operandDerivatives_) {
+            preCode += "VLX_OpBranch_ddt_setArg_dwrt(" + reference + ", pPrivateInfo->_dbtJ_" +
+                state + "_d_" + entry.first + ", " + entry.second + ", ldr);\n";
+        }
+        preCode += noise;
+        result = new CodeValue(valueCall, next);
+        result->setDerivative(state, "VLX_IBR_ddt_scale(" + reference + ")");
+    } else if (referenced()) {
+        preCode += "/* " + setArg + " */\n";
+        preCode += "argData[" + state + "_Q] = " + x + ";\n";
+        for (const auto& entry : operandDerivatives_) {
+            std::string slot = "_dbtJ_" + state + "_d_" + entry.first;
+            preCode += "/* VLX_OpBranch_ddt_setArg_dwrt(" + reference + ", pPrivateInfo->" + slot +
+                ", " + entry.second + ", ldr); */\n";
+            preCode += "argData[" + slot + "] = " + entry.second + ";\n";
+        }
+        preCode += noise;
+        result = new CodeValue(
+            "realVars[_SOL" + state + "] * argData[_one_div_by_ddt_scale] /* " + valueCall + " */",
+            next);
+        result->setDerivative(
+            state, "argData[_one_div_by_ddt_scale] /* VLX_IBR_ddt_scale(" + reference + ") */");
+    } else {
+        std::string q = "_Q" + state;
+        if (TempNameRegistry* names = temporaries()) insertName(names->declaredNames(), q);
+        preCode += q + " = " + x + ";\n";
+        for (const auto& entry : operandDerivatives_) {
+            preCode += q + "_d" + entry.first + " = " + entry.second + ";\n";
+            if (TempNameRegistry* names = temporaries())
+                insertName(names->declaredNames(), q + "_d" + entry.first);
+        }
+        // The contributions read a derivative for every unknown the operand depends on; where
+        // the operand's code has none (a last_crossing time does not change with its argument),
+        // it is zero.
+        for (const auto& entry : operandDependencies()) {
+            if (operandDerivatives_.count(entry.first) != 0) continue;
+            preCode += q + "_d" + entry.first + " = 0.0;\n";
+            if (TempNameRegistry* names = temporaries())
+                insertName(names->declaredNames(), q + "_d" + entry.first);
+        }
+        result = new CodeValue("0", next);
+        result->setDerivative(state, "1.0");
+    }
+    return result;
+}
+
+// ---- absdelay
+
+CodeValue* DelayCall::generateCode(std::string& preCode, unsigned nextTemporary)
+{
+    std::unique_ptr<CodeValue> x(operand_->generateCode(preCode, nextTemporary));
+    std::string noise = noiseBlock();
+    std::string m = maxDelay_ != nullptr ? maxDelay_->toCText() : std::string("0.0");
+    // No blank after the first comma here, unlike the set-up text.
+    preCode += "VLX_delaySetArg(" + stateReference() + "," + x->text() + ", " + delay_->toCText() +
+        ", " + m + ", ldr);\n";
+    if (const DerivativeMap* derivatives = x->derivatives())
+        for (const auto& entry : *derivatives)
+            preCode += dwrtCall("VLX_delaySetArg_dwrt", entry.first, entry.second);
+    preCode += noise;
+    auto* result = new CodeValue("VLX_IBR_delay(" + stateReference() + ", ldr)", x->nextTemp());
+    result->setDerivative(stateName(), "1.0");
+    return result;
+}
+
+// ---- idt and idtmod
+
+CodeValue* idtCall::generateCode(std::string& preCode, unsigned nextTemporary)
+{
+    std::unique_ptr<CodeValue> x(operand_->generateCode(preCode, nextTemporary));
+    std::unique_ptr<CodeValue> ic;
+    if (initialCondition_ != nullptr)
+        ic.reset(initialCondition_->generateCode(preCode, static_cast<unsigned>(x->nextTemp())));
+    int next = ic ? ic->nextTemp() : x->nextTemp();
+    preCode += setArgCall(x->text(), ic ? ic->text() : std::string());
+    if (const DerivativeMap* derivatives = x->derivatives())
+        for (const auto& entry : *derivatives)
+            preCode += dwrtCall("VLX_idtSetArg_dwrt", entry.first, entry.second);
+    if (ic)
+        if (const DerivativeMap* derivatives = ic->derivatives())
+            for (const auto& entry : *derivatives)
+                preCode += dwrtCall("VLX_idtSetArgIC_dwrt", entry.first, entry.second);
+    std::string reference = stateReference();
+    auto* result = new CodeValue("VLX_IBR_idt(" + reference + ", ldr)", next);
+    if (modulus_ == nullptr || rangeReduction()) {
+        result->setDerivative(stateName(), "1.0");
+    } else {
+        result->setDerivative(stateName(), "VLX_BR_DERIV_COEFF_idtmod(" + reference + ")");
+        if (const DerivativeMap* derivatives = x->derivatives())
+            for (const auto& entry : *derivatives)
+                result->setDerivative(entry.first,
+                    "((" + entry.second + ")*VLX_DERIV_COEFF_idtmod(" + reference + "))");
+    }
+    preCode += noiseBlock();
+    return result;
+}
+
+// ---- Laplace filters
+
+CodeValue* LaplaceXX_Call::generateCode(std::string& preCode, unsigned nextTemporary)
+{
+    std::unique_ptr<CodeValue> x(input()->generateCode(preCode, nextTemporary));
+    std::string noise = noiseBlock();
+    preCode += emitSetArg();
+    if (const DerivativeMap* derivatives = x->derivatives())
+        for (const auto& entry : *derivatives)
+            preCode += dwrtCall("VLX_lapSetArg_dwrt", entry.first, entry.second);
+    preCode += noise;
+    auto* result = new CodeValue("VLX_IBR_lap(" + stateReference() + ", ldr)", x->nextTemp());
+    result->setDerivative(stateName(), "1.0");
+    return result;
+}
+
+// ---- transition and slew
+
+CodeValue* SimpleOperator::generateCode(std::string& preCode, unsigned nextTemporary)
+{
+    std::unique_ptr<CodeValue> x(operand()->generateCode(preCode, nextTemporary));
+    preCode += emitSetArg();
+    std::string coefficient = "VLX_DERIV_COEFF_" + operatorName() + "(" + stateReference() + ")";
+    auto* result = new CodeValue(toCText(), x->nextTemp());
+    if (const DerivativeMap* derivatives = x->derivatives())
+        for (const auto& entry : *derivatives)
+            result->setDerivative(entry.first, "((" + entry.second + ")*" + coefficient + ")");
+    // Noise does not pass through these filters: they write no noise code.
+    return result;
+}
+
+// ---- z-domain filters
+
+CodeValue* Z_Call::generateCode(std::string& preCode, unsigned nextTemporary)
+{
+    std::unique_ptr<CodeValue> x(input()->generateCode(preCode, nextTemporary));
+    preCode += emitSetArg();
+    if (const DerivativeMap* derivatives = x->derivatives())
+        for (const auto& entry : *derivatives)
+            preCode += dwrtCall("VLX_ziSetArg_dwrt", entry.first, entry.second);
+    // The z-domain filters carry no noise.
+    auto* result = new CodeValue("VLX_IBR_zi(" + stateReference() + ", ldr)", x->nextTemp());
+    result->setDerivative(stateName(), "1.0");
+    return result;
+}
+
+} // namespace VLX
