@@ -8,9 +8,7 @@
 #include "ast/expr/BranchValue.h"
 #include "ast/expr/ExprActions.h"
 #include "ast/expr/ExprPredicates.h"
-#include "ast/expr/RealConst.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
-#include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
@@ -145,15 +143,6 @@ std::string LimitFunc::firstDependencyName() const
     return levels.empty() ? std::string() : levels.begin()->first;
 }
 
-DependencyLevelMap LimitFunc::dependencyLevels() const
-{
-    DependencyLevelMap levels = (*arguments_)[0]->dependencyLevels();
-    if (levels.empty()) return {};
-    int level = 0;
-    for (const auto& entry : levels) level = entry.second;
-    return {{limitUnknown(), level}};
-}
-
 void LimitFunc::applyPostOrder(ExprAction& action)
 {
     for (GenericExpr* argument : *arguments_)
@@ -188,24 +177,6 @@ std::string LimitFunc::toCText() const
     }
     return "VLX_callLimitFunction(ldr, pPrivateInfo->_limit_function_" + n + ", " + access +
         extras + ")";
-}
-
-CodeValue* LimitFunc::generateCode(std::string& code, unsigned next)
-{
-    auto* value = new CodeValue(toCTextWithOperatorCode(code), static_cast<int>(next));
-    value->setDerivative(limitUnknown(), "1.0");
-    return value;
-}
-
-GenericExpr* LimitFunc::derivative(const GenericExpr* by) const
-{
-    if (by == this) return new RealConst(context(), "1.0", location(), parent());
-    return nullptr;
-}
-
-StackValuePtr LimitFunc::toStackValue(DdxContext& context)
-{
-    return (*arguments_)[0]->toStackValue(context);
 }
 
 std::string LimitFunc::emitSetupCode() const

@@ -4,10 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "ast/expr/RealConst.h"
+#include "ast/expr/ExprCTextBasics.h"
 #include "ast/expr/SymbolicIdentifier.h"
-#include "codegen/expr/CTextHelpers.h"
-#include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 
@@ -38,17 +36,6 @@ std::string RteFunctionCall::toCText() const
         text += ", " + (integer ? intContextText(*value) : value->toCText());
     }
     return text + ")";
-}
-
-CodeValue* RteFunctionCall::generateCode(std::string& preCode, unsigned nextTemporary)
-{
-    return new CodeValue(toCTextWithOperatorCode(preCode), static_cast<int>(nextTemporary));
-}
-
-GenericExpr* RteFunctionCall::derivative(const GenericExpr* by) const
-{
-    if (by != this) return nullptr;
-    return new RealConst(context(), "1.0", location(), parent());
 }
 
 void RteFunctionCall::typeCheck()

@@ -2,12 +2,12 @@
 // literal, and the format compiler that pairs each conversion with its target.
 #include "functions/ScanCall.h"
 
+#include "ast/expr/ExprCTextBasics.h"
 #include "ast/expr/SelectList.h"
 #include "ast/expr/StringConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/FormatString.h"
-#include "codegen/expr/CTextHelpers.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "functions/FileCall.h"

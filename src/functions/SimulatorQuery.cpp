@@ -6,7 +6,6 @@
 #include "ast/expr/SelectList.h"
 #include "ast/expr/StringConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
-#include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
@@ -221,15 +220,6 @@ std::string SysCall_temperature::toCText() const
     ModuleRep* module = boundModule();
     if (module != nullptr && module->evalOptimisation()) return "(evalData->_systemTemp)";
     return "(pPrivateInfo->_systemTemp)";
-}
-
-CodeValue* SysCall_temperature::generateCode(std::string&, unsigned nextTemporary)
-{
-    ModuleRep* module = boundModule();
-    std::string text = !inParamset_ && module != nullptr && module->evalOptimisation()
-        ? std::string("evalData->_systemTemp")
-        : toCText();
-    return new CodeValue(text, static_cast<int>(nextTemporary));
 }
 
 // ---- $realtime, $abstime

@@ -11,7 +11,6 @@
 #include "ast/expr/IntegerConst.h"
 #include "ast/expr/StringConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
-#include "codegen/expr/CodeValue.h"
 #include "config/ConfigQueries.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
@@ -68,11 +67,6 @@ ModuleRep* SystemCallBase::requireModule() const
         raiseCompileError(
             location(), VLX_MSG(InternalCallStandsOutsideModule), displayName().c_str());
     return module;
-}
-
-CodeValue* SystemCallBase::generateCode(std::string&, unsigned nextTemporary)
-{
-    return new CodeValue(toCText(), static_cast<int>(nextTemporary));
 }
 
 void gatherIfPresent(GenericExpr* expression, ExprCollection& found, const ExprPredicate& predicate)

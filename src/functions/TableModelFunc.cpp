@@ -1,18 +1,13 @@
-// $table_model: taking the argument records over, sorting them at binding, and the C of the
-// table's creation, its lookups and their derivatives.
+// $table_model: taking the argument records over, sorting them at binding, and the plain C of
+// the table's creation and its lookups.
 #include "driver/TreeHost.h"
 #include "functions/TableModelFunc.h"
 
-#include "ast/expr/ConstSymbol.h"
 #include "ast/expr/ExprActions.h"
-#include "ast/expr/RealConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/TableModelInitStmnt.h"
-#include "codegen/expr/CodeScratch.h"
-#include "codegen/expr/CodeValue.h"
-#include "codegen/expr/TempNameRegistry.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
@@ -87,14 +82,6 @@ bool TableModelFunc::isBiasDependent() const
     for (GenericExpr* input : inputs_)
         if (input->isBiasDependent()) return true;
     return false;
-}
-
-DependencyLevelMap TableModelFunc::dependencyLevels() const
-{
-    DependencyLevelMap levels;
-    for (GenericExpr* input : inputs_)
-        for (const auto& entry : input->dependencyLevels()) levels[entry.first] = 1;
-    return levels;
 }
 
 void TableModelFunc::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
@@ -214,67 +201,6 @@ std::string TableModelFunc::toCText() const
     std::string file = fileName_ ? fileName_->toCText() : std::string("0");
     return "VLX_callTableModel(" + tableText() + ", " + file + ", 0, " +
         std::to_string(inputs_.size()) + doubleList(texts) + ")";
-}
-
-CodeValue* TableModelFunc::generateCode(std::string& code, unsigned next)
-{
-    int t = static_cast<int>(next);
-    bool dependent = isBiasDependent();
-    std::vector<std::unique_ptr<CodeValue>> values;
-    std::vector<std::string> texts;
-    unsigned running = dependent ? next + 1 : next;
-    for (GenericExpr* input : inputs_) {
-        values.emplace_back(input->generateCode(code, running));
-        running = static_cast<unsigned>(values.back()->nextTemp());
-        texts.push_back(values.back()->text());
-    }
-    std::string file = fileName_ ? fileName_->toCText() : std::string("0");
-    int m = static_cast<int>(inputs_.size());
-    if (!dependent)
-        return new CodeValue("VLX_callTableModel(" + tableText() + ", " + file + ", 0, " +
-                std::to_string(m) + " " + doubleList(texts) + ")",
-            static_cast<int>(running));
-    code += scratchFormat("{\n    double _drv[%d];\n", m);
-    code += scratchFormat("    _t%d = VLX_callTableModel(", t) + tableText() + ", " + file +
-        ", _drv, " + std::to_string(m) + doubleList(texts) + ");\n";
-    auto* result = new CodeValue(newTemp(temporaries(), t), static_cast<int>(running));
-    DependencyLevelMap unknowns = dependencyLevels();
-    for (const auto& entry : unknowns) {
-        code += scratchFormat("    _t%d_d%s = 0.0;\n", t, entry.first.c_str());
-        result->setDerivative(entry.first, newDerivativeTemp(temporaries(), t, entry.first));
-    }
-    for (size_t i = 0; i < values.size(); ++i) {
-        const DerivativeMap* derivatives = values[i]->derivatives();
-        if (!derivatives) continue;
-        for (const auto& entry : unknowns) {
-            auto found = derivatives->find(entry.first);
-            if (found == derivatives->end()) continue;
-            code += scratchFormat("    _t%d_d%s += _drv[%d]*(%s);\n", t, entry.first.c_str(),
-                static_cast<int>(i), found->second.c_str());
-        }
-    }
-    code += "}\n";
-    return result;
-}
-
-GenericExpr* TableModelFunc::derivative(const GenericExpr* by) const
-{
-    if (by == this) return new RealConst(context(), "1.0", location(), parent());
-    std::vector<std::string> texts;
-    std::vector<std::string> partials;
-    bool any = false;
-    for (GenericExpr* input : inputs_) {
-        texts.push_back(input->toCText());
-        std::unique_ptr<GenericExpr> partial(input->derivative(by));
-        any = any || partial != nullptr;
-        partials.push_back(partial ? partial->toCText() : std::string());
-    }
-    if (!any) return new TextualSymbol(context(), "(0.0)", location(), parent());
-    std::string text = "VLX_scalarDerivTableModel(" + tableText() + ", " +
-        std::to_string(2 * inputs_.size()) + doubleList(texts);
-    for (const std::string& partial : partials)
-        text += partial.empty() ? std::string(", 0.0") : ", (double)" + partial;
-    return new TextualSymbol(context(), text + ")", location(), parent());
 }
 
 void appendTableModelArg(TableModelArgList& list, GenericExpr* expression)

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ast/expr/ConstSymbol.h"
+#include "ast/expr/ExprCTextBasics.h"
 #include "ast/expr/IntegerConst.h"
 #include "ast/expr/RealConst.h"
 #include "ast/expr/StringConst.h"
@@ -12,10 +12,6 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/ExpandedSequenceBlock.h"
-#include "codegen/expr/CTextHelpers.h"
-#include "codegen/expr/CodeScratch.h"
-#include "codegen/expr/CodeValue.h"
-#include "codegen/expr/TempNameRegistry.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
@@ -130,14 +126,6 @@ void UserFunctionCall::applyPostOrder(ExprAction& action)
         replacement_->applyPostOrder(action);
     else
         FunctionCall::applyPostOrder(action);
-}
-
-void UserFunctionCall::registerDependencies()
-{
-    if (replacement_)
-        replacement_->registerDependencies();
-    else
-        FunctionCall::registerDependencies();
 }
 
 void UserFunctionCall::checkStatementContext(StatementRep* statement)
@@ -475,28 +463,6 @@ bool UserFunctionCall::integerFormal(size_t position) const
         callee_->argumentKind(position) == SymbolIntegerFunctionArg;
 }
 
-bool UserFunctionCall::stringFormal(size_t position) const
-{
-    return callee_ && position < callee_->argumentNames().size() &&
-        callee_->argumentKind(position) == SymbolStringFunctionArg;
-}
-
-std::string UserFunctionCall::argumentText(
-    size_t position, const std::string& text, bool real) const
-{
-    if (integerFormal(position) && real) return "VLX_doubleToInt(" + text + ")";
-    return text;
-}
-
-DependencyLevelMap UserFunctionCall::dependencyLevels() const
-{
-    if (replacement_) return replacement_->dependencyLevels();
-    DependencyLevelMap levels;
-    for (GenericExpr* argument : arguments())
-        for (const auto& entry : argument->dependencyLevels()) levels[entry.first] = 1;
-    return levels;
-}
-
 bool UserFunctionCall::isBiasDependent() const
 {
     if (returnsInteger_) return false;
@@ -532,79 +498,6 @@ std::string UserFunctionCall::toCText() const
     }
     auto* caller = dynamic_cast<const AnalogFunctionSpec*>(parent());
     return text + ", ldr, pInst, " + (caller ? caller->valuePointersArgument() : "0") + ")";
-}
-
-CodeValue* UserFunctionCall::generateCode(std::string& code, unsigned next)
-{
-    if (replacement_) return replacement_->generateCode(code, next);
-    int t = static_cast<int>(next);
-    if (returnsInteger_) return new CodeValue(toCTextWithOperatorCode(code), t);
-    bool dependent = isBiasDependent();
-    const ExprList& actuals = arguments();
-    std::vector<std::unique_ptr<CodeValue>> values;
-    unsigned running = dependent ? next + 1 : next;
-    for (size_t i = 0; i < actuals.size(); ++i) {
-        // A string carries no derivatives: it is passed as the value-only call passes it.
-        if (stringFormal(i))
-            values.emplace_back(new CodeValue(actuals[i]->toCText(), static_cast<int>(running)));
-        else
-            values.emplace_back(actuals[i]->generateCode(code, running));
-        running = static_cast<unsigned>(values.back()->nextTemp());
-    }
-    std::string list;
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) list += ", ";
-        list += argumentText(i, values[i]->text(), actuals[i]->valueType() == ValueReal);
-    }
-    std::string function = calleeCName("_fn_") + "(";
-    if (!dependent)
-        return new CodeValue(function + list + ", 0, ldr, pInst)", static_cast<int>(running));
-    code += scratchFormat("{\n    double _drv[%d];\n", static_cast<int>(values.size()));
-    code += scratchFormat("    _t%d = ", t) + function + list + ", _drv, ldr, pInst);\n";
-    auto* result = new CodeValue(newTemp(temporaries(), t), static_cast<int>(running));
-    DependencyLevelMap unknowns = dependencyLevels();
-    for (const auto& entry : unknowns) {
-        const char* unknown = entry.first.c_str();
-        code += scratchFormat("    _t%d_d%s = 0.0;\n", t, unknown);
-        result->setDerivative(entry.first, newDerivativeTemp(temporaries(), t, entry.first));
-    }
-    for (size_t i = 0; i < values.size(); ++i)
-        for (const auto& entry : unknowns) {
-            const DerivativeMap* derivatives = values[i]->derivatives();
-            if (!derivatives) continue;
-            auto found = derivatives->find(entry.first);
-            if (found == derivatives->end()) continue;
-            code += scratchFormat("    _t%d_d%s += _drv[%d]*(%s);\n", t, entry.first.c_str(),
-                static_cast<int>(i), found->second.c_str());
-        }
-    code += "}\n";
-    return result;
-}
-
-GenericExpr* UserFunctionCall::derivative(const GenericExpr* by) const
-{
-    if (by == this) return new RealConst(context(), "1.0", location(), parent());
-    if (replacement_) return replacement_->derivative(by);
-    std::string text = calleeCName("_fnScalarDeriv_") + "(";
-    const ExprList& actuals = arguments();
-    for (size_t i = 0; i < actuals.size(); ++i) {
-        if (i > 0) text += ", ";
-        if (integerFormal(i)) {
-            text += intContextText(*actuals[i]) + ", 0";
-            continue;
-        }
-        text += actuals[i]->toCText();
-        std::unique_ptr<GenericExpr> partial(actuals[i]->derivative(by));
-        text += partial ? ", " + partial->toCText() : std::string(", 0");
-    }
-    text += ", ldr, pInst)";
-    return new TextualSymbol(context(), text, location(), parent());
-}
-
-StackValuePtr UserFunctionCall::toStackValue(DdxContext& context)
-{
-    if (replacement_) return replacement_->toStackValue(context);
-    raiseCompileError(location(), VLX_MSG(DdxOperatorAppliedUser));
 }
 
 } // namespace VLX

@@ -1,9 +1,11 @@
 // Small text builders shared by the plain C text of expressions, the code with derivatives and
-// the statement emitters: integer contexts, guarded division, array element reads and indices.
+// the statement emitters: guarded division, integer array element reads and writes, storage
+// texts of bound names; with them the integer-context and index texts of ExprCTextBasics.h.
 #pragma once
 
 #include <string>
 
+#include "ast/expr/ExprCTextBasics.h"
 #include "driver/SourceLocation.h"
 
 class TreeHost;
@@ -16,9 +18,6 @@ class SelectList;
 class Symbol;
 class TopItem;
 class VerilogaItem;
-
-// The text of the expression, through VLX_doubleToInt when it is real.
-std::string intContextText(const GenericExpr& expression);
 
 // The quotient of two texts. A guarded real division checks the divisor at run time when the
 // -f option or the floating-point protection is on; a guarded integer division (value type 0
@@ -45,12 +44,7 @@ std::string integerArrayReadText(const TopItem* owner, const std::string& name,
 // without a selection.
 std::string setArrayIntText(const TopItem* owner, const std::string& name,
     const std::string& storage, const std::string& value, const SelectList* list);
-std::string arrayIndexText(const std::string& storage, const SelectList* list);
-std::string indexListText(const SelectList* list);
 
-// The storage text of a name in the item that owns the expression, optionally indexed.
-std::string storageText(
-    const GenericExpr& node, const std::string& name, const GenericExpr* index = nullptr);
 // The storage text of a name bound to a symbol, as the owner of the item (an expression or an
 // assignment) answers it: the text the symbol keeps when the owning module would answer with
 // it, else the owner's answer for the name, put in the scratch string.

@@ -1,0 +1,15 @@
+// $limit: the code with derivatives, whose derivative by the call's own unknown is one.
+#include "functions/LimitFunc.h"
+
+#include "codegen/expr/CodeValue.h"
+
+namespace VLX {
+
+CodeValue* LimitFunc::generateCode(std::string& code, unsigned next)
+{
+    auto* value = new CodeValue(toCTextWithOperatorCode(code), static_cast<int>(next));
+    value->setDerivative(limitUnknown(), "1.0");
+    return value;
+}
+
+} // namespace VLX

@@ -1,0 +1,78 @@
+// Calls of analog functions that stay calls: the code with derivatives, a call of the callee's
+// C function that also fills the partials by each argument, chained with the derivatives of
+// the arguments.
+#include "functions/UserFunctionCall.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "codegen/expr/CodeScratch.h"
+#include "codegen/expr/CodeValue.h"
+#include "codegen/expr/TempNameRegistry.h"
+#include "module/SymbolKind.h"
+
+namespace VLX {
+
+bool UserFunctionCall::stringFormal(size_t position) const
+{
+    return callee_ && position < callee_->argumentNames().size() &&
+        callee_->argumentKind(position) == SymbolStringFunctionArg;
+}
+
+std::string UserFunctionCall::argumentText(
+    size_t position, const std::string& text, bool real) const
+{
+    if (integerFormal(position) && real) return "VLX_doubleToInt(" + text + ")";
+    return text;
+}
+
+CodeValue* UserFunctionCall::generateCode(std::string& code, unsigned next)
+{
+    if (replacement_) return replacement_->generateCode(code, next);
+    int t = static_cast<int>(next);
+    if (returnsInteger_) return new CodeValue(toCTextWithOperatorCode(code), t);
+    bool dependent = isBiasDependent();
+    const ExprList& actuals = arguments();
+    std::vector<std::unique_ptr<CodeValue>> values;
+    unsigned running = dependent ? next + 1 : next;
+    for (size_t i = 0; i < actuals.size(); ++i) {
+        // A string carries no derivatives: it is passed as the value-only call passes it.
+        if (stringFormal(i))
+            values.emplace_back(new CodeValue(actuals[i]->toCText(), static_cast<int>(running)));
+        else
+            values.emplace_back(actuals[i]->generateCode(code, running));
+        running = static_cast<unsigned>(values.back()->nextTemp());
+    }
+    std::string list;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) list += ", ";
+        list += argumentText(i, values[i]->text(), actuals[i]->valueType() == ValueReal);
+    }
+    std::string function = calleeCName("_fn_") + "(";
+    if (!dependent)
+        return new CodeValue(function + list + ", 0, ldr, pInst)", static_cast<int>(running));
+    code += scratchFormat("{\n    double _drv[%d];\n", static_cast<int>(values.size()));
+    code += scratchFormat("    _t%d = ", t) + function + list + ", _drv, ldr, pInst);\n";
+    auto* result = new CodeValue(newTemp(temporaries(), t), static_cast<int>(running));
+    DependencyLevelMap unknowns = dependencyLevels();
+    for (const auto& entry : unknowns) {
+        const char* unknown = entry.first.c_str();
+        code += scratchFormat("    _t%d_d%s = 0.0;\n", t, unknown);
+        result->setDerivative(entry.first, newDerivativeTemp(temporaries(), t, entry.first));
+    }
+    for (size_t i = 0; i < values.size(); ++i)
+        for (const auto& entry : unknowns) {
+            const DerivativeMap* derivatives = values[i]->derivatives();
+            if (!derivatives) continue;
+            auto found = derivatives->find(entry.first);
+            if (found == derivatives->end()) continue;
+            code += scratchFormat("    _t%d_d%s += _drv[%d]*(%s);\n", t, entry.first.c_str(),
+                static_cast<int>(i), found->second.c_str());
+        }
+    code += "}\n";
+    return result;
+}
+
+} // namespace VLX
