@@ -19,7 +19,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/UnaryOperation.h"
 #include "ast/expr/WrapperExpr.h"
-#include "codegen/expr/CTextHelpers.h"
+#include "ast/expr/ExprCTextBasics.h"
 #include "deriv/VarDepState.h"
 #include "functions/SystemCall.h"
 #include "module/Symbol.h"

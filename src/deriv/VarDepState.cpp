@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "codegen/expr/TempNameRegistry.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "driver/Messages.h"
@@ -47,29 +46,6 @@ VarDepState::VarDepState(Session& run, TempNameRegistry* owner, const VarDepStat
         chunks_ = copyFrom->chunks_;
         mayCarryStimuli_ = copyFrom->mayCarryStimuli_;
     }
-}
-
-void VarDepState::registerDerivativeNames(const Symbol* symbol, const DependencyLevelMap& map)
-{
-    if (!owner_ || map.empty()) return;
-    // One buffer for all the names: most are registered already and only looked up.
-    std::string name = symbol->cIdentifier() + "_d";
-    const std::size_t prefix = name.size();
-    for (const auto& entry : map) {
-        name.resize(prefix);
-        name += entry.first;
-        if (symbol->kind() == 16)
-            owner_->addDerivativePair(name, symbol->key());
-        else
-            owner_->declaredNames().insert(name);
-    }
-}
-
-void VarDepState::registerStimulusNames(const Symbol* symbol, const StimulusNames& names)
-{
-    if (!owner_) return;
-    for (const std::string& name : names)
-        owner_->declaredNames().insert(symbol->cIdentifier() + "_d_" + name);
 }
 
 const VarDepState::Entry* VarDepState::entryOf(const Symbol* symbol) const

@@ -4,7 +4,6 @@
 #include "ast/expr/BranchValue.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/ddxOp.h"
-#include "codegen/expr/CodeValue.h"
 #include "driver/VerilogaItem.h"
 #include "module/Branch.h"
 #include "deriv/VarDepState.h"
@@ -126,20 +125,7 @@ StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
 {
     if (auto* access = branchValueOf(leaf)) {
         // The sign of the access's derivative by the unknown, from its code with derivatives.
-        std::string preCode;
-        CodeValue* code = const_cast<BranchValue*>(access)->generateCode(preCode, 0);
-        int sign = 0;
-        if (code != nullptr && code->derivatives() != nullptr) {
-            auto found = code->derivatives()->find(unknown_);
-            if (found != code->derivatives()->end()) {
-                const std::string& text = found->second;
-                if (text == "1.0" || text == "1." || text == "1")
-                    sign = 1;
-                else if (text == "-1.0" || text == "-1." || text == "-1")
-                    sign = -1;
-            }
-        }
-        deleteCodeValue(code);
+        int sign = codeDerivativeSign(*const_cast<BranchValue*>(access), unknown_);
         return explicitInt(sign);
     }
     if (auto* identifier = leaf.asIdentifier()) {

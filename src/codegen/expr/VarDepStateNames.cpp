@@ -1,0 +1,33 @@
+// The names a data-flow state registers with the name registry of its owner, for the code to
+// declare: the derivative variables of a variable by the unknowns it depends on, and its
+// stimulus derivative variables.
+#include "codegen/expr/TempNameRegistry.h"
+#include "deriv/VarDepState.h"
+#include "module/Symbol.h"
+
+namespace VLX {
+
+void VarDepState::registerDerivativeNames(const Symbol* symbol, const DependencyLevelMap& map)
+{
+    if (!owner_ || map.empty()) return;
+    // One buffer for all the names: most are registered already and only looked up.
+    std::string name = symbol->cIdentifier() + "_d";
+    const std::size_t prefix = name.size();
+    for (const auto& entry : map) {
+        name.resize(prefix);
+        name += entry.first;
+        if (symbol->kind() == 16)
+            owner_->addDerivativePair(name, symbol->key());
+        else
+            owner_->declaredNames().insert(name);
+    }
+}
+
+void VarDepState::registerStimulusNames(const Symbol* symbol, const StimulusNames& names)
+{
+    if (!owner_) return;
+    for (const std::string& name : names)
+        owner_->declaredNames().insert(symbol->cIdentifier() + "_d_" + name);
+}
+
+} // namespace VLX
