@@ -26,7 +26,6 @@
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
-#include "parser/GramAttribute.h"
 
 namespace VLX {
 
