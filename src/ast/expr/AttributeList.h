@@ -3,6 +3,7 @@
 // an AttributeEntry: its name, its value and the name tests they search a list with.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,11 @@ protected:
 
 private:
     // Exact, case-sensitive; a record without a name has none of the names.
-    bool hasName(const char* text) const;
+    bool hasName(const char* text) const
+    {
+        const char* own = name();
+        return own != nullptr && std::strcmp(own, text) == 0;
+    }
 };
 
 using AttributeList = std::vector<std::shared_ptr<AttributeEntry>>;
