@@ -12,7 +12,6 @@
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
-#include "parser/GramAttribute.h"
 
 namespace VLX {
 

@@ -66,7 +66,9 @@ void ModuleRep::completeModule()
 
     // Checked module: the analog functions and blocks (call expansion, context checks), the
     // branch table, the dependency and definition analyses, the operators and the memory
-    // states. The steps are in ModuleCompletion.cpp, ModuleBranches.cpp and ModuleAnalyses.cpp.
+    // states. The steps are in ModuleCompletion.cpp, ModuleBranches.cpp and ModuleAnalyses.cpp;
+    // the data-flow steps in deriv/ModuleRepDataFlow.cpp, those of the block cache in
+    // codegen/ModuleRepBlockCacheSteps.cpp.
     startInvarianceOptimisation(settings);
     convertVerilogInitialBlocks();
     checkAnalogFunctions();

@@ -1,20 +1,17 @@
 // The steps of a module's completion that ModuleRep::completeModule (FinishModule.cpp) calls in
 // their fixed order: the checks of the analog functions and blocks, the branch table, the
-// dependency and definition analyses, the memory states and the evaluation-optimisation decision.
+// dependency analysis and the evaluation-optimisation decision. The data-flow steps are in
+// deriv/ModuleRepDataFlow.cpp, those of the block cache in codegen/ModuleRepBlockCacheSteps.cpp.
 #include <memory>
 
 #include "ast/expr/ConnTerm.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
-#include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchCensus.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/TopStmntContainer.h"
-#include "codegen/ModuleEmissionState.h"
-#include "deriv/FlowContext.h"
-#include "deriv/VarDefTable.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
@@ -49,13 +46,6 @@ const char* nameOrEmpty(const char* name)
 void ModuleRep::ContainerDeleter::operator()(TopStmntContainer* container) const
 {
     delete container;
-}
-
-void ModuleRep::startInvarianceOptimisation(const CompilerSettings* settings)
-{
-    // The invariance optimisation starts from its setting; the classification passes of the
-    // completion ask its switch.
-    emission_->blockCache->init(this, settings == nullptr || settings->invarianceOptimization());
 }
 
 // Verilog initial blocks become one @(initial_step) block at the start of the analog block.
@@ -100,7 +90,7 @@ void ModuleRep::checkAnalogInitialBlock()
         analogInitialBlock_.reset(expanded);
     }
     analogInitialBlock_->checkInModule(this, topAnalogInitial_.get(), nullptr);
-    analogInitialBlock_->propagateDependencies(newVarDepState(&emission_->temporaries, nullptr));
+    analogInitialBlock_->propagateDependencies(newVarDepState(scopeNameSets(), nullptr));
     analogInitialBlock_->scanExpressions(this);
 }
 
@@ -129,7 +119,7 @@ void ModuleRep::checkAnalogBlock()
 void ModuleRep::analyseDependencies()
 {
     if (!analogBlock_) return;
-    analogBlock_->propagateDependencies(newVarDepState(&emission_->temporaries, nullptr));
+    analogBlock_->propagateDependencies(newVarDepState(scopeNameSets(), nullptr));
     buildVariableTable();
     trackVariableDefinitions();
     topAnalog_->setStaticAnalysisReady();
@@ -160,45 +150,6 @@ void ModuleRep::checkOperators()
 void ModuleRep::noteFunctionBehaviour()
 {
     if (!functions_.empty()) hasBehaviour_ = true;
-}
-
-// Time-varying constructs switch the invariance optimisation off.
-void ModuleRep::reportTimeVarying()
-{
-    if (!timeVarying_) return;
-    warnAtName(2, context(), name(), VLX_MSG(ModuleTimeVaryingConstructs), nameOrEmpty(name()));
-    emission_->blockCache->disable();
-}
-
-// The variables whose values live from one evaluation to the next: the analog initial block's
-// assignments, the arrays not assigned digitally and what the flow classification of the analog
-// block finds; the invariance cache is decided once they are known.
-void ModuleRep::classifyMemoryStates()
-{
-    FlowContext flow(this, 2);
-    if (analogInitialBlock_) {
-        flow.setAnalysisLevel(0);
-        analogInitialBlock_->classifyFlow(flow);
-        for (const auto& entry : flow.variables())
-            initVariables_.emplace(entry.first, InitVariable {0, false});
-        flow.clearVariables();
-        flow.setAnalysisLevel(2);
-    }
-    if (!analogBlock_) return;
-    for (const auto& entry : symbols_) {
-        int kind = entry.second->kind();
-        if ((kind == SymbolRealArray || kind == SymbolIntegerArray) &&
-            entry.second->assignState() != 2)
-            memoryStates_.insert(entry.first);
-    }
-    analogBlock_->classifyFlow(flow);
-    for (const std::string& state : memoryStates_)
-        warnAtName(
-            2, context(), name(), VLX_MSG(ModuleMemoryState), nameOrEmpty(name()), state.c_str());
-    if (!memoryStates_.empty()) hasMemoryStates_ = true;
-    if (blockCacheOn()) prepareBlockCache();
-    hasBehaviour_ = true;
-    hasAnalogBehavior_ = true;
 }
 
 // A compact model decides the evaluation optimisation and reports it; other modules go without.
@@ -280,44 +231,11 @@ void ModuleRep::bindDeferredExpressions()
     bindingDeferred_ = false;
 }
 
-// Reaching definitions over the analog initial block and the analog block: variables never
-// set are reported, the module learns which variables only initial-step code sets, and a second
-// pass over the analog block records the definitions each statement reads.
-void ModuleRep::trackVariableDefinitions()
-{
-    VarDefTable table;
-    std::vector<std::string> names;
-    for (const Symbol* symbol : variableTable_)
-        if (symbol != nullptr) names.push_back(symbol->key());
-    table.initUndefined(names);
-    if (analogInitialBlock_) analogInitialBlock_->trackDefinitions(table, 0);
-    if (analogBlock_) analogBlock_->trackDefinitions(table, 0);
-    table.reportNeverSet(*this);
-    initialStepOnly_ = table.collectInitialStepOnly(*this);
-    if (analogBlock_) analogBlock_->trackDefinitions(table, 1);
-    const CompilerSettings* settings =
-        context() ? &context()->session().options().settings() : nullptr;
-    if (settings && settings->cmInfo())
-        for (StatementRep* statement : checkedAssignments_)
-            if (auto* assignment = dynamic_cast<AssignStmnt*>(statement))
-                assignment->warnUnusedAssignment();
-    table.clear();
-}
-
 // The operator checks its own arguments (the delays of absdelay) and marks the operators its
 // operand reads as referenced.
 void ModuleRep::checkOperatorArguments(AnalogOperator* op)
 {
     if (op) op->markNestedOperators(*this);
-}
-
-// Numbers the runs of invariant statements of the analog block and decides what each caches;
-// the memory states must be known.
-void ModuleRep::prepareBlockCache()
-{
-    if (!analogBlock_ || !emission_->blockCache->enabled()) return;
-    analogBlock_->registerInvariance();
-    emission_->blockCache->decideCaches();
 }
 
 } // namespace VLX

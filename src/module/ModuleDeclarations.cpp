@@ -18,7 +18,6 @@
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
 #include "module/ModuleRep.h"
-#include "parser/GramAttribute.h"
 
 namespace VLX {
 
@@ -28,6 +27,23 @@ const char* orEmptyText(const char* text)
 {
     return text ? text : "";
 }
+
+// An attribute the module builds itself: the `desc` text of the implicit output variable
+// `$pwr`, whose value is a string constant.
+class PowerOutVarAttribute final : public AttributeEntry {
+public:
+    PowerOutVarAttribute(const char* name, StringConst* value) : name_(name), value_(value) { }
+
+    const char* name() const override { return name_; }
+    GenericExpr* value() const override { return value_.get(); }
+    bool valueWritten() const override { return true; }
+    bool isString() const override { return true; }
+    std::string stringValue() const override { return orEmptyText(value_->text()); }
+
+private:
+    const char* name_;
+    std::unique_ptr<StringConst> value_;
+};
 
 } // namespace
 
@@ -225,7 +241,7 @@ void ModuleRep::declarePowerOutVar()
     if (findSymbol("$pwr") != nullptr) return;
     defineSymbol(std::string("$pwr"), SymbolReal);
     powerAttributes_.clear();
-    powerAttributes_.push_back(std::make_shared<GramAttribute>(
+    powerAttributes_.push_back(std::make_shared<PowerOutVarAttribute>(
         "desc", new StringConst(context(), "pwr", location(), this)));
     fileAttributes("$pwr", powerAttributes_);
 }

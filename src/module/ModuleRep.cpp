@@ -20,7 +20,6 @@
 #include "module/Design.h"
 #include "module/InheritedConnection.h"
 #include "module/VectorElementName.h"
-#include "parser/GramAttribute.h"
 
 namespace VLX {
 

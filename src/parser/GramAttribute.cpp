@@ -1,14 +1,13 @@
-// Attribute records: copies and the value and name tests.
+// Attribute records: copies and the tests of the value.
 #include "parser/GramAttribute.h"
-
-#include <cstring>
 
 #include "ast/expr/StringConst.h"
 
 namespace VLX {
 
 GramAttribute::GramAttribute(const GramAttribute& other)
-    : name_(other.name_), value_(cloneExpr(other.value_.get())), valueWritten_(other.valueWritten_)
+    : AttributeEntry(other), name_(other.name_), value_(cloneExpr(other.value_.get())),
+      valueWritten_(other.valueWritten_)
 {
 }
 
@@ -21,11 +20,6 @@ std::string GramAttribute::stringValue() const
 {
     auto* text = dynamic_cast<const StringConst*>(value_.get());
     return text != nullptr && text->text() != nullptr ? text->text() : "";
-}
-
-bool GramAttribute::hasName(const char* text) const
-{
-    return name_ != nullptr && std::strcmp(name_, text) == 0;
 }
 
 } // namespace VLX

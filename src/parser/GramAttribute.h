@@ -1,15 +1,17 @@
 // One attribute of an attribute instance (* name = value *): the interned name and the value
-// expression it owns, with the name tests that later stages search attribute lists with.
+// expression it owns. The name tests that later stages search attribute lists with come with
+// the record's view (ast/expr/AttributeList.h).
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "ast/expr/AttributeList.h"
 #include "ast/expr/GenericExpr.h"
 
 namespace VLX {
 
-class GramAttribute {
+class GramAttribute final : public AttributeEntry {
 public:
     // Takes the value over. An attribute written without a value holds the integer 1 and
     // remembers that no value was written.
@@ -21,23 +23,15 @@ public:
     GramAttribute(const GramAttribute& other);
     GramAttribute& operator=(const GramAttribute&) = delete;
 
-    const char* name() const { return name_; }
-    GenericExpr* value() const { return value_.get(); }
-    bool valueWritten() const { return valueWritten_; }
+    const char* name() const override { return name_; }
+    GenericExpr* value() const override { return value_.get(); }
+    bool valueWritten() const override { return valueWritten_; }
 
-    bool isString() const;
+    bool isString() const override;
     // The string constant's text, or "" when the value is no string constant.
-    std::string stringValue() const;
-
-    bool isCompactModelAttr() const { return hasName("vlx_compact_model"); }
-    bool isCompactModelNoiseAttr() const { return hasName("vlx_compact_model_noise"); }
-    bool isCompactModelOpAttr() const { return hasName("vlx_compact_model_op"); }
-    bool isInstanceParamAttr() const { return hasName("vlx_instance_param"); }
-    bool isProbeAttr() const { return hasName("vlx_probe"); }
+    std::string stringValue() const override;
 
 private:
-    bool hasName(const char* text) const;
-
     const char* name_;
     std::unique_ptr<GenericExpr> value_;
     bool valueWritten_ = true;

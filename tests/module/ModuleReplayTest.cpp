@@ -373,6 +373,10 @@ TEST(ModuleDeclarationTest, PowerOutputVariableIsDeclaredOnce)
     ASSERT_EQ(attributes->size(), 1u);
     EXPECT_STREQ((*attributes)[0]->name(), "desc");
     EXPECT_TRUE(module->isOutputVariable(power));
+    // The description is the string "pwr", without quotes.
+    std::string description;
+    EXPECT_TRUE(module->declaredStringAttribute("$pwr", "desc", description));
+    EXPECT_EQ(description, "pwr");
 }
 
 TEST(ModuleDeclarationTest, StringAttributeOfDeclaredNameIsTheLastStringOfThatName)

@@ -13,7 +13,6 @@
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
-#include "parser/GramAttribute.h"
 
 namespace VLX {
 
@@ -90,7 +89,7 @@ bool BaseParamDeclSpec::isInstanceParameter() const
 {
     if (isSystemParameterName(name_)) return true;
     return std::any_of(attributes().begin(), attributes().end(),
-        [](const std::shared_ptr<GramAttribute>& attribute) {
+        [](const std::shared_ptr<AttributeEntry>& attribute) {
             return attribute && attribute->isInstanceParamAttr();
         });
 }

@@ -39,7 +39,6 @@
 #include "module/ModuleRep.h"
 #include "module/ParamsetRep.h"
 #include "module/SymbolKind.h"
-#include "parser/GramAttribute.h"
 
 namespace VLX {
 

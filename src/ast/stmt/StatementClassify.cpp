@@ -22,7 +22,6 @@
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
-#include "parser/GramAttribute.h"
 
 namespace VLX {
 

@@ -12,7 +12,6 @@
 #include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
-#include "parser/GramAttribute.h"
 
 namespace VLX {
 

@@ -1,0 +1,84 @@
+// The data-flow steps of a module's completion: the reaching definitions of the variables over
+// the analog blocks and the classification of the memory states. ModuleRep::completeModule
+// (FinishModule.cpp) calls them in their place among the other steps.
+#include <string>
+#include <vector>
+
+#include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/StatementRep.h"
+#include "deriv/FlowContext.h"
+#include "deriv/VarDefTable.h"
+#include "driver/CompilerSettings.h"
+#include "driver/MessageCatalogue.h"
+#include "driver/Messages.h"
+#include "driver/Session.h"
+#include "driver/TreeHost.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+
+const char* memoryStateModuleName(const char* name)
+{
+    return name ? name : "";
+}
+
+} // namespace
+
+// Reaching definitions over the analog initial block and the analog block: variables never
+// set are reported, the module learns which variables only initial-step code sets, and a second
+// pass over the analog block records the definitions each statement reads.
+void ModuleRep::trackVariableDefinitions()
+{
+    VarDefTable table;
+    std::vector<std::string> names;
+    for (const Symbol* symbol : variableTable_)
+        if (symbol != nullptr) names.push_back(symbol->key());
+    table.initUndefined(names);
+    if (analogInitialBlock_) analogInitialBlock_->trackDefinitions(table, 0);
+    if (analogBlock_) analogBlock_->trackDefinitions(table, 0);
+    table.reportNeverSet(*this);
+    initialStepOnly_ = table.collectInitialStepOnly(*this);
+    if (analogBlock_) analogBlock_->trackDefinitions(table, 1);
+    const CompilerSettings* settings =
+        context() ? &context()->session().options().settings() : nullptr;
+    if (settings && settings->cmInfo())
+        for (StatementRep* statement : checkedAssignments_)
+            if (auto* assignment = dynamic_cast<AssignStmnt*>(statement))
+                assignment->warnUnusedAssignment();
+    table.clear();
+}
+
+// The variables whose values live from one evaluation to the next: the analog initial block's
+// assignments, the arrays not assigned digitally and what the flow classification of the analog
+// block finds; the invariance cache is decided once they are known.
+void ModuleRep::classifyMemoryStates()
+{
+    FlowContext flow(this, 2);
+    if (analogInitialBlock_) {
+        flow.setAnalysisLevel(0);
+        analogInitialBlock_->classifyFlow(flow);
+        for (const auto& entry : flow.variables())
+            initVariables_.emplace(entry.first, InitVariable {0, false});
+        flow.clearVariables();
+        flow.setAnalysisLevel(2);
+    }
+    if (!analogBlock_) return;
+    for (const auto& entry : symbols_) {
+        int kind = entry.second->kind();
+        if ((kind == SymbolRealArray || kind == SymbolIntegerArray) &&
+            entry.second->assignState() != 2)
+            memoryStates_.insert(entry.first);
+    }
+    analogBlock_->classifyFlow(flow);
+    for (const std::string& state : memoryStates_)
+        warnAtName(2, context(), name(), VLX_MSG(ModuleMemoryState), memoryStateModuleName(name()),
+            state.c_str());
+    if (!memoryStates_.empty()) hasMemoryStates_ = true;
+    if (blockCacheOn()) prepareBlockCache();
+    hasBehaviour_ = true;
+    hasAnalogBehavior_ = true;
+}
+
+} // namespace VLX
