@@ -186,17 +186,6 @@ std::vector<DdxChain> collectChainSubsequences(const DdxChain& chain)
     return found;
 }
 
-bool DdxChainLess::operator()(const DdxChain& a, const DdxChain& b) const
-{
-    size_t count = std::min(a.size(), b.size());
-    for (size_t i = 0; i < count; ++i) {
-        int x = a[i] ? a[i]->scopeNumber() : -1;
-        int y = b[i] ? b[i]->scopeNumber() : -1;
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-}
-
 void collectDerivativeChains(const ddxOp& op, DdxChainSet& out)
 {
     // The operators around this one read its value's derivatives by every subsequence of their

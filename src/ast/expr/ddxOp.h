@@ -2,6 +2,7 @@
 // branch flow.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -117,5 +118,16 @@ void collectDerivativeChains(const ddxOp& op, DdxChainSet& out);
 
 // A deep copy of a node reference: names and paths shared, indices copied.
 BranchAccessRef* copyBranchAccessRef(const BranchAccessRef& reference);
+
+inline bool DdxChainLess::operator()(const DdxChain& a, const DdxChain& b) const
+{
+    size_t count = std::min(a.size(), b.size());
+    for (size_t i = 0; i < count; ++i) {
+        int x = a[i] ? a[i]->scopeNumber() : -1;
+        int y = b[i] ? b[i]->scopeNumber() : -1;
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
 
 } // namespace VLX

@@ -11,6 +11,7 @@
 
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
+#include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "deriv/ddx/DdxContext.h"
 #include "deriv/ddx/Differentiator.h"
@@ -195,10 +196,7 @@ bool AssignDdxEmitter::emit(std::string& out, DdxCodeMemo* withoutUnknowns)
     for (const auto& pair : pairs) {
         std::string text = pair.value->toCText();
         if (text != "(0)" && text != "0") nonZero = true;
-        lines += pair.name;
-        lines += " = ";
-        lines += text;
-        lines += ";\n";
+        appendText(lines, {pair.name, " = ", text, ";\n"});
     }
     if (withoutUnknowns && !sharedName) {
         std::string otherLines;
@@ -209,10 +207,7 @@ bool AssignDdxEmitter::emit(std::string& out, DdxCodeMemo* withoutUnknowns)
             text.clear();
             context.appendWithoutUnknowns(text, *pair.value);
             if (text != "(0)" && text != "0") otherNonZero = true;
-            otherLines += pair.name;
-            otherLines += " = ";
-            otherLines += text;
-            otherLines += ";\n";
+            appendText(otherLines, {pair.name, " = ", text, ";\n"});
         }
         std::string& other = withoutUnknowns->text;
         if (otherNonZero) {
