@@ -195,7 +195,8 @@ public:
     {
         return memoryStates_.count(key) != 0;
     }
-    // True when the variable depends in the state on a solution variable at the node.
+    // True when the variable depends in the state on a solution variable at the node; its
+    // answers are kept in the code generator's state (codegen/ModuleRepDependsOn.cpp).
     virtual bool variableDependsOn(
         const Symbol* symbol, const std::string& node, VarDepState* state) const;
 
@@ -865,7 +866,9 @@ public:
     // The symbol dump of -Xdbg-mang: every symbol in key order, three lines and a blank line.
     std::string symbolDumpText() const;
 
-    // Steps of the completion (ModuleCompletion.cpp), in the order completeModule calls them:
+    // Steps of the completion (ModuleCompletion.cpp; the memory states in
+    // deriv/ModuleRepDataFlow.cpp, the invariance optimisation's start and the time-varying
+    // report in codegen/ModuleRepBlockCacheSteps.cpp), in the order completeModule calls them:
     // the invariance optimisation's start, Verilog initial blocks as one initial-step block, the
     // analog functions, the analog initial block and the analog block checked, the dependencies
     // and definitions of the analog block, the digitally assigned symbols out of the declaration
@@ -895,8 +898,9 @@ public:
     virtual void checkBranchAccesses();
     virtual void dropBranchGroundNodes();
     virtual void countBranchKinds();
-    // The deferred bindings, the definition tracking over the analog blocks, the operator
-    // argument checks, the invariance cache and the module summary.
+    // The deferred bindings, the definition tracking over the analog blocks (in
+    // deriv/ModuleRepDataFlow.cpp), the operator argument checks, the invariance cache (in
+    // codegen/ModuleRepBlockCacheSteps.cpp) and the module summary.
     virtual void bindDeferredExpressions();
     virtual void trackVariableDefinitions();
     virtual void checkOperatorArguments(AnalogOperator* op);
