@@ -16,7 +16,6 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
-#include "functions/SimulatorQuery.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 #include "module/VectorElementName.h"
@@ -118,11 +117,6 @@ bool isParameterIdentifier(const GenericExpr* expression)
 {
     auto* identifier = dynamic_cast<const SymbolicIdentifier*>(expression);
     return identifier && identifier->isParameterKind();
-}
-
-bool isTimeCall(const GenericExpr* expression)
-{
-    return dynamic_cast<const SysCall_time*>(expression) != nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

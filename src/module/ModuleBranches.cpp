@@ -17,7 +17,6 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
-#include "functions/AnalogOperator.h"
 #include "ast/expr/BranchValue.h"
 #include "module/Design.h"
 #include "module/ModuleRep.h"
@@ -435,8 +434,7 @@ void ModuleRep::registerBranchEquations()
     block->registerBranches(this);
     DetermineResistance resistance(*this);
     block->traverse(resistance);
-    for (const auto& entry : operators_)
-        if (entry.second) entry.second->registerJacobianEntries(*this);
+    registerOperatorJacobianEntries();
     for (const auto& entry : branches_) {
         Branch& branch = *entry.second;
         int type = branch.branchType();
@@ -476,8 +474,7 @@ std::string ModuleRep::branchVarText(const std::string& name) const
             break;
         }
     } else if (isOperatorTempName(name)) {
-        if (AnalogOperator* op = findAnalogOperator(name))
-            return "VLX_getBranchVar_" + op->operatorName() + "(pPrivateInfo->_" + name + ")";
+        if (AnalogOperator* op = findAnalogOperator(name)) return operatorBranchVarText(*op, name);
     } else if (name.compare(0, 8, "_netoomr") == 0 && name.size() > 8 &&
         name.find_first_not_of("0123456789", 8) == std::string::npos) {
         return "pInst->netOOMR[" + name.substr(8) + "]";

@@ -1,7 +1,8 @@
 // The steps of a module's completion that ModuleRep::completeModule (FinishModule.cpp) calls in
 // their fixed order: the checks of the analog functions and blocks, the branch table, the
 // dependency analysis and the evaluation-optimisation decision. The data-flow steps are in
-// deriv/ModuleRepDataFlow.cpp, those of the block cache in codegen/ModuleRepBlockCacheSteps.cpp.
+// deriv/ModuleRepDataFlow.cpp, those of the block cache in codegen/ModuleRepBlockCacheSteps.cpp,
+// the operator argument check in functions/ModuleRepOperators.cpp.
 #include <memory>
 
 #include "ast/expr/ConnTerm.h"
@@ -16,7 +17,6 @@
 #include "driver/Messages.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
-#include "functions/AnalogOperator.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 
@@ -229,13 +229,6 @@ void ModuleRep::bindDeferredExpressions()
         if (expression) expression->bindInModule(nullptr, this);
     deferredExprs_.clear();
     bindingDeferred_ = false;
-}
-
-// The operator checks its own arguments (the delays of absdelay) and marks the operators its
-// operand reads as referenced.
-void ModuleRep::checkOperatorArguments(AnalogOperator* op)
-{
-    if (op) op->markNestedOperators(*this);
 }
 
 } // namespace VLX

@@ -8,7 +8,6 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/Event.h"
 #include "driver/MessageCatalogue.h"
-#include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -44,29 +43,6 @@ bool ModuleRep::isBranchDdtOperator(const std::string& name) const
 {
     // A ddt whose value no other expression reads loads its charge as a branch operator.
     return isChargeDdtOperator(name);
-}
-
-unsigned ModuleRep::analogOperatorMask() const
-{
-    unsigned mask = 0;
-    if (hasMemoryStates_) mask |= 1u;
-    for (const auto& entry : events_)
-        if (entry.second && entry.second->isNonAlgebraic()) mask |= 2u;
-    if (!lastCrossings_.empty()) mask |= 4u;
-    if (timeVarying_) mask |= 8u;
-    if (!randomSeeds_.empty()) mask |= 16u;
-    if (!ddxScopes_.empty()) mask |= 32u;
-    static const struct {
-        const char* kind;
-        unsigned bit;
-    } kindBits[] = {
-        {"transition", 64u}, {"slew", 128u}, {"zi", 256u}, {"delay", 512u}, {"idt", 1024u}};
-    for (const AnalogOperator* op : operatorOrder_) {
-        std::string kind = op->operatorName();
-        for (const auto& kindBit : kindBits)
-            if (kind == kindBit.kind) mask |= kindBit.bit;
-    }
-    return mask;
 }
 
 std::string ModuleRep::checkArrayLiteral(

@@ -517,7 +517,8 @@ public:
         return index;
     }
     const std::map<int, bool>& randomSeeds() const { return randomSeeds_; }
-    // --- Simulator queries of the module's system calls (bodies in ModuleSystemCalls.cpp) --
+    // --- Simulator queries of the module's system calls (bodies in ModuleSystemCalls.cpp and,
+    // for the set-up lines, functions/ModuleRepSystemCalls.cpp) ---------------------------
     // analysis() queries are numbered from 1 in registration order.
     int addAnalysisQuery(AnalysisQuery* query);
     const std::vector<AnalysisQuery*>& analysisQueries() const { return analysisQueries_; }
@@ -594,9 +595,10 @@ public:
     const std::map<int, Event*>& events() const { return events_; }
     // The event counter: the number the next event takes.
     int eventCount() const { return eventCounter_; }
-    // Sets the referenced flag of the operator with the state name (ModuleOperators.cpp).
+    // Sets the referenced flag of the operator with the state name.
     virtual void markOperatorReferenced(const std::string& name, bool mark);
-    // --- Analog operators, limexp and last_crossing calls (ModuleOperators.cpp) ------------
+    // --- Analog operators, limexp and last_crossing calls (ModuleOperators.cpp; the operator
+    // registry, the contents bits and dependencyName in functions/ModuleRepOperators.cpp) ---
     // Names the operator "_op" + name + the module-wide count, stores the count as its index
     // and records it; the state name.
     std::string addAnalogOperator(AnalogOperator* op, const std::string& name);
@@ -899,7 +901,8 @@ public:
     virtual void dropBranchGroundNodes();
     virtual void countBranchKinds();
     // The deferred bindings, the definition tracking over the analog blocks (in
-    // deriv/ModuleRepDataFlow.cpp), the operator argument checks, the invariance cache (in
+    // deriv/ModuleRepDataFlow.cpp), the operator argument checks (in
+    // functions/ModuleRepOperators.cpp), the invariance cache (in
     // codegen/ModuleRepBlockCacheSteps.cpp) and the module summary.
     virtual void bindDeferredExpressions();
     virtual void trackVariableDefinitions();
@@ -1021,6 +1024,15 @@ public:
     const std::set<std::string>& groundNodeSet() const { return groundNodes_; }
 
 private:
+    // The operators' parts of registerBranchEquations, branchVarText and printSummary, defined
+    // with the analog operators (functions/ModuleRepOperators.cpp): the matrix entries of every
+    // registered operator in state-name order; the C text of an operator's solution variable;
+    // the conditionally structural and the branch ddt operators' lines of the summary.
+    void registerOperatorJacobianEntries();
+    static std::string operatorBranchVarText(
+        const AnalogOperator& op, const std::string& stateName);
+    std::string ddtOperatorSummaryText() const;
+
     std::string symbolStorageText(const char* symbolName, void* element) const;
     std::string variableStorageText(const Symbol& symbol, bool integer) const;
     std::string parameterStorageText(const Symbol& symbol) const;

@@ -1,8 +1,8 @@
 // The module summary of -Xinfo: the branches with their kinds and marks, the conditionally
-// structural and branch ddt operators, and the potential memory states of a finished module.
+// structural and branch ddt operators (their lines written in functions/ModuleRepOperators.cpp),
+// and the potential memory states of a finished module.
 #include <string>
 
-#include "functions/AnalogOperator.h"
 #include "driver/Diagnostics.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
@@ -17,16 +17,6 @@ std::string branchKindText(Branch& branch)
     if (branch.isStaticallyShorted()) return "Statically shorted branch";
     if (branch.isBsourceProbe()) return "Bsource probe branch";
     return branchTypeLabel(branch.branchType());
-}
-
-std::string positionLine(const AnalogOperator& op)
-{
-    SourceLocation where = op.location();
-    std::string text = "\t[ line " + std::to_string(where.beginLine) + ", col " +
-        std::to_string(where.beginColumn);
-    const std::string& file = where.beginFileName();
-    if (!file.empty()) text += "  (" + file + ")";
-    return text + " ]\n";
 }
 
 } // namespace
@@ -52,21 +42,7 @@ void ModuleRep::printSummary()
             (branch.isReactiveOnly() ? "[reactiveOnly]" : "") + "\n";
     }
 
-    // Operators in the order of their instance names ("_opddt10" before "_opddt2").
-    std::string structural;
-    std::string branchDdts;
-    for (const auto& entry : operators_) {
-        const AnalogOperator* op = entry.second;
-        if (op == nullptr || op->name() != "ddt") continue;
-        if (op->conditionallyStructural())
-            structural += positionLine(*op);
-        else if (op->referenced())
-            branchDdts += positionLine(*op);
-    }
-    text += "\nConditionally structural ddt operators:\n";
-    text += structural.empty() ? "\t[ none ]\n" : structural;
-    text += "\nBranch ddt operators:\n";
-    text += branchDdts.empty() ? "\t[ none ]\n" : branchDdts;
+    text += ddtOperatorSummaryText();
 
     text += "\nPotential memory states:\n";
     if (memoryStates_.empty()) text += "\t[ none ]\n";

@@ -1,11 +1,9 @@
-// The module's registries of analysis() queries and $simparam calls, the per-instance set-up
-// lines written for them when the instance's topology is finalised, and the file-descriptor
-// lines of its $fopen calls.
-#include "functions/SimParamCall.h"
-#include "functions/SimulatorQuery.h"
-#include "module/ModuleRep.h"
+// The module's registries of analysis() queries and $simparam calls and the file-descriptor
+// lines of its $fopen calls. The set-up lines written for the queries when the instance's
+// topology is finalised are defined with the calls (functions/ModuleRepSystemCalls.cpp).
+#include <string>
 
-#include "driver/TextHelpers.h"
+#include "module/ModuleRep.h"
 
 namespace VLX {
 
@@ -19,27 +17,6 @@ int ModuleRep::addSimParamQuery(SysCallSimParam* call)
 {
     simParamQueries_.push_back(call);
     return static_cast<int>(simParamQueries_.size()) - 1;
-}
-
-std::string ModuleRep::analysisMaskSetupText() const
-{
-    std::string text;
-    for (const AnalysisQuery* query : analysisQueries_)
-        text += "pPrivateInfo->_queryMask_" + intToString(query->queryIndex()) +
-            " = (pInst->pSimInterface->pFormAnalysisQueryMask)(pInst->pSimInterface, " +
-            query->maskArgumentsText() + ");\n";
-    return text;
-}
-
-// The $simparam set-up lines of the topology-finalising function.
-std::string ModuleRep::simParamSetupText() const
-{
-    std::string text;
-    if (!simParamQueries_.empty()) {
-        text += "\n/* query simulator for $simparam callback support */\n";
-        for (const SysCallSimParam* call : simParamQueries_) text += call->emitSetupCode();
-    }
-    return text + "\n";
 }
 
 // The file-descriptor lines of the topology-finalising function and of the memory-state restore

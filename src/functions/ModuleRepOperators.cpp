@@ -1,0 +1,145 @@
+// The module's members that work on its analog operators and limiter calls: the operator
+// registry with its state names and referenced marks, the non-algebraic contents bits, the
+// operator argument checks and matrix entries of the module's completion, the solution variable
+// of an operator, the ddt lines of the module summary and the node pair of a limiter unknown.
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ast/expr/BranchValue.h"
+#include "ast/stmt/Event.h"
+#include "functions/AnalogOperator.h"
+#include "functions/LimitFunc.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+namespace {
+// How every operator state name begins: most names asked about are other unknowns, and the
+// prefix turns them away without a search of the registry.
+constexpr std::string_view kOperatorStatePrefix = "_op";
+
+// "\t[ line L, col C  (file) ]" of the operator's position; the file only when it is known.
+std::string ddtSummaryPositionLine(const AnalogOperator& op)
+{
+    SourceLocation where = op.location();
+    std::string text = "\t[ line " + std::to_string(where.beginLine) + ", col " +
+        std::to_string(where.beginColumn);
+    const std::string& file = where.beginFileName();
+    if (!file.empty()) text += "  (" + file + ")";
+    return text + " ]\n";
+}
+} // namespace
+
+std::string ModuleRep::addAnalogOperator(AnalogOperator* op, const std::string& name)
+{
+    std::string stateName =
+        std::string(kOperatorStatePrefix) + name + std::to_string(operatorCounter_);
+    op->setIndex(operatorCounter_);
+    ++operatorCounter_;
+    operators_[stateName] = op;
+    operatorOrder_.push_back(op);
+    return stateName;
+}
+
+AnalogOperator* ModuleRep::findAnalogOperator(const std::string& stateName) const
+{
+    if (std::string_view(stateName).substr(0, kOperatorStatePrefix.size()) != kOperatorStatePrefix)
+        return nullptr;
+    auto found = operators_.find(stateName);
+    return found != operators_.end() ? found->second : nullptr;
+}
+
+bool ModuleRep::isChargeDdtOperator(const std::string& stateName) const
+{
+    AnalogOperator* op = findAnalogOperator(stateName);
+    return op != nullptr && op->isChargeDdt();
+}
+
+void ModuleRep::markOperatorReferenced(const std::string& name, bool mark)
+{
+    AnalogOperator* op = findAnalogOperator(name);
+    if (op != nullptr && mark) op->setReferenced();
+}
+
+unsigned ModuleRep::analogOperatorMask() const
+{
+    unsigned mask = 0;
+    if (hasMemoryStates_) mask |= 1u;
+    for (const auto& entry : events_)
+        if (entry.second && entry.second->isNonAlgebraic()) mask |= 2u;
+    if (!lastCrossings_.empty()) mask |= 4u;
+    if (timeVarying_) mask |= 8u;
+    if (!randomSeeds_.empty()) mask |= 16u;
+    if (!ddxScopes_.empty()) mask |= 32u;
+    static const struct {
+        const char* kind;
+        unsigned bit;
+    } kindBits[] = {
+        {"transition", 64u}, {"slew", 128u}, {"zi", 256u}, {"delay", 512u}, {"idt", 1024u}};
+    for (const AnalogOperator* op : operatorOrder_) {
+        std::string kind = op->operatorName();
+        for (const auto& kindBit : kindBits)
+            if (kind == kindBit.kind) mask |= kindBit.bit;
+    }
+    return mask;
+}
+
+// The operator checks its own arguments (the delays of absdelay) and marks the operators its
+// operand reads as referenced.
+void ModuleRep::checkOperatorArguments(AnalogOperator* op)
+{
+    if (op) op->markNestedOperators(*this);
+}
+
+void ModuleRep::registerOperatorJacobianEntries()
+{
+    for (const auto& entry : operators_)
+        if (entry.second) entry.second->registerJacobianEntries(*this);
+}
+
+std::string ModuleRep::operatorBranchVarText(const AnalogOperator& op, const std::string& stateName)
+{
+    return "VLX_getBranchVar_" + op.operatorName() + "(pPrivateInfo->_" + stateName + ")";
+}
+
+// Operators in the order of their instance names ("_opddt10" before "_opddt2").
+std::string ModuleRep::ddtOperatorSummaryText() const
+{
+    std::string structural;
+    std::string branchDdts;
+    for (const auto& entry : operators_) {
+        const AnalogOperator* op = entry.second;
+        if (op == nullptr || op->name() != "ddt") continue;
+        if (op->conditionallyStructural())
+            structural += ddtSummaryPositionLine(*op);
+        else if (op->referenced())
+            branchDdts += ddtSummaryPositionLine(*op);
+    }
+    std::string text = "\nConditionally structural ddt operators:\n";
+    text += structural.empty() ? "\t[ none ]\n" : structural;
+    text += "\nBranch ddt operators:\n";
+    text += branchDdts.empty() ? "\t[ none ]\n" : branchDdts;
+    return text;
+}
+
+std::pair<std::string, std::string> ModuleRep::dependencyName(const std::string& unknown) const
+{
+    // A limiter's temporary stands for the first unknown its limited access depends on; the
+    // depth bound ends a chain of limiters that leads back to itself.
+    std::string name = unknown;
+    for (int depth = 0; depth < 64 && isLimitTempName(name); ++depth) {
+        int index = limitTempIndex(name);
+        if (index < 0 || index >= static_cast<int>(limitCalls_.size())) break;
+        auto* call = dynamic_cast<LimitFunc*>(limitCalls_[static_cast<size_t>(index)]);
+        if (!call || !call->branchValue()) break;
+        DependencyLevelMap levels = call->branchValue()->dependencyLevels();
+        if (levels.empty()) break;
+        name = levels.begin()->first;
+    }
+    std::pair<std::string, std::string> pair;
+    if (dependencyPair(name, pair)) return pair;
+    return {name, "0"};
+}
+
+} // namespace VLX
