@@ -1,14 +1,7 @@
-// Post-order actions: plain smoothed comparisons and the gathering of expandable calls.
+// The post-order action that marks smoothed comparisons plain.
 #include "ast/expr/ExprActions.h"
 
 #include "ast/expr/SmoothBooleanOperation.h"
-#include "ast/stmt/AnalogFunctionSpec.h"
-#include "driver/CompilerOptions.h"
-#include "driver/Session.h"
-#include "driver/TreeHost.h"
-#include "functions/ExpandFuncCall.h"
-#include "functions/UserFunctionCall.h"
-#include "module/ModuleRep.h"
 
 namespace VLX {
 
@@ -18,29 +11,6 @@ GenericExpr* DisableSmartSmoothing::apply(GenericExpr& node)
     if (!smooth) return nullptr;
     smooth->setPlain();
     return smooth;
-}
-
-bool GatherExpandFuncCall::callsFunctionWithoutCForm(GenericExpr& node) const
-{
-    auto* call = dynamic_cast<UserFunctionCall*>(&node);
-    if (!call || !module()) return false;
-    AnalogFunctionSpec* callee = module()->findAnalogFunction(call->writtenName());
-    return callee && !callee->isCallable();
-}
-
-GenericExpr* GatherExpandFuncCall::apply(GenericExpr& node)
-{
-    ExpandFuncCall* call = node.asExpandableCall();
-    if (!call) return nullptr;
-    if (call->isUserFunctionCall()) {
-        TreeHost* context = node.context();
-        bool inlining = context && context->session().options().settings().inlineAnalogFunctions();
-        // A function with output, inout or array arguments has no C function to call: its
-        // calls are expanded whether or not the others are.
-        if (!inlining && !callsFunctionWithoutCForm(node)) return &node;
-    }
-    calls_.push_back(&node);
-    return &node;
 }
 
 } // namespace VLX

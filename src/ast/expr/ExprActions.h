@@ -17,7 +17,8 @@ public:
 
 // Appends every expandable call to the list (not owned): table-model calls always, calls of
 // analog functions while analog functions are inlined, and always those of functions that have
-// no C form (output, inout or array arguments).
+// no C form (output, inout or array arguments). Its members are defined with the calls they
+// look for (functions/ExpandableCallSearch.cpp).
 class GatherExpandFuncCall : public ExprAction {
 public:
     GatherExpandFuncCall(

@@ -17,7 +17,6 @@
 #include "ast/expr/UnaryOperation.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "functions/FunctionCall.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 
@@ -191,16 +190,6 @@ std::string ConcatExpr::toStructureText() const
 std::string ProxyExpr::toStructureText() const
 {
     return resolved("toStructureText").toStructureText();
-}
-
-std::string FunctionCall::toStructureText() const
-{
-    std::string text = "(" + name();
-    for (const GenericExpr* argument : *arguments_) {
-        text += " ";
-        if (argument) text += argument->toStructureText();
-    }
-    return text + ")";
 }
 
 } // namespace VLX

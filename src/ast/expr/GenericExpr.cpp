@@ -13,7 +13,6 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TopItem.h"
-#include "functions/ExpandFuncCall.h"
 
 namespace VLX {
 
@@ -59,18 +58,6 @@ bool GenericExpr::isStaticUnder(StaticQuery) const
 bool GenericExpr::isGenvarExpression() const
 {
     missingOperation(*this, "isGenvarExpression");
-}
-ExpandFuncCall* GenericExpr::asExpandableCall()
-{
-    // Whether the cast finds a call depends on the node's class alone: a class found to be no
-    // expandable call is not cast again.
-    thread_local std::vector<const std::type_info*> notExpandable;
-    const std::type_info& type = typeid(*this);
-    for (const std::type_info* entry : notExpandable)
-        if (entry == &type) return nullptr;
-    ExpandFuncCall* call = dynamic_cast<ExpandFuncCall*>(this);
-    if (call == nullptr) notExpandable.push_back(&type);
-    return call;
 }
 
 bool GenericExpr::isInvariant() const

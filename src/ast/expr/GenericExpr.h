@@ -184,8 +184,9 @@ public:
     // call, analog operator, ddx operator or noise source, and whether it reads a branch or
     // port; none and false for the other classes.
     virtual const SymbolicIdentifier* asIdentifier() const { return nullptr; }
-    // The node as a call that expands inline: the cast by default, none without it for the
-    // classes that are never such a call (the leaves and operators most nodes are).
+    // The node as a call that expands inline: the cast by default (with the calls, in
+    // functions/ExpandableCallSearch.cpp), none without it for the classes that are never such
+    // a call (the leaves and operators most nodes are).
     virtual ExpandFuncCall* asExpandableCall();
     virtual const AnalogOperator* asAnalogOperator() const { return nullptr; }
     virtual const SystemCallBase* asSystemCall() const { return nullptr; }

@@ -8,7 +8,6 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TreeHost.h"
-#include "functions/UserFunctionCall.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 
@@ -61,13 +60,6 @@ AccessOrUserFuncCall::AccessOrUserFuncCall(TreeHost* context, const char* name, 
 AccessOrUserFuncCall::~AccessOrUserFuncCall()
 {
     deleteExprList(arguments_);
-}
-
-void AccessOrUserFuncCall::resolveAsUserCall()
-{
-    ExprList* arguments = arguments_;
-    arguments_ = nullptr;
-    setTarget(new UserFunctionCall(context(), name_, arguments, location(), parent()));
 }
 
 void AccessOrUserFuncCall::resolve(ModuleRep* module)

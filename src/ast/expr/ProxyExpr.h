@@ -86,7 +86,8 @@ public:
     void resolve(ModuleRep* module);
 
 private:
-    // The target becomes a call of the analog function of the name, taking the arguments over.
+    // The target becomes a call of the analog function of the name, taking the arguments over
+    // (functions/ExprCallBuilders.cpp).
     void resolveAsUserCall();
 
     const char* name_;

@@ -11,7 +11,6 @@
 #include "ast/expr/QuestionColon.h"
 #include "ast/expr/RealConst.h"
 #include "driver/MessageCatalogue.h"
-#include "functions/TanhFunc.h"
 
 namespace VLX {
 
@@ -37,7 +36,7 @@ GenericExpr* makeSmoothStep(
     std::unique_ptr<GenericExpr> product(
         new MultExpr(context, new TextualSymbol(context, kSmoothConstant, location, owner),
             d.release(), location, owner));
-    std::unique_ptr<GenericExpr> tanh(new TanhFunc(context, product.release(), location, owner));
+    std::unique_ptr<GenericExpr> tanh(makeTanhCall(context, product.release(), location, owner));
     std::unique_ptr<GenericExpr> sum(new AddExpr(
         context, new RealConst(context, "1.0", location, owner), tanh.release(), location, owner));
     return new MultExpr(

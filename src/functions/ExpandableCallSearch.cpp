@@ -1,0 +1,53 @@
+// The expression tree's search for calls that expand inline: the node's cast and the gathering.
+#include <typeinfo>
+#include <vector>
+
+#include "ast/expr/ExprActions.h"
+#include "ast/expr/GenericExpr.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "driver/CompilerOptions.h"
+#include "driver/Session.h"
+#include "driver/TreeHost.h"
+#include "functions/ExpandFuncCall.h"
+#include "functions/UserFunctionCall.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+ExpandFuncCall* GenericExpr::asExpandableCall()
+{
+    // Whether the cast finds a call depends on the node's class alone: a class found to be no
+    // expandable call is not cast again.
+    thread_local std::vector<const std::type_info*> notExpandable;
+    const std::type_info& type = typeid(*this);
+    for (const std::type_info* entry : notExpandable)
+        if (entry == &type) return nullptr;
+    ExpandFuncCall* call = dynamic_cast<ExpandFuncCall*>(this);
+    if (call == nullptr) notExpandable.push_back(&type);
+    return call;
+}
+
+bool GatherExpandFuncCall::callsFunctionWithoutCForm(GenericExpr& node) const
+{
+    auto* call = dynamic_cast<UserFunctionCall*>(&node);
+    if (!call || !module()) return false;
+    AnalogFunctionSpec* callee = module()->findAnalogFunction(call->writtenName());
+    return callee && !callee->isCallable();
+}
+
+GenericExpr* GatherExpandFuncCall::apply(GenericExpr& node)
+{
+    ExpandFuncCall* call = node.asExpandableCall();
+    if (!call) return nullptr;
+    if (call->isUserFunctionCall()) {
+        TreeHost* context = node.context();
+        bool inlining = context && context->session().options().settings().inlineAnalogFunctions();
+        // A function with output, inout or array arguments has no C function to call: its
+        // calls are expanded whether or not the others are.
+        if (!inlining && !callsFunctionWithoutCForm(node)) return &node;
+    }
+    calls_.push_back(&node);
+    return &node;
+}
+
+} // namespace VLX
