@@ -8,28 +8,8 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
-#include "module/SymbolKind.h"
 
 namespace VLX {
-
-bool isAssignableVariableExpr(const GenericExpr* expression)
-{
-    const SymbolicIdentifier* identifier = expression ? expression->asIdentifier() : nullptr;
-    if (identifier == nullptr || identifier->isDeclaredAsNet()) return false;
-    switch (identifier->symbolKind()) {
-    case SymbolReal:
-    case SymbolInteger:
-    case SymbolString:
-    case SymbolRealArray:
-    case SymbolIntegerArray:
-    case SymbolRealFunctionArg:
-    case SymbolIntegerFunctionArg:
-    case SymbolStringFunctionArg:
-        return true;
-    default:
-        return false;
-    }
-}
 
 namespace {
 

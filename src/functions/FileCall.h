@@ -4,13 +4,10 @@
 
 #include <string>
 
+#include "ast/stmt/AssignableVariable.h"
 #include "functions/SystemCall.h"
 
 namespace VLX {
-
-// An identifier of a real, integer or string variable or array: something a call may store
-// into.
-bool isAssignableVariableExpr(const GenericExpr* expression);
 
 class SysCall_fopen : public SystemCallConstArgs {
 public:

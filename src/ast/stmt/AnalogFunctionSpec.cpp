@@ -18,7 +18,6 @@
 #include "ast/expr/ParseAllocations.h"
 #include "driver/CompilerError.h"
 #include "driver/TreeHost.h"
-#include "functions/UserFunctionCall.h"
 #include "driver/CIdentifierSet.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
@@ -265,20 +264,6 @@ std::set<std::pair<std::string, bool>> AnalogFunctionSpec::arrayLocals() const
     return locals;
 }
 
-std::vector<AnalogFunctionSpec*> AnalogFunctionSpec::callingFunctions() const
-{
-    std::map<std::string, AnalogFunctionSpec*> callers;
-    for (UserFunctionCall* call : callSites_) {
-        StatementRep* scope = call ? call->scope() : nullptr;
-        if (!scope) continue;
-        if (AnalogFunctionSpec* caller = enclosingAnalogFunction(scope))
-            callers.emplace(caller->name() ? caller->name() : "", caller);
-    }
-    std::vector<AnalogFunctionSpec*> result;
-    for (const auto& entry : callers) result.push_back(entry.second);
-    return result;
-}
-
 int allocateFileDescriptorIndex(AnalogFunctionSpec* function)
 {
     return moduleOf(function).allocateFileDescriptorIndex();
@@ -330,29 +315,6 @@ void AnalogFunctionSpec::checkBody()
         }
     }
     markBodyFinished();
-}
-
-void AnalogFunctionSpec::checkCallSites()
-{
-    for (UserFunctionCall* call : callSites_) {
-        if (call == nullptr) continue;
-        if (call->scope() == nullptr) {
-            warnOrStrictErrorAtLocation(context(), call->location(),
-                VLX_MSG(AnalogFunctionCalledOutside), call->name().c_str());
-            continue;
-        }
-        size_t count = std::min(argumentNames_.size(), call->arguments().size());
-        for (size_t position = 0; position < count; ++position) {
-            const std::string& formal = argumentNames_[position];
-            if (ownSymbolKind(formal.c_str()) != SymbolRealFunctionArg) continue;
-            GenericExpr* actual = call->effectiveArgument(position);
-            if (actual &&
-                (actual->isBiasDependent() ||
-                    argumentDependsOnSolution(*actual, call->scope()->inputState())))
-                addBiasDependentArgument(formal, static_cast<int>(position));
-        }
-    }
-    markCallSitesAnalysed();
 }
 
 StatementRep* AnalogFunctionSpec::expandInline()

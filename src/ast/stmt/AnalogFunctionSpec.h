@@ -100,7 +100,8 @@ public:
     // Calls of this function, in binding order; each call adds itself when it is bound.
     void addCallSite(UserFunctionCall* call) { callSites_.push_back(call); }
     const std::vector<UserFunctionCall*>& callSites() const { return callSites_; }
-    // The analog functions whose bodies call this one, in name order.
+    // The analog functions whose bodies call this one, in name order; with checkCallSites in
+    // AnalogFunctionCallSites.cpp.
     std::vector<AnalogFunctionSpec*> callingFunctions() const;
 
     // The block that call expansion copies into each caller: the begin marker, the resets of

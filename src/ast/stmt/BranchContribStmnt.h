@@ -58,6 +58,7 @@ public:
     void classifyFlow(FlowContext& flow) override;
     void registerInvariance() override;
     void branchCensus(BranchCensus& census) override;
+    // Also through the ddt operators the value reads (BranchContribRegistration.cpp).
     void registerBranches(ModuleRep* module) override;
     void trackDefinitions(VarDefTable& table, int pass) override;
     void propagateFlags() override;

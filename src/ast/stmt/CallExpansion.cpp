@@ -21,9 +21,6 @@
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "ast/stmt/WhileStmnt.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "functions/ExpandFuncCall.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -31,8 +28,6 @@ namespace VLX {
 namespace {
 
 using CallList = std::vector<GenericExpr*>;
-
-constexpr const char* kStatementMarker = "DBG_STMNT_ENTER";
 
 // The expandable calls of an expression, inner calls before the calls that hold them.
 // The module resolves names of calls that are not yet bound (statement parents are set only by
@@ -43,33 +38,6 @@ void gatherCalls(
     if (expression == nullptr) return;
     GatherExpandFuncCall gather(calls, &statement, module);
     expression->applyPostOrder(gather);
-}
-
-BlankStmnt* newMarker(const StatementRep& statement, TopItem* owner)
-{
-    auto* marker =
-        new BlankStmnt(statement.context(), statement.location(), kStatementMarker, std::string());
-    marker->setParent(owner);
-    return marker;
-}
-
-ExpandFuncCall* expandable(GenericExpr* call)
-{
-    ExpandFuncCall* found = call->asExpandableCall();
-    if (found == nullptr)
-        raiseCompileError(call->location(), VLX_MSG(InternalGatheredCallNotExpandable));
-    return found;
-}
-
-void expandAllInFunction(
-    const CallList& calls, ExpandedSequenceBlock& block, AnalogFunctionSpec* function)
-{
-    for (GenericExpr* call : calls) expandable(call)->expandInFunction(block, function);
-}
-
-void expandAllInModule(const CallList& calls, ExpandedSequenceBlock& block, ModuleRep* module)
-{
-    for (GenericExpr* call : calls) expandable(call)->expandInModule(block, module);
 }
 
 // The child rule: a replaced child that is no longer kept is deleted; the slot takes the
@@ -103,44 +71,16 @@ StatementRep* hoistInFunction(
     const CallList& calls, StatementRep& statement, AnalogFunctionSpec* function)
 {
     if (calls.empty()) return &statement;
-    auto* block = new ExpandedSequenceBlock(statement.context(), function, statement.location());
-    expandAllInFunction(calls, *block, function);
-    block->appendStatement(&statement);
-    return block;
+    return wrapInExpansionBlock(calls, &statement, function, false);
 }
 
 StatementRep* hoistInModule(const CallList& calls, StatementRep& statement, ModuleRep* module)
 {
     if (calls.empty()) return &statement;
-    auto* block = new ExpandedSequenceBlock(statement.context(), module, statement.location());
-    expandAllInModule(calls, *block, module);
-    block->appendStatement(&statement);
-    return block;
+    return wrapInModuleExpansionBlock(calls, &statement, module, false);
 }
 
 } // namespace
-
-StatementRep* wrapInExpansionBlock(
-    const CallList& calls, StatementRep* statement, AnalogFunctionSpec* function, bool markers)
-{
-    auto* block = new ExpandedSequenceBlock(statement->context(), function, statement->location());
-    if (markers) block->appendStatement(newMarker(*statement, function));
-    expandAllInFunction(calls, *block, function);
-    if (markers) statement->setMarked();
-    block->appendStatement(statement);
-    return block;
-}
-
-StatementRep* wrapInModuleExpansionBlock(
-    const CallList& calls, StatementRep* statement, ModuleRep* module, bool markers)
-{
-    auto* block = new ExpandedSequenceBlock(statement->context(), module, statement->location());
-    if (markers) block->appendStatement(newMarker(*statement, module));
-    expandAllInModule(calls, *block, module);
-    block->appendStatement(statement);
-    if (markers) block->appendStatement(newMarker(*statement, module));
-    return block;
-}
 
 // --- Drivers and the statements that keep their calls ----------------------------------------
 

@@ -38,6 +38,7 @@ private:
 class AnalogFunctionSpec;
 class ModuleRep;
 
+// The blocks are built with the expandable calls (CallExpansionBlocks.cpp).
 // The function-form block: a marker (with markers), the calls' set-ups, then the statement,
 // which is marked (with markers).
 StatementRep* wrapInExpansionBlock(const std::vector<GenericExpr*>& calls, StatementRep* statement,

@@ -29,7 +29,6 @@
 #include "driver/CompilerOptions.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
-#include "functions/AnalogOperator.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
@@ -59,37 +58,6 @@ bool isReadVariable(const GenericExpr& node)
 } // namespace
 
 // --- Right-hand-side and Jacobian entries ----------------------------------------------------
-
-void BranchContribStmnt::registerBranches(ModuleRep* module)
-{
-    if (branch_ == nullptr || module == nullptr) return;
-    std::string first;
-    std::string second;
-    bool named = branch_->branchType() != 0;
-    if (named) {
-        first = branch_->name();
-    } else {
-        // An implicit branch has no unknown of its own: its equation is its node pair, also
-        // when the contribution names the branch (or an element of a branch vector).
-        first = branch_->firstNode();
-        second = branch_->secondNode();
-    }
-    const char* secondText = named || second.empty() ? nullptr : second.c_str();
-    // A probe branch of a behavioural source loads no right-hand side of its own.
-    if (!branch_->isBsourceProbe()) module->addRhsPair(first.c_str(), secondText);
-    for (const auto& [unknown, level] : value_->dependencyLevels()) {
-        if (module->isBranchDdtOperator(unknown)) {
-            module->addRhsPairQ(first.c_str(), secondText);
-            AnalogOperator* op = module->findAnalogOperator(unknown);
-            if (op == nullptr) continue;
-            for (const auto& [operandUnknown, operandLevel] : op->operandDependencies())
-                module->addDerivQuartetQ(
-                    first.c_str(), secondText, operandUnknown, operandLevel == 1);
-        } else {
-            module->addDerivQuartet(first.c_str(), secondText, unknown, level == 1);
-        }
-    }
-}
 
 void CaseStmnt::registerBranches(ModuleRep* module)
 {
@@ -191,7 +159,7 @@ void handOnDependencyFlags(
     for (GenericExpr* node : gathered) {
         if (isReadVariable(*node)) identifiers.push_back(node);
         if (!node->handsFlagsToArguments()) continue;
-        if (dynamic_cast<AnalogOperator*>(node) != nullptr) operators.push_back(node);
+        if (node->asAnalogOperator() != nullptr) operators.push_back(node);
         if (node->asNoiseSource() != nullptr) noiseSources.push_back(node);
         if (node->acStimName() != nullptr) stimuli.push_back(node);
     }

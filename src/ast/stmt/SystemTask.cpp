@@ -12,7 +12,6 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
-#include "functions/SystemCall.h"
 
 namespace VLX {
 
@@ -174,25 +173,9 @@ const char* RequestTask::className() const
     return std::strcmp(requestName_, "finish") == 0 ? "$finish" : "$stop";
 }
 
-ScanTask::ScanTask(
-    TreeHost* context, ExprList* arguments, const SourceLocation& location, int fileFlag)
-    : SystemTask(context, arguments, location), fileFlag_(fileFlag)
-{
-    // The factory builds the scan call and refuses a list it cannot use.
-    call_ = SystemCall::create(
-        context, fileFlag ? "$fscanf" : "$sscanf", arguments ? arguments : new ExprList, location);
-}
-
 ScanTask::~ScanTask()
 {
     delete call_;
-}
-
-FileGetsTask::FileGetsTask(TreeHost* context, ExprList* arguments, const SourceLocation& location)
-    : SystemTask(context, arguments, location)
-{
-    // The factory builds the gets call and checks its argument count.
-    call_ = SystemCall::create(context, "$fgets", arguments ? arguments : new ExprList, location);
 }
 
 FileGetsTask::~FileGetsTask()

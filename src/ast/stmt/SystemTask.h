@@ -315,7 +315,8 @@ private:
 // $fscanf and $sscanf used as statements: the scan call is built from all the arguments.
 class ScanTask : public SystemTask {
 public:
-    // fileFlag 1 for $fscanf, 0 for $sscanf; takes the list over.
+    // fileFlag 1 for $fscanf, 0 for $sscanf; takes the list over. The constructor and the copy
+    // build the call with the system function calls (SystemTaskCalls.cpp).
     ScanTask(TreeHost* context, ExprList* arguments, const SourceLocation& location, int fileFlag);
     ~ScanTask() override;
     int fileFlag() const { return fileFlag_; }
@@ -343,6 +344,8 @@ private:
 // $fgets used as a statement.
 class FileGetsTask : public SystemTask {
 public:
+    // The constructor and the copy build the call with the system function calls
+    // (SystemTaskCalls.cpp).
     FileGetsTask(TreeHost* context, ExprList* arguments, const SourceLocation& location);
     ~FileGetsTask() override;
     GenericExpr* getsCall() const { return call_; }

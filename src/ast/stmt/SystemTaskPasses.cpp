@@ -6,12 +6,11 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/AssignableVariable.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/SystemTask.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "functions/FileCall.h"
-#include "functions/SystemCall.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -38,14 +37,6 @@ void markUse(StatementRep& task, TopItem* owner, bool inFunction)
     if (ModuleRep* module = enclosingModule(&task)) module->markSystemTaskUse(task.inInitialStep());
     if (!inFunction) return;
     if (auto* function = dynamic_cast<AnalogFunctionSpec*>(owner)) function->markHasSystemTask();
-}
-
-// The list of a scan or gets call, copied through the map; an empty list for none.
-ExprList* cloneCallArguments(const GenericExpr* call, const SubstitutionMap& map)
-{
-    auto* base = dynamic_cast<const SystemCallBase*>(call);
-    ExprList* list = base != nullptr ? cloneExprList(base->arguments(), map) : nullptr;
-    return list != nullptr ? list : new ExprList;
 }
 
 } // namespace
@@ -340,12 +331,6 @@ void ScanTask::propagateFlags()
     propagateDependencyFlags(call_, outStateTable(), kTaskEvalBits, 0);
 }
 
-StatementRep* ScanTask::cloneSubstituted(const SubstitutionMap& map) const
-{
-    return finishCopy(
-        new ScanTask(context(), cloneCallArguments(call_, map), location(), fileFlag_));
-}
-
 void FileGetsTask::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
 {
     attach(owner, parent);
@@ -361,11 +346,6 @@ void FileGetsTask::checkInAnalogFunction(TopItem* owner, StatementRep* parent, c
 void FileGetsTask::propagateFlags()
 {
     propagateDependencyFlags(call_, outStateTable(), kTaskEvalBits, 0);
-}
-
-StatementRep* FileGetsTask::cloneSubstituted(const SubstitutionMap& map) const
-{
-    return finishCopy(new FileGetsTask(context(), cloneCallArguments(call_, map), location()));
 }
 
 } // namespace VLX

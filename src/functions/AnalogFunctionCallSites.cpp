@@ -1,0 +1,55 @@
+// The call sites of an analog function: the functions whose bodies call it and the arguments
+// that make its real arguments bias dependent.
+#include "ast/stmt/AnalogFunctionSpec.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "driver/MessageCatalogue.h"
+#include "driver/Messages.h"
+#include "driver/VerilogaItem.h"
+#include "functions/UserFunctionCall.h"
+#include "module/SymbolKind.h"
+
+namespace VLX {
+
+std::vector<AnalogFunctionSpec*> AnalogFunctionSpec::callingFunctions() const
+{
+    std::map<std::string, AnalogFunctionSpec*> callers;
+    for (UserFunctionCall* call : callSites_) {
+        StatementRep* scope = call ? call->scope() : nullptr;
+        if (!scope) continue;
+        if (AnalogFunctionSpec* caller = enclosingAnalogFunction(scope))
+            callers.emplace(caller->name() ? caller->name() : "", caller);
+    }
+    std::vector<AnalogFunctionSpec*> result;
+    for (const auto& entry : callers) result.push_back(entry.second);
+    return result;
+}
+
+void AnalogFunctionSpec::checkCallSites()
+{
+    for (UserFunctionCall* call : callSites_) {
+        if (call == nullptr) continue;
+        if (call->scope() == nullptr) {
+            warnOrStrictErrorAtLocation(context(), call->location(),
+                VLX_MSG(AnalogFunctionCalledOutside), call->name().c_str());
+            continue;
+        }
+        size_t count = std::min(argumentNames_.size(), call->arguments().size());
+        for (size_t position = 0; position < count; ++position) {
+            const std::string& formal = argumentNames_[position];
+            if (ownSymbolKind(formal.c_str()) != SymbolRealFunctionArg) continue;
+            GenericExpr* actual = call->effectiveArgument(position);
+            if (actual &&
+                (actual->isBiasDependent() ||
+                    argumentDependsOnSolution(*actual, call->scope()->inputState())))
+                addBiasDependentArgument(formal, static_cast<int>(position));
+        }
+    }
+    markCallSitesAnalysed();
+}
+
+} // namespace VLX
