@@ -76,6 +76,13 @@ DependencyLevelMap QuestionColon::dependencyLevels() const
     return unionOf(*trueValue_, *falseValue_);
 }
 
+void QuestionColon::registerDependencies()
+{
+    condition_->registerDependencies();
+    trueValue_->registerDependencies();
+    falseValue_->registerDependencies();
+}
+
 DependencyLevelMap MultExpr::dependencyLevels() const
 {
     DependencyLevelMap a = left()->dependencyLevels();

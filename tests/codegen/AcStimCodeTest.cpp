@@ -142,6 +142,38 @@ TEST(AcStimCodeTest, CrossEventArgumentReports)
     EXPECT_TRUE(contains(module.cText(), report)) << module.cText();
 }
 
+// A variable holding a ddt, read by a crossing directly or through either value of a
+// conditional: the report reads the operator's solution variable, so the instance structure
+// holds the operator's branch.
+TEST(AcStimCodeTest, CrossingReadsOnlyOperatorBranchesTheInstanceHolds)
+{
+    struct Case {
+        const char* declarations;
+        const char* crossing;
+    };
+    const Case cases[] = {
+        {"real q;\n", "0 - q"},
+        {"real q;\n", "(V(a) > 0) ? V(a) : (0 - q)"},
+        {"real q;\n", "(V(a) > 0) ? (0 - q) : V(a)"},
+        {"", "(V(a) > 0) ? V(a) : (0 - blk.q)"},
+    };
+    for (const Case& c : cases) {
+        std::string body = std::string(c.declarations) + "analog begin\n";
+        body += *c.declarations ? "q = ddt(V(a, b));\n"
+                                : "begin : blk real q; q = ddt(V(a, b)); end\n";
+        body += std::string("@(cross(") + c.crossing + ", 1)) ;\nI(a, b) <+ V(a, b);\nend";
+        CompiledSource source(body);
+        ASSERT_EQ(source.error, "") << c.crossing;
+        const std::string& text = source.module->cText();
+        ASSERT_EQ(source.module->analogOperators().size(), 1u) << c.crossing;
+        const std::string op = source.module->analogOperators().begin()->first;
+        EXPECT_TRUE(contains(text, "VLX_getBranchVar_ddt(pPrivateInfo->_" + op + ")"))
+            << c.crossing;
+        EXPECT_TRUE(contains(text, "VLX_OpBranch_ddt *_" + op + ";")) << c.crossing << "\n"
+                                                                        << text;
+    }
+}
+
 } // namespace
 
 } // namespace ac_stim_code_test

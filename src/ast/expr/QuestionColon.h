@@ -13,6 +13,9 @@ public:
     GenericExpr* derivative(const GenericExpr* by) const override;
     std::string toCText() const override;
     DependencyLevelMap dependencyLevels() const override;
+    // Every identifier of the three operands marks the operators it depends on as referenced:
+    // a value read through either branch needs their solution variables.
+    void registerDependencies() override;
     bool accept(ExprVisitor& visitor) override;
     std::string toStructureText() const override;
     std::string toSourceText() const override;
