@@ -76,8 +76,11 @@ public:
     // operator's assignment needs none.
     std::string loadBlocks();
     const BranchDiff* branchDiff() const { return branchDiff_.get(); }
-    // The name of the differentiator (BranchDiff::name); null before the context check.
+    // The name of the differentiator (BranchDiff::name), and the name under which dependency
+    // sets record the unknown it differentiates by (BranchDiff::unknownName); null before the
+    // context check.
     const std::string* differentiatorName() const;
+    const std::string* differentiatorUnknownName() const;
 
     // The ddx scope number the module gave the operator; -1 before binding.
     int scopeNumber() const { return index_; }

@@ -183,7 +183,7 @@ void SymbolicIdentifier::checkStatementContext(StatementRep*)
     ModuleRep* module = enclosingModule(this);
     if (module == nullptr) return;
     for (ddxOp* op = ddxScope_; op != nullptr; op = op->enclosingDdx()) {
-        const std::string* unknown = ddxUnknownName(*op);
+        const std::string* unknown = op->differentiatorUnknownName();
         if (unknown != nullptr && module->variableDependsOn(symbol_, *unknown, dataFlowState())) {
             checkDdxDependence({});
             return;

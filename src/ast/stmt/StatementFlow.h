@@ -47,7 +47,6 @@ std::set<std::string> collectAcStimNames(GenericExpr* expression, const VarDepSt
 
 class AssignStmnt;
 class SymbolicIdentifier;
-class ddxOp;
 
 // The ddx chains of the run the item belongs to.
 DdxChainTable& ddxChainTableOf(const VerilogaItem& item);
@@ -56,10 +55,6 @@ DdxChainTable& ddxChainTableOf(const VerilogaItem& item);
 // operators around the reader differentiate first, innermost first, and the chain after them.
 // Outside ddx the request is the chain itself.
 const DdxChainEntry* ddxRequestAt(const SymbolicIdentifier& reader, const DdxChainEntry* chain);
-
-// The name under which dependency sets record the unknown the operator differentiates by, its
-// quantity's (deriv/ddx); none while the operator's context check has not made its quantity.
-const std::string* ddxUnknownName(const ddxOp& op);
 
 // Registers the request at the definitions and everything the ddx request walk would register
 // from there, when the walk would end without a failure: the chains each assignment ends up

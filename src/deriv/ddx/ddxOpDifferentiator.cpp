@@ -18,6 +18,11 @@ const std::string* ddxOp::differentiatorName() const
     return branchDiff_ ? &branchDiff_->name() : nullptr;
 }
 
+const std::string* ddxOp::differentiatorUnknownName() const
+{
+    return branchDiff_ ? &branchDiff_->unknownName() : nullptr;
+}
+
 void ddxOp::checkStatementContext(StatementRep* statement)
 {
     if (reference_) branchDiff_.reset(new BranchDiff(*reference_, enclosingModule(this)));
