@@ -2,9 +2,9 @@
 // statement's data-flow state say about the variable an identifier reads.
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/AssignableVariable.h"
 #include "deriv/FlowContext.h"
 #include "deriv/VarDepState.h"
-#include "functions/FileCall.h"
 
 namespace VLX {
 
