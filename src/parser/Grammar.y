@@ -35,7 +35,7 @@ class ParseContext;
 #include "driver/Messages.h"
 #include "lexer/FrontEndMessages.h"
 #include "lexer/Scanner.h"
-#include "parser/ExprOwnership.h"
+#include "ast/expr/ExprOwnership.h"
 #include "parser/GramAttribute.h"
 #include "parser/ExprBuilding.h"
 #include "parser/GramGroundDecl.h"

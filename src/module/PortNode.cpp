@@ -1,7 +1,7 @@
 // Header port nodes and their release as trees.
 #include "module/PortNode.h"
 
-#include "parser/ExprOwnership.h"
+#include "ast/expr/ExprOwnership.h"
 
 PortNode::~PortNode()
 {

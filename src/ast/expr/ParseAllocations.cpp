@@ -1,7 +1,7 @@
 // The allocation registry of one top-level unit being parsed.
 #include "ast/expr/ParseAllocations.h"
 
-#include "parser/ExprOwnership.h"
+#include "ast/expr/ExprOwnership.h"
 
 ParseAllocations::~ParseAllocations()
 {

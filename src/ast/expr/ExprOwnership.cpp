@@ -1,5 +1,5 @@
 // Releasing expression nodes through their virtual destructor.
-#include "parser/ExprOwnership.h"
+#include "ast/expr/ExprOwnership.h"
 
 #include "ast/expr/GenericExpr.h"
 
