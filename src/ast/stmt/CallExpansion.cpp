@@ -1,14 +1,10 @@
 // Inline expansion of analog-function and table-model calls: a statement whose expressions hold
 // such calls is replaced by a block that runs the calls' set-up statements first; in module code
-// `if` statements on numeric literals fold and old-style generate statements expand.
-#include <memory>
-#include <vector>
-
+// old-style generate statements expand.
 #include "ast/expr/ExprActions.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/AssignStmnt.h"
-#include "ast/stmt/BlankStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/CaseStmnt.h"
 #include "ast/stmt/CondStmnt.h"
@@ -16,22 +12,15 @@
 #include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/ForStmnt.h"
 #include "ast/stmt/GenerateStubStmnt.h"
+#include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "ast/stmt/WhileStmnt.h"
-#include "module/ModuleRep.h"
 
 namespace VLX {
 
-namespace {
-
-using CallList = std::vector<GenericExpr*>;
-
-// The expandable calls of an expression, inner calls before the calls that hold them.
-// The module resolves names of calls that are not yet bound (statement parents are set only by
-// the context checks that follow the expansion).
 void gatherCalls(
     GenericExpr* expression, StatementRep& statement, ModuleRep* module, CallList& calls)
 {
@@ -39,6 +28,8 @@ void gatherCalls(
     GatherExpandFuncCall gather(calls, &statement, module);
     expression->applyPostOrder(gather);
 }
+
+namespace {
 
 // The child rule: a replaced child that is no longer kept is deleted; the slot takes the
 // result.
@@ -59,12 +50,6 @@ void expandChildInFunction(StatementRep*& slot, AnalogFunctionSpec* function)
     });
 }
 
-void expandChildInModule(StatementRep*& slot, ModuleRep* module)
-{
-    expandChild(slot,
-        [&](StatementRep& child, bool& keep) { return child.expandCallsInModule(module, keep); });
-}
-
 // An `if` or `case` whose condition or selector holds calls: the set-ups first, then the
 // statement, without markers.
 StatementRep* hoistInFunction(
@@ -74,13 +59,19 @@ StatementRep* hoistInFunction(
     return wrapInExpansionBlock(calls, &statement, function, false);
 }
 
+} // namespace
+
+void expandChildInModule(StatementRep*& slot, ModuleRep* module)
+{
+    expandChild(slot,
+        [&](StatementRep& child, bool& keep) { return child.expandCallsInModule(module, keep); });
+}
+
 StatementRep* hoistInModule(const CallList& calls, StatementRep& statement, ModuleRep* module)
 {
     if (calls.empty()) return &statement;
     return wrapInModuleExpansionBlock(calls, &statement, module, false);
 }
-
-} // namespace
 
 // --- Drivers and the statements that keep their calls ----------------------------------------
 
@@ -203,40 +194,6 @@ StatementRep* CondStmnt::expandCallsInFunction(AnalogFunctionSpec* function, boo
     CallList calls;
     gatherCalls(condition_, *this, enclosingModule(function), calls);
     return hoistInFunction(calls, *this, function);
-}
-
-StatementRep* CondStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
-{
-    keep = false;
-    expandChildInModule(then_, module);
-    expandChildInModule(else_, module);
-    adopt(then_);
-    adopt(else_);
-
-    SubstitutionMap overrides;
-    for (const auto& entry : module->paramOverrides()) overrides.emplace(entry.first, entry.second);
-    std::unique_ptr<GenericExpr> clone;
-    if (!overrides.empty()) clone.reset(cloneExprWith(condition_, overrides));
-    const GenericExpr* tested = clone ? clone.get() : condition_;
-    if (tested != nullptr && tested->isNumericLiteral()) {
-        // Any value but 0.0 (NaN included) selects the then-branch.
-        bool takeThen = tested->evaluateConstant() != 0.0;
-        StatementRep*& chosen = takeThen ? then_ : else_;
-        StatementRep* result = chosen;
-        chosen = nullptr;
-        if (result == nullptr) {
-            auto* blank = new BlankStmnt(context(), location(), std::string(), std::string());
-            blank->setParent(module);
-            result = blank;
-        }
-        result->setParentStatement(nullptr);
-        return result;
-    }
-    clone.reset();
-    keep = true;
-    CallList calls;
-    gatherCalls(condition_, *this, module, calls);
-    return hoistInModule(calls, *this, module);
 }
 
 StatementRep* ForStmnt::expandCallsInFunction(AnalogFunctionSpec* function, bool& keep)

@@ -9,14 +9,8 @@
 #include "ast/expr/StringConst.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "module/ModuleRep.h"
 
 namespace VLX {
-
-void Event::resolveArguments(ModuleRep* module, StatementRep* eventBlock)
-{
-    for (GenericExpr* argument : argumentExpressions()) argument->bindInModule(eventBlock, module);
-}
 
 void deleteEventList(EventList* events)
 {
@@ -72,16 +66,6 @@ Event* CrossEvent::clone(const SubstitutionMap& map) const
 CrossEvent::~CrossEvent()
 {
     deleteExprList(arguments_);
-}
-
-void CrossEvent::resolveArguments(ModuleRep* module, StatementRep* eventBlock)
-{
-    Event::resolveArguments(module, eventBlock);
-    if (slots_[0] == nullptr) return;
-    const RealConst zero(context(), "0", location(), nullptr);
-    const SubstitutionMap atZeroBias {{" BranchValue", &zero}};
-    zeroBiasExpression_.reset(cloneExprWith(slots_[0], atZeroBias));
-    if (zeroBiasExpression_) zeroBiasExpression_->bindInModule(eventBlock, module);
 }
 
 std::vector<GenericExpr*> CrossEvent::argumentExpressions() const

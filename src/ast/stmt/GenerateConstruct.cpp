@@ -1,13 +1,11 @@
-// Generate constructs in a module: attaching them (declaring the items of their blocks and
-// binding their expressions), naming their blocks, writing the generate text of the module
-// structure, and rejecting them in paramsets and analog functions.
+// Generate constructs in a module: attaching their blocks, naming their blocks, writing the
+// generate text of the module structure, and rejecting them in paramsets and analog functions.
 #include <cstring>
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/GenerateStmnt.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "module/ModuleRep.h"
 
 namespace VLX {
 
@@ -94,14 +92,6 @@ void GenerateStmnt::checkInAnalogFunction(
 
 // --- begin ... end ---------------------------------------------------------------------------
 
-void BeginGenerate::attachToScope(ModuleRep* module, DeclarationItem* region)
-{
-    region_ = region;
-    setParent(module);
-    if (items_ == nullptr) return;
-    for (DeclarationItem* item : *items_) attachBlock(module, item, this);
-}
-
 void BeginGenerate::assignBlockNames(int number)
 {
     GenerateStmnt* direct = enclosingConstruct();
@@ -130,27 +120,6 @@ void BeginGenerate::writeDescription(std::string& text)
 }
 
 // --- case ------------------------------------------------------------------------------------
-
-void CaseGenerate::attachToScope(ModuleRep* module, DeclarationItem* region)
-{
-    region_ = region;
-    setParent(module);
-    if (selector_ != nullptr) selector_->bindInModule(this, module);
-    for (CaseGenerateItem* item : items_)
-        if (item != nullptr) item->attachToCase(module, this, region);
-}
-
-void CaseGenerateItem::attachToCase(
-    ModuleRep* module, CaseGenerate* owningCase, DeclarationItem* region)
-{
-    region_ = region;
-    owningCase_ = owningCase;
-    setParent(module);
-    if (values_ != nullptr)
-        for (GenericExpr* value : *values_)
-            if (value != nullptr) value->bindInModule(this, module);
-    attachBlock(module, block_, this);
-}
 
 void CaseGenerate::assignBlockNames(int number)
 {
@@ -201,15 +170,6 @@ void CaseGenerateItem::writeDescription(std::string& text)
 
 // --- if --------------------------------------------------------------------------------------
 
-void IfGenerate::attachToScope(ModuleRep* module, DeclarationItem* region)
-{
-    region_ = region;
-    setParent(module);
-    if (condition_ != nullptr) condition_->bindInModule(this, module);
-    attachBlock(module, thenBlock_, this);
-    attachBlock(module, elseBlock_, this);
-}
-
 void IfGenerate::assignBlockNames(int number)
 {
     blockName_ =
@@ -228,16 +188,6 @@ void IfGenerate::writeDescription(std::string& text)
 }
 
 // --- for -------------------------------------------------------------------------------------
-
-void LoopGenerate::attachToScope(ModuleRep* module, DeclarationItem* region)
-{
-    region_ = region;
-    setParent(module);
-    if (initValue_ != nullptr) initValue_->bindInModule(this, module);
-    if (condition_ != nullptr) condition_->bindInModule(this, module);
-    if (stepValue_ != nullptr) stepValue_->bindInModule(this, module);
-    attachBlock(module, body_, this);
-}
 
 std::string LoopGenerate::genvarText() const
 {

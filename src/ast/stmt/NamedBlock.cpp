@@ -2,13 +2,10 @@
 #include "ast/stmt/NamedBlock.h"
 
 #include "ast/expr/GenericExpr.h"
-#include "ast/stmt/DeclaredParameter.h"
 #include "ast/stmt/InitDeclSpec.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
-#include "module/ModuleRep.h"
 
 namespace VLX {
 
@@ -56,72 +53,6 @@ InitDeclSpec* NamedBlock::parameter(const char* name) const
     if (name == nullptr) return nullptr;
     auto found = parameters_.find(name);
     return found == parameters_.end() ? nullptr : found->second.get();
-}
-
-void NamedBlock::declareParameter(
-    DeclaredParameter* declaration, int typeCode, ModuleRep* module, const SourceLocation& location)
-{
-    if (declaration == nullptr || declaration->name() == nullptr) return;
-    const char* name = declaration->name();
-    const char* block = blockName_ ? blockName_ : "";
-    if (parameters_.count(name) != 0)
-        raiseCompileError(location, VLX_MSG(DuplicateParameterDefinedNamed), name, block);
-    if (variables_.count(name) != 0)
-        raiseCompileError(location, VLX_MSG(DuplicateSymbolDefinedNamed), name, block);
-    if (declaration->defaultValue() == nullptr)
-        raiseCompileError(location, VLX_MSG(ParameterNamedBlockNo), name, block);
-
-    std::unique_ptr<GenericExpr> value = declaration->takeDefaultValue();
-    std::unique_ptr<ValueRangeList> ranges = declaration->takeValueRanges();
-    GenericExpr* defaultValue = value.get();
-    std::unique_ptr<InitDeclSpec> spec;
-    if (typeCode == 3) {
-        std::unique_ptr<ValueRange> range;
-        if (ranges && !ranges->empty()) range = std::move(ranges->front());
-        spec = std::make_unique<StringParamDeclSpec>(
-            name, value.release(), AttributeList(), module, range.release());
-    } else {
-        spec = std::make_unique<ParamDeclSpec>(
-            name, value.release(), typeCode, AttributeList(), module, ranges.release());
-    }
-
-    defaultValue->bindInModule(this, module);
-    const SourceLocation& at = defaultValue->location();
-    if (!defaultValue->isStatic())
-        raiseCompileError(at, VLX_MSG(InvalidNonStaticInitializationForParameter), name);
-    int valueType = defaultValue->valueType();
-    int kind = SymbolInteger;
-    switch (typeCode) {
-    case 0:
-        kind = valueType == ValueString ? SymbolString
-            : valueType == ValueReal    ? SymbolReal
-                                        : SymbolInteger;
-        break;
-    case 1:
-        if (valueType == ValueString)
-            raiseCompileError(at, VLX_MSG(AttempInitializeIntegerParameter), name);
-        if (valueType == ValueReal)
-            warnAtLocation(1, context(), at, VLX_MSG(AttemptInitializeIntegerParameter), name);
-        kind = SymbolInteger;
-        break;
-    case 2:
-        if (valueType == ValueString)
-            raiseCompileError(at, VLX_MSG(AttempInitializeRealParameter), name);
-        kind = SymbolReal;
-        break;
-    default:
-        kind = SymbolString;
-        break;
-    }
-
-    // The parameter's value is the initial value of its symbol: the symbol is set where it is
-    // declared, like an initialised variable.
-    if (module != nullptr) {
-        std::string key = scopePrefix(" ") + name;
-        if (module->findSymbol(key) == nullptr)
-            module->defineSymbol(name, kind, this, defaultValue, 0);
-    }
-    parameters_.emplace(name, std::move(spec));
 }
 
 bool NamedBlock::declareVariable(const char* name, int /*kind*/, const SourceLocation& location)
