@@ -5,18 +5,9 @@
 #include "ast/expr/BranchValue.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "module/Branch.h"
-#include "module/ModuleRep.h"
 #include "module/Symbol.h"
 
 namespace VLX {
-
-void ExprIndexVisitor::numberSymbol(const std::string& name)
-{
-    if (!module_) return;
-    unsigned long long counter = counter_;
-    if (Symbol* symbol = module_->findSymbol(name)) symbol->assignIndex(counter);
-    counter_ = counter;
-}
 
 bool ExprIndexVisitor::enterBranchAccess(GenericExpr& node)
 {

@@ -5,7 +5,6 @@
 
 #include "config/ConfigQueries.h"
 #include "driver/TreeHost.h"
-#include "module/ModuleRep.h"
 
 namespace VLX {
 
@@ -34,12 +33,6 @@ ValueType valueTypeOfSymbolKind(int kind)
     default:
         return ValueInteger;
     }
-}
-
-bool usesEvaluationOptimization(const GenericExpr& expression)
-{
-    ModuleRep* module = enclosingModule(&expression);
-    return module && module->isEmittingEvalBlock();
 }
 
 bool isVerilogAFile(TreeHost* context)

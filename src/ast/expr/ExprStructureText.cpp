@@ -13,12 +13,7 @@
 #include "ast/expr/RealConst.h"
 #include "ast/expr/SmoothBooleanOperation.h"
 #include "ast/expr/StringConst.h"
-#include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/UnaryOperation.h"
-#include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
-#include "module/ModuleRep.h"
-#include "module/Symbol.h"
 
 namespace VLX {
 
@@ -65,57 +60,6 @@ std::string StringConst::toStructureText() const
 {
     std::string text;
     printStringLiteralStructure(text, text_);
-    return text;
-}
-
-std::string SymbolicIdentifier::toStructureText() const
-{
-    ModuleRep* module = enclosingModule(this);
-    const std::string& name =
-        resolvedName_.empty() ? std::string(name_ ? name_ : "") : resolvedName_;
-    int kind = symbolKind_;
-    if (kind >= 20 && kind <= 24) {
-        int index = module ? module->givenFlagIndex(name) : -1;
-        // A parameter without an index would be read back as p-1.
-        if (index < 0)
-            raiseCompileError(location(), VLX_MSG(InternalParameterNoIndexModule), name.c_str());
-        std::string head = "p" + std::to_string(index);
-        if (!indices_) return head;
-        if (!indices_->indices()) return std::string();
-        std::string text = "([] " + head;
-        for (const GenericExpr* index : *indices_->indices()) {
-            text += " ";
-            if (index) text += index->toStructureText();
-        }
-        return text + ")";
-    }
-    if (kind == 34) {
-        int index = -1;
-        if (module) {
-            NameList single;
-            const NameList* path = path_;
-            if (!path) {
-                single.push_back(name_);
-                path = &single;
-            }
-            index = module->paramOomrIndex(*path);
-        }
-        // A reference without an index would be read back as op-1.
-        if (index < 0)
-            raiseCompileError(location(), VLX_MSG(InternalParameterReferenceNoIndex), name.c_str());
-        return "op" + std::to_string(index);
-    }
-    if ((kind == 10 || kind == 11) && module && !module->inDescriptionMode()) {
-        if (symbol_ && symbol_->initialExpression())
-            return symbol_->initialExpression()->toStructureText();
-        return kind == 10 ? "r{0.0}" : "i{0}";
-    }
-    if (kind == 30) {
-        std::string target = module ? module->aliasTarget(name) : std::string();
-        raiseCompileError(location(), VLX_MSG(AliasparamMayNotUsed), name.c_str(), target.c_str());
-    }
-    std::string text = parent() ? parent()->getMangledSymbolName(name.c_str(), nullptr) : name;
-    if (module) module->notePendingFunction(text);
     return text;
 }
 
