@@ -7,7 +7,6 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TreeHost.h"
-#include "module/ModuleRep.h"
 
 namespace VLX {
 
@@ -84,18 +83,6 @@ void AC_Stim::bindInParamset(StatementRep*, TopItem*)
 void AC_Stim::bindInAnalogFunction(StatementRep*, TopItem*)
 {
     raiseCompileError(location(), VLX_MSG(AcStimNotAllowedInside));
-}
-
-void AC_Stim::bindInModule(StatementRep* scope, TopItem* owner)
-{
-    recordBinding(scope, owner);
-    if (auto* module = dynamic_cast<ModuleRep*>(owner)) {
-        stimulusIndex_ = module->addAcStimulus(this);
-        std::string name = "acStim" + std::to_string(stimulusIndex_);
-        stimulusName_ = context() ? context()->internText(name) : nullptr;
-    }
-    for (auto& expression : expressions_)
-        if (expression) expression->bindInModule(scope, owner);
 }
 
 GenericExpr* AC_Stim::clone(const SubstitutionMap& map) const

@@ -2,11 +2,8 @@
 // map entry).
 #include "ast/expr/ExternNetValue.h"
 
-#include <cstring>
-
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "module/ModuleRep.h"
 
 namespace VLX {
 
@@ -25,21 +22,6 @@ void ExternNetValue::bindInParamset(StatementRep*, TopItem*)
 void ExternNetValue::bindInAnalogFunction(StatementRep*, TopItem*)
 {
     raiseCompileError(location(), VLX_MSG(BranchValueAccessForbiddenInside));
-}
-
-void ExternNetValue::bindInModule(StatementRep* scope, TopItem* owner)
-{
-    recordBinding(scope, owner);
-    if (index_) index_->bindInModule(scope, owner);
-    const char* access = accessName_ ? accessName_ : "";
-    if (std::strcmp(access, "V") == 0)
-        accessKind_ = 1;
-    else if (std::strcmp(access, "I") == 0)
-        accessKind_ = 2;
-    else
-        raiseCompileError(location(), VLX_MSG(UnrecognizedAccessName), access);
-    if (auto* module = dynamic_cast<ModuleRep*>(owner))
-        module->addNetOomr(path_, index_.get(), parameterNamed_ ? 2 : 1, accessKind_ == 2);
 }
 
 GenericExpr* ExternNetValue::clone(const SubstitutionMap& map) const

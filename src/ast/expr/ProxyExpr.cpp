@@ -1,15 +1,9 @@
 // Proxy nodes: forwarding to the resolved target and the copy of an unresolved call.
 #include "ast/expr/ProxyExpr.h"
 
-#include "ast/expr/AccessExpr.h"
 #include "ast/expr/ExprAction.h"
-#include "ast/expr/StringConst.h"
-#include "ast/expr/SymbolicIdentifier.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "driver/TreeHost.h"
-#include "module/ModuleRep.h"
-#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -62,32 +56,6 @@ AccessOrUserFuncCall::~AccessOrUserFuncCall()
     deleteExprList(arguments_);
 }
 
-void AccessOrUserFuncCall::resolve(ModuleRep* module)
-{
-    const char* name = name_ ? name_ : "";
-    if (module &&
-        (module->getSymbolKind(name) == SymbolAnalogFunction || module->findAnalogFunction(name))) {
-        resolveAsUserCall();
-        return;
-    }
-    size_t count = arguments_ ? arguments_->size() : 0;
-    if (count != 1 && count != 2)
-        raiseCompileError(location(), VLX_MSG(InvalidNetAccessFunction), name);
-    NameListFactory newNameList = [this] { return context() ? context()->newNameList() : nullptr; };
-    std::unique_ptr<NetRef> nets[2];
-    for (size_t i = 0; i < count; ++i) {
-        GenericExpr* argument = (*arguments_)[i];
-        if (auto* identifier = dynamic_cast<SymbolicIdentifier*>(argument))
-            nets[i].reset(identifier->toNetReference(module));
-        else if (auto* text = dynamic_cast<StringConst*>(argument))
-            nets[i].reset(text->toNetReference(newNameList));
-        else
-            raiseCompileError(location(), VLX_MSG(InvalidExpressionAccessCall), name);
-    }
-    setTarget(makeAccessExpr(
-        context(), name_, nets[0].get(), nets[1].get(), module, newNameList, location()));
-}
-
 void AccessOrUserFuncCall::applyPostOrder(ExprAction& action)
 {
     if (!target()) resolve(action.module());
@@ -106,13 +74,6 @@ void AccessOrUserFuncCall::bindInAnalogFunction(StatementRep* scope, TopItem* ow
     recordBinding(scope, owner);
     if (!target()) resolveAsUserCall();
     target()->bindInAnalogFunction(scope, owner);
-}
-
-void AccessOrUserFuncCall::bindInModule(StatementRep* scope, TopItem* owner)
-{
-    recordBinding(scope, owner);
-    if (!target()) resolve(dynamic_cast<ModuleRep*>(owner));
-    target()->bindInModule(scope, owner);
 }
 
 GenericExpr* AccessOrUserFuncCall::clone(const SubstitutionMap& map) const

@@ -1,0 +1,90 @@
+// How small-signal stimuli and noise sources bind in a module: each registers with the module,
+// which numbers it, and a noise table's array or file is checked and recorded there.
+#include <string>
+
+#include "ast/expr/AC_Stim.h"
+#include "ast/expr/ConcatExpr.h"
+#include "ast/expr/NoiseContrib.h"
+#include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
+#include "driver/TreeHost.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+void AC_Stim::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    recordBinding(scope, owner);
+    if (auto* module = dynamic_cast<ModuleRep*>(owner)) {
+        stimulusIndex_ = module->addAcStimulus(this);
+        std::string name = "acStim" + std::to_string(stimulusIndex_);
+        stimulusName_ = context() ? context()->internText(name) : nullptr;
+    }
+    for (auto& expression : expressions_)
+        if (expression) expression->bindInModule(scope, owner);
+}
+
+namespace {
+
+void registerNoiseSource(NoiseContrib& node, TopItem* owner, int& index)
+{
+    if (auto* module = dynamic_cast<ModuleRep*>(owner)) index = module->addNoiseSource(&node);
+}
+
+} // namespace
+
+void FlickerNoise::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    NoiseContrib::bindInModule(scope, owner);
+    recordBinding(scope, owner);
+    if (power_) power_->bindInModule(scope, owner);
+    if (exponent_) exponent_->bindInModule(scope, owner);
+    int index = -1;
+    registerNoiseSource(*this, owner, index);
+    setSourceIndex(index);
+    typeCheck();
+}
+
+void WhiteNoise::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    NoiseContrib::bindInModule(scope, owner);
+    recordBinding(scope, owner);
+    if (power_) power_->bindInModule(scope, owner);
+    int index = -1;
+    registerNoiseSource(*this, owner, index);
+    setSourceIndex(index);
+    typeCheck();
+}
+
+void NoiseTable::bindInModule(StatementRep* scope, TopItem* owner)
+{
+    NoiseContrib::bindInModule(scope, owner);
+    recordBinding(scope, owner);
+    auto* module = dynamic_cast<ModuleRep*>(owner);
+    if (table_) {
+        if (table_->arrayName) {
+            int kind = owner ? owner->getSymbolKind(table_->arrayName) : 0;
+            if (kind != 16 && kind != 24)
+                raiseErrorAtName(context(), table_->arrayName, VLX_MSG(FirstArgumentNoiseTable),
+                    table_->arrayName);
+            text_ = owner ? owner->getMangledSymbolName(table_->arrayName, nullptr) : "";
+            if (table_->low) table_->low->bindInModule(scope, owner);
+            if (table_->high) table_->high->bindInModule(scope, owner);
+        } else if (table_->arrayLiteral) {
+            table_->arrayLiteral->bindInModule(scope, owner);
+            if (!module) notYetBuilt("bindInModule");
+            // Elements that are not static are stored into the literal at each load.
+            text_ = module->checkArrayLiteral(table_->arrayLiteral, scope, location(), true);
+        } else {
+            raiseCompileError(location(), VLX_MSG(NullArrayInvalidArgument));
+        }
+    } else if (fileName_ && module) {
+        tableIndex_ = module->addNoiseTable(this);
+    }
+    typeCheck();
+    int index = -1;
+    registerNoiseSource(*this, owner, index);
+    setSourceIndex(index);
+}
+
+} // namespace VLX
