@@ -1,7 +1,8 @@
 // The ddx requests of a module: a ddx operator whose operand reads a real variable that
 // depends on the operator's unknown needs the variable's derivative where it was assigned, and
 // every assignment that defines the variable, directly or through other variables, is told.
-// The check runs with the statements' context checks, after the data-flow pass.
+// The check runs with the statements' context checks, after the data-flow pass; it asks the
+// module's data flow and is defined with the modules.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,6 @@
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
-#include "module/ModuleRep.h"
 #include "module/Symbol.h"
 
 namespace VLX {
@@ -172,23 +172,6 @@ void SymbolicIdentifier::requestDdxFrom(StatementRep* definition, const DdxChain
         raiseCompileError(
             location(), VLX_MSG(UnsupportedFeatureRealVariable), ddxMessageName().c_str());
     assignment->registerDdxRequest(request);
-}
-
-void SymbolicIdentifier::checkStatementContext(StatementRep*)
-{
-    // Inside a ddx operand a real variable or array that depends on the unknown of one of the
-    // operators around it needs its derivatives where it was assigned: an outer operator
-    // differentiates what the inner ones leave of it (the derivative by a of x V(a) is x).
-    if (ddxScope_ == nullptr || (symbolKind_ != 10 && symbolKind_ != 16)) return;
-    ModuleRep* module = enclosingModule(this);
-    if (module == nullptr) return;
-    for (ddxOp* op = ddxScope_; op != nullptr; op = op->enclosingDdx()) {
-        const std::string* unknown = op->differentiatorUnknownName();
-        if (unknown != nullptr && module->variableDependsOn(symbol_, *unknown, dataFlowState())) {
-            checkDdxDependence({});
-            return;
-        }
-    }
 }
 
 } // namespace VLX

@@ -1,10 +1,9 @@
-// Classification of checked statement trees: the path queries (top level, initial step), the
-// branch census and the tracked-assignment test.
+// Classification of checked statement trees: the path queries (top level, initial step) and the
+// branch census.
 #include <cstring>
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
-#include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/StatementClassify.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchCensus.h"
@@ -20,7 +19,6 @@
 #include "ast/stmt/TopStmntContainer.h"
 #include "ast/stmt/WhileStmnt.h"
 #include "module/Branch.h"
-#include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
@@ -35,13 +33,6 @@ bool hasClassifyingAttribute(const AttributeList& attributes, const char* name)
     return false;
 }
 
-// The module that owns the statement, directly or through an analog function; none for
-// paramset statements and unchecked ones.
-ModuleRep* owningModule(const StatementRep& statement)
-{
-    return enclosingModule(&statement);
-}
-
 } // namespace
 
 // --- Name queries ---------------------------------------------------------------------------
@@ -49,16 +40,6 @@ ModuleRep* owningModule(const StatementRep& statement)
 bool isAcStimName(const std::string& name)
 {
     return name.size() >= 6 && name.compare(0, 6, "acStim") == 0;
-}
-
-bool isDigitallyAssignedIdentifier(const GenericExpr& expression)
-{
-    auto* identifier = dynamic_cast<const SymbolicIdentifier*>(&expression);
-    if (identifier == nullptr) return false;
-    ModuleRep* module = enclosingModule(identifier);
-    if (module == nullptr) return false;
-    Symbol* symbol = module->findSymbol(identifier->resolvedName());
-    return symbol != nullptr && symbol->assignState() == 2;
 }
 
 // --- Path queries ----------------------------------------------------------------------------
@@ -95,23 +76,6 @@ bool SequenceBlock::hasCompactModelNoiseAttr() const
 bool SequenceBlock::hasCompactModelOpAttr() const
 {
     return hasClassifyingAttribute(attributes(), "vlx_compact_model_op");
-}
-
-// --- Tracked assignments ---------------------------------------------------------------------
-
-bool AssignStmnt::isTrackedAssignment() const
-{
-    ModuleRep* module = owningModule(*this);
-    if (parent() != nullptr && !parent()->isAnalogFunction() && module != nullptr &&
-        module->initialStepOnly().count(targetKey_) != 0)
-        return true;
-    if (!inStaticContext()) return false;
-    if (indices_ != nullptr) {
-        for (const GenericExpr* index : *indices_)
-            if (index != nullptr)
-                return index->isGenvarExpression() && value_->isGenvarExpression();
-    }
-    return value_->isGenvarExpression();
 }
 
 // --- Branch census ---------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // Data flow over checked statement trees: the right-hand-side and Jacobian entries of
-// contributions, the usage masks that flow from every use of a value back to its assignments,
-// the -Xcminfo warnings about unused assignments and the ddx request chains of assignments.
+// contributions, the usage masks that flow from every use of a value back to its assignments
+// and the ddx request chains of assignments.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -30,7 +30,6 @@
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
 #include "module/Branch.h"
-#include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
@@ -297,26 +296,6 @@ void RepeatStmnt::propagateFlags()
 
 void SequenceBlock::propagateFlags()
 {
-}
-
-// --- Warnings about unused assignments -------------------------------------------------------
-
-void AssignStmnt::warnUnusedAssignment()
-{
-    if (!context()->session().options().settings().cmInfo()) return;
-    const char* name = target_ ? target_ : "";
-    if (usageMask1_ != 0) {
-        if ((usageMask1_ & 3u) == 0)
-            warnAtLocation(1, context(), location(), VLX_MSG(AssignmentNotUsedDc), name);
-        return;
-    }
-    auto* module = dynamic_cast<ModuleRep*>(parent());
-    if (module != nullptr && targetSymbol_ != nullptr && module->isOutputVariable(targetSymbol_)) {
-        warnAtLocation(1, context(), location(), VLX_MSG(AssignmentOutvarRelatedNot), name);
-        return;
-    }
-    if (std::string(name).compare(0, 6, "_ufnid") == 0) return;
-    warnAtLocation(1, context(), location(), VLX_MSG(AssignmentMaySuperfluous), name);
 }
 
 // --- ddx requests ----------------------------------------------------------------------------

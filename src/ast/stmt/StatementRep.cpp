@@ -10,8 +10,6 @@
 #include "ast/stmt/TopStmntContainer.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "module/ModuleRep.h"
-#include "module/Symbol.h"
 
 namespace VLX {
 
@@ -92,10 +90,8 @@ std::string StatementRep::resolveScopedName(const char* name, const TopItem* own
     return owner->getSymbolKind(name) != 0 ? std::string(name) : std::string();
 }
 
-std::string StatementRep::resolveModuleKey(
-    const char* name, const ModuleRep& module, Symbol*& symbol) const
+std::string StatementRep::scopedModuleKey(const char* name) const
 {
-    symbol = nullptr;
     std::string key;
     if (name == nullptr) return key;
     for (const StatementRep* parent = parentStatement_; parent != nullptr;
@@ -106,12 +102,6 @@ std::string StatementRep::resolveModuleKey(
         }
     }
     if (key.empty()) key = name;
-    // One named result on every path, so that it is built in place.
-    Symbol* found = module.findSymbol(key);
-    if (found == nullptr || found->kind() == 0)
-        key.clear();
-    else
-        symbol = found;
     return key;
 }
 

@@ -98,6 +98,9 @@ public:
     // The symbol-table key of a name as seen from the statement: the innermost enclosing named
     // block that declares the name qualifies it; empty when the owner knows no such symbol.
     virtual std::string resolveScopedName(const char* name, const TopItem* owner) const;
+    // The key a module gives the name as seen from the statement, whether or not it knows it:
+    // qualified by the innermost enclosing named block that declares it; empty for none.
+    std::string scopedModuleKey(const char* name) const;
     // The same key in a module, with the module's record of it, found by the one look-up that
     // decides the key; empty and no record when the module knows no such symbol.
     std::string resolveModuleKey(const char* name, const ModuleRep& module, Symbol*& symbol) const;

@@ -5,13 +5,12 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SymbolicIdentifier.h"
-#include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/AssignableVariable.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/SystemTask.h"
+#include "ast/stmt/SystemTaskUse.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "module/ModuleRep.h"
 
 namespace VLX {
 
@@ -28,15 +27,6 @@ void bindTaskExpression(
         expression->bindInAnalogFunction(statement, owner);
     else
         expression->bindInModule(statement, owner);
-}
-
-// Raises the module's system-task use for the task; in an analog function the function is
-// marked as well.
-void markUse(StatementRep& task, TopItem* owner, bool inFunction)
-{
-    if (ModuleRep* module = enclosingModule(&task)) module->markSystemTaskUse(task.inInitialStep());
-    if (!inFunction) return;
-    if (auto* function = dynamic_cast<AnalogFunctionSpec*>(owner)) function->markHasSystemTask();
 }
 
 } // namespace
@@ -72,7 +62,7 @@ void StrobeTaskBase::checkInModule(TopItem* owner, StatementRep* parent, const I
 {
     attach(owner, parent);
     bindWorking(owner, false);
-    markUse(*this, owner, false);
+    markTaskUse(*this, owner, false);
 }
 
 void StrobeTaskBase::checkInAnalogFunction(
@@ -80,7 +70,7 @@ void StrobeTaskBase::checkInAnalogFunction(
 {
     attach(owner, parent);
     bindWorking(owner, true);
-    markUse(*this, owner, true);
+    markTaskUse(*this, owner, true);
 }
 
 void StrobeTaskBase::propagateFlags()
@@ -194,7 +184,7 @@ void FileCloseTask::checkInModule(TopItem* owner, StatementRep* parent, const If
     bindWorking(owner, false);
     if (descriptor()->valueType() != ValueInteger)
         raiseCompileError(location(), VLX_MSG(ArgumentFcloseIntegerExpression));
-    markUse(*this, owner, false);
+    markTaskUse(*this, owner, false);
 }
 
 void FileCloseTask::checkInAnalogFunction(
@@ -202,7 +192,7 @@ void FileCloseTask::checkInAnalogFunction(
 {
     attach(owner, parent);
     bindWorking(owner, true);
-    markUse(*this, owner, true);
+    markTaskUse(*this, owner, true);
 }
 
 StatementRep* FileCloseTask::cloneSubstituted(const SubstitutionMap& map) const
@@ -217,7 +207,7 @@ void FileFlushTask::checkInModule(TopItem* owner, StatementRep* parent, const If
     bindWorking(owner, false);
     if (descriptor()->valueType() != ValueInteger)
         raiseCompileError(location(), VLX_MSG(ArgumentFflushIntegerExpression));
-    markUse(*this, owner, false);
+    markTaskUse(*this, owner, false);
 }
 
 void FileFlushTask::checkInAnalogFunction(
@@ -225,7 +215,7 @@ void FileFlushTask::checkInAnalogFunction(
 {
     attach(owner, parent);
     bindWorking(owner, true);
-    markUse(*this, owner, true);
+    markTaskUse(*this, owner, true);
 }
 
 StatementRep* FileFlushTask::cloneSubstituted(const SubstitutionMap& map) const
