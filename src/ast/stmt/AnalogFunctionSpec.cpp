@@ -1,15 +1,9 @@
-// Analog functions: the declaration of the return variable, locals and arguments with their
-// checks, and the scope answers of the function.
+// Analog functions: the declaration of the locals and arguments with their checks, the answers
+// of the function's own scope and the checking of its body. What needs the module is in
+// module/AnalogFunctionModuleScope.cpp.
 #include "ast/stmt/AnalogFunctionSpec.h"
 
-#include <algorithm>
-
-#include "ast/expr/IntegerConst.h"
-#include "ast/expr/StringConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
-#include "ast/stmt/AssignStmnt.h"
-#include "ast/stmt/BlankStmnt.h"
-#include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementRep.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "driver/MessageCatalogue.h"
@@ -19,7 +13,6 @@
 #include "driver/CompilerError.h"
 #include "driver/TreeHost.h"
 #include "driver/CIdentifierSet.h"
-#include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
@@ -33,27 +26,7 @@ bool isDirection(const std::string& keyword)
     return keyword == "input" || keyword == "output" || keyword == "inout";
 }
 
-// The module of a function; a function always has one.
-ModuleRep& moduleOf(AnalogFunctionSpec* function)
-{
-    ModuleRep* module = function ? enclosingModule(function) : nullptr;
-    if (!module)
-        raiseError(VLX_MSG(InternalAnalogFunctionNoModule),
-            function && function->name() ? function->name() : "");
-    return *module;
-}
-
 } // namespace
-
-AnalogFunctionSpec::AnalogFunctionSpec(TreeHost* context, const char* name,
-    const FunctionItemList& items, StatementRep* body, int returnType, ModuleRep* module,
-    const SourceLocation& location)
-    : TopItem(context, name, module, location), temporaries_(newNameRegistry()),
-      returnType_(returnType), body_(body)
-{
-    declareSymbol(name, returnType == 1 ? 11 : 10, 0);
-    declareItems(items);
-}
 
 AnalogFunctionSpec::AnalogFunctionSpec(
     TreeHost* context, const char* name, TopItem* parent, const SourceLocation& location)
@@ -129,21 +102,6 @@ void AnalogFunctionSpec::declareItems(const FunctionItemList& items)
     for (const auto& entry : working) declareSymbol(interned[entry.first], entry.second, 0);
 }
 
-std::string AnalogFunctionSpec::declareSymbol(const char* name, int kind, int expansionFlag)
-{
-    std::string key = name ? name : "";
-    if (variables_.count(key))
-        raiseErrorAtName(context(), name, VLX_MSG(SymbolBeingRedefined), key.c_str());
-    // The function owns and declares its symbols; their C identifiers come from the run's
-    // set like the module's, so arguments and locals never clash with C words or each other.
-    ModuleRep* module = enclosingModule(this);
-    variables_[key] = std::make_unique<Symbol>(module ? module->symbolNaming() : SymbolNaming(),
-        key, key, kind, nullptr, this, this, nullptr, false);
-    if (expansionFlag != 0) variables_[key]->markExpansionTemp();
-    declarationOrder_.push_back(key);
-    return key;
-}
-
 std::string AnalogFunctionSpec::cNameTextOf(const std::string& name) const
 {
     return CIdentifierSet::formAmong(name, declarationOrder_);
@@ -202,45 +160,16 @@ SourceLocation AnalogFunctionSpec::location() const
     return body_ ? body_->location() : TopItem::location();
 }
 
-std::string AnalogFunctionSpec::getMangledSymbolName(const char* symbol, void* further) const
-{
-    if (symbol) {
-        auto found = variables_.find(symbol);
-        if (found != variables_.end()) return found->second->cIdentifier();
-    }
-    ModuleRep* module = enclosingModule(this);
-    return module ? module->getMangledSymbolName(symbol, further)
-                  : std::string(symbol ? symbol : "");
-}
-
 int AnalogFunctionSpec::ownSymbolKind(const char* name) const
 {
     auto found = variables_.find(name ? name : "");
     return found == variables_.end() ? 0 : found->second->kind();
 }
 
-int AnalogFunctionSpec::getSymbolKind(const char* name) const
-{
-    int kind = ownSymbolKind(name);
-    if (kind) return kind;
-    ModuleRep* module = enclosingModule(this);
-    int moduleKind = module ? module->getSymbolKind(name) : 0;
-    // Only the module's parameters and alias parameters are visible inside a function.
-    return (moduleKind >= 20 && moduleKind <= 24) || moduleKind == 30 ? moduleKind : 0;
-}
-
 int AnalogFunctionSpec::arraySize(const char* name) const
 {
     auto found = arrays_.find(name ? name : "");
     return found == arrays_.end() || !found->second ? 0 : static_cast<int>(found->second->size());
-}
-
-Symbol* AnalogFunctionSpec::findVariable(const std::string& name) const
-{
-    auto found = variables_.find(name);
-    if (found != variables_.end()) return found->second.get();
-    ModuleRep* module = enclosingModule(this);
-    return module ? module->findSymbol(name) : nullptr;
 }
 
 int AnalogFunctionSpec::argumentKind(size_t position) const
@@ -262,25 +191,6 @@ std::set<std::pair<std::string, bool>> AnalogFunctionSpec::arrayLocals() const
         if (kind == 16 || kind == 17) locals.insert({entry.first, kind == 16});
     }
     return locals;
-}
-
-int allocateFileDescriptorIndex(AnalogFunctionSpec* function)
-{
-    return moduleOf(function).allocateFileDescriptorIndex();
-}
-
-int allocateRandomSeedIndex(AnalogFunctionSpec* function, bool seedIsVariable)
-{
-    ModuleRep& module = moduleOf(function);
-    function->markUsesRandom();
-    return module.allocateRandomSeedIndex(seedIsVariable);
-}
-
-ModuleRep* markModuleUsesScanf(AnalogFunctionSpec* function)
-{
-    ModuleRep& module = moduleOf(function);
-    module.markUsesScanf();
-    return &module;
 }
 
 void AnalogFunctionSpec::checkBody()
@@ -315,54 +225,6 @@ void AnalogFunctionSpec::checkBody()
         }
     }
     markBodyFinished();
-}
-
-StatementRep* AnalogFunctionSpec::expandInline()
-{
-    if (inlineExpansion_) return inlineExpansion_.get();
-    TreeHost* parse = context();
-    SourceLocation where = location();
-    const char* functionName = name() ? name() : "";
-    std::vector<std::string> outputs;
-    for (const std::string& argument : argumentNames_)
-        if (argumentDirection(argument) == "output") outputs.push_back(argument);
-    std::sort(outputs.begin(), outputs.end());
-    auto assignment = [&](const char* target, GenericExpr* value) {
-        return new AssignStmnt(parse, target, value, nullptr, where, 1);
-    };
-    auto statements = std::make_unique<StatementList>();
-    auto keep = [&statements](StatementRep* statement) { statements->push_back(statement); };
-    try {
-        keep(new BlankStmnt(parse, where, "DBG_ANALOG_FUNCTION_BEGIN", functionName));
-        for (const std::string& output : outputs) {
-            const char* target = parse ? parse->internText(output) : nullptr;
-            GenericExpr* reset = getSymbolKind(output.c_str()) == SymbolString
-                ? static_cast<GenericExpr*>(new StringConst(
-                      parse, parse ? parse->internText("\"\"") : "\"\"", where, this))
-                : new IntegerConst(parse, 0, where, this);
-            keep(assignment(target, reset));
-        }
-        keep(assignment(functionName, new IntegerConst(parse, 0, where, this)));
-        if (body_) keep(body_->cloneSubstituted(SubstitutionMap()));
-        ModuleRep* module = enclosingModule(this);
-        keep(new BlankStmnt(
-            module ? module->context() : parse, where, "DBG_ANALOG_FUNCTION_EXIT", functionName));
-    } catch (...) {
-        deleteStatementList(statements.release());
-        throw;
-    }
-    ModuleRep* module = enclosingModule(this);
-    auto* block =
-        new SequenceBlock(module ? module->context() : parse, statements.release(), nullptr, where);
-    inlineExpansion_.reset(block);
-    return block;
-}
-
-void AnalogFunctionSpec::analyzeBody()
-{
-    if (!body_) return;
-    body_->propagateDependencies(moduleOf(this).newVarDepState(temporaries_.get(), nullptr));
-    body_->emitLoadCode(codeText_, 4);
 }
 
 } // namespace VLX

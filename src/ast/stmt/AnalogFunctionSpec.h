@@ -12,7 +12,6 @@
 #include "ast/stmt/FunctionItem.h"
 #include "ast/stmt/StatementRep.h"
 #include "driver/TopItem.h"
-#include "module/ModuleRep.h"
 #include "module/Symbol.h"
 
 namespace VLX {

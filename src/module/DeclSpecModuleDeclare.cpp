@@ -1,0 +1,203 @@
+// How parameter and variable declarations declare their symbols into a module: binding and
+// checking their initialisers and bounds in the module, and their errors at the declared name.
+#include "ast/stmt/InitDeclSpec.h"
+
+#include "ast/expr/FoldedInteger.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
+#include "driver/Messages.h"
+#include "module/ModuleRep.h"
+#include "module/Symbol.h"
+
+namespace VLX {
+
+namespace {
+
+TreeHost* declSpecContextOf(const ModuleRep* module)
+{
+    return module ? module->context() : nullptr;
+}
+
+[[noreturn]] void declSpecError(const ModuleRep* module, const char* name, const char* format)
+{
+    raiseErrorAtName(declSpecContextOf(module), name, format, name);
+}
+
+// An initial value is computed when the instance is set up, where no other variable is
+// written: a call that writes a variable (a random draw's seed, for one) cannot be part of it.
+void refuseInitialiserWrittenVariables(
+    const ModuleRep* module, const char* name, GenericExpr& initialiser)
+{
+    ExprCollection written;
+    initialiser.collectWrittenVariables(written);
+    for (const GenericExpr* expr : written) {
+        auto* variable = dynamic_cast<const SymbolicIdentifier*>(expr);
+        if (variable && variable->isScalarOrArrayVariableKind())
+            raiseErrorAtName(declSpecContextOf(module), name, VLX_MSG(InitialValueWritesVariable),
+                name, variable->name(), name);
+    }
+}
+
+void declSpecWarning(const ModuleRep* module, const char* name, const char* format)
+{
+    warnAtName(1, declSpecContextOf(module), name, format, name);
+}
+
+// A folded bound that is no int is an error at the bound.
+void checkDeclBoundFitsInt(const GenericExpr* bound, const char* name)
+{
+    if (bound != nullptr && bound->isNumericLiteral() && !roundsIntoInt(bound->evaluateConstant()))
+        raiseCompileError(bound->location(), VLX_MSG(BoundsOutsideIntegerRange), name ? name : "");
+}
+
+} // namespace
+
+void BaseParamDeclSpec::bind(GenericExpr* expression, ModuleRep* module) const
+{
+    if (expression) expression->bindInModule(nullptr, module);
+}
+
+void BaseParamDeclSpec::errorAtName(const char* format) const
+{
+    declSpecError(owner(), name_, format);
+}
+
+void BaseParamDeclSpec::warningAtName(const char* format) const
+{
+    declSpecWarning(owner(), name_, format);
+}
+
+void ParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
+{
+    bind(initialiser(), module);
+    if (!initialiser()->isStatic()) errorAtName(VLX_MSG(InvalidNonStaticInitializationParameter));
+    checkRanges(ranges_, module);
+    ValueType type = initialiser()->valueType();
+    int kind = 21;
+    if (declaredType() == 0)
+        kind = type == ValueString ? 22 : type == ValueReal ? 20 : 21;
+    else if (declaredType() == 2)
+        kind = 20;
+    Symbol* symbol = module->defineSymbol(name(), kind, nullptr, nullptr, 0);
+    if (declaredType() == 1) {
+        if (type == ValueReal)
+            warningAtName(VLX_MSG(AttemptInitializeIntegerParameter));
+        else if (type == ValueString)
+            errorAtName(VLX_MSG(AttemptInitializeIntegerParameterString));
+    } else if (declaredType() == 2 && type == ValueString) {
+        errorAtName(VLX_MSG(AttemptInitializeRealParameter));
+    }
+    if (symbol) symbol->setDeclaration(this);
+}
+
+void ArrayParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
+{
+    setOwner(module);
+    GenericExpr* left = arrayRange_ ? arrayRange_->left : nullptr;
+    GenericExpr* right = arrayRange_ ? arrayRange_->right : nullptr;
+    bind(left, module);
+    bind(right, module);
+    if ((left && !left->isStatic()) || (right && !right->isStatic()))
+        errorAtName(VLX_MSG(InvalidNonStaticArray));
+    if ((left && left->valueType() > ValueReal) || (right && right->valueType() > ValueReal))
+        errorAtName(VLX_MSG(ArrayBoundsIntegerValued));
+    if ((left && left->valueType() == ValueReal) || (right && right->valueType() == ValueReal))
+        warningAtName(VLX_MSG(RealValuedArrayBounds));
+    checkDeclBoundFitsInt(left, name());
+    checkDeclBoundFitsInt(right, name());
+    checkRanges(rangeList(), module);
+    Symbol* symbol =
+        module->defineSymbol(name(), declaredType() == 1 ? 23 : 24, nullptr, nullptr, 0);
+    if (symbol) symbol->setDeclaration(this);
+    bind(initialiser(), module);
+    if (!initialiser()->isStatic()) errorAtName(VLX_MSG(InitializerArrayContainsLeast));
+    if (initialiser()->valueType() == ValueString) errorAtName(VLX_MSG(AttemptInitializeNonString));
+}
+
+void StringParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
+{
+    bind(initialiser(), module);
+    if (!initialiser()->isStatic()) errorAtName(VLX_MSG(InvalidNonStaticInitializationParameter));
+    if (initialiser()->valueType() != ValueString)
+        errorAtName(VLX_MSG(AttemptInitializeStringParameter));
+    Symbol* symbol = module->defineSymbol(name(), 22, nullptr, nullptr, 0);
+    if (symbol) symbol->setDeclaration(this);
+}
+
+void ScalarVarDeclSpec::declare(ModuleRep* module, SequenceBlock* block)
+{
+    if (GenericExpr* initialiser = initialiser_.get()) {
+        initialiser->bindInModule(nullptr, module);
+        if (!initialiser->isStatic())
+            declSpecError(module, name_, VLX_MSG(InvalidNonStaticInitializationString));
+        refuseInitialiserWrittenVariables(module, name_, *initialiser);
+        if (kind_ == 12 && initialiser->valueType() != ValueString)
+            declSpecError(module, name_, VLX_MSG(AttemptInitializeStringVariable));
+        if (kind_ != 12 && initialiser->valueType() == ValueString)
+            declSpecError(module, name_, VLX_MSG(AttemptInitializeStringType));
+    }
+    Symbol* symbol = module->defineSymbol(name_, kind_, block, initialiser_.get(), 0);
+    if (!symbol) return;
+    key_ = symbol->key();
+    symbol->setDeclaration(this);
+}
+
+void VarArrayDeclSpec::checkBounds(const RangePair& range, ModuleRep* module) const
+{
+    GenericExpr* left = range.left;
+    GenericExpr* right = range.right;
+    if (left) left->bindInModule(nullptr, module);
+    if (right) right->bindInModule(nullptr, module);
+    if ((left && !left->isStatic()) || (right && !right->isStatic()))
+        declSpecError(module, name_, VLX_MSG(InvalidNonStaticInitializationFor));
+    if ((left && left->valueType() > ValueReal) || (right && right->valueType() > ValueReal))
+        declSpecError(module, name_, VLX_MSG(ArrayBoundsIntegerValued));
+    if ((left && left->valueType() == ValueReal) || (right && right->valueType() == ValueReal))
+        declSpecWarning(module, name_, VLX_MSG(RealValuedArrayBounds));
+    checkDeclBoundFitsInt(left, name_);
+    checkDeclBoundFitsInt(right, name_);
+}
+
+void VarArrayDeclSpec::declare(ModuleRep* module, SequenceBlock* block)
+{
+    declared_ = 1;
+    setOwner(module);
+    if (vectorRange_) checkBounds(*vectorRange_, module);
+    if (dimensions_) {
+        for (const RangePair* dimension : *dimensions_)
+            if (dimension) checkBounds(*dimension, module);
+    }
+    if (GenericExpr* initialiser = initialiser_.get()) {
+        initialiser->bindInModule(nullptr, module);
+        if (!initialiser->isStatic())
+            declSpecError(module, name_, VLX_MSG(InvalidNonStaticInitializationString));
+        refuseInitialiserWrittenVariables(module, name_, *initialiser);
+        if (initialiser->valueType() == ValueString)
+            declSpecError(module, name_, VLX_MSG(AttemptInitializeStringType));
+    }
+    Symbol* symbol = nullptr;
+    if (kind_ == 16 || kind_ == 17) {
+        if (!dimensions_) return;
+        symbol = module->defineSymbol(name_, kind_, block, initialiser_.get(), 0);
+        if (symbol) key_ = symbol->key();
+        if (symbol) module->addArrayVariable(key_, dimensions_);
+    } else if (kind_ == 18) {
+        if (module->isInPortList(name_)) {
+            module->setSymbolKind(name_, vectorRange_ ? 5 : 4);
+            key_ = name_;
+            symbol = module->findSymbol(key_);
+        } else {
+            int kind = vectorRange_ ? (dimensions_ ? 19 : 14) : (dimensions_ ? 18 : 13);
+            symbol = module->defineSymbol(name_, kind, block, nullptr, 0);
+            if (symbol) key_ = symbol->key();
+        }
+        module->setSymbolAssignState(key_, 2);
+        module->setSymbolDomain(key_, domain_);
+        if (dimensions_) module->addArrayVariable(key_, dimensions_);
+        if (vectorRange_) module->setVectorRange(key_.c_str(), vectorRange_);
+    }
+    if (symbol) symbol->setDeclaration(this);
+}
+
+} // namespace VLX
