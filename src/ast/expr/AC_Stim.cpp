@@ -3,7 +3,6 @@
 
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/StringConst.h"
-#include "ast/stmt/StatementFlow.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TreeHost.h"
@@ -60,12 +59,6 @@ AC_Stim::AC_Stim(
         expressions_[taken++].reset(argument);
     }
     delete arguments;
-}
-
-void AC_Stim::propagateFlagsToArguments(const DefinitionTable& definitions)
-{
-    for (auto& expression : expressions_)
-        propagateDependencyFlags(expression.get(), definitions, 16u, 0u);
 }
 
 void AC_Stim::applyPostOrder(ExprAction& action)

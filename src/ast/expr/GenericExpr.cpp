@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ast/expr/ddxOp.h"
-#include "ast/stmt/StatementRep.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TopItem.h"
@@ -155,11 +154,6 @@ bool GenericExpr::isBiasIndependentGiven(const FlowContext& /*flow*/) const
 TempNameRegistry* GenericExpr::temporaries() const
 {
     return parent() ? parent()->scopeNameSets() : nullptr;
-}
-
-VarDepState* GenericExpr::dataFlowState() const
-{
-    return scope() ? scope()->inputState() : nullptr;
 }
 
 void GenericExpr::declareTemporaries(std::vector<std::string>& lines) const

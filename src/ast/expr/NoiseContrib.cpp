@@ -4,7 +4,6 @@
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/ExprAction.h"
 #include "ast/expr/StringConst.h"
-#include "ast/stmt/StatementFlow.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 
@@ -109,12 +108,6 @@ GenericExpr* FlickerNoise::clone(const SubstitutionMap& map) const
         context(), power.release(), exponent.release(), name.release(), location(), parent());
 }
 
-void FlickerNoise::propagateFlagsToArguments(const DefinitionTable& definitions)
-{
-    propagateDependencyFlags(power_.get(), definitions, 8u, 0u);
-    propagateDependencyFlags(exponent_.get(), definitions, 8u, 0u);
-}
-
 WhiteNoise::WhiteNoise(TreeHost* context, GenericExpr* power, GenericExpr* name,
     const SourceLocation& location, TopItem* owner)
     : NoiseContrib(context, name, "\"__white__\"", location, owner), power_(power)
@@ -128,11 +121,6 @@ GenericExpr* WhiteNoise::clone(const SubstitutionMap& map) const
     std::unique_ptr<GenericExpr> power(cloneExprWith(power_.get(), map));
     std::unique_ptr<GenericExpr> name(cloneName(map));
     return new WhiteNoise(context(), power.release(), name.release(), location(), parent());
-}
-
-void WhiteNoise::propagateFlagsToArguments(const DefinitionTable& definitions)
-{
-    propagateDependencyFlags(power_.get(), definitions, 8u, 0u);
 }
 
 NoiseTableArgument::~NoiseTableArgument()

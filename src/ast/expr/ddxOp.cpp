@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "ast/expr/ExprAction.h"
-#include "ast/stmt/AssignStmnt.h"
-#include "ast/stmt/StatementRep.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 
@@ -120,23 +118,6 @@ std::vector<DdxChain> collectChainSubsequences(const DdxChain& chain)
         }
     }
     return found;
-}
-
-void collectDerivativeChains(const ddxOp& op, DdxChainSet& out)
-{
-    // The operators around this one read its value's derivatives by every subsequence of their
-    // chain, and so do the derivatives an assignment of the value is requested.
-    std::vector<DdxChain> prefixes = collectChainPrefixes(op);
-    const DdxChain enclosing = prefixes.empty() ? DdxChain() : prefixes.back();
-    for (const DdxChain& chain : collectChainSubsequences(enclosing)) out.insert(chain);
-    auto* assignment = dynamic_cast<AssignStmnt*>(op.scope());
-    if (!assignment) return;
-    for (const DdxChain& requested : assignment->ddxRequests()) {
-        if (requested.empty()) continue;
-        DdxChain joined = enclosing;
-        joined.insert(joined.end(), requested.begin(), requested.end());
-        for (const DdxChain& chain : collectChainSubsequences(joined)) out.insert(chain);
-    }
 }
 
 GenericExpr* ddxOp::clone(const SubstitutionMap& map) const
