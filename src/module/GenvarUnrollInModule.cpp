@@ -1,8 +1,6 @@
 // How old-style generate statements and genvar `for` loops whose bodies hold state replicate
 // their statements in a module: the bounds bound and folded, the copies counted against the
 // module's budget and made.
-#include <climits>
-#include <cmath>
 #include <memory>
 
 #include "ast/expr/FoldedInteger.h"
@@ -25,15 +23,6 @@
 namespace VLX {
 
 namespace {
-
-// A folded value truncated toward zero, clamped to the integer range.
-long long truncateValue(double value)
-{
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<long long>(value);
-}
 
 // The expression copied with the name mapped to the integer; its folded value when the copy
 // is a numeric literal.
@@ -265,7 +254,7 @@ void ForStmnt::unrollGenvarLoop()
             warnAtLocation(1, context(), location(), VLX_MSG(UnableUnrollGenvarLoop));
             return;
         }
-        if (truncateValue(folded) == 0) break;
+        if (truncateFoldedBound(folded) == 0) break;
         values.push_back(value);
         if (static_cast<long long>(values.size()) > limit) {
             warnAtLocation(1, context(), location(), VLX_MSG(GenvarLoopDepthExceeds));

@@ -11,19 +11,6 @@
 
 namespace VLX {
 
-namespace {
-
-template <typename Test>
-bool everyIndexOfRead(const SelectList* indices, Test test)
-{
-    if (!indices || !indices->indices()) return true;
-    for (const GenericExpr* index : *indices->indices())
-        if (index && !test(*index)) return false;
-    return true;
-}
-
-} // namespace
-
 // The kind and the symbol rule most reads out before the module's name sets are asked.
 bool SymbolicIdentifier::isInvariant() const
 {
@@ -52,7 +39,7 @@ bool SymbolicIdentifier::isInvariant() const
         return state != nullptr && flowStateHasNoDependencies(*state, symbol_) &&
             flowStateHasNoNoiseSources(*state, symbol_);
     }
-    return everyIndexOfRead(indices_.get(), [](const GenericExpr& e) { return e.isInvariant(); });
+    return everySelectIndex(indices_.get(), [](const GenericExpr& e) { return e.isInvariant(); });
 }
 
 bool SymbolicIdentifier::isDeclaredAsNet() const

@@ -36,4 +36,14 @@ private:
     int flags_ = 0;
 };
 
+// Whether every index of the list (none when there is no list) passes the test.
+template <typename Test>
+bool everySelectIndex(const SelectList* indices, Test test)
+{
+    if (!indices || !indices->indices()) return true;
+    for (const GenericExpr* index : *indices->indices())
+        if (index && !test(*index)) return false;
+    return true;
+}
+
 } // namespace VLX

@@ -41,19 +41,6 @@ double SymbolicIdentifier::evaluateConstant() const
     return 0.0;
 }
 
-namespace {
-
-template <typename Test>
-bool everyIndex(const SelectList* indices, Test test)
-{
-    if (!indices || !indices->indices()) return true;
-    for (const GenericExpr* index : *indices->indices())
-        if (index && !test(*index)) return false;
-    return true;
-}
-
-} // namespace
-
 bool SymbolicIdentifier::isStaticUnder(StaticQuery query) const
 {
     switch (symbolKind_) {
@@ -61,7 +48,7 @@ bool SymbolicIdentifier::isStaticUnder(StaticQuery query) const
     case 21:
     case 23:
     case 24:
-        return everyIndex(
+        return everySelectIndex(
             indices_.get(), [query](const GenericExpr& e) { return e.isStaticUnder(query); });
     case 22:
         return true;

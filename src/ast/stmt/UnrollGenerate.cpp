@@ -6,9 +6,6 @@
 
 namespace VLX {
 
-namespace {
-
-// A folded value truncated toward zero, clamped to the integer range.
 long long truncateFoldedBound(double value)
 {
     if (std::isnan(value)) return 0;
@@ -16,8 +13,6 @@ long long truncateFoldedBound(double value)
     if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<long long>(value);
 }
-
-} // namespace
 
 int roundGenerateBound(double value)
 {

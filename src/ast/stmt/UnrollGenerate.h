@@ -23,6 +23,9 @@ constexpr int kMaxGenerateTotalCopies = 100000;
 StatementRep* expandGenerateStatement(TreeHost* context, const char* indexName, GenericExpr* start,
     GenericExpr* stop, GenericExpr* step, StatementRep* body, ModuleRep* module);
 
+// A folded value truncated toward zero, clamped to the integer range.
+long long truncateFoldedBound(double value);
+
 // A folded bound as an integer, rounded half away from zero (2.5 gives 3, -2.5 gives -3);
 // values past the integer range are clamped.
 int roundGenerateBound(double value);
