@@ -2,6 +2,7 @@
 #include "codegen/expr/CodeValue.h"
 
 #include "codegen/expr/CodeScratch.h"
+#include "codegen/expr/TempNameRegistry.h"
 
 namespace VLX {
 
@@ -35,6 +36,26 @@ void CodeValue::negate()
 void deleteCodeValue(CodeValue* value)
 {
     delete value;
+}
+
+void appendArgumentChainRule(int number, const std::map<std::string, int>& unknowns,
+    const std::vector<std::unique_ptr<CodeValue>>& arguments, TempNameRegistry* temporaries,
+    CodeValue& result, std::string& code)
+{
+    for (const auto& entry : unknowns) {
+        code += scratchFormat("    _t%d_d%s = 0.0;\n", number, entry.first.c_str());
+        result.setDerivative(entry.first, newDerivativeTemp(temporaries, number, entry.first));
+    }
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const DerivativeMap* derivatives = arguments[i]->derivatives();
+        if (!derivatives) continue;
+        for (const auto& entry : unknowns) {
+            auto found = derivatives->find(entry.first);
+            if (found == derivatives->end()) continue;
+            code += scratchFormat("    _t%d_d%s += _drv[%d]*(%s);\n", number, entry.first.c_str(),
+                static_cast<int>(i), found->second.c_str());
+        }
+    }
 }
 
 } // namespace VLX

@@ -77,4 +77,14 @@ private:
 // Destroys a value (null is allowed).
 void deleteCodeValue(CodeValue* value);
 
+class TempNameRegistry;
+
+// The derivatives of a call's result `_t<number>` whose code has filled `_drv[i]` with the
+// partial of the result by argument i: for every unknown, the result gets its derivative
+// temporary, zeroed, and each argument with a derivative by the unknown adds
+// `_drv[i]*(derivative)`, arguments in order.
+void appendArgumentChainRule(int number, const std::map<std::string, int>& unknowns,
+    const std::vector<std::unique_ptr<CodeValue>>& arguments, TempNameRegistry* temporaries,
+    CodeValue& result, std::string& code);
+
 } // namespace VLX

@@ -34,21 +34,7 @@ CodeValue* TableModelFunc::generateCode(std::string& code, unsigned next)
     code += scratchFormat("    _t%d = VLX_callTableModel(", t) + tableText() + ", " + file +
         ", _drv, " + std::to_string(m) + doubleList(texts) + ");\n";
     auto* result = new CodeValue(newTemp(temporaries(), t), static_cast<int>(running));
-    DependencyLevelMap unknowns = dependencyLevels();
-    for (const auto& entry : unknowns) {
-        code += scratchFormat("    _t%d_d%s = 0.0;\n", t, entry.first.c_str());
-        result->setDerivative(entry.first, newDerivativeTemp(temporaries(), t, entry.first));
-    }
-    for (size_t i = 0; i < values.size(); ++i) {
-        const DerivativeMap* derivatives = values[i]->derivatives();
-        if (!derivatives) continue;
-        for (const auto& entry : unknowns) {
-            auto found = derivatives->find(entry.first);
-            if (found == derivatives->end()) continue;
-            code += scratchFormat("    _t%d_d%s += _drv[%d]*(%s);\n", t, entry.first.c_str(),
-                static_cast<int>(i), found->second.c_str());
-        }
-    }
+    appendArgumentChainRule(t, dependencyLevels(), values, temporaries(), *result, code);
     code += "}\n";
     return result;
 }

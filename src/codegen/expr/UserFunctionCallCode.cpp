@@ -56,21 +56,7 @@ CodeValue* UserFunctionCall::generateCode(std::string& code, unsigned next)
     code += scratchFormat("{\n    double _drv[%d];\n", static_cast<int>(values.size()));
     code += scratchFormat("    _t%d = ", t) + function + list + ", _drv, ldr, pInst);\n";
     auto* result = new CodeValue(newTemp(temporaries(), t), static_cast<int>(running));
-    DependencyLevelMap unknowns = dependencyLevels();
-    for (const auto& entry : unknowns) {
-        const char* unknown = entry.first.c_str();
-        code += scratchFormat("    _t%d_d%s = 0.0;\n", t, unknown);
-        result->setDerivative(entry.first, newDerivativeTemp(temporaries(), t, entry.first));
-    }
-    for (size_t i = 0; i < values.size(); ++i)
-        for (const auto& entry : unknowns) {
-            const DerivativeMap* derivatives = values[i]->derivatives();
-            if (!derivatives) continue;
-            auto found = derivatives->find(entry.first);
-            if (found == derivatives->end()) continue;
-            code += scratchFormat("    _t%d_d%s += _drv[%d]*(%s);\n", t, entry.first.c_str(),
-                static_cast<int>(i), found->second.c_str());
-        }
+    appendArgumentChainRule(t, dependencyLevels(), values, temporaries(), *result, code);
     code += "}\n";
     return result;
 }
