@@ -19,6 +19,7 @@
 #include "ast/stmt/SystemTask.h"
 #include "ast/stmt/WhileStmnt.h"
 #include "codegen/ModuleCodeGen.h"
+#include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/ModuleEmissionState.h"
 #include "codegen/ModePassDriver.h"
 #include "codegen/expr/CTextHelpers.h"
@@ -109,6 +110,14 @@ std::string descriptionBodyText(const std::string& body)
     for (std::size_t i = 1; i < text.size(); ++i)
         if (text[i] == '\n' && body[i - 1] != '(') text[i] = ' ';
     return text;
+}
+
+// The code that computes the ddx values a condition of the C slice reads, ahead of each test;
+// marking forms it too, so that the names it reads join the slice.
+std::string conditionDdxText(const GenericExpr* condition, int mode)
+{
+    if ((mode & 1) != 0 || condition == nullptr) return std::string();
+    return ddxRecomputeText(condition, false);
 }
 
 // The C text of an assignment: a string assignment writes its whole evaluation form.
@@ -329,7 +338,8 @@ void CondStmnt::emitModeText(std::string& text, int mode)
 {
     if (mode & kClear) setEmissionMark(false);
     std::string head;
-    if ((mode & kMark) || mode == kCOutput) head = "if(" + condition()->toCText() + ")\n{\n";
+    if ((mode & kMark) || mode == kCOutput)
+        head = conditionDdxText(condition(), mode) + "if(" + condition()->toCText() + ")\n{\n";
     if (mode & kMark) {
         setEmissionMark(true);
         return;
@@ -352,7 +362,11 @@ void WhileStmnt::emitModeText(std::string& text, int mode)
 {
     if (mode & kClear) setEmissionMark(false);
     std::string head;
-    if ((mode & kMark) || mode == kCOutput) head = "while(" + loopCondition()->toCText() + ")\n{\n";
+    std::string again;
+    if ((mode & kMark) || mode == kCOutput) {
+        again = conditionDdxText(loopCondition(), mode);
+        head = again + "while(" + loopCondition()->toCText() + ")\n{\n";
+    }
     if (mode & kMark) {
         setEmissionMark(true);
         return;
@@ -361,7 +375,7 @@ void WhileStmnt::emitModeText(std::string& text, int mode)
     if (body()) body()->emitModeText(bodyText, mode);
     if (!emissionMark()) return;
     if (mode == kCOutput)
-        text += "\n" + head + bodyText + "}\n";
+        text += "\n" + head + bodyText + again + "}\n";
     else if (mode == kDescriptionOutput)
         text += "\n(while " + loopCondition()->toStructureText() + ") (\n" +
             descriptionBodyText(bodyText) + "))";
@@ -404,11 +418,12 @@ void ForStmnt::emitModeText(std::string& text, int mode)
         int stepKind = stepSymbol ? stepSymbol->kind() : initKind;
         head +=
             storeCText(initTarget, initKind, initValue(), initIndices(), 0, ownerItem(), initKey());
-        head += "while(" + loopCondition()->toCText() + ")\n{\n";
+        const std::string again = conditionDdxText(loopCondition(), mode);
+        head += again + "while(" + loopCondition()->toCText() + ")\n{\n";
         tail = "\n/* For-loop increment */\n" +
             storeCText(
                 stepTarget, stepKind, stepValue(), stepIndices(), 0, ownerItem(), stepKey()) +
-            "}\n";
+            again + "}\n";
     }
     if (mode & kMark) {
         setEmissionMark(true);

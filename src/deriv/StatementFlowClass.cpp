@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/CaseStmnt.h"
@@ -26,6 +27,20 @@ namespace {
 int flowClassFromContext(const FlowContext& flow)
 {
     return flow.isStatic() ? 1 : 2;
+}
+
+// A ddx operand reads the values of the analog operators in it, directly or through the
+// variables it reads, wherever the ddx stands: those operators are referenced, so that each
+// keeps a state of its own whose value the derivative code reads (a ddt is then no charge).
+void registerDdxOperands(GenericExpr& expression)
+{
+    ExprCollection found;
+    expression.collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
+        return node.asDdxOperator() != nullptr;
+    });
+    for (GenericExpr* node : found)
+        if (GenericExpr* operand = static_cast<ddxOp*>(node)->operand())
+            operand->registerDependencies();
 }
 
 } // namespace
@@ -56,6 +71,7 @@ void AssignStmnt::classifyFlow(FlowContext& flow)
     bool staticRealScalar = targetKind_ == SymbolReal && indices_ == nullptr && flowClass() == 1 &&
         !(targetSymbol_ != nullptr && module->isOutputVariable(targetSymbol_));
     if (!staticRealScalar) value_->registerDependencies();
+    if (value_ != nullptr) registerDdxOperands(*value_);
 }
 
 void BranchContribStmnt::classifyFlow(FlowContext& flow)
@@ -71,6 +87,7 @@ void BranchContribStmnt::classifyFlow(FlowContext& flow)
     flow.visitExpression(value_);
     if (!flow.isStatic() || (branch_ != nullptr && branch_->branchType() == 3))
         value_->registerDependencies();
+    if (value_ != nullptr) registerDdxOperands(*value_);
 }
 
 // A branch without else: what the child touched may or may not have happened.

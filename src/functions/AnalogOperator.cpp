@@ -137,8 +137,8 @@ void AnalogOperator::collectMatching(ExprCollection& found, const ExprPredicate&
 
 void AnalogOperator::propagateFlagsToArguments(const DefinitionTable& definitions)
 {
-    if (usagePropagated_) return;
-    usagePropagated_ = true;
+    // Each time: the definitions the arguments read may have grown since (see
+    // propagateDependencyFlags).
     GenericExpr* input = operand();
     propagateDependencyFlags(input, definitions, 2u, 64u);
     const std::string kind = operatorName();

@@ -86,6 +86,9 @@ public:
     virtual std::string operandCText() const { return "<error>"; }
     // The set-up call of the operator over the plain C texts of its arguments.
     virtual std::string emitSetArg() = 0;
+    // The C text of the derivative of the operator's value by its own state, as its code with
+    // derivatives gives it.
+    virtual std::string ownStateDerivativeText() const { return "1.0"; }
     virtual GenericExpr* operand() const
     {
         return arguments().empty() ? nullptr : arguments().front();
@@ -145,7 +148,6 @@ private:
     ExprList* arguments_;
     std::string stateName_;
     bool referenced_;
-    bool usagePropagated_ = false;
     bool conditionallyStructural_ = false;
     const void* noiseEntry_ = nullptr;
     long long index_ = -1;
@@ -171,6 +173,7 @@ public:
     std::string stateSuffix() const override { return "_Q"; }
     std::string operandCText() const override;
     std::string emitSetArg() override;
+    std::string ownStateDerivativeText() const override;
     ExprList argumentExpressions() const override { return {operand()}; }
     void registerJacobianEntries(ModuleRep& module) override;
     // The operand carries noise but depends on no unknown, NO_STATE_VAR_FOR_DDT_NOISE is on and
@@ -204,6 +207,7 @@ public:
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
     std::string emitSetArg() override;
+    std::string ownStateDerivativeText() const override;
     ExprList argumentExpressions() const override;
     ExprList plainValueArguments() const override { return {assertion_, modulus_, offset_}; }
     DependencyLevelMap operandDependencies() const override;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -864,39 +865,13 @@ struct NestedDdxCase {
     double (*current)(double a, double b, double c);
 };
 
-TEST(DeviceHostTest, NestedDdxLoadsTheAnalyticDerivatives)
+// Each module of the fixture loads current(a, b, c) into d at each bias, with Jacobian columns
+// that agree with central differences and a right-hand-side load equal to the full load's, in
+// the plain and in the evaluation-optimised form.
+void checkDdxCurrents(const std::string& fixture, const std::vector<NestedDdxCase>& cases,
+    const std::vector<std::array<double, 3>>& biases)
 {
-    const std::string folder = std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_nested_ddx";
-    const NestedDdxCase cases[] = {
-        // x = a^2 b: d2(x^2)/da db.
-        {"second", [](double a, double b, double) { return 8 * a * a * a * b; }},
-        {"second_reversed", [](double a, double b, double) { return 8 * a * a * a * b; }},
-        // x = a b: d2(x^3)/da2.
-        {"second_same_probe", [](double a, double b, double) { return 6 * a * b * b * b; }},
-        // x = a b c + a^2: d3(x^2)/da db dc.
-        {"third", [](double a, double b, double c) { return 8 * a * b * c + 6 * a * a; }},
-        // The same x: d2(x_a (x c)_a)/db dc, where x_a (x c)_a = c (b c + 2 a)^2.
-        {"third_product", [](double a, double b, double c) { return 6 * b * c * c + 8 * a * c; }},
-        // y = a^2 b^2 + b: d2(y^2)/da db.
-        {"through_variables",
-            [](double a, double b, double) {
-                double y = a * a * b * b + b;
-                return 8 * a * b * y + 4 * a * b * b * (2 * a * a * b + 1);
-            }},
-        // x = b^2: d2(x a^2)/da db.
-        {"outer_probe_only", [](double a, double b, double) { return 4 * a * b; }},
-        // x = a^2 b or a b^2; d2(x^2)/da db or d2x/db da.
-        {"conditional",
-            [](double a, double b, double c) {
-                if (a > 0) return c > 0 ? 8 * a * a * a * b : 2 * a;
-                return c > 0 ? 8 * a * b * b * b : 2 * b;
-            }},
-        // x = a^2 b: d/db of d(x^2)/da, and d/da of d2(x^2)/da db.
-        {"assigned_operator",
-            [](double a, double b, double) { return 8 * a * a * a * b + 24 * a * a * b; }},
-    };
-    const double biases[][3] = {
-        {0.7, -0.4, 1.3}, {-0.6, 0.9, -0.8}, {1.2, 0.5, -0.3}, {-0.9, -1.1, 0.6}};
+    const std::string folder = std::string(VLXC_TEST_SOURCE_DIR) + "/cli/" + fixture;
     for (const NestedDdxCase& param : cases) {
         for (bool optimised : {false, true}) {
             SCOPED_TRACE(std::string(param.module) + (optimised ? " (optimised)" : ""));
@@ -923,6 +898,112 @@ TEST(DeviceHostTest, NestedDdxLoadsTheAnalyticDerivatives)
             EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
         }
     }
+}
+
+const std::vector<std::array<double, 3>> kDdxBiases = {
+    {0.7, -0.4, 1.3}, {-0.6, 0.9, -0.8}, {1.2, 0.5, -0.3}, {-0.9, -1.1, 0.6}};
+
+TEST(DeviceHostTest, NestedDdxLoadsTheAnalyticDerivatives)
+{
+    checkDdxCurrents("modellib_nested_ddx",
+        {
+            // x = a^2 b: d2(x^2)/da db.
+            {"second", [](double a, double b, double) { return 8 * a * a * a * b; }},
+            {"second_reversed", [](double a, double b, double) { return 8 * a * a * a * b; }},
+            // x = a b: d2(x^3)/da2.
+            {"second_same_probe", [](double a, double b, double) { return 6 * a * b * b * b; }},
+            // x = a b c + a^2: d3(x^2)/da db dc.
+            {"third", [](double a, double b, double c) { return 8 * a * b * c + 6 * a * a; }},
+            // The same x: d2(x_a (x c)_a)/db dc, where x_a (x c)_a = c (b c + 2 a)^2.
+            {"third_product",
+                [](double a, double b, double c) { return 6 * b * c * c + 8 * a * c; }},
+            // y = a^2 b^2 + b: d2(y^2)/da db.
+            {"through_variables",
+                [](double a, double b, double) {
+                    double y = a * a * b * b + b;
+                    return 8 * a * b * y + 4 * a * b * b * (2 * a * a * b + 1);
+                }},
+            // x = b^2: d2(x a^2)/da db.
+            {"outer_probe_only", [](double a, double b, double) { return 4 * a * b; }},
+            // x = a^2 b or a b^2; d2(x^2)/da db or d2x/db da.
+            {"conditional",
+                [](double a, double b, double c) {
+                    if (a > 0) return c > 0 ? 8 * a * a * a * b : 2 * a;
+                    return c > 0 ? 8 * a * b * b * b : 2 * b;
+                }},
+            // x = a^2 b: d/db of d(x^2)/da, and d/da of d2(x^2)/da db.
+            {"assigned_operator",
+                [](double a, double b, double) { return 8 * a * a * a * b + 24 * a * a * b; }},
+        },
+        kDdxBiases);
+}
+
+// Variables a ddx operator reads, assigned again where the new value leaves out unknowns of the
+// earlier one (a constant in one arm, another unknown, a later pass of a loop, a case item,
+// nested arms, nested operators): the derivatives and their Jacobian entries are those of the
+// value assigned last on the path taken, whichever probes read them.
+TEST(DeviceHostTest, ReassignedDdxVariablesLoadTheLastValuesDerivatives)
+{
+    checkDdxCurrents("modellib_reassigned_ddx",
+        {
+            // x = a b, or 2 where a > 0.5: dx/db.
+            {"arm_constant", [](double a, double, double) { return a > 0.5 ? 0.0 : a; }},
+            // x = a b, or c^2 where c > 0: dx/da + 3 dx/db.
+            {"both_probes",
+                [](double a, double b, double c) { return c > 0 ? 0.0 : b + 3 * a; }},
+            // x = a b where c > 0, else b^2 c: dx/da + dx/db.
+            {"both_arms",
+                [](double a, double b, double c) { return c > 0 ? a + b : 2 * b * c; }},
+            // x = a b c, or 5 b where a > 0 and c > 0: dx/db.
+            {"nested_arms",
+                [](double a, double, double c) { return a > 0 && c > 0 ? 5.0 : a * c; }},
+            // The last pass leaves x = c: dx/db + dx/dc.
+            {"loop_pass", [](double, double, double) { return 1.0; }},
+            // x = b a^3: dx/db + dx/da.
+            {"loop_product",
+                [](double a, double b, double) { return a * a * a + 3 * b * a * a; }},
+            // x = a b, or 7 where c > 0: dx/da.
+            {"case_item", [](double, double b, double c) { return c > 0 ? 0.0 : b; }},
+            // x = a b, or c where c > 0: d2(x^2)/da db.
+            {"nested_operators",
+                [](double a, double b, double c) { return c > 0 ? 0.0 : 4 * a * b; }},
+            // The first pass adds dx/db = a, the second the derivative of the constant.
+            {"loop_read_before", [](double a, double, double) { return a; }},
+        },
+        kDdxBiases);
+}
+
+// Values that reach their reads only through the back edge of a loop are used all the same: a
+// ddx value assigned there keeps its derivatives by the unknowns, so the Jacobian of what reads
+// it agrees with central differences.
+TEST(DeviceHostTest, LoopCarriedValuesKeepTheirDerivatives)
+{
+    checkDdxCurrents("modellib_loop_carried_ddx",
+        {
+            // The second pass loads d(a^2 b)/da.
+            {"carried_ddx", [](double a, double b, double) { return 2 * a * b; }},
+            // Two passes load c d(a^2 b^2)/db.
+            {"carried_variable",
+                [](double a, double b, double c) { return 4 * a * a * b * c; }},
+        },
+        kDdxBiases);
+}
+
+// ddx of analog operators, directly, through variables and nested: an operator's value does not
+// change with a probe while its own unknown stays (transition and slew count as such values), so
+// each module loads V(b) into d, and the operator is handed its argument in the full load as in
+// the right-hand-side load. The Jacobian columns agree with central differences, the operators'
+// own unknowns among them (ddt_product reads the ddt's value, which moves with its unknown).
+TEST(DeviceHostTest, DdxOfAnalogOperatorsLoadsTheirMeaning)
+{
+    auto probeB = [](double, double b, double) { return b; };
+    std::vector<NestedDdxCase> cases;
+    for (const char* module :
+        {"ddt_direct", "ddt_variable", "ddt_assigned", "ddt_product", "idt_direct",
+            "idtmod_direct", "absdelay_direct", "transition_direct", "slew_direct",
+            "laplace_direct", "zi_direct", "nested_idt"})
+        cases.push_back({module, probeB});
+    checkDdxCurrents("modellib_operator_ddx", cases, kDdxBiases);
 }
 
 // Models whose loads were once silently wrong: each loads the value of its equations at every

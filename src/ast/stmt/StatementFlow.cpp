@@ -140,7 +140,11 @@ void handOnDependencyFlags(
 {
     unsigned old1 = expression->dependencyFlags();
     unsigned old2 = expression->dependencyFlags2();
-    if ((mask1 & ~old1) == 0 && (mask2 & ~old2) == 0) return;
+    // An expression that holds the bits already is handed them again all the same: the
+    // definitions that reach its reads grow between the walks of a loop and from the first pass
+    // over the block to the second, and those that joined since have not had them. Those that
+    // have are passed over (the walk visits a definition once under the bits).
+    const bool fresh = (mask1 & ~old1) != 0 || (mask2 & ~old2) != 0;
     expression->setDependencyFlags(old1 | mask1);
     expression->setDependencyFlags2(old2 | mask2);
 
@@ -168,6 +172,8 @@ void handOnDependencyFlags(
     for (const ExprCollection* nodes : {&operators, &noiseSources, &stimuli})
         for (GenericExpr* node : *nodes) node->propagateFlagsToArguments(definitions);
 
+    // The conditions around the expression took the bits it held before.
+    if (!fresh) return;
     // A condition that holds the bits already has handed them (or will, from the work list) to
     // the conditions around it, with the same arguments as here: the climb ends there.
     StatementRep* scope = expression->scope();

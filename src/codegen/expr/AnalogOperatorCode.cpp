@@ -57,7 +57,7 @@ CodeValue* ddtCall::generateCode(std::string& preCode, unsigned nextTemporary)
         }
         preCode += noise;
         result = new CodeValue(valueCall, next);
-        result->setDerivative(state, "VLX_IBR_ddt_scale(" + reference + ")");
+        result->setDerivative(state, ownStateDerivativeText());
     } else if (referenced()) {
         preCode += "/* " + setArg + " */\n";
         preCode += "argData[" + state + "_Q] = " + x + ";\n";
@@ -71,8 +71,7 @@ CodeValue* ddtCall::generateCode(std::string& preCode, unsigned nextTemporary)
         result = new CodeValue(
             "realVars[_SOL" + state + "] * argData[_one_div_by_ddt_scale] /* " + valueCall + " */",
             next);
-        result->setDerivative(
-            state, "argData[_one_div_by_ddt_scale] /* VLX_IBR_ddt_scale(" + reference + ") */");
+        result->setDerivative(state, ownStateDerivativeText());
     } else {
         std::string q = "_Q" + state;
         if (TempNameRegistry* names = temporaries()) insertName(names->declaredNames(), q);
@@ -95,6 +94,14 @@ CodeValue* ddtCall::generateCode(std::string& preCode, unsigned nextTemporary)
         result->setDerivative(state, "1.0");
     }
     return result;
+}
+
+std::string ddtCall::ownStateDerivativeText() const
+{
+    // A charge ddt's value is the charge's own unknown.
+    if (!referenced()) return "1.0";
+    const std::string scale = "VLX_IBR_ddt_scale(" + stateReference() + ")";
+    return inOperatorEvalBlock() ? "argData[_one_div_by_ddt_scale] /* " + scale + " */" : scale;
 }
 
 // ---- absdelay
@@ -135,10 +142,8 @@ CodeValue* idtCall::generateCode(std::string& preCode, unsigned nextTemporary)
                 preCode += dwrtCall("VLX_idtSetArgIC_dwrt", entry.first, entry.second);
     std::string reference = stateReference();
     auto* result = new CodeValue("VLX_IBR_idt(" + reference + ", ldr)", next);
-    if (modulus_ == nullptr || rangeReduction()) {
-        result->setDerivative(stateName(), "1.0");
-    } else {
-        result->setDerivative(stateName(), "VLX_BR_DERIV_COEFF_idtmod(" + reference + ")");
+    result->setDerivative(stateName(), ownStateDerivativeText());
+    if (modulus_ != nullptr && !rangeReduction()) {
         if (const DerivativeMap* derivatives = x->derivatives())
             for (const auto& entry : *derivatives)
                 result->setDerivative(entry.first,
@@ -146,6 +151,12 @@ CodeValue* idtCall::generateCode(std::string& preCode, unsigned nextTemporary)
     }
     preCode += noiseBlock();
     return result;
+}
+
+std::string idtCall::ownStateDerivativeText() const
+{
+    if (modulus_ == nullptr || rangeReduction()) return "1.0";
+    return "VLX_BR_DERIV_COEFF_idtmod(" + stateReference() + ")";
 }
 
 // ---- Laplace filters

@@ -85,13 +85,40 @@ ExprCollection outermostAnalogOperators(GenericExpr& expression)
     return outermost;
 }
 
+// The analog operators inside the operands of the ddx operators of the expression.
+std::set<const GenericExpr*> analogOperatorsUnderDdx(GenericExpr& expression)
+{
+    ExprCollection operators;
+    expression.collectMatching(operators, [](const GenericExpr& node, const ExprCollection&) {
+        return isDdxOperator(node);
+    });
+    std::set<const GenericExpr*> under;
+    for (GenericExpr* node : operators)
+        if (GenericExpr* operand = static_cast<ddxOp*>(node)->operand()) {
+            ExprCollection found;
+            operand->collectMatching(found, [](const GenericExpr& inner, const ExprCollection&) {
+                return isAnalogOperator(inner);
+            });
+            under.insert(found.begin(), found.end());
+        }
+    return under;
+}
+
 } // namespace
+
+ExprCollection outermostOperatorsInOperand(ddxOp& node)
+{
+    GenericExpr* operand = node.operand();
+    return operand ? outermostAnalogOperators(*operand) : ExprCollection();
+}
 
 std::string collectOperatorPreCode(GenericExpr& expression)
 {
     std::string code;
+    // An operator inside a ddx operand is set up by the code of its ddx operator.
+    const std::set<const GenericExpr*> underDdx = analogOperatorsUnderDdx(expression);
     for (GenericExpr* node : collectInCreationOrder(expression, isAnalogOrDdxOperator))
-        std::unique_ptr<CodeValue>(node->generateCode(code, 0));
+        if (underDdx.count(node) == 0) std::unique_ptr<CodeValue>(node->generateCode(code, 0));
     return code;
 }
 

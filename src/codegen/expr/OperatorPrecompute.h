@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "ast/expr/GenericExpr.h"
+
 namespace VLX {
 
-class GenericExpr;
+class ddxOp;
 
 // The statements that hand every analog operator of the expression its arguments and the
 // expansion of every outermost ddx operator with the operators nested in it, each operator
@@ -31,5 +33,8 @@ std::string operatorLoadPrecomputeText(const GenericExpr* expression);
 // expression (the expression itself included) writes, temporaries numbered from 0; the values
 // themselves are dropped.
 std::string collectOperatorPreCode(GenericExpr& expression);
+// The analog operators of a ddx operator's operand that no other analog operator of it holds,
+// in source order (those inside nested ddx operators among them).
+ExprCollection outermostOperatorsInOperand(ddxOp& node);
 
 } // namespace VLX

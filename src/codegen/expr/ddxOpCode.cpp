@@ -8,6 +8,7 @@
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "codegen/expr/CodeValue.h"
+#include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "deriv/ddx/DdxContext.h"
 #include "deriv/ddx/Differentiator.h"
@@ -111,7 +112,14 @@ std::string ddxOp::loadBlocks()
 
 CodeValue* ddxOp::generateCode(std::string& preCode, unsigned nextTemporary)
 {
-    preCode = loadBlocks() + preCode;
+    // The analog operators the operand holds (those of nested operators with it) are handed
+    // their arguments with their derivatives first: the blocks read their values, and their
+    // own equations are loaded with those arguments.
+    std::string operators;
+    if (enclosingDdx() == nullptr)
+        for (GenericExpr* node : outermostOperatorsInOperand(*this))
+            std::unique_ptr<CodeValue>(node->generateCode(operators, 0));
+    preCode = operators + loadBlocks() + preCode;
     std::string text = toCText();
     auto* value = new CodeValue(text, static_cast<int>(nextTemporary));
     TempNameRegistry* registry = temporaries();

@@ -15,6 +15,7 @@
 #include "codegen/expr/TempNameRegistry.h"
 #include "deriv/ddx/DdxContext.h"
 #include "deriv/ddx/Differentiator.h"
+#include "deriv/VarDepState.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -69,6 +70,19 @@ bool takesChain(const std::vector<ddxOp*>& chain, bool secondPass)
     for (const ddxOp* op : chain)
         if (op && op->inCompactModelOpBlock()) inOpBlock = true;
     return inOpBlock == secondPass;
+}
+
+// The unknowns the target carries before or after the assignment, in the order of their names,
+// that the assigned value does not depend on.
+std::vector<std::string> droppedUnknowns(const AssignStmnt& assignment, const GenericExpr& value)
+{
+    std::set<std::string> carried;
+    const Symbol* target = assignment.targetSymbol();
+    for (const VarDepState* state : {assignment.inputState(), assignment.outputState()})
+        if (state && target)
+            for (const auto& entry : state->dependenciesRef(target)) carried.insert(entry.first);
+    for (const auto& entry : value.dependencyLevels()) carried.erase(entry.first);
+    return std::vector<std::string>(carried.begin(), carried.end());
 }
 
 // One pass over the request chains of an assignment: the first pass takes the chains without
@@ -134,10 +148,18 @@ bool AssignDdxEmitter::emit(std::string& out, DdxCodeMemo* withoutUnknowns)
         bool byUnknown;
     };
     std::vector<Pair> pairs;
+    // The derivative variables by the dropped unknowns, set to zero.
+    std::vector<std::string> zeroed;
     // The unknowns of the value in the order of their names, asked once for all chains: every
     // chain is differentiated by the same quantity objects.
     std::optional<std::vector<std::unique_ptr<StateVarDiff>>> unknowns;
     const std::string base = ddxVariableBase(assignment_.targetSymbol(), assignment_.targetName());
+    // The unknowns the target may carry before or after the assignment that the value does not
+    // depend on: a reader of a derivative variable takes its derivatives by every unknown the
+    // target carries where it reads, so those the value leaves out are set to zero here rather
+    // than keep what an earlier assignment (another arm, an earlier pass of a loop) wrote.
+    std::vector<std::string> dropped;
+    if (unknownDerivatives_) dropped = droppedUnknowns(assignment_, *value);
     // The name and the quantities of each chain in turn, in buffers that most chains, many of
     // them repeated, reuse.
     std::string name;
@@ -183,6 +205,11 @@ bool AssignDdxEmitter::emit(std::string& out, DdxCodeMemo* withoutUnknowns)
             }
         }
         pairs.push_back({name, derivative, false});
+        for (const std::string& unknown : dropped) {
+            std::string zeroName = name + "_d" + unknown;
+            declare(zeroName);
+            zeroed.push_back(std::move(zeroName));
+        }
     }
     if (pairs.empty()) {
         // Nothing printed: the log is complete and empty.
@@ -198,6 +225,7 @@ bool AssignDdxEmitter::emit(std::string& out, DdxCodeMemo* withoutUnknowns)
         if (text != "(0)" && text != "0") nonZero = true;
         appendText(lines, {pair.name, " = ", text, ";\n"});
     }
+    for (const std::string& zero : zeroed) appendText(lines, {zero, " = 0.0;\n"});
     if (withoutUnknowns && !sharedName) {
         std::string otherLines;
         bool otherNonZero = false;

@@ -199,6 +199,8 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
     // statement's text apart until it knows whether the statement is written at all.
     std::string modeCode;
     std::string& code = form != 2 ? text : modeCode;
+    // The C slice computes the ddx values of the selector before it as well.
+    if (form == 2 && (modeWord & 1) == 0) code += ddxRecomputeText(selector_, false);
     bool logic = false;
     bool stringSelector = false;
     if (const auto* literal = dynamic_cast<const LogicValue*>(selector_)) {

@@ -5,6 +5,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/ddxOp.h"
 #include "driver/VerilogaItem.h"
+#include "functions/AnalogOperator.h"
 #include "module/Branch.h"
 #include "deriv/VarDepState.h"
 #include "module/ModuleRep.h"
@@ -141,6 +142,15 @@ StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
         return std::make_shared<DifferentiableStackValue>(
             identifier->symbol()->cIdentifier() + "_d" + unknown_, &dependencies,
             enclosingModule(identifier));
+    }
+    if (const AnalogOperator* op = leaf.asAnalogOperator()) {
+        // An operator's value is an unknown of its own: it changes with that unknown alone, by
+        // the derivative its code with derivatives gives.
+        if (op->stateName() != unknown_) return explicitInt(0);
+        std::string text = op->ownStateDerivativeText();
+        if (text == "1.0") return explicitReal(1.0, text);
+        return std::make_shared<DifferentiableStackValue>(
+            std::move(text), std::set<std::string>(), enclosingModule(op));
     }
     if (auto* nested = leaf.asDdxOperator()) {
         std::set<std::string> keys = dependencyKeys(*nested);
