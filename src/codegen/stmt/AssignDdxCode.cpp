@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "codegen/expr/CodeScratch.h"
@@ -18,7 +17,6 @@
 #include "deriv/ddx/Differentiator.h"
 #include "deriv/VarDepState.h"
 #include "module/ModuleRep.h"
-#include "module/Symbol.h"
 
 namespace VLX {
 
@@ -74,41 +72,19 @@ bool takesChain(const std::vector<ddxOp*>& chain, bool secondPass)
     return inOpBlock == secondPass;
 }
 
-// The unknowns, in the order of their names, that the derivative variables of the target are
-// read by where this assignment's value reaches and that the value does not depend on. A read
-// of a derivative variable takes its derivatives by the unknowns the variable carries there:
-// the ddx operands that read the variable and the values of the assignments whose derivatives
-// ddx asks for.
-std::vector<std::string> droppedUnknowns(AssignStmnt& assignment, const GenericExpr& value)
+// The unknowns the target may carry before the assignment, in the order of their names, that
+// the assigned value does not depend on. Where the target does not carry an unknown, its
+// derivative variables by that unknown hold zero: the function starts them at zero, and each
+// assignment zeroes those it carried and no longer does, so a reader that takes one by an
+// unknown another path brought reads zero on this one.
+std::vector<std::string> droppedUnknowns(const AssignStmnt& assignment, const GenericExpr& value)
 {
+    std::set<std::string> carried;
     const Symbol* target = assignment.targetSymbol();
-    ModuleRep* module = enclosingModule(&assignment);
-    if (!target || !module) return {};
-    const std::string& key = assignment.targetKey();
-    std::set<std::string> read;
-    auto takeReads = [&](GenericExpr& expression, StatementRep* statement) {
-        if (!statement) return;
-        const DefinitionTable& reaching = statement->outStateTable();
-        auto found = reaching.find(key);
-        if (found == reaching.end() || found->second.count(&assignment) == 0) return;
-        ExprCollection readers;
-        expression.collectMatching(readers, [target](const GenericExpr& node, const ExprCollection&) {
-            const SymbolicIdentifier* identifier = node.asIdentifier();
-            return identifier && identifier->symbol() == target;
-        });
-        for (GenericExpr* node : readers)
-            if (const VarDepState* state = node->dataFlowState())
-                for (const auto& entry : state->dependenciesRef(target)) read.insert(entry.first);
-    };
-    for (const auto& scope : module->ddxScopes())
-        if (ddxOp* op = scope.second)
-            if (GenericExpr* operand = op->operand()) takeReads(*operand, op->scope());
-    for (StatementRep* statement : module->checkedAssignments())
-        if (AssignStmnt* other = statement ? statement->asAssignment() : nullptr)
-            if (!other->ddxRequests().empty() && other->value())
-                takeReads(*other->value(), other);
-    for (const auto& entry : value.dependencyLevels()) read.erase(entry.first);
-    return std::vector<std::string>(read.begin(), read.end());
+    if (const VarDepState* state = assignment.inputState(); state && target)
+        for (const auto& entry : state->dependenciesRef(target)) carried.insert(entry.first);
+    for (const auto& entry : value.dependencyLevels()) carried.erase(entry.first);
+    return std::vector<std::string>(carried.begin(), carried.end());
 }
 
 // One pass over the request chains of an assignment: the first pass takes the chains without
@@ -180,9 +156,9 @@ bool AssignDdxEmitter::emit(std::string& out, DdxCodeMemo* withoutUnknowns)
     // chain is differentiated by the same quantity objects.
     std::optional<std::vector<std::unique_ptr<StateVarDiff>>> unknowns;
     const std::string base = ddxVariableBase(assignment_.targetSymbol(), assignment_.targetName());
-    // The unknowns a reader that the value reaches takes derivatives by and the value does not
-    // depend on: those derivatives are set to zero here rather than keep what an earlier
-    // assignment (another arm, an earlier pass of a loop) wrote.
+    // A reader of a derivative variable takes its derivatives by every unknown the target
+    // carries where it reads: those the value leaves out are set to zero here rather than keep
+    // what an earlier assignment (another arm, an earlier pass of a loop) wrote.
     std::vector<std::string> dropped;
     if (unknownDerivatives_) dropped = droppedUnknowns(assignment_, *value);
     // The name and the quantities of each chain in turn, in buffers that most chains, many of
