@@ -148,8 +148,8 @@ std::string emitArrayReplicateInit(const ConcatExpr& concatenation, const std::s
                 text += ", VLX_" + type + "Replicate(pInst, 1" +
                     emitArrayReplicateInit(*nested, type) + ")";
             else
-                text += ", VLX_" + type + "(pInst, " + cast + "(" + elementText(element, type) +
-                    "))";
+                text +=
+                    ", VLX_" + type + "(pInst, " + cast + "(" + elementText(element, type) + "))";
         }
         return text;
     }

@@ -94,7 +94,8 @@ std::string escapedGeneratedForm(std::string text)
         text[at + 1] = 'D';
     if (hasGeneratedPrefix(text)) {
         unsigned char letter = static_cast<unsigned char>(text[1]);
-        text[1] = static_cast<char>(std::isupper(letter) ? std::tolower(letter) : std::toupper(letter));
+        text[1] =
+            static_cast<char>(std::isupper(letter) ? std::tolower(letter) : std::toupper(letter));
     }
     return text;
 }

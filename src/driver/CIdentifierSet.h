@@ -33,8 +33,8 @@ public:
     // takes the expansion temporaries' form.
     std::string readable(const std::string& name, bool expansionTemp = false);
     // Mode 2: the prefix, the scope text and the name, made valid C and unique as in mode 1.
-    std::string pathed(const std::string& prefix, const std::string& scope,
-        const std::string& name, bool expansionTemp = false);
+    std::string pathed(const std::string& prefix, const std::string& scope, const std::string& name,
+        bool expansionTemp = false);
 
     // Each character outside letters, digits and "_" becomes "_"; a leading digit gets a "_"
     // before it; an empty text becomes "_".

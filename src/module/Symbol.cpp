@@ -36,14 +36,12 @@ Symbol::Symbol(const SymbolNaming& naming, std::string name, std::string key, in
         break;
     case 2:
         if (declaringItem_) {
-            cIdentifier_ =
-                identifiers.pathed(symbolKindPrefix(kind_), "", name_, plainCName_);
+            cIdentifier_ = identifiers.pathed(symbolKindPrefix(kind_), "", name_, plainCName_);
         } else {
             std::string path = blockPathOf(key_, name_);
             std::string scope = (owner_ && owner_->name() ? owner_->name() : "") +
                 (path.empty() ? std::string("_") : path);
-            cIdentifier_ =
-                identifiers.pathed(symbolKindPrefix(kind_), scope, name_, plainCName_);
+            cIdentifier_ = identifiers.pathed(symbolKindPrefix(kind_), scope, name_, plainCName_);
         }
         break;
     default:

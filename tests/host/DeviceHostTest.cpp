@@ -302,10 +302,10 @@ TEST(DeviceHostTest, MemoryStatesStartFromTheirDeclaredValues)
 // limiter), source names that the generated C has for itself or that the runtime and C library
 // headers declare, an analog function with escaped argument names, variables with escaped
 // names under ddx beside plain ones of the same C form, and source names of the forms of the
-// names the generated C builds for itself (derivative variables and companions, temporaries). The sources are the
-// command-line fixtures that build them into a model library; here each loads
-// I(a, b) = slope V(a, b) + offset in the plain form, the evaluation-optimised form, every
-// naming mode and, for the functions, with calls left as calls.
+// names the generated C builds for itself (derivative variables and companions, temporaries).
+// The sources are the command-line fixtures that build them into a model library; here each
+// loads I(a, b) = slope V(a, b) + offset in the plain form, the evaluation-optimised form,
+// every naming mode and, for the functions, with calls left as calls.
 struct RenamedCase {
     const char* label;
     const char* fixture;

@@ -218,12 +218,19 @@ TEST(SymbolNamingTest, GeneratedFormsTakeTheirMarkingLetterInTheOtherCase)
         {"y_data", "y_data"}, // no y: an ordinary name
         {"x_d", "x_d"}, // nothing follows the "_d"
         {"x__ddx___da", "x__Ddx___Da"},
-        {"t0_da", "t0_Da"}, {"_t3_d_dep_0", "_t3_D_Dep_0"}, {"_ddx_val0_dq", "_Ddx_val0_Dq"},
-        {"_ufnid0_u", "_Ufnid0_u"}, {"_ufnid0_", "_Ufnid0_"}, {"_idauxtmp_x_da", "_Idauxtmp_x_Da"},
-        {"_dbtJ__opddt0_d__dep_0", "_DbtJ__opddt0_D__Dep_0"}, {"_TEMP_REALx", "_tEMP_REALx"},
+        {"t0_da", "t0_Da"},
+        {"_t3_d_dep_0", "_t3_D_Dep_0"},
+        {"_ddx_val0_dq", "_Ddx_val0_Dq"},
+        {"_ufnid0_u", "_Ufnid0_u"},
+        {"_ufnid0_", "_Ufnid0_"},
+        {"_idauxtmp_x_da", "_Idauxtmp_x_Da"},
+        {"_dbtJ__opddt0_d__dep_0", "_DbtJ__opddt0_D__Dep_0"},
+        {"_TEMP_REALx", "_tEMP_REALx"},
         {"x_Da", "x_Da0"}, // taken by the escaped form before it
-        {"z_dq", "z_dq"}, {"z", "z0"}, // z's companion by q would meet z_dq
-        {"w", "w"}, {"w_d", "w_d"},
+        {"z_dq", "z_dq"},
+        {"z", "z0"}, // z's companion by q would meet z_dq
+        {"w", "w"},
+        {"w_d", "w_d"},
     };
     ModuleUnderTest m({"-Xmang-read"});
     for (const Step& step : readable)
@@ -240,8 +247,8 @@ TEST(SymbolNamingTest, GeneratedFormsTakeTheirMarkingLetterInTheOtherCase)
         "_rv_m__ufnid0_"); // an expansion temporary keeps its form
 
     ModuleUnderTest t({"-Xmang-read"});
-    EXPECT_EQ(t->defineSymbol("_ufnid0_u", SymbolReal, nullptr, nullptr, 1)->cIdentifier(),
-        "_ufnid0_u");
+    EXPECT_EQ(
+        t->defineSymbol("_ufnid0_u", SymbolReal, nullptr, nullptr, 1)->cIdentifier(), "_ufnid0_u");
 }
 
 TEST(SymbolNamingTest, DebugManglingPrintsEachNewSymbol)
