@@ -74,9 +74,7 @@ void AssignStmnt::warnUnusedAssignment()
         warnAtLocation(1, context(), location(), VLX_MSG(AssignmentOutvarRelatedNot), name);
         return;
     }
-    if (targetSymbol_ != nullptr ? targetSymbol_->isExpansionTemp()
-                                 : std::string(name).compare(0, 6, "_ufnid") == 0)
-        return;
+    if (std::string(name).compare(0, 6, "_ufnid") == 0) return;
     warnAtLocation(1, context(), location(), VLX_MSG(AssignmentMaySuperfluous), name);
 }
 
