@@ -180,7 +180,8 @@ int VLX_doubleToInt(double x)
         return INT_MAX;
     if (x <= (double)INT_MIN)
         return INT_MIN;
-    return (int)(x < 0.0 ? x - 0.5 : x + 0.5);
+    /* Half away from zero; adding 0.5 first would round up the largest double below one half. */
+    return (int)round(x);
 }
 
 /* ---- $limit ----------------------------------------------------------------------------------- */

@@ -124,6 +124,19 @@ std::string emitArrayConcatInit(
         emitArrayReplicateInit(values, type) + "));\n";
 }
 
+namespace {
+
+// An element of an integer array takes a real value rounded to the nearest, halves away from
+// zero.
+std::string elementText(const GenericExpr* element, const std::string& type)
+{
+    if (!element) return std::string();
+    return type == "Int" && element->valueType() == ValueReal ? element->toIntegerCText()
+                                                              : element->toCText();
+}
+
+} // namespace
+
 std::string emitArrayReplicateInit(const ConcatExpr& concatenation, const std::string& type)
 {
     const char* cast = type == "Int" ? "(int)" : "";
@@ -135,8 +148,8 @@ std::string emitArrayReplicateInit(const ConcatExpr& concatenation, const std::s
                 text += ", VLX_" + type + "Replicate(pInst, 1" +
                     emitArrayReplicateInit(*nested, type) + ")";
             else
-                text += ", VLX_" + type + "(pInst, " + cast + "(" +
-                    (element ? element->toCText() : std::string()) + "))";
+                text +=
+                    ", VLX_" + type + "(pInst, " + cast + "(" + elementText(element, type) + "))";
         }
         return text;
     }

@@ -18,9 +18,13 @@
 
 namespace {
 
-bool isFunctionTemporary(const std::string& name)
+// A temporary of an inline expansion: the module's symbol says so; a name the module does
+// not hold (a temporary of an expansion inside an analog function) by its prefix.
+bool isFunctionTemporary(const std::string& name, const VLX::ModuleRep* module)
 {
-    return std::string_view(name).substr(0, 6) == "_ufnid";
+    if (std::string_view(name).substr(0, 6) != "_ufnid") return false;
+    const VLX::Symbol* symbol = module ? module->findSymbol(name) : nullptr;
+    return symbol == nullptr || symbol->isExpansionTemp();
 }
 
 bool isReadVariableKind(int kind)
@@ -156,7 +160,7 @@ void FlowContext::recordVariableFrom(
 void FlowContext::recordAssignment(
     const std::string& name, const std::vector<VLX::GenericExpr*>& reads)
 {
-    if (isFunctionTemporary(name)) return;
+    if (isFunctionTemporary(name, module_)) return;
     const VariableRecord* record = findVariable(name);
     if (level_ == 2 && !isMemoryState(name)) {
         if (hasRead(name) && (record == nullptr || record->assignKind == 2 || !record->definite))

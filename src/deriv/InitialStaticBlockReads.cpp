@@ -55,7 +55,9 @@ void SymbolicIdentifier::checkInitialStaticBlock(FlowContext& flow)
 {
     if (isParameterKind()) return;
     const std::string& key = resolvedName_;
-    if (std::string_view(key).substr(0, 6) == "_ufnid" || flow.isMemoryState(key)) return;
+    const bool expansionTemp =
+        symbol_ ? symbol_->isExpansionTemp() : std::string_view(key).substr(0, 6) == "_ufnid";
+    if (expansionTemp || flow.isMemoryState(key)) return;
     const FlowContext::VariableRecord* record = flow.findVariable(key);
     bool assigned = record && record->assignKind == 1 && record->definite;
     ModuleRep* module = flow.module();

@@ -131,7 +131,12 @@ void VarDefTable::reportNeverSet(ModuleRep& module) const
         // A genvar takes its values from loop control alone, also from generate loops among
         // the module items, which no statement pass sees.
         if (symbol != nullptr && symbol->kind() == SymbolGenvar) continue;
-        warn(1, module.context(), VLX_MSG(VariableModuleNeverSet), name.c_str(),
+        // The temporaries of an inline expansion are the compiler's own; a call that could not
+        // be expanded (it is refused on its own) leaves them unset.
+        if (symbol != nullptr && symbol->isExpansionTemp()) continue;
+        // A name of a named block as its source writes it: the block path joined by dots.
+        const std::string shown = symbol != nullptr ? symbol->hierarchicalName() : name;
+        warn(1, module.context(), VLX_MSG(VariableModuleNeverSet), shown.c_str(),
             module.name() ? module.name() : "");
     }
 }

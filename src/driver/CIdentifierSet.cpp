@@ -64,17 +64,90 @@ std::string CIdentifierSet::formAmong(
     return names.readable(name);
 }
 
-std::string CIdentifierSet::enterUnique(const std::string& text)
+namespace {
+
+bool beginsWith(const std::string& word, const char* prefix)
 {
-    if (!isReserved(text) && taken_.insert(text).second) return text;
+    return word.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+// The beginnings of the names that the generated C builds from other names: the temporaries
+// of inline expansions and the auxiliaries of integrals (locals), and the slots of the
+// derivative pointers of operator states and of the temporary variables (enumerators).
+const char* const kGeneratedPrefixes[] = {
+    "_ufnid", "_idauxtmp_", "_dbtJ_", "_TEMP_REAL", "_TEMP_INT"};
+
+bool hasGeneratedPrefix(const std::string& word)
+{
+    for (const char* prefix : kGeneratedPrefixes)
+        if (beginsWith(word, prefix)) return true;
+    return false;
+}
+
+// The text with the letter that marks a generated form in another case: the letter of every
+// "_d" in upper case (derivative companions, the "__ddx__" of ddx variables), and the first
+// letter of a generated beginning in the other case. No text so escaped, nor any with digits
+// appended, is of a generated form.
+std::string escapedGeneratedForm(std::string text)
+{
+    for (size_t at = text.find("_d"); at != std::string::npos; at = text.find("_d", at + 2))
+        text[at + 1] = 'D';
+    if (hasGeneratedPrefix(text)) {
+        unsigned char letter = static_cast<unsigned char>(text[1]);
+        text[1] =
+            static_cast<char>(std::isupper(letter) ? std::tolower(letter) : std::toupper(letter));
+    }
+    return text;
+}
+
+} // namespace
+
+bool CIdentifierSet::isGeneratedForm(const std::string& word) const
+{
+    if (word.find("__ddx__") != std::string::npos || hasGeneratedPrefix(word)) return true;
+    // A derivative companion: some beginning that an "_d" and at least one more character
+    // follow is a name that can carry derivatives.
+    for (size_t at = word.find("_d"); at != std::string::npos; at = word.find("_d", at + 1)) {
+        if (at == 0 || at + 2 >= word.size()) continue;
+        const std::string base = word.substr(0, at);
+        if (contains(base) || isNumberedCName(base) || isGeneratedForm(base)) return true;
+    }
+    return false;
+}
+
+bool CIdentifierSet::takenAsCompanionOf(const std::string& word) const
+{
+    const std::string companion = word + "_d";
+    auto next = taken_.upper_bound(companion);
+    return next != taken_.end() && next->compare(0, companion.size(), companion) == 0;
+}
+
+bool CIdentifierSet::acceptable(const std::string& word, bool expansionTemp) const
+{
+    if (isReserved(word) || contains(word)) return false;
+    if (expansionTemp) return true;
+    return !isGeneratedForm(word) && !takenAsCompanionOf(word);
+}
+
+std::string CIdentifierSet::enterUnique(const std::string& text, bool expansionTemp)
+{
+    std::string stem = text;
+    if (!expansionTemp && isGeneratedForm(stem)) stem = escapedGeneratedForm(stem);
+    if (acceptable(stem, expansionTemp)) {
+        taken_.insert(stem);
+        return stem;
+    }
+    // Digits appended to the stem keep it in or out of a generated form alike (they never make
+    // an "_d" nor end one), so the first suffixed form settles it for all: a stem that ends in
+    // "_d" after a base would give derivative companions of the base.
+    if (!expansionTemp && isGeneratedForm(stem + "0")) stem = escapedGeneratedForm(stem);
     // Where a digit suffix would give a numbered name of the generated C ("t1" -> "t10"), the
     // suffix follows an underscore ("t1_0").
-    std::string stem = text;
     while (isNumberedCName(stem + "0")) stem += "_";
     std::string result;
     for (unsigned long long suffix = 0;; ++suffix) {
         result = stem + std::to_string(suffix);
-        if (!isReserved(result) && !contains(result)) break;
+        if (acceptable(result, expansionTemp)) break;
     }
     taken_.insert(result);
     return result;
@@ -104,15 +177,15 @@ std::string CIdentifierSet::numbered()
     return enterUnique(result);
 }
 
-std::string CIdentifierSet::readable(const std::string& name)
+std::string CIdentifierSet::readable(const std::string& name, bool expansionTemp)
 {
-    return enterUnique(validC(name));
+    return enterUnique(validC(name), expansionTemp);
 }
 
-std::string CIdentifierSet::pathed(
-    const std::string& prefix, const std::string& scope, const std::string& name)
+std::string CIdentifierSet::pathed(const std::string& prefix, const std::string& scope,
+    const std::string& name, bool expansionTemp)
 {
-    return enterUnique(validC(prefix + scope + name));
+    return enterUnique(validC(prefix + scope + name), expansionTemp);
 }
 
 } // namespace VLX

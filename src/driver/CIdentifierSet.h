@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace VLX {
@@ -26,11 +26,15 @@ public:
     std::string numbered();
     // Mode 1: the name made valid C; a reserved word (see isReserved) or a taken identifier
     // gets the first free numeric suffix (0, 1, ...), after an underscore where a digit would
-    // give a numbered name of the generated C.
-    std::string readable(const std::string& name);
+    // give a numbered name of the generated C. A name of the form of the names the generated C
+    // builds for itself (see isGeneratedForm) first has its marking letter in the other case
+    // ("x_da" beside a taken "x" becomes "x_Da", "_ufnid0_u" becomes "_Ufnid0_u").
+    // An inline-expansion temporary (expansionTemp) is named as written in the generated C and
+    // takes the expansion temporaries' form.
+    std::string readable(const std::string& name, bool expansionTemp = false);
     // Mode 2: the prefix, the scope text and the name, made valid C and unique as in mode 1.
-    std::string pathed(
-        const std::string& prefix, const std::string& scope, const std::string& name);
+    std::string pathed(const std::string& prefix, const std::string& scope, const std::string& name,
+        bool expansionTemp = false);
 
     // Each character outside letters, digits and "_" becomes "_"; a leading digit gets a "_"
     // before it; an empty text becomes "_".
@@ -46,12 +50,28 @@ public:
     // two names of the family never meet.
     static std::string formAmong(const std::string& name, const std::vector<std::string>& family);
 
-private:
-    // Enters the text, or its first free suffixed form when it is reserved or taken.
-    std::string enterUnique(const std::string& text);
+    // True when the word has the form of a name that the generated C builds from other names
+    // as a local of its functions or an enumerator: a derivative variable of ddx (it holds
+    // "__ddx__"), a name with the beginning of an inline-expansion temporary ("_ufnid"), of an
+    // integral's auxiliary ("_idauxtmp_") or of a slot of derivative pointers or temporary
+    // variables ("_dbtJ_", "_TEMP_REAL", "_TEMP_INT"), or a derivative companion: a base,
+    // "_d" and the unknown's name, where the base is a taken identifier, a numbered name of the
+    // generated C or itself of such a form.
+    bool isGeneratedForm(const std::string& word) const;
 
-    // Asked for membership only; nothing walks it, so its order never reaches any output.
-    std::unordered_set<std::string> taken_;
+private:
+    // Enters the text, or its first free suffixed form when it is reserved, taken or of a
+    // generated form, or when a taken identifier is of the form of one of its derivative
+    // companions.
+    std::string enterUnique(const std::string& text, bool expansionTemp = false);
+    bool acceptable(const std::string& word, bool expansionTemp) const;
+    // True when a taken identifier is the word, "_d" and more: a derivative companion of the
+    // word would meet it.
+    bool takenAsCompanionOf(const std::string& word) const;
+
+    // Asked for membership and for the names that begin with a text; its order never reaches
+    // any output.
+    std::set<std::string> taken_;
 };
 
 } // namespace VLX

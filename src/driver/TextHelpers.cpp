@@ -94,7 +94,8 @@ std::string quoteCString(const std::string& text)
 int32_t roundToInt(double value)
 {
     if (std::isnan(value)) return 0; // no integer stands for NaN; avoid an undefined cast
-    value = value > 0 ? value + 0.5 : value - 0.5;
+    // Half away from zero; adding 0.5 first would round up the largest double below one half.
+    value = std::round(value);
     if (value >= 2147483647.0) return INT32_MAX;
     if (value <= -2147483648.0) return INT32_MIN;
     return static_cast<int32_t>(value);

@@ -278,6 +278,27 @@ struct UserFunctionCall::ExpansionScope {
             defineModuleTemporary(name, kind);
         }
     }
+    // True when the calling function or the module declares a name that begins with the
+    // prefix, other than the temporaries of expansions.
+    bool declaresNameBeginning(const std::string& prefix) const
+    {
+        auto beginsWith = [&prefix](const std::string& name) {
+            return name.compare(0, prefix.size(), prefix) == 0;
+        };
+        if (function) {
+            const auto& variables = function->variables();
+            for (auto entry = variables.lower_bound(prefix);
+                 entry != variables.end() && beginsWith(entry->first); ++entry)
+                if (!entry->second->isExpansionTemp()) return true;
+        }
+        if (ModuleRep* in = function ? enclosingModule(function) : module) {
+            const SymbolTable& symbols = in->symbols();
+            for (auto entry = symbols.lowerBound(prefix);
+                 entry != symbols.end() && beginsWith(entry->first); ++entry)
+                if (!entry->second->isExpansionTemp()) return true;
+        }
+        return false;
+    }
     void defineModuleTemporary(const char* name, int kind) const
     {
         if (Symbol* symbol = module->defineSymbol(name, kind, nullptr, nullptr, 1))
@@ -335,7 +356,10 @@ void UserFunctionCall::expand(
     TopItem* owner = scope.owner();
     const char* calleeName = callee.name() ? callee.name() : "";
     StatementRep* inlineBody = callee.expandInline();
-    const std::string prefix = temporaryPrefix();
+    // A declared name that begins with the prefix could be the name of a temporary: the prefix
+    // takes one more underscore until no such name is left.
+    std::string prefix = temporaryPrefix();
+    while (scope.declaresNameBeginning(prefix)) prefix += "_";
     auto intern = [parse](const std::string& text) {
         return parse ? parse->internText(text) : nullptr;
     };

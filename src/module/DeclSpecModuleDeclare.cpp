@@ -2,11 +2,16 @@
 // checking their initialisers and bounds in the module, and their errors at the declared name.
 #include "ast/stmt/InitDeclSpec.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "ast/expr/ConcatExpr.h"
 #include "ast/expr/FoldedInteger.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
+#include "driver/TextHelpers.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
 
@@ -42,6 +47,59 @@ void refuseInitialiserWrittenVariables(
 void declSpecWarning(const ModuleRep* module, const char* name, const char* format)
 {
     warnAtName(1, declSpecContextOf(module), name, format, name);
+}
+
+// The number of values a concatenation initialiser gives, its nested concatenations and
+// replications spread out; -1 when a replication count is not a constant of the source (a
+// parameter, which an instance may change).
+long long initialiserValueCount(const ConcatExpr& concatenation)
+{
+    if (const ExprList* elements = concatenation.elements()) {
+        long long count = 0;
+        for (const GenericExpr* element : *elements) {
+            const auto* nested = dynamic_cast<const ConcatExpr*>(element);
+            long long values = nested ? initialiserValueCount(*nested) : 1;
+            if (values < 0) return -1;
+            count += values;
+        }
+        return count;
+    }
+    const GenericExpr* times = concatenation.count();
+    const ConcatExpr* replicated = concatenation.replicated();
+    if (!times || !replicated) return 0;
+    if (!times->isNumericLiteral()) return -1;
+    long long values = initialiserValueCount(*replicated);
+    if (values < 0) return -1;
+    return std::max<long long>(roundToInt(times->evaluateConstant()), 0) * values;
+}
+
+// The number of elements of an array of the bounds; -1 when a bound is not a constant of the
+// source.
+long long arrayElementCount(const std::vector<const RangePair*>& dimensions)
+{
+    long long count = 1;
+    for (const RangePair* dimension : dimensions) {
+        if (!dimension || !dimension->left || !dimension->right) return -1;
+        if (!dimension->left->isNumericLiteral() || !dimension->right->isNumericLiteral())
+            return -1;
+        long long left = roundToInt(dimension->left->evaluateConstant());
+        long long right = roundToInt(dimension->right->evaluateConstant());
+        count *= (left > right ? left - right : right - left) + 1;
+    }
+    return count;
+}
+
+// An array initialiser must give one value for each element, where both numbers are known.
+void checkInitialiserValueCount(const ModuleRep* module, const char* name,
+    const GenericExpr* initialiser, const std::vector<const RangePair*>& dimensions)
+{
+    const auto* values = dynamic_cast<const ConcatExpr*>(initialiser);
+    if (!values) return;
+    long long given = initialiserValueCount(*values);
+    long long elements = arrayElementCount(dimensions);
+    if (given < 0 || elements < 0 || given == elements) return;
+    raiseErrorAtName(declSpecContextOf(module), name, VLX_MSG(InitializerArrayValueCount), name,
+        given, elements);
 }
 
 // A folded bound that is no int is an error at the bound.
@@ -113,6 +171,7 @@ void ArrayParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
     bind(initialiser(), module);
     if (!initialiser()->isStatic()) errorAtName(VLX_MSG(InitializerArrayContainsLeast));
     if (initialiser()->valueType() == ValueString) errorAtName(VLX_MSG(AttemptInitializeNonString));
+    if (arrayRange_) checkInitialiserValueCount(module, name(), initialiser(), {arrayRange_});
 }
 
 void StringParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
@@ -175,6 +234,9 @@ void VarArrayDeclSpec::declare(ModuleRep* module, SequenceBlock* block)
         refuseInitialiserWrittenVariables(module, name_, *initialiser);
         if (initialiser->valueType() == ValueString)
             declSpecError(module, name_, VLX_MSG(AttemptInitializeStringType));
+        if ((kind_ == 16 || kind_ == 17) && dimensions_)
+            checkInitialiserValueCount(module, name_, initialiser,
+                std::vector<const RangePair*>(dimensions_->begin(), dimensions_->end()));
     }
     Symbol* symbol = nullptr;
     if (kind_ == 16 || kind_ == 17) {

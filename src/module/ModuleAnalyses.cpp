@@ -359,7 +359,9 @@ void ModuleRep::checkStaticInitialBlock()
     if (!parse) return;
     for (const auto& entry : uninitialisedStaticReads_) {
         if (memoryStates_.count(entry.first) != 0) continue;
-        const std::string& variable = entry.first;
+        // The variable as its source writes it: inside named blocks the path joined by dots.
+        const Symbol* symbol = findSymbol(entry.first);
+        const std::string variable = symbol ? symbol->hierarchicalName() : entry.first;
         const SymbolicIdentifier* reader = entry.second;
         std::string file = reader ? reader->location().beginFileName() : std::string();
         int line = reader ? reader->location().beginLine : 0;

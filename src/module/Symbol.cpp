@@ -32,16 +32,16 @@ Symbol::Symbol(const SymbolNaming& naming, std::string name, std::string key, in
     CIdentifierSet& identifiers = *naming.identifiers;
     switch (naming.mode) {
     case 1:
-        cIdentifier_ = identifiers.readable(name_);
+        cIdentifier_ = identifiers.readable(name_, plainCName_);
         break;
     case 2:
         if (declaringItem_) {
-            cIdentifier_ = identifiers.pathed(symbolKindPrefix(kind_), "", name_);
+            cIdentifier_ = identifiers.pathed(symbolKindPrefix(kind_), "", name_, plainCName_);
         } else {
             std::string path = blockPathOf(key_, name_);
             std::string scope = (owner_ && owner_->name() ? owner_->name() : "") +
                 (path.empty() ? std::string("_") : path);
-            cIdentifier_ = identifiers.pathed(symbolKindPrefix(kind_), scope, name_);
+            cIdentifier_ = identifiers.pathed(symbolKindPrefix(kind_), scope, name_, plainCName_);
         }
         break;
     default:
@@ -63,7 +63,11 @@ std::string Symbol::hierarchicalName() const
 
 std::string Symbol::initialValueText() const
 {
-    if (initial_) return initial_->toCText();
+    // An integer takes a real initial value rounded to the nearest, halves away from zero.
+    if (initial_)
+        return kind_ == SymbolInteger && initial_->valueType() == ValueReal
+            ? initial_->toIntegerCText()
+            : initial_->toCText();
     return kind_ == SymbolString ? std::string("\"\"") : std::string("0");
 }
 

@@ -46,6 +46,8 @@ public:
         return found == index_.end() ? map_.end() : const_iterator(found->second);
     }
     std::size_t count(std::string_view name) const { return index_.count(name); }
+    // The first entry whose name is not before the key in name order.
+    const_iterator lowerBound(const std::string& key) const { return map_.lower_bound(key); }
 
     template <typename... Args>
     std::pair<iterator, bool> emplace(Args&&... args)

@@ -301,11 +301,12 @@ TEST(DeviceHostTest, MemoryStatesStartFromTheirDeclaredValues)
 // named blocks (one beside an outer variable of its name, which the loop must leave alone),
 // analog functions with escaped names (one beside a plain name of the same C form, one a
 // limiter), source names that the generated C has for itself or that the runtime and C library
-// headers declare, an analog function with escaped argument names, and variables with escaped
-// names under ddx beside plain ones of the same C form. The sources are the
-// command-line fixtures that build them into a model library; here each loads
-// I(a, b) = slope V(a, b) + offset in the plain form, the evaluation-optimised form, every
-// naming mode and, for the functions, with calls left as calls.
+// headers declare, an analog function with escaped argument names, variables with escaped
+// names under ddx beside plain ones of the same C form, and source names of the forms of the
+// names the generated C builds for itself (derivative variables and companions, temporaries).
+// The sources are the command-line fixtures that build them into a model library; here each
+// loads I(a, b) = slope V(a, b) + offset in the plain form, the evaluation-optimised form,
+// every naming mode and, for the functions, with calls left as calls.
 struct RenamedCase {
     const char* label;
     const char* fixture;
@@ -321,6 +322,7 @@ TEST(DeviceHostTest, RenamedLoopIndicesAndFunctionsLoadTheirCurrents)
     const char* const generated = "modellib_generated_names";
     const char* const reserved = "modellib_reserved_names";
     const char* const escapedDdx = "modellib_escaped_ddx_names";
+    const char* const forms = "modellib_generated_name_forms";
     auto optimised = [](const char* option) {
         std::vector<std::string> options = kOptimisedOptions;
         options.push_back(option);
@@ -361,6 +363,18 @@ TEST(DeviceHostTest, RenamedLoopIndicesAndFunctionsLoadTheirCurrents)
             {"-Xmang-path"}},
         {"optimised escaped ddx variables, readable", escapedDdx, "escaped_ddx_variables", 9.0, 3.0,
             kOptimisedConfig, optimised("-Xmang-read")},
+        {"generated forms", forms, "generated_forms", 8.0, 1.0, "", {}},
+        {"generated forms readable", forms, "generated_forms", 8.0, 1.0, "", {"-Xmang-read"}},
+        {"generated forms with paths", forms, "generated_forms", 8.0, 1.0, "", {"-Xmang-path"}},
+        {"generated forms called, readable", forms, "generated_forms", 8.0, 1.0, "",
+            {"-Xno-inline", "-Xmang-read"}},
+        {"optimised generated forms, readable", forms, "generated_forms", 8.0, 1.0,
+            kOptimisedConfig, optimised("-Xmang-read")},
+        {"generated block forms", forms, "generated_block_forms", 4.0, 3.0, "", {}},
+        {"generated block forms readable", forms, "generated_block_forms", 4.0, 3.0, "",
+            {"-Xmang-read"}},
+        {"generated block forms with paths", forms, "generated_block_forms", 4.0, 3.0, "",
+            {"-Xmang-path"}},
     };
     for (const RenamedCase& param : cases) {
         SCOPED_TRACE(param.label);
@@ -1094,6 +1108,15 @@ std::vector<LoadedValueCase> loadedValueCases()
                     {"b", std::fabs(b) < 1.0 ? 1.0 / std::sqrt(1.0 - b * b) : 0.0},
                     {"c", c > 1.0 ? 1.0 / std::sqrt(c * c - 1.0) : 0.0},
                     {"d", std::atanh(std::max(-bound, std::min(bound, d)))}};
+            },
+            noCharges},
+        // k = 2, j = -3, p = 3, h = 0; the array holds 2, 3, -1 and m = -2; q is V(a) rounded
+        // (truncation would give 2 and 0).
+        {"integer_rounding", {},
+            {{{"a", 2.7}, {"b", 0.0}, {"c", 0.0}}, {{"a", -0.7}, {"b", 0.0}, {"c", 0.0}}},
+            [](const Bias& v) -> std::map<std::string, double> {
+                return {{"a", 2.0 - 30.0 + 300.0}, {"b", 2.0 + 30.0 - 100.0 - 2000.0},
+                    {"c", std::round(v.at("a"))}};
             },
             noCharges},
     };

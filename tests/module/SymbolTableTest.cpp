@@ -202,6 +202,55 @@ TEST(SymbolNamingTest, TakenNamesStepOverNumberedNamesOfTheGeneratedC)
     EXPECT_EQ(other->defineSymbol("x1", SymbolReal)->cIdentifier(), "x10");
 }
 
+// Names of the forms that the generated C builds from other names (derivative companions of a
+// taken identifier or of a temporary, ddx derivative variables, inline-expansion temporaries,
+// integral auxiliaries, enumerator slots) take their marking letter in the other case, in the
+// order of definition; a name that a companion of an earlier one would meet steps over it.
+TEST(SymbolNamingTest, GeneratedFormsTakeTheirMarkingLetterInTheOtherCase)
+{
+    struct Step {
+        const char* name;
+        const char* identifier;
+    };
+    const Step readable[] = {
+        {"x", "x"},
+        {"x_da", "x_Da"}, // x's derivative by the unknown a
+        {"y_data", "y_data"}, // no y: an ordinary name
+        {"x_d", "x_d"}, // nothing follows the "_d"
+        {"x__ddx___da", "x__Ddx___Da"},
+        {"t0_da", "t0_Da"},
+        {"_t3_d_dep_0", "_t3_D_Dep_0"},
+        {"_ddx_val0_dq", "_Ddx_val0_Dq"},
+        {"_ufnid0_u", "_Ufnid0_u"},
+        {"_ufnid0_", "_Ufnid0_"},
+        {"_idauxtmp_x_da", "_Idauxtmp_x_Da"},
+        {"_dbtJ__opddt0_d__dep_0", "_DbtJ__opddt0_D__Dep_0"},
+        {"_TEMP_REALx", "_tEMP_REALx"},
+        {"x_Da", "x_Da0"}, // taken by the escaped form before it
+        {"z_dq", "z_dq"},
+        {"z", "z0"}, // z's companion by q would meet z_dq
+        {"w", "w"},
+        {"w_d", "w_d"},
+    };
+    ModuleUnderTest m({"-Xmang-read"});
+    for (const Step& step : readable)
+        EXPECT_EQ(m->defineSymbol(step.name, SymbolReal)->cIdentifier(), step.identifier)
+            << step.name;
+    // Another module's w_d: its suffixed forms would be companions of w.
+    auto other = m.another("m2");
+    EXPECT_EQ(other->defineSymbol("w_d", SymbolReal)->cIdentifier(), "w_D0");
+
+    ModuleUnderTest p({"-Xmang-path"});
+    EXPECT_EQ(p->defineSymbol("x", SymbolReal)->cIdentifier(), "_rv_m_x");
+    EXPECT_EQ(p->defineSymbol("x_da", SymbolReal)->cIdentifier(), "_rv_m_x_Da");
+    EXPECT_EQ(p->defineSymbol("_ufnid0_", SymbolReal, nullptr, nullptr, 1)->cIdentifier(),
+        "_rv_m__ufnid0_"); // an expansion temporary keeps its form
+
+    ModuleUnderTest t({"-Xmang-read"});
+    EXPECT_EQ(
+        t->defineSymbol("_ufnid0_u", SymbolReal, nullptr, nullptr, 1)->cIdentifier(), "_ufnid0_u");
+}
+
 TEST(SymbolNamingTest, DebugManglingPrintsEachNewSymbol)
 {
     ModuleUnderTest m({"-Xdbg-mang"});

@@ -16,7 +16,7 @@ long long truncateFoldedBound(double value)
 
 int roundGenerateBound(double value)
 {
-    return static_cast<int>(truncateFoldedBound(value > 0 ? value + 0.5 : value - 0.5));
+    return static_cast<int>(truncateFoldedBound(std::round(value)));
 }
 
 } // namespace VLX
