@@ -1,6 +1,7 @@
 // Compact-model decisions of parsed modules: the switch branches that count against the
 // evaluation optimisation, and the defparams, header ports and probe-node branches that keep a
-// module with the compact-model attribute from the compact-model optimisations.
+// module with the compact-model attribute from the compact-model optimisations, and the storage
+// of the parameter arrays that calls bind before that decision.
 #include "ModuleTestSupport.h"
 
 #include <gtest/gtest.h>
