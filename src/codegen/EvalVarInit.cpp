@@ -42,7 +42,7 @@ void ModuleCodeGen::genInitEvalVarFromParams(std::string& text)
         (realCount > 0 ? ", double *realVars" : "") + (intCount > 0 ? ", int *intVars" : "") +
         ")\n{\n";
     // Model parameters are where every other reference of the C text reads them.
-    bool compact = module().isCompactModel();
+    bool compact = module().checkCompactModelEligibility();
     for (const auto& item : module().evalOpt().readTable) {
         auto* identifier = dynamic_cast<SymbolicIdentifier*>(item.second);
         if (!identifier || identifier->isScalarOrArrayVariableKind()) continue;

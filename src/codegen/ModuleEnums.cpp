@@ -40,7 +40,7 @@ class ParamEnumBuilder {
 public:
     explicit ParamEnumBuilder(ModuleRep& module) : module_(module)
     {
-        compact_ = module.isCompactModel();
+        compact_ = module.checkCompactModelEligibility();
         for (std::size_t i = 0; i < kParamEnumCount; ++i)
             texts_[i] = std::string(kParamEnums[i].head) + module.cName() + "_E {\n";
     }

@@ -244,7 +244,11 @@ std::string ModuleRep::variableStorageText(const Symbol& symbol, bool integer) c
 
 std::string ModuleRep::parameterStorageText(const Symbol& symbol) const
 {
-    const bool modelParameter = isCompactModel() && !isInstanceParameter(symbol.name());
+    // Only a module that may use the compact-model optimisations gets its model parameters on
+    // the model: the structure text tells the simulator so, and it then gives the instance no
+    // slots for them.
+    const bool modelParameter = const_cast<ModuleRep*>(this)->checkCompactModelEligibility() &&
+        !isInstanceParameter(symbol.name());
     std::string text;
     appendText(text, {modelParameter ? "pInst->m_model->m_params." : "_",
                          parameterMember(symbol.kind()), "[", symbol.cIdentifier(), "]"});

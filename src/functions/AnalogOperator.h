@@ -336,9 +336,9 @@ public:
     GenericExpr* input() const { return arguments().front(); }
     const ArrayOrId* numerator() const { return numerator_.get(); }
     const ArrayOrId* denominator() const { return denominator_.get(); }
-    // The C texts of the arrays, set when the node is bound.
-    const std::string& numeratorText() const { return numeratorText_; }
-    const std::string& denominatorText() const { return denominatorText_; }
+    // The C texts of the arrays, empty until the node is bound.
+    std::string numeratorText() const;
+    std::string denominatorText() const;
 
     bool accept(ExprVisitor& visitor) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
@@ -359,6 +359,7 @@ private:
     std::unique_ptr<ArrayOrId> denominator_;
     const Symbol* numeratorSymbol_ = nullptr;
     const Symbol* denominatorSymbol_ = nullptr;
+    // What lookupFilterArray resolved each array to.
     std::string numeratorText_;
     std::string denominatorText_;
 };
@@ -380,8 +381,8 @@ public:
     GenericExpr* transitionTime() const { return transitionTime_; }
     GenericExpr* startTime() const { return startTime_; }
     double defaultTransition() const { return defaultTransition_; }
-    const std::string& numeratorText() const { return numeratorText_; }
-    const std::string& denominatorText() const { return denominatorText_; }
+    std::string numeratorText() const;
+    std::string denominatorText() const;
 
     bool accept(ExprVisitor& visitor) override;
     GenericExpr* clone(const SubstitutionMap& map) const override;
@@ -403,6 +404,7 @@ private:
     ExprList* timeArguments_;
     const Symbol* numeratorSymbol_ = nullptr;
     const Symbol* denominatorSymbol_ = nullptr;
+    // What lookupFilterArray resolved each array to.
     std::string numeratorText_;
     std::string denominatorText_;
     GenericExpr* period_ = nullptr;

@@ -32,7 +32,7 @@ std::string lookupFilterArray(
             raiseErrorAtName(
                 op.context(), array.name, VLX_MSG(ArrayRangesNotSupported), array.name);
         if (scope != nullptr && isVariableSymbolKind(kind)) scope->addName(key);
-        return module.getMangledSymbolName(key.c_str(), nullptr);
+        return key;
     }
     if (array.expression) {
         auto* literal = dynamic_cast<ConcatExpr*>(array.expression.get());
@@ -60,6 +60,17 @@ const Symbol* checkFilterArray(const ArrayOrId& array, bool nullAllowed,
     if (!array.expression && !nullAllowed)
         raiseCompileError(op.location(), messages.nullArray, form);
     return nullptr;
+}
+
+std::string filterArrayText(
+    const ArrayOrId& array, const std::string& bound, const AnalogOperator& op)
+{
+    if (array.name == nullptr || bound.empty()) return bound;
+    ModuleRep* module = enclosingModule(&op);
+    if (module == nullptr)
+        raiseCompileError(
+            op.location(), VLX_MSG(InternalNotYetBuilt), "a filter array outside a module");
+    return module->getMangledSymbolName(bound.c_str(), nullptr);
 }
 
 std::string filterArrayInitText(const std::string& text, bool allowZero)

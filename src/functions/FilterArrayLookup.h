@@ -12,10 +12,16 @@ class StatementRep;
 class Symbol;
 struct ArrayOrId;
 
-// The C text of one array argument: the storage of a named array, the registered literal, or
-// "0" for an omitted array.
+// One array argument resolved when its operator is bound: the symbol-table key of a named
+// array, the C text of the registered literal, or "0" for an omitted array.
 std::string lookupFilterArray(
     const ArrayOrId& array, StatementRep* scope, ModuleRep& module, const AnalogOperator& op);
+
+// The C text of an array argument that `lookupFilterArray` resolved to `bound`: a named array's
+// storage is asked when the C text is written, since where a parameter array lives is decided
+// only once the module is complete. Empty while the operator is unbound.
+std::string filterArrayText(
+    const ArrayOrId& array, const std::string& bound, const AnalogOperator& op);
 
 // The symbol-table key of a named array as seen from the scope (the name itself without one).
 std::string filterArrayKey(const char* name, StatementRep* scope, const ModuleRep& module);

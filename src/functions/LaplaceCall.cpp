@@ -57,6 +57,16 @@ void LaplaceXX_Call::bindArguments(StatementRep* scope, TopItem* owner)
         *module, *this);
 }
 
+std::string LaplaceXX_Call::numeratorText() const
+{
+    return filterArrayText(*numerator_, numeratorText_, *this);
+}
+
+std::string LaplaceXX_Call::denominatorText() const
+{
+    return filterArrayText(*denominator_, denominatorText_, *this);
+}
+
 std::string LaplaceXX_Call::createArgsTail() const
 {
     return filterFormFlags(form_);
@@ -65,8 +75,8 @@ std::string LaplaceXX_Call::createArgsTail() const
 std::string LaplaceXX_Call::emitArrayInit() const
 {
     std::string text = "VLX_lapInitArrayArg(" + stateReference() + ", " +
-        filterArrayInitText(numeratorText_, true) + ", " +
-        filterArrayInitText(denominatorText_, false) + ");\n";
+        filterArrayInitText(numeratorText(), true) + ", " +
+        filterArrayInitText(denominatorText(), false) + ");\n";
     if (ModuleRep* module = enclosingModule(this))
         for (const Symbol* symbol : {numeratorSymbol_, denominatorSymbol_})
             if (symbol != nullptr) {
@@ -79,8 +89,8 @@ std::string LaplaceXX_Call::emitArrayInit() const
 
 std::string LaplaceXX_Call::emitSetArg()
 {
-    return "VLX_lapSetArg(" + stateReference() + ", " + input()->toCText() + ", " + numeratorText_ +
-        ", " + denominatorText_ + ", ldr);\n";
+    return "VLX_lapSetArg(" + stateReference() + ", " + input()->toCText() + ", " +
+        numeratorText() + ", " + denominatorText() + ", ldr);\n";
 }
 
 void LaplaceXX_Call::propagateFlagsToCoefficients(const DefinitionTable& definitions)

@@ -60,6 +60,7 @@ GenericExpr* TableModelFunc::clone(const SubstitutionMap& map) const
     // A bound call keeps its sorted parts: the copy refers to the same table.
     for (GenericExpr* input : inputs_) copy->inputs_.push_back(input->clone(map));
     copy->dataSources_ = dataSources_;
+    copy->namedSources_ = namedSources_;
     copy->tableIndex_ = tableIndex_;
     for (size_t i = 0; i < arguments_.size(); ++i) {
         if (arguments_[i].expression.get() == fileName_)
@@ -113,6 +114,7 @@ void TableModelFunc::bindInModule(StatementRep* scope, TopItem* owner)
         if (record.array) {
             dataSources_.push_back(
                 module->checkArrayLiteral(record.array.get(), scope, record.array->location()));
+            namedSources_.push_back(false);
             dataSeen = true;
             continue;
         }
@@ -121,7 +123,8 @@ void TableModelFunc::bindInModule(StatementRep* scope, TopItem* owner)
             bool array = kind == SymbolRealArray || kind == SymbolIntegerArray ||
                 kind == SymbolIntArrayParam || kind == SymbolRealArrayParam;
             if (array && identifier->indexList() == nullptr) {
-                dataSources_.push_back(module->getMangledSymbolName(identifier->name(), nullptr));
+                dataSources_.push_back(identifier->name());
+                namedSources_.push_back(true);
                 dataSeen = true;
                 continue;
             }
@@ -169,6 +172,15 @@ void TableModelFunc::applyPostOrder(ExprAction& action)
     action.apply(*this);
 }
 
+std::vector<std::string> TableModelFunc::dataSources() const
+{
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < dataSources_.size(); ++i)
+        texts.push_back(namedSources_[i] ? getMangledSymbolName(dataSources_[i].c_str(), nullptr)
+                                         : dataSources_[i]);
+    return texts;
+}
+
 std::string TableModelFunc::tableText() const
 {
     return "pPrivateInfo->_table_model_" + std::to_string(tableIndex_);
@@ -190,7 +202,7 @@ std::string TableModelFunc::emitSetupCode() const
         return text + " = VLX_createTableModelFileSource(pInst, " + m + ", " + control + ");\n";
     text += " = VLX_createTableModelArraySource(pInst, " + m + ", " +
         std::to_string(dataSources_.size() - inputs_.size()) + ", " + control;
-    for (const std::string& source : dataSources_) text += ", &" + source;
+    for (const std::string& source : dataSources()) text += ", &" + source;
     return text + ");\n";
 }
 

@@ -29,9 +29,11 @@ public:
     GenericExpr* clone(const SubstitutionMap& map) const override;
 
     // After binding: the numeric inputs in source order, the C texts of the data arrays, the
-    // file name and the control string (null when absent).
+    // file name and the control string (null when absent). A named array's storage is asked
+    // when the C text is written: where a parameter array lives is decided only once the module
+    // is complete.
     const ExprList& inputs() const { return inputs_; }
-    const std::vector<std::string>& dataSources() const { return dataSources_; }
+    std::vector<std::string> dataSources() const;
     const GenericExpr* fileName() const { return fileName_; }
     const GenericExpr* controlString() const { return controlString_; }
 
@@ -81,7 +83,8 @@ private:
     TableModelArgList arguments_;
     int tableIndex_ = -1;
     ExprList inputs_; // owned
-    std::vector<std::string> dataSources_;
+    std::vector<std::string> dataSources_; // a literal's C text, or a named array's name
+    std::vector<bool> namedSources_; // per data source: it names a declared array
     GenericExpr* fileName_ = nullptr; // owned by its record
     GenericExpr* controlString_ = nullptr; // owned by its record
 };

@@ -75,6 +75,16 @@ void Z_Call::bindArguments(StatementRep* scope, TopItem* owner)
     rejectStringValues(times);
 }
 
+std::string Z_Call::numeratorText() const
+{
+    return filterArrayText(*numerator_, numeratorText_, *this);
+}
+
+std::string Z_Call::denominatorText() const
+{
+    return filterArrayText(*denominator_, denominatorText_, *this);
+}
+
 std::string Z_Call::createArgsTail() const
 {
     return filterFormFlags(form_) + ", " + formatG16(defaultTransition_);
@@ -84,8 +94,8 @@ std::string Z_Call::emitArrayInit() const
 {
     // An omitted denominator (no poles) is passed as an array too.
     std::string text = "VLX_ziInitArrayArg(" + stateReference() + ", " +
-        filterArrayInitText(numeratorText_, true) + ", " +
-        filterArrayInitText(denominatorText_, false) + ");\n";
+        filterArrayInitText(numeratorText(), true) + ", " +
+        filterArrayInitText(denominatorText(), false) + ");\n";
     if (ModuleRep* module = enclosingModule(this))
         for (const Symbol* symbol : {numeratorSymbol_, denominatorSymbol_})
             if (symbol != nullptr) {

@@ -36,11 +36,9 @@ void ModuleRep::store(WorkDatabase& database, const ModuleDescriber& describer)
     const CompilerSettings* settings = runSettings();
     if (settings && settings->debugMangling())
         Diagnostics::toOutput(symbolDumpText(), false);
-    // The reasons against the compact-model optimisations are told here; the structure text
-    // describes the parameter storage of the C text, which the option or the attribute decides
-    // (the C text of a parameter is fixed before the module is complete).
-    checkCompactModelEligibility();
-    std::string structure = describer.structureText(*this, isCompactModel());
+    // The structure text tells the simulator where the C text reads the model parameters: on
+    // the model only for a module that may use the compact-model optimisations.
+    std::string structure = describer.structureText(*this, checkCompactModelEligibility());
     const std::string moduleName = name() ? name() : "";
     // The database error is on standard error already; the file must not count as compiled
     // without this module.

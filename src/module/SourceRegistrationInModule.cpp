@@ -67,7 +67,7 @@ void NoiseTable::bindInModule(StatementRep* scope, TopItem* owner)
             if (kind != 16 && kind != 24)
                 raiseErrorAtName(context(), table_->arrayName, VLX_MSG(FirstArgumentNoiseTable),
                     table_->arrayName);
-            text_ = owner ? owner->getMangledSymbolName(table_->arrayName, nullptr) : "";
+            text_ = table_->arrayName;
             if (table_->low) table_->low->bindInModule(scope, owner);
             if (table_->high) table_->high->bindInModule(scope, owner);
         } else if (table_->arrayLiteral) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "../module/ModuleTestSupport.h"
 #include "../support/ChildProcess.h"
 #include "../support/TempDirectory.h"
@@ -168,30 +171,57 @@ TEST(SymbolStorageTest, KeptTextFollowsKindIdentifierAndSwitches)
     EXPECT_EQ(m->getMangledSymbolName("x", nullptr), "_RV[other]");
 }
 
-TEST(SymbolStorageTest, CompactModelParametersReadTheModelUnlessInstanceParameters)
+// How a module stands to the compact-model optimisations: only the attribute on a module that
+// nothing refuses them (here: one with behaviour, in a Verilog-A file) makes it eligible; the
+// option -fast_compact alone does not.
+struct CompactStanding {
+    const char* label;
+    std::vector<std::string> options;
+    bool attribute, behaviour, eligible;
+};
+
+const CompactStanding kCompactStandings[] = {
+    {"eligible", {}, true, true, true},
+    {"refused without behaviour", {}, true, false, false},
+    {"-fast_compact without the attribute", {"-fast_compact"}, false, true, false},
+};
+
+void standAs(ModuleUnderTest& m, const CompactStanding& standing)
 {
-    ModuleUnderTest m;
-    m->attributes().push_back(std::make_shared<GramAttribute>("vlx_compact_model", nullptr));
-    // The parameter declarations decide: their own attributes, or a system parameter's name.
-    declareParameter(m, "ip", 1, false);
-    declareParameter(m, "inst", 2, true);
-    declareParameter(m, "filed", 2, false);
-    declareParameter(m, "$xposition", 2, false);
-    m->findSymbol("ip")->setCIdentifier("id");
-    m->findSymbol("inst")->setCIdentifier("id2");
-    m->findSymbol("filed")->setCIdentifier("id3");
-    m->findSymbol("$xposition")->setCIdentifier("id4");
-    // An attribute filed under the name but not written on the declaration does not count.
-    fileAttribute(m.module(), "filed", "vlx_instance_param");
-    // A parameter declared in a named block has no declaration of the module's own.
-    m->defineSymbol("blockp", SymbolRealParam)->setCIdentifier("id5");
-    EXPECT_EQ(m->getMangledSymbolName("ip", nullptr), "pInst->m_model->m_params.IP[id]");
-    EXPECT_EQ(m->getMangledSymbolName("inst", nullptr), "_RP[id2]");
-    EXPECT_EQ(m->getMangledSymbolName("filed", nullptr), "pInst->m_model->m_params.RP[id3]");
-    EXPECT_EQ(m->getMangledSymbolName("$xposition", nullptr), "_RP[id4]");
-    EXPECT_EQ(m->getMangledSymbolName("blockp", nullptr), "pInst->m_model->m_params.RP[id5]");
-    EXPECT_TRUE(m->isInstanceParameter("inst"));
-    EXPECT_FALSE(m->isInstanceParameter("filed"));
+    if (standing.attribute)
+        m->attributes().push_back(std::make_shared<GramAttribute>("vlx_compact_model", nullptr));
+    if (standing.behaviour) m->setHasBehaviour();
+}
+
+TEST(SymbolStorageTest, EligibleCompactModelParametersReadTheModelUnlessInstanceParameters)
+{
+    for (const CompactStanding& standing : kCompactStandings) {
+        SCOPED_TRACE(standing.label);
+        ModuleUnderTest m(standing.options);
+        standAs(m, standing);
+        // The parameter declarations decide: their own attributes, or a system parameter's name.
+        declareParameter(m, "ip", 1, false);
+        declareParameter(m, "inst", 2, true);
+        declareParameter(m, "filed", 2, false);
+        declareParameter(m, "$xposition", 2, false);
+        m->findSymbol("ip")->setCIdentifier("id");
+        m->findSymbol("inst")->setCIdentifier("id2");
+        m->findSymbol("filed")->setCIdentifier("id3");
+        m->findSymbol("$xposition")->setCIdentifier("id4");
+        // An attribute filed under the name but not written on the declaration does not count.
+        fileAttribute(m.module(), "filed", "vlx_instance_param");
+        // A parameter declared in a named block has no declaration of the module's own.
+        m->defineSymbol("blockp", SymbolRealParam)->setCIdentifier("id5");
+        const std::string model = standing.eligible ? "pInst->m_model->m_params." : "_";
+        EXPECT_EQ(m->getMangledSymbolName("ip", nullptr), model + "IP[id]");
+        EXPECT_EQ(m->getMangledSymbolName("inst", nullptr), "_RP[id2]");
+        EXPECT_EQ(m->getMangledSymbolName("filed", nullptr), model + "RP[id3]");
+        EXPECT_EQ(m->getMangledSymbolName("$xposition", nullptr), "_RP[id4]");
+        EXPECT_EQ(m->getMangledSymbolName("blockp", nullptr), model + "RP[id5]");
+        EXPECT_TRUE(m->isInstanceParameter("inst"));
+        EXPECT_FALSE(m->isInstanceParameter("filed"));
+        EXPECT_EQ(m->checkCompactModelEligibility(), standing.eligible);
+    }
 }
 
 TEST(SymbolStorageTest, VectorElementsAndTheIndexCheck)
@@ -311,18 +341,29 @@ TEST(ModuleEnumTest, ParameterEnumerationsInstanceFirstThenKeyOrder)
     EXPECT_EQ(m->enumIndex("a"), 7);
 }
 
-TEST(ModuleEnumTest, CompactModelLeavesHierarchicalSystemParametersOut)
+TEST(ModuleEnumTest, EligibleCompactModelLeavesHierarchicalSystemParametersOut)
 {
-    ModuleUnderTest m({"-Xmang-read"});
-    m->attributes().push_back(std::make_shared<GramAttribute>("vlx_compact_model", nullptr));
-    m->defineSymbol("$mfactor", SymbolRealParam);
-    m->defineSymbol("g", SymbolRealParam);
-    Symbol* angle = m->defineSymbol("$angle", SymbolRealParam);
-    std::string out;
-    ModuleCodeGen(m.module()).genParamEnums(out);
-    EXPECT_EQ(m->enumIndex(angle->cIdentifier()), -1);
-    EXPECT_EQ(m->enumIndex(m->findSymbol("$mfactor")->cIdentifier()), 0);
-    EXPECT_EQ(m->enumIndex("g"), 1);
+    for (const CompactStanding& standing : kCompactStandings) {
+        SCOPED_TRACE(standing.label);
+        std::vector<std::string> options = standing.options;
+        options.push_back("-Xmang-read");
+        ModuleUnderTest m(options);
+        standAs(m, standing);
+        m->defineSymbol("$mfactor", SymbolRealParam);
+        m->defineSymbol("g", SymbolRealParam);
+        std::vector<Symbol*> hierarchical;
+        for (const char* name : {"$angle", "$hflip", "$vflip", "$xposition", "$yposition"})
+            hierarchical.push_back(m->defineSymbol(name, SymbolRealParam));
+        std::string out;
+        ModuleCodeGen(m.module()).genParamEnums(out);
+        // Kept, they are instance parameters, ahead of g in key order.
+        int next = 1;
+        for (Symbol* symbol : hierarchical)
+            EXPECT_EQ(m->enumIndex(symbol->cIdentifier()), standing.eligible ? -1 : next++)
+                << symbol->name();
+        EXPECT_EQ(m->enumIndex(m->findSymbol("$mfactor")->cIdentifier()), 0);
+        EXPECT_EQ(m->enumIndex("g"), standing.eligible ? 1 : 6);
+    }
 }
 
 TEST(ModuleEnumTest, PortsByPositionVectorPortsLeaveAGap)

@@ -304,19 +304,24 @@ TEST(SimProbeTest, CallsInAFunctionAndTheAnalogBlockAreNumberedInBindingOrder)
 
 TEST(SimProbeTest, AModuleWithSimprobeIsRefusedTheCompactModelOptimisations)
 {
-    // Both modules carry the compact-model attribute; only the one with $simprobe names it.
+    // Both modules carry the compact-model attribute; only the one with $simprobe is refused,
+    // and told so when the finished module's code asks.
     for (const char* call : {"$simprobe(\"dev\", \"ids\")", "$abstime"}) {
-        Parsed parsed(std::vector<std::string> {call}, "input.va", {"-V", "1"});
-        ASSERT_EQ(parsed.error(), "");
-        ASSERT_EQ(parsed.bind(0), "");
-        parsed.module()->attributes().emplace_back(
-            std::make_shared<GramAttribute>("vlx_compact_model", nullptr));
         scannertest::collectedMessages().clear();
-        EXPECT_FALSE(parsed.module()->checkCompactModelEligibility());
+        testsupport::SourceUnderTest source(
+            std::string("(* vlx_compact_model *) module m; real x; analog x = ") + call +
+                "; endmodule\n",
+            testsupport::SourceUnderTest::FinishedModule,
+            testsupport::SourceSetup({"-V", "1"}).inFile("input.va"));
+        ASSERT_EQ(source.error, "");
+        ASSERT_NE(source.module, nullptr);
+        const bool probes = source.module->simProbeCount() == 1;
+        EXPECT_EQ(probes, call[1] == 's') << call;
+        EXPECT_EQ(source.module->checkCompactModelEligibility(), !probes) << call;
         std::string told = scannertest::collectedMessages();
-        EXPECT_NE(told.find("has vlx_compact_model attribute"), std::string::npos) << told;
-        EXPECT_EQ(told.find("The module has $simprobe.") != std::string::npos,
-            parsed.module()->simProbeCount() == 1)
+        EXPECT_EQ(told.find("has vlx_compact_model attribute") != std::string::npos, probes)
+            << call << told;
+        EXPECT_EQ(told.find("The module has $simprobe.") != std::string::npos, probes)
             << call << told;
     }
 }

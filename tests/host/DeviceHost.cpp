@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 namespace hosttest {
@@ -185,6 +186,16 @@ bool hasInstanceAttribute(const std::string& line)
         if (at >= line.size()) return false;
         ++at;
     }
+}
+
+// Whether the structure text describes a compact model: the second value of its flags line
+// is 2.
+bool compactModel(const std::string& structure)
+{
+    const std::size_t at = structure.find("\nflags ");
+    if (at == std::string::npos) return false;
+    int kind = 0, compact = 0;
+    return std::sscanf(structure.c_str() + at + 7, "%d %d", &kind, &compact) == 2 && compact == 2;
 }
 
 std::map<std::string, DeclaredParameter> declaredParameters(const std::string& structure)
@@ -884,6 +895,20 @@ bool DeviceHost::setParameters()
         if (!refusal.empty()) fail(refusal);
     }
     instanceValues_ = instanceValues;
+    // The runtime gives the instance of a compact model slots for its instance parameters only
+    // (the model's own are on the model): their slots on the instance's copy are poisoned, so C
+    // that reads a model parameter from the instance loads nothing sensible.
+    if (compactModel(library_.structureText())) {
+        for (const EnumEntry& entry : library_.enumeration("_RealParam_"))
+            if (!isInstance(entry.key)) rp_[entry.value] = std::nan("");
+        for (const EnumEntry& entry : library_.enumeration("_IntParam_"))
+            if (!isInstance(entry.key)) ip_[entry.value] = std::numeric_limits<int>::min();
+        for (const EnumEntry& entry : library_.enumeration("_StringParam_"))
+            if (!isInstance(entry.key)) {
+                spText_[entry.value] = "no instance slot";
+                sp_[entry.value] = &spText_[entry.value][0];
+            }
+    }
     // No parameter reads as given ($param_given is false for all, the table's included).
     given_.assign(1024, 0);
     return errors_.empty();

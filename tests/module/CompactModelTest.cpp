@@ -1,6 +1,7 @@
 // Compact-model decisions of parsed modules: the switch branches that count against the
 // evaluation optimisation, and the defparams, header ports and probe-node branches that keep a
-// module with the compact-model attribute from the compact-model optimisations.
+// module with the compact-model attribute from the compact-model optimisations, and the storage
+// of the parameter arrays that calls bind before that decision.
 #include "ModuleTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,51 @@ TEST(Eligibility, PlainPortsAndBranchesAreEligible)
     EXPECT_EQ(
         scannertest::collectedMessages().find("vlx_compact_model attribute"), std::string::npos)
         << scannertest::collectedMessages();
+}
+
+// --- Parameter storage of array arguments ------------------------------------------------------
+
+// The array arguments of $table_model, laplace_nd and noise_table are resolved when the analog
+// block is bound, before the module is complete; their storage follows the eligibility the
+// complete module has: on the model for an eligible compact model (whose behaviour is found only
+// after the binding), on the instance once a $simprobe later in the block refuses it.
+TEST(CompactModelStorage, ArrayArgumentsFollowTheCompleteModulesEligibility)
+{
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused by $simprobe" : "eligible");
+        scannertest::collectedMessages().clear();
+        Compiled compiled(std::string("(* vlx_compact_model *)\n"
+                                      "module m(a, b); inout a, b; el a, b;\n"
+                                      "parameter real xs[0:2] = {0.0, 1.0, 2.0};\n"
+                                      "parameter real ys[0:2] = {0.0, 2.0, 4.0};\n"
+                                      "parameter real num[0:0] = {1.0};\n"
+                                      "parameter real den[0:1] = {1.0, 1e-9};\n"
+                                      "parameter real nt[0:3] = {1.0, 1e-20, 1e3, 1e-21};\n"
+                                      "real probe;\n"
+                                      "analog begin\n"
+                                      "  I(a, b) <+ $table_model(V(a, b), xs, ys, \"1L\");\n"
+                                      "  I(a, b) <+ laplace_nd(V(a, b), num, den);\n"
+                                      "  I(a, b) <+ noise_table(nt, \"tab\");\n") +
+                (refused ? "  probe = $simprobe(\"dev\", \"ids\");\n" : "") + "end\nendmodule\n",
+            {"-V", "1"});
+        ASSERT_EQ(compiled.error, "");
+        ASSERT_NE(compiled.module, nullptr);
+        ModuleRep& m = *compiled.module;
+        EXPECT_EQ(m.checkCompactModelEligibility(), !refused);
+        const std::string told = scannertest::collectedMessages();
+        EXPECT_EQ(told.find("does not have any analog behavior"), std::string::npos) << told;
+        EXPECT_EQ(told.find("The module has $simprobe.") != std::string::npos, refused) << told;
+        const std::string& text = m.cText();
+        const std::string storage = refused ? "_ARP[" : "pInst->m_model->m_params.ARP[";
+        for (const char* name : {"xs", "ys", "num", "den", "nt"}) {
+            const std::string id = m.findSymbol(name)->cIdentifier();
+            EXPECT_EQ(m.getMangledSymbolName(name, nullptr), storage + id + "]");
+            EXPECT_NE(text.find(storage + id + "]"), std::string::npos) << name << "\n" << text;
+        }
+        if (!refused) {
+            EXPECT_EQ(text.find("_ARP["), std::string::npos) << text;
+        }
+    }
 }
 
 // --- Switch branches of the evaluation decision --------------------------------------------------

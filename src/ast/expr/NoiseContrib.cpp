@@ -144,6 +144,13 @@ NoiseTable::NoiseTable(TreeHost* context, const char* fileName, GenericExpr* nam
 
 NoiseTable::~NoiseTable() = default;
 
+std::string NoiseTable::tableText() const
+{
+    if (table_ && table_->arrayName && !text_.empty())
+        return getMangledSymbolName(text_.c_str(), nullptr);
+    return text_;
+}
+
 GenericExpr* NoiseTable::clone(const SubstitutionMap& map) const
 {
     std::unique_ptr<GenericExpr> name(cloneName(map));

@@ -153,8 +153,10 @@ public:
     void propagateFlagsToArguments(const DefinitionTable&) override { }
     std::string noiseSourceKind() const override { return "VLX_TABLE_NOISE_SRC"; }
     void emitNoiseSetup(std::string& code) override;
-    // The C text of the table array, set by binding.
-    const std::string& tableText() const { return text_; }
+    // The C text of the table array, empty until the node is bound. A named array's storage is
+    // asked when the C text is written: where a parameter array lives is decided only once the
+    // module is complete.
+    std::string tableText() const;
     int tableIndex() const { return tableIndex_; }
     void bindInModule(StatementRep* scope, TopItem* owner) override;
 
@@ -162,7 +164,7 @@ private:
     std::unique_ptr<NoiseTableArgument> table_;
     ConcatExpr* arrayLiteral_ = nullptr; // the table argument's
     const char* fileName_ = nullptr;
-    std::string text_;
+    std::string text_; // the registered literal's C text, or the named array's name
     int tableIndex_ = -1;
     int logarithmic_;
 };

@@ -81,21 +81,22 @@ void NoiseTable::emitNoiseSetup(std::string& code)
             (fileName_ ? fileName_ : "0") + " )";
         return;
     }
+    const std::string text = tableText();
     if (arrayLiteral_ && arrayLiteral_->elements()) {
         // Static elements are filled when the array literals are initialised.
         std::size_t position = 0;
         for (GenericExpr* element : *arrayLiteral_->elements()) {
             if (element && !element->isStatic())
-                code += text_ + "->_data._pReal[" + std::to_string(position) + "] =  (double)" +
+                code += text + "->_data._pReal[" + std::to_string(position) + "] =  (double)" +
                     element->toCText() + ";\n";
             ++position;
         }
     }
     if (table_->low && table_->high)
-        code += "VLX_setNoiseTableArgs(" + generatorSlot(*this) + ", " + text_ + ", " +
+        code += "VLX_setNoiseTableArgs(" + generatorSlot(*this) + ", " + text + ", " +
             table_->low->toCText() + ", " + table_->high->toCText() + ")";
     else
-        code += "VLX_setNoiseTableArg(" + generatorSlot(*this) + ", " + text_ + ")";
+        code += "VLX_setNoiseTableArg(" + generatorSlot(*this) + ", " + text + ")";
 }
 
 } // namespace VLX

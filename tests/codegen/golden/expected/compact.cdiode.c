@@ -11,17 +11,22 @@ static void _module1_initVectorData(VLX_DeviceInst *pInst, void *pContext);
 static void _module1_checkVectorIndices(VLX_DeviceInst *pInst);
 enum _RealParam__module1_E {
     _id2=0, /* $mfactor */ 
-    _id12=1, /* cj0 */
-    _id9=2, /* is */
-    _id14=3, /* m */
-    _id10=4, /* n */
-    _id11=5, /* rs */
-    _id15=6, /* tt */
-    _id13=7, /* vj */
+    _id3=1, /* instance_param $angle */
+    _id6=2, /* instance_param $xposition */
+    _id7=3, /* instance_param $yposition */
+    _id12=4, /* cj0 */
+    _id9=5, /* is */
+    _id14=6, /* m */
+    _id10=7, /* n */
+    _id11=8, /* rs */
+    _id15=9, /* tt */
+    _id13=10, /* vj */
     _CNT_rp__module1
 };
 
 enum _IntParam__module1_E {
+    _id4=0, /* instance_param $hflip */
+    _id5=1, /* instance_param $vflip */
     _CNT_ip__module1
 };
 
@@ -298,13 +303,13 @@ pPrivateInfo->_quartetArrayQ[0] = (pInst->pSimInterface->pGetDerivQuartet)(pInst
 
 static void _module1_init_eval_var_from_params(VLX_DeviceInst *pInst, double *realVars)
 {
-realVars[_EVAL_REAL_PARAM_id12] = pInst->m_model->m_params.RP[_id12];
-realVars[_EVAL_REAL_PARAM_id9] = pInst->m_model->m_params.RP[_id9];
-realVars[_EVAL_REAL_PARAM_id14] = pInst->m_model->m_params.RP[_id14];
-realVars[_EVAL_REAL_PARAM_id10] = pInst->m_model->m_params.RP[_id10];
-realVars[_EVAL_REAL_PARAM_id11] = pInst->m_model->m_params.RP[_id11];
-realVars[_EVAL_REAL_PARAM_id15] = pInst->m_model->m_params.RP[_id15];
-realVars[_EVAL_REAL_PARAM_id13] = pInst->m_model->m_params.RP[_id13];
+realVars[_EVAL_REAL_PARAM_id12] = pInst->m_params.RP[_id12];
+realVars[_EVAL_REAL_PARAM_id9] = pInst->m_params.RP[_id9];
+realVars[_EVAL_REAL_PARAM_id14] = pInst->m_params.RP[_id14];
+realVars[_EVAL_REAL_PARAM_id10] = pInst->m_params.RP[_id10];
+realVars[_EVAL_REAL_PARAM_id11] = pInst->m_params.RP[_id11];
+realVars[_EVAL_REAL_PARAM_id15] = pInst->m_params.RP[_id15];
+realVars[_EVAL_REAL_PARAM_id13] = pInst->m_params.RP[_id13];
 _PrivateInfo__module1 *pPrivateInfo = (_PrivateInfo__module1 *)pInst->pPrivateInfo;
 }
 
@@ -683,7 +688,7 @@ double *_RV = evalData->_real;
 
 _module1_initTemporaryNumericVars(pInst, &tmpVars, ldr);
 
-if((pInst->m_model->m_params.RP[_id11]>0))
+if((_RP[_id11]>0))
 {
 pPrivateInfo->_evalData._collapse__id21 = 0;
 }
