@@ -202,6 +202,37 @@ TEST(ReplayTest, HeaderPortsAndExternalConnections)
     EXPECT_EQ(compiled.module->findSymbol("a")->kind(), VLX::SymbolScalarPort);
 }
 
+// Register declarations give each name its kind by vector range and array dimensions; a name of
+// the header's port list becomes a register port. Every one is a register net assigned in the
+// digital domain.
+TEST(ReplayTest, RegisterDeclarationsGiveTheirKinds)
+{
+    Compiled compiled("module m(p, q, o);\ninout p; inout [1:0] q; electrical p;\n"
+                      "reg [1:0] q; output reg o; reg s; reg [3:0] r; reg m[0:1];\n"
+                      "reg [3:0] w[0:1]; reg signed [7:0] v;\nendmodule");
+    ASSERT_EQ(compiled.error, "");
+    const struct {
+        const char* name;
+        int kind;
+        bool vector;
+        int dimensions;
+    } cases[] = {{"q", VLX::SymbolRegVectorPort, true, 0}, {"o", VLX::SymbolRegPort, false, 0},
+        {"s", VLX::SymbolReg, false, 0}, {"r", VLX::SymbolRegVector, true, 0},
+        {"m", VLX::SymbolRegArray, false, 1}, {"w", VLX::SymbolRegVector2, true, 1},
+        {"v", VLX::SymbolRegVector, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VLX::Symbol* symbol = compiled.module->findSymbol(c.name);
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->kind(), c.kind);
+        EXPECT_EQ(symbol->netType(), 6);
+        EXPECT_EQ(symbol->assignState(), 2);
+        EXPECT_EQ(compiled.module->findVectorRange(c.name) != nullptr, c.vector);
+        EXPECT_EQ(compiled.module->arrayDimensionCount(c.name), c.dimensions);
+    }
+    EXPECT_EQ(compiled.module->portDirection("o"), 2);
+}
+
 // --- Control-parameter overrides ----------------------------------------------------------------
 
 struct OverrideCase {
