@@ -82,7 +82,18 @@ INSTANTIATE_TEST_SUITE_P(Declarations, ReplayErrorTest,
         ErrorCase {"module m; parameter real a[0:1]; endmodule",
             "Error: Array parameter 'a' has no initializer array."},
         ErrorCase {"module m; parameter string s = \"x\" exclude \"y\" exclude \"z\"; endmodule",
-            "Error: Multiple range specifications are not allowed in"}));
+            "Error: Multiple range specifications are not allowed in"},
+        // A register or net declared over a name of another kind redefines it; over a node or
+        // a register it completes or repeats it.
+        ErrorCase {
+            "module m; real r; reg r; endmodule", "Error: The variable 'r' being redefined."},
+        ErrorCase {
+            "module m; real r; reg r[0:1]; endmodule", "Error: The variable 'r' being redefined."},
+        ErrorCase {"module m; parameter p = 1; wire p; endmodule",
+            "Error: The variable 'p' being redefined."},
+        ErrorCase {
+            "module m; real r; reg [1:0] r; endmodule", "Error: The variable 'r' being redefined."},
+        ErrorCase {"module m; electrical n; reg n; wire w; wire w; reg r; reg r; endmodule", ""}));
 
 TEST(ReplayTest, SameInstanceNameInsideGenerateDoesNotCollide)
 {

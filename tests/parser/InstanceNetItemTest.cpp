@@ -421,13 +421,14 @@ INSTANTIATE_TEST_SUITE_P(Forms, RegSyntaxErrorTest,
     ::testing::Values(
         // Registers take neither net keywords nor delays; a port declared reg is no array.
         std::make_pair("reg vectored [3:0] r;",
-            "Error: syntax error, unexpected 'vectored', expecting 'IDENTIFIER' or 'signed' or '['"),
+            "Error: syntax error, unexpected 'vectored', expecting 'signed' or 'IDENTIFIER' or "
+            "'['"),
         std::make_pair("reg #1 r;",
-            "Error: syntax error, unexpected '#', expecting 'IDENTIFIER' or 'signed' or '['"),
+            "Error: syntax error, unexpected '#', expecting 'signed' or 'IDENTIFIER' or '['"),
         std::make_pair(
-            "output reg p[0:1];", "Error: syntax error, unexpected '[', expecting ';' or ','"),
+            "output reg p[0:1];", "Error: syntax error, unexpected '[', expecting ',' or ';'"),
         std::make_pair("reg [3:0];", "Error: syntax error, unexpected ';', expecting 'IDENTIFIER'"),
-        std::make_pair("reg r = 1;", "Error: syntax error, unexpected '=', expecting ';' or ','")));
+        std::make_pair("reg r = 1;", "Error: syntax error, unexpected '=', expecting ',' or ';'")));
 
 TEST(RegItemTest, DeclaresRegistersArraysAndPorts)
 {

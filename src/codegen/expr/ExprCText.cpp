@@ -328,8 +328,7 @@ void SymbolicIdentifier::appendCText(std::string& text) const
     default:
         // A register or a digital net holds no value the analog code could read: it only
         // carries a connection of a child instance.
-        if (isDigitalKind(kind))
-            errorAtName(VLX_MSG(RegsNetsCannotRead), displayName_);
+        if (isDigitalKind(kind)) errorAtName(VLX_MSG(RegsNetsCannotRead), displayName_);
         return;
     }
 }
