@@ -815,17 +815,18 @@ TEST(DeviceHostTest, RegistersConnectedToChildrenAreNumberedAndNamed)
         const char* module;
         double g; // the own conductance from p to q (q absent: to ground)
         bool grounded;
+        std::size_t unknowns; // every port is one, each element of a vector port too
         std::size_t registers; // entries of the register enumeration
         std::vector<std::string> portVectors, regVectors; // keys of the vector enumeration
         std::vector<std::string> registerLines, vectorLines; // "r"/"v" lines, vecid_ as "#key"
         std::vector<std::pair<std::string, std::vector<std::string>>> terms; // "#key": its id
     } cases[] = {
-        {"reg_body", 3, false, 1, {}, {"r", "w"}, {"r 0 s 6 0 0"},
+        {"reg_body", 3, false, 2, 1, {}, {"r", "w"}, {"r 0 s 6 0 0"},
             {"v r 6 0 0 vecid_#r (_vec i{3} i{0})",
                 "v w 6 0 1 vecid_#w (_vec i{0} i{1}) (_vec i{1} i{0})"},
             {{"head", {"r0", "t0"}}, {"mid", {"d#r", "t1"}},
                 {"tail", {"(_ix  da#r i{2})", "(_ix  da#w i{1} i{0})"}}}},
-        {"reg_ports", 0.5, true, 0, {"v"}, {}, {}, {},
+        {"reg_ports", 0.5, true, 4, 0, {"v"}, {}, {}, {},
             {{"head", {"t2", "t0"}}, {"tail", {"(_ix t1 i{1})", "t0"}}}},
     };
     for (const auto& c : cases) {
@@ -896,7 +897,7 @@ TEST(DeviceHostTest, RegistersConnectedToChildrenAreNumberedAndNamed)
         // The module's own load.
         DeviceHost host(built, {});
         ASSERT_SET_UP(host);
-        ASSERT_EQ(host.unknownCount(), c.grounded ? 1u : 2u);
+        ASSERT_EQ(host.unknownCount(), c.unknowns);
         const int p = host.nodeIndex("p");
         ASSERT_GE(p, 0);
         for (double v : {0.75, -1.5}) {
@@ -905,6 +906,11 @@ TEST(DeviceHostTest, RegistersConnectedToChildrenAreNumberedAndNamed)
             host.setNodes(nodes);
             const LoadResult loaded = host.load();
             const double across = c.grounded ? v : v - 0.25;
+            // The registers' ports load nothing.
+            for (std::size_t i = 0; i < host.unknownCount(); ++i) {
+                if (host.unknownName(i) != "p" && host.unknownName(i) != "q")
+                    EXPECT_EQ(loaded.rhs[i], 0.0) << host.unknownName(i);
+            }
             EXPECT_DOUBLE_EQ(loaded.rhs[p], c.g * across) << "V(p) = " << v;
             EXPECT_DOUBLE_EQ(loaded.jacobian[p][p], c.g) << "V(p) = " << v;
             if (!c.grounded) {
