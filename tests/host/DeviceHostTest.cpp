@@ -908,8 +908,9 @@ TEST(DeviceHostTest, RegistersConnectedToChildrenAreNumberedAndNamed)
             const double across = c.grounded ? v : v - 0.25;
             // The registers' ports load nothing.
             for (std::size_t i = 0; i < host.unknownCount(); ++i) {
-                if (host.unknownName(i) != "p" && host.unknownName(i) != "q")
-                    EXPECT_EQ(loaded.rhs[i], 0.0) << host.unknownName(i);
+                const std::string name = host.unknownName(i);
+                if (name == "p" || name == "q") continue;
+                EXPECT_EQ(loaded.rhs[i], 0.0) << name;
             }
             EXPECT_DOUBLE_EQ(loaded.rhs[p], c.g * across) << "V(p) = " << v;
             EXPECT_DOUBLE_EQ(loaded.jacobian[p][p], c.g) << "V(p) = " << v;
