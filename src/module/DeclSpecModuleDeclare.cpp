@@ -251,7 +251,7 @@ void VarArrayDeclSpec::declare(ModuleRep* module, SequenceBlock* block)
             symbol = module->findSymbol(key_);
         } else {
             int kind = vectorRange_ ? (dimensions_ ? 19 : 14) : (dimensions_ ? 18 : 13);
-            symbol = module->defineSymbol(name_, kind, block, nullptr, 0);
+            symbol = module->defineRegisterSymbol(name_, kind, block);
             if (symbol) key_ = symbol->key();
         }
         module->setSymbolAssignState(key_, 2);

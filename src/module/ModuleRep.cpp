@@ -209,6 +209,15 @@ Symbol* ModuleRep::defineSymbol(
     return symbol;
 }
 
+Symbol* ModuleRep::defineRegisterSymbol(const char* name, int kind, SequenceBlock* block)
+{
+    Symbol* symbol = defineSymbol(name, kind, block, nullptr, 0);
+    if (symbol && !isDigitalKind(symbol->kind()) && redefinitionQuiet_ == 0)
+        raiseErrorAtName(context(), name, VLX_MSG(BeingRedefined), symbolKindDisplay(kind),
+            orEmpty(name));
+    return symbol;
+}
+
 Symbol* ModuleRep::defineScopedSymbol(const char* name, int kind, StatementRep* namedBlock,
     const std::string& scopePrefix, GenericExpr* initial, bool plainCName)
 {

@@ -220,6 +220,10 @@ public:
         GenericExpr* initial, int plainCName);
     Symbol* defineSymbol(
         const char* name, int kind, SequenceBlock* block, GenericExpr* initial, int plainCName);
+    // Defines a register or digital net of the kind: a name already defined as anything but a
+    // node or a register (a variable, a parameter, a branch) is redefined, an error at the name
+    // unless redefinitions are quiet.
+    Symbol* defineRegisterSymbol(const char* name, int kind, SequenceBlock* block);
     // The definition: a "$" name must be a system parameter the settings allow or "$pwr";
     // the key is the block's scope prefix and the name; a new key gets a new symbol (the
     // initial expression kept for scalar and array real, integer and string variables); an

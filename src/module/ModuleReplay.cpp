@@ -516,7 +516,7 @@ void ModuleRep::declareNetOrReg(
             symbol = defineScopedSymbol(name, SymbolScalarPort, nullptr, "", nullptr, false);
         symbol->setKind(SymbolRegPort);
     } else {
-        symbol = defineSymbol(name, SymbolReg, block, nullptr, 0);
+        symbol = defineRegisterSymbol(name, SymbolReg, block);
         if (symbol != nullptr) key = symbol->key();
     }
     if (symbol == nullptr) return;

@@ -29,6 +29,14 @@ VarDeclEntry varDeclEntry(const char* name, GenericExpr* initialValue, void* ran
     return entry;
 }
 
+VarDeclList* portRegEntries(const NameList* names)
+{
+    auto* entries = new VarDeclList;
+    if (names != nullptr)
+        for (const char* name : *names) entries->push_back(varDeclEntry(name, nullptr, nullptr));
+    return entries;
+}
+
 SelectList* prependIndices(ExprList* indices, SelectList* range)
 {
     std::unique_ptr<ExprList> ownedIndices(indices);

@@ -4,6 +4,7 @@
 
 #include "ast/expr/AttributeList.h"
 #include "ast/expr/ExprList.h"
+#include "ast/expr/NetRef.h"
 #include "ast/stmt/VarDeclEntry.h"
 #include "driver/SourceLocation.h"
 #include "parser/GramModuleItem.h"
@@ -24,6 +25,10 @@ void attachItemAttributes(
 
 // A variable entry; ranges is the registry's range list or none.
 VarDeclEntry varDeclEntry(const char* name, GenericExpr* initialValue, void* ranges);
+
+// The entries of a port list declared reg in the module body (`output reg [3:0] q;`): one per
+// name, without initial value or array ranges. The name list belongs to the registry.
+VarDeclList* portRegEntries(const NameList* names);
 
 // The range with the indices moved in front of its expressions; the index list is freed.
 SelectList* prependIndices(ExprList* indices, SelectList* range);

@@ -515,7 +515,7 @@ static int yylex(SemanticValue* value, SourceLocation* location, ParseContext* p
     real_declaration string_declaration genvar_declaration aliasparam_declaration
     net_discipline_declaration net_disc_vector_declaration net_direction_declaration
     branch_declaration func_declaration module_instantiation analog_block initial_block
-    net_declaration
+    net_declaration reg_declaration
 %type <integer> param_type port_dir opt_port_type lprn rprn case_type net_type
 %type <ports> list_of_ports list_of_ports_basic port_reference_list port_decl_list
     port_decl_list_basic
@@ -738,6 +738,7 @@ analog_construct
     ;
 module_or_generate_item_decl
     : net_declaration
+    | reg_declaration
     | integer_declaration
     | real_declaration
     | string_declaration
@@ -2363,6 +2364,20 @@ net_declaration
             $$->setAttributes(*attributes);
         }
     | LXKW_GROUND comma_sep_list ';' { $$ = new GramGroundDecl($2, @1); }
+    ;
+reg_declaration
+    : LXKW_REG dig_assign_list ';'
+        { $$ = new GramRegVarDecl(PortTypeReg, nullptr, static_cast<VarDeclList*>($2), @1, PortDirNone); }
+    | LXKW_REG LXKW_SIGNED dig_assign_list ';'
+        { $$ = new GramRegVarDecl(PortTypeReg, nullptr, static_cast<VarDeclList*>($3), @1, PortDirNone); }
+    | LXKW_REG array_range dig_assign_list ';'
+        { $$ = new GramRegVarDecl(PortTypeReg, $2, static_cast<VarDeclList*>($3), @1, PortDirNone); }
+    | LXKW_REG LXKW_SIGNED array_range dig_assign_list ';'
+        { $$ = new GramRegVarDecl(PortTypeReg, $3, static_cast<VarDeclList*>($4), @1, PortDirNone); }
+    | port_dir LXKW_REG comma_sep_list ';'
+        { $$ = new GramRegVarDecl(PortTypeReg, nullptr, portRegEntries($3), @1, $1); }
+    | port_dir LXKW_REG array_range comma_sep_list ';'
+        { $$ = new GramRegVarDecl(PortTypeReg, $3, portRegEntries($4), @1, $1); }
     ;
 vect_scal
     : LXKW_VECTORED

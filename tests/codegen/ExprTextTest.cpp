@@ -76,7 +76,6 @@ TEST(ExprTextTest, TextOfEachForm)
             },
             "(((pInst->S_x)/(2.0))+(pInst->S_y+(-1)))"},
         {"real variable", {}, [](Nodes& n, CodegenModule&) { return n.id("x"); }, "pInst->S_x"},
-        {"reg", {}, [](Nodes& n, CodegenModule&) { return n.id("r"); }, ""},
         {"integer bit select", {},
             [](Nodes& n, CodegenModule&) { return n.id("n", indices(n, {3})); },
             "VLX_extractBits( pInst, pInst->S_n, 0, 1, 3)"},
@@ -172,6 +171,17 @@ TEST(ExprTextTest, TextOfEachForm)
         EXPECT_EQ(errorOf([&] { node->appendCText(appended); }), "");
         EXPECT_EQ(appended, "x = " + row.text);
     }
+}
+
+// A register holds no value the analog code could read: its C text is refused at its name.
+TEST(ExprTextTest, RegisterHasNoCText)
+{
+    ExprSession session;
+    CodegenModule module(testKinds(), session.context());
+    Nodes n(session, module);
+    std::unique_ptr<GenericExpr> node(n.bind(n.id("r")));
+    EXPECT_EQ(errorOf([&] { node->toCText(); }),
+        "Error: Regs and nets cannot be read in an analog block (r).\n");
 }
 
 TEST(ExprTextTest, ShiftsAndBitwiseForms)

@@ -818,6 +818,127 @@ TEST(DeviceHostTest, VectorElementsConnectedToChildrenAreTheirVectorsElements)
     }
 }
 
+// Registers and ports declared reg connected to children (the command-line fixture that builds
+// them into a model library): the module loads its own conductance; a connected scalar register
+// is numbered among the registers and named by its register token, a connected register vector
+// among the vectors after the port vectors, and the children's terms name the very enumerators
+// the C text gives them; a register no child reads has neither.
+TEST(DeviceHostTest, RegistersConnectedToChildrenAreNumberedAndNamed)
+{
+    const std::string folder = std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_reg_connections";
+    const struct {
+        const char* module;
+        double g; // the own conductance from p to q (q absent: to ground)
+        bool grounded;
+        std::size_t unknowns; // every port is one, each element of a vector port too
+        std::size_t registers; // entries of the register enumeration
+        std::vector<std::string> portVectors, regVectors; // keys of the vector enumeration
+        std::vector<std::string> registerLines, vectorLines; // "r"/"v" lines, vecid_ as "#key"
+        std::vector<std::pair<std::string, std::vector<std::string>>> terms; // "#key": its id
+    } cases[] = {
+        {"reg_body", 3, false, 2, 1, {}, {"r", "w"}, {"r 0 s 6 0 0"},
+            {"v r 6 0 0 vecid_#r (_vec i{3} i{0})",
+                "v w 6 0 1 vecid_#w (_vec i{0} i{1}) (_vec i{1} i{0})"},
+            {{"head", {"r0", "t0"}}, {"mid", {"d#r", "t1"}},
+                {"tail", {"(_ix  da#r i{2})", "(_ix  da#w i{1} i{0})"}}}},
+        {"reg_ports", 0.5, true, 4, 0, {"v"}, {}, {}, {},
+            {{"head", {"t2", "t0"}}, {"tail", {"(_ix t1 i{1})", "t0"}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        const ModelLibrary& built = library(folder, "a.vams", c.module);
+        ASSERT_TRUE(built.ok()) << built.error();
+
+        // The enumerations: registers, then the vectors section by section.
+        EXPECT_EQ(built.enumeration("_RegVar_").size(), c.registers);
+        std::map<std::string, int> ids;
+        std::vector<std::string> keys;
+        for (const EnumEntry& entry : built.enumeration("_Vector_", "Port vectors")) {
+            keys.push_back(entry.key);
+            ids[entry.key] = entry.value;
+        }
+        EXPECT_EQ(keys, c.portVectors);
+        keys.clear();
+        for (const EnumEntry& entry : built.enumeration("_Vector_", "Reg vectors")) {
+            keys.push_back(entry.key);
+            ids[entry.key] = entry.value;
+        }
+        EXPECT_EQ(keys, c.regVectors);
+        auto resolved = [&](std::string text) {
+            for (std::size_t at; (at = text.find('#')) != std::string::npos;) {
+                std::size_t end = text.find_first_of(" )", at);
+                const std::string key = text.substr(at + 1, end - at - 1);
+                EXPECT_TRUE(ids.count(key)) << key;
+                text.replace(at, end - at, std::to_string(ids[key]));
+            }
+            return text;
+        };
+
+        // The register and register vector lines of the structure text.
+        std::vector<std::string> registerLines, vectorLines;
+        std::istringstream lines(built.structureText());
+        std::string line;
+        bool inRegisters = false, inVectors = false;
+        while (std::getline(lines, line)) {
+            if (line.compare(0, 9, "reg_vars ") == 0) {
+                inRegisters = true;
+                continue;
+            }
+            if (line == "vector_regs") {
+                inRegisters = false;
+                inVectors = true;
+                continue;
+            }
+            if (line.empty()) {
+                inVectors = false;
+                continue;
+            }
+            if (inRegisters) registerLines.push_back(line);
+            if (inVectors) vectorLines.push_back(line);
+        }
+        std::vector<std::string> expected;
+        for (const std::string& text : c.registerLines) expected.push_back(resolved(text));
+        EXPECT_EQ(registerLines, expected);
+        expected.clear();
+        for (const std::string& text : c.vectorLines) expected.push_back(resolved(text));
+        EXPECT_EQ(vectorLines, expected);
+        for (const auto& child : c.terms) {
+            SCOPED_TRACE(child.first);
+            expected.clear();
+            for (const std::string& text : child.second) expected.push_back(resolved(text));
+            EXPECT_EQ(childTerms(built.structureText(), child.first), expected);
+        }
+
+        // The module's own load.
+        DeviceHost host(built, {});
+        ASSERT_SET_UP(host);
+        ASSERT_EQ(host.unknownCount(), c.unknowns);
+        const int p = host.nodeIndex("p");
+        ASSERT_GE(p, 0);
+        for (double v : {0.75, -1.5}) {
+            std::map<std::string, double> nodes = {{"p", v}};
+            if (!c.grounded) nodes["q"] = 0.25;
+            host.setNodes(nodes);
+            const LoadResult loaded = host.load();
+            const double across = c.grounded ? v : v - 0.25;
+            // The registers' ports load nothing.
+            for (std::size_t i = 0; i < host.unknownCount(); ++i) {
+                const std::string name = host.unknownName(i);
+                if (name == "p" || name == "q") continue;
+                EXPECT_EQ(loaded.rhs[i], 0.0) << name;
+            }
+            EXPECT_DOUBLE_EQ(loaded.rhs[p], c.g * across) << "V(p) = " << v;
+            EXPECT_DOUBLE_EQ(loaded.jacobian[p][p], c.g) << "V(p) = " << v;
+            if (!c.grounded) {
+                const int q = host.nodeIndex("q");
+                EXPECT_DOUBLE_EQ(loaded.rhs[q], -c.g * across) << "V(p) = " << v;
+                EXPECT_DOUBLE_EQ(loaded.jacobian[p][q], -c.g) << "V(p) = " << v;
+            }
+        }
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
 // Flow contributions between ground and ground (the command-line fixture that builds them into a
 // model library) load nothing: only I(a, b) = V(a, b) reaches the ports.
 TEST(DeviceHostTest, GroundToGroundFlowLoadsNothing)

@@ -82,7 +82,18 @@ INSTANTIATE_TEST_SUITE_P(Declarations, ReplayErrorTest,
         ErrorCase {"module m; parameter real a[0:1]; endmodule",
             "Error: Array parameter 'a' has no initializer array."},
         ErrorCase {"module m; parameter string s = \"x\" exclude \"y\" exclude \"z\"; endmodule",
-            "Error: Multiple range specifications are not allowed in"}));
+            "Error: Multiple range specifications are not allowed in"},
+        // A register or net declared over a name of another kind redefines it; over a node or
+        // a register it completes or repeats it.
+        ErrorCase {
+            "module m; real r; reg r; endmodule", "Error: The variable 'r' being redefined."},
+        ErrorCase {
+            "module m; real r; reg r[0:1]; endmodule", "Error: The variable 'r' being redefined."},
+        ErrorCase {"module m; parameter p = 1; wire p; endmodule",
+            "Error: The variable 'p' being redefined."},
+        ErrorCase {
+            "module m; real r; reg [1:0] r; endmodule", "Error: The variable 'r' being redefined."},
+        ErrorCase {"module m; electrical n; reg n; wire w; wire w; reg r; reg r; endmodule", ""}));
 
 TEST(ReplayTest, SameInstanceNameInsideGenerateDoesNotCollide)
 {
@@ -200,6 +211,37 @@ TEST(ReplayTest, HeaderPortsAndExternalConnections)
     EXPECT_TRUE(compiled.module->isInPortList("d"));
     EXPECT_EQ(compiled.module->findSymbol("d")->kind(), VLX::SymbolVectorPort);
     EXPECT_EQ(compiled.module->findSymbol("a")->kind(), VLX::SymbolScalarPort);
+}
+
+// Register declarations give each name its kind by vector range and array dimensions; a name of
+// the header's port list becomes a register port. Every one is a register net assigned in the
+// digital domain.
+TEST(ReplayTest, RegisterDeclarationsGiveTheirKinds)
+{
+    Compiled compiled("module m(p, q, o);\ninout p; inout [1:0] q; electrical p;\n"
+                      "reg [1:0] q; output reg o; reg s; reg [3:0] r; reg m[0:1];\n"
+                      "reg [3:0] w[0:1]; reg signed [7:0] v;\nendmodule");
+    ASSERT_EQ(compiled.error, "");
+    const struct {
+        const char* name;
+        int kind;
+        bool vector;
+        int dimensions;
+    } cases[] = {{"q", VLX::SymbolRegVectorPort, true, 0}, {"o", VLX::SymbolRegPort, false, 0},
+        {"s", VLX::SymbolReg, false, 0}, {"r", VLX::SymbolRegVector, true, 0},
+        {"m", VLX::SymbolRegArray, false, 1}, {"w", VLX::SymbolRegVector2, true, 1},
+        {"v", VLX::SymbolRegVector, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VLX::Symbol* symbol = compiled.module->findSymbol(c.name);
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->kind(), c.kind);
+        EXPECT_EQ(symbol->netType(), 6);
+        EXPECT_EQ(symbol->assignState(), 2);
+        EXPECT_EQ(compiled.module->findVectorRange(c.name) != nullptr, c.vector);
+        EXPECT_EQ(compiled.module->arrayDimensionCount(c.name), c.dimensions);
+    }
+    EXPECT_EQ(compiled.module->portDirection("o"), 2);
 }
 
 // --- Control-parameter overrides ----------------------------------------------------------------

@@ -113,22 +113,22 @@ TEST(GrammarTablesTest, FiguresOfTheCompleteGrammar)
     std::string text = generatedParserText();
     ASSERT_FALSE(text.empty()) << "generated parser not found at " << VLXC_GRAMMAR_SOURCE;
     EXPECT_EQ(constantValue(text, "YYNTOKENS"), 408);
-    EXPECT_EQ(constantValue(text, "yynnts_"), 217);
+    EXPECT_EQ(constantValue(text, "yynnts_"), 218);
     EXPECT_EQ(constantValue(text, "yyfinal_"), 8);
-    EXPECT_EQ(constantValue(text, "yylast_"), 7715);
-    EXPECT_EQ(constantValue(text, "yypact_ninf_"), -1394);
-    EXPECT_EQ(constantValue(text, "yytable_ninf_"), -895);
+    EXPECT_EQ(constantValue(text, "yylast_"), 7439);
+    EXPECT_EQ(constantValue(text, "yypact_ninf_"), -1444);
+    EXPECT_EQ(constantValue(text, "yytable_ninf_"), -896);
     // Rules are numbered from 1 (entry 0 is unused); rule 1 is $accept: top_level, end of file.
-    EXPECT_EQ(tableSize(text, "Parser::yyr1_"), 946u + 1u);
-    EXPECT_EQ(tableSize(text, "Parser::yyr2_"), 946u + 1u);
+    EXPECT_EQ(tableSize(text, "Parser::yyr1_"), 953u + 1u);
+    EXPECT_EQ(tableSize(text, "Parser::yyr2_"), 953u + 1u);
     EXPECT_EQ(tableEntries(text, "Parser::yyr1_", 3), (std::vector<long> {0, 408, 409}));
     EXPECT_EQ(tableEntries(text, "Parser::yyr2_", 2), (std::vector<long> {0, 2}));
-    EXPECT_EQ(tableSize(text, "Parser::yytable_"), 7716u);
-    EXPECT_EQ(tableSize(text, "Parser::yycheck_"), 7716u);
-    EXPECT_EQ(tableSize(text, "Parser::yytname_"), 408u + 217u);
-    // The generator of this build counts one state fewer than the older one: 1743 for 1744.
+    EXPECT_EQ(tableSize(text, "Parser::yytable_"), 7440u);
+    EXPECT_EQ(tableSize(text, "Parser::yycheck_"), 7440u);
+    EXPECT_EQ(tableSize(text, "Parser::yytname_"), 408u + 218u);
+    // The generator of this build counts one state fewer than the older one: 1762 for 1763.
     size_t states = tableSize(text, "Parser::yypact_");
-    EXPECT_TRUE(states == 1743u || states == 1744u) << states;
+    EXPECT_TRUE(states == 1762u || states == 1763u) << states;
     EXPECT_EQ(tableSize(text, "Parser::yydefact_"), states);
 }
 
@@ -139,11 +139,11 @@ TEST(GrammarTablesTest, PassOnRulesAreTheRulesThatHandTheirSymbolOn)
 {
     std::string text = generatedParserText();
     std::vector<long> passOn = allTableEntries(text, "yypass_on_rule_");
-    ASSERT_EQ(passOn.size(), 946u + 1u);
+    ASSERT_EQ(passOn.size(), 953u + 1u);
     long count = 0;
     for (long flag : passOn) count += flag;
     // The chains of the expression levels and of the item kinds, and the rules without action.
-    EXPECT_EQ(count, 407);
+    EXPECT_EQ(count, 408);
     EXPECT_EQ(passOn[0], 0);
 
     // Generated "$$ = $1" actions of one symbol.

@@ -258,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(Messages, ParamsetRefusalTest,
     ::testing::Values(
         ParamsetCase {"ground g;", "Ground declarations are not allowed inside paramsets."},
         ParamsetCase {"sub u1(p);", "Module instantiations are not allowed inside paramsets."},
-        ParamsetCase {"wire w;", "reg  variables are not supported inside paramsets."}));
+        ParamsetCase {"wire w;", "reg  variables are not supported inside paramsets."},
+        ParamsetCase {"reg [1:0] r;", "reg  variables are not supported inside paramsets."}));
 
 struct WireForm {
     std::string source;
@@ -365,6 +366,83 @@ TEST(WireItemTest, RegisterTypeAndDirection)
     EXPECT_EQ(module.calls,
         (Calls {"declareNetOrReg r1 6 attrs=0", "declareNetOrReg r2 6 attrs=0",
             "declarePortDirection r1 2 none", "declarePortDirection r2 2 none"}));
+    EXPECT_TRUE(module.declaresDigitalVariables());
+}
+
+// --- Register declarations ------------------------------------------------------------------
+
+struct RegForm {
+    std::string source;
+    int direction;
+    std::string range;
+    std::vector<std::string> entries; // name and the count of its array ranges
+};
+
+class RegFormTest : public ::testing::TestWithParam<RegForm> { };
+
+TEST_P(RegFormTest, GivesOneRegisterItem)
+{
+    Parsed parsed("  " + GetParam().source);
+    ASSERT_EQ(parsed.error, "") << GetParam().source;
+    auto* item = dynamic_cast<VLX::GramRegVarDecl*>(parsed.item(0));
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(parsed.item(1), nullptr);
+    EXPECT_EQ(item->type(), 6);
+    EXPECT_EQ(item->direction(), GetParam().direction);
+    EXPECT_EQ(rangeText(item->range()), GetParam().range);
+    std::vector<std::string> entries;
+    for (const VLX::VarDeclEntry& entry : item->variables())
+        entries.push_back(std::string(entry.name) + "/" +
+            std::to_string(entry.ranges ? entry.ranges->size() : 0));
+    EXPECT_EQ(entries, GetParam().entries);
+    EXPECT_EQ(item->location().beginLine, 2);
+    EXPECT_EQ(item->location().beginColumn, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RegFormTest,
+    ::testing::Values(RegForm {"reg r;", 0, "none", {"r/0"}},
+        RegForm {"reg [3:0] a, b[0:1];", 0, "[3:0]", {"a/0", "b/1"}},
+        RegForm {"reg m[0:1][2:3], s;", 0, "none", {"m/2", "s/0"}},
+        RegForm {"reg signed s;", 0, "none", {"s/0"}},
+        RegForm {"reg signed [7:0] a;", 0, "[7:0]", {"a/0"}},
+        RegForm {"output reg p, q;", 2, "none", {"p/0", "q/0"}},
+        RegForm {"inout reg [1:0] p;", 3, "[1:0]", {"p/0"}},
+        RegForm {"input reg [0:2] q;", 1, "[0:2]", {"q/0"}}));
+
+class RegSyntaxErrorTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> { };
+
+TEST_P(RegSyntaxErrorTest, IsRejected)
+{
+    Parsed parsed(GetParam().first);
+    EXPECT_EQ(parsed.error, GetParam().second) << GetParam().first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RegSyntaxErrorTest,
+    ::testing::Values(
+        // Registers take neither net keywords nor delays; a port declared reg is no array.
+        std::make_pair("reg vectored [3:0] r;",
+            "Error: syntax error, unexpected 'vectored', expecting 'signed' or 'IDENTIFIER' or "
+            "'['"),
+        std::make_pair("reg #1 r;",
+            "Error: syntax error, unexpected '#', expecting 'signed' or 'IDENTIFIER' or '['"),
+        std::make_pair(
+            "output reg p[0:1];", "Error: syntax error, unexpected '[', expecting ',' or ';'"),
+        std::make_pair("reg [3:0];", "Error: syntax error, unexpected ';', expecting 'IDENTIFIER'"),
+        std::make_pair("reg r = 1;", "Error: syntax error, unexpected '=', expecting ',' or ';'")));
+
+TEST(RegItemTest, DeclaresRegistersArraysAndPorts)
+{
+    Parsed parsed("reg [3:0] a, b[0:1];\nreg c, d[1:0];\n(* k = 1 *) reg f;\n"
+                  "output reg [1:0] p;\ninout reg q;");
+    RecordingModule module(parsed.context());
+    for (std::size_t i = 0; parsed.item(i) != nullptr; ++i)
+        parsed.item(i)->declareInModule(&module, nullptr);
+    EXPECT_EQ(module.calls,
+        (Calls {"addRegArray a 6 [3:0] ranges=0", "addRegArray b 6 [3:0] ranges=1",
+            "declareNetOrReg c 6 attrs=0", "addRegArray d 6 none ranges=1",
+            "declareNetOrReg f 6 attrs=1", "addRegArray p 6 [1:0] ranges=0",
+            "declarePortDirection p 2 none", "declareNetOrReg q 6 attrs=0",
+            "declarePortDirection q 3 none"}));
     EXPECT_TRUE(module.declaresDigitalVariables());
 }
 

@@ -29,6 +29,7 @@
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -325,6 +326,9 @@ void SymbolicIdentifier::appendCText(std::string& text) const
         return;
     }
     default:
+        // A register or a digital net holds no value the analog code could read: it only
+        // carries a connection of a child instance.
+        if (isDigitalKind(kind)) errorAtName(VLX_MSG(RegsNetsCannotRead), displayName_);
         return;
     }
 }
