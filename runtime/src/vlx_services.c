@@ -807,9 +807,11 @@ static void addNoiseThroughOp(VLX_NoiseSrc *pSrc, VLX_OpBranch *pOp, double coef
 {
     double f = noiseFrequency(pSrc, ldr);
     void *slot = 0;
-    double re = NAN, im = NAN;
+    double re, im;
     if (VLX_opArgumentEntry(pOp, 2.0 * M_PI * f, &slot, &re, &im))
         re *= coeff, im *= coeff;
+    else
+        re = im = NAN;
     loadNoise(pSrc, slot, pOp, coeff, re, im, f, ldr);
 }
 

@@ -842,7 +842,8 @@ bool DeviceHost::setParameters()
     std::map<std::string, double> ownDefaults;
     for (const auto& entry : declared) {
         auto found = withDefaults.parameterById.find(entry.second.id);
-        if (found != withDefaults.parameterById.end()) ownDefaults[entry.first] = found->second.value;
+        if (found != withDefaults.parameterById.end())
+            ownDefaults[entry.first] = found->second.value;
     }
 
     // The value of each parameter: the instance's, else the card's, else the folded default,
@@ -918,8 +919,7 @@ bool DeviceHost::setParameters()
         for (const auto& given : *table)
             if (!used.count(given.first)) fail("the module has no parameter " + given.first);
     for (const auto& given : arrayParameters_)
-        if (!declared.count(given.first) ||
-            declared.at(given.first).bounds.empty())
+        if (!declared.count(given.first) || declared.at(given.first).bounds.empty())
             fail("the module has no array parameter " + given.first);
     if (!errors_.empty()) return false;
 
@@ -991,8 +991,8 @@ bool DeviceHost::setParameters()
             }
             for (double element : values) {
                 if (integer && element != std::round(element)) {
-                    fail("integer array parameter " + entry.key + " is given " +
-                        boundText(element));
+                    fail(
+                        "integer array parameter " + entry.key + " is given " + boundText(element));
                     break;
                 }
                 checkValue(entry.key, element, element, set != arrayParameters_.end());
@@ -1380,8 +1380,7 @@ void DeviceHost::addAcStimulus(const VLX_AcLoad& stimulus)
         return;
     }
     const VLX_ACSource* source = stimulus.pSource;
-    if (!source ||
-        std::find(acSources_.begin(), acSources_.end(), source) == acSources_.end()) {
+    if (!source || std::find(acSources_.begin(), acSources_.end(), source) == acSources_.end()) {
         fail("an ac stimulus is loaded that is not one of the instance's");
         return;
     }
@@ -1391,8 +1390,9 @@ void DeviceHost::addAcStimulus(const VLX_AcLoad& stimulus)
         named = named ||
             (source->pContribPairs[i].pSV1 == stimulus.pSV1 &&
                 source->pContribPairs[i].pSV2 == stimulus.pSV2);
-    if (!named) fail("ac stimulus " + std::to_string(source->index) +
-        " is loaded on a branch its stamp does not name");
+    if (!named)
+        fail("ac stimulus " + std::to_string(source->index) +
+            " is loaded on a branch its stamp does not name");
     AcEntry entry;
     for (int i = 0; i < source->numAnalyses; ++i)
         entry.analyses.push_back(source->analyses[i] ? source->analyses[i] : "");

@@ -3,7 +3,9 @@
 // the host's own right-hand sides and Jacobians, resistive and reactive, sets the instance up
 // (finalisation, system state variables, branches, topology report, stamp) and loads it at the
 // bias points the tests give. The unknowns are every state variable the stamp names, ports and
-// internal nodes first; each element of a port or node vector is a node of its own, "x[i]".
+// internal nodes first; each element of a port or node vector is a node of its own, "x[i]". In a
+// noise analysis the loader takes the model's noise additions, in an analysis an AC stimulus
+// names its stimuli, and each load records them beside its right-hand sides.
 #pragma once
 
 #include <complex>

@@ -39,9 +39,9 @@ const ModelLibrary& model(const std::string& name, const std::string& config = "
     for (const std::string& option : options) key += "|" + option;
     std::unique_ptr<ModelLibrary>& slot = built[key];
     if (!slot)
-        slot = std::make_unique<ModelLibrary>(std::string(VLXC_TEST_SOURCE_DIR) +
-                "/host/models/" + name,
-            name + ".va", name, config, options);
+        slot = std::make_unique<ModelLibrary>(
+            std::string(VLXC_TEST_SOURCE_DIR) + "/host/models/" + name, name + ".va", name, config,
+            options);
     return *slot;
 }
 
@@ -61,7 +61,8 @@ Complex terminalAmplitude(
     std::vector<Complex> a = loaded.noiseAmplitudes(source);
     Complex amplitude = a[node];
     for (std::size_t y = 0; y < a.size(); ++y) {
-        if (a[y] == 0.0 || std::find(nodes.begin(), nodes.end(), static_cast<int>(y)) != nodes.end())
+        if (a[y] == 0.0 ||
+            std::find(nodes.begin(), nodes.end(), static_cast<int>(y)) != nodes.end())
             continue;
         amplitude -= loaded.jacobian[node][y] * a[y] / loaded.jacobian[y][y];
     }
@@ -105,8 +106,7 @@ std::vector<NoiseModel> noiseModels()
         operators.push_back({"integrated", f, Complex(0.0, -2.0 / w(f)), 1.0});
         operators.push_back(
             {"delayed", f, std::sqrt(3.0) * std::exp(Complex(0.0, -w(f) * td)), 3.0});
-        operators.push_back(
-            {"filtered", f, std::sqrt(5.0) / Complex(1.0, w(f) * tau), 5.0});
+        operators.push_back({"filtered", f, std::sqrt(5.0) / Complex(1.0, w(f) * tau), 5.0});
     }
     // The inline tables hold (10, 1e-20), (1e3, 4e-20); the array (10, 1e-20), (1e3, 3e-20),
     // (1e5, 2e-20), and its slice [2:5] the last two pairs.
@@ -140,8 +140,8 @@ TEST(SmallSignalTest, NoiseSourcesDriveTheirTerminalsAsTheirFormulasSay)
 {
     for (const NoiseModel& m : noiseModels()) {
         SCOPED_TRACE(m.label);
-        const ModelLibrary& built = model(m.model, m.config,
-            m.optimised ? kOptimisedOptions : std::vector<std::string> {});
+        const ModelLibrary& built =
+            model(m.model, m.config, m.optimised ? kOptimisedOptions : std::vector<std::string> {});
         ASSERT_TRUE(built.ok()) << built.error();
         DeviceHost host(built, {});
         ASSERT_SET_UP(host);
@@ -169,6 +169,39 @@ TEST(SmallSignalTest, NoiseSourcesDriveTheirTerminalsAsTheirFormulasSay)
             EXPECT_TRUE(near(terminalAmplitude(loaded, c.source, n, {p, n}), -c.amplitude, 1e-9));
         }
         EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
+// At frequency 0 a flicker source has no finite density and idt no transfer: their additions
+// carry NaN (the runtime reports the error and asks the run to stop) where the white sources
+// keep their densities.
+TEST(SmallSignalTest, NoiseWithoutAValueAtFrequencyZeroIsNaN)
+{
+    struct ZeroCase {
+        const char* model;
+        const char* source;
+        bool finite;
+    };
+    const ZeroCase cases[] = {
+        {"noise", "thermal", true},
+        {"noise", "flicker", false},
+        {"noiseops", "delayed", true},
+        {"noiseops", "integrated", false},
+    };
+    for (const ZeroCase& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.source);
+        const ModelLibrary& built = model(c.model);
+        ASSERT_TRUE(built.ok()) << built.error();
+        DeviceHost host(built, {});
+        ASSERT_SET_UP(host);
+        host.setNodes({{"p", 0.5}, {"n", 0.0}});
+        host.setAnalysis(VLX_ANALYSIS_NOISE, VLX_STEP_NEXT, 0.0);
+        host.setFrequency(0.0);
+        LoadResult loaded = host.load();
+        const int p = host.nodeIndex("p"), n = host.nodeIndex("n");
+        const Complex amplitude = terminalAmplitude(loaded, c.source, p, {p, n});
+        EXPECT_EQ(std::isfinite(amplitude.real()) && std::isfinite(amplitude.imag()), c.finite)
+            << amplitude;
     }
 }
 
@@ -218,62 +251,61 @@ TEST(SmallSignalTest, AcStimuliLoadOnTheirBranchesInTheAnalysesTheyName)
         {"transient", {}, VLX_ANALYSIS_TRAN, 0.0, 0.0},
     };
     for (const AcCase& c : cases) {
-            SCOPED_TRACE(c.label);
-            const ModelLibrary& built = model("acstim");
-            ASSERT_TRUE(built.ok()) << built.error();
-            DeviceHost host(built, c.parameters);
-            ASSERT_SET_UP(host);
-            const int p = host.nodeIndex("p"), n = host.nodeIndex("n"),
-                      m = host.nodeIndex("m");
-            host.setNodes({{"p", 0.5}, {"n", 0.0}});
-            host.setAnalysis(c.analysis, VLX_STEP_NEXT, 0.0);
-            host.setFrequency(1e3);
-            LoadResult loaded = host.load();
-            std::map<int, const AcEntry*> byIndex;
-            for (const AcEntry& entry : loaded.ac) {
-                EXPECT_TRUE(byIndex.emplace(entry.index, &entry).second)
-                    << "stimulus " << entry.index << " loads twice";
-            }
-            std::vector<Complex> values = loaded.acValues();
-            if (c.analysis == VLX_ANALYSIS_AC) {
-                ASSERT_EQ(loaded.ac.size(), 2u);
-                ASSERT_TRUE(byIndex.count(0) && byIndex.count(1));
-                const AcEntry& named = *byIndex[0];
-                EXPECT_EQ(named.analyses, std::vector<std::string> {"ac"});
-                EXPECT_EQ(named.magnitude, c.magnitude);
-                EXPECT_EQ(named.phase, c.phase);
-                EXPECT_EQ(named.factor, 1.0);
-                EXPECT_EQ(named.plus, p);
-                EXPECT_EQ(named.minus, n);
-                const Complex expected = std::polar(c.magnitude, c.phase);
-                EXPECT_TRUE(near(named.value, expected, 1e-15)) << named.value;
-                EXPECT_TRUE(near(values[p], expected, 1e-15)) << values[p];
-                EXPECT_TRUE(near(values[n], -expected, 1e-15)) << values[n];
-                // V(m, n) <+ 3 * ac_stim(): magnitude 1, phase 0, on the branch's unknown.
-                const AcEntry& source = *byIndex[1];
-                EXPECT_TRUE(source.analyses.empty());
-                EXPECT_EQ(source.magnitude, 1.0);
-                EXPECT_EQ(source.phase, 0.0);
-                EXPECT_EQ(source.factor, 3.0);
-                EXPECT_EQ(source.value, Complex(3.0));
-                EXPECT_GE(source.plus, 0);
-                EXPECT_NE(source.plus, p);
-                EXPECT_NE(source.plus, n);
-                EXPECT_NE(source.plus, m);
-                EXPECT_EQ(source.minus, -1);
-            } else if (c.analysis == VLX_ANALYSIS_NOISE) {
-                ASSERT_EQ(loaded.ac.size(), 1u);
-                ASSERT_TRUE(byIndex.count(2));
-                EXPECT_EQ(byIndex[2]->analyses, std::vector<std::string> {"noise"});
-                EXPECT_EQ(byIndex[2]->value, Complex(7.0));
-                EXPECT_EQ(values[p], Complex(7.0));
-            } else {
-                EXPECT_TRUE(loaded.ac.empty());
-            }
-            // The stimuli never reach the large-signal right-hand side.
-            EXPECT_DOUBLE_EQ(loaded.rhs[p], 0.5e-3);
-            EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+        SCOPED_TRACE(c.label);
+        const ModelLibrary& built = model("acstim");
+        ASSERT_TRUE(built.ok()) << built.error();
+        DeviceHost host(built, c.parameters);
+        ASSERT_SET_UP(host);
+        const int p = host.nodeIndex("p"), n = host.nodeIndex("n"), m = host.nodeIndex("m");
+        host.setNodes({{"p", 0.5}, {"n", 0.0}});
+        host.setAnalysis(c.analysis, VLX_STEP_NEXT, 0.0);
+        host.setFrequency(1e3);
+        LoadResult loaded = host.load();
+        std::map<int, const AcEntry*> byIndex;
+        for (const AcEntry& entry : loaded.ac) {
+            EXPECT_TRUE(byIndex.emplace(entry.index, &entry).second)
+                << "stimulus " << entry.index << " loads twice";
         }
+        std::vector<Complex> values = loaded.acValues();
+        if (c.analysis == VLX_ANALYSIS_AC) {
+            ASSERT_EQ(loaded.ac.size(), 2u);
+            ASSERT_TRUE(byIndex.count(0) && byIndex.count(1));
+            const AcEntry& named = *byIndex[0];
+            EXPECT_EQ(named.analyses, std::vector<std::string> {"ac"});
+            EXPECT_EQ(named.magnitude, c.magnitude);
+            EXPECT_EQ(named.phase, c.phase);
+            EXPECT_EQ(named.factor, 1.0);
+            EXPECT_EQ(named.plus, p);
+            EXPECT_EQ(named.minus, n);
+            const Complex expected = std::polar(c.magnitude, c.phase);
+            EXPECT_TRUE(near(named.value, expected, 1e-15)) << named.value;
+            EXPECT_TRUE(near(values[p], expected, 1e-15)) << values[p];
+            EXPECT_TRUE(near(values[n], -expected, 1e-15)) << values[n];
+            // V(m, n) <+ 3 * ac_stim(): magnitude 1, phase 0, on the branch's unknown.
+            const AcEntry& source = *byIndex[1];
+            EXPECT_TRUE(source.analyses.empty());
+            EXPECT_EQ(source.magnitude, 1.0);
+            EXPECT_EQ(source.phase, 0.0);
+            EXPECT_EQ(source.factor, 3.0);
+            EXPECT_EQ(source.value, Complex(3.0));
+            EXPECT_GE(source.plus, 0);
+            EXPECT_NE(source.plus, p);
+            EXPECT_NE(source.plus, n);
+            EXPECT_NE(source.plus, m);
+            EXPECT_EQ(source.minus, -1);
+        } else if (c.analysis == VLX_ANALYSIS_NOISE) {
+            ASSERT_EQ(loaded.ac.size(), 1u);
+            ASSERT_TRUE(byIndex.count(2));
+            EXPECT_EQ(byIndex[2]->analyses, std::vector<std::string> {"noise"});
+            EXPECT_EQ(byIndex[2]->value, Complex(7.0));
+            EXPECT_EQ(values[p], Complex(7.0));
+        } else {
+            EXPECT_TRUE(loaded.ac.empty());
+        }
+        // The stimuli never reach the large-signal right-hand side.
+        EXPECT_DOUBLE_EQ(loaded.rhs[p], 0.5e-3);
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
 }
 
 // Array parameters set on the card reach the model: the conductance g[k] * sel[1]; values that
@@ -295,10 +327,10 @@ TEST(SmallSignalTest, ArrayParametersReachTheModel)
         {"real array set", {{"g", {5e-3, 6e-3, 7e-3}}}, {{"k", 2}}, "", 7e-3 * 2},
         {"integer array set", {{"sel", {3, 1}}}, {{"k", 0}}, "", 1e-3 * 3},
         {"both set", {{"g", {1.0, 0.5, 0.25}}, {"sel", {4, 4}}}, {}, "", 0.5 * 4},
-        {"too few values", {{"g", {1e-3, 2e-3}}}, {},
-            "array parameter g takes 3 values, not 2", 0.0},
-        {"too many values", {{"sel", {1, 2, 3}}}, {},
-            "array parameter sel takes 2 values, not 3", 0.0},
+        {"too few values", {{"g", {1e-3, 2e-3}}}, {}, "array parameter g takes 3 values, not 2",
+            0.0},
+        {"too many values", {{"sel", {1, 2, 3}}}, {}, "array parameter sel takes 2 values, not 3",
+            0.0},
         {"fraction in an integer array", {{"sel", {1.5, 1}}}, {},
             "integer array parameter sel is given 1.5", 0.0},
         {"element outside the range", {{"sel", {5, 1}}}, {},
@@ -309,9 +341,8 @@ TEST(SmallSignalTest, ArrayParametersReachTheModel)
     for (bool optimised : {false, true})
         for (const ArrayCase& c : cases) {
             SCOPED_TRACE(std::string(c.label) + (optimised ? " (optimised)" : ""));
-            const ModelLibrary& built = optimised
-                ? model("arrays", kOptimisedConfig, kOptimisedOptions)
-                : model("arrays");
+            const ModelLibrary& built =
+                optimised ? model("arrays", kOptimisedConfig, kOptimisedOptions) : model("arrays");
             ASSERT_TRUE(built.ok()) << built.error();
             DeviceHost host(built, c.parameters);
             for (const auto& array : c.arrays) host.setArrayParameter(array.first, array.second);
@@ -355,8 +386,8 @@ TEST(SmallSignalTest, OwnDefaultsOutsideTheirRangesLoadWithAWarning)
         {"both set inside", {{"level", 3}, {"tt", 1.0}}, "", {}, 4e-9},
         {"level set outside", {{"level", 5}}, "parameter level = 5 lies outside its range", {},
             0.0},
-        {"tt set to its own default", {{"tt", 0.0}}, "parameter tt = 0 lies outside its range",
-            {}, 0.0},
+        {"tt set to its own default", {{"tt", 0.0}}, "parameter tt = 0 lies outside its range", {},
+            0.0},
     };
     for (const DefaultRangeCase& c : cases) {
         SCOPED_TRACE(c.label);
