@@ -204,6 +204,10 @@ typedef struct VLX_SimEvent VLX_SimEvent;
 typedef struct VLX_Limexp VLX_Limexp;
 typedef struct VLX_OpBranch VLX_OpBranch;
 typedef struct VLX_DeviceState VLX_DeviceState;
+typedef struct VLX_NoiseSrc VLX_NoiseSrc;
+typedef struct VLX_ACSource VLX_ACSource;
+typedef struct VLX_NoiseLoad VLX_NoiseLoad;
+typedef struct VLX_AcLoad VLX_AcLoad;
 
 /* ---- State variables, branches, vectors ------------------------------------------------- */
 
@@ -344,6 +348,11 @@ struct VLX_ContribLoader {
     int analysis;
     int step;
     int nodeset;
+    /* The small-signal loads of a noise or AC analysis (see "Noise and AC stimuli" below): each
+     * noise addition of a load whose pDoNoise answers 1, and each stimulus contribution of a
+     * load in an analysis the stimulus names. A loader that asks for either must take it. */
+    void (*pLoadNoise)(const VLX_NoiseLoad *pNoise, VLX_ContribLoader *ldr, VLX_DeviceInst *pInst);
+    void (*pLoadAcStim)(const VLX_AcLoad *pAc, VLX_ContribLoader *ldr, VLX_DeviceInst *pInst);
 };
 
 struct VLX_SimInterface {
@@ -521,26 +530,63 @@ typedef enum VLX_EventKindE {
     VLX_EVENT_FINAL_STEP = 5
 } VLX_EventKindE;
 
-/* ---- Noise and AC stimuli ------------------------------------------------------------------ */
+/* ---- Noise and AC stimuli ------------------------------------------------------------------ *
+ *
+ * A noise source holds what the model set it to in the current load: a white source its power
+ * density, a flicker source its power at 1 Hz and its exponent (the density is power / f^exponent),
+ * a table source its table of (frequency, power) pairs in ascending frequency, interpolated
+ * linearly (flag 0) or linearly in the logarithms of both (flag 1, noise_table_log) and constant
+ * beyond its ends. Each addition of a source to a right-hand side, directly or through an analog
+ * operator, reaches the loader's pLoadNoise as one VLX_NoiseLoad: the source, its density at the
+ * loader's frequency, the slot and the complex factor by which the source's amplitude enters
+ * that slot's right-hand side (the coefficient the model passes; through an operator, times the
+ * operator's small-signal transfer, into the operator's own equation). An AC stimulus holds its
+ * magnitude and phase (radians); each contribution of it reaches pLoadAcStim, in an analysis the
+ * stimulus names (AC when it names none), as the branch and the complex value
+ * factor * magnitude * e^(j phase) that enters the branch's right-hand side. */
 
-typedef struct VLX_NoiseSrc {
+struct VLX_NoiseSrc {
     int kind; /* VLX_NoiseKindE */
-    int flag;
+    int flag; /* table sources: 1 for logarithmic interpolation */
     const char *name;
     double power;
     double exponent;
     VLX_Array *table;
-    double low, high;
-    void *tableFile;
-} VLX_NoiseSrc;
+    double low, high;     /* the declared indices of a slice of the table, when hasRange */
+    int hasRange;
+    void *tableFile;      /* the table read from a file */
+    VLX_DeviceInst *pInst;
+};
 
-typedef struct VLX_ACSource {
+struct VLX_ACSource {
     int index;
     int numOfContribPairs;
     StateVarPairT *pContribPairs;
     double mag;
     double phase;
-} VLX_ACSource;
+    double arg3, arg4;           /* the third and fourth arguments as the model passes them */
+    int numAnalyses;
+    const char **analyses;       /* the analyses that apply the stimulus */
+    unsigned long analysisMask;  /* their analysis() mask */
+    VLX_DeviceInst *pInst;
+};
+
+struct VLX_NoiseLoad {
+    const VLX_NoiseSrc *pSrc;
+    double freq;         /* the loader's frequency */
+    double power;        /* the source's power density there */
+    void *pPair;         /* the right-hand-side slot it enters */
+    VLX_OpBranch *pOp;   /* the operator it passes through, null for a contribution */
+    double coeff;        /* the coefficient the model passes */
+    double re, im;       /* the factor of the source's amplitude in the slot's right-hand side */
+};
+
+struct VLX_AcLoad {
+    const VLX_ACSource *pSource;
+    VLX_StateVar *pSV1, *pSV2; /* the branch: its two nodes, or a branch variable and null */
+    double factor;             /* d(contribution) / d(stimulus) */
+    double re, im;             /* factor * magnitude * e^(j phase) */
+};
 
 /* ---- Time control and termination ---------------------------------------------------------- */
 

@@ -96,7 +96,11 @@ void VLX_setLimitState(double value, double limitedValue, void *pLimitDesc);
 /* ---- AC stimuli ---------------------------------------------------------------------------------- */
 
 VLX_ACSource *VLX_create_acStim(VLX_DeviceInst *pInst, int index, int numAnalyses, ...);
-void VLX_set_acStim();
+/* The stimulus's arguments as the model writes them (magnitude, phase, a third and a fourth),
+ * each an integer or a real expression. */
+void VLX_set_acStimValues(VLX_ACSource *pSource, double mag, double phase, double arg3, double arg4);
+#define VLX_set_acStim(pSource, mag, phase, arg3, arg4) \
+    VLX_set_acStimValues((pSource), (double)(mag), (double)(phase), (double)(arg3), (double)(arg4))
 void VLX_acContrib(VLX_ACSource *pSource, VLX_StateVar *pSV1, VLX_StateVar *pSV2, double factor,
                    VLX_ContribLoader *ldr);
 
@@ -328,7 +332,9 @@ void VLX_serializeOpBranch(VLX_OpBranch *pOp, VLX_DeviceInst *pInst, VLX_SrlzDir
 
 /* ---- Noise ------------------------------------------------------------------------------------ */
 
-void VLX_addNoise();
+/* A source added to the right-hand-side slot of a contribution, with its coefficient. */
+void VLX_addNoiseToPair(VLX_NoiseSrc *pSrc, void *pPair, double coeff, VLX_ContribLoader *ldr);
+#define VLX_addNoise(pSrc, pPair, coeff, ldr) VLX_addNoiseToPair((pSrc), (pPair), (double)(coeff), (ldr))
 void VLX_addNoiseForOp_ddt(VLX_NoiseSrc *pSrc, VLX_OpBranch_ddt *pOp, void *pPair, double coeff, VLX_ContribLoader *ldr);
 void VLX_addNoiseForOp_idt(VLX_NoiseSrc *pSrc, VLX_OpBranch_idt *pOp, double coeff, VLX_ContribLoader *ldr);
 void VLX_addNoiseForOp_delay(VLX_NoiseSrc *pSrc, VLX_OpBranch_delay *pOp, double coeff, VLX_ContribLoader *ldr);
@@ -346,7 +352,14 @@ void VLX_reportNoiseContribForOp_ddt(VLX_OpBranch_ddt *pOp, int sourceIndex, voi
 void VLX_reportNoiseContribForOp_idt(VLX_OpBranch_idt *pOp, int sourceIndex, void *pContext);
 void VLX_reportNoiseContribForOp_delay(VLX_OpBranch_delay *pOp, int sourceIndex, void *pContext);
 void VLX_reportNoiseContribForOp_lap(VLX_OpBranch_lap *pOp, int sourceIndex, void *pContext);
+void VLX_reportNoiseContribForOp_transition(VLX_OpBranch_transition *pOp, int sourceIndex, void *pContext);
+void VLX_reportNoiseContribForOp_slew(VLX_OpBranch_slew *pOp, int sourceIndex, void *pContext);
 void VLX_reportStaticFlickerCoeff(VLX_DeviceInst *pInst, int sourceIndex, double exponent);
+/* Where a small signal in the argument of an operator with an equation of its own (ddt, idt,
+ * absdelay, laplace) enters: the right-hand-side slot of that equation and the complex factor
+ * of the argument's amplitude there at angular frequency omega (for ddt j omega, for the others
+ * minus the operator's transfer); 0 after an error when the operator has none there. */
+int VLX_opArgumentEntry(VLX_OpBranch *pOp, double omega, void **pSlot, double *re, double *im);
 
 /* ---- Events and last crossings ----------------------------------------------------------------- */
 

@@ -243,7 +243,7 @@ VLX_ContribLoader VLX_StaticCheckLoader = {
     ignoreLoad, ignoreLoad, ignoreLoad, ignoreLoad,
     answerNo, answerNo, answerNo, answerNo,
     ignoreBoundStep, ignoreDiscontinuity, noQueryMask, loaderTime, loaderFreq,
-    0.0, 0.0, 0, 0, VLX_ANALYSIS_DC, VLX_STEP_ONLY, 0
+    0.0, 0.0, 0, 0, VLX_ANALYSIS_DC, VLX_STEP_ONLY, 0, 0, 0
 };
 
 void VLX_initAddingLoader(VLX_ContribLoader *ldr)

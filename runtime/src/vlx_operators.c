@@ -1267,6 +1267,70 @@ void VLX_ziAcceptTimePoint(VLX_OpBranch_zi *pOp, VLX_ContribLoader *ldr)
     acceptCommon(pOp, ldr);
 }
 
+/* ---- Small signals in an operator's argument ---------------------------------------------------------------- */
+
+/* A polynomial in ascending powers at s = j omega. */
+static void polynomialAt(const double *coef, int degree, double omega, double *re, double *im)
+{
+    double pr = 1.0, pi = 0.0; /* (j omega)^k */
+    *re = 0.0;
+    *im = 0.0;
+    for (int k = 0; k <= degree; ++k) {
+        *re += coef[k] * pr;
+        *im += coef[k] * pi;
+        double nr = -pi * omega, ni = pr * omega;
+        pr = nr;
+        pi = ni;
+    }
+}
+
+int VLX_opArgumentEntry(VLX_OpBranch *pOp, double omega, void **pSlot, double *re, double *im)
+{
+    if (!pOp || !hasEquation(pOp))
+        operatorFault(pOp, "a small signal is added to the argument of an operator without an equation of its own");
+    *re = 0.0;
+    *im = 0.0;
+    *pSlot = pOp->kind == OP_DDT ? pOp->rowRhsQ : pOp->rowRhs;
+    switch (pOp->kind) {
+    case OP_DDT:
+        /* The argument is the equation's reactive part: j omega times it. */
+        *im = omega;
+        return 1;
+    case OP_IDT:
+        /* y - arg / (j omega) */
+        if (omega == 0.0) {
+            operatorError(pOp, "a small signal through idt has no value at frequency 0");
+            return 0;
+        }
+        *im = 1.0 / omega;
+        return 1;
+    case OP_DELAY:
+        /* y - arg e^(-j omega delay) */
+        *re = -cos(omega * pOp->params[0]);
+        *im = sin(omega * pOp->params[0]);
+        return 1;
+    case OP_LAP: {
+        Filter f;
+        if (!filterOf(pOp, &f, 1))
+            return 0;
+        double nr, ni, dr, di;
+        polynomialAt(f.num, f.numDegree, omega, &nr, &ni);
+        polynomialAt(f.den, f.denDegree, omega, &dr, &di);
+        double m = dr * dr + di * di;
+        if (m == 0.0) {
+            operatorError(pOp, "a small signal through laplace meets a pole of the filter");
+            return 0;
+        }
+        /* y - N / D */
+        *re = -(nr * dr + ni * di) / m;
+        *im = -(ni * dr - nr * di) / m;
+        return 1;
+    }
+    default:
+        operatorFault(pOp, "a small signal is added to the argument of an operator that takes none");
+    }
+}
+
 /* ---- Saved operator state ------------------------------------------------------------------------------------- */
 
 /* A copy of the operator's accepted state (and of its current evaluation), without the

@@ -1,4 +1,4 @@
-/* Runtime services: table models, noise (neutral in the stand-in), AC stimuli, messages and
+/* Runtime services: table models, noise sources, AC stimuli, messages and
  * text, $simparam. Table models and noise-table files are kept in a registry so that an object
  * that a clone shares with its source is never freed twice. */
 #include "VLX_SupportLib.h"
@@ -577,45 +577,292 @@ void VLX_destroyTableModel(void *pTable)
 
 /* ---- Noise ----------------------------------------------------------------------------------------- */
 
-void VLX_addNoise(void)
+/* A noise table read from a file: (frequency, power) pairs, read at the first use. */
+typedef struct NoiseTableFile {
+    char *fileName;
+    double *pairs;
+    int count; /* pairs */
+    int loaded;
+    int failed;
+} NoiseTableFile;
+
+static void releaseNoiseTableFile(void *p)
 {
+    NoiseTableFile *t = (NoiseTableFile *)p;
+    free(t->fileName);
+    free(t->pairs);
 }
 
+static const char *noiseSourceName(const VLX_NoiseSrc *pSrc)
+{
+    return pSrc->name ? pSrc->name : "";
+}
+
+/* A source whose power cannot be had: reported, the run is asked to stop and the power is NaN. */
+static double noiseError(const VLX_NoiseSrc *pSrc, const char *format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    fprintf(stderr, "Error: noise source '%s'", noiseSourceName(pSrc));
+    if (pSrc->pInst && pSrc->pInst->name)
+        fprintf(stderr, " of instance %s", pSrc->pInst->name);
+    fputs(": ", stderr);
+    vfprintf(stderr, format, ap);
+    fputc('\n', stderr);
+    va_end(ap);
+    if (pSrc->pInst)
+        VLX_GetTerminateRequest(pSrc->pInst)->type = VLX_STOP;
+    return NAN;
+}
+
+#if defined(__GNUC__)
+__attribute__((noreturn))
+#endif
+static void noiseFault(const char *text)
+{
+    fprintf(stderr, "Internal error in the noise of a device: %s.\n", text);
+    fflush(stderr);
+    abort();
+}
+
+/* The file: two numbers a line, the frequency and the power; '#' starts a comment. */
+static int loadNoiseTableFile(const VLX_NoiseSrc *pSrc, NoiseTableFile *t)
+{
+    if (t->loaded || t->failed)
+        return t->loaded;
+    t->failed = 1;
+    FILE *f = t->fileName ? fopen(t->fileName, "r") : 0;
+    if (!f) {
+        noiseError(pSrc, "the noise table file '%s' cannot be opened", t->fileName ? t->fileName : "");
+        return 0;
+    }
+    int cap = 16, lineNo = 0, ok = 1;
+    t->pairs = VLX_CALLOC(double, 2 * cap, 0, pSrc->pInst, 0);
+    char line[4096];
+    while (ok && fgets(line, sizeof line, f)) {
+        ++lineNo;
+        char *hash = strchr(line, '#');
+        if (hash)
+            *hash = '\0';
+        double values[2];
+        int n = 0;
+        for (char *c = line;;) {
+            while (*c == ' ' || *c == '\t' || *c == ',' || *c == '\r' || *c == '\n')
+                ++c;
+            if (!*c)
+                break;
+            char *end;
+            double v = strtod(c, &end);
+            if (end == c || n == 2) {
+                noiseError(pSrc, "line %d of the noise table file '%s' is not a frequency and a power", lineNo,
+                           t->fileName);
+                ok = 0;
+                break;
+            }
+            values[n++] = v;
+            c = end;
+        }
+        if (!ok || n == 0)
+            continue;
+        if (n != 2) {
+            noiseError(pSrc, "line %d of the noise table file '%s' is not a frequency and a power", lineNo,
+                       t->fileName);
+            ok = 0;
+            break;
+        }
+        if (t->count == cap) {
+            double *grown = VLX_CALLOC(double, 4 * cap, 0, pSrc->pInst, 0);
+            memcpy(grown, t->pairs, sizeof(double) * 2 * (size_t)cap);
+            free(t->pairs);
+            t->pairs = grown;
+            cap *= 2;
+        }
+        t->pairs[2 * t->count] = values[0];
+        t->pairs[2 * t->count + 1] = values[1];
+        ++t->count;
+    }
+    fclose(f);
+    if (ok)
+        t->failed = 0, t->loaded = 1;
+    return t->loaded;
+}
+
+/* The density of a table of count (frequency, power) pairs at f: piecewise linear, or linear in
+ * the logarithms of both, and constant beyond the first and the last frequency. */
+static double tablePower(const VLX_NoiseSrc *pSrc, const double *pairs, int count, double f)
+{
+    if (count < 1)
+        return noiseError(pSrc, "the noise table holds no (frequency, power) pair");
+    for (int k = 0; k < count; ++k) {
+        if (!isfinite(pairs[2 * k]) || !isfinite(pairs[2 * k + 1]))
+            return noiseError(pSrc, "the noise table holds a value that is not a finite number");
+        if (k > 0 && pairs[2 * k] <= pairs[2 * k - 2])
+            return noiseError(pSrc, "the frequencies of the noise table do not ascend (%g after %g)", pairs[2 * k],
+                              pairs[2 * k - 2]);
+        if (pSrc->flag && (pairs[2 * k] <= 0.0 || pairs[2 * k + 1] <= 0.0))
+            return noiseError(pSrc, "a logarithmic noise table needs positive frequencies and powers");
+    }
+    if (f <= pairs[0])
+        return pairs[1];
+    if (f >= pairs[2 * count - 2])
+        return pairs[2 * count - 1];
+    int k = 0;
+    while (pairs[2 * k + 2] < f)
+        ++k;
+    double f0 = pairs[2 * k], p0 = pairs[2 * k + 1], f1 = pairs[2 * k + 2], p1 = pairs[2 * k + 3];
+    if (pSrc->flag)
+        return exp(log(p0) + (log(p1) - log(p0)) * (log(f) - log(f0)) / (log(f1) - log(f0)));
+    return p0 + (p1 - p0) * (f - f0) / (f1 - f0);
+}
+
+/* The table of an array source, or of a slice of it between two declared indices. */
+static double arrayTablePower(const VLX_NoiseSrc *pSrc, double f)
+{
+    const VLX_Array *a = pSrc->table;
+    if (!a)
+        noiseFault("a table noise source is evaluated before its table was set");
+    int first = 0, last = a->size - 1;
+    if (pSrc->hasRange) {
+        first = VLX_getArrayIndex_1((VLX_Array *)a, (int)lround(pSrc->low));
+        last = VLX_getArrayIndex_1((VLX_Array *)a, (int)lround(pSrc->high));
+        if (first < 0 || last < 0 || first >= a->size || last >= a->size)
+            return noiseError(pSrc, "the slice [%g:%g] of the noise table lies outside the array", pSrc->low,
+                              pSrc->high);
+    }
+    int step = first <= last ? 1 : -1, n = abs(last - first) + 1;
+    if (n % 2 != 0)
+        return noiseError(pSrc, "the noise table holds %d numbers, not (frequency, power) pairs", n);
+    double *pairs = VLX_CALLOC(double, n, 0, pSrc->pInst, 0);
+    for (int k = 0; k < n; ++k) {
+        int at = first + k * step;
+        pairs[k] = a->type == VLX_REAL_ARRAY ? a->realData[at] : (double)a->intData[at];
+    }
+    double power = tablePower(pSrc, pairs, n / 2, f);
+    free(pairs);
+    return power;
+}
+
+/* The source's power density at frequency f, as the model set it in this load. */
+static double noisePower(const VLX_NoiseSrc *pSrc, double f)
+{
+    switch (pSrc->kind) {
+    case VLX_WHITE_NOISE_SRC:
+        return pSrc->power;
+    case VLX_FLICKER_NOISE_SRC:
+        if (f == 0.0 && pSrc->exponent > 0.0)
+            return noiseError(pSrc, "flicker noise has no finite power at frequency 0");
+        return pSrc->power / pow(f, pSrc->exponent);
+    case VLX_TABLE_NOISE_SRC:
+        if (pSrc->tableFile) {
+            NoiseTableFile *t = (NoiseTableFile *)pSrc->tableFile;
+            if (!loadNoiseTableFile(pSrc, t))
+                return NAN;
+            return tablePower(pSrc, t->pairs, t->count, f);
+        }
+        return arrayTablePower(pSrc, f);
+    default:
+        noiseFault("a noise source of an unknown kind is added");
+    }
+}
+
+/* Hands one addition of a source to the simulator: the slot and the complex factor by which the
+ * source's amplitude enters its right-hand side. */
+static void loadNoise(VLX_NoiseSrc *pSrc, void *pPair, VLX_OpBranch *pOp, double coeff, double re, double im,
+                      double f, VLX_ContribLoader *ldr)
+{
+    VLX_NoiseLoad n;
+    n.pSrc = pSrc;
+    n.freq = f;
+    n.power = noisePower(pSrc, f);
+    n.pPair = pPair;
+    n.pOp = pOp;
+    n.coeff = coeff;
+    n.re = re;
+    n.im = im;
+    if (!ldr->pLoadNoise)
+        noiseFault("the loader asks for noise but takes none (pLoadNoise)");
+    (ldr->pLoadNoise)(&n, ldr, pSrc->pInst);
+}
+
+/* The loader's frequency, checked. */
+static double noiseFrequency(VLX_NoiseSrc *pSrc, VLX_ContribLoader *ldr)
+{
+    if (!pSrc)
+        noiseFault("a noise source that does not exist is added");
+    if (!ldr)
+        noiseFault("noise is added without a loader");
+    double f = ldr->pGetFreq ? (ldr->pGetFreq)(ldr, pSrc->pInst) : ldr->freq;
+    if (!(f >= 0.0))
+        noiseFault("the loader's frequency is negative or not a number");
+    return f;
+}
+
+void VLX_addNoiseToPair(VLX_NoiseSrc *pSrc, void *pPair, double coeff, VLX_ContribLoader *ldr)
+{
+    double f = noiseFrequency(pSrc, ldr);
+    loadNoise(pSrc, pPair, 0, coeff, coeff, 0.0, f, ldr);
+}
+
+static void addNoiseThroughOp(VLX_NoiseSrc *pSrc, VLX_OpBranch *pOp, double coeff, VLX_ContribLoader *ldr)
+{
+    double f = noiseFrequency(pSrc, ldr);
+    void *slot = 0;
+    double re, im;
+    if (VLX_opArgumentEntry(pOp, 2.0 * M_PI * f, &slot, &re, &im))
+        re *= coeff, im *= coeff;
+    else
+        re = im = NAN;
+    loadNoise(pSrc, slot, pOp, coeff, re, im, f, ldr);
+}
+
+/* Without a right-hand side the noise enters the operator's argument; with one (the ddt noise
+ * of a module without a state variable for it) it enters that right-hand side directly, the
+ * coefficient holding the contribution's derivative against the operator's scaled value. */
 void VLX_addNoiseForOp_ddt(VLX_NoiseSrc *pSrc, VLX_OpBranch_ddt *pOp, void *pPair, double coeff, VLX_ContribLoader *ldr)
 {
-    (void)pSrc; (void)pOp; (void)pPair; (void)coeff; (void)ldr;
+    if (!pPair) {
+        addNoiseThroughOp(pSrc, pOp, coeff, ldr);
+        return;
+    }
+    double f = noiseFrequency(pSrc, ldr);
+    loadNoise(pSrc, pPair, pOp, coeff, 0.0, 2.0 * M_PI * f * coeff / VLX_IBR_ddt_scale(pOp), f, ldr);
 }
 
 void VLX_addNoiseForOp_idt(VLX_NoiseSrc *pSrc, VLX_OpBranch_idt *pOp, double coeff, VLX_ContribLoader *ldr)
 {
-    (void)pSrc; (void)pOp; (void)coeff; (void)ldr;
+    addNoiseThroughOp(pSrc, pOp, coeff, ldr);
 }
 
 void VLX_addNoiseForOp_delay(VLX_NoiseSrc *pSrc, VLX_OpBranch_delay *pOp, double coeff, VLX_ContribLoader *ldr)
 {
-    (void)pSrc; (void)pOp; (void)coeff; (void)ldr;
+    addNoiseThroughOp(pSrc, pOp, coeff, ldr);
 }
 
 void VLX_addNoiseForOp_lap(VLX_NoiseSrc *pSrc, VLX_OpBranch_lap *pOp, double coeff, VLX_ContribLoader *ldr)
 {
-    (void)pSrc; (void)pOp; (void)coeff; (void)ldr;
+    addNoiseThroughOp(pSrc, pOp, coeff, ldr);
 }
 
+/* Each load sets its sources afresh. */
 void VLX_clearNoiseSrc(VLX_NoiseSrc *pSrc)
 {
     if (pSrc) {
         pSrc->power = 0.0;
         pSrc->exponent = 0.0;
+        pSrc->table = 0;
+        pSrc->hasRange = 0;
+        pSrc->low = pSrc->high = 0.0;
+        pSrc->tableFile = 0;
     }
 }
 
 void VLX_setNoiseSrcInfo(VLX_NoiseSrc *pSrc, int kind, int flag, const char *name, VLX_DeviceInst *pInst)
 {
-    (void)pInst;
     if (pSrc) {
         pSrc->kind = kind;
         pSrc->flag = flag;
         pSrc->name = name;
+        pSrc->pInst = pInst;
     }
 }
 
@@ -637,8 +884,11 @@ double VLX_setFlickerNoiseExpr(VLX_NoiseSrc *pSrc, double power, double exponent
 
 double VLX_setNoiseTableArg(VLX_NoiseSrc *pSrc, VLX_Array *pTable)
 {
-    if (pSrc)
+    if (pSrc) {
         pSrc->table = pTable;
+        pSrc->hasRange = 0;
+        pSrc->tableFile = 0;
+    }
     return 0.0;
 }
 
@@ -648,17 +898,23 @@ double VLX_setNoiseTableArgs(VLX_NoiseSrc *pSrc, VLX_Array *pTable, double low, 
         pSrc->table = pTable;
         pSrc->low = low;
         pSrc->high = high;
+        pSrc->hasRange = 1;
+        pSrc->tableFile = 0;
     }
     return 0.0;
 }
 
 double VLX_setNoiseTableFile(VLX_NoiseSrc *pSrc, void **ppFile, const char *fileName)
 {
-    (void)fileName;
-    if (ppFile && !*ppFile)
-        *ppFile = registerShared(1, 0);
-    if (pSrc)
+    if (ppFile && !*ppFile) {
+        NoiseTableFile *t = (NoiseTableFile *)registerShared(sizeof(NoiseTableFile), releaseNoiseTableFile);
+        t->fileName = fileName ? VLX_strdup(fileName, 0, pSrc ? pSrc->pInst : 0) : 0;
+        *ppFile = t;
+    }
+    if (pSrc) {
         pSrc->tableFile = ppFile ? *ppFile : 0;
+        pSrc->table = 0;
+    }
     return 0.0;
 }
 
@@ -667,6 +923,8 @@ void VLX_destroyNoiseTableFile(void *pFile)
     releaseShared(pFile);
 }
 
+/* The reports tell a simulator where each source will be added; the additions themselves carry
+ * their slots, so the stand-in keeps nothing of them. */
 void VLX_reportNoiseContrib(VLX_DeviceInst *pInst, int sourceIndex, void *pPair, void *pContext)
 {
     (void)pInst; (void)sourceIndex; (void)pPair; (void)pContext;
@@ -681,6 +939,8 @@ VLX_REPORT_NOISE_OP_(ddt)
 VLX_REPORT_NOISE_OP_(idt)
 VLX_REPORT_NOISE_OP_(delay)
 VLX_REPORT_NOISE_OP_(lap)
+VLX_REPORT_NOISE_OP_(transition)
+VLX_REPORT_NOISE_OP_(slew)
 
 void VLX_reportStaticFlickerCoeff(VLX_DeviceInst *pInst, int sourceIndex, double exponent)
 {
@@ -689,24 +949,67 @@ void VLX_reportStaticFlickerCoeff(VLX_DeviceInst *pInst, int sourceIndex, double
 
 /* ---- AC stimuli --------------------------------------------------------------------------------------- */
 
+/* The analyses named (the names are the model's literals); without a name the stimulus belongs
+ * to the AC analysis. */
 VLX_ACSource *VLX_create_acStim(VLX_DeviceInst *pInst, int index, int numAnalyses, ...)
 {
-    (void)numAnalyses;
-    VLX_ACSource *s = VLX_CALLOC(VLX_ACSource, 1, pInst ? pInst->pSimInterface : 0, pInst, 0);
+    int n = numAnalyses > 0 ? numAnalyses : 0;
+    char *block = (char *)VLX_calloc(sizeof(VLX_ACSource) + sizeof(const char *) * (size_t)n, 1,
+                                     pInst ? pInst->pSimInterface : 0, pInst, 0);
+    VLX_ACSource *s = (VLX_ACSource *)block;
     s->index = index;
     s->mag = 1.0;
+    s->pInst = pInst;
+    s->numAnalyses = n;
+    s->analyses = (const char **)(block + sizeof(VLX_ACSource));
+    va_list ap;
+    va_start(ap, numAnalyses);
+    for (int k = 0; k < n; ++k) {
+        s->analyses[k] = va_arg(ap, const char *);
+        s->analysisMask |= VLX_analysisNameMask(s->analyses[k]);
+    }
+    va_end(ap);
+    if (n == 0)
+        s->analysisMask = VLX_MASK_AC;
     return s;
 }
 
-void VLX_set_acStim(VLX_ACSource *pSource)
+void VLX_set_acStimValues(VLX_ACSource *pSource, double mag, double phase, double arg3, double arg4)
 {
-    (void)pSource;
+    if (!pSource) {
+        fprintf(stderr, "Internal error: an ac stimulus that does not exist is set.\n");
+        abort();
+    }
+    pSource->mag = mag;
+    pSource->phase = phase;
+    pSource->arg3 = arg3;
+    pSource->arg4 = arg4;
 }
 
 void VLX_acContrib(VLX_ACSource *pSource, VLX_StateVar *pSV1, VLX_StateVar *pSV2, double factor,
                    VLX_ContribLoader *ldr)
 {
-    (void)pSource; (void)pSV1; (void)pSV2; (void)factor; (void)ldr;
+    if (!pSource || !ldr) {
+        fprintf(stderr, "Internal error: an ac stimulus is contributed without its source or a loader.\n");
+        abort();
+    }
+    unsigned long running = ldr->pGetAnalysisQueryMask ? (ldr->pGetAnalysisQueryMask)(ldr, pSource->pInst) : 0ul;
+    const unsigned long kinds = VLX_MASK_DC | VLX_MASK_TRAN | VLX_MASK_AC | VLX_MASK_NOISE;
+    if (!(running & pSource->analysisMask & kinds))
+        return;
+    if (!ldr->pLoadAcStim) {
+        fprintf(stderr, "Internal error: the loader runs an analysis of an ac stimulus but takes none "
+                        "(pLoadAcStim).\n");
+        abort();
+    }
+    VLX_AcLoad a;
+    a.pSource = pSource;
+    a.pSV1 = pSV1;
+    a.pSV2 = pSV2;
+    a.factor = factor;
+    a.re = factor * pSource->mag * cos(pSource->phase);
+    a.im = factor * pSource->mag * sin(pSource->phase);
+    (ldr->pLoadAcStim)(&a, ldr, pSource->pInst);
 }
 
 /* ---- Messages and text ------------------------------------------------------------------------------------- */

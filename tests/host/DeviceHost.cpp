@@ -124,6 +124,22 @@ double loaderFreq(VLX_ContribLoader* ldr, VLX_DeviceInst*)
     return ldr->freq;
 }
 
+int noiseAnswer(VLX_ContribLoader* ldr, VLX_DeviceInst*)
+{
+    DeviceHost* host = hostOf(ldr);
+    return host && host->noiseAnalysis() ? 1 : 0;
+}
+
+void loadNoise(const VLX_NoiseLoad* noise, VLX_ContribLoader* ldr, VLX_DeviceInst*)
+{
+    if (DeviceHost* host = hostOf(ldr)) host->addNoise(*noise);
+}
+
+void loadAcStimulus(const VLX_AcLoad* stimulus, VLX_ContribLoader* ldr, VLX_DeviceInst*)
+{
+    if (DeviceHost* host = hostOf(ldr)) host->addAcStimulus(*stimulus);
+}
+
 // ---- Declared parameters ----
 
 // The parameters table of the structure text: by name, its id, whether it belongs to the
@@ -137,6 +153,7 @@ struct DeclaredParameter {
     bool instance = false;
     std::string range;
     std::string defaultExpression; // "(_default ...)"
+    std::string bounds; // an array's "(_bounds i{L} i{R})"
 };
 
 // The parenthesised clause of a parameter's line that starts at `at`, up to the parenthesis
@@ -218,6 +235,8 @@ std::map<std::string, DeclaredParameter> declaredParameters(const std::string& s
         if (defaultAt != std::string::npos) parameter.defaultExpression = clauseAt(line, defaultAt);
         const std::size_t range = line.find("(_range ");
         if (range != std::string::npos) parameter.range = clauseAt(line, range);
+        const std::size_t bounds = line.find("(_bounds ");
+        if (bounds != std::string::npos) parameter.bounds = clauseAt(line, bounds);
     }
     return declared;
 }
@@ -562,7 +581,9 @@ DeviceHost::DeviceHost(const ModelLibrary& library,
     ldr_.pLoadDerivQuartet = loadQuartets;
     ldr_.pLoadDerivQuartetQ = loadQuartetsQ;
     ldr_.pEvalOutVarBlock = answerYes;
-    ldr_.pDoNoise = answerNo;
+    ldr_.pDoNoise = noiseAnswer;
+    ldr_.pLoadNoise = loadNoise;
+    ldr_.pLoadAcStim = loadAcStimulus;
     ldr_.pDoStrobe = strobeAnswer;
     ldr_.pDoDisplay = answerNo;
     ldr_.pDoBoundStep = requestBoundStep;
@@ -570,6 +591,14 @@ DeviceHost::DeviceHost(const ModelLibrary& library,
     ldr_.pGetTime = loaderTime;
     ldr_.pGetFreq = loaderFreq;
     ldr_.pData = this;
+}
+
+void DeviceHost::setArrayParameter(const std::string& name, const std::vector<double>& values)
+{
+    if (setUp_)
+        fail("array parameter " + name + " is set after the set-up");
+    else
+        arrayParameters_[name] = values;
 }
 
 DeviceHost::~DeviceHost()
@@ -682,12 +711,16 @@ bool DeviceHost::setUp()
     model_.m_params.RP = modelRp_.data();
     model_.m_params.IP = modelIp_.data();
     model_.m_params.SP = modelSp_.data();
+    model_.m_params.ARP = arp_.data();
+    model_.m_params.AIP = aip_.data();
     inst_.pSimInterface = &sim_;
     inst_.pModuleDescriptor = &md_;
     inst_.pContext = this;
     inst_.m_params.RP = rp_.data();
     inst_.m_params.IP = ip_.data();
     inst_.m_params.SP = sp_.data();
+    inst_.m_params.ARP = arp_.data();
+    inst_.m_params.AIP = aip_.data();
     inst_.m_model = &model_;
     inst_.givenFlag = given_.data();
     inst_.pPorts = ports_.data();
@@ -766,18 +799,20 @@ bool DeviceHost::setParameters()
     // The defaults that are expressions (of other parameters, $simparam queries with their
     // defaults, conditions), from the structure's default clauses, in as many passes as their
     // references take: a parameter's value is the instance's, the card's or its default.
-    std::map<std::string, double> expressionDefaults;
-    {
-        StaticCheckRun run;
+    std::map<std::string, bool> integers;
+    for (const EnumEntry& entry : library_.enumeration("_IntParam_")) integers[entry.key] = true;
+    // The values of the defaults that are expressions, with the tables' values of the parameters
+    // they name; `run` ends up holding every parameter's value by id.
+    auto evaluateDefaults = [&](const std::map<std::string, double>& instanceGiven,
+                                const std::map<std::string, double>& modelGiven,
+                                StaticCheckRun& run) {
+        std::map<std::string, double> computed;
         std::map<std::string, const DeclaredParameter*> pending;
-        std::map<std::string, bool> integers;
-        for (const EnumEntry& entry : library_.enumeration("_IntParam_"))
-            integers[entry.key] = true;
         for (const auto& entry : declared) {
             const std::string& name = entry.first;
             const bool integer = integers.count(name) > 0;
             const double* given = nullptr;
-            for (const auto* table : {&instanceTable, &modelTable}) {
+            for (const auto* table : {&instanceGiven, &modelGiven}) {
                 auto found = table->find(name);
                 if (!given && found != table->end()) given = &found->second;
             }
@@ -803,11 +838,23 @@ bool DeviceHost::setParameters()
                 }
                 if (integers.count(it->first)) value = CheckValue {std::round(value.value), true};
                 run.parameterById[it->second->id] = value;
-                expressionDefaults[it->first] = value.value;
+                computed[it->first] = value.value;
                 it = pending.erase(it);
                 progress = true;
             }
         }
+        return computed;
+    };
+    StaticCheckRun withTables, withDefaults;
+    std::map<std::string, double> expressionDefaults =
+        evaluateDefaults(instanceTable, modelTable, withTables);
+    // Every parameter at the model's own defaults, nothing set.
+    evaluateDefaults({}, {}, withDefaults);
+    std::map<std::string, double> ownDefaults;
+    for (const auto& entry : declared) {
+        auto found = withDefaults.parameterById.find(entry.second.id);
+        if (found != withDefaults.parameterById.end())
+            ownDefaults[entry.first] = found->second.value;
     }
 
     // The value of each parameter: the instance's, else the card's, else the folded default,
@@ -879,21 +926,105 @@ bool DeviceHost::setParameters()
         ip.push_back(0);
         sp.push_back(nullptr);
     }
-    if (!library_.enumeration("_RealArrayParam_").empty() ||
-        !library_.enumeration("_IntArrayParam_").empty())
-        fail("the host does not set array parameters");
     for (const auto* table : {&modelTable, &instanceTable})
         for (const auto& given : *table)
             if (!used.count(given.first)) fail("the module has no parameter " + given.first);
+    for (const auto& given : arrayParameters_)
+        if (!declared.count(given.first) || declared.at(given.first).bounds.empty())
+            fail("the module has no array parameter " + given.first);
     if (!errors_.empty()) return false;
 
-    // The declared ranges, at the instance's values (a bound may name another parameter).
+    // A value outside its declared range: one set is refused; a default is the model's own, kept
+    // with a warning as a simulator keeps it, when it lies outside its range at the model's
+    // defaults too (a default that only the values set push out of its range is refused).
+    auto checkValue = [&](const std::string& name, double value, double ownDefault, bool set) {
+        const DeclaredParameter& parameter = declared.at(name);
+        if (parameter.range.empty()) return;
+        std::string refusal = checkRange(parameter, value, instanceValues, declared);
+        if (refusal.empty()) return;
+        const bool unreadable = refusal.compare(0, 20, "the host cannot read") == 0;
+        if (!set && !unreadable &&
+            !checkRange(parameter, ownDefault, ownDefaults, declared).empty())
+            warnings_.push_back(refusal + ", kept as the model's default");
+        else
+            fail(refusal);
+    };
     for (const auto& entry : declared) {
         auto found = instanceValues.find(entry.first);
-        if (found == instanceValues.end() || entry.second.range.empty()) continue;
-        std::string refusal = checkRange(entry.second, found->second, instanceValues, declared);
-        if (!refusal.empty()) fail(refusal);
+        if (found == instanceValues.end()) continue;
+        auto own = ownDefaults.find(entry.first);
+        checkValue(entry.first, found->second,
+            own == ownDefaults.end() ? found->second : own->second, used.count(entry.first) > 0);
     }
+
+    // Array parameters: the values set, else the default's elements; one array each, the model's
+    // and the instance's alike, over its declared bounds.
+    for (bool integer : {false, true}) {
+        std::vector<VLX_Array*>& pointers = integer ? aip_ : arp_;
+        for (const EnumEntry& entry :
+            library_.enumeration(integer ? "_IntArrayParam_" : "_RealArrayParam_")) {
+            auto found = declared.find(entry.key);
+            RangeNode bounds, clause;
+            std::size_t at = 0, defaultAt = 0;
+            int left = 0, right = 0;
+            if (found == declared.end() || !parseRangeNode(found->second.bounds, at, bounds) ||
+                bounds.items.size() != 3 ||
+                std::sscanf(bounds.items[1].atom.c_str(), "i{%d}", &left) != 1 ||
+                std::sscanf(bounds.items[2].atom.c_str(), "i{%d}", &right) != 1) {
+                fail("the host cannot read the bounds of array parameter " + entry.key);
+                continue;
+            }
+            const std::size_t count = static_cast<std::size_t>(std::abs(right - left)) + 1;
+            std::vector<double> values;
+            auto set = arrayParameters_.find(entry.key);
+            if (set != arrayParameters_.end()) {
+                values = set->second;
+            } else if (parseRangeNode(found->second.defaultExpression, defaultAt, clause) &&
+                clause.items.size() == 2 && clause.items[1].list &&
+                !clause.items[1].items.empty() && clause.items[1].items[0].atom == "concat") {
+                for (std::size_t i = 1; i < clause.items[1].items.size(); ++i) {
+                    CheckValue element;
+                    if (!withTables.evaluate(clause.items[1].items[i], element)) {
+                        values.clear();
+                        break;
+                    }
+                    values.push_back(element.value);
+                }
+            }
+            if (values.empty()) {
+                fail("the host cannot read the default of array parameter " + entry.key);
+                continue;
+            }
+            if (values.size() != count) {
+                fail("array parameter " + entry.key + " takes " + std::to_string(count) +
+                    " values, not " + std::to_string(values.size()));
+                continue;
+            }
+            for (double element : values) {
+                if (integer && element != std::round(element)) {
+                    fail(
+                        "integer array parameter " + entry.key + " is given " + boundText(element));
+                    break;
+                }
+                checkValue(entry.key, element, element, set != arrayParameters_.end());
+            }
+            VLX_Array& array = arrays_.emplace_back();
+            std::memset(&array, 0, sizeof array);
+            array.type = integer ? VLX_INT_ARRAY : VLX_REAL_ARRAY;
+            array.name = &arrayNames_.emplace_back(entry.key)[0];
+            array.size = static_cast<int>(count);
+            if (integer)
+                array.intData = arrayInts_.emplace_back(values.begin(), values.end()).data();
+            else
+                array.realData = arrayReals_.emplace_back(values).data();
+            array.numDims = 1;
+            array.bounds = arrayBounds_.emplace_back(std::vector<int> {left, right}).data();
+            if (entry.value >= static_cast<int>(pointers.size())) pointers.resize(entry.value + 1);
+            pointers[entry.value] = &array;
+        }
+    }
+    arp_.push_back(nullptr); // never empty, so the arrays are never null
+    aip_.push_back(nullptr);
     instanceValues_ = instanceValues;
     // The runtime gives the instance of a compact model slots for its instance parameters only
     // (the model's own are on the model): their slots on the instance's copy are poisoned, so C
@@ -1224,6 +1355,104 @@ LoadResult DeviceHost::load()
 LoadResult DeviceHost::loadRhs()
 {
     return run(true);
+}
+
+void DeviceHost::setFrequency(double frequency)
+{
+    ldr_.freq = frequency;
+}
+
+void DeviceHost::addNoise(const VLX_NoiseLoad& noise)
+{
+    if (!current_) {
+        fail("noise is loaded outside a load");
+        return;
+    }
+    const VLX_NoiseSrc* source = noise.pSrc;
+    if (!source || source < noiseSrcs_.data() || source >= noiseSrcs_.data() + noiseSrcs_.size()) {
+        fail("noise is loaded from a source that is not one of the instance's");
+        return;
+    }
+    NoiseEntry entry;
+    entry.name = source->name ? source->name : "";
+    entry.kind = source->kind;
+    entry.flag = source->flag;
+    entry.frequency = noise.freq;
+    entry.power = noise.power;
+    entry.coefficient = noise.coeff;
+    entry.factor = std::complex<double>(noise.re, noise.im);
+    entry.throughOperator = noise.pOp != nullptr;
+    auto* slot = static_cast<Slot*>(noise.pPair);
+    if (!slot) {
+        fail("noise of source " + entry.name + " is loaded into a slot never handed out");
+        return;
+    }
+    if (slot->quartet) {
+        fail("noise of source " + entry.name + " is loaded into a Jacobian slot");
+        return;
+    }
+    if (!inStamp(*slot)) return;
+    entry.slot = slot->serial;
+    entry.plus = unknownOf(slot->sv[0]);
+    entry.minus = unknownOf(slot->sv[1]);
+    current_->noise.push_back(entry);
+}
+
+void DeviceHost::addAcStimulus(const VLX_AcLoad& stimulus)
+{
+    if (!current_) {
+        fail("an ac stimulus is loaded outside a load");
+        return;
+    }
+    const VLX_ACSource* source = stimulus.pSource;
+    if (!source || std::find(acSources_.begin(), acSources_.end(), source) == acSources_.end()) {
+        fail("an ac stimulus is loaded that is not one of the instance's");
+        return;
+    }
+    // The branch must be one the stamp named for the stimulus.
+    bool named = false;
+    for (int i = 0; i < source->numOfContribPairs; ++i)
+        named = named ||
+            (source->pContribPairs[i].pSV1 == stimulus.pSV1 &&
+                source->pContribPairs[i].pSV2 == stimulus.pSV2);
+    if (!named)
+        fail("ac stimulus " + std::to_string(source->index) +
+            " is loaded on a branch its stamp does not name");
+    AcEntry entry;
+    for (int i = 0; i < source->numAnalyses; ++i)
+        entry.analyses.push_back(source->analyses[i] ? source->analyses[i] : "");
+    entry.index = source->index;
+    entry.magnitude = source->mag;
+    entry.phase = source->phase;
+    entry.third = source->arg3;
+    entry.fourth = source->arg4;
+    entry.factor = stimulus.factor;
+    entry.value = std::complex<double>(stimulus.re, stimulus.im);
+    entry.plus = unknownOf(stimulus.pSV1);
+    entry.minus = unknownOf(stimulus.pSV2);
+    current_->ac.push_back(entry);
+}
+
+std::vector<std::complex<double>> LoadResult::noiseAmplitudes(const std::string& source) const
+{
+    std::vector<std::complex<double>> amplitudes(rhs.size());
+    for (const NoiseEntry& entry : noise) {
+        if (entry.name != source) continue;
+        const std::complex<double> a = entry.factor * std::sqrt(entry.power);
+        if (entry.plus >= 0) amplitudes[entry.plus] += a;
+        if (entry.minus >= 0) amplitudes[entry.minus] -= a;
+    }
+    return amplitudes;
+}
+
+std::vector<std::complex<double>> LoadResult::acValues() const
+{
+    std::vector<std::complex<double>> values(rhs.size());
+    for (const AcEntry& entry : ac) {
+        if (entry.plus >= 0) values[entry.plus] += entry.value;
+        if (entry.minus >= 0) values[entry.minus] -= entry.value;
+    }
+    return values;
 }
 
 void DeviceHost::setAnalysis(int analysis, int step, double time)

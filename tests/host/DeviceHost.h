@@ -3,9 +3,12 @@
 // the host's own right-hand sides and Jacobians, resistive and reactive, sets the instance up
 // (finalisation, system state variables, branches, topology report, stamp) and loads it at the
 // bias points the tests give. The unknowns are every state variable the stamp names, ports and
-// internal nodes first; each element of a port or node vector is a node of its own, "x[i]".
+// internal nodes first; each element of a port or node vector is a node of its own, "x[i]". In a
+// noise analysis the loader takes the model's noise additions, in an analysis an AC stimulus
+// names its stimuli, and each load records them beside its right-hand sides.
 #pragma once
 
+#include <complex>
 #include <deque>
 #include <map>
 #include <memory>
@@ -16,14 +19,48 @@
 
 namespace hosttest {
 
+// One noise addition of a load: the source (its name as the model gives it, its kind and flag as
+// VLX_NoiseKindE and the table's logarithmic flag), its power density at the frequency of the
+// load, the coefficient the model passes and the complex factor by which the source's amplitude
+// enters the right-hand side of the slot, whose two state variables are the unknowns `plus` and
+// `minus` (-1: ground); `throughOperator` where it entered an analog operator's argument.
+struct NoiseEntry {
+    std::string name;
+    int kind = 0, flag = 0;
+    double frequency = 0.0, power = 0.0, coefficient = 0.0;
+    std::complex<double> factor;
+    int slot = -1, plus = -1, minus = -1;
+    bool throughOperator = false;
+};
+
+// One contribution of an AC stimulus in a load of an analysis it names: its analyses, its
+// magnitude and phase and the third and fourth arguments as set, the factor the contribution
+// passes and the complex value factor * magnitude * e^(j phase) entering the right-hand side of
+// the branch between the unknowns `plus` and `minus` (-1: ground).
+struct AcEntry {
+    std::vector<std::string> analyses;
+    int index = -1;
+    double magnitude = 0.0, phase = 0.0, third = 0.0, fourth = 0.0, factor = 0.0;
+    std::complex<double> value;
+    int plus = -1, minus = -1;
+};
+
 // What one load puts into the host: the right-hand sides by unknown, the Jacobians by row and
-// column, the values each load slot received, in the order the stamp handed them out, and the
-// time steps the load asked to bound, in order.
+// column, the values each load slot received, in the order the stamp handed them out, the time
+// steps the load asked to bound, in order, and the noise additions and AC stimuli it loaded.
 struct LoadResult {
     std::vector<double> rhs, rhsQ;
     std::vector<std::vector<double>> jacobian, jacobianQ;
     std::vector<double> slotValues;
     std::vector<double> boundSteps;
+    std::vector<NoiseEntry> noise;
+    std::vector<AcEntry> ac;
+
+    // By unknown, the amplitude (square root of the density times the factor) the named noise
+    // source puts into the right-hand sides, summed over its additions.
+    std::vector<std::complex<double>> noiseAmplitudes(const std::string& source) const;
+    // By unknown, the AC stimuli's values summed into the right-hand sides.
+    std::vector<std::complex<double>> acValues() const;
 };
 
 class DeviceHost {
@@ -35,6 +72,9 @@ public:
     // the instance) and the instance's table (instance parameters only).
     DeviceHost(const ModelLibrary& library, const std::map<std::string, double>& modelParameters,
         const std::map<std::string, double>& instanceParameters);
+    // The values of a real or integer array parameter, set before setUp, as a card sets them
+    // (for the model and as the default of the instance); they must fill its declared range.
+    void setArrayParameter(const std::string& name, const std::vector<double>& values);
     ~DeviceHost();
     DeviceHost(const DeviceHost&) = delete;
     DeviceHost& operator=(const DeviceHost&) = delete;
@@ -43,6 +83,9 @@ public:
     // step fails.
     bool setUp();
     const std::vector<std::string>& errors() const { return errors_; }
+    // What the host warns of and goes on: a parameter whose own default lies outside its
+    // declared range keeps that default.
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
     std::size_t unknownCount() const { return unknowns_.size(); }
     // What a load slot holds, by the state variables of its row and column ("row" for a
@@ -71,6 +114,10 @@ public:
     // VLX_STEP_ONLY) at time 0. The analysis() queries answer through the runtime's own mask
     // functions, from these members.
     void setAnalysis(int analysis, int step, double time);
+    // The frequency of a noise or AC analysis point (Hz). A load in a noise analysis adds the
+    // model's noise (the loader's pDoNoise answers 1 only there); a load in an analysis an AC
+    // stimulus names loads the stimulus.
+    void setFrequency(double frequency);
     // Whether the loader's pDoStrobe answers 1: a simulator lets the strobes and file tasks run in
     // the one evaluation of an accepted point, before it accepts it.
     void strobePoint(bool strobe) { strobe_ = strobe; }
@@ -104,6 +151,9 @@ public:
     void addQuartets(int count, void** quartets, const double* values, bool reactive);
     void boundStep(double step);
     void reportBranch(VLX_StateVar* a, VLX_StateVar* b, const char* name);
+    void addNoise(const VLX_NoiseLoad& noise);
+    void addAcStimulus(const VLX_AcLoad& stimulus);
+    bool noiseAnalysis() const { return ldr_.analysis == VLX_ANALYSIS_NOISE; }
 
 private:
     struct Slot {
@@ -122,13 +172,23 @@ private:
     bool inStamp(const Slot& slot);
     LoadResult run(bool rhsOnly);
     void fail(const std::string& text) { errors_.push_back(text); }
+    // The unknown of a slot's state variable, -1 for none or ground.
+    int unknownOf(VLX_StateVar* sv) const { return sv ? known(sv) : -1; }
 
     const ModelLibrary& library_;
     bool setParameters();
     // The card's parameters on the model arrays, the instance's on a copy of them.
     std::map<std::string, double> modelParameters_, instanceParameters_;
     bool byKind_ = false; // one table, split by the kind of each parameter
-    std::vector<std::string> errors_;
+    std::vector<std::string> errors_, warnings_;
+    // Array parameters by name, as set, and the arrays the model reads.
+    std::map<std::string, std::vector<double>> arrayParameters_;
+    std::deque<VLX_Array> arrays_;
+    std::deque<std::vector<double>> arrayReals_;
+    std::deque<std::vector<int>> arrayInts_;
+    std::deque<std::vector<int>> arrayBounds_;
+    std::deque<std::string> arrayNames_;
+    std::vector<VLX_Array*> arp_, aip_;
     VLX_ModuleDescriptor md_ {};
     VLX_SimInterface sim_ {};
     VLX_ContribLoader ldr_ {};

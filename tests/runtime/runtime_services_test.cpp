@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -114,6 +118,92 @@ TEST(RuntimeServices, NoiseTableFileSharedByACloneIsDestroyedTwiceSafely)
     VLX_destroyNoiseTableFile(copy);
     VLX_releaseRetiredObjects();
     VLX_destroyNoiseTableFile(copy);
+}
+
+// A noise table read from a file: (frequency, power) lines with comments, interpolated
+// linearly or in the logarithms and constant beyond its ends; a file that is not such a table
+// gives NaN with its error instead of a power.
+struct NoiseCapture {
+    std::vector<VLX_NoiseLoad> loads;
+};
+
+void captureNoise(const VLX_NoiseLoad* noise, VLX_ContribLoader* ldr, VLX_DeviceInst*)
+{
+    static_cast<NoiseCapture*>(ldr->pData)->loads.push_back(*noise);
+}
+
+struct NoiseFileCase {
+    const char* label;
+    const char* text;
+    int logarithmic;
+    double frequency;
+    double power; // NaN: refused
+};
+
+TEST(RuntimeServices, NoiseTableFilesGiveTheirInterpolatedPower)
+{
+    const double nan = std::nan("");
+    const NoiseFileCase cases[] = {
+        {"linear between pairs", "# f P\n10 1e-20\n1000 4e-20 # end\n", 0, 100.0,
+            1e-20 + 3e-20 * 90.0 / 990.0},
+        {"at a pair", "10 1e-20\n1000 4e-20\n", 0, 1000.0, 4e-20},
+        {"below the first", "10 1e-20\n1000 4e-20\n", 0, 1.0, 1e-20},
+        {"above the last", "10, 1e-20\n\n1000, 4e-20\n", 0, 1e6, 4e-20},
+        {"logarithmic", "10 1e-20\n1000 4e-20\n", 1, 100.0, 2e-20},
+        {"three numbers a line", "10 1e-20 3\n", 0, 100.0, nan},
+        {"not a number", "10 x\n", 0, 100.0, nan},
+        {"descending", "1000 1e-20\n10 4e-20\n", 0, 100.0, nan},
+        {"empty", "# nothing\n", 0, 100.0, nan},
+        {"logarithmic with a zero power", "10 0\n1000 4e-20\n", 1, 100.0, nan},
+    };
+    const std::string path = ::testing::TempDir() + "noise_table_file.tbl";
+    for (const NoiseFileCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        {
+            std::FILE* f = std::fopen(path.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fputs(c.text, f);
+            std::fclose(f);
+        }
+        VLX_NoiseSrc src {};
+        VLX_setNoiseSrcInfo(&src, VLX_TABLE_NOISE_SRC, c.logarithmic, "file", nullptr);
+        void* file = nullptr;
+        VLX_clearNoiseSrc(&src);
+        VLX_setNoiseTableFile(&src, &file, path.c_str());
+        NoiseCapture capture;
+        VLX_ContribLoader ldr;
+        VLX_initAddingLoader(&ldr);
+        ldr.pData = &capture;
+        ldr.pLoadNoise = captureNoise;
+        ldr.freq = c.frequency;
+        int slot = 0;
+        VLX_addNoise(&src, &slot, 2, &ldr);
+        ASSERT_EQ(capture.loads.size(), 1u);
+        const VLX_NoiseLoad& load = capture.loads[0];
+        EXPECT_EQ(load.pSrc, &src);
+        EXPECT_EQ(load.pPair, &slot);
+        EXPECT_EQ(load.freq, c.frequency);
+        EXPECT_EQ(load.re, 2.0);
+        EXPECT_EQ(load.im, 0.0);
+        if (std::isnan(c.power))
+            EXPECT_TRUE(std::isnan(load.power)) << load.power;
+        else
+            EXPECT_NEAR(load.power, c.power, 1e-12 * c.power);
+        VLX_destroyNoiseTableFile(file);
+    }
+    std::remove(path.c_str());
+    VLX_releaseRetiredObjects();
+}
+
+TEST(RuntimeServices, NoiseWithoutALoaderThatTakesItStopsTheRun)
+{
+    VLX_NoiseSrc src {};
+    VLX_setNoiseSrcInfo(&src, VLX_WHITE_NOISE_SRC, 0, "w", nullptr);
+    VLX_setWhiteNoisePwr(&src, 1.0);
+    VLX_ContribLoader ldr;
+    VLX_initAddingLoader(&ldr);
+    int slot = 0;
+    EXPECT_DEATH(VLX_addNoise(&src, &slot, 1.0, &ldr), "takes none \\(pLoadNoise\\)");
 }
 
 TEST(RuntimeServices, ArraysKeepBoundsAndElements)
