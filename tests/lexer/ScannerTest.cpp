@@ -719,7 +719,8 @@ TEST(ScannerMessages, LongLinesScanUpToTheLineLimit)
     EXPECT_EQ(session.scanError("long.va"),
         "Error: Line longer than 16777216 bytes (16 MiB): a source line may be at most that "
         "long.\n    ['" +
-            makeAbsolutePath(dir.file("long.va")) + "',2]\n");
+            makeAbsolutePath(dir.file("long.va")) + "',2]\n    // " + std::string(77, 'b') +
+            " ...\n    ^\n");
 }
 
 // ---- Marker file ---------------------------------------------------------------------------

@@ -23,7 +23,8 @@ void buildWithGcc(const TempDirectory& dir, const std::string& source, const std
     const std::string& arguments)
 {
     dir.write(source, text);
-    std::string command = "cd '" + dir.path() + "' && gcc " + arguments + " " + source +
+    // The libraries named follow the source, as the linker needs them.
+    std::string command = "cd '" + dir.path() + "' && gcc " + source + " " + arguments +
         " 2>/dev/null";
     ASSERT_EQ(0, std::system(command.c_str())) << command;
 }

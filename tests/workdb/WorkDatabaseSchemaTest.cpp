@@ -301,7 +301,7 @@ TEST(WorkDatabaseSchemaTest, OpenCompiledDatabase)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(notADatabase.openCompiledDatabase());
     EXPECT_EQ("Error: Error while accessing the compiled module database '" + junk +
-            "'\n26:UNKNOWN_ERROR[26]: file is not a database\n",
+            "'\n26:UNKNOWN_ERROR[26]: file is not a database\n    " + workDatabaseAdvice(26) + "\n",
         testing::internal::GetCapturedStdout());
 
     const std::string good = dir.file("good.db");
