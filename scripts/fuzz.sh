@@ -17,9 +17,21 @@ if ! command -v clang++ >/dev/null; then
 fi
 # Absolute paths: the target changes its working directory while it runs.
 dir=$PWD/build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVLXC_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+# The build is kept lean, so that the time goes to fuzzing: a build folder that is configured
+# already is not configured again (the build does that itself when a CMakeLists.txt changes),
+# only the fuzz target and what it links are built, and with ccache on PATH the objects of
+# earlier builds (of any checkout, any build folder) are reused.
+if [ ! -f "$dir/build.ninja" ]; then
+  launcher=()
+  if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVLXC_FUZZ=ON -DBUILD_TESTING=OFF "${launcher[@]}" >/dev/null
+fi
+started=$(date +%s)
 cmake --build "$dir" --target vlxc_fuzz_frontend
+echo "fuzz target built in $(( $(date +%s) - started )) s"
 
 # Seeds: one flat folder of copies, rebuilt each run.
 seeds="$dir/seeds"

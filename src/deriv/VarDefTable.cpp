@@ -46,7 +46,7 @@ const VarDefTable::Variable* VarDefTable::findVariable(const std::string& name) 
     return found != numbering_->numbers.end() ? &numbering_->variables[found->second] : nullptr;
 }
 
-size_t VarDefTable::bitOf(size_t number, StatementRep* statement)
+size_t VarDefTable::slotOf(size_t number, StatementRep* statement)
 {
     Variable& variable = numbering_->variables[number];
     auto [found, added] = variable.slots.try_emplace(statement, variable.statements->size());
@@ -54,25 +54,34 @@ size_t VarDefTable::bitOf(size_t number, StatementRep* statement)
         variable.statements->push_back(statement);
         if (found->second % 8 == 0) variable.bytes.push_back(numbering_->nextByte++);
     }
-    return 8 * variable.bytes[found->second / 8] + found->second % 8;
+    return found->second;
 }
 
-bool VarDefTable::hasDefinitions(const Variable& variable) const
+void VarDefTable::lowerFirstBlock(size_t number, size_t block)
 {
-    for (size_t byte : variable.bytes)
-        if (bits_.byteAt(byte) != 0) return true;
+    if (number >= firstBlocks_.size()) firstBlocks_.resize(number + 1, kNoBlock);
+    if (block < firstBlocks_[number]) firstBlocks_[number] = block;
+}
+
+bool VarDefTable::hasDefinitions(size_t number) const
+{
+    const Variable& variable = numbering_->variables[number];
+    for (size_t block = firstBlock(number); block < variable.bytes.size(); ++block)
+        if (bits_.byteAt(variable.bytes[block]) != 0) return true;
     return false;
 }
 
 template <class Visit>
 void VarDefTable::forEachDefinition(Visit visit) const
 {
-    for (const Variable& variable : numbering_->variables)
-        for (size_t block = 0; block < variable.bytes.size(); ++block) {
+    for (size_t number = 0; number < numbering_->variables.size(); ++number) {
+        const Variable& variable = numbering_->variables[number];
+        for (size_t block = firstBlock(number); block < variable.bytes.size(); ++block) {
             unsigned byte = bits_.byteAt(variable.bytes[block]);
             for (size_t slot = 0; byte != 0; ++slot, byte >>= 1)
                 if ((byte & 1u) != 0) visit(variable.name, (*variable.statements)[8 * block + slot]);
         }
+    }
 }
 
 VarDefTable::Definitions VarDefTable::definitionsOf(const std::string& name) const
@@ -84,16 +93,20 @@ VarDefTable::Definitions VarDefTable::definitionsOf(const std::string& name) con
 
 void VarDefTable::definitionsOf(const std::string& name, Definitions& into) const
 {
-    const Variable* variable = findVariable(name);
-    if (variable == nullptr) {
+    auto found = numbering_->numbers.find(name);
+    size_t first = found != numbering_->numbers.end() ? firstBlock(found->second) : kNoBlock;
+    if (first == kNoBlock) {
         into = Definitions();
         return;
     }
-    // Block b of the variable holds its slots 8 b to 8 b + 7.
-    into.assign(variable->statements, (variable->bytes.size() + 7) / 8,
-        [this, variable](std::vector<uint64_t>& words) {
-            for (size_t block = 0; block < variable->bytes.size(); ++block)
-                words[block / 8] |= uint64_t(bits_.byteAt(variable->bytes[block]))
+    const Variable* variable = &numbering_->variables[found->second];
+    // Block b of the variable holds its slots 8 b to 8 b + 7, word b / 8 of the set; the blocks
+    // before the first that may hold a definition are not read.
+    size_t firstWord = first / 8;
+    into.assign(variable->statements, firstWord, (variable->bytes.size() + 7) / 8 - firstWord,
+        [this, variable, first, firstWord](std::vector<uint64_t>& words) {
+            for (size_t block = first; block < variable->bytes.size(); ++block)
+                words[block / 8 - firstWord] |= uint64_t(bits_.byteAt(variable->bytes[block]))
                     << (8 * (block % 8));
         });
 }
@@ -102,6 +115,7 @@ void VarDefTable::clear()
 {
     numbering_ = std::make_shared<Numbering>();
     bits_.clear();
+    firstBlocks_.clear();
     order_.reset();
 }
 
@@ -111,8 +125,10 @@ void VarDefTable::initUndefined(const std::vector<std::string>& names)
     auto order = std::make_shared<std::vector<std::string>>();
     for (const std::string& name : names) {
         size_t number = numberOf(name);
-        if (hasDefinitions(numbering_->variables[number])) continue;
-        bits_.set(bitOf(number, nullptr));
+        if (hasDefinitions(number)) continue;
+        size_t slot = slotOf(number, nullptr);
+        bits_.set(bitOfSlot(numbering_->variables[number], slot));
+        lowerFirstBlock(number, slot / 8);
         order->push_back(name);
     }
     order_ = std::move(order);
@@ -144,8 +160,9 @@ void VarDefTable::reportNeverSet(ModuleRep& module) const
 std::set<std::string> VarDefTable::collectInitialStepOnly(const ModuleRep& module) const
 {
     std::set<std::string> names;
-    for (const Variable& variable : numbering_->variables) {
-        if (!hasDefinitions(variable)) continue;
+    for (size_t number = 0; number < numbering_->variables.size(); ++number) {
+        const Variable& variable = numbering_->variables[number];
+        if (!hasDefinitions(number)) continue;
         if (settledByDeclaration(module.findSymbol(variable.name))) continue;
         bool initialOnly = true;
         for (size_t slot = 0; slot < variable.statements->size(); ++slot) {
@@ -183,20 +200,29 @@ void VarDefTable::recordExprTargets(GenericExpr* expression, StatementRep* state
 void VarDefTable::setDefinition(const std::string& name, StatementRep* statement)
 {
     size_t number = numberOf(name);
-    size_t bit = bitOf(number, statement);
-    for (size_t byte : numbering_->variables[number].bytes) bits_.clearByte(byte);
-    bits_.set(bit);
+    size_t slot = slotOf(number, statement);
+    const Variable& variable = numbering_->variables[number];
+    for (size_t block = firstBlock(number); block < variable.bytes.size(); ++block)
+        bits_.clearByte(variable.bytes[block]);
+    bits_.set(bitOfSlot(variable, slot));
+    if (number >= firstBlocks_.size()) firstBlocks_.resize(number + 1, kNoBlock);
+    firstBlocks_[number] = slot / 8;
 }
 
 void VarDefTable::addDefinition(const std::string& name, StatementRep* statement)
 {
-    bits_.set(bitOf(numberOf(name), statement));
+    size_t number = numberOf(name);
+    size_t slot = slotOf(number, statement);
+    bits_.set(bitOfSlot(numbering_->variables[number], slot));
+    lowerFirstBlock(number, slot / 8);
 }
 
 void VarDefTable::mergeFrom(const VarDefTable& other)
 {
     if (numbering_ == other.numbering_) {
         bits_.unite(other.bits_);
+        for (size_t number = 0; number < other.firstBlocks_.size(); ++number)
+            lowerFirstBlock(number, other.firstBlocks_[number]);
         return;
     }
     // A table of another walk: its definitions are numbered differently.
@@ -227,7 +253,8 @@ bool VarDefTable::recallWalk(const StatementRep* loop, int pass)
     if (found == numbering_->loopWalks.end() || !found->second.walked ||
         found->second.pass != pass || found->second.entry != bits_)
         return false;
-    bits_ = found->second.result;
+    bits_ = found->second.result.bits;
+    firstBlocks_ = found->second.result.firstBlocks;
     return true;
 }
 
@@ -237,7 +264,7 @@ void VarDefTable::rememberWalk(const StatementRep* loop, int pass, const VarDefT
     walk.walked = true;
     walk.pass = pass;
     walk.entry = entry.bits_;
-    walk.result = bits_;
+    walk.result = {bits_, firstBlocks_};
 }
 
 bool VarDefTable::mayWalkDry(const StatementRep* loop) const
@@ -252,7 +279,8 @@ bool VarDefTable::recallDryWalk(const StatementRep* loop)
     if (found == numbering_->loopWalks.end()) return false;
     for (const auto& [entry, result] : found->second.dry)
         if (entry == bits_) {
-            bits_ = result;
+            bits_ = result.bits;
+            firstBlocks_ = result.firstBlocks;
             return true;
         }
     return false;
@@ -260,7 +288,7 @@ bool VarDefTable::recallDryWalk(const StatementRep* loop)
 
 void VarDefTable::rememberDryWalk(const StatementRep* loop, const VarDefTable& entry)
 {
-    numbering_->loopWalks[loop].dry.emplace_back(entry.bits_, bits_);
+    numbering_->loopWalks[loop].dry.emplace_back(entry.bits_, Contents {bits_, firstBlocks_});
 }
 
 } // namespace VLX

@@ -80,14 +80,25 @@ private:
         std::shared_ptr<DefinitionSet::Slots> statements = std::make_shared<DefinitionSet::Slots>();
         std::unordered_map<const StatementRep*, size_t> slots;
     };
+    // For each variable (by number), the first of its blocks that may hold a definition in a
+    // table: every block before it is empty there. kNoBlock (and a number past the end) for a
+    // variable with no definitions in the table. A variable redefined over and over has one
+    // block that counts however many blocks its earlier definitions took.
+    using FirstBlocks = std::vector<size_t>;
+    static constexpr size_t kNoBlock = static_cast<size_t>(-1);
+    // What a table holds: its definitions and the first blocks of its variables.
+    struct Contents {
+        DefinitionBits bits;
+        FirstBlocks firstBlocks;
+    };
     struct LoopWalk {
         // The last real walk.
         bool walked = false;
         int pass = 0;
         DefinitionBits entry;
-        DefinitionBits result;
+        Contents result;
         // Every dry walk: entry and result.
-        std::vector<std::pair<DefinitionBits, DefinitionBits>> dry;
+        std::vector<std::pair<DefinitionBits, Contents>> dry;
     };
     // The numbering the tables of one walk share: names and definitions are numbered as they
     // are met and keep their numbers.
@@ -100,14 +111,26 @@ private:
 
     size_t numberOf(const std::string& name);
     const Variable* findVariable(const std::string& name) const;
-    size_t bitOf(size_t variable, StatementRep* statement);
-    bool hasDefinitions(const Variable& variable) const;
+    // The slot of the statement among the variable's definitions (numbered when new).
+    size_t slotOf(size_t variable, StatementRep* statement);
+    static size_t bitOfSlot(const Variable& variable, size_t slot)
+    {
+        return 8 * variable.bytes[slot / 8] + slot % 8;
+    }
+    size_t firstBlock(size_t variable) const
+    {
+        return variable < firstBlocks_.size() ? firstBlocks_[variable] : kNoBlock;
+    }
+    // Notes that the variable may hold a definition in the block.
+    void lowerFirstBlock(size_t variable, size_t block);
+    bool hasDefinitions(size_t variable) const;
     // Calls `visit(name, statement)` for every definition the table holds.
     template <class Visit>
     void forEachDefinition(Visit visit) const;
 
     std::shared_ptr<Numbering> numbering_;
     DefinitionBits bits_;
+    FirstBlocks firstBlocks_;
     std::shared_ptr<const std::vector<std::string>> order_;
 };
 

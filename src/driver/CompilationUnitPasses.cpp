@@ -102,7 +102,7 @@ bool CompilationUnit::compile(bool overrideMode, bool leaveModulesToExit)
         try {
             transaction.commit();
         } catch (const CppSQLite3Exception& e) {
-            Diagnostics::databaseError(e.errorCode(), e.errorMessage(), false);
+            db.reportFailure(e);
         }
         throw;
     }

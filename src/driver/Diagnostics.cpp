@@ -5,10 +5,11 @@
 #include <limits>
 
 #include "driver/CompilerOptions.h"
+#include "driver/PrintableText.h"
 
 void Diagnostics::message(const std::string& text) const
 {
-    if (callbacks_ && callbacks_->message) callbacks_->message(text);
+    if (callbacks_ && callbacks_->message) callbacks_->message(printableText(text));
 }
 
 void Diagnostics::vstatus(int level, const char* format, va_list args) const
@@ -43,14 +44,16 @@ int Diagnostics::warningLevel() const
     return options_ ? options_->warningLevel() : std::numeric_limits<int>::min();
 }
 
-void Diagnostics::toOutput(const std::string& text, bool flush)
+void Diagnostics::toOutput(const std::string& message, bool flush)
 {
+    std::string text = printableText(message);
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (flush) std::fflush(stdout);
 }
 
-void Diagnostics::toError(const std::string& text, bool flushOutputFirst)
+void Diagnostics::toError(const std::string& message, bool flushOutputFirst)
 {
+    std::string text = printableText(message);
     if (flushOutputFirst) std::fflush(stdout);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);

@@ -2,7 +2,8 @@
 // messages up to the -V level, warnings up to the -W level, and every other complete message
 // text; -strict makes the strict warnings compile errors. Around the host: standard output and
 // standard error, for the reports written before there is a session or where the run has no
-// session at hand.
+// session at hand. Either way a text leaves in its printable form (PrintableText.h): control
+// bytes that it quotes from a source, a path or a tool are escaped.
 #pragma once
 
 #include <cstdarg>

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
+
+#include "driver/PrintableText.h"
 
 namespace {
 
 // The caret line: blanks (tabs where the source line has them) up to the start column, then
-// carets up to the end column, both limited to the length of the source line.
-std::string caretLine(const DiagnosticLocation& location)
+// carets up to the end column, both limited to the length of the source line. A byte that the
+// printed line shows escaped takes as many columns as its escape.
+std::string caretLine(const DiagnosticLocation& location, const std::vector<size_t>& widths)
 {
     const std::string& source = location.sourceLine;
     size_t n = source.size();
@@ -17,10 +21,13 @@ std::string caretLine(const DiagnosticLocation& location)
     size_t e = std::min<size_t>(location.endColumn, n);
     std::string line;
     for (size_t i = 1; i <= e; ++i) {
+        size_t width = i - 1 < widths.size() ? widths[i - 1] : 1;
         if (i >= s)
-            line += '^';
+            line.append(width, '^');
+        else if (source[i - 1] == '\t')
+            line += '\t';
         else
-            line += source[i - 1] == '\t' ? '\t' : ' ';
+            line.append(width, ' ');
     }
     return line;
 }
@@ -62,15 +69,18 @@ std::string formatText(const char* format, ...)
 std::string& formatMessage(std::string& out, const char* prefix, const DiagnosticLocation* location,
     const char* format, va_list args)
 {
+    // Message texts quote source text, names and paths: they are printed escaped.
+    std::string text;
+    appendFormattedV(text, format, args);
     out = prefix ? prefix : "";
-    appendFormattedV(out, format, args);
+    appendPrintableText(out, text);
     if (!location) {
         out += "\n";
         return out;
     }
     if (!location->fileName.empty()) {
         out += "\n    ['";
-        out += location->fileName;
+        appendPrintableText(out, location->fileName);
         out += "'";
         if (location->line != 0) {
             out += ",";
@@ -80,9 +90,10 @@ std::string& formatMessage(std::string& out, const char* prefix, const Diagnosti
     }
     if (!location->sourceLine.empty()) {
         out += "    ";
-        out += location->sourceLine;
+        std::vector<size_t> widths;
+        appendPrintableText(out, location->sourceLine, &widths);
         out += "\n    ";
-        out += caretLine(*location);
+        out += caretLine(*location, widths);
         out += "\n";
     }
     return out;

@@ -117,10 +117,16 @@ int runCompiler(int argc, const char* const* argv, const HostCallbacks* callback
         }
     } catch (const WorkDatabaseFatalError& error) {
         // The work database can no longer record the run: the run ends here.
-        Diagnostics::toError(std::string(error.what()) + "\n", true);
+        if (session)
+            session->workDatabase().reportFailure(error.errorCode(), error.errorMessage().c_str());
+        else
+            Diagnostics::toError(std::string(error.what()) + "\n", true);
         status = 1;
     } catch (const CppSQLite3Exception& error) {
-        Diagnostics::databaseError(error.errorCode(), error.errorMessage(), false);
+        if (session)
+            session->workDatabase().reportFailure(error);
+        else
+            Diagnostics::databaseError(error.errorCode(), error.errorMessage(), false);
         status = 1;
     } catch (const std::exception& error) {
         // Library failures outside the modes (database, file system) end the run here.

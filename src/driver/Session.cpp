@@ -47,7 +47,7 @@ Session::~Session()
         workDatabase_.close();
     } catch (const CppSQLite3Exception& error) {
         // A destructor must not throw: report the database error as the database layer does.
-        Diagnostics::databaseError(error.errorCode(), error.errorMessage(), false);
+        workDatabase_.reportFailure(error);
     }
 }
 

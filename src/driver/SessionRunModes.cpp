@@ -17,15 +17,6 @@
 #include "parser/ParseContext.h"
 #include "workdb/CppSQLite3Exception.h"
 
-namespace {
-
-void reportDatabaseError(const CppSQLite3Exception& error)
-{
-    Diagnostics::databaseError(error.errorCode(), error.errorMessage(), false);
-}
-
-} // namespace
-
 std::vector<std::unique_ptr<CompilationUnit>> Session::createUnits()
 {
     std::vector<std::unique_ptr<CompilationUnit>> units;
@@ -45,8 +36,8 @@ std::vector<std::unique_ptr<CompilationUnit>> Session::createUnits()
 }
 
 // Library exceptions (database, file system) end the mode with status 1, the same way as a
-// compile error; database errors are written as the database layer writes them (code ":"
-// message on standard error). A fatal work database error ends the whole run: it passes on to
+// compile error; database errors are reported by the work database (once, naming the file, on
+// standard error). A fatal work database error ends the whole run: it passes on to
 // the run driver.
 #define VLX_CATCH_MODE_ERRORS(answer)                                                              \
     catch (const VLX::CompilerError& error)                                                        \
@@ -64,7 +55,7 @@ std::vector<std::unique_ptr<CompilationUnit>> Session::createUnits()
     }                                                                                              \
     catch (const CppSQLite3Exception& error)                                                       \
     {                                                                                              \
-        reportDatabaseError(error);                                                                \
+        workDatabase_.reportFailure(error);                                                        \
         answer = 1;                                                                                \
     }                                                                                              \
     catch (const std::exception& error)                                                            \

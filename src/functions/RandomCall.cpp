@@ -68,6 +68,15 @@ bool RandomCallBase::seedIsVariable() const
     return name != nullptr && name->symbolKind() == 11;
 }
 
+bool RandomCallBase::isStaticUnder(StaticQuery query) const
+{
+    for (int i = 0; i < argumentCount(); ++i) {
+        const GenericExpr* value = argument(i);
+        if (value != nullptr && !value->isStaticUnder(query)) return false;
+    }
+    return true;
+}
+
 void RandomCallBase::collectWrittenVariables(ExprCollection& written)
 {
     GenericExpr* value = seed();

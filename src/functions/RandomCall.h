@@ -16,6 +16,9 @@ public:
     GenericExpr* seed() const { return argument(0); }
     // Whether the seed is an integer variable (passed by address).
     bool seedIsVariable() const;
+    // A draw is known before the analysis only when what it is drawn from is: a seed or a
+    // parameter that reads a variable makes the draw depend on that variable's value.
+    bool isStaticUnder(StaticQuery query) const override;
     void collectWrittenVariables(ExprCollection& written) override;
     void bindInParamset(StatementRep* scope, TopItem* owner) override;
 
@@ -38,7 +41,6 @@ class SysCall_random : public RandomCallBase {
 public:
     SysCall_random(TreeHost* context, ExprList* arguments, const SourceLocation& location,
         TopItem* owner, int typeCode = 0, const char* name = "$random");
-    bool isStaticUnder(StaticQuery) const override { return true; }
     std::string displayName() const override { return "$random()"; }
     bool accept(ExprVisitor& visitor) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
@@ -58,7 +60,6 @@ public:
     SysCall_rdist(TreeHost* context, const char* distName, ExprList* arguments,
         const SourceLocation& location, TopItem* owner, int typeCode = 0);
     const std::string& distName() const { return distName_; }
-    bool isStaticUnder(StaticQuery) const override { return true; }
     std::string displayName() const override { return "$rdist_" + distName_ + "()"; }
     bool accept(ExprVisitor& visitor) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;
@@ -80,6 +81,7 @@ public:
     SysCall_IntegerDist(TreeHost* context, const char* distName, ExprList* arguments,
         const SourceLocation& location, TopItem* owner);
     const std::string& distName() const { return distName_; }
+    bool isStaticUnder(StaticQuery) const override { return false; }
     std::string displayName() const override { return "$dist_" + distName_ + "()"; }
     bool accept(ExprVisitor& visitor) override;
     void bindInModule(StatementRep* scope, TopItem* owner) override;

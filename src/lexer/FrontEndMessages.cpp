@@ -2,6 +2,7 @@
 #include "lexer/FrontEndMessages.h"
 
 #include "driver/MessageCatalogue.h"
+#include "driver/PrintableText.h"
 #include "lexer/ScannerHost.h"
 
 void errIncludeStringCount(ScannerHost& context, int count)
@@ -42,9 +43,23 @@ void errRecursiveInclude(ScannerHost& context, const std::string& name, const st
 
 void errUnrecognizedChar(ScannerHost& context, char c)
 {
-    std::string message = "Unrecognized char '";
-    message += c;
-    message += "'.";
+    // The byte is printed escaped when it is a control byte (a NUL byte included).
+    std::string message = "Unrecognized char '" + printableText(std::string(1, c)) + "'.";
+    context.reportError(message.c_str(), true);
+}
+
+void errLineTooLong(ScannerHost& context, size_t limit)
+{
+    std::string message = "Line longer than " + std::to_string(limit) + " bytes (" +
+        std::to_string(limit >> 20) + " MiB): a source line may be at most that long.";
+    context.reportError(message.c_str(), true);
+}
+
+void errScannerFailure(ScannerHost& context, const char* failure)
+{
+    std::string message = "The scanner cannot read on: ";
+    message += failure != nullptr ? failure : "";
+    message += ".";
     context.reportError(message.c_str(), true);
 }
 

@@ -6,6 +6,7 @@
 // there. The messages of the macro processor and of the directive rules are in MacroMessages.h.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class ScannerHost;
@@ -18,6 +19,8 @@ class ScannerHost;
 [[noreturn]] void errRecursiveInclude(
     ScannerHost& context, const std::string& name, const std::string& chain);
 [[noreturn]] void errUnrecognizedChar(ScannerHost& context, char c);
+[[noreturn]] void errLineTooLong(ScannerHost& context, size_t limit);
+[[noreturn]] void errScannerFailure(ScannerHost& context, const char* failure);
 [[noreturn]] void errUnterminatedString(ScannerHost& context, const std::string& text);
 [[noreturn]] void errUnterminatedComment(ScannerHost& context);
 [[noreturn]] void errUnterminatedMapStatement(ScannerHost& context);

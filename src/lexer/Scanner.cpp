@@ -381,6 +381,26 @@ void Scanner::captureLineBeforeNul()
     m_nulLineOpen = true;
 }
 
+void Scanner::noteUnreadLine(const char* text, size_t length)
+{
+    constexpr size_t kShown = 80;
+    if (m_line >= 1 && m_sourceLines.size() + 1 == static_cast<size_t>(m_line)) {
+        size_t shown = 0;
+        while (text != nullptr && shown < length && shown < kShown && text[shown] != '\n' &&
+            text[shown] != '\0')
+            ++shown;
+        std::string beginning(text != nullptr ? text : "", shown);
+        if (shown < length) beginning += " ...";
+        saveLine(beginning.c_str(), beginning.size());
+    }
+    m_tokenLocation.beginFile = m_fileName;
+    m_tokenLocation.endFile = m_fileName;
+    m_tokenLocation.beginLine = m_line;
+    m_tokenLocation.endLine = m_line;
+    m_tokenLocation.beginColumn = 1;
+    m_tokenLocation.endColumn = 1;
+}
+
 void Scanner::leaveRestOfLine()
 {
     // The rest of a line that a rule drops ends with the line.

@@ -50,6 +50,9 @@ public:
 
     // The generated scanning function (Scanner.l).
     int yylex() override;
+    // The longest line the scanner reads (its capture is the longest match); a longer one is a
+    // located error.
+    static constexpr size_t kMaxLineBytes = size_t(16) << 20;
 
     // --- Input ------------------------------------------------------------------------------
     // Prepares the input (echo buffer, rewind, file or protected file) and changes into the
@@ -234,7 +237,16 @@ public:
     void pushStartCondition(int condition);
     void popStartCondition();
 
+protected:
+    // The engine's input: refuses a match that has grown past kMaxLineBytes.
+    int LexerInput(char* buffer, int size) override;
+    // The engine's own failures are located errors of the file.
+    [[noreturn]] void LexerError(const char* message) override;
+
 private:
+    // Places the current token at the start of the line being read, and saves the beginning of
+    // the line (the first `length` bytes read of it, when given) if it has not been saved.
+    void noteUnreadLine(const char* text, size_t length);
     int handleNewline();
     int handleEndOfFile();
     int stringLiteralEnd();

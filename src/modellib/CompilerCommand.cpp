@@ -53,10 +53,20 @@ bool CompilerCommand::compile(
     if (settings_.verbose > 2) runner.dumpEnvironment();
     bool ok = runner.run(arguments);
     runner.finish();
-    if (!ok)
+    const std::string& shownLog = keptLogPath_.empty() ? logPath : keptLogPath_;
+    std::error_code failure;
+    if (!ok) {
         reportError("Failed to compile the file : " + cFile + "\n" +
-                "see the CML compiler log : " + (keptLogPath_.empty() ? logPath : keptLogPath_),
+                "see the CML compiler log : " + shownLog,
             false);
+    } else if (!std::filesystem::is_regular_file(objectFile, failure)) {
+        // A compiler that reports success without its output is no compile.
+        reportError("The compiler " + tool.fullPath + " succeeded but wrote no object file : " +
+                objectFile + "\nfor the file : " + cFile + "\nCheck the compiler (CML_TOOLS_DIR, " +
+                "PATH) and its log : " + shownLog,
+            false);
+        ok = false;
+    }
     return ok;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "driver/ConsoleReport.h"
+#include "modellib/SharedObjectCheck.h"
 #include "modellib/Tool.h"
 #include "modellib/ToolRunner.h"
 #include "modellib/ToolServices.h"
@@ -40,6 +41,15 @@ std::vector<std::string> LinkerCommand::argumentsFor(
     arguments.insert(arguments.end(), objects.begin(), objects.end());
     arguments.insert(arguments.end(), libraries_.begin(), libraries_.end());
     return arguments;
+}
+
+// Why the linked file would not load in the simulator; empty when it loads with every symbol
+// resolved. The file is read, never loaded: loading it would run its code in the compiler. The
+// Microsoft chain's libraries are not read here.
+std::string LinkerCommand::loadProblem(const std::string& linkedFile) const
+{
+    if (settings_.toolChain == ToolChainMsvc) return std::string();
+    return checkSharedObject(linkedFile);
 }
 
 bool LinkerCommand::link(
@@ -88,6 +98,12 @@ bool LinkerCommand::link(
     } else if (!std::filesystem::is_regular_file(partial, failure)) {
         reportError("The linker " + tool.fullPath + " succeeded but wrote no library for : " +
                 libraryFile + "\nsee the CML linker log : " + logPath,
+            false);
+        ok = false;
+    } else if (std::string problem = loadProblem(partial.string()); !problem.empty()) {
+        reportError("The linker " + tool.fullPath + " succeeded but wrote a library that would " +
+                "not load (" + problem + "); it does not replace the library : " + libraryFile +
+                "\nsee the CML linker log : " + logPath,
             false);
         ok = false;
     } else {

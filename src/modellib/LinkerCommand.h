@@ -29,6 +29,8 @@ public:
         const std::string& libraryFile, const std::vector<std::string>& objects) const;
 
 private:
+    std::string loadProblem(const std::string& linkedFile) const;
+
     MessageCallback callback_;
     ToolChainSettings settings_;
     std::string tool_;

@@ -182,6 +182,14 @@ void ModuleDatabase::readFileHashes(
         hashes.emplace(textField(query, 1), textField(query, 2)); // the first hash stays
 }
 
+std::string ModuleDatabase::databaseFailure(const CppSQLite3Exception& failure) const
+{
+    std::string text = workDatabaseFailureText(
+        joined(databasePath(), databaseFile_), failure.errorCode(), failure.errorMessage());
+    text.pop_back(); // the caller ends the line
+    return text;
+}
+
 bool ModuleDatabase::open(
     std::vector<std::unique_ptr<ModuleDescriptor>>& descriptors, std::string& error)
 {
@@ -205,7 +213,7 @@ bool ModuleDatabase::open(
         database.commit();
         return true;
     } catch (const CppSQLite3Exception& exception) {
-        error = exception.errorMessage();
+        error = databaseFailure(exception);
     } catch (const std::exception& exception) {
         error = exception.what();
     }

@@ -15,6 +15,8 @@
 #include "modellib/NatureDescriptor.h"
 #include "modellib/ToolChainSettings.h"
 
+class CppSQLite3Exception;
+
 class WorkDatabase;
 
 namespace boost {
@@ -120,6 +122,10 @@ public:
     void serialize(Archive& archive, unsigned int version);
 
 private:
+    // The report of a failure of the work database (its file named, with what to do), without
+    // the final line end.
+    std::string databaseFailure(const CppSQLite3Exception& failure) const;
+
     friend class boost::serialization::access;
     // The empty library an archive reads into.
     ModuleDatabase();

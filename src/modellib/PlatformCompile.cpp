@@ -110,14 +110,9 @@ void removeLeftoversOfEndedRuns(const fs::path& platform)
 bool ModuleDatabase::platformCompile(
     const std::vector<ModuleDescriptor*>& selected, MessageCallback callback, std::string& error)
 {
-    // Whether an object that the existing library was linked from has been replaced or may have
-    // been lost: a failed build then takes the library away with it.
-    bool objectsChanged = false;
-    auto dropStaleLibrary = [this, &objectsChanged] {
-        if (!objectsChanged) return;
-        std::error_code ignored;
-        fs::remove(libraryFileName(), ignored);
-    };
+    // A failed build leaves the library of the last build that succeeded where it is, whatever
+    // objects it has replaced or lost on the way: the library is linked whole and loads without
+    // them, and the next build compiles what it lacks and links again.
     try {
         removeLeftoversOfEndedRuns(platformDirectory());
         if (!selected.empty()) callback(VLX_MSG(AnalogModulePlatformCompile));
@@ -140,15 +135,7 @@ bool ModuleDatabase::platformCompile(
                 line += "\n";
             }
             callback(line);
-            if (!cached) {
-                // In developer mode the compiler writes over the cached object in place.
-                if (developerMode_) objectsChanged = true;
-                if (!compileModule(*descriptor, callback, object, error)) {
-                    dropStaleLibrary();
-                    return false;
-                }
-                objectsChanged = true;
-            }
+            if (!cached && !compileModule(*descriptor, callback, object, error)) return false;
             objects.push_back(object);
         }
         if (objects.empty()) {
@@ -194,11 +181,10 @@ bool ModuleDatabase::platformCompile(
         }
         return true;
     } catch (const CppSQLite3Exception& exception) {
-        error = exception.errorMessage();
+        error = databaseFailure(exception);
     } catch (const std::exception& exception) {
         error = exception.what();
     }
-    dropStaleLibrary();
     return false;
 }
 
@@ -229,7 +215,7 @@ bool ModuleDatabase::removeUnnamedObjects(
         }
         return true;
     } catch (const CppSQLite3Exception& exception) {
-        error = exception.errorMessage();
+        error = databaseFailure(exception);
     } catch (const std::exception& exception) {
         error = exception.what();
     }

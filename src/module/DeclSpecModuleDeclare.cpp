@@ -188,9 +188,11 @@ void ScalarVarDeclSpec::declare(ModuleRep* module, SequenceBlock* block)
 {
     if (GenericExpr* initialiser = initialiser_.get()) {
         initialiser->bindInModule(nullptr, module);
+        // A written variable is named first: the plainer of the two messages for a draw whose
+        // seed is a variable, which is no static value either.
+        refuseInitialiserWrittenVariables(module, name_, *initialiser);
         if (!initialiser->isStatic())
             declSpecError(module, name_, VLX_MSG(InvalidNonStaticInitializationString));
-        refuseInitialiserWrittenVariables(module, name_, *initialiser);
         if (kind_ == 12 && initialiser->valueType() != ValueString)
             declSpecError(module, name_, VLX_MSG(AttemptInitializeStringVariable));
         if (kind_ != 12 && initialiser->valueType() == ValueString)
@@ -229,9 +231,11 @@ void VarArrayDeclSpec::declare(ModuleRep* module, SequenceBlock* block)
     }
     if (GenericExpr* initialiser = initialiser_.get()) {
         initialiser->bindInModule(nullptr, module);
+        // A written variable is named first: the plainer of the two messages for a draw whose
+        // seed is a variable, which is no static value either.
+        refuseInitialiserWrittenVariables(module, name_, *initialiser);
         if (!initialiser->isStatic())
             declSpecError(module, name_, VLX_MSG(InvalidNonStaticInitializationString));
-        refuseInitialiserWrittenVariables(module, name_, *initialiser);
         if (initialiser->valueType() == ValueString)
             declSpecError(module, name_, VLX_MSG(AttemptInitializeStringType));
         if ((kind_ == 16 || kind_ == 17) && dimensions_)

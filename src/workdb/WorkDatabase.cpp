@@ -57,6 +57,16 @@ const TableSchema kSchema[] = {
     {"session", "create table session (key TEXT, fileid INTEGER)"},
 };
 
+// Indexes of the lookups that storing does once per stored item: a module, nature or discipline
+// replaces the row of its file and name. They are no part of the schema proper (nothing reads
+// them, and a database without them reads and writes the same), so every open adds those that
+// are missing, to new and older databases alike.
+const char* const kIndexes[] = {
+    "create index if not exists modules_by_file_and_name on modules (fileid, name)",
+    "create index if not exists natures_by_file_and_name on natures (fileid, name)",
+    "create index if not exists disciplines_by_file_and_name on disciplines (fileid, name)",
+};
+
 // Creates the missing tables in one transaction, so that a run stopped halfway leaves all
 // tables or none, and a database left with some of them (by an older run) is completed. The
 // write lock is taken first, so that simultaneous runs in a new work area create each table
@@ -68,6 +78,7 @@ void ensureSchema(CppSQLite3DB& db)
         for (const TableSchema& table : kSchema) {
             if (!db.tableExists(table.name)) db.execDML(table.create);
         }
+        for (const char* index : kIndexes) db.execDML(index);
         db.execDML("COMMIT;");
     } catch (...) {
         try {
@@ -123,11 +134,6 @@ const char* const kFileContentDeletes[] = {
     "delete from dependency where fileid=?;",
 };
 
-void reportWorkDatabaseError(const CppSQLite3Exception& e)
-{
-    Diagnostics::databaseError(e.errorCode(), e.errorMessage(), true);
-}
-
 std::string workDatabaseFatalText(const CppSQLite3Exception& e)
 {
     return std::to_string(e.errorCode()) + ":" + e.errorMessage();
@@ -166,8 +172,81 @@ WorkDatabase::WorkDatabase(const std::string& path) : path_(path)
 }
 
 WorkDatabaseFatalError::WorkDatabaseFatalError(const CppSQLite3Exception& cause)
-    : std::runtime_error(workDatabaseFatalText(cause))
+    : std::runtime_error(workDatabaseFatalText(cause)), code_(cause.errorCode()),
+      message_(cause.errorMessage())
 {
+}
+
+namespace {
+
+// What a failure means for the work database, and what to do about it, by SQLite's primary
+// result code.
+struct FailureMeaning {
+    const char* meaning;
+    const char* advice;
+};
+
+FailureMeaning failureMeaning(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return {"is damaged",
+            "Move the file away (or remove it): the next run then starts a fresh work area (and "
+            "compiles every file again)."};
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return {"cannot be written",
+            "Make the file and its folder writable, or choose a work area that can be written "
+            "(-amswork)."};
+    case SQLITE_CANTOPEN:
+        return {"cannot be opened",
+            "Make sure its folder exists and can be read and written, or choose another work "
+            "area (-amswork)."};
+    case SQLITE_FULL:
+        return {"cannot grow: the disk is full",
+            "Free space on the disk that holds the work area, then run again."};
+    case SQLITE_IOERR:
+        return {"could not be read or written",
+            "Check the disk that holds the work area (free space, errors), then run again."};
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {"stayed locked by another run", "Run again once the other run has ended."};
+    default:
+        return {"failed",
+            "If this happens again, move the file away: the next run then starts a fresh work "
+            "area (and compiles every file again)."};
+    }
+}
+
+} // namespace
+
+std::string workDatabaseAdvice(int code)
+{
+    return failureMeaning(code).advice;
+}
+
+std::string workDatabaseFailureText(const std::string& path, int code, const char* message)
+{
+    FailureMeaning meaning = failureMeaning(code);
+    return "Error: The work database '" + path + "' " + meaning.meaning + " (" +
+        std::to_string(code) + ":" + (message ? message : "") + ").\n    " + meaning.advice + "\n";
+}
+
+void WorkDatabase::reportFailure(int code, const char* message)
+{
+    // The first failure is the one to act on; what fails after it (every use of a damaged file,
+    // the transaction it rolled back) follows from it. After a failed open the uses of the
+    // database fail for the reason given then.
+    if (openFailed_ || failureReported_) return;
+    failureReported_ = true;
+    Diagnostics::toError(workDatabaseFailureText(makeAbsolutePath(path_), code, message), true);
+}
+
+void WorkDatabase::reportFailure(const CppSQLite3Exception& failure)
+{
+    reportFailure(failure.errorCode(), failure.errorMessage());
 }
 
 WorkDatabase::~WorkDatabase() = default;
@@ -183,6 +262,7 @@ bool WorkDatabase::openOrCreate()
             "While trying to create the design database, unable to create directory '" + directory +
                 "'\n",
             true);
+        openFailed_ = true;
         return false;
     }
 
@@ -193,10 +273,12 @@ bool WorkDatabase::openOrCreate()
         for (int slot = 0; slot < kInsertCount; ++slot)
             statements_[slot] = db_.compileStatement(kInsertStatements[slot]);
     } catch (const CppSQLite3Exception& e) {
-        reportWorkDatabaseError(e);
+        reportFailure(e);
+        openFailed_ = true;
         return false;
     }
     open_ = true;
+    openFailed_ = false;
     return true;
 }
 
@@ -219,7 +301,8 @@ bool WorkDatabase::openCompiledDatabase()
             "Compiled module database '" + path_ + "'\ndoes not appear to have a valid schema.");
     } catch (const CppSQLite3Exception& e) {
         reportError("Error while accessing the compiled module database '" + path_ + "'\n" +
-                std::to_string(e.errorCode()) + ":" + e.errorMessage(),
+                std::to_string(e.errorCode()) + ":" + e.errorMessage() + "\n    " +
+                workDatabaseAdvice(e.errorCode()),
             false);
     }
     return false;
@@ -267,7 +350,7 @@ void WorkDatabase::rollback()
         db_.execDML("ROLLBACK;");
     } catch (const CppSQLite3Exception& e) {
         // The error that led here is the one reported; this one is told as well.
-        reportWorkDatabaseError(e);
+        reportFailure(e);
     }
 }
 
@@ -305,7 +388,7 @@ int WorkDatabase::insertFile(const std::string& path, const char* hash)
         statement.bind(2, hash);
         return runInsert(statement);
     } catch (const CppSQLite3Exception& e) {
-        reportWorkDatabaseError(e);
+        reportFailure(e);
         return -1;
     }
 }
@@ -379,7 +462,7 @@ int WorkDatabase::insertModulePlain(
     try {
         return storeModuleRow(fileId, name, structure.c_str(), cCode);
     } catch (const CppSQLite3Exception& e) {
-        reportWorkDatabaseError(e);
+        reportFailure(e);
         return -1;
     }
 }
@@ -397,7 +480,7 @@ int WorkDatabase::insertModuleProtected(
         return storeModuleRow(
             fileId, name, protectedStructure.c_str(), cCode ? protectedCode.c_str() : nullptr);
     } catch (const CppSQLite3Exception& e) {
-        reportWorkDatabaseError(e);
+        reportFailure(e);
         return -1;
     }
 }
@@ -416,7 +499,7 @@ int WorkDatabase::insertNamedBody(
         statement.bind(3, body.c_str());
         return runInsert(statement);
     } catch (const CppSQLite3Exception& e) {
-        reportWorkDatabaseError(e);
+        reportFailure(e);
         return -1;
     }
 }
@@ -442,7 +525,7 @@ int WorkDatabase::insertParamset(
         statement.bind(4, body.c_str());
         return runInsert(statement);
     } catch (const CppSQLite3Exception& e) {
-        reportWorkDatabaseError(e);
+        reportFailure(e);
         return -1;
     }
 }
@@ -464,7 +547,7 @@ void WorkDatabase::insertDependency(int parentId, int fileId, int type)
         statement.bind(3, type);
         runInsert(statement);
     } catch (const CppSQLite3Exception& e) {
-        reportWorkDatabaseError(e);
+        reportFailure(e);
     }
 }
 
@@ -476,7 +559,7 @@ void WorkDatabase::insertSessionKey(const std::string& key, int fileId)
         statement.bind(2, fileId);
         runInsert(statement);
     } catch (const CppSQLite3Exception& e) {
-        reportWorkDatabaseError(e);
+        reportFailure(e);
     }
 }
 
@@ -618,7 +701,7 @@ void WorkDatabase::updateColumn(const char* table, const char* column, const cha
         statement.bind(1, value);
         statement.execDML();
     } catch (const CppSQLite3Exception& e) {
-        reportWorkDatabaseError(e);
+        reportFailure(e);
     }
 }
 

@@ -19,7 +19,21 @@ class CppSQLite3Exception;
 class WorkDatabaseFatalError : public std::runtime_error {
 public:
     explicit WorkDatabaseFatalError(const CppSQLite3Exception& cause);
+    int errorCode() const { return code_; }
+    const std::string& errorMessage() const { return message_; }
+
+private:
+    int code_;
+    std::string message_;
 };
+
+// The report of a failure of the work database at `path`, from the database layer's code and
+// message: an "Error: " line that names the file and says what the failure means for the work
+// area (damaged, not writable, full, locked by another run, ...) with the code and message, and
+// a line that says what to do. Ends with a line end.
+std::string workDatabaseFailureText(const std::string& path, int code, const char* message);
+// The line of that report that says what to do.
+std::string workDatabaseAdvice(int code);
 
 class WorkDatabase {
 public:
@@ -39,6 +53,11 @@ public:
     void close();
 
     const std::string& path() const { return path_; }
+    // Writes the failure's report (workDatabaseFailureText, the file named by its absolute path)
+    // on standard error. Only the first failure of the database is reported: the later ones of
+    // the run follow from it (every use of a damaged file fails alike).
+    void reportFailure(int code, const char* message);
+    void reportFailure(const CppSQLite3Exception& failure);
     bool isOpen() const { return open_; }
     bool isSecured() const { return secured_; }
     void setSecured(bool secured) { secured_ = secured; }
@@ -128,6 +147,8 @@ private:
     int deleteFileVisited(int fileId, std::set<int>& visited);
 
     std::string path_;
+    bool failureReported_ = false;
+    bool openFailed_ = false;
     CppSQLite3DB db_;
     bool open_ = false;
     bool secured_ = false;

@@ -261,7 +261,7 @@ const DirectiveCase kMacroCases[] = {
     {"timescale is copied", "`timescale 1ns/1ps\nx\n", "", 0, "`timescale 1ns/1ps\nx\n", nullptr},
     {"line marker is copied", "# 3 \"x.va\"\na\n", "", 0, "# 3 \"x.va\"\na\n", nullptr},
     {"control byte in skipped text warns", "`ifdef A\n\x01\n`endif\n", "", 0, nullptr,
-     "Warning: Code in a skipped `ifdef must be syntactically correct '\x01'."},
+     "Warning: Code in a skipped `ifdef must be syntactically correct '\\x01'."},
 };
 // clang-format on
 

@@ -700,17 +700,27 @@ TEST(ScannerMessages, DirectoryIsNoFileToScan)
     EXPECT_EQ(session.scanError("t.va"), "Error: unable to open file '" + directory + "'\n\n");
 }
 
-TEST(ScannerMessages, TokenLongerThanTheBufferEndsTheProcess)
+// A line longer than the first buffer makes it grow: a comment line and a name longer than the
+// buffer scan as any other; a line past the limit is an error at its file and line, which shows
+// the line's beginning.
+TEST(ScannerMessages, LongLinesScanUpToTheLineLimit)
 {
     TempDir dir;
-    dir.write("t.va", "// " + std::string(1100000, 'a') + "\n");
-    EXPECT_EXIT(
-        {
-            ScanSession session(dir);
-            session.tokens("t.va");
-        },
-        ::testing::ExitedWithCode(2),
-        "input buffer overflow, can't enlarge buffer because scanner uses REJECT");
+    const std::string name(1100000, 'n');
+    dir.write("t.va", "// " + std::string(2000000, 'a') + "\n" + name + " x\n");
+    ScanSession session(dir);
+    std::vector<Token> tokens = session.tokens("t.va");
+    ASSERT_EQ(tokens.size(), 2u);
+    EXPECT_EQ(tokens[0].code, LXT_ID);
+    EXPECT_EQ(tokens[0].value, name);
+    EXPECT_EQ(tokens[1].value, "x");
+
+    dir.write("long.va", "x\n// " + std::string(VLX::Scanner::kMaxLineBytes, 'b') + "\ny\n");
+    EXPECT_EQ(session.scanError("long.va"),
+        "Error: Line longer than 16777216 bytes (16 MiB): a source line may be at most that "
+        "long.\n    ['" +
+            makeAbsolutePath(dir.file("long.va")) + "',2]\n    // " + std::string(77, 'b') +
+            " ...\n    ^\n");
 }
 
 // ---- Marker file ---------------------------------------------------------------------------

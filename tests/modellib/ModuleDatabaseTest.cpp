@@ -234,8 +234,11 @@ TEST_F(ModuleDatabaseTest, DatabaseExceptionGivesItsText)
     auto lib = library();
     Opened opened = openLibrary(*lib);
     EXPECT_FALSE(opened.answer);
-    // The wrapper's text of the failed query: its code name and number.
-    EXPECT_EQ(opened.error.rfind("SQLITE_ERROR[1]", 0), 0u) << opened.error;
+    // The wrapper's text of the failed query (its code name and number) in the report that
+    // names the work database.
+    EXPECT_EQ(opened.error.rfind("Error: The work database '", 0), 0u) << opened.error;
+    EXPECT_NE(opened.error.find("/2.91.101/work.db' failed (1:SQLITE_ERROR[1]"), std::string::npos)
+        << opened.error;
     EXPECT_TRUE(descriptors.empty());
 }
 

@@ -37,7 +37,10 @@ protected:
     {
         fs::create_directories(dir.file("tc/bin"));
         writeScript(dir, "tc/bin/gcc", kTool);
-        writeScript(dir, "tc/bin/g++", kTool);
+        // The linker stand-in links a library that loads.
+        std::string linker = kTool;
+        linker.replace(linker.find("echo built"), std::string::npos, writeLoadableLibrary());
+        writeScript(dir, "tc/bin/g++", linker);
         WorkDatabase database(dir.file("2.91.101/work.db"));
         ASSERT_TRUE(database.openOrCreate());
         int file = database.insertFile("/src/a.va", "hash");

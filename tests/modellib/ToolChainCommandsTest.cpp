@@ -10,6 +10,7 @@
 #include "ToolTestSupport.h"
 #include "modellib/CompilerCommand.h"
 #include "modellib/LinkerCommand.h"
+#include "modellib/SharedObjectCheck.h"
 #include "modellib/ToolChainSettings.h"
 #include "modellib/ToolRunner.h"
 
@@ -100,7 +101,9 @@ protected:
             "echo \"GCC_EXEC_PREFIX=${GCC_EXEC_PREFIX-unset} "
             "COMPILER_PATH=${COMPILER_PATH-unset} LIBRARY_PATH=${LIBRARY_PATH-unset}\"\n"
             "echo \"args: $*\"\n"
-            "case \"$*\" in *fail*) exit 1;; esac\n");
+            "case \"$*\" in *fail*) exit 1;; esac\n"
+            "for a in \"$@\"; do [ \"$prev\" = -o ] && out=$a; prev=$a; done\n"
+            ": > \"$out\"\n");
         env.set("GCC_EXEC_PREFIX", "/x");
         env.set("COMPILER_PATH", "/y");
         env.set("LIBRARY_PATH", "/z");
@@ -170,6 +173,20 @@ TEST_F(ToolsDirectoryTest, FailedCompileIsReported)
         std::string::npos);
 }
 
+// A compiler that reports success without writing the object: the compile failed, and the
+// report names the object, the C file and the log.
+TEST_F(ToolsDirectoryTest, CompileWithoutObjectIsReported)
+{
+    writeScript(dir, "tc/bin/gcc", "exit 0\n");
+    bool ok = true;
+    std::string logPath;
+    EXPECT_EQ(compile("m.c", ok, logPath),
+        "Error: The compiler " + dir.file("tc") + "/bin/gcc succeeded but wrote no object file : " +
+            dir.file("m.o") + "\nfor the file : m.c\nCheck the compiler (CML_TOOLS_DIR, PATH) " +
+            "and its log : " + dir.file("m_gcc.log") + "\n");
+    EXPECT_FALSE(ok);
+}
+
 TEST_F(ToolsDirectoryTest, MissingToolsAreReported)
 {
     settings.toolsDir = dir.file("elsewhere");
@@ -189,8 +206,8 @@ TEST_F(ToolsDirectoryTest, MissingToolsAreReported)
 TEST_F(ToolsDirectoryTest, LinkLogSitsBesideTheLibraryAndEchoesToTheCallback)
 {
     writeScript(dir, "tc/bin/g++",
-        "echo linking\nfor a in \"$@\"; do [ \"$prev\" = -o ] && out=$a; prev=$a; done\n"
-        "echo built > \"$out\"\n");
+        "echo linking\nfor a in \"$@\"; do [ \"$prev\" = -o ] && out=$a; prev=$a; done\n" +
+            writeLoadableLibrary());
     std::string echoed;
     LinkerCommand linker([&echoed](const std::string& text) { echoed += text; }, settings);
     std::string library = dir.file("new/dir/lib_pxm.so");
@@ -214,8 +231,10 @@ TEST_F(ToolsDirectoryTest, LinkReplacesTheLibraryOnlyWhenItSucceeded)
         const char* message; // the start of the report on standard output
     };
     const LinkCase cases[] = {
-        {"succeeds", writeOutput + "echo new > \"$out\"\n", true, ""},
+        {"succeeds", writeOutput + writeLoadableLibrary(), true, ""},
         {"writes nothing", "exit 0\n", false, "Error: The linker "},
+        {"writes no library", writeOutput + "echo new > \"$out\"\n", false,
+            "Error: The linker "},
         {"fails", writeOutput + "echo half > \"$out\"\nexit 1\n", false,
             "Error: Failed to link the library : "},
         {"is killed", writeOutput + ": > \"$out\"\nkill -9 $$\n", false,
@@ -239,7 +258,10 @@ TEST_F(ToolsDirectoryTest, LinkReplacesTheLibraryOnlyWhenItSucceeded)
                 std::string::npos)
                 << output;
         }
-        EXPECT_EQ(TempDirectory::read(dir.file("lib/lib_pxm.so")), c.linked ? "new\n" : "old\n");
+        if (c.linked)
+            EXPECT_EQ(VLX::checkSharedObject(dir.file("lib/lib_pxm.so")), "");
+        else
+            EXPECT_EQ(TempDirectory::read(dir.file("lib/lib_pxm.so")), "old\n");
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir.file("lib")))
             names.push_back(entry.path().filename().string());

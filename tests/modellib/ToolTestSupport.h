@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -46,6 +47,29 @@ private:
     }
     std::map<std::string, std::optional<std::string>> saved_;
 };
+
+// The path of the program of that name in the directories of PATH; empty when there is none.
+inline std::string programOnPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::string directories = path ? path : "";
+    std::size_t start = 0;
+    while (start <= directories.size()) {
+        std::size_t end = directories.find(':', start);
+        if (end == std::string::npos) end = directories.size();
+        std::string candidate = directories.substr(start, end - start) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return std::string();
+}
+
+// A line of a stand-in linker's script that writes a library that loads (an empty one, linked by
+// the real gcc) to "$out": the build takes no library that would not load.
+inline std::string writeLoadableLibrary()
+{
+    return "'" + programOnPath("gcc") + "' -shared -fPIC -x c /dev/null -o \"$out\"\n";
+}
 
 // Writes an executable shell script with the body into the directory; answers its path.
 inline std::string writeScript(

@@ -45,6 +45,15 @@ const std::vector<std::pair<std::string, std::string>> kTables = {
     {"session", "create table session (key TEXT, fileid INTEGER)"},
 };
 
+const std::vector<std::pair<std::string, std::string>> kIndexes = {
+    {"modules_by_file_and_name",
+        "CREATE INDEX modules_by_file_and_name on modules (fileid, name)"},
+    {"natures_by_file_and_name",
+        "CREATE INDEX natures_by_file_and_name on natures (fileid, name)"},
+    {"disciplines_by_file_and_name",
+        "CREATE INDEX disciplines_by_file_and_name on disciplines (fileid, name)"},
+};
+
 TEST(WorkDatabaseSchemaTest, CreatesDirectoryChainAndExactSchema)
 {
     TempDirectory dir;
@@ -68,8 +77,15 @@ TEST(WorkDatabaseSchemaTest, CreatesDirectoryChainAndExactSchema)
         schemaText += sql + ";";
         query.nextRow();
     }
-    EXPECT_TRUE(query.eof()) << "no indexes, no further tables";
     EXPECT_EQ(1018u, schemaText.size());
+    // Then the indexes of the stored items' lookups, and nothing else.
+    for (const auto& [name, sql] : kIndexes) {
+        ASSERT_FALSE(query.eof());
+        EXPECT_STREQ(name.c_str(), query.getStringField(0, ""));
+        EXPECT_EQ(sql, query.getStringField(1, ""));
+        query.nextRow();
+    }
+    EXPECT_TRUE(query.eof()) << "no further tables or indexes";
 
     EXPECT_EQ(0, db.connection().execScalar("PRAGMA synchronous"));
     EXPECT_EQ(1, db.connection().execScalar("PRAGMA auto_vacuum"));
@@ -131,7 +147,52 @@ TEST(WorkDatabaseSchemaTest, EmptyFileGetsTheSchema)
     const std::string path = dir.write("work.db", "");
     WorkDatabase db(path);
     ASSERT_TRUE(db.openOrCreate());
-    EXPECT_EQ(11, db.connection().execScalar("select count(*) from sqlite_master"));
+    EXPECT_EQ(11, db.connection().execScalar("select count(*) from sqlite_master where type='table'"));
+    EXPECT_EQ(3, db.connection().execScalar("select count(*) from sqlite_master where type='index'"));
+}
+
+// A database of an older run has no indexes: the open adds them, keeping the rows, and the
+// lookup of a stored item's row then searches the index instead of reading the whole table.
+TEST(WorkDatabaseSchemaTest, OpenAddsTheIndexesOfTheLookups)
+{
+    TempDirectory dir;
+    const std::string path = dir.file("work.db");
+    {
+        CppSQLite3DB raw;
+        raw.open(path.c_str());
+        for (const auto& [name, sql] : kTables) raw.execDML(sql.c_str());
+        raw.execDML("insert into files (path, hash, compiled) values('/a.va', 'h', 1)");
+        raw.execDML("insert into modules (name, fileid, structure, analog_code, compiled, secured) "
+                    "values('m', 1, 's', 'c', 0, -1)");
+    }
+    WorkDatabase db(path);
+    ASSERT_TRUE(db.openOrCreate());
+    for (const auto& [name, sql] : kIndexes)
+        EXPECT_EQ(1, db.connection().execScalar(
+                         ("select count(*) from sqlite_master where type='index' and name='" +
+                             name + "'")
+                             .c_str()))
+            << name;
+    EXPECT_EQ(1, db.selectFileId("/a.va"));
+    EXPECT_EQ("s", db.selectStructure(1));
+    // Storing the module again keeps its row.
+    EXPECT_EQ(1, db.insertModulePlain(1, "m", "s2", "c2"));
+    EXPECT_EQ("s2", db.selectStructure(1));
+    struct Lookup {
+        const char* sql;
+        const char* index;
+    } lookups[] = {
+        {"select min(id) from modules where fileid=1 and name='m'", "modules_by_file_and_name"},
+        {"delete from natures where fileid=1 and name='n'", "natures_by_file_and_name"},
+        {"delete from disciplines where fileid=1 and name='d'", "disciplines_by_file_and_name"},
+    };
+    for (const Lookup& lookup : lookups) {
+        CppSQLite3Query plan =
+            db.connection().execQuery((std::string("explain query plan ") + lookup.sql).c_str());
+        std::string details;
+        for (; !plan.eof(); plan.nextRow()) details += plan.getStringField(3, "");
+        EXPECT_NE(details.find(lookup.index), std::string::npos) << lookup.sql << ": " << details;
+    }
 }
 
 TEST(WorkDatabaseSchemaTest, PartialSchemaIsCompletedOnOpen)
@@ -185,8 +246,8 @@ TEST(WorkDatabaseSchemaTest, SchemaIsCreatedInOneTransaction)
     WorkDatabase db(path);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(db.openOrCreate());
-    EXPECT_EQ(
-        "1:SQLITE_ERROR[1]: view libs already exists\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(workDatabaseFailureText(path, 1, "SQLITE_ERROR[1]: view libs already exists"),
+        testing::internal::GetCapturedStderr());
     EXPECT_FALSE(db.isOpen());
     CppSQLite3DB check;
     check.open(path.c_str());
@@ -204,11 +265,10 @@ TEST(WorkDatabaseSchemaTest, DirectoryUnderRegularFileCannotBeCreated)
             dir.file("plain/sub") + "'\n",
         testing::internal::GetCapturedStdout());
     EXPECT_FALSE(db.isOpen());
-    // Later inserts report and fail instead of crashing.
+    // Later inserts fail instead of crashing, and say nothing more: the failed open has told why.
     testing::internal::CaptureStderr();
     EXPECT_EQ(-1, db.insertFile("/src/a.va"));
-    EXPECT_EQ("1000:CPPSQLITE_ERROR[1000]: Null Virtual Machine pointer\n",
-        testing::internal::GetCapturedStderr());
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
 }
 
 TEST(WorkDatabaseSchemaTest, OpenCompiledDatabase)
@@ -241,7 +301,7 @@ TEST(WorkDatabaseSchemaTest, OpenCompiledDatabase)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(notADatabase.openCompiledDatabase());
     EXPECT_EQ("Error: Error while accessing the compiled module database '" + junk +
-            "'\n26:UNKNOWN_ERROR[26]: file is not a database\n",
+            "'\n26:UNKNOWN_ERROR[26]: file is not a database\n    " + workDatabaseAdvice(26) + "\n",
         testing::internal::GetCapturedStdout());
 
     const std::string good = dir.file("good.db");

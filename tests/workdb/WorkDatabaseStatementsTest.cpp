@@ -360,8 +360,9 @@ TEST_F(WorkDatabaseTest, UpdateColumnReportsAndContinues)
 {
     testing::internal::CaptureStderr();
     db.updateColumn("nosuchtable", "x", nullptr);
-    EXPECT_EQ(
-        "1:SQLITE_ERROR[1]: no such table: nosuchtable\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(workDatabaseFailureText(
+                  dir.file("work.db"), 1, "SQLITE_ERROR[1]: no such table: nosuchtable"),
+        testing::internal::GetCapturedStderr());
 }
 
 TEST_F(WorkDatabaseTest, InsertFailuresAnswerMinusOneAndStatementsStayUsable)
@@ -380,7 +381,9 @@ TEST_F(WorkDatabaseTest, InsertFailuresAnswerMinusOneAndStatementsStayUsable)
     testing::internal::CaptureStderr();
     EXPECT_EQ(-1, indexed.insertFile("/src/a.va"));
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ("19:SQLITE_CONSTRAINT[19]: UNIQUE constraint failed: files.path\n", err);
+    EXPECT_EQ(workDatabaseFailureText(dir.file("work.db"), 19,
+                  "SQLITE_CONSTRAINT[19]: UNIQUE constraint failed: files.path"),
+        err);
     EXPECT_EQ(2, indexed.insertFile("/src/b.va"));
 }
 

@@ -35,13 +35,24 @@ DefinitionSet::DefinitionSet(std::initializer_list<StatementRep*> statements)
 DefinitionSet::DefinitionSet(std::shared_ptr<const Slots> slots, std::vector<uint64_t> bits)
     : slots_(std::move(slots)), bits_(std::move(bits))
 {
+    normalize();
+}
+
+void DefinitionSet::normalize()
+{
     while (!bits_.empty() && bits_.back() == 0) bits_.pop_back();
+    size_t leading = 0;
+    while (leading < bits_.size() && bits_[leading] == 0) ++leading;
+    if (leading != 0) {
+        bits_.erase(bits_.begin(), bits_.begin() + static_cast<std::ptrdiff_t>(leading));
+        offset_ += leading;
+    }
+    if (bits_.empty()) offset_ = 0;
 }
 
 bool DefinitionSet::test(size_t slot) const
 {
-    size_t word = slot / 64;
-    return word < bits_.size() && ((bits_[word] >> (slot % 64)) & 1u) != 0;
+    return ((wordAt(slot / 64) >> (slot % 64)) & 1u) != 0;
 }
 
 long DefinitionSet::slotOf(const StatementRep* statement) const
@@ -83,8 +94,14 @@ void DefinitionSet::insert(StatementRep* statement)
     }
     sorted_.reset();
     size_t word = static_cast<size_t>(slot) / 64;
-    if (word >= bits_.size()) bits_.resize(word + 1, 0);
-    bits_[word] |= uint64_t(1) << (static_cast<size_t>(slot) % 64);
+    if (bits_.empty()) {
+        offset_ = word;
+    } else if (word < offset_) {
+        bits_.insert(bits_.begin(), offset_ - word, 0);
+        offset_ = word;
+    }
+    if (word - offset_ >= bits_.size()) bits_.resize(word - offset_ + 1, 0);
+    bits_[word - offset_] |= uint64_t(1) << (static_cast<size_t>(slot) % 64);
 }
 
 const std::vector<StatementRep*>& DefinitionSet::members() const
@@ -102,10 +119,8 @@ const std::vector<StatementRep*>& DefinitionSet::members() const
 bool DefinitionSet::includes(const DefinitionSet& other) const
 {
     if (slots_ == other.slots_ || other.bits_.empty()) {
-        for (size_t word = 0; word < other.bits_.size(); ++word) {
-            uint64_t ours = word < bits_.size() ? bits_[word] : 0;
-            if ((other.bits_[word] & ~ours) != 0) return false;
-        }
+        for (size_t word = 0; word < other.bits_.size(); ++word)
+            if ((other.bits_[word] & ~wordAt(other.offset_ + word)) != 0) return false;
         return true;
     }
     const std::vector<StatementRep*>& ours = members();
@@ -116,7 +131,7 @@ bool DefinitionSet::includes(const DefinitionSet& other) const
 
 bool DefinitionSet::operator==(const DefinitionSet& other) const
 {
-    if (slots_ == other.slots_) return bits_ == other.bits_;
+    if (slots_ == other.slots_) return offset_ == other.offset_ && bits_ == other.bits_;
     return members() == other.members();
 }
 

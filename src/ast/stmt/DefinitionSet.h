@@ -41,15 +41,18 @@ public:
     // Slot s is a member when bit s of `bits` is set; every set slot exists in `slots`.
     DefinitionSet(std::shared_ptr<const Slots> slots, std::vector<uint64_t> bits);
 
-    // Becomes the set over `slots` whose bits `fill(words)` sets in `count` zeroed words,
-    // reusing the storage the set holds.
+    // Becomes the set over `slots` whose bits `fill(words)` sets in `count` zeroed words, the
+    // first of which holds slots 64 * firstWord to 64 * firstWord + 63; reuses the storage the set
+    // holds. The set keeps the words from its first member to its last only, so that a set of a
+    // few late definitions of a long chain is a word or two, however many slots come before.
     template <class Fill>
-    void assign(const std::shared_ptr<const Slots>& slots, size_t count, Fill fill)
+    void assign(const std::shared_ptr<const Slots>& slots, size_t firstWord, size_t count, Fill fill)
     {
         if (slots_ != slots) slots_ = slots;
+        offset_ = firstWord;
         bits_.assign(count, 0);
         fill(bits_);
-        while (!bits_.empty() && bits_.back() == 0) bits_.pop_back();
+        normalize();
         sorted_.reset();
     }
 
@@ -67,7 +70,7 @@ public:
     {
         for (size_t word = 0; word < bits_.size(); ++word)
             for (uint64_t rest = bits_[word]; rest != 0; rest &= rest - 1)
-                visit((*slots_)[64 * word + static_cast<size_t>(__builtin_ctzll(rest))]);
+                visit((*slots_)[64 * (offset_ + word) + static_cast<size_t>(__builtin_ctzll(rest))]);
     }
     // True when test(statement) holds for every member, asked in the order of the slots up to
     // the first member that fails: for questions whose answer does not depend on the order.
@@ -76,7 +79,8 @@ public:
     {
         for (size_t word = 0; word < bits_.size(); ++word)
             for (uint64_t rest = bits_[word]; rest != 0; rest &= rest - 1)
-                if (!test((*slots_)[64 * word + static_cast<size_t>(__builtin_ctzll(rest))]))
+                if (!test((*slots_)[64 * (offset_ + word) +
+                        static_cast<size_t>(__builtin_ctzll(rest))]))
                     return false;
         return true;
     }
@@ -90,9 +94,9 @@ public:
     void forEachMemberOnce(uint64_t key, Visit visit) const
     {
         for (size_t word = 0; word < bits_.size(); ++word)
-            for (uint64_t rest = bits_[word] & ~slots_->visitedWord(key, word); rest != 0;
-                 rest &= rest - 1) {
-                size_t slot = 64 * word + static_cast<size_t>(__builtin_ctzll(rest));
+            for (uint64_t rest = bits_[word] & ~slots_->visitedWord(key, offset_ + word);
+                 rest != 0; rest &= rest - 1) {
+                size_t slot = 64 * (offset_ + word) + static_cast<size_t>(__builtin_ctzll(rest));
                 if (slots_->markVisited(key, slot)) visit((*slots_)[slot]);
             }
     }
@@ -104,8 +108,18 @@ public:
 private:
     bool test(size_t slot) const;
     long slotOf(const StatementRep* statement) const;
+    // The word of the absolute word number (0 outside the words kept).
+    uint64_t wordAt(size_t word) const
+    {
+        return word >= offset_ && word - offset_ < bits_.size() ? bits_[word - offset_] : 0;
+    }
+    // Drops the zero words at both ends; an empty set keeps no words and no offset.
+    void normalize();
 
     std::shared_ptr<const Slots> slots_;
+    // bits_[w] holds slots 64 * (offset_ + w) to 64 * (offset_ + w) + 63; the first and the last
+    // word are not zero.
+    size_t offset_ = 0;
     std::vector<uint64_t> bits_;
     mutable std::shared_ptr<const std::vector<StatementRep*>> sorted_;
 };
