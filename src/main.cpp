@@ -70,6 +70,16 @@ int main(int argc, char** argv)
     // chain.
     if (!std::getenv("VLX_CML_TOOLS_DIR"))
         setEnvironmentVariable("VLX_CML_TOOLS_DIR", AmsConfig().platformName());
+    // The user's own folder is $HOMEDRIVE$HOMEPATH in the search path; on this platform it is
+    // $HOME, taken only when neither part is set, so a set part keeps its meaning. The whole
+    // folder goes into the first part: the expansion does not scan the character that follows
+    // an empty value, so an empty first part would leave "$HOMEPATH" unexpanded.
+    if (!std::getenv("HOMEDRIVE") && !std::getenv("HOMEPATH")) {
+        if (std::optional<std::string> userHome = environmentValue("HOME")) {
+            setEnvironmentVariable("HOMEDRIVE", *userHome);
+            setEnvironmentVariable("HOMEPATH", "");
+        }
+    }
     std::string searchPath = sorvaneHome
         ? "$SORVANE_HOME/config;$HOMEDRIVE$HOMEPATH;."
         : "$QUENTAR_DIR/sorvaneda/config;$HOMEDRIVE$HOMEPATH/quentar/config;.";

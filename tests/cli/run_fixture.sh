@@ -23,7 +23,8 @@
 # (stored_amp_design.sql: the stored design of a module amp with compiled C text;
 # stored_amp_design.sh: what the cases source to file it and edit it into their variants).
 #
-# The command and the check run in a clean environment: only PATH, HOME, LANG, VLXC,
+# The command and the check run in a clean environment: only PATH, HOME (a private, empty
+# folder), LANG, VLXC,
 # VLXC_CORPUS_DIR, VLXC_LOAD_LIBRARY_C, VLXC_FIXTURES_DIR and SORVANE_HOME are set (and the
 # sanitizer settings in a sanitized run); anything else a case needs, its cmd sets itself.
 #
@@ -54,7 +55,9 @@ mkdir -p "$work" "$home"
 built_home="$(dirname "$VLXC")/home"
 [ -d "$built_home" ] && cp -R "$built_home"/. "$home"/
 cp -R "$FIXTURE"/. "$work"/
-clean_env=(env -i "PATH=$PATH" "HOME=${HOME:-$home}" "LANG=${LANG:-C.UTF-8}"
+# The user's home folder is private too: the compiler reads an ams.cfg there.
+mkdir -p "$tmp/user"
+clean_env=(env -i "PATH=$PATH" "HOME=$tmp/user" "LANG=${LANG:-C.UTF-8}"
            "VLXC=$VLXC" "VLXC_CORPUS_DIR=$VLXC_CORPUS_DIR" "SORVANE_HOME=$home"
            "VLXC_LOAD_LIBRARY_C=$(cd "$(dirname "$0")" && pwd)/load_library.c"
            "VLXC_FIXTURES_DIR=$(cd "$(dirname "$0")" && pwd)")
