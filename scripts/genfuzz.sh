@@ -153,7 +153,7 @@ module_c_file() { # stored-text c-file entry-suffix
   } >"$2"
 }
 
-generated=0 accepted=0 rejected=0 texts=0 built=0 jacobians=0 findings=0
+generated=0 accepted=0 rejected=0 texts=0 built=0 jacobians=0 points=0 findings=0
 finding() { # seed folder reason
   local keep=$out/findings/$1
   rm -rf "$keep"
@@ -280,7 +280,12 @@ check_seed() {
         finding "$s" "$dir" "sanitizer report of the Jacobian check of $name"; return 1
       fi
       case $status in
-        0) jacobians=$((jacobians + 1)) ;;
+        0) # Modules that saturate at every point the seed chose have none to check.
+           local checked
+           checked=$(sed -n 's/^checked \([0-9]*\) point.*/\1/p' "$dir/jacobian-$name.log")
+           if [ "${checked:-0}" -gt 0 ]; then
+             jacobians=$((jacobians + 1)) points=$((points + checked))
+           fi ;;
         1) finding "$s" "$dir" "the Jacobian of $name disagrees with central differences:$(
              sed -n 's/^confirmed at the point (\(.*\)) and near it.*/ \1/p' \
                "$dir/jacobian-$name.log")"; return 1 ;;
@@ -317,5 +322,5 @@ rm -rf "$out/work"
 
 echo "genfuzz: seeds $first to $((seed - 1)): $generated generated, $accepted accepted by -S" \
   "($rejected refused), $texts C texts compiled, $built built in full and loaded," \
-  "$jacobians Jacobian(s) checked, $findings finding(s)"
+  "$jacobians Jacobian(s) checked (at $points point(s)), $findings finding(s)"
 [ "$findings" -eq 0 ]

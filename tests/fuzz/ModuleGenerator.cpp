@@ -424,7 +424,8 @@ private:
         };
         std::string text;
         if (random_.percent(80)) {
-            double below = distance(), above = distance();
+            double below = distance();
+        double above = distance();
             switch (random_.below(7)) {
             case 0:
             case 1: {
@@ -435,23 +436,30 @@ private:
                     bound(value + above) + bracket(openHigh, false);
                 break;
             }
-            case 2:
+            case 2: {
                 // The value on a closed end.
-                if (random_.percent(50))
+                bool high = random_.percent(50);
+                bool open = random_.percent(50);
+                if (high)
                     text += " from [" + bound(value) + ":" + bound(value + above) +
-                        bracket(random_.percent(50), false);
+                        bracket(open, false);
                 else
-                    text += " from " + bracket(random_.percent(50), true) + bound(value - below) +
-                        ":" + bound(value) + "]";
+                    text += " from " + bracket(open, true) + bound(value - below) + ":" +
+                        bound(value) + "]";
                 break;
-            case 3:
-                text += " from " + bracket(random_.percent(75), true) + "-inf:" +
-                    bound(value + above) + bracket(random_.percent(50), false);
+            }
+            case 3: {
+                bool openLow = random_.percent(75), openHigh = random_.percent(50);
+                text += " from " + bracket(openLow, true) + "-inf:" + bound(value + above) +
+                    bracket(openHigh, false);
                 break;
-            case 4:
-                text += " from " + bracket(random_.percent(50), true) + bound(value - below) +
-                    ":inf" + bracket(random_.percent(75), false);
+            }
+            case 4: {
+                bool openLow = random_.percent(50), openHigh = random_.percent(75);
+                text += " from " + bracket(openLow, true) + bound(value - below) + ":inf" +
+                    bracket(openHigh, false);
                 break;
+            }
             case 5:
                 text += random_.percent(75) ? " from (-inf:inf)" : " from [-inf:inf]";
                 break;
@@ -462,7 +470,8 @@ private:
         }
         int exclusions = random_.between(0, 2);
         for (int i = 0; i < exclusions; ++i) {
-            double gap = distance(), width = distance();
+            double gap = distance();
+            double width = distance();
             bool up = random_.percent(50);
             double sign = up ? 1.0 : -1.0;
             switch (random_.below(3)) {
@@ -493,7 +502,8 @@ private:
             }
         }
         if (forms_.rangeSets && random_.percent(50)) {
-            double a = distance(), b = distance() + a;
+            double a = distance();
+            double b = distance() + a;
             if (random_.percent(50)) {
                 std::vector<std::string> items = {bound(value + a), bound(value - b)};
                 items.insert(items.begin() + random_.below(3), bound(value));
@@ -895,8 +905,10 @@ private:
         case 2:
             return "timer(" + random_.pick(std::vector<std::string> {"1n", "0", "1u"}) +
                 (random_.percent(50) ? ", 1u" : "") + ")";
-        case 3:
-            return "above(" + expr(2, operand).text + " - " + random_.pick(kRealLiterals) + ")";
+        case 3: {
+            std::string a = expr(2, operand).text;
+            return "above(" + a + " - " + random_.pick(kRealLiterals) + ")";
+        }
         default: {
             std::string text = "cross(" + expr(3, operand).text;
             if (random_.percent(70))
@@ -1043,30 +1055,49 @@ private:
         inner.operators = false;
         std::string text = pad(indent) + x + " = " + ddxValue(3, context).text + ";\n";
         if (random_.percent(30)) text += ddxUse(indent, x, context);
+        // An assignment of x in the branch, now and then followed there by a ddx of x.
         auto again = [&](int at, bool onItself) {
             std::string value = ddxValue(2, inner).text;
-            if (onItself) value = "(" + x + random_.pick(std::vector<std::string> {" * ", " + "}) +
-                value + ")";
-            return pad(at) + x + " = " + value + ";\n";
+            if (onItself) {
+                std::string op = random_.pick(std::vector<std::string> {" * ", " + "});
+                value = "(" + x + op + value + ")";
+            }
+            std::string text = pad(at) + x + " = " + value + ";\n";
+            if (!inner.loop && random_.percent(25)) text += ddxUse(at, x, inner);
+            return text;
         };
+        // A condition on parameters keeps the place static, any other makes it time-varying.
+        auto test = [&]() {
+            if (random_.percent(35)) return staticCondition();
+            return condition(2, inner);
+        };
+        // Drawn in text order, as everywhere.
         switch (random_.below(depth > 0 ? 4 : 2)) {
-        case 0:
-            text += pad(indent) + "if (" + condition(2, inner) + ")\n" +
-                again(indent + 1, random_.percent(50));
+        case 0: {
+            text += pad(indent) + "if (" + test() + ") begin\n";
+            bool onItself = random_.percent(50);
+            text += again(indent + 1, onItself) + pad(indent) + "end\n";
             break;
-        case 1:
-            text += pad(indent) + "if (" + condition(2, inner) + ") begin\n" +
-                again(indent + 1, random_.percent(50)) + pad(indent) + "end else begin\n" +
-                again(indent + 1, random_.percent(50)) + pad(indent) + "end\n";
+        }
+        case 1: {
+            text += pad(indent) + "if (" + test() + ") begin\n";
+            bool onItself = random_.percent(50);
+            text += again(indent + 1, onItself) + pad(indent) + "end else begin\n";
+            onItself = random_.percent(50);
+            text += again(indent + 1, onItself) + pad(indent) + "end\n";
             break;
+        }
         case 2: {
             text += pad(indent) + "case (" + integerExpr(1, inner) + ")\n";
             int items = random_.between(1, 3);
-            for (int i = 0; i < items; ++i)
-                text += pad(indent + 1) + std::to_string(i) + ":\n" +
-                    again(indent + 2, random_.percent(50));
-            if (random_.percent(60))
-                text += pad(indent + 1) + "default:\n" + again(indent + 2, random_.percent(50));
+            for (int i = 0; i < items; ++i) {
+                bool onItself = random_.percent(50);
+                text += pad(indent + 1) + std::to_string(i) + ":\n" + again(indent + 2, onItself);
+            }
+            if (random_.percent(60)) {
+                bool onItself = random_.percent(50);
+                text += pad(indent + 1) + "default:\n" + again(indent + 2, onItself);
+            }
             text += pad(indent) + "endcase\n";
             break;
         }
@@ -1512,17 +1543,20 @@ private:
         for (const Parameter& p : parameters_)
             if (p.type == Type::Integer) parameters.push_back(p.name);
         int choice = random_.below(6);
-        if (depth > 0 && choice == 0)
-            return "(" + integerExpr(depth - 1, context) +
-                random_.pick(std::vector<std::string> {" + ", " - ", " * "}) +
-                integerExpr(depth - 1, context) + ")";
+        // The parts of a text are drawn in the order the text has them (the order in which the
+        // operands of + are evaluated is not fixed): the nodes are named in text order.
+        if (depth > 0 && choice == 0) {
+            std::string a = integerExpr(depth - 1, context);
+            std::string op = random_.pick(std::vector<std::string> {" + ", " - ", " * "});
+            return "(" + a + op + integerExpr(depth - 1, context) + ")";
+        }
         if (depth > 0 && choice == 1) return "floor(" + expr(depth, context).text + ")";
         // The ddx engine refuses the remainder: none in ddx operands and analog functions, and a
         // variable assigned one is kept out of ddx operands.
         if (depth > 0 && choice == 2 && !context.ddxOperand && !context.function) {
             ddxRead_ = true;
-            return "(" + integerExpr(depth - 1, context) + " % " +
-                std::to_string(random_.between(2, 5)) + ")";
+            std::string a = integerExpr(depth - 1, context);
+            return "(" + a + " % " + std::to_string(random_.between(2, 5)) + ")";
         }
         if (choice <= 3 && !integers.empty()) return readVariable(integers).text;
         if (choice <= 4 && !parameters.empty()) return random_.pick(parameters);
@@ -1552,15 +1586,17 @@ private:
         switch (choice) {
         case 0:
         case 1:
-        case 2:
-            return expr(depth, context).text +
-                random_.pick(
-                    std::vector<std::string> {" > ", " < ", " >= ", " <= ", " == ", " != "}) +
-                expr(depth, context).text;
-        case 3:
-            return "(" + condition(depth - 1, context) + ") " +
-                random_.pick(std::vector<std::string> {"&&", "||"}) + " (" +
-                condition(depth - 1, context) + ")";
+        case 2: {
+            std::string a = expr(depth, context).text;
+            std::string op = random_.pick(
+                std::vector<std::string> {" > ", " < ", " >= ", " <= ", " == ", " != "});
+            return a + op + expr(depth, context).text;
+        }
+        case 3: {
+            std::string a = condition(depth - 1, context);
+            std::string op = random_.pick(std::vector<std::string> {"&&", "||"});
+            return "(" + a + ") " + op + " (" + condition(depth - 1, context) + ")";
+        }
         case 4:
             return "!(" + condition(depth - 1, context) + ")";
         default:
