@@ -88,8 +88,8 @@ LoadResult moveTo(DeviceHost& host, const std::vector<double>& target, double mo
 }
 
 // The right-hand sides (resistive, then reactive) at the values with one unknown moved.
-std::vector<double> sidesAt(DeviceHost& host, std::vector<double> x, std::size_t column,
-    double value)
+std::vector<double> sidesAt(
+    DeviceHost& host, std::vector<double> x, std::size_t column, double value)
 {
     x[column] = value;
     host.setValues(x);
@@ -111,8 +111,8 @@ bool confirmed(DeviceHost& host, const Tolerance& tolerance, std::string& where)
     for (std::size_t column = 0; column < n && !found; ++column) {
         std::vector<std::vector<double>> fd(2);
         for (int s = 0; s < 2; ++s) {
-            const double step = (s == 0 ? 1.0 : 0.125) * tolerance.step *
-                std::max(1.0, std::fabs(x[column]));
+            const double step =
+                (s == 0 ? 1.0 : 0.125) * tolerance.step * std::max(1.0, std::fabs(x[column]));
             std::vector<double> plus = sidesAt(host, x, column, x[column] + step);
             std::vector<double> minus = sidesAt(host, x, column, x[column] - step);
             const double up = (x[column] + step) - x[column];
@@ -123,8 +123,7 @@ bool confirmed(DeviceHost& host, const Tolerance& tolerance, std::string& where)
         for (std::size_t r = 0; r < 2 * n && !found; ++r) {
             const bool reactive = r >= n;
             const std::size_t row = reactive ? r - n : r;
-            const double j =
-                reactive ? full.jacobianQ[row][column] : full.jacobian[row][column];
+            const double j = reactive ? full.jacobianQ[row][column] : full.jacobian[row][column];
             const double floor = reactive ? tolerance.reactiveFloor : tolerance.floor;
             const double a = fd[0][r], b = fd[1][r];
             // The differences agree with each other to a part in a thousand ...
@@ -136,8 +135,7 @@ bool confirmed(DeviceHost& host, const Tolerance& tolerance, std::string& where)
             if (!(off > 10.0 * spread + 1e-4 * std::max(std::fabs(j), std::fabs(a)) + 1e3 * floor))
                 continue;
             char text[200];
-            std::snprintf(text, sizeof text, "%.10g, differences %.10g and %.10g",
-                j, a, b);
+            std::snprintf(text, sizeof text, "%.10g, differences %.10g and %.10g", j, a, b);
             where = std::string(reactive ? "reactive" : "resistive") + " d(" +
                 host.unknownName(row) + ")/d(" + host.unknownName(column) + "): loaded " + text;
             found = true;

@@ -291,8 +291,8 @@ private:
             names.push_back(x + "_d_dep_" + k);
             names.push_back(x + k);
         }
-        static const std::vector<std::string> roles = {"_rv_", "_iv_", "_rp_", "_ip_", "_port_",
-            "_locsv_", "_rfp_", "_ifp_", "_sv_", "_reg_"};
+        static const std::vector<std::string> roles = {
+            "_rv_", "_iv_", "_rp_", "_ip_", "_port_", "_locsv_", "_rfp_", "_ifp_", "_sv_", "_reg_"};
         std::string role = random_.pick(roles) + module + "_";
         if (!variables_.empty()) names.push_back(role + random_.pick(variables_).name);
         if (!parameters_.empty()) names.push_back(role + random_.pick(parameters_).name);
@@ -425,7 +425,7 @@ private:
         std::string text;
         if (random_.percent(80)) {
             double below = distance();
-        double above = distance();
+            double above = distance();
             switch (random_.below(7)) {
             case 0:
             case 1: {
@@ -958,7 +958,8 @@ private:
             if (target.type == Type::Real) {
                 if (forms_.scanPrecision && random_.percent(40))
                     width += "." + std::to_string(random_.between(0, 4));
-                conversion = "%" + width + random_.pick(std::vector<std::string> {"f", "e", "g", "E"});
+                conversion =
+                    "%" + width + random_.pick(std::vector<std::string> {"f", "e", "g", "E"});
                 field = random_.pick(
                     std::vector<std::string> {"12.5", "-3.25e2", "7", "0.001", "1e3", "+4.5E-3"});
             } else {
@@ -1111,9 +1112,9 @@ private:
                 text += pad(indent) + "for (" + i + " = 0; " + i + " < " + bound + "; " + i +
                     " = " + i + " + 1)\n" + again(indent + 1, true);
             else
-                text += pad(indent) + i + " = 0;\n" + pad(indent) + "while (" + i + " < " +
-                    bound + ") begin\n" + again(indent + 1, true) + pad(indent + 1) + i + " = " +
-                    i + " + 1;\n" + pad(indent) + "end\n";
+                text += pad(indent) + i + " = 0;\n" + pad(indent) + "while (" + i + " < " + bound +
+                    ") begin\n" + again(indent + 1, true) + pad(indent + 1) + i + " = " + i +
+                    " + 1;\n" + pad(indent) + "end\n";
             busyCounters_.pop_back();
             break;
         }
