@@ -155,9 +155,17 @@ int main(int argc, char** argv)
             argv[0]);
         return 3;
     }
-    // The library builder reads the compiler and the home from these.
-    ::setenv("VLXC_GEN_VLXC", argv[1], 1);
-    ::setenv("VLXC_GEN_HOME", argv[2], 1);
+    // The library builder reads the compiler and the home from these; it runs the compiler in
+    // a folder of its own, so both are made absolute.
+    for (int i : {1, 2}) {
+        char* absolute = ::realpath(argv[i], nullptr);
+        if (!absolute) {
+            std::fprintf(stderr, "%s: no such file or folder: %s\n", argv[0], argv[i]);
+            return 3;
+        }
+        ::setenv(i == 1 ? "VLXC_GEN_VLXC" : "VLXC_GEN_HOME", absolute, 1);
+        std::free(absolute);
+    }
     char* end = nullptr;
     const std::uint64_t seed = std::strtoull(argv[6], &end, 10);
     if (end == argv[6] || *end != '\0') {
@@ -173,7 +181,10 @@ int main(int argc, char** argv)
     }
     DeviceHost host(library, {});
     if (!host.setUp()) {
-        std::printf("the host cannot set the model up:\n%s", joined(host.errors()).c_str());
+        // The first error on the first line, which genfuzz quotes.
+        std::printf("the host cannot set the model up: %s\n%s",
+            host.errors().empty() ? "" : host.errors().front().c_str(),
+            joined(host.errors()).c_str());
         return 2;
     }
     Random random(seed ^ 0x6a09e667f3bcc909ULL);
