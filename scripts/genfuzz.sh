@@ -8,9 +8,14 @@
 #              else build/vlxc); SORVANE_HOME is a copy of the home beside it (<build>/home)
 # --seed N     the first seed (default a random one; the script prints it)
 # --count N    stop after N modules instead of after the time
-# --build-every N   every N-th accepted module is also built in full (`vlxc -N m.va`) and its
-#              library loaded with every symbol resolved and every module entry looked up
-#              (default 4; 0 never)
+# --build-every N   every N-th accepted module is also built in full (`vlxc -N m.va`), its
+#              library loaded with every symbol resolved and every module entry looked up, and
+#              each of its modules built for the test host and its Jacobians checked against
+#              central differences at a few bias points the seed chooses (vlxc_gen_jacobian,
+#              tests/fuzz/JacobianCheck.cpp) (default 4; 0 never)
+# --forms LIST the forms the generated modules may hold beyond the ones they always may, names
+#              joined by commas (see tests/fuzz/ModuleGenerator.cpp; "default", "all", "none");
+#              the generator's default set when not given
 # --strict     a module the compiler refuses is a finding too (the generator writes valid ones)
 # --out DIR    the folder of the run (default build-genfuzz/)
 # --mutate     mutation fuzzing: the input of each seed is not a generated module but a model of
@@ -23,10 +28,13 @@
 # For each seed the module is written into a fresh folder and compiled with `vlxc -N -S m.va`; when
 # that exits 0, every stored module text (wrapped into its C file as the build step does) and
 # every stored paramset text is compiled with `gcc -fsyntax-only` against the runtime headers of
-# the home. A finding is a C text gcc refuses, a crash, hang, internal error or sanitizer report
-# of vlxc, a full build that fails after -S accepted, or a library that does not load. Each is
-# kept in build-genfuzz/findings/<seed>/ (the module, the logs and the C texts) and the script
-# exits 1 at the end. Reproduce one with: scripts/genfuzz.sh --seed <seed> --count 1
+# the home. A module whose first line is "// vlxc options: ..." is compiled with those options
+# (the generator's naming modes). A finding is a C text gcc refuses, a crash, hang, internal
+# error or sanitizer report of vlxc, a full build that fails after -S accepted, a library that
+# does not load, or a Jacobian that disagrees with central differences (or a model the Jacobian
+# check cannot build, set up or evaluate). Each is kept in build-genfuzz/findings/<seed>/ (the
+# module, the logs and the C texts) and the script exits 1 at the end. Reproduce one with:
+# scripts/genfuzz.sh --seed <seed> --count 1 (and the --forms of the run, when it had them)
 # Modules the compiler refuses with an ordinary message are counted; the first few are kept in
 # build-genfuzz/rejected/ (they point at the generator, or at a compiler that refuses valid text).
 # The generator is the vlxc_gen_modules built beside the compiler, else one compiled here.
@@ -39,12 +47,13 @@ given() { case "$1" in /*) printf '%s' "$1" ;; *) printf '%s' "$caller/$1" ;; es
 
 usage() {
   echo "usage: scripts/genfuzz.sh [--seed N] [--count N] [--build-every N] [--strict]" \
-    "[--mutate] [--out DIR] [seconds] [vlxc]" >&2
+    "[--forms LIST] [--mutate] [--out DIR] [seconds] [vlxc]" >&2
   exit 2
 }
 number() { case "$1" in '' | *[!0-9]*) usage ;; esac; }
 
 seed="" count="" build_every="" strict=0 mutate=0 out=$root/build-genfuzz seconds=60 vlxc=""
+forms="" forms_given=0
 positional=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -52,6 +61,7 @@ while [ $# -gt 0 ]; do
     --count) [ $# -ge 2 ] || usage; number "$2"; count=$2; shift 2 ;;
     --build-every) [ $# -ge 2 ] || usage; number "$2"; build_every=$2; shift 2 ;;
     --strict) strict=1; shift ;;
+    --forms) [ $# -ge 2 ] && [ -n "$2" ] || usage; forms=$2; forms_given=1; shift 2 ;;
     --mutate) mutate=1; shift ;;
     --out) [ $# -ge 2 ] && [ -n "$2" ] || usage; out=$(given "$2"); shift 2 ;;
     -*) usage ;;
@@ -94,6 +104,17 @@ if [ ! -x "$generator" ] || [ "$generator" -ot tests/fuzz/ModuleGenerator.cpp ];
     c++ -std=c++17 -O1 -o "$generator" tests/fuzz/ModuleGenerator.cpp || exit 2
   fi
 fi
+generate=("$generator")
+[ $forms_given -eq 1 ] && generate+=(--forms "$forms")
+"${generate[@]}" 0 /dev/null || { echo "genfuzz: the generator refuses --forms $forms" >&2; exit 2; }
+again=""
+[ $forms_given -eq 1 ] && again=" --forms $forms"
+# The Jacobian check of the built modules: beside the compiler (it is built with the suite).
+checker=$build/vlxc_gen_jacobian
+if [ "$build_every" -gt 0 ] && [ ! -x "$checker" ]; then
+  echo "genfuzz: no Jacobian check at $checker (build the target vlxc_gen_jacobian)" >&2
+  exit 2
+fi
 loader=$out/load
 # The pool of models to mutate, in a fixed order, so that a seed names one input.
 pool=()
@@ -132,7 +153,7 @@ module_c_file() { # stored-text c-file entry-suffix
   } >"$2"
 }
 
-generated=0 accepted=0 rejected=0 texts=0 built=0 findings=0
+generated=0 accepted=0 rejected=0 texts=0 built=0 jacobians=0 points=0 findings=0
 finding() { # seed folder reason
   local keep=$out/findings/$1
   rm -rf "$keep"
@@ -140,7 +161,7 @@ finding() { # seed folder reason
   rm -rf "$keep/.ams_work"
   echo "$3" >"$keep/reason"
   findings=$((findings + 1))
-  echo "FINDING seed $1: $3 (kept in $keep; again: scripts/genfuzz.sh --seed $1 --count 1)"
+  echo "FINDING seed $1: $3 (kept in $keep; again: scripts/genfuzz.sh --seed $1 --count 1$again)"
 }
 
 # Checks one seed; answers 1 when it made a finding.
@@ -158,10 +179,13 @@ check_seed() {
     awk -v seed="$s" -v edits=$((s % 3 + 1)) -f "$root/tests/fuzz/mutate.awk" "$model" \
       >"$dir/$input" || { finding "$s" "$dir" "the mutation failed"; return 1; }
   else
-    "$generator" "$s" "$dir/m.va" || { finding "$s" "$dir" "the generator failed"; return 1; }
+    "${generate[@]}" "$s" "$dir/m.va" || { finding "$s" "$dir" "the generator failed"; return 1; }
   fi
   generated=$((generated + 1))
-  run_vlxc "$dir" "$dir/s.log" -N -S "$input"
+  # The options the module asks for on its first line.
+  local options=()
+  read -ra options < <(sed -n '1s|^// vlxc options: ||p' "$dir/$input")
+  run_vlxc "$dir" "$dir/s.log" -N -S "${options[@]}" "$input"
   status=$?
   if [ -n "$(ls -A "$dir/sanitizer")" ]; then
     finding "$s" "$dir" "sanitizer report of vlxc -S"; return 1
@@ -224,7 +248,7 @@ check_seed() {
                             where length(analog_code) > 0")
   # A full build makes a library only of modules with analog code.
   if [ "$build_every" -gt 0 ] && [ -n "$entries" ] && [ $((accepted % build_every)) -eq 0 ]; then
-    run_vlxc "$dir" "$dir/build.log" -N "$input"
+    run_vlxc "$dir" "$dir/build.log" -N "${options[@]}" "$input"
     status=$?
     if [ -n "$(ls -A "$dir/sanitizer")" ]; then
       finding "$s" "$dir" "sanitizer report of the full build"; return 1
@@ -240,6 +264,38 @@ check_seed() {
       finding "$s" "$dir" "the library does not load: $(head -1 "$dir/load.log")"; return 1
     fi
     built=$((built + 1))
+    # Each module again, built for the test host from a clean copy of the sources, and its
+    # Jacobians against central differences.
+    local source=$dir/jacobian-source name
+    mkdir -p "$source"
+    if [ $mutate -eq 1 ]; then cp -R "$(dirname "$(cat "$dir/mutated-from")")"/. "$source"/; fi
+    cp "$dir/$input" "$source/$input"
+    for name in $(sqlite3 "$db" "select name from modules where length(analog_code) > 0"); do
+      (cd "$dir" && env "ASAN_OPTIONS=$sanitizer_options:log_path=$dir/sanitizer/jacobian" \
+        "UBSAN_OPTIONS=print_stacktrace=1:log_path=$dir/sanitizer/jacobian-ubsan" \
+        timeout 300 "$checker" "$vlxc" "$home" "$source" "$input" "$name" "$s" "${options[@]}" \
+        >"$dir/jacobian-$name.log" 2>&1)
+      status=$?
+      if [ -n "$(ls -A "$dir/sanitizer")" ]; then
+        finding "$s" "$dir" "sanitizer report of the Jacobian check of $name"; return 1
+      fi
+      case $status in
+        0) # Modules that saturate at every point the seed chose have none to check.
+           local checked
+           checked=$(sed -n 's/^checked \([0-9]*\) point.*/\1/p' "$dir/jacobian-$name.log")
+           if [ "${checked:-0}" -gt 0 ]; then
+             jacobians=$((jacobians + 1)) points=$((points + checked))
+           fi ;;
+        1) finding "$s" "$dir" "the Jacobian of $name disagrees with central differences:$(
+             sed -n 's/^confirmed at the point (\(.*\)) and near it.*/ \1/p' \
+               "$dir/jacobian-$name.log")"; return 1 ;;
+        2) finding "$s" "$dir" "the Jacobian check of $name: $(head -1 "$dir/jacobian-$name.log")"
+           return 1 ;;
+        124) finding "$s" "$dir" "the Jacobian check of $name ran past 300 s"; return 1 ;;
+        *) finding "$s" "$dir" "the Jacobian check of $name ended with status $status:$(
+             tail -1 "$dir/jacobian-$name.log" | sed 's/^/ /')"; return 1 ;;
+      esac
+    done
   fi
   rm -rf "$dir"
   return 0
@@ -266,5 +322,5 @@ rm -rf "$out/work"
 
 echo "genfuzz: seeds $first to $((seed - 1)): $generated generated, $accepted accepted by -S" \
   "($rejected refused), $texts C texts compiled, $built built in full and loaded," \
-  "$findings finding(s)"
+  "$jacobians Jacobian(s) checked (at $points point(s)), $findings finding(s)"
 [ "$findings" -eq 0 ]

@@ -6,8 +6,24 @@
 // functions. The same seed always gives the same text (the generator has its own random numbers).
 // scripts/genfuzz.sh compiles what it writes and checks that every C text stored for an accepted
 // module compiles.
-//   vlxc_gen_modules <seed> [file]      the module into the file, else to standard output
+//   vlxc_gen_modules [--forms LIST] <seed> [file]
+// writes the module into the file, else to standard output. LIST (names joined by commas) chooses
+// the forms below that the module may hold beside the ones it always may; "default" stands for
+// the forms written without --forms, "all" for every form, "none" for none of them:
+//   ranges          numeric parameter ranges of every form: from and exclude, open and closed
+//                   bounds, infinities, single values
+//   range-sets      numeric parameter ranges that are sets of values (from {..}, exclude {..})
+//   string-ranges   string parameters with ranges (sets and single values)
+//   scan            $sscanf from a string variable with conversions and widths
+//   scan-precision  scan conversions with a precision as well (%5.2f)
+//   ddx-operators   ddx of analog operators: in the operand directly, and through a variable
+//   ddx-reassign    ddx of a variable that branches (if, case, loops) assign again
+//   names           names shaped like the compiler's own (x__ddx___da, _t3, _dep_0, _rv_...)
+//   naming          a naming mode of the compiler (-Xmang-read, -Xmang-path): the first line of
+//                   the module is then "// vlxc options: " and the options the compiler needs
+//   limit-reversed  $limit of a node pair that the text named the other way round before
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +32,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -62,6 +79,72 @@ private:
 
 enum class Type { Real, Integer };
 
+// The forms a module may hold beyond the ones it always may (see the head of the file).
+struct Forms {
+    bool ranges = false;
+    bool rangeSets = false;
+    bool stringRanges = false;
+    bool scan = false;
+    bool scanPrecision = false;
+    bool ddxOperators = false;
+    bool ddxReassign = false;
+    bool names = false;
+    bool naming = false;
+    bool limitReversed = false;
+
+    // The forms of a module when no list is given.
+    static Forms defaults()
+    {
+        Forms forms;
+        forms.ranges = true;
+        return forms;
+    }
+
+    static Forms all()
+    {
+        Forms forms;
+        for (bool* form : forms.members()) *form = true;
+        return forms;
+    }
+
+    std::vector<bool*> members()
+    {
+        return {&ranges, &rangeSets, &stringRanges, &scan, &scanPrecision, &ddxOperators,
+            &ddxReassign, &names, &naming, &limitReversed};
+    }
+
+    // Reads a list of names; false on a name it does not know.
+    bool parse(const std::string& list)
+    {
+        *this = Forms();
+        std::size_t at = 0;
+        while (at <= list.size()) {
+            std::size_t comma = list.find(',', at);
+            std::string name = list.substr(at, comma == std::string::npos ? comma : comma - at);
+            at = comma == std::string::npos ? list.size() + 1 : comma + 1;
+            if (name.empty() || name == "none") continue;
+            if (name == "default" || name == "all") {
+                Forms more = name == "all" ? all() : defaults();
+                std::vector<bool*> mine = members(), theirs = more.members();
+                for (std::size_t i = 0; i < mine.size(); ++i) *mine[i] = *mine[i] || *theirs[i];
+                continue;
+            }
+            static const char* const names[] = {"ranges", "range-sets", "string-ranges", "scan",
+                "scan-precision", "ddx-operators", "ddx-reassign", "names", "naming",
+                "limit-reversed"};
+            std::vector<bool*> mine = members();
+            bool known = false;
+            for (std::size_t i = 0; i < mine.size(); ++i)
+                if (name == names[i]) *mine[i] = known = true;
+            if (!known) return false;
+        }
+        // A form that refines another brings it along.
+        scan = scan || scanPrecision;
+        ranges = ranges || rangeSets;
+        return true;
+    }
+};
+
 struct Variable {
     std::string name;
     Type type;
@@ -71,6 +154,7 @@ struct Variable {
 struct Parameter {
     std::string name;
     Type type;
+    double value = 0.0; // the default's value
 };
 
 struct FunctionArg {
@@ -96,6 +180,7 @@ struct Context {
     bool ddxOperand = false; // inside a ddx operand
     bool outputCalls = true; // calls of functions with output arguments (expanded inline)
     bool loop = false; // inside a for or while loop
+    bool branch = false; // inside a branch: of an if, a case or an event
 };
 
 // An expression text and whether it is made of literals only (the compiler folds those).
@@ -117,12 +202,22 @@ const std::vector<std::string> kRealLiterals = {"0.5", "1.0", "2", "3", "1e-3", 
 
 class ModuleGenerator {
 public:
-    explicit ModuleGenerator(std::uint64_t seed) : random_(seed), seed_(seed) { }
+    ModuleGenerator(std::uint64_t seed, const Forms& forms)
+        : random_(seed), seed_(seed), forms_(forms)
+    {
+    }
 
     std::string module()
     {
+        if (forms_.naming) {
+            int mode = random_.below(3);
+            if (mode == 1) options_ = "-Xmang-read";
+            if (mode == 2) options_ = "-Xmang-path";
+        }
         declare();
-        std::string text = "`include \"disciplines.vams\"\n";
+        std::string text;
+        if (!options_.empty()) text += "// vlxc options: " + options_ + "\n";
+        text += "`include \"disciplines.vams\"\n";
         if (random_.percent(30)) text += "`include \"constants.vams\"\n";
         text += "// Generated from seed " + std::to_string(seed_) + ".\n";
         text += "module gen_" + std::to_string(seed_) + "(" + join(ports_, ", ") + ");\n";
@@ -158,10 +253,52 @@ private:
             const std::string& word = random_.pick(kCWords);
             if (used_.insert(word).second) return word;
         }
+        if (forms_.names && random_.percent(10)) {
+            std::string shaped = shapedName(prefix);
+            if (used_.insert(shaped).second) return shaped;
+        }
         std::string name;
         do name = prefix + std::to_string(++counter_);
         while (!used_.insert(name).second);
         return name;
+    }
+
+    // A name shaped like the ones the compiler makes of the source's names for its C: derivative
+    // variables of ddx (x__ddx___da), temporaries (_t3), the unknowns of node pairs (_dep_0,
+    // _dep_a_neg_0), the numbered names of the plain naming mode (_id4), the names of the path
+    // naming mode (_rv_<module>_x) and of operators, events and limiters.
+    std::string shapedName(const std::string& prefix)
+    {
+        std::string k = std::to_string(random_.below(4));
+        std::string module = "gen_" + std::to_string(seed_);
+        std::vector<std::string> names = {"_t" + k, "_" + prefix + k, "_ddx_val" + k, "_dep_" + k,
+            "_id" + k, "_opddt" + k, "opddt" + k, "_Q_opddt" + k, "_darg" + k, "_evt" + k,
+            "_lim_" + k, "_ufnid" + k + "_", "_rptIndx" + k, "t" + k, "_" + module};
+        if (!nodes_.empty()) {
+            const std::string& a = random_.pick(nodes_);
+            const std::string& b = random_.pick(nodes_);
+            names.push_back("_dep_" + a + "_neg_0");
+            names.push_back("_dep_" + a + "_neg_" + b);
+            names.push_back("t" + k + "_d" + a);
+            names.push_back("_t" + k + "_d_dep_" + a + "_neg_0");
+        }
+        if (!variables_.empty()) {
+            const std::string& x = random_.pick(variables_).name;
+            std::string a = nodes_.empty() ? "a" : random_.pick(nodes_);
+            names.push_back(x + "__ddx___d" + a);
+            names.push_back(x + "__ddx__");
+            names.push_back(x + "_d_dep_" + a + "_neg_0");
+            names.push_back(x + "_d_dep_" + k);
+            names.push_back(x + k);
+        }
+        static const std::vector<std::string> roles = {
+            "_rv_", "_iv_", "_rp_", "_ip_", "_port_", "_locsv_", "_rfp_", "_ifp_", "_sv_", "_reg_"};
+        std::string role = random_.pick(roles) + module + "_";
+        if (!variables_.empty()) names.push_back(role + random_.pick(variables_).name);
+        if (!parameters_.empty()) names.push_back(role + random_.pick(parameters_).name);
+        if (!ports_.empty()) names.push_back(role + random_.pick(ports_));
+        names.push_back(role + prefix + k);
+        return random_.pick(names);
     }
 
     void declare()
@@ -177,9 +314,18 @@ private:
         for (int i = 0; i < parameterCount; ++i) {
             Type type = random_.percent(30) ? Type::Integer : Type::Real;
             Parameter p {fresh(type == Type::Real ? "r" : "m"), type};
+            std::string value = parameterDefault(type, p.value);
             declarations_ += "  parameter " + std::string(type == Type::Real ? "real" : "integer") +
-                " " + p.name + " = " + parameterDefault(type) + parameterRange(type) + ";\n";
+                " " + p.name + " = " + value + parameterRange(type, p.value) + ";\n";
             parameters_.push_back(p);
+        }
+        if (forms_.stringRanges) {
+            int stringCount = random_.between(1, 2);
+            for (int i = 0; i < stringCount; ++i) {
+                std::string name = fresh("sp");
+                declarations_ += "  parameter string " + name + " = " + stringParameter() + ";\n";
+                stringParameters_.push_back(name);
+            }
         }
 
         int realCount = random_.between(1, 4);
@@ -203,32 +349,196 @@ private:
         }
         declarations_ += "  real " + join(reals, ", ") + ";\n";
         declarations_ += "  integer " + join(integers, ", ") + ";\n";
+        if (forms_.scan) {
+            stringVariables_.push_back(fresh("sv"));
+            declarations_ += "  string " + stringVariables_.back() + ";\n";
+        }
 
         int functionCount = random_.between(0, 2);
         for (int i = 0; i < functionCount; ++i) functions_.push_back(functionSignature());
     }
 
-    std::string parameterDefault(Type type)
+    // The default's text; `value` receives its value.
+    std::string parameterDefault(Type type, double& value)
     {
         // A default that depends on an earlier parameter now and then.
         if (!parameters_.empty() && random_.percent(25)) {
             const Parameter& p = random_.pick(parameters_);
+            value = (type == Type::Real ? 2.0 : 1.0) * p.value + 1.0;
             if (type == Type::Real) return "2 * " + p.name + " + 1";
             if (p.type == Type::Integer) return p.name + " + 1";
         }
-        return type == Type::Real
-            ? random_.pick(std::vector<std::string> {"1.5", "1k", "0.7", "3e-9"})
-            : std::to_string(random_.between(1, 4));
+        if (type == Type::Real) {
+            static const std::vector<std::pair<std::string, double>> literals = {
+                {"1.5", 1.5}, {"1k", 1e3}, {"0.7", 0.7}, {"3e-9", 3e-9}};
+            const auto& literal = random_.pick(literals);
+            value = literal.second;
+            return literal.first;
+        }
+        int integer = random_.between(1, 4);
+        value = integer;
+        return std::to_string(integer);
     }
 
-    // Every range admits the defaults parameterDefault gives.
-    std::string parameterRange(Type type)
+    // A number as the source writes it: an integer parameter's bounds as integers, a real's with
+    // the digits that give the same double back.
+    static std::string number(double value, Type type)
     {
+        char text[40];
+        if (type == Type::Integer) {
+            std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+            return text;
+        }
+        for (int digits = 1; digits <= 17; ++digits) {
+            std::snprintf(text, sizeof text, "%.*g", digits, value);
+            if (std::strtod(text, nullptr) == value) break;
+        }
+        return text;
+    }
+
+    // Every range admits the defaults parameterDefault gives (`value`).
+    std::string parameterRange(Type type, double value)
+    {
+        if (forms_.ranges) return anyRange(type, value);
         if (type == Type::Integer)
             return random_.pick(std::vector<std::string> {
                 "", " from [1:inf)", " from [0:100]", " from (0:100] exclude 50"});
         return random_.pick(std::vector<std::string> {
             "", " from (0:inf)", " from [0:inf)", " from (-inf:inf)", " from (0:1e12] exclude 5"});
+    }
+
+    // A range of any form that admits the value: at most one from clause (an interval with
+    // either bracket at each end, an infinite end, a single value) and up to two exclusions (a
+    // value, an interval beside the value whose bound at the value is open), and with the
+    // range-sets form sets of values as well.
+    std::string anyRange(Type type, double value)
+    {
+        const bool integer = type == Type::Integer;
+        auto distance = [&]() {
+            if (integer) return static_cast<double>(random_.pick(std::vector<int> {1, 2, 10}));
+            return random_.pick(std::vector<double> {1.0, 0.5, 1e3, std::fabs(value)});
+        };
+        auto bound = [&](double x) { return number(x, type); };
+        auto bracket = [&](bool open, bool low) {
+            return std::string(open ? (low ? "(" : ")") : (low ? "[" : "]"));
+        };
+        std::string text;
+        if (random_.percent(80)) {
+            double below = distance();
+            double above = distance();
+            switch (random_.below(7)) {
+            case 0:
+            case 1: {
+                // Both ends finite around the value; a bound away from it may be open.
+                bool openLow = random_.percent(50) && below > 0;
+                bool openHigh = random_.percent(50) && above > 0;
+                text += " from " + bracket(openLow, true) + bound(value - below) + ":" +
+                    bound(value + above) + bracket(openHigh, false);
+                break;
+            }
+            case 2: {
+                // The value on a closed end.
+                bool high = random_.percent(50);
+                bool open = random_.percent(50);
+                if (high)
+                    text += " from [" + bound(value) + ":" + bound(value + above) +
+                        bracket(open, false);
+                else
+                    text += " from " + bracket(open, true) + bound(value - below) + ":" +
+                        bound(value) + "]";
+                break;
+            }
+            case 3: {
+                bool openLow = random_.percent(75), openHigh = random_.percent(50);
+                text += " from " + bracket(openLow, true) + "-inf:" + bound(value + above) +
+                    bracket(openHigh, false);
+                break;
+            }
+            case 4: {
+                bool openLow = random_.percent(50), openHigh = random_.percent(75);
+                text += " from " + bracket(openLow, true) + bound(value - below) + ":inf" +
+                    bracket(openHigh, false);
+                break;
+            }
+            case 5:
+                text += random_.percent(75) ? " from (-inf:inf)" : " from [-inf:inf]";
+                break;
+            default:
+                text += " from [" + bound(value) + ":" + bound(value) + "]";
+                break;
+            }
+        }
+        int exclusions = random_.between(0, 2);
+        for (int i = 0; i < exclusions; ++i) {
+            double gap = distance();
+            double width = distance();
+            bool up = random_.percent(50);
+            double sign = up ? 1.0 : -1.0;
+            switch (random_.below(3)) {
+            case 0:
+                if (gap > 0) text += " exclude " + bound(value + sign * gap);
+                break;
+            case 1: {
+                // An interval beside the value, open at the value's side when it touches it.
+                bool touching = random_.percent(40);
+                double nearEnd = touching ? value : value + sign * gap;
+                std::string nearText = bound(nearEnd);
+                std::string farText =
+                    random_.percent(25) ? (up ? "inf" : "-inf") : bound(nearEnd + sign * width);
+                bool openNear = touching || random_.percent(50);
+                bool openFar = random_.percent(50);
+                text += up ? " exclude " + bracket(openNear, true) + nearText + ":" + farText +
+                        bracket(openFar, false)
+                           : " exclude " + bracket(openFar, true) + farText + ":" + nearText +
+                        bracket(openNear, false);
+                break;
+            }
+            default:
+                // A single value written as a closed interval.
+                if (gap > 0)
+                    text += " exclude [" + bound(value + sign * gap) + ":" +
+                        bound(value + sign * gap) + "]";
+                break;
+            }
+        }
+        if (forms_.rangeSets && random_.percent(50)) {
+            double a = distance();
+            double b = distance() + a;
+            if (random_.percent(50)) {
+                std::vector<std::string> items = {bound(value + a), bound(value - b)};
+                items.insert(items.begin() + random_.below(3), bound(value));
+                text += " from {" + join(items, ", ") + "}";
+            } else
+                text += " exclude {" + bound(value + a) + ", " + bound(value - b) + "}";
+        }
+        return text;
+    }
+
+    // The default of a string parameter and its range: a set of values that holds it, a set or
+    // a value it is not.
+    std::string stringParameter()
+    {
+        static const std::vector<std::string> words = {"nmos", "pmos", "lin", "ab", "x y", ""};
+        std::string value = random_.pick(words);
+        std::string other = random_.pick(words);
+        std::string text = "\"" + value + "\"";
+        switch (random_.below(5)) {
+        case 0:
+            text += " from {\"" + value + "\"}";
+            break;
+        case 1:
+            text += " from {\"" + other + "\", \"" + value + "\"}";
+            break;
+        case 2:
+            if (other != value) text += " exclude {\"" + other + "\"}";
+            break;
+        case 3:
+            if (other != value) text += " exclude \"" + other + "\"";
+            break;
+        default:
+            break;
+        }
+        return text;
     }
 
     AnalogFunction functionSignature()
@@ -304,7 +614,21 @@ private:
 
     std::string statement(int indent, int depth, const Context& context)
     {
-        enum Kind { Assign, Contribute, If, Case, For, While, Block, Event, Strobe, BoundStep };
+        enum Kind {
+            Assign,
+            Contribute,
+            If,
+            Case,
+            For,
+            While,
+            Block,
+            Event,
+            Strobe,
+            BoundStep,
+            Scan,
+            ReassignDdx,
+            OperatorDdx
+        };
         std::vector<std::pair<Kind, int>> weights = {{Assign, 30}, {If, 10}, {Case, 5}};
         if (context.contributions) weights.push_back({Contribute, 20});
         if (depth > 0) {
@@ -318,6 +642,10 @@ private:
         if (!context.function) {
             weights.push_back({Strobe, 3});
             if (context.contributions) weights.push_back({BoundStep, 2});
+            if (!stringVariables_.empty()) weights.push_back({Scan, 4});
+            if (forms_.ddxReassign && context.ddx) weights.push_back({ReassignDdx, 10});
+            if (forms_.ddxOperators && context.ddx && context.operators)
+                weights.push_back({OperatorDdx, 10});
         }
         Kind kind = random_.weighted(weights);
         if (depth <= 0 && (kind == If || kind == Case)) kind = Assign;
@@ -343,6 +671,15 @@ private:
             return strobe(indent, context);
         case BoundStep:
             return pad(indent) + "$bound_step(" + positive(expr(2, context)) + ");\n";
+        // Each of these is several statements: a block makes them one.
+        case Scan:
+            return pad(indent) + "begin\n" + scan(indent + 1, context) + pad(indent) + "end\n";
+        case ReassignDdx:
+            return pad(indent) + "begin\n" + reassignedDdx(indent + 1, depth, context) +
+                pad(indent) + "end\n";
+        case OperatorDdx:
+            return pad(indent) + "begin\n" + operatorDdx(indent + 1, context) + pad(indent) +
+                "end\n";
         }
         return assignment(indent, context);
     }
@@ -367,9 +704,8 @@ private:
     }
 
     // The value of an assignment; a target that takes a derivative, a last_crossing value or a
-    // remainder is marked for the ddx operands that follow, and so is one assigned in a loop: the
-    // compiler does not carry a ddx request to the definitions from before a loop that assigns
-    // the variable again.
+    // remainder is marked for the ddx operands that follow, and so is one assigned again in a
+    // loop or a branch (unless the ddx-reassign form asks for those).
     std::string assignedValue(const Variable& target, int depth, const Context& context)
     {
         bool outerRead = ddxRead_;
@@ -377,9 +713,16 @@ private:
         std::string value = target.type == Type::Integer && random_.percent(50)
             ? integerExpr(depth / 2, context)
             : expr(depth, context).text;
-        if (ddxRead_ || context.loop) ddxShy_.insert(target.name);
+        if (ddxRead_ || reassigning(context)) ddxShy_.insert(target.name);
         ddxRead_ = outerRead || ddxRead_;
         return value;
+    }
+
+    // Whether an assignment here is one that ddx of the variable must see through only with the
+    // ddx-reassign form: one in a loop or in a branch.
+    bool reassigning(const Context& context) const
+    {
+        return (context.loop || context.branch) && !forms_.ddxReassign;
     }
 
     // The contribution kind of a branch is fixed by its first contribution; potential sources
@@ -393,6 +736,7 @@ private:
             if (b == a) b.clear();
         }
         std::string key = a < b || b.empty() ? a + "," + b : b + "," + a;
+        if (!b.empty()) orientation(a, b);
         auto found = branchKinds_.find(key);
         char kind;
         if (found != branchKinds_.end())
@@ -420,6 +764,7 @@ private:
     {
         // A condition on parameters keeps the place static; any other makes it time-varying.
         Context inner = context;
+        inner.branch = true;
         std::string condition;
         if (!context.function && random_.percent(35))
             condition = staticCondition();
@@ -438,6 +783,7 @@ private:
     std::string caseStatement(int indent, int depth, const Context& context)
     {
         Context inner = context;
+        inner.branch = true;
         std::string selector;
         std::vector<Parameter> integerParameters;
         for (const Parameter& p : parameters_)
@@ -538,6 +884,7 @@ private:
         Context inner = context;
         inner.operators = false;
         inner.contributions = false;
+        inner.branch = true;
         std::string events = eventExpression(context);
         if (random_.percent(20)) events += " or " + eventExpression(context);
         return pad(indent) + "@(" + events + ")\n" + body(indent + 2, depth - 1, inner, 2);
@@ -558,8 +905,10 @@ private:
         case 2:
             return "timer(" + random_.pick(std::vector<std::string> {"1n", "0", "1u"}) +
                 (random_.percent(50) ? ", 1u" : "") + ")";
-        case 3:
-            return "above(" + expr(2, operand).text + " - " + random_.pick(kRealLiterals) + ")";
+        case 3: {
+            std::string a = expr(2, operand).text;
+            return "above(" + a + " - " + random_.pick(kRealLiterals) + ")";
+        }
         default: {
             std::string text = "cross(" + expr(3, operand).text;
             if (random_.percent(70))
@@ -581,8 +930,209 @@ private:
             format += integer ? " %d" : " %g";
             args += ", " + (integer ? integerExpr(1, context) : expr(2, context).text);
         }
+        if (!stringParameters_.empty() && random_.percent(40)) {
+            format += " %s";
+            args += ", " + random_.pick(stringParameters_);
+        }
         std::string bare = random_.percent(20) ? ", " + expr(2, context).text : "";
         return pad(indent) + "$strobe(\"" + format + "\"" + args + bare + ");\n";
+    }
+
+    // A string variable set to a text of numbers and scanned by $sscanf into distinct variables
+    // of the conversions' types, with widths (and with the scan-precision form, precisions), the
+    // count of the fields read going to an integer variable or, now and then, dropped.
+    std::string scan(int indent, const Context& context)
+    {
+        std::vector<Variable> targets = assignable();
+        std::vector<Variable> chosen;
+        std::string format, input, refs;
+        int conversions = random_.between(1, 3);
+        for (int i = 0; i < conversions && !targets.empty(); ++i) {
+            int at = random_.below(static_cast<int>(targets.size()));
+            Variable target = targets[at];
+            targets.erase(targets.begin() + at);
+            std::string separator =
+                i == 0 ? "" : random_.pick(std::vector<std::string> {" ", ",", " : ", "  "});
+            std::string width = random_.percent(50) ? std::to_string(random_.between(1, 8)) : "";
+            std::string conversion, field;
+            if (target.type == Type::Real) {
+                if (forms_.scanPrecision && random_.percent(40))
+                    width += "." + std::to_string(random_.between(0, 4));
+                conversion =
+                    "%" + width + random_.pick(std::vector<std::string> {"f", "e", "g", "E"});
+                field = random_.pick(
+                    std::vector<std::string> {"12.5", "-3.25e2", "7", "0.001", "1e3", "+4.5E-3"});
+            } else {
+                switch (random_.below(4)) {
+                case 0:
+                    conversion = "%" + width + "o";
+                    field = random_.pick(std::vector<std::string> {"17", "777", "0"});
+                    break;
+                case 1:
+                    conversion = "%" + width + "h";
+                    field = random_.pick(std::vector<std::string> {"1f", "ff", "A0"});
+                    break;
+                case 2:
+                    conversion = "%c";
+                    field = random_.pick(std::vector<std::string> {"x", "Q", "7"});
+                    break;
+                default:
+                    conversion = "%" + width + "d";
+                    field = random_.pick(std::vector<std::string> {"42", "-7", "123456", "+3"});
+                    break;
+                }
+            }
+            format += separator + conversion;
+            input += separator + field;
+            refs += ", " + target.name;
+            chosen.push_back(target);
+        }
+        const std::string& source = random_.pick(stringVariables_);
+        std::string text = pad(indent) + source + " = \"" + input + "\";\n";
+        std::string call = "$sscanf(" + source + ", \"" + format + "\"" + refs + ")";
+        // The count goes to an integer that is no target.
+        std::string count;
+        for (const Variable& v : targets)
+            if (v.type == Type::Integer && random_.percent(70)) count = v.name;
+        text += pad(indent) + (count.empty() ? call : count + " = " + call) + ";\n";
+        // A scanned value carries no derivative; one scanned in a loop is kept out of ddx
+        // operands like any variable a loop assigns.
+        for (const Variable& v : chosen)
+            if (reassigning(context)) ddxShy_.insert(v.name);
+        if (!count.empty() && reassigning(context)) ddxShy_.insert(count);
+        return text;
+    }
+
+    // A variable the ddx operands may read, by the rules of `readable`, and that may be
+    // assigned here; empty when there is none.
+    std::string ddxVariable()
+    {
+        std::vector<std::string> names;
+        for (const Variable& v : assignable())
+            if (v.type == Type::Real && !ddxShy_.count(v.name)) names.push_back(v.name);
+        return names.empty() ? std::string() : random_.pick(names);
+    }
+
+    // An expression of probes, parameters and variables a ddx operand may read.
+    Expr ddxValue(int depth, const Context& context)
+    {
+        Context operand = context;
+        operand.ddx = false;
+        operand.operators = false;
+        operand.ddxOperand = true;
+        return expr(depth, operand);
+    }
+
+    // A use of ddx of x: assigned to another variable or contributed.
+    std::string ddxUse(int indent, const std::string& x, const Context& context)
+    {
+        std::string use = "ddx(" + x + ", V(" + random_.pick(nodes_) + "))";
+        if (random_.percent(40)) use = "(" + use + " * " + probe() + ")";
+        std::vector<Variable> targets;
+        for (const Variable& v : assignable())
+            if (v.type == Type::Real && v.name != x) targets.push_back(v);
+        if (targets.empty() || (context.contributions && random_.percent(40))) {
+            std::string a = random_.pick(nodes_);
+            std::string key = a + ",";
+            auto found = branchKinds_.find(key);
+            if (context.contributions &&
+                (found == branchKinds_.end() ? (branchKinds_[key] = 'I') : found->second) == 'I')
+                return pad(indent) + "I(" + a + ") <+ " + use + ";\n";
+            if (targets.empty()) return pad(indent) + "$strobe(\"%g\", " + use + ");\n";
+        }
+        const Variable& target = random_.pick(targets);
+        ddxShy_.insert(target.name);
+        return pad(indent) + target.name + " = " + use + ";\n";
+    }
+
+    // A variable set, assigned again in a branch (if, if-else, case, a for or while loop that
+    // builds on its value) and then differentiated by ddx: the derivative must follow the
+    // branch taken.
+    std::string reassignedDdx(int indent, int depth, const Context& context)
+    {
+        std::string x = ddxVariable();
+        if (x.empty()) return assignment(indent, context);
+        Context inner = context;
+        inner.operators = false;
+        std::string text = pad(indent) + x + " = " + ddxValue(3, context).text + ";\n";
+        if (random_.percent(30)) text += ddxUse(indent, x, context);
+        // An assignment of x in the branch, now and then followed there by a ddx of x.
+        auto again = [&](int at, bool onItself) {
+            std::string value = ddxValue(2, inner).text;
+            if (onItself) {
+                std::string op = random_.pick(std::vector<std::string> {" * ", " + "});
+                value = "(" + x + op + value + ")";
+            }
+            std::string text = pad(at) + x + " = " + value + ";\n";
+            if (!inner.loop && random_.percent(25)) text += ddxUse(at, x, inner);
+            return text;
+        };
+        // A condition on parameters keeps the place static, any other makes it time-varying.
+        auto test = [&]() {
+            if (random_.percent(35)) return staticCondition();
+            return condition(2, inner);
+        };
+        // Drawn in text order, as everywhere.
+        switch (random_.below(depth > 0 ? 4 : 2)) {
+        case 0: {
+            text += pad(indent) + "if (" + test() + ") begin\n";
+            bool onItself = random_.percent(50);
+            text += again(indent + 1, onItself) + pad(indent) + "end\n";
+            break;
+        }
+        case 1: {
+            text += pad(indent) + "if (" + test() + ") begin\n";
+            bool onItself = random_.percent(50);
+            text += again(indent + 1, onItself) + pad(indent) + "end else begin\n";
+            onItself = random_.percent(50);
+            text += again(indent + 1, onItself) + pad(indent) + "end\n";
+            break;
+        }
+        case 2: {
+            text += pad(indent) + "case (" + integerExpr(1, inner) + ")\n";
+            int items = random_.between(1, 3);
+            for (int i = 0; i < items; ++i) {
+                bool onItself = random_.percent(50);
+                text += pad(indent + 1) + std::to_string(i) + ":\n" + again(indent + 2, onItself);
+            }
+            if (random_.percent(60)) {
+                bool onItself = random_.percent(50);
+                text += pad(indent + 1) + "default:\n" + again(indent + 2, onItself);
+            }
+            text += pad(indent) + "endcase\n";
+            break;
+        }
+        default: {
+            std::string i = freeCounter();
+            if (i.empty()) break;
+            inner.loop = true;
+            busyCounters_.push_back(i);
+            std::string bound = std::to_string(random_.between(1, 3));
+            if (random_.percent(60))
+                text += pad(indent) + "for (" + i + " = 0; " + i + " < " + bound + "; " + i +
+                    " = " + i + " + 1)\n" + again(indent + 1, true);
+            else
+                text += pad(indent) + i + " = 0;\n" + pad(indent) + "while (" + i + " < " + bound +
+                    ") begin\n" + again(indent + 1, true) + pad(indent + 1) + i + " = " + i +
+                    " + 1;\n" + pad(indent) + "end\n";
+            busyCounters_.pop_back();
+            break;
+        }
+        }
+        return text + ddxUse(indent, x, context);
+    }
+
+    // An analog operator assigned to a variable that ddx then differentiates.
+    std::string operatorDdx(int indent, const Context& context)
+    {
+        std::string x = ddxVariable();
+        if (x.empty()) return assignment(indent, context);
+        Context operand = context;
+        operand.ddx = false;
+        operand.ddxOperand = true;
+        std::string value = analogOperator(3, operand).text;
+        if (random_.percent(40)) value = "(" + value + " * " + probe() + ")";
+        return pad(indent) + x + " = " + value + ";\n" + ddxUse(indent, x, context);
     }
 
     // ---- expressions ----
@@ -596,10 +1146,22 @@ private:
         // A current probe reads a branch that a potential source drives, now and then one that a
         // flow source drives; never a probe branch, whose potential may be read too.
         std::string key = a < b ? a + "," + b : b + "," + a;
+        orientation(a, b);
         auto found = branchKinds_.find(key);
         if (found != branchKinds_.end() && random_.percent(found->second == 'V' ? 50 : 15))
             return "I(" + a + ", " + b + ")";
         return "V(" + a + ", " + b + ")";
+    }
+
+    // The way round that the text first names the pair of nodes a and b, in a probe, a
+    // contribution or a $limit: ("a", "b") or ("b", "a"); a pair not named before is named now.
+    std::pair<std::string, std::string> orientation(const std::string& a, const std::string& b)
+    {
+        std::string key = a < b ? a + "," + b : b + "," + a;
+        auto found = firstOrientation_.find(key);
+        if (found == firstOrientation_.end())
+            found = firstOrientation_.emplace(key, std::make_pair(a, b)).first;
+        return found->second;
     }
 
     // A ddx operand reads no variable that carries a derivative, a last_crossing value or a
@@ -608,7 +1170,7 @@ private:
     std::vector<Variable> readable(const Context& context) const
     {
         std::vector<Variable> out;
-        if (context.ddxOperand && context.loop) return out;
+        if (context.ddxOperand && context.loop && !forms_.ddxReassign) return out;
         std::vector<Variable> all = variables_;
         for (const std::string& c : busyCounters_) all.push_back({c, Type::Integer});
         for (const Variable& v : all)
@@ -723,10 +1285,12 @@ private:
             // Nested ddx calls are left out, directly and through variables (see leaf).
             Context operand = context;
             operand.ddx = false;
-            operand.operators = false;
+            operand.operators = forms_.ddxOperators && context.operators;
             operand.ddxOperand = true;
-            Expr e {"ddx(" + expr(depth - 1, operand).text + ", V(" + random_.pick(nodes_) + "))",
-                false};
+            std::string inside = operand.operators && random_.percent(60)
+                ? analogOperator(depth - 1, operand).text
+                : expr(depth - 1, operand).text;
+            Expr e {"ddx(" + inside + ", V(" + random_.pick(nodes_) + "))", false};
             ddxRead_ = true;
             return e;
         }
@@ -910,6 +1474,9 @@ private:
     {
         std::string a = random_.pick(nodes_);
         std::string b = random_.pick(nodes_);
+        // The pair the way round the text named it first, unless the limit-reversed form asks
+        // for either way.
+        if (a != b && !forms_.limitReversed) std::tie(a, b) = orientation(a, b);
         std::string access = a == b ? "V(" + a + ")" : "V(" + a + ", " + b + ")";
         std::vector<const AnalogFunction*> limiters;
         for (const AnalogFunction& f : functions_)
@@ -962,7 +1529,7 @@ private:
             args.push_back(chosen);
         }
         // Outputs computed from derivatives carry them; outputs in a loop are assigned there.
-        if (ddxRead_ || context.loop)
+        if (ddxRead_ || reassigning(context))
             for (const std::string& name : taken) ddxShy_.insert(name);
         ddxRead_ = outerRead || ddxRead_;
         return {f.name + "(" + join(args, ", ") + ")", false};
@@ -977,17 +1544,20 @@ private:
         for (const Parameter& p : parameters_)
             if (p.type == Type::Integer) parameters.push_back(p.name);
         int choice = random_.below(6);
-        if (depth > 0 && choice == 0)
-            return "(" + integerExpr(depth - 1, context) +
-                random_.pick(std::vector<std::string> {" + ", " - ", " * "}) +
-                integerExpr(depth - 1, context) + ")";
+        // The parts of a text are drawn in the order the text has them (the order in which the
+        // operands of + are evaluated is not fixed): the nodes are named in text order.
+        if (depth > 0 && choice == 0) {
+            std::string a = integerExpr(depth - 1, context);
+            std::string op = random_.pick(std::vector<std::string> {" + ", " - ", " * "});
+            return "(" + a + op + integerExpr(depth - 1, context) + ")";
+        }
         if (depth > 0 && choice == 1) return "floor(" + expr(depth, context).text + ")";
         // The ddx engine refuses the remainder: none in ddx operands and analog functions, and a
         // variable assigned one is kept out of ddx operands.
         if (depth > 0 && choice == 2 && !context.ddxOperand && !context.function) {
             ddxRead_ = true;
-            return "(" + integerExpr(depth - 1, context) + " % " +
-                std::to_string(random_.between(2, 5)) + ")";
+            std::string a = integerExpr(depth - 1, context);
+            return "(" + a + " % " + std::to_string(random_.between(2, 5)) + ")";
         }
         if (choice <= 3 && !integers.empty()) return readVariable(integers).text;
         if (choice <= 4 && !parameters.empty()) return random_.pick(parameters);
@@ -1017,15 +1587,17 @@ private:
         switch (choice) {
         case 0:
         case 1:
-        case 2:
-            return expr(depth, context).text +
-                random_.pick(
-                    std::vector<std::string> {" > ", " < ", " >= ", " <= ", " == ", " != "}) +
-                expr(depth, context).text;
-        case 3:
-            return "(" + condition(depth - 1, context) + ") " +
-                random_.pick(std::vector<std::string> {"&&", "||"}) + " (" +
-                condition(depth - 1, context) + ")";
+        case 2: {
+            std::string a = expr(depth, context).text;
+            std::string op = random_.pick(
+                std::vector<std::string> {" > ", " < ", " >= ", " <= ", " == ", " != "});
+            return a + op + expr(depth, context).text;
+        }
+        case 3: {
+            std::string a = condition(depth - 1, context);
+            std::string op = random_.pick(std::vector<std::string> {"&&", "||"});
+            return "(" + a + ") " + op + " (" + condition(depth - 1, context) + ")";
+        }
         case 4:
             return "!(" + condition(depth - 1, context) + ")";
         default:
@@ -1042,6 +1614,7 @@ private:
 
     Random random_;
     std::uint64_t seed_;
+    Forms forms_;
     int counter_ = 0;
     std::set<std::string> used_;
     std::vector<std::string> ports_, internals_, nodes_;
@@ -1051,34 +1624,48 @@ private:
     std::vector<std::string> busyCounters_; // counters of the loops around the present place
     std::vector<AnalogFunction> functions_;
     std::map<std::string, char> branchKinds_; // "a,b" (ordered names) -> 'I' or 'V'
+    std::map<std::string, std::pair<std::string, std::string>> firstOrientation_; // "a,b" -> pair
     // Variables whose value a ddx operand must not read: values of ddx, of last_crossing or of
     // a remainder; and whether the expression being written read one (or made one).
     std::set<std::string> ddxShy_;
     bool ddxRead_ = false;
     std::string declarations_;
+    std::string options_; // the compiler options the module needs (its naming mode)
+    std::vector<std::string> stringParameters_, stringVariables_;
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <seed> [file]\n", argv[0]);
+    Forms forms = Forms::defaults();
+    int first = 1;
+    if (argc >= 3 && std::string(argv[1]) == "--forms") {
+        if (!forms.parse(argv[2])) {
+            std::fprintf(stderr, "%s: unknown form in the list %s\n", argv[0], argv[2]);
+            return 2;
+        }
+        first = 3;
+    }
+    if (argc - first < 1 || argc - first > 2) {
+        std::fprintf(stderr, "usage: %s [--forms LIST] <seed> [file]\n", argv[0]);
         return 2;
     }
+    const char* seedText = argv[first];
     errno = 0;
     char* end = nullptr;
-    unsigned long long seed = std::strtoull(argv[1], &end, 10);
-    if (errno != 0 || end == argv[1] || *end != '\0' || argv[1][0] == '-') {
-        std::fprintf(stderr, "%s: the seed must be a decimal number: %s\n", argv[0], argv[1]);
+    unsigned long long seed = std::strtoull(seedText, &end, 10);
+    if (errno != 0 || end == seedText || *end != '\0' || seedText[0] == '-') {
+        std::fprintf(stderr, "%s: the seed must be a decimal number: %s\n", argv[0], seedText);
         return 2;
     }
-    std::string text = ModuleGenerator(seed).module();
-    if (argc == 3) {
-        std::ofstream out(argv[2], std::ios::binary);
+    std::string text = ModuleGenerator(seed, forms).module();
+    if (argc - first == 2) {
+        const char* file = argv[first + 1];
+        std::ofstream out(file, std::ios::binary);
         out << text;
         if (!out.flush()) {
-            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
+            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], file);
             return 1;
         }
         return 0;
