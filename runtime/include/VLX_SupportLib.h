@@ -457,11 +457,15 @@ void VLX_FileFlush(VLX_DeviceInst *pInst, int fd);
 int VLX_fgets(VLX_DeviceInst *pInst, char **pTarget, int fd);
 int VLX_feof(VLX_DeviceInst *pInst, int fd);
 int VLX_ferror(VLX_DeviceInst *pInst, char **pTarget, int fd);
+/* $sscanf: the number of conversions stored. A format the scanner cannot read (a precision, a
+ * flag, '*', a length other than the 'l' of a real, an unknown conversion) is reported on
+ * standard error and the call answers -1, having read nothing. */
 int VLX_sscanf(const char *source, VLX_DeviceInst *pInst, const char *format, ...);
 char *VLX_ssscanf(VLX_DeviceInst *pInst, const char *format, ...);
 /* One field of $fscanf: the format piece holds literal text and at most one conversion, which
  * stores through target; a failed read sets *pFail, and once it is set the later fields of the
- * call read nothing. Each answers the number of fields stored (0 or 1). */
+ * call read nothing. Each answers the number of fields stored (0 or 1); a format piece the
+ * scanner cannot read is reported, sets *pFail and answers -1. */
 int VLX_scanSingle(int fd, VLX_DeviceInst *pInst, const char *format, void *target, int *pFail);
 int VLX_scanSingleBinary(int fd, VLX_DeviceInst *pInst, const char *format, void *target, int *pFail);
 int VLX_WriteMsg(MessageTypeE type, VLX_DeviceInst *pInst, const char *format, ...);

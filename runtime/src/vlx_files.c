@@ -365,15 +365,92 @@ static int parseInBase(const char *text, int base, int *out)
     return any;
 }
 
-/* Scans the input by the format, storing the conversions through the targets that next()
- * hands out; answers the number of conversions stored, and sets *failed when one could not
- * be read or a literal did not match. The conversions are those of C (%d, %o, %x, %le, %lf,
- * %lg, %c into an int, %s into a string); with binary set a %s reads binary digits into an
- * int. */
+/* One conversion of a scan format, as the compiler writes them: '%', an optional positive
+ * field width, then d, o, x or X (an integer), c (one character, no width), s (a string, or
+ * binary digits in a binary field), b (binary digits), or l and one of e, f, g, E, F and G (a
+ * double). Precisions, flags, '*' and other length modifiers are no part of a scan conversion. */
+typedef struct ScanConversion {
+    int width; /* 0: no width */
+    char letter;
+} ScanConversion;
+
+#define VLX_SCAN_WIDTH_LIMIT 1000000
+
+/* Reads the conversion whose '%' *pp points at, leaving *pp on its last character; answers 0,
+ * or what keeps the scanner from reading it. */
+static const char *readScanConversion(const char **pp, int binary, ScanConversion *out)
+{
+    const char *p = *pp + 1;
+    int width = 0, digits = 0;
+    if (*p == '*')
+        return "suppresses an assignment ('*'), which the scanner does not do";
+    if (*p && strchr("-+ #", *p))
+        return "has a flag, which a scan conversion does not take";
+    for (; isdigit((unsigned char)*p); ++p, ++digits)
+        if (width < VLX_SCAN_WIDTH_LIMIT)
+            width = width * 10 + (*p - '0');
+    if (digits && width == 0)
+        return "has a field width of zero";
+    if (*p == '.')
+        return "has a precision, which a scan conversion does not take";
+    int isLong = *p == 'l';
+    if (isLong)
+        ++p;
+    if (!*p)
+        return "ends inside a conversion";
+    char letter = *p;
+    if (strchr("eEfFgG", letter)) {
+        if (!isLong)
+            return "reads a real without the length 'l' of its double target";
+    } else if (isLong || !strchr("doxXcsb", letter)) {
+        return "has a conversion the scanner does not read";
+    } else if (letter == 'c' && digits) {
+        return "gives a character conversion a width";
+    }
+    if (binary && letter == 's')
+        letter = 'b';
+    out->width = width;
+    out->letter = letter;
+    *pp = p;
+    return 0;
+}
+
+/* Checks the whole format before anything is read; answers 0, or why it cannot be read, with
+ * the number of its conversions. */
+static const char *checkScanFormat(const char *format, int binary, int *conversions)
+{
+    *conversions = 0;
+    for (const char *p = format; *p; ++p) {
+        if (*p != '%')
+            continue;
+        if (p[1] == '%') {
+            ++p;
+            continue;
+        }
+        ScanConversion conversion;
+        const char *reason = readScanConversion(&p, binary, &conversion);
+        if (reason)
+            return reason;
+        ++*conversions;
+    }
+    return 0;
+}
+
+/* A format the scanner cannot read: reported, and the call reads nothing. */
+static void reportScanFormat(const char *call, VLX_DeviceInst *pInst, const char *format, const char *reason)
+{
+    fprintf(stderr, "Error: %s%s%s: the scan format \"%s\" %s; nothing is read.\n", call,
+            pInst && pInst->name ? " in instance " : "", pInst && pInst->name ? pInst->name : "", format, reason);
+}
+
+/* Scans the input by a format that checkScanFormat accepted, storing the conversions through
+ * the targets that next() hands out; answers the number of conversions stored, and sets
+ * *failed when one could not be read or a literal did not match. With binary set a %s reads
+ * binary digits into an int. */
 typedef void *(*NextTarget)(void *context);
 
-static int scanFormat(Scanner *sc, VLX_DeviceInst *pInst, const char *format, NextTarget next, void *context,
-                      int binary, int *failed)
+static int scanFormat(Scanner *sc, VLX_DeviceInst *pInst, const char *call, const char *format, NextTarget next,
+                      void *context, int binary, int *failed)
 {
     int stored = 0;
     *failed = 0;
@@ -393,25 +470,26 @@ static int scanFormat(Scanner *sc, VLX_DeviceInst *pInst, const char *format, Ne
             }
             continue;
         }
-        ++p;
-        int width = 0;
-        while (isdigit((unsigned char)*p))
-            width = width * 10 + (*p++ - '0');
-        while (*p == 'l' || *p == 'L')
-            ++p;
-        char buf[512];
-        char conversion = binary && *p == 's' ? 'b' : *p;
-        if (!conversion) {
-            fprintf(stderr, "Internal error: the scan format \"%s\" ends inside a conversion.\n", format);
-            abort();
+        ScanConversion conversion;
+        const char *reason = readScanConversion(&p, binary, &conversion);
+        if (reason) {
+            fprintf(stderr, "Internal error: %s: the checked scan format \"%s\" %s.\n", call, format, reason);
+            *failed = 1;
+            return stored;
         }
-        if (conversion != 'c')
+        const int width = conversion.width;
+        char buf[512];
+        if (conversion.letter != 'c')
             skipSpace(sc);
         void *target = next(context);
+        if (!target) {
+            reportScanFormat(call, pInst, format, "has a conversion without a target");
+            *failed = 1;
+            return stored;
+        }
         int ok = 0;
-        switch (conversion) {
+        switch (conversion.letter) {
         case 'd':
-        case 'i':
             if (scanToken(sc, buf, sizeof buf, width, acceptsInteger) > 0 && strcmp(buf, "-") && strcmp(buf, "+")) {
                 *(int *)target = (int)strtol(buf, 0, 10);
                 ok = 1;
@@ -436,11 +514,10 @@ static int scanFormat(Scanner *sc, VLX_DeviceInst *pInst, const char *format, Ne
         case 'b':
         case 'o':
         case 'x':
-        case 'h':
         case 'X': {
             int (*accepts)(int, const char *) =
-                conversion == 'b' ? acceptsBinary : (conversion == 'o' ? acceptsOctal : acceptsHex);
-            int base = conversion == 'b' ? 2 : (conversion == 'o' ? 8 : 16);
+                conversion.letter == 'b' ? acceptsBinary : (conversion.letter == 'o' ? acceptsOctal : acceptsHex);
+            int base = conversion.letter == 'b' ? 2 : (conversion.letter == 'o' ? 8 : 16);
             if (scanToken(sc, buf, sizeof buf, width, accepts) > 0)
                 ok = parseInBase(buf, base, (int *)target);
             break;
@@ -471,8 +548,9 @@ static int scanFormat(Scanner *sc, VLX_DeviceInst *pInst, const char *format, Ne
             break;
         }
         default:
-            fprintf(stderr, "Internal error: the scan format \"%s\" has the conversion '%c'.\n", format, conversion);
-            abort();
+            fprintf(stderr, "Internal error: %s: the checked scan format \"%s\" has the conversion '%c'.\n", call,
+                    format, conversion.letter);
+            break;
         }
         if (!ok) {
             *failed = 1;
@@ -492,11 +570,23 @@ static int scanFileField(int fd, VLX_DeviceInst *pInst, const char *format, void
 {
     if (pFail && *pFail)
         return 0;
+    int conversions = 0;
+    const char *reason = format ? checkScanFormat(format, binary, &conversions) : "is missing";
+    if (!reason && conversions > 1)
+        reason = "holds more than the one conversion of a field";
+    if (!reason && conversions == 1 && !target)
+        reason = "has a conversion without a target";
+    if (reason) {
+        reportScanFormat("$fscanf", pInst, format ? format : "", reason);
+        if (pFail)
+            *pFail = 1;
+        return -1;
+    }
     OpenFile *o = readableFile(fd, "$fscanf");
     int failed = 1, stored = 0;
-    if (o && format) {
+    if (o) {
         Scanner sc = {o->f, 0, 0};
-        stored = scanFormat(&sc, pInst, format, singleTarget, target, binary, &failed);
+        stored = scanFormat(&sc, pInst, "$fscanf", format, singleTarget, target, binary, &failed);
         if (ferror(o->f))
             o->error = errno ? errno : EIO;
     }
@@ -527,13 +617,19 @@ static void *argTarget(void *context)
 
 int VLX_sscanf(const char *source, VLX_DeviceInst *pInst, const char *format, ...)
 {
-    if (!source || !format)
+    int conversions = 0;
+    const char *reason = format ? checkScanFormat(format, 0, &conversions) : "is missing";
+    if (reason) {
+        reportScanFormat("$sscanf", pInst, format ? format : "", reason);
+        return -1;
+    }
+    if (!source)
         return 0;
     Scanner sc = {0, source, 0};
     ArgTargets targets;
     va_start(targets.ap, format);
     int failed;
-    int stored = scanFormat(&sc, pInst, format, argTarget, &targets, 0, &failed);
+    int stored = scanFormat(&sc, pInst, "$sscanf", format, argTarget, &targets, 0, &failed);
     va_end(targets.ap);
     return stored;
 }

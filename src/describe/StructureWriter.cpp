@@ -285,7 +285,7 @@ void StructureWriter::writeParams()
             text_ += ')';
         } else if (declaration.stringRange) {
             text_ += " (_range (_str";
-            text_ += declaration.stringRange->toStructureText();
+            text_ += declaration.stringRange->toStringRangeStructureText();
             text_ += "))";
         }
         text_ += '\n';

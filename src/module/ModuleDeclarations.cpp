@@ -115,6 +115,10 @@ void ModuleRep::addStringParam(
             context(), name, VLX_MSG(MultipleRangeSpecificationsNot), orEmptyText(name));
     if (declaration->defaultValue() == nullptr)
         raiseErrorAtName(context(), name, VLX_MSG(ParameterNoDefaultValue), orEmptyText(name));
+    // A string range is a set of values, or the one value excluded; strings have no intervals.
+    if (ranges != nullptr && !ranges->empty() && ranges->front() &&
+        !ranges->front()->isValueSet() && !ranges->front()->isSingleValue())
+        raiseErrorAtName(context(), name, VLX_MSG(InvalidRangeSpecParameter), orEmptyText(name));
     std::unique_ptr<ValueRangeList> taken = declaration->takeValueRanges();
     std::unique_ptr<ValueRange> range;
     if (taken && !taken->empty()) range = std::move(taken->front());

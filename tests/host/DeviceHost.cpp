@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -349,6 +350,45 @@ std::string boundText(double value)
     return text;
 }
 
+// Whether an atom is a string atom, "s{<length> <text>}", and its text.
+bool stringAtom(const RangeNode& node, std::string& text)
+{
+    const std::string& a = node.atom;
+    if (node.list || a.size() < 4 || a.compare(0, 2, "s{") != 0 || a.back() != '}') return false;
+    char* end = nullptr;
+    const unsigned long length = std::strtoul(a.c_str() + 2, &end, 10);
+    const std::size_t at = static_cast<std::size_t>(end - a.c_str());
+    if (end == a.c_str() + 2 || *end != ' ' || at + 1 + length != a.size() - 1) return false;
+    text = a.substr(at + 1, length);
+    return true;
+}
+
+// The members of a set of values, as "{a, b}", and whether one of them is `matches`.
+struct SetEntry {
+    std::string text;
+    bool member = false;
+};
+
+// The members of a set, items[first] on, up to the first item that is no string atom; false when
+// there are none or `matches` cannot read one.
+bool readSet(const std::vector<RangeNode>& items, std::size_t& first,
+    const std::function<bool(const std::string&, bool&)>& matches, SetEntry& set)
+{
+    std::string members;
+    std::string text;
+    std::size_t i = first;
+    for (; i < items.size() && stringAtom(items[i], text); ++i) {
+        bool equal = false;
+        if (!matches(text, equal)) return false;
+        set.member = set.member || equal;
+        members += (members.empty() ? "" : ", ") + text;
+    }
+    if (i == first) return false;
+    set.text = "{" + members + "}";
+    first = i;
+    return true;
+}
+
 // Empty when `value` lies in the declared range of the parameter, else the refusal naming it.
 std::string checkRange(const DeclaredParameter& parameter, double value,
     const std::map<std::string, double>& values,
@@ -368,8 +408,33 @@ std::string checkRange(const DeclaredParameter& parameter, double value,
         return unreadable;
     bool hasFrom = false, inFrom = false, excluded = false;
     std::string declaredText;
+    // A set of numbers: "from" or "exclude", then its members as string atoms of their text.
+    auto equalNumber = [value](const std::string& text, bool& equal) {
+        std::string number = text;
+        while (number.size() > 2 && number.front() == '(' && number.back() == ')')
+            number = number.substr(1, number.size() - 2);
+        char* end = nullptr;
+        const double member = std::strtod(number.c_str(), &end);
+        if (number.empty() || *end != '\0') return false;
+        equal = member == value;
+        return true;
+    };
     for (std::size_t i = 1; i < range.items.size(); ++i) {
         const RangeNode& clause = range.items[i];
+        if (!clause.list && (clause.atom == "from" || clause.atom == "exclude")) {
+            SetEntry set;
+            std::size_t next = i + 1;
+            if (!readSet(range.items, next, equalNumber, set)) return unreadable;
+            if (clause.atom == "from") {
+                hasFrom = true;
+                inFrom = inFrom || set.member;
+            } else {
+                excluded = excluded || set.member;
+            }
+            declaredText += (declaredText.empty() ? "" : " ") + clause.atom + " " + set.text;
+            i = next - 1;
+            continue;
+        }
         if (!clause.list || clause.items.size() != 4) return unreadable;
         const std::string& kind = clause.items[0].atom;
         const std::string& brackets = clause.items[1].atom; // s{4 "()"}
@@ -396,6 +461,32 @@ std::string checkRange(const DeclaredParameter& parameter, double value,
         return "parameter " + name + " = " + boundText(value) + " lies outside its range " +
             declaredText;
     return std::string();
+}
+
+// Empty when the string `value` lies in the declared range of the string parameter `name`
+// ("(_range (_strfrom s{3 "a"} s{3 "b"}))", or "_strexclude"), else the refusal naming it.
+std::string checkStringRange(
+    const std::string& name, const DeclaredParameter& parameter, const std::string& value)
+{
+    RangeNode range;
+    std::size_t at = 0;
+    const std::string unreadable = "the host cannot read the range of parameter " + name;
+    if (!parseRangeNode(parameter.range, at, range) || !range.list || range.items.size() != 2 ||
+        range.items[0].atom != "_range" || !range.items[1].list || range.items[1].items.empty())
+        return unreadable;
+    const std::vector<RangeNode>& clause = range.items[1].items;
+    const std::string& kind = clause[0].atom;
+    if (kind != "_strfrom" && kind != "_strexclude") return unreadable;
+    auto equalText = [&value](const std::string& text, bool& equal) {
+        equal = literalValue(text) == value;
+        return true;
+    };
+    SetEntry set;
+    std::size_t next = 1;
+    if (!readSet(clause, next, equalText, set) || next != clause.size()) return unreadable;
+    if (set.member == (kind == "_strfrom")) return std::string();
+    return "parameter " + name + " = \"" + value + "\" lies outside its range " +
+        (kind == "_strfrom" ? "from " : "exclude ") + set.text;
 }
 
 // ---- The static check ----
@@ -891,6 +982,7 @@ bool DeviceHost::setParameters()
         return result;
     };
     std::map<std::string, double> instanceValues;
+    std::map<std::string, std::string> instanceTexts; // the string parameters
     for (bool onInstance : {false, true}) {
         std::vector<double>& rp = onInstance ? rp_ : modelRp_;
         std::vector<int>& ip = onInstance ? ip_ : modelIp_;
@@ -912,6 +1004,7 @@ bool DeviceHost::setParameters()
                 if (entry.value >= static_cast<int>(spText_.size()))
                     spText_.resize(entry.value + 1);
                 spText_[entry.value] = value(entry.key, ParameterDefault::String, true).text;
+                instanceTexts[entry.key] = spText_[entry.value];
             }
             for (std::string& text : spText_) sp.push_back(&text[0]);
         } else {
@@ -955,6 +1048,12 @@ bool DeviceHost::setParameters()
         auto own = ownDefaults.find(entry.first);
         checkValue(entry.first, found->second,
             own == ownDefaults.end() ? found->second : own->second, used.count(entry.first) > 0);
+    }
+    for (const auto& entry : declared) {
+        auto found = instanceTexts.find(entry.first);
+        if (found == instanceTexts.end() || entry.second.range.empty()) continue;
+        std::string refusal = checkStringRange(entry.first, entry.second, found->second);
+        if (!refusal.empty()) fail(refusal);
     }
 
     // Array parameters: the values set, else the default's elements; one array each, the model's

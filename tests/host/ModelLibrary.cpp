@@ -78,8 +78,8 @@ std::string storedText(const fs::path& folder, const std::string& moduleName,
     return std::string();
 }
 
-// The value of a string literal as written in the source: without its quotes, with the escapes
-// of a quote, a backslash, a tab and a line end read.
+} // namespace
+
 std::string literalValue(const std::string& literal)
 {
     if (literal.size() < 2 || literal.front() != '"' || literal.back() != '"') return literal;
@@ -95,6 +95,8 @@ std::string literalValue(const std::string& literal)
     }
     return value;
 }
+
+namespace {
 
 // Every parameter's default of the named module, folded; parsed in process from a copy of the
 // folder with the installation home beside it.

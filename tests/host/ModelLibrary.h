@@ -29,6 +29,10 @@ struct ParameterDefault {
 
 using ParameterDefaults = std::map<std::string, ParameterDefault>;
 
+// The value of a string literal as written in the source: without its quotes, with the escapes
+// of a quote, a backslash, a tab and a line end read.
+std::string literalValue(const std::string& literal);
+
 // One entry of an enumeration of the C text: its value and the key its comment carries (the
 // last word of the comment, so "instance_param $angle" gives "$angle").
 struct EnumEntry {

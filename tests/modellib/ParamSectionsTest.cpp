@@ -139,6 +139,40 @@ TEST(ParamsSection, DefaultWithTwoChildrenLeavesItEmpty)
     EXPECT_TRUE(run.structure->paramsByPosition[0]->defaultExpr.text.empty());
 }
 
+// Every range form the writer stores reads back without a message: a string set, a single
+// excluded string stored as the set that holds it, strings with blanks, parentheses and quotes,
+// numeric sets beside intervals.
+TEST(ParamsSection, EveryStoredRangeFormReadsBack)
+{
+    struct RangeForm {
+        const char* range; // as stored after the default
+        const char* children; // the range's children, by treeText, joined by " | "
+    };
+    const RangeForm forms[] = {
+        {"(_range (_strexclude s{3 \"b\"}))", "(_strexclude[s{\"b\"}]"},
+        {"(_range (_strfrom s{3 \"c\"} s{5 \"d e\"} s{5 \"(f)\"} s{6 \"q\\\"t\"}))",
+            "(_strfrom[s{\"c\"} s{\"d e\"} s{\"(f)\"} s{\"q\\\"t\"}]"},
+        {"(_range (_strfrom s{1 1} s{1 2}))", "(_strfrom[s{1} s{2}]"},
+        {"(_range from s{1 1} s{4 (-1)})", "from | s{1} | s{(-1)}"},
+        {"(_range exclude s{3 0.0} (_from s{4 \"[]\"} r{-inf} r{inf}))",
+            "exclude | s{0.0} | (_from[s{\"[]\"} r{-inf} r{inf}]"},
+        {"(_range (_from s{4 \"(]\"} i{0} i{2}) (_exclude s{4 \"[)\"} i{3} i{4}))",
+            "(_from[s{\"(]\"} i{0} i{2}] | (_exclude[s{\"[)\"} i{3} i{4}]"},
+    };
+    for (const RangeForm& form : forms) {
+        SCOPED_TRACE(form.range);
+        SectionRun run = readParams(std::string("params 1\n0 p0 p VLX_STRING_PARAM_TYPE 0 S "
+                                                "(_default s{3 \"c\"}) ") +
+            form.range + "\n\nparam_dependency 0\n\naliasparams 0\n");
+        EXPECT_EQ(run.output, "");
+        ASSERT_EQ(run.structure->paramsByPosition.size(), 1u);
+        std::string children;
+        for (const auto& child : run.structure->paramsByPosition[0]->range)
+            children += (children.empty() ? "" : " | ") + treeText(child);
+        EXPECT_EQ(children, form.children);
+    }
+}
+
 TEST(ParamsSection, EveryTemperatureDefaultAppendsItsPosition)
 {
     SectionRun run =

@@ -450,4 +450,186 @@ TEST(RuntimeFiles, SscanfReadsTheFieldsOfAString)
     EXPECT_EQ(k, 7);
 }
 
+// What each conversion of a scan stored, by slot: "i:<int>", "d:<double>" or "-" for a slot
+// left as it was (an int slot starts at -99, a double slot at -99.5).
+union ScanSlot {
+    int i;
+    double d;
+};
+
+std::string storedSlots(const char* kinds, const ScanSlot* slots)
+{
+    std::string text;
+    for (int k = 0; kinds[k]; ++k) {
+        std::ostringstream one;
+        if (kinds[k] == 'i')
+            one << (slots[k].i == -99 ? std::string("-") : "i:" + std::to_string(slots[k].i));
+        else if (slots[k].d == -99.5)
+            one << "-";
+        else
+            one << "d:" << slots[k].d;
+        text += (text.empty() ? "" : " ") + one.str();
+    }
+    return text;
+}
+
+struct ScanCase {
+    const char* format; // as the compiler writes it, or as it never does
+    const char* input;
+    const char* kinds; // the slots: 'i' an int, 'd' a double
+    int result;
+    const char* stored;
+    const char* report; // what the error on standard error says; "" for none
+};
+
+// Every conversion with and without a width, literals, "%%" and white space read; a format the
+// scanner cannot read (a precision, a flag, '*', a zero width, a length other than the 'l' of a
+// real, a width on a character, an unknown conversion, a conversion cut off) is reported with
+// the instance, nothing is stored, and the call answers -1: the process goes on.
+TEST(RuntimeFiles, SscanfReadsWidthsAndRefusesFormatsItCannotRead)
+{
+    const ScanCase cases[] = {
+        {"%d %lg %c", "42 -1.5e2 Z", "idi", 3, "i:42 d:-150 i:90", ""},
+        {"%2d%d", "12345", "ii", 2, "i:12 i:345", ""},
+        {"%02d", "1234", "i", 1, "i:12", ""},
+        {"%3lg%d", "1.25", "di", 2, "d:1.2 i:5", ""},
+        {"%4le", "-2e3x", "d", 1, "d:-2000", ""},
+        {"%lf,%lE;%lG %lF", "1,2;3 4", "dddd", 4, "d:1 d:2 d:3 d:4", ""},
+        {"%2x%X", "fffF", "ii", 2, "i:255 i:255", ""},
+        {"%1o%o", "17", "ii", 2, "i:1 i:7", ""},
+        {"%d%%%d", "5%6", "ii", 2, "i:5 i:6", ""},
+        {"x=%d!", "x=5?", "i", 1, "i:5", ""},
+        {"x=%d", "y=5", "i", 0, "-", ""},
+        {"  %d", "   7", "i", 1, "i:7", ""},
+        {"%c", " q", "i", 1, "i:32", ""},
+        {"%d", "", "i", 0, "-", ""},
+        {"%d", "-", "i", 0, "-", ""},
+        {"%5.2lf!", "1.5!", "d", -1, "-", "has a precision"},
+        {"%.3lg", "1.5", "d", -1, "-", "has a precision"},
+        {"%5.2d", "1", "i", -1, "-", "has a precision"},
+        {"%*d %d", "1 2", "ii", -1, "- -", "suppresses an assignment"},
+        {"%-5d", "1", "i", -1, "-", "has a flag"},
+        {"%+d", "1", "i", -1, "-", "has a flag"},
+        {"% d", "1", "i", -1, "-", "has a flag"},
+        {"%#x", "1", "i", -1, "-", "has a flag"},
+        {"%0d", "1", "i", -1, "-", "field width of zero"},
+        {"%ld", "1", "i", -1, "-", "conversion the scanner does not read"},
+        {"%hd", "1", "i", -1, "-", "conversion the scanner does not read"},
+        {"%lld", "1", "i", -1, "-", "conversion the scanner does not read"},
+        {"%Lf", "1", "d", -1, "-", "conversion the scanner does not read"},
+        {"%lc", "1", "i", -1, "-", "conversion the scanner does not read"},
+        {"%lf", "1", "d", 1, "d:1", ""},
+        {"%f", "1", "d", -1, "-", "without the length 'l'"},
+        {"%5g", "1", "d", -1, "-", "without the length 'l'"},
+        {"%i", "1", "i", -1, "-", "conversion the scanner does not read"},
+        {"%u", "1", "i", -1, "-", "conversion the scanner does not read"},
+        {"%n", "1", "i", -1, "-", "conversion the scanner does not read"},
+        {"%[0-9]", "1", "i", -1, "-", "conversion the scanner does not read"},
+        {"%3c", "abc", "i", -1, "-", "gives a character conversion a width"},
+        {"%", "1", "i", -1, "-", "ends inside a conversion"},
+        {"%12", "1", "i", -1, "-", "ends inside a conversion"},
+        {"%l", "1", "d", -1, "-", "ends inside a conversion"},
+        {"%d %5.2lf", "1 2.5", "id", -1, "- -", "has a precision"},
+    };
+    VLX_DeviceInst inst {};
+    inst.name = "x1";
+    for (const ScanCase& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " on \"" + c.input + "\"");
+        ScanSlot slots[4];
+        for (int k = 0; k < 4; ++k) {
+            if (c.kinds[k] == 'd')
+                slots[k].d = -99.5;
+            else
+                slots[k].i = -99;
+            if (!c.kinds[k]) break;
+        }
+        testing::internal::CaptureStderr();
+        const int result =
+            VLX_sscanf(c.input, &inst, c.format, &slots[0], &slots[1], &slots[2], &slots[3]);
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(storedSlots(c.kinds, slots), c.stored);
+        if (*c.report) {
+            EXPECT_NE(report.find(std::string("Error: $sscanf in instance x1: the scan format \"") +
+                          c.format + "\""),
+                std::string::npos)
+                << report;
+            EXPECT_NE(report.find(c.report), std::string::npos) << report;
+        } else {
+            EXPECT_EQ(report, "");
+        }
+    }
+    // A conversion without its target is reported, not written through.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(VLX_sscanf("5 6", &inst, "%d %d", nullptr, nullptr), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("a conversion without a target"),
+        std::string::npos);
+    // No format at all.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(VLX_sscanf("5", &inst, nullptr), -1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("is missing"), std::string::npos);
+}
+
+// A field of $fscanf holds one conversion: a piece the scanner cannot read, one with two
+// conversions, or a conversion without a target is reported, answers -1, fails the call (the
+// later fields read nothing) and reads nothing of the file; a width limits the field.
+TEST(RuntimeFiles, ScanSingleRefusesFieldsItCannotReadAndReadsNothing)
+{
+    VLX_DeviceInst inst {};
+    inst.name = "x2";
+    const std::string path = temporaryPath("vlx_fields");
+    {
+        std::ofstream out(path);
+        out << "12345 2.5 rest\n";
+    }
+    const int fd = VLX_FileOpen(&inst, path.c_str(), "r", 0);
+    ASSERT_NE(fd, 0);
+    struct Bad {
+        const char* format;
+        bool target;
+        const char* report;
+    };
+    const Bad bad[] = {
+        {"%5.2lf", true, "has a precision"},
+        {"%*d", true, "suppresses an assignment"},
+        {"%-3d", true, "has a flag"},
+        {"%d %d", true, "holds more than the one conversion of a field"},
+        {"%d", false, "has a conversion without a target"},
+        {"%q ", true, "conversion the scanner does not read"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.format);
+        VLX_positionFileDescs(&inst);
+        int k = -99, fail = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(VLX_scanSingle(fd, &inst, b.format, b.target ? &k : nullptr, &fail), -1);
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_NE(report.find(std::string("Error: $fscanf in instance x2: the scan format \"") +
+                      b.format + "\""),
+            std::string::npos)
+            << report;
+        EXPECT_NE(report.find(b.report), std::string::npos) << report;
+        EXPECT_EQ(fail, 1);
+        EXPECT_EQ(k, -99);
+        // Once failed, the later fields of the call read nothing.
+        EXPECT_EQ(VLX_scanSingle(fd, &inst, "%d", &k, &fail), 0);
+        EXPECT_EQ(k, -99);
+    }
+    // Nothing was read: the fields are still there, and a width splits the number.
+    VLX_positionFileDescs(&inst);
+    int head = 0, tail = 0, fail = 0;
+    double x = 0.0;
+    EXPECT_EQ(VLX_scanSingle(fd, &inst, "%3d", &head, &fail) +
+            VLX_scanSingle(fd, &inst, "%d ", &tail, &fail) +
+            VLX_scanSingle(fd, &inst, "%2lg", &x, &fail) +
+            VLX_scanSingle(fd, &inst, "5 rest", nullptr, &fail),
+        3);
+    EXPECT_EQ(fail, 0);
+    EXPECT_EQ(head, 123);
+    EXPECT_EQ(tail, 45);
+    EXPECT_EQ(x, 2.0);
+    VLX_FileClose(&inst, fd);
+    std::remove(path.c_str());
+}
+
 } // namespace runtime_data_test

@@ -88,6 +88,54 @@ TEST(FormatStrings, Table)
         {"scan octal 256", Fscanf, "\"\\777\"", "", "",
             "Octal specifier in format string is out of range."},
         {"empty scan format", Fscanf, "\"\"", "", "", ""},
+        // Scan conversions take a positive width and nothing else: a precision, a flag, '*', a
+        // length modifier or a width on a character is refused at the format, quoting the
+        // conversion as written (and without the output parser's warning).
+        {"scan width on every conversion", Fscanf, "\"%3d%2o%4h%5H%6e%7f%8G%9s%10b%c\"", "",
+            "%3d/4 %2o/4 %4x/4 %5X/4 %6le/3 %7lf/3 %8lG/3 %9s/2 %10s/5 %c/7", ""},
+        {"scan width with a leading zero", Sscanf, "\"%05d %012g\"", "", "%05d/4  /8 %012lg/3", ""},
+        {"scan real precision", Sscanf, "\"%5.2f!\"", "", "",
+            "The '%5.2f' format specifier is not yet supported in $sscanf."},
+        {"scan precision alone", Sscanf, "\"%.3g\"", "", "",
+            "The '%.3g' format specifier is not yet supported in $sscanf."},
+        {"scan real precision in fscanf", Fscanf, "\"x %5.2f\"", "", "",
+            "The '%5.2f' format specifier is not yet supported in $fscanf."},
+        {"scan integer precision", Fscanf, "\"%5.2d\"", "", "",
+            "The '%5.2d' format specifier is not yet supported in $fscanf."},
+        {"scan string precision", Fscanf, "\"%.2s\"", "", "",
+            "The '%.2s' format specifier is not yet supported in $fscanf."},
+        {"scan suppression of an integer", Sscanf, "\"%*d %d\"", "", "",
+            "The '%*d' format specifier is not yet supported in $sscanf."},
+        {"scan suppression of a real", Fscanf, "\"%*e\"", "", "",
+            "The '%*e' format specifier is not yet supported in $fscanf."},
+        {"scan minus flag", Sscanf, "\"%-5d\"", "", "",
+            "The '%-5d' format specifier is not yet supported in $sscanf."},
+        {"scan plus flag", Fscanf, "\"%+e\"", "", "",
+            "The '%+e' format specifier is not yet supported in $fscanf."},
+        {"scan blank flag", Sscanf, "\"% g\"", "", "",
+            "The '% g' format specifier is not yet supported in $sscanf."},
+        {"scan hash flag", Fscanf, "\"%#h\"", "", "",
+            "The '%#h' format specifier is not yet supported in $fscanf."},
+        {"scan zero width", Sscanf, "\"%0d\"", "", "",
+            "The '%0d' format specifier is not yet supported in $sscanf."},
+        {"scan minus flag on binary", Fscanf, "\"%-8b\"", "", "",
+            "The '%-8b' format specifier is not yet supported in $fscanf."},
+        {"scan length modifier after a width", Sscanf, "\"%5ld\"", "", "",
+            "The '%5ld' format specifier is not yet supported in $sscanf."},
+        {"scan length modifier of a real", Fscanf, "\"%5lf\"", "", "",
+            "The '%5lf' format specifier is not yet supported in $fscanf."},
+        {"scan l right after the percent is the library conversion", Sscanf, "\"%lf\"", "", "",
+            "The '%l' format specifier is not yet supported in $sscanf."},
+        {"scan h right after the percent is hexadecimal", Sscanf, "\"%hd\"", "", "%x/4 d/8", ""},
+        {"scan character with a width", Fscanf, "\"%3c\"", "", "",
+            "The '%3c' format specifier is not yet supported in $fscanf."},
+        {"scan unknown conversion runs to the next letter", Sscanf, "\"%x,%d\"", "", "",
+            "The '%x,%d' format specifier is not yet supported in $sscanf."},
+        {"scan unknown conversion at the end", Sscanf, "\"%d %i\"", "", "",
+            "The '%i' format specifier is not yet supported in $sscanf."},
+        {"scan percent pair before a letter", Fscanf, "\"%%d%d\"", "", "%%d/8 %d/4", ""},
+        {"scan engineering with a precision", Fscanf, "\"%5.2r\"", "", "",
+            "The '%5.2r' format specifier is not yet supported in $fscanf."},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.title);
@@ -109,6 +157,9 @@ TEST(FormatStrings, Table)
             message.rfind("Invalid", 0) == 0;
         if (isError) {
             EXPECT_NE(std::string::npos, error.find("Error: " + message)) << error;
+            if (c.parser != Display) {
+                EXPECT_EQ("", collectedMessages());
+            }
             continue;
         }
         ASSERT_EQ("", error);

@@ -4,6 +4,8 @@
 
 #include "ast/expr/ConcatExpr.h"
 #include "ast/expr/ExprTexts.h"
+#include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 
 namespace VLX {
 
@@ -13,6 +15,13 @@ const ExprList* setElements(const GenericExpr* low)
 {
     auto* set = dynamic_cast<const ConcatExpr*>(low);
     return set ? set->elements() : nullptr;
+}
+
+// One value of a set in structure text: its C text as a string atom.
+std::string setMemberText(const GenericExpr* element)
+{
+    std::string literal = element ? element->toCText() : std::string();
+    return " s{" + std::to_string(literal.size()) + " " + literal + "}";
 }
 
 } // namespace
@@ -51,17 +60,21 @@ std::string ValueRange::toStructureText() const
     const char* plainTag = from_ ? "from" : "exclude";
     if (isValueSet()) {
         std::string text = plainTag;
-        if (const ExprList* elements = setElements(low_)) {
-            for (const GenericExpr* element : *elements) {
-                std::string literal = element ? element->toCText() : std::string();
-                text += " s{" + std::to_string(literal.size()) + " " + literal + "}";
-            }
-        }
+        if (const ExprList* elements = setElements(low_))
+            for (const GenericExpr* element : *elements) text += setMemberText(element);
         return text;
     }
     std::string brackets = std::string("\"") + opening_ + closing_ + "\"";
     return std::string("(") + (from_ ? "_from" : "_exclude") + " s{4 " + brackets + "} " +
         rangeBoundStructureText(*low_) + " " + rangeBoundStructureText(*high_) + ")";
+}
+
+std::string ValueRange::toStringRangeStructureText() const
+{
+    if (isValueSet()) return toStructureText();
+    if (!isSingleValue())
+        raiseCompileError(low_->location(), VLX_MSG(InternalStringParameterInterval));
+    return std::string(from_ ? "from" : "exclude") + setMemberText(low_);
 }
 
 std::string ValueRange::toXmlText() const

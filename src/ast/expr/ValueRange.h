@@ -32,11 +32,17 @@ public:
     bool isFrom() const { return from_; }
     // True when the low bound is a concatenation: a set of allowed or excluded values.
     bool isValueSet() const;
+    // True for a single value (exclude v): one expression is both bounds.
+    bool isSingleValue() const { return low_ == high_ && !isValueSet(); }
 
     // A C condition, true when the value text lies in the range (outside it for exclude).
     std::string toCCheck(const std::string& value) const;
     // The range in structure text.
     std::string toStructureText() const;
+    // The range of a string parameter in structure text: the values of its set, a single value
+    // being the set that holds it. A string parameter takes no interval (its declaration
+    // refuses one).
+    std::string toStringRangeStructureText() const;
     // The range attribute of the XML interface description.
     std::string toXmlText() const;
 

@@ -77,6 +77,27 @@ const Conversion* findConversion(char c)
     return nullptr;
 }
 
+// The position of the letter that ends the conversion whose '%' is at text[percent], as
+// parseFormatConversion finds it past the '%'; text.size() when no letter follows.
+size_t conversionLetterAt(const std::string& text, size_t percent)
+{
+    for (size_t i = percent + 1; i < text.size(); ++i)
+        if (findConversion(text[i])) return i;
+    return text.size();
+}
+
+// What the scanner reads between the '%' and the letter of a scan conversion: nothing, or a
+// positive field width; a character conversion reads one character and takes no width.
+// Precisions, flags, '*' and length modifiers are no part of a scan conversion.
+bool isScanConversionSpec(const std::string& between, char letter)
+{
+    if (between.empty()) return true;
+    if (letter == 'c' || letter == 'C') return false;
+    for (char c : between)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return between.find_first_not_of('0') != std::string::npos;
+}
+
 } // namespace
 
 FormatItem parseFormatConversion(TreeHost* context, const std::string& text, size_t percent,
@@ -214,6 +235,21 @@ std::vector<FormatItem> parseScanFormatString(
                 items.push_back({pending, FormatLiteral});
                 pending.clear();
             }
+            auto refuse = [&](size_t last) {
+                std::string written =
+                    text.substr(i, last < text.size() ? last - i + 1 : std::string::npos);
+                if (isSscanf)
+                    raiseCompileError(location, VLX_MSG(FormatSpecifierNotYet), written.c_str());
+                raiseCompileError(
+                    location, VLX_MSG(FormatSpecifierNotYetSupported), written.c_str());
+            };
+            const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+            if (next != 'm' && next != 'M' && next != 'l' && next != 'L') {
+                const size_t letter = conversionLetterAt(text, i);
+                if (letter < text.size() &&
+                    !isScanConversionSpec(text.substr(i + 1, letter - i - 1), text[letter]))
+                    refuse(letter);
+            }
             size_t cursor = i;
             FormatItem item = parseFormatConversion(context, text, i, cursor, location);
             bool unsupported = false;
@@ -230,14 +266,7 @@ std::vector<FormatItem> parseScanFormatString(
                 unsupported = true;
                 break;
             }
-            if (unsupported) {
-                std::string written =
-                    text.substr(i, cursor < text.size() ? cursor - i + 1 : std::string::npos);
-                if (isSscanf)
-                    raiseCompileError(location, VLX_MSG(FormatSpecifierNotYet), written.c_str());
-                raiseCompileError(
-                    location, VLX_MSG(FormatSpecifierNotYetSupported), written.c_str());
-            }
+            if (unsupported) refuse(cursor);
             items.push_back(std::move(item));
             i = cursor;
             continue;

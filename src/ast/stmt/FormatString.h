@@ -43,7 +43,9 @@ FormatItem parseFormatConversion(TreeHost* context, const std::string& text, siz
 ParsedDisplayFormat parseDisplayFormatString(
     TreeHost* context, const char* literal, const SourceLocation& location);
 
-// The conversions and the literal pieces of a $fscanf or $sscanf format.
+// The conversions and the literal pieces of a $fscanf or $sscanf format. A scan conversion
+// takes at most a positive field width (a character conversion none): a precision, a flag, '*'
+// or a length modifier is refused at the format, as is a conversion the scanner does not read.
 std::vector<FormatItem> parseScanFormatString(
     TreeHost* context, const char* literal, const SourceLocation& location, bool isSscanf);
 
