@@ -97,6 +97,11 @@ struct Forms {
     {
         Forms forms;
         forms.ranges = true;
+        forms.rangeSets = true;
+        forms.stringRanges = true;
+        forms.ddxOperators = true;
+        forms.ddxReassign = true;
+        forms.naming = true;
         return forms;
     }
 
@@ -1091,13 +1096,18 @@ private:
         case 2: {
             text += pad(indent) + "case (" + integerExpr(1, inner) + ")\n";
             int items = random_.between(1, 3);
+            // Each arm is a block: the assignment may be followed by a ddx of its own.
+            auto arm = [&](const std::string& label, bool onItself) {
+                return pad(indent + 1) + label + ": begin\n" + again(indent + 2, onItself) +
+                    pad(indent + 1) + "end\n";
+            };
             for (int i = 0; i < items; ++i) {
                 bool onItself = random_.percent(50);
-                text += pad(indent + 1) + std::to_string(i) + ":\n" + again(indent + 2, onItself);
+                text += arm(std::to_string(i), onItself);
             }
             if (random_.percent(60)) {
                 bool onItself = random_.percent(50);
-                text += pad(indent + 1) + "default:\n" + again(indent + 2, onItself);
+                text += arm("default", onItself);
             }
             text += pad(indent) + "endcase\n";
             break;
