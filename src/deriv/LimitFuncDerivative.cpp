@@ -2,7 +2,9 @@
 // for ddx.
 #include "functions/LimitFunc.h"
 
+#include "ast/expr/BranchValue.h"
 #include "ast/expr/RealConst.h"
+#include "ast/expr/UnaryOperation.h"
 
 namespace VLX {
 
@@ -17,8 +19,15 @@ DependencyLevelMap LimitFunc::dependencyLevels() const
 
 GenericExpr* LimitFunc::derivative(const GenericExpr* by) const
 {
-    if (by == this) return new RealConst(context(), "1.0", location(), parent());
-    return nullptr;
+    if (by != this) return nullptr;
+    auto* one = new RealConst(context(), "1.0", location(), parent());
+    if (!readsReversed()) return one;
+    return new UnaryNegation(context(), one, location(), parent());
+}
+
+bool LimitFunc::readsReversed() const
+{
+    return branchValue_ != nullptr && branchValue_->isReversed();
 }
 
 StackValuePtr LimitFunc::toStackValue(DdxContext& context)

@@ -65,8 +65,13 @@ public:
     void typeCheck() override { }
     std::string toCText() const override;
     CodeValue* generateCode(std::string& code, unsigned next) override;
-    // 1.0 by the call itself; the limited value depends on nothing else.
+    // 1.0 by the call itself (-1.0 when the access reads its branch reversed); the limited value
+    // depends on nothing else.
     GenericExpr* derivative(const GenericExpr* by) const override;
+    // True when the access names its branch's nodes the other way round: the call's unknown
+    // stands for the branch's quantity, the limited value and the limiter's state for its
+    // negation.
+    bool readsReversed() const;
     // ddx sees the access unlimited.
     StackValuePtr toStackValue(DdxContext& context) override;
     // The per-instance creation of the call's limiter descriptor.

@@ -19,6 +19,20 @@ std::map<std::string, int> limitKinds()
     return {{"a", 8}, {"b", 8}, {"r", 10}, {"k", 11}};
 }
 
+// Registers $limit calls 0 to 3 on the module: calls 0, 2 and 3 read V(a,b), the branch the
+// first access makes, call 1 reads it reversed as V(b,a).
+std::vector<std::unique_ptr<GenericExpr>> limitCalls(
+    ExprSession& session, CodegenModule& module, Nodes& n)
+{
+    std::vector<std::unique_ptr<GenericExpr>> calls;
+    for (int k = 0; k < 4; ++k) {
+        GenericExpr* access = k == 1 ? n.V("b", "a") : n.V("a", "b");
+        calls.emplace_back(n.bind(new LimitFunc(
+            session.context(), access, 1, "\"fetlim\"", nullptr, exprtest::at(1), &module)));
+    }
+    return calls;
+}
+
 } // namespace
 
 TEST(LimitCorrectionTest, LimiterUnknownNames)
@@ -48,20 +62,29 @@ TEST(LimitCorrectionTest, TermsInBothForms)
 {
     ExprSession session;
     CodegenModule module(limitKinds(), session.context());
+    Nodes n(session, module);
+    auto calls = limitCalls(session, module, n);
     exprtest::StatementStandIn statement;
     statement.setParent(&module);
     EXPECT_EQ(limitCorrectionTerm(statement, "_lim_", "2.0"), "");
     EXPECT_EQ(limitCorrectionTerm(statement, "_lim_3", "(_t0*2.0)"),
         "VLX_RHS_LIMIT_CORRECTION(3, (_t0*2.0))");
+    // The reversed access: the limiter keeps the negated branch quantity.
+    EXPECT_EQ(limitCorrectionTerm(statement, "_lim_1", "2.0"),
+        "(-VLX_RHS_LIMIT_CORRECTION(1, 2.0))");
     module.evalBlock = true;
     EXPECT_EQ(limitCorrectionTerm(statement, "_lim_3", "x"),
         "VLX_calcBuiltinLimitCorrTerm(&evalData->_limitCache[3], x, isLimited)");
+    EXPECT_EQ(limitCorrectionTerm(statement, "_lim_1", "x"),
+        "(-VLX_calcBuiltinLimitCorrTerm(&evalData->_limitCache[1], x, isLimited))");
 }
 
 TEST(LimitCorrectionTest, SumJoinsLimiterTermsInNameOrder)
 {
     ExprSession session;
     CodegenModule module(limitKinds(), session.context());
+    Nodes n(session, module);
+    auto calls = limitCalls(session, module, n);
     exprtest::StatementStandIn statement;
     statement.setParent(&module);
     CodeValue value("_t4", 5);

@@ -1073,6 +1073,119 @@ TEST(DeviceHostTest, NestedDdxLoadsTheAnalyticDerivatives)
         kDdxBiases);
 }
 
+// Limited quantities read through an access that names the branch's nodes the other way round
+// from the access that made the branch (V(b,c) after V(c,b), I(b,c) after I(c,b)), with the
+// built-in limiters and a limiter of the module's own, one access the way round the branch was
+// made for comparison. The current into a is dx + F(L) + F'(L) (q - L): q the quantity the
+// access reads, L its limited value, F linear, squared or a charge, dx = V(c,b)/2 where the
+// module has it. First where the limiter leaves q as it is, then one jump of q that it limits.
+struct ReversedLimitCase {
+    const char* module;
+    // q = sign times the unknown that moves it: V(b) for a potential, the branch flow for a flow.
+    double sign;
+    bool flow;
+    bool hasDx;
+    // F(L) = 2 L, L^2 or the charge 3 L.
+    enum Shape { Linear, Square, Charge } shape;
+    // The limited value of the jump from 0.25 to 3.
+    double limitedJump;
+};
+
+constexpr double kLimitStart = 0.25;
+constexpr double kLimitJump = 3.0;
+const double kFetJump = 0.9; // fetlim(3, 0.25, 0.4): from below the threshold to vto + 0.5
+const double kPnjJump = kLimitStart + 0.025 * std::log(1 + (kLimitJump - kLimitStart) / 0.025);
+const double kStepJump = kLimitStart + 0.5; // steplim: a step of at most 0.5
+
+TEST(DeviceHostTest, LimitersOnReversedAccessesLoadTheBranchQuantitysDerivative)
+{
+    const std::string folder = std::string(VLXC_TEST_SOURCE_DIR) + "/cli/modellib_reversed_limits";
+    using C = ReversedLimitCase;
+    const std::vector<ReversedLimitCase> cases = {
+        {"fet_potential", 1, false, true, C::Linear, kFetJump},
+        {"pnj_potential", 1, false, true, C::Linear, kPnjJump},
+        {"user_potential", 1, false, true, C::Linear, kStepJump},
+        {"fet_square", 1, false, true, C::Square, kFetJump},
+        {"pnj_square", 1, false, true, C::Square, kPnjJump},
+        {"user_square", 1, false, true, C::Square, kStepJump},
+        {"fet_forward", -1, false, true, C::Square, kFetJump},
+        {"fet_charge", 1, false, true, C::Charge, kFetJump},
+        {"fet_flow", -1, true, false, C::Linear, kFetJump},
+        {"pnj_flow_square", -1, true, false, C::Square, kPnjJump},
+        {"user_flow_square", -1, true, false, C::Square, kStepJump},
+    };
+    for (const ReversedLimitCase& param : cases) {
+        for (bool optimised : {false, true}) {
+            SCOPED_TRACE(std::string(param.module) + (optimised ? " (optimised)" : ""));
+            const ModelLibrary& built = optimised
+                ? library(folder, "a.va", param.module, kOptimisedConfig, kOptimisedOptions)
+                : library(folder, "a.va", param.module);
+            ASSERT_TRUE(built.ok()) << built.error();
+            DeviceHost host(built, {});
+            ASSERT_SET_UP(host);
+            const int a = host.nodeIndex("a"), b = host.nodeIndex("b"), c = host.nodeIndex("c");
+            int moved = b;
+            if (param.flow) {
+                moved = -1;
+                for (int k = 0; k < static_cast<int>(host.unknownCount()); ++k)
+                    if (k != a && k != b && k != c) moved = k;
+                ASSERT_GE(moved, 0) << "no branch flow unknown";
+            }
+            // Sets the unknowns for q (b = 0.2 + sign q, or the flow sign q) and loads.
+            auto loadAt = [&](double q) {
+                std::vector<double> values(host.unknownCount(), 0.0);
+                values[a] = 0.1;
+                values[b] = 0.2;
+                values[c] = 0.2;
+                values[moved] += param.sign * q;
+                host.setValues(values);
+                return host.load();
+            };
+            // The current into a and its derivative by the unknown that moves q, at q limited to
+            // `limited`.
+            auto check = [&](const LoadResult& loaded, double q, double limited) {
+                const double dx = param.hasDx ? 0.5 * (0.2 - (0.2 + param.sign * q)) : 0.0;
+                const double dxSlope = param.hasDx ? -0.5 : 0.0;
+                const double slope = param.shape == C::Square ? 2 * limited
+                                                              : (param.shape == C::Charge ? 3 : 2);
+                const double value = param.shape == C::Square ? limited * limited : slope * limited;
+                const double current = value + slope * (q - limited);
+                const double derivative = slope * param.sign;
+                if (param.shape == C::Charge) {
+                    EXPECT_NEAR(loaded.rhs[a], dx, 1e-12);
+                    EXPECT_NEAR(loaded.rhsQ[a], current, 1e-12);
+                    EXPECT_NEAR(loaded.jacobianQ[a][moved], derivative, 1e-12);
+                    EXPECT_NEAR(loaded.jacobian[a][moved], dxSlope, 1e-12);
+                } else {
+                    EXPECT_NEAR(loaded.rhs[a], dx + current, 1e-12);
+                    EXPECT_NEAR(loaded.jacobian[a][moved], dxSlope + derivative, 1e-12);
+                }
+            };
+            Tolerance tolerance;
+            tolerance.floor = 1e-9;
+            {
+                SCOPED_TRACE("not limited");
+                check(loadAt(kLimitStart), kLimitStart, kLimitStart);
+                std::vector<std::string> failures = checkJacobian(host, tolerance);
+                EXPECT_TRUE(failures.empty()) << joined(failures);
+            }
+            // Back at the start, the limiter's previous value is the start again.
+            loadAt(kLimitStart);
+            {
+                SCOPED_TRACE("limited");
+                check(loadAt(kLimitJump), kLimitJump, param.limitedJump);
+                // Where the current is linear in the limited value, the correction leaves it
+                // the unlimited current whatever the limiter's state, so differences hold.
+                if (param.shape != C::Square) {
+                    std::vector<std::string> failures = checkJacobian(host, tolerance);
+                    EXPECT_TRUE(failures.empty()) << joined(failures);
+                }
+            }
+            EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+        }
+    }
+}
+
 // Variables a ddx operator reads, assigned again where the new value leaves out unknowns of the
 // earlier one (a constant in one arm, another unknown, a later pass of a loop, a case item,
 // nested arms, nested operators): the derivatives and their Jacobian entries are those of the

@@ -3,6 +3,8 @@
 
 #include "ast/stmt/StatementRep.h"
 #include "codegen/expr/CodeValue.h"
+#include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
 #include "functions/LimitFunc.h"
 #include "module/ModuleRep.h"
@@ -17,13 +19,37 @@ bool emittingEvalBlock(const StatementRep& statement)
     return module != nullptr && module->isEmittingEvalBlock();
 }
 
-std::string correctionTerm(bool evalBlock, int index, const std::string& factor)
+// True when limiter `index` reads its branch reversed; an index the module does not have is an
+// internal error.
+bool readsReversed(const StatementRep& statement, int index)
 {
+    const ModuleRep* module = enclosingModule(&statement);
+    if (module == nullptr || index < 0 ||
+        index >= static_cast<int>(module->limitCalls().size()))
+        raiseCompileError(statement.location(), VLX_MSG(InternalNotYetBuilt),
+            "the correction of a limiter the module does not have");
+    const auto* call = dynamic_cast<const LimitFunc*>(
+        module->limitCalls()[static_cast<std::size_t>(index)]);
+    if (call == nullptr)
+        raiseCompileError(statement.location(), VLX_MSG(InternalNotYetBuilt),
+            "the correction of a limiter the module does not have");
+    return call->readsReversed();
+}
+
+// `factor` is the derivative by the limiter's unknown, which stands for the branch's quantity;
+// the limiter keeps the value the access reads, so a reversed access negates the difference
+// between the unlimited and the limited value.
+std::string correctionTerm(const StatementRep& statement, bool evalBlock, int index,
+    const std::string& factor)
+{
+    std::string term;
     // The evaluation block sees only its evaluation data, which keeps the limit cache.
     if (evalBlock)
-        return "VLX_calcBuiltinLimitCorrTerm(&evalData->_limitCache[" + intToString(index) + "], " +
+        term = "VLX_calcBuiltinLimitCorrTerm(&evalData->_limitCache[" + intToString(index) + "], " +
             factor + ", isLimited)";
-    return "VLX_RHS_LIMIT_CORRECTION(" + intToString(index) + ", " + factor + ")";
+    else
+        term = "VLX_RHS_LIMIT_CORRECTION(" + intToString(index) + ", " + factor + ")";
+    return readsReversed(statement, index) ? "(-" + term + ")" : term;
 }
 
 } // namespace
@@ -32,7 +58,8 @@ std::string limitCorrectionTerm(
     const StatementRep& statement, const std::string& unknown, const std::string& factor)
 {
     if (!isLimitTempName(unknown)) return std::string();
-    return correctionTerm(emittingEvalBlock(statement), limitTempIndex(unknown), factor);
+    return correctionTerm(
+        statement, emittingEvalBlock(statement), limitTempIndex(unknown), factor);
 }
 
 std::string limitCorrectionSum(const StatementRep& statement, const CodeValue& value)
@@ -44,7 +71,7 @@ std::string limitCorrectionSum(const StatementRep& statement, const CodeValue& v
     for (const auto& entry : *derivatives) {
         if (!isLimitTempName(entry.first)) continue;
         if (!sum.empty()) sum += " + ";
-        sum += correctionTerm(evalBlock, limitTempIndex(entry.first), entry.second);
+        sum += correctionTerm(statement, evalBlock, limitTempIndex(entry.first), entry.second);
     }
     return sum;
 }
