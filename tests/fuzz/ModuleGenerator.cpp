@@ -102,6 +102,7 @@ struct Forms {
         forms.ddxOperators = true;
         forms.ddxReassign = true;
         forms.naming = true;
+        forms.limitReversed = true;
         return forms;
     }
 
