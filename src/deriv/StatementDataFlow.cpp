@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/expr/SelectList.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
@@ -18,6 +19,7 @@
 #include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementFlow.h"
+#include "ast/stmt/SystemTask.h"
 #include "ast/stmt/WhileStmnt.h"
 #include "deriv/VarDefTable.h"
 #include "deriv/VarDepState.h"
@@ -210,6 +212,27 @@ bool mayReachStimuli(const StatementRep& statement, const VarDepState* state)
     return module == nullptr || !module->acStimulusList().empty();
 }
 
+// The variables the expression's calls write through their arguments (scan targets, seeds) hold
+// the values the calls give them: no unknowns, noise sources or stimuli. An element of an array
+// adds nothing to what the array carries.
+void defineWrittenVariables(GenericExpr* expression, VarDepState& state, TreeHost* context)
+{
+    if (expression == nullptr) return;
+    ExprCollection written;
+    expression->collectWrittenVariables(written);
+    for (GenericExpr* node : written) {
+        const SymbolicIdentifier* identifier = node->asIdentifier();
+        const Symbol* symbol = identifier != nullptr ? identifier->symbol() : nullptr;
+        if (symbol == nullptr || !isTrackedVariableKind(symbol->kind())) continue;
+        const SelectList* indices = identifier->indexList();
+        if (indices != nullptr && indices->size() != 0) continue;
+        VarDepState::Anchor anchor {context, identifier->resolvedName().c_str()};
+        state.assign(anchor, symbol, DependencyLevelMap());
+        state.setNoiseSources(symbol, NoiseSourceSet());
+        state.setAcStimNames(symbol, VarDepState::StimulusNames());
+    }
+}
+
 } // namespace
 
 // --- Dependency states -----------------------------------------------------------------------
@@ -253,6 +276,8 @@ VarDepState* AssignStmnt::propagateDependencies(VarDepState* entry)
     setInputState(entry);
     DependencyLevelMap levels = value_->dependencyLevels();
     VarDepState* state = cloneDependencyState(*this, entry);
+    // The calls of the value run before the target is stored.
+    defineWrittenVariables(value_, *state, context());
     VarDepState::Anchor anchor {context(), target_};
     if (targetSymbol_ != nullptr) {
         if (targetKind_ == SymbolRealArray)
@@ -278,6 +303,15 @@ VarDepState* AssignStmnt::propagateDependencies(VarDepState* entry)
         else
             state->setNoiseSources(targetSymbol_, std::move(sources));
     }
+    setOutputState(state);
+    return state;
+}
+
+VarDepState* ScanTask::propagateDependencies(VarDepState* entry)
+{
+    setInputState(entry);
+    VarDepState* state = cloneDependencyState(*this, entry);
+    defineWrittenVariables(call_, *state, context());
     setOutputState(state);
     return state;
 }

@@ -1353,6 +1353,17 @@ std::vector<LoadedValueCase> loadedValueCases()
                     {"c", std::round(v.at("a"))}};
             },
             noCharges},
+        {"scan_written", {},
+            {{{"a", 0.7}, {"b", 0.0}, {"c", 0.0}, {"d", 0.3}, {"e", 0.2}},
+                {{"a", -1.3}, {"b", 0.0}, {"c", 0.0}, {"d", -0.4}, {"e", -0.6}}},
+            [](const Bias& v) -> std::map<std::string, double> {
+                const double a = v.at("a");
+                return {{"a", 2.5}, {"b", a > 0 ? 2.5 : a * a}, {"c", a * a + 2.0}, {"d", 2.5},
+                    {"e", v.at("e")}};
+            },
+            [](const Bias&) -> std::map<std::string, double> {
+                return {{"d", 0.0}};
+            }},
     };
 }
 

@@ -330,7 +330,10 @@ public:
     void classifyFlow(FlowContext& flow) override;
     void registerInvariance() override;
     void trackDefinitions(VarDefTable& table, int pass) override;
+    // The targets hold the scanned values: nothing they carried before.
+    VarDepState* propagateDependencies(VarDepState* entry) override;
     void propagateFlags() override;
+    void emitLoadCode(std::string& text, int mode) override;
     void emitEvalCode(std::string& text, int mode) override;
     void emitModeText(std::string& text, int mode) override;
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "codegen/expr/CodeScratch.h"
@@ -17,6 +18,8 @@
 #include "deriv/ddx/Differentiator.h"
 #include "deriv/VarDepState.h"
 #include "module/ModuleRep.h"
+#include "module/Symbol.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -271,12 +274,63 @@ bool AssignDdxEmitter::emit(std::string& out, DdxCodeMemo* withoutUnknowns)
     return withoutUnknowns && !sharedName;
 }
 
+// The ddx variables of the real variables the value's calls write through their arguments (scan
+// targets): the written value is a constant, so every derivative a request asks of them is
+// zero, with its derivatives by the unknowns the variable carried before. A reader the request
+// reaches through this assignment reads them rather than what an earlier assignment wrote.
+void appendWrittenDdxResets(AssignStmnt& assignment, std::string& text, bool unknownDerivatives)
+{
+    GenericExpr* value = assignment.value();
+    if (!value) return;
+    ExprCollection written;
+    value->collectWrittenVariables(written);
+    if (written.empty()) return;
+    std::vector<DdxChain> chains;
+    for (const DdxChain& requested : assignment.ddxRequests())
+        for (DdxChain& chain : collectChainSubsequences(requested))
+            chains.push_back(std::move(chain));
+    TempNameRegistry* registry = value->temporaries();
+    const VarDepState* before = assignment.inputState();
+    std::set<std::string> done;
+    auto reset = [&](const std::string& name) {
+        if (!done.insert(name).second) return;
+        if (registry) registry->declaredNames().insert(name);
+        appendText(text, {name, " = 0.0;\n"});
+    };
+    for (GenericExpr* node : written) {
+        const SymbolicIdentifier* identifier = node->asIdentifier();
+        const Symbol* symbol = identifier ? identifier->symbol() : nullptr;
+        if (!symbol || symbol == assignment.targetSymbol() || symbol->kind() != SymbolReal)
+            continue;
+        const std::string base = ddxVariableBase(symbol, identifier->resolvedName());
+        for (const DdxChain& chain : chains) {
+            if (chain.empty()) continue;
+            std::string name = base;
+            bool complete = true;
+            for (const ddxOp* op : chain) {
+                if (!op || !op->branchDiff()) {
+                    complete = false;
+                    break;
+                }
+                name += "_d";
+                name += op->branchDiff()->name();
+            }
+            if (!complete) continue;
+            reset(name);
+            if (unknownDerivatives && before)
+                for (const auto& entry : before->dependenciesRef(symbol))
+                    reset(name + "_d" + entry.first);
+        }
+    }
+}
+
 } // namespace
 
 void AssignStmnt::emitDdxCode(
     std::string& text, int /*indentation*/, bool unknownDerivatives, bool secondPass)
 {
     if (ddxRequests().empty()) return;
+    appendWrittenDdxResets(*this, text, unknownDerivatives);
     // Only asked whether a name is in it.
     std::unordered_set<std::string> done;
     // The load function and then the right-hand-side function ask for the same first pass; the

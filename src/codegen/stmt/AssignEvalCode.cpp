@@ -18,6 +18,7 @@
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "codegen/stmt/EvalCode.h"
+#include "codegen/stmt/LoadCode.h"
 #include "deriv/VarDepState.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
@@ -140,6 +141,7 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
     if (!module || (owner && owner->isAnalogFunction())) return;
     TopStmntContainer* top = findTopContainer();
     if (!top || top->kind() != 1) return;
+    appendWrittenDerivativeResets(text, value(), inputState(), targetSymbol(), module, true);
     const Symbol* symbol = targetSymbol();
     // The storage of the target's companions: the element's for an array target.
     const std::string& base = symbol ? symbol->cIdentifier() : key;

@@ -4,8 +4,10 @@
 #include "codegen/ModuleCodeGen.h"
 #include "codegen/stmt/LoadCode.h"
 
+#include "ast/expr/ExprCTextBasics.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/NoiseContrib.h"
+#include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
@@ -25,6 +27,7 @@
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -42,6 +45,37 @@ std::string changeFlowCall(
     std::string zero = zeroDerivs ? "1" : "0";
     return module.cName() + "_changeFlow(" + module.branchVarText(branch.name()) + ", " + flow +
         ", " + zero + ", _rhsVal, _quartetVal, pInst, ldr);\n";
+}
+
+void appendWrittenDerivativeResets(std::string& text, GenericExpr* expression,
+    const VarDepState* before, const Symbol* except, const ModuleRep* module, bool ddtOnly)
+{
+    if (expression == nullptr || before == nullptr) return;
+    ExprCollection written;
+    expression->collectWrittenVariables(written);
+    for (GenericExpr* node : written) {
+        const SymbolicIdentifier* identifier = node->asIdentifier();
+        const Symbol* symbol = identifier != nullptr ? identifier->symbol() : nullptr;
+        if (symbol == nullptr || symbol == except) continue;
+        const int kind = symbol->kind();
+        if (kind != SymbolReal && kind != SymbolRealArray) continue;
+        const SelectList* indices = identifier->indexList();
+        const bool element = indices != nullptr && indices->size() != 0;
+        // A whole array is not a scan target; an element without an index is refused before.
+        if (kind == SymbolRealArray && !element) continue;
+        const std::string& base = symbol->cIdentifier();
+        const std::string index = element
+            ? arrayIndexText(storageText(*identifier, identifier->resolvedName()), indices)
+            : std::string();
+        for (const auto& entry : before->dependenciesRef(symbol)) {
+            if (ddtOnly && (module == nullptr || !module->isBranchDdtOperator(entry.first)))
+                continue;
+            appendText(text, {derivativeVariableText(base, entry.first, index), " = 0.0;\n"});
+        }
+        if (ddtOnly || element) continue;
+        for (const std::string& name : before->acStimNamesOf(symbol))
+            appendText(text, {base, "_d_", name, " = 0.0;\n"});
+    }
 }
 
 namespace {
@@ -310,6 +344,7 @@ void AssignStmnt::emitLoadBody(std::string& text, int indentation)
             value_->toCText() + ");\n";
         break;
     }
+    appendWrittenDerivativeResets(text, value_, inputState(), targetSymbol_, module, false);
 }
 
 void AssignStmnt::emitDerivativeAssignments(

@@ -58,6 +58,18 @@ private:
     SelectList list_;
 };
 
+class Symbol;
+class VarDepState;
+
+// The stores that follow a statement whose calls write variables through their arguments (scan
+// targets, seeds): the derivative variables of each real variable or real array element
+// written, by the unknowns and stimuli it carried before the statement, take the derivatives of
+// the written value, which are zero. Only the companions of ddt operators loaded as branches
+// when ddtOnly is set (the evaluation form keeps no others). The written variable 'except' (an
+// assignment's own target, which stores its own) is left out.
+void appendWrittenDerivativeResets(std::string& text, GenericExpr* expression,
+    const VarDepState* before, const Symbol* except, const ModuleRep* module, bool ddtOnly);
+
 // The statement's compiler settings.
 bool cmOptSetting(const StatementRep& statement);
 bool minimizeMemorySetting(const StatementRep& statement);

@@ -8,8 +8,10 @@
 #include "ast/expr/StringConst.h"
 #include "ast/stmt/FormatString.h"
 #include "ast/stmt/SystemTask.h"
+#include "ast/stmt/TopStmntContainer.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/OperatorPrecompute.h"
+#include "codegen/stmt/LoadCode.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
@@ -281,14 +283,27 @@ void RequestTask::emitEvalCode(std::string& text, int /*mode*/)
 
 // --- Scans and gets --------------------------------------------------------------------------
 
+void ScanTask::emitLoadCode(std::string& text, int /*mode*/)
+{
+    text += scanCall()->toCText() + ";\n";
+    appendWrittenDerivativeResets(
+        text, scanCall(), inputState(), nullptr, enclosingModule(this), false);
+}
+
 void ScanTask::emitEvalCode(std::string& text, int /*mode*/)
 {
     text += scanCall()->toCText() + ";\n";
+    // The evaluation form keeps the ddt companions of the module's analog block only.
+    TopItem* owner = ownerItem();
+    TopStmntContainer* top = findTopContainer();
+    if ((owner && owner->isAnalogFunction()) || !top || top->kind() != 1) return;
+    appendWrittenDerivativeResets(
+        text, scanCall(), inputState(), nullptr, enclosingModule(this), true);
 }
 
 void ScanTask::emitModeText(std::string& text, int mode)
 {
-    if ((mode & 1) == 0) emitEvalCode(text, mode);
+    if ((mode & 1) == 0) text += scanCall()->toCText() + ";\n";
 }
 
 void FileGetsTask::emitEvalCode(std::string& text, int /*mode*/)
