@@ -99,9 +99,7 @@ struct Forms {
         forms.ranges = true;
         forms.rangeSets = true;
         forms.stringRanges = true;
-        forms.ddxOperators = true;
         forms.ddxReassign = true;
-        forms.naming = true;
         forms.limitReversed = true;
         return forms;
     }
