@@ -99,7 +99,6 @@ struct Forms {
         forms.ranges = true;
         forms.rangeSets = true;
         forms.stringRanges = true;
-        forms.ddxReassign = true;
         forms.limitReversed = true;
         return forms;
     }
