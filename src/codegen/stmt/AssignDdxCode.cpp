@@ -67,6 +67,22 @@ bool sameRequests(const DdxCodeMemo& memo, const DdxRequestSet& requests)
     return at == memo.requestOperators.size();
 }
 
+// The name of a chain's ddx variable: the base, then "_d" and the quantity of each operator in
+// turn; false when an operator of the chain has no quantity. Each quantity is also appended to
+// `quantities` when it is given.
+bool chainVariableName(
+    const DdxChain& chain, const std::string& base, std::string& name, QuantityList* quantities)
+{
+    name.assign(base);
+    for (const ddxOp* op : chain) {
+        if (!op || !op->branchDiff()) return false;
+        name += "_d";
+        name += op->branchDiff()->name();
+        if (quantities) quantities->push_back(op->branchDiff());
+    }
+    return true;
+}
+
 bool takesChain(const std::vector<ddxOp*>& chain, bool secondPass)
 {
     bool inOpBlock = false;
@@ -170,19 +186,9 @@ bool AssignDdxEmitter::emit(std::string& out, DdxCodeMemo* withoutUnknowns)
     QuantityList quantities;
     for (const DdxChain& chain : chains_) {
         if (chain.empty() || !takesChain(chain, secondPass_)) continue;
-        name.assign(base);
         quantities.clear();
-        bool complete = true;
-        for (const ddxOp* op : chain) {
-            if (!op || !op->branchDiff()) {
-                complete = false;
-                break;
-            }
-            name += "_d";
-            name += op->branchDiff()->name();
-            quantities.push_back(op->branchDiff());
-        }
-        if (!complete || !done_.insert(name).second) continue;
+        if (!chainVariableName(chain, base, name, &quantities) || !done_.insert(name).second)
+            continue;
         declare(name);
         if (withoutUnknowns) withoutUnknowns->declared.push_back(name);
         if (!lowered) lower();
@@ -305,17 +311,8 @@ void appendWrittenDdxResets(AssignStmnt& assignment, std::string& text, bool unk
         const std::string base = ddxVariableBase(symbol, identifier->resolvedName());
         for (const DdxChain& chain : chains) {
             if (chain.empty()) continue;
-            std::string name = base;
-            bool complete = true;
-            for (const ddxOp* op : chain) {
-                if (!op || !op->branchDiff()) {
-                    complete = false;
-                    break;
-                }
-                name += "_d";
-                name += op->branchDiff()->name();
-            }
-            if (!complete) continue;
+            std::string name;
+            if (!chainVariableName(chain, base, name, nullptr)) continue;
             reset(name);
             if (unknownDerivatives && before)
                 for (const auto& entry : before->dependenciesRef(symbol))
