@@ -345,6 +345,8 @@ public:
     CodeValue* generateCode(std::string& preCode, unsigned nextTemporary) override;
     std::string createArgsTail() const override;
     std::string emitSetArg() override;
+    // The set-argument call with the given C text as the input.
+    std::string setArgWithInput(const std::string& inputText) const;
     ExprList argumentExpressions() const override { return {input()}; }
     std::string emitArrayInit() const override;
     void registerJacobianEntries(ModuleRep& module) override;
@@ -390,6 +392,8 @@ public:
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
     std::string createArgsTail() const override;
     std::string emitSetArg() override;
+    // The set-argument call with the given C text as the input.
+    std::string setArgWithInput(const std::string& inputText) const;
     ExprList argumentExpressions() const override;
     std::string emitArrayInit() const override;
     void bindArguments(StatementRep* scope, TopItem* owner) override;

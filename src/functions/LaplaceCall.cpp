@@ -89,8 +89,13 @@ std::string LaplaceXX_Call::emitArrayInit() const
 
 std::string LaplaceXX_Call::emitSetArg()
 {
-    return "VLX_lapSetArg(" + stateReference() + ", " + input()->toCText() + ", " +
-        numeratorText() + ", " + denominatorText() + ", ldr);\n";
+    return setArgWithInput(input()->toCText());
+}
+
+std::string LaplaceXX_Call::setArgWithInput(const std::string& inputText) const
+{
+    return "VLX_lapSetArg(" + stateReference() + ", " + inputText + ", " + numeratorText() +
+        ", " + denominatorText() + ", ldr);\n";
 }
 
 void LaplaceXX_Call::propagateFlagsToCoefficients(const DefinitionTable& definitions)

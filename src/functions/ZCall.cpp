@@ -108,8 +108,13 @@ std::string Z_Call::emitArrayInit() const
 
 std::string Z_Call::emitSetArg()
 {
+    return setArgWithInput(input()->toCText());
+}
+
+std::string Z_Call::setArgWithInput(const std::string& inputText) const
+{
     if (period_ == nullptr) raiseCompileError(location(), VLX_MSG(InternalZiOperatorWasNot));
-    return "VLX_ziSetArg(" + stateReference() + ", " + input()->toCText() + ", " +
+    return "VLX_ziSetArg(" + stateReference() + ", " + inputText + ", " +
         period_->toCText() + ", " + transitionTime_->toCText() + ", " + startTime_->toCText() +
         ", ldr);\n";
 }

@@ -1186,6 +1186,41 @@ TEST(DeviceHostTest, LimitersOnReversedAccessesLoadTheBranchQuantitysDerivative)
     }
 }
 
+// Limited values as the operands of analog operators (absdelay, idt with its operand and its
+// initial condition, laplace, zi, a ddt whose value is read): each operator is handed the operand
+// linearised at the unknowns' values, so its equation agrees with the derivatives it is stamped
+// with, at a point the limiter holds away from the unknowns as at one it has reached. The
+// built-in limiter under ddt also in the evaluation-optimised form.
+TEST(DeviceHostTest, LimitedOperandsOfAnalogOperatorsAgreeWithTheirDerivatives)
+{
+    const std::vector<std::pair<const char*, bool>> cases = {{"delay_limited", false},
+        {"idt_limited", false}, {"idt_ic_limited", false}, {"laplace_limited", false},
+        {"zi_limited", false}, {"ddt_limited", false}, {"pnj_ddt", false}, {"pnj_ddt", true}};
+    for (const auto& [module, optimised] : cases) {
+        SCOPED_TRACE(std::string(module) + (optimised ? " (optimised)" : ""));
+        const ModelLibrary& built = optimised
+            ? library(modelFolder("limitedops"), "limitedops.va", module, kOptimisedConfig,
+                  kOptimisedOptions)
+            : library(modelFolder("limitedops"), "limitedops.va", module);
+        ASSERT_TRUE(built.ok()) << built.error();
+        DeviceHost host(built, {});
+        ASSERT_SET_UP(host);
+        const int a = host.nodeIndex("a"), b = host.nodeIndex("b");
+        std::vector<double> values(host.unknownCount(), 0.0);
+        // Up to V(a,b) = 0.6 in small steps (where pnjlim follows), then a jump it limits.
+        for (double v : {0.2, 0.4, 0.6, 2.5}) {
+            SCOPED_TRACE("V(a,b) = " + std::to_string(v));
+            values[a] = v + 0.1;
+            values[b] = 0.1;
+            host.setValues(values);
+            host.load();
+            std::vector<std::string> failures = checkJacobian(host, Tolerance());
+            EXPECT_TRUE(failures.empty()) << joined(failures);
+        }
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
 // Variables a ddx operator reads, assigned again where the new value leaves out unknowns of the
 // earlier one (a constant in one arm, another unknown, a later pass of a loop, a case item,
 // nested arms, nested operators): the derivatives and their Jacobian entries are those of the

@@ -1,13 +1,17 @@
 // Code with derivatives of the analog operators: each evaluation hands the operand's value and
 // its partial derivatives to the instance's operator state, adds the operator's noise where its
 // operand carries some, and reads the operator's value back with its derivative by the
-// operator's own unknown (or the operand's derivatives scaled, for transition and slew).
+// operator's own unknown (or the operand's derivatives scaled, for transition and slew). An
+// operand that reads a limited value is handed over linearised at the unknowns' values (the
+// limiter's correction terms added), as a contribution's right-hand side is, so that the
+// operator's equation agrees with the derivatives it is stamped with.
 #include "functions/AnalogOperator.h"
 
 #include <memory>
 
 #include "codegen/NoiseSourceList.h"
 #include "codegen/expr/CodeValue.h"
+#include "codegen/expr/LimitCorrection.h"
 #include "codegen/expr/TempNameRegistry.h"
 
 namespace VLX {
@@ -32,7 +36,9 @@ CodeValue* ddtCall::generateCode(std::string& preCode, unsigned nextTemporary)
 {
     std::unique_ptr<CodeValue> value(operand()->generateCode(preCode, nextTemporary));
     if (const DerivativeMap* derivatives = value->derivatives()) operandDerivatives_ = *derivatives;
-    const std::string& x = value->text();
+    // A charge's corrections are the contributions' (they read the charge's derivatives).
+    const std::string x =
+        referenced() ? limitCorrectedText(*this, *value) : std::string(value->text());
     int next = value->nextTemp();
     const std::string& state = stateName();
     std::string reference = stateReference();
@@ -112,7 +118,8 @@ CodeValue* DelayCall::generateCode(std::string& preCode, unsigned nextTemporary)
     std::string noise = noiseBlock();
     std::string m = maxDelay_ != nullptr ? maxDelay_->toCText() : std::string("0.0");
     // No blank after the first comma here, unlike the set-up text.
-    preCode += "VLX_delaySetArg(" + stateReference() + "," + x->text() + ", " + delay_->toCText() +
+    preCode += "VLX_delaySetArg(" + stateReference() + "," + limitCorrectedText(*this, *x) + ", " +
+        delay_->toCText() +
         ", " + m + ", ldr);\n";
     if (const DerivativeMap* derivatives = x->derivatives())
         for (const auto& entry : *derivatives)
@@ -132,7 +139,8 @@ CodeValue* idtCall::generateCode(std::string& preCode, unsigned nextTemporary)
     if (initialCondition_ != nullptr)
         ic.reset(initialCondition_->generateCode(preCode, static_cast<unsigned>(x->nextTemp())));
     int next = ic ? ic->nextTemp() : x->nextTemp();
-    preCode += setArgCall(x->text(), ic ? ic->text() : std::string());
+    preCode += setArgCall(
+        limitCorrectedText(*this, *x), ic ? limitCorrectedText(*this, *ic) : std::string());
     if (const DerivativeMap* derivatives = x->derivatives())
         for (const auto& entry : *derivatives)
             preCode += dwrtCall("VLX_idtSetArg_dwrt", entry.first, entry.second);
@@ -165,7 +173,10 @@ CodeValue* LaplaceXX_Call::generateCode(std::string& preCode, unsigned nextTempo
 {
     std::unique_ptr<CodeValue> x(input()->generateCode(preCode, nextTemporary));
     std::string noise = noiseBlock();
-    preCode += emitSetArg();
+    std::string correction = limitCorrectionSum(*this, *x);
+    preCode += correction.empty()
+        ? emitSetArg()
+        : setArgWithInput("(" + input()->toCText() + " + " + correction + ")");
     if (const DerivativeMap* derivatives = x->derivatives())
         for (const auto& entry : *derivatives)
             preCode += dwrtCall("VLX_lapSetArg_dwrt", entry.first, entry.second);
@@ -195,7 +206,10 @@ CodeValue* SimpleOperator::generateCode(std::string& preCode, unsigned nextTempo
 CodeValue* Z_Call::generateCode(std::string& preCode, unsigned nextTemporary)
 {
     std::unique_ptr<CodeValue> x(input()->generateCode(preCode, nextTemporary));
-    preCode += emitSetArg();
+    std::string correction = limitCorrectionSum(*this, *x);
+    preCode += correction.empty()
+        ? emitSetArg()
+        : setArgWithInput("(" + input()->toCText() + " + " + correction + ")");
     if (const DerivativeMap* derivatives = x->derivatives())
         for (const auto& entry : *derivatives)
             preCode += dwrtCall("VLX_ziSetArg_dwrt", entry.first, entry.second);

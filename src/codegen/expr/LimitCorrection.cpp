@@ -1,11 +1,11 @@
 // The right-hand-side correction terms of contributions that depend on limiter unknowns.
 #include "codegen/expr/LimitCorrection.h"
 
-#include "ast/stmt/StatementRep.h"
 #include "codegen/expr/CodeValue.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
+#include "driver/VerilogaItem.h"
 #include "functions/LimitFunc.h"
 #include "module/ModuleRep.h"
 
@@ -13,25 +13,25 @@ namespace VLX {
 
 namespace {
 
-bool emittingEvalBlock(const StatementRep& statement)
+bool emittingEvalBlock(const VerilogaItem& item)
 {
-    const ModuleRep* module = enclosingModule(&statement);
+    const ModuleRep* module = enclosingModule(&item);
     return module != nullptr && module->isEmittingEvalBlock();
 }
 
 // True when limiter `index` reads its branch reversed; an index the module does not have is an
 // internal error.
-bool readsReversed(const StatementRep& statement, int index)
+bool readsReversed(const VerilogaItem& item, int index)
 {
-    const ModuleRep* module = enclosingModule(&statement);
+    const ModuleRep* module = enclosingModule(&item);
     if (module == nullptr || index < 0 ||
         index >= static_cast<int>(module->limitCalls().size()))
-        raiseCompileError(statement.location(), VLX_MSG(InternalNotYetBuilt),
+        raiseCompileError(item.location(), VLX_MSG(InternalNotYetBuilt),
             "the correction of a limiter the module does not have");
     const auto* call = dynamic_cast<const LimitFunc*>(
         module->limitCalls()[static_cast<std::size_t>(index)]);
     if (call == nullptr)
-        raiseCompileError(statement.location(), VLX_MSG(InternalNotYetBuilt),
+        raiseCompileError(item.location(), VLX_MSG(InternalNotYetBuilt),
             "the correction of a limiter the module does not have");
     return call->readsReversed();
 }
@@ -39,7 +39,7 @@ bool readsReversed(const StatementRep& statement, int index)
 // `factor` is the derivative by the limiter's unknown, which stands for the branch's quantity;
 // the limiter keeps the value the access reads, so a reversed access negates the difference
 // between the unlimited and the limited value.
-std::string correctionTerm(const StatementRep& statement, bool evalBlock, int index,
+std::string correctionTerm(const VerilogaItem& item, bool evalBlock, int index,
     const std::string& factor)
 {
     std::string term;
@@ -49,31 +49,38 @@ std::string correctionTerm(const StatementRep& statement, bool evalBlock, int in
             factor + ", isLimited)";
     else
         term = "VLX_RHS_LIMIT_CORRECTION(" + intToString(index) + ", " + factor + ")";
-    return readsReversed(statement, index) ? "(-" + term + ")" : term;
+    return readsReversed(item, index) ? "(-" + term + ")" : term;
 }
 
 } // namespace
 
 std::string limitCorrectionTerm(
-    const StatementRep& statement, const std::string& unknown, const std::string& factor)
+    const VerilogaItem& item, const std::string& unknown, const std::string& factor)
 {
     if (!isLimitTempName(unknown)) return std::string();
     return correctionTerm(
-        statement, emittingEvalBlock(statement), limitTempIndex(unknown), factor);
+        item, emittingEvalBlock(item), limitTempIndex(unknown), factor);
 }
 
-std::string limitCorrectionSum(const StatementRep& statement, const CodeValue& value)
+std::string limitCorrectionSum(const VerilogaItem& item, const CodeValue& value)
 {
     std::string sum;
-    bool evalBlock = emittingEvalBlock(statement);
+    bool evalBlock = emittingEvalBlock(item);
     const DerivativeMap* derivatives = value.derivatives();
     if (derivatives == nullptr) return sum;
     for (const auto& entry : *derivatives) {
         if (!isLimitTempName(entry.first)) continue;
         if (!sum.empty()) sum += " + ";
-        sum += correctionTerm(statement, evalBlock, limitTempIndex(entry.first), entry.second);
+        sum += correctionTerm(item, evalBlock, limitTempIndex(entry.first), entry.second);
     }
     return sum;
+}
+
+std::string limitCorrectedText(const VerilogaItem& item, const CodeValue& value)
+{
+    std::string correction = limitCorrectionSum(item, value);
+    if (correction.empty()) return value.text();
+    return "(" + value.text() + " + " + correction + ")";
 }
 
 } // namespace VLX
