@@ -34,7 +34,8 @@
 # does not load, or a Jacobian that disagrees with central differences (or a model the Jacobian
 # check cannot build, set up or evaluate). Each is kept in build-genfuzz/findings/<seed>/ (the
 # module, the logs and the C texts) and the script exits 1 at the end. Reproduce one with:
-# scripts/genfuzz.sh --seed <seed> --count 1 (and the --forms of the run, when it had them)
+# scripts/genfuzz.sh --seed <seed> --count 1 (and the --forms of the run, when it had them, and
+# --build-every 1 for a finding of the full build or the Jacobian check; the line says so)
 # Modules the compiler refuses with an ordinary message are counted; the first few are kept in
 # build-genfuzz/rejected/ (they point at the generator, or at a compiler that refuses valid text).
 # The generator is the vlxc_gen_modules built beside the compiler, else one compiled here.
@@ -107,7 +108,7 @@ fi
 generate=("$generator")
 [ $forms_given -eq 1 ] && generate+=(--forms "$forms")
 "${generate[@]}" 0 /dev/null || { echo "genfuzz: the generator refuses --forms $forms" >&2; exit 2; }
-again=""
+again="" in_full_build=0
 [ $forms_given -eq 1 ] && again=" --forms $forms"
 # The Jacobian check of the built modules: beside the compiler (it is built with the suite).
 checker=$build/vlxc_gen_jacobian
@@ -161,12 +162,16 @@ finding() { # seed folder reason
   rm -rf "$keep/.ams_work"
   echo "$3" >"$keep/reason"
   findings=$((findings + 1))
-  echo "FINDING seed $1: $3 (kept in $keep; again: scripts/genfuzz.sh --seed $1 --count 1$again)"
+  # A finding of the full build is made again only when that seed is built in full.
+  local full=""
+  [ "$in_full_build" -eq 1 ] && full=" --build-every 1"
+  echo "FINDING seed $1: $3 (kept in $keep; again: scripts/genfuzz.sh --seed $1 --count 1$again$full)"
 }
 
 # Checks one seed; answers 1 when it made a finding.
 check_seed() {
   local s=$1 dir=$out/work/$1 status db
+  in_full_build=0
   local input=m.va
   rm -rf "$dir"
   mkdir -p "$dir/sanitizer" "$dir/c"
@@ -248,6 +253,7 @@ check_seed() {
                             where length(analog_code) > 0")
   # A full build makes a library only of modules with analog code.
   if [ "$build_every" -gt 0 ] && [ -n "$entries" ] && [ $((accepted % build_every)) -eq 0 ]; then
+    in_full_build=1
     run_vlxc "$dir" "$dir/build.log" -N "${options[@]}" "$input"
     status=$?
     if [ -n "$(ls -A "$dir/sanitizer")" ]; then
