@@ -94,8 +94,8 @@ std::string LaplaceXX_Call::emitSetArg()
 
 std::string LaplaceXX_Call::setArgWithInput(const std::string& inputText) const
 {
-    return "VLX_lapSetArg(" + stateReference() + ", " + inputText + ", " + numeratorText() +
-        ", " + denominatorText() + ", ldr);\n";
+    return "VLX_lapSetArg(" + stateReference() + ", " + inputText + ", " + numeratorText() + ", " +
+        denominatorText() + ", ldr);\n";
 }
 
 void LaplaceXX_Call::propagateFlagsToCoefficients(const DefinitionTable& definitions)

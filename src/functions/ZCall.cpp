@@ -114,9 +114,8 @@ std::string Z_Call::emitSetArg()
 std::string Z_Call::setArgWithInput(const std::string& inputText) const
 {
     if (period_ == nullptr) raiseCompileError(location(), VLX_MSG(InternalZiOperatorWasNot));
-    return "VLX_ziSetArg(" + stateReference() + ", " + inputText + ", " +
-        period_->toCText() + ", " + transitionTime_->toCText() + ", " + startTime_->toCText() +
-        ", ldr);\n";
+    return "VLX_ziSetArg(" + stateReference() + ", " + inputText + ", " + period_->toCText() +
+        ", " + transitionTime_->toCText() + ", " + startTime_->toCText() + ", ldr);\n";
 }
 
 void Z_Call::collectMatching(ExprCollection& found, const ExprPredicate& predicate)

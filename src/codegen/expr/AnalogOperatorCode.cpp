@@ -119,8 +119,7 @@ CodeValue* DelayCall::generateCode(std::string& preCode, unsigned nextTemporary)
     std::string m = maxDelay_ != nullptr ? maxDelay_->toCText() : std::string("0.0");
     // No blank after the first comma here, unlike the set-up text.
     preCode += "VLX_delaySetArg(" + stateReference() + "," + limitCorrectedText(*this, *x) + ", " +
-        delay_->toCText() +
-        ", " + m + ", ldr);\n";
+        delay_->toCText() + ", " + m + ", ldr);\n";
     if (const DerivativeMap* derivatives = x->derivatives())
         for (const auto& entry : *derivatives)
             preCode += dwrtCall("VLX_delaySetArg_dwrt", entry.first, entry.second);

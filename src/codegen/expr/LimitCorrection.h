@@ -1,6 +1,6 @@
-// Right-hand-side correction terms of contributions and operator operands whose value depends on the result of a
-// limiting call: limiter unknowns ("_lim_" + limiter number) and the runtime terms written for
-// them.
+// Right-hand-side correction terms of contributions and operator operands whose value depends on
+// the result of a limiting call: limiter unknowns ("_lim_" + limiter number) and the runtime terms
+// written for them.
 #pragma once
 
 #include <string>
