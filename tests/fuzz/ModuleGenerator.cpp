@@ -603,7 +603,22 @@ private:
             if (a.output) text += "      " + a.name + " = " + expr(2, context).text + ";\n";
         int count = random_.between(0, 3);
         for (int i = 0; i < count; ++i) text += statement(3, 2, context);
-        text += "      " + f.name + " = " + expr(3, context).text + ";\n";
+        if (f.limiter) {
+            // A limiter answers its first argument once the quantity moves by less than its step
+            // from the previous limited value, as a simulator's limiters do: the Jacobian of a
+            // limited value is that of the unlimited one only where the limiter has caught up
+            // (elsewhere the correction term linearises the contribution but not the products
+            // of the limited value with other unknowns), and the Jacobian check approaches its
+            // points in small steps.
+            const std::string& now = f.args[0].name;
+            const std::string& before = f.args[1].name;
+            const std::string step = random_.pick(std::vector<std::string> {"0.1", "0.5", "3"});
+            text += "      " + f.name + " = (" + now + " > " + before + " + " + step + ") ? " +
+                before + " + " + step + " : ((" + now + " < " + before + " - " + step + ") ? " +
+                before + " - " + step + " : " + now + ");\n";
+        } else {
+            text += "      " + f.name + " = " + expr(3, context).text + ";\n";
+        }
         text += "    end\n  endfunction\n";
         variables_ = saved;
         functions_ = savedFunctions;
