@@ -28,11 +28,16 @@
 # VLXC_CORPUS_DIR, VLXC_LOAD_LIBRARY_C, VLXC_FIXTURES_DIR and SORVANE_HOME are set (and the
 # sanitizer settings in a sanitized run); anything else a case needs, its cmd sets itself.
 #
+# With VLXC_UPDATE_EXPECTED=1 a case whose status or streams differ rewrites the fixture's
+# expected files from what the run printed (the paths of the run written back as @WORK@ and
+# @HOME@): expected_status when the fixture has one or the status is not 0, and each expected
+# stream the fixture already has. The check and a sanitizer report still fail the case.
+#
 # A case marked needs_corpus is skipped (exit 77, which CTest reports as skipped) when the
 # corpus folder is absent, unless VLXC_REQUIRE_CORPUS=1, under which that is a failure.
 set -u
 VLXC=$1
-FIXTURE=$2
+FIXTURE=$(cd "$2" && pwd)
 shift 2
 # The model corpus lives beside the checkout, in shared/corpus; VLXC_CORPUS_DIR overrides that.
 if [ -z "${VLXC_CORPUS_DIR:-}" ]; then
@@ -77,15 +82,27 @@ status=$?
 expected_status=0
 [ -f expected_status ] && expected_status=$(tr -d '[:space:]' < expected_status)
 
+# The run's text with its paths written as the expected files write them.
+placeholders() { sed -e "s|$work|@WORK@|g" -e "s|$home|@HOME@|g" "$1"; }
+update=0
+[ "${VLXC_UPDATE_EXPECTED:-}" = 1 ] && update=1
+updated=""
+
 fail=0
-if [ "$status" != "$expected_status" ]; then
+if [ "$status" != "$expected_status" ] && [ $update -eq 1 ]; then
+  echo "$status" > "$FIXTURE/expected_status"
+  updated+=" expected_status"
+elif [ "$status" != "$expected_status" ]; then
   echo "exit status: expected $expected_status, got $status"
   fail=1
 fi
 for stream in stdout stderr; do
   if [ -f "expected_$stream" ]; then
     sed -e "s|@WORK@|$work|g" -e "s|@HOME@|$home|g" "expected_$stream" > "$tmp/want_$stream"
-    if ! cmp -s "$tmp/want_$stream" "$tmp/$stream"; then
+    if ! cmp -s "$tmp/want_$stream" "$tmp/$stream" && [ $update -eq 1 ]; then
+      placeholders "$tmp/$stream" > "$FIXTURE/expected_$stream"
+      updated+=" expected_$stream"
+    elif ! cmp -s "$tmp/want_$stream" "$tmp/$stream"; then
       echo "standard ${stream#std} differs (expected, then actual):"
       diff -u "$tmp/want_$stream" "$tmp/$stream" | sed 's/^/  /'
       fail=1
@@ -103,6 +120,7 @@ if [ -d "$reports" ] && [ -n "$(ls -A "$reports")" ]; then
   cat "$reports"/*
   fail=1
 fi
+[ -n "$updated" ] && echo "updated in $FIXTURE:$updated"
 if [ $fail -ne 0 ]; then
   echo "--- stdout"; cat "$tmp/stdout"; echo "--- stderr"; cat "$tmp/stderr"
 fi
