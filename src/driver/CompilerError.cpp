@@ -9,7 +9,7 @@ void raiseCompileError(const SourceLocation& location, const char* format, ...)
     va_start(args, format);
     formatErrorTextV(text, &where, format, args);
     va_end(args);
-    throw VLX::CompilerError(text);
+    throw VLX::CompilerError(text, catalogueEntryOf(format));
 }
 
 void raiseError(const char* format, ...)
@@ -19,5 +19,5 @@ void raiseError(const char* format, ...)
     va_start(args, format);
     formatErrorTextV(text, nullptr, format, args);
     va_end(args);
-    throw VLX::CompilerError(text);
+    throw VLX::CompilerError(text, catalogueEntryOf(format));
 }

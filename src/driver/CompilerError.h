@@ -4,22 +4,32 @@
 #include <exception>
 #include <string>
 
+#include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 
 class TreeHost;
 
 namespace VLX {
 
-// Its text is the complete message as the user sees it ("Error: ", message, location block).
+// Its text is the complete message as the user sees it ("Error: ", message, location block);
+// beside it the catalogue row the message was raised with, when it was (tests and callers ask
+// for the id instead of matching the text).
 class CompilerError : public std::exception {
 public:
-    explicit CompilerError(std::string message) : message_(std::move(message)) { }
+    explicit CompilerError(std::string message, const MessageEntry* entry = nullptr)
+        : message_(std::move(message)), entry_(entry)
+    {
+    }
     CompilerError(const CompilerError&) = default;
     ~CompilerError() override = default;
     const char* what() const noexcept override { return message_.c_str(); }
+    // Null for a message raised with a text of its own.
+    const MessageEntry* entry() const { return entry_; }
+    bool is(MessageId id) const { return entry_ != nullptr && entry_->id == id; }
 
 private:
     std::string message_;
+    const MessageEntry* entry_ = nullptr;
 };
 
 } // namespace VLX

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 enum class MessageKind {
     Error, // a compile or run error the user sees
@@ -56,3 +57,16 @@ constexpr const char* messageFormat(MessageId id)
 
 // The catalogue text of an id, as a constant the printf checks of the called entry can read.
 #define VLX_MSG(id) messageFormat(MessageId::id)
+
+// The catalogue row of a format a call site handed over (VLX_MSG(Id) gives the row's own text,
+// and the texts are unique), null for a format of the call site's own ("%s" of a text formatted
+// earlier). Read when a message is raised, never on a hot path.
+inline const MessageEntry* catalogueEntryOf(const char* format)
+{
+    if (format == nullptr) return nullptr;
+    for (const MessageEntry& entry : kMessageCatalogue)
+        if (entry.format == format) return &entry;
+    for (const MessageEntry& entry : kMessageCatalogue)
+        if (std::strcmp(entry.format, format) == 0) return &entry;
+    return nullptr;
+}

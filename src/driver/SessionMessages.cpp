@@ -70,7 +70,14 @@ void warnOrStrictErrorAtLocation(
     va_start(args, format);
     std::string text = formatTextV(format, args);
     va_end(args);
-    if (context->session().isStrict()) raiseCompileError(location, "%s", text.c_str());
+    if (context->session().isStrict()) {
+        // The error keeps the catalogue row of the warning it stands for.
+        try {
+            raiseCompileError(location, "%s", text.c_str());
+        } catch (const VLX::CompilerError& error) {
+            throw VLX::CompilerError(error.what(), catalogueEntryOf(format));
+        }
+    }
     warnAtLocation(1, context, location, "%s", text.c_str());
 }
 
@@ -80,8 +87,13 @@ void warnOrStrictErrorAtName(TreeHost* context, const char* name, const char* fo
     va_start(args, format);
     std::string text = formatTextV(format, args);
     va_end(args);
-    if (context && context->session().isStrict())
-        raiseErrorAtName(context, name, "%s", text.c_str());
+    if (context && context->session().isStrict()) {
+        try {
+            raiseErrorAtName(context, name, "%s", text.c_str());
+        } catch (const VLX::CompilerError& error) {
+            throw VLX::CompilerError(error.what(), catalogueEntryOf(format));
+        }
+    }
     warnAtName(1, context, name, "%s", text.c_str());
 }
 
@@ -99,5 +111,5 @@ void raiseErrorAtName(TreeHost* context, const char* name, const char* format, .
         formatErrorTextV(text, nullptr, format, args);
     }
     va_end(args);
-    throw VLX::CompilerError(text);
+    throw VLX::CompilerError(text, catalogueEntryOf(format));
 }

@@ -2,6 +2,9 @@
 // interned name, and turned into errors under -strict.
 #include "DriverTestSupport.h"
 
+#include <functional>
+#include <vector>
+
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
 #include "driver/SourceFile.h"
@@ -56,6 +59,53 @@ TEST_F(ContextMessagesTest, RelaxableWarningOrStrictError)
         EXPECT_STREQ(error.what(), "Error: odd thing\n    ['m.va',3]\n");
     }
     EXPECT_TRUE(messages().empty());
+}
+
+// An error keeps the catalogue row it was raised with, through every raising entry and the
+// strict form of a warning; a text of the call site's own has none.
+TEST_F(ContextMessagesTest, ErrorsKeepTheirCatalogueId)
+{
+    auto raised = [](const std::function<void()>& raise) -> VLX::CompilerError {
+        try {
+            raise();
+        } catch (const VLX::CompilerError& error) {
+            return error;
+        }
+        ADD_FAILURE() << "nothing raised";
+        return VLX::CompilerError("");
+    };
+    ParseContext& strict = context({"vlxc", "-strict"});
+    struct Case {
+        const char* what;
+        std::function<void()> raise;
+        MessageId id;
+    };
+    const std::vector<Case> cases = {
+        {"at a location",
+            [&] { raiseCompileError(at("m.va", 3), VLX_MSG(UnrecognizedDomainType), "x"); },
+            MessageId::UnrecognizedDomainType},
+        {"at a name",
+            [&] { raiseErrorAtName(&strict, "gain", VLX_MSG(UnrecognizedDomainType), "x"); },
+            MessageId::UnrecognizedDomainType},
+        {"without location", [&] { raiseError(VLX_MSG(UnrecognizedDomainType), "x"); },
+            MessageId::UnrecognizedDomainType},
+        {"strict warning at a location",
+            [&] { warnOrStrictErrorAtLocation(&strict, at("m.va", 3), VLX_MSG(RedefiningMacro)); },
+            MessageId::RedefiningMacro},
+        {"strict warning at a name",
+            [&] { warnOrStrictErrorAtName(&strict, "gain", VLX_MSG(RedefiningMacro)); },
+            MessageId::RedefiningMacro},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VLX::CompilerError error = raised(c.raise);
+        EXPECT_TRUE(error.is(c.id));
+        ASSERT_NE(error.entry(), nullptr);
+        EXPECT_STREQ(error.entry()->format, messageFormat(c.id));
+    }
+    // The same text written out at a call site is still the catalogue's row.
+    EXPECT_TRUE(raised([] { raiseError("Redefining macro"); }).is(MessageId::RedefiningMacro));
+    EXPECT_EQ(raised([] { raiseError("odd %s", "thing"); }).entry(), nullptr);
 }
 
 TEST_F(ContextMessagesTest, LongRelaxableTextsAreWhole)
