@@ -1403,6 +1403,13 @@ std::vector<LoadedValueCase> loadedValueCases()
             [](const Bias&) -> std::map<std::string, double> {
                 return {{"d", 0.0}};
             }},
+        {"scan_in_conditions", {},
+            {{{"a", 0.7}, {"b", 0.0}, {"c", 0.0}, {"d", 0.0}},
+                {{"a", -1.3}, {"b", 0.0}, {"c", 0.0}, {"d", 0.0}}},
+            [](const Bias&) -> std::map<std::string, double> {
+                return {{"a", 2.5}, {"b", 2.5}, {"c", 2.5}, {"d", 2.5 + 1e-3}};
+            },
+            noCharges},
     };
 }
 
