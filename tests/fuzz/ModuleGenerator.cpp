@@ -99,6 +99,8 @@ struct Forms {
         forms.ranges = true;
         forms.rangeSets = true;
         forms.stringRanges = true;
+        forms.ddxOperators = true;
+        forms.ddxReassign = true;
         forms.limitReversed = true;
         return forms;
     }
