@@ -92,6 +92,19 @@ LoweringKind loweringKind(GenericExpr& node)
     return kind;
 }
 
+// Whether the engine takes the expression apart, tried in a context of its own: the operand of
+// an operator that passes its derivatives is taken along only then, else the operator's value
+// stays a leaf.
+bool lowers(GenericExpr& expression)
+{
+    try {
+        DdxContext trial(expression);
+        return true;
+    } catch (const CompilerError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 StackValuePtr GenericExpr::toStackValue(DdxContext& context)
@@ -161,7 +174,7 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
     // An operator whose value also follows its operand's unknowns takes the operand along.
     if (const AnalogOperator* op = asAnalogOperator()) {
         std::string factor = op->operandDerivativeFactorText();
-        if (!factor.empty() && op->operand()) {
+        if (!factor.empty() && op->operand() && lowers(*op->operand())) {
             StackValuePtr operand = op->operand()->toStackValue(context);
             auto factorValue = std::make_shared<DifferentiableStackValue>(
                 std::move(factor), std::set<std::string>(), enclosingModule(op));
