@@ -89,6 +89,11 @@ public:
     // The C text of the derivative of the operator's value by its own state, as its code with
     // derivatives gives it.
     virtual std::string ownStateDerivativeText() const { return "1.0"; }
+    // The C text of the factor by which the operator's value also changes with the unknowns of
+    // its operand, as its code with derivatives passes the operand's derivatives through
+    // (transition, slew, idtmod read without range reduction); empty when the value changes with
+    // its own unknown alone.
+    virtual std::string operandDerivativeFactorText() const { return std::string(); }
     virtual GenericExpr* operand() const
     {
         return arguments().empty() ? nullptr : arguments().front();
@@ -208,6 +213,7 @@ public:
     void collectMatching(ExprCollection& found, const ExprPredicate& predicate) override;
     std::string emitSetArg() override;
     std::string ownStateDerivativeText() const override;
+    std::string operandDerivativeFactorText() const override;
     ExprList argumentExpressions() const override;
     ExprList plainValueArguments() const override { return {assertion_, modulus_, offset_}; }
     DependencyLevelMap operandDependencies() const override;
@@ -263,6 +269,7 @@ public:
     std::string stateSuffix() const override { return std::string(); }
     DependencyLevelMap operandDependencies() const override;
     void registerJacobianEntries(ModuleRep&) override { }
+    std::string operandDerivativeFactorText() const override;
 
 protected:
     SimpleOperator(TreeHost* context, const char* name, ExprList* arguments,

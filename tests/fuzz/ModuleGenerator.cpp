@@ -99,6 +99,8 @@ struct Forms {
         forms.ranges = true;
         forms.rangeSets = true;
         forms.stringRanges = true;
+        forms.ddxOperators = true;
+        forms.ddxReassign = true;
         forms.limitReversed = true;
         return forms;
     }
@@ -183,6 +185,7 @@ struct Context {
     bool ddxOperand = false; // inside a ddx operand
     bool outputCalls = true; // calls of functions with output arguments (expanded inline)
     bool loop = false; // inside a for or while loop
+    bool storedDdx = true; // ddx in an expression whose value a variable takes (see ddxStoredHere)
     bool branch = false; // inside a branch: of an if, a case or an event
 };
 
@@ -728,12 +731,23 @@ private:
     {
         bool outerRead = ddxRead_;
         ddxRead_ = false;
+        Context valueContext = context;
+        valueContext.storedDdx = ddxStoredHere(context);
         std::string value = target.type == Type::Integer && random_.percent(50)
-            ? integerExpr(depth / 2, context)
-            : expr(depth, context).text;
+            ? integerExpr(depth / 2, valueContext)
+            : expr(depth, valueContext).text;
         if (ddxRead_ || reassigning(context)) ddxShy_.insert(target.name);
         ddxRead_ = outerRead || ddxRead_;
         return value;
+    }
+
+    // Whether a variable may take a value a ddx gives here: not in a loop when ddx operands read
+    // variables assigned in loops (the ddx-reassign form). Through the loop's back edge such a
+    // variable may reach the ddx's own operand again, whose derivative then needs derivatives of
+    // every order, which the compiler rightly refuses (a request deeper than its limit).
+    bool ddxStoredHere(const Context& context) const
+    {
+        return !(context.loop && forms_.ddxReassign);
     }
 
     // Whether an assignment here is one that ddx of the variable must see through only with the
@@ -1048,7 +1062,7 @@ private:
         if (random_.percent(40)) use = "(" + use + " * " + probe() + ")";
         std::vector<Variable> targets;
         for (const Variable& v : assignable())
-            if (v.type == Type::Real && v.name != x) targets.push_back(v);
+            if (v.type == Type::Real && v.name != x && ddxStoredHere(context)) targets.push_back(v);
         if (targets.empty() || (context.contributions && random_.percent(40))) {
             std::string a = random_.pick(nodes_);
             std::string key = a + ",";
@@ -1261,7 +1275,7 @@ private:
             {Divide, 5}, {Conditional, 5}, {Math1, 15}, {Math2, 6}};
         if (context.operators) weights.push_back({Operator, 14});
         if (context.operators) weights.push_back({LastCrossing, 1});
-        if (!context.function && context.ddx) weights.push_back({Ddx, 3});
+        if (!context.function && context.ddx && context.storedDdx) weights.push_back({Ddx, 3});
         weights.push_back({Limexp, 2});
         if (!context.function && context.ddx) weights.push_back({Limit, 3});
         if (!callable(context).empty()) weights.push_back({FunctionCall, 5});
@@ -1524,6 +1538,10 @@ private:
     Expr functionCall(int depth, const Context& context)
     {
         const AnalogFunction& f = *random_.pick(callable(context));
+        // The output arguments take values computed from the inputs.
+        Context inputs = context;
+        for (const FunctionArg& a : f.args)
+            if (a.output) inputs.storedDdx = inputs.storedDdx && ddxStoredHere(context);
         bool outerRead = ddxRead_;
         ddxRead_ = false;
         // Output arguments take distinct variables of their type.
@@ -1532,8 +1550,8 @@ private:
         std::set<std::string> taken;
         for (const FunctionArg& a : f.args) {
             if (!a.output) {
-                args.push_back(a.type == Type::Integer ? integerExpr(depth - 1, context)
-                                                       : expr(depth - 1, context).text);
+                args.push_back(a.type == Type::Integer ? integerExpr(depth - 1, inputs)
+                                                       : expr(depth - 1, inputs).text);
                 continue;
             }
             std::string chosen;

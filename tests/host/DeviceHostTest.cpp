@@ -1276,7 +1276,8 @@ TEST(DeviceHostTest, LoopCarriedValuesKeepTheirDerivatives)
 // change with a probe while its own unknown stays (transition and slew count as such values), so
 // each module loads V(b) into d, and the operator is handed its argument in the full load as in
 // the right-hand-side load. The Jacobian columns agree with central differences, the operators'
-// own unknowns among them (ddt_product reads the ddt's value, which moves with its unknown).
+// own unknowns among them (ddt_product reads the ddt's value, which moves with its unknown), and
+// the unknowns of a transition's or slew's operand, which its value a ddx leaves follows.
 TEST(DeviceHostTest, DdxOfAnalogOperatorsLoadsTheirMeaning)
 {
     auto probeB = [](double, double b, double) { return b; };
@@ -1286,6 +1287,9 @@ TEST(DeviceHostTest, DdxOfAnalogOperatorsLoadsTheirMeaning)
             "idtmod_direct", "absdelay_direct", "transition_direct", "slew_direct",
             "laplace_direct", "zi_direct", "nested_idt"})
         cases.push_back({module, probeB});
+    // The filters pass their operands as they are in a static analysis.
+    cases.push_back({"transition_product", [](double a, double b, double) { return a * a + b; }});
+    cases.push_back({"slew_variable", [](double a, double b, double c) { return a * c + b; }});
     checkDdxCurrents("modellib_operator_ddx", cases, kDdxBiases);
 }
 
@@ -1399,6 +1403,13 @@ std::vector<LoadedValueCase> loadedValueCases()
             [](const Bias&) -> std::map<std::string, double> {
                 return {{"d", 0.0}};
             }},
+        {"scan_in_conditions", {},
+            {{{"a", 0.7}, {"b", 0.0}, {"c", 0.0}, {"d", 0.0}},
+                {{"a", -1.3}, {"b", 0.0}, {"c", 0.0}, {"d", 0.0}}},
+            [](const Bias&) -> std::map<std::string, double> {
+                return {{"a", 2.5}, {"b", 2.5}, {"c", 2.5}, {"d", 2.5 + 1e-3}};
+            },
+            noCharges},
     };
 }
 

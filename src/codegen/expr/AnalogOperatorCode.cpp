@@ -150,11 +150,11 @@ CodeValue* idtCall::generateCode(std::string& preCode, unsigned nextTemporary)
     std::string reference = stateReference();
     auto* result = new CodeValue("VLX_IBR_idt(" + reference + ", ldr)", next);
     result->setDerivative(stateName(), ownStateDerivativeText());
-    if (modulus_ != nullptr && !rangeReduction()) {
+    const std::string factor = operandDerivativeFactorText();
+    if (!factor.empty()) {
         if (const DerivativeMap* derivatives = x->derivatives())
             for (const auto& entry : *derivatives)
-                result->setDerivative(entry.first,
-                    "((" + entry.second + ")*VLX_DERIV_COEFF_idtmod(" + reference + "))");
+                result->setDerivative(entry.first, "((" + entry.second + ")*" + factor + ")");
     }
     preCode += noiseBlock();
     return result;
@@ -164,6 +164,12 @@ std::string idtCall::ownStateDerivativeText() const
 {
     if (modulus_ == nullptr || rangeReduction()) return "1.0";
     return "VLX_BR_DERIV_COEFF_idtmod(" + stateReference() + ")";
+}
+
+std::string idtCall::operandDerivativeFactorText() const
+{
+    if (modulus_ == nullptr || rangeReduction()) return std::string();
+    return "VLX_DERIV_COEFF_idtmod(" + stateReference() + ")";
 }
 
 // ---- Laplace filters
@@ -191,13 +197,18 @@ CodeValue* SimpleOperator::generateCode(std::string& preCode, unsigned nextTempo
 {
     std::unique_ptr<CodeValue> x(operand()->generateCode(preCode, nextTemporary));
     preCode += emitSetArg();
-    std::string coefficient = "VLX_DERIV_COEFF_" + operatorName() + "(" + stateReference() + ")";
+    const std::string coefficient = operandDerivativeFactorText();
     auto* result = new CodeValue(toCText(), x->nextTemp());
     if (const DerivativeMap* derivatives = x->derivatives())
         for (const auto& entry : *derivatives)
             result->setDerivative(entry.first, "((" + entry.second + ")*" + coefficient + ")");
     // Noise does not pass through these filters: they write no noise code.
     return result;
+}
+
+std::string SimpleOperator::operandDerivativeFactorText() const
+{
+    return "VLX_DERIV_COEFF_" + operatorName() + "(" + stateReference() + ")";
 }
 
 // ---- z-domain filters

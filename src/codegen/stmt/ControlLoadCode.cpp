@@ -32,6 +32,8 @@ namespace VLX {
 void CondStmnt::emitLoadCode(std::string& text, int indentation)
 {
     text += "\n";
+    appendWrittenDerivativeResets(
+        text, condition_, inputState(), nullptr, enclosingModule(this), false);
     CodeValuePtr condition = generateWithPreCode(*condition_, text);
     appendText(text, {"if(", condition->text(), ")\n{\n"});
     if (then_ != nullptr) then_->emitLoadCode(text, indentation + 4);
@@ -48,10 +50,14 @@ void WhileStmnt::emitLoadCode(std::string& text, int indentation)
     text += "\n";
     // The operator set-up of the condition runs once before the loop; the loop itself tests
     // the plain condition, so that it sees the values the body changes. The ddx values the
-    // condition reads are computed again after each pass of the body.
+    // condition reads are computed again after each pass of the body, and so are the resets of
+    // the variables a scan in the condition writes.
+    ModuleRep* module = enclosingModule(this);
+    appendWrittenDerivativeResets(text, condition_, inputState(), nullptr, module, false);
     CodeValuePtr condition = generateWithPreCode(*condition_, text);
     text += "while(" + condition_->toCText() + ")\n{\n";
     if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
+    appendWrittenDerivativeResets(text, condition_, inputState(), nullptr, module, false);
     text += ddxRecomputeText(condition_, true);
     text += "}\n";
 }
@@ -59,6 +65,8 @@ void WhileStmnt::emitLoadCode(std::string& text, int indentation)
 void RepeatStmnt::emitLoadCode(std::string& text, int indentation)
 {
     text += "\n";
+    appendWrittenDerivativeResets(
+        text, count_, inputState(), nullptr, enclosingModule(this), false);
     CodeValuePtr count = generateWithPreCode(*count_, text);
     text += loopHeader() + "\n{\n";
     if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
@@ -123,7 +131,10 @@ void ForStmnt::emitLoadCode(std::string& text, int indentation)
     text += loopStore(*this, initKind_, initKey, init, initIndices_, initialText);
     loopDerivatives(text, initKind_, initSymbol_, init, initIndices_, *initial);
     // The condition is tested at the loop's head: its operator code runs before the first test
-    // and the ddx values it reads are computed again after each increment.
+    // and the ddx values it reads are computed again after each increment, as are the resets of
+    // the variables a scan in the condition writes.
+    ModuleRep* module = enclosingModule(this);
+    appendWrittenDerivativeResets(text, condition_, conditionState(), nullptr, module, false);
     text += inPartState(conditionState(), [this] { return collectOperatorPreCode(*condition_); });
     text += "while(" + condition_->toCText() + ")\n{\n";
     if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
@@ -136,6 +147,7 @@ void ForStmnt::emitLoadCode(std::string& text, int indentation)
     if (stepKind_ == 17) incrementText = "VLX_doubleToInt(" + incrementText + ")";
     text += loopStore(*this, stepKind_, stepKey, step, stepIndices_, incrementText);
     loopDerivatives(text, stepKind_, stepSymbol_, step, stepIndices_, *increment);
+    appendWrittenDerivativeResets(text, condition_, conditionState(), nullptr, module, false);
     text += inPartState(conditionState(), [this] { return ddxRecomputeText(condition_, true); });
     text += "}\n";
 }
@@ -190,11 +202,15 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
         walkCaseItemsForDescription(modeWord);
         return;
     }
-    // The operator code of the selector (the ddx values it reads among it) runs before it.
-    if (form == 0)
+    // The operator code of the selector (the ddx values it reads among it) runs before it, and
+    // in the load form the resets of the variables a scan in it writes.
+    if (form == 0) {
+        appendWrittenDerivativeResets(
+            text, selector_, inputState(), nullptr, enclosingModule(this), false);
         text += collectOperatorPreCode(*selector_);
-    else if (form == 1)
+    } else if (form == 1) {
         text += operatorPrecomputeText(selector_);
+    }
     // The load and evaluation forms write straight into the text; the mode form keeps the
     // statement's text apart until it knows whether the statement is written at all.
     std::string modeCode;

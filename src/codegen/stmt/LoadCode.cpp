@@ -162,6 +162,8 @@ void BranchContribStmnt::emitLoadCode(std::string& text, int /*indentation*/)
     if (branch_ == nullptr) notYetBuilt("the load code of an unresolved contribution");
     ModuleRep* module = enclosingModule(this);
     text += "\n";
+    // A scan in the value leaves the variables it writes without derivatives.
+    appendWrittenDerivativeResets(text, value_, inputState(), nullptr, module, false);
     text += lapLinearScaleReports(*value_);
     CodeValuePtr value = generateWithPreCode(*value_, text);
     bool switchBranch = branch_->branchType() == 3;

@@ -74,7 +74,17 @@ StackValuePtr DdxContext::pushCreated(const ElemOpCreator* creator, const char* 
         ++nextTempNumber_;
         return zeroValue(arithmeticResultType(first, second));
     }
-    std::unique_ptr<ElemOp> operation = creator->create(std::move(first), std::move(second));
+    return appendPushed(creator->create(std::move(first), std::move(second)));
+}
+
+StackValuePtr DdxContext::pushMade(std::unique_ptr<ElemOp> operation)
+{
+    if (openBlocks_.back()->byUnknown) unknownNumbers_.push_back(nextTempNumber_);
+    return appendPushed(std::move(operation));
+}
+
+StackValuePtr DdxContext::appendPushed(std::unique_ptr<ElemOp> operation)
+{
     int type = operation->resultType();
     auto temp = std::make_shared<TempReg>(nextTempNumber_, type, this, rootPath_);
     ++nextTempNumber_;

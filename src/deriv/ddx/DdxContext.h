@@ -95,6 +95,8 @@ public:
     // The same for a name the rules spell, looked up without a string made for it.
     StackValuePtr pushOperation(const char* name, StackValuePtr first, StackValuePtr second,
         const GenericExpr* source = nullptr);
+    // The same for an operation the caller made, which the registry does not create.
+    StackValuePtr pushMade(std::unique_ptr<ElemOp> operation);
     void pushCondition(bool polarity, StackValuePtr value);
     void popCondition(bool polarity, const StackValuePtr& value);
 
@@ -118,6 +120,8 @@ private:
     void differentiateBlock(DdxCodeBlock& source, const Differentiator& quantity);
     StackValuePtr pushCreated(const ElemOpCreator* creator, const char* name, StackValuePtr first,
         StackValuePtr second, const GenericExpr* source);
+    // The operation into a new temporary of the open block; its number is noted before.
+    StackValuePtr appendPushed(std::unique_ptr<ElemOp> operation);
     void appendAssignment(std::shared_ptr<TempReg> target, std::unique_ptr<ElemOp> operation,
         SharedConditions conditions);
     // Whether the block of the quantities' names is there: the block being generated, one

@@ -58,12 +58,34 @@ StackValuePtr reciprocalRoot(DdxContext& c, const StackValuePtr& denominator)
     return c.pushOperation("sqrt", t3, nullptr);
 }
 
+// The name of the operation that passes an operator's derivatives (it prints otherwise).
+const std::string& passedDerivativesName()
+{
+    static const std::string name("VLX_passedDerivatives");
+    return name;
+}
+
 } // namespace
 
 OpPtr zeroSumDerivative()
 {
     StackValuePtr i0 = explicitInt(0);
     return make<ElemOpAdd>(i0, i0);
+}
+
+ElemOpPassedDerivatives::ElemOpPassedDerivatives(
+    StackValuePtr value, StackValuePtr operand, StackValuePtr factor)
+    : ElemOp(passedDerivativesName(), ElemOpCall, std::move(value), std::move(operand)),
+      factor_(std::move(factor))
+{
+}
+
+OpPtr ElemOpPassedDerivatives::derivative(DdxContext& c, const Differentiator& by, StackValuePtr)
+{
+    StackValuePtr own = operand(0)->derivative(by);
+    if (!by.isModuleUnknown()) return make<ElemOpAdd>(own, explicitInt(0));
+    StackValuePtr passed = c.pushOperation("*", operand(1)->derivative(by), factor_);
+    return make<ElemOpAdd>(own, passed);
 }
 
 OpPtr ElemOpAdd::derivative(DdxContext&, const Differentiator& by, StackValuePtr)

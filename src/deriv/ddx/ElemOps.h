@@ -167,4 +167,23 @@ protected:
     const char* macroName() const override { return "VLX_MIN("; }
 };
 
+// The value of an analog operator whose code with derivatives passes the derivatives of its
+// operand by the unknowns through, times a factor of the runtime (transition, slew, idtmod read
+// without range reduction). It prints the operator's value, the first operand; the second is the
+// operand lowered. By an unknown of the module it changes by the value's own derivative plus the
+// factor times the operand's; by a probe of a ddx it changes as the value alone does (not at
+// all: the operator's value is no function of the probe).
+class ElemOpPassedDerivatives : public ElemOp {
+public:
+    // The factor is a value no quantity changes.
+    ElemOpPassedDerivatives(StackValuePtr value, StackValuePtr operand, StackValuePtr factor);
+    std::unique_ptr<ElemOp> derivative(
+        DdxContext& context, const Differentiator& by, StackValuePtr target) override;
+    int resultType() const override { return 2; }
+    void appendCText(std::string& out) const override { operand(0)->appendCText(out); }
+
+private:
+    StackValuePtr factor_;
+};
+
 } // namespace VLX

@@ -5,6 +5,9 @@
 // The rules are kept here, dispatched on the node's class, rather than spread over the
 // expression classes; a class with a lowering of its own (the function calls) overrides
 // toStackValue.
+#include <memory>
+#include <set>
+#include <string>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -18,8 +21,11 @@
 #include "ast/expr/WrapperExpr.h"
 #include "deriv/ddx/DdxContext.h"
 #include "deriv/ddx/Differentiator.h"
+#include "deriv/ddx/ElemOps.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
+#include "driver/VerilogaItem.h"
+#include "functions/AnalogOperator.h"
 
 namespace VLX {
 
@@ -84,6 +90,19 @@ LoweringKind loweringKind(GenericExpr& node)
     LoweringKind kind = classifyForLowering(node);
     known.emplace_back(&type, kind);
     return kind;
+}
+
+// Whether the engine takes the expression apart, tried in a context of its own: the operand of
+// an operator that passes its derivatives is taken along only then, else the operator's value
+// stays a leaf.
+bool lowers(GenericExpr& expression)
+{
+    try {
+        DdxContext trial(expression);
+        return true;
+    } catch (const CompilerError&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -151,7 +170,19 @@ StackValuePtr GenericExpr::toStackValue(DdxContext& context)
     case LoweringKind::Leaf:
         break;
     }
-    return std::make_shared<GenericStackValue>(*this, &context.leafCache());
+    auto value = std::make_shared<GenericStackValue>(*this, &context.leafCache());
+    // An operator whose value also follows its operand's unknowns takes the operand along.
+    if (const AnalogOperator* op = asAnalogOperator()) {
+        std::string factor = op->operandDerivativeFactorText();
+        if (!factor.empty() && op->operand() && lowers(*op->operand())) {
+            StackValuePtr operand = op->operand()->toStackValue(context);
+            auto factorValue = std::make_shared<DifferentiableStackValue>(
+                std::move(factor), std::set<std::string>(), enclosingModule(op));
+            return context.pushMade(std::make_unique<ElemOpPassedDerivatives>(
+                std::move(value), std::move(operand), std::move(factorValue)));
+        }
+    }
+    return value;
 }
 
 } // namespace VLX
