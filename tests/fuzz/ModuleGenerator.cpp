@@ -100,6 +100,8 @@ struct Forms {
         forms.rangeSets = true;
         forms.stringRanges = true;
         forms.limitReversed = true;
+        forms.names = true;
+        forms.naming = true;
         return forms;
     }
 
@@ -603,7 +605,20 @@ private:
             if (a.output) text += "      " + a.name + " = " + expr(2, context).text + ";\n";
         int count = random_.between(0, 3);
         for (int i = 0; i < count; ++i) text += statement(3, 2, context);
-        text += "      " + f.name + " = " + expr(3, context).text + ";\n";
+        if (f.limiter) {
+            // A limiting function moves from the last limited value (the second input) towards
+            // the new one by at most a step its expression chooses, and passes the new value
+            // once it is that near, as every usable limiter does: the Jacobian of a limited
+            // evaluation is the derivative by the limited value, so the Jacobian check, which
+            // approaches its points in small steps, needs limiters that let go there.
+            const std::string& next = f.args[0].name;
+            const std::string& last = f.args[1].name;
+            const std::string step = "(abs(" + expr(3, context).text + ") + 0.05)";
+            text += "      " + f.name + " = " + last + " + max(-" + step + ", min(" + step +
+                ", " + next + " - " + last + "));\n";
+        } else {
+            text += "      " + f.name + " = " + expr(3, context).text + ";\n";
+        }
         text += "    end\n  endfunction\n";
         variables_ = saved;
         functions_ = savedFunctions;
