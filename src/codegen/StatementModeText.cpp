@@ -286,7 +286,11 @@ void AssignStmnt::emitModeText(std::string& text, int mode)
     // The first pass neither writes nor marks an assignment: its text is formed where it is
     // used, when marking notes the names it reads and when the output pass writes it.
     if (mode & kClear) return;
-    std::string cText = assignmentCText(*this, target, kind);
+    // Of an assignment whose value sets up operator arrays, the C slice writes the set-up
+    // alone: the names only the value reads join no C slice (the set-up, formed above, has
+    // noted its own).
+    const bool setUpOnly = (mode & 1) == 0 && !arrays.empty();
+    std::string cText = setUpOnly ? std::string() : assignmentCText(*this, target, kind);
     if (mode & kMark) {
         setEmissionMark(true);
         return;

@@ -49,19 +49,43 @@ std::string CIdentifierSet::validC(const std::string& text)
     return out;
 }
 
+namespace {
+
+bool isValidC(const std::string& text)
+{
+    return CIdentifierSet::validC(text) == text;
+}
+
+std::string unchanged(const std::string& text)
+{
+    return text;
+}
+
+} // namespace
+
 std::string CIdentifierSet::formAmong(
     const std::string& name, const std::vector<std::string>& family)
 {
-    if (validC(name) == name) return name;
+    return formAmong(name, family, isValidC, unchanged);
+}
+
+std::string CIdentifierSet::formAmong(const std::string& name,
+    const std::vector<std::string>& family, bool (*fits)(const std::string&),
+    std::string (*reshaped)(const std::string&))
+{
+    auto stays = [fits](const std::string& written) {
+        return validC(written) == written && fits(written);
+    };
+    if (stays(name)) return name;
     CIdentifierSet names;
     for (const std::string& written : family)
-        if (validC(written) == written) names.reserve(written);
+        if (stays(written)) names.reserve(written);
     for (const std::string& written : family) {
-        if (validC(written) == written) continue;
-        std::string form = names.readable(written);
+        if (stays(written)) continue;
+        std::string form = names.readable(reshaped(validC(written)));
         if (written == name) return form;
     }
-    return names.readable(name);
+    return names.readable(reshaped(validC(name)));
 }
 
 namespace {

@@ -49,6 +49,13 @@ public:
     // family's C identifiers and the forms of the escaped names before it, so that the forms of
     // two names of the family never meet.
     static std::string formAmong(const std::string& name, const std::vector<std::string>& family);
+    // The form of a name where C names join it to others by a separator: as formAmong, but
+    // only a C identifier that `fits` stays as written; every other name of the family is made
+    // valid C, then `reshaped` (which must answer a text that fits, as any digits appended to
+    // it do), and takes the first free numeric suffix past the names that stay and the forms of
+    // the names before it.
+    static std::string formAmong(const std::string& name, const std::vector<std::string>& family,
+        bool (*fits)(const std::string&), std::string (*reshaped)(const std::string&));
 
     // True when the word has the form of a name that the generated C builds from other names
     // as a local of its functions or an enumerator: a derivative variable of ddx (it holds

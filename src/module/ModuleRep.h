@@ -505,11 +505,17 @@ public:
     // first free numeric suffix where that form is already the name of a function of the
     // module, so that the C names of two functions never meet.
     std::string analogFunctionCName(const std::string& name) const;
-    // The form of a node, branch or variable name in the C names of the ddx engine (derivative
-    // variables and temporaries named after the variables and quantities they belong to): a C
-    // identifier stays as written; an escaped name is made valid C and unique among the names
-    // of the module (CIdentifierSet::formAmong).
+    // The form of a node or branch name in the C names of the ddx engine (derivative variables
+    // and temporaries named after the quantities they belong to, each after an "_d"): a C
+    // identifier that holds no "_d" and does not begin with "_" stays as written; any other name
+    // is made valid C, has every "_d" turned into "_D" and a "Q" before a leading "_", and is
+    // unique among the names of the module (CIdentifierSet::formAmong). Names so formed never
+    // meet, however the engine joins them.
     std::string ddxNameCText(const std::string& name) const;
+    // The form of a variable name at the start of its ddx derivative variables (before
+    // "__ddx__"): a C identifier that holds no "__ddx__" stays as written; any other name is
+    // made valid C, has every "_d" turned into "_D" and is unique among the names of the module.
+    std::string ddxVariableNameCText(const std::string& name) const;
     // $fopen calls get their descriptor numbers from 0.
     int allocateFileDescriptorIndex() { return fileDescriptorCount_++; }
     // Random-number calls get their seed numbers from 0; the flag tells whether the seed is a
@@ -810,6 +816,9 @@ public:
     void addQueuedBranches();
 
 private:
+    // A name's form in ddx C names, among the names of the module (CIdentifierSet::formAmong).
+    std::string ddxNameForm(const std::string& name, bool (*fits)(const std::string&),
+        std::string (*reshaped)(const std::string&)) const;
     void declareHeaderPortList();
     void applyControlParamOverrides();
     void checkPortRanges(const PortNode* node);

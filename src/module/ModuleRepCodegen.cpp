@@ -39,14 +39,59 @@ std::string ModuleRep::dependencyVarName(const char* first, const char* second)
     return name;
 }
 
+namespace {
+
+// The text with the letter of every "_d" in upper case.
+std::string withoutDerivativeMarks(const std::string& written)
+{
+    std::string text = written;
+    for (size_t at = text.find("_d"); at != std::string::npos; at = text.find("_d", at + 2))
+        text[at + 1] = 'D';
+    return text;
+}
+
+// A quantity's name follows an "_d" in the C names of the ddx engine, and an "_d" and an
+// unknown's name (which begins with "_") may follow it: a name that holds no "_d" and does not
+// begin with "_" ends where the next "_d" begins and cannot be taken for an unknown.
+bool fitsAsQuantity(const std::string& name)
+{
+    return name.find("_d") == std::string::npos && name[0] != '_';
+}
+
+std::string quantityForm(const std::string& text)
+{
+    std::string form = withoutDerivativeMarks(text);
+    return form[0] == '_' ? "Q" + form : form;
+}
+
+// A variable's name comes first in the C names of the ddx engine, before "__ddx__": a name that
+// holds no "__ddx__" ends where the first one begins.
+bool fitsAsVariable(const std::string& name)
+{
+    return name.find("__ddx__") == std::string::npos;
+}
+
+} // namespace
+
 std::string ModuleRep::ddxNameCText(const std::string& name) const
 {
-    if (CIdentifierSet::validC(name) == name) return name;
+    return ddxNameForm(name, fitsAsQuantity, quantityForm);
+}
+
+std::string ModuleRep::ddxVariableNameCText(const std::string& name) const
+{
+    return ddxNameForm(name, fitsAsVariable, withoutDerivativeMarks);
+}
+
+std::string ModuleRep::ddxNameForm(const std::string& name, bool (*fits)(const std::string&),
+    std::string (*reshaped)(const std::string&)) const
+{
+    if (CIdentifierSet::validC(name) == name && fits(name)) return name;
     // Every name of the module, in key order; a name declared in a named block by its own name.
     std::vector<std::string> family;
     for (const auto& entry : symbols_)
         if (entry.second) family.push_back(entry.second->name());
-    return CIdentifierSet::formAmong(name, family);
+    return CIdentifierSet::formAmong(name, family, fits, reshaped);
 }
 
 bool ModuleRep::dependencyPair(

@@ -102,6 +102,8 @@ struct Forms {
         forms.ddxOperators = true;
         forms.ddxReassign = true;
         forms.limitReversed = true;
+        forms.names = true;
+        forms.naming = true;
         return forms;
     }
 
@@ -607,18 +609,16 @@ private:
         int count = random_.between(0, 3);
         for (int i = 0; i < count; ++i) text += statement(3, 2, context);
         if (f.limiter) {
-            // A limiter answers its first argument once the quantity moves by less than its step
-            // from the previous limited value, as a simulator's limiters do: the Jacobian of a
-            // limited value is that of the unlimited one only where the limiter has caught up
-            // (elsewhere the correction term linearises the contribution but not the products
-            // of the limited value with other unknowns), and the Jacobian check approaches its
-            // points in small steps.
-            const std::string& now = f.args[0].name;
-            const std::string& before = f.args[1].name;
-            const std::string step = random_.pick(std::vector<std::string> {"0.1", "0.5", "3"});
-            text += "      " + f.name + " = (" + now + " > " + before + " + " + step + ") ? " +
-                before + " + " + step + " : ((" + now + " < " + before + " - " + step + ") ? " +
-                before + " - " + step + " : " + now + ");\n";
+            // A limiting function moves from the last limited value (the second input) towards
+            // the new one by at most a step its expression chooses, and passes the new value
+            // once it is that near, as every usable limiter does: the Jacobian of a limited
+            // evaluation is the derivative by the limited value, so the Jacobian check, which
+            // approaches its points in small steps, needs limiters that let go there.
+            const std::string& next = f.args[0].name;
+            const std::string& last = f.args[1].name;
+            const std::string step = "(abs(" + expr(3, context).text + ") + 0.05)";
+            text += "      " + f.name + " = " + last + " + max(-" + step + ", min(" + step +
+                ", " + next + " - " + last + "));\n";
         } else {
             text += "      " + f.name + " = " + expr(3, context).text + ";\n";
         }

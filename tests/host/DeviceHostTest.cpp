@@ -1002,17 +1002,26 @@ struct NestedDdxCase {
 
 // Each module of the fixture loads current(a, b, c) into d at each bias, with Jacobian columns
 // that agree with central differences and a right-hand-side load equal to the full load's, in
-// the plain and in the evaluation-optimised form.
+// the plain and in the evaluation-optimised form, with each of the option lists given (the
+// naming modes).
 void checkDdxCurrents(const std::string& fixture, const std::vector<NestedDdxCase>& cases,
-    const std::vector<std::array<double, 3>>& biases)
+    const std::vector<std::array<double, 3>>& biases,
+    const std::vector<std::vector<std::string>>& namings = {{}})
 {
     const std::string folder = std::string(VLXC_TEST_SOURCE_DIR) + "/cli/" + fixture;
     for (const NestedDdxCase& param : cases) {
-        for (bool optimised : {false, true}) {
-            SCOPED_TRACE(std::string(param.module) + (optimised ? " (optimised)" : ""));
+        // Each naming plain, then optimised.
+        for (std::size_t run = 0; run < 2 * namings.size(); ++run) {
+            const std::vector<std::string>& naming = namings[run / 2];
+            const bool optimised = run % 2 == 1;
+            std::vector<std::string> options = optimised ? kOptimisedOptions : naming;
+            if (optimised) options.insert(options.end(), naming.begin(), naming.end());
+            std::string label = param.module;
+            for (const std::string& option : naming) label += " " + option;
+            SCOPED_TRACE(label + (optimised ? " (optimised)" : ""));
             const ModelLibrary& built = optimised
-                ? library(folder, "a.va", param.module, kOptimisedConfig, kOptimisedOptions)
-                : library(folder, "a.va", param.module);
+                ? library(folder, "a.va", param.module, kOptimisedConfig, options)
+                : library(folder, "a.va", param.module, "", options);
             ASSERT_TRUE(built.ok()) << built.error();
             DeviceHost host(built, {});
             ASSERT_SET_UP(host);
@@ -1252,6 +1261,40 @@ TEST(DeviceHostTest, ReassignedDdxVariablesLoadTheLastValuesDerivatives)
                 [](double a, double b, double c) { return c > 0 ? 0.0 : 4 * a * b; }},
             // The first pass adds dx/db = a, the second the derivative of the constant.
             {"loop_read_before", [](double a, double, double) { return a; }},
+        },
+        kDdxBiases);
+}
+
+// Variables and nodes named like the C names the ddx derivatives join from other names (a
+// variable's name, "__ddx__", "_d" and a node's name, then "_d" and an unknown's name): each
+// derivative keeps its own C name in every naming mode, so each ddx reads its own value.
+TEST(DeviceHostTest, DdxDerivativesOfNamesThatReadAlikeWhenJoinedStayApart)
+{
+    checkDdxCurrents("modellib_joined_ddx_names",
+        {
+            // dx/d(b__ddx___dc) + 3 d(x__ddx___db)/dc.
+            {"joined_variable_names", [](double a, double b, double) { return a + 3 * b; }},
+            // dy/da, then c by each node named like a derivative by an unknown.
+            {"joined_companion_names",
+                [](double, double b, double c) { return b + 9 * c; }},
+            // dz/d(_dep_1) + dz/d(_opidt0).
+            {"joined_unknown_names",
+                [](double a, double b, double c) { return a * b + c; }},
+        },
+        kDdxBiases, {{}, {"-Xmang-read"}, {"-Xmang-path"}});
+}
+
+// The static check sets up an operator's arrays without the rest of the assignment that holds
+// it, so a value the rest reads from under a condition on a ddx value, which the static check
+// does not compute, stays out of it; the model builds and loads its current.
+TEST(DeviceHostTest, OperatorSetUpBesideDdxConditionsLoadsItsCurrent)
+{
+    checkDdxCurrents("modellib_set_up_reads_ddx",
+        {
+            {"set_up_beside_ddx",
+                [](double a, double b, double) {
+                    return a <= std::fabs(2 * b) ? 1.0 : 0.0;
+                }},
         },
         kDdxBiases);
 }

@@ -39,7 +39,7 @@ bool isVariable(const SymbolicIdentifier& identifier)
 std::string ddxVariableBase(const Symbol* symbol, const std::string& name)
 {
     auto* module = symbol ? dynamic_cast<const ModuleRep*>(symbol->owner()) : nullptr;
-    std::string base = (module ? module->ddxNameCText(name) : name) + "__ddx__";
+    std::string base = (module ? module->ddxVariableNameCText(name) : name) + "__ddx__";
     // Only a variable of a named block can share its name with another variable of its module.
     if (module == nullptr || symbol->key() == symbol->name()) return base;
     if (module->hasOtherVariableNamed(*symbol)) return base + symbol->cIdentifier() + "_";

@@ -18,7 +18,7 @@ struct BranchAccessRef;
 
 // The start of the names of the derivative variables that ddx operators ask of the assignments
 // of a variable (then one "_d" and quantity name per derivative): its name, in the form of
-// ModuleRep::ddxNameCText, and "__ddx__". A variable of a named block that shares its name with
+// ModuleRep::ddxVariableNameCText, and "__ddx__". A variable of a named block that shares its name with
 // another variable of the module (one of the module or of another block) is told apart by its C
 // identifier, which is its own, closed by "_".
 std::string ddxVariableBase(const Symbol* symbol, const std::string& name);
