@@ -99,6 +99,8 @@ struct Forms {
         forms.ranges = true;
         forms.rangeSets = true;
         forms.stringRanges = true;
+        forms.scan = true;
+        forms.scanPrecision = true;
         forms.limitReversed = true;
         return forms;
     }
