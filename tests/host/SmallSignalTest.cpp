@@ -101,6 +101,7 @@ std::vector<NoiseModel> noiseModels()
         resistor.push_back({"charge", f, Complex(0.0, w(f) * c * std::sqrt(2.0)), 2.0});
         resistor.push_back({"scaled", f, 3.0 * std::sqrt(2.0), 2.0});
         resistor.push_back({"pcharge", f, Complex(0.0, w(f) * 2.0 * c * std::sqrt(2.0)), 2.0});
+        resistor.push_back({"biased", f, v * std::sqrt(2.0), 2.0});
     }
     std::vector<NoiseCase> operators;
     const double td = 1e-6, tau = 1e-3;
@@ -131,6 +132,7 @@ std::vector<NoiseModel> noiseModels()
     return {
         {"resistor", "noise", "", false, resistor},
         {"resistor (optimised)", "noise", kOptimisedConfig, true, resistor},
+        {"resistor (MINIMIZE_MEMORY alone)", "noise", kOptimisedConfig, false, resistor},
         {"resistor (optimised, ddt noise without its state)", "noise",
             "MINIMIZE_MEMORY = 1\nNO_STATE_VAR_FOR_DDT_NOISE = 1\n", true, resistor},
         {"operators", "noiseops", "", false, operators},
@@ -220,7 +222,7 @@ TEST(SmallSignalTest, MfactorScalesTheNoiseDensityOfContributions)
         std::vector<const char*> sources;
     };
     const std::vector<const char*> resistor = {
-        "thermal", "flicker", "carried", "charge", "scaled", "pcharge"};
+        "thermal", "flicker", "carried", "charge", "scaled", "pcharge", "biased"};
     const MfactorCase cases[] = {
         {"resistor", "noise", "", false, resistor},
         {"resistor (optimised)", "noise", kOptimisedConfig, true, resistor},
