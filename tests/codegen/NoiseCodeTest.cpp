@@ -463,8 +463,7 @@ TEST(NoiseLoadTest, NoiseBranchDdtAddsThroughItsJacobianEntries)
             expected += "VLX_addNoiseForOp_ddt(&(pInst->pNoiseSrcs[0]), pPrivateInfo->_" +
                 op.stateName() + ", pPrivateInfo->_rhsPairArray[" +
                 std::to_string(module.rhsPairIndex("a", "b")) + "], sqrt(" +
-                storage(module, "$mfactor") + ")*argData[_opddt0_white0_coeff]" +
-                "*_quartetVal[" +
+                storage(module, "$mfactor") + ")*argData[_opddt0_white0_coeff]" + "*_quartetVal[" +
                 std::to_string(module.derivQuartetIndex("a", "b", op.stateName())) + "], ldr);\n";
         EXPECT_EQ(load, expected);
     }

@@ -460,7 +460,8 @@ TEST(RuntimeFiles, StringValuedScanWritesItsValuesByItsFormat)
     };
     const WriteCase cases[] = {
         {"  42|A|2.5|ab|%", VLX_ssscanf(nullptr, "%4d|%c|%lg|%s|%%", 42, 65, 2.5, "ab")},
-        {"17 ff FF 1.500000e+00 0.250000", VLX_ssscanf(nullptr, "%o %x %X %le %lf", 15, 255, 255, 1.5, 0.25)},
+        {"17 ff FF 1.500000e+00 0.250000",
+            VLX_ssscanf(nullptr, "%o %x %X %le %lf", 15, 255, 255, 1.5, 0.25)},
         {"no conversions", VLX_ssscanf(nullptr, "no conversions")},
         {"[   x]", VLX_ssscanf(nullptr, "[%4s]", "x")},
         {"", VLX_ssscanf(nullptr, "")},

@@ -27,7 +27,8 @@ std::string AnalogOperator::noiseBlock() const
     if (module == nullptr)
         raiseCompileError(
             location(), VLX_MSG(InternalCallStandsOutsideModule), displayName().c_str());
-    std::string text = emitAddNoiseForOp(record->entries, *module, operatorName(), stateReference());
+    std::string text =
+        emitAddNoiseForOp(record->entries, *module, operatorName(), stateReference());
     if (text.empty()) return text;
     return "if((ldr->pDoNoise)(ldr, pInst))\n{\n" + text + "}\n";
 }
