@@ -100,7 +100,6 @@ struct Forms {
         forms.rangeSets = true;
         forms.stringRanges = true;
         forms.scan = true;
-        forms.scanPrecision = true;
         forms.limitReversed = true;
         return forms;
     }
