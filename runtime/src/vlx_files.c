@@ -634,9 +634,113 @@ int VLX_sscanf(const char *source, VLX_DeviceInst *pInst, const char *format, ..
     return stored;
 }
 
-/* The string-valued scan of a literal: nothing is read here, so its text is empty. */
+/* Text of growing length for the string-valued scan. */
+typedef struct TextBuffer {
+    char *text;
+    size_t length, capacity;
+    int failed;
+} TextBuffer;
+
+static void textAppend(TextBuffer *b, const char *piece, size_t n)
+{
+    if (b->failed)
+        return;
+    if (b->length + n + 1 > b->capacity) {
+        size_t capacity = b->capacity ? b->capacity : 64;
+        while (b->length + n + 1 > capacity)
+            capacity *= 2;
+        char *grown = (char *)realloc(b->text, capacity);
+        if (!grown) {
+            b->failed = 1;
+            return;
+        }
+        b->text = grown;
+        b->capacity = capacity;
+    }
+    memcpy(b->text + b->length, piece, n);
+    b->length += n;
+    b->text[b->length] = '\0';
+}
+
+/* One value written by its conversion; the width is the field's least width. */
+static void textAppendValue(TextBuffer *b, const ScanConversion *conversion, va_list *ap)
+{
+    char spec[16], piece[1100];
+    int n = 0;
+    switch (conversion->letter) {
+    case 'd':
+        n = snprintf(piece, sizeof piece, "%*d", conversion->width, va_arg(*ap, int));
+        break;
+    case 'o':
+    case 'x':
+    case 'X':
+        snprintf(spec, sizeof spec, "%%*%c", conversion->letter);
+        n = snprintf(piece, sizeof piece, spec, conversion->width, (unsigned int)va_arg(*ap, int));
+        break;
+    case 'c':
+        n = snprintf(piece, sizeof piece, "%c", (char)va_arg(*ap, int));
+        break;
+    case 'b': {
+        unsigned int v = (unsigned int)va_arg(*ap, int);
+        char digits[33];
+        int k = 32;
+        digits[k] = '\0';
+        do {
+            digits[--k] = (char)('0' + (v & 1u));
+            v >>= 1;
+        } while (v);
+        n = snprintf(piece, sizeof piece, "%*s", conversion->width, digits + k);
+        break;
+    }
+    case 's': {
+        const char *text = va_arg(*ap, const char *);
+        if (!text)
+            text = "";
+        size_t length = strlen(text);
+        for (size_t pad = length; pad < (size_t)conversion->width; ++pad)
+            textAppend(b, " ", 1);
+        textAppend(b, text, length);
+        return;
+    }
+    default: /* e, f, g, E, F, G: a double */
+        snprintf(spec, sizeof spec, "%%*l%c", conversion->letter);
+        n = snprintf(piece, sizeof piece, spec, conversion->width, va_arg(*ap, double));
+        break;
+    }
+    if (n > 0)
+        textAppend(b, piece, (size_t)n < sizeof piece ? (size_t)n : sizeof piece - 1);
+}
+
+/* The string-valued scan of a literal: the literal is the format and the targets are its values,
+ * so the text is what the format writes with them (a doubled percent sign writes one). */
 char *VLX_ssscanf(VLX_DeviceInst *pInst, const char *format, ...)
 {
-    (void)format;
-    return VLX_strdup("", 0, pInst);
+    int conversions = 0;
+    const char *reason = format ? checkScanFormat(format, 0, &conversions) : "is missing";
+    if (reason) {
+        reportScanFormat("$sscanf", pInst, format ? format : "", reason);
+        return VLX_strdup("", 0, pInst);
+    }
+    TextBuffer b = {0, 0, 0, 0};
+    textAppend(&b, "", 0);
+    va_list ap;
+    va_start(ap, format);
+    for (const char *p = format; *p; ++p) {
+        if (*p != '%') {
+            textAppend(&b, p, 1);
+            continue;
+        }
+        if (p[1] == '%') {
+            textAppend(&b, p, 1);
+            ++p;
+            continue;
+        }
+        ScanConversion conversion;
+        readScanConversion(&p, 0, &conversion);
+        textAppendValue(&b, &conversion, &ap);
+    }
+    va_end(ap);
+    char *result = VLX_strdup(b.failed || !b.text ? "" : b.text, 0, pInst);
+    free(b.text);
+    return result;
 }

@@ -37,21 +37,50 @@ std::vector<NoiseContrib*> sourcesByIndex(const GenericExpr& expression)
 // Puts the module's evaluation-block mode back when it goes out of scope.
 class EvalModeGuard {
 public:
-    explicit EvalModeGuard(ModuleRep& module) : module_(module), saved_(module.evalOpt().emitPhase)
+    explicit EvalModeGuard(ModuleRep& module)
+        : module_(module), saved_(module.evalOpt().emitPhase),
+          savedAnalogBlock_(module.emittingAnalogBlock())
     {
     }
-    ~EvalModeGuard() { module_.evalOpt().emitPhase = saved_; }
+    ~EvalModeGuard()
+    {
+        module_.evalOpt().emitPhase = saved_;
+        module_.setEmittingAnalogBlock(savedAnalogBlock_);
+    }
     EvalModeGuard(const EvalModeGuard&) = delete;
     EvalModeGuard& operator=(const EvalModeGuard&) = delete;
 
 private:
     ModuleRep& module_;
     int saved_;
+    bool savedAnalogBlock_;
 };
+
+// A coefficient is written where its contribution or operator is: in the evaluation block of the
+// evaluation-optimised form, else in the load function. Both write the analog block's text, whose
+// storage (parameters and variables of the evaluation data, temporaries of the block) differs
+// from that of the other functions.
+std::string coefficientText(ModuleRep& module, const GenericExpr& derivative)
+{
+    EvalModeGuard guard(module);
+    if (module.evalOptimisation()) module.evalOpt().emitPhase = 1;
+    module.setEmittingAnalogBlock(true);
+    return derivative.toCText();
+}
 
 std::string multiplicityText(const ModuleRep& module)
 {
     return "sqrt(" + module.getMangledSymbolName("$mfactor", nullptr) + ")";
+}
+
+// Noise added to an analog operator's argument reaches the terminals through the operator's
+// Jacobian entries, which the multiplicity scales: its amplitude is divided by the square root of
+// the multiplicity, so that m devices give m times the density of one, as a contribution's noise
+// does. No device (a multiplicity of 0) has no noise.
+std::string operatorMultiplicityText(const ModuleRep& module)
+{
+    const std::string m = module.getMangledSymbolName("$mfactor", nullptr);
+    return "(" + m + " != 0.0 ? 1.0/sqrt(" + m + ") : 0.0)";
 }
 
 std::string sourceSetup(NoiseContrib& source)
@@ -91,11 +120,7 @@ public:
             if (!derivative) continue;
             NoiseCoeffEntry entry;
             entry.source = source;
-            {
-                EvalModeGuard guard(module_);
-                module_.evalOpt().emitPhase = 1;
-                entry.coefficient = derivative->toCText();
-            }
+            entry.coefficient = coefficientText(module_, *derivative);
             record.entries.push_back(std::move(entry));
         }
         if (!record.entries.empty()) records_.push_back(std::move(record));
@@ -133,6 +158,12 @@ void NoiseSourceList::analyze()
         AnalogOperator* op = item.second;
         GenericExpr* operand = op ? op->operand() : nullptr;
         if (operand == nullptr) continue;
+        // transition, slew and the z-domain filters write no noise code: a source in their
+        // operand would be lost without a word.
+        if ((dynamic_cast<const SimpleOperator*>(op) || dynamic_cast<const Z_Call*>(op)) &&
+            !sourcesByIndex(*operand).empty())
+            raiseCompileError(op->location(), VLX_MSG(NoiseSourcesNotCarriedByOperator),
+                op->operatorName().c_str());
         OpNoiseRecord record;
         record.op = op;
         for (NoiseContrib* source : sourcesByIndex(*operand)) {
@@ -141,11 +172,7 @@ void NoiseSourceList::analyze()
             NoiseCoeffEntry entry;
             entry.source = source;
             entry.name = opNoiseCoeffName(*op, *source);
-            {
-                EvalModeGuard guard(module);
-                if (module.evalOptimisation()) module.evalOpt().emitPhase = 1;
-                entry.coefficient = derivative->toCText();
-            }
+            entry.coefficient = coefficientText(module, *derivative);
             record.entries.push_back(std::move(entry));
         }
         if (!record.entries.empty()) opRecords_.push_back(std::move(record));
@@ -217,6 +244,7 @@ void NoiseSourceList::emitLoadNoise(std::string& out) const
     out += "\n";
     const ModuleRep& module = *owner_;
     const std::string mf = multiplicityText(module);
+    const std::string opMf = opRecords_.empty() ? std::string() : operatorMultiplicityText(module);
     for (const ContribNoiseRecord& record : contribRecords_) {
         const BranchContribStmnt& statement = *record.statement;
         out += "/* " + statement.branchText() + ": " + statement.branchIndexText() + " */\n";
@@ -241,15 +269,17 @@ void NoiseSourceList::emitLoadNoise(std::string& out) const
                     if (pair < 0)
                         raiseCompileError(op.location(), VLX_MSG(InternalRightHandSideEntryNoise),
                             op.stateName().c_str());
+                    // The Jacobian entry is taken before the multiplicity scales it.
                     out += "VLX_addNoiseForOp_ddt(" + sourceSlot(*entry.source) + ", " + state +
-                        ", pPrivateInfo->_rhsPairArray[" + intToString(pair) + "], " + coefficient +
-                        "*_quartetVal[" + intToString(quartet.second.first) + "], ldr);\n";
+                        ", pPrivateInfo->_rhsPairArray[" + intToString(pair) + "], " + mf + "*" +
+                        coefficient + "*_quartetVal[" + intToString(quartet.second.first) +
+                        "], ldr);\n";
                 }
                 continue;
             }
             const std::string extra = op.operatorName() == "ddt" ? ", 0 " : "";
             out += "VLX_addNoiseForOp_" + op.operatorName() + "(" + sourceSlot(*entry.source) +
-                ", " + state + extra + ", " + coefficient + ", ldr);\n";
+                ", " + state + extra + ", " + opMf + "*" + coefficient + ", ldr);\n";
         }
     }
 }
@@ -291,15 +321,17 @@ std::string emitAddNoise(
     return out;
 }
 
-std::string emitAddNoiseForOp(const std::vector<NoiseCoeffEntry>& entries,
+std::string emitAddNoiseForOp(const std::vector<NoiseCoeffEntry>& entries, const ModuleRep& module,
     const std::string& operatorName, const std::string& target)
 {
     std::string out;
+    if (entries.empty()) return out;
     const std::string extra = operatorName == "ddt" ? ", 0" : "";
+    const std::string mf = operatorMultiplicityText(module);
     for (const NoiseCoeffEntry& entry : entries) {
         out += sourceSetup(*entry.source);
         out += "VLX_addNoiseForOp_" + operatorName + "(" + sourceSlot(*entry.source) + ", " +
-            target + extra + ", " + entry.coefficient + ", ldr );\n";
+            target + extra + ", " + mf + "*(" + entry.coefficient + "), ldr );\n";
     }
     return out;
 }

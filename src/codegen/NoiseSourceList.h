@@ -71,7 +71,7 @@ std::string opNoiseCoeffName(const AnalogOperator& op, const NoiseContrib& sourc
 std::string emitAddNoise(const std::vector<NoiseCoeffEntry>& entries, const ModuleRep& module,
     const std::string& target);
 // Plain shape of the ddt, idt, delay and lap operators.
-std::string emitAddNoiseForOp(const std::vector<NoiseCoeffEntry>& entries,
+std::string emitAddNoiseForOp(const std::vector<NoiseCoeffEntry>& entries, const ModuleRep& module,
     const std::string& operatorName, const std::string& target);
 // Evaluation block: the source parameters and coefficients stored into argData.
 std::string emitContribNoiseCoefficients(

@@ -221,7 +221,10 @@ std::string SysCall_scanf::sscanfText() const
         if (target->valueType() != needed)
             raiseCompileError(target->location(), VLX_MSG(IncorrectTargetSuppliedValuedSscanf),
                 fieldWord(item.kind));
-        if (item.kind == FormatCharacter) reference = "VLX_charFromInt(" + reference + ")";
+        // A character's target is passed where the scan stores it; the value form passes the
+        // integer itself.
+        if (item.kind == FormatCharacter && !literalForm)
+            reference = "VLX_charFromInt(" + reference + ")";
         references += ", " + reference;
     }
     if (literalForm) return "VLX_ssscanf( pInst, \"" + format + "\" " + references + ")";
@@ -256,8 +259,10 @@ std::string scanTargetRefText(const SymbolicIdentifier& target, bool valueForm)
             raiseCompileError(
                 target.location(), VLX_MSG(UnsupportedTypeArray), target.toSourceText().c_str());
         const std::string storage = storageText(target, target.resolvedName());
-        return std::string("VLX_") + word + "Ref(" + storage + "," +
+        const std::string reference = std::string("VLX_") + word + "Ref(" + storage + "," +
             arrayIndexText(storage, indices) + ")";
+        // The value form passes the element's value, not where it is kept.
+        return valueForm ? "(*" + reference + ")" : reference;
     }
     if (valueForm) return "(" + target.toCText() + ")";
     return "(&(" + target.toCText() + "))";

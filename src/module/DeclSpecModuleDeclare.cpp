@@ -130,8 +130,8 @@ void ParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
 {
     bind(initialiser(), module);
     if (!initialiser()->isStatic()) errorAtName(VLX_MSG(InvalidNonStaticInitializationParameter));
-    checkRanges(ranges_, module);
     ValueType type = initialiser()->valueType();
+    checkRanges(ranges_, module, declaredType() != 0 || type != ValueString);
     int kind = 21;
     if (declaredType() == 0)
         kind = type == ValueString ? 22 : type == ValueReal ? 20 : 21;
@@ -164,7 +164,7 @@ void ArrayParamDeclSpec::declare(ModuleRep* module, SequenceBlock*)
         warningAtName(VLX_MSG(RealValuedArrayBounds));
     checkDeclBoundFitsInt(left, name());
     checkDeclBoundFitsInt(right, name());
-    checkRanges(rangeList(), module);
+    checkRanges(rangeList(), module, true);
     Symbol* symbol =
         module->defineSymbol(name(), declaredType() == 1 ? 23 : 24, nullptr, nullptr, 0);
     if (symbol) symbol->setDeclaration(this);

@@ -1,10 +1,12 @@
 // What a compact-model module tells about its optimisations: the evaluation-optimisation report
 // on the standard streams and in "evaluationOpt.log", and the compact-model eligibility with
 // its reasons.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "ast/stmt/InitDeclSpec.h"
 #include "config/AmsConfig.h"
 #include "driver/Diagnostics.h"
 #include "driver/MessageCatalogue.h"
@@ -22,6 +24,24 @@ constexpr int kParameterKinds[] = {SymbolRealParam, SymbolIntegerParam, SymbolSt
 constexpr int kVariableKinds[] = {
     SymbolReal, SymbolInteger, SymbolString, SymbolRealArray, SymbolIntegerArray};
 constexpr std::size_t kMemoryStateLineWidth = 80;
+
+// The hierarchical system parameters a compact model goes without ($mfactor it always has).
+constexpr const char* kPlacementParameters[] = {
+    "$angle", "$hflip", "$vflip", "$xposition", "$yposition"};
+
+// True when the analog behaviour or a parameter's default or range reads the symbol.
+bool readsParameter(const ModuleRep& module, const Symbol& parameter)
+{
+    if (parameter.isUsed()) return true;
+    for (const auto& entry : module.symbols()) {
+        const auto* declaration =
+            dynamic_cast<const BaseParamDeclSpec*>(entry.second->declaration());
+        if (!declaration) continue;
+        const ReferencedParameters& read = declaration->referencedParameters();
+        if (std::find(read.begin(), read.end(), &parameter) != read.end()) return true;
+    }
+    return false;
+}
 
 bool hasCompactModelAttribute(const AttributeList& attributes)
 {
@@ -137,6 +157,13 @@ bool ModuleRep::checkCompactModelEligibility()
     for (auto& entry : branches_)
         if (entry.second->isBsourceProbe())
             reasons.push_back(formatText(VLX_MSG(CompactModelBsourceProbe), entry.first.c_str()));
+    // A compact model has no slots for the placement parameters: a module that reads one keeps
+    // the ordinary form.
+    for (const char* name : kPlacementParameters) {
+        const Symbol* parameter = findSymbol(name);
+        if (parameter && readsParameter(*this, *parameter))
+            reasons.push_back(formatText(VLX_MSG(CompactModelPlacementParam), name));
+    }
     if (reasons.empty()) {
         compactModelState_ = 1;
         return true;

@@ -185,7 +185,10 @@ void ModuleRep::declareHeaderPortList()
             } else {
                 addHeaderPort("");
             }
-        } else if (node->range == nullptr && node->index == nullptr && node->members == nullptr) {
+        } else if (node->direction != PortDirNone ||
+            (node->range == nullptr && node->index == nullptr && node->members == nullptr)) {
+            // A port declared in the header is listed by its name: the range of a declared
+            // vector port is its declaration's, not a part of the port.
             addHeaderPort(node->name);
             connection.name = replayTextOf(node->name);
         } else {

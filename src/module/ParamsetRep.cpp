@@ -166,7 +166,10 @@ void ParamsetRep::checkParam(ParamsetParam& param)
             if (range->low()) range->low()->bindInParamset(nullptr, this);
             if (range->high() && range->high() != range->low())
                 range->high()->bindInParamset(nullptr, this);
-            if (!acceptableBound(range->low()) || !acceptableBound(range->high()))
+            // Every paramset parameter is numeric: no bound is a string.
+            if (!acceptableBound(range->low()) || !acceptableBound(range->high()) ||
+                (range->low() && range->low()->valueType() == ValueString) ||
+                (range->high() && range->high()->valueType() == ValueString))
                 raiseErrorAtName(
                     context(), param.name, VLX_MSG(InvalidRangeSpecParameter), param.name);
         }

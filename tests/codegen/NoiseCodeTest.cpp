@@ -343,10 +343,14 @@ TEST(NoiseLoadTest, OperatorAdditionsInBothShapes)
     const auto& ddt = table.opRecords()[0];
     ASSERT_EQ(ddt.op->operatorName(), "ddt");
     const std::string target = "pPrivateInfo->_" + ddt.op->stateName();
-    EXPECT_EQ(VLX::emitAddNoiseForOp(ddt.entries, "ddt", target),
+    // The operator's Jacobian entries carry the multiplicity: the noise in its argument is
+    // divided by its square root.
+    const std::string m = storage(module, "$mfactor");
+    const std::string opMf = "(" + m + " != 0.0 ? 1.0/sqrt(" + m + ") : 0.0)";
+    EXPECT_EQ(VLX::emitAddNoiseForOp(ddt.entries, module, "ddt", target),
         "VLX_setWhiteNoisePwr(&(pInst->pNoiseSrcs[0]), 1);\n"
         "VLX_addNoiseForOp_ddt(&(pInst->pNoiseSrcs[0]), " +
-            target + ", 0, 1.0, ldr );\n");
+            target + ", 0, " + opMf + "*(1.0), ldr );\n");
     EXPECT_TRUE(contains(module.cText(), "VLX_addNoiseForOp_ddt(&(pInst->pNoiseSrcs[0]), "))
         << module.cText();
     EXPECT_TRUE(contains(module.cText(), "VLX_addNoiseForOp_idt(&(pInst->pNoiseSrcs[1]), "))
@@ -365,10 +369,10 @@ TEST(NoiseLoadTest, OperatorAdditionsInBothShapes)
         "VLX_setFlickerNoiseExpr(&(pInst->pNoiseSrcs[1]), argData[_flicker1_pwr], "
         "argData[_flicker1_exp]);\n\n"
         "VLX_addNoiseForOp_ddt(&(pInst->pNoiseSrcs[0]), " +
-            target + ", 0 , argData[" + ddt.entries[0].name +
+            target + ", 0 , " + opMf + "*argData[" + ddt.entries[0].name +
             "], ldr);\n"
             "VLX_addNoiseForOp_idt(&(pInst->pNoiseSrcs[1]), pPrivateInfo->_" +
-            table.opRecords()[1].op->stateName() + ", argData[" +
+            table.opRecords()[1].op->stateName() + ", " + opMf + "*argData[" +
             table.opRecords()[1].entries[0].name + "], ldr);\n");
 }
 
@@ -458,8 +462,8 @@ TEST(NoiseLoadTest, NoiseBranchDdtAddsThroughItsJacobianEntries)
         if (row.added)
             expected += "VLX_addNoiseForOp_ddt(&(pInst->pNoiseSrcs[0]), pPrivateInfo->_" +
                 op.stateName() + ", pPrivateInfo->_rhsPairArray[" +
-                std::to_string(module.rhsPairIndex("a", "b")) + "], argData[_opddt0_white0_coeff]" +
-                "*_quartetVal[" +
+                std::to_string(module.rhsPairIndex("a", "b")) + "], sqrt(" +
+                storage(module, "$mfactor") + ")*argData[_opddt0_white0_coeff]" + "*_quartetVal[" +
                 std::to_string(module.derivQuartetIndex("a", "b", op.stateName())) + "], ldr);\n";
         EXPECT_EQ(load, expected);
     }

@@ -288,7 +288,8 @@ TEST(ScanCallTest, ArrayElementTargetsUseElementReferences)
                   ", 2)), &_scanFail)"),
         std::string::npos)
         << parsed.text(0);
-    EXPECT_EQ(parsed.text(1), "VLX_ssscanf( pInst, \"%d\" , " + intRef + ")");
+    // The string-valued form passes the element's value.
+    EXPECT_EQ(parsed.text(1), "VLX_ssscanf( pInst, \"%d\" , (*" + intRef + "))");
     EXPECT_NE(parsed.text(2).find(", " + intRef + ")"), std::string::npos) << parsed.text(2);
 }
 

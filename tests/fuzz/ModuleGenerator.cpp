@@ -101,6 +101,7 @@ struct Forms {
         forms.stringRanges = true;
         forms.ddxOperators = true;
         forms.ddxReassign = true;
+        forms.scan = true;
         forms.limitReversed = true;
         forms.names = true;
         forms.naming = true;

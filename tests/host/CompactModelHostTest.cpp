@@ -154,4 +154,34 @@ TEST(CompactModelHostTest, OnlyEligibleCompactModelsKeepTheirModelParametersOnTh
         }
 }
 
+// A compact model that reads a placement parameter has slots for it: the compact-model
+// optimisations are refused it, and every form loads the instance's value.
+TEST(CompactModelHostTest, CompactModelsThatReadAPlacementParameterKeepIt)
+{
+    struct PlacedCase {
+        const char* module;
+        const char* parameter;
+    };
+    const PlacedCase cases[] = {{"placed", "$xposition"}, {"placed_default", "$yposition"}};
+    for (const CompactBuild& build : kBuilds)
+        for (const PlacedCase& c : cases) {
+            SCOPED_TRACE(std::string(c.module) + ", " + build.label);
+            const CompactModule module = {c.module, true, false, false};
+            const ModelLibrary& library = built(module, build);
+            ASSERT_TRUE(library.ok()) << library.error();
+            EXPECT_EQ(compactFlag(library.structureText()), 0);
+            EXPECT_TRUE(paramsLineNames(library.structureText(), c.parameter));
+            DeviceHost host(library, {}, {{c.parameter, 2.0}});
+            ASSERT_TRUE(host.setUp()) << joined(host.errors());
+            const double v = 0.3;
+            host.setNodes({{"p", v}, {"n", 0.0}});
+            LoadResult loaded = host.load();
+            EXPECT_NEAR(loaded.rhs[host.nodeIndex("p")], 3.0 * v, 1e-15);
+            EXPECT_NEAR(loaded.jacobian[host.nodeIndex("p")][host.nodeIndex("p")], 3.0, 1e-15);
+            std::vector<std::string> failures = checkJacobian(host, Tolerance());
+            EXPECT_TRUE(failures.empty()) << joined(failures);
+            EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+        }
+}
+
 } // namespace compact_model_host_test

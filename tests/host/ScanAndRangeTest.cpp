@@ -59,6 +59,8 @@ TEST(ScanAndRangeTest, ScanConversionsWithWidthsLoadWhatTheyRead)
         {"sscanf_widths", {{"a", 12.0}, {"b", 345.0 + 5.0 + 255.0}, {"c", 2.7 + 15 + 81 + 7}},
             {{"a", 1.0}, {"b", 0.0}, {"c", 0.0}}},
         {"fscanf_widths", {{"a", 123.0}, {"b", 6.0 + 25.0 + 4.0}}, {{"a", 45.0}, {"b", 0.0}}},
+        {"sscanf_literal", {{"a", 42.0}, {"b", 65.0 + 2.5}, {"c", 3.0 + 17.0}},
+            {{"a", 1.0}, {"b", 0.0}, {"c", 0.0}}},
     };
     for (bool optimised : {false, true})
         for (const Expected& c : cases) {

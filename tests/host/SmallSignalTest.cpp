@@ -99,6 +99,9 @@ std::vector<NoiseModel> noiseModels()
         resistor.push_back({"flicker", f, std::sqrt(flicker), flicker});
         resistor.push_back({"carried", f, 3.0 * std::sqrt(2.0), 2.0});
         resistor.push_back({"charge", f, Complex(0.0, w(f) * c * std::sqrt(2.0)), 2.0});
+        resistor.push_back({"scaled", f, 3.0 * std::sqrt(2.0), 2.0});
+        resistor.push_back({"pcharge", f, Complex(0.0, w(f) * 2.0 * c * std::sqrt(2.0)), 2.0});
+        resistor.push_back({"biased", f, v * std::sqrt(2.0), 2.0});
     }
     std::vector<NoiseCase> operators;
     const double td = 1e-6, tau = 1e-3;
@@ -129,6 +132,7 @@ std::vector<NoiseModel> noiseModels()
     return {
         {"resistor", "noise", "", false, resistor},
         {"resistor (optimised)", "noise", kOptimisedConfig, true, resistor},
+        {"resistor (MINIMIZE_MEMORY alone)", "noise", kOptimisedConfig, false, resistor},
         {"resistor (optimised, ddt noise without its state)", "noise",
             "MINIMIZE_MEMORY = 1\nNO_STATE_VAR_FOR_DDT_NOISE = 1\n", true, resistor},
         {"operators", "noiseops", "", false, operators},
@@ -206,29 +210,51 @@ TEST(SmallSignalTest, NoiseWithoutAValueAtFrequencyZeroIsNaN)
 }
 
 // The noise of a contribution carries the multiplicity: m devices in parallel give m times the
-// density of one.
+// density of one, also where the source reaches the terminals through an analog operator (whose
+// transfer to the terminals is itself scaled by m) and in the evaluation-optimised forms.
 TEST(SmallSignalTest, MfactorScalesTheNoiseDensityOfContributions)
 {
-    const ModelLibrary& built = model("noise");
-    ASSERT_TRUE(built.ok()) << built.error();
-    DeviceHost one(built, {}), three(built, {{"$mfactor", 3.0}});
-    ASSERT_SET_UP(one);
-    ASSERT_SET_UP(three);
-    for (DeviceHost* host : {&one, &three}) {
-        host->setNodes({{"p", 0.5}, {"n", 0.0}});
-        host->setAnalysis(VLX_ANALYSIS_NOISE, VLX_STEP_NEXT, 0.0);
-        host->setFrequency(1e3);
+    struct MfactorCase {
+        const char* label;
+        const char* model;
+        const char* config;
+        bool optimised;
+        std::vector<const char*> sources;
+    };
+    const std::vector<const char*> resistor = {
+        "thermal", "flicker", "carried", "charge", "scaled", "pcharge", "biased"};
+    const MfactorCase cases[] = {
+        {"resistor", "noise", "", false, resistor},
+        {"resistor (optimised)", "noise", kOptimisedConfig, true, resistor},
+        {"resistor (optimised, ddt noise without its state)", "noise",
+            "MINIMIZE_MEMORY = 1\nNO_STATE_VAR_FOR_DDT_NOISE = 1\n", true, resistor},
+        {"operators", "noiseops", "", false, {"integrated", "delayed", "filtered"}},
+    };
+    for (const MfactorCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ModelLibrary& built =
+            model(c.model, c.config, c.optimised ? kOptimisedOptions : std::vector<std::string> {});
+        ASSERT_TRUE(built.ok()) << built.error();
+        DeviceHost one(built, {}), three(built, {{"$mfactor", 3.0}});
+        ASSERT_SET_UP(one);
+        ASSERT_SET_UP(three);
+        for (DeviceHost* host : {&one, &three}) {
+            host->setNodes({{"p", 0.5}, {"n", 0.0}});
+            host->setAnalysis(VLX_ANALYSIS_NOISE, VLX_STEP_NEXT, 0.0);
+            host->setFrequency(1e3);
+        }
+        const int p = one.nodeIndex("p"), n = one.nodeIndex("n");
+        LoadResult single = one.load(), scaled = three.load();
+        for (const char* source : c.sources) {
+            SCOPED_TRACE(source);
+            const double a = std::norm(terminalAmplitude(single, source, p, {p, n}));
+            const double b = std::norm(terminalAmplitude(scaled, source, p, {p, n}));
+            EXPECT_GT(a, 0.0);
+            EXPECT_NEAR(b, 3.0 * a, 1e-12 * b);
+        }
+        EXPECT_TRUE(one.errors().empty()) << joined(one.errors());
+        EXPECT_TRUE(three.errors().empty()) << joined(three.errors());
     }
-    const int p = one.nodeIndex("p"), n = one.nodeIndex("n");
-    LoadResult single = one.load(), scaled = three.load();
-    for (const char* source : {"thermal", "flicker", "carried"}) {
-        SCOPED_TRACE(source);
-        const double a = std::norm(terminalAmplitude(single, source, p, {p, n}));
-        const double b = std::norm(terminalAmplitude(scaled, source, p, {p, n}));
-        EXPECT_NEAR(b, 3.0 * a, 1e-12 * b);
-    }
-    EXPECT_TRUE(one.errors().empty()) << joined(one.errors());
-    EXPECT_TRUE(three.errors().empty()) << joined(three.errors());
 }
 
 // The stimuli load in the analyses they name only (AC without a name): magnitude and phase

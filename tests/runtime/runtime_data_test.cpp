@@ -450,6 +450,33 @@ TEST(RuntimeFiles, SscanfReadsTheFieldsOfAString)
     EXPECT_EQ(k, 7);
 }
 
+// The string-valued scan of a literal writes its values by its format: widths are least widths,
+// a doubled percent sign is one; a format the scanner would refuse is reported and gives "".
+TEST(RuntimeFiles, StringValuedScanWritesItsValuesByItsFormat)
+{
+    struct WriteCase {
+        const char* expected;
+        char* text;
+    };
+    const WriteCase cases[] = {
+        {"  42|A|2.5|ab|%", VLX_ssscanf(nullptr, "%4d|%c|%lg|%s|%%", 42, 65, 2.5, "ab")},
+        {"17 ff FF 1.500000e+00 0.250000",
+            VLX_ssscanf(nullptr, "%o %x %X %le %lf", 15, 255, 255, 1.5, 0.25)},
+        {"no conversions", VLX_ssscanf(nullptr, "no conversions")},
+        {"[   x]", VLX_ssscanf(nullptr, "[%4s]", "x")},
+        {"", VLX_ssscanf(nullptr, "")},
+    };
+    for (const WriteCase& c : cases) {
+        EXPECT_STREQ(c.text, c.expected);
+        VLX_free(c.text);
+    }
+    testing::internal::CaptureStderr();
+    char* refused = VLX_ssscanf(nullptr, "%5.2lg", 1.0);
+    EXPECT_STREQ(refused, "");
+    VLX_free(refused);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("has a precision"), std::string::npos);
+}
+
 // What each conversion of a scan stored, by slot: "i:<int>", "d:<double>" or "-" for a slot
 // left as it was (an int slot starts at -99, a double slot at -99.5).
 union ScanSlot {

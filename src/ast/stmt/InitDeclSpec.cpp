@@ -55,13 +55,18 @@ bool BaseParamDeclSpec::isInstanceParameter() const
         });
 }
 
-void BaseParamDeclSpec::checkRanges(const ValueRangeList* ranges, ModuleRep* module) const
+void BaseParamDeclSpec::checkRanges(
+    const ValueRangeList* ranges, ModuleRep* module, bool numeric) const
 {
     if (!ranges) return;
     for (const auto& range : *ranges) {
         bind(range->low(), module);
         if (range->high() != range->low()) bind(range->high(), module);
         if (!staticOrInfinite(range->low()) || !staticOrInfinite(range->high()))
+            errorAtName(VLX_MSG(InvalidRangeSpecParameter));
+        // A numeric value is not compared with a string.
+        if (numeric &&
+            (range->low()->valueType() == ValueString || range->high()->valueType() == ValueString))
             errorAtName(VLX_MSG(InvalidRangeSpecParameter));
     }
 }

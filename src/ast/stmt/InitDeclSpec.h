@@ -74,8 +74,9 @@ protected:
     void bind(GenericExpr* expression, ModuleRep* module) const;
     // Adds the symbols of the parameters the expressions name.
     void collectFrom(const std::vector<GenericExpr*>& expressions);
-    // Binds every range's bounds and checks that each is static or infinite.
-    void checkRanges(const ValueRangeList* ranges, ModuleRep* module) const;
+    // Binds every range's bounds and checks that each is static or infinite, and for a numeric
+    // parameter that none is a string.
+    void checkRanges(const ValueRangeList* ranges, ModuleRep* module, bool numeric) const;
     [[noreturn]] void errorAtName(const char* format) const;
     void warningAtName(const char* format) const;
     std::vector<GenericExpr*> rangeBounds(const ValueRangeList* ranges) const;

@@ -13,6 +13,9 @@
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/LimitCorrection.h"
 #include "codegen/expr/TempNameRegistry.h"
+#include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
+#include "driver/VerilogaItem.h"
 
 namespace VLX {
 
@@ -20,7 +23,12 @@ std::string AnalogOperator::noiseBlock() const
 {
     const auto* record = static_cast<const OpNoiseRecord*>(noiseEntry_);
     if (record == nullptr) return std::string();
-    std::string text = emitAddNoiseForOp(record->entries, operatorName(), stateReference());
+    const ModuleRep* module = enclosingModule(this);
+    if (module == nullptr)
+        raiseCompileError(
+            location(), VLX_MSG(InternalCallStandsOutsideModule), displayName().c_str());
+    std::string text =
+        emitAddNoiseForOp(record->entries, *module, operatorName(), stateReference());
     if (text.empty()) return text;
     return "if((ldr->pDoNoise)(ldr, pInst))\n{\n" + text + "}\n";
 }
