@@ -10,7 +10,8 @@
 # spread of several batches); and for the reference models and HiSIM2 the time of ngspice's
 # built-in device per evaluation: a DC sweep of 100 identical devices on one thread, less the
 # same circuit with resistors, per iteration and device (its total analysis time, and its matrix
-# load time alone). The rounds of the two sides alternate.
+# load time alone). The rounds of the two sides alternate. (gcc -O3 takes minutes on the
+# larger corpus models; each home builds each model once.)
 #   scripts/bench.sh [--runs N] [--vlxc PATH] [--loads-only] [--before HOME] [ENTRY.va ...]
 # --runs N      runs per measurement (default 3; the median is shown); rounds of the load times
 # --vlxc        the compiler (default build/vlxc); the home beside it (<build>/home) is copied
