@@ -9,9 +9,8 @@
 # builds, in a tight loop of the load benchmark after a warm-up (thread CPU time, median and
 # spread of several batches); and for the reference models and HiSIM2 the time of ngspice's
 # built-in device per evaluation: a DC sweep of 100 identical devices on one thread, less the
-# same circuit with resistors, per iteration and device (its total analysis time, and its matrix
-# load time alone). The rounds of the two sides alternate. (gcc -O3 takes minutes on the
-# larger corpus models; each home builds each model once.)
+# same circuit with resistors, per iteration and device (CPU time). The rounds of the two sides
+# alternate. (gcc -O3 takes minutes on the larger corpus models; each home builds each model once.)
 #   scripts/bench.sh [--runs N] [--vlxc PATH] [--loads-only] [--before HOME] [ENTRY.va ...]
 # --runs N      runs per measurement (default 3; the median is shown); rounds of the load times
 # --vlxc        the compiler (default build/vlxc); the home beside it (<build>/home) is copied
@@ -120,7 +119,9 @@ for entry in "${entries[@]}"; do
   esac
 done
 
-# ngspice's built-in device per evaluation (ns): "total-per-eval load-per-eval" of one round.
+# ngspice's built-in device per evaluation (ns) in one round: the CPU time (user and system; its
+# own accounting gives wall-clock times) of the circuit of 100 devices less that of 100 resistors,
+# over the device circuit's Newton iterations times 100.
 spiceRound() { # element template, model card, sweep
   local dir=$scratch/spice n=100 k
   mkdir -p "$dir"
@@ -138,21 +139,18 @@ spiceRound() { # element template, model card, sweep
       echo ".print dc v(g)"
       echo ".end"
     } >"$dir/$kind.cir"
-    (cd "$dir" && OMP_NUM_THREADS=1 ngspice -b $kind.cir >"$kind.out" 2>&1)
+    (cd "$dir" && OMP_NUM_THREADS=1 /usr/bin/time -f "cpu %U %S" -o $kind.time ngspice -b $kind.cir \
+      >"$kind.out" 2>&1)
   done
-  awk -v n=$n '
-    /Total iterations/ { it[FILENAME] = $NF }
-    /Total analysis time/ { t[FILENAME] = $NF }
-    /Matrix load time/ { l[FILENAME] = $NF }
-    END { d = "'"$dir"'/dev.out"; r = "'"$dir"'/res.out";
-      if (!it[d] || !it[r]) { print "- -"; exit }
-      printf "%.1f %.1f\n", 1e9 * (t[d] / it[d] - t[r] / it[r]) / n, 1e9 * (l[d] / it[d] - l[r] / it[r]) / n }' \
-    "$dir/dev.out" "$dir/res.out"
+  cat "$dir/dev.out" "$dir/dev.time" | awk -v n=$n -v res="$(awk '{ print $2 + $3 }' "$dir/res.time")" '
+    /Total iterations/ { it = $NF }
+    /^cpu / { cpu = $2 + $3 }
+    END { if (!it || cpu == "") { print "-"; exit }; printf "%.1f\n", 1e9 * (cpu - res) / (it * n) }'
 }
 spiceDevice() { # label: the element template, card and sweep of its built-in device
   case "$1" in
-    ref_diode) echo "d%d g 0 dmod|.model dmod d (is=2e-14 n=1.3 rs=12 cjo=2e-12 vj=0.8 m=0.4)|vg 0 0.8 0.0001" ;;
-    ref_mos1) echo "m%d d g 0 0 mmod w=10u l=2u|.model mmod nmos (level=1 vto=0.7 kp=5e-5 gamma=0.45 phi=0.7 lambda=0.02 is=1e-14)|vg 0 3 0.0005" ;;
+    ref_diode) echo "d%d g 0 dmod|.model dmod d (is=2e-14 n=1.3 rs=12 cjo=2e-12 vj=0.8 m=0.4)|vg 0 0.8 0.00001" ;;
+    ref_mos1) echo "m%d d g 0 0 mmod w=10u l=2u|.model mmod nmos (level=1 vto=0.7 kp=5e-5 gamma=0.45 phi=0.7 lambda=0.02 is=1e-14)|vg 0 3 0.00005" ;;
     hisim2*) echo "m%d d g 0 0 hmod|.model hmod nmos (level=68)|vg 0 1.2 0.002" ;;
   esac
 }
@@ -161,8 +159,8 @@ stat() { sort -g | awk '{ v[NR] = $1 } END { if (!NR) { print "-"; exit }
 
 echo
 echo "load times, ns per load: median [lowest-highest batch] of the medians of $runs rounds"
-printf '%-16s %-7s %-26s %-26s %-24s %-24s\n' model home "full load" "rhs-only load" \
-  "ngspice total/eval" "ngspice load/eval"
+printf '%-16s %-7s %-26s %-26s %-24s\n' model home "full load" "rhs-only load" \
+  "ngspice built-in/eval"
 for c in "${cases[@]}"; do
   IFS='|' read -r label folder file module card instance bias <<<"$c"
   args=()
@@ -185,12 +183,9 @@ for c in "${cases[@]}"; do
     case "$h" in *=*) ;; *) continue ;; esac
     name=${h%%=*}
     [ -f "$scratch/load.$name.full" ] || continue
-    st=- sl=-
-    if [ -s "$scratch/spice.txt" ]; then
-      st=$(awk '$1 != "-" { print $1 }' "$scratch/spice.txt" | stat)
-      sl=$(awk '$2 != "-" { print $2 }' "$scratch/spice.txt" | stat)
-    fi
-    printf '%-16s %-7s %-26s %-26s %-24s %-24s\n' "$label" "$name" "$(stat <"$scratch/load.$name.full")" \
-      "$(stat <"$scratch/load.$name.rhs")" "$st" "$sl"
+    st=-
+    [ -s "$scratch/spice.txt" ] && st=$(awk '$1 != "-" { print $1 }' "$scratch/spice.txt" | stat)
+    printf '%-16s %-7s %-26s %-26s %-24s\n' "$label" "$name" "$(stat <"$scratch/load.$name.full")" \
+      "$(stat <"$scratch/load.$name.rhs")" "$st"
   done
 done
