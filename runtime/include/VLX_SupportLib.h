@@ -162,24 +162,157 @@ char *VLX_paramToStr(VLX_ParamValue *pValue, VLX_DeviceInst *pInst);
 
 /* ---- Arithmetic guards and mathematics -------------------------------------------------------- */
 
-double VLX_RealChkDiv(double numerator, double denominator, VLX_DeviceInst *pInst, int line, VLX_ContribLoader *ldr,
-                      int report);
+/* The checked operations below run at every evaluation of a model, so they are defined here and
+ * compile into the model's own code; only the report of a domain fault leaves it. */
+
+/* Reports "<what> of <x>[ in instance <name>] (line <line>)." on standard error. */
+#if defined(__GNUC__)
+__attribute__((cold, noinline))
+#endif
+void VLX_reportMathDomain(const char *what, VLX_DeviceInst *pInst, int line, double x);
+
+/* numerator / denominator; 0 for a zero denominator, reported when report is set. */
+static inline double VLX_RealChkDiv(double numerator, double denominator, VLX_DeviceInst *pInst, int line,
+                                    VLX_ContribLoader *ldr, int report)
+{
+    (void)ldr;
+    if (denominator != 0.0)
+        return numerator / denominator;
+    if (report)
+        VLX_reportMathDomain("Division by zero", pInst, line, numerator);
+    return 0.0;
+}
+
 int VLX_IntDivByZero(int numerator, VLX_DeviceInst *pInst, int line, VLX_ContribLoader *ldr, int report);
-double VLX_checkedLog(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, int line, double x);
-double VLX_checkedLog10(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, int line, double x);
-double VLX_checkedSqrt(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, int line, double x);
-double VLX_checkedSqrtDrv(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, int line, double x);
-double VLX_wrapSqrt(double x);
-double VLX_pow(double base, double exponent, double *dBase, double *dExponent);
-double VLX_intPow(double base, int exponent);
-double VLX_exp_FP(double x);
-double VLX_exp_FP_deriv(double x, double *deriv);
-double VLX_linExp(double x, double limit, double expOfLimit);
-double VLX_linExp_deriv(double x, double *deriv, double limit, double expOfLimit);
-double VLX_softExp(double x, double *deriv);
-double VLX_LIMEXP(double x, int index);
+
+/* The logarithms of a positive argument; another one is reported and answers the logarithm of
+ * 1e-300. */
+static inline double VLX_checkedLog(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, int line, double x)
+{
+    (void)ldr;
+    if (x > 0.0)
+        return log(x);
+    VLX_reportMathDomain("Logarithm", pInst, line, x);
+    return log(1.0e-300);
+}
+
+static inline double VLX_checkedLog10(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, int line, double x)
+{
+    (void)ldr;
+    if (x > 0.0)
+        return log10(x);
+    VLX_reportMathDomain("Base-10 logarithm", pInst, line, x);
+    return log10(1.0e-300);
+}
+
+/* The square root of a non-negative argument; a negative one is reported and answers 0. */
+static inline double VLX_checkedSqrt(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, int line, double x)
+{
+    (void)ldr;
+    if (x >= 0.0)
+        return sqrt(x);
+    VLX_reportMathDomain("Square root", pInst, line, x);
+    return 0.0;
+}
+
+static inline double VLX_checkedSqrtDrv(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr, int line, double x)
+{
+    return VLX_checkedSqrt(pInst, ldr, line, x);
+}
+
+/* The square root of a positive argument, else 0. */
+static inline double VLX_wrapSqrt(double x)
+{
+    return x > 0.0 ? sqrt(x) : 0.0;
+}
+
+/* base ** exponent with its partial derivatives, each when asked for. */
+static inline double VLX_pow(double base, double exponent, double *dBase, double *dExponent)
+{
+    double value = pow(base, exponent);
+    if (dBase)
+        *dBase = (base != 0.0) ? exponent * pow(base, exponent - 1.0) : (exponent == 1.0 ? 1.0 : 0.0);
+    if (dExponent)
+        *dExponent = (base > 0.0) ? value * log(base) : 0.0;
+    return value;
+}
+
+/* base ** exponent by repeated squaring. */
+static inline double VLX_intPow(double base, int exponent)
+{
+    long long e = exponent;
+    int negative = e < 0;
+    if (negative)
+        e = -e;
+    double result = 1.0, factor = base;
+    while (e) {
+        if (e & 1)
+            result *= factor;
+        factor *= factor;
+        e >>= 1;
+    }
+    return negative ? 1.0 / result : result;
+}
+
+/* The protected exponential: exp follows its argument up to 700 and stays there. */
+static inline double VLX_exp_FP(double x)
+{
+    return exp(x < 700.0 ? x : 700.0);
+}
+
+static inline double VLX_exp_FP_deriv(double x, double *deriv)
+{
+    double value = VLX_exp_FP(x);
+    if (deriv)
+        *deriv = value;
+    return value;
+}
+
+/* exp up to the limit, then the straight line through exp(limit) with its slope. */
+static inline double VLX_linExp(double x, double limit, double expOfLimit)
+{
+    if (x <= limit)
+        return exp(x);
+    return expOfLimit * (1.0 + (x - limit));
+}
+
+static inline double VLX_linExp_deriv(double x, double *deriv, double limit, double expOfLimit)
+{
+    double value = VLX_linExp(x, limit, expOfLimit);
+    if (deriv)
+        *deriv = (x <= limit) ? value : expOfLimit;
+    return value;
+}
+
+/* limexp: exp up to 80, then the straight line through exp(80) with its slope. */
+static inline double VLX_softExp(double x, double *deriv)
+{
+    double value, d;
+    if (x <= 80.0) {
+        value = exp(x);
+        d = value;
+    } else {
+        d = exp(80.0);
+        value = d * (1.0 + (x - 80.0));
+    }
+    if (deriv)
+        *deriv = d;
+    return value;
+}
+
+static inline double VLX_LIMEXP(double x, int index)
+{
+    (void)index;
+    return VLX_softExp(x, 0);
+}
+
 VLX_Limexp *VLX_createLimexp(VLX_DeviceInst *pInst, int linear, VLX_StateVar *pSV1, VLX_StateVar *pSV2);
-double VLX_hypotDeriv(double sumOfProducts, double hypotenuse);
+
+/* The derivative of a hypotenuse: the sum of products over it, 0 for a zero hypotenuse. */
+static inline double VLX_hypotDeriv(double sumOfProducts, double hypotenuse)
+{
+    return hypotenuse != 0.0 ? sumOfProducts / hypotenuse : 0.0;
+}
 
 /* ---- Analog operators --------------------------------------------------------------------------- */
 

@@ -31,7 +31,9 @@ unsigned long int VLX_analysisNameMask(const char *name)
     return 0ul;
 }
 
-unsigned long int VLX_formAnalysisQueryMask(VLX_SimInterface *pSimInterface, int count, ...)
+/* Exported: the simulator looks both query functions up by name. */
+__attribute__((visibility("default"))) unsigned long int
+VLX_formAnalysisQueryMask(VLX_SimInterface *pSimInterface, int count, ...)
 {
     (void)pSimInterface;
     unsigned long int mask = 0ul;
@@ -50,7 +52,8 @@ int VLX_isStaticPoint(const VLX_ContribLoader *ldr)
     return ldr->step == VLX_STEP_ONLY || ldr->step == VLX_STEP_FIRST;
 }
 
-unsigned long int VLX_analysisQueryMask(VLX_ContribLoader *ldr, VLX_DeviceInst *pInst)
+__attribute__((visibility("default"))) unsigned long int
+VLX_analysisQueryMask(VLX_ContribLoader *ldr, VLX_DeviceInst *pInst)
 {
     (void)pInst;
     if (!ldr)

@@ -1358,6 +1358,10 @@ void DeviceHost::addPairs(int count, void** pairs, const double* values, bool re
         fail("a right-hand side is loaded outside a load");
         return;
     }
+    if (slotsOnly_) {
+        addToSlots(count, pairs, values);
+        return;
+    }
     std::vector<double>& rhs = reactive ? current_->rhsQ : current_->rhs;
     for (int i = 0; i < count; ++i) {
         auto* slot = static_cast<Slot*>(pairs[i]);
@@ -1383,6 +1387,10 @@ void DeviceHost::addQuartets(int count, void** quartets, const double* values, b
 {
     if (!current_) {
         fail("a Jacobian is loaded outside a load");
+        return;
+    }
+    if (slotsOnly_) {
+        addToSlots(count, quartets, values);
         return;
     }
     auto& jacobian = reactive ? current_->jacobianQ : current_->jacobian;
@@ -1430,6 +1438,31 @@ LoadResult DeviceHost::run(bool rhsOnly)
         md_.pGenLoad(&inst_, &ldr_);
     current_ = nullptr;
     return result;
+}
+
+const LoadResult& DeviceHost::loadInPlace(bool rhsOnly)
+{
+    kept_.slotValues.assign(slots_.size(), 0.0);
+    current_ = &kept_;
+    slotsOnly_ = true;
+    ldr_.rhsOnly = rhsOnly ? 1 : 0;
+    if (rhsOnly)
+        md_.pGenLoadRHS(&inst_, &ldr_);
+    else
+        md_.pGenLoad(&inst_, &ldr_);
+    slotsOnly_ = false;
+    current_ = nullptr;
+    return kept_;
+}
+
+void DeviceHost::addToSlots(int count, void** slots, const double* values)
+{
+    std::vector<double>& slotValues = current_->slotValues;
+    for (int i = 0; i < count; ++i) {
+        auto* slot = static_cast<Slot*>(slots[i]);
+        if (slot && slot->serial < static_cast<int>(slotValues.size()))
+            slotValues[slot->serial] += values[i];
+    }
 }
 
 void DeviceHost::boundStep(double step)

@@ -104,6 +104,10 @@ public:
 
     LoadResult load();
     LoadResult loadRhs();
+    // A load as a simulator's inner loop does it: each value is added into its load slot only
+    // (the result's slotValues, kept between calls and cleared, not reallocated), no right-hand
+    // side or Jacobian is assembled and nothing is checked: the load benchmark's loop.
+    const LoadResult& loadInPlace(bool rhsOnly);
     // acceptPoint accepts the point of the last load, as a simulator does once it has converged
     // there; resetMemoryStates starts the analysis over, the memory states back at their initial
     // values, as a simulator does before a new analysis.
@@ -171,6 +175,9 @@ private:
     VLX_StateVar* mergedInto(VLX_StateVar* sv);
     bool inStamp(const Slot& slot);
     LoadResult run(bool rhsOnly);
+    LoadResult kept_;
+    bool slotsOnly_ = false; // loadInPlace: values go into their slots only
+    void addToSlots(int count, void** slots, const double* values);
     void fail(const std::string& text) { errors_.push_back(text); }
     // The unknown of a slot's state variable, -1 for none or ground.
     int unknownOf(VLX_StateVar* sv) const { return sv ? known(sv) : -1; }

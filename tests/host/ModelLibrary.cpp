@@ -214,11 +214,17 @@ ModelLibrary::ModelLibrary(const std::string& sourceFolder, const std::string& e
     const fs::path library = root / ("lib_" + moduleName + ".so");
     std::ofstream(source, std::ios::binary) << cText_;
     const std::string ccLog = (root / "cc.log").string();
-    status = testsupport::runProgram(
-        {"gcc", "-c", "-g", "-Werror=implicit-function-declaration",
-            "-Werror=incompatible-pointer-types", "-Werror=int-conversion", "-Werror=return-type",
-            "-I", (home / "include").string(), source.string(), "-o", object.string()},
-        ccLog, ccLog);
+    std::vector<std::string> compile = {"gcc", "-c", "-g", "-Werror=implicit-function-declaration",
+        "-Werror=incompatible-pointer-types", "-Werror=int-conversion", "-Werror=return-type"};
+    // Further options for the model's C, one word each (the load benchmark builds with -O3 as
+    // the build step does).
+    if (const char* extra = ::getenv("VLXC_HOST_CFLAGS")) {
+        std::istringstream words(extra);
+        for (std::string word; words >> word;) compile.push_back(word);
+    }
+    compile.insert(
+        compile.end(), {"-I", (home / "include").string(), source.string(), "-o", object.string()});
+    status = testsupport::runProgram(compile, ccLog, ccLog);
     if (status != 0) {
         error_ = "the C file of " + moduleName + " does not compile:\n" + readFile(ccLog);
         return;
