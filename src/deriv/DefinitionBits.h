@@ -69,6 +69,19 @@ public:
 
     void clear() { words_.clear(); }
 
+    // Word access for journals that keep and restore single words: words past the end read as
+    // zero, and writing one there extends the set.
+    size_t wordCount() const { return words_.size(); }
+    uint64_t wordAt(size_t word) const { return word < words_.size() ? words_[word] : 0; }
+    void setWord(size_t word, uint64_t value)
+    {
+        if (word >= words_.size()) {
+            if (value == 0) return;
+            words_.resize(word + 1, 0);
+        }
+        words_[word] = value;
+    }
+
 private:
     std::vector<uint64_t> words_;
 };

@@ -481,14 +481,12 @@ void CaseStmnt::trackDefinitions(VarDefTable& table, int pass)
     bool later = pass >= 0 && kept != nullptr;
     recordReads(table, pass, !later);
     if (later) kept->push_back(this);
-    VarDefTable entry = table;
     if (items_ == nullptr) return;
-    for (CaseItem* item : *items_) {
-        if (item == nullptr || item->statement == nullptr) continue;
-        VarDefTable path = entry;
-        item->statement->trackDefinitions(path, pass);
-        table.mergeFrom(path);
-    }
+    std::vector<StatementRep*> arms;
+    for (CaseItem* item : *items_)
+        if (item != nullptr && item->statement != nullptr) arms.push_back(item->statement);
+    table.walkAlternatives(arms.size(), true,
+        [&](size_t arm) { arms[arm]->trackDefinitions(table, pass); });
 }
 
 void CondStmnt::trackDefinitions(VarDefTable& table, int pass)
@@ -496,26 +494,21 @@ void CondStmnt::trackDefinitions(VarDefTable& table, int pass)
     recordReads(table, pass);
     table.recordExprTargets(condition_, this);
     if (then_ != nullptr && else_ != nullptr) {
-        VarDefTable first = table;
-        then_->trackDefinitions(first, pass);
-        else_->trackDefinitions(table, pass);
-        table.mergeFrom(first);
+        table.walkAlternatives(2, false, [&](size_t arm) {
+            (arm == 0 ? then_ : else_)->trackDefinitions(table, pass);
+        });
         return;
     }
     StatementRep* branch = then_ != nullptr ? then_ : else_;
     if (branch == nullptr) return;
-    VarDefTable path = table;
-    branch->trackDefinitions(path, pass);
-    table.mergeFrom(path);
+    table.walkAlternatives(1, true, [&](size_t) { branch->trackDefinitions(table, pass); });
 }
 
 void EventBlockStmnt::trackDefinitions(VarDefTable& table, int pass)
 {
     recordReads(table, pass);
     if (body_ == nullptr) return;
-    VarDefTable path = table;
-    body_->trackDefinitions(path, pass);
-    table.mergeFrom(path);
+    table.walkAlternatives(1, true, [&](size_t) { body_->trackDefinitions(table, pass); });
 }
 
 void SequenceBlock::trackDefinitions(VarDefTable& table, int pass)

@@ -30,6 +30,123 @@ VarDefTable::VarDefTable() : numbering_(std::make_shared<Numbering>())
 {
 }
 
+VarDefTable::VarDefTable(const VarDefTable& other)
+    : numbering_(other.numbering_), bits_(other.bits_), firstBlocks_(other.firstBlocks_),
+      order_(other.order_)
+{
+}
+
+VarDefTable& VarDefTable::operator=(const VarDefTable& other)
+{
+    if (this == &other) return *this;
+    numbering_ = other.numbering_;
+    replaceContents(other.bits_, other.firstBlocks_);
+    order_ = other.order_;
+    return *this;
+}
+
+VarDefTable::~VarDefTable() = default;
+
+void VarDefTable::noteEverything(size_t words, size_t blocks)
+{
+    if (!journaling()) return;
+    for (size_t word = 0; word < std::max(words, bits_.wordCount()); ++word) noteWord(word);
+    for (size_t number = 0; number < std::max(blocks, firstBlocks_.size()); ++number)
+        noteBlock(number);
+}
+
+void VarDefTable::putFirstBlock(size_t number, size_t block)
+{
+    if (firstBlock(number) == block) return;
+    noteBlock(number);
+    if (number >= firstBlocks_.size()) firstBlocks_.resize(number + 1, kNoBlock);
+    firstBlocks_[number] = block;
+}
+
+void VarDefTable::replaceContents(const DefinitionBits& bits, const FirstBlocks& firstBlocks)
+{
+    noteEverything(bits.wordCount(), firstBlocks.size());
+    bits_ = bits;
+    firstBlocks_ = firstBlocks;
+}
+
+VarDefTable::Alternatives::Alternatives(VarDefTable& table, bool entryReaches)
+    : table_(table), entryReaches_(entryReaches)
+{
+    if (!table_.journal_) table_.journal_ = std::make_unique<Journal>();
+    ++table_.journal_->open;
+    wordMark_ = table_.journal_->words.size();
+    blockMark_ = table_.journal_->blocks.size();
+}
+
+VarDefTable::Alternatives::~Alternatives()
+{
+    if (open_) --table_.journal_->open;
+}
+
+void VarDefTable::Alternatives::endAlternative()
+{
+    Journal& journal = *table_.journal_;
+    // What the alternative left, once per word and variable.
+    size_t wordsBefore = words_.size();
+    for (size_t at = wordMark_; at < journal.words.size(); ++at)
+        words_.emplace_back(journal.words[at].first, 0);
+    std::sort(words_.begin() + wordsBefore, words_.end());
+    words_.erase(std::unique(words_.begin() + wordsBefore, words_.end()), words_.end());
+    for (size_t at = wordsBefore; at < words_.size(); ++at)
+        words_[at].second = table_.bits_.wordAt(words_[at].first);
+    size_t blocksBefore = blocks_.size();
+    for (size_t at = blockMark_; at < journal.blocks.size(); ++at)
+        blocks_.emplace_back(journal.blocks[at].first, 0);
+    std::sort(blocks_.begin() + blocksBefore, blocks_.end());
+    blocks_.erase(std::unique(blocks_.begin() + blocksBefore, blocks_.end()), blocks_.end());
+    for (size_t at = blocksBefore; at < blocks_.size(); ++at)
+        blocks_[at].second = table_.firstBlock(blocks_[at].first);
+    // Back to the entry: the former values, newest first, end with those the entry held.
+    for (size_t at = journal.words.size(); at > wordMark_; --at)
+        table_.bits_.setWord(journal.words[at - 1].first, journal.words[at - 1].second);
+    journal.words.resize(wordMark_);
+    for (size_t at = journal.blocks.size(); at > blockMark_; --at) {
+        auto [number, block] = journal.blocks[at - 1];
+        if (number < table_.firstBlocks_.size()) table_.firstBlocks_[number] = block;
+    }
+    journal.blocks.resize(blockMark_);
+    ++alternatives_;
+}
+
+void VarDefTable::Alternatives::join()
+{
+    // The writes of the join are changes of the alternatives that enclose these.
+    open_ = false;
+    --table_.journal_->open;
+    // A word or first block that an alternative left unchanged holds the entry's there.
+    std::sort(words_.begin(), words_.end());
+    for (size_t at = 0; at < words_.size();) {
+        size_t word = words_[at].first;
+        uint64_t value = 0;
+        size_t count = 0;
+        for (; at < words_.size() && words_[at].first == word; ++at, ++count)
+            value |= words_[at].second;
+        if (entryReaches_ || count < alternatives_) value |= table_.bits_.wordAt(word);
+        if (value != table_.bits_.wordAt(word)) {
+            table_.noteWord(word);
+            table_.bits_.setWord(word, value);
+        }
+    }
+    std::sort(blocks_.begin(), blocks_.end());
+    for (size_t at = 0; at < blocks_.size();) {
+        size_t number = blocks_[at].first;
+        size_t block = kNoBlock;
+        size_t count = 0;
+        for (; at < blocks_.size() && blocks_[at].first == number; ++at, ++count)
+            block = std::min(block, blocks_[at].second);
+        if (entryReaches_ || count < alternatives_) block = std::min(block, table_.firstBlock(number));
+        table_.putFirstBlock(number, block);
+    }
+    words_.clear();
+    blocks_.clear();
+}
+
 size_t VarDefTable::numberOf(const std::string& name)
 {
     auto [found, added] = numbering_->numbers.try_emplace(name, numbering_->variables.size());
@@ -59,8 +176,7 @@ size_t VarDefTable::slotOf(size_t number, StatementRep* statement)
 
 void VarDefTable::lowerFirstBlock(size_t number, size_t block)
 {
-    if (number >= firstBlocks_.size()) firstBlocks_.resize(number + 1, kNoBlock);
-    if (block < firstBlocks_[number]) firstBlocks_[number] = block;
+    if (block < firstBlock(number)) putFirstBlock(number, block);
 }
 
 bool VarDefTable::hasDefinitions(size_t number) const
@@ -114,8 +230,7 @@ void VarDefTable::definitionsOf(const std::string& name, Definitions& into) cons
 void VarDefTable::clear()
 {
     numbering_ = std::make_shared<Numbering>();
-    bits_.clear();
-    firstBlocks_.clear();
+    replaceContents(DefinitionBits(), FirstBlocks());
     order_.reset();
 }
 
@@ -127,7 +242,7 @@ void VarDefTable::initUndefined(const std::vector<std::string>& names)
         size_t number = numberOf(name);
         if (hasDefinitions(number)) continue;
         size_t slot = slotOf(number, nullptr);
-        bits_.set(bitOfSlot(numbering_->variables[number], slot));
+        setBit(bitOfSlot(numbering_->variables[number], slot));
         lowerFirstBlock(number, slot / 8);
         order->push_back(name);
     }
@@ -202,24 +317,29 @@ void VarDefTable::setDefinition(const std::string& name, StatementRep* statement
     size_t number = numberOf(name);
     size_t slot = slotOf(number, statement);
     const Variable& variable = numbering_->variables[number];
-    for (size_t block = firstBlock(number); block < variable.bytes.size(); ++block)
+    for (size_t block = firstBlock(number); block < variable.bytes.size(); ++block) {
+        if (bits_.byteAt(variable.bytes[block]) == 0) continue;
+        noteWord(variable.bytes[block] / 8);
         bits_.clearByte(variable.bytes[block]);
-    bits_.set(bitOfSlot(variable, slot));
-    if (number >= firstBlocks_.size()) firstBlocks_.resize(number + 1, kNoBlock);
-    firstBlocks_[number] = slot / 8;
+    }
+    setBit(bitOfSlot(variable, slot));
+    putFirstBlock(number, slot / 8);
 }
 
 void VarDefTable::addDefinition(const std::string& name, StatementRep* statement)
 {
     size_t number = numberOf(name);
     size_t slot = slotOf(number, statement);
-    bits_.set(bitOfSlot(numbering_->variables[number], slot));
+    setBit(bitOfSlot(numbering_->variables[number], slot));
     lowerFirstBlock(number, slot / 8);
 }
 
 void VarDefTable::mergeFrom(const VarDefTable& other)
 {
     if (numbering_ == other.numbering_) {
+        if (journaling())
+            for (size_t word = 0; word < other.bits_.wordCount(); ++word)
+                if ((other.bits_.wordAt(word) & ~bits_.wordAt(word)) != 0) noteWord(word);
         bits_.unite(other.bits_);
         for (size_t number = 0; number < other.firstBlocks_.size(); ++number)
             lowerFirstBlock(number, other.firstBlocks_[number]);
@@ -253,8 +373,7 @@ bool VarDefTable::recallWalk(const StatementRep* loop, int pass)
     if (found == numbering_->loopWalks.end() || !found->second.walked ||
         found->second.pass != pass || found->second.entry != bits_)
         return false;
-    bits_ = found->second.result.bits;
-    firstBlocks_ = found->second.result.firstBlocks;
+    replaceContents(found->second.result.bits, found->second.result.firstBlocks);
     return true;
 }
 
@@ -279,8 +398,7 @@ bool VarDefTable::recallDryWalk(const StatementRep* loop)
     if (found == numbering_->loopWalks.end()) return false;
     for (const auto& [entry, result] : found->second.dry)
         if (entry == bits_) {
-            bits_ = result.bits;
-            firstBlocks_ = result.firstBlocks;
+            replaceContents(result.bits, result.firstBlocks);
             return true;
         }
     return false;

@@ -24,6 +24,28 @@ public:
     using Definitions = DefinitionSet;
 
     VarDefTable();
+    // A copy holds the same definitions; alternatives open on the original stay with it.
+    VarDefTable(const VarDefTable& other);
+    VarDefTable& operator=(const VarDefTable& other);
+    ~VarDefTable();
+
+    // The alternatives of a branching statement (the arms of a conditional or a case, an event
+    // body that may not run), walked one after the other over this table rather than over
+    // copies of it: `walk(i)` walks alternative i (of `count`) over the table, which then holds
+    // the union of what they left, and of the entry where `entryReaches` (control may pass by
+    // all of them). While they are open the table keeps the former value of every word of
+    // definitions and every first block it changes, so that going back to the entry between the
+    // alternatives and joining them costs what the alternatives changed, not the table's size.
+    template <class Walk>
+    void walkAlternatives(size_t count, bool entryReaches, Walk walk)
+    {
+        Alternatives alternatives(*this, entryReaches);
+        for (size_t index = 0; index < count; ++index) {
+            walk(index);
+            alternatives.endAlternative();
+        }
+        alternatives.join();
+    }
 
     // Every name holds the single null entry: the value it has before any assignment. The
     // order of the names is the order of the never-set warnings.
@@ -128,10 +150,67 @@ private:
     template <class Visit>
     void forEachDefinition(Visit visit) const;
 
+    // The open alternatives of walkAlternatives.
+    class Alternatives {
+    public:
+        // Opens the alternatives at the table's present contents, the entry. With
+        // `entryReaches`, control may also pass by all of them, so the entry's definitions join
+        // as well.
+        Alternatives(VarDefTable& table, bool entryReaches);
+        Alternatives(const Alternatives&) = delete;
+        Alternatives& operator=(const Alternatives&) = delete;
+        ~Alternatives();
+        // Keeps aside what the alternative walked since the opening (or the last call) left,
+        // and brings the table back to the entry.
+        void endAlternative();
+        // The table becomes the union of what the kept alternatives left (and of the entry,
+        // where it reaches); the alternatives close.
+        void join();
+
+    private:
+        VarDefTable& table_;
+        bool entryReaches_;
+        bool open_ = true;
+        size_t wordMark_;
+        size_t blockMark_;
+        size_t alternatives_ = 0;
+        // (word, value) and (variable, first block) that each alternative left where it
+        // changed them, once per alternative.
+        std::vector<std::pair<size_t, uint64_t>> words_;
+        std::vector<std::pair<size_t, size_t>> blocks_;
+    };
+    // The former values of what the table changes while alternatives are open on it, oldest
+    // first.
+    struct Journal {
+        std::vector<std::pair<size_t, uint64_t>> words;
+        std::vector<std::pair<size_t, size_t>> blocks;
+        int open = 0;
+    };
+    bool journaling() const { return journal_ != nullptr && journal_->open > 0; }
+    void noteWord(size_t word)
+    {
+        if (journaling()) journal_->words.emplace_back(word, bits_.wordAt(word));
+    }
+    void noteBlock(size_t number)
+    {
+        if (journaling()) journal_->blocks.emplace_back(number, firstBlock(number));
+    }
+    // Notes every word and first block, before the table is replaced whole.
+    void noteEverything(size_t words, size_t blocks);
+    void setBit(size_t bit)
+    {
+        noteWord(bit / 64);
+        bits_.set(bit);
+    }
+    void putFirstBlock(size_t number, size_t block);
+    // Replaces the definitions and first blocks whole.
+    void replaceContents(const DefinitionBits& bits, const FirstBlocks& firstBlocks);
+
     std::shared_ptr<Numbering> numbering_;
     DefinitionBits bits_;
     FirstBlocks firstBlocks_;
     std::shared_ptr<const std::vector<std::string>> order_;
+    std::unique_ptr<Journal> journal_;
 };
 
 } // namespace VLX

@@ -2,7 +2,10 @@
 // mode of the run, in the fixed order protect / preprocess / hash listing / compile.
 #include "driver/RunDriver.h"
 
+#include <pthread.h>
+
 #include <cstring>
+#include <exception>
 
 #include "config/AmsConfig.h"
 #include "driver/CompilationUnit.h"
@@ -60,7 +63,9 @@ std::unique_ptr<Session> createSession(int argc, const char* const* argv, const 
     return session;
 }
 
-int runCompiler(int argc, const char* const* argv, const HostCallbacks* callbacks,
+namespace {
+
+int runOnThisThread(int argc, const char* const* argv, const HostCallbacks* callbacks,
     const std::string& programPath, const std::string& home, const std::string& searchPath,
     bool disableAms, bool endsProcess)
 {
@@ -140,4 +145,62 @@ int runCompiler(int argc, const char* const* argv, const HostCallbacks* callback
         status = ended.status;
     }
     return status;
+}
+
+// The passes walk expressions and statements recursively, as deep as they nest; the nesting
+// limits (GenericExpr and StatementRep::kMaxNestingDepth) bound that depth, and the run gets a
+// stack of its own that holds the deepest walk at those limits with room to spare: the deepest
+// walks measured take under 800 bytes a level, 8 MB at the limits, and the stack is 32 times
+// that. The pages are reserved, not used: a shallow model touches only the top of them.
+constexpr size_t kRunStackBytes = size_t(256) << 20;
+
+struct ThreadedRun {
+    int argc;
+    const char* const* argv;
+    const HostCallbacks* callbacks;
+    const std::string& programPath;
+    const std::string& home;
+    const std::string& searchPath;
+    bool disableAms;
+    bool endsProcess;
+    int status = 1;
+    std::exception_ptr failure;
+};
+
+void* runThreaded(void* data)
+{
+    auto* run = static_cast<ThreadedRun*>(data);
+    try {
+        run->status = runOnThisThread(run->argc, run->argv, run->callbacks, run->programPath,
+            run->home, run->searchPath, run->disableAms, run->endsProcess);
+    } catch (...) {
+        run->failure = std::current_exception();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int runCompiler(int argc, const char* const* argv, const HostCallbacks* callbacks,
+    const std::string& programPath, const std::string& home, const std::string& searchPath,
+    bool disableAms, bool endsProcess)
+{
+    ThreadedRun run {
+        argc, argv, callbacks, programPath, home, searchPath, disableAms, endsProcess};
+    pthread_attr_t attributes;
+    pthread_t thread;
+    bool started = false;
+    if (pthread_attr_init(&attributes) == 0) {
+        started = pthread_attr_setstacksize(&attributes, kRunStackBytes) == 0 &&
+            pthread_create(&thread, &attributes, runThreaded, &run) == 0;
+        pthread_attr_destroy(&attributes);
+    }
+    // Where the address space is too tight for the stack (a low ulimit -v), the run stays on
+    // the caller's stack; it only needs the room when a model nests near the limits.
+    if (!started)
+        return runOnThisThread(
+            argc, argv, callbacks, programPath, home, searchPath, disableAms, endsProcess);
+    pthread_join(thread, nullptr);
+    if (run.failure) std::rethrow_exception(run.failure);
+    return run.status;
 }

@@ -403,6 +403,118 @@ TEST(ReachingDefinitions, MergesOfIfAndCase)
     EXPECT_EQ(definitionsAt(nth(cases.root, 2), "x").count(nth(cases.root, 0)), 1u);
 }
 
+// Alternatives walked one after the other over one table, going back to the entry between them,
+// leave what walks over copies joined by mergeFrom leave: nested alternatives, arms that
+// replace, add to or leave a variable alone, with and without the entry joining, and enough
+// definitions of one variable to span several words of the bit set.
+namespace alternatives {
+
+struct Op {
+    enum Kind { Set, Add, Branch } kind = Set;
+    int variable = 0;
+    int statement = 0;
+    bool entryReaches = false;
+    std::vector<std::vector<Op>> arms;
+};
+
+VLX::StatementRep* statementAt(int index)
+{
+    static std::vector<char> storage(4096);
+    return reinterpret_cast<VLX::StatementRep*>(&storage[static_cast<size_t>(index)]);
+}
+
+std::string nameOf(int variable)
+{
+    return "v" + std::to_string(variable);
+}
+
+void applyOverCopies(VLX::VarDefTable& table, const std::vector<Op>& ops)
+{
+    for (const Op& op : ops) {
+        if (op.kind == Op::Set) table.setDefinition(nameOf(op.variable), statementAt(op.statement));
+        if (op.kind == Op::Add) table.addDefinition(nameOf(op.variable), statementAt(op.statement));
+        if (op.kind != Op::Branch) continue;
+        const VLX::VarDefTable entry = table;
+        std::vector<VLX::VarDefTable> left;
+        for (const std::vector<Op>& arm : op.arms) {
+            VLX::VarDefTable path = entry;
+            applyOverCopies(path, arm);
+            left.push_back(path);
+        }
+        table = op.entryReaches || left.empty() ? entry : left.front();
+        for (size_t arm = op.entryReaches ? 0 : 1; arm < left.size(); ++arm)
+            table.mergeFrom(left[arm]);
+    }
+}
+
+void applyAsAlternatives(VLX::VarDefTable& table, const std::vector<Op>& ops)
+{
+    for (const Op& op : ops) {
+        if (op.kind == Op::Set) table.setDefinition(nameOf(op.variable), statementAt(op.statement));
+        if (op.kind == Op::Add) table.addDefinition(nameOf(op.variable), statementAt(op.statement));
+        if (op.kind == Op::Branch)
+            table.walkAlternatives(op.arms.size(), op.entryReaches,
+                [&](size_t arm) { applyAsAlternatives(table, op.arms[arm]); });
+    }
+}
+
+// A made-up statement list: mostly assignments to a few variables (the first one often, so that
+// its definitions fill several words), some branches nested up to `depth` deep.
+std::vector<Op> makeOps(uint32_t& seed, int depth, int& statements)
+{
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    std::vector<Op> ops;
+    for (uint32_t count = 3 + next(6); count > 0; --count) {
+        Op op;
+        op.kind = Op::Set;
+        uint32_t pick = next(10);
+        if (pick < 3 && depth > 0) {
+            op.kind = Op::Branch;
+            op.entryReaches = next(2) == 0;
+            for (uint32_t arm = 1 + next(3); arm > 0; --arm)
+                op.arms.push_back(makeOps(seed, depth - 1, statements));
+        } else {
+            op.kind = pick < 5 ? Op::Add : Op::Set;
+            op.variable = next(3) == 0 ? 0 : static_cast<int>(next(6));
+            op.statement = statements++;
+        }
+        ops.push_back(op);
+    }
+    return ops;
+}
+
+} // namespace alternatives
+
+TEST(ReachingDefinitions, AlternativesOverOneTableJoinAsCopiesDo)
+{
+    using namespace alternatives;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        uint32_t state = seed;
+        int statements = 0;
+        std::vector<Op> program;
+        // Several rounds, so that later branches start from tables with many definitions.
+        for (int round = 0; round < 8; ++round) {
+            std::vector<Op> part = makeOps(state, 3, statements);
+            program.insert(program.end(), part.begin(), part.end());
+        }
+        VLX::VarDefTable copies;
+        VLX::VarDefTable alternatives;
+        std::vector<std::string> names;
+        for (int variable = 0; variable < 6; ++variable) names.push_back(nameOf(variable));
+        copies.initUndefined(names);
+        alternatives.initUndefined(names);
+        applyOverCopies(copies, program);
+        applyAsAlternatives(alternatives, program);
+        for (const std::string& name : names)
+            EXPECT_EQ(asSet(alternatives.definitionsOf(name)), asSet(copies.definitionsOf(name)))
+                << "seed " << seed << ", " << name << " (" << statements << " statements)";
+        EXPECT_TRUE(copies.covers(alternatives) && alternatives.covers(copies)) << "seed " << seed;
+    }
+}
+
 TEST(ReachingDefinitions, LoopHeadsJoinTheEntryAndEveryPass)
 {
     CheckedBlock block("analog begin x = 1; while (n < 2) begin y = x; x = 2; end z = x; end");

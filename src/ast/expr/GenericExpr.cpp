@@ -26,6 +26,8 @@ namespace {
 
 } // namespace
 
+const unsigned GenericExpr::kMaxNestingDepth = 10000;
+
 // Every concrete class answers these operations itself; the bodies here only guard against a
 // call on a class that has no such operation (one the compiler never creates, or an
 // intermediate base), which is a fault of the caller.

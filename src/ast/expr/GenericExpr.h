@@ -115,7 +115,7 @@ public:
     // The deepest nesting of operators, conditionals and calls below and at this node, as built
     // (a leaf is 1). The passes walk expressions recursively, so an expression nested deeper than
     // kMaxNestingDepth is refused where it is built.
-    static constexpr unsigned kMaxNestingDepth = 1000;
+    static const unsigned kMaxNestingDepth;
     unsigned nestingDepth() const { return nestingDepth_; }
 
     virtual ValueType valueType() const;

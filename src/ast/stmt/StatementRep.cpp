@@ -13,6 +13,8 @@
 
 namespace VLX {
 
+const unsigned StatementRep::kMaxNestingDepth = 10000;
+
 void StatementRep::nestStatement(const StatementRep* child)
 {
     if (child == nullptr || child->nestingDepth_ < nestingDepth_) return;

@@ -46,7 +46,7 @@ public:
     // The deepest nesting of blocks, conditionals, loops, cases and event blocks at and below a
     // statement, as built (a simple statement is 1). The passes walk statements recursively, so
     // statements nested deeper than this are refused where they are built.
-    static constexpr unsigned kMaxNestingDepth = 1000;
+    static const unsigned kMaxNestingDepth;
 
     // The common part of a statement built by the parser and the passes: no owner yet.
     StatementRep(TreeHost* context, const SourceLocation& location, int mark)

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The compiler's cost by the shape and size of a model: generated modules of one shape each at
+# 1k, 2k, 4k, 8k and 16k repetitions, `vlxc -N -S` on each (CPU seconds, user + system, the
+# median of several runs, and the peak memory), and per shape the exponent of the least-squares
+# fit of log CPU time over log size (1.0 is linear).
+#   scripts/bench_shapes.sh [--runs N] [--vlxc PATH] [--sizes "1000 2000 ..."] [SHAPE ...]
+# Shapes: ifelse (sequential if/else statements), loops (nested for loops), events (cross
+# events), nodes (a chain of internal nodes), chain (an else-if chain), case (case arms), sum
+# (a flat sum), nest (nested if .. begin .. end else). Without shapes it runs
+# ifelse loops events nodes chain.
+# --runs N   runs per measurement (default 3)
+# --vlxc     the compiler (default build/vlxc); the home beside it is copied into a private
+#            SORVANE_HOME
+# A benchmark, not a test: nothing is compared.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+runs=3 vlxc=build/vlxc sizes="1000 2000 4000 8000 16000" shapes=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runs) runs=$2; shift 2 ;;
+    --vlxc) vlxc=$2; shift 2 ;;
+    --sizes) sizes=$2; shift 2 ;;
+    -h | --help) sed -n '2,14p' "$0"; exit 0 ;;
+    -*) echo "usage: scripts/bench_shapes.sh [--runs N] [--vlxc PATH] [--sizes LIST] [SHAPE ...]" >&2
+      exit 2 ;;
+    *) shapes+=("$1"); shift ;;
+  esac
+done
+case "$runs" in '' | *[!0-9]* | 0) echo "bench_shapes: --runs takes a positive number" >&2; exit 2 ;; esac
+[ -x "$vlxc" ] || { echo "bench_shapes: no compiler at $vlxc (build it first)" >&2; exit 2; }
+vlxc=$(cd "$(dirname "$vlxc")" && pwd)/$(basename "$vlxc")
+[ -d "$(dirname "$vlxc")/home" ] || { echo "bench_shapes: no home beside $vlxc" >&2; exit 2; }
+[ ${#shapes[@]} -gt 0 ] || shapes=(ifelse loops events nodes chain)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cp -R "$(dirname "$vlxc")/home" "$scratch/home"
+export SORVANE_HOME=$scratch/home
+
+# One module of the shape at size n.
+generate() { # shape n
+  awk -v kind="$1" -v n="$2" 'BEGIN {
+    print "`include \"disciplines.vams\""
+    print "module shape(a, b);"
+    print "  inout a, b; electrical a, b;"
+    if (kind == "nodes") {
+      printf "  electrical"
+      for (i = 0; i < n; i++) printf "%s n%d", (i ? "," : ""), i
+      print ";"
+    }
+    if (kind == "loops") for (i = 0; i < n; i++) print "  integer i" i ";"
+    if (kind == "ifelse") for (i = 0; i < n; i++) print "  real r" i ";"
+    print "  real x, y; integer k;"
+    print "  analog begin"
+    print "    x = V(a, b); y = 0; k = V(a, b) > 0 ? 2 : 1;"
+    if (kind == "ifelse") {
+      for (i = 0; i < n; i++) print "    if (x > " i ") r" i " = x * " i "; else r" i " = y;"
+      print "    y = r0 + r" n - 1 ";"
+    } else if (kind == "loops") {
+      for (i = 0; i < n; i++) print "for (i" i " = 0; i" i " < k; i" i " = i" i " + 1) begin"
+      print "y = y + x;"
+      for (i = 0; i < n; i++) print "end"
+    } else if (kind == "events") {
+      for (i = 0; i < n; i++) print "    @(cross(V(a, b) - " i "e-3, +1)) y = y + x * " i + 1 ";"
+    } else if (kind == "nodes") {
+      print "    I(a, n0) <+ V(a, n0) / 1k;"
+      for (i = 1; i < n; i++) print "    I(n" i - 1 ", n" i ") <+ V(n" i - 1 ", n" i ") / 1k;"
+      print "    I(n" n - 1 ", b) <+ V(n" n - 1 ", b) / 1k;"
+    } else if (kind == "chain") {
+      print "    if (x > 0) y = 0;"
+      for (i = 1; i < n; i++) print "    else if (x > " i ") y = " i " * x;"
+      print "    else y = 1;"
+    } else if (kind == "case") {
+      print "    case (k)"
+      for (i = 0; i < n; i++) print "      " i ": y = " i " * x;"
+      print "      default: y = 0;"
+      print "    endcase"
+    } else if (kind == "sum") {
+      printf "    y = x"
+      for (i = 1; i < n; i++) printf " + %d * x", i
+      print ";"
+    } else if (kind == "nest") {
+      for (i = 0; i < n; i++) print "if (x > " i ") begin y = y + x;"
+      for (i = 0; i < n; i++) print "end else y = y * 0.5;"
+    }
+    print "    I(a, b) <+ y + x;"
+    print "  end"
+    print "endmodule"
+  }'
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2];
+  else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+printf '%-8s' shape
+for n in $sizes; do printf ' %15s' "$n: s / MB"; done
+printf ' %9s\n' exponent
+for shape in "${shapes[@]}"; do
+  printf '%-8s' "$shape"
+  fit=""
+  for n in $sizes; do
+    work=$scratch/work
+    rm -rf "$work" && mkdir -p "$work"
+    generate "$shape" "$n" > "$work/shape.va"
+    cpus=() peaks=() failed=0
+    for ((i = 0; i < runs; i++)); do
+      rm -rf "$work/.ams_work"
+      (cd "$work" && /usr/bin/time -f "%U %S %M" -o "$scratch/time" "$vlxc" -N -S shape.va \
+        > "$scratch/log" 2>&1) || failed=1
+      read -r user sys peak < <(tail -1 "$scratch/time")
+      cpus+=("$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')")
+      peaks+=("$peak")
+    done
+    cpu=$(printf '%s\n' "${cpus[@]}" | median)
+    mb=$(printf '%s\n' "${peaks[@]}" | median | awk '{ printf "%.0f", $1 / 1024 }')
+    if [ $failed = 1 ]; then
+      printf ' %15s' "failed"
+      echo "bench_shapes: $shape $n: $(head -3 "$scratch/log" | tr '\n' ' ')" >&2
+    else
+      printf ' %15s' "$cpu / $mb"
+      fit="$fit $n $cpu"
+    fi
+  done
+  # Least squares of log(cpu) over log(n); times under 10 ms are too coarse to count.
+  printf ' %9s\n' "$(echo "$fit" | awk '{ for (i = 1; i < NF; i += 2) if ($(i + 1) >= 0.01) {
+      x = log($i); y = log($(i + 1)); sx += x; sy += y; sxx += x * x; sxy += x * y; m++ }
+    if (m < 2) { print "-"; exit }
+    printf "%.2f\n", (m * sxy - sx * sy) / (m * sxx - sx * sx) }')"
+done
