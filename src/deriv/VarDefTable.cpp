@@ -31,7 +31,7 @@ VarDefTable::VarDefTable() : numbering_(std::make_shared<Numbering>())
 }
 
 VarDefTable::VarDefTable(const VarDefTable& other)
-    : numbering_(other.numbering_), bits_(other.bits_), firstBlocks_(other.firstBlocks_),
+    : numbering_(other.numbering_), bits_(other.bits_), spans_(other.spans_),
       order_(other.order_)
 {
 }
@@ -40,7 +40,7 @@ VarDefTable& VarDefTable::operator=(const VarDefTable& other)
 {
     if (this == &other) return *this;
     numbering_ = other.numbering_;
-    replaceContents(other.bits_, other.firstBlocks_);
+    replaceContents(other.bits_, other.spans_);
     order_ = other.order_;
     return *this;
 }
@@ -51,23 +51,30 @@ void VarDefTable::noteEverything(size_t words, size_t blocks)
 {
     if (!journaling()) return;
     for (size_t word = 0; word < std::max(words, bits_.wordCount()); ++word) noteWord(word);
-    for (size_t number = 0; number < std::max(blocks, firstBlocks_.size()); ++number)
+    for (size_t number = 0; number < std::max(blocks, spans_.size()); ++number)
         noteBlock(number);
 }
 
-void VarDefTable::putFirstBlock(size_t number, size_t block)
+void VarDefTable::putSpan(size_t number, const BlockSpan& span)
 {
-    if (firstBlock(number) == block) return;
+    if (spanOf(number) == span) return;
     noteBlock(number);
-    if (number >= firstBlocks_.size()) firstBlocks_.resize(number + 1, kNoBlock);
-    firstBlocks_[number] = block;
+    if (number >= spans_.size()) spans_.resize(number + 1);
+    spans_[number] = span;
 }
 
-void VarDefTable::replaceContents(const DefinitionBits& bits, const FirstBlocks& firstBlocks)
+void VarDefTable::widenSpan(size_t number, const BlockSpan& span)
 {
-    noteEverything(bits.wordCount(), firstBlocks.size());
+    BlockSpan wider = spanOf(number);
+    wider.widen(span);
+    putSpan(number, wider);
+}
+
+void VarDefTable::replaceContents(const DefinitionBits& bits, const BlockSpans& spans)
+{
+    noteEverything(bits.wordCount(), spans.size());
     bits_ = bits;
-    firstBlocks_ = firstBlocks;
+    spans_ = spans;
 }
 
 VarDefTable::Alternatives::Alternatives(VarDefTable& table, bool entryReaches)
@@ -101,14 +108,14 @@ void VarDefTable::Alternatives::endAlternative()
     std::sort(blocks_.begin() + blocksBefore, blocks_.end());
     blocks_.erase(std::unique(blocks_.begin() + blocksBefore, blocks_.end()), blocks_.end());
     for (size_t at = blocksBefore; at < blocks_.size(); ++at)
-        blocks_[at].second = table_.firstBlock(blocks_[at].first);
+        blocks_[at].second = table_.spanOf(blocks_[at].first);
     // Back to the entry: the former values, newest first, end with those the entry held.
     for (size_t at = journal.words.size(); at > wordMark_; --at)
         table_.bits_.setWord(journal.words[at - 1].first, journal.words[at - 1].second);
     journal.words.resize(wordMark_);
     for (size_t at = journal.blocks.size(); at > blockMark_; --at) {
-        auto [number, block] = journal.blocks[at - 1];
-        if (number < table_.firstBlocks_.size()) table_.firstBlocks_[number] = block;
+        auto [number, span] = journal.blocks[at - 1];
+        if (number < table_.spans_.size()) table_.spans_[number] = span;
     }
     journal.blocks.resize(blockMark_);
     ++alternatives_;
@@ -119,7 +126,7 @@ void VarDefTable::Alternatives::join()
     // The writes of the join are changes of the alternatives that enclose these.
     open_ = false;
     --table_.journal_->open;
-    // A word or first block that an alternative left unchanged holds the entry's there.
+    // A word or block span that an alternative left unchanged holds the entry's there.
     std::sort(words_.begin(), words_.end());
     for (size_t at = 0; at < words_.size();) {
         size_t word = words_[at].first;
@@ -136,12 +143,12 @@ void VarDefTable::Alternatives::join()
     std::sort(blocks_.begin(), blocks_.end());
     for (size_t at = 0; at < blocks_.size();) {
         size_t number = blocks_[at].first;
-        size_t block = kNoBlock;
+        BlockSpan span;
         size_t count = 0;
         for (; at < blocks_.size() && blocks_[at].first == number; ++at, ++count)
-            block = std::min(block, blocks_[at].second);
-        if (entryReaches_ || count < alternatives_) block = std::min(block, table_.firstBlock(number));
-        table_.putFirstBlock(number, block);
+            span.widen(blocks_[at].second);
+        if (entryReaches_ || count < alternatives_) span.widen(table_.spanOf(number));
+        table_.putSpan(number, span);
     }
     words_.clear();
     blocks_.clear();
@@ -174,15 +181,12 @@ size_t VarDefTable::slotOf(size_t number, StatementRep* statement)
     return found->second;
 }
 
-void VarDefTable::lowerFirstBlock(size_t number, size_t block)
-{
-    if (block < firstBlock(number)) putFirstBlock(number, block);
-}
-
 bool VarDefTable::hasDefinitions(size_t number) const
 {
     const Variable& variable = numbering_->variables[number];
-    for (size_t block = firstBlock(number); block < variable.bytes.size(); ++block)
+    BlockSpan span = spanOf(number);
+    if (span.empty()) return false;
+    for (size_t block = span.first; block <= span.last; ++block)
         if (bits_.byteAt(variable.bytes[block]) != 0) return true;
     return false;
 }
@@ -192,7 +196,9 @@ void VarDefTable::forEachDefinition(Visit visit) const
 {
     for (size_t number = 0; number < numbering_->variables.size(); ++number) {
         const Variable& variable = numbering_->variables[number];
-        for (size_t block = firstBlock(number); block < variable.bytes.size(); ++block) {
+        BlockSpan span = spanOf(number);
+        if (span.empty()) continue;
+        for (size_t block = span.first; block <= span.last; ++block) {
             unsigned byte = bits_.byteAt(variable.bytes[block]);
             for (size_t slot = 0; byte != 0; ++slot, byte >>= 1)
                 if ((byte & 1u) != 0) visit(variable.name, (*variable.statements)[8 * block + slot]);
@@ -210,18 +216,18 @@ VarDefTable::Definitions VarDefTable::definitionsOf(const std::string& name) con
 void VarDefTable::definitionsOf(const std::string& name, Definitions& into) const
 {
     auto found = numbering_->numbers.find(name);
-    size_t first = found != numbering_->numbers.end() ? firstBlock(found->second) : kNoBlock;
-    if (first == kNoBlock) {
+    BlockSpan span = found != numbering_->numbers.end() ? spanOf(found->second) : BlockSpan();
+    if (span.empty()) {
         into = Definitions();
         return;
     }
     const Variable* variable = &numbering_->variables[found->second];
     // Block b of the variable holds its slots 8 b to 8 b + 7, word b / 8 of the set; the blocks
-    // before the first that may hold a definition are not read.
-    size_t firstWord = first / 8;
-    into.assign(variable->statements, firstWord, (variable->bytes.size() + 7) / 8 - firstWord,
-        [this, variable, first, firstWord](std::vector<uint64_t>& words) {
-            for (size_t block = first; block < variable->bytes.size(); ++block)
+    // outside the span are not read.
+    size_t firstWord = span.first / 8;
+    into.assign(variable->statements, firstWord, span.last / 8 - firstWord + 1,
+        [this, variable, span, firstWord](std::vector<uint64_t>& words) {
+            for (size_t block = span.first; block <= span.last; ++block)
                 words[block / 8 - firstWord] |= uint64_t(bits_.byteAt(variable->bytes[block]))
                     << (8 * (block % 8));
         });
@@ -230,7 +236,7 @@ void VarDefTable::definitionsOf(const std::string& name, Definitions& into) cons
 void VarDefTable::clear()
 {
     numbering_ = std::make_shared<Numbering>();
-    replaceContents(DefinitionBits(), FirstBlocks());
+    replaceContents(DefinitionBits(), BlockSpans());
     order_.reset();
 }
 
@@ -243,7 +249,7 @@ void VarDefTable::initUndefined(const std::vector<std::string>& names)
         if (hasDefinitions(number)) continue;
         size_t slot = slotOf(number, nullptr);
         setBit(bitOfSlot(numbering_->variables[number], slot));
-        lowerFirstBlock(number, slot / 8);
+        widenSpan(number, slot / 8);
         order->push_back(name);
     }
     order_ = std::move(order);
@@ -317,13 +323,15 @@ void VarDefTable::setDefinition(const std::string& name, StatementRep* statement
     size_t number = numberOf(name);
     size_t slot = slotOf(number, statement);
     const Variable& variable = numbering_->variables[number];
-    for (size_t block = firstBlock(number); block < variable.bytes.size(); ++block) {
-        if (bits_.byteAt(variable.bytes[block]) == 0) continue;
-        noteWord(variable.bytes[block] / 8);
-        bits_.clearByte(variable.bytes[block]);
-    }
+    BlockSpan span = spanOf(number);
+    if (!span.empty())
+        for (size_t block = span.first; block <= span.last; ++block) {
+            if (bits_.byteAt(variable.bytes[block]) == 0) continue;
+            noteWord(variable.bytes[block] / 8);
+            bits_.clearByte(variable.bytes[block]);
+        }
     setBit(bitOfSlot(variable, slot));
-    putFirstBlock(number, slot / 8);
+    putSpan(number, BlockSpan {slot / 8, slot / 8});
 }
 
 void VarDefTable::addDefinition(const std::string& name, StatementRep* statement)
@@ -331,7 +339,7 @@ void VarDefTable::addDefinition(const std::string& name, StatementRep* statement
     size_t number = numberOf(name);
     size_t slot = slotOf(number, statement);
     setBit(bitOfSlot(numbering_->variables[number], slot));
-    lowerFirstBlock(number, slot / 8);
+    widenSpan(number, slot / 8);
 }
 
 void VarDefTable::mergeFrom(const VarDefTable& other)
@@ -341,8 +349,8 @@ void VarDefTable::mergeFrom(const VarDefTable& other)
             for (size_t word = 0; word < other.bits_.wordCount(); ++word)
                 if ((other.bits_.wordAt(word) & ~bits_.wordAt(word)) != 0) noteWord(word);
         bits_.unite(other.bits_);
-        for (size_t number = 0; number < other.firstBlocks_.size(); ++number)
-            lowerFirstBlock(number, other.firstBlocks_[number]);
+        for (size_t number = 0; number < other.spans_.size(); ++number)
+            widenSpan(number, other.spans_[number]);
         return;
     }
     // A table of another walk: its definitions are numbered differently.
@@ -373,7 +381,7 @@ bool VarDefTable::recallWalk(const StatementRep* loop, int pass)
     if (found == numbering_->loopWalks.end() || !found->second.walked ||
         found->second.pass != pass || found->second.entry != bits_)
         return false;
-    replaceContents(found->second.result.bits, found->second.result.firstBlocks);
+    replaceContents(found->second.result.bits, found->second.result.spans);
     return true;
 }
 
@@ -383,7 +391,7 @@ void VarDefTable::rememberWalk(const StatementRep* loop, int pass, const VarDefT
     walk.walked = true;
     walk.pass = pass;
     walk.entry = entry.bits_;
-    walk.result = {bits_, firstBlocks_};
+    walk.result = {bits_, spans_};
 }
 
 bool VarDefTable::mayWalkDry(const StatementRep* loop) const
@@ -398,7 +406,7 @@ bool VarDefTable::recallDryWalk(const StatementRep* loop)
     if (found == numbering_->loopWalks.end()) return false;
     for (const auto& [entry, result] : found->second.dry)
         if (entry == bits_) {
-            replaceContents(result.bits, result.firstBlocks);
+            replaceContents(result.bits, result.spans);
             return true;
         }
     return false;
@@ -406,7 +414,7 @@ bool VarDefTable::recallDryWalk(const StatementRep* loop)
 
 void VarDefTable::rememberDryWalk(const StatementRep* loop, const VarDefTable& entry)
 {
-    numbering_->loopWalks[loop].dry.emplace_back(entry.bits_, Contents {bits_, firstBlocks_});
+    numbering_->loopWalks[loop].dry.emplace_back(entry.bits_, Contents {bits_, spans_});
 }
 
 } // namespace VLX

@@ -2,6 +2,7 @@
 // statements that may have given it its value.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -102,16 +103,39 @@ private:
         std::shared_ptr<DefinitionSet::Slots> statements = std::make_shared<DefinitionSet::Slots>();
         std::unordered_map<const StatementRep*, size_t> slots;
     };
-    // For each variable (by number), the first of its blocks that may hold a definition in a
-    // table: every block before it is empty there. kNoBlock (and a number past the end) for a
-    // variable with no definitions in the table. A variable redefined over and over has one
-    // block that counts however many blocks its earlier definitions took.
-    using FirstBlocks = std::vector<size_t>;
+    // For each variable (by number), the first and the last of its blocks that may hold a
+    // definition in a table: every block outside them is empty there. A variable with no
+    // definitions in the table (and a number past the end) has the empty span, first kNoBlock.
+    // A variable redefined over and over has one block that counts however many blocks its
+    // earlier and later definitions take, so reading or replacing its definitions costs the
+    // same at every one of them.
     static constexpr size_t kNoBlock = static_cast<size_t>(-1);
-    // What a table holds: its definitions and the first blocks of its variables.
+    struct BlockSpan {
+        size_t first = kNoBlock;
+        size_t last = 0;
+        bool empty() const { return first == kNoBlock; }
+        bool operator==(const BlockSpan& other) const
+        {
+            return first == other.first && (empty() || last == other.last);
+        }
+        bool operator!=(const BlockSpan& other) const { return !(*this == other); }
+        // The span that holds both.
+        void widen(const BlockSpan& other)
+        {
+            if (other.empty()) return;
+            if (empty()) {
+                *this = other;
+                return;
+            }
+            first = std::min(first, other.first);
+            last = std::max(last, other.last);
+        }
+    };
+    using BlockSpans = std::vector<BlockSpan>;
+    // What a table holds: its definitions and the block spans of its variables.
     struct Contents {
         DefinitionBits bits;
-        FirstBlocks firstBlocks;
+        BlockSpans spans;
     };
     struct LoopWalk {
         // The last real walk.
@@ -139,12 +163,15 @@ private:
     {
         return 8 * variable.bytes[slot / 8] + slot % 8;
     }
-    size_t firstBlock(size_t variable) const
+    // The blocks of the variable that may hold a definition in the table: first to last, both
+    // within the variable's blocks, or the empty span.
+    BlockSpan spanOf(size_t variable) const
     {
-        return variable < firstBlocks_.size() ? firstBlocks_[variable] : kNoBlock;
+        return variable < spans_.size() ? spans_[variable] : BlockSpan();
     }
-    // Notes that the variable may hold a definition in the block.
-    void lowerFirstBlock(size_t variable, size_t block);
+    // Notes that the variable may hold a definition in the block (or the span).
+    void widenSpan(size_t variable, size_t block) { widenSpan(variable, BlockSpan {block, block}); }
+    void widenSpan(size_t variable, const BlockSpan& span);
     bool hasDefinitions(size_t variable) const;
     // Calls `visit(name, statement)` for every definition the table holds.
     template <class Visit>
@@ -174,16 +201,16 @@ private:
         size_t wordMark_;
         size_t blockMark_;
         size_t alternatives_ = 0;
-        // (word, value) and (variable, first block) that each alternative left where it
+        // (word, value) and (variable, block span) that each alternative left where it
         // changed them, once per alternative.
         std::vector<std::pair<size_t, uint64_t>> words_;
-        std::vector<std::pair<size_t, size_t>> blocks_;
+        std::vector<std::pair<size_t, BlockSpan>> blocks_;
     };
     // The former values of what the table changes while alternatives are open on it, oldest
     // first.
     struct Journal {
         std::vector<std::pair<size_t, uint64_t>> words;
-        std::vector<std::pair<size_t, size_t>> blocks;
+        std::vector<std::pair<size_t, BlockSpan>> blocks;
         int open = 0;
     };
     bool journaling() const { return journal_ != nullptr && journal_->open > 0; }
@@ -193,22 +220,22 @@ private:
     }
     void noteBlock(size_t number)
     {
-        if (journaling()) journal_->blocks.emplace_back(number, firstBlock(number));
+        if (journaling()) journal_->blocks.emplace_back(number, spanOf(number));
     }
-    // Notes every word and first block, before the table is replaced whole.
+    // Notes every word and block span, before the table is replaced whole.
     void noteEverything(size_t words, size_t blocks);
     void setBit(size_t bit)
     {
         noteWord(bit / 64);
         bits_.set(bit);
     }
-    void putFirstBlock(size_t number, size_t block);
-    // Replaces the definitions and first blocks whole.
-    void replaceContents(const DefinitionBits& bits, const FirstBlocks& firstBlocks);
+    void putSpan(size_t number, const BlockSpan& span);
+    // Replaces the definitions and block spans whole.
+    void replaceContents(const DefinitionBits& bits, const BlockSpans& spans);
 
     std::shared_ptr<Numbering> numbering_;
     DefinitionBits bits_;
-    FirstBlocks firstBlocks_;
+    BlockSpans spans_;
     std::shared_ptr<const std::vector<std::string>> order_;
     std::unique_ptr<Journal> journal_;
 };
