@@ -57,16 +57,35 @@ size_t VarDefTable::slotOf(size_t number, StatementRep* statement)
     return found->second;
 }
 
-void VarDefTable::lowerFirstBlock(size_t number, size_t block)
+VarDefTable::BlockSpan VarDefTable::spanOf(size_t number) const
 {
-    if (number >= firstBlocks_.size()) firstBlocks_.resize(number + 1, kNoBlock);
-    if (block < firstBlocks_[number]) firstBlocks_[number] = block;
+    return number < spans_.size() ? spans_[number] : BlockSpan();
+}
+
+void VarDefTable::widenSpan(size_t number, size_t block)
+{
+    widenSpan(number, BlockSpan {block, block});
+}
+
+void VarDefTable::widenSpan(size_t number, const BlockSpan& span)
+{
+    if (span.empty()) return;
+    if (number >= spans_.size()) spans_.resize(number + 1);
+    BlockSpan& own = spans_[number];
+    if (own.empty()) {
+        own = span;
+        return;
+    }
+    own.first = std::min(own.first, span.first);
+    own.last = std::max(own.last, span.last);
 }
 
 bool VarDefTable::hasDefinitions(size_t number) const
 {
     const Variable& variable = numbering_->variables[number];
-    for (size_t block = firstBlock(number); block < variable.bytes.size(); ++block)
+    BlockSpan span = spanOf(number);
+    if (span.empty()) return false;
+    for (size_t block = span.first; block <= span.last; ++block)
         if (bits_.byteAt(variable.bytes[block]) != 0) return true;
     return false;
 }
@@ -76,7 +95,9 @@ void VarDefTable::forEachDefinition(Visit visit) const
 {
     for (size_t number = 0; number < numbering_->variables.size(); ++number) {
         const Variable& variable = numbering_->variables[number];
-        for (size_t block = firstBlock(number); block < variable.bytes.size(); ++block) {
+        BlockSpan span = spanOf(number);
+        if (span.empty()) continue;
+        for (size_t block = span.first; block <= span.last; ++block) {
             unsigned byte = bits_.byteAt(variable.bytes[block]);
             for (size_t slot = 0; byte != 0; ++slot, byte >>= 1)
                 if ((byte & 1u) != 0) visit(variable.name, (*variable.statements)[8 * block + slot]);
@@ -94,18 +115,18 @@ VarDefTable::Definitions VarDefTable::definitionsOf(const std::string& name) con
 void VarDefTable::definitionsOf(const std::string& name, Definitions& into) const
 {
     auto found = numbering_->numbers.find(name);
-    size_t first = found != numbering_->numbers.end() ? firstBlock(found->second) : kNoBlock;
-    if (first == kNoBlock) {
+    BlockSpan span = found != numbering_->numbers.end() ? spanOf(found->second) : BlockSpan();
+    if (span.empty()) {
         into = Definitions();
         return;
     }
     const Variable* variable = &numbering_->variables[found->second];
     // Block b of the variable holds its slots 8 b to 8 b + 7, word b / 8 of the set; the blocks
-    // before the first that may hold a definition are not read.
-    size_t firstWord = first / 8;
-    into.assign(variable->statements, firstWord, (variable->bytes.size() + 7) / 8 - firstWord,
-        [this, variable, first, firstWord](std::vector<uint64_t>& words) {
-            for (size_t block = first; block < variable->bytes.size(); ++block)
+    // outside the span are not read.
+    size_t firstWord = span.first / 8;
+    into.assign(variable->statements, firstWord, span.last / 8 - firstWord + 1,
+        [this, variable, span, firstWord](std::vector<uint64_t>& words) {
+            for (size_t block = span.first; block <= span.last; ++block)
                 words[block / 8 - firstWord] |= uint64_t(bits_.byteAt(variable->bytes[block]))
                     << (8 * (block % 8));
         });
@@ -115,7 +136,7 @@ void VarDefTable::clear()
 {
     numbering_ = std::make_shared<Numbering>();
     bits_.clear();
-    firstBlocks_.clear();
+    spans_.clear();
     order_.reset();
 }
 
@@ -128,7 +149,7 @@ void VarDefTable::initUndefined(const std::vector<std::string>& names)
         if (hasDefinitions(number)) continue;
         size_t slot = slotOf(number, nullptr);
         bits_.set(bitOfSlot(numbering_->variables[number], slot));
-        lowerFirstBlock(number, slot / 8);
+        widenSpan(number, slot / 8);
         order->push_back(name);
     }
     order_ = std::move(order);
@@ -202,11 +223,13 @@ void VarDefTable::setDefinition(const std::string& name, StatementRep* statement
     size_t number = numberOf(name);
     size_t slot = slotOf(number, statement);
     const Variable& variable = numbering_->variables[number];
-    for (size_t block = firstBlock(number); block < variable.bytes.size(); ++block)
-        bits_.clearByte(variable.bytes[block]);
+    BlockSpan span = spanOf(number);
+    if (!span.empty())
+        for (size_t block = span.first; block <= span.last; ++block)
+            bits_.clearByte(variable.bytes[block]);
     bits_.set(bitOfSlot(variable, slot));
-    if (number >= firstBlocks_.size()) firstBlocks_.resize(number + 1, kNoBlock);
-    firstBlocks_[number] = slot / 8;
+    if (number >= spans_.size()) spans_.resize(number + 1);
+    spans_[number] = BlockSpan {slot / 8, slot / 8};
 }
 
 void VarDefTable::addDefinition(const std::string& name, StatementRep* statement)
@@ -214,15 +237,15 @@ void VarDefTable::addDefinition(const std::string& name, StatementRep* statement
     size_t number = numberOf(name);
     size_t slot = slotOf(number, statement);
     bits_.set(bitOfSlot(numbering_->variables[number], slot));
-    lowerFirstBlock(number, slot / 8);
+    widenSpan(number, slot / 8);
 }
 
 void VarDefTable::mergeFrom(const VarDefTable& other)
 {
     if (numbering_ == other.numbering_) {
         bits_.unite(other.bits_);
-        for (size_t number = 0; number < other.firstBlocks_.size(); ++number)
-            lowerFirstBlock(number, other.firstBlocks_[number]);
+        for (size_t number = 0; number < other.spans_.size(); ++number)
+            widenSpan(number, other.spans_[number]);
         return;
     }
     // A table of another walk: its definitions are numbered differently.
@@ -254,7 +277,7 @@ bool VarDefTable::recallWalk(const StatementRep* loop, int pass)
         found->second.pass != pass || found->second.entry != bits_)
         return false;
     bits_ = found->second.result.bits;
-    firstBlocks_ = found->second.result.firstBlocks;
+    spans_ = found->second.result.spans;
     return true;
 }
 
@@ -264,7 +287,7 @@ void VarDefTable::rememberWalk(const StatementRep* loop, int pass, const VarDefT
     walk.walked = true;
     walk.pass = pass;
     walk.entry = entry.bits_;
-    walk.result = {bits_, firstBlocks_};
+    walk.result = {bits_, spans_};
 }
 
 bool VarDefTable::mayWalkDry(const StatementRep* loop) const
@@ -280,7 +303,7 @@ bool VarDefTable::recallDryWalk(const StatementRep* loop)
     for (const auto& [entry, result] : found->second.dry)
         if (entry == bits_) {
             bits_ = result.bits;
-            firstBlocks_ = result.firstBlocks;
+            spans_ = result.spans;
             return true;
         }
     return false;
@@ -288,7 +311,7 @@ bool VarDefTable::recallDryWalk(const StatementRep* loop)
 
 void VarDefTable::rememberDryWalk(const StatementRep* loop, const VarDefTable& entry)
 {
-    numbering_->loopWalks[loop].dry.emplace_back(entry.bits_, Contents {bits_, firstBlocks_});
+    numbering_->loopWalks[loop].dry.emplace_back(entry.bits_, Contents {bits_, spans_});
 }
 
 } // namespace VLX

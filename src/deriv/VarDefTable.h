@@ -80,16 +80,23 @@ private:
         std::shared_ptr<DefinitionSet::Slots> statements = std::make_shared<DefinitionSet::Slots>();
         std::unordered_map<const StatementRep*, size_t> slots;
     };
-    // For each variable (by number), the first of its blocks that may hold a definition in a
-    // table: every block before it is empty there. kNoBlock (and a number past the end) for a
-    // variable with no definitions in the table. A variable redefined over and over has one
-    // block that counts however many blocks its earlier definitions took.
-    using FirstBlocks = std::vector<size_t>;
+    // For each variable (by number), the first and the last of its blocks that may hold a
+    // definition in a table: every block outside them is empty there. A variable with no
+    // definitions in the table (and a number past the end) has the empty span, first kNoBlock.
+    // A variable redefined over and over has one block that counts however many blocks its
+    // earlier and later definitions take, so reading or replacing its definitions costs the
+    // same at every one of them.
     static constexpr size_t kNoBlock = static_cast<size_t>(-1);
-    // What a table holds: its definitions and the first blocks of its variables.
+    struct BlockSpan {
+        size_t first = kNoBlock;
+        size_t last = 0;
+        bool empty() const { return first == kNoBlock; }
+    };
+    using BlockSpans = std::vector<BlockSpan>;
+    // What a table holds: its definitions and the block spans of its variables.
     struct Contents {
         DefinitionBits bits;
-        FirstBlocks firstBlocks;
+        BlockSpans spans;
     };
     struct LoopWalk {
         // The last real walk.
@@ -117,12 +124,12 @@ private:
     {
         return 8 * variable.bytes[slot / 8] + slot % 8;
     }
-    size_t firstBlock(size_t variable) const
-    {
-        return variable < firstBlocks_.size() ? firstBlocks_[variable] : kNoBlock;
-    }
+    // The blocks of the variable that may hold a definition in the table: first to last, both
+    // within the variable's blocks, or the empty span.
+    BlockSpan spanOf(size_t variable) const;
     // Notes that the variable may hold a definition in the block.
-    void lowerFirstBlock(size_t variable, size_t block);
+    void widenSpan(size_t variable, size_t block);
+    void widenSpan(size_t variable, const BlockSpan& span);
     bool hasDefinitions(size_t variable) const;
     // Calls `visit(name, statement)` for every definition the table holds.
     template <class Visit>
@@ -130,7 +137,7 @@ private:
 
     std::shared_ptr<Numbering> numbering_;
     DefinitionBits bits_;
-    FirstBlocks firstBlocks_;
+    BlockSpans spans_;
     std::shared_ptr<const std::vector<std::string>> order_;
 };
 
