@@ -4,6 +4,7 @@
 #include "StatementPassSupport.h"
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -641,6 +642,50 @@ TEST(ReachingDefinitions, ManyDefinitionsOfOneVariable)
     EXPECT_EQ(definitionsAt(assignments.found[22], "x"),
         (std::set<VLX::StatementRep*> {assignments.found[21]}));
     EXPECT_EQ(asSet(table.definitionsOf("x")), (std::set<VLX::StatementRep*> {assignments.found[21]}));
+}
+
+// A long chain of assignments to one variable, each reading the one before, walked twice as a
+// module's analog block is: on the second walk the table has numbered every link, and reading
+// or replacing the variable's definitions at a link still costs the same as at any other, not
+// the number of links after it. The chain is long enough that a walk costing that number per
+// link takes many seconds of processor time; a linear walk takes a fraction of one.
+TEST(ReachingDefinitions, LongReassignmentChainIsWalkedInLinearTime)
+{
+    constexpr uintptr_t kLinks = 100000;
+    // Identities only: the table never follows the statements.
+    std::vector<VLX::StatementRep*> links;
+    for (uintptr_t link = 1; link <= kLinks; ++link)
+        links.push_back(reinterpret_cast<VLX::StatementRep*>(link * 16));
+    VLX::VarDefTable table;
+    table.initUndefined({"x"});
+    std::vector<VLX::DefinitionSet> reads(links.size());
+    const std::clock_t start = std::clock();
+    for (int walk = 0; walk < 2; ++walk)
+        for (size_t link = 0; link < links.size(); ++link) {
+            table.definitionsOf("x", reads[link]);
+            table.setDefinition("x", links[link]);
+        }
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+    EXPECT_LT(seconds, 2.0);
+    // The second walk's reads each see the link before (the first link the chain's last).
+    for (size_t link : {size_t(0), size_t(1), size_t(8), size_t(kLinks / 2), size_t(kLinks - 1)}) {
+        EXPECT_EQ(reads[link].size(), 1u) << link;
+        EXPECT_EQ(reads[link].count(links[(link + kLinks - 1) % kLinks]), 1u) << link;
+    }
+    // Definitions added far before and after the current one are replaced with it.
+    table.addDefinition("x", links[3]);
+    EXPECT_EQ(asSet(table.definitionsOf("x")),
+        (std::set<VLX::StatementRep*> {links[3], links[kLinks - 1]}));
+    table.setDefinition("x", links[kLinks / 2]);
+    EXPECT_EQ(asSet(table.definitionsOf("x")), (std::set<VLX::StatementRep*> {links[kLinks / 2]}));
+    VLX::VarDefTable branch = table;
+    branch.setDefinition("x", links[7]);
+    table.mergeFrom(branch);
+    table.addDefinition("x", links[kLinks - 2]);
+    EXPECT_EQ(asSet(table.definitionsOf("x")),
+        (std::set<VLX::StatementRep*> {links[7], links[kLinks / 2], links[kLinks - 2]}));
+    table.setDefinition("x", links[kLinks - 3]);
+    EXPECT_EQ(asSet(table.definitionsOf("x")), (std::set<VLX::StatementRep*> {links[kLinks - 3]}));
 }
 
 // Tables of two walks number their definitions apart; they still merge and compare by name.
