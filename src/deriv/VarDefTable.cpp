@@ -31,8 +31,7 @@ VarDefTable::VarDefTable() : numbering_(std::make_shared<Numbering>())
 }
 
 VarDefTable::VarDefTable(const VarDefTable& other)
-    : numbering_(other.numbering_), bits_(other.bits_), spans_(other.spans_),
-      order_(other.order_)
+    : numbering_(other.numbering_), bits_(other.bits_), spans_(other.spans_), order_(other.order_)
 {
 }
 
@@ -51,8 +50,7 @@ void VarDefTable::noteEverything(size_t words, size_t blocks)
 {
     if (!journaling()) return;
     for (size_t word = 0; word < std::max(words, bits_.wordCount()); ++word) noteWord(word);
-    for (size_t number = 0; number < std::max(blocks, spans_.size()); ++number)
-        noteBlock(number);
+    for (size_t number = 0; number < std::max(blocks, spans_.size()); ++number) noteBlock(number);
 }
 
 void VarDefTable::putSpan(size_t number, const BlockSpan& span)
@@ -104,9 +102,14 @@ void VarDefTable::Alternatives::endAlternative()
         words_[at].second = table_.bits_.wordAt(words_[at].first);
     size_t blocksBefore = blocks_.size();
     for (size_t at = blockMark_; at < journal.blocks.size(); ++at)
-        blocks_.emplace_back(journal.blocks[at].first, 0);
-    std::sort(blocks_.begin() + blocksBefore, blocks_.end());
-    blocks_.erase(std::unique(blocks_.begin() + blocksBefore, blocks_.end()), blocks_.end());
+        blocks_.emplace_back(journal.blocks[at].first, BlockSpan());
+    auto byNumber = [](const std::pair<size_t, BlockSpan>& a,
+                        const std::pair<size_t, BlockSpan>& b) { return a.first < b.first; };
+    auto sameNumber = [](const std::pair<size_t, BlockSpan>& a,
+                          const std::pair<size_t, BlockSpan>& b) { return a.first == b.first; };
+    std::sort(blocks_.begin() + blocksBefore, blocks_.end(), byNumber);
+    blocks_.erase(
+        std::unique(blocks_.begin() + blocksBefore, blocks_.end(), sameNumber), blocks_.end());
     for (size_t at = blocksBefore; at < blocks_.size(); ++at)
         blocks_[at].second = table_.spanOf(blocks_[at].first);
     // Back to the entry: the former values, newest first, end with those the entry held.
@@ -140,7 +143,10 @@ void VarDefTable::Alternatives::join()
             table_.bits_.setWord(word, value);
         }
     }
-    std::sort(blocks_.begin(), blocks_.end());
+    std::sort(blocks_.begin(), blocks_.end(),
+        [](const std::pair<size_t, BlockSpan>& a, const std::pair<size_t, BlockSpan>& b) {
+            return a.first < b.first;
+        });
     for (size_t at = 0; at < blocks_.size();) {
         size_t number = blocks_[at].first;
         BlockSpan span;
@@ -201,7 +207,8 @@ void VarDefTable::forEachDefinition(Visit visit) const
         for (size_t block = span.first; block <= span.last; ++block) {
             unsigned byte = bits_.byteAt(variable.bytes[block]);
             for (size_t slot = 0; byte != 0; ++slot, byte >>= 1)
-                if ((byte & 1u) != 0) visit(variable.name, (*variable.statements)[8 * block + slot]);
+                if ((byte & 1u) != 0)
+                    visit(variable.name, (*variable.statements)[8 * block + slot]);
         }
     }
 }

@@ -186,7 +186,7 @@ int runCompiler(int argc, const char* const* argv, const HostCallbacks* callback
     bool disableAms, bool endsProcess)
 {
     ThreadedRun run {
-        argc, argv, callbacks, programPath, home, searchPath, disableAms, endsProcess};
+        argc, argv, callbacks, programPath, home, searchPath, disableAms, endsProcess, 1, nullptr};
     pthread_attr_t attributes;
     pthread_t thread;
     bool started = false;

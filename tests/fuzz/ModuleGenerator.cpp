@@ -99,8 +99,6 @@ struct Forms {
         forms.ranges = true;
         forms.rangeSets = true;
         forms.stringRanges = true;
-        forms.ddxOperators = true;
-        forms.ddxReassign = true;
         forms.scan = true;
         forms.limitReversed = true;
         forms.names = true;
