@@ -99,10 +99,7 @@ struct Forms {
         forms.ranges = true;
         forms.rangeSets = true;
         forms.stringRanges = true;
-        forms.scan = true;
         forms.limitReversed = true;
-        forms.names = true;
-        forms.naming = true;
         return forms;
     }
 
