@@ -49,6 +49,9 @@ done < <(find "${roots[@]}" -type f \( -name '*.va' -o -name '*.vams' -o -name '
 echo "fuzzing for $seconds s from $n seed files"
 
 # Sources up to 8 KiB; a single input running for more than 2 s counts as a hang.
+# The fuzzer runs the front end on its main thread, which must hold the walks of an input nested
+# to the compiler's limits as the compiler's own compile thread does (256 MiB).
+ulimit -s 262144 2>/dev/null || echo "note: the stack stays at $(ulimit -s) KiB" >&2
 export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1
 "$dir/vlxc_fuzz_frontend" "$dir/corpus" "$seeds" \
