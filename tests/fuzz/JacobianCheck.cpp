@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -126,13 +127,24 @@ bool confirmed(DeviceHost& host, const Tolerance& tolerance, std::string& where)
             const double j = reactive ? full.jacobianQ[row][column] : full.jacobian[row][column];
             const double floor = reactive ? tolerance.reactiveFloor : tolerance.floor;
             const double a = fd[0][r], b = fd[1][r];
+            // The row's differences cannot resolve a change below the rounding of its largest
+            // terms (its right-hand side and each entry times its unknown) over the step: a row
+            // of values near 1e79 shows no entry of 1.
+            const auto& rowEntries = reactive ? full.jacobianQ[row] : full.jacobian[row];
+            double scale = std::fabs(reactive ? full.rhsQ[row] : full.rhs[row]);
+            for (std::size_t k = 0; k < n; ++k)
+                scale = std::max(scale, std::fabs(rowEntries[k]) * std::max(1.0, std::fabs(x[k])));
+            const double smallest = tolerance.step * 0.125 * std::max(1.0, std::fabs(x[column]));
+            const double resolution =
+                64.0 * std::numeric_limits<double>::epsilon() * scale / (2.0 * smallest);
             // The differences agree with each other to a part in a thousand ...
             const double spread = std::fabs(a - b);
             if (!(spread <= 1e-3 * std::max(std::fabs(a), std::fabs(b)) + 1e3 * floor)) continue;
             // ... and both are far from the loaded entry: ten times what the two steps differ
             // by, and a part in ten thousand.
             const double off = std::min(std::fabs(j - a), std::fabs(j - b));
-            if (!(off > 10.0 * spread + 1e-4 * std::max(std::fabs(j), std::fabs(a)) + 1e3 * floor))
+            if (!(off > 10.0 * spread + 1e-4 * std::max(std::fabs(j), std::fabs(a)) + 1e3 * floor +
+                        resolution))
                 continue;
             char text[200];
             std::snprintf(text, sizeof text, "%.10g, differences %.10g and %.10g", j, a, b);
