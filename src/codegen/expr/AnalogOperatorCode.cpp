@@ -186,10 +186,7 @@ CodeValue* LaplaceXX_Call::generateCode(std::string& preCode, unsigned nextTempo
 {
     std::unique_ptr<CodeValue> x(input()->generateCode(preCode, nextTemporary));
     std::string noise = noiseBlock();
-    std::string correction = limitCorrectionSum(*this, *x);
-    preCode += correction.empty()
-        ? emitSetArg()
-        : setArgWithInput("(" + input()->toCText() + " + " + correction + ")");
+    preCode += setArgWithInput(limitCorrectedText(*this, input()->toCText(), *x));
     if (const DerivativeMap* derivatives = x->derivatives())
         for (const auto& entry : *derivatives)
             preCode += dwrtCall("VLX_lapSetArg_dwrt", entry.first, entry.second);
@@ -224,10 +221,7 @@ std::string SimpleOperator::operandDerivativeFactorText() const
 CodeValue* Z_Call::generateCode(std::string& preCode, unsigned nextTemporary)
 {
     std::unique_ptr<CodeValue> x(input()->generateCode(preCode, nextTemporary));
-    std::string correction = limitCorrectionSum(*this, *x);
-    preCode += correction.empty()
-        ? emitSetArg()
-        : setArgWithInput("(" + input()->toCText() + " + " + correction + ")");
+    preCode += setArgWithInput(limitCorrectedText(*this, input()->toCText(), *x));
     if (const DerivativeMap* derivatives = x->derivatives())
         for (const auto& entry : *derivatives)
             preCode += dwrtCall("VLX_ziSetArg_dwrt", entry.first, entry.second);

@@ -78,9 +78,15 @@ std::string limitCorrectionSum(const VerilogaItem& item, const CodeValue& value)
 
 std::string limitCorrectedText(const VerilogaItem& item, const CodeValue& value)
 {
+    return limitCorrectedText(item, value.text(), value);
+}
+
+std::string limitCorrectedText(
+    const VerilogaItem& item, const std::string& text, const CodeValue& value)
+{
     std::string correction = limitCorrectionSum(item, value);
-    if (correction.empty()) return value.text();
-    return "(" + value.text() + " + " + correction + ")";
+    if (correction.empty()) return text;
+    return "(" + text + " + " + correction + ")";
 }
 
 } // namespace VLX

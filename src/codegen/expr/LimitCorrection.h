@@ -20,5 +20,8 @@ std::string limitCorrectionSum(const VerilogaItem& item, const CodeValue& value)
 // when it depends on no limiter unknown: an analog operator's operand linearised at the
 // unknowns' values, as a contribution's right-hand side is.
 std::string limitCorrectedText(const VerilogaItem& item, const CodeValue& value);
+// The same with another C text of the value (an operator that writes its operand's text anew).
+std::string limitCorrectedText(
+    const VerilogaItem& item, const std::string& text, const CodeValue& value);
 
 } // namespace VLX
