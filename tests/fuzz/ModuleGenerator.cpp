@@ -601,7 +601,8 @@ private:
         functions_.resize(index);
         text += "    begin\n";
         for (const FunctionArg& a : f.args)
-            if (a.output) text += "      " + a.name + " = " + expr(2, context).text + ";\n";
+            if (a.output)
+                text += "      " + a.name + " = " + integral(a.type, expr(2, context)).text + ";\n";
         int count = random_.between(0, 3);
         for (int i = 0; i < count; ++i) text += statement(3, 2, context);
         if (f.limiter) {
@@ -616,7 +617,7 @@ private:
             text += "      " + f.name + " = " + last + " + max(-" + step + ", min(" + step +
                 ", " + next + " - " + last + "));\n";
         } else {
-            text += "      " + f.name + " = " + expr(3, context).text + ";\n";
+            text += "      " + f.name + " = " + integral(f.type, expr(3, context)).text + ";\n";
         }
         text += "    end\n  endfunction\n";
         variables_ = saved;
@@ -731,7 +732,7 @@ private:
         valueContext.storedDdx = ddxStoredHere(context);
         std::string value = target.type == Type::Integer && random_.percent(50)
             ? integerExpr(depth / 2, valueContext)
-            : expr(depth, valueContext).text;
+            : integral(target.type, expr(depth, valueContext)).text;
         if (ddxRead_ || reassigning(context)) ddxShy_.insert(target.name);
         ddxRead_ = outerRead || ddxRead_;
         return value;
@@ -1238,6 +1239,20 @@ private:
 
     static std::string positive(const Expr& e) { return "(abs(" + e.text + ") + 1)"; }
 
+    // A real value that is turned into whole numbers (an integer target, floor, ceil). The
+    // derivative of such a value is zero, and central differences agree only while a step of
+    // theirs crosses a whole number seldom; a value that runs through thousands of them within a
+    // step (a product of large literals and a bias) would look like a slope the loaded Jacobian
+    // lacks. Bounded, such a fine staircase is confined to a narrow band of biases.
+    static Expr stepped(const Expr& e)
+    {
+        if (e.constant) return e;
+        return {"max(-50, min(50, " + e.text + "))", false};
+    }
+
+    // A value for a target of the type: bounded when the target is an integer.
+    static Expr integral(Type type, const Expr& e) { return type == Type::Integer ? stepped(e) : e; }
+
     Expr call(const std::string& name, const std::vector<Expr>& args)
     {
         Expr out {name + "(", true};
@@ -1356,9 +1371,9 @@ private:
         case 4:
             return call("abs", {e});
         case 5:
-            return call("floor", {e});
+            return call("floor", {stepped(e)});
         case 6:
-            return call("ceil", {e});
+            return call("ceil", {stepped(e)});
         case 7:
             return call("sin", {e});
         case 8:
@@ -1588,7 +1603,7 @@ private:
             std::string op = random_.pick(std::vector<std::string> {" + ", " - ", " * "});
             return "(" + a + op + integerExpr(depth - 1, context) + ")";
         }
-        if (depth > 0 && choice == 1) return "floor(" + expr(depth, context).text + ")";
+        if (depth > 0 && choice == 1) return "floor(" + stepped(expr(depth, context)).text + ")";
         // The ddx engine refuses the remainder: none in ddx operands and analog functions, and a
         // variable assigned one is kept out of ddx operands.
         if (depth > 0 && choice == 2 && !context.ddxOperand && !context.function) {
