@@ -52,9 +52,11 @@ echo "fuzzing for $seconds s from $n seed files"
 # The fuzzer runs the front end on its main thread, which must hold the walks of an input nested
 # to the compiler's limits as the compiler's own compile thread does (256 MiB).
 ulimit -s 262144 2>/dev/null || echo "note: the stack stays at $(ulimit -s) KiB" >&2
+# Leaks are not looked for; the fuzzer is told so too, or it runs every input whose allocations
+# and frees do not balance a second time to look for one (half of its time).
 export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1
 "$dir/vlxc_fuzz_frontend" "$dir/corpus" "$seeds" \
-  -max_total_time="$seconds" -max_len=8192 -timeout=2 -rss_limit_mb=2048 \
+  -max_total_time="$seconds" -max_len=8192 -timeout=2 -rss_limit_mb=2048 -detect_leaks=0 \
   -dict="$PWD/tests/fuzz/frontend.dict" -close_fd_mask=1 -print_final_stats=1 \
   -artifact_prefix="$dir/artifacts/"
