@@ -234,6 +234,12 @@ ModelLibrary::ModelLibrary(const std::string& sourceFolder, const std::string& e
         if (fs::exists(home / "lib.mingw64" / name))
             link.push_back((home / "lib.mingw64" / name).string());
     link.push_back("-lm");
+    // Further options for the link, one word each (--coverage with the same in the C options
+    // gives the model's line counts).
+    if (const char* extra = ::getenv("VLXC_HOST_LDFLAGS")) {
+        std::istringstream words(extra);
+        for (std::string word; words >> word;) link.push_back(word);
+    }
     const std::string linkLog = (root / "link.log").string();
     if (testsupport::runProgram(link, linkLog, linkLog) != 0) {
         error_ = "the model library of " + moduleName + " does not link:\n" + readFile(linkLog);
