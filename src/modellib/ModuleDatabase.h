@@ -114,21 +114,6 @@ public:
     // path is handed back.
     bool compileModule(const ModuleDescriptor& descriptor, MessageCallback callback,
         std::string& object, std::string& error);
-    // How the start of a module's compile ended.
-    enum class CompileStart {
-        failed, // the error text says why, or the failure was reported
-        taken, // the object path is set: nothing to compile
-        ready, // the compile's tool run is left to do (runModuleCompile)
-        busy // a compile that is still running writes the module's files: nothing was written
-    };
-    // The part of compileModule up to the tool run: directories, the work database and the
-    // module's C file. The scratch directory is the platform directory joined with the scratch
-    // name. Before it writes a file it asks filesFree with the module file name and the custom
-    // C file (empty without one).
-    CompileStart startCompile(const ModuleDescriptor& descriptor, const std::string& scratchName,
-        MessageCallback callback,
-        const std::function<bool(const std::string&, const std::string&)>& filesFree,
-        ModuleCompile& compile, std::string& object, std::string& error);
     // The module's C file: the runtime includes, its stored C text and the exported
     // registration wrapper named after its module file name. False when the file cannot be
     // written.
@@ -144,6 +129,21 @@ private:
     // The report of a failure of the work database (its file named, with what to do), without
     // the final line end.
     std::string databaseFailure(const CppSQLite3Exception& failure) const;
+    // How the start of a module's compile ended.
+    enum class CompileStart {
+        failed, // the error text says why, or the failure was reported
+        taken, // the object path is set: nothing to compile
+        ready, // the compile's tool run is left to do (runModuleCompile)
+        busy // a compile that is still running writes the module's files: nothing was written
+    };
+    // The part of compileModule up to the tool run: directories, the work database and the
+    // module's C file. The scratch directory is the platform directory joined with the scratch
+    // name. Before it writes a file it asks filesFree with the module file name and the custom
+    // C file (empty without one).
+    CompileStart startCompile(const ModuleDescriptor& descriptor, const std::string& scratchName,
+        MessageCallback callback,
+        const std::function<bool(const std::string&, const std::string&)>& filesFree,
+        ModuleCompile& compile, std::string& object, std::string& error);
     // The module part of platformCompile: the objects of the selected modules in list order.
     bool compileModules(const std::vector<ModuleDescriptor*>& selected,
         const MessageCallback& callback, std::vector<std::string>& objects, std::string& error);
