@@ -130,6 +130,8 @@ public:
         add(Kind::error, text, flushOutputFirst);
     }
     void toCallback(const std::string& text) { add(Kind::callback, text, false); }
+    // Called after each text is added, on the thread that added it.
+    void setNotice(std::function<void()> notice) { notice_ = std::move(notice); }
     MessageCallback callback()
     {
         return [this](const std::string& text) { toCallback(text); };
@@ -168,10 +170,14 @@ private:
 
     void add(Kind kind, const std::string& text, bool flag)
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        texts_.push_back(Text {kind, text, flag});
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            texts_.push_back(Text {kind, text, flag});
+        }
+        if (notice_) notice_();
     }
 
+    std::function<void()> notice_;
     std::mutex mutex_;
     std::vector<Text> texts_;
 };
@@ -300,6 +306,27 @@ public:
         changed_.wait(lock, [&] { return done_[slot]; });
     }
 
+    // A module has a new text: the build's thread waiting in waitForNews wakes.
+    void news()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++news_;
+        }
+        changed_.notify_all();
+    }
+    std::size_t newsCount()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return news_;
+    }
+    // Waits until the slot is done or a text has come since the count was seen.
+    void waitForNews(std::size_t slot, std::size_t seen)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return done_[slot] || news_ != seen; });
+    }
+
     // True when a module before the slot, or the slot's own, has failed.
     bool failedUpTo(std::size_t slot)
     {
@@ -349,6 +376,7 @@ private:
     std::size_t firstFailure_ = static_cast<std::size_t>(-1);
     std::size_t limit_;
     std::size_t idle_ = 0;
+    std::size_t news_ = 0;
     bool closed_ = false;
     std::vector<std::thread> workers_;
 };
@@ -434,9 +462,10 @@ bool ModuleDatabase::compileModules(const std::vector<ModuleDescriptor*>& select
 {
     // Each module is checked and its C file written on this thread, in list order, as the
     // work database is used here only; its compile goes to a worker. Its texts wait in its job
-    // and are sent once every module before it has sent its own, so the callback and the
-    // console get what one compile after the other would send them. A module that fails ends
-    // the build with its texts and its error text; nothing of the modules after it is sent.
+    // until every module before it has sent its own, and are then sent by this thread as they
+    // come, so the callback and the console get what one compile after the other would send
+    // them. A module that fails ends the build with its texts and its error text; nothing of
+    // the modules after it is sent.
     std::vector<ModuleJob> jobs(selected.size());
     for (ModuleJob& job : jobs) job.error = error;
     CompilePool pool(jobs.size(), [&jobs](std::size_t slot) {
@@ -450,17 +479,24 @@ bool ModuleDatabase::compileModules(const std::vector<ModuleDescriptor*>& select
         }
         return job.ok;
     });
+    for (ModuleJob& job : jobs) job.messages.setNotice([&pool] { pool.news(); });
     // The module files and custom C files of the modules started so far, with their slots.
     std::map<std::string, std::size_t> files;
+    // Sends the texts of the first module not yet done and of the done ones before it; with
+    // wait, until every module is done or one has failed.
     std::size_t sent = 0;
     auto sendDone = [&](bool wait) {
         for (; sent < jobs.size(); ++sent) {
-            if (wait)
-                pool.wait(sent);
-            else if (!pool.done(sent))
-                return true;
             ModuleJob& job = jobs[sent];
-            job.messages.send(callback);
+            for (;;) {
+                std::size_t seen = pool.newsCount();
+                // Done is read first: every text of a done module is there to be sent.
+                bool done = pool.done(sent);
+                job.messages.send(callback);
+                if (done) break;
+                if (!wait) return true;
+                pool.waitForNews(sent, seen);
+            }
             if (!job.ok) {
                 error = job.error;
                 return false;
