@@ -44,8 +44,28 @@ int Diagnostics::warningLevel() const
     return options_ ? options_->warningLevel() : std::numeric_limits<int>::min();
 }
 
+namespace {
+
+thread_local ConsoleSink* consoleSink = nullptr;
+
+} // namespace
+
+ConsoleRedirect::ConsoleRedirect(ConsoleSink& sink) : previous_(consoleSink)
+{
+    consoleSink = &sink;
+}
+
+ConsoleRedirect::~ConsoleRedirect()
+{
+    consoleSink = previous_;
+}
+
 void Diagnostics::toOutput(const std::string& message, bool flush)
 {
+    if (consoleSink) {
+        consoleSink->toOutput(message, flush);
+        return;
+    }
     std::string text = printableText(message);
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (flush) std::fflush(stdout);
@@ -53,6 +73,10 @@ void Diagnostics::toOutput(const std::string& message, bool flush)
 
 void Diagnostics::toError(const std::string& message, bool flushOutputFirst)
 {
+    if (consoleSink) {
+        consoleSink->toError(message, flushOutputFirst);
+        return;
+    }
     std::string text = printableText(message);
     if (flushOutputFirst) std::fflush(stdout);
     std::fwrite(text.data(), 1, text.size(), stderr);

@@ -15,6 +15,29 @@
 
 class CompilerOptions;
 
+// Takes the console texts of a thread in place of the standard streams (ConsoleRedirect), with
+// the arguments of Diagnostics::toOutput and Diagnostics::toError, so that they can be written
+// later in their order.
+class ConsoleSink {
+public:
+    virtual ~ConsoleSink() = default;
+    virtual void toOutput(const std::string& text, bool flush) = 0;
+    virtual void toError(const std::string& text, bool flushOutputFirst) = 0;
+};
+
+// While it lives, the console texts of the thread that made it go to the sink; the thread's
+// earlier sink, if any, comes back when it ends.
+class ConsoleRedirect {
+public:
+    explicit ConsoleRedirect(ConsoleSink& sink);
+    ConsoleRedirect(const ConsoleRedirect&) = delete;
+    ConsoleRedirect& operator=(const ConsoleRedirect&) = delete;
+    ~ConsoleRedirect();
+
+private:
+    ConsoleSink* previous_;
+};
+
 class Diagnostics {
 public:
     // The levels and -strict are read from options once they are given (setOptions); without
@@ -38,7 +61,8 @@ public:
     // Standard output shares its buffer with every other write to it (printf, std::cout): the
     // text stays there unless flush is set. Standard error is unbuffered; with flushOutputFirst
     // the pending text of standard output goes out first, as a write to std::cerr does, so that
-    // both streams keep their order in one log.
+    // both streams keep their order in one log. A thread with a ConsoleRedirect hands the text
+    // to its sink instead.
     static void toOutput(const std::string& text, bool flush);
     static void toError(const std::string& text, bool flushOutputFirst);
     // The database layer's form of an error: code, ":" and message, and a line end.

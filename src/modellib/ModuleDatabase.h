@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ class access;
 namespace VLX {
 
 class ModuleStructure;
+struct ModuleCompile;
 
 class ModuleDatabase {
 public:
@@ -92,7 +94,9 @@ public:
     const ToolChainSettings& toolChainSettings() const { return toolSettings_; }
 
     // Compiles the selected modules (or takes their cached objects) and links the library;
-    // progress goes to the callback. On false the error text says why, or is left as it was
+    // progress goes to the callback. The compiles run at once, one per core; the callback and
+    // the console get each module's texts in the order of the list, as one module after the
+    // other would send them. On false the error text says why, or is left as it was
     // when the failing tool reported its own error. No exception leaves. A failed build leaves
     // the library beside the objects it was linked from, or removes it when an object it was
     // linked from has been replaced or lost.
@@ -125,6 +129,30 @@ private:
     // The report of a failure of the work database (its file named, with what to do), without
     // the final line end.
     std::string databaseFailure(const CppSQLite3Exception& failure) const;
+    // How the start of a module's compile ended.
+    enum class CompileStart {
+        failed, // the error text says why, or the failure was reported
+        taken, // the object path is set: nothing to compile
+        ready, // the compile's tool run is left to do (runModuleCompile)
+        busy // a compile that is still running writes the module's files: nothing was written
+    };
+    // The part of compileModule up to the tool run: directories, the work database and the
+    // module's C file. The scratch directory is the platform directory joined with the scratch
+    // name. Before it writes a file it asks filesFree with the module file name and the custom
+    // C file (empty without one).
+    CompileStart startCompile(const ModuleDescriptor& descriptor, const std::string& scratchName,
+        MessageCallback callback,
+        const std::function<bool(const std::string&, const std::string&)>& filesFree,
+        ModuleCompile& compile, std::string& object, std::string& error);
+    // The module part of platformCompile: the objects of the selected modules in list order.
+    bool compileModules(const std::vector<ModuleDescriptor*>& selected,
+        const MessageCallback& callback, std::vector<std::string>& objects, std::string& error);
+    // A module's object cache check and progress line, then startCompile when the module is to
+    // be compiled.
+    CompileStart startModule(const ModuleDescriptor& descriptor, const std::string& scratchName,
+        MessageCallback callback,
+        const std::function<bool(const std::string&, const std::string&)>& filesFree,
+        ModuleCompile& compile, std::string& object, std::string& error);
 
     friend class boost::serialization::access;
     // The empty library an archive reads into.

@@ -2,16 +2,24 @@
 // stored C text and compiled (or its cached object taken), and all objects are linked into the
 // work area's shared library.
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include <sys/stat.h>
 
 #include "driver/ConsoleReport.h"
+#include "driver/Diagnostics.h"
 #include "driver/MessageCatalogue.h"
 #include "modellib/CompilerCommand.h"
 #include "modellib/LinkerCommand.h"
@@ -82,6 +90,9 @@ public:
         fs::remove_all(path_, failure);
     }
 
+    // The directory stays; the caller has taken it over.
+    void release() { keep_ = true; }
+
 private:
     fs::path path_;
     bool keep_;
@@ -105,6 +116,271 @@ void removeLeftoversOfEndedRuns(const fs::path& platform)
     for (const fs::path& leftover : leftovers) fs::remove_all(leftover, failure);
 }
 
+// What one module's part of a build sends, kept in order until the modules before it have sent
+// theirs: the texts for the build's callback and the console texts of the threads that work on
+// the module.
+class ModuleMessages : public ConsoleSink {
+public:
+    void toOutput(const std::string& text, bool flush) override
+    {
+        add(Kind::output, text, flush);
+    }
+    void toError(const std::string& text, bool flushOutputFirst) override
+    {
+        add(Kind::error, text, flushOutputFirst);
+    }
+    void toCallback(const std::string& text) { add(Kind::callback, text, false); }
+    // Called after each text is added, on the thread that added it.
+    void setNotice(std::function<void()> notice) { notice_ = std::move(notice); }
+    MessageCallback callback()
+    {
+        return [this](const std::string& text) { toCallback(text); };
+    }
+
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        texts_.clear();
+    }
+
+    // Sends the texts where they would have gone at once.
+    void send(const MessageCallback& callback)
+    {
+        std::vector<Text> texts;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            texts.swap(texts_);
+        }
+        for (const Text& text : texts) {
+            switch (text.kind) {
+            case Kind::callback: callback(text.text); break;
+            case Kind::output: Diagnostics::toOutput(text.text, text.flag); break;
+            case Kind::error: Diagnostics::toError(text.text, text.flag); break;
+            }
+        }
+    }
+
+private:
+    enum class Kind { callback, output, error };
+    struct Text {
+        Kind kind;
+        std::string text;
+        bool flag;
+    };
+
+    void add(Kind kind, const std::string& text, bool flag)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            texts_.push_back(Text {kind, text, flag});
+        }
+        if (notice_) notice_();
+    }
+
+    std::function<void()> notice_;
+    std::mutex mutex_;
+    std::vector<Text> texts_;
+};
+
+} // namespace
+
+// A module's compile between its start on the build's thread and its tool run, which may run on
+// another thread: everything the run needs, copied, so that it reads nothing of the library.
+struct ModuleCompile {
+    MessageCallback callback;
+    ToolChainSettings settings;
+    fs::path platform;
+    std::string fileName;
+    fs::path cFile;
+    fs::path objectFile;
+    bool keepObjectInPlace = false; // developer mode or custom C code
+    fs::path scratch; // removed with its content when the compile ends; empty: none
+
+    ModuleCompile() = default;
+    ModuleCompile(const ModuleCompile&) = delete;
+    ModuleCompile& operator=(const ModuleCompile&) = delete;
+    ~ModuleCompile() { removeScratch(); }
+
+    void removeScratch()
+    {
+        if (scratch.empty()) return;
+        std::error_code failure;
+        fs::remove_all(scratch, failure);
+        scratch.clear();
+    }
+};
+
+namespace {
+
+// The tool run of a started compile and the moves of its object and log into the platform
+// directory; the scratch directory goes afterwards. File-system failures raise.
+bool runModuleCompile(ModuleCompile& compile, std::string& object, std::string& error)
+{
+    CompilerCommand command(compile.callback, compile.settings);
+    command.setKeptLogPath((compile.platform / (compile.fileName + ".log")).string());
+    std::string logPath;
+    bool compiled = false;
+    std::string startFailure;
+    bool raised = false;
+    try {
+        compiled = command.compile(compile.cFile.string(), compile.objectFile.string(), logPath,
+            compile.settings.messages);
+    } catch (const std::exception& exception) {
+        startFailure = exception.what();
+        raised = true;
+    }
+    if (compiled) {
+        if (compile.keepObjectInPlace) {
+            object = compile.objectFile.string();
+        } else {
+            fs::path cached = compile.platform / (compile.fileName + ".o");
+            // A compiled object replaces an older file of its name.
+            fs::rename(compile.objectFile, cached);
+            object = cached.string();
+        }
+    }
+    if (!logPath.empty() && platformPathExists(logPath))
+        fs::rename(logPath, compile.platform / (compile.fileName + ".log"));
+    compile.removeScratch();
+    if (raised) {
+        error = startFailure;
+        return false;
+    }
+    return compiled;
+}
+
+// The worker threads of one build's compiles, at most one per core. Each module has a slot in
+// list order; a slot is done when its module's part of the build has ended, on a worker or on
+// the build's thread. Once a module has failed, the compiles queued for modules after it are
+// not run: the build reports nothing after the failure.
+class CompilePool {
+public:
+    using Work = std::function<bool(std::size_t)>;
+
+    CompilePool(std::size_t slots, Work work)
+        : work_(std::move(work)), done_(slots, false), limit_(workerLimit())
+    {
+    }
+    CompilePool(const CompilePool&) = delete;
+    CompilePool& operator=(const CompilePool&) = delete;
+    ~CompilePool()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            closed_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& worker : workers_) worker.join();
+    }
+
+    void queue(std::size_t slot)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queued_.push_back(slot);
+            if (idle_ < queued_.size() && workers_.size() < limit_)
+                workers_.emplace_back([this] { serve(); });
+        }
+        changed_.notify_all();
+    }
+
+    // A slot that ended on the build's thread.
+    void finish(std::size_t slot, bool ok)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            end(slot, ok);
+        }
+        changed_.notify_all();
+    }
+
+    bool done(std::size_t slot)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return done_[slot];
+    }
+
+    void wait(std::size_t slot)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return done_[slot]; });
+    }
+
+    // A module has a new text: the build's thread waiting in waitForNews wakes.
+    void news()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++news_;
+        }
+        changed_.notify_all();
+    }
+    std::size_t newsCount()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return news_;
+    }
+    // Waits until the slot is done or a text has come since the count was seen.
+    void waitForNews(std::size_t slot, std::size_t seen)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return done_[slot] || news_ != seen; });
+    }
+
+    // True when a module before the slot, or the slot's own, has failed.
+    bool failedUpTo(std::size_t slot)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return firstFailure_ <= slot;
+    }
+
+private:
+    static std::size_t workerLimit()
+    {
+        unsigned cores = std::thread::hardware_concurrency();
+        return cores > 0 ? cores : 1;
+    }
+
+    void end(std::size_t slot, bool ok)
+    {
+        done_[slot] = true;
+        if (!ok) firstFailure_ = std::min(firstFailure_, slot);
+    }
+
+    void serve()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            ++idle_;
+            changed_.wait(lock, [this] { return closed_ || !queued_.empty(); });
+            --idle_;
+            if (queued_.empty()) return;
+            std::size_t slot = queued_.front();
+            queued_.pop_front();
+            bool ok = false;
+            if (firstFailure_ > slot) {
+                lock.unlock();
+                ok = work_(slot);
+                lock.lock();
+            }
+            end(slot, ok);
+            changed_.notify_all();
+        }
+    }
+
+    Work work_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::size_t> queued_;
+    std::vector<bool> done_;
+    std::size_t firstFailure_ = static_cast<std::size_t>(-1);
+    std::size_t limit_;
+    std::size_t idle_ = 0;
+    std::size_t news_ = 0;
+    bool closed_ = false;
+    std::vector<std::thread> workers_;
+};
+
 } // namespace
 
 bool ModuleDatabase::platformCompile(
@@ -117,27 +393,7 @@ bool ModuleDatabase::platformCompile(
         removeLeftoversOfEndedRuns(platformDirectory());
         if (!selected.empty()) callback(VLX_MSG(AnalogModulePlatformCompile));
         std::vector<std::string> objects;
-        for (const ModuleDescriptor* descriptor : selected) {
-            std::string line = progressName(*descriptor);
-            std::string object;
-            bool cached = objectCacheValid(*descriptor, object, error);
-            if (!error.empty()) return false;
-            if (cached) {
-                line += " (valid object cache, no platform compile required";
-                if (forceBuild_) {
-                    // The cached object stays until a new one replaces it.
-                    line += " -- forced compile -- )\n";
-                    cached = false;
-                } else {
-                    line += ")\n";
-                }
-            } else {
-                line += "\n";
-            }
-            callback(line);
-            if (!cached && !compileModule(*descriptor, callback, object, error)) return false;
-            objects.push_back(object);
-        }
+        if (!compileModules(selected, callback, objects, error)) return false;
         if (objects.empty()) {
             // Without modules to build, a library of an earlier design must not stay to be
             // loaded in its place.
@@ -186,6 +442,119 @@ bool ModuleDatabase::platformCompile(
         error = exception.what();
     }
     return false;
+}
+
+namespace {
+
+// One module's part of a build: its texts, how it ended and its object.
+struct ModuleJob {
+    ModuleMessages messages;
+    ModuleCompile compile;
+    bool ok = false;
+    std::string error;
+    std::string object;
+};
+
+} // namespace
+
+bool ModuleDatabase::compileModules(const std::vector<ModuleDescriptor*>& selected,
+    const MessageCallback& callback, std::vector<std::string>& objects, std::string& error)
+{
+    // Each module is checked and its C file written on this thread, in list order, as the
+    // work database is used here only; its compile goes to a worker. Its texts wait in its job
+    // until every module before it has sent its own, and are then sent by this thread as they
+    // come, so the callback and the console get what one compile after the other would send
+    // them. A module that fails ends the build with its texts and its error text; nothing of
+    // the modules after it is sent.
+    std::vector<ModuleJob> jobs(selected.size());
+    for (ModuleJob& job : jobs) job.error = error;
+    CompilePool pool(jobs.size(), [&jobs](std::size_t slot) {
+        ModuleJob& job = jobs[slot];
+        ConsoleRedirect redirect(job.messages);
+        try {
+            job.ok = runModuleCompile(job.compile, job.object, job.error);
+        } catch (const std::exception& exception) {
+            job.error = exception.what();
+            job.ok = false;
+        }
+        return job.ok;
+    });
+    for (ModuleJob& job : jobs) job.messages.setNotice([&pool] { pool.news(); });
+    // The module files and custom C files of the modules started so far, with their slots.
+    std::map<std::string, std::size_t> files;
+    // Sends the texts of the first module not yet done and of the done ones before it; with
+    // wait, until every module is done or one has failed.
+    std::size_t sent = 0;
+    auto sendDone = [&](bool wait) {
+        for (; sent < jobs.size(); ++sent) {
+            ModuleJob& job = jobs[sent];
+            for (;;) {
+                std::size_t seen = pool.newsCount();
+                // Done is read first: every text of a done module is there to be sent.
+                bool done = pool.done(sent);
+                job.messages.send(callback);
+                if (done) break;
+                if (!wait) return true;
+                pool.waitForNews(sent, seen);
+            }
+            if (!job.ok) {
+                error = job.error;
+                return false;
+            }
+            objects.push_back(job.object);
+        }
+        return true;
+    };
+
+    std::string scratchBase = uniqueName();
+    for (std::size_t slot = 0; slot < selected.size(); ++slot) {
+        if (pool.failedUpTo(slot)) break;
+        const ModuleDescriptor& descriptor = *selected[slot];
+        ModuleJob& job = jobs[slot];
+        std::size_t busyWith = slot;
+        // The files of a module are written by one compile at a time: a module whose files an
+        // earlier module of this build still compiles is handled once that compile has ended.
+        auto filesFree = [&](const std::string& fileName, const std::string& customC) {
+            std::vector<std::string> keys {"module " + fileName};
+            if (!customC.empty()) keys.push_back("custom " + customC);
+            for (const std::string& key : keys) {
+                auto found = files.find(key);
+                if (found != files.end() && !pool.done(found->second)) {
+                    busyWith = found->second;
+                    return false;
+                }
+            }
+            for (const std::string& key : keys) files[key] = slot;
+            return true;
+        };
+        CompileStart start = CompileStart::failed;
+        for (;;) {
+            job.messages.clear();
+            ConsoleRedirect redirect(job.messages);
+            try {
+                start = startModule(descriptor, scratchBase + "." + std::to_string(slot),
+                    job.messages.callback(), filesFree, job.compile, job.object, job.error);
+            } catch (const CppSQLite3Exception& exception) {
+                job.error = databaseFailure(exception);
+                start = CompileStart::failed;
+            } catch (const std::exception& exception) {
+                job.error = exception.what();
+                start = CompileStart::failed;
+            }
+            if (start != CompileStart::busy) break;
+            pool.wait(busyWith);
+            if (pool.failedUpTo(slot)) break;
+        }
+        if (start == CompileStart::busy) break;
+        if (start == CompileStart::ready) {
+            pool.queue(slot);
+        } else {
+            job.ok = start == CompileStart::taken;
+            pool.finish(slot, job.ok);
+        }
+        if (!sendDone(false)) return false;
+    }
+    return sendDone(true);
 }
 
 bool ModuleDatabase::removeUnnamedObjects(
@@ -238,8 +607,49 @@ bool ModuleDatabase::objectCacheValid(
     return true;
 }
 
+ModuleDatabase::CompileStart ModuleDatabase::startModule(const ModuleDescriptor& descriptor,
+    const std::string& scratchName, MessageCallback callback,
+    const std::function<bool(const std::string&, const std::string&)>& filesFree,
+    ModuleCompile& compile, std::string& object, std::string& error)
+{
+    std::string line = progressName(descriptor);
+    bool cached = objectCacheValid(descriptor, object, error);
+    if (!error.empty()) return CompileStart::failed;
+    if (cached) {
+        line += " (valid object cache, no platform compile required";
+        if (forceBuild_) {
+            // The cached object stays until a new one replaces it.
+            line += " -- forced compile -- )\n";
+            cached = false;
+        } else {
+            line += ")\n";
+        }
+    } else {
+        line += "\n";
+    }
+    callback(line);
+    if (cached) return CompileStart::taken;
+    return startCompile(descriptor, scratchName, callback, filesFree, compile, object, error);
+}
+
 bool ModuleDatabase::compileModule(const ModuleDescriptor& descriptor, MessageCallback callback,
     std::string& object, std::string& error)
+{
+    ModuleCompile compile;
+    auto filesFree = [](const std::string&, const std::string&) { return true; };
+    switch (startCompile(descriptor, uniqueName(), callback, filesFree, compile, object, error)) {
+    case CompileStart::failed: return false;
+    case CompileStart::taken: return true;
+    case CompileStart::ready: return runModuleCompile(compile, object, error);
+    case CompileStart::busy: break;
+    }
+    throw std::logic_error("Internal error: a single compile found its files busy.");
+}
+
+ModuleDatabase::CompileStart ModuleDatabase::startCompile(const ModuleDescriptor& descriptor,
+    const std::string& scratchName, MessageCallback callback,
+    const std::function<bool(const std::string&, const std::string&)>& filesFree,
+    ModuleCompile& compile, std::string& object, std::string& error)
 {
     fs::path analogFiles = analogFilesPath();
     std::error_code failure;
@@ -247,16 +657,16 @@ bool ModuleDatabase::compileModule(const ModuleDescriptor& descriptor, MessageCa
         fs::create_directories(analogFiles, failure);
         if (failure) {
             error = directoryFailure("the analog object pool directory", analogFiles, failure);
-            return false;
+            return CompileStart::failed;
         }
     }
     fs::path platform = platformDirectory();
-    fs::path cDirectory = developerMode_ ? platform : platform / uniqueName();
+    fs::path cDirectory = developerMode_ ? platform : platform / scratchName;
     if (!isDirectory(cDirectory)) {
         fs::create_directories(cDirectory, failure);
         if (failure) {
             error = directoryFailure("a compilation scratch directory", cDirectory, failure);
-            return false;
+            return CompileStart::failed;
         }
     }
     ScratchDirectory scratch(cDirectory, developerMode_);
@@ -264,68 +674,50 @@ bool ModuleDatabase::compileModule(const ModuleDescriptor& descriptor, MessageCa
     WorkDatabase database(databasePath() + "/" + databaseFile_);
     if (!database.openCompiledDatabase()) {
         error = kDatabaseFailure;
-        return false;
+        return CompileStart::failed;
     }
     std::string fileName = moduleFileName(database, descriptor);
     fs::path cFile = cDirectory / (fileName + ".c");
     fs::path objectFile = cDirectory / (fileName + ".o");
 
-    bool custom = false;
+    fs::path customC;
     if (developerMode_ && isPlainFileName(descriptor.name)) {
         fs::path customDirectory(customCDir_);
-        fs::path customC = customDirectory.is_absolute()
+        fs::path candidate = customDirectory.is_absolute()
             ? customDirectory / (descriptor.name + ".c")
             : fs::path(databasePath()) / customDirectory / (descriptor.name + ".c");
-        if (platformPathExists(customC)) {
-            custom = true;
-            printMessage(progressName(descriptor) +
-                " *** Custom C code found ***\n      C  : " + quotedPath(customC.string()) + "\n");
-            cFile = customC;
-            objectFile = fs::path(customC).replace_extension(".o");
-            if (platformPathExists(objectFile) &&
-                fs::last_write_time(objectFile) > fs::last_write_time(cFile)) {
-                printMessage("      obj: " + quotedPath(objectFile.string()) +
-                    "\n           object file is up to date.\n");
-                object = objectFile.string();
-                return true;
-            }
+        if (platformPathExists(candidate)) customC = candidate;
+    }
+    if (!filesFree(fileName, customC.string())) return CompileStart::busy;
+    bool custom = !customC.empty();
+    if (custom) {
+        printMessage(progressName(descriptor) + " *** Custom C code found ***\n      C  : " +
+            quotedPath(customC.string()) + "\n");
+        cFile = customC;
+        objectFile = fs::path(customC).replace_extension(".o");
+        if (platformPathExists(objectFile) &&
+            fs::last_write_time(objectFile) > fs::last_write_time(cFile)) {
+            printMessage("      obj: " + quotedPath(objectFile.string()) +
+                "\n           object file is up to date.\n");
+            object = objectFile.string();
+            return CompileStart::taken;
         }
     }
     if (!custom && !writeModuleSource(database, descriptor, cFile.string())) {
         error = "Failed to write the file : " + cFile.string();
-        return false;
+        return CompileStart::failed;
     }
 
-    CompilerCommand command(callback, toolSettings_);
-    command.setKeptLogPath((platform / (fileName + ".log")).string());
-    std::string logPath;
-    bool compiled = false;
-    std::string startFailure;
-    bool raised = false;
-    try {
-        compiled =
-            command.compile(cFile.string(), objectFile.string(), logPath, toolSettings_.messages);
-    } catch (const std::exception& exception) {
-        startFailure = exception.what();
-        raised = true;
-    }
-    if (compiled) {
-        if (developerMode_ || custom) {
-            object = objectFile.string();
-        } else {
-            fs::path cached = platform / (fileName + ".o");
-            // A compiled object replaces an older file of its name.
-            fs::rename(objectFile, cached);
-            object = cached.string();
-        }
-    }
-    if (!logPath.empty() && platformPathExists(logPath))
-        fs::rename(logPath, platform / (fileName + ".log"));
-    if (raised) {
-        error = startFailure;
-        return false;
-    }
-    return compiled;
+    compile.callback = std::move(callback);
+    compile.settings = toolSettings_;
+    compile.platform = platform;
+    compile.fileName = fileName;
+    compile.cFile = cFile;
+    compile.objectFile = objectFile;
+    compile.keepObjectInPlace = developerMode_ || custom;
+    if (!developerMode_) compile.scratch = cDirectory;
+    scratch.release();
+    return CompileStart::ready;
 }
 
 bool ModuleDatabase::writeModuleSource(

@@ -1,6 +1,7 @@
 // The tool runner: child process, combined output pipe read on a worker thread, and the log.
 #include "modellib/ToolRunner.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <boost/process.hpp>
 #include <boost/process/extend.hpp>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -117,6 +119,24 @@ private:
     std::vector<std::string> entries_;
     std::vector<char*> pointers_;
 };
+
+// Runs of several threads start their children one at a time: a child inherits every
+// descriptor that is open without close-on-exec when it is forked, and a tool that held the
+// output pipe of another run would keep that run reading until the tool ended.
+std::mutex& childStartMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// The pipe's own descriptors close when a child execs; the child's standard output and
+// standard error are copies made in the child, which stay open.
+void closeOnExec(int descriptor)
+{
+    if (descriptor <= 2) return; // a standard stream's number is the child's own stream
+    int flags = ::fcntl(descriptor, F_GETFD);
+    if (flags != -1) ::fcntl(descriptor, F_SETFD, flags | FD_CLOEXEC);
+}
 
 } // namespace
 
@@ -233,12 +253,16 @@ bool ToolRunner::run(const std::vector<std::string>& arguments)
     if (!report.empty()) write(report);
 
     boost::asio::io_context service;
+    ChildEnvironment childEnvironment(environment);
+    std::unique_lock<std::mutex> starting(childStartMutex());
     bp::async_pipe pipe(service);
+    closeOnExec(pipe.native_source());
+    closeOnExec(pipe.native_sink());
     // The child sees the full path as its first argument, then the caller's arguments; its
     // standard output and standard error share the pipe.
-    ChildEnvironment childEnvironment(environment);
     bp::child child(bp::exe = tool_.fullPath, bp::args = arguments, childEnvironment,
         bp::std_in<bp::null, (bp::std_out & bp::std_err)> pipe);
+    starting.unlock();
     ToolOutputReader reader(*this, pipe);
     reader.startRead();
     std::thread worker([&service] { service.run(); });

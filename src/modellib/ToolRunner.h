@@ -1,7 +1,9 @@
 // One run of an outside tool: the child process is started with an argument vector and an
 // edited copy of this program's environment, everything it writes to standard output and
 // standard error is read through one pipe and passed on line by line to the run's log file and
-// an optional callback, and the run succeeds when the child exits with status 0.
+// an optional callback, and the run succeeds when the child exits with status 0. Runs of
+// several threads may go on at once; their children are started one at a time, and none of them
+// inherits another run's pipe.
 #pragma once
 
 #include <fstream>

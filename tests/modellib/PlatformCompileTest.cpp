@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "ToolTestSupport.h"
@@ -30,6 +32,30 @@ const char* const kTool = "echo \"$(basename \"$0\")\" >> \"$(dirname \"$0\")/..
                           "for a in \"$@\"; do case \"$a\" in *.c) grep -q broken \"$a\" && "
                           "{ echo 'm.c:1: error: broken'; exit 1; };; esac; done\n"
                           "echo built > \"$out\"\n";
+
+// Stand-in compiler of the builds whose compiles run at once: it prints a line when it starts
+// and one when it ends. A C text with "meet N" waits until N compiles have started (at most
+// 10 s) and notes in waited.<file> how many tenths of a second it waited; "delay N" waits N
+// tenths of a second before the compile ends; "broken" fails.
+const char* const kTimedTool =
+    "dir=$(dirname \"$0\")/..\n"
+    "for a in \"$@\"; do [ \"$prev\" = -o ] && out=$a; prev=$a; "
+    "case \"$a\" in *.c) c=$a;; esac; done\n"
+    "name=$(basename \"$c\" .c)\n"
+    "echo \"start $name\"\n"
+    "touch \"$dir/started.$name\"\n"
+    "meet=$(sed -n 's/.*meet \\([0-9]*\\).*/\\1/p' \"$c\" | head -n 1)\n"
+    "if [ -n \"$meet\" ]; then\n"
+    "  waited=0\n"
+    "  while [ \"$(ls \"$dir\" | grep -c '^started[.]')\" -lt \"$meet\" ] && "
+    "[ $waited -lt 100 ]; do sleep 0.1; waited=$((waited + 1)); done\n"
+    "  echo $waited > \"$dir/waited.$name\"\n"
+    "fi\n"
+    "delay=$(sed -n 's/.*delay \\([0-9]*\\).*/\\1/p' \"$c\" | head -n 1)\n"
+    "[ -n \"$delay\" ] && sleep $((delay / 10)).$((delay % 10))\n"
+    "grep -q broken \"$c\" && { echo \"$name.c:1: error: broken\"; exit 1; }\n"
+    "echo \"end $name\"\n"
+    "echo built > \"$out\"\n";
 
 class PlatformCompileTest : public ::testing::Test {
 protected:
@@ -337,6 +363,141 @@ TEST_F(PlatformCompileTest, FailuresEndTheBuildWithTheirText)
     // No scratch directory is left behind by any of them.
     for (const auto& entry : fs::directory_iterator(platform()))
         EXPECT_FALSE(entry.is_directory()) << entry.path();
+}
+
+// Modules of one build with the timed compiler, each with its C text; answers their
+// descriptors in the order given.
+class TimedBuild {
+public:
+    TimedBuild(const TempDirectory& dir, const std::vector<std::pair<std::string, std::string>>& modules)
+    {
+        writeScript(dir, "tc/bin/gcc", kTimedTool);
+        WorkDatabase database(dir.file("2.91.101/work.db"));
+        EXPECT_TRUE(database.openOrCreate());
+        int file = database.insertFile("/src/timed.va", "hash");
+        for (const auto& [name, text] : modules) {
+            std::string c = "/* " + text + " */\nstatic void registerCallbacks(VLX_ModuleDescriptor* pMD) {}";
+            ModuleDescriptor d;
+            d.moduleId = database.insertModulePlain(file, name, "", c.c_str());
+            d.name = name;
+            d.sourcePath = "/src/timed.va";
+            descriptors_.push_back(d);
+        }
+    }
+
+    std::vector<ModuleDescriptor*> selected()
+    {
+        std::vector<ModuleDescriptor*> list;
+        for (ModuleDescriptor& d : descriptors_) list.push_back(&d);
+        return list;
+    }
+    const ModuleDescriptor& operator[](std::size_t index) const { return descriptors_[index]; }
+    std::string fileName(std::size_t index) const
+    {
+        return "module_" + descriptors_[index].name + "_" +
+            std::to_string(descriptors_[index].moduleId);
+    }
+
+private:
+    std::vector<ModuleDescriptor> descriptors_;
+};
+
+// The compiles run at once and end in another order than the list's; the texts still come
+// in the list's order, as one compile after the other sends them, and the module that fails
+// ends them: the callback gets each module's line and then its compile log (the log receives
+// what the callback receives), the console the failed module's error, and nothing is sent of
+// the modules after it.
+TEST_F(PlatformCompileTest, AFailedModuleEndsTheTextsOfAnOrderedBuild)
+{
+    ToolChainSettings settings = library->toolChainSettings();
+    settings.messages = true;
+    library->setToolChainSettings(settings);
+    TimedBuild timed(dir, {{"m1", "delay 12"}, {"m2", "delay 6"}, {"m3", "delay 3 broken"},
+                              {"m4", "ok"}, {"m5", "ok"}});
+    Result result = build(timed.selected());
+    EXPECT_FALSE(result.answer);
+    EXPECT_EQ(result.error, "");
+    std::string expected = "Analog module platform compile:\n";
+    for (std::size_t index = 0; index < 3; ++index) {
+        expected += "    [" + std::to_string(timed[index].moduleId) + "] " + timed[index].name +
+            "\n" + TempDirectory::read(platform() + "/" + timed.fileName(index) + ".log");
+    }
+    EXPECT_EQ(result.progress, expected);
+    for (const std::string name : {"m1", "m2", "m3"})
+        EXPECT_NE(result.progress.find("start module_" + name + "_"), std::string::npos) << name;
+    EXPECT_NE(result.progress.find("error: broken"), std::string::npos);
+    EXPECT_EQ(result.progress.find("m4"), std::string::npos);
+    // One error, of the failed module.
+    std::string log = platform() + "/" + timed.fileName(2) + ".log";
+    EXPECT_EQ(result.output.rfind("Error: Failed to compile the file : " + platform() + "/", 0), 0u)
+        << result.output;
+    std::string end = "/" + timed.fileName(2) + ".c\nsee the CML compiler log : " + log + "\n";
+    ASSERT_GE(result.output.size(), end.size());
+    EXPECT_EQ(result.output.substr(result.output.size() - end.size()), end) << result.output;
+    EXPECT_EQ(result.output.find("Error:", 1), std::string::npos) << result.output;
+    // The modules before it keep their objects; no scratch directory stays, and no library.
+    EXPECT_TRUE(fs::exists(platform() + "/" + timed.fileName(0) + ".o"));
+    EXPECT_TRUE(fs::exists(platform() + "/" + timed.fileName(1) + ".o"));
+    EXPECT_FALSE(fs::exists(platform() + "/" + timed.fileName(2) + ".o"));
+    EXPECT_FALSE(fs::exists(platform() + "/lib_pxm.so"));
+    for (const auto& entry : fs::directory_iterator(platform()))
+        EXPECT_FALSE(entry.is_directory()) << entry.path();
+}
+
+// The modules of one build compile at once, as many as there are cores: each compile waits
+// until all of them have started, which compiles one after the other never do.
+TEST_F(PlatformCompileTest, ModulesCompileAtOnce)
+{
+    std::size_t count = std::min(4u, std::thread::hardware_concurrency());
+    if (count < 2) GTEST_SKIP() << "one core";
+    std::vector<std::pair<std::string, std::string>> modules;
+    for (std::size_t index = 0; index < count; ++index)
+        modules.emplace_back("m" + std::to_string(index + 1), "meet " + std::to_string(count));
+    TimedBuild timed(dir, modules);
+    Result result = build(timed.selected());
+    EXPECT_TRUE(result.answer) << result.output << result.error;
+    std::string expected = "Analog module platform compile:\n";
+    for (std::size_t index = 0; index < count; ++index)
+        expected += "    [" + std::to_string(timed[index].moduleId) + "] " + timed[index].name + "\n";
+    EXPECT_EQ(result.progress, expected + "    Linking the analog module design library\n\n");
+    EXPECT_EQ(result.output, "");
+    for (std::size_t index = 0; index < count; ++index) {
+        std::string name = timed.fileName(index);
+        EXPECT_LT(std::stoi(TempDirectory::read(dir.file("tc/waited." + name))), 100) << name;
+        EXPECT_TRUE(fs::exists(platform() + "/" + name + ".o")) << name;
+    }
+    EXPECT_TRUE(fs::exists(platform() + "/lib_pxm.so"));
+}
+
+// A module whose files a compile of the same build still writes waits for it and then finds
+// what that compile left, as in a build of one compile after the other: the same module twice
+// finds its object cached, and two modules of one custom C file find its object up to date.
+TEST_F(PlatformCompileTest, FilesOfOneModuleAreWrittenByOneCompile)
+{
+    ModuleDescriptor amp = descriptor(ampId, "amp");
+    ModuleDescriptor again = descriptor(ampId, "amp");
+    Result twice = build({&amp, &again});
+    EXPECT_TRUE(twice.answer);
+    std::string id = std::to_string(ampId);
+    EXPECT_EQ(twice.progress,
+        "Analog module platform compile:\n    [" + id + "] amp\n    [" + id +
+            "] amp (valid object cache, no platform compile required)\n"
+            "    Linking the analog module design library\n\n");
+    EXPECT_EQ(calls(), "gcc\ng++\n");
+
+    makeLibrary(true, false);
+    fs::remove(platform() + "/module_amp_" + id + ".o");
+    fs::create_directories(dir.file("2.91.101/custom_c"));
+    std::string customC = dir.file("2.91.101/custom_c/amp.c");
+    dir.write("2.91.101/custom_c/amp.c", "int x;\n");
+    ModuleDescriptor other = descriptor(muxId, "amp");
+    Result custom = build({&amp, &other});
+    EXPECT_TRUE(custom.answer);
+    std::string found = "] amp *** Custom C code found ***\n      C  : \"" + customC + "\"\n";
+    EXPECT_EQ(custom.output,
+        "    [" + id + found + "    [" + std::to_string(muxId) + found + "      obj: \"" +
+            dir.file("2.91.101/custom_c/amp.o") + "\"\n           object file is up to date.\n");
+    EXPECT_EQ(calls(), "gcc\n"); // the library exists and the build is not forced
 }
 
 } // namespace
