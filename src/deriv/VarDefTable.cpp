@@ -46,19 +46,26 @@ VarDefTable& VarDefTable::operator=(const VarDefTable& other)
 
 VarDefTable::~VarDefTable() = default;
 
-void VarDefTable::noteEverything(size_t words, size_t blocks)
+void VarDefTable::noteDifferences(const DefinitionBits& bits, const BlockSpans& spans)
 {
     if (!journaling()) return;
-    for (size_t word = 0; word < std::max(words, bits_.wordCount()); ++word) noteWord(word);
-    for (size_t number = 0; number < std::max(blocks, spans_.size()); ++number) noteBlock(number);
+    bits_.forEachUnsharedWord(bits, [this, &bits](size_t word) {
+        if (bits_.wordAt(word) != bits.wordAt(word)) noteWord(word);
+    });
+    size_t pages = std::max(spans_.pageCount(), spans.pageCount());
+    for (size_t index = 0; index < pages; ++index) {
+        if (spans_.samePage(index, spans)) continue;
+        for (size_t number = index * BlockSpans::kPageSize;
+             number < (index + 1) * BlockSpans::kPageSize; ++number)
+            if (spanOf(number) != spans.get(number)) noteBlock(number);
+    }
 }
 
 void VarDefTable::putSpan(size_t number, const BlockSpan& span)
 {
     if (spanOf(number) == span) return;
     noteBlock(number);
-    if (number >= spans_.size()) spans_.resize(number + 1);
-    spans_[number] = span;
+    spans_.at(number) = span;
 }
 
 void VarDefTable::widenSpan(size_t number, const BlockSpan& span)
@@ -70,7 +77,7 @@ void VarDefTable::widenSpan(size_t number, const BlockSpan& span)
 
 void VarDefTable::replaceContents(const DefinitionBits& bits, const BlockSpans& spans)
 {
-    noteEverything(bits.wordCount(), spans.size());
+    noteDifferences(bits, spans);
     bits_ = bits;
     spans_ = spans;
 }
@@ -118,7 +125,7 @@ void VarDefTable::Alternatives::endAlternative()
     journal.words.resize(wordMark_);
     for (size_t at = journal.blocks.size(); at > blockMark_; --at) {
         auto [number, span] = journal.blocks[at - 1];
-        if (number < table_.spans_.size()) table_.spans_[number] = span;
+        if (table_.spanOf(number) != span) table_.spans_.at(number) = span;
     }
     journal.blocks.resize(blockMark_);
     ++alternatives_;
@@ -352,12 +359,19 @@ void VarDefTable::addDefinition(const std::string& name, StatementRep* statement
 void VarDefTable::mergeFrom(const VarDefTable& other)
 {
     if (numbering_ == other.numbering_) {
+        // What the two share they hold alike.
         if (journaling())
-            for (size_t word = 0; word < other.bits_.wordCount(); ++word)
+            bits_.forEachUnsharedWord(other.bits_, [this, &other](size_t word) {
                 if ((other.bits_.wordAt(word) & ~bits_.wordAt(word)) != 0) noteWord(word);
+            });
         bits_.unite(other.bits_);
-        for (size_t number = 0; number < other.spans_.size(); ++number)
-            widenSpan(number, other.spans_[number]);
+        for (size_t index = 0; index < other.spans_.pageCount(); ++index) {
+            if (spans_.samePage(index, other.spans_) || other.spans_.page(index) == nullptr)
+                continue;
+            for (size_t number = index * BlockSpans::kPageSize;
+                 number < (index + 1) * BlockSpans::kPageSize; ++number)
+                widenSpan(number, other.spans_.get(number));
+        }
         return;
     }
     // A table of another walk: its definitions are numbered differently.
