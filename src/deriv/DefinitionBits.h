@@ -12,28 +12,29 @@
 namespace VLX {
 
 // An array of values in fixed-size pages that copies of it share until one of them writes to
-// a page: a copy costs a pointer a page, and what two copies still share compares equal
-// without a look inside. Values past the end and on a missing page read as T().
+// a page: what two copies still share compares equal without a look inside. The pages sit in
+// directories of kDirectoryPages that the copies share the same way, so that a copy costs a
+// pointer a directory, and a write copies one directory and one page at most. Values past the
+// end and on a missing page read as T().
 template <class T, std::size_t PageBits>
 class SharedPages {
 public:
     static constexpr std::size_t kPageSize = std::size_t(1) << PageBits;
+    static constexpr std::size_t kDirectoryBits = 6;
+    static constexpr std::size_t kDirectoryPages = std::size_t(1) << kDirectoryBits;
     struct Page {
         T items[kPageSize] {};
     };
 
     // The values the pages hold room for.
-    std::size_t size() const { return pages_.size() * kPageSize; }
-    std::size_t pageCount() const { return pages_.size(); }
+    std::size_t size() const { return pageCount() * kPageSize; }
+    std::size_t pageCount() const { return directories_.size() * kDirectoryPages; }
     // Null for a missing page.
     const Page* page(std::size_t index) const
     {
-        return index < pages_.size() ? pages_[index].get() : nullptr;
-    }
-    // True when the page at the index is the same in both (both missing, or shared).
-    bool samePage(std::size_t index, const SharedPages& other) const
-    {
-        return page(index) == other.page(index);
+        std::size_t directory = index >> kDirectoryBits;
+        if (directory >= directories_.size() || !directories_[directory]) return nullptr;
+        return directories_[directory]->pages[index & (kDirectoryPages - 1)].get();
     }
     const T& get(std::size_t at) const
     {
@@ -41,12 +42,10 @@ public:
         const Page* holder = page(at >> PageBits);
         return holder != nullptr ? holder->items[at & (kPageSize - 1)] : none;
     }
-    // The value to write: its page becomes this array's own.
+    // The value to write: its directory and page become this array's own.
     T& at(std::size_t at)
     {
-        std::size_t index = at >> PageBits;
-        if (index >= pages_.size()) pages_.resize(index + 1);
-        std::shared_ptr<Page>& holder = pages_[index];
+        std::shared_ptr<Page>& holder = ownSlot(at >> PageBits);
         if (!holder)
             holder = std::make_shared<Page>();
         else if (holder.use_count() > 1)
@@ -56,13 +55,54 @@ public:
     // The page at the index becomes the other's, shared.
     void sharePage(std::size_t index, const SharedPages& other)
     {
-        if (index >= pages_.size()) pages_.resize(index + 1);
-        pages_[index] = index < other.pages_.size() ? other.pages_[index] : nullptr;
+        std::size_t directory = index >> kDirectoryBits;
+        const std::shared_ptr<Page>* theirs = directory < other.directories_.size() &&
+                other.directories_[directory]
+            ? &other.directories_[directory]->pages[index & (kDirectoryPages - 1)]
+            : nullptr;
+        if (theirs == nullptr && page(index) == nullptr) return;
+        ownSlot(index) = theirs != nullptr ? *theirs : nullptr;
     }
-    void clear() { pages_.clear(); }
+    void clear() { directories_.clear(); }
+    // Calls `visit(index)` for every page index where the two arrays do not share the page (one
+    // of them may lack it): every page where they may differ.
+    template <class Visit>
+    void forEachUnsharedPage(const SharedPages& other, Visit visit) const
+    {
+        std::size_t directories = std::max(directories_.size(), other.directories_.size());
+        for (std::size_t directory = 0; directory < directories; ++directory) {
+            const Directory* ours =
+                directory < directories_.size() ? directories_[directory].get() : nullptr;
+            const Directory* theirs = directory < other.directories_.size()
+                ? other.directories_[directory].get()
+                : nullptr;
+            if (ours == theirs) continue;
+            for (std::size_t slot = 0; slot < kDirectoryPages; ++slot) {
+                const Page* our = ours != nullptr ? ours->pages[slot].get() : nullptr;
+                const Page* their = theirs != nullptr ? theirs->pages[slot].get() : nullptr;
+                if (our != their) visit(directory * kDirectoryPages + slot);
+            }
+        }
+    }
 
 private:
-    std::vector<std::shared_ptr<Page>> pages_;
+    struct Directory {
+        std::shared_ptr<Page> pages[kDirectoryPages];
+    };
+    // The page pointer at the index in a directory of this array's own.
+    std::shared_ptr<Page>& ownSlot(std::size_t index)
+    {
+        std::size_t directory = index >> kDirectoryBits;
+        if (directory >= directories_.size()) directories_.resize(directory + 1);
+        std::shared_ptr<Directory>& holder = directories_[directory];
+        if (!holder)
+            holder = std::make_shared<Directory>();
+        else if (holder.use_count() > 1)
+            holder = std::make_shared<Directory>(*holder);
+        return holder->pages[index & (kDirectoryPages - 1)];
+    }
+
+    std::vector<std::shared_ptr<Directory>> directories_;
 };
 
 class DefinitionBits {
@@ -91,48 +131,48 @@ public:
     // Adds the numbers of the other set. A page this set lacks is shared with the other.
     void unite(const DefinitionBits& other)
     {
-        for (size_t index = 0; index < other.words_.pageCount(); ++index) {
+        words_.forEachUnsharedPage(other.words_, [this, &other](size_t index) {
             const Words::Page* theirs = other.words_.page(index);
             const Words::Page* ours = words_.page(index);
-            if (theirs == nullptr || theirs == ours) continue;
+            if (theirs == nullptr) return;
             if (ours == nullptr) {
                 words_.sharePage(index, other.words_);
-                continue;
+                return;
             }
             for (size_t word = 0; word < kPageWords; ++word)
                 if ((theirs->items[word] & ~ours->items[word]) != 0)
                     words_.at(index * kPageWords + word) |= theirs->items[word];
-        }
+        });
     }
 
     // True when every number of the other set is one of this set.
     bool includes(const DefinitionBits& other) const
     {
-        for (size_t index = 0; index < other.words_.pageCount(); ++index) {
+        bool included = true;
+        words_.forEachUnsharedPage(other.words_, [this, &other, &included](size_t index) {
             const Words::Page* theirs = other.words_.page(index);
             const Words::Page* ours = words_.page(index);
-            if (theirs == nullptr || theirs == ours) continue;
-            for (size_t word = 0; word < kPageWords; ++word) {
+            if (!included || theirs == nullptr) return;
+            for (size_t word = 0; word < kPageWords && included; ++word) {
                 uint64_t our = ours != nullptr ? ours->items[word] : 0;
-                if ((theirs->items[word] & ~our) != 0) return false;
+                if ((theirs->items[word] & ~our) != 0) included = false;
             }
-        }
-        return true;
+        });
+        return included;
     }
 
     bool operator==(const DefinitionBits& other) const
     {
-        size_t pages = std::max(words_.pageCount(), other.words_.pageCount());
-        for (size_t index = 0; index < pages; ++index) {
+        bool same = true;
+        words_.forEachUnsharedPage(other.words_, [this, &other, &same](size_t index) {
             const Words::Page* ours = words_.page(index);
             const Words::Page* theirs = other.words_.page(index);
-            if (ours == theirs) continue;
-            for (size_t word = 0; word < kPageWords; ++word)
+            for (size_t word = 0; word < kPageWords && same; ++word)
                 if ((ours != nullptr ? ours->items[word] : 0) !=
                     (theirs != nullptr ? theirs->items[word] : 0))
-                    return false;
-        }
-        return true;
+                    same = false;
+        });
+        return same;
     }
     bool operator!=(const DefinitionBits& other) const { return !(*this == other); }
 
@@ -151,10 +191,9 @@ public:
     template <class Visit>
     void forEachUnsharedWord(const DefinitionBits& other, Visit visit) const
     {
-        size_t pages = std::max(words_.pageCount(), other.words_.pageCount());
-        for (size_t index = 0; index < pages; ++index)
-            if (!words_.samePage(index, other.words_))
-                for (size_t word = 0; word < kPageWords; ++word) visit(index * kPageWords + word);
+        words_.forEachUnsharedPage(other.words_, [&visit](size_t index) {
+            for (size_t word = 0; word < kPageWords; ++word) visit(index * kPageWords + word);
+        });
     }
 
 private:

@@ -52,13 +52,11 @@ void VarDefTable::noteDifferences(const DefinitionBits& bits, const BlockSpans& 
     bits_.forEachUnsharedWord(bits, [this, &bits](size_t word) {
         if (bits_.wordAt(word) != bits.wordAt(word)) noteWord(word);
     });
-    size_t pages = std::max(spans_.pageCount(), spans.pageCount());
-    for (size_t index = 0; index < pages; ++index) {
-        if (spans_.samePage(index, spans)) continue;
+    spans_.forEachUnsharedPage(spans, [this, &spans](size_t index) {
         for (size_t number = index * BlockSpans::kPageSize;
              number < (index + 1) * BlockSpans::kPageSize; ++number)
             if (spanOf(number) != spans.get(number)) noteBlock(number);
-    }
+    });
 }
 
 void VarDefTable::putSpan(size_t number, const BlockSpan& span)
@@ -365,13 +363,12 @@ void VarDefTable::mergeFrom(const VarDefTable& other)
                 if ((other.bits_.wordAt(word) & ~bits_.wordAt(word)) != 0) noteWord(word);
             });
         bits_.unite(other.bits_);
-        for (size_t index = 0; index < other.spans_.pageCount(); ++index) {
-            if (spans_.samePage(index, other.spans_) || other.spans_.page(index) == nullptr)
-                continue;
+        spans_.forEachUnsharedPage(other.spans_, [this, &other](size_t index) {
+            if (other.spans_.page(index) == nullptr) return;
             for (size_t number = index * BlockSpans::kPageSize;
                  number < (index + 1) * BlockSpans::kPageSize; ++number)
                 widenSpan(number, other.spans_.get(number));
-        }
+        });
         return;
     }
     // A table of another walk: its definitions are numbered differently.

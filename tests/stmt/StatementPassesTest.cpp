@@ -534,13 +534,13 @@ TEST(ReachingDefinitions, AlternativesOverOneTableJoinAsCopiesDo)
     }
 }
 
-// The same over hundreds of variables, so that the tables keep their definitions and block spans
-// in several pages that copies share, with loops whose copies replace the table inside open
-// alternatives.
+// The same over thousands of variables, so that the tables keep their definitions and block
+// spans in several pages and directories of pages that copies share, with loops whose copies
+// replace the table inside open alternatives.
 TEST(ReachingDefinitions, AlternativesAndLoopsOverManyVariablesJoinAsCopiesDo)
 {
     using namespace alternatives;
-    const uint32_t spread = 700;
+    const uint32_t spread = 5000;
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         uint32_t state = seed;
         int statements = 0;
