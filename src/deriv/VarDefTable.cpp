@@ -239,9 +239,23 @@ void VarDefTable::definitionsOf(const std::string& name, Definitions& into) cons
     size_t firstWord = span.first / 8;
     into.assign(variable->statements, firstWord, span.last / 8 - firstWord + 1,
         [this, variable, span, firstWord](std::vector<uint64_t>& words) {
-            for (size_t block = span.first; block <= span.last; ++block)
+            for (size_t block = span.first; block <= span.last;) {
+                // Eight blocks in a row are read as the eight bytes they take together.
+                if (eightInARow(*variable, block, span.last)) {
+                    size_t byte = variable->bytes[block];
+                    size_t shift = 8 * (byte % 8);
+                    uint64_t value = bits_.wordAt(byte / 8) >> shift;
+                    if (shift != 0) value |= bits_.wordAt(byte / 8 + 1) << (64 - shift);
+                    size_t at = 8 * block - 64 * firstWord;
+                    words[at / 64] |= value << (at % 64);
+                    if (at % 64 != 0) words[at / 64 + 1] |= value >> (64 - at % 64);
+                    block += 8;
+                    continue;
+                }
                 words[block / 8 - firstWord] |= uint64_t(bits_.byteAt(variable->bytes[block]))
                     << (8 * (block % 8));
+                ++block;
+            }
         });
 }
 
@@ -336,14 +350,24 @@ void VarDefTable::setDefinition(const std::string& name, StatementRep* statement
     size_t slot = slotOf(number, statement);
     const Variable& variable = numbering_->variables[number];
     BlockSpan span = spanOf(number);
-    if (!span.empty())
-        for (size_t block = span.first; block <= span.last; ++block) {
-            if (bits_.byteAt(variable.bytes[block]) == 0) continue;
-            noteWord(variable.bytes[block] / 8);
-            bits_.clearByte(variable.bytes[block]);
-        }
+    // The blocks that share a word of the set are cleared together.
+    for (size_t block = span.first; !span.empty() && block <= span.last;) {
+        size_t word = variable.bytes[block] / 8;
+        uint64_t mask = 0;
+        for (; block <= span.last && variable.bytes[block] / 8 == word; ++block)
+            mask |= uint64_t(0xff) << (8 * (variable.bytes[block] % 8));
+        clearBits(word, mask);
+    }
     setBit(bitOfSlot(variable, slot));
     putSpan(number, BlockSpan {slot / 8, slot / 8});
+}
+
+void VarDefTable::clearBits(size_t word, uint64_t mask)
+{
+    uint64_t value = bits_.wordAt(word);
+    if ((value & mask) == 0) return;
+    noteWord(word);
+    bits_.setWord(word, value & ~mask);
 }
 
 void VarDefTable::addDefinition(const std::string& name, StatementRep* statement)

@@ -165,6 +165,12 @@ private:
     {
         return 8 * variable.bytes[slot / 8] + slot % 8;
     }
+    // True when the variable's eight blocks from `block` on, none past `last`, take eight
+    // bytes in a row (a variable's bytes ascend).
+    static bool eightInARow(const Variable& variable, size_t block, size_t last)
+    {
+        return block + 7 <= last && variable.bytes[block + 7] == variable.bytes[block] + 7;
+    }
     // The blocks of the variable that may hold a definition in the table: first to last, both
     // within the variable's blocks, or the empty span.
     BlockSpan spanOf(size_t variable) const { return spans_.get(variable); }
@@ -224,6 +230,8 @@ private:
     // Notes every word and block span that may differ from the given ones (those on pages
     // the two do not share), before the table is replaced whole by them.
     void noteDifferences(const DefinitionBits& bits, const BlockSpans& spans);
+    // Clears the bits of the mask in the word.
+    void clearBits(size_t word, uint64_t mask);
     void setBit(size_t bit)
     {
         noteWord(bit / 64);
