@@ -56,8 +56,8 @@ public:
     void sharePage(std::size_t index, const SharedPages& other)
     {
         std::size_t directory = index >> kDirectoryBits;
-        const std::shared_ptr<Page>* theirs = directory < other.directories_.size() &&
-                other.directories_[directory]
+        const std::shared_ptr<Page>* theirs =
+            directory < other.directories_.size() && other.directories_[directory]
             ? &other.directories_[directory]->pages[index & (kDirectoryPages - 1)]
             : nullptr;
         if (theirs == nullptr && page(index) == nullptr) return;

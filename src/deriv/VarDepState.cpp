@@ -98,8 +98,8 @@ VarDepState::TreePtr VarDepState::withEntry(
         chunk->slots[slot % kChunkSlots] = std::move(entry);
         return chunk;
     }
-    auto node = at ? std::make_shared<Node>(*static_cast<const Node*>(at.get()))
-                   : std::make_shared<Node>();
+    auto node =
+        at ? std::make_shared<Node>(*static_cast<const Node*>(at.get())) : std::make_shared<Node>();
     TreePtr& child = node->children[childIndex(slot, level)];
     child = withEntry(child, level - 1, slot, std::move(entry));
     return node;
@@ -353,8 +353,7 @@ bool VarDepState::sameTrees(
         };
         for (std::size_t index = 0; index < kFanOut; ++index)
             if (!sameTrees(child(ours, ourHeight, index), std::min(ourHeight, level - 1),
-                    child(theirs, theirHeight, index), std::min(theirHeight, level - 1),
-                    level - 1))
+                    child(theirs, theirHeight, index), std::min(theirHeight, level - 1), level - 1))
                 return false;
         return true;
     }

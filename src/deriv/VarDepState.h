@@ -122,8 +122,8 @@ private:
     }
     static TreePtr withEntry(const TreePtr& at, int level, std::size_t slot, Entry entry);
     TreePtr join(const TreePtr& ours, const TreePtr& theirs, int level, bool sameOwner);
-    static bool sameTrees(const void* ours, int ourHeight, const void* theirs, int theirHeight,
-        int level);
+    static bool sameTrees(
+        const void* ours, int ourHeight, const void* theirs, int theirHeight, int level);
     // The tree grows to the height.
     void raiseTo(int height);
 
