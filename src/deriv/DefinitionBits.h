@@ -6,64 +6,173 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace VLX {
 
+// An array of values in fixed-size pages that copies of it share until one of them writes to
+// a page: what two copies still share compares equal without a look inside. The pages sit in
+// directories of kDirectoryPages that the copies share the same way, so that a copy costs a
+// pointer a directory, and a write copies one directory and one page at most. Values past the
+// end and on a missing page read as T().
+template <class T, std::size_t PageBits>
+class SharedPages {
+public:
+    static constexpr std::size_t kPageSize = std::size_t(1) << PageBits;
+    static constexpr std::size_t kDirectoryBits = 6;
+    static constexpr std::size_t kDirectoryPages = std::size_t(1) << kDirectoryBits;
+    struct Page {
+        T items[kPageSize] {};
+    };
+
+    // The values the pages hold room for.
+    std::size_t size() const { return pageCount() * kPageSize; }
+    std::size_t pageCount() const { return directories_.size() * kDirectoryPages; }
+    // Null for a missing page.
+    const Page* page(std::size_t index) const
+    {
+        std::size_t directory = index >> kDirectoryBits;
+        if (directory >= directories_.size() || !directories_[directory]) return nullptr;
+        return directories_[directory]->pages[index & (kDirectoryPages - 1)].get();
+    }
+    const T& get(std::size_t at) const
+    {
+        static const T none {};
+        const Page* holder = page(at >> PageBits);
+        return holder != nullptr ? holder->items[at & (kPageSize - 1)] : none;
+    }
+    // The value to write: its directory and page become this array's own.
+    T& at(std::size_t at)
+    {
+        std::shared_ptr<Page>& holder = ownSlot(at >> PageBits);
+        if (!holder)
+            holder = std::make_shared<Page>();
+        else if (holder.use_count() > 1)
+            holder = std::make_shared<Page>(*holder);
+        return holder->items[at & (kPageSize - 1)];
+    }
+    // The page at the index becomes the other's, shared.
+    void sharePage(std::size_t index, const SharedPages& other)
+    {
+        std::size_t directory = index >> kDirectoryBits;
+        const std::shared_ptr<Page>* theirs =
+            directory < other.directories_.size() && other.directories_[directory]
+            ? &other.directories_[directory]->pages[index & (kDirectoryPages - 1)]
+            : nullptr;
+        if (theirs == nullptr && page(index) == nullptr) return;
+        ownSlot(index) = theirs != nullptr ? *theirs : nullptr;
+    }
+    void clear() { directories_.clear(); }
+    // Calls `visit(index)` for every page index where the two arrays do not share the page (one
+    // of them may lack it): every page where they may differ.
+    template <class Visit>
+    void forEachUnsharedPage(const SharedPages& other, Visit visit) const
+    {
+        std::size_t directories = std::max(directories_.size(), other.directories_.size());
+        for (std::size_t directory = 0; directory < directories; ++directory) {
+            const Directory* ours =
+                directory < directories_.size() ? directories_[directory].get() : nullptr;
+            const Directory* theirs = directory < other.directories_.size()
+                ? other.directories_[directory].get()
+                : nullptr;
+            if (ours == theirs) continue;
+            for (std::size_t slot = 0; slot < kDirectoryPages; ++slot) {
+                const Page* our = ours != nullptr ? ours->pages[slot].get() : nullptr;
+                const Page* their = theirs != nullptr ? theirs->pages[slot].get() : nullptr;
+                if (our != their) visit(directory * kDirectoryPages + slot);
+            }
+        }
+    }
+
+private:
+    struct Directory {
+        std::shared_ptr<Page> pages[kDirectoryPages];
+    };
+    // The page pointer at the index in a directory of this array's own.
+    std::shared_ptr<Page>& ownSlot(std::size_t index)
+    {
+        std::size_t directory = index >> kDirectoryBits;
+        if (directory >= directories_.size()) directories_.resize(directory + 1);
+        std::shared_ptr<Directory>& holder = directories_[directory];
+        if (!holder)
+            holder = std::make_shared<Directory>();
+        else if (holder.use_count() > 1)
+            holder = std::make_shared<Directory>(*holder);
+        return holder->pages[index & (kDirectoryPages - 1)];
+    }
+
+    std::vector<std::shared_ptr<Directory>> directories_;
+};
+
 class DefinitionBits {
 public:
-    bool test(size_t bit) const
-    {
-        size_t word = bit / 64;
-        return word < words_.size() && ((words_[word] >> (bit % 64)) & 1u) != 0;
-    }
+    using Words = SharedPages<uint64_t, 6>;
+    static constexpr std::size_t kPageWords = Words::kPageSize;
+
+    bool test(size_t bit) const { return ((words_.get(bit / 64) >> (bit % 64)) & 1u) != 0; }
 
     void set(size_t bit)
     {
-        size_t word = bit / 64;
-        if (word >= words_.size()) words_.resize(word + 1, 0);
-        words_[word] |= uint64_t(1) << (bit % 64);
+        if (!test(bit)) words_.at(bit / 64) |= uint64_t(1) << (bit % 64);
     }
 
     // The eight bits from 8 * byte on, as the low bits of the result.
     unsigned byteAt(size_t byte) const
     {
-        size_t word = byte / 8;
-        return word < words_.size() ? unsigned((words_[word] >> (8 * (byte % 8))) & 0xffu) : 0u;
+        return unsigned((words_.get(byte / 8) >> (8 * (byte % 8))) & 0xffu);
     }
 
     void clearByte(size_t byte)
     {
-        size_t word = byte / 8;
-        if (word < words_.size()) words_[word] &= ~(uint64_t(0xff) << (8 * (byte % 8)));
+        if (byteAt(byte) != 0) words_.at(byte / 8) &= ~(uint64_t(0xff) << (8 * (byte % 8)));
     }
 
-    // Adds the numbers of the other set.
+    // Adds the numbers of the other set. A page this set lacks is shared with the other.
     void unite(const DefinitionBits& other)
     {
-        if (other.words_.size() > words_.size()) words_.resize(other.words_.size(), 0);
-        for (size_t word = 0; word < other.words_.size(); ++word)
-            words_[word] |= other.words_[word];
+        words_.forEachUnsharedPage(other.words_, [this, &other](size_t index) {
+            const Words::Page* theirs = other.words_.page(index);
+            const Words::Page* ours = words_.page(index);
+            if (theirs == nullptr) return;
+            if (ours == nullptr) {
+                words_.sharePage(index, other.words_);
+                return;
+            }
+            for (size_t word = 0; word < kPageWords; ++word)
+                if ((theirs->items[word] & ~ours->items[word]) != 0)
+                    words_.at(index * kPageWords + word) |= theirs->items[word];
+        });
     }
 
     // True when every number of the other set is one of this set.
     bool includes(const DefinitionBits& other) const
     {
-        for (size_t word = 0; word < other.words_.size(); ++word) {
-            uint64_t ours = word < words_.size() ? words_[word] : 0;
-            if ((other.words_[word] & ~ours) != 0) return false;
-        }
-        return true;
+        bool included = true;
+        words_.forEachUnsharedPage(other.words_, [this, &other, &included](size_t index) {
+            const Words::Page* theirs = other.words_.page(index);
+            const Words::Page* ours = words_.page(index);
+            if (!included || theirs == nullptr) return;
+            for (size_t word = 0; word < kPageWords && included; ++word) {
+                uint64_t our = ours != nullptr ? ours->items[word] : 0;
+                if ((theirs->items[word] & ~our) != 0) included = false;
+            }
+        });
+        return included;
     }
 
     bool operator==(const DefinitionBits& other) const
     {
-        size_t common = std::min(words_.size(), other.words_.size());
-        if (!std::equal(words_.begin(), words_.begin() + common, other.words_.begin()))
-            return false;
-        const std::vector<uint64_t>& longer = words_.size() > common ? words_ : other.words_;
-        return std::all_of(
-            longer.begin() + common, longer.end(), [](uint64_t word) { return word == 0; });
+        bool same = true;
+        words_.forEachUnsharedPage(other.words_, [this, &other, &same](size_t index) {
+            const Words::Page* ours = words_.page(index);
+            const Words::Page* theirs = other.words_.page(index);
+            for (size_t word = 0; word < kPageWords && same; ++word)
+                if ((ours != nullptr ? ours->items[word] : 0) !=
+                    (theirs != nullptr ? theirs->items[word] : 0))
+                    same = false;
+        });
+        return same;
     }
     bool operator!=(const DefinitionBits& other) const { return !(*this == other); }
 
@@ -72,18 +181,23 @@ public:
     // Word access for journals that keep and restore single words: words past the end read as
     // zero, and writing one there extends the set.
     size_t wordCount() const { return words_.size(); }
-    uint64_t wordAt(size_t word) const { return word < words_.size() ? words_[word] : 0; }
+    uint64_t wordAt(size_t word) const { return words_.get(word); }
     void setWord(size_t word, uint64_t value)
     {
-        if (word >= words_.size()) {
-            if (value == 0) return;
-            words_.resize(word + 1, 0);
-        }
-        words_[word] = value;
+        if (words_.get(word) != value) words_.at(word) = value;
+    }
+    // Calls `visit(word)` for every word of the pages the two sets do not share: every word
+    // where they may differ.
+    template <class Visit>
+    void forEachUnsharedWord(const DefinitionBits& other, Visit visit) const
+    {
+        words_.forEachUnsharedPage(other.words_, [&visit](size_t index) {
+            for (size_t word = 0; word < kPageWords; ++word) visit(index * kPageWords + word);
+        });
     }
 
 private:
-    std::vector<uint64_t> words_;
+    Words words_;
 };
 
 } // namespace VLX

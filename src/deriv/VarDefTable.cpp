@@ -46,19 +46,24 @@ VarDefTable& VarDefTable::operator=(const VarDefTable& other)
 
 VarDefTable::~VarDefTable() = default;
 
-void VarDefTable::noteEverything(size_t words, size_t blocks)
+void VarDefTable::noteDifferences(const DefinitionBits& bits, const BlockSpans& spans)
 {
     if (!journaling()) return;
-    for (size_t word = 0; word < std::max(words, bits_.wordCount()); ++word) noteWord(word);
-    for (size_t number = 0; number < std::max(blocks, spans_.size()); ++number) noteBlock(number);
+    bits_.forEachUnsharedWord(bits, [this, &bits](size_t word) {
+        if (bits_.wordAt(word) != bits.wordAt(word)) noteWord(word);
+    });
+    spans_.forEachUnsharedPage(spans, [this, &spans](size_t index) {
+        for (size_t number = index * BlockSpans::kPageSize;
+             number < (index + 1) * BlockSpans::kPageSize; ++number)
+            if (spanOf(number) != spans.get(number)) noteBlock(number);
+    });
 }
 
 void VarDefTable::putSpan(size_t number, const BlockSpan& span)
 {
     if (spanOf(number) == span) return;
     noteBlock(number);
-    if (number >= spans_.size()) spans_.resize(number + 1);
-    spans_[number] = span;
+    spans_.at(number) = span;
 }
 
 void VarDefTable::widenSpan(size_t number, const BlockSpan& span)
@@ -70,7 +75,7 @@ void VarDefTable::widenSpan(size_t number, const BlockSpan& span)
 
 void VarDefTable::replaceContents(const DefinitionBits& bits, const BlockSpans& spans)
 {
-    noteEverything(bits.wordCount(), spans.size());
+    noteDifferences(bits, spans);
     bits_ = bits;
     spans_ = spans;
 }
@@ -118,7 +123,7 @@ void VarDefTable::Alternatives::endAlternative()
     journal.words.resize(wordMark_);
     for (size_t at = journal.blocks.size(); at > blockMark_; --at) {
         auto [number, span] = journal.blocks[at - 1];
-        if (number < table_.spans_.size()) table_.spans_[number] = span;
+        if (table_.spanOf(number) != span) table_.spans_.at(number) = span;
     }
     journal.blocks.resize(blockMark_);
     ++alternatives_;
@@ -234,9 +239,23 @@ void VarDefTable::definitionsOf(const std::string& name, Definitions& into) cons
     size_t firstWord = span.first / 8;
     into.assign(variable->statements, firstWord, span.last / 8 - firstWord + 1,
         [this, variable, span, firstWord](std::vector<uint64_t>& words) {
-            for (size_t block = span.first; block <= span.last; ++block)
+            for (size_t block = span.first; block <= span.last;) {
+                // Eight blocks in a row are read as the eight bytes they take together.
+                if (eightInARow(*variable, block, span.last)) {
+                    size_t byte = variable->bytes[block];
+                    size_t shift = 8 * (byte % 8);
+                    uint64_t value = bits_.wordAt(byte / 8) >> shift;
+                    if (shift != 0) value |= bits_.wordAt(byte / 8 + 1) << (64 - shift);
+                    size_t at = 8 * block - 64 * firstWord;
+                    words[at / 64] |= value << (at % 64);
+                    if (at % 64 != 0) words[at / 64 + 1] |= value >> (64 - at % 64);
+                    block += 8;
+                    continue;
+                }
                 words[block / 8 - firstWord] |= uint64_t(bits_.byteAt(variable->bytes[block]))
                     << (8 * (block % 8));
+                ++block;
+            }
         });
 }
 
@@ -331,14 +350,24 @@ void VarDefTable::setDefinition(const std::string& name, StatementRep* statement
     size_t slot = slotOf(number, statement);
     const Variable& variable = numbering_->variables[number];
     BlockSpan span = spanOf(number);
-    if (!span.empty())
-        for (size_t block = span.first; block <= span.last; ++block) {
-            if (bits_.byteAt(variable.bytes[block]) == 0) continue;
-            noteWord(variable.bytes[block] / 8);
-            bits_.clearByte(variable.bytes[block]);
-        }
+    // The blocks that share a word of the set are cleared together.
+    for (size_t block = span.first; !span.empty() && block <= span.last;) {
+        size_t word = variable.bytes[block] / 8;
+        uint64_t mask = 0;
+        for (; block <= span.last && variable.bytes[block] / 8 == word; ++block)
+            mask |= uint64_t(0xff) << (8 * (variable.bytes[block] % 8));
+        clearBits(word, mask);
+    }
     setBit(bitOfSlot(variable, slot));
     putSpan(number, BlockSpan {slot / 8, slot / 8});
+}
+
+void VarDefTable::clearBits(size_t word, uint64_t mask)
+{
+    uint64_t value = bits_.wordAt(word);
+    if ((value & mask) == 0) return;
+    noteWord(word);
+    bits_.setWord(word, value & ~mask);
 }
 
 void VarDefTable::addDefinition(const std::string& name, StatementRep* statement)
@@ -352,12 +381,18 @@ void VarDefTable::addDefinition(const std::string& name, StatementRep* statement
 void VarDefTable::mergeFrom(const VarDefTable& other)
 {
     if (numbering_ == other.numbering_) {
+        // What the two share they hold alike.
         if (journaling())
-            for (size_t word = 0; word < other.bits_.wordCount(); ++word)
+            bits_.forEachUnsharedWord(other.bits_, [this, &other](size_t word) {
                 if ((other.bits_.wordAt(word) & ~bits_.wordAt(word)) != 0) noteWord(word);
+            });
         bits_.unite(other.bits_);
-        for (size_t number = 0; number < other.spans_.size(); ++number)
-            widenSpan(number, other.spans_[number]);
+        spans_.forEachUnsharedPage(other.spans_, [this, &other](size_t index) {
+            if (other.spans_.page(index) == nullptr) return;
+            for (size_t number = index * BlockSpans::kPageSize;
+                 number < (index + 1) * BlockSpans::kPageSize; ++number)
+                widenSpan(number, other.spans_.get(number));
+        });
         return;
     }
     // A table of another walk: its definitions are numbered differently.

@@ -131,7 +131,9 @@ private:
             last = std::max(last, other.last);
         }
     };
-    using BlockSpans = std::vector<BlockSpan>;
+    // By variable number, in pages that the tables of a walk share until they change them, as
+    // they share the pages of their definitions.
+    using BlockSpans = SharedPages<BlockSpan, 6>;
     // What a table holds: its definitions and the block spans of its variables.
     struct Contents {
         DefinitionBits bits;
@@ -163,12 +165,15 @@ private:
     {
         return 8 * variable.bytes[slot / 8] + slot % 8;
     }
+    // True when the variable's eight blocks from `block` on, none past `last`, take eight
+    // bytes in a row (a variable's bytes ascend).
+    static bool eightInARow(const Variable& variable, size_t block, size_t last)
+    {
+        return block + 7 <= last && variable.bytes[block + 7] == variable.bytes[block] + 7;
+    }
     // The blocks of the variable that may hold a definition in the table: first to last, both
     // within the variable's blocks, or the empty span.
-    BlockSpan spanOf(size_t variable) const
-    {
-        return variable < spans_.size() ? spans_[variable] : BlockSpan();
-    }
+    BlockSpan spanOf(size_t variable) const { return spans_.get(variable); }
     // Notes that the variable may hold a definition in the block (or the span).
     void widenSpan(size_t variable, size_t block) { widenSpan(variable, BlockSpan {block, block}); }
     void widenSpan(size_t variable, const BlockSpan& span);
@@ -222,8 +227,11 @@ private:
     {
         if (journaling()) journal_->blocks.emplace_back(number, spanOf(number));
     }
-    // Notes every word and block span, before the table is replaced whole.
-    void noteEverything(size_t words, size_t blocks);
+    // Notes every word and block span that may differ from the given ones (those on pages
+    // the two do not share), before the table is replaced whole by them.
+    void noteDifferences(const DefinitionBits& bits, const BlockSpans& spans);
+    // Clears the bits of the mask in the word.
+    void clearBits(size_t word, uint64_t mask);
     void setBit(size_t bit)
     {
         noteWord(bit / 64);

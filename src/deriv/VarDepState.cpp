@@ -43,18 +43,23 @@ VarDepState::VarDepState(Session& run, TempNameRegistry* owner, const VarDepStat
     : run_(&run), owner_(owner)
 {
     if (copyFrom) {
-        chunks_ = copyFrom->chunks_;
+        root_ = copyFrom->root_;
+        height_ = copyFrom->height_;
         mayCarryStimuli_ = copyFrom->mayCarryStimuli_;
     }
 }
 
 const VarDepState::Entry* VarDepState::entryOf(const Symbol* symbol) const
 {
-    int slot = symbol != nullptr ? symbol->flowSlot() : -1;
-    if (slot < 0) return nullptr;
-    std::size_t chunk = static_cast<std::size_t>(slot) / kChunkSlots;
-    if (chunk >= chunks_.size() || !chunks_[chunk]) return nullptr;
-    const Entry& entry = chunks_[chunk]->slots[static_cast<std::size_t>(slot) % kChunkSlots];
+    int number = symbol != nullptr ? symbol->flowSlot() : -1;
+    if (number < 0) return nullptr;
+    std::size_t slot = static_cast<std::size_t>(number);
+    if (!holds(height_, slot)) return nullptr;
+    const void* at = root_.get();
+    for (int level = height_; level > 0 && at != nullptr; --level)
+        at = static_cast<const Node*>(at)->children[childIndex(slot, level)].get();
+    if (at == nullptr) return nullptr;
+    const Entry& entry = static_cast<const Chunk*>(at)->slots[slot % kChunkSlots];
     return entry.second ? &entry : nullptr;
 }
 
@@ -76,16 +81,38 @@ void VarDepState::store(const Symbol* symbol, Facts facts)
     if (facts.empty() && !present) return;
     if (symbol->flowSlot() < 0) symbol->setFlowSlot(run_->takeFlowSlot());
     std::size_t slot = static_cast<std::size_t>(symbol->flowSlot());
-    std::size_t index = slot / kChunkSlots;
-    if (chunks_.size() <= index) chunks_.resize(index + 1);
-    auto chunk =
-        chunks_[index] ? std::make_shared<Chunk>(*chunks_[index]) : std::make_shared<Chunk>();
-    Entry& entry = chunk->slots[slot % kChunkSlots];
-    if (facts.empty())
-        entry = Entry();
-    else
-        entry = Entry(symbol, std::make_shared<const Facts>(std::move(facts)));
-    chunks_[index] = std::move(chunk);
+    int height = height_;
+    while (!holds(height, slot)) ++height;
+    raiseTo(height);
+    Entry entry;
+    if (!facts.empty()) entry = Entry(symbol, std::make_shared<const Facts>(std::move(facts)));
+    root_ = withEntry(root_, height_, slot, std::move(entry));
+}
+
+VarDepState::TreePtr VarDepState::withEntry(
+    const TreePtr& at, int level, std::size_t slot, Entry entry)
+{
+    if (level == 0) {
+        auto chunk = at ? std::make_shared<Chunk>(*static_cast<const Chunk*>(at.get()))
+                        : std::make_shared<Chunk>();
+        chunk->slots[slot % kChunkSlots] = std::move(entry);
+        return chunk;
+    }
+    auto node =
+        at ? std::make_shared<Node>(*static_cast<const Node*>(at.get())) : std::make_shared<Node>();
+    TreePtr& child = node->children[childIndex(slot, level)];
+    child = withEntry(child, level - 1, slot, std::move(entry));
+    return node;
+}
+
+void VarDepState::raiseTo(int height)
+{
+    for (; height_ < height; ++height_) {
+        if (!root_) continue;
+        auto node = std::make_shared<Node>();
+        node->children[0] = std::move(root_);
+        root_ = std::move(node);
+    }
 }
 
 void VarDepState::addDependencies(Facts& facts, const Symbol* symbol, const DependencyLevelMap& map)
@@ -218,53 +245,71 @@ VarDepState* VarDepState::merge(const VarDepState* first, const VarDepState* sec
     // A part that came from an update under this owner had its names registered then: a part
     // the two states share is left as it is, one that only the second carries is shared.
     bool sameOwner = result->owner_ == second->owner_;
-    if (result->chunks_.size() < second->chunks_.size())
-        result->chunks_.resize(second->chunks_.size());
-    for (std::size_t index = 0; index < second->chunks_.size(); ++index) {
-        const ChunkPtr& theirChunk = second->chunks_[index];
-        ChunkPtr& ourChunk = result->chunks_[index];
-        if (!theirChunk || (sameOwner && (ourChunk == theirChunk || !ourChunk))) {
-            if (theirChunk && !ourChunk) ourChunk = theirChunk;
+    result->raiseTo(second->height_);
+    // The second's tree as one of the result's height: its root is the first child all the way
+    // down.
+    TreePtr theirs = second->root_;
+    for (int height = second->height_; theirs && height < result->height_; ++height) {
+        auto node = std::make_shared<Node>();
+        node->children[0] = std::move(theirs);
+        theirs = std::move(node);
+    }
+    result->root_ = result->join(result->root_, theirs, result->height_, sameOwner);
+    return result;
+}
+
+// The subtree at the level that holds both; slots are joined in their order.
+VarDepState::TreePtr VarDepState::join(
+    const TreePtr& ours, const TreePtr& theirs, int level, bool sameOwner)
+{
+    if (!theirs || (sameOwner && (ours == theirs || !ours))) return ours ? ours : theirs;
+    if (level > 0) {
+        auto node = ours ? std::make_shared<Node>(*static_cast<const Node*>(ours.get()))
+                         : std::make_shared<Node>();
+        const Node& theirNode = *static_cast<const Node*>(theirs.get());
+        for (std::size_t index = 0; index < kFanOut; ++index)
+            node->children[index] =
+                join(node->children[index], theirNode.children[index], level - 1, sameOwner);
+        return node;
+    }
+    const Chunk& theirChunk = *static_cast<const Chunk*>(theirs.get());
+    auto joined = ours ? std::make_shared<Chunk>(*static_cast<const Chunk*>(ours.get()))
+                       : std::make_shared<Chunk>();
+    for (std::size_t slot = 0; slot < kChunkSlots; ++slot) {
+        const Entry& their = theirChunk.slots[slot];
+        if (!their.second) continue;
+        Entry& our = joined->slots[slot];
+        bool both = our.second != nullptr;
+        if (sameOwner && (!both || our.second == their.second)) {
+            if (!both) our = their;
             continue;
         }
-        auto joined = ourChunk ? std::make_shared<Chunk>(*ourChunk) : std::make_shared<Chunk>();
-        for (std::size_t slot = 0; slot < kChunkSlots; ++slot) {
-            const Entry& theirs = theirChunk->slots[slot];
-            if (!theirs.second) continue;
-            Entry& ours = joined->slots[slot];
-            bool both = ours.second != nullptr;
-            if (sameOwner && (!both || ours.second == theirs.second)) {
-                if (!both) ours = theirs;
-                continue;
-            }
-            const Symbol* symbol = theirs.first;
-            const Facts& added = *theirs.second;
-            Facts facts = both ? *ours.second : Facts();
-            if (added.dependencies) {
-                if (sameOwner && !facts.dependencies)
-                    facts.dependencies = added.dependencies;
-                else if (!(sameOwner && facts.dependencies == added.dependencies))
-                    result->addDependencies(facts, symbol, *added.dependencies);
-            }
-            if (added.noiseSources) {
-                if (!facts.noiseSources)
-                    facts.noiseSources = added.noiseSources;
-                else if (facts.noiseSources != added.noiseSources)
-                    addNoise(facts, *added.noiseSources);
-            }
-            // The stimuli of both paths reach the join: a variable keeps every stimulus
-            // derivative.
-            if (added.acStimNames) {
-                if (sameOwner && !facts.acStimNames)
-                    facts.acStimNames = added.acStimNames;
-                else if (!(sameOwner && facts.acStimNames == added.acStimNames))
-                    result->addStimuli(facts, symbol, *added.acStimNames);
-            }
-            ours = Entry(symbol, std::make_shared<const Facts>(std::move(facts)));
+        const Symbol* symbol = their.first;
+        const Facts& added = *their.second;
+        Facts facts = both ? *our.second : Facts();
+        if (added.dependencies) {
+            if (sameOwner && !facts.dependencies)
+                facts.dependencies = added.dependencies;
+            else if (!(sameOwner && facts.dependencies == added.dependencies))
+                addDependencies(facts, symbol, *added.dependencies);
         }
-        ourChunk = std::move(joined);
+        if (added.noiseSources) {
+            if (!facts.noiseSources)
+                facts.noiseSources = added.noiseSources;
+            else if (facts.noiseSources != added.noiseSources)
+                addNoise(facts, *added.noiseSources);
+        }
+        // The stimuli of both paths reach the join: a variable keeps every stimulus
+        // derivative.
+        if (added.acStimNames) {
+            if (sameOwner && !facts.acStimNames)
+                facts.acStimNames = added.acStimNames;
+            else if (!(sameOwner && facts.acStimNames == added.acStimNames))
+                addStimuli(facts, symbol, *added.acStimNames);
+        }
+        our = Entry(symbol, std::make_shared<const Facts>(std::move(facts)));
     }
-    return result;
+    return joined;
 }
 
 namespace {
@@ -290,22 +335,39 @@ bool sameNoiseSources(
 
 bool VarDepState::sameFacts(const VarDepState& other) const
 {
-    std::size_t count = std::max(chunks_.size(), other.chunks_.size());
-    for (std::size_t index = 0; index < count; ++index) {
-        const Chunk* ourChunk = index < chunks_.size() ? chunks_[index].get() : nullptr;
-        const Chunk* theirChunk =
-            index < other.chunks_.size() ? other.chunks_[index].get() : nullptr;
-        if (ourChunk == theirChunk) continue;
-        for (std::size_t slot = 0; slot < kChunkSlots; ++slot) {
-            const Facts* ours = ourChunk ? ourChunk->slots[slot].second.get() : nullptr;
-            const Facts* theirs = theirChunk ? theirChunk->slots[slot].second.get() : nullptr;
-            if (ours == theirs) continue;
-            if (!ours || !theirs) return false;
-            if (!sameParts(ours->dependencies, theirs->dependencies) ||
-                !sameNoiseSources(ours->noiseSources, theirs->noiseSources) ||
-                !sameParts(ours->acStimNames, theirs->acStimNames))
+    int height = std::max(height_, other.height_);
+    return sameTrees(root_.get(), height_, other.root_.get(), other.height_, height);
+}
+
+// The subtrees at the level of trees of the given heights; a tree lower than the level stands
+// as the first child all the way down.
+bool VarDepState::sameTrees(
+    const void* ours, int ourHeight, const void* theirs, int theirHeight, int level)
+{
+    // A subtree sits at one level only.
+    if (ours == theirs) return true;
+    if (level > 0) {
+        auto child = [level](const void* at, int height, std::size_t index) -> const void* {
+            if (at == nullptr || level > height) return index == 0 ? at : nullptr;
+            return static_cast<const Node*>(at)->children[index].get();
+        };
+        for (std::size_t index = 0; index < kFanOut; ++index)
+            if (!sameTrees(child(ours, ourHeight, index), std::min(ourHeight, level - 1),
+                    child(theirs, theirHeight, index), std::min(theirHeight, level - 1), level - 1))
                 return false;
-        }
+        return true;
+    }
+    const Chunk* ourChunk = static_cast<const Chunk*>(ours);
+    const Chunk* theirChunk = static_cast<const Chunk*>(theirs);
+    for (std::size_t slot = 0; slot < kChunkSlots; ++slot) {
+        const Facts* our = ourChunk ? ourChunk->slots[slot].second.get() : nullptr;
+        const Facts* their = theirChunk ? theirChunk->slots[slot].second.get() : nullptr;
+        if (our == their) continue;
+        if (!our || !their) return false;
+        if (!sameParts(our->dependencies, their->dependencies) ||
+            !sameNoiseSources(our->noiseSources, their->noiseSources) ||
+            !sameParts(our->acStimNames, their->acStimNames))
+            return false;
     }
     return true;
 }

@@ -91,16 +91,41 @@ private:
         bool empty() const { return !dependencies && !noiseSources && !acStimNames; }
     };
     // The facts of a variable sit in the slot the variable was given the first time any state
-    // recorded something about it. The slots are kept in fixed-size chunks that the states of a
-    // flow share: a copy of a state copies the chunk pointers, an update copies the one chunk
-    // it changes, and a join keeps every chunk the two states share. An empty slot has no
-    // symbol; a null chunk has only empty slots.
+    // recorded something about it. The slots are kept in fixed-size chunks at the leaves of a
+    // tree of nodes, `height_` levels of them over the chunks (height 0: the root is a chunk),
+    // that the states of a flow share: a copy of a state copies the root, an update copies the
+    // chunk it changes and the nodes above it, and a join keeps every subtree the two states
+    // share. An empty slot has no symbol; a null chunk or node has only empty slots below it.
     using Entry = std::pair<const Symbol*, std::shared_ptr<const Facts>>;
-    static constexpr std::size_t kChunkSlots = 32;
+    static constexpr std::size_t kSlotBits = 5;
+    static constexpr std::size_t kChunkSlots = std::size_t(1) << kSlotBits;
+    static constexpr std::size_t kFanOutBits = 5;
+    static constexpr std::size_t kFanOut = std::size_t(1) << kFanOutBits;
     struct Chunk {
         Entry slots[kChunkSlots];
     };
-    using ChunkPtr = std::shared_ptr<const Chunk>;
+    // A node's children are nodes one level down, or chunks right above the leaves.
+    using TreePtr = std::shared_ptr<const void>;
+    struct Node {
+        TreePtr children[kFanOut];
+    };
+    // The child of a node at `level` (1 and up) that holds the slot.
+    static std::size_t childIndex(std::size_t slot, int level)
+    {
+        return (slot >> (kSlotBits + kFanOutBits * static_cast<std::size_t>(level - 1))) &
+            (kFanOut - 1);
+    }
+    // True when a tree of the height holds the slot.
+    static bool holds(int height, std::size_t slot)
+    {
+        return (slot >> (kSlotBits + kFanOutBits * static_cast<std::size_t>(height))) == 0;
+    }
+    static TreePtr withEntry(const TreePtr& at, int level, std::size_t slot, Entry entry);
+    TreePtr join(const TreePtr& ours, const TreePtr& theirs, int level, bool sameOwner);
+    static bool sameTrees(
+        const void* ours, int ourHeight, const void* theirs, int theirHeight, int level);
+    // The tree grows to the height.
+    void raiseTo(int height);
 
     const Entry* entryOf(const Symbol* symbol) const;
     void registerDerivativeNames(const Symbol* symbol, const DependencyLevelMap& map);
@@ -113,7 +138,8 @@ private:
     static void addNoise(Facts& facts, const NoiseSourceSet& sources);
     void addStimuli(Facts& facts, const Symbol* symbol, const StimulusNames& names);
 
-    std::vector<ChunkPtr> chunks_;
+    TreePtr root_;
+    int height_ = 0;
     Session* run_;
     TempNameRegistry* owner_;
     // Set when a stimulus name is given to a variable or comes over from another state.

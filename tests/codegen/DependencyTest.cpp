@@ -294,4 +294,46 @@ TEST(VarDepStateManyTest, CopiesJoinsAndComparesAcrossManyVariables)
     EXPECT_FALSE(input->sameFacts(*far));
 }
 
+// States of very different sizes: one that only ever held the first few variables joins and
+// compares with one that holds over a thousand, whichever comes first, and a variable set and
+// cleared again far out leaves a state equal to one that never held it.
+TEST(VarDepStateManyTest, JoinsAndComparesStatesOfDifferentSizes)
+{
+    ExprSession session;
+    std::map<std::string, int> kinds;
+    const int count = 1100;
+    auto key = [](int i) { return "v" + std::to_string(i); };
+    for (int i = 0; i < count; ++i) kinds[key(i)] = 10;
+    CodegenModule module(kinds, session.context());
+    VarDepState::Anchor anchor {session.context(), nullptr};
+    auto symbol = [&](int i) { return module.findSymbol(key(i)); };
+
+    VarDepState* small = module.newVarDepState(nullptr, nullptr);
+    for (int i = 0; i < 10; ++i) small->assign(anchor, symbol(i), {{"_dep_0", 0}});
+    VarDepState* large = module.newVarDepState(nullptr, nullptr);
+    for (int i = 0; i < count; ++i) large->assign(anchor, symbol(i), {{"_dep_1", 1}});
+
+    for (const auto& [first, second] : {std::pair(small, large), std::pair(large, small)}) {
+        VarDepState* joined = VarDepState::merge(first, second, &module);
+        ASSERT_NE(joined, nullptr);
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(levels(joined->dependenciesOf(symbol(i))),
+                i < 10 ? "_dep_0:0 _dep_1:1 " : "_dep_1:1 ")
+                << key(i);
+        EXPECT_FALSE(joined->sameFacts(*small));
+        EXPECT_FALSE(small->sameFacts(*joined));
+    }
+    EXPECT_TRUE(VarDepState::merge(small, large, &module)
+                    ->sameFacts(*VarDepState::merge(large, small, &module)));
+
+    VarDepState* grown = module.cloneVarDepState(small);
+    grown->assign(anchor, symbol(count - 1), {{"_dep_2", 0}});
+    EXPECT_TRUE(small->hasNoDependencies(symbol(count - 1)));
+    EXPECT_FALSE(grown->sameFacts(*small));
+    EXPECT_FALSE(small->sameFacts(*grown));
+    grown->assign(anchor, symbol(count - 1), {});
+    EXPECT_TRUE(grown->sameFacts(*small));
+    EXPECT_TRUE(small->sameFacts(*grown));
+}
+
 } // namespace dependency_test

@@ -45,7 +45,7 @@ TEST_P(DefinitionBitsUnion, UnitesAndIncludes)
     DefinitionBits from = bitsOf(GetParam().from);
     DefinitionBits united = into;
     united.unite(from);
-    EXPECT_EQ(numbersOf(united, 400), GetParam().united);
+    EXPECT_EQ(numbersOf(united, 400000), GetParam().united);
     EXPECT_TRUE(united.includes(into));
     EXPECT_TRUE(united.includes(from));
     // The union includes both and equals the one that already held the other.
@@ -62,7 +62,12 @@ INSTANTIATE_TEST_SUITE_P(Sets, DefinitionBitsUnion,
         // A shorter set into a longer one and the other way round.
         UnionCase {{3, 200}, {3}, {3, 200}}, UnionCase {{3}, {130, 3}, {3, 130}},
         UnionCase {{0, 64, 128}, {63, 127, 191}, {0, 63, 64, 127, 128, 191}},
-        UnionCase {{7, 300}, {8, 299}, {7, 8, 299, 300}}));
+        UnionCase {{7, 300}, {8, 299}, {7, 8, 299, 300}},
+        // Sets over several pages of words, with pages one of them lacks.
+        UnionCase {{5, 9000}, {4097, 9001}, {5, 4097, 9000, 9001}},
+        UnionCase {{}, {4096, 8191}, {4096, 8191}}, UnionCase {{8192}, {1}, {1, 8192}},
+        // Past the first directory of pages.
+        UnionCase {{5, 300000}, {270000, 300001}, {5, 270000, 300000, 300001}}));
 
 TEST(DefinitionBits, EqualityIgnoresTrailingZeroWords)
 {
@@ -90,6 +95,36 @@ TEST(DefinitionBits, BytesClearAndReadAlone)
     bits.clearByte(8);
     bits.clearByte(50); // past the end: nothing to clear
     EXPECT_EQ(numbersOf(bits, 200), (std::vector<size_t> {7, 16, 63, 100}));
+}
+
+// Copies share their pages until they write: a write to one, or a union that took a page of
+// the other, changes that set alone.
+TEST(DefinitionBits, CopiesWriteAlone)
+{
+    DefinitionBits original = bitsOf({1, 5000, 9000, 300000});
+    DefinitionBits copy = original;
+    copy.set(5001);
+    copy.clearByte(9000 / 8);
+    copy.set(300001);
+    EXPECT_EQ(numbersOf(original, 400000), (std::vector<size_t> {1, 5000, 9000, 300000}));
+    EXPECT_EQ(numbersOf(copy, 400000), (std::vector<size_t> {1, 5000, 5001, 300000, 300001}));
+    EXPECT_TRUE(copy != original);
+    copy.set(9000);
+    copy.clearByte(5001 / 8);
+    copy.clearByte(300001 / 8);
+    copy.set(300000);
+    copy.set(5000);
+    EXPECT_TRUE(copy == original);
+
+    DefinitionBits sparse = bitsOf({2});
+    sparse.unite(original);
+    sparse.set(9001);
+    sparse.setWord(5000 / 64, 0);
+    sparse.setWord(300000 / 64, 1);
+    EXPECT_EQ(numbersOf(sparse, 400000), (std::vector<size_t> {1, 2, 9000, 9001, 299968}));
+    EXPECT_EQ(numbersOf(original, 400000), (std::vector<size_t> {1, 5000, 9000, 300000}));
+    EXPECT_FALSE(original.includes(sparse));
+    EXPECT_FALSE(sparse.includes(original));
 }
 
 } // namespace definition_bits_test

@@ -411,7 +411,9 @@ TEST(ReachingDefinitions, MergesOfIfAndCase)
 namespace alternatives {
 
 struct Op {
-    enum Kind { Set, Add, Branch } kind = Set;
+    // A loop runs its one arm over a copy of the table, which joins the entry and then
+    // replaces the table whole.
+    enum Kind { Set, Add, Branch, Loop } kind = Set;
     int variable = 0;
     int statement = 0;
     bool entryReaches = false;
@@ -420,7 +422,7 @@ struct Op {
 
 VLX::StatementRep* statementAt(int index)
 {
-    static std::vector<char> storage(4096);
+    static std::vector<char> storage(16384);
     return reinterpret_cast<VLX::StatementRep*>(&storage[static_cast<size_t>(index)]);
 }
 
@@ -429,11 +431,21 @@ std::string nameOf(int variable)
     return "v" + std::to_string(variable);
 }
 
+template <class Apply>
+void applyLoop(VLX::VarDefTable& table, const Op& op, Apply apply)
+{
+    VLX::VarDefTable path = table;
+    apply(path, op.arms.front());
+    path.mergeFrom(table);
+    table = path;
+}
+
 void applyOverCopies(VLX::VarDefTable& table, const std::vector<Op>& ops)
 {
     for (const Op& op : ops) {
         if (op.kind == Op::Set) table.setDefinition(nameOf(op.variable), statementAt(op.statement));
         if (op.kind == Op::Add) table.addDefinition(nameOf(op.variable), statementAt(op.statement));
+        if (op.kind == Op::Loop) applyLoop(table, op, applyOverCopies);
         if (op.kind != Op::Branch) continue;
         const VLX::VarDefTable entry = table;
         std::vector<VLX::VarDefTable> left;
@@ -453,6 +465,7 @@ void applyAsAlternatives(VLX::VarDefTable& table, const std::vector<Op>& ops)
     for (const Op& op : ops) {
         if (op.kind == Op::Set) table.setDefinition(nameOf(op.variable), statementAt(op.statement));
         if (op.kind == Op::Add) table.addDefinition(nameOf(op.variable), statementAt(op.statement));
+        if (op.kind == Op::Loop) applyLoop(table, op, applyAsAlternatives);
         if (op.kind == Op::Branch)
             table.walkAlternatives(op.arms.size(), op.entryReaches,
                 [&](size_t arm) { applyAsAlternatives(table, op.arms[arm]); });
@@ -460,8 +473,9 @@ void applyAsAlternatives(VLX::VarDefTable& table, const std::vector<Op>& ops)
 }
 
 // A made-up statement list: mostly assignments to a few variables (the first one often, so that
-// its definitions fill several words), some branches nested up to `depth` deep.
-std::vector<Op> makeOps(uint32_t& seed, int depth, int& statements)
+// its definitions fill several words), some branches nested up to `depth` deep. With `spread`,
+// the other variables are picked among that many, and some statements are loops.
+std::vector<Op> makeOps(uint32_t& seed, int depth, int& statements, uint32_t spread = 6)
 {
     auto next = [&seed](uint32_t range) {
         seed = seed * 1664525u + 1013904223u;
@@ -476,10 +490,14 @@ std::vector<Op> makeOps(uint32_t& seed, int depth, int& statements)
             op.kind = Op::Branch;
             op.entryReaches = next(2) == 0;
             for (uint32_t arm = 1 + next(3); arm > 0; --arm)
-                op.arms.push_back(makeOps(seed, depth - 1, statements));
+                op.arms.push_back(makeOps(seed, depth - 1, statements, spread));
+            if (spread > 6 && next(3) == 0) {
+                op.kind = Op::Loop;
+                op.arms.resize(1);
+            }
         } else {
             op.kind = pick < 5 ? Op::Add : Op::Set;
-            op.variable = next(3) == 0 ? 0 : static_cast<int>(next(6));
+            op.variable = next(3) == 0 ? 0 : static_cast<int>(next(spread));
             op.statement = statements++;
         }
         ops.push_back(op);
@@ -511,6 +529,38 @@ TEST(ReachingDefinitions, AlternativesOverOneTableJoinAsCopiesDo)
         applyAsAlternatives(alternatives, program);
         for (const std::string& name : names)
             EXPECT_EQ(asSet(alternatives.definitionsOf(name)), asSet(copies.definitionsOf(name)))
+                << "seed " << seed << ", " << name << " (" << statements << " statements)";
+        EXPECT_TRUE(copies.covers(alternatives) && alternatives.covers(copies)) << "seed " << seed;
+    }
+}
+
+// The same over thousands of variables, so that the tables keep their definitions and block
+// spans in several pages and directories of pages that copies share, with loops whose copies
+// replace the table inside open alternatives.
+TEST(ReachingDefinitions, AlternativesAndLoopsOverManyVariablesJoinAsCopiesDo)
+{
+    using namespace alternatives;
+    const uint32_t spread = 5000;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        uint32_t state = seed;
+        int statements = 0;
+        std::vector<Op> program;
+        for (int round = 0; round < 40; ++round) {
+            std::vector<Op> part = makeOps(state, 3, statements, spread);
+            program.insert(program.end(), part.begin(), part.end());
+        }
+        ASSERT_LT(statements, 16384);
+        VLX::VarDefTable copies;
+        VLX::VarDefTable alternatives;
+        std::vector<std::string> names;
+        for (uint32_t variable = 0; variable < spread; ++variable)
+            names.push_back(nameOf(static_cast<int>(variable)));
+        copies.initUndefined(names);
+        alternatives.initUndefined(names);
+        applyOverCopies(copies, program);
+        applyAsAlternatives(alternatives, program);
+        for (const std::string& name : names)
+            ASSERT_EQ(asSet(alternatives.definitionsOf(name)), asSet(copies.definitionsOf(name)))
                 << "seed " << seed << ", " << name << " (" << statements << " statements)";
         EXPECT_TRUE(copies.covers(alternatives) && alternatives.covers(copies)) << "seed " << seed;
     }
