@@ -2,11 +2,13 @@
 #include "deriv/VarDefTable.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/StatementRep.h"
+#include "functions/ScanCall.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "module/ModuleRep.h"
@@ -309,6 +311,10 @@ void VarDefTable::recordExprTargets(GenericExpr* expression, StatementRep* state
     if (expression == nullptr) return;
     ExprCollection written;
     expression->collectWrittenVariables(written);
+    if (written.empty()) return;
+    // A scan target keeps its value when its conversion fails: the definitions before still
+    // reach on.
+    const std::set<const GenericExpr*> scanned = scanTargetsIn(*expression);
     for (GenericExpr* target : written) {
         auto* identifier = dynamic_cast<SymbolicIdentifier*>(target);
         const Symbol* symbol = identifier ? identifier->symbol() : nullptr;
@@ -318,7 +324,7 @@ void VarDefTable::recordExprTargets(GenericExpr* expression, StatementRep* state
             kind != SymbolRealArray && kind != SymbolIntegerArray)
             continue;
         const SelectList* indices = identifier->indexList();
-        if (indices != nullptr && indices->size() != 0)
+        if ((indices != nullptr && indices->size() != 0) || scanned.count(target) != 0)
             addDefinition(symbol->key(), statement);
         else
             setDefinition(symbol->key(), statement);
