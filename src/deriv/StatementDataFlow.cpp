@@ -216,15 +216,18 @@ bool mayReachStimuli(const StatementRep& statement, const VarDepState* state)
 
 // The variables the expression's calls write through their arguments (seeds) hold the values
 // the calls give them: no unknowns, noise sources or stimuli. A scan target keeps what it
-// carried: the scanned value adds nothing, and a failed conversion keeps the value it had. An
+// carried: the scanned value adds nothing, and a failed conversion keeps the value it had (but
+// for a scan task, whose targets ddx reads through no assignment: they hold nothing). An
 // element of an array adds nothing to what the array carries.
-void defineWrittenVariables(GenericExpr* expression, VarDepState& state, TreeHost* context)
+void defineWrittenVariables(
+    GenericExpr* expression, VarDepState& state, TreeHost* context, bool scansKeep = true)
 {
     if (expression == nullptr) return;
     ExprCollection written;
     expression->collectWrittenVariables(written);
     if (written.empty()) return;
-    const std::set<const GenericExpr*> scanned = scanTargetsIn(*expression);
+    const std::set<const GenericExpr*> scanned =
+        scansKeep ? scanTargetsIn(*expression) : std::set<const GenericExpr*>();
     for (GenericExpr* node : written) {
         if (scanned.count(node) != 0) continue;
         const SymbolicIdentifier* identifier = node->asIdentifier();
@@ -317,7 +320,7 @@ VarDepState* ScanTask::propagateDependencies(VarDepState* entry)
 {
     setInputState(entry);
     VarDepState* state = cloneDependencyState(*this, entry);
-    defineWrittenVariables(call_, *state, context());
+    defineWrittenVariables(call_, *state, context(), false);
     setOutputState(state);
     return state;
 }

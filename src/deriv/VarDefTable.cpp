@@ -306,15 +306,17 @@ std::set<std::string> VarDefTable::collectInitialStepOnly(const ModuleRep& modul
     return names;
 }
 
-void VarDefTable::recordExprTargets(GenericExpr* expression, StatementRep* statement)
+void VarDefTable::recordExprTargets(
+    GenericExpr* expression, StatementRep* statement, bool scansKeep)
 {
     if (expression == nullptr) return;
     ExprCollection written;
     expression->collectWrittenVariables(written);
     if (written.empty()) return;
     // A scan target keeps its value when its conversion fails: the definitions before still
-    // reach on.
-    const std::set<const GenericExpr*> scanned = scanTargetsIn(*expression);
+    // reach on (not past a scan task, whose targets hold nothing for the data flow).
+    const std::set<const GenericExpr*> scanned =
+        scansKeep ? scanTargetsIn(*expression) : std::set<const GenericExpr*>();
     for (GenericExpr* target : written) {
         auto* identifier = dynamic_cast<SymbolicIdentifier*>(target);
         const Symbol* symbol = identifier ? identifier->symbol() : nullptr;

@@ -88,7 +88,7 @@ TEST(ScanAndRangeTest, ScanConversionsWithWidthsLoadWhatTheyRead)
 
 // A conversion that fails leaves its target and every later one as they were: their values,
 // derivatives and ddx values stay those the variables had; the targets stored before it hold
-// constants. In an assignment, in a task, in a condition and in an analog function, in both
+// constants. In an assignment, in a condition and in an analog function, in both
 // forms of the model. A $sscanf of a literal reads its arguments and keeps them as they are.
 TEST(ScanAndRangeTest, FailedConversionsKeepTheTargetsWithTheirDerivatives)
 {
@@ -101,7 +101,7 @@ TEST(ScanAndRangeTest, FailedConversionsKeepTheTargetsWithTheirDerivatives)
         {"sscanf_failed",
             [](double v) {
                 return std::map<std::string, double> {
-                    {"a", v * v + 4 * v}, {"b", 11 + 8 * v}, {"c", v * v + 2 * v + 2}};
+                    {"a", v * v + 4 * v}, {"b", 11 + 3 * v}, {"c", v * v + 2 * v + 2}};
             }},
         {"sscanf_failed_function",
             [](double v) {
