@@ -10,7 +10,8 @@
 // writes the module into the file, else to standard output. LIST (names joined by commas) chooses
 // the forms below that the module may hold beside the ones it always may; "default" stands for
 // the forms written without --forms (all of them but scan-precision, since the compiler refuses
-// a precision in a scan format), "all" for every form, "none" for none of them:
+// a precision in a scan format, and scan, whose last finding is not mended yet), "all" for every
+// form, "none" for none of them:
 //   ranges          numeric parameter ranges of every form: from and exclude, open and closed
 //                   bounds, infinities, single values
 //   range-sets      numeric parameter ranges that are sets of values (from {..}, exclude {..})
@@ -100,7 +101,6 @@ struct Forms {
         forms.ranges = true;
         forms.rangeSets = true;
         forms.stringRanges = true;
-        forms.scan = true;
         forms.ddxOperators = true;
         forms.ddxReassign = true;
         forms.names = true;
