@@ -71,6 +71,9 @@ void ModuleCodeGen::genQueryMaskDecls(std::string& out) const
             "unsigned long int _globalMask = ldr ? (ldr->pGetAnalysisQueryMask)(ldr, pInst) : 0;\n";
     // The status the $fscanf and $sscanf texts collect.
     if (module().usesScanf()) out += "int _scanFail;\n";
+    // The counts of stored targets of the scan calls that write variables.
+    if (module().scanCountSlots() > 0)
+        out += "int _scanStored[" + std::to_string(module().scanCountSlots()) + "];\n";
 }
 
 void ModuleCodeGen::genLocalDecls(std::string& text, bool declareTmpVars) const

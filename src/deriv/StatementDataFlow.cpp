@@ -3,6 +3,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
+#include "functions/ScanCall.h"
 #include "module/ModuleRep.h"
 #include "module/SymbolKind.h"
 
@@ -212,15 +214,22 @@ bool mayReachStimuli(const StatementRep& statement, const VarDepState* state)
     return module == nullptr || !module->acStimulusList().empty();
 }
 
-// The variables the expression's calls write through their arguments (scan targets, seeds) hold
-// the values the calls give them: no unknowns, noise sources or stimuli. An element of an array
-// adds nothing to what the array carries.
-void defineWrittenVariables(GenericExpr* expression, VarDepState& state, TreeHost* context)
+// The variables the expression's calls write through their arguments (seeds) hold the values
+// the calls give them: no unknowns, noise sources or stimuli. A scan target keeps what it
+// carried: the scanned value adds nothing, and a failed conversion keeps the value it had (but
+// for a scan task, whose targets ddx reads through no assignment: they hold nothing). An
+// element of an array adds nothing to what the array carries.
+void defineWrittenVariables(
+    GenericExpr* expression, VarDepState& state, TreeHost* context, bool scansKeep = true)
 {
     if (expression == nullptr) return;
     ExprCollection written;
     expression->collectWrittenVariables(written);
+    if (written.empty()) return;
+    const std::set<const GenericExpr*> scanned =
+        scansKeep ? scanTargetsIn(*expression) : std::set<const GenericExpr*>();
     for (GenericExpr* node : written) {
+        if (scanned.count(node) != 0) continue;
         const SymbolicIdentifier* identifier = node->asIdentifier();
         const Symbol* symbol = identifier != nullptr ? identifier->symbol() : nullptr;
         if (symbol == nullptr || !isTrackedVariableKind(symbol->kind())) continue;
@@ -311,7 +320,7 @@ VarDepState* ScanTask::propagateDependencies(VarDepState* entry)
 {
     setInputState(entry);
     VarDepState* state = cloneDependencyState(*this, entry);
-    defineWrittenVariables(call_, *state, context());
+    defineWrittenVariables(call_, *state, context(), false);
     setOutputState(state);
     return state;
 }

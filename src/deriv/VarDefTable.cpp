@@ -2,11 +2,13 @@
 #include "deriv/VarDefTable.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/StatementRep.h"
+#include "functions/ScanCall.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "module/ModuleRep.h"
@@ -323,11 +325,17 @@ std::set<std::string> VarDefTable::collectInitialStepOnly(const ModuleRep& modul
     return names;
 }
 
-void VarDefTable::recordExprTargets(GenericExpr* expression, StatementRep* statement)
+void VarDefTable::recordExprTargets(
+    GenericExpr* expression, StatementRep* statement, bool scansKeep)
 {
     if (expression == nullptr) return;
     ExprCollection written;
     expression->collectWrittenVariables(written);
+    if (written.empty()) return;
+    // A scan target keeps its value when its conversion fails: the definitions before still
+    // reach on (not past a scan task, whose targets hold nothing for the data flow).
+    const std::set<const GenericExpr*> scanned =
+        scansKeep ? scanTargetsIn(*expression) : std::set<const GenericExpr*>();
     for (GenericExpr* target : written) {
         auto* identifier = dynamic_cast<SymbolicIdentifier*>(target);
         const Symbol* symbol = identifier ? identifier->symbol() : nullptr;
@@ -337,7 +345,7 @@ void VarDefTable::recordExprTargets(GenericExpr* expression, StatementRep* state
             kind != SymbolRealArray && kind != SymbolIntegerArray)
             continue;
         const SelectList* indices = identifier->indexList();
-        if (indices != nullptr && indices->size() != 0)
+        if ((indices != nullptr && indices->size() != 0) || scanned.count(target) != 0)
             addDefinition(symbol->key(), statement);
         else
             setDefinition(symbol->key(), statement);

@@ -15,15 +15,15 @@ namespace {
 const char* const kGeneratedNames[] = {"_AIV", "_ARP", "_ARV", "_GV", "_IP", "_IV", "_RP", "_RV",
     "_SP", "_SV", "__sExpMax", "_caseVal", "_deriv", "_derivTot", "_drv", "_globalMask", "_gvn",
     "_i", "_inp", "_k", "_limited_value_", "_pLimitDesc", "_quartetVal", "_quartetValQ", "_rhsVal",
-    "_rhsValQ", "_scanFail", "_tmpBinBuf", "_tmpEngBuf", "_tmpWidth", "arg", "argData", "buf",
-    "dir", "evalData", "exp_deriv", "flags", "flow", "force", "i", "importedModuleVars", "ind",
-    "inputParamIndex", "inputParamVal", "intVars", "isLimited", "k", "ldr", "length",
-    "mem_FlowFlag", "newTemp", "numOfEntries", "numOfInputParams", "outputParamVals", "pBI",
-    "pClone", "pCloneInst", "pContext", "pDesc", "pFlowFlag", "pInst", "pLocalState", "pMD",
-    "pOrig", "pOrigInst", "pOutVal", "pPrivateInfo", "pRangeErrIndex", "pRangeErrVal", "pSV",
-    "pSavePrivateInfo", "pSimInterface", "pState", "pTmpVars", "pvLocalState", "pvOrig",
-    "pvPrivateInfo", "realVars", "registerCallbacks", "retVal", "rhsLdr", "str", "strVar",
-    "tmpVars", "valuePtrs", "zeroDerivs"};
+    "_rhsValQ", "_scanFail", "_scanStored", "_tmpBinBuf", "_tmpEngBuf", "_tmpWidth", "arg",
+    "argData", "buf", "dir", "evalData", "exp_deriv", "flags", "flow", "force", "i",
+    "importedModuleVars", "ind", "inputParamIndex", "inputParamVal", "intVars", "isLimited", "k",
+    "ldr", "length", "mem_FlowFlag", "newTemp", "numOfEntries", "numOfInputParams",
+    "outputParamVals", "pBI", "pClone", "pCloneInst", "pContext", "pDesc", "pFlowFlag", "pInst",
+    "pLocalState", "pMD", "pOrig", "pOrigInst", "pOutVal", "pPrivateInfo", "pRangeErrIndex",
+    "pRangeErrVal", "pSV", "pSavePrivateInfo", "pSimInterface", "pState", "pTmpVars",
+    "pvLocalState", "pvOrig", "pvPrivateInfo", "realVars", "registerCallbacks", "retVal", "rhsLdr",
+    "str", "strVar", "tmpVars", "valuePtrs", "zeroDerivs"};
 
 // The numbered names of the generated C, with "#" for the number: temporaries, the helpers and
 // tables named after a module's C name (_module<n>) and the tables of paramset <n>.

@@ -80,18 +80,22 @@ void SysCall_scanf::bindOperands(Bind bind)
 void SysCall_scanf::bindInModule(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
-    requireModule()->markUsesScanf();
+    ModuleRep* module = requireModule();
+    module->markUsesScanf();
     bindOperands([&](GenericExpr* e) { e->bindInModule(scope, owner); });
+    if (variant_ != LiteralStringScan) countSlot_ = module->allocateScanCountIndex();
 }
 
 void SysCall_scanf::bindInAnalogFunction(StatementRep* scope, TopItem* owner)
 {
     recordBinding(scope, owner);
+    ModuleRep* module = nullptr;
     if (auto* function = dynamic_cast<AnalogFunctionSpec*>(owner))
-        markModuleUsesScanf(function);
+        module = markModuleUsesScanf(function);
     else
-        requireModule()->markUsesScanf();
+        (module = requireModule())->markUsesScanf();
     bindOperands([&](GenericExpr* e) { e->bindInAnalogFunction(scope, owner); });
+    if (variant_ != LiteralStringScan) countSlot_ = module->allocateScanCountIndex();
 }
 
 void SysCall_scanf::bindInParamset(StatementRep*, TopItem*)
@@ -101,7 +105,25 @@ void SysCall_scanf::bindInParamset(StatementRep*, TopItem*)
 
 std::string SysCall_scanf::toCText() const
 {
-    return fdArg_ != nullptr ? fscanfText() : sscanfText();
+    return withTargetResets(fdArg_ != nullptr ? fscanfText() : sscanfText());
+}
+
+std::string SysCall_scanf::withTargetResets(const std::string& call) const
+{
+    bool any = false;
+    for (const std::string& resets : targetResets_) any = any || !resets.empty();
+    if (!any) return call;
+    // A scan stores its targets in order and stops at the first conversion that fails, so the
+    // count tells which ones it stored.
+    if (countSlot_ < 0 || targetResets_.size() > targets_.size())
+        raiseCompileError(location(), VLX_MSG(InternalScanResetsUnbound));
+    const std::string count = "_scanStored[" + std::to_string(countSlot_) + "]";
+    std::string text = "(" + count + " = " + call;
+    for (size_t i = 0; i < targetResets_.size(); ++i)
+        if (!targetResets_[i].empty())
+            text += ", (" + count + " > " + std::to_string(i) + " ? (void)(" + targetResets_[i] +
+                ") : (void)0)";
+    return text + ", " + count + ")";
 }
 
 SymbolicIdentifier* SysCall_scanf::nextTarget(size_t& position) const
@@ -245,6 +267,7 @@ void SysCall_scanf::collectMatching(ExprCollection& found, const ExprPredicate& 
 
 void SysCall_scanf::collectWrittenVariables(ExprCollection& written)
 {
+    if (variant_ == LiteralStringScan) return;
     for (SymbolicIdentifier* target : targets_) written.push_back(target);
 }
 
@@ -266,6 +289,21 @@ std::string scanTargetRefText(const SymbolicIdentifier& target, bool valueForm)
     }
     if (valueForm) return "(" + target.toCText() + ")";
     return "(&(" + target.toCText() + "))";
+}
+
+std::set<const GenericExpr*> scanTargetsIn(GenericExpr& expression)
+{
+    ExprCollection scans;
+    expression.collectMatching(scans, [](const GenericExpr& node, const ExprCollection&) {
+        return node.asSystemCall() != nullptr && dynamic_cast<const SysCall_scanf*>(&node);
+    });
+    std::set<const GenericExpr*> targets;
+    for (GenericExpr* node : scans) {
+        ExprCollection written;
+        static_cast<SysCall_scanf*>(node)->collectWrittenVariables(written);
+        targets.insert(written.begin(), written.end());
+    }
+    return targets;
 }
 
 } // namespace VLX

@@ -549,6 +549,14 @@ public:
     // A $fscanf or $sscanf call is used: the module declares its scan-failure variable.
     void markUsesScanf() { usesScanf_ = true; }
     bool usesScanf() const { return usesScanf_; }
+    // Scan calls that write variables get the numbers of their stored counts from 0 (the load
+    // code clears a target's derivatives only when the call stored that target).
+    int allocateScanCountIndex()
+    {
+        usesScanf_ = true;
+        return scanCountSlots_++;
+    }
+    int scanCountSlots() const { return scanCountSlots_; }
     // 0 no system task, 1 system tasks only in initial steps, 2 elsewhere; only ever raised.
     int systemTaskUse() const { return systemTaskUse_; }
     void markSystemTaskUse(bool inInitialStep)
@@ -1094,6 +1102,7 @@ private:
     bool usesTemperature_ = false;
     bool usesTime_ = false;
     bool usesScanf_ = false;
+    int scanCountSlots_ = 0;
     int systemTaskUse_ = 0;
     // The code generator's state: registered temporaries, the block cache, the names of the
     // mode passes, the emission switches, what the writers record and the C text.

@@ -9,7 +9,9 @@
 //   vlxc_gen_modules [--forms LIST] <seed> [file]
 // writes the module into the file, else to standard output. LIST (names joined by commas) chooses
 // the forms below that the module may hold beside the ones it always may; "default" stands for
-// the forms written without --forms, "all" for every form, "none" for none of them:
+// the forms written without --forms (all of them but scan-precision, since the compiler refuses
+// a precision in a scan format, and scan, whose last finding is not mended yet), "all" for every
+// form, "none" for none of them:
 //   ranges          numeric parameter ranges of every form: from and exclude, open and closed
 //                   bounds, infinities, single values
 //   range-sets      numeric parameter ranges that are sets of values (from {..}, exclude {..})
@@ -99,6 +101,10 @@ struct Forms {
         forms.ranges = true;
         forms.rangeSets = true;
         forms.stringRanges = true;
+        forms.ddxOperators = true;
+        forms.ddxReassign = true;
+        forms.names = true;
+        forms.naming = true;
         forms.limitReversed = true;
         return forms;
     }
@@ -1023,11 +1029,24 @@ private:
         std::string count;
         for (const Variable& v : targets)
             if (v.type == Type::Integer && random_.percent(70)) count = v.name;
+        // A scan used as a task defines its targets by no assignment, and ddx of a variable
+        // wants assignments for all its definitions: the targets of the task form stay out of
+        // ddx operands from here on. In a loop the back edge reaches the operands before the
+        // scan too, so there the task form takes only targets already kept out of them, and
+        // when they are not the count goes to a variable that is no target (an assignment).
+        bool kept = true;
+        for (const Variable& v : chosen) kept = kept && ddxShy_.count(v.name) != 0;
+        if (count.empty() && context.loop && !kept) {
+            for (const Variable& v : targets)
+                if (v.type == Type::Integer) count = v.name;
+            if (count.empty() && !targets.empty()) count = targets.front().name;
+            if (count.empty()) return text;
+        }
         text += pad(indent) + (count.empty() ? call : count + " = " + call) + ";\n";
         // A scanned value carries no derivative; one scanned in a loop is kept out of ddx
         // operands like any variable a loop assigns.
         for (const Variable& v : chosen)
-            if (reassigning(context)) ddxShy_.insert(v.name);
+            if (reassigning(context) || count.empty()) ddxShy_.insert(v.name);
         if (!count.empty() && reassigning(context)) ddxShy_.insert(count);
         return text;
     }
@@ -1285,7 +1304,8 @@ private:
         std::vector<std::pair<Kind, int>> weights = {{Leaf, 10}, {Unary, 4}, {Binary, 25},
             {Divide, 5}, {Conditional, 5}, {Math1, 15}, {Math2, 6}};
         if (context.operators) weights.push_back({Operator, 14});
-        if (context.operators) weights.push_back({LastCrossing, 1});
+        // The compiler has no derivative of last_crossing: none in a ddx operand.
+        if (context.operators && !context.ddxOperand) weights.push_back({LastCrossing, 1});
         if (!context.function && context.ddx && context.storedDdx) weights.push_back({Ddx, 3});
         weights.push_back({Limexp, 2});
         if (!context.function && context.ddx) weights.push_back({Limit, 3});

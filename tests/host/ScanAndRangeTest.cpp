@@ -86,6 +86,52 @@ TEST(ScanAndRangeTest, ScanConversionsWithWidthsLoadWhatTheyRead)
         }
 }
 
+// A conversion that fails leaves its target and every later one as they were: their values,
+// derivatives and ddx values stay those the variables had; the targets stored before it hold
+// constants. In an assignment, in a condition and in an analog function, in both
+// forms of the model. A $sscanf of a literal reads its arguments and keeps them as they are.
+TEST(ScanAndRangeTest, FailedConversionsKeepTheTargetsWithTheirDerivatives)
+{
+    struct Case {
+        const char* module;
+        // The loaded currents by node when every node is at v.
+        std::map<std::string, double> (*expected)(double v);
+    };
+    const Case cases[] = {
+        {"sscanf_failed",
+            [](double v) {
+                return std::map<std::string, double> {
+                    {"a", v * v + 4 * v}, {"b", 11 + 3 * v}, {"c", v * v + 2 * v + 2}};
+            }},
+        {"sscanf_failed_function",
+            [](double v) {
+                return std::map<std::string, double> {{"a", v * v + 1}};
+            }},
+    };
+    for (bool optimised : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.module) + (optimised ? " (optimised)" : ""));
+            const ModelLibrary& library = built("scan", c.module, optimised, kScanOptions);
+            ASSERT_TRUE(library.ok()) << library.error();
+            DeviceHost host(library, {});
+            ASSERT_TRUE(host.setUp()) << joined(host.errors());
+            for (double v : {0.0, 0.5, -1.25, 2.0}) {
+                const std::map<std::string, double> expected = c.expected(v);
+                std::map<std::string, double> nodes;
+                for (const auto& node : expected) nodes[node.first] = v;
+                host.setNodes(nodes);
+                LoadResult loaded = host.load();
+                for (const auto& node : expected)
+                    EXPECT_NEAR(loaded.rhs[host.nodeIndex(node.first)], node.second,
+                        1e-12 * (1 + std::fabs(node.second)))
+                        << "node " << node.first << " at " << v;
+                std::vector<std::string> disagreements = checkJacobian(host, Tolerance());
+                EXPECT_TRUE(disagreements.empty()) << joined(disagreements) << " at " << v;
+            }
+            EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+        }
+}
+
 // A value outside its declared range is refused by name, with the range as declared: the
 // members of a numeric set, an excluded member, an interval beside a set, a string default
 // that a single excluded string or a set of allowed strings leaves out. Values inside load

@@ -127,6 +127,12 @@ public:
     // The derivative variables of the ddx requests met by this assignment; the second pass
     // writes those inside compact-model operator blocks.
     void emitDdxCode(std::string& text, int indentation, bool unknownDerivatives, bool secondPass);
+    // The resets of the ddx variables of a real variable a scan in the value stores (the
+    // scanned value is a constant, so every derivative a request asks of it is zero, with its
+    // derivatives by the unknowns the variable carried before), joined by commas; empty when
+    // the statement writes no ddx code or the variable has none. A reader the request reaches
+    // through this assignment reads them rather than what an earlier assignment wrote.
+    std::string scanTargetDdxResets(const SymbolicIdentifier& target, bool unknownDerivatives);
 
     // --- Evaluation code (codegen/stmt) ------------------------------------------------------
     // The value-only store with the tracking of the target's reactive companion variables.

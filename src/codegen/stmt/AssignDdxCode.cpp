@@ -280,54 +280,46 @@ bool AssignDdxEmitter::emit(std::string& out, DdxCodeMemo* withoutUnknowns)
     return withoutUnknowns && !sharedName;
 }
 
-// The ddx variables of the real variables the value's calls write through their arguments (scan
-// targets): the written value is a constant, so every derivative a request asks of them is
-// zero, with its derivatives by the unknowns the variable carried before. A reader the request
-// reaches through this assignment reads them rather than what an earlier assignment wrote.
-void appendWrittenDdxResets(AssignStmnt& assignment, std::string& text, bool unknownDerivatives)
+} // namespace
+
+std::string AssignStmnt::scanTargetDdxResets(
+    const SymbolicIdentifier& target, bool unknownDerivatives)
 {
-    GenericExpr* value = assignment.value();
-    if (!value) return;
-    ExprCollection written;
-    value->collectWrittenVariables(written);
-    if (written.empty()) return;
+    std::string text;
+    const Symbol* symbol = target.symbol();
+    if (ddxRequests().empty() || !value() || !symbol || symbol == targetSymbol() ||
+        symbol->kind() != SymbolReal)
+        return text;
     std::vector<DdxChain> chains;
-    for (const DdxChain& requested : assignment.ddxRequests())
+    for (const DdxChain& requested : ddxRequests())
         for (DdxChain& chain : collectChainSubsequences(requested))
             chains.push_back(std::move(chain));
-    TempNameRegistry* registry = value->temporaries();
-    const VarDepState* before = assignment.inputState();
+    TempNameRegistry* registry = value()->temporaries();
+    const VarDepState* before = inputState();
     std::set<std::string> done;
     auto reset = [&](const std::string& name) {
         if (!done.insert(name).second) return;
         if (registry) registry->declaredNames().insert(name);
-        appendText(text, {name, " = 0.0;\n"});
+        if (!text.empty()) text += ", ";
+        appendText(text, {name, " = 0.0"});
     };
-    for (GenericExpr* node : written) {
-        const SymbolicIdentifier* identifier = node->asIdentifier();
-        const Symbol* symbol = identifier ? identifier->symbol() : nullptr;
-        if (!symbol || symbol == assignment.targetSymbol() || symbol->kind() != SymbolReal)
-            continue;
-        const std::string base = ddxVariableBase(symbol, identifier->resolvedName());
-        for (const DdxChain& chain : chains) {
-            if (chain.empty()) continue;
-            std::string name;
-            if (!chainVariableName(chain, base, name, nullptr)) continue;
-            reset(name);
-            if (unknownDerivatives && before)
-                for (const auto& entry : before->dependenciesRef(symbol))
-                    reset(name + "_d" + entry.first);
-        }
+    const std::string base = ddxVariableBase(symbol, target.resolvedName());
+    for (const DdxChain& chain : chains) {
+        if (chain.empty()) continue;
+        std::string name;
+        if (!chainVariableName(chain, base, name, nullptr)) continue;
+        reset(name);
+        if (unknownDerivatives && before)
+            for (const auto& entry : before->dependenciesRef(symbol))
+                reset(name + "_d" + entry.first);
     }
+    return text;
 }
-
-} // namespace
 
 void AssignStmnt::emitDdxCode(
     std::string& text, int /*indentation*/, bool unknownDerivatives, bool secondPass)
 {
     if (ddxRequests().empty()) return;
-    appendWrittenDdxResets(*this, text, unknownDerivatives);
     // Only asked whether a name is in it.
     std::unordered_set<std::string> done;
     // The load function and then the right-hand-side function ask for the same first pass; the

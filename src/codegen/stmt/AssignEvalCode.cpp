@@ -83,6 +83,19 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
                          std::string_view(line, static_cast<std::size_t>(lineEnd.ptr - line)),
                          "] */\n"});
     const int kind = targetKind();
+    ModuleRep* module = enclosingModule(this);
+    TopItem* owner = ownerItem();
+    TopStmntContainer* top = findTopContainer();
+    // Reactive tracking belongs to the analog block of a module only: there a scan in the value
+    // resets the ddt companions of the variables it stores.
+    const bool tracking =
+        module && !(owner && owner->isAnalogFunction()) && top && top->kind() == 1;
+    const bool ddx = !module || !module->evalOptimisation() || module->isEmittingEvalBlock();
+    // A scan in the value resets the ddx values of the variables it stores as well.
+    ScanTargetResets resets(value(), tracking ? inputState() : nullptr, targetSymbol(), module,
+        true, [this, ddx](const SymbolicIdentifier& target) {
+            return ddx ? scanTargetDdxResets(target, false) : std::string();
+        });
     const std::string valueText = value() ? value()->toCText() : std::string();
     if (kind == SymbolString) {
         text += "VLX_StringAssign(&(" + target + "), " + valueText + ", pInst);\n";
@@ -97,9 +110,7 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
         text += operatorPrecomputeText(value());
         text += emitLaplaceScaleReport(value());
     }
-    ModuleRep* module = enclosingModule(this);
-    if (!module || !module->evalOptimisation() || module->isEmittingEvalBlock())
-        emitDdxCode(text, indentation, false, true);
+    if (ddx) emitDdxCode(text, indentation, false, true);
 
     const int selectKind = rangeSelect() ? 1 : 0;
     // The value where C needs an integer, for the integer targets only.
@@ -136,12 +147,7 @@ void AssignStmnt::emitEvalCode(std::string& text, int indentation)
         break;
     }
 
-    // Reactive tracking belongs to the analog block of a module only.
-    TopItem* owner = ownerItem();
-    if (!module || (owner && owner->isAnalogFunction())) return;
-    TopStmntContainer* top = findTopContainer();
-    if (!top || top->kind() != 1) return;
-    appendWrittenDerivativeResets(text, value(), inputState(), targetSymbol(), module, true);
+    if (!tracking) return;
     const Symbol* symbol = targetSymbol();
     // The storage of the target's companions: the element's for an array target.
     const std::string& base = symbol ? symbol->cIdentifier() : key;

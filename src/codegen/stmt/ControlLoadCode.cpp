@@ -2,6 +2,8 @@
 // expanded function blocks and event blocks.
 #include "codegen/stmt/LoadCode.h"
 
+#include <optional>
+
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/LogicValue.h"
 #include "ast/expr/SymbolicIdentifier.h"
@@ -32,10 +34,11 @@ namespace VLX {
 void CondStmnt::emitLoadCode(std::string& text, int indentation)
 {
     text += "\n";
-    appendWrittenDerivativeResets(
-        text, condition_, inputState(), nullptr, enclosingModule(this), false);
-    CodeValuePtr condition = generateWithPreCode(*condition_, text);
-    appendText(text, {"if(", condition->text(), ")\n{\n"});
+    {
+        ScanTargetResets resets(condition_, inputState(), nullptr, enclosingModule(this), false);
+        CodeValuePtr condition = generateWithPreCode(*condition_, text);
+        appendText(text, {"if(", condition->text(), ")\n{\n"});
+    }
     if (then_ != nullptr) then_->emitLoadCode(text, indentation + 4);
     text += "}\n";
     if (else_ != nullptr) {
@@ -50,14 +53,14 @@ void WhileStmnt::emitLoadCode(std::string& text, int indentation)
     text += "\n";
     // The operator set-up of the condition runs once before the loop; the loop itself tests
     // the plain condition, so that it sees the values the body changes. The ddx values the
-    // condition reads are computed again after each pass of the body, and so are the resets of
-    // the variables a scan in the condition writes.
-    ModuleRep* module = enclosingModule(this);
-    appendWrittenDerivativeResets(text, condition_, inputState(), nullptr, module, false);
-    CodeValuePtr condition = generateWithPreCode(*condition_, text);
-    text += "while(" + condition_->toCText() + ")\n{\n";
+    // condition reads are computed again after each pass of the body. A scan in the condition
+    // resets the derivatives of the variables it stores at each test.
+    {
+        ScanTargetResets resets(condition_, inputState(), nullptr, enclosingModule(this), false);
+        CodeValuePtr condition = generateWithPreCode(*condition_, text);
+        text += "while(" + condition_->toCText() + ")\n{\n";
+    }
     if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
-    appendWrittenDerivativeResets(text, condition_, inputState(), nullptr, module, false);
     text += ddxRecomputeText(condition_, true);
     text += "}\n";
 }
@@ -65,10 +68,11 @@ void WhileStmnt::emitLoadCode(std::string& text, int indentation)
 void RepeatStmnt::emitLoadCode(std::string& text, int indentation)
 {
     text += "\n";
-    appendWrittenDerivativeResets(
-        text, count_, inputState(), nullptr, enclosingModule(this), false);
-    CodeValuePtr count = generateWithPreCode(*count_, text);
-    text += loopHeader() + "\n{\n";
+    {
+        ScanTargetResets resets(count_, inputState(), nullptr, enclosingModule(this), false);
+        CodeValuePtr count = generateWithPreCode(*count_, text);
+        text += loopHeader() + "\n{\n";
+    }
     if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
     text += "}\n";
 }
@@ -131,12 +135,15 @@ void ForStmnt::emitLoadCode(std::string& text, int indentation)
     text += loopStore(*this, initKind_, initKey, init, initIndices_, initialText);
     loopDerivatives(text, initKind_, initSymbol_, init, initIndices_, *initial);
     // The condition is tested at the loop's head: its operator code runs before the first test
-    // and the ddx values it reads are computed again after each increment, as are the resets of
-    // the variables a scan in the condition writes.
-    ModuleRep* module = enclosingModule(this);
-    appendWrittenDerivativeResets(text, condition_, conditionState(), nullptr, module, false);
-    text += inPartState(conditionState(), [this] { return collectOperatorPreCode(*condition_); });
-    text += "while(" + condition_->toCText() + ")\n{\n";
+    // and the ddx values it reads are computed again after each increment. A scan in the
+    // condition resets the derivatives of the variables it stores at each test.
+    {
+        ScanTargetResets resets(
+            condition_, conditionState(), nullptr, enclosingModule(this), false);
+        text +=
+            inPartState(conditionState(), [this] { return collectOperatorPreCode(*condition_); });
+        text += "while(" + condition_->toCText() + ")\n{\n";
+    }
     if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
     text += "\n/* For-loop increment */\n";
     // The increment runs after the body: its variables carry the derivatives they have when
@@ -147,7 +154,6 @@ void ForStmnt::emitLoadCode(std::string& text, int indentation)
     if (stepKind_ == 17) incrementText = "VLX_doubleToInt(" + incrementText + ")";
     text += loopStore(*this, stepKind_, stepKey, step, stepIndices_, incrementText);
     loopDerivatives(text, stepKind_, stepSymbol_, step, stepIndices_, *increment);
-    appendWrittenDerivativeResets(text, condition_, conditionState(), nullptr, module, false);
     text += inPartState(conditionState(), [this] { return ddxRecomputeText(condition_, true); });
     text += "}\n";
 }
@@ -202,11 +208,11 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
         walkCaseItemsForDescription(modeWord);
         return;
     }
-    // The operator code of the selector (the ddx values it reads among it) runs before it, and
-    // in the load form the resets of the variables a scan in it writes.
+    // The operator code of the selector (the ddx values it reads among it) runs before it. In
+    // the load form a scan in it resets the derivatives of the variables it stores.
+    std::optional<ScanTargetResets> resets;
     if (form == 0) {
-        appendWrittenDerivativeResets(
-            text, selector_, inputState(), nullptr, enclosingModule(this), false);
+        resets.emplace(selector_, inputState(), nullptr, enclosingModule(this), false);
         text += collectOperatorPreCode(*selector_);
     } else if (form == 1) {
         text += operatorPrecomputeText(selector_);

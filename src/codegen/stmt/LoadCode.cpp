@@ -24,6 +24,7 @@
 #include "driver/TextHelpers.h"
 #include "driver/TreeHost.h"
 #include "functions/AnalogOperator.h"
+#include "functions/ScanCall.h"
 #include "module/Branch.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
@@ -47,35 +48,67 @@ std::string changeFlowCall(
         ", " + zero + ", _rhsVal, _quartetVal, pInst, ldr);\n";
 }
 
-void appendWrittenDerivativeResets(std::string& text, GenericExpr* expression,
-    const VarDepState* before, const Symbol* except, const ModuleRep* module, bool ddtOnly)
+ScanTargetResets::ScanTargetResets(GenericExpr* expression, const VarDepState* before,
+    const Symbol* except, const ModuleRep* module, bool ddtOnly, const MoreResets& more)
 {
-    if (expression == nullptr || before == nullptr) return;
-    ExprCollection written;
-    expression->collectWrittenVariables(written);
-    for (GenericExpr* node : written) {
-        const SymbolicIdentifier* identifier = node->asIdentifier();
-        const Symbol* symbol = identifier != nullptr ? identifier->symbol() : nullptr;
-        if (symbol == nullptr || symbol == except) continue;
-        const int kind = symbol->kind();
-        if (kind != SymbolReal && kind != SymbolRealArray) continue;
-        const SelectList* indices = identifier->indexList();
-        const bool element = indices != nullptr && indices->size() != 0;
-        // A whole array is not a scan target; an element without an index is refused before.
-        if (kind == SymbolRealArray && !element) continue;
-        const std::string& base = symbol->cIdentifier();
-        const std::string index = element
-            ? arrayIndexText(storageText(*identifier, identifier->resolvedName()), indices)
-            : std::string();
-        for (const auto& entry : before->dependenciesRef(symbol)) {
-            if (ddtOnly && (module == nullptr || !module->isBranchDdtOperator(entry.first)))
-                continue;
-            appendText(text, {derivativeVariableText(base, entry.first, index), " = 0.0;\n"});
+    if (expression == nullptr) return;
+    ExprCollection found;
+    expression->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
+        return node.asSystemCall() != nullptr && dynamic_cast<const SysCall_scanf*>(&node);
+    });
+    for (GenericExpr* node : found) {
+        const auto* call = static_cast<const SysCall_scanf*>(node);
+        ExprCollection written;
+        const_cast<SysCall_scanf*>(call)->collectWrittenVariables(written);
+        if (written.empty()) continue;
+        std::vector<std::string> resets;
+        bool any = false;
+        for (GenericExpr* target : written) {
+            resets.push_back(targetResets(target, before, except, module, ddtOnly, more));
+            any = any || !resets.back().empty();
         }
-        if (ddtOnly || element) continue;
-        for (const std::string& name : before->acStimNamesOf(symbol))
-            appendText(text, {base, "_d_", name, " = 0.0;\n"});
+        if (!any) continue;
+        call->setTargetResets(std::move(resets));
+        calls_.push_back(call);
     }
+}
+
+ScanTargetResets::~ScanTargetResets()
+{
+    for (const SysCall_scanf* call : calls_) call->setTargetResets({});
+}
+
+std::string ScanTargetResets::targetResets(GenericExpr* node, const VarDepState* before,
+    const Symbol* except, const ModuleRep* module, bool ddtOnly, const MoreResets& more)
+{
+    std::string text;
+    const SymbolicIdentifier* identifier = node->asIdentifier();
+    const Symbol* symbol = identifier != nullptr ? identifier->symbol() : nullptr;
+    if (symbol == nullptr || symbol == except) return text;
+    if (more) text = more(*identifier);
+    if (before == nullptr) return text;
+    const int kind = symbol->kind();
+    if (kind != SymbolReal && kind != SymbolRealArray) return text;
+    const SelectList* indices = identifier->indexList();
+    const bool element = indices != nullptr && indices->size() != 0;
+    // A whole array is not a scan target; an element without an index is refused before.
+    if (kind == SymbolRealArray && !element) return text;
+    const std::string& base = symbol->cIdentifier();
+    const std::string index = element
+        ? arrayIndexText(storageText(*identifier, identifier->resolvedName()), indices)
+        : std::string();
+    auto add = [&text](std::initializer_list<std::string_view> pieces) {
+        if (!text.empty()) text += ", ";
+        appendText(text, pieces);
+    };
+    for (const auto& entry : before->dependenciesRef(symbol)) {
+        if (ddtOnly && (module == nullptr || !module->isBranchDdtOperator(entry.first))) continue;
+        add({derivativeVariableText(base, entry.first, index), " = 0.0"});
+    }
+    if (ddtOnly || element) return text;
+    for (const std::string& name : before->acStimNamesOf(symbol))
+        add({base, "_d_", name, " = 0.0"});
+    return text;
 }
 
 namespace {
@@ -162,8 +195,8 @@ void BranchContribStmnt::emitLoadCode(std::string& text, int /*indentation*/)
     if (branch_ == nullptr) notYetBuilt("the load code of an unresolved contribution");
     ModuleRep* module = enclosingModule(this);
     text += "\n";
-    // A scan in the value leaves the variables it writes without derivatives.
-    appendWrittenDerivativeResets(text, value_, inputState(), nullptr, module, false);
+    // A scan in the value leaves the variables it stores without derivatives.
+    ScanTargetResets resets(value_, inputState(), nullptr, module, false);
     text += lapLinearScaleReports(*value_);
     CodeValuePtr value = generateWithPreCode(*value_, text);
     bool switchBranch = branch_->branchType() == 3;
@@ -306,11 +339,18 @@ void AssignStmnt::emitLoadBody(std::string& text, int indentation)
     BorrowedSelect select(indices_, rangeSelect_ ? 1 : 0);
     std::string element;
     if (targetKind_ == 16 || targetKind_ == 17) element = arrayIndexText(target, select.get());
+    ModuleRep* module = enclosingModule(this);
+    const bool ddx =
+        module == nullptr || !module->evalOptimisation() || module->isEmittingEvalBlock();
+    const bool nested = ddx && hasNestedDdxRequests();
+    // A scan in the value leaves the variables it stores without derivatives and ddx values.
+    ScanTargetResets resets(value_, inputState(), targetSymbol_, module, false,
+        [this, ddx, nested](const SymbolicIdentifier& target) {
+            return ddx ? scanTargetDdxResets(target, nested) : std::string();
+        });
     CodeValuePtr value = generateWithPreCode(*value_, text);
 
-    ModuleRep* module = enclosingModule(this);
-    if (module == nullptr || !module->evalOptimisation() || module->isEmittingEvalBlock())
-        emitDdxCode(text, indentation, hasNestedDdxRequests(), false);
+    if (ddx) emitDdxCode(text, indentation, nested, false);
     if (targetKind_ == 10 || targetKind_ == 16 || targetKind_ == 27) {
         emitDerivativeAssignments(text, indentation, value.get(), element);
         emitAcStimDerivatives(text);
@@ -346,7 +386,6 @@ void AssignStmnt::emitLoadBody(std::string& text, int indentation)
             value_->toCText() + ");\n";
         break;
     }
-    appendWrittenDerivativeResets(text, value_, inputState(), targetSymbol_, module, false);
 }
 
 void AssignStmnt::emitDerivativeAssignments(

@@ -2,8 +2,10 @@
 // switch-branch flow change and the settings the load forms read.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ast/expr/ExprList.h"
 #include "ast/expr/SelectList.h"
@@ -59,16 +61,37 @@ private:
 };
 
 class Symbol;
+class SymbolicIdentifier;
 class VarDepState;
 
-// The stores that follow a statement whose calls write variables through their arguments (scan
-// targets, seeds): the derivative variables of each real variable or real array element
-// written, by the unknowns and stimuli it carried before the statement, take the derivatives of
-// the written value, which are zero. Only the companions of ddt operators loaded as branches
-// when ddtOnly is set (the evaluation form keeps no others). The written variable 'except' (an
-// assignment's own target, which stores its own) is left out.
-void appendWrittenDerivativeResets(std::string& text, GenericExpr* expression,
-    const VarDepState* before, const Symbol* except, const ModuleRep* module, bool ddtOnly);
+class SysCall_scanf;
+
+// The resets of what the variables a scan call writes carried before the statement: the
+// derivative variables of each real variable or real array element a scan in the expression
+// stores, by the unknowns and stimuli it carried, take the derivatives of the scanned value,
+// which are zero. Only the companions of ddt operators loaded as branches when ddtOnly is set
+// (the evaluation form keeps no others). The written variable 'except' (an assignment's own
+// target, which stores its own) is left out. Each scan call holds its targets' resets while
+// the guard lives, so the statement's code must be written within it: the call's text clears
+// a target's derivatives only when it stored that target, since a failed conversion keeps the
+// value and so its derivatives. Without a state before the statement only what 'more' gives a
+// target (the resets of its ddx variables in an assignment) is reset.
+class ScanTargetResets {
+public:
+    using MoreResets = std::function<std::string(const SymbolicIdentifier&)>;
+    ScanTargetResets(GenericExpr* expression, const VarDepState* before, const Symbol* except,
+        const ModuleRep* module, bool ddtOnly, const MoreResets& more = MoreResets());
+    ~ScanTargetResets();
+    ScanTargetResets(const ScanTargetResets&) = delete;
+    ScanTargetResets& operator=(const ScanTargetResets&) = delete;
+
+private:
+    // One target's resets joined by commas; empty when it carried nothing.
+    static std::string targetResets(GenericExpr* target, const VarDepState* before,
+        const Symbol* except, const ModuleRep* module, bool ddtOnly, const MoreResets& more);
+
+    std::vector<const SysCall_scanf*> calls_;
+};
 
 // The statement's compiler settings.
 bool cmOptSetting(const StatementRep& statement);

@@ -1,6 +1,7 @@
 // The C text of the system tasks: the runtime calls they make inside a device-model function,
 // and the translation of Verilog display formats into printf-style output calls.
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -285,20 +286,19 @@ void RequestTask::emitEvalCode(std::string& text, int /*mode*/)
 
 void ScanTask::emitLoadCode(std::string& text, int /*mode*/)
 {
+    ScanTargetResets resets(scanCall(), inputState(), nullptr, enclosingModule(this), false);
     text += scanCall()->toCText() + ";\n";
-    appendWrittenDerivativeResets(
-        text, scanCall(), inputState(), nullptr, enclosingModule(this), false);
 }
 
 void ScanTask::emitEvalCode(std::string& text, int /*mode*/)
 {
-    text += scanCall()->toCText() + ";\n";
     // The evaluation form keeps the ddt companions of the module's analog block only.
     TopItem* owner = ownerItem();
     TopStmntContainer* top = findTopContainer();
-    if ((owner && owner->isAnalogFunction()) || !top || top->kind() != 1) return;
-    appendWrittenDerivativeResets(
-        text, scanCall(), inputState(), nullptr, enclosingModule(this), true);
+    std::optional<ScanTargetResets> resets;
+    if (!(owner && owner->isAnalogFunction()) && top && top->kind() == 1)
+        resets.emplace(scanCall(), inputState(), nullptr, enclosingModule(this), true);
+    text += scanCall()->toCText() + ";\n";
 }
 
 void ScanTask::emitModeText(std::string& text, int mode)
