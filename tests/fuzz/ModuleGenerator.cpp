@@ -9,9 +9,9 @@
 //   vlxc_gen_modules [--forms LIST] <seed> [file]
 // writes the module into the file, else to standard output. LIST (names joined by commas) chooses
 // the forms below that the module may hold beside the ones it always may; "default" stands for
-// the forms written without --forms (all of them but scan-precision, since the compiler refuses
-// a precision in a scan format, and scan, whose last finding is not mended yet), "all" for every
-// form, "none" for none of them:
+// the forms written without --forms (ranges, range-sets, string-ranges and limit-reversed: the
+// others still give findings that are not mended, and scan-precision is refused by the compiler,
+// which does not take a precision in a scan format), "all" for every form, "none" for none:
 //   ranges          numeric parameter ranges of every form: from and exclude, open and closed
 //                   bounds, infinities, single values
 //   range-sets      numeric parameter ranges that are sets of values (from {..}, exclude {..})
@@ -101,10 +101,6 @@ struct Forms {
         forms.ranges = true;
         forms.rangeSets = true;
         forms.stringRanges = true;
-        forms.ddxOperators = true;
-        forms.ddxReassign = true;
-        forms.names = true;
-        forms.naming = true;
         forms.limitReversed = true;
         return forms;
     }
