@@ -39,14 +39,8 @@ case "$runs" in '' | *[!0-9]* | 0) echo "bench: --runs takes a positive number" 
 [ -x "$vlxc" ] || { echo "bench: no compiler at $vlxc (build it first)" >&2; exit 2; }
 vlxc=$(cd "$(dirname "$vlxc")" && pwd)/$(basename "$vlxc")
 [ -d "$(dirname "$vlxc")/home" ] || { echo "bench: no home beside $vlxc" >&2; exit 2; }
-if [ ${#entries[@]} -eq 0 ]; then
-  corpus=${VLXC_CORPUS_DIR:-$(cd .. && pwd)/shared/corpus}
-  for e in bsimbulk/vacode/bsimbulk107.va bsimcmg/vacode111/bsimcmg.va hisim2/vacode/hisim2.va \
-    r3_cmc/vacode/r3_cmc.va ASMHEMT/vacode/asmhemt.va; do
-    [ -f "$corpus/$e" ] && entries+=("$corpus/$e")
-  done
-  [ ${#entries[@]} -gt 0 ] || { echo "bench: no corpus at $corpus" >&2; exit 2; }
-fi
+. scripts/corpus_cases.sh
+[ ${#entries[@]} -eq 0 ] && corpusEntries bench
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp -R "$(dirname "$vlxc")/home" "$scratch/home"
@@ -110,13 +104,7 @@ cases=("ref_diode|$reference|reference.va|ref_diode|$diodeCard||a=0.6 c=0"
   "ref_mos1|$reference|reference.va|ref_mos1|$mosCard type=1|w=10e-6 l=2e-6|$mosBias")
 for entry in "${entries[@]}"; do
   folder=$(dirname "$entry") file=$(basename "$entry")
-  case "$file" in
-    bsimbulk*) cases+=("${file%.va}|$folder|$file|bsimbulk|||d=1.2 g=1.2 s=0 b=0") ;;
-    bsimcmg*) cases+=("${file%.va}|$folder|$file|bsimcmg_va|||d=1.2 g=1.2 s=0 e=0") ;;
-    hisim2*) cases+=("${file%.va}|$folder|$file|hisim2_va|||d=1.2 g=1.2 s=0 b=0") ;;
-    asmhemt*) cases+=("${file%.va}|$folder|$file|asmhemt|||d=5 g=0 s=0 b=0") ;;
-    r3_cmc*) cases+=("${file%.va}|$folder|$file|r3_cmc|imax=1 scale=1 shrink=0 rthresh=1e-3||n1=1 n2=0 nc=0") ;;
-  esac
+  c=$(corpusCase "$file") && cases+=("${file%.va}|$folder|$file|$c")
 done
 
 # ngspice's built-in device per evaluation (ns) in one round: the CPU time (user and system; its

@@ -28,14 +28,8 @@ command -v gcov >/dev/null || { echo "load_profile: gcov is not on PATH" >&2; ex
 vlxc=$(cd "$(dirname "$vlxc")" && pwd)/$(basename "$vlxc")
 bench=$(dirname "$vlxc")/vlxc_load_bench
 [ -x "$bench" ] || { echo "load_profile: no load benchmark at $bench (build it first)" >&2; exit 2; }
-if [ ${#entries[@]} -eq 0 ]; then
-  corpus=${VLXC_CORPUS_DIR:-$(cd .. && pwd)/shared/corpus}
-  for e in bsimbulk/vacode/bsimbulk107.va bsimcmg/vacode111/bsimcmg.va hisim2/vacode/hisim2.va \
-    r3_cmc/vacode/r3_cmc.va ASMHEMT/vacode/asmhemt.va; do
-    [ -f "$corpus/$e" ] && entries+=("$corpus/$e")
-  done
-  [ ${#entries[@]} -gt 0 ] || { echo "load_profile: no corpus at $corpus" >&2; exit 2; }
-fi
+. scripts/corpus_cases.sh
+[ ${#entries[@]} -eq 0 ] && corpusEntries load_profile
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp -R "$(dirname "$vlxc")/home" "$scratch/home"
@@ -43,18 +37,11 @@ awkScript=$(pwd)/scripts/load_profile.awk
 status=0
 for entry in "${entries[@]}"; do
   folder=$(dirname "$entry") file=$(basename "$entry")
-  # module | card | bias, as scripts/bench.sh sets them
-  case "$file" in
-    bsimbulk*) c="bsimbulk||d=1.2 g=1.2 s=0 b=0" ;;
-    bsimcmg*) c="bsimcmg_va||d=1.2 g=1.2 s=0 e=0" ;;
-    hisim2*) c="hisim2_va||d=1.2 g=1.2 s=0 b=0" ;;
-    asmhemt*) c="asmhemt||d=5 g=0 s=0 b=0" ;;
-    r3_cmc*) c="r3_cmc|imax=1 scale=1 shrink=0 rthresh=1e-3|n1=1 n2=0 nc=0" ;;
-    *) echo "load_profile: no bias known for $file" >&2; status=1; continue ;;
-  esac
-  IFS='|' read -r module card bias <<<"$c"
+  c=$(corpusCase "$file") ||
+    { echo "load_profile: no bias known for $file" >&2; status=1; continue; }
+  IFS='|' read -r module card instance bias <<<"$c"
   args=()
-  for p in $card; do args+=(--set "$p"); done
+  for p in $card $instance; do args+=(--set "$p"); done
   for b in $bias; do args+=(--bias "$b"); done
   run=$scratch/${file%.va}
   mkdir -p "$run"
