@@ -291,16 +291,23 @@ std::string scanTargetRefText(const SymbolicIdentifier& target, bool valueForm)
     return "(&(" + target.toCText() + "))";
 }
 
-std::set<const GenericExpr*> scanTargetsIn(GenericExpr& expression)
+std::vector<SysCall_scanf*> scanCallsIn(GenericExpr& expression)
 {
-    ExprCollection scans;
-    expression.collectMatching(scans, [](const GenericExpr& node, const ExprCollection&) {
+    ExprCollection found;
+    expression.collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
         return node.asSystemCall() != nullptr && dynamic_cast<const SysCall_scanf*>(&node);
     });
+    std::vector<SysCall_scanf*> calls;
+    for (GenericExpr* node : found) calls.push_back(static_cast<SysCall_scanf*>(node));
+    return calls;
+}
+
+std::set<const GenericExpr*> scanTargetsIn(GenericExpr& expression)
+{
     std::set<const GenericExpr*> targets;
-    for (GenericExpr* node : scans) {
+    for (SysCall_scanf* call : scanCallsIn(expression)) {
         ExprCollection written;
-        static_cast<SysCall_scanf*>(node)->collectWrittenVariables(written);
+        call->collectWrittenVariables(written);
         targets.insert(written.begin(), written.end());
     }
     return targets;

@@ -77,6 +77,8 @@ private:
 // reference, any other target by address, or in the value form as its value.
 std::string scanTargetRefText(const SymbolicIdentifier& target, bool valueForm);
 
+// The scan calls in the expression.
+std::vector<SysCall_scanf*> scanCallsIn(GenericExpr& expression);
 // The targets the scan calls in the expression write: each is stored only when its conversion
 // succeeds, a failed one keeps the value the variable had.
 std::set<const GenericExpr*> scanTargetsIn(GenericExpr& expression);

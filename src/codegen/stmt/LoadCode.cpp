@@ -52,14 +52,9 @@ ScanTargetResets::ScanTargetResets(GenericExpr* expression, const VarDepState* b
     const Symbol* except, const ModuleRep* module, bool ddtOnly, const MoreResets& more)
 {
     if (expression == nullptr) return;
-    ExprCollection found;
-    expression->collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
-        return node.asSystemCall() != nullptr && dynamic_cast<const SysCall_scanf*>(&node);
-    });
-    for (GenericExpr* node : found) {
-        const auto* call = static_cast<const SysCall_scanf*>(node);
+    for (SysCall_scanf* call : scanCallsIn(*expression)) {
         ExprCollection written;
-        const_cast<SysCall_scanf*>(call)->collectWrittenVariables(written);
+        call->collectWrittenVariables(written);
         if (written.empty()) continue;
         std::vector<std::string> resets;
         bool any = false;
