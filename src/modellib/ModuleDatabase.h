@@ -111,7 +111,8 @@ public:
     bool objectCacheValid(
         const ModuleDescriptor& descriptor, std::string& object, std::string& error);
     // Writes the module's C file (or takes its custom C file) and compiles it; the object
-    // path is handed back.
+    // path is handed back. One module on this thread: a build starts its modules' compiles and
+    // runs their tools apart (startCompile on the build's thread, the tool runs on workers).
     bool compileModule(const ModuleDescriptor& descriptor, MessageCallback callback,
         std::string& object, std::string& error);
     // The module's C file: the runtime includes, its stored C text and the exported
