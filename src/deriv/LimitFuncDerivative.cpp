@@ -2,9 +2,13 @@
 // for ddx.
 #include "functions/LimitFunc.h"
 
+#include <memory>
+
 #include "ast/expr/BranchValue.h"
 #include "ast/expr/RealConst.h"
 #include "ast/expr/UnaryOperation.h"
+#include "deriv/ddx/DdxContext.h"
+#include "deriv/ddx/StackValue.h"
 
 namespace VLX {
 
@@ -32,6 +36,11 @@ bool LimitFunc::readsReversed() const
 
 StackValuePtr LimitFunc::toStackValue(DdxContext& context)
 {
+    // The call is a leaf: its value is the limited value the rest of the evaluation reads (the
+    // runtime gives the same output for the same input within an iteration), and it moves with
+    // a probe as its access does and with its own unknown as its code with derivatives says.
+    if (branchValue_ != nullptr)
+        return std::make_shared<GenericStackValue>(*this, &context.leafCache());
     return (*arguments_)[0]->toStackValue(context);
 }
 

@@ -72,7 +72,7 @@ public:
     // stands for the branch's quantity, the limited value and the limiter's state for its
     // negation.
     bool readsReversed() const;
-    // ddx sees the access unlimited.
+    // ddx sees the limited value as a leaf that follows its access (Differentiator.cpp).
     StackValuePtr toStackValue(DdxContext& context) override;
     // The per-instance creation of the call's limiter descriptor.
     std::string emitSetupCode() const;

@@ -33,8 +33,16 @@ std::string ddtSummaryPositionLine(const AnalogOperator& op)
 
 std::string ModuleRep::addAnalogOperator(AnalogOperator* op, const std::string& name)
 {
-    std::string stateName =
-        std::string(kOperatorStatePrefix) + name + std::to_string(operatorCounter_);
+    // The state name is an unknown beside the nodes and branches, and the lookups of unknowns
+    // ask the symbol table before the operators: a count whose name a symbol of the module
+    // takes is passed over. The module's symbols are all declared before its blocks are
+    // checked, and those of named blocks are keyed by their scope.
+    std::string stateName;
+    for (;;) {
+        stateName = std::string(kOperatorStatePrefix) + name + std::to_string(operatorCounter_);
+        if (findSymbol(stateName) == nullptr) break;
+        ++operatorCounter_;
+    }
     op->setIndex(operatorCounter_);
     ++operatorCounter_;
     operators_[stateName] = op;

@@ -617,8 +617,9 @@ public:
     virtual void markOperatorReferenced(const std::string& name, bool mark);
     // --- Analog operators, limexp and last_crossing calls (ModuleOperators.cpp; the operator
     // registry, the contents bits and dependencyName in functions/ModuleRepOperators.cpp) ---
-    // Names the operator "_op" + name + the module-wide count, stores the count as its index
-    // and records it; the state name.
+    // Names the operator "_op" + name + the module-wide count (passing over a count whose name
+    // a symbol of the module takes), stores the count as its index and records it; the state
+    // name.
     std::string addAnalogOperator(AnalogOperator* op, const std::string& name);
     // State name to operator, in byte order of the names; the operators in registration order.
     const std::map<std::string, AnalogOperator*>& analogOperators() const { return operators_; }

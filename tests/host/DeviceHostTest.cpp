@@ -1230,6 +1230,67 @@ TEST(DeviceHostTest, LimitedOperandsOfAnalogOperatorsAgreeWithTheirDerivatives)
     }
 }
 
+// ddx of limited values: the value is the limited one and moves with its access, and the
+// derivatives of the ddx value by the limiter's unknown are loaded, so the limiter's correction
+// completes them. `frozen` answers 0.5 whatever it is given: the loaded current is the ddx value
+// at 0.5 corrected to V(a,b) by its derivative, and the Jacobian agrees with central differences
+// wherever the limiter holds it. Under pnjlim, with ddx values linear in the limited value, the
+// corrected current is the one at V(a,b) itself, at the steps it follows and at the jump it
+// limits.
+TEST(DeviceHostTest, DdxOfLimitedValuesLoadsTheLimitedValuesDerivatives)
+{
+    const double held = 0.5; // what `frozen` answers
+    struct Case {
+        const char* module;
+        bool optimised;
+        // The current from a to b at V(a,b) = v.
+        double (*current)(double v, double held);
+    };
+    const Case cases[] = {
+        // d exp(L) / d V(b), corrected by d/dL (-exp(L)).
+        {"ddx_limited_direct", false,
+            [](double v, double l) { return -std::exp(l) * (1 + v - l); }},
+        {"ddx_limited_variable", false,
+            [](double v, double l) { return 3 * l * l + 6 * l * (v - l); }},
+        // y = exp(-L): d y^2 / d V(a) = -2 exp(-2L).
+        {"ddx_limited_assigned", false,
+            [](double v, double l) {
+                return -2 * std::exp(-2 * l) + 4 * std::exp(-2 * l) * (v - l);
+            }},
+        // L stands for V(b,a) = -v, which falls with V(a).
+        {"ddx_limited_reversed", false,
+            [](double v, double l) { return 0.1 * v - std::exp(l) * (1 - v - l); }},
+        // 2 L + 3 (L - V(b)) with V(b) = 0.1, corrected to L = v, whether limited or not.
+        {"ddx_pnj", false, [](double v, double) { return 5 * v - 0.3; }},
+        {"ddx_pnj", true, [](double v, double) { return 5 * v - 0.3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.module) + (c.optimised ? " (optimised)" : ""));
+        const ModelLibrary& built = c.optimised
+            ? library(modelFolder("limitedops"), "limitedops.va", c.module, kOptimisedConfig,
+                  kOptimisedOptions)
+            : library(modelFolder("limitedops"), "limitedops.va", c.module);
+        ASSERT_TRUE(built.ok()) << built.error();
+        DeviceHost host(built, {});
+        ASSERT_SET_UP(host);
+        const int a = host.nodeIndex("a"), b = host.nodeIndex("b");
+        std::vector<double> values(host.unknownCount(), 0.0);
+        for (double v : {0.2, 0.4, 0.6, 2.5}) {
+            SCOPED_TRACE("V(a,b) = " + std::to_string(v));
+            values[a] = v + 0.1;
+            values[b] = 0.1;
+            host.setValues(values);
+            LoadResult loaded = host.load();
+            const double expected = c.current(v, held);
+            EXPECT_NEAR(loaded.rhs[a], expected, 1e-12 * std::max(1.0, std::fabs(expected)));
+            EXPECT_NEAR(loaded.rhs[b], -expected, 1e-12 * std::max(1.0, std::fabs(expected)));
+            std::vector<std::string> failures = checkJacobian(host, Tolerance());
+            EXPECT_TRUE(failures.empty()) << joined(failures);
+        }
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
+}
+
 // Variables a ddx operator reads, assigned again where the new value leaves out unknowns of the
 // earlier one (a constant in one arm, another unknown, a later pass of a loop, a case item,
 // nested arms, nested operators): the derivatives and their Jacobian entries are those of the
@@ -1267,7 +1328,8 @@ TEST(DeviceHostTest, ReassignedDdxVariablesLoadTheLastValuesDerivatives)
 
 // Variables and nodes named like the C names the ddx derivatives join from other names (a
 // variable's name, "__ddx__", "_d" and a node's name, then "_d" and an unknown's name): each
-// derivative keeps its own C name in every naming mode, so each ddx reads its own value.
+// derivative keeps its own C name in every naming mode, so each ddx reads its own value. A node
+// and a variable named like the states of analog operators stay apart from those states.
 TEST(DeviceHostTest, DdxDerivativesOfNamesThatReadAlikeWhenJoinedStayApart)
 {
     checkDdxCurrents("modellib_joined_ddx_names",
@@ -1280,6 +1342,8 @@ TEST(DeviceHostTest, DdxDerivativesOfNamesThatReadAlikeWhenJoinedStayApart)
             // dz/d(_dep_1) + dz/d(_opidt0).
             {"joined_unknown_names",
                 [](double a, double b, double c) { return a * b + c; }},
+            // dw/d(_opddt0) + 3 V(b); the ddt's value and the internal node are 0.
+            {"operator_state_names", [](double, double b, double c) { return c + 3 * b; }},
         },
         kDdxBiases, {{}, {"-Xmang-read"}, {"-Xmang-path"}});
 }

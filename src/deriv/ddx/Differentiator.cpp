@@ -6,6 +6,7 @@
 #include "ast/expr/ddxOp.h"
 #include "driver/VerilogaItem.h"
 #include "functions/AnalogOperator.h"
+#include "functions/LimitFunc.h"
 #include "module/Branch.h"
 #include "deriv/VarDepState.h"
 #include "module/ModuleRep.h"
@@ -27,6 +28,13 @@ std::set<std::string> dependencyKeys(const GenericExpr& expression)
 const BranchValue* branchValueOf(const GenericExpr& leaf)
 {
     return leaf.isBranchAccess() ? dynamic_cast<const BranchValue*>(&leaf) : nullptr;
+}
+
+// The leaf as a $limit call that the ddx engine keeps whole (LimitFunc::toStackValue).
+const LimitFunc* limitOf(const GenericExpr& leaf)
+{
+    auto* limit = dynamic_cast<const LimitFunc*>(&leaf);
+    return limit != nullptr && limit->branchValue() != nullptr ? limit : nullptr;
 }
 
 bool isVariable(const SymbolicIdentifier& identifier)
@@ -101,6 +109,8 @@ StackValuePtr BranchDiff::derivativeOf(const GenericExpr& leaf, LeafDerivativeCa
         int sign = branchAccessSign(*branch, accessName_, referencedName_);
         return explicitInt(access->isReversed() ? -sign : sign);
     }
+    // A limited value stands for its access: it changes with a probe as the access does.
+    if (auto* limit = limitOf(leaf)) return derivativeOf(*limit->branchValue(), cache);
     if (auto* identifier = leaf.asIdentifier()) {
         if (!isVariable(*identifier)) return explicitInt(0);
         ModuleRep* module = enclosingModule(identifier);
@@ -128,6 +138,12 @@ StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
         // The sign of the access's derivative by the unknown, from its code with derivatives.
         int sign = codeDerivativeSign(*const_cast<BranchValue*>(access), unknown_);
         return explicitInt(sign);
+    }
+    // A limited value changes with its own unknown alone, by the derivative its code with
+    // derivatives gives.
+    if (auto* limit = limitOf(leaf)) {
+        if (limit->limitUnknown() != unknown_) return explicitInt(0);
+        return explicitInt(limit->readsReversed() ? -1 : 1);
     }
     if (auto* identifier = leaf.asIdentifier()) {
         if (!isVariable(*identifier)) return explicitInt(0);
