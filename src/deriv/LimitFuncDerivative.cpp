@@ -39,9 +39,7 @@ StackValuePtr LimitFunc::toStackValue(DdxContext& context)
     // The call is a leaf: its value is the limited value the rest of the evaluation reads (the
     // runtime gives the same output for the same input within an iteration), and it moves with
     // a probe as its access does and with its own unknown as its code with derivatives says.
-    if (branchValue_ != nullptr)
-        return std::make_shared<GenericStackValue>(*this, &context.leafCache());
-    return (*arguments_)[0]->toStackValue(context);
+    return std::make_shared<GenericStackValue>(*this, &context.leafCache());
 }
 
 } // namespace VLX

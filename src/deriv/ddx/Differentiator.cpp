@@ -30,11 +30,10 @@ const BranchValue* branchValueOf(const GenericExpr& leaf)
     return leaf.isBranchAccess() ? dynamic_cast<const BranchValue*>(&leaf) : nullptr;
 }
 
-// The leaf as a $limit call that the ddx engine keeps whole (LimitFunc::toStackValue).
+// The leaf as a $limit call, which the ddx engine keeps whole (LimitFunc::toStackValue).
 const LimitFunc* limitOf(const GenericExpr& leaf)
 {
-    auto* limit = dynamic_cast<const LimitFunc*>(&leaf);
-    return limit != nullptr && limit->branchValue() != nullptr ? limit : nullptr;
+    return dynamic_cast<const LimitFunc*>(&leaf);
 }
 
 bool isVariable(const SymbolicIdentifier& identifier)
@@ -109,8 +108,6 @@ StackValuePtr BranchDiff::derivativeOf(const GenericExpr& leaf, LeafDerivativeCa
         int sign = branchAccessSign(*branch, accessName_, referencedName_);
         return explicitInt(access->isReversed() ? -sign : sign);
     }
-    // A limited value stands for its access: it changes with a probe as the access does.
-    if (auto* limit = limitOf(leaf)) return derivativeOf(*limit->branchValue(), cache);
     if (auto* identifier = leaf.asIdentifier()) {
         if (!isVariable(*identifier)) return explicitInt(0);
         ModuleRep* module = enclosingModule(identifier);
@@ -129,6 +126,8 @@ StackValuePtr BranchDiff::derivativeOf(const GenericExpr& leaf, LeafDerivativeCa
         return std::make_shared<DifferentiableStackValue>(
             nested->toCText() + "_d" + cName_, dependencyKeys(*nested), enclosingModule(nested));
     }
+    // A limited value stands for its access: it changes with a probe as the access does.
+    if (auto* limit = limitOf(leaf)) return derivativeOf(*limit->branchValue(), cache);
     return explicitInt(0);
 }
 
@@ -138,12 +137,6 @@ StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
         // The sign of the access's derivative by the unknown, from its code with derivatives.
         int sign = codeDerivativeSign(*const_cast<BranchValue*>(access), unknown_);
         return explicitInt(sign);
-    }
-    // A limited value changes with its own unknown alone, by the derivative its code with
-    // derivatives gives.
-    if (auto* limit = limitOf(leaf)) {
-        if (limit->limitUnknown() != unknown_) return explicitInt(0);
-        return explicitInt(limit->readsReversed() ? -1 : 1);
     }
     if (auto* identifier = leaf.asIdentifier()) {
         if (!isVariable(*identifier)) return explicitInt(0);
@@ -173,6 +166,12 @@ StackValuePtr StateVarDiff::leafDerivative(const GenericExpr& leaf) const
         if (!keys.count(unknown_)) return explicitInt(0);
         return std::make_shared<DifferentiableStackValue>(
             nested->toCText() + "_d" + unknown_, keys, enclosingModule(nested));
+    }
+    // A limited value changes with its own unknown alone, by the derivative its code with
+    // derivatives gives.
+    if (auto* limit = limitOf(leaf)) {
+        if (limit->limitUnknown() != unknown_) return explicitInt(0);
+        return explicitInt(limit->readsReversed() ? -1 : 1);
     }
     return explicitInt(0);
 }
