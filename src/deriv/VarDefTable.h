@@ -232,8 +232,6 @@ private:
     // Notes every word and block span that may differ from the given ones (those on pages
     // the two do not share), before the table is replaced whole by them.
     void noteDifferences(const DefinitionBits& bits, const BlockSpans& spans);
-    // Clears the bits of the mask in the word.
-    void clearBits(size_t word, uint64_t mask);
     void setBit(size_t bit)
     {
         noteWord(bit / 64);
