@@ -134,8 +134,11 @@ void ensureSchema(CppSQLite3DB& db)
     }
 }
 
-const char* const kPragmas =
-    "PRAGMA synchronous = OFF;PRAGMA auto_vacuum = 1;PRAGMA temp_store = MEMORY;";
+// The connection's settings. Auto-vacuum is a setting of the file, taken when its first table is
+// created; setting it writes the file's header in a transaction of its own even where the file
+// holds that mode already (as every work database does), so it is set only where it differs.
+const char* const kPragmas = "PRAGMA synchronous = OFF;PRAGMA temp_store = MEMORY;";
+constexpr int kAutoVacuumFull = 1;
 
 // The kept statements by slot: the inserts in slots 0 to 10, then the deletes that storing a
 // nature or a discipline runs before its insert. Each is compiled when first used.
@@ -319,6 +322,8 @@ bool WorkDatabase::openOrCreate()
     try {
         db_.open(path_.c_str());
         db_.execDML(kPragmas);
+        if (db_.execScalar("PRAGMA auto_vacuum") != kAutoVacuumFull)
+            db_.execDML("PRAGMA auto_vacuum = 1;");
         ensureSchema(db_);
     } catch (const CppSQLite3Exception& e) {
         reportFailure(e);
