@@ -43,14 +43,17 @@ public:
         return holder != nullptr ? holder->items[at & (kPageSize - 1)] : none;
     }
     // The value to write: its directory and page become this array's own.
-    T& at(std::size_t at)
+    T& at(std::size_t at) { return ownPage(at >> PageBits)[at & (kPageSize - 1)]; }
+    // The values of the page at the index, to write: the page and its directory become this
+    // array's own.
+    T* ownPage(std::size_t index)
     {
-        std::shared_ptr<Page>& holder = ownSlot(at >> PageBits);
+        std::shared_ptr<Page>& holder = ownSlot(index);
         if (!holder)
             holder = std::make_shared<Page>();
         else if (holder.use_count() > 1)
             holder = std::make_shared<Page>(*holder);
-        return holder->items[at & (kPageSize - 1)];
+        return holder->items;
     }
     // The page at the index becomes the other's, shared.
     void sharePage(std::size_t index, const SharedPages& other)
@@ -186,6 +189,50 @@ public:
     {
         if (words_.get(word) != value) words_.at(word) = value;
     }
+    // The kPageWords words of the page at the index (zeros for a missing page), valid until the
+    // set changes.
+    const uint64_t* pageWords(size_t page) const
+    {
+        static const uint64_t none[kPageWords] = {};
+        const Words::Page* held = words_.page(page);
+        return held != nullptr ? held->items : none;
+    }
+
+    // Reads and writes words of the set, looking a page up (and making it the set's own, for a
+    // write) once for every run of accesses to it rather than at every access. While a cursor is
+    // in use the set changes through it alone and no copy of the set is made: the page it holds
+    // at hand must stay the one the set holds (and, once written, the set's own).
+    class Cursor {
+    public:
+        explicit Cursor(DefinitionBits& bits) : bits_(bits) {}
+        uint64_t get(size_t word)
+        {
+            size_t page = word / kPageWords;
+            if (items_ == nullptr || page != page_) {
+                items_ = bits_.pageWords(page);
+                page_ = page;
+                own_ = false;
+            }
+            return items_[word % kPageWords];
+        }
+        void set(size_t word, uint64_t value)
+        {
+            size_t page = word / kPageWords;
+            if (items_ == nullptr || page != page_ || !own_) {
+                items_ = bits_.words_.ownPage(page);
+                page_ = page;
+                own_ = true;
+            }
+            const_cast<uint64_t*>(items_)[word % kPageWords] = value;
+        }
+
+    private:
+        DefinitionBits& bits_;
+        size_t page_ = 0;
+        const uint64_t* items_ = nullptr;
+        bool own_ = false;
+    };
+
     // Calls `visit(word)` for every word of the pages the two sets do not share: every word
     // where they may differ.
     template <class Visit>

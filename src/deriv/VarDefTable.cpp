@@ -100,13 +100,35 @@ void VarDefTable::Alternatives::endAlternative()
 {
     Journal& journal = *table_.journal_;
     // What the alternative left, once per word and variable.
-    size_t wordsBefore = words_.size();
-    for (size_t at = wordMark_; at < journal.words.size(); ++at)
-        words_.emplace_back(journal.words[at].first, 0);
-    std::sort(words_.begin() + wordsBefore, words_.end());
-    words_.erase(std::unique(words_.begin() + wordsBefore, words_.end()), words_.end());
-    for (size_t at = wordsBefore; at < words_.size(); ++at)
-        words_[at].second = table_.bits_.wordAt(words_[at].first);
+    DefinitionBits::Cursor cursor(table_.bits_);
+    auto noted = journal.words.begin() + static_cast<std::ptrdiff_t>(wordMark_);
+    // Words noted in ascending order (as replacing a variable's definitions notes them) are kept
+    // and put back in one pass: the first value noted for a word is the entry's.
+    bool ascending = std::adjacent_find(noted, journal.words.end(),
+                         [](const std::pair<size_t, uint64_t>& a,
+                             const std::pair<size_t, uint64_t>& b) { return a.first > b.first; }) ==
+        journal.words.end();
+    if (ascending) {
+        for (auto at = noted; at != journal.words.end(); ++at) {
+            if (at != noted && at->first == (at - 1)->first) continue;
+            uint64_t left = cursor.get(at->first);
+            words_.emplace_back(at->first, left);
+            if (left != at->second) cursor.set(at->first, at->second);
+        }
+    } else {
+        size_t wordsBefore = words_.size();
+        for (auto at = noted; at != journal.words.end(); ++at) words_.emplace_back(at->first, 0);
+        std::sort(words_.begin() + wordsBefore, words_.end());
+        words_.erase(std::unique(words_.begin() + wordsBefore, words_.end()), words_.end());
+        for (size_t at = wordsBefore; at < words_.size(); ++at)
+            words_[at].second = cursor.get(words_[at].first);
+        // Back to the entry: the former values, newest first, end with those the entry held.
+        for (size_t at = journal.words.size(); at > wordMark_; --at) {
+            auto [word, value] = journal.words[at - 1];
+            if (cursor.get(word) != value) cursor.set(word, value);
+        }
+    }
+    journal.words.resize(wordMark_);
     size_t blocksBefore = blocks_.size();
     for (size_t at = blockMark_; at < journal.blocks.size(); ++at)
         blocks_.emplace_back(journal.blocks[at].first, BlockSpan());
@@ -119,10 +141,6 @@ void VarDefTable::Alternatives::endAlternative()
         std::unique(blocks_.begin() + blocksBefore, blocks_.end(), sameNumber), blocks_.end());
     for (size_t at = blocksBefore; at < blocks_.size(); ++at)
         blocks_[at].second = table_.spanOf(blocks_[at].first);
-    // Back to the entry: the former values, newest first, end with those the entry held.
-    for (size_t at = journal.words.size(); at > wordMark_; --at)
-        table_.bits_.setWord(journal.words[at - 1].first, journal.words[at - 1].second);
-    journal.words.resize(wordMark_);
     for (size_t at = journal.blocks.size(); at > blockMark_; --at) {
         auto [number, span] = journal.blocks[at - 1];
         if (table_.spanOf(number) != span) table_.spans_.at(number) = span;
@@ -131,23 +149,69 @@ void VarDefTable::Alternatives::endAlternative()
     ++alternatives_;
 }
 
+bool VarDefTable::Alternatives::joinInPlace()
+{
+    Journal& journal = *table_.journal_;
+    auto words = journal.words.begin() + static_cast<std::ptrdiff_t>(wordMark_);
+    auto blocks = journal.blocks.begin() + static_cast<std::ptrdiff_t>(blockMark_);
+    if (std::adjacent_find(words, journal.words.end(),
+            [](const std::pair<size_t, uint64_t>& a, const std::pair<size_t, uint64_t>& b) {
+                return a.first > b.first;
+            }) != journal.words.end() ||
+        std::adjacent_find(blocks, journal.blocks.end(),
+            [](const std::pair<size_t, BlockSpan>& a, const std::pair<size_t, BlockSpan>& b) {
+                return a.first > b.first;
+            }) != journal.blocks.end())
+        return false;
+    open_ = false;
+    --journal.open;
+    // Where control may pass by the alternative, the entry's definitions join what it left: the
+    // first value noted for a word or a block span is the entry's. The table holds what the
+    // alternative left everywhere else already.
+    if (entryReaches_) {
+        DefinitionBits::Cursor cursor(table_.bits_);
+        for (auto at = words; at != journal.words.end(); ++at) {
+            if (at != words && at->first == (at - 1)->first) continue;
+            uint64_t value = cursor.get(at->first);
+            if ((value | at->second) != value) cursor.set(at->first, value | at->second);
+        }
+        for (auto at = blocks; at != journal.blocks.end(); ++at) {
+            if (at != blocks && at->first == (at - 1)->first) continue;
+            BlockSpan span = table_.spanOf(at->first);
+            span.widen(at->second);
+            if (table_.spanOf(at->first) != span) table_.spans_.at(at->first) = span;
+        }
+    }
+    // The enclosing alternatives take back what changed through the values noted here, the
+    // entry's among them; with none open the notes go.
+    if (!table_.journaling()) {
+        journal.words.resize(wordMark_);
+        journal.blocks.resize(blockMark_);
+    }
+    return true;
+}
+
 void VarDefTable::Alternatives::join()
 {
     // The writes of the join are changes of the alternatives that enclose these.
     open_ = false;
     --table_.journal_->open;
-    // A word or block span that an alternative left unchanged holds the entry's there.
-    std::sort(words_.begin(), words_.end());
+    // A word or block span that an alternative left unchanged holds the entry's there. The
+    // words of a single alternative come sorted.
+    if (!std::is_sorted(words_.begin(), words_.end())) std::sort(words_.begin(), words_.end());
+    DefinitionBits::Cursor cursor(table_.bits_);
+    bool journaling = table_.journaling();
     for (size_t at = 0; at < words_.size();) {
         size_t word = words_[at].first;
         uint64_t value = 0;
         size_t count = 0;
         for (; at < words_.size() && words_[at].first == word; ++at, ++count)
             value |= words_[at].second;
-        if (entryReaches_ || count < alternatives_) value |= table_.bits_.wordAt(word);
-        if (value != table_.bits_.wordAt(word)) {
-            table_.noteWord(word);
-            table_.bits_.setWord(word, value);
+        uint64_t entry = cursor.get(word);
+        if (entryReaches_ || count < alternatives_) value |= entry;
+        if (value != entry) {
+            if (journaling) table_.journal_->words.emplace_back(word, entry);
+            cursor.set(word, value);
         }
     }
     std::sort(blocks_.begin(), blocks_.end(),
@@ -241,14 +305,30 @@ void VarDefTable::definitionsOf(const std::string& name, Definitions& into) cons
     size_t firstWord = span.first / 8;
     into.assign(variable->statements, firstWord, span.last / 8 - firstWord + 1,
         [this, variable, span, firstWord](std::vector<uint64_t>& words) {
+            // The page last read, looked up once for the words read from it.
+            size_t page = 0;
+            const uint64_t* items = nullptr;
+            auto wordAt = [this, &page, &items](size_t word) {
+                if (items == nullptr || word / DefinitionBits::kPageWords != page) {
+                    page = word / DefinitionBits::kPageWords;
+                    items = bits_.pageWords(page);
+                }
+                return items[word % DefinitionBits::kPageWords];
+            };
             for (size_t block = span.first; block <= span.last;) {
                 // Eight blocks in a row are read as the eight bytes they take together.
                 if (eightInARow(*variable, block, span.last)) {
                     size_t byte = variable->bytes[block];
-                    size_t shift = 8 * (byte % 8);
-                    uint64_t value = bits_.wordAt(byte / 8) >> shift;
-                    if (shift != 0) value |= bits_.wordAt(byte / 8 + 1) << (64 - shift);
                     size_t at = 8 * block - 64 * firstWord;
+                    // A word of the set that is a word of the result.
+                    if (byte % 8 == 0 && at % 64 == 0) {
+                        words[at / 64] |= wordAt(byte / 8);
+                        block += 8;
+                        continue;
+                    }
+                    size_t shift = 8 * (byte % 8);
+                    uint64_t value = wordAt(byte / 8) >> shift;
+                    if (shift != 0) value |= wordAt(byte / 8 + 1) << (64 - shift);
                     words[at / 64] |= value << (at % 64);
                     if (at % 64 != 0) words[at / 64 + 1] |= value >> (64 - at % 64);
                     block += 8;
@@ -358,24 +438,28 @@ void VarDefTable::setDefinition(const std::string& name, StatementRep* statement
     size_t slot = slotOf(number, statement);
     const Variable& variable = numbering_->variables[number];
     BlockSpan span = spanOf(number);
-    // The blocks that share a word of the set are cleared together.
+    // The blocks that share a word of the set are cleared together; of eight blocks in a row,
+    // those up to the end of the word of the first take the rest of that word.
+    DefinitionBits::Cursor cursor(bits_);
+    bool noting = journaling();
     for (size_t block = span.first; !span.empty() && block <= span.last;) {
-        size_t word = variable.bytes[block] / 8;
+        size_t byte = variable.bytes[block];
+        size_t word = byte / 8;
         uint64_t mask = 0;
-        for (; block <= span.last && variable.bytes[block] / 8 == word; ++block)
-            mask |= uint64_t(0xff) << (8 * (variable.bytes[block] % 8));
-        clearBits(word, mask);
+        if (eightInARow(variable, block, span.last)) {
+            mask = ~uint64_t(0) << (8 * (byte % 8));
+            block += 8 - byte % 8;
+        } else {
+            for (; block <= span.last && variable.bytes[block] / 8 == word; ++block)
+                mask |= uint64_t(0xff) << (8 * (variable.bytes[block] % 8));
+        }
+        uint64_t value = cursor.get(word);
+        if ((value & mask) == 0) continue;
+        if (noting) journal_->words.emplace_back(word, value);
+        cursor.set(word, value & ~mask);
     }
     setBit(bitOfSlot(variable, slot));
     putSpan(number, BlockSpan {slot / 8, slot / 8});
-}
-
-void VarDefTable::clearBits(size_t word, uint64_t mask)
-{
-    uint64_t value = bits_.wordAt(word);
-    if ((value & mask) == 0) return;
-    noteWord(word);
-    bits_.setWord(word, value & ~mask);
 }
 
 void VarDefTable::addDefinition(const std::string& name, StatementRep* statement)

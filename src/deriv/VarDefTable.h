@@ -43,6 +43,7 @@ public:
         Alternatives alternatives(*this, entryReaches);
         for (size_t index = 0; index < count; ++index) {
             walk(index);
+            if (count == 1 && alternatives.joinInPlace()) return;
             alternatives.endAlternative();
         }
         alternatives.join();
@@ -200,6 +201,12 @@ private:
         // The table becomes the union of what the kept alternatives left (and of the entry,
         // where it reaches); the alternatives close.
         void join();
+        // After the only alternative, where the table noted its changes in ascending order (as
+        // replacing a variable's definitions notes them): joins the entry to what the
+        // alternative left where the table stands, without taking the table back to the entry
+        // first, and closes the alternatives. False, changing nothing, where the changes were
+        // noted in another order.
+        bool joinInPlace();
 
     private:
         VarDefTable& table_;
@@ -232,8 +239,6 @@ private:
     // Notes every word and block span that may differ from the given ones (those on pages
     // the two do not share), before the table is replaced whole by them.
     void noteDifferences(const DefinitionBits& bits, const BlockSpans& spans);
-    // Clears the bits of the mask in the word.
-    void clearBits(size_t word, uint64_t mask);
     void setBit(size_t bit)
     {
         noteWord(bit / 64);

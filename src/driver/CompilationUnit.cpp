@@ -94,8 +94,9 @@ void CompilationUnit::indexLoggedOrigins() const
 {
     if (loggedOrigins_.empty()) return;
     // At most half the slots are taken, so that probes stay short: the table is sized once for
-    // all the logged names, as if none of them were in it yet.
-    size_t needed = originSlots_.empty() ? 8192 : originSlots_.size();
+    // all the logged names, as if none of them were in it yet. It starts at the size the first
+    // names take, not at one that would have a small source touch pages it never fills.
+    size_t needed = originSlots_.empty() ? 64 : originSlots_.size();
     while ((originCount_ + loggedOrigins_.size()) * 2 > needed) needed *= 2;
     if (needed != originSlots_.size()) {
         std::vector<OriginSlot> old(needed);

@@ -67,18 +67,62 @@ const char* const kIndexes[] = {
     "create index if not exists disciplines_by_file_and_name on disciplines (fileid, name)",
 };
 
+// What the database lacks of the schema: the tables and indexes of kSchema and kIndexes that
+// its catalogue does not list, by their positions (bit i of `tables` for kSchema[i], of
+// `indexes` for kIndexes[i]). One look at the catalogue, however many items the schema has.
+struct MissingSchema {
+    unsigned tables = 0;
+    unsigned indexes = 0;
+    bool any() const { return tables != 0 || indexes != 0; }
+};
+constexpr std::size_t kTableCount = sizeof kSchema / sizeof *kSchema;
+constexpr std::size_t kIndexCount = sizeof kIndexes / sizeof *kIndexes;
+static_assert(kTableCount <= 32 && kIndexCount <= 32, "one bit a schema item");
+
+// The name an index statement creates: the word after "exists".
+bool indexNamed(const char* create, const char* name)
+{
+    const char* at = std::strstr(create, " exists ");
+    if (at == nullptr) return false;
+    at += std::strlen(" exists ");
+    std::size_t length = std::strlen(name);
+    return std::strncmp(at, name, length) == 0 && at[length] == ' ';
+}
+
+MissingSchema missingSchema(CppSQLite3DB& db)
+{
+    MissingSchema missing;
+    missing.tables = kTableCount == 32 ? ~0u : (1u << kTableCount) - 1;
+    missing.indexes = kIndexCount == 32 ? ~0u : (1u << kIndexCount) - 1;
+    CppSQLite3Query query = db.execQuery(
+        "select type, name from sqlite_master where type='table' or type='index'");
+    for (; !query.eof(); query.nextRow()) {
+        const char* type = query.getStringField(0, "");
+        const char* name = query.getStringField(1, "");
+        if (std::strcmp(type, "table") == 0) {
+            for (std::size_t at = 0; at < kTableCount; ++at)
+                if (std::strcmp(kSchema[at].name, name) == 0) missing.tables &= ~(1u << at);
+        } else {
+            for (std::size_t at = 0; at < kIndexCount; ++at)
+                if (indexNamed(kIndexes[at], name)) missing.indexes &= ~(1u << at);
+        }
+    }
+    return missing;
+}
+
 // Creates the missing tables in one transaction, so that a run stopped halfway leaves all
 // tables or none, and a database left with some of them (by an older run) is completed. The
 // write lock is taken first, so that simultaneous runs in a new work area create each table
-// once, one after the other.
+// once, one after the other; what is missing is looked up under it.
 void ensureSchema(CppSQLite3DB& db)
 {
     db.execDML("BEGIN IMMEDIATE;");
     try {
-        for (const TableSchema& table : kSchema) {
-            if (!db.tableExists(table.name)) db.execDML(table.create);
-        }
-        for (const char* index : kIndexes) db.execDML(index);
+        MissingSchema missing = missingSchema(db);
+        for (std::size_t at = 0; at < kTableCount; ++at)
+            if ((missing.tables & (1u << at)) != 0) db.execDML(kSchema[at].create);
+        for (std::size_t at = 0; at < kIndexCount; ++at)
+            if ((missing.indexes & (1u << at)) != 0) db.execDML(kIndexes[at]);
         db.execDML("COMMIT;");
     } catch (...) {
         try {
@@ -90,11 +134,15 @@ void ensureSchema(CppSQLite3DB& db)
     }
 }
 
-const char* const kPragmas =
-    "PRAGMA synchronous = OFF;PRAGMA auto_vacuum = 1;PRAGMA temp_store = MEMORY;";
+// The connection's settings. Auto-vacuum is a setting of the file, taken when its first table is
+// created; setting it writes the file's header in a transaction of its own even where the file
+// holds that mode already (as every work database does), so it is set only where it differs.
+const char* const kPragmas = "PRAGMA synchronous = OFF;PRAGMA temp_store = MEMORY;";
+constexpr int kAutoVacuumFull = 1;
 
-// The prepared inserts, compiled into slots 0 to 10 in this order.
-const char* const kInsertStatements[] = {
+// The kept statements by slot: the inserts in slots 0 to 10, then the deletes that storing a
+// nature or a discipline runs before its insert. Each is compiled when first used.
+const char* const kSlotStatements[] = {
     "insert into files (path, hash, compiled) values(?, ?, 1);",
     ("insert into modules (name, fileid, structure, analog_code, compiled,secured) "
      "values(?, ?, ?, ?, ?, ?);"),
@@ -107,8 +155,11 @@ const char* const kInsertStatements[] = {
     "insert into paramsets(name, fileid, def, body) values(?, ?, ?, ?);",
     "insert into dependency(parent,fileid,type) values(?,?,?);",
     "insert into session(key,fileid) values(?,?);",
+    "delete from natures where fileid=? and name=?;",
+    "delete from disciplines where fileid=? and name=?;",
 };
-constexpr int kInsertCount = sizeof kInsertStatements / sizeof *kInsertStatements;
+static_assert(sizeof kSlotStatements / sizeof *kSlotStatements == WorkDatabase::kStatementSlots,
+    "one statement a slot");
 
 enum Slot {
     kFileSlot = 0,
@@ -118,6 +169,8 @@ enum Slot {
     kParamsetSlot = 8,
     kDependencySlot = 9,
     kSessionSlot = 10,
+    kNatureDeleteSlot = 11,
+    kDisciplineDeleteSlot = 12,
 };
 
 // Rows a file defined, removed with the file (the files row itself stays).
@@ -269,9 +322,9 @@ bool WorkDatabase::openOrCreate()
     try {
         db_.open(path_.c_str());
         db_.execDML(kPragmas);
+        if (db_.execScalar("PRAGMA auto_vacuum") != kAutoVacuumFull)
+            db_.execDML("PRAGMA auto_vacuum = 1;");
         ensureSchema(db_);
-        for (int slot = 0; slot < kInsertCount; ++slot)
-            statements_[slot] = db_.compileStatement(kInsertStatements[slot]);
     } catch (const CppSQLite3Exception& e) {
         reportFailure(e);
         openFailed_ = true;
@@ -280,6 +333,13 @@ bool WorkDatabase::openOrCreate()
     open_ = true;
     openFailed_ = false;
     return true;
+}
+
+CppSQLite3Statement& WorkDatabase::statement(int slot)
+{
+    CppSQLite3Statement& kept = statements_[slot];
+    if (!kept.isCompiled()) kept = db_.compileStatement(kSlotStatements[slot]);
+    return kept;
 }
 
 bool WorkDatabase::openCompiledDatabase()
@@ -383,7 +443,7 @@ int WorkDatabase::runInsert(CppSQLite3Statement& statement)
 int WorkDatabase::insertFile(const std::string& path, const char* hash)
 {
     try {
-        CppSQLite3Statement& statement = statements_[kFileSlot];
+        CppSQLite3Statement& statement = this->statement(kFileSlot);
         statement.bind(1, path.c_str());
         statement.bind(2, hash);
         return runInsert(statement);
@@ -420,7 +480,7 @@ int WorkDatabase::storeModuleRow(
     // The texts (the C text runs to megabytes) are bound without a copy; the kept insert lets
     // go of them before they do.
     if (existing < 1) {
-        CppSQLite3Statement& statement = statements_[kModuleSlot];
+        CppSQLite3Statement& statement = this->statement(kModuleSlot);
         struct Unbind {
             CppSQLite3Statement& statement;
             ~Unbind() { statement.clearBindings(); }
@@ -446,14 +506,6 @@ int WorkDatabase::storeModuleRow(
     update.bind(3, existing);
     update.execDML();
     return existing;
-}
-
-void WorkDatabase::deleteNamedRows(const char* deleteSql, int fileId, const std::string& name)
-{
-    CppSQLite3Statement statement = db_.compileStatement(deleteSql);
-    statement.bind(1, fileId);
-    statement.bind(2, name.c_str());
-    statement.execDML();
 }
 
 int WorkDatabase::insertModulePlain(
@@ -490,10 +542,12 @@ int WorkDatabase::insertNamedBody(
 {
     try {
         // One row per file and name: a stored item replaces the row it had.
-        deleteNamedRows(slot == kNatureSlot ? "delete from natures where fileid=? and name=?;"
-                                            : "delete from disciplines where fileid=? and name=?;",
-            fileId, name);
-        CppSQLite3Statement& statement = statements_[slot];
+        CppSQLite3Statement& remove =
+            statement(slot == kNatureSlot ? kNatureDeleteSlot : kDisciplineDeleteSlot);
+        remove.bind(1, fileId);
+        remove.bind(2, name.c_str());
+        remove.execDML();
+        CppSQLite3Statement& statement = this->statement(slot);
         statement.bind(1, name.c_str());
         statement.bind(2, fileId);
         statement.bind(3, body.c_str());
@@ -518,7 +572,7 @@ int WorkDatabase::insertParamset(
     int fileId, const std::string& name, const std::string& def, const std::string& body)
 {
     try {
-        CppSQLite3Statement& statement = statements_[kParamsetSlot];
+        CppSQLite3Statement& statement = this->statement(kParamsetSlot);
         statement.bind(1, name.c_str());
         statement.bind(2, fileId);
         statement.bind(3, def.c_str());
@@ -541,7 +595,7 @@ void WorkDatabase::insertDependency(int parentId, int fileId, int type)
         select.bind(3, type);
         CppSQLite3Query query = select.execQuery();
         if (!query.eof() && query.getIntField(0, 0) > 0) return;
-        CppSQLite3Statement& statement = statements_[kDependencySlot];
+        CppSQLite3Statement& statement = this->statement(kDependencySlot);
         statement.bind(1, parentId);
         statement.bind(2, fileId);
         statement.bind(3, type);
@@ -554,7 +608,7 @@ void WorkDatabase::insertDependency(int parentId, int fileId, int type)
 void WorkDatabase::insertSessionKey(const std::string& key, int fileId)
 {
     try {
-        CppSQLite3Statement& statement = statements_[kSessionSlot];
+        CppSQLite3Statement& statement = this->statement(kSessionSlot);
         statement.bind(1, key.c_str());
         statement.bind(2, fileId);
         runInsert(statement);

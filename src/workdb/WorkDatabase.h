@@ -37,16 +37,17 @@ std::string workDatabaseAdvice(int code);
 
 class WorkDatabase {
 public:
-    // Number of prepared statement slots; slots 0 to 10 hold the inserts.
-    static constexpr int kStatementSlots = 12;
+    // Number of kept statement slots; slots 0 to 10 hold the inserts, 11 and 12 the deletes of
+    // a nature's and a discipline's row.
+    static constexpr int kStatementSlots = 13;
 
     explicit WorkDatabase(const std::string& path);
     WorkDatabase(const WorkDatabase&) = delete;
     WorkDatabase& operator=(const WorkDatabase&) = delete;
     ~WorkDatabase();
 
-    // Opens the database, creating its directory, the file and the schema when missing, and
-    // compiles the insert statements. Failures are reported here and answer false.
+    // Opens the database, creating its directory, the file and the schema when missing.
+    // Failures are reported here and answer false.
     bool openOrCreate();
     // Opens an existing database (for example another work area's) for queries only.
     bool openCompiledDatabase();
@@ -139,8 +140,8 @@ private:
     // texts (further rows of that name are removed); answers the row id.
     int storeModuleRow(
         int fileId, const std::string& name, const char* structure, const char* cCode);
-    // Runs a delete statement whose parameters are a file id and a name.
-    void deleteNamedRows(const char* deleteSql, int fileId, const std::string& name);
+    // The kept statement of the slot, compiled when first asked for.
+    CppSQLite3Statement& statement(int slot);
     // Natures and disciplines share one row shape: name, file id and text body.
     int insertNamedBody(int slot, int fileId, const std::string& name, const std::string& body);
     std::string selectModuleText(const char* sql, int moduleId);

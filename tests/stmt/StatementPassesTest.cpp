@@ -566,6 +566,71 @@ TEST(ReachingDefinitions, AlternativesAndLoopsOverManyVariablesJoinAsCopiesDo)
     }
 }
 
+// Branches of one arm in a long row, as a row of event statements gives them, each replacing the
+// definitions of a variable that all the arms before it left (its definitions run over several
+// pages of the set and start inside a word), some adding definitions of others in between, and
+// the row once more inside a branch of two arms and inside a loop.
+TEST(ReachingDefinitions, RowsOfSingleArmsJoinAsCopiesDo)
+{
+    using namespace alternatives;
+    int statements = 0;
+    auto row = [&statements](int length, int salt) {
+        std::vector<Op> ops;
+        for (int at = 0; at < length; ++at) {
+            Op arm;
+            arm.kind = Op::Branch;
+            arm.entryReaches = (at + salt) % 7 != 0;
+            Op set;
+            set.kind = Op::Set;
+            set.variable = 0;
+            set.statement = statements++;
+            arm.arms.push_back({set});
+            if ((at + salt) % 5 == 0) {
+                Op other;
+                other.kind = (at + salt) % 10 == 0 ? Op::Add : Op::Set;
+                other.variable = 1 + (at + salt) % 3;
+                other.statement = statements++;
+                arm.arms.front().push_back(other);
+            }
+            ops.push_back(arm);
+        }
+        return ops;
+    };
+    std::vector<Op> program;
+    // Definitions of the others first, so that those of the first variable start inside a word.
+    for (int variable = 1; variable < 4; ++variable) {
+        Op set;
+        set.kind = Op::Set;
+        set.variable = variable;
+        set.statement = statements++;
+        program.push_back(set);
+    }
+    std::vector<Op> first = row(5000, 0);
+    program.insert(program.end(), first.begin(), first.end());
+    Op branch;
+    branch.kind = Op::Branch;
+    branch.arms.push_back(row(300, 1));
+    branch.arms.push_back(row(200, 2));
+    program.push_back(branch);
+    Op loop;
+    loop.kind = Op::Loop;
+    loop.arms.push_back(row(300, 3));
+    program.push_back(loop);
+    ASSERT_LT(statements, 16384);
+    VLX::VarDefTable copies;
+    VLX::VarDefTable alternatives;
+    std::vector<std::string> names;
+    for (int variable = 0; variable < 4; ++variable) names.push_back(nameOf(variable));
+    copies.initUndefined(names);
+    alternatives.initUndefined(names);
+    applyOverCopies(copies, program);
+    applyAsAlternatives(alternatives, program);
+    for (const std::string& name : names)
+        EXPECT_EQ(asSet(alternatives.definitionsOf(name)), asSet(copies.definitionsOf(name)))
+            << name << " (" << statements << " statements)";
+    EXPECT_TRUE(copies.covers(alternatives) && alternatives.covers(copies));
+}
+
 TEST(ReachingDefinitions, LoopHeadsJoinTheEntryAndEveryPass)
 {
     CheckedBlock block("analog begin x = 1; while (n < 2) begin y = x; x = 2; end z = x; end");

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace work_database_schema_test {
@@ -192,6 +194,49 @@ TEST(WorkDatabaseSchemaTest, OpenAddsTheIndexesOfTheLookups)
         std::string details;
         for (; !plan.eof(); plan.nextRow()) details += plan.getStringField(3, "");
         EXPECT_NE(details.find(lookup.index), std::string::npos) << lookup.sql << ": " << details;
+    }
+}
+
+// An open adds exactly the indexes the database lacks; a database that has the whole schema
+// is opened without a write, its file staying byte for byte as it was.
+TEST(WorkDatabaseSchemaTest, OpenAddsOnlyTheMissingIndexes)
+{
+    auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (size_t present = 0; present <= kIndexes.size(); ++present) {
+        TempDirectory dir;
+        const std::string path = dir.file("work.db");
+        {
+            CppSQLite3DB raw;
+            raw.open(path.c_str());
+            for (const auto& [name, sql] : kTables) raw.execDML(sql.c_str());
+            for (size_t at = 0; at < present; ++at) raw.execDML(kIndexes[at].second.c_str());
+            raw.execDML("insert into files (path, hash, compiled) values('/kept.va', 'h', 1)");
+        }
+        const std::string before = bytesOf(path);
+        {
+            WorkDatabase db(path);
+            ASSERT_TRUE(db.openOrCreate()) << present;
+            for (const auto& [name, sql] : kIndexes) {
+                CppSQLite3Statement select = db.connection().compileStatement(
+                    "select sql from sqlite_master where type='index' and name=?");
+                select.bind(1, name.c_str());
+                CppSQLite3Query row = select.execQuery();
+                ASSERT_FALSE(row.eof()) << present << " " << name;
+                EXPECT_EQ(sql, row.getStringField(0, "")) << present << " " << name;
+            }
+            EXPECT_EQ(static_cast<int>(kTables.size() + kIndexes.size()),
+                db.connection().execScalar("select count(*) from sqlite_master"))
+                << present;
+            EXPECT_EQ(1, db.selectFileId("/kept.va")) << present;
+            db.close();
+        }
+        if (present == kIndexes.size())
+            EXPECT_EQ(before, bytesOf(path)) << "a complete database is left as it was";
+        else
+            EXPECT_NE(before, bytesOf(path)) << present;
     }
 }
 
