@@ -84,7 +84,7 @@ void ScanTask::classifyFlow(FlowContext& flow)
 void ScanTask::trackDefinitions(VarDefTable& table, int pass)
 {
     recordReads(table, pass);
-    table.recordExprTargets(call_, this, false);
+    table.recordExprTargets(call_, this);
 }
 
 void FileGetsTask::classifyFlow(FlowContext& flow)

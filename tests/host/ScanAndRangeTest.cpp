@@ -88,8 +88,9 @@ TEST(ScanAndRangeTest, ScanConversionsWithWidthsLoadWhatTheyRead)
 
 // A conversion that fails leaves its target and every later one as they were: their values,
 // derivatives and ddx values stay those the variables had; the targets stored before it hold
-// constants. In an assignment, in a condition and in an analog function, in both
-// forms of the model. A $sscanf of a literal reads its arguments and keeps them as they are.
+// constants. In an assignment, in a condition, in an analog function and in a task (alone, in
+// a branch and in a loop), in both forms of the model. A $sscanf of a literal reads its
+// arguments and keeps them as they are.
 TEST(ScanAndRangeTest, FailedConversionsKeepTheTargetsWithTheirDerivatives)
 {
     struct Case {
@@ -106,6 +107,11 @@ TEST(ScanAndRangeTest, FailedConversionsKeepTheTargetsWithTheirDerivatives)
         {"sscanf_failed_function",
             [](double v) {
                 return std::map<std::string, double> {{"a", v * v + 1}};
+            }},
+        {"sscanf_task",
+            [](double v) {
+                return std::map<std::string, double> {{"a", 5 * v * v + 10 * v}, {"b", -1.5},
+                    {"c", v > 1 ? -3.5 : v * v + 2 * v}, {"d", v * v * v + 3 * v * v + v}};
             }},
     };
     for (bool optimised : {false, true})
