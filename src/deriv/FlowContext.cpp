@@ -69,10 +69,14 @@ void recordCallTargets(FlowContext& flow, VLX::GenericExpr& call)
             flow.recordAssignmentNoDeps(target->resolvedName());
         return;
     }
-    if (auto* scan = dynamic_cast<VLX::SysCall_scanf*>(&call))
-        for (const VLX::SymbolicIdentifier* target : scan->targets())
-            if (assignedVariable(target) != nullptr)
-                flow.recordAssignmentNoDeps(target->resolvedName());
+    if (auto* scan = dynamic_cast<VLX::SysCall_scanf*>(&call)) {
+        // A scan of a literal writes nothing: it reads its arguments.
+        VLX::ExprCollection written;
+        scan->collectWrittenVariables(written);
+        for (const VLX::GenericExpr* target : written)
+            if (const VLX::SymbolicIdentifier* variable = assignedVariable(target))
+                flow.recordAssignmentNoDeps(variable->resolvedName());
+    }
 }
 
 } // namespace
@@ -251,12 +255,15 @@ void FlowContext::collectReads(VLX::GenericExpr* expression, std::vector<VLX::Ge
                 isWritingCall(node);
         });
     found.reserve(found.size() + nodes.size());
-    // The targets a scan call writes are not reads.
+    // The targets a scan call writes are not reads (those of a scan of a literal are).
     std::set<const VLX::GenericExpr*> scanTargets;
     for (VLX::GenericExpr* node : nodes)
         if (node->asSystemCall() != nullptr)
-            if (auto* scan = dynamic_cast<VLX::SysCall_scanf*>(node))
-                scanTargets.insert(scan->targets().begin(), scan->targets().end());
+            if (auto* scan = dynamic_cast<VLX::SysCall_scanf*>(node)) {
+                VLX::ExprCollection written;
+                scan->collectWrittenVariables(written);
+                scanTargets.insert(written.begin(), written.end());
+            }
     VLX::ModuleRep* module = module_;
     for (VLX::GenericExpr* node : nodes) {
         if (scanTargets.count(node) != 0) continue;

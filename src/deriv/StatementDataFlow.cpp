@@ -216,18 +216,15 @@ bool mayReachStimuli(const StatementRep& statement, const VarDepState* state)
 
 // The variables the expression's calls write through their arguments (seeds) hold the values
 // the calls give them: no unknowns, noise sources or stimuli. A scan target keeps what it
-// carried: the scanned value adds nothing, and a failed conversion keeps the value it had (but
-// for a scan task, whose targets ddx reads through no assignment: they hold nothing). An
+// carried: the scanned value adds nothing, and a failed conversion keeps the value it had. An
 // element of an array adds nothing to what the array carries.
-void defineWrittenVariables(
-    GenericExpr* expression, VarDepState& state, TreeHost* context, bool scansKeep = true)
+void defineWrittenVariables(GenericExpr* expression, VarDepState& state, TreeHost* context)
 {
     if (expression == nullptr) return;
     ExprCollection written;
     expression->collectWrittenVariables(written);
     if (written.empty()) return;
-    const std::set<const GenericExpr*> scanned =
-        scansKeep ? scanTargetsIn(*expression) : std::set<const GenericExpr*>();
+    const std::set<const GenericExpr*> scanned = scanTargetsIn(*expression);
     for (GenericExpr* node : written) {
         if (scanned.count(node) != 0) continue;
         const SymbolicIdentifier* identifier = node->asIdentifier();
@@ -320,7 +317,7 @@ VarDepState* ScanTask::propagateDependencies(VarDepState* entry)
 {
     setInputState(entry);
     VarDepState* state = cloneDependencyState(*this, entry);
-    defineWrittenVariables(call_, *state, context(), false);
+    defineWrittenVariables(call_, *state, context());
     setOutputState(state);
     return state;
 }

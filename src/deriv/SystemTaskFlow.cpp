@@ -8,6 +8,7 @@
 #include "deriv/FlowContext.h"
 #include "deriv/VarDefTable.h"
 #include "functions/FileCall.h"
+#include "functions/ScanCall.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -70,9 +71,13 @@ void ScanTask::classifyFlow(FlowContext& flow)
     StatementRep::classifyFlow(flow);
     ModuleRep* module = enclosingModule(this);
     const ExprList& arguments = workingArguments();
-    for (size_t position = 0; position < 2 && position < arguments.size(); ++position)
+    // A scan of a literal reads every argument and writes none.
+    auto* scan = dynamic_cast<SysCall_scanf*>(call_);
+    const bool literal = scan != nullptr && scan->variant() == SysCall_scanf::LiteralStringScan;
+    const size_t reads = literal ? arguments.size() : 2;
+    for (size_t position = 0; position < reads && position < arguments.size(); ++position)
         flow.visitExpression(arguments[position]);
-    for (size_t position = 2; position < arguments.size(); ++position) {
+    for (size_t position = reads; position < arguments.size(); ++position) {
         const SymbolicIdentifier* variable = scanTaskVariableArgument(arguments[position]);
         if (variable == nullptr || flow.findVariable(variable->key()) != nullptr) continue;
         flow.addMemoryState(variable->key());
@@ -84,7 +89,7 @@ void ScanTask::classifyFlow(FlowContext& flow)
 void ScanTask::trackDefinitions(VarDefTable& table, int pass)
 {
     recordReads(table, pass);
-    table.recordExprTargets(call_, this, false);
+    table.recordExprTargets(call_, this);
 }
 
 void FileGetsTask::classifyFlow(FlowContext& flow)

@@ -405,17 +405,15 @@ std::set<std::string> VarDefTable::collectInitialStepOnly(const ModuleRep& modul
     return names;
 }
 
-void VarDefTable::recordExprTargets(
-    GenericExpr* expression, StatementRep* statement, bool scansKeep)
+void VarDefTable::recordExprTargets(GenericExpr* expression, StatementRep* statement)
 {
     if (expression == nullptr) return;
     ExprCollection written;
     expression->collectWrittenVariables(written);
     if (written.empty()) return;
     // A scan target keeps its value when its conversion fails: the definitions before still
-    // reach on (not past a scan task, whose targets hold nothing for the data flow).
-    const std::set<const GenericExpr*> scanned =
-        scansKeep ? scanTargetsIn(*expression) : std::set<const GenericExpr*>();
+    // reach on.
+    const std::set<const GenericExpr*> scanned = scanTargetsIn(*expression);
     for (GenericExpr* target : written) {
         auto* identifier = dynamic_cast<SymbolicIdentifier*>(target);
         const Symbol* symbol = identifier ? identifier->symbol() : nullptr;

@@ -73,10 +73,9 @@ public:
     bool covers(const VarDefTable& other) const;
     // Records the variables written inside the expression (scan targets, inline assignments)
     // as defined by the statement: an indexed target gains the statement as one more
-    // definition, and so does a scan target when scansKeep is set (a failed conversion keeps
-    // the value), any other has it as its only one.
-    void recordExprTargets(
-        GenericExpr* expression, StatementRep* statement, bool scansKeep = true);
+    // definition, and so does a scan target (a failed conversion keeps the value), any other
+    // has it as its only one.
+    void recordExprTargets(GenericExpr* expression, StatementRep* statement);
 
     // The walks of a loop body in one walk over a statement tree, kept with the tables of the
     // walk. A body walked again from the table its last real walk started from, in the same

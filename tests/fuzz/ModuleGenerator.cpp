@@ -187,6 +187,9 @@ struct Context {
     bool loop = false; // inside a for or while loop
     bool storedDdx = true; // ddx in an expression whose value a variable takes (see ddxStoredHere)
     bool branch = false; // inside a branch: of an if, a case or an event
+    // Outside every branch whose condition or selector may be made of literals only: the
+    // compiler drops the branches such a condition never takes, and their contributions with them.
+    bool firm = true;
 };
 
 // An expression text and whether it is made of literals only (the compiler folds those).
@@ -777,6 +780,7 @@ private:
             branchKinds_[key] = kind;
         }
         if (kind == 'V' && !context.operators) return assignment(indent, context);
+        if (context.firm) firmBranches_.insert(key);
         return pad(indent) + std::string(1, kind) + "(" + a + (b.empty() ? "" : ", " + b) +
             ") <+ " + expr(4, context).text + ";\n";
     }
@@ -802,6 +806,7 @@ private:
         else {
             condition = this->condition(2, context);
             inner.operators = false;
+            inner.firm = false;
         }
         // With an else, the then part is a block: an if of its own would take the else.
         bool otherwise = random_.percent(45);
@@ -823,6 +828,7 @@ private:
             selector = random_.pick(integerParameters).name;
         else {
             inner.operators = false;
+            inner.firm = false;
             selector = integerExpr(1, inner);
         }
         std::string text = pad(indent) + "case (" + selector + ")\n";
@@ -1193,11 +1199,13 @@ private:
         std::string b = random_.pick(nodes_);
         if (b == a) return "V(" + a + ")";
         // A current probe reads a branch that a potential source drives, now and then one that a
-        // flow source drives; never a probe branch, whose potential may be read too.
+        // flow source drives; never a probe branch, whose potential may be read too. So the
+        // branch needs a contribution the compiler cannot drop with a branch never taken.
         std::string key = a < b ? a + "," + b : b + "," + a;
         orientation(a, b);
         auto found = branchKinds_.find(key);
-        if (found != branchKinds_.end() && random_.percent(found->second == 'V' ? 50 : 15))
+        if (found != branchKinds_.end() && random_.percent(found->second == 'V' ? 50 : 15) &&
+            firmBranches_.count(key) != 0)
             return "I(" + a + ", " + b + ")";
         return "V(" + a + ", " + b + ")";
     }
@@ -1692,6 +1700,7 @@ private:
     std::vector<std::string> busyCounters_; // counters of the loops around the present place
     std::vector<AnalogFunction> functions_;
     std::map<std::string, char> branchKinds_; // "a,b" (ordered names) -> 'I' or 'V'
+    std::set<std::string> firmBranches_; // "a,b" of the branches with a contribution at a firm place
     std::map<std::string, std::pair<std::string, std::string>> firstOrientation_; // "a,b" -> pair
     // Variables whose value a ddx operand must not read: values of ddx, of last_crossing or of
     // a remainder; and whether the expression being written read one (or made one).

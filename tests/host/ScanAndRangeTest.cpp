@@ -88,8 +88,9 @@ TEST(ScanAndRangeTest, ScanConversionsWithWidthsLoadWhatTheyRead)
 
 // A conversion that fails leaves its target and every later one as they were: their values,
 // derivatives and ddx values stay those the variables had; the targets stored before it hold
-// constants. In an assignment, in a condition and in an analog function, in both
-// forms of the model. A $sscanf of a literal reads its arguments and keeps them as they are.
+// constants. In an assignment, in a condition, in an analog function and in a task (alone, in
+// a branch and in a loop), in both forms of the model. A $sscanf of a literal reads its
+// arguments and keeps them as they are.
 TEST(ScanAndRangeTest, FailedConversionsKeepTheTargetsWithTheirDerivatives)
 {
     struct Case {
@@ -106,6 +107,15 @@ TEST(ScanAndRangeTest, FailedConversionsKeepTheTargetsWithTheirDerivatives)
         {"sscanf_failed_function",
             [](double v) {
                 return std::map<std::string, double> {{"a", v * v + 1}};
+            }},
+        {"sscanf_task",
+            [](double v) {
+                return std::map<std::string, double> {{"a", 5 * v * v + 10 * v}, {"b", -1.5},
+                    {"c", v > 1 ? -3.5 : v * v + 2 * v}, {"d", v * v * v + 3 * v * v + v}};
+            }},
+        {"sscanf_for_loop",
+            [](double v) {
+                return std::map<std::string, double> {{"a", -10.5 + v}, {"b", -3.5 + 3 * v}};
             }},
     };
     for (bool optimised : {false, true})
@@ -130,6 +140,35 @@ TEST(ScanAndRangeTest, FailedConversionsKeepTheTargetsWithTheirDerivatives)
             }
             EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
         }
+}
+
+// A $sscanf of a literal reads its arguments: a variable it reads before the evaluation assigns
+// it keeps the value of the last accepted point, whatever the loads in between assigned.
+TEST(ScanAndRangeTest, ScanOfALiteralReadsWhatTheLastAcceptedPointLeft)
+{
+    for (bool optimised : {false, true}) {
+        SCOPED_TRACE(optimised ? "optimised" : "plain");
+        const ModelLibrary& library = built("scan", "sscanf_literal_reads", optimised);
+        ASSERT_TRUE(library.ok()) << library.error();
+        DeviceHost host(library, {});
+        ASSERT_TRUE(host.setUp()) << joined(host.errors());
+        // r is 0 before any accepted point, then V(a) + 1 of the point accepted last.
+        const struct {
+            double v;
+            double r;
+            bool accept;
+        } steps[] = {{0.5, 0.0, false}, {2.0, 0.0, true}, {0.5, 3.0, true}, {-1.0, 1.5, false},
+            {3.0, 1.5, false}};
+        for (const auto& step : steps) {
+            host.setNodes({{"a", step.v}});
+            LoadResult loaded = host.load();
+            EXPECT_NEAR(loaded.rhs[host.nodeIndex("a")], step.r + step.v, 1e-12)
+                << "at " << step.v;
+            EXPECT_TRUE(checkJacobian(host, Tolerance()).empty()) << "at " << step.v;
+            if (step.accept) host.acceptPoint();
+        }
+        EXPECT_TRUE(host.errors().empty()) << joined(host.errors());
+    }
 }
 
 // A value outside its declared range is refused by name, with the range as declared: the

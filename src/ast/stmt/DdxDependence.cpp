@@ -18,6 +18,7 @@
 #include "ast/stmt/DdxRequests.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/StatementRep.h"
+#include "ast/stmt/SystemTask.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
@@ -149,11 +150,13 @@ void SymbolicIdentifier::requestDdxOf(const DefinitionSet& definitions, const Dd
     // A definition that holds the request already would make a step that ends at once: a held
     // request passed the depth check when it was registered, and only assignments hold. The
     // chains an assignment holds only grow, so it still holds the request when the step would
-    // run. A definition that is no assignment keeps its step, which fails.
+    // run; so for a scan task that holds it. Any other definition keeps its step, which fails.
     auto needsStep = [request](StatementRep* definition) {
         if (definition == nullptr) return false;
-        AssignStmnt* assignment = definition->asAssignment();
-        return assignment == nullptr || !assignment->ddxRequests().holds(request);
+        if (AssignStmnt* assignment = definition->asAssignment())
+            return !assignment->ddxRequests().holds(request);
+        auto* scan = dynamic_cast<ScanTask*>(definition);
+        return scan == nullptr || !scan->ddxRequests().holds(request);
     };
     auto first = std::find_if(members.begin(), members.end(), needsStep);
     if (first == members.end()) return;
@@ -168,10 +171,16 @@ void SymbolicIdentifier::requestDdxFrom(StatementRep* definition, const DdxChain
 {
     if (definition == nullptr) return;
     AssignStmnt* assignment = definition->asAssignment();
-    if (assignment == nullptr)
-        raiseCompileError(
-            location(), VLX_MSG(UnsupportedFeatureRealVariable), ddxMessageName().c_str());
-    assignment->registerDdxRequest(request);
+    if (assignment != nullptr) {
+        assignment->registerDdxRequest(request);
+        return;
+    }
+    // A scan task keeps the definitions before it: they take the request as well.
+    if (auto* scan = dynamic_cast<ScanTask*>(definition)) {
+        if (!request->chain.empty()) scan->addDdxRequest(request);
+        return;
+    }
+    raiseCompileError(location(), VLX_MSG(UnsupportedFeatureRealVariable), ddxMessageName().c_str());
 }
 
 } // namespace VLX

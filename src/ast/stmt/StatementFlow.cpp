@@ -21,6 +21,7 @@
 #include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementFlow.h"
+#include "ast/stmt/SystemTask.h"
 #include "ast/stmt/WhileStmnt.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerSettings.h"
@@ -375,13 +376,21 @@ private:
         return true;
     }
 
-    // A reader's request reaching its definitions (SymbolicIdentifier::requestDdxOf).
+    // A reader's request reaching its definitions (SymbolicIdentifier::requestDdxOf). A scan
+    // task takes it without handing it on.
     bool askDefinitions(const DefinitionSet& definitions, const DdxChainEntry* request)
     {
         for (StatementRep* definition : definitions.members()) {
             if (definition == nullptr) continue;
             AssignStmnt* assignment = definition->asAssignment();
-            if (assignment == nullptr || !take(assignment, request)) return false;
+            if (assignment != nullptr) {
+                if (!take(assignment, request)) return false;
+                continue;
+            }
+            auto* scan = dynamic_cast<ScanTask*>(definition);
+            if (scan == nullptr) return false;
+            if (!request->chain.empty() && scan->addDdxRequest(request))
+                scansTaken_.emplace_back(scan, request);
         }
         return true;
     }
@@ -409,11 +418,16 @@ private:
         for (auto taken = taken_.rbegin(); taken != taken_.rend(); ++taken)
             taken->first->dropDdxRequest(taken->second);
         taken_.clear();
+        for (auto taken = scansTaken_.rbegin(); taken != scansTaken_.rend(); ++taken)
+            taken->first->dropDdxRequest(taken->second);
+        scansTaken_.clear();
     }
 
     // Every chain added, with its assignment, in the order of the additions; those from the
     // first unhanded one on are still to be handed on.
     std::vector<std::pair<AssignStmnt*, const DdxChainEntry*>> taken_;
+    // The chains added at scan tasks, which hand nothing on.
+    std::vector<std::pair<ScanTask*, const DdxChainEntry*>> scansTaken_;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ast/expr/ExprList.h"
+#include "ast/stmt/DdxRequests.h"
 #include "ast/stmt/StatementRep.h"
 
 namespace VLX {
@@ -330,9 +331,19 @@ public:
     void classifyFlow(FlowContext& flow) override;
     void registerInvariance() override;
     void trackDefinitions(VarDefTable& table, int pass) override;
-    // The targets hold the scanned values: nothing they carried before.
+    // A target keeps what it carried: the scanned value adds nothing, and a failed conversion
+    // keeps the value.
     VarDepState* propagateDependencies(VarDepState* entry) override;
     void propagateFlags() override;
+    // The ddx requests that reach the scan as a definition of its targets. The definitions
+    // before the scan reach on past it and take the requests themselves; the scan only clears
+    // the ddx variables of a target it stores (its value is then a constant).
+    const DdxRequestSet& ddxRequests() const { return ddxRequests_; }
+    // False when the chain is held already.
+    bool addDdxRequest(const DdxChainEntry* chain) { return ddxRequests_.add(chain); }
+    void dropDdxRequest(const DdxChainEntry* chain) { ddxRequests_.remove(chain); }
+    // The resets of the ddx variables of a target, as AssignStmnt::scanTargetDdxResets.
+    std::string targetDdxResets(const SymbolicIdentifier& target, bool unknownDerivatives);
     void emitLoadCode(std::string& text, int mode) override;
     void emitEvalCode(std::string& text, int mode) override;
     void emitModeText(std::string& text, int mode) override;
@@ -342,6 +353,7 @@ public:
 private:
     int fileFlag_;
     GenericExpr* call_ = nullptr;
+    DdxRequestSet ddxRequests_;
 };
 
 // $fgets used as a statement.

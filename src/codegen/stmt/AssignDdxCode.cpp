@@ -12,6 +12,7 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/SystemTask.h"
 #include "codegen/expr/CodeScratch.h"
 #include "codegen/expr/TempNameRegistry.h"
 #include "deriv/ddx/DdxContext.h"
@@ -282,20 +283,20 @@ bool AssignDdxEmitter::emit(std::string& out, DdxCodeMemo* withoutUnknowns)
 
 } // namespace
 
-std::string AssignStmnt::scanTargetDdxResets(
-    const SymbolicIdentifier& target, bool unknownDerivatives)
+namespace {
+
+// The resets of the ddx variables of a real scalar variable a scan stores, for the requests the
+// scanning statement holds (see AssignStmnt::scanTargetDdxResets).
+std::string scanDdxResets(const DdxRequestSet& requests, const SymbolicIdentifier& target,
+    TempNameRegistry* registry, const VarDepState* before, bool unknownDerivatives)
 {
     std::string text;
     const Symbol* symbol = target.symbol();
-    if (ddxRequests().empty() || !value() || !symbol || symbol == targetSymbol() ||
-        symbol->kind() != SymbolReal)
-        return text;
+    if (requests.empty() || !symbol || symbol->kind() != SymbolReal) return text;
     std::vector<DdxChain> chains;
-    for (const DdxChain& requested : ddxRequests())
+    for (const DdxChain& requested : requests)
         for (DdxChain& chain : collectChainSubsequences(requested))
             chains.push_back(std::move(chain));
-    TempNameRegistry* registry = value()->temporaries();
-    const VarDepState* before = inputState();
     std::set<std::string> done;
     auto reset = [&](const std::string& name) {
         if (!done.insert(name).second) return;
@@ -314,6 +315,23 @@ std::string AssignStmnt::scanTargetDdxResets(
                 reset(name + "_d" + entry.first);
     }
     return text;
+}
+
+} // namespace
+
+std::string AssignStmnt::scanTargetDdxResets(
+    const SymbolicIdentifier& target, bool unknownDerivatives)
+{
+    if (!value() || target.symbol() == targetSymbol()) return std::string();
+    return scanDdxResets(
+        ddxRequests(), target, value()->temporaries(), inputState(), unknownDerivatives);
+}
+
+std::string ScanTask::targetDdxResets(const SymbolicIdentifier& target, bool unknownDerivatives)
+{
+    if (call_ == nullptr) return std::string();
+    return scanDdxResets(
+        ddxRequests(), target, call_->temporaries(), inputState(), unknownDerivatives);
 }
 
 void AssignStmnt::emitDdxCode(

@@ -127,19 +127,24 @@ void ForStmnt::emitLoadCode(std::string& text, int indentation)
     const std::string stepKey = stepStorageKey();
     std::string init = getMangledSymbolName(initKey.c_str(), nullptr);
     std::string step = getMangledSymbolName(stepKey.c_str(), nullptr);
-    CodeValuePtr initial = generateWithPreCode(*initValue_, text);
-    // An integer array element rounds a real start value like every other integer store.
-    std::string initialText = initial->text();
-    if (initKind_ == 17 && initValue_->valueType() == ValueReal)
-        initialText = "VLX_doubleToInt(" + initialText + ")";
-    text += loopStore(*this, initKind_, initKey, init, initIndices_, initialText);
-    loopDerivatives(text, initKind_, initSymbol_, init, initIndices_, *initial);
+    ModuleRep* module = enclosingModule(this);
+    // A scan in the initial or the step value resets the derivatives of the variables it
+    // stores, as in an assignment.
+    {
+        ScanTargetResets resets(initValue_, inputState(), initSymbol_, module, false);
+        CodeValuePtr initial = generateWithPreCode(*initValue_, text);
+        // An integer array element rounds a real start value like every other integer store.
+        std::string initialText = initial->text();
+        if (initKind_ == 17 && initValue_->valueType() == ValueReal)
+            initialText = "VLX_doubleToInt(" + initialText + ")";
+        text += loopStore(*this, initKind_, initKey, init, initIndices_, initialText);
+        loopDerivatives(text, initKind_, initSymbol_, init, initIndices_, *initial);
+    }
     // The condition is tested at the loop's head: its operator code runs before the first test
     // and the ddx values it reads are computed again after each increment. A scan in the
     // condition resets the derivatives of the variables it stores at each test.
     {
-        ScanTargetResets resets(
-            condition_, conditionState(), nullptr, enclosingModule(this), false);
+        ScanTargetResets resets(condition_, conditionState(), nullptr, module, false);
         text +=
             inPartState(conditionState(), [this] { return collectOperatorPreCode(*condition_); });
         text += "while(" + condition_->toCText() + ")\n{\n";
@@ -148,6 +153,7 @@ void ForStmnt::emitLoadCode(std::string& text, int indentation)
     text += "\n/* For-loop increment */\n";
     // The increment runs after the body: its variables carry the derivatives they have when
     // the body ends, not those they had before the loop.
+    ScanTargetResets stepResets(stepValue_, stepState(), stepSymbol_, module, false);
     CodeValuePtr increment =
         inPartState(stepState(), [this, &text] { return generateWithPreCode(*stepValue_, text); });
     std::string incrementText = increment->text();

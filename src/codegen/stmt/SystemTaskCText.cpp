@@ -286,18 +286,30 @@ void RequestTask::emitEvalCode(std::string& text, int /*mode*/)
 
 void ScanTask::emitLoadCode(std::string& text, int /*mode*/)
 {
-    ScanTargetResets resets(scanCall(), inputState(), nullptr, enclosingModule(this), false);
+    // A target the scan stores loses its derivatives and ddx values: the value is a constant.
+    ModuleRep* module = enclosingModule(this);
+    const bool ddx =
+        module == nullptr || !module->evalOptimisation() || module->isEmittingEvalBlock();
+    ScanTargetResets resets(scanCall(), inputState(), nullptr, module, false,
+        [this, ddx](const SymbolicIdentifier& target) {
+            return ddx ? targetDdxResets(target, true) : std::string();
+        });
     text += scanCall()->toCText() + ";\n";
 }
 
 void ScanTask::emitEvalCode(std::string& text, int /*mode*/)
 {
     // The evaluation form keeps the ddt companions of the module's analog block only.
+    ModuleRep* module = enclosingModule(this);
     TopItem* owner = ownerItem();
     TopStmntContainer* top = findTopContainer();
-    std::optional<ScanTargetResets> resets;
-    if (!(owner && owner->isAnalogFunction()) && top && top->kind() == 1)
-        resets.emplace(scanCall(), inputState(), nullptr, enclosingModule(this), true);
+    const bool tracking =
+        module && !(owner && owner->isAnalogFunction()) && top && top->kind() == 1;
+    const bool ddx = !module || !module->evalOptimisation() || module->isEmittingEvalBlock();
+    ScanTargetResets resets(scanCall(), tracking ? inputState() : nullptr, nullptr, module, true,
+        [this, ddx](const SymbolicIdentifier& target) {
+            return ddx ? targetDdxResets(target, false) : std::string();
+        });
     text += scanCall()->toCText() + ";\n";
 }
 
