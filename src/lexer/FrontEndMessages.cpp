@@ -43,8 +43,18 @@ void errRecursiveInclude(ScannerHost& context, const std::string& name, const st
 
 void errUnrecognizedChar(ScannerHost& context, char c)
 {
-    // The byte is printed escaped when it is a control byte (a NUL byte included).
-    std::string message = "Unrecognized char '" + printableText(std::string(1, c)) + "'.";
+    // The byte is printed escaped when it is a control byte (a NUL byte included), and so is a
+    // byte of 0x80 and above: alone it is no character, at most the first byte of a UTF-8 one,
+    // whose other bytes the scanner has not taken.
+    auto byte = static_cast<unsigned char>(c);
+    std::string shown;
+    if (byte >= 0x80) {
+        static const char kDigits[] = "0123456789abcdef";
+        shown = std::string("\\x") + kDigits[byte >> 4] + kDigits[byte & 15];
+    } else {
+        shown = printableText(std::string(1, c));
+    }
+    std::string message = "Unrecognized char '" + shown + "'.";
     context.reportError(message.c_str(), true);
 }
 
