@@ -50,14 +50,12 @@ TEST(ExprKindTest, EachClassAnswersItsFamilyAndCopiesKeepIt)
             ExprKind::Binary},
         {"case equality, below the comparison",
             [](Build& b) {
-                return new EqualOperation(
-                    b.context(), b.id("x"), "===", b.id("y"), at(1), nullptr);
+                return new EqualOperation(b.context(), b.id("x"), "===", b.id("y"), at(1), nullptr);
             },
             ExprKind::Binary},
         {"bitwise and",
             [](Build& b) {
-                return new BitwiseOperation(
-                    b.context(), b.id("n"), "&", b.id("m"), at(1), nullptr);
+                return new BitwiseOperation(b.context(), b.id("n"), "&", b.id("m"), at(1), nullptr);
             },
             ExprKind::Bitwise},
         {"bitwise xnor, the negated form",
@@ -98,8 +96,8 @@ TEST(ExprKindTest, EachClassAnswersItsFamilyAndCopiesKeepIt)
             ExprKind::SmoothComparison},
         {"unresolved call or access, below the proxy",
             [](Build& b) {
-                return new AccessOrUserFuncCall(b.context(), b.intern("f"),
-                    new ExprList {b.id("x")}, at(1), nullptr);
+                return new AccessOrUserFuncCall(
+                    b.context(), b.intern("f"), new ExprList {b.id("x")}, at(1), nullptr);
             },
             ExprKind::Proxy},
         {"inline assignment",

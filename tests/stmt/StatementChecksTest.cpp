@@ -410,8 +410,8 @@ const testsupport::RaisedId passes = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(Locals, LocalCheckTest,
     ::testing::Values(LocalCase {"x = 1;", passes, passes, ""},
-        LocalCase {"arr = 0;", Id::MissingArrayIndexAssignment, Id::MissingArrayIndexAssignment,
-            "'arr'"},
+        LocalCase {
+            "arr = 0;", Id::MissingArrayIndexAssignment, Id::MissingArrayIndexAssignment, "'arr'"},
         LocalCase {"arr[1.5] = 1;", Id::IndexIntegerValued, Id::ArrayIndexIntegerValued, "(arr)"},
         LocalCase {"in = 1;", passes, Id::AttemptAssignValueInputParameter, "'in'"},
         LocalCase {"p = 1;", passes, Id::LeftSideAssignmentNot, "(p)"},
@@ -426,8 +426,8 @@ INSTANTIATE_TEST_SUITE_P(Locals, LocalCheckTest,
             Id::NamedBlocksInsideParamsets, ""},
         LocalCase {"@(initial_step) x = 1;", Id::EventsNotAllowedInside,
             Id::EventsNotAllowedInsideParamsets, ""},
-        LocalCase {"for (arr = 0; n < 2; n = n + 1) x = 1;",
-            Id::IllegalInitialVariableIntegerReal, Id::IllegalInitialVariableIntegerReal, "'arr'"},
+        LocalCase {"for (arr = 0; n < 2; n = n + 1) x = 1;", Id::IllegalInitialVariableIntegerReal,
+            Id::IllegalInitialVariableIntegerReal, "'arr'"},
         LocalCase {"for (n = 0; n < 2; n = n + 1) x = 1;", passes, passes, ""},
         LocalCase {"$strobe(\"x\");", passes, Id::SystemTaskStatementsNot, ""}));
 

@@ -377,8 +377,7 @@ TEST(ParamsetTest, ParamsetAssignmentAndRefusedAnalogBlock)
     Analog parsed("x = 1;");
     auto* block = const_cast<VLX::GramAnalogBlockDecl*>(parsed.block());
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(errorIdOf([&] { block->declareInParamset(nullptr); }),
-        MessageId::AnalogBlocksMayNot);
+    EXPECT_EQ(errorIdOf([&] { block->declareInParamset(nullptr); }), MessageId::AnalogBlocksMayNot);
 }
 
 // --- Static context ---------------------------------------------------------------------------

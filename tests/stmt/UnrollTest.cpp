@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Bounds, GenerateErrorTest,
             "generate i (n, 3) x = i;", MessageId::ArgumentGenerateConstantParameter, "The start"},
         GenerateErrorCase {
             "generate i (0, n) x = i;", MessageId::ArgumentGenerateConstantParameter, "The stop"},
-        GenerateErrorCase {
-            "generate i (0, 3, n) x = i;", MessageId::ArgumentGenerateConstantParameter, "The step"},
+        GenerateErrorCase {"generate i (0, 3, n) x = i;",
+            MessageId::ArgumentGenerateConstantParameter, "The step"},
         GenerateErrorCase {
             "generate i (0, 3) i = 1;", MessageId::AttemptModifyGenerateIndex, "index 'i'"},
         GenerateErrorCase {"generate i (0, 3) for (i = 0; i < 2; i = i + 1) x = 1;",
