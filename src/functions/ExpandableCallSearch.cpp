@@ -1,4 +1,4 @@
-// The expression tree's search for calls that expand inline.
+// The expression tree's search for calls that expand inline: the node's cast and the gathering.
 #include "ast/expr/ExprActions.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
@@ -10,6 +10,11 @@
 #include "module/ModuleRep.h"
 
 namespace VLX {
+
+ExpandFuncCall* GenericExpr::asExpandableCall()
+{
+    return dynamic_cast<ExpandFuncCall*>(this);
+}
 
 bool GatherExpandFuncCall::callsFunctionWithoutCForm(GenericExpr& node) const
 {
