@@ -1,6 +1,7 @@
 // The one exception for compile errors and the operations that raise it.
 #pragma once
 
+#include <cstdarg>
 #include <exception>
 #include <string>
 
@@ -33,6 +34,11 @@ private:
 };
 
 } // namespace VLX
+
+// The catalogue row of a message raised with the format and its arguments: the format's own, or,
+// for a catalogue text handed on as the one argument of "%s", that text's; null for a text of
+// the caller's own.
+const MessageEntry* raisedEntryOf(const char* format, va_list args);
 
 // Error at the begin file and line of a location.
 [[noreturn]] void raiseCompileError(const SourceLocation& location, const char* format, ...)

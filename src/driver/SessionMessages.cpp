@@ -68,6 +68,7 @@ void warnOrStrictErrorAtLocation(
 {
     va_list args;
     va_start(args, format);
+    const MessageEntry* entry = raisedEntryOf(format, args);
     std::string text = formatTextV(format, args);
     va_end(args);
     if (context->session().isStrict()) {
@@ -75,7 +76,7 @@ void warnOrStrictErrorAtLocation(
         try {
             raiseCompileError(location, "%s", text.c_str());
         } catch (const VLX::CompilerError& error) {
-            throw VLX::CompilerError(error.what(), catalogueEntryOf(format));
+            throw VLX::CompilerError(error.what(), entry);
         }
     }
     warnAtLocation(1, context, location, "%s", text.c_str());
@@ -85,13 +86,14 @@ void warnOrStrictErrorAtName(TreeHost* context, const char* name, const char* fo
 {
     va_list args;
     va_start(args, format);
+    const MessageEntry* entry = raisedEntryOf(format, args);
     std::string text = formatTextV(format, args);
     va_end(args);
     if (context && context->session().isStrict()) {
         try {
             raiseErrorAtName(context, name, "%s", text.c_str());
         } catch (const VLX::CompilerError& error) {
-            throw VLX::CompilerError(error.what(), catalogueEntryOf(format));
+            throw VLX::CompilerError(error.what(), entry);
         }
     }
     warnAtName(1, context, name, "%s", text.c_str());
@@ -103,6 +105,7 @@ void raiseErrorAtName(TreeHost* context, const char* name, const char* format, .
     NameOrigin origin;
     va_list args;
     va_start(args, format);
+    const MessageEntry* entry = raisedEntryOf(format, args);
     if (context && name && context->findNameOrigin(name, origin)) {
         DiagnosticLocation where(
             origin.fileName ? origin.fileName : "", static_cast<uint32_t>(origin.line));
@@ -111,5 +114,5 @@ void raiseErrorAtName(TreeHost* context, const char* name, const char* format, .
         formatErrorTextV(text, nullptr, format, args);
     }
     va_end(args);
-    throw VLX::CompilerError(text, catalogueEntryOf(format));
+    throw VLX::CompilerError(text, entry);
 }

@@ -1,7 +1,4 @@
 // The expression tree's search for calls that expand inline: the node's cast and the gathering.
-#include <typeinfo>
-#include <vector>
-
 #include "ast/expr/ExprActions.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
@@ -16,15 +13,7 @@ namespace VLX {
 
 ExpandFuncCall* GenericExpr::asExpandableCall()
 {
-    // Whether the cast finds a call depends on the node's class alone: a class found to be no
-    // expandable call is not cast again.
-    thread_local std::vector<const std::type_info*> notExpandable;
-    const std::type_info& type = typeid(*this);
-    for (const std::type_info* entry : notExpandable)
-        if (entry == &type) return nullptr;
-    ExpandFuncCall* call = dynamic_cast<ExpandFuncCall*>(this);
-    if (call == nullptr) notExpandable.push_back(&type);
-    return call;
+    return dynamic_cast<ExpandFuncCall*>(this);
 }
 
 bool GatherExpandFuncCall::callsFunctionWithoutCForm(GenericExpr& node) const

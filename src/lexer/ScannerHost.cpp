@@ -4,5 +4,7 @@
 
 void ScannerHost::reportError(const char* message, bool located)
 {
-    throw VLX::CompilerError(errorText(message, located));
+    // A catalogue message handed over as it stands keeps its row; a text built by the caller
+    // has none.
+    throw VLX::CompilerError(errorText(message, located), catalogueEntryOf(message));
 }

@@ -82,7 +82,8 @@ public:
     virtual SourceLocation currentTokenLocation() const = 0;
     // The text of a compile error: located at the current token, or at the source file alone.
     virtual std::string errorText(const char* message, bool located) const = 0;
-    // Throws VLX::CompilerError with the error text.
+    // Throws VLX::CompilerError with the error text (and the catalogue row of a message handed
+    // over as the catalogue writes it).
     [[noreturn]] void reportError(const char* message, bool located = true);
     // A level-1 warning at the current token's line and columns, named by the source file.
     virtual void reportWarning(const char* message) = 0;

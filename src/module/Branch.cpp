@@ -20,7 +20,9 @@ namespace {
 // The contribution's branch, or none for other statements.
 const BranchContribStmnt* asContribution(const StatementRep* statement)
 {
-    return dynamic_cast<const BranchContribStmnt*>(statement);
+    if (statement == nullptr || statement->statementKind() != StmtKind::Contribution)
+        return nullptr;
+    return static_cast<const BranchContribStmnt*>(statement);
 }
 
 bool isInternalNode(const ModuleRep* module, const std::string& node)

@@ -71,8 +71,9 @@ public:
     void operator()(StatementRep& statement, int phase) override
     {
         if (phase != 0) return;
-        auto* contribution = dynamic_cast<BranchContribStmnt*>(&statement);
-        if (!contribution || !contribution->branch()) return;
+        if (statement.statementKind() != StmtKind::Contribution) return;
+        auto* contribution = static_cast<BranchContribStmnt*>(&statement);
+        if (!contribution->branch()) return;
         Branch* branch = contribution->branch();
         if (isZeroPotentialContribution(*contribution)) {
             if (contribution->isAtTopLevel()) candidates.insert(branch);
@@ -92,8 +93,9 @@ public:
     void operator()(StatementRep& statement, int phase) override
     {
         if (phase != 0) return;
-        auto* contribution = dynamic_cast<BranchContribStmnt*>(&statement);
-        if (!contribution || !isZeroPotentialContribution(*contribution)) return;
+        if (statement.statementKind() != StmtKind::Contribution) return;
+        auto* contribution = static_cast<BranchContribStmnt*>(&statement);
+        if (!isZeroPotentialContribution(*contribution)) return;
         std::vector<GenericExpr*> conditions;
         for (StatementRep* up = statement.parentStatement(); up; up = up->parentStatement()) {
             if (!up->parentStatement()) break; // the top container

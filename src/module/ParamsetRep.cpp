@@ -40,6 +40,13 @@ bool acceptableBound(const GenericExpr* bound)
     return bound == nullptr || bound->infinitySign() != 0 || bound->isStatic();
 }
 
+// Whether the statement stands directly in its tree's top container.
+bool isAtContainerTop(const StatementRep& statement)
+{
+    const StatementRep* up = statement.parentStatement();
+    return up != nullptr && up->statementKind() == StmtKind::TopContainer;
+}
+
 } // namespace
 
 void ParamsetRep::ContainerDeleter::operator()(TopStmntContainer* container) const
@@ -264,18 +271,18 @@ void ParamsetRep::trackOutvarDependence(
         });
     if (!imported.empty())
         outvarDependent_.insert(key);
-    else if (statement != nullptr && dynamic_cast<TopStmntContainer*>(statement->parentStatement()))
+    else if (statement != nullptr && isAtContainerTop(*statement))
         outvarDependent_.erase(key);
 }
 
 void ParamsetRep::checkOutvarDependentUse(const char* name, StatementRep* statement)
 {
     if (name == nullptr || outvarDependent_.count(name) == 0 || statement == nullptr) return;
-    if (dynamic_cast<ParamsetAssignStmnt*>(statement))
+    if (statement->statementKind() == StmtKind::ParamsetAssignment)
         raiseErrorAtName(context(), name, VLX_MSG(VariableCannotUsedParamset), name);
-    if (!dynamic_cast<TopStmntContainer*>(statement->parentStatement()))
+    if (!isAtContainerTop(*statement))
         raiseErrorAtName(context(), name, VLX_MSG(VariableDependsModuleOutvars), name);
-    if (!dynamic_cast<AssignStmnt*>(statement))
+    if (statement->statementKind() != StmtKind::Assignment)
         raiseErrorAtName(context(), name, VLX_MSG(VariableDependsModuleOutvarsUse), name);
 }
 

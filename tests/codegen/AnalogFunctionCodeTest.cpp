@@ -6,6 +6,7 @@
 #include "../support/SourceUnderTest.h"
 #include "../support/TextLines.h"
 #include "../support/ChildProcess.h"
+#include "../support/RaisedError.h"
 #include "../support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -366,14 +367,8 @@ analog r = sl(1.0, "x");
     AnalogFunctionSpec* f = m.function("sl");
     ASSERT_NE(f, nullptr);
     std::string text;
-    std::string error;
-    try {
-        f->emitLimitWrapperBody(text);
-    } catch (const VLX::CompilerError& e) {
-        error = e.what();
-    }
-    EXPECT_TRUE(contains(error, "String variables are not supported in limiting functions."))
-        << error;
+    EXPECT_EQ(testsupport::errorIdOf([&] { f->emitLimitWrapperBody(text); }),
+        MessageId::StringVariablesNotSupported);
 }
 
 TEST(AnalogFunctionCode, ExportTableNamesEveryFunction)
@@ -875,13 +870,8 @@ TEST(DdxCode, OperatorWithoutContextCheckIsRefused)
     std::unique_ptr<VLX::GenericExpr> copy(op->clone({}));
     auto* unchecked = dynamic_cast<VLX::ddxOp*>(copy.get());
     ASSERT_NE(unchecked, nullptr);
-    std::string error;
-    try {
-        unchecked->expandDerivative(false);
-    } catch (const VLX::CompilerError& e) {
-        error = firstLine(e.what());
-    }
-    EXPECT_TRUE(contains(error, "ddx operations are not yet supported in this context.")) << error;
+    EXPECT_EQ(testsupport::errorIdOf([&] { unchecked->expandDerivative(false); }),
+        MessageId::DdxOperationsNotYet);
 }
 
 // The pre-code gathered for expressions printed as plain C: set-argument calls of analog

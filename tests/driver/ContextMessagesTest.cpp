@@ -95,6 +95,21 @@ TEST_F(ContextMessagesTest, ErrorsKeepTheirCatalogueId)
         {"strict warning at a name",
             [&] { warnOrStrictErrorAtName(&strict, "gain", VLX_MSG(RedefiningMacro)); },
             MessageId::RedefiningMacro},
+        // A catalogue text handed on through a variable, as the one argument of "%s".
+        {"handed on, at a location",
+            [&] { raiseCompileError(at("m.va", 3), "%s", VLX_MSG(RedefiningMacro)); },
+            MessageId::RedefiningMacro},
+        {"handed on, at a name",
+            [&] { raiseErrorAtName(&strict, "gain", "%s", VLX_MSG(RedefiningMacro)); },
+            MessageId::RedefiningMacro},
+        {"handed on, without location", [&] { raiseError("%s", VLX_MSG(RedefiningMacro)); },
+            MessageId::RedefiningMacro},
+        {"handed on, strict warning at a location",
+            [&] { warnOrStrictErrorAtLocation(&strict, at("m.va", 3), "%s", "Redefining macro"); },
+            MessageId::RedefiningMacro},
+        {"handed on, strict warning at a name",
+            [&] { warnOrStrictErrorAtName(&strict, "gain", "%s", VLX_MSG(RedefiningMacro)); },
+            MessageId::RedefiningMacro},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,6 +121,8 @@ TEST_F(ContextMessagesTest, ErrorsKeepTheirCatalogueId)
     // The same text written out at a call site is still the catalogue's row.
     EXPECT_TRUE(raised([] { raiseError("Redefining macro"); }).is(MessageId::RedefiningMacro));
     EXPECT_EQ(raised([] { raiseError("odd %s", "thing"); }).entry(), nullptr);
+    // A finished text of the caller's own handed on has none either.
+    EXPECT_EQ(raised([] { raiseError("%s", "Redefining macro 'x'"); }).entry(), nullptr);
 }
 
 TEST_F(ContextMessagesTest, LongRelaxableTextsAreWhole)

@@ -2,6 +2,8 @@
 // identifiers and quoted hierarchical names used as access arguments.
 #include "ExprTestSupport.h"
 
+#include "../support/RaisedError.h"
+
 #include "ast/expr/AccessExpr.h"
 
 namespace access_expr_test {
@@ -152,8 +154,8 @@ TEST(NetReferences, Identifiers)
     const char* name = session.context()->internName("a");
     std::unique_ptr<SymbolicIdentifier> twoDimensions(new SymbolicIdentifier(session.context(),
         name, new SelectList(new ExprList {b.integer(1), b.integer(2)}, 0), at(7), nullptr));
-    std::string error = errorOf([&] { delete twoDimensions->toNetReference(nullptr); });
-    EXPECT_EQ(error.rfind("Error: Multi-dimensional net access is not supported.", 0), 0u) << error;
+    EXPECT_EQ(testsupport::errorIdOf([&] { delete twoDimensions->toNetReference(nullptr); }),
+        MessageId::MultiDimensionalNetAccess);
 }
 
 TEST(NetReferences, QuotedHierarchicalNames)

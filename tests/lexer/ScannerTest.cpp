@@ -3,6 +3,8 @@
 #include "ParamNames.h"
 #include "ScannerTestSupport.h"
 
+#include "../support/RaisedError.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -631,6 +633,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScannerErrors,
     [](const ::testing::TestParamInfo<ErrorCase>& info) {
         return lexertest::testNameOf(info.param.title);
     });
+
+TEST(ScannerMessages, CatalogueMessagesKeepTheirId)
+{
+    // A message the catalogue writes as it stands keeps its row; a text built around the
+    // offending characters has none.
+    TempDir dir;
+    dir.write("comment.va", "a /* b\n");
+    dir.write("char.va", "x = `;\n");
+    ScanSession comment(dir);
+    EXPECT_EQ(testsupport::errorIdOf([&] { comment.tokens("comment.va"); }),
+        MessageId::InputEndsUnterminatedComment);
+    ScanSession character(dir);
+    EXPECT_NE(character.scanError("char.va"), "");
+    ScanSession again(dir);
+    EXPECT_EQ(testsupport::errorIdOf([&] { again.tokens("char.va"); }), std::nullopt);
+}
 
 TEST(ScannerMessages, HdlKeywordInVerilogAWarns)
 {

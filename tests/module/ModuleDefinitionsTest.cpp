@@ -49,8 +49,7 @@ TEST(AnalogFunctionBody, ContextRulesReachTheParsedFunction)
                         "  begin I(a, b) <+ x; f = x; end\n"
                         "endfunction\n"
                         "analog I(a, b) <+ f(V(a));\nendmodule\n");
-    EXPECT_PRED2(
-        mentions, parsed.error, std::string("Contributions not allowed within analog functions."));
+    EXPECT_EQ(parsed.errorId, MessageId::ContributionsNotAllowedWithin) << parsed.error;
 }
 
 TEST(AnalogFunctionBody, CheckedBodiesAreFinishedAndCallSitesAnalysed)

@@ -6,6 +6,7 @@
 
 #include "../lexer/ScannerTestSupport.h"
 #include "../support/ChildProcess.h"
+#include "../support/RaisedError.h"
 #include "../support/SourceUnderTest.h"
 #include "../support/TextLines.h"
 #include "driver/CompilationUnit.h"
@@ -241,23 +242,17 @@ TEST(Paramset, OutvarDependenceFollowsImportedValues)
         }
         return std::string();
     };
-    auto says = [](const std::string& error, const char* text) {
-        return error.find(text) != std::string::npos;
+    auto id = [&](StatementRep* statement) {
+        return testsupport::errorIdOf([&] { ps->checkOutvarDependentUse("x", statement); });
     };
 
     ps->trackOutvarDependence(top, "x", &sum);
-    EXPECT_TRUE(says(error(output),
-        "The variable 'x' cannot be used in paramset assignments\n\tbecause of a dependence on "
-        "module outvars."))
-        << error(output);
-    EXPECT_TRUE(says(error(nested),
-        "The variable 'x' depends on module outvars. Its use is\n\tnot yet supported outside "
-        "of top-level constructs."))
-        << error(nested);
-    EXPECT_TRUE(says(error(block),
-        "The variable 'x' depends on module outvars. Its use is\n\tnot yet supported outside "
-        "of assignment statements."))
-        << error(block);
+    EXPECT_EQ(id(output), MessageId::VariableCannotUsedParamset) << error(output);
+    EXPECT_EQ(id(nested), MessageId::VariableDependsModuleOutvars) << error(nested);
+    EXPECT_EQ(id(block), MessageId::VariableDependsModuleOutvarsUse) << error(block);
+    for (StatementRep* statement : {output, nested, static_cast<StatementRep*>(block)})
+        EXPECT_NE(error(statement).find("The variable 'x' "), std::string::npos)
+            << error(statement);
     EXPECT_EQ(error(top), "");
     // A nested assignment without imported values leaves the dependence.
     ps->trackOutvarDependence(nested, "x", &plain);

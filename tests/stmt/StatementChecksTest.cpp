@@ -369,10 +369,13 @@ private:
 const std::map<std::string, int> localKinds = {
     {"x", 10}, {"n", 11}, {"arr", 16}, {"g", 15}, {"sp", 22}, {"ap", 24}, {"in", 27}, {"p", 20}};
 
+// The messages by their catalogue ids (none where the check passes), and the name they put in,
+// when they have one.
 struct LocalCase {
     const char* body;
-    const char* functionMessage;
-    const char* paramsetMessage;
+    testsupport::RaisedId functionId;
+    testsupport::RaisedId paramsetId;
+    const char* name;
 };
 
 class LocalCheckTest : public ::testing::TestWithParam<LocalCase> { };
@@ -385,52 +388,48 @@ TEST_P(LocalCheckTest, FunctionAndParamsetMessages)
     VLX::TopStmntContainer functionTop(function.context(), SourceLocation(), 1, &owner);
     std::string error =
         function.run([&] { function.root->checkInAnalogFunction(&owner, &functionTop, nullptr); });
-    EXPECT_TRUE(std::string(GetParam().functionMessage).empty()
-            ? error.empty()
-            : contains(error, GetParam().functionMessage))
-        << GetParam().body << "\n"
-        << error;
+    EXPECT_EQ(function.errorId, GetParam().functionId) << GetParam().body << "\n" << error;
+    EXPECT_EQ(error.empty(), !GetParam().functionId) << GetParam().body << "\n" << error;
+    if (GetParam().functionId) {
+        EXPECT_TRUE(contains(error, GetParam().name)) << GetParam().body << "\n" << error;
+    }
 
     CheckedBlock paramset("analog " + std::string(GetParam().body));
     KindParamset set(paramset.context(), localKinds);
     VLX::TopStmntContainer paramsetTop(paramset.context(), SourceLocation(), 0, &set);
     error = paramset.run([&] { paramset.root->checkInParamset(&set, &paramsetTop, nullptr); });
-    EXPECT_TRUE(std::string(GetParam().paramsetMessage).empty()
-            ? error.empty()
-            : contains(error, GetParam().paramsetMessage))
-        << GetParam().body << "\n"
-        << error;
+    EXPECT_EQ(paramset.errorId, GetParam().paramsetId) << GetParam().body << "\n" << error;
+    EXPECT_EQ(error.empty(), !GetParam().paramsetId) << GetParam().body << "\n" << error;
+    if (GetParam().paramsetId) {
+        EXPECT_TRUE(contains(error, GetParam().name)) << GetParam().body << "\n" << error;
+    }
 }
 
+using Id = MessageId;
+const testsupport::RaisedId passes = std::nullopt;
+
 INSTANTIATE_TEST_SUITE_P(Locals, LocalCheckTest,
-    ::testing::Values(LocalCase {"x = 1;", "", ""},
-        LocalCase {"arr = 0;", "Missing array index on assignment to array 'arr'.",
-            "Missing array index on assignment to array 'arr'."},
-        LocalCase {"arr[1.5] = 1;", "Index must be integer-valued (arr).",
-            "Array index must be integer-valued (arr)."},
-        LocalCase {"in = 1;", "", "Attempt to assign value to input parameter 'in'."},
-        LocalCase {"p = 1;", "", "Left side of assignment not a variable (p)."},
-        LocalCase {"V(a) <+ 1;", "Contributions not allowed within analog functions.",
-            "Contributions not allowed within paramsets."},
+    ::testing::Values(LocalCase {"x = 1;", passes, passes, ""},
+        LocalCase {
+            "arr = 0;", Id::MissingArrayIndexAssignment, Id::MissingArrayIndexAssignment, "'arr'"},
+        LocalCase {"arr[1.5] = 1;", Id::IndexIntegerValued, Id::ArrayIndexIntegerValued, "(arr)"},
+        LocalCase {"in = 1;", passes, Id::AttemptAssignValueInputParameter, "'in'"},
+        LocalCase {"p = 1;", passes, Id::LeftSideAssignmentNot, "(p)"},
+        LocalCase {"V(a) <+ 1;", Id::ContributionsNotAllowedWithin,
+            Id::ContributionsNotAllowedWithinParamsets, ""},
         LocalCase {"case (n) default: ; default: ; endcase",
-            "Multiple default statements not allowed inside case.",
-            "Multiple default statements not allowed inside case."},
-        LocalCase {
-            "repeat (2) x = 1;", "", "The repeat statement is not yet supported inside paramsets."},
-        LocalCase {"begin real q; x = 1; end",
-            "Attempt to declare local variables within unnamed begin/end blocks.",
-            "Attempt to declare local variables within unnamed begin/end blocks."},
-        LocalCase {"begin : blk x = 1; end",
-            "Named blocks inside analog functions are prohibited by the standard.",
-            "Named blocks inside paramsets are prohibited by the standard."},
-        LocalCase {"@(initial_step) x = 1;", "Events are not allowed inside analog functions.",
-            "Events are not allowed inside paramsets."},
-        LocalCase {"for (arr = 0; n < 2; n = n + 1) x = 1;",
-            "Illegal initial variable 'arr'. It must be integer, real, or genvar.",
-            "Illegal initial variable 'arr'. It must be integer, real, or genvar."},
-        LocalCase {"for (n = 0; n < 2; n = n + 1) x = 1;", "", ""},
-        LocalCase {
-            "$strobe(\"x\");", "", "System task statements are not allowed inside paramsets."}));
+            Id::MultipleDefaultStatementsNotAllowed, Id::MultipleDefaultStatementsNotAllowed, ""},
+        LocalCase {"repeat (2) x = 1;", passes, Id::RepeatStatementNotYet, ""},
+        LocalCase {"begin real q; x = 1; end", Id::AttemptDeclareLocalVariables,
+            Id::AttemptDeclareLocalVariables, ""},
+        LocalCase {"begin : blk x = 1; end", Id::NamedBlocksInsideAnalog,
+            Id::NamedBlocksInsideParamsets, ""},
+        LocalCase {"@(initial_step) x = 1;", Id::EventsNotAllowedInside,
+            Id::EventsNotAllowedInsideParamsets, ""},
+        LocalCase {"for (arr = 0; n < 2; n = n + 1) x = 1;", Id::IllegalInitialVariableIntegerReal,
+            Id::IllegalInitialVariableIntegerReal, "'arr'"},
+        LocalCase {"for (n = 0; n < 2; n = n + 1) x = 1;", passes, passes, ""},
+        LocalCase {"$strobe(\"x\");", passes, Id::SystemTaskStatementsNot, ""}));
 
 TEST(LocalCheck, FunctionWarnsOnParameterTargets)
 {
@@ -452,13 +451,11 @@ TEST(LocalCheck, ParamsetAssignmentOutsideParamsets)
     // statement itself.
     VLX::ParamsetAssignStmnt statement(block.context(), "p",
         new VLX::IntegerConst(block.context(), 1, SourceLocation(), nullptr), SourceLocation());
-    EXPECT_TRUE(contains(
-        block.run([&] { statement.checkInModule(block.module.get(), block.top.get(), nullptr); }),
-        "Paramset assignment statements are not allowed within modules."));
+    block.run([&] { statement.checkInModule(block.module.get(), block.top.get(), nullptr); });
+    EXPECT_EQ(block.errorId, MessageId::ParamsetAssignmentStatementsNotAllowed);
     KindFunction owner(block.context(), block.module.get(), localKinds);
-    EXPECT_TRUE(contains(
-        block.run([&] { statement.checkInAnalogFunction(&owner, block.top.get(), nullptr); }),
-        "Paramset assignment statements are not allowed within analog functions."));
+    block.run([&] { statement.checkInAnalogFunction(&owner, block.top.get(), nullptr); });
+    EXPECT_EQ(block.errorId, MessageId::ParamsetAssignmentStatementsNot);
     KindParamset set(block.context(), localKinds);
     EXPECT_EQ(block.run([&] { statement.checkInParamset(&set, block.top.get(), nullptr); }), "");
     EXPECT_EQ(statement.dottedName(), ".p");

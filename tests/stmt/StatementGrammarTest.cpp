@@ -1,6 +1,7 @@
 // Statements, events and system tasks as the grammar builds them from the analog blocks of
 // small modules.
 #include "../lexer/ScannerTestSupport.h"
+#include "../support/RaisedError.h"
 #include "../support/SourceUnderTest.h"
 #include "../support/TextLines.h"
 
@@ -38,6 +39,7 @@ using treetext::tree;
 
 namespace {
 
+using testsupport::errorIdOf;
 using testsupport::firstLine;
 
 // One parsed module whose body is the given text: the first line of its error, or the
@@ -104,6 +106,10 @@ TEST_P(StatementClassTest, BuildsTheClass)
     VLX::StatementRep* statement = parsed.statement();
     EXPECT_EQ(statement->asConditional(), dynamic_cast<VLX::CondStmnt*>(statement));
     EXPECT_EQ(statement->asAssignment(), dynamic_cast<VLX::AssignStmnt*>(statement));
+    EXPECT_EQ(statement->statementKind() == VLX::StmtKind::Assignment,
+        dynamic_cast<VLX::AssignStmnt*>(statement) != nullptr);
+    EXPECT_EQ(statement->statementKind() == VLX::StmtKind::Contribution,
+        dynamic_cast<VLX::BranchContribStmnt*>(statement) != nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, StatementClassTest,
@@ -371,13 +377,7 @@ TEST(ParamsetTest, ParamsetAssignmentAndRefusedAnalogBlock)
     Analog parsed("x = 1;");
     auto* block = const_cast<VLX::GramAnalogBlockDecl*>(parsed.block());
     ASSERT_NE(block, nullptr);
-    try {
-        block->declareInParamset(nullptr);
-        ADD_FAILURE() << "no error";
-    } catch (const VLX::CompilerError& e) {
-        EXPECT_NE(std::string(e.what()).find("Analog blocks may not be declared inside paramsets."),
-            std::string::npos);
-    }
+    EXPECT_EQ(errorIdOf([&] { block->declareInParamset(nullptr); }), MessageId::AnalogBlocksMayNot);
 }
 
 // --- Static context ---------------------------------------------------------------------------
@@ -428,9 +428,11 @@ INSTANTIATE_TEST_SUITE_P(Statements, StaticContextTest,
 
 // --- Events -------------------------------------------------------------------------------------
 
+// The message by its catalogue id, and the text its argument puts in, when it has one.
 struct EventErrorCase {
     const char* events;
-    const char* message;
+    MessageId id;
+    const char* argument;
 };
 
 class EventErrorTest : public ::testing::TestWithParam<EventErrorCase> { };
@@ -438,29 +440,30 @@ class EventErrorTest : public ::testing::TestWithParam<EventErrorCase> { };
 TEST_P(EventErrorTest, IsRefused)
 {
     Analog parsed(std::string("@(") + GetParam().events + ") ;");
-    EXPECT_NE(parsed.error.find(GetParam().message), std::string::npos)
+    EXPECT_EQ(parsed.errorId, GetParam().id) << GetParam().events << ": " << parsed.error;
+    EXPECT_NE(parsed.error.find(GetParam().argument), std::string::npos)
         << GetParam().events << ": " << parsed.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, EventErrorTest,
-    ::testing::Values(
-        EventErrorCase {"cross()", "The cross event must be called with at least 1 argument."},
-        EventErrorCase {"above()", "The above event must be called with at least 1 argument."},
-        EventErrorCase {"cross(x, -1, 1e-9, 1e-6, en, 2)",
-            "The cross event supports a maximum of 5 arguments."},
+    ::testing::Values(EventErrorCase {"cross()", MessageId::EventCalledLeast1, "The cross event"},
+        EventErrorCase {"above()", MessageId::EventCalledLeast1, "The above event"},
         EventErrorCase {
-            "above(x, 1e-9, 1e-6, en, 2)", "The above event supports a maximum of 4 arguments."},
-        EventErrorCase {"cross(, 1)", "The leading argument to cross cannot be null."},
-        EventErrorCase {"above(, 1)", "The leading argument to above cannot be null."},
-        EventErrorCase {"timer()", "The timer event must be called with at least 1 argument."},
+            "cross(x, -1, 1e-9, 1e-6, en, 2)", MessageId::EventSupportsMaximum5, "The cross event"},
         EventErrorCase {
-            "timer(0, 1, 2, 3, 4)", "The timer event supports a maximum of 4 arguments."},
-        EventErrorCase {"initial_step(mode)", "Expressions not allowed as initial_step arguments."},
+            "above(x, 1e-9, 1e-6, en, 2)", MessageId::EventSupportsMaximum4, "The above event"},
+        EventErrorCase {"cross(, 1)", MessageId::LeadingArgumentCannotNull, "to cross cannot"},
+        EventErrorCase {"above(, 1)", MessageId::LeadingArgumentCannotNull, "to above cannot"},
+        // The timer's own messages read as the shared ones with "timer" put in.
+        EventErrorCase {"timer()", MessageId::TimerEventCalledLeast, ""},
+        EventErrorCase {"timer(0, 1, 2, 3, 4)", MessageId::TimerEventSupportsMaximum, ""},
         EventErrorCase {
-            "final_step(\"tran\", 1)", "Expressions not allowed as final_step arguments."},
+            "initial_step(mode)", MessageId::ExpressionsNotAllowedArguments, "as initial_step"},
         EventErrorCase {
-            "initial_step(\"dc\",)", "Null arguments are not allowed for 'initial_step'."},
-        EventErrorCase {"final_step(,)", "Null arguments are not allowed for 'final_step'."}));
+            "final_step(\"tran\", 1)", MessageId::ExpressionsNotAllowedArguments, "as final_step"},
+        EventErrorCase {
+            "initial_step(\"dc\",)", MessageId::NullArgumentsNotAllowed, "'initial_step'"},
+        EventErrorCase {"final_step(,)", MessageId::NullArgumentsNotAllowed, "'final_step'"}));
 
 TEST(EventTest, ErrorIsLocatedAtTheOffendingArgument)
 {
@@ -548,7 +551,7 @@ TEST(EventTest, ExtraParenthesesWarnOnceOrFailUnderStrict)
     EXPECT_EQ(messages.find(text, messages.find(text) + 1), std::string::npos) << messages;
 
     Analog strict("@((final_step)) ;", {"-strict"});
-    EXPECT_NE(strict.error.find(text), std::string::npos) << strict.error;
+    EXPECT_EQ(strict.errorId, MessageId::ExtraParenthesesEventExpression) << strict.error;
 }
 
 // --- System tasks ---------------------------------------------------------------------------
@@ -605,9 +608,11 @@ TEST(SystemTaskTest, BoundStepReachesTheFactoryAndPwrIsAnAssignment)
     EXPECT_EQ(tree(assignment->value()), "2.5");
 }
 
+// The message by its catalogue id, and the text its argument puts in, when it has one.
 struct TaskErrorCase {
     const char* source;
-    const char* message;
+    MessageId id;
+    const char* argument;
 };
 
 class SystemTaskErrorTest : public ::testing::TestWithParam<TaskErrorCase> { };
@@ -615,29 +620,27 @@ class SystemTaskErrorTest : public ::testing::TestWithParam<TaskErrorCase> { };
 TEST_P(SystemTaskErrorTest, IsRefused)
 {
     Analog parsed(GetParam().source);
-    EXPECT_NE(parsed.error.find(GetParam().message), std::string::npos)
+    EXPECT_EQ(parsed.errorId, GetParam().id) << GetParam().source << ": " << parsed.error;
+    EXPECT_NE(parsed.error.find(GetParam().argument), std::string::npos)
         << GetParam().source << ": " << parsed.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, SystemTaskErrorTest,
-    ::testing::Values(TaskErrorCase {"$nosuch;", "Unable to recognize system task $nosuch."},
-        TaskErrorCase {"$Strobe;", "Unable to recognize system task $Strobe."},
-        TaskErrorCase {
-            "$fstrobe;", "System file task calls must have a file descriptor as a first argument."},
-        TaskErrorCase {
-            "$fstrobe(, 1);", "The file descriptor for system file tasks must be an integer."},
-        TaskErrorCase {
-            "$swrite;", "The $write call requires a string variable as its first argument."},
-        TaskErrorCase {
-            "$sformat(, 1);", "The $format call requires a string variable as its first argument."},
-        TaskErrorCase {"$fclose;", "$fclose task expects one integer argument."},
-        TaskErrorCase {"$fclose(1, 2);", "$fclose task expects one integer argument."},
-        TaskErrorCase {"$fflush(1, 2);", "The $fflush task expects at most one argument."},
-        TaskErrorCase {"$bound_step();", "$bound_step takes 1 argument."},
-        TaskErrorCase {"$bound_step(1, 2);", "$bound_step takes 1 argument."},
-        TaskErrorCase {"$discontinuity(1, 2);", "$discontinuity takes at most 1 argument."},
-        TaskErrorCase {"$stop(1, 2);", "The $stop task accepts at most one argument."},
-        TaskErrorCase {"$finish(,);", "The $finish task accepts at most one argument."}));
+    ::testing::Values(
+        TaskErrorCase {"$nosuch;", MessageId::UnableRecognizeSystemTask, "task $nosuch."},
+        TaskErrorCase {"$Strobe;", MessageId::UnableRecognizeSystemTask, "task $Strobe."},
+        TaskErrorCase {"$fstrobe;", MessageId::SystemFileTaskCalls, ""},
+        TaskErrorCase {"$fstrobe(, 1);", MessageId::FileDescriptorSystemFile, ""},
+        TaskErrorCase {"$swrite;", MessageId::WriteCallRequiresString, ""},
+        TaskErrorCase {"$sformat(, 1);", MessageId::FormatCallRequiresString, ""},
+        TaskErrorCase {"$fclose;", MessageId::FcloseTaskExpectsOne, ""},
+        TaskErrorCase {"$fclose(1, 2);", MessageId::FcloseTaskExpectsOne, ""},
+        TaskErrorCase {"$fflush(1, 2);", MessageId::FflushTaskExpectsMost, ""},
+        TaskErrorCase {"$bound_step();", MessageId::BoundStepTakes1, ""},
+        TaskErrorCase {"$bound_step(1, 2);", MessageId::BoundStepTakes1, ""},
+        TaskErrorCase {"$discontinuity(1, 2);", MessageId::DiscontinuityTakesMost1, ""},
+        TaskErrorCase {"$stop(1, 2);", MessageId::RequestTaskAcceptsMostOne, "The $stop task"},
+        TaskErrorCase {"$finish(,);", MessageId::RequestTaskAcceptsMostOne, "The $finish task"}));
 
 TEST(SystemTaskTest, UnknownTaskIsLocatedAtItsName)
 {
@@ -654,21 +657,15 @@ TEST(SystemTaskTest, ScanAsTaskWarnsOrFailsUnderStrict)
     EXPECT_NE(parsed.messages().find(text), std::string::npos) << parsed.messages();
     EXPECT_STREQ(parsed.statement()->className(), "$fscanf");
     Analog strict("$fscanf(fd, \"%d\", x);", {"-strict"});
-    EXPECT_NE(strict.error.find(text), std::string::npos) << strict.error;
+    EXPECT_EQ(strict.errorId, MessageId::FscanfUsedAsTask) << strict.error;
 }
 
 TEST(SystemTaskTest, EveryTaskIsRefusedInParamsets)
 {
     Analog parsed("$strobe;");
     ASSERT_NE(parsed.statement(), nullptr);
-    try {
-        parsed.statement()->checkInParamset(nullptr, nullptr, nullptr);
-        ADD_FAILURE() << "no error";
-    } catch (const VLX::CompilerError& e) {
-        EXPECT_NE(
-            std::string(e.what()).find("System task statements are not allowed inside paramsets."),
-            std::string::npos);
-    }
+    EXPECT_EQ(errorIdOf([&] { parsed.statement()->checkInParamset(nullptr, nullptr, nullptr); }),
+        MessageId::SystemTaskStatementsNot);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // stand-in module whose symbols, branches and ground nodes come from small tables.
 #pragma once
 
+#include "../support/RaisedError.h"
 #include "../support/TextLines.h"
 #include "../lexer/ScannerTestSupport.h"
 
@@ -173,10 +174,12 @@ public:
     template <typename Action>
     std::string run(Action action)
     {
+        errorId.reset();
         if (root == nullptr) return "no statement: " + parseError;
         try {
             action();
         } catch (const VLX::CompilerError& e) {
+            errorId = testsupport::idOf(e);
             return firstLine(e.what());
         }
         return "";
@@ -185,6 +188,8 @@ public:
     ParseContext* context() const { return context_; }
 
     std::string parseError;
+    // The catalogue id of the error of the last run; none when it raised none or one without.
+    testsupport::RaisedId errorId;
     std::unique_ptr<CheckModule> module;
     std::unique_ptr<VLX::TopStmntContainer> top;
     VLX::StatementRep* root = nullptr;

@@ -24,6 +24,7 @@
 #include "ast/stmt/CondStmnt.h"
 #include "ast/stmt/EventBlockStmnt.h"
 #include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/ParamsetAssignStmnt.h"
 #include "ast/stmt/RepeatStmnt.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementClassify.h"
@@ -110,6 +111,39 @@ TEST(Classification, TopLevel)
     auto* loop = nth(block.root, 1);
     EXPECT_TRUE(loop->isAtTopLevel());
     EXPECT_FALSE(dynamic_cast<VLX::WhileStmnt*>(loop)->body()->isAtTopLevel());
+}
+
+TEST(Classification, StatementKinds)
+{
+    // The kind comes with the constructor: parsed statements, their copies and the containers
+    // the passes make answer it; the other classes answer Other.
+    CheckedBlock block("analog begin x = 1; V(a) <+ x; if (x > 0) y = 2; end");
+    ASSERT_EQ(block.parseError, "");
+    const struct {
+        const char* title;
+        VLX::StatementRep* statement;
+        VLX::StmtKind kind;
+    } cases[] = {
+        {"assignment", nth(block.root, 0), VLX::StmtKind::Assignment},
+        {"contribution", nth(block.root, 1), VLX::StmtKind::Contribution},
+        {"conditional", nth(block.root, 2), VLX::StmtKind::Other},
+        {"block", block.root, VLX::StmtKind::Other},
+        {"top container", block.top.get(), VLX::StmtKind::TopContainer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ASSERT_NE(c.statement, nullptr);
+        EXPECT_EQ(c.statement->statementKind(), c.kind);
+    }
+    for (size_t i : {0u, 1u}) {
+        std::unique_ptr<VLX::StatementRep> copy(
+            nth(block.root, i)->cloneSubstituted(VLX::SubstitutionMap()));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->statementKind(), nth(block.root, i)->statementKind());
+    }
+    VLX::ParamsetAssignStmnt paramset(block.context(), "p",
+        new VLX::IntegerConst(block.context(), 1, SourceLocation(), nullptr), SourceLocation());
+    EXPECT_EQ(paramset.statementKind(), VLX::StmtKind::ParamsetAssignment);
 }
 
 TEST(Classification, TrackedAssignments)

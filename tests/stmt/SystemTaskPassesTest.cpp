@@ -93,8 +93,7 @@ TEST(SystemTaskContext, BoundStepIsRefusedInAnalogFunctions)
     VLX::TopStmntContainer top(block.context(), SourceLocation(), 1, block.module.get());
     std::string error =
         block.run([&] { block.root->checkInAnalogFunction(block.module.get(), &top, nullptr); });
-    EXPECT_TRUE(contains(error, "The $bound_step task may not appear inside analog functions."))
-        << error;
+    EXPECT_EQ(block.errorId, MessageId::BoundStepTaskMay) << error;
 }
 
 TEST(SystemTaskContext, UseMarkRisesFromInitialStepsToEverywhere)

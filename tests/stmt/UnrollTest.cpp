@@ -114,9 +114,11 @@ TEST(GenerateStatementTest, CountsDownAndRoundsBounds)
     EXPECT_EQ(VLX::roundGenerateBound(1e30), 2147483647);
 }
 
+// The message by its catalogue id, and the text its arguments put in, when it has them.
 struct GenerateErrorCase {
     const char* statement;
-    const char* message;
+    MessageId id;
+    const char* arguments;
 };
 
 class GenerateErrorTest : public ::testing::TestWithParam<GenerateErrorCase> { };
@@ -125,43 +127,46 @@ TEST_P(GenerateErrorTest, RaisesAtTheIndex)
 {
     Generate parsed(GetParam().statement);
     ASSERT_EQ(parsed.error, "") << GetParam().statement;
-    const std::string error = parsed.expandError();
-    EXPECT_NE(error.find(GetParam().message), std::string::npos)
+    std::string error;
+    testsupport::RaisedId id;
+    try {
+        parsed.expand();
+    } catch (const VLX::CompilerError& e) {
+        error = testsupport::firstLine(e.what());
+        id = testsupport::idOf(e);
+    }
+    EXPECT_EQ(id, GetParam().id) << GetParam().statement << ": " << error;
+    EXPECT_NE(error.find(GetParam().arguments), std::string::npos)
         << GetParam().statement << ": " << error;
     EXPECT_TRUE(parsed.run().generateIndexStack().empty()) << GetParam().statement;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, GenerateErrorTest,
     ::testing::Values(GenerateErrorCase {"generate i (0, 3, -1) x = i;",
-                          "The combination of start/stop/step = (0, 3, -1) is invalid."},
-        GenerateErrorCase {"generate i (3, 0, 1) x = i;",
-            "The combination of start/stop/step = (3, 0, 1) is invalid."},
-        GenerateErrorCase {"generate i (1, 1, 0) x = i;",
-            "The combination of start/stop/step = (1, 1, 0) is invalid."},
-        GenerateErrorCase {"generate i (0, 3, 1.0) x = i;",
-            "The step argument to 'generate' must be an explicit integer-valued constant."},
-        GenerateErrorCase {"generate i (x, 3) x = i;",
-            "The start argument to 'generate' must be a static (genvar) expression."},
-        GenerateErrorCase {"generate i (0, x) x = i;",
-            "The stop argument to 'generate' must be a static (genvar) expression."},
-        GenerateErrorCase {"generate i (0, 3, x) x = i;",
-            "The step argument to 'generate' must be a static (genvar) expression."},
+                          MessageId::CombinationStartStopStep, "(0, 3, -1)"},
+        GenerateErrorCase {
+            "generate i (3, 0, 1) x = i;", MessageId::CombinationStartStopStep, "(3, 0, 1)"},
+        GenerateErrorCase {
+            "generate i (1, 1, 0) x = i;", MessageId::CombinationStartStopStep, "(1, 1, 0)"},
+        GenerateErrorCase {
+            "generate i (0, 3, 1.0) x = i;", MessageId::StepArgumentGenerateExplicit, ""},
+        GenerateErrorCase {"generate i (x, 3) x = i;", MessageId::StartArgumentGenerateStatic, ""},
+        GenerateErrorCase {"generate i (0, x) x = i;", MessageId::StopArgumentGenerateStatic, ""},
+        GenerateErrorCase {
+            "generate i (0, 3, x) x = i;", MessageId::StepArgumentGenerateStatic, ""},
         // A parameter is static, but an instance may override it: the copies cannot follow it.
-        GenerateErrorCase {"generate i (n, 3) x = i;",
-            "The start argument to 'generate' must be a constant (a parameter may differ "
-            "between instances)."},
-        GenerateErrorCase {"generate i (0, n) x = i;",
-            "The stop argument to 'generate' must be a constant (a parameter may differ "
-            "between instances)."},
+        GenerateErrorCase {
+            "generate i (n, 3) x = i;", MessageId::ArgumentGenerateConstantParameter, "The start"},
+        GenerateErrorCase {
+            "generate i (0, n) x = i;", MessageId::ArgumentGenerateConstantParameter, "The stop"},
         GenerateErrorCase {"generate i (0, 3, n) x = i;",
-            "The step argument to 'generate' must be a constant (a parameter may differ "
-            "between instances)."},
-        GenerateErrorCase {"generate i (0, 3) i = 1;",
-            "Attempt to modify generate index 'i' within a generate block."},
+            MessageId::ArgumentGenerateConstantParameter, "The step"},
+        GenerateErrorCase {
+            "generate i (0, 3) i = 1;", MessageId::AttemptModifyGenerateIndex, "index 'i'"},
         GenerateErrorCase {"generate i (0, 3) for (i = 0; i < 2; i = i + 1) x = 1;",
-            "Attempt to modify generate index 'i' within a generate block."},
+            MessageId::AttemptModifyGenerateIndex, "index 'i'"},
         GenerateErrorCase {"generate i (0, 3) for (j = 0; j < 2; i = i + 1) x = 1;",
-            "Attempt to modify generate index 'i' within a generate block."}));
+            MessageId::AttemptModifyGenerateIndex, "index 'i'"}));
 
 TEST(GenerateStatementTest, ErrorsNameTheSourceLine)
 {

@@ -72,6 +72,7 @@ SourceUnderTest::SourceUnderTest(const std::string& source, Stage stage, const S
     } catch (const VLX::CompilerError& e) {
         fullError = e.what();
         error = firstLine(fullError);
+        if (e.entry() != nullptr) errorId = e.entry()->id;
     }
     if (setup.keepPrinted) {
         printed = testing::internal::GetCapturedStdout();

@@ -8,9 +8,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
 
 class AmsConfig;
@@ -90,6 +92,8 @@ public:
     std::string error;
     // The whole text of the error the parse raised, or "".
     std::string fullError;
+    // The catalogue id of the error the parse raised; none without one.
+    std::optional<MessageId> errorId;
     // What the parse printed on the standard output and then the standard error, when the setup
     // keeps it.
     std::string printed;

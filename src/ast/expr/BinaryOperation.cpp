@@ -22,6 +22,7 @@ BinaryOperation::BinaryOperation(TreeHost* context, GenericExpr* left, GenericEx
     const char* operatorText, const SourceLocation& location, TopItem* owner)
     : GenericExpr(context, owner, location), left_(left), right_(right), operator_(operatorText)
 {
+    setKind(ExprKind::Binary);
     nestOperand(left_.get());
     nestOperand(right_.get());
 }

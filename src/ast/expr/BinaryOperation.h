@@ -196,12 +196,14 @@ public:
         GenericExpr* right, const SourceLocation& location, TopItem* owner)
         : BinaryOperation(context, left, right, operatorText, location, owner)
     {
+        setKind(ExprKind::Bitwise);
     }
     BitwiseOperation(TreeHost* context, const char* negation, GenericExpr* left,
         const char* operatorText, GenericExpr* right, const SourceLocation& location,
         TopItem* owner)
         : BinaryOperation(context, left, right, operatorText, location, owner), negation_(negation)
     {
+        setKind(ExprKind::Bitwise);
     }
 
     const char* negationText() const { return negation_; }

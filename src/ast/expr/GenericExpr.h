@@ -38,6 +38,26 @@ class ddxOp;
 // The value type of an expression; a wider numeric type absorbs a narrower one.
 enum ValueType : int { ValueBoolean = 0, ValueInteger = 1, ValueReal = 2, ValueString = 3 };
 
+// The class family of an expression node, set by the constructor of each class that has one
+// and inherited by the classes below it that set none: the passes that pick what to do by the
+// node's class switch over it instead of trying casts in turn. Other for the rest.
+enum class ExprKind : unsigned char {
+    Other,
+    IntegerConstant, // IntegerConst
+    RealConstant, // RealConst and RealInfinity
+    Binary, // BinaryOperation: arithmetic, boolean and equality operators
+    Bitwise, // BitwiseOperation
+    Negation, // UnaryNegation
+    LogicalNegation, // UnaryLogicalNegation
+    BitwiseNegation, // UnaryBitwiseNegation
+    Reduction, // UnaryReduction
+    Conditional, // QuestionColon
+    SmoothComparison, // SmoothBooleanOperation
+    Wrapper, // WrapperExpr
+    Proxy, // ProxyExpr and AccessOrUserFuncCall
+    InlineAssignment, // InlineAssn
+};
+
 // Whether an expression can be evaluated in the evaluation block.
 enum EvalOptSupport : int { EvalOptNotSupported = 1, EvalOptSupported = 2 };
 
@@ -185,14 +205,16 @@ public:
     // port; none and false for the other classes.
     virtual const SymbolicIdentifier* asIdentifier() const { return nullptr; }
     // The node as a call that expands inline: the cast by default (with the calls, in
-    // functions/ExpandableCallSearch.cpp), none without it for the classes that are never such
-    // a call (the leaves and operators most nodes are).
+    // functions/ExpandableCallSearch.cpp), so that every class that takes the call part is
+    // found; none without it for the classes that are never such a call (the leaves and
+    // operators most nodes are).
     virtual ExpandFuncCall* asExpandableCall();
     virtual const AnalogOperator* asAnalogOperator() const { return nullptr; }
     virtual const SystemCallBase* asSystemCall() const { return nullptr; }
     virtual const ddxOp* asDdxOperator() const { return nullptr; }
     virtual const NoiseContrib* asNoiseSource() const { return nullptr; }
     virtual bool isBranchAccess() const { return false; }
+    ExprKind kind() const { return kind_; }
     // True for the classes whose propagateFlagsToArguments hands bits on of their own: analog
     // operators, noise sources and AC stimuli.
     virtual bool handsFlagsToArguments() const { return false; }
@@ -218,6 +240,8 @@ public:
 
 protected:
     void setScope(StatementRep* scope) { scope_ = scope; }
+    // Called by the constructors of the classes that have a kind of their own.
+    void setKind(ExprKind kind) { kind_ = kind; }
     // Tests the node with the predicate and adds it once when it matches.
     void collectNode(ExprCollection& found, const ExprPredicate& predicate)
     {
@@ -238,6 +262,7 @@ protected:
 
 private:
     unsigned nestingDepth_ = 1;
+    ExprKind kind_ = ExprKind::Other;
     StatementRep* scope_ = nullptr;
     unsigned dependencyFlags_ = 0;
     unsigned dependencyFlags2_ = 0;

@@ -12,6 +12,7 @@ InlineAssn::InlineAssn(TreeHost* context, GenericExpr* target, GenericExpr* valu
     const SourceLocation& location, TopItem* owner)
     : GenericExpr(context, owner, location), target_(target), value_(value)
 {
+    setKind(ExprKind::InlineAssignment);
 }
 
 void InlineAssn::applyPostOrder(ExprAction& action)

@@ -7,6 +7,7 @@ IntegerConst::IntegerConst(
     TreeHost* context, int value, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), value_(value)
 {
+    setKind(ExprKind::IntegerConstant);
 }
 
 ValueType IntegerConst::valueType() const

@@ -40,7 +40,11 @@ public:
     void typeCheck() override;
 
 protected:
-    using GenericExpr::GenericExpr;
+    ProxyExpr(TreeHost* context, TopItem* owner, const SourceLocation& location)
+        : GenericExpr(context, owner, location)
+    {
+        setKind(ExprKind::Proxy);
+    }
     // The resolved target; raises while there is none.
     GenericExpr& resolved(const char* operation) const;
     void setTarget(GenericExpr* target) { target_.reset(target); }

@@ -15,6 +15,7 @@ QuestionColon::QuestionColon(TreeHost* context, GenericExpr* condition, GenericE
     : GenericExpr(context, owner, location), condition_(condition), falseValue_(falseValue),
       trueValue_(trueValue)
 {
+    setKind(ExprKind::Conditional);
     nestOperand(condition_.get());
     nestOperand(trueValue_.get());
     nestOperand(falseValue_.get());

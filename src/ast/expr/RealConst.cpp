@@ -46,12 +46,14 @@ RealConst::RealConst(
     TreeHost* context, const char* text, const SourceLocation& location, TopItem* owner)
     : GenericValue(context, owner, location), text_(text), value_(valueOfText(text))
 {
+    setKind(ExprKind::RealConstant);
 }
 
 RealConst::RealConst(const RealConst& source, TopItem* owner)
     : GenericValue(source.context(), owner, source.location()), text_(source.text_),
       value_(source.value_)
 {
+    setKind(ExprKind::RealConstant);
 }
 
 GenericExpr* RealConst::clone(const SubstitutionMap&) const

@@ -47,6 +47,7 @@ SmoothBooleanOperation::SmoothBooleanOperation(TreeHost* context, GenericExpr* l
     const char* operatorText, GenericExpr* right, const SourceLocation& location, TopItem* owner)
     : GenericExpr(context, owner, location), left_(left), right_(right), operator_(operatorText)
 {
+    setKind(ExprKind::SmoothComparison);
     std::unique_ptr<GenericExpr> plainLeft(cloneExpr(left_.get()));
     std::unique_ptr<GenericExpr> plainRight(cloneExpr(right_.get()));
     plain_.reset(new BooleanOperation(

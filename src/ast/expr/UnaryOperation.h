@@ -73,6 +73,7 @@ public:
         TreeHost* context, GenericExpr* operand, const SourceLocation& location, TopItem* owner)
         : UnaryOperation(context, operand, "-", "-", location, owner)
     {
+        setKind(ExprKind::Negation);
     }
     ValueType valueType() const override { return operand()->valueType(); }
     bool isBiasDependent() const override { return operand()->isBiasDependent(); }
@@ -90,6 +91,7 @@ public:
         TreeHost* context, GenericExpr* operand, const SourceLocation& location, TopItem* owner)
         : UnaryOperation(context, operand, "!", "!", location, owner)
     {
+        setKind(ExprKind::LogicalNegation);
     }
     ValueType valueType() const override { return ValueBoolean; }
     double evaluateConstant() const override;
@@ -104,6 +106,7 @@ public:
         TreeHost* context, GenericExpr* operand, const SourceLocation& location, TopItem* owner)
         : UnaryOperation(context, operand, "~", "~", location, owner)
     {
+        setKind(ExprKind::BitwiseNegation);
     }
     ValueType valueType() const override { return ValueInteger; }
     double evaluateConstant() const override;
@@ -126,6 +129,7 @@ public:
         const SourceLocation& location, TopItem* owner)
         : UnaryOperation(context, operand, "NA", operatorText, location, owner)
     {
+        setKind(ExprKind::Reduction);
     }
     ValueType valueType() const override { return ValueInteger; }
     // The operand's bits: over the literal's width for a based literal, else 32 bits.

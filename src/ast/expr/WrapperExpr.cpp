@@ -15,6 +15,7 @@ SourceLocation locationOf(const GenericExpr* expression)
 WrapperExpr::WrapperExpr(TreeHost* context, TopItem* owner, GenericExpr* wrapped)
     : GenericExpr(context, owner, locationOf(wrapped)), wrapped_(wrapped)
 {
+    setKind(ExprKind::Wrapper);
 }
 
 WrapperExpr* WrapperExpr::reference(TreeHost* context, TopItem* owner, const GenericExpr* referred)

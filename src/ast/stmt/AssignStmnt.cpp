@@ -12,6 +12,7 @@ AssignStmnt::AssignStmnt(TreeHost* context, const char* target, GenericExpr* val
     : StatementRep(context, location, mark), target_(target),
       value_(replaceZeroByIntegerConst(value)), indices_(indices), path_(nullptr)
 {
+    setStatementKind(StmtKind::Assignment);
 }
 
 AssignStmnt::AssignStmnt(TreeHost* context, NameList* path, GenericExpr* value, ExprList* indices,
@@ -20,6 +21,7 @@ AssignStmnt::AssignStmnt(TreeHost* context, NameList* path, GenericExpr* value, 
       target_(path != nullptr && !path->empty() ? path->back() : nullptr),
       value_(replaceZeroByIntegerConst(value)), indices_(indices), path_(path)
 {
+    setStatementKind(StmtKind::Assignment);
 }
 
 AssignStmnt::~AssignStmnt()

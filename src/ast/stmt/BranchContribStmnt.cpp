@@ -44,6 +44,7 @@ BranchContribStmnt::BranchContribStmnt(TreeHost* context, const char* accessName
     : StatementRep(context, location, 0), value_(replaceZeroByIntegerConst(value)),
       first_(takeNet(first)), second_(takeNet(second)), accessName_(accessName)
 {
+    setStatementKind(StmtKind::Contribution);
 }
 
 BranchContribStmnt::BranchContribStmnt(TreeHost* context, const char* accessName, NetRef* first,
@@ -52,6 +53,7 @@ BranchContribStmnt::BranchContribStmnt(TreeHost* context, const char* accessName
     : StatementRep(context, location, 0), first_(copyNet(first)), second_(copyNet(second)),
       accessName_(accessName)
 {
+    setStatementKind(StmtKind::Contribution);
     std::unique_ptr<GenericExpr> ownedLeft(left);
     std::unique_ptr<GenericExpr> ownedRight(right);
     try {

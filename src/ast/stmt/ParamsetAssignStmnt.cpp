@@ -9,6 +9,7 @@ ParamsetAssignStmnt::ParamsetAssignStmnt(
     TreeHost* context, const char* name, GenericExpr* value, const SourceLocation& location)
     : StatementRep(context, location, 0), name_(name), value_(value)
 {
+    setStatementKind(StmtKind::ParamsetAssignment);
 }
 
 ParamsetAssignStmnt::~ParamsetAssignStmnt()

@@ -41,6 +41,17 @@ using DefinitionTable = std::map<std::string, DefinitionSet>;
 // Name to the expression that replaces it in a copy (the same alias as the expressions').
 using SubstitutionMap = std::map<std::string, const GenericExpr*>;
 
+// The class family of a statement node, set by the constructor of each class that has one: the
+// passes that pick statements by class switch over it instead of trying casts. Other for the
+// rest.
+enum class StmtKind : unsigned char {
+    Other,
+    Assignment, // AssignStmnt
+    ParamsetAssignment, // ParamsetAssignStmnt
+    Contribution, // BranchContribStmnt
+    TopContainer, // TopStmntContainer
+};
+
 class StatementRep : public VerilogaItem {
 public:
     // The deepest nesting of blocks, conditionals, loops, cases and event blocks at and below a
@@ -63,6 +74,7 @@ public:
     ~StatementRep() override = default;
 
     bool isStatement() const override { return true; }
+    StmtKind statementKind() const { return statementKind_; }
 
     // --- Parent and container chain ----------------------------------------------------------
     StatementRep* parentStatement() const { return parentStatement_; }
@@ -229,6 +241,8 @@ public:
     virtual StatementRep* cloneSubstituted(const SubstitutionMap& map) const;
 
 protected:
+    // Called by the constructors of the classes that have a kind of their own.
+    void setStatementKind(StmtKind kind) { statementKind_ = kind; }
     // What every check stores first.
     void attach(TopItem* owner, StatementRep* parent)
     {
@@ -263,6 +277,7 @@ private:
     DefinitionTable reachingDefinitions_;
     int mark_ = 0;
     bool emissionMark_ = false;
+    StmtKind statementKind_ = StmtKind::Other;
     int flowClass_ = 0;
     AttributeList attributes_;
 };

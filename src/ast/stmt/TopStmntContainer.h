@@ -21,6 +21,7 @@ public:
         TreeHost* context, const SourceLocation& location, TopStmntKind kind, TopItem* owner)
         : StatementRep(context, owner, location), kind_(kind)
     {
+        setStatementKind(StmtKind::TopContainer);
     }
 
     TopStmntKind kind() const { return kind_; }
