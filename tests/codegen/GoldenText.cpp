@@ -6,10 +6,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <filesystem>
 #include <map>
 #include <regex>
 #include <sys/stat.h>
@@ -37,9 +37,8 @@ std::string withoutTemporaryDirectories(const std::string& text)
         if (std::strchr("\\^$.|?*+()[]{}", c)) escaped += '\\';
         escaped += c;
     }
-    static const std::regex* made = nullptr;
-    if (!made) made = new std::regex(escaped + "/vlxc-scanner-[A-Za-z0-9]{6}");
-    return std::regex_replace(text, *made, "@DIR@");
+    static const std::regex folder(escaped + "/vlxc-scanner-[A-Za-z0-9]{6}");
+    return std::regex_replace(text, folder, "@DIR@");
 }
 
 bool updating()
