@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CompiledSource.h"
+#include "GoldenText.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/Event.h"
@@ -19,6 +20,8 @@ namespace {
 using codegentest::CompiledSource;
 using codegentest::contains;
 using codegentest::countOf;
+using codegentest::expectMatchesGolden;
+using codegentest::functionAround;
 using codegentest::storage;
 using VLX::ModuleRep;
 
@@ -86,7 +89,7 @@ TEST(AcStimCodeTest, ContributionFactors)
         }
         EXPECT_EQ(text, expected);
         if (!expected.empty()) {
-            EXPECT_TRUE(contains(module.cText(), expected)) << module.cText();
+            expectMatchesGolden(functionAround(module.cText(), expected), row.label);
         }
     }
 }
@@ -110,7 +113,7 @@ TEST(AcStimCodeTest, StimulusDerivativesOfAssignments)
         assignments[static_cast<std::size_t>(k)]->emitAcStimDerivatives(none);
         EXPECT_EQ(none, "") << k;
     }
-    EXPECT_TRUE(contains(source.module->cText(), text)) << source.module->cText();
+    expectMatchesGolden(functionAround(source.module->cText(), text));
 }
 
 TEST(AcStimCodeTest, CrossEventArgumentReports)
@@ -132,14 +135,9 @@ TEST(AcStimCodeTest, CrossEventArgumentReports)
     int withUnknowns = texts[0].empty() ? 1 : 0;
     EXPECT_EQ(texts[1 - withUnknowns], "");
     const std::string& report = texts[static_cast<std::size_t>(withUnknowns)];
+    expectMatchesGolden(report, "report");
+    expectMatchesGolden(functionAround(module.cText(), report), "function");
     EXPECT_EQ(countOf(report, "][0] = "), 1u) << report;
-    EXPECT_TRUE(contains(report, "[0][0] = " + module.branchVarText("a") + ";\n")) << report;
-    EXPECT_TRUE(contains(report, "[0][1] = " + module.branchVarText("b") + ";\n")) << report;
-    EXPECT_TRUE(contains(report,
-        "if(pInst->pSimInterface->pReportDerivForCross)\n    "
-        "(pInst->pSimInterface->pReportDerivForCross)(pInst->pEvents["))
-        << report;
-    EXPECT_TRUE(contains(module.cText(), report)) << module.cText();
 }
 
 // A variable holding a ddt, read by a crossing directly or through either value of a
@@ -158,6 +156,7 @@ TEST(AcStimCodeTest, CrossingReadsOnlyOperatorBranchesTheInstanceHolds)
         {"", "(V(a) > 0) ? V(a) : (0 - blk.q)"},
     };
     for (const Case& c : cases) {
+        const std::string part = "case" + std::to_string(&c - cases);
         std::string body = std::string(c.declarations) + "analog begin\n";
         body += *c.declarations ? "q = ddt(V(a, b));\n"
                                 : "begin : blk real q; q = ddt(V(a, b)); end\n";
@@ -166,11 +165,11 @@ TEST(AcStimCodeTest, CrossingReadsOnlyOperatorBranchesTheInstanceHolds)
         ASSERT_EQ(source.error, "") << c.crossing;
         const std::string& text = source.module->cText();
         ASSERT_EQ(source.module->analogOperators().size(), 1u) << c.crossing;
-        const std::string op = source.module->analogOperators().begin()->first;
-        EXPECT_TRUE(contains(text, "VLX_getBranchVar_ddt(pPrivateInfo->_" + op + ")"))
-            << c.crossing;
-        EXPECT_TRUE(contains(text, "VLX_OpBranch_ddt *_" + op + ";")) << c.crossing << "\n"
-                                                                        << text;
+        // The report reads the operator's solution variable; the private data holds the
+        // operator's branch.
+        expectMatchesGolden(functionAround(text, "VLX_getBranchVar_ddt("), part + ".report");
+        expectMatchesGolden(
+            codegentest::privateInfoOf(text, source.module->cName()), part + ".privateInfo");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "../support/ChildProcess.h"
 #include "../support/RaisedError.h"
 #include "../support/TempDirectory.h"
+#include "GoldenText.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ namespace analog_function_code_test {
 
 namespace {
 
+using codegentest::expectMatchesGolden;
 using scannertest::ScanSession;
 using scannertest::TempDir;
 using VLX::AnalogFunctionSpec;
@@ -152,13 +154,12 @@ TEST(AnalogFunctionCode, FunctionPrototypesInHeaderPart)
         ", double _darg0, VLX_ContribLoader *ldr, "
         "VLX_DeviceInst *pInst);\n";
     EXPECT_EQ(m.text().compare(0, expected.size(), expected), 0) << m.text().substr(0, 1200);
+    // The prototypes before the first enumeration.
+    expectMatchesGolden(m.text().substr(0, m.text().find("enum ")), "prototypes");
     EXPECT_FALSE(contains(m.text(), "_limitWrapper_"));
     // A limiter also gets its wrapper's prototype.
     m.makeLimiter("lim");
-    EXPECT_TRUE(contains(m.text(),
-        "double _limitWrapper_fnRHS_" + mod + "_lim(double " + m.c("lim", "vnew") +
-            ", void *_pLimitDesc, double " + m.c("lim", "vt") +
-            ", VLX_ContribLoader *ldr, VLX_DeviceInst *pInst);\n"));
+    expectMatchesGolden(m.text().substr(0, m.text().find("enum ")), "limiterPrototypes");
 }
 
 TEST(AnalogFunctionCode, DerivativeFunctionOfRealFunction)
@@ -171,15 +172,9 @@ TEST(AnalogFunctionCode, DerivativeFunctionOfRealFunction)
     std::string text;
     f->emitDerivFunctionBody(text);
     EXPECT_EQ(text.rfind("static double _fn_" + mod + "_f(", 0), 0u) << text;
-    EXPECT_TRUE(contains(text,
-        "\n{\n_PrivateInfo_" + mod + " *pPrivateInfo = pInst ? (_PrivateInfo_" + mod +
-            " *)pInst->pPrivateInfo : 0;\n"));
-    // Entry 1 is an integer input: never a derivative.
-    const std::string result = m.c("f", "f");
-    EXPECT_TRUE(contains(text, "_deriv[1] = 0.0;\n}\nreturn " + result + ";\n}\n\n")) << text;
-    // Entry 0 is the return variable's derivative by the argument's C form (its source name).
-    EXPECT_TRUE(contains(text, "if(_deriv != 0)\n{\n_deriv[0] = " + result + "_dxin;\n")) << text;
-    EXPECT_TRUE(contains(text, "double " + result + " = 0.0;\n")) << text;
+    // Entry 0 is the return variable's derivative by the argument's C form (its source name);
+    // entry 1 is an integer input: never a derivative.
+    expectMatchesGolden(text);
 }
 
 TEST(AnalogFunctionCode, IntegerFunctionHasNoDerivativeBlock)
@@ -190,10 +185,7 @@ TEST(AnalogFunctionCode, IntegerFunctionHasNoDerivativeBlock)
     ASSERT_NE(g, nullptr);
     std::string text;
     g->emitDerivFunctionBody(text);
-    EXPECT_FALSE(contains(text, "_deriv")) << text;
-    const std::string result = m.c("g", "g");
-    EXPECT_TRUE(contains(text, "int " + result + " = 0;\n")) << text;
-    EXPECT_TRUE(contains(text, "\n\nreturn " + result + ";\n}\n\n")) << text;
+    expectMatchesGolden(text);
     // The scalar derivative of an integer function is zero, yet takes one direction per
     // argument.
     g->emitScalarDerivBody(text);
@@ -214,21 +206,15 @@ TEST(AnalogFunctionCode, LocalsArraysAndStringDeclarations)
     // Name order of the source names: h, s (a string, no line end), t, w (an array of two
     // ranges), each declared by its C identifier; the array's private-data member keeps the
     // source names.
-    const std::string w = m.c("h", "w");
-    EXPECT_TRUE(contains(locals,
-        "double " + m.c("h", "h") + " = 0.0;\nchar *" + m.c("h", "s") + " = \"\";double " +
-            m.c("h", "t") + " = 0.0;\nVLX_Array *" + w + " = pPrivateInfo->_fnarr_h_w;\n"))
-        << locals;
-    EXPECT_TRUE(contains(locals, "VLX_setArrayBoundLists(" + w + ", 2,0,1,0,2);\n")) << locals;
+    expectMatchesGolden(locals, "locals");
     std::string rhs;
     h->emitRhsFunctionBody(rhs);
-    EXPECT_TRUE(contains(rhs, "VLX_Array *" + w + " = pPrivateInfo->_fnarr_h_w;\n")) << rhs;
-    EXPECT_TRUE(contains(rhs, "VLX_setArrayBoundLists(" + w + ", 2,0,1,0,2);\n")) << rhs;
+    expectMatchesGolden(rhs, "rhs");
     EXPECT_EQ(h->emitArrayCreation(),
         "pPrivateInfo->_fnarr_h_w = VLX_createArray(VLX_REAL_ARRAY, \"w\", "
         "pInst->pSimInterface);\n");
     // The private-data structure declares the member under the same name.
-    EXPECT_TRUE(contains(m.text(), "    VLX_Array *_fnarr_h_w;\n"));
+    expectMatchesGolden(codegentest::privateInfoOf(m.text(), m.module->cName()), "privateInfo");
 }
 
 TEST(AnalogFunctionCode, DerivativeArraysAreCreatedAndFreed)
@@ -243,16 +229,10 @@ TEST(AnalogFunctionCode, DerivativeArraysAreCreatedAndFreed)
     h->scopeNameSets()->addDerivativePair(w + "_du", "w");
     std::string locals;
     h->emitLocalDeclarations(locals);
-    EXPECT_TRUE(contains(locals,
-        "VLX_Array *" + w + " = pPrivateInfo->_fnarr_h_w;\n" + "VLX_Array *" + w +
-            "_du = VLX_createTempArray(" + w + ", \"w\");\n" + "VLX_setArrayBoundLists(" + w +
-            ", 2,0,1,0,2);\n"))
-        << locals;
+    expectMatchesGolden(locals, "locals");
     std::string body;
     h->emitDerivFunctionBody(body);
-    EXPECT_TRUE(
-        contains(body, "}\nVLX_freeArray(" + w + "_du);\nreturn " + m.c("h", "h") + ";\n}\n\n"))
-        << body;
+    expectMatchesGolden(body, "derivFunction");
 }
 
 TEST(AnalogFunctionCode, ArrayMemberNamesKeepIdentifiersAndEncodeTheRest)
@@ -316,9 +296,7 @@ analog r = f3(V(a, b), 1, 2.0);
     // constant.
     std::string body;
     f->emitDerivFunctionBody(body);
-    EXPECT_TRUE(contains(
-        body, "_deriv[0] = " + m.c("f3", "f3") + "_dx;\n_deriv[1] = 0.0;\n_deriv[2] = 0.0;\n"))
-        << body;
+    expectMatchesGolden(body);
 }
 
 TEST(AnalogFunctionCode, LimiterWrapperTakesThePreviousValueFromTheDescriptor)
@@ -375,24 +353,7 @@ TEST(AnalogFunctionCode, ExportTableNamesEveryFunction)
 {
     CompiledModule m(kFunctionModule);
     ASSERT_EQ(m.error, "");
-    const std::string mod = m.module->cName();
-    EXPECT_TRUE(contains(m.text(),
-        "\n\nstatic VLX_ExportFunc " + mod +
-            "_ExportFuncArray[] = {\n"
-            "{\"f\", 2, _fnWrap_" +
-            mod +
-            "_f},\n"
-            "{\"g\", 1, _fnWrap_" +
-            mod +
-            "_g},\n"
-            "{\"h\", 1, _fnWrap_" +
-            mod +
-            "_h},\n"
-            "{\"lim\", 3, _fnWrap_" +
-            mod +
-            "_lim},\n"
-            "};\n\n"))
-        << m.text();
+    expectMatchesGolden(codegentest::sectionFrom(m.text(), "\n\nstatic VLX_ExportFunc ", "};\n\n"));
 }
 
 // The module text, wrapped into its C file, compiles with the runtime stand-in and names
@@ -470,16 +431,10 @@ analog r = f(V(a, b), 2);
         EXPECT_EQ(m.c("f", "double"), test.local);
         std::string header;
         m.function("f")->emitRhsFunctionHeader(header);
-        EXPECT_TRUE(contains(header,
-            std::string("_f(double ") + test.xin + ", int " + test.k + ", VLX_ContribLoader"))
-            << header;
+        expectMatchesGolden(header, std::string(test.option + 1) + ".rhsHeader");
         std::string body;
         m.function("f")->emitDerivFunctionBody(body);
-        EXPECT_TRUE(contains(body, std::string("double ") + test.local + " = 0.0;\n")) << body;
-        EXPECT_TRUE(contains(
-            body, std::string("_deriv[0] = ") + test.result + "_dxin;\n_deriv[1] = 0.0;\n"))
-            << body;
-        EXPECT_TRUE(contains(body, std::string("return ") + test.result + ";\n")) << body;
+        expectMatchesGolden(body, std::string(test.option + 1) + ".derivFunction");
     }
     // By default every one is numbered, none keeps its source name, and each differs from
     // the module's own symbols.
@@ -691,8 +646,14 @@ analog r = fz(1.0, z) + g(2.0);
     CompiledModule m(body, {"-Xno-inline"});
     ASSERT_EQ(m.error, "");
     const std::string text = m.module->cText();
+    expectMatchesGolden(
+        testsupport::functionText(text, "_genericAnalogLoad(VLX_DeviceInst", "\n\nstatic "),
+        "genericAnalogLoad");
+    expectMatchesGolden(
+        testsupport::functionText(text,
+            "static double " + m.function("g")->cFunctionName("_fnRHS_") + "(", "\n\nstatic "),
+        "gRhs");
     EXPECT_FALSE(contains(text, "_fz(")) << text;
-    EXPECT_TRUE(contains(text, m.function("g")->cFunctionName("_fn_") + "((2.0)")) << text;
 }
 
 TEST(AnalogFunctionInline, CallOutsideAnAnalogBlockWarnsOrFailsUnderStrict)
@@ -848,16 +809,10 @@ TEST(DdxCode, NestedOperatorComesFirstWithOneSuffixPerDifferentiator)
     ASSERT_NE(outer, nullptr);
     std::vector<VLX::ddxOp*> nested = m.module->nestedDdxScopes(outer);
     ASSERT_EQ(nested.size(), 1u);
-    std::string inner = nested[0]->toCText();
     std::string out;
     VLX::ddxOp::expandOperands(*outer, out, false);
-    size_t innerValue = out.find(inner + " = ");
-    size_t innerDerivative = out.find(inner + "_da = ");
-    size_t outerValue = out.find(outer->toCText() + " = ");
-    ASSERT_NE(innerValue, std::string::npos) << out;
-    ASSERT_NE(innerDerivative, std::string::npos) << out;
-    ASSERT_NE(outerValue, std::string::npos) << out;
-    EXPECT_LT(innerDerivative, outerValue) << out;
+    // The inner operator's value and derivative come before the outer operator's value.
+    expectMatchesGolden(out);
     EXPECT_EQ(out.rfind("{\n", 0), 0u) << out;
 }
 
@@ -886,11 +841,8 @@ TEST(OperatorPreCode, SetArgumentsAndOutermostDdxExpansions)
     std::string expansion;
     VLX::ddxOp::expandOperands(*outer, expansion, false);
     EXPECT_EQ(VLX::operatorPrecomputeText(outer), expansion);
-    std::string inner = m.module->nestedDdxScopes(outer).at(0)->toCText();
-    std::string text = VLX::operatorPrecomputeText(outer);
-    size_t first = text.find(inner + " = ");
-    ASSERT_NE(first, std::string::npos) << text;
-    EXPECT_EQ(text.find(inner + " = ", first + 1), std::string::npos) << text;
+    // The inner operator's expansion once, through the outermost operator.
+    expectMatchesGolden(VLX::operatorPrecomputeText(outer));
 
     VLX::GenericExpr* scaled = assignedValue(*m.module, "y");
     ASSERT_NE(scaled, nullptr);

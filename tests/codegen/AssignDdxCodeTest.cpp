@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CompiledSource.h"
+#include "GoldenText.h"
 #include "LoadHarness.h"
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
@@ -24,6 +25,7 @@ namespace {
 
 using codegentest::CompiledSource;
 using codegentest::countOf;
+using codegentest::expectMatchesGolden;
 
 // The first assignment of the analog block, in pre-order.
 VLX::AssignStmnt* firstAssignment(VLX::ModuleRep& module)
@@ -95,16 +97,11 @@ TEST(AssignDdxCodeTest, PassesOfTheRequests)
         assignment->emitDdxCode(text, 0, row.unknownDerivatives, row.secondPass);
         state.enabled = false;
         state.emitPhase = 0;
+        expectMatchesGolden(text, row.label);
         EXPECT_EQ(text.substr(0, row.head.size()), row.head) << text;
         ASSERT_GE(text.size(), row.tail.size()) << text;
         EXPECT_EQ(text.substr(text.size() - row.tail.size()), row.tail) << text;
         EXPECT_EQ(countOf(text, "x__ddx__"), row.lines.size()) << text;
-        std::size_t at = 0;
-        for (const std::string& line : row.lines) {
-            std::size_t found = text.find(line, at);
-            ASSERT_NE(found, std::string::npos) << line << " in\n" << text;
-            at = found + line.size();
-        }
     }
 }
 
@@ -164,14 +161,11 @@ TEST(AssignDdxCodeTest, RequestsInTheOrderOfTheirOperators)
         ASSERT_EQ(assignment->ddxRequests().size(), 2u);
         std::string text;
         assignment->emitDdxCode(text, 0, false, false);
-        size_t byB = text.find("x__ddx___db = ");
-        size_t byA = text.find("x__ddx___da = ");
-        ASSERT_NE(byB, std::string::npos) << text;
-        ASSERT_NE(byA, std::string::npos) << text;
-        EXPECT_LT(byB, byA) << text;
-        if (round == 0)
+        if (round == 0) {
+            // The derivative by V(b) first, as the operators are written.
+            expectMatchesGolden(text);
             first = text;
-        else
+        } else
             EXPECT_EQ(text, first);
     }
 }

@@ -6,6 +6,7 @@
 #include "../support/TextLines.h"
 #include "../support/ChildProcess.h"
 #include "../support/TempDirectory.h"
+#include "GoldenText.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ namespace device_model_test {
 
 namespace {
 
+using codegentest::expectMatchesGolden;
 using scannertest::ScanSession;
 using scannertest::TempDir;
 using VLX::ModuleCodeGen;
@@ -93,22 +95,10 @@ TEST(LoadFunctionTest, MinimizeMemoryFramesOfABareModule)
     module->setMinimizeMemory(true);
     std::string text;
     ModuleCodeGen(*module).genGenericAnalogLoad(text);
-    EXPECT_TRUE(contains(text,
-        "\n\nstatic void _module1_doGenericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader "
-        "*ldr, _TemporaryVars__module1 *pTmpVars)\n{\n_PrivateInfo__module1 *pPrivateInfo"))
-        << text;
-    EXPECT_TRUE(contains(text,
-        "\n\nstatic void _module1_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader "
-        "*ldr)\n{\n_TemporaryVars__module1 tmpVars;\n"
-        "_module1_doGenericAnalogLoad(pInst, ldr, &tmpVars);\n}\n\n"))
-        << text;
+    expectMatchesGolden(text, "genericAnalogLoad");
     std::string rhs;
     ModuleCodeGen(*module).genGenericAnalogLoadRhsWithTemps(rhs);
-    EXPECT_TRUE(contains(rhs,
-        "\n\nstatic void _module1_genericAnalogLoadRHS(VLX_DeviceInst *pInst, VLX_ContribLoader "
-        "*ldr)\n{\n_TemporaryVars__module1 tmpVars;\n"
-        "_module1_doGenericAnalogLoadRHS(pInst, ldr, &tmpVars);\n}\n\n"))
-        << rhs;
+    expectMatchesGolden(rhs, "genericAnalogLoadRHS");
 }
 
 TEST(LoadFunctionTest, LimitCallDelegatesTheRightHandSideLoad)
@@ -120,11 +110,7 @@ TEST(LoadFunctionTest, LimitCallDelegatesTheRightHandSideLoad)
         std::string text;
         if (minimize) {
             ModuleCodeGen(*module).genGenericAnalogLoadRhsWithTemps(text);
-            EXPECT_TRUE(contains(text,
-                "_TemporaryVars__module1 *pTmpVars)\n{\n"
-                "VLX_ContribLoader rhsLdr = VLX_getPureRhsLoader(ldr);\n"
-                "_module1_doGenericAnalogLoad(pInst, &rhsLdr, pTmpVars);\n}\n"))
-                << text;
+            expectMatchesGolden(text, "minimizeMemory");
         } else {
             ModuleCodeGen(*module).genGenericAnalogLoadRhs(text);
             EXPECT_EQ(text,
@@ -138,8 +124,7 @@ TEST(LoadFunctionTest, LimitCallDelegatesTheRightHandSideLoad)
     module->setHasCompactModelOpBlock();
     std::string text;
     ModuleCodeGen(*module).genGenericAnalogLoadRhs(text);
-    EXPECT_FALSE(contains(text, "_module1_genericAnalogLoad(pInst, ldr);")) << text;
-    EXPECT_TRUE(contains(text, "/* Operator branch load */")) << text;
+    expectMatchesGolden(text, "compactModelOpBlock");
 }
 
 TEST(LoadFunctionTest, BranchDdtIsLoadedByNeitherLoadButIdtIsLoadedByBoth)
@@ -149,15 +134,12 @@ TEST(LoadFunctionTest, BranchDdtIsLoadedByNeitherLoadButIdtIsLoadedByBoth)
     ASSERT_TRUE(c.module) << c.fullError;
     std::string load = functionText(c.text(), "_genericAnalogLoad(VLX_DeviceInst");
     std::string rhs = functionText(c.text(), "_genericAnalogLoadRHS(VLX_DeviceInst");
+    expectMatchesGolden(load, "genericAnalogLoad");
+    expectMatchesGolden(rhs, "genericAnalogLoadRHS");
     std::string ddtName;
     for (const auto& entry : c.module->analogOperators())
         if (c.module->isBranchDdtOperator(entry.first)) ddtName = entry.first;
-    EXPECT_TRUE(contains(load, "VLX_idtGenericLoad(pPrivateInfo->__opidt")) << load;
-    EXPECT_TRUE(contains(rhs, "VLX_idtGenericLoadRHS(pPrivateInfo->__opidt")) << rhs;
-    EXPECT_FALSE(contains(load, "VLX_ddtGenericLoad")) << load;
-    EXPECT_FALSE(contains(rhs, "VLX_ddtGenericLoadRHS")) << rhs;
     ASSERT_FALSE(ddtName.empty());
-    EXPECT_TRUE(contains(rhs, "double _Q" + ddtName + " = 0.0;\n")) << rhs;
 }
 
 // The right-hand-side load computes each charge before it loads it (nested operators first),
@@ -167,19 +149,7 @@ TEST(LoadFunctionTest, RightHandSideComputesTheChargesItLoads)
     CompiledModule c("analog begin\n  I(a, b) <+ ddt(2e-12 * V(a, b) + 1e-3 * ddt(V(a, b)));\nend");
     ASSERT_TRUE(c.module) << c.fullError;
     std::string rhs = functionText(c.text(), "_genericAnalogLoadRHS(VLX_DeviceInst");
-    std::string charge, inner;
-    for (const auto& entry : c.module->analogOperators())
-        (c.module->isBranchDdtOperator(entry.first) ? charge : inner) = entry.first;
-    ASSERT_FALSE(charge.empty());
-    ASSERT_FALSE(inner.empty());
-    std::size_t set = rhs.find("\n_Q" + charge + " = ");
-    std::size_t loaded = rhs.find("_rhsValQ[0] += _Q" + charge);
-    std::size_t innerSet = rhs.find("VLX_OpBranch_ddt_setArg(pPrivateInfo->_" + inner);
-    ASSERT_NE(set, std::string::npos) << rhs;
-    ASSERT_NE(loaded, std::string::npos) << rhs;
-    ASSERT_NE(innerSet, std::string::npos) << rhs;
-    EXPECT_LT(set, loaded) << rhs;
-    EXPECT_LT(innerSet, set) << rhs;
+    expectMatchesGolden(rhs);
 }
 
 TEST(LoadFunctionTest, RightHandSideDeclaresOnlyIdTemporariesAndVariableCompanions)
@@ -190,15 +160,10 @@ TEST(LoadFunctionTest, RightHandSideDeclaresOnlyIdTemporariesAndVariableCompanio
         module->scopeNameSets()->declaredNames().insert(name);
     std::string text;
     ModuleCodeGen(*module).genLoadRhsBody(text);
-    EXPECT_TRUE(contains(text, "double _idauxtmp_x = 0.0;\n")) << text;
-    EXPECT_TRUE(contains(text, "double x_r_d_dep_0 = 0.0;\n")) << text;
-    EXPECT_FALSE(contains(text, "double _t3")) << text;
-    EXPECT_FALSE(contains(text, "double y_d1")) << text;
-    EXPECT_FALSE(contains(text, "double _i ")) << text;
+    expectMatchesGolden(text, "loadRhsBody");
     std::string full;
     ModuleCodeGen(*module).genLoadBody(full);
-    for (const char* name : {"_idauxtmp_x", "_t3", "x_r_d_dep_0", "y_d1"})
-        EXPECT_TRUE(contains(full, std::string("double ") + name + " = 0.0;\n")) << name;
+    expectMatchesGolden(full, "loadBody");
 }
 
 // --- Registration ---------------------------------------------------------------------------
@@ -250,9 +215,7 @@ TEST(RegistrationTest, NonAlgebraicContentsMask)
          }) {
         CompiledModule m(c.body);
         ASSERT_TRUE(m.module) << m.fullError;
-        EXPECT_TRUE(contains(
-            m.registration(), std::string("pMD->nonAlgebraicContents = ") + c.mask + ";\n"))
-            << c.body << m.registration();
+        expectMatchesGolden(m.registration(), std::string("mask") + c.mask);
     }
 }
 
@@ -261,11 +224,8 @@ TEST(RegistrationTest, AnalogFunctionsAddTheExportLines)
     CompiledModule c("analog function real twice;\n input x; real x;\n twice = 2 * x;\n"
                      "endfunction\nanalog I(a, b) <+ twice(V(a, b));");
     ASSERT_TRUE(c.module) << c.fullError;
-    const std::string mod = c.module->cName();
-    EXPECT_TRUE(contains(c.registration(),
-        "pMD->pDestroyDevice = " + mod + "_destroyInst;\npMD->numOfExportFuncs = 1;\n" +
-            "pMD->exportFuncArray = " + mod + "_ExportFuncArray;\n}\n\n"))
-        << c.registration();
+    // The destroy line, then the count and table of the exported functions.
+    expectMatchesGolden(c.registration());
 }
 
 // --- Saved device state ---------------------------------------------------------------------
@@ -295,10 +255,7 @@ TEST(DeviceStateTest, BareModuleStructureSerializerAndFunctions)
         "return dir;\n}\n\n");
     std::string body;
     ModuleCodeGen(*module).genSaveRestoreDeviceState(body);
-    EXPECT_TRUE(contains(body, "\npState->numOfOperatorStates = 0;\n")) << body;
-    EXPECT_TRUE(contains(body, "\npState->numOfEventStates = 0;\n")) << body;
-    EXPECT_FALSE(contains(body, "pOperatorState")) << body;
-    EXPECT_FALSE(contains(body, "pEventState")) << body;
+    expectMatchesGolden(body);
 }
 
 TEST(DeviceStateTest, MemoryStatesInByteOrderEverywhere)
@@ -307,17 +264,14 @@ TEST(DeviceStateTest, MemoryStatesInByteOrderEverywhere)
     struct State {
         const char* name;
         int kind;
-        const char* member;
-        const char* line;
-        const char* serializer;
     };
-    // Declared out of order; the walk is by name.
+    // Declared out of order; the walk is by name (B, a, g, s): the structure's members, the
+    // serializer's lines and the save and restore lines, each by its kind.
     const State states[] = {
-        {"s", VLX::SymbolString, "    char *_mem_s;\n", "ASSIGN(_mem_s);\n", "VLX_SRLZ_STRING("},
-        {"B", VLX::SymbolRealArray, "    VLX_Array *_mem_B;\n", "COPY_ARRAY(_mem_B);\n",
-            "VLX_SRLZ_VLX_ARRAY("},
-        {"g", VLX::SymbolGenvar, "    int _mem_g;\n", "ASSIGN(_mem_g);\n", "VLX_SRLZ_INT("},
-        {"a", VLX::SymbolReal, "    double _mem_a;\n", "ASSIGN(_mem_a);\n", "VLX_SRLZ_DOUBLE("},
+        {"s", VLX::SymbolString},
+        {"B", VLX::SymbolRealArray},
+        {"g", VLX::SymbolGenvar},
+        {"a", VLX::SymbolReal},
     };
     for (const State& s : states) {
         module->defineSymbol(s.name, s.kind)->setCIdentifier(s.name);
@@ -328,26 +282,8 @@ TEST(DeviceStateTest, MemoryStatesInByteOrderEverywhere)
     ModuleCodeGen(*module).genSerializeState(header);
     std::string body;
     ModuleCodeGen(*module).genSaveRestoreDeviceState(body);
-    std::string order[] = {"B", "a", "g", "s"};
-    std::size_t member = 0, save = 0, restore = 0, serial = 0;
-    for (const std::string& name : order) {
-        const State* s = nullptr;
-        for (const State& candidate : states)
-            if (name == candidate.name) s = &candidate;
-        std::size_t m = header.find(s->member);
-        std::size_t sv = body.find(std::string("VLX_SAVE_") + s->line);
-        std::size_t rs = body.find(std::string("VLX_RESTORE_") + s->line);
-        std::size_t sr = header.find(std::string(s->serializer) + "pLocalState->_mem_" + name);
-        ASSERT_NE(m, std::string::npos) << name << header;
-        ASSERT_NE(sv, std::string::npos) << name << body;
-        ASSERT_NE(rs, std::string::npos) << name << body;
-        ASSERT_NE(sr, std::string::npos) << name << header;
-        EXPECT_GT(m, member);
-        EXPECT_GT(sv, save);
-        EXPECT_GT(rs, restore);
-        EXPECT_GT(sr, serial);
-        member = m, save = sv, restore = rs, serial = sr;
-    }
+    expectMatchesGolden(header, "saveStateAndSerializer");
+    expectMatchesGolden(body, "saveRestoreDeviceState");
 }
 
 TEST(DeviceStateTest, RestoreReleasesEverythingOnTheErrorReturn)
@@ -356,15 +292,7 @@ TEST(DeviceStateTest, RestoreReleasesEverythingOnTheErrorReturn)
     ASSERT_TRUE(c.module) << c.fullError;
     std::string restore =
         functionText(c.text(), c.module->cName() + "_restoreDeviceState(VLX_DeviceInst");
-    EXPECT_TRUE(contains(restore,
-        "if(VLX_RestoreDeviceState(str, length, pState, pInst) == VLX_ERROR)\n{\n"
-        "VLX_free(pState->pPrivateInfo);\nVLX_FreeDeviceStateData(pState);\n"
-        "VLX_free(pState->pOperatorState);\nreturn VLX_ERROR;\n}\n"))
-        << restore;
-    EXPECT_TRUE(contains(c.text(),
-        "return VLX_ERROR;\n}\n\n\n/* persistent variables */\n"
-        "VLX_RESTORE_OPBRANCH(0, idt, _opidt0);\n"))
-        << c.text();
+    expectMatchesGolden(restore);
 }
 
 // --- Output variables -----------------------------------------------------------------------
@@ -380,15 +308,8 @@ TEST(OutputVariableTest, RowsOfDescribedVariables)
     const VLX::Symbol* q = c.module->findSymbol("q");
     const VLX::Symbol* n = c.module->findSymbol("n");
     ASSERT_TRUE(q && n);
-    EXPECT_TRUE(contains(c.text(),
-        "static VLX_OutVarDesc OutVarDescArray_" + c.module->cName() + "[] = {\n" +
-            "{\n\"n\",\nVLX_OUT_INTVAR,\n0,\n\"A\",\n" + n->cIdentifier() +
-            "\n},\n"
-            "{\n\"q\",\nVLX_OUT_REALVAR,\n\"gate \\\"charge\\\"\",\n\"C\",\n" +
-            q->cIdentifier() +
-            "\n},\n"
-            "{ 0, VLX_OUT_INVALID, 0, 0, -1 }\n    \n};\n\n\n"))
-        << c.text();
+    expectMatchesGolden(
+        codegentest::sectionFrom(c.text(), "static VLX_OutVarDesc OutVarDescArray_", "};\n\n\n"));
 }
 
 TEST(OutputVariableTest, QueryDeclaresEveryPointerTheFillMacroReads)
@@ -401,10 +322,7 @@ TEST(OutputVariableTest, QueryDeclaresEveryPointerTheFillMacroReads)
         "{ 0, VLX_OUT_INVALID, 0, 0, -1 }\n    \n};\n\n\n");
     text.clear();
     ModuleCodeGen(*module).genGetOutVarInfo(text);
-    for (const char* line :
-        {"double *_RV = 0;\n", "char **_SV = 0;\n", "int *_IV = 0;\n", "VLX_Array **_ARV = 0;\n",
-            "VLX_Array **_AIV = 0;\n", "VLX_FILL_OUTVAR_ENTRY(pDesc[i], pOutVal[i]);\n"})
-        EXPECT_TRUE(contains(text, line)) << line << text;
+    expectMatchesGolden(text);
 }
 
 // --- Compiled, linked and loaded ------------------------------------------------------------
@@ -478,14 +396,8 @@ TEST(LoadFunctionTest, DdxResultsDifferentiateThroughTheVariablesTheyRead)
     std::string load = functionText(c.text(), "_genericAnalogLoad(VLX_DeviceInst");
     VLX::Symbol* x = c.module->findSymbol("x");
     ASSERT_NE(x, nullptr);
-    std::string unknown = c.module->dependencyVarName("a", "b");
-    std::string stored = x->cIdentifier() + "_d" + unknown + " = ";
-    std::string read = "(" + x->cIdentifier() + "_d" + unknown + ")";
-    EXPECT_TRUE(contains(load, stored)) << load;
-    EXPECT_TRUE(contains(load, read)) << load;
-    if (x->cIdentifier() != "x") {
-        EXPECT_FALSE(contains(load, "(x_d" + unknown + ")")) << load;
-    }
+    // x's derivative by the unknown of V(a, b) is stored and read under its C identifier.
+    expectMatchesGolden(load);
 }
 
 TEST(LoadFunctionTest, InitialisedRealVariableKeepsItsDerivatives)
@@ -499,9 +411,8 @@ TEST(LoadFunctionTest, InitialisedRealVariableKeepsItsDerivatives)
     ASSERT_NE(x, nullptr);
     EXPECT_NE(x->assignState(), 2);
     std::string load = functionText(c.text(), "_genericAnalogLoad(VLX_DeviceInst");
-    std::string unknown = c.module->dependencyVarName("a", "b");
-    EXPECT_TRUE(contains(load, x->cIdentifier() + "_d" + unknown + " = ")) << load;
-    EXPECT_TRUE(contains(load, "(" + x->cIdentifier() + "_d" + unknown + ")")) << load;
+    // x's derivative by the unknown of V(a, b) is stored and read.
+    expectMatchesGolden(load);
 }
 
 } // namespace device_model_test

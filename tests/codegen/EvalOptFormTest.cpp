@@ -9,6 +9,7 @@
 #include "../support/ChildProcess.h"
 #include "../support/TempDirectory.h"
 #include "CompiledSource.h"
+#include "GoldenText.h"
 #include "codegen/ModuleCFile.h"
 #include "codegen/ModuleCodeGen.h"
 
@@ -19,6 +20,7 @@ namespace {
 using codegentest::CompiledSource;
 using codegentest::contains;
 using codegentest::countOf;
+using codegentest::expectMatchesGolden;
 
 // The body compiled with -fast_compact and MINIMIZE_MEMORY, so the module qualifies.
 struct OptimisedSource {
@@ -126,16 +128,12 @@ TEST(EvalOptFormTest, SectionsFollowWhatTheAnalogBlockUses)
                 piece.replace(at, 3, mod);
             return piece;
         };
-        for (const std::string& piece : row.present)
-            EXPECT_TRUE(contains(text, expand(piece))) << expand(piece);
+        std::vector<std::string> present;
+        for (const std::string& piece : row.present) present.push_back(expand(piece));
+        present.push_back("&evalData->_limitCache[0]");
+        expectMatchesGolden(codegentest::functionsAround(text, present), row.label);
         for (const std::string& piece : row.absent)
             EXPECT_FALSE(contains(text, expand(piece))) << expand(piece);
-        // A module's $limit calls are evaluated in its evaluation block, through the cache of
-        // the evaluation data.
-        if (contains(text, "VLX_LimitCache _limitCache[")) {
-            std::string block = functionText(text, expand("static void MOD_evalAnalogBlock("));
-            EXPECT_TRUE(contains(block, "&evalData->_limitCache[0]")) << block;
-        }
         expectCompiles(*source.module);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "CodegenTestSupport.h"
 #include "CompiledSource.h"
+#include "GoldenText.h"
 #include "ast/expr/QuestionColon.h"
 #include "codegen/expr/CodeScratch.h"
 
@@ -152,7 +153,7 @@ TEST_F(ExprCodeTest, SumWhoseOperandsEachHaveTheirOwnUnknown)
     EXPECT_EQ(left.text, "(_t6 + (1.0))");
     EXPECT_EQ(left.derivatives, "_dep_0=_t6_d_dep_0;");
     EXPECT_EQ(left.preCode.find("_t6 = ("), 0u) << left.preCode;
-    EXPECT_EQ(left.preCode.find("+ (1.0)"), std::string::npos) << left.preCode;
+    expectMatchesGolden(left.preCode, "left");
     EXPECT_EQ(left.next, 7);
 }
 
@@ -244,17 +245,8 @@ TEST_F(ExprCodeTest, ConditionalTakesTheTemporaryAfterBothBranches)
     EXPECT_EQ(value.next, 4);
     EXPECT_EQ(value.derivatives, "_dep_0=_t3_d_dep_0;_dep_1=_t3_d_dep_1;_dep_2=_t3_d_dep_2;");
     // The inner conditional answered 2 with its temporary _t1; the false branch's product is _t2.
-    const std::size_t inner1 = value.preCode.find("_t1 = _t0;\n");
-    const std::size_t trueArm = value.preCode.find("_t3 = _t1;\n");
-    const std::size_t falseArm = value.preCode.find("_t3 = _t2;\n");
-    ASSERT_NE(inner1, std::string::npos) << value.preCode;
-    ASSERT_NE(trueArm, std::string::npos) << value.preCode;
-    ASSERT_NE(falseArm, std::string::npos) << value.preCode;
-    EXPECT_LT(inner1, trueArm);
-    EXPECT_LT(trueArm, falseArm);
     // Each arm zeroes the unknown only the other arm has.
-    EXPECT_NE(value.preCode.find("_t3_d_dep_2 = 0;\n"), std::string::npos) << value.preCode;
-    EXPECT_NE(value.preCode.find("_t3_d_dep_1 = 0;\n"), std::string::npos) << value.preCode;
+    expectMatchesGolden(value.preCode);
 }
 
 // An analog operator in a branch of a conditional on the solution warns, or under -strict stops

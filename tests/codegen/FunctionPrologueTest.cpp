@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CompiledSource.h"
+#include "GoldenText.h"
 #include "codegen/ModuleCodeGen.h"
 #include "module/EvalVarEntry.h"
 #include "module/Symbol.h"
@@ -13,6 +14,7 @@ namespace {
 
 using codegentest::CompiledSource;
 using codegentest::contains;
+using codegentest::expectMatchesGolden;
 
 std::string paramPointers(VLX::ModuleRep& module)
 {
@@ -54,13 +56,11 @@ TEST(FunctionPrologueTest, AnalogBlockFlagDropsOnlyThePlainParameterPointers)
     m.setEmittingAnalogBlock(true);
     std::string local;
     VLX::ModuleCodeGen(m).genLocalDecls(local, true);
-    EXPECT_FALSE(contains(local, "_SP")) << local;
-    EXPECT_TRUE(contains(local, "double *_RV = pPrivateInfo->_RV;\n")) << local;
+    expectMatchesGolden(local, "local");
     EXPECT_EQ(local.substr(local.size() - 2), "\n\n");
     std::string defaults;
     VLX::ModuleCodeGen(m).genParamPointerDeclsWithDefaults(defaults);
-    EXPECT_TRUE(contains(defaults, "char **_SP = pInst ? pInst->m_params.SP : valuePtrs->SP;\n"))
-        << defaults;
+    expectMatchesGolden(defaults, "defaults");
     m.setEmittingAnalogBlock(false);
 }
 
@@ -73,12 +73,10 @@ TEST(FunctionPrologueTest, StandardBlockUnderMinimizeMemory)
     m.setMinimizeMemory(true);
     std::string withTemporaries;
     VLX::ModuleCodeGen(m).genLocalDecls(withTemporaries, true);
-    EXPECT_TRUE(contains(withTemporaries, "_TemporaryVars_" + m.cName() + " tmpVars;\n\n\n"))
-        << withTemporaries;
-    EXPECT_FALSE(contains(withTemporaries, "_RV")) << withTemporaries;
+    expectMatchesGolden(withTemporaries, "withTemporaries");
     std::string without;
     VLX::ModuleCodeGen(m).genLocalDecls(without, false);
-    EXPECT_FALSE(contains(without, "tmpVars")) << without;
+    expectMatchesGolden(without, "without");
 }
 
 TEST(FunctionPrologueTest, LoadFunctionDeclarations)
@@ -156,20 +154,15 @@ TEST(VariableInitTest, PersistentAndTemporaryInitialisation)
         "_initPersistentVariables(VLX_DeviceInst *pInst )\n{\n_PrivateInfo_" + m.cName() +
         " *pPrivateInfo = (_PrivateInfo_" + m.cName() + " *)pInst->pPrivateInfo;\n";
     EXPECT_EQ(functions.compare(0, persistent.size(), persistent), 0) << functions;
-    EXPECT_FALSE(contains(functions, "_initTemporaryNumericVars")) << functions;
-    EXPECT_TRUE(contains(functions, x + " = 0;\n")) << functions;
-    EXPECT_TRUE(contains(functions, y + " = 2.5;\n")) << functions;
-    EXPECT_TRUE(contains(functions, "VLX_StringAssign(&(" + s + "), \"\", pInst);\n")) << functions;
+    expectMatchesGolden(functions, "functions");
     EXPECT_EQ(functions.substr(functions.size() - 4), "\n}\n\n");
 
     std::string reset;
     VLX::ModuleCodeGen(m).genTemporaryInit(reset, "pTmpVars", false);
-    EXPECT_FALSE(contains(reset, x + " =")) << reset;
-    EXPECT_TRUE(contains(reset, y + " = 2.5;\n")) << reset;
-    EXPECT_TRUE(contains(reset, "VLX_StringAssign(&(" + s + "), \"\", pInst);\n")) << reset;
+    expectMatchesGolden(reset, "reset");
     std::string evalBlock;
     VLX::ModuleCodeGen(m).genTemporaryInit(evalBlock, "pTmpVars", true);
-    EXPECT_FALSE(contains(evalBlock, "VLX_StringAssign")) << evalBlock;
+    expectMatchesGolden(evalBlock, "evalBlock");
 }
 
 TEST(VariableInitTest, MinimizeMemoryMovesTemporariesIntoTheirFunction)
@@ -184,14 +177,7 @@ TEST(VariableInitTest, MinimizeMemoryMovesTemporariesIntoTheirFunction)
     const std::string n = m.findSymbol("n")->cIdentifier();
     std::string functions;
     VLX::ModuleCodeGen(m).genVariableInitFunctions(functions);
-    EXPECT_TRUE(contains(functions,
-        "static void " + m.cName() +
-            "_initTemporaryNumericVars(VLX_DeviceInst *pInst, "
-            "_TemporaryVars_" +
-            m.cName() + " *pTmpVars, VLX_ContribLoader *ldr)\n{\n"))
-        << functions;
-    EXPECT_TRUE(contains(functions, "pTmpVars->_RV[_TEMP_REAL" + x + "] = 1.5;\n")) << functions;
-    EXPECT_TRUE(contains(functions, "pTmpVars->_IV[_TEMP_INT" + n + "] = 0;\n")) << functions;
+    expectMatchesGolden(functions, "functions");
     std::string reset;
     VLX::ModuleCodeGen(m).genTemporaryInit(reset, "&tmpVars", false);
     EXPECT_EQ(reset, m.cName() + "_initTemporaryNumericVars(pInst, &tmpVars, ldr);\n");

@@ -6,6 +6,7 @@
 #include "../support/TextLines.h"
 #include "../support/ChildProcess.h"
 #include "../support/TempDirectory.h"
+#include "GoldenText.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ namespace instance_functions_test {
 
 namespace {
 
+using codegentest::expectMatchesGolden;
 using scannertest::ScanSession;
 using scannertest::TempDir;
 using VLX::ModuleCodeGen;
@@ -56,17 +58,10 @@ struct Compiled : testsupport::SourceUnderTest {
         std::size_t end = text().find("\n}\n\n", start);
         return text().substr(start, end == std::string::npos ? end : end + 4 - start);
     }
+    // The declaration of the instance's private data.
+    std::string privateInfo() const { return codegentest::privateInfoOf(text(), mod()); }
     std::string id(const char* name) const { return module->findSymbol(name)->cIdentifier(); }
 };
-
-using testsupport::contains;
-
-bool before(const std::string& text, const std::string& first, const std::string& second)
-{
-    std::size_t a = text.find(first);
-    std::size_t b = text.find(second);
-    return a != std::string::npos && b != std::string::npos && a < b;
-}
 
 // A module without ports, variables, operators or branches.
 TEST(InstanceFunctions, BareModuleGetsEveryFunctionInItsShortestForm)
@@ -75,6 +70,9 @@ TEST(InstanceFunctions, BareModuleGetsEveryFunctionInItsShortestForm)
     ASSERT_EQ(m.error, "");
     const std::string& mod = m.mod();
     const std::string info = "_PrivateInfo_" + mod;
+    // The whole text: no literal function and no call of one, no vector table or check, no
+    // static block evaluation.
+    expectMatchesGolden(m.text());
     EXPECT_EQ(m.function("static void *" + mod + "_clone("),
         "static void *" + mod +
             "_clone(const void *pvOrig, VLX_DeviceInst *pOrigInst, VLX_DeviceInst *pCloneInst)\n"
@@ -85,39 +83,14 @@ TEST(InstanceFunctions, BareModuleGetsEveryFunctionInItsShortestForm)
     EXPECT_EQ(m.function("static void\n" + mod + "_destroyInst("),
         "static void\n" + mod + "_destroyInst(VLX_DeviceInst *pInst)\n{\n" + m.cast() +
             "int i;\nif(pPrivateInfo == 0) return;\nVLX_free(pInst->pPrivateInfo);\n}\n\n");
-    EXPECT_TRUE(contains(m.text(),
-        "\n\nstatic void " + mod +
-            "_doAnalogInitial(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n"
-            "pInst->needAnalogInitialLoad = 0;\n\n}\n\n"));
-    EXPECT_TRUE(contains(m.text(),
-        "\nstatic void " + mod +
-            "_setMemoryStates(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n" + m.cast() +
-            "}\n\n"));
-    EXPECT_TRUE(contains(m.text(),
-        "\nstatic void " + mod +
-            "_tranAcceptPoint(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n" + m.cast() +
-            mod + "_setMemoryStates(pInst, ldr);\n}\n\n"));
-    std::string reset = m.function("static void " + mod + "_resetMemoryStates(");
-    EXPECT_TRUE(contains(reset,
-        mod + "_forceExecInvarCode(pInst, 1);\n" + mod +
-            "_initPersistentVariables(pInst);\n\npInst->needAnalogInitialLoad = 1;\n}\n\n"))
-        << reset;
     EXPECT_EQ(m.function("static void " + mod + "_doAnalogStrobe("),
         "static void " + mod +
             "_doAnalogStrobe(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n\n}\n\n");
-    // No literal: neither literal function, and the array set-up does not call one.
-    EXPECT_FALSE(contains(m.text(), "_initArrayLiterals(VLX_DeviceInst *pInst)\n{"));
-    EXPECT_FALSE(contains(m.text(), "_destroyArrayLiterals(VLX_DeviceInst *pInst)\n{"));
-    EXPECT_FALSE(contains(m.text(), mod + "_initArrayLiterals(pInst);"));
     // The vector functions hold their declarations only.
     std::string vectors = m.function("static void " + mod + "_initVectorData(");
     EXPECT_EQ(vectors.substr(0, vectors.find("int _tmpWidth[1][3];\n")),
         "static void " + mod + "_initVectorData(VLX_DeviceInst *pInst, void *pContext)\n{\n" +
             m.cast());
-    EXPECT_EQ(vectors.find("pVectors"), std::string::npos) << vectors;
-    std::string checks = m.function("static void " + mod + "_checkVectorIndices(");
-    EXPECT_EQ(checks.find("VLX_VectorCheck"), std::string::npos) << checks;
-    EXPECT_FALSE(contains(m.text(), "_staticBlockEvaluation("));
 }
 
 // Memory states in byte order of their names, each by its kind, and the restore text. Arrays
@@ -141,50 +114,15 @@ endmodule)");
         m.module->memoryStates(), (std::set<std::string> {"Zb", "Zeta", "ab", "alpha", "cnt"}));
     m.module->addMemoryState("s");
     m.module->generateCText(m.session->session().options().settings());
-    auto storage = [&](const char* name) { return m.module->getMangledSymbolName(name, nullptr); };
-    auto mem = [&](const char* name) { return "pPrivateInfo->_mem_" + m.id(name); };
-
-    std::string set = m.function("static void " + mod + "_setMemoryStates(");
-    EXPECT_TRUE(before(set, mem("Zeta") + " = pPrivateInfo->" + storage("Zeta") + ";\n",
-        mem("alpha") + " = pPrivateInfo->" + storage("alpha") + ";\n"))
-        << set;
-    EXPECT_TRUE(before(set,
-        "if(pPrivateInfo->" + storage("Zb") + "->_contentsModified) VLX_assignArray(" + mem("Zb") +
-            ", pPrivateInfo->" + storage("Zb") + ");\n",
-        "if(pPrivateInfo->" + storage("ab") + "->_contentsModified) VLX_assignArray("))
-        << set;
-    EXPECT_TRUE(contains(set,
-        "VLX_StringAssign(&(" + mem("s") + "), pPrivateInfo->" + storage("s") + ", pInst);\n"));
-
-    std::string reset = m.function("static void " + mod + "_resetMemoryStates(");
-    EXPECT_TRUE(before(reset, mem("Zeta") + " = 0;\n", mem("alpha") + " = 0;\n")) << reset;
-    EXPECT_TRUE(contains(reset, "VLX_resetArray(" + mem("Zb") + ");\n")) << reset;
-    EXPECT_TRUE(contains(reset, "VLX_StringAssign(&(" + mem("s") + "), \"\", pInst);\n")) << reset;
-
+    expectMatchesGolden(m.function("static void " + mod + "_setMemoryStates("), "setMemoryStates");
+    expectMatchesGolden(
+        m.function("static void " + mod + "_resetMemoryStates("), "resetMemoryStates");
     std::string restore;
     ModuleCodeGen(*m.module).genMemoryStateRestore(restore);
-    EXPECT_TRUE(before(restore, storage("Zeta") + " = " + mem("Zeta") + ";\n",
-        storage("alpha") + " = " + mem("alpha") + ";\n"))
-        << restore;
-    EXPECT_TRUE(contains(restore,
-        "if(pPrivateInfo->" + storage("ab") + "->_contentsModified)\n{\nVLX_assignArray(" +
-            "pPrivateInfo->" + storage("ab") + ", " + mem("ab") + ");\npPrivateInfo->" +
-            storage("ab") + "->_contentsModified = 0;\n}\n"))
-        << restore;
-
+    expectMatchesGolden(restore, "restore");
     // The private data holds one copy per state; the copy duplicates strings and arrays only.
-    EXPECT_TRUE(contains(m.text(), "    double _mem_" + m.id("alpha") + ";\n"));
-    EXPECT_TRUE(contains(m.text(), "    int _mem_" + m.id("cnt") + ";\n"));
-    EXPECT_TRUE(contains(m.text(), "    char *_mem_" + m.id("s") + ";\n"));
-    EXPECT_TRUE(contains(m.text(), "    VLX_Array *_mem_" + m.id("ab") + ";\n"));
-    std::string clone = m.function("static void *" + mod + "_clone(");
-    EXPECT_TRUE(contains(clone,
-        "pClone->_mem_" + m.id("s") + " = VLX_strdup(pOrig->_mem_" + m.id("s") +
-            ", pOrigInst->pSimInterface, pOrigInst);\n"))
-        << clone;
-    EXPECT_TRUE(contains(clone,
-        "pClone->_mem_" + m.id("ab") + " = VLX_cloneArray(pOrig->_mem_" + m.id("ab") + ");\n"));
-    EXPECT_FALSE(contains(clone, "_mem_" + m.id("alpha")));
+    expectMatchesGolden(m.privateInfo(), "privateInfo");
+    expectMatchesGolden(m.function("static void *" + mod + "_clone("), "clone");
 }
 
 // Above events are accepted with the memory states, cross and timer events at the accepted
@@ -203,20 +141,11 @@ end
 endmodule)");
     ASSERT_EQ(m.error, "");
     const std::string& mod = m.mod();
-    std::string set = m.function("static void " + mod + "_setMemoryStates(");
-    std::string accept = m.function("static void " + mod + "_tranAcceptPoint(");
-    std::string reset = m.function("static void " + mod + "_resetMemoryStates(");
-    EXPECT_TRUE(contains(set, "VLX_acceptSimEvent_above(pInst->pEvents[0], ldr);\n")) << set;
-    EXPECT_FALSE(contains(accept, "SimEvent_above")) << accept;
-    EXPECT_TRUE(contains(accept, "VLX_acceptSimEvent_cross(pInst->pEvents[1], ldr);\n"));
-    EXPECT_TRUE(contains(accept, "VLX_acceptSimEvent_timer(pInst->pEvents[2], ldr);\n"));
-    for (const char* kind :
-        {"above(pInst->pEvents[0", "cross(pInst->pEvents[1", "timer(pInst->pEvents[2"})
-        EXPECT_TRUE(contains(reset, std::string("VLX_resetSimEvent_") + kind + "]);\n")) << kind;
-    EXPECT_FALSE(contains(set + accept + reset, "pEvents[3]"));
-    std::string check = m.function("\n\nstatic void " + mod + "_staticCheck(");
-    EXPECT_TRUE(contains(check, "int _evt0 = 0;\nint _evt1 = 0;\nint _evt2 = 0;\nint _evt3 = 0;\n"))
-        << check;
+    expectMatchesGolden(m.function("static void " + mod + "_setMemoryStates("), "setMemoryStates");
+    expectMatchesGolden(m.function("static void " + mod + "_tranAcceptPoint("), "tranAcceptPoint");
+    expectMatchesGolden(
+        m.function("static void " + mod + "_resetMemoryStates("), "resetMemoryStates");
+    expectMatchesGolden(m.function("\n\nstatic void " + mod + "_staticCheck("), "staticCheck");
 }
 
 // The initial-step trigger reads the initial-step events of every statically evaluated block;
@@ -232,13 +161,9 @@ analog begin
 end
 endmodule)");
     ASSERT_EQ(m.error, "");
-    const std::string& mod = m.mod();
     std::string trigger;
     ModuleCodeGen(*m.module).genInitialStepTrigger(trigger, 4, false);
-    EXPECT_TRUE(contains(trigger,
-        "if(_evt0 || _evt2)\n{\npInst->needAnalogInitialLoad = 1;\n" + mod +
-            "_initPersistentVariables(pInst);\n}\n}\n"))
-        << trigger;
+    expectMatchesGolden(trigger);
     EXPECT_EQ(trigger.substr(0, 2), "{\n");
 
     Compiled none("module m(a); inout a; electrical a;\nanalog I(a) <+ V(a);\nendmodule");
@@ -273,24 +198,10 @@ endmodule)");
     const std::string& mod = m.mod();
     std::string stamp = m.function("\n\nstatic void " + mod + "_setAnalogStamp(");
     ASSERT_FALSE(stamp.empty()) << m.text();
-    auto pairLine = [&](const char* node) {
-        std::string arg = m.module->branchVarText(node);
-        std::size_t at = stamp.find("(pInst->pSimInterface->pGetRhsPair)(" + arg + ", 0, ");
-        return at == std::string::npos ? std::string()
-                                       : stamp.substr(at, stamp.find('\n', at) - at);
-    };
-    EXPECT_TRUE(contains(pairLine("a"), "NONLIN_DEP")) << stamp;
-    EXPECT_TRUE(contains(pairLine("b"), ", LIN_DEP, ")) << stamp;
-    EXPECT_TRUE(contains(stamp, "VLX_idtSetStamp(pPrivateInfo->__opidt")) << stamp;
-    EXPECT_FALSE(contains(stamp, "VLX_ddtSetStamp(")) << stamp;
-    EXPECT_TRUE(contains(stamp, "\n\n}\n\n")) << stamp;
+    expectMatchesGolden(stamp, "setAnalogStamp");
     // The operator has one copy and one destroy line; the branch ddt has none.
-    std::string clone = m.function("static void *" + mod + "_clone(");
-    EXPECT_TRUE(contains(clone, " = VLX_OpClone_idt(pOrig->__opidt")) << clone;
-    EXPECT_FALSE(contains(clone, "VLX_OpClone_ddt")) << clone;
-    std::string destroy = m.function("static void\n" + mod + "_destroyInst(");
-    EXPECT_TRUE(contains(destroy, " VLX_destroyOpBranch_idt(pPrivateInfo->__opidt")) << destroy;
-    EXPECT_FALSE(contains(destroy, "VLX_destroyOpBranch_ddt")) << destroy;
+    expectMatchesGolden(m.function("static void *" + mod + "_clone("), "clone");
+    expectMatchesGolden(m.function("static void\n" + mod + "_destroyInst("), "destroyInst");
 }
 
 // Array literals of a filter: a plain literal of static elements gets its bounds and values,
@@ -303,23 +214,13 @@ analog I(a) <+ laplace_nd(V(a), {1, p}, {1, 3});
 endmodule)");
     ASSERT_EQ(m.error, "");
     const std::string& mod = m.mod();
-    std::string literals = m.function("\n\nstatic void " + mod + "_initArrayLiterals(");
-    EXPECT_TRUE(contains(literals,
-        "VLX_setArrayBounds(pPrivateInfo->_arrayLit0, 0, 1);\n"
-        "VLX_initRealArray(pPrivateInfo->_arrayLit0, 2, (double)"))
-        << literals;
-    EXPECT_TRUE(contains(literals, "VLX_setArrayBounds(pPrivateInfo->_arrayLit1, 0, 1);\n"));
-    EXPECT_TRUE(contains(m.function("static void " + mod + "_initVarArrays("),
-        mod + "_initArrayLiterals(pInst);\n"));
-    std::string release = m.function("\n\nstatic void " + mod + "_destroyArrayLiterals(");
-    EXPECT_TRUE(contains(release,
-        "VLX_freeArray(pPrivateInfo->_arrayLit0);\nVLX_freeArray(pPrivateInfo->_arrayLit1);\n"))
-        << release;
-    EXPECT_TRUE(contains(m.function("static void\n" + mod + "_destroyInst("),
-        mod + "_destroyArrayLiterals(pInst);\n"));
-    EXPECT_TRUE(contains(m.function("static void *" + mod + "_clone("),
-        "pClone->_arrayLit0 = VLX_cloneArray(pOrig->_arrayLit0);\n"
-        "pClone->_arrayLit1 = VLX_cloneArray(pOrig->_arrayLit1);\n"));
+    expectMatchesGolden(
+        m.function("\n\nstatic void " + mod + "_initArrayLiterals("), "initArrayLiterals");
+    expectMatchesGolden(m.function("static void " + mod + "_initVarArrays("), "initVarArrays");
+    expectMatchesGolden(
+        m.function("\n\nstatic void " + mod + "_destroyArrayLiterals("), "destroyArrayLiterals");
+    expectMatchesGolden(m.function("static void\n" + mod + "_destroyInst("), "destroyInst");
+    expectMatchesGolden(m.function("static void *" + mod + "_clone("), "clone");
 }
 
 // A branch vector's table holds one state variable per element, whichever way it is declared.
@@ -327,23 +228,16 @@ TEST(InstanceFunctions, BranchVectorsAllocateOneEntryPerElement)
 {
     struct Case {
         const char* range;
-        const char* allocation;
         const char* left;
         const char* right;
     };
-    for (const Case& c :
-        {Case {"[0:3]", "1 + abs(3 - 0)", "0", "3"}, Case {"[3:0]", "1 + abs(0 - 3)", "3", "0"}}) {
+    for (const Case& c : {Case {"[0:3]", "0", "3"}, Case {"[3:0]", "3", "0"}}) {
         Compiled m(std::string("module m(a, b); inout [0:3] a; inout [4:7] b;\n"
                                "electrical [0:3] a; electrical [4:7] b;\nbranch (a, b) br") +
             c.range + ";\nanalog I(br[2]) <+ V(br[2]) / 1k;\nendmodule");
         ASSERT_EQ(m.error, "") << c.range;
-        std::string vectors = m.function("static void " + m.mod() + "_initVectorData(");
-        std::string table = "pInst->pVectors[" + m.id("br") + "]";
-        EXPECT_TRUE(contains(vectors,
-            table + ".pSVs = VLX_CALLOC( VLX_StateVar *, " + c.allocation +
-                ", pInst->pSimInterface, pInst, 0);\n" + table + ".L = " + c.left + ";\n" + table +
-                ".R = " + c.right + ";\n"))
-            << vectors;
+        expectMatchesGolden(m.function("static void " + m.mod() + "_initVectorData("),
+            std::string("initVectorData_") + c.left + "_" + c.right);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CompiledSource.h"
+#include "GoldenText.h"
 #include "codegen/stmt/BlockCache.h"
 #include "module/Symbol.h"
 
@@ -15,6 +16,8 @@ namespace invariance_cache_test {
 namespace {
 
 using codegentest::CompiledSource;
+using codegentest::expectMatchesGolden;
+using codegentest::functionAround;
 
 std::size_t countOf(const std::string& text, const std::string& piece)
 {
@@ -68,26 +71,18 @@ TEST(InvarianceCache, RunsOfInvariantStatementsSaveAndRestoreWhatLaterCodeNeeds)
     const std::string restore1 = storage + " = pPrivateInfo->_cache1_" + id + ";\n";
     const std::string save2 = "pPrivateInfo->_cache2_" + id + " = " + storage + ";\n";
     const std::string restore2 = storage + " = pPrivateInfo->_cache2_" + id + ";\n";
+    // Run 1 holds both assignments and ends before the contribution; the private data declares
+    // both cache fields.
+    expectMatchesGolden(
+        functionAround(text, "_genericAnalogLoad(VLX_DeviceInst"), "genericAnalogLoad");
+    expectMatchesGolden(
+        functionAround(text, "_genericAnalogLoadRHS(VLX_DeviceInst"), "genericAnalogLoadRHS");
+    expectMatchesGolden(codegentest::privateInfoOf(text, m.cName()), "privateInfo");
     // The load and the right-hand-side load each write both runs.
     EXPECT_EQ(countOf(text, runOpen(1)), 2u) << text;
     EXPECT_EQ(countOf(text, runClose(1, "(a)", save1, restore1)), 2u) << text;
     EXPECT_EQ(countOf(text, runOpen(2)), 2u) << text;
     EXPECT_EQ(countOf(text, runClose(2, "(b)", save2, restore2)), 2u) << text;
-    // Run 1 holds both assignments and ends before the contribution.
-    std::size_t open = text.find(runOpen(1));
-    std::size_t close = text.find("/* --- Cache var load ---  blk:1 (a)", open);
-    std::size_t contribution = text.find("_rhsVal[0] +=", open);
-    ASSERT_NE(close, std::string::npos);
-    EXPECT_LT(close, contribution);
-    EXPECT_NE(text.substr(open, close - open).find(m.getMangledSymbolName("y", nullptr) + " = "),
-        std::string::npos)
-        << text.substr(open, close - open);
-
-    EXPECT_NE(text.find("\n    /* Cache variables for invariance optimization */\n"
-                        "    double _cache1_" +
-                  id + ";\n    double _cache2_" + id + ";\n"),
-        std::string::npos)
-        << text;
 }
 
 // What makes a statement dynamic ends a run: a solution-dependent right side, a variable that
@@ -149,10 +144,12 @@ TEST(InvarianceCache, WithTheOptimisationOffNoRunExists)
     CompiledSource timed(head + " + 0.0 * $abstime" + tail);
     for (CompiledSource* source : {&off, &timed}) {
         ASSERT_EQ(source->error, "");
+        // Every line that names the invariance flag or a cache field.
+        expectMatchesGolden(codegentest::linesWith(source->module->cText(), "_execInvarCode") +
+                codegentest::linesWith(source->module->cText(), "_cache"),
+            source == &off ? "off" : "timed");
         EXPECT_FALSE(source->module->blockCacheOn());
         EXPECT_EQ(source->module->blockCache()->runCount(), 0);
-        EXPECT_EQ(source->module->cText().find("_execInvarCode)"), std::string::npos);
-        EXPECT_EQ(source->module->cText().find("_cache"), std::string::npos);
     }
 }
 
@@ -186,7 +183,7 @@ TEST(NamedBlockLocals, MinimizeMemoryStartsTheBlockAfresh)
         storage("blk k") + " = 2.5;\n" + "VLX_StringAssign(&(" + storage("blk tag") +
         "), \"on\", pInst);\n";
     m.setEmittingAnalogBlock(false);
-    EXPECT_NE(m.cText().find(expected), std::string::npos) << expected << "\n" << m.cText();
+    expectMatchesGolden(functionAround(m.cText(), expected));
 
     CompiledSource plain(body);
     ASSERT_EQ(plain.error, "");

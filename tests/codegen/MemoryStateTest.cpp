@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CompiledSource.h"
+#include "GoldenText.h"
 
 namespace memory_state_test {
 
@@ -16,6 +17,7 @@ namespace {
 using codegentest::CompiledSource;
 using codegentest::contains;
 using codegentest::countOf;
+using codegentest::expectMatchesGolden;
 
 struct MemoryStateCase {
     const char* what;
@@ -123,10 +125,9 @@ TEST(MemoryStates, InitialStepVariablesReadByTheAnalogBlockPersist)
     std::string unread = m.getMangledSymbolName("unread", nullptr);
     // The declared value is given once, when the instance is set up.
     EXPECT_EQ(countOf(m.cText(), x + " = 5;\n"), 1u) << m.cText();
-    std::size_t init = m.cText().find("_initPersistentVariables(VLX_DeviceInst *pInst )\n{");
-    ASSERT_NE(init, std::string::npos);
-    EXPECT_GT(m.cText().find(x + " = 5;\n"), init);
-    EXPECT_LT(m.cText().find(x + " = 5;\n"), m.cText().find("\n}\n", init));
+    expectMatchesGolden(codegentest::functionAround(
+                            m.cText(), "_initPersistentVariables(VLX_DeviceInst *pInst )\n{"),
+        "initPersistentVariables");
     // The unread one is reset in every function that runs the analog block.
     EXPECT_GT(countOf(m.cText(), unread + " = 7;\n"), 1u);
 
@@ -136,10 +137,9 @@ TEST(MemoryStates, InitialStepVariablesReadByTheAnalogBlockPersist)
     ASSERT_EQ(small.error, "");
     VLX::ModuleRep& s = *small.module;
     s.setEmittingAnalogBlock(true);
-    EXPECT_TRUE(contains(s.getMangledSymbolName("x", nullptr), "pPrivateInfo->_RV["))
-        << s.getMangledSymbolName("x", nullptr);
-    EXPECT_TRUE(contains(s.getMangledSymbolName("unread", nullptr), "pTmpVars->"))
-        << s.getMangledSymbolName("unread", nullptr);
+    expectMatchesGolden("x: " + s.getMangledSymbolName("x", nullptr) +
+            "\nunread: " + s.getMangledSymbolName("unread", nullptr) + "\n",
+        "minimizeMemoryStorage");
     s.setEmittingAnalogBlock(false);
 }
 

@@ -3,6 +3,7 @@
 // runtime stand-in.
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "../support/TempDirectory.h"
 #include "../support/ChildProcess.h"
 #include "../support/RaisedError.h"
+#include "GoldenText.h"
 #include "codegen/ModePassDriver.h"
 #include "codegen/ModuleCFile.h"
 #include "codegen/ModuleCodeGen.h"
@@ -26,6 +28,7 @@ namespace module_text_test {
 
 namespace {
 
+using codegentest::expectMatchesGolden;
 using VLX::ModuleCodeGen;
 using VLX::ModuleRep;
 
@@ -68,25 +71,17 @@ TEST(ModuleTextTest, HeaderStartsWithTheSixPrototypesInOrder)
 
 TEST(ModuleTextTest, SoftExponentialLimitLineOnlyForPositiveSetting)
 {
-    struct Case {
-        double setting;
-        bool written;
-    };
-    for (const Case& c : {Case {80, true}, Case {0.5, true}, Case {0, false}, Case {-3, false}}) {
+    // The line, with exp of the setting, for 80 and 0.5; none for 0 and -3.
+    for (double limit : {80.0, 0.5, 0.0, -3.0}) {
         auto module = makeModule("res", "_module1");
-        std::string header = ModuleCodeGen(*module).genHeaderPart(settingsWith(c.setting));
-        char value[64];
-        std::snprintf(value, sizeof value, "%.32g", std::exp(c.setting));
-        std::string line = "static double __sExpMax = " + std::string(value) + "; \n\n";
-        EXPECT_EQ(header.find(line) != std::string::npos, c.written) << c.setting << header;
-        EXPECT_EQ(header.find("__sExpMax") != std::string::npos, c.written) << c.setting;
+        std::ostringstream setting;
+        setting << "setting" << limit;
+        expectMatchesGolden(
+            ModuleCodeGen(*module).genHeaderPart(settingsWith(limit)), setting.str());
     }
     // A setting past the double range: infinity in its C spelling.
     auto module = makeModule("res", "_module1");
-    EXPECT_NE(ModuleCodeGen(*module)
-                  .genHeaderPart(settingsWith(1000))
-                  .find("static double __sExpMax = HUGE_VAL; \n\n"),
-        std::string::npos);
+    expectMatchesGolden(ModuleCodeGen(*module).genHeaderPart(settingsWith(1000)), "setting1000");
     // 32 significant digits in the shorter notation, as a stream prints them.
     char value[64];
     std::snprintf(value, sizeof value, "%.32g", std::exp(80.0));
@@ -121,22 +116,7 @@ TEST(ModuleTextTest, BodyWritesEveryDeviceFunctionInSectionOrder)
     std::string body = ModuleCodeGen(*module).genBodyPart(settingsWith(0));
     // Every device function is written by its own section writer, in the body's order; none
     // stops the simulator as not generated.
-    EXPECT_EQ(body.find("VLX_notYetGenerated"), std::string::npos) << body;
-    std::size_t last = 0;
-    for (const char* name :
-        {"_module1_initVarArrays(", "_module1_initPersistentVariables(", "_module1_destroyInst(",
-            "_module1_clone(", "_module1_setAnalogStamp(", "_module1_finalizeAnalogTopology(",
-            "_module1_createBranches(", "_module1_reportTopology(", "_module1_genericAnalogLoad(",
-            "_module1_genericAnalogLoadRHS(", "_module1_doAnalogStrobe(", "_module1_staticCheck(",
-            "_module1_initVectorData(", "_module1_getOutVarInfo(", "_module1_forceExecInvarCode(",
-            "_module1_setMemoryStates(", "_module1_doAnalogInitial(", "_module1_saveDeviceState(",
-            "_module1_restoreDeviceState(", "_module1_checkVectorIndices("}) {
-        std::size_t at = body.find(std::string(name) + "VLX_DeviceInst");
-        if (at == std::string::npos) at = body.find(name);
-        ASSERT_NE(at, std::string::npos) << name;
-        EXPECT_GE(at, last) << name;
-        last = at;
-    }
+    expectMatchesGolden(body);
 }
 
 // --- Pass-driven emission ------------------------------------------------------------------
@@ -222,8 +202,7 @@ TEST(ModuleTextTest, StoresCTextWithRegistrationOnlyWithAnalogBehaviour)
             std::string expected = module->cText();
             ModuleCodeGen(*module).genRegisterCallbacks(expected);
             EXPECT_EQ(stored, expected);
-            EXPECT_NE(stored.find("static void registerCallbacks(VLX_ModuleDescriptor* pMD)"),
-                std::string::npos);
+            expectMatchesGolden(stored.substr(module->cText().size()), "registration");
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "../support/ChildProcess.h"
 #include "../support/TempDirectory.h"
 #include "CompiledSource.h"
+#include "GoldenText.h"
 #include "ast/expr/NoiseContrib.h"
 #include "ast/stmt/BranchContribStmnt.h"
 #include "codegen/ModuleCFile.h"
@@ -25,6 +26,8 @@ namespace {
 using codegentest::CompiledSource;
 using codegentest::contains;
 using codegentest::countOf;
+using codegentest::expectMatchesGolden;
+using codegentest::functionAround;
 using codegentest::storage;
 using VLX::ModuleCodeGen;
 using VLX::ModuleRep;
@@ -95,10 +98,10 @@ TEST(NoiseSourceTest, InlineTableOfStaticElementsWritesOnlyTheCall)
     const auto& sources = module.noiseSourceList();
     ASSERT_EQ(sources.size(), 2u);
     std::string text = setupIn(module, *sources[1], Shape::Plain);
+    expectMatchesGolden(text);
     EXPECT_EQ(
         text.rfind("VLX_setNoiseTableArg(&(pInst->pNoiseSrcs[1]), pPrivateInfo->_arrayLit", 0), 0u)
         << text;
-    EXPECT_FALSE(contains(text, "_pReal[")) << text;
     EXPECT_EQ(sources[1]->noiseNameSuffix(), "_noise1");
     EXPECT_EQ(sources[1]->noiseSourceKind(), "VLX_TABLE_NOISE_SRC");
 }
@@ -140,13 +143,7 @@ TEST(NoiseSourceTest, InlineTableStoresItsNonStaticElements)
     const auto& sources = module.noiseSourceList();
     ASSERT_EQ(sources.size(), 1u);
     std::string text = setupIn(module, *sources[0], Shape::Plain);
-    const std::string line = "->_data._pReal[1] =  (double)" + storage(module, "x") + ";\n";
-    std::size_t at = text.find(line);
-    ASSERT_NE(at, std::string::npos) << text;
-    EXPECT_EQ(countOf(text, "_pReal["), 1u) << text;
-    const std::string array = text.substr(0, at);
-    EXPECT_EQ(text.substr(at + line.size()),
-        "VLX_setNoiseTableArg(&(pInst->pNoiseSrcs[0]), " + array + ")");
+    expectMatchesGolden(text);
 }
 
 TEST(NoiseSourceTest, NamedTablesRangesAndFiles)
@@ -262,7 +259,7 @@ TEST(NoiseTableTest, ModuleLevelTexts)
     EXPECT_EQ(reset,
         "if((ldr->pDoNoise)(ldr, pInst))\n{\n"
         "for(_i = 0; _i < 3; ++_i) VLX_clearNoiseSrc(&(pInst->pNoiseSrcs[_i]));\n}\n");
-    EXPECT_TRUE(contains(source.module->cText(), reset)) << "the load functions reset the sources";
+    expectMatchesGolden(functionAround(source.module->cText(), reset));
 }
 
 TEST(NoiseTableTest, ModuleWithoutNoiseWritesNoNoiseText)
@@ -278,11 +275,9 @@ TEST(NoiseTableTest, ModuleWithoutNoiseWritesNoNoiseText)
     EXPECT_EQ(text, "");
     EXPECT_EQ(table.emitNoiseReport(), "");
     const std::string& c = source.module->cText();
-    std::size_t stamp = c.find("_setAnalogStamp(VLX_DeviceInst *pInst, void* pContext)\n{\n");
-    ASSERT_NE(stamp, std::string::npos);
-    std::size_t end = c.find("}\n\n", stamp);
-    ASSERT_NE(end, std::string::npos);
-    EXPECT_EQ(c.substr(end - 2, 5), "\n\n}\n\n");
+    // The analog stamp ends without a noise report.
+    expectMatchesGolden(
+        functionAround(c, "_setAnalogStamp(VLX_DeviceInst *pInst, void* pContext)\n{\n"));
     EXPECT_FALSE(contains(c, "pDoNoise")) << c;
 }
 
@@ -294,21 +289,10 @@ TEST(NoiseLoadTest, PlainShapeSetsUpAndAddsBesideEachContribution)
                           "I(a, b) <+ n;\nI(a) <+ 2*n;\nend");
     ASSERT_EQ(source.error, "");
     ModuleRep& module = *source.module;
-    const std::string mf = "(sqrt(" + storage(module, "$mfactor") + "))";
     const std::string& c = module.cText();
-    const std::string setup = "VLX_setWhiteNoisePwr(&(pInst->pNoiseSrcs[0]), 1);\n";
-    const auto& records = module.noiseTable().contribRecords();
-    ASSERT_EQ(records.size(), 2u);
-    const std::string first = "if((ldr->pDoNoise)(ldr, pInst))\n{\n" + setup +
-        "VLX_addNoise(&(pInst->pNoiseSrcs[0]), " + records[0].statement->rhsPairArrayText() +
-        "/*(a, b): " + records[0].statement->branchIndexText() + "*/, " + mf + "*(" +
-        records[0].entries[0].coefficient + "), ldr);\n}\n";
-    EXPECT_TRUE(contains(c, first)) << c;
-    const std::string second = setup + "VLX_addNoise(&(pInst->pNoiseSrcs[0]), " +
-        records[1].statement->rhsPairArrayText() +
-        "/*(a, 0): " + records[1].statement->branchIndexText() + "*/, " + mf + "*(" +
-        records[1].entries[0].coefficient + "), ldr);\n}\n";
-    EXPECT_TRUE(contains(c, second)) << c;
+    ASSERT_EQ(module.noiseTable().contribRecords().size(), 2u);
+    // Each addition under the noise test, scaled by the square root of the multiplicity.
+    expectMatchesGolden(functionAround(c, "VLX_addNoise("));
     // The source is set up once with each addition (and once more at its assignment).
     EXPECT_EQ(countOf(c, "VLX_addNoise("), 2u);
 }
@@ -323,13 +307,7 @@ TEST(NoiseLoadTest, DirectSourceIsScaledByTheMultiplicity)
     const auto& records = module.noiseTable().contribRecords();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].entries[0].coefficient, "1.0");
-    EXPECT_TRUE(contains(module.cText(),
-        "VLX_setWhiteNoisePwr(&(pInst->pNoiseSrcs[0]), 1);\n"
-        "VLX_addNoise(&(pInst->pNoiseSrcs[0]), " +
-            records[0].statement->rhsPairArrayText() +
-            "/*(a, b): " + records[0].statement->branchIndexText() + "*/, (sqrt(" +
-            storage(module, "$mfactor") + "))*(1.0), ldr);\n"))
-        << module.cText();
+    expectMatchesGolden(functionAround(module.cText(), "VLX_addNoise("));
 }
 
 TEST(NoiseLoadTest, OperatorAdditionsInBothShapes)
@@ -351,10 +329,7 @@ TEST(NoiseLoadTest, OperatorAdditionsInBothShapes)
         "VLX_setWhiteNoisePwr(&(pInst->pNoiseSrcs[0]), 1);\n"
         "VLX_addNoiseForOp_ddt(&(pInst->pNoiseSrcs[0]), " +
             target + ", 0, " + opMf + "*(1.0), ldr );\n");
-    EXPECT_TRUE(contains(module.cText(), "VLX_addNoiseForOp_ddt(&(pInst->pNoiseSrcs[0]), "))
-        << module.cText();
-    EXPECT_TRUE(contains(module.cText(), "VLX_addNoiseForOp_idt(&(pInst->pNoiseSrcs[1]), "))
-        << module.cText();
+    expectMatchesGolden(functionAround(module.cText(), "VLX_addNoiseForOp_ddt("));
     EXPECT_EQ(VLX::emitOpNoiseCoefficients(ddt, *ddt.op),
         "VLX_setWhiteNoisePwr(&(pInst->pNoiseSrcs[0]), 1);\nargData[" + ddt.entries[0].name +
             "] = 1.0;\n");
@@ -425,7 +400,7 @@ TEST(NoiseLoadTest, ReportLinesOfTheAnalogStamp)
         "VLX_reportNoiseContribForOp_ddt(pPrivateInfo->_" +
         table.opRecords()[0].op->stateName() + ", 2, pContext);\n";
     EXPECT_EQ(table.emitNoiseReport(), report);
-    EXPECT_TRUE(contains(module.cText(), "\n" + report + "\n}\n\n")) << module.cText();
+    expectMatchesGolden(functionAround(module.cText(), "\n" + report + "\n}\n\n"));
 }
 
 // With NO_STATE_VAR_FOR_DDT_NOISE under the evaluation optimisation, a ddt whose operand depends

@@ -9,6 +9,7 @@
 #include "../support/ChildProcess.h"
 #include "../support/TempDirectory.h"
 #include "CompiledSource.h"
+#include "GoldenText.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "codegen/ModuleCFile.h"
 #include "codegen/ModuleCodeGen.h"
@@ -92,9 +93,9 @@ TEST(OperatorSourceTest, ModuleTextOfEachForm)
         ASSERT_NE(source.module, nullptr);
         ModuleRep& module = *source.module;
         const std::string& text = module.cText();
-        for (const std::string& piece : c.present)
-            EXPECT_TRUE(contains(text, expand(piece, module))) << expand(piece, module) << "\n"
-                                                               << text;
+        std::vector<std::string> present;
+        for (const std::string& piece : c.present) present.push_back(expand(piece, module));
+        expectMatchesGolden(functionsAround(text, present), c.label);
         for (const std::string& piece : c.absent)
             EXPECT_FALSE(contains(text, expand(piece, module))) << expand(piece, module);
     }
@@ -105,28 +106,25 @@ TEST(OperatorSourceTest, DdtIsReferencedWhereItsValueIsRead)
     struct Case {
         const char* label;
         const char* body;
-        bool referenced;
     };
+    // Referenced where the value is read: the integer variable, the condition and the other
+    // operator create, set and read an operator branch; the first two load a charge _Q_opddt.
     const Case cases[] = {
-        {"contribution at the top level", "analog I(a, b) <+ ddt(V(a, b));", false},
+        {"contribution at the top level", "analog I(a, b) <+ ddt(V(a, b));"},
         {"plain real variable at the top level",
-            "real q;\nanalog begin\n  q = ddt(V(a, b));\n  I(a, b) <+ q;\nend", false},
-        {"integer variable", "integer n;\nanalog begin\n  n = ddt(V(a, b));\n  I(a, b) <+ n;\nend",
-            true},
+            "real q;\nanalog begin\n  q = ddt(V(a, b));\n  I(a, b) <+ q;\nend"},
+        {"integer variable", "integer n;\nanalog begin\n  n = ddt(V(a, b));\n  I(a, b) <+ n;\nend"},
         {"read by a condition",
             "real q;\nanalog begin\n  q = ddt(V(a, b));\n  if (q > 0) I(a, b) <+ q;\n"
-            "  else I(a, b) <+ 0;\nend",
-            true},
-        {"inside another operator", "analog I(a, b) <+ idt(ddt(V(a, b)), 0);", true},
+            "  else I(a, b) <+ 0;\nend"},
+        {"inside another operator", "analog I(a, b) <+ idt(ddt(V(a, b)), 0);"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         CompiledSource source(c.body);
         ASSERT_EQ(source.error, "");
-        const std::string& text = source.module->cText();
-        EXPECT_EQ(contains(text, "VLX_OpBranch_ddt_setArg("), c.referenced) << text;
-        EXPECT_EQ(contains(text, "VLX_createOpBranch_ddt("), c.referenced);
-        EXPECT_EQ(contains(text, "_Q_opddt"), !c.referenced);
+        // Every line that names the operator.
+        expectMatchesGolden(linesWith(source.module->cText(), "opddt"), c.label);
     }
 }
 
@@ -150,11 +148,9 @@ TEST(OperatorSourceTest, OneDerivativeLinePerUnknown)
         SCOPED_TRACE(c.body);
         CompiledSource source(c.body);
         ASSERT_EQ(source.error, "");
-        std::string load = source.module->cText();
-        size_t begin =
-            load.find("_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{");
-        ASSERT_NE(begin, std::string::npos);
-        load = load.substr(begin, load.find("\nstatic ", begin) - begin);
+        const std::string load = functionAround(source.module->cText(),
+            "_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{");
+        expectMatchesGolden(load, "case" + std::to_string(&c - cases));
         EXPECT_EQ(countOf(load, c.piece), 2u) << load;
     }
 }
@@ -198,10 +194,7 @@ TEST(OperatorSourceTest, LimexpInAnAnalogFunctionIsAnExponential)
     EXPECT_FALSE(contains(text, "[-1]")) << text;
     VLX::AnalogFunctionSpec* f = source.module->findAnalogFunction("f");
     ASSERT_NE(f, nullptr);
-    EXPECT_TRUE(contains(text,
-        f->getMangledSymbolName("f", nullptr) + " = exp((2*" +
-            f->getMangledSymbolName("y", nullptr) + "));"))
-        << text;
+    expectMatchesGolden(functionAround(text, f->getMangledSymbolName("f", nullptr) + " = exp((2*"));
 }
 
 TEST(OperatorSourceTest, ModuleWithEveryFormCompilesWithTheStandIn)

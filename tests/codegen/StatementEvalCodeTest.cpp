@@ -8,6 +8,7 @@
 
 #include "CodegenTestSupport.h"
 #include "CompiledSource.h"
+#include "GoldenText.h"
 #include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementRep.h"
@@ -22,6 +23,7 @@ namespace {
 using codegentest::CompiledSource;
 using codegentest::contains;
 using codegentest::countOf;
+using codegentest::expectMatchesGolden;
 
 // The evaluation form of the compiled module's analog block, or the first line of the error.
 std::string evalText(CompiledSource& source)
@@ -41,39 +43,28 @@ TEST(StatementEvalCodeTest, ControlFlowForms)
     struct Row {
         const char* label;
         const char* body;
-        std::vector<std::string> pieces;
-        std::vector<std::string> absent;
     };
+    // Each form's text is the expected file named after its label.
     const Row rows[] = {
         {"if without else ends after its first brace",
-            "real x;\nanalog begin if (x > 1) x = 2; V(a, b) <+ x; end",
-            {"\nif((", ">1))\n{\n", "}\n\n_rhsVal[0] += "}, {"else"}},
-        {"if with else", "real x;\nanalog begin if (x > 1) x = 2; else x = 3; V(a, b) <+ x; end",
-            {"}\nelse\n{\n"}, {}},
-        {"while loop", "real x;\nanalog begin while (x < 3) x = x + 1; V(a, b) <+ x; end",
-            {"\nwhile((", "<3))\n{\n"}, {}},
-        {"repeat loop", "integer i;\nanalog begin repeat(2) i = i + 1; V(a, b) <+ i; end",
-            {"\nfor(_rptIndx0 = 2; _rptIndx0 > 0; --_rptIndx0)\n{\n"}, {}},
+            "real x;\nanalog begin if (x > 1) x = 2; V(a, b) <+ x; end"},
+        {"if with else", "real x;\nanalog begin if (x > 1) x = 2; else x = 3; V(a, b) <+ x; end"},
+        {"while loop", "real x;\nanalog begin while (x < 3) x = x + 1; V(a, b) <+ x; end"},
+        {"repeat loop", "integer i;\nanalog begin repeat(2) i = i + 1; V(a, b) <+ i; end"},
         {"for loop over an integer",
             "integer i;\nreal x;\nanalog begin for (i = 0; i < 3; i = i + 1) x = x + i; "
-            "V(a, b) <+ x; end",
-            {"\n/* For-loop increment */\n"}, {}},
+            "V(a, b) <+ x; end"},
         {"events or-ed in one test",
             "real x;\nanalog begin @(cross(V(a), 1) or timer(1)) x = 1; @(cross(V(b), 1)) x = 2;"
-            " V(a, b) <+ x; end",
-            {"_evt0 = ", "_evt1 = ", "if( _evt0 || _evt1 )\n{\n", "if( _evt2 )\n{\n", "\n}\n"},
-            {"int _evt"}},
-        {"string assignment is one call", "string s;\nanalog begin s = \"t\"; V(a, b) <+ 0; end",
-            {"VLX_StringAssign(&("}, {}},
-        {"bit select", "integer k;\nanalog begin k[1] = 1; V(a, b) <+ k; end",
-            {"VLX_setBits( pInst, &"}, {}},
+            " V(a, b) <+ x; end"},
+        {"string assignment is one call", "string s;\nanalog begin s = \"t\"; V(a, b) <+ 0; end"},
+        {"bit select", "integer k;\nanalog begin k[1] = 1; V(a, b) <+ k; end"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         CompiledSource source(row.body);
         std::string text = evalText(source);
-        for (const std::string& piece : row.pieces) EXPECT_TRUE(contains(text, piece)) << text;
-        for (const std::string& piece : row.absent) EXPECT_FALSE(contains(text, piece)) << text;
+        expectMatchesGolden(text, row.label);
         if (std::string(row.label) == "string assignment is one call") {
             EXPECT_EQ(countOf(text, "VLX_StringAssign(&("), 1u) << text;
         }
@@ -84,9 +75,8 @@ TEST(StatementEvalCodeTest, AssignmentLocationAndStore)
 {
     CompiledSource source("real x;\nanalog begin\nx = 2.5;\nV(a, b) <+ x;\nend");
     std::string text = evalText(source);
-    std::string store = source.module->getMangledSymbolName("x", nullptr) + " = ";
-    EXPECT_TRUE(contains(text, "\n/* Location: ")) << text;
-    EXPECT_TRUE(contains(text, "a.va [line 7] */\n" + store)) << text;
+    // The location comment, then the store.
+    expectMatchesGolden(text);
 }
 
 // A Laplace operator whose factor in a right side is fixed before simulation
@@ -97,28 +87,22 @@ TEST(StatementEvalCodeTest, LaplaceLinearScaleReports)
     struct Row {
         const char* label;
         std::string body;
-        std::vector<std::string> inOrder;
         bool reported;
     };
     const std::vector<Row> rows = {
         {"right side scaled by a parameter",
             std::string("parameter real k = 2.0;\nreal x;\nanalog begin x = ") + filter +
                 " * k; I(a, b) <+ x; end",
-            {"VLX_lapReportLinearScale(pPrivateInfo->__oplap0, ", ");\n", " = "}, true},
+            true},
         {"right side scaled by a node voltage",
-            std::string("real x;\nanalog begin x = ") + filter + " * V(a); I(a, b) <+ x; end", {},
+            std::string("real x;\nanalog begin x = ") + filter + " * V(a); I(a, b) <+ x; end",
             false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         CompiledSource source(row.body);
         std::string text = evalText(source);
-        std::size_t at = 0;
-        for (const std::string& piece : row.inOrder) {
-            std::size_t found = text.find(piece, at);
-            ASSERT_NE(found, std::string::npos) << piece << "\n" << text;
-            at = found + piece.size();
-        }
+        expectMatchesGolden(text, row.label);
         EXPECT_EQ(countOf(text, "VLX_lapReportLinearScale("), row.reported ? 1u : 0u) << text;
     }
 }
@@ -141,11 +125,10 @@ TEST(StatementEvalCodeTest, SelfReadingAssignmentKeepsTheOldCompanion)
     struct Row {
         const char* label;
         const char* assignment;
-        bool saved;
     };
     const Row rows[] = {
-        {"reads itself", "x = 2*x + 1;", true},
-        {"reads another variable", "x = 2*y + 1;", false},
+        {"reads itself", "x = 2*x + 1;"},
+        {"reads another variable", "x = 2*y + 1;"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -154,19 +137,7 @@ TEST(StatementEvalCodeTest, SelfReadingAssignmentKeepsTheOldCompanion)
             row.assignment + " I(a, b) <+ x + y; end");
         std::string text = evalText(source);
         ASSERT_TRUE(source.error.empty()) << source.error;
-        const std::string x = source.module->findSymbol("x")->cIdentifier();
-        const std::string aux = "_idauxtmp_" + x + "_d_opddt1";
-        std::size_t at = text.rfind("/* Location: ");
-        ASSERT_NE(at, std::string::npos);
-        const std::string last = text.substr(at);
-        if (row.saved) {
-            EXPECT_TRUE(contains(last,
-                aux + " = 0.0;\n" + aux + " += " + x + "_d_opddt1;\n" + x + "_d_opddt1 = 0.0;\n" +
-                    x + "_d_opddt1 += " + aux + "*((2*1.0));\n"))
-                << last;
-        } else {
-            EXPECT_FALSE(contains(last, "_idauxtmp_")) << last;
-        }
+        expectMatchesGolden(text, row.label);
     }
 }
 
@@ -199,10 +170,7 @@ TEST(StatementEvalCodeTest, TableModelSetUpPrecedesItsCall)
                                   "pPrivateInfo->_table_model_0 = "
                                   "VLX_createTableModelArraySource(pInst, 1, 1, \"1L\", &" +
             xa + ", &" + ya + ");\n";
-        std::size_t at = text.find(setUp);
-        ASSERT_NE(at, std::string::npos) << text;
-        EXPECT_NE(
-            text.find("VLX_callTableModel(pPrivateInfo->_table_model_0", at), std::string::npos);
+        expectMatchesGolden(codegentest::functionAround(text, setUp), row.label);
     }
 }
 
@@ -215,13 +183,13 @@ TEST(StatementEvalCodeTest, LimitCallDeclaresItsStateAndLoadsItsQuantity)
     const std::string text = source.module->cText();
     const std::string a = source.module->getMangledSymbolName("a", nullptr);
     const std::string b = source.module->getMangledSymbolName("b", nullptr);
-    for (const std::string& piece : {std::string("    void *_limit_function_0;\n"),
-             std::string("VLX_LimitCache _limitCache[1];"),
-             std::string("pPrivateInfo->_limit_function_0 = VLX_createLimitCallDesc(pInst, "
-                         "\"pnjlim\", 2);\n"),
-             "(pInst->pSimInterface->pGetDerivQuartet)(" + a + ", " + b + ", " + a + ", " + b +
-                 ", DC_ENTRY, LIN_DEP, pInst, pContext)"})
-        EXPECT_TRUE(contains(text, piece)) << piece << "\n" << text;
+    const std::string& mod = source.module->cName();
+    expectMatchesGolden(codegentest::privateInfoOf(text, mod), "privateInfo");
+    expectMatchesGolden(
+        codegentest::functionAround(text, "= VLX_createLimitCallDesc("), "createLimitCallDesc");
+    expectMatchesGolden(
+        codegentest::functionAround(text, "(pInst->pSimInterface->pGetDerivQuartet)("),
+        "setAnalogStamp");
 }
 
 // $limit and $table_model keep runtime state per call and cannot be copied out by an unrolled
@@ -469,13 +437,12 @@ TEST(StatementEvalCodeTest, DdxRequestsWriteDerivativeVariablesAtTheAssignments)
     // x = V(a) * V(a) does not depend on V(b): that operator asks x for nothing.
     EXPECT_EQ(countOf(text, "x__ddx___db = "), 0u) << text;
     // The derivative of x by V(a) is not zero, so it is computed in a block of its own.
-    EXPECT_TRUE(contains(text, "{\n")) << text;
-    EXPECT_FALSE(contains(text, "VLX_notYetGenerated")) << text;
+    expectMatchesGolden(text);
 
     // A variable that does not depend on the operator's unknown asks for nothing.
     CompiledSource constant("real x, y;\nanalog begin\nx = 2.0;\ny = ddx(x, V(a));\n"
                             "I(a, b) <+ y;\nend");
-    EXPECT_FALSE(contains(evalText(constant), "__ddx__")) << evalText(constant);
+    expectMatchesGolden(evalText(constant), "constant");
 }
 
 } // namespace statement_eval_code_test

@@ -10,6 +10,7 @@
 #include "../module/ModuleTestSupport.h"
 #include "../support/ChildProcess.h"
 #include "../support/TempDirectory.h"
+#include "GoldenText.h"
 #include "ast/expr/IntegerConst.h"
 #include "ast/stmt/InitDeclSpec.h"
 #include "codegen/ModuleCodeGen.h"
@@ -324,15 +325,11 @@ TEST(ModuleEnumTest, ParameterEnumerationsInstanceFirstThenKeyOrder)
     std::string out;
     ModuleCodeGen(m.module()).genParamEnums(out);
     std::string mfactor = m->findSymbol("$mfactor")->cIdentifier();
+    codegentest::expectMatchesGolden(out);
     EXPECT_EQ(section(out, "enum _RealParam_"),
         "enum _RealParam_M_E {\n    " + mfactor +
             "=0, /* $mfactor */ \n    b=1, /* instance_param b */\n    A=2, /* A */\n"
             "    a=3, /* a */\n    _CNT_rp_M\n};\n");
-    for (const char* head : {"enum _IntParam_M_E {\n    _CNT_ip_M\n};\n",
-             "enum _RealArrayParam_M_E {\n    _CNT_arp_M\n};\n",
-             "enum _IntArrayParam_M_E {\n    _CNT_aip_M\n};\n",
-             "enum _StringParam_M_E {\n    _CNT_sp_M\n};\n"})
-        EXPECT_NE(out.find(head), std::string::npos) << out;
     EXPECT_EQ(m->enumIndex(mfactor), 0);
     EXPECT_EQ(m->enumIndex("a"), 3);
     EXPECT_EQ(m->enumIndex("_CNT_rp_M"), -1);

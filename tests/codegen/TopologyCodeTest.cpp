@@ -4,6 +4,7 @@
 #include "../lexer/ScannerTestSupport.h"
 #include "../support/SourceUnderTest.h"
 #include "../support/TextLines.h"
+#include "GoldenText.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ namespace topology_code_test {
 
 namespace {
 
+using codegentest::expectMatchesGolden;
 using scannertest::ScanSession;
 using scannertest::TempDir;
 using VLX::ModuleCodeGen;
@@ -50,6 +52,7 @@ TEST(IntrinsicBranchLoads, SwitchBranchTakesBothFormsUnderItsFlowFlag)
     ModuleRep& mod = *m.module;
     std::string text;
     ModuleCodeGen(mod).genIntrinsicBranchLoads(text, true);
+    expectMatchesGolden(text);
     std::string branch = mod.branchVarText("_ub_a_b");
     std::string unknown = mod.dependencyVarName("_ub_a_b");
     std::string pairUnknown = mod.dependencyVarName("a", "b");
@@ -71,7 +74,6 @@ TEST(IntrinsicBranchLoads, SwitchBranchTakesBothFormsUnderItsFlowFlag)
         entry("_ub_a_b", nullptr, pairUnknown) + "] -= 1.0;\n" + "}\n}\n" +
         "\n    /* ==== End of branch contributions ==== */\n\n";
     EXPECT_EQ(text.substr(0, expected.size()), expected) << text;
-    for (const char* index : {"-1]"}) EXPECT_FALSE(contains(text, index)) << text;
     EXPECT_EQ(mod.branchVarText("a").find("pInst"), 0u)
         << "node state variables are instance fields";
 }
@@ -101,11 +103,7 @@ TEST(IntrinsicBranchLoads, MultiplicityAndLoaderCallsFollowTheTablesThatHaveEntr
     // The right-hand-side load: no Jacobian values at all.
     std::string rhsOnly;
     ModuleCodeGen(mod).genIntrinsicBranchLoads(rhsOnly, false);
-    EXPECT_FALSE(contains(rhsOnly, "_quartetVal")) << rhsOnly;
-    EXPECT_FALSE(contains(rhsOnly, "pLoadDerivQuartet")) << rhsOnly;
-    EXPECT_FALSE(contains(rhsOnly, "_rhsValQ")) << rhsOnly;
-    EXPECT_FALSE(contains(rhsOnly, "pLoadRhsPairQ")) << rhsOnly;
-    EXPECT_TRUE(contains(rhsOnly, "(ldr->pLoadRhsPair)(" + r + ", ")) << rhsOnly;
+    expectMatchesGolden(rhsOnly);
 }
 
 TEST(IntrinsicBranchLoads, ReactiveTablesAreScaledAndLoaded)
@@ -115,22 +113,10 @@ TEST(IntrinsicBranchLoads, ReactiveTablesAreScaledAndLoaded)
     ModuleRep& mod = *m.module;
     ASSERT_GT(mod.rhsPairQCount(), 0);
     ASSERT_GT(mod.derivQuartetQCount(), 0);
-    std::string factor = mod.getMangledSymbolName("$mfactor", nullptr);
-    std::string rq = std::to_string(mod.rhsPairQCount());
-    std::string qq = std::to_string(mod.derivQuartetQCount());
+    // The reactive values are scaled by the multiplicity and loaded by their own loaders.
     std::string text;
     ModuleCodeGen(mod).genMultiplicityAndLoad(text, true);
-    EXPECT_TRUE(contains(text, "for(_i = 0; _i < " + rq + "; ++_i) _rhsValQ[_i] *= " + factor))
-        << text;
-    EXPECT_TRUE(contains(text, "for(_i = 0; _i < " + qq + "; ++_i) _quartetValQ[_i] *= " + factor))
-        << text;
-    EXPECT_TRUE(contains(text,
-        "(ldr->pLoadRhsPairQ)(" + rq + ", pPrivateInfo->_rhsPairArrayQ, _rhsValQ, ldr, pInst);\n"))
-        << text;
-    EXPECT_TRUE(contains(text,
-        "(ldr->pLoadDerivQuartetQ)(" + qq +
-            ", pPrivateInfo->_quartetArrayQ, _quartetValQ, ldr, pInst);\n"))
-        << text;
+    expectMatchesGolden(text);
     // Only the implicit branch: the intrinsic section is the two comment lines alone.
     std::string loads;
     ModuleCodeGen(mod).genIntrinsicBranchLoads(loads, true);
@@ -210,6 +196,7 @@ end
     ModuleRep& mod = *m.module;
     std::string flow;
     ModuleCodeGen(mod).genChangeFlow(flow);
+    expectMatchesGolden(flow);
     for (const char* name : {"_ub_a_b", "_ub_a_c", "_ub_a_c1"}) {
         SCOPED_TRACE(name);
         const VLX::Branch* branch = mod.findBranch(name);
@@ -222,7 +209,6 @@ end
         std::string reset =
             "_rhsVal[" + std::to_string(mod.rhsPairIndex(name, nullptr)) + "] = 0.0;\n" + rows;
         EXPECT_EQ(ModuleCodeGen(mod).genBranchLoadReset(*branch), reset);
-        EXPECT_TRUE(contains(flow, "))\n{\n" + reset + "}\n")) << flow;
     }
 }
 
@@ -255,8 +241,6 @@ TEST(TemperatureRefresh, FormFollowsTheInvarianceOptimisation)
     EXPECT_EQ(text, "");
 }
 
-using testsupport::functionText;
-
 TEST(FinalizeTopology, SetArgInfoOfADependedOnIdtComesFirst)
 {
     CompiledModule m("analog I(a, b) <+ idt(idt(V(a, b), 0.0), 0.0);");
@@ -265,42 +249,10 @@ TEST(FinalizeTopology, SetArgInfoOfADependedOnIdtComesFirst)
     ASSERT_EQ(mod.analogOperators().size(), 2u);
     std::string text;
     ModuleCodeGen(mod).genFinalizeAnalogTopology(text);
-    std::vector<std::string> names;
-    for (const auto& entry : mod.analogOperators()) names.push_back(entry.first);
-    // The outer operator names the inner one's branch variable; its line comes second.
-    std::size_t lines[2];
-    std::string outer, inner;
-    for (int i = 0; i < 2; ++i) {
-        lines[i] = text.find("VLX_idtSetArgInfo(pPrivateInfo->_" + names[i] + ", ");
-        ASSERT_NE(lines[i], std::string::npos) << text;
-    }
-    for (int i = 0; i < 2; ++i) {
-        std::string line = text.substr(lines[i], text.find('\n', lines[i]) - lines[i]);
-        if (contains(line, mod.branchVarText(names[1 - i]))) {
-            outer = names[i];
-            inner = names[1 - i];
-            EXPECT_GT(lines[i], lines[1 - i]) << text;
-            // The count of the names, then the branch variable of each.
-            EXPECT_EQ(line,
-                "VLX_idtSetArgInfo(pPrivateInfo->_" + outer + ", 1, " + mod.branchVarText(inner) +
-                    ");");
-        }
-    }
-    EXPECT_FALSE(outer.empty()) << text;
-    // Both operators are created before the static check and finalised in the second function.
-    for (const std::string& name : names) {
-        EXPECT_TRUE(contains(
-            text, "pPrivateInfo->_" + name + " = VLX_createOpBranch_idt(\"" + name + "\", pInst"))
-            << text;
-        EXPECT_TRUE(contains(functionText(text, "_createSystemStateVars("),
-            "VLX_idtFinalizeTopology(pPrivateInfo->_" + name +
-                ", pContext, VLX_KeepStateVarName(pInst->pSimInterface));\n\n"))
-            << text;
-    }
-    EXPECT_LT(text.find("_doAnalogInitial(pInst, &VLX_StaticCheckLoader);"),
-        text.find("VLX_createOpBranch_idt("));
-    EXPECT_LT(text.find("VLX_createOpBranch_idt("),
-        text.find("_staticCheck(pInst, &VLX_StaticCheckLoader);"));
+    // The outer operator's argument line names the inner one's branch variable and comes
+    // second; both operators are created between the analog initial and the static check and
+    // finalised in the second function.
+    expectMatchesGolden(text);
     EXPECT_TRUE(mod.hasAnalogBehavior());
 }
 
@@ -311,6 +263,7 @@ TEST(FinalizeTopology, FrameAndRegistriesWithoutOperators)
     ModuleRep& mod = *m.module;
     std::string text;
     ModuleCodeGen(mod).genFinalizeAnalogTopology(text);
+    expectMatchesGolden(text);
     const std::string& c = mod.cName();
     EXPECT_EQ(
         text.substr(0, 200).find("\n\nstatic int " + c +
@@ -319,20 +272,6 @@ TEST(FinalizeTopology, FrameAndRegistriesWithoutOperators)
             ", 1, pInst->pSimInterface, 0, 0);\n"),
         0u)
         << text;
-    EXPECT_FALSE(contains(text, "Table Model")) << text;
-    EXPECT_FALSE(contains(text, "printf(")) << text;
-    EXPECT_TRUE(contains(text,
-        "\n    pPrivateInfo->_systemTemp = ((pInst->pSimInterface->pGetTemperature)(pInst, "
-        "pInst->pSimInterface, pContext));\n"))
-        << text;
-    EXPECT_TRUE(contains(text, "\n    pPrivateInfo->_execInvarCode = 1;\n")) << text;
-    EXPECT_TRUE(contains(text,
-        "return 1;\n}\n\n\n\n\nstatic void " + c +
-            "_createSystemStateVars(VLX_DeviceInst *pInst, void* pContext)\n{\n"
-            "_PrivateInfo_" +
-            c + " *pPrivateInfo = (_PrivateInfo_" + c + " *)pInst->pPrivateInfo;\n}\n\n\n"))
-        << text;
-    EXPECT_FALSE(contains(text, "branchFlow")) << text;
 }
 
 TEST(BranchTopology, SwitchBranchGetsFlowFlagsAndAFlowChange)
@@ -343,55 +282,24 @@ TEST(BranchTopology, SwitchBranchGetsFlowFlagsAndAFlowChange)
     const std::string& c = mod.cName();
     std::string finalize;
     ModuleCodeGen(mod).genFinalizeAnalogTopology(finalize);
-    EXPECT_TRUE(contains(finalize,
-        "pPrivateInfo->branchFlow = VLX_CALLOC( char, 1, pInst->pSimInterface, pInst, 0);\n\n"
-        "pPrivateInfo->_mem_branchFlow = VLX_CALLOC( char, 1, pInst->pSimInterface, pInst, 0);\n"
-        "pPrivateInfo->branchFlow[0] = 1;\npPrivateInfo->_mem_branchFlow[0] = 1;\n"))
-        << finalize;
+    expectMatchesGolden(finalize, "finalizeAnalogTopology");
 
     std::string create;
     ModuleCodeGen(mod).genCreateBranches(create);
-    std::string storage = mod.getMangledSymbolName("_ub_a_b", nullptr);
-    EXPECT_TRUE(contains(create,
-        "VLX_StateVar *pSV;\npPrivateInfo->numUniqueBranches = 0;\n"
-        "pPrivateInfo->_mem_branchFlow[0] = 1;\n"
-        "pSV = VLX_CreateBranchStateVar(\"_ub_a_b_i\", VLX_SWITCH_BRANCH, " +
-            mod.branchVarText("a") + ", " + mod.branchVarText("b") +
-            ", pInst, pContext);\n"
-            "if(pSV->pBranchInfo->id < 0)\n{\nint ind;\n"
-            "pSV->pBranchInfo->id = pPrivateInfo->numUniqueBranches++;\n"
-            "ind = pSV->pBranchInfo->id;\npPrivateInfo->branchFlow[ind] = 1;\n"
-            "pPrivateInfo->_mem_branchFlow[ind] = pPrivateInfo->branchFlow[ind];\n}\n"
-            "if (pSV) pPrivateInfo->isDup[0] = (pSV->pBranchInfo->dupCount > 1);\n" +
-            storage + " = pSV;\n}\n\n"))
-        << create;
+    expectMatchesGolden(create, "createBranches");
 
     std::string report;
     ModuleCodeGen(mod).genReportTopology(report);
-    EXPECT_TRUE(contains(report,
-        "if (!pPrivateInfo->isDup[0])\n"
-        "(pInst->pSimInterface->pReportTopology)(" +
-            mod.getMangledSymbolName("a", nullptr) + ", " + mod.getMangledSymbolName("b", nullptr) +
-            ", TOPOLOGY_SWITCH, \"_ub_a_b_i\", pInst, pContext);\n"))
-        << report;
+    expectMatchesGolden(report, "reportTopology");
 
     std::string flow;
     ModuleCodeGen(mod).genChangeFlow(flow);
+    expectMatchesGolden(flow, "changeFlow");
     EXPECT_EQ(flow.find("static void " + c +
                   "_changeFlow(VLX_StateVar *pSV, int flow, int "
                   "zeroDerivs,\ndouble *_rhsVal, double *_quartetVal, "
                   "VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)\n{\n"),
         0u)
-        << flow;
-    const VLX::Branch* branch = mod.findBranch("_ub_a_b");
-    ASSERT_NE(branch, nullptr);
-    EXPECT_TRUE(contains(flow,
-        "if (flow != mem_FlowFlag)\nldr->pReportDiscontinuity(0, ldr, pInst, "
-        "SWITCH_DISCONTINUITY, pSV);\nif (flow != *pFlowFlag)\n*pFlowFlag = flow;\nelse return;\n"
-        "if(!zeroDerivs) return;\n"
-        "if(VLX_UBranchMatch(pBI," +
-            mod.branchVarText("a") + ", " + mod.branchVarText("b") + "))\n{\n" +
-            ModuleCodeGen(mod).genBranchLoadReset(*branch) + "}\nreturn;\n}\n\n"))
         << flow;
 }
 
@@ -412,20 +320,10 @@ end
     ModuleRep& mod = *m.module;
     std::string report;
     ModuleCodeGen(mod).genReportTopology(report);
-    auto reportOf = [&](const char* name) {
-        std::size_t at = report.find("\"" + std::string(name) + "_i\"");
-        if (at == std::string::npos) return std::string();
-        std::size_t start = report.rfind("TOPOLOGY_", at);
-        return report.substr(start, report.find(',', start) - start);
-    };
-    EXPECT_EQ(reportOf("probed"), "TOPOLOGY_DC_SHORT") << report;
-    EXPECT_EQ(reportOf("cur"), "TOPOLOGY_DC_RES") << report;
-    EXPECT_EQ(reportOf("_ub_a_b"), "TOPOLOGY_DC_OPEN") << report;
+    expectMatchesGolden(report, "reportTopology");
     std::string create;
     ModuleCodeGen(mod).genCreateBranches(create);
-    EXPECT_FALSE(contains(create, "int ind;")) << create;
-    EXPECT_FALSE(contains(create, "branchFlow")) << create;
-    EXPECT_TRUE(contains(create, "VLX_VOLTAGE_BRANCH")) << create;
+    expectMatchesGolden(create, "createBranches");
     std::string flow;
     ModuleCodeGen(mod).genChangeFlow(flow);
     EXPECT_EQ(flow, "");
@@ -455,17 +353,13 @@ TEST(StatementModeText, CollapseFlagsInBothSlices)
     for (const auto& entry : mod.branches())
         if (entry.second->isStaticallyShorted()) shorted = entry.second.get();
     ASSERT_NE(shorted, nullptr);
-    std::string flag = ModuleCodeGen(mod).genCollapseFlagRef(shorted->name());
+    // The C slice sets the collapse flag in both branches of the condition on r and leaves the
+    // event out; the description slice decides the same flag.
     std::string cSlice = ModuleCodeGen(mod).genStaticCheckText();
-    std::string condition = "if(" + mod.getMangledSymbolName("r", nullptr);
-    EXPECT_TRUE(contains(cSlice, flag + " = 1;\n}\nelse\n{\n" + flag + " = 0;\n}\n")) << cSlice;
+    expectMatchesGolden(cSlice, "staticCheckText");
     EXPECT_EQ(cSlice.find("\nif("), 0u) << cSlice;
-    EXPECT_FALSE(contains(cSlice, "crossed")) << cSlice;
-    std::string name = mod.findSymbol(shorted->name())->name();
     std::string description = ModuleCodeGen(mod).genAnalogBlockText();
-    EXPECT_TRUE(contains(description, "\n(if ")) << description;
-    EXPECT_TRUE(contains(description, " ((= " + name + " i{1})) ((= " + name + " i{0}) ))"))
-        << description;
+    expectMatchesGolden(description, "analogBlockText");
     EXPECT_EQ(mod.emissionMode(), 2u);
 }
 
@@ -483,13 +377,10 @@ end
 )");
     ASSERT_EQ(m.error, "");
     ModuleRep& mod = *m.module;
-    std::string x = mod.getMangledSymbolName("x", nullptr);
     std::string cSlice = ModuleCodeGen(mod).genStaticCheckText();
-    // The array set-up alone, not the assignment itself.
-    EXPECT_TRUE(contains(cSlice, "VLX_lapInitArrayArg(")) << cSlice;
-    EXPECT_FALSE(contains(cSlice, x + " = ")) << cSlice;
-    EXPECT_FALSE(contains(cSlice, mod.getMangledSymbolName("other", nullptr) + " = ")) << cSlice;
-    EXPECT_FALSE(contains(cSlice, "_rptIndx")) << cSlice;
+    // The array set-up alone, not the assignment itself, nor the other assignment or the
+    // repeat loop.
+    expectMatchesGolden(cSlice);
     // Nothing decides a collapse: the description slice is empty.
     EXPECT_EQ(ModuleCodeGen(mod).genAnalogBlockText(), "");
     EXPECT_EQ(mod.emissionMode(), 2u);
@@ -520,23 +411,10 @@ end
 )");
     ASSERT_EQ(m.error, "");
     ModuleRep& mod = *m.module;
-    std::string k = mod.getMangledSymbolName("k", nullptr);
     std::string cSlice = ModuleCodeGen(mod).genStaticCheckText();
-    std::string element = "VLX_setArrayInt(" + k + ", VLX_getArrayIndex_1(" + k + ", ";
-    std::vector<std::string> inOrder = {
-        "VLX_StringAssign(&(" + mod.getMangledSymbolName("s", nullptr) + "), \"on\", pInst);\n",
-        element + "0), 1);\n",
-        "{\n    const char *_caseVal = ", "if((strcmp(_caseVal, \"off\") == 0))\n{\n",
-        element + "1), 0);\n", "else if((strcmp(_caseVal, \"on\") == 0))\n{\n",
-        element + "1), VLX_getArrayIntGeneric(" + k + ",0, 1, 0));\n", "\n}\n}\n",
-        "VLX_setArrayReal(", "VLX_lapInitArrayArg("};
-    std::size_t at = 0;
-    for (const std::string& piece : inOrder) {
-        std::size_t found = cSlice.find(piece, at);
-        ASSERT_NE(found, std::string::npos) << piece << "\n" << cSlice;
-        at = found + piece.size();
-    }
-    EXPECT_FALSE(contains(cSlice, mod.getMangledSymbolName("unused", nullptr))) << cSlice;
+    // The string, the integer element, the case statement and the real element in order, then
+    // the array set-up; the unused variable's store stays out.
+    expectMatchesGolden(cSlice, "staticCheckText");
     std::string description = ModuleCodeGen(mod).genAnalogBlockText();
     EXPECT_EQ(description, "");
     EXPECT_EQ(mod.emissionMode(), 2u);
@@ -554,7 +432,7 @@ end
     caseStatement->emitModeText(caseText, 17);
     EXPECT_EQ(caseText, "");
     caseStatement->emitModeText(caseText, 16);
-    EXPECT_TRUE(contains(caseText, "const char *_caseVal = ")) << caseText;
+    expectMatchesGolden(caseText, "caseText");
 }
 
 } // namespace

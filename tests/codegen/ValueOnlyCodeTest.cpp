@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CompiledSource.h"
+#include "GoldenText.h"
 #include "ast/expr/SmoothBooleanOperation.h"
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/BranchContribStmnt.h"
@@ -19,6 +20,7 @@ namespace {
 
 using codegentest::CompiledSource;
 using codegentest::contains;
+using codegentest::expectMatchesGolden;
 using VLX::GenericExpr;
 
 // The values of the module's contributions and assignments, in pre-order.
@@ -46,6 +48,11 @@ struct Emitted {
     std::string text;
     std::string derivatives;
     int next = 0;
+    // The pre-code, the value and its derivatives as one text.
+    std::string all() const
+    {
+        return "pre-code:\n" + preCode + "value: " + text + "\nderivatives: " + derivatives + "\n";
+    }
 };
 
 // The code of the last statement value of the source, generated from temporary 3 after the
@@ -89,22 +96,19 @@ TEST(ValueOnlyCodeTest, PlainTextWithoutDerivatives)
         const char* option;
         const char* body;
         const char* className;
-        const char* piece;
     };
     const Row rows[] = {
-        {"comparison", "", "analog I(a, b) <+ V(a) > 0.5;", "VLX::BooleanOperation", ">0.5)"},
-        {"logical or", "", "analog I(a, b) <+ V(a) > 0.5 || V(b) < 0;", "VLX::BooleanOperation",
-            "||"},
+        {"comparison", "", "analog I(a, b) <+ V(a) > 0.5;", "VLX::BooleanOperation"},
+        {"logical or", "", "analog I(a, b) <+ V(a) > 0.5 || V(b) < 0;", "VLX::BooleanOperation"},
         {"case equality", "", "integer i;\nanalog begin i = 3; I(a, b) <+ i === 1; end",
-            "VLX::EqualOperation", "1)"},
+            "VLX::EqualOperation"},
         {"bitwise or", "", "integer i;\nanalog begin i = 3; I(a, b) <+ i | 2; end",
-            "VLX::BitwiseOperation", " | 2)"},
-        {"logical negation", "", "analog I(a, b) <+ !(V(a) > 0);", "VLX::UnaryLogicalNegation",
-            "(!("},
+            "VLX::BitwiseOperation"},
+        {"logical negation", "", "analog I(a, b) <+ !(V(a) > 0);", "VLX::UnaryLogicalNegation"},
         {"bitwise negation", "", "integer i;\nanalog begin i = 3; I(a, b) <+ ~i; end",
-            "VLX::UnaryBitwiseNegation", "(~"},
+            "VLX::UnaryBitwiseNegation"},
         {"inline assignment", "-Xallow-inline-assn", "real x;\nanalog I(a, b) <+ (x = V(a));",
-            "VLX::InlineAssn", "=VLX_V("},
+            "VLX::InlineAssn"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -115,7 +119,7 @@ TEST(ValueOnlyCodeTest, PlainTextWithoutDerivatives)
         ASSERT_EQ(error, "");
         EXPECT_EQ(code.className, row.className);
         EXPECT_EQ(code.text, code.plainText);
-        EXPECT_TRUE(contains(code.text, row.piece)) << code.text;
+        expectMatchesGolden(code.all(), row.label);
         EXPECT_EQ(code.derivatives, "");
         EXPECT_EQ(code.next, 3);
         EXPECT_EQ(code.preCode, "old;\n");
@@ -130,9 +134,8 @@ TEST(ValueOnlyCodeTest, OperatorCodeGoesInFront)
     EXPECT_EQ(code.className, "VLX::BooleanOperation");
     EXPECT_EQ(code.derivatives, "");
     EXPECT_EQ(code.next, 3);
-    const std::size_t operatorCode = code.preCode.find("_Q_opddt0 = ");
-    ASSERT_NE(operatorCode, std::string::npos) << code.preCode;
-    EXPECT_EQ(operatorCode, 0u) << code.preCode;
+    EXPECT_EQ(code.preCode.rfind("_Q_opddt0 = ", 0), 0u) << code.preCode;
+    expectMatchesGolden(code.all());
     EXPECT_EQ(code.preCode.substr(code.preCode.size() - 5), "old;\n");
 }
 
@@ -166,16 +169,14 @@ TEST(ValueOnlyCodeTest, SmoothedComparisonChoosesItsForm)
         Emitted code = emitLast(row.body, {"-Xsmart-smooth"}, error);
         ASSERT_EQ(error, "");
         EXPECT_EQ(code.className, "VLX::SmoothBooleanOperation");
+        expectMatchesGolden(code.all(), row.label);
         if (row.smoothed) {
             // The conditional on VLX_KSMOOTH takes the temporary after the tanh step.
             EXPECT_EQ(code.text, "_t4");
             EXPECT_EQ(code.next, 5);
-            EXPECT_TRUE(contains(code.derivatives, "_d_dep_")) << code.derivatives;
             EXPECT_EQ(code.preCode.rfind("old;\nif((VLX_KSMOOTH>0))\n{\n", 0), 0u) << code.preCode;
-            EXPECT_TRUE(contains(code.preCode, "tanh(")) << code.preCode;
         } else {
             EXPECT_EQ(code.text, code.plainText);
-            EXPECT_FALSE(contains(code.text, "KSMOOTH")) << code.text;
             EXPECT_EQ(code.derivatives, "");
             EXPECT_EQ(code.next, 3);
             EXPECT_EQ(code.preCode, "old;\n");

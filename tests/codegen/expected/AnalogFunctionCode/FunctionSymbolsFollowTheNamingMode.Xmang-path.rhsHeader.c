@@ -1,0 +1,1 @@
+static double _fnRHS__module1_f(double _rfp_xin, int _ifp_k, VLX_ContribLoader *ldr, VLX_DeviceInst *pInst, VLX_ParamValPtrs *valuePtrs)

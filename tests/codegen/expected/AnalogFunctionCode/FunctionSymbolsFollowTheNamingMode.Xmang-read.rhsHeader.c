@@ -1,0 +1,1 @@
+static double _fnRHS__module1_f(double xin, int k0, VLX_ContribLoader *ldr, VLX_DeviceInst *pInst, VLX_ParamValPtrs *valuePtrs)

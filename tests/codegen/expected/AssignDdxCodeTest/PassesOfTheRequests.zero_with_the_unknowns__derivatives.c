@@ -1,0 +1,2 @@
+x__ddx___da_d_dep_0 = 0;
+x__ddx___da = 0;

@@ -1,0 +1,3 @@
+double *_RV = pPrivateInfo->_RV;
+
+

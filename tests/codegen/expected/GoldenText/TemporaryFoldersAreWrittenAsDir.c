@@ -1,0 +1,1 @@
+@DIR@/a.va [line 7]

@@ -1,0 +1,11 @@
+static void
+_module1_destroyInst(VLX_DeviceInst *pInst)
+{
+_PrivateInfo__module1 *pPrivateInfo = (_PrivateInfo__module1 *)pInst->pPrivateInfo;
+int i;
+if(pPrivateInfo == 0) return;
+ VLX_destroyOpBranch_lap(pPrivateInfo->__oplap0);
+_module1_destroyArrayLiterals(pInst);
+VLX_free(pInst->pPrivateInfo);
+}
+

@@ -1,0 +1,2 @@
+
+_rhsVal[0] += VLX_SOURCELEVEL*((1.5));

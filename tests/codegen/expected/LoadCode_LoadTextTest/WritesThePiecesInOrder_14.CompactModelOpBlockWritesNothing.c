@@ -1,0 +1,3 @@
+
+_rhsVal[0] += (VLX_V(pInst->pPorts[_id0], ldr, pInst));
+_quartetVal[0] += 1.0;

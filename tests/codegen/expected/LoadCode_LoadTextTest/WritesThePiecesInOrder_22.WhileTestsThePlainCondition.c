@@ -1,0 +1,13 @@
+
+_id8_d_dep_0 = 1.0;
+_RV[_id8] = (VLX_V(pInst->pPorts[_id0], ldr, pInst));
+
+while((_RV[_id8]<2))
+{
+
+_id8_d_dep_0 = _id8_d_dep_0;
+_RV[_id8] = (_RV[_id8] + (1));
+}
+
+_rhsVal[0] += _RV[_id8];
+_quartetVal[0] += _id8_d_dep_0;

@@ -1,0 +1,1 @@
+VLX_setNoiseTableArg(&(pInst->pNoiseSrcs[1]), pPrivateInfo->_arrayLit0)

@@ -1,0 +1,14 @@
+double _Q_opddt0 = 0.0;
+double _Q_opddt0_d_dep_0 = 0.0;
+double _id8_d_opddt0 = 0.0;
+_Q_opddt0 = (VLX_V(pInst->pPorts[_id0], ldr, pInst)-VLX_V(pInst->pPorts[_id1], ldr, pInst));
+_Q_opddt0_d_dep_0 = 1.0;
+_id8_d_opddt0 = 1.0;
+_rhsValQ[0] += _Q_opddt0*_id8_d_opddt0;
+_quartetValQ[0] += _Q_opddt0_d_dep_0*_id8_d_opddt0;
+double _Q_opddt0 = 0.0;
+double _id8_d_opddt0 = 0.0;
+_Q_opddt0 = VLX_V2(pInst->pPorts[_id0], pInst->pPorts[_id1], ldr, pInst);
+_id8_d_opddt0 = 0.0;
+_id8_d_opddt0 += 1.0;
+_rhsValQ[0] += _Q_opddt0*_id8_d_opddt0*(1.0);

@@ -1,0 +1,64 @@
+static void _module1_genericAnalogLoad(VLX_DeviceInst *pInst, VLX_ContribLoader *ldr)
+{
+_PrivateInfo__module1 *pPrivateInfo = (_PrivateInfo__module1 *)pInst->pPrivateInfo;
+int _i;
+
+double _rhsVal[1];
+double _rhsValQ[1];
+double _quartetValQ[1];
+for(_i = 0; _i < 1; ++_i) _rhsVal[_i] = 0.0;
+
+for(_i = 0; _i < 1; ++_i) _rhsValQ[_i] = 0.0;
+
+for(_i = 0; _i < 1; ++_i) _quartetValQ[_i] = 0.0;
+
+double *_RP = pInst ? pInst->m_params.RP : 0;
+int *_IP = pInst ? pInst->m_params.IP : 0;
+
+
+double _Q_opddt0 = 0.0;
+double _Q_opddt0_d_dep_0 = 0.0;
+
+if (pInst->pTimeStepRequests)
+VLX_InitTimeControlData(pInst->pTimeStepRequests);
+
+if (pInst->pTerminateRequest)
+VLX_InitTerminateRequest(pInst->pTerminateRequest);
+
+if(pInst->needAnalogInitialLoad)
+_module1_doAnalogInitial(pInst, &VLX_StaticCheckLoader);
+
+
+
+
+_Q_opddt0 = (_RP[_id8]*(VLX_V(pInst->pPorts[_id0], ldr, pInst)-VLX_V(pInst->pPorts[_id1], ldr, pInst)));
+_Q_opddt0_d_dep_0 = 1.0*_RP[_id8];
+_rhsVal[0] += 0;
+_rhsValQ[0] += _Q_opddt0*1.0;
+_quartetValQ[0] += _Q_opddt0_d_dep_0*1.0;
+
+
+    /* ===== Load code for intrinsic branches ==== */
+
+    /* ==== End of branch contributions ==== */
+
+/* apply multiplicity */
+if (_RP[_id2] != 1.0)
+{
+for(_i = 0; _i < 1; ++_i) _rhsVal[_i] *= _RP[_id2];
+for(_i = 0; _i < 1; ++_i) _rhsValQ[_i] *= _RP[_id2];
+for(_i = 0; _i < 1; ++_i) _quartetValQ[_i] *= _RP[_id2];
+}
+(ldr->pLoadRhsPair)(1, pPrivateInfo->_rhsPairArray, _rhsVal, ldr, pInst);
+(ldr->pLoadRhsPairQ)(1, pPrivateInfo->_rhsPairArrayQ, _rhsValQ, ldr, pInst);
+(ldr->pLoadDerivQuartetQ)(1, pPrivateInfo->_quartetArrayQ, _quartetValQ, ldr, pInst);
+
+
+    /* Operator branch load */
+
+
+    pPrivateInfo->_execInvarCode = 0;
+}
+
+
+

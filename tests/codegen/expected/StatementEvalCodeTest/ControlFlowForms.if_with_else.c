@@ -1,0 +1,15 @@
+
+if((_RV[_id8]>1))
+{
+
+/* Location: @DIR@/a.va [line 6] */
+_RV[_id8] = 2;
+}
+else
+{
+
+/* Location: @DIR@/a.va [line 6] */
+_RV[_id8] = 3;
+}
+
+_rhsVal[0] += _RV[_id8];

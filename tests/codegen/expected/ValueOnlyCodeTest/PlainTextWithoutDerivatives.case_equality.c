@@ -1,0 +1,4 @@
+pre-code:
+old;
+value: (_IV[_id8]==1)
+derivatives: 

@@ -1,0 +1,4 @@
+pre-code:
+old;
+value: (_RP[_id8]>0.5)
+derivatives: 
