@@ -37,6 +37,7 @@ public:
     void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
     void scanExpressions(ModuleRep* module) override;
     bool inInitialStep() const override;
+    bool decidesInitialStep() const override { return true; }
     void classifyFlow(FlowContext& flow) override;
     void registerInvariance() override;
     void branchCensus(BranchCensus& census) override;

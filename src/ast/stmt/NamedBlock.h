@@ -34,6 +34,7 @@ public:
     bool accept(StatementVisitor& visitor) override;
     // True when the name is a parameter or variable of the block.
     bool hasSymbol(const char* name) const override;
+    bool declaresNames() const override { return true; }
     // The enclosing named blocks' names and this block's name, joined by the separator.
     std::string scopePath(const char* separator) const override;
 

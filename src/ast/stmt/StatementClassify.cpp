@@ -58,7 +58,8 @@ bool StatementRep::isAtTopLevel() const
 
 bool StatementRep::inInitialStep() const
 {
-    return parentStatement() != nullptr && parentStatement()->inInitialStep();
+    const StatementRep* decider = ancestry().initialStep;
+    return decider != nullptr && decider->inInitialStep();
 }
 
 bool EventBlockStmnt::inInitialStep() const

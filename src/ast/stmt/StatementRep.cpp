@@ -23,9 +23,27 @@ void StatementRep::nestStatement(const StatementRep* child)
         raiseCompileError(location(), VLX_MSG(StatementsNestBlocksConditionals), kMaxNestingDepth);
 }
 
+std::atomic<unsigned long long> StatementRep::ancestryGeneration_ {1};
+
+const StatementRep::Ancestry& StatementRep::ancestry() const
+{
+    const unsigned long long generation = ancestryGeneration_.load(std::memory_order_relaxed);
+    if (ancestry_.generation == generation) return ancestry_;
+    Ancestry found;
+    if (const StatementRep* parent = parentStatement_) {
+        const Ancestry& above = parent->ancestry();
+        found.top = parent->topContainer();
+        found.initialStep = parent->decidesInitialStep() ? parent : above.initialStep;
+        found.namedBlock = parent->declaresNames() ? parent : above.namedBlock;
+    }
+    found.generation = generation;
+    ancestry_ = found;
+    return ancestry_;
+}
+
 TopStmntContainer* StatementRep::topContainer() const
 {
-    return parentStatement_ != nullptr ? parentStatement_->topContainer() : nullptr;
+    return ancestry().top;
 }
 
 bool StatementRep::inCompactModelOpBlock() const
@@ -44,7 +62,8 @@ bool StatementRep::inStaticContext() const
 
 std::string StatementRep::scopePath(const char* separator) const
 {
-    return parentStatement_ != nullptr ? parentStatement_->scopePath(separator) : std::string();
+    const StatementRep* block = ancestry().namedBlock;
+    return block != nullptr ? block->scopePath(separator) : std::string();
 }
 
 std::string StatementRep::scopePrefix(const char* separator) const
@@ -82,8 +101,8 @@ std::string StatementRep::resolveScopedName(const char* name, const TopItem* own
     if (name == nullptr || owner == nullptr) return std::string();
     // The innermost enclosing statement that declares the name scopes it; above the outermost
     // statement the name is the owner's own.
-    for (const StatementRep* parent = parentStatement_; parent != nullptr;
-         parent = parent->parentStatement_) {
+    for (const StatementRep* parent = ancestry().namedBlock; parent != nullptr;
+         parent = parent->ancestry().namedBlock) {
         if (parent->hasSymbol(name)) {
             std::string key = parent->scopePrefix(" ") + name;
             return owner->getSymbolKind(key.c_str()) != 0 ? key : std::string();
@@ -96,8 +115,8 @@ std::string StatementRep::scopedModuleKey(const char* name) const
 {
     std::string key;
     if (name == nullptr) return key;
-    for (const StatementRep* parent = parentStatement_; parent != nullptr;
-         parent = parent->parentStatement_) {
+    for (const StatementRep* parent = ancestry().namedBlock; parent != nullptr;
+         parent = parent->ancestry().namedBlock) {
         if (parent->hasSymbol(name)) {
             key = parent->scopePrefix(" ") + name;
             break;

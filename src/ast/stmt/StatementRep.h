@@ -3,6 +3,7 @@
 // later passes fill in.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
@@ -78,7 +79,11 @@ public:
 
     // --- Parent and container chain ----------------------------------------------------------
     StatementRep* parentStatement() const { return parentStatement_; }
-    void setParentStatement(StatementRep* parent) { parentStatement_ = parent; }
+    void setParentStatement(StatementRep* parent)
+    {
+        parentStatement_ = parent;
+        ancestryGeneration_.fetch_add(1, std::memory_order_relaxed);
+    }
     // The root container of the statement's tree; null for a statement that is not rooted.
     virtual TopStmntContainer* topContainer() const;
     TopStmntContainer* findTopContainer() const { return topContainer(); }
@@ -227,6 +232,10 @@ public:
     // does not walk up the whole nest again for each of them.
     virtual bool isInvariantBelowCacheable() const { return isInvariant(); }
     virtual bool inInitialStep() const;
+    // Whether the statement answers inInitialStep itself rather than asking its parent.
+    virtual bool decidesInitialStep() const { return false; }
+    // Whether the statement may declare names (answer hasSymbol and scopePath itself).
+    virtual bool declaresNames() const { return false; }
     virtual bool isAtTopLevel() const;
     virtual bool isTrackedAssignment() const { return false; }
     // Inline expansion (CallExpansion.cpp): the statement to use in place of this one; keep
@@ -264,7 +273,21 @@ private:
     // Whether the identifier is not yet among those recorded.
     bool isNewIdentifier(GenericExpr* identifier);
 
+    // The nearest enclosing statements that answer the questions the others hand up to their
+    // parents (the top container, the initial-step question, named blocks), remembered until a
+    // statement anywhere changes its parent: the statements of a chain or nest N deep would
+    // otherwise each walk up to N parents for every name they look up.
+    struct Ancestry {
+        unsigned long long generation = 0;
+        TopStmntContainer* top = nullptr;
+        const StatementRep* initialStep = nullptr;
+        const StatementRep* namedBlock = nullptr;
+    };
+    static std::atomic<unsigned long long> ancestryGeneration_;
+    const Ancestry& ancestry() const;
+
     unsigned nestingDepth_ = 1;
+    mutable Ancestry ancestry_;
     StatementRep* parentStatement_ = nullptr;
     VarDepState* entryState_ = nullptr;
     VarDepState* exitState_ = nullptr;

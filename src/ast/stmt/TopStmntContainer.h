@@ -60,6 +60,7 @@ public:
     bool isCacheableContext() const override;
     bool isInvariant() const override { return isCacheableContext(); }
     bool inInitialStep() const override { return kind_ == 2; }
+    bool decidesInitialStep() const override { return true; }
     bool inCompactModelOpBlock() const override { return false; }
     void classifyFlow(FlowContext&) override { }
     VarDepState* propagateDependencies(VarDepState*) override { return nullptr; }
