@@ -15,8 +15,7 @@
 #              tests/fuzz/JacobianCheck.cpp) (default 4; 0 never)
 # --forms LIST the forms the generated modules may hold beyond the ones they always may, names
 #              joined by commas (see tests/fuzz/ModuleGenerator.cpp; "default", "all", "none");
-#              the generator's default set when not given (ranges, range-sets, string-ranges,
-#              limit-reversed)
+#              the generator's default set when not given (every form but scan-precision)
 # --strict     a module the compiler refuses is a finding too (the generator writes valid ones)
 # --out DIR    the folder of the run (default build-genfuzz/)
 # --mutate     mutation fuzzing: the input of each seed is not a generated module but a model of

@@ -9,9 +9,8 @@
 //   vlxc_gen_modules [--forms LIST] <seed> [file]
 // writes the module into the file, else to standard output. LIST (names joined by commas) chooses
 // the forms below that the module may hold beside the ones it always may; "default" stands for
-// the forms written without --forms (ranges, range-sets, string-ranges and limit-reversed: the
-// others still give findings that are not mended, and scan-precision is refused by the compiler,
-// which does not take a precision in a scan format), "all" for every form, "none" for none:
+// the forms written without --forms (every form but scan-precision, which the compiler refuses:
+// it does not take a precision in a scan format), "all" for every form, "none" for none:
 //   ranges          numeric parameter ranges of every form: from and exclude, open and closed
 //                   bounds, infinities, single values
 //   range-sets      numeric parameter ranges that are sets of values (from {..}, exclude {..})
@@ -102,6 +101,11 @@ struct Forms {
         forms.rangeSets = true;
         forms.stringRanges = true;
         forms.limitReversed = true;
+        forms.scan = true;
+        forms.ddxOperators = true;
+        forms.ddxReassign = true;
+        forms.names = true;
+        forms.naming = true;
         return forms;
     }
 
