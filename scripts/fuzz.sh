@@ -88,7 +88,10 @@ export UBSAN_OPTIONS=print_stacktrace=1
 # The entropic schedule is off: it weighs every input's features against the list of rare ones,
 # which here (some 100,000 features over the standard headers alone) took nine tenths of the
 # time, so that a minute did not get through the seeds.
-options=(-max_total_time="$seconds" -max_len=8192 -timeout=2 -rss_limit_mb=2048 -detect_leaks=0
+# An input of at most 8 KB that runs past 5 s is a finding: under the sanitizers the slowest
+# inputs seen (modules heavy in ddx) take about 1.5 s of CPU, so a small or busy machine does not
+# report them as hangs.
+options=(-max_total_time="$seconds" -max_len=8192 -timeout=5 -rss_limit_mb=2048 -detect_leaks=0
   -entropic=0
   -dict="$PWD/tests/fuzz/frontend.dict" -close_fd_mask=1 -print_final_stats=1
   -artifact_prefix="$dir/artifacts/")
