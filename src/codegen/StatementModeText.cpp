@@ -2,42 +2,22 @@
 // the stored structure description (as s-expression text) need. A seed pass marks the
 // statements that produce results, marking passes record the names those statements read,
 // propagation passes mark the assignments to recorded names, and an output pass writes the
-// marked statements.
-#include <unordered_map>
+// marked statements. The statements' own mode forms are in codegen/stmt, one file per
+// statement class.
+#include "codegen/StatementModeText.h"
 
+#include "ast/expr/ExprCTextBasics.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AssignStmnt.h"
-#include "ast/stmt/BranchContribStmnt.h"
-#include "ast/stmt/CaseStmnt.h"
-#include "ast/stmt/CondStmnt.h"
-#include "ast/stmt/EventBlockStmnt.h"
-#include "ast/stmt/Event.h"
-#include "ast/stmt/ExpandedSequenceBlock.h"
-#include "ast/stmt/ForStmnt.h"
-#include "ast/stmt/RepeatStmnt.h"
-#include "ast/stmt/SequenceBlock.h"
-#include "ast/stmt/SystemTask.h"
-#include "ast/stmt/WhileStmnt.h"
-#include "codegen/ModuleCodeGen.h"
 #include "codegen/expr/OperatorPrecompute.h"
-#include "codegen/ModuleEmissionState.h"
 #include "codegen/ModePassDriver.h"
-#include "codegen/expr/CTextHelpers.h"
+#include "codegen/ModuleCodeGen.h"
+#include "codegen/ModuleEmissionState.h"
 #include "codegen/stmt/EvalCode.h"
-#include "codegen/stmt/LoadCode.h"
 #include "functions/AnalogOperator.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
-
-namespace {
-
-constexpr int kClear = 2;
-constexpr int kMark = 4;
-constexpr int kPropagate = 8;
-constexpr int kOutput = 16;
-constexpr int kCOutput = 16;
-constexpr int kDescriptionOutput = 17;
 
 ModuleRep* moduleOf(const StatementRep& statement)
 {
@@ -120,29 +100,7 @@ std::string conditionDdxText(const GenericExpr* condition, int mode)
     return ddxRecomputeText(condition, false);
 }
 
-// The C text of an assignment: a string assignment writes its whole evaluation form.
-std::string assignmentCText(AssignStmnt& assignment, const std::string& target, int kind)
-{
-    if (kind == 12) {
-        std::string evaluation;
-        assignment.emitEvalCode(evaluation, 4);
-        return evaluation;
-    }
-    return storeCText(target, kind, assignment.value(), assignment.indices(),
-        assignment.rangeSelect() ? 1 : 0, assignment.ownerItem(), assignment.targetKey());
-}
-
-// The storage text of an assignment's target: the text the module keeps for the resolved symbol
-// when it answers from it, otherwise the module's answer for the key, written into the scratch.
-const std::string& targetStorageText(
-    const AssignStmnt& assignment, const ModuleRep& module, std::string& scratch)
-{
-    const Symbol* symbol = assignment.targetSymbol();
-    if (symbol && symbol->key() == assignment.targetKey())
-        if (const std::string* kept = module.keptStorageText(*symbol)) return *kept;
-    scratch = module.getMangledSymbolName(assignment.targetKey().c_str(), nullptr);
-    return scratch;
-}
+namespace {
 
 // Keeps the module's state of one run of the mode passes.
 class ModePassRunScope {
@@ -234,274 +192,6 @@ std::string ModuleCodeGen::genAnalogBlockText()
 {
     ShortedAnswerHold shortedness(module());
     return runBlockModePasses(module(), module().analogBlock(), {3, 9, 17});
-}
-
-void AssignStmnt::emitModeText(std::string& text, int mode)
-{
-    if (mode & kClear) {
-        setEmissionMark(false);
-        if (zeroesWholeArray()) {
-            ModuleRep* module = moduleOf(*this);
-            if (ModePassRun* run = module ? module->emissionState().modePassRun : nullptr)
-                run->reached.push_back({this, std::string(), false});
-            return;
-        }
-    }
-    // An assignment outside the slice writes nothing in the output pass, and the first pass of
-    // the run has already asked for everything it would ask for; a whole-array zeroing, which
-    // the first pass passes over, still asks.
-    if ((mode & kOutput) && !emissionMark() && !zeroesWholeArray()) return;
-    ModuleRep* module = moduleOf(*this);
-    if (!module) return;
-    // A marked assignment has had its slice marked and its names noted in an earlier pass of
-    // this run (a pass that clears comes first); noted names never come back, so marking it
-    // again would give nothing new.
-    if ((mode & kPropagate) && emissionMark()) return;
-    std::string targetScratch;
-    const std::string& target = targetStorageText(*this, *module, targetScratch);
-    if (mode & kPropagate) {
-        if (module->isNameDone(target)) {
-            setEmissionMark(true);
-            ModuleCodeGen(*module).genStatementsText(this, mode);
-        }
-        return;
-    }
-    ModePassRun* run = module->emissionState().modePassRun;
-    if (run && (mode & kClear)) run->reached.push_back({this, target, true});
-    int kind = targetKind();
-    // The description passes other than marking write no C text: the C passes, which come
-    // first, have written it over the same statements.
-    if ((mode & 1) && !(mode & kMark)) {
-        bool indexed = indices() && !indices()->empty();
-        if (mode == kDescriptionOutput && emissionMark() && value() &&
-            (kind == 10 || (kind == 11 && !indexed)))
-            text += "\n(= " + target + " " + value()->toStructureText() + ")";
-        return;
-    }
-    std::string arrays = laplaceZiArrayInit(value());
-    if (mode == kClear && !arrays.empty()) {
-        ModuleCodeGen(*module).genStatementsText(this, kClear);
-        return;
-    }
-    // The first pass neither writes nor marks an assignment: its text is formed where it is
-    // used, when marking notes the names it reads and when the output pass writes it.
-    if (mode & kClear) return;
-    // Of an assignment whose value sets up operator arrays, the C slice writes the set-up
-    // alone: the names only the value reads join no C slice (the set-up, formed above, has
-    // noted its own).
-    const bool setUpOnly = (mode & 1) == 0 && !arrays.empty();
-    std::string cText = setUpOnly ? std::string() : assignmentCText(*this, target, kind);
-    if (mode & kMark) {
-        setEmissionMark(true);
-        return;
-    }
-    if (emissionMark() && mode == kCOutput) text += arrays.empty() ? cText : arrays;
-}
-
-void BranchContribStmnt::emitModeText(std::string& text, int mode)
-{
-    if (mode & kClear) setEmissionMark(false);
-    ModuleRep* module = moduleOf(*this);
-    Branch* contributed = branch();
-    bool shorted = contributed && contributed->isStaticallyShorted();
-    std::string arrays = laplaceZiArrayInit(value());
-    if ((mode == kClear && !arrays.empty()) || ((mode & kClear) && shorted)) {
-        if (module) ModuleCodeGen(*module).genStatementsText(this, mode);
-        return;
-    }
-    if (!(mode & kOutput)) return;
-    if (mode == kCOutput) text += arrays;
-    if (!shorted || !module) return;
-    bool collapses = accessKind() == 1 && value() && value()->isNumericLiteral() &&
-        value()->evaluateConstant() == 0.0;
-    const char* flag = collapses ? "1" : "0";
-    if (mode == kCOutput) {
-        text +=
-            ModuleCodeGen(*module).genCollapseFlagRef(contributed->name()) + " = " + flag + ";\n";
-    } else if (mode == kDescriptionOutput) {
-        Symbol* symbol = module->findSymbol(contributed->name());
-        text += "(= " + (symbol ? symbol->name() : contributed->name()) + " i{" + flag + "})";
-    }
-}
-
-void SystemTask::emitModeText(std::string& text, int mode)
-{
-    if (mode & kClear) setEmissionMark(false);
-    std::string arrays;
-    for (GenericExpr* argument : workingArguments()) arrays += laplaceZiArrayInit(argument);
-    if (arrays.empty()) return;
-    if (mode == kClear) {
-        if (ModuleRep* module = moduleOf(*this))
-            ModuleCodeGen(*module).genStatementsText(this, mode);
-        return;
-    }
-    if (mode == kCOutput) text += arrays;
-}
-
-void CondStmnt::emitModeText(std::string& text, int mode)
-{
-    if (mode & kClear) setEmissionMark(false);
-    std::string head;
-    if ((mode & kMark) || mode == kCOutput)
-        head = conditionDdxText(condition(), mode) + "if(" + condition()->toCText() + ")\n{\n";
-    if (mode & kMark) {
-        setEmissionMark(true);
-        return;
-    }
-    std::string thenText;
-    std::string elseText;
-    if (thenPart()) thenPart()->emitModeText(thenText, mode);
-    if (elsePart()) elsePart()->emitModeText(elseText, mode);
-    if (!emissionMark() || (thenText.empty() && elseText.empty())) return;
-    if (mode == kCOutput) {
-        text += "\n" + head + thenText + "}\n";
-        if (!elseText.empty()) text += "else\n{\n" + elseText + "}\n";
-    } else if (mode == kDescriptionOutput) {
-        text += "\n(if " + condition()->toStructureText() + " (" + descriptionBodyText(thenText) +
-            ") (" + descriptionBodyText(elseText) + " ))";
-    }
-}
-
-void WhileStmnt::emitModeText(std::string& text, int mode)
-{
-    if (mode & kClear) setEmissionMark(false);
-    std::string head;
-    std::string again;
-    if ((mode & kMark) || mode == kCOutput) {
-        again = conditionDdxText(loopCondition(), mode);
-        head = again + "while(" + loopCondition()->toCText() + ")\n{\n";
-    }
-    if (mode & kMark) {
-        setEmissionMark(true);
-        return;
-    }
-    std::string bodyText;
-    if (body()) body()->emitModeText(bodyText, mode);
-    if (!emissionMark()) return;
-    if (mode == kCOutput)
-        text += "\n" + head + bodyText + again + "}\n";
-    else if (mode == kDescriptionOutput)
-        text += "\n(while " + loopCondition()->toStructureText() + ") (\n" +
-            descriptionBodyText(bodyText) + "))";
-}
-
-void RepeatStmnt::emitModeText(std::string& text, int mode)
-{
-    if (mode & kClear) setEmissionMark(false);
-    std::string head;
-    if ((mode & kMark) || mode == kCOutput) head = loopHeader() + "\n{\n";
-    if (mode & kMark) {
-        setEmissionMark(true);
-        return;
-    }
-    std::string bodyText;
-    if (body()) body()->emitModeText(bodyText, mode);
-    // A repeat loop never joins the description slice.
-    if (emissionMark() && mode == kCOutput) text += "\n" + head + bodyText + "}\n";
-}
-
-void ForStmnt::emitModeText(std::string& text, int mode)
-{
-    if (mode & kClear) setEmissionMark(false);
-    if (unrolled()) {
-        unrolled()->emitModeText(text, mode);
-        return;
-    }
-    std::string head = "\n";
-    std::string tail;
-    std::string initTarget = getMangledSymbolName(initStorageKey().c_str(), nullptr);
-    std::string stepTarget = getMangledSymbolName(stepStorageKey().c_str(), nullptr);
-    if ((mode & kMark) || mode == kCOutput) {
-        const Symbol* initSymbol = nullptr;
-        const Symbol* stepSymbol = nullptr;
-        if (ModuleRep* module = moduleOf(*this)) {
-            initSymbol = module->findSymbol(initKey());
-            stepSymbol = module->findSymbol(stepKey());
-        }
-        int initKind = initSymbol ? initSymbol->kind() : 10;
-        int stepKind = stepSymbol ? stepSymbol->kind() : initKind;
-        head +=
-            storeCText(initTarget, initKind, initValue(), initIndices(), 0, ownerItem(), initKey());
-        const std::string again = conditionDdxText(loopCondition(), mode);
-        head += again + "while(" + loopCondition()->toCText() + ")\n{\n";
-        tail = "\n/* For-loop increment */\n" +
-            storeCText(
-                stepTarget, stepKind, stepValue(), stepIndices(), 0, ownerItem(), stepKey()) +
-            again + "}\n";
-    }
-    if (mode & kMark) {
-        setEmissionMark(true);
-        return;
-    }
-    std::string bodyText;
-    if (body()) body()->emitModeText(bodyText, mode);
-    if (!emissionMark()) return;
-    if (mode == kCOutput) {
-        text += head + bodyText + tail;
-    } else if (mode == kDescriptionOutput) {
-        text += "\n(for (= " + initTarget + " " + initValue()->toStructureText() + ") " +
-            loopCondition()->toStructureText() + " (= " + stepTarget + " " +
-            stepValue()->toStructureText() + ") (" + descriptionBodyText(bodyText) + "))";
-    }
-}
-
-void CaseStmnt::emitModeText(std::string& text, int mode)
-{
-    emitCaseCode(text, 0, 2, mode);
-}
-
-void EventBlockStmnt::emitModeText(std::string& text, int mode)
-{
-    if (mode & kClear) setEmissionMark(false);
-    if (!body()) return;
-    bool initialStep = false;
-    for (const Event* event : events())
-        if (event && event->isInitialStepInDc()) initialStep = true;
-    if (mode & kMark) {
-        setEmissionMark(true);
-        return;
-    }
-    // Statements under other events never join a slice.
-    if (!initialStep) return;
-    std::string bodyText;
-    body()->emitModeText(bodyText, mode);
-    if (!emissionMark()) return;
-    if (mode == kCOutput)
-        text += "\n{\n" + bodyText + "\n}\n";
-    else if (mode == kDescriptionOutput)
-        text += bodyText;
-}
-
-void SequenceBlock::emitModeText(std::string& text, int mode)
-{
-    if (mode & kClear) setEmissionMark(false);
-    if (mode & kMark) {
-        setEmissionMark(true);
-        return;
-    }
-    for (StatementRep* statement : statements())
-        if (statement) statement->emitModeText(text, mode);
-}
-
-// Under MINIMIZE_MEMORY the statements of an expansion stand in the brace scope of its
-// temporaries, as in the evaluation form, whatever the mode.
-void ExpandedSequenceBlock::emitModeText(std::string& text, int mode)
-{
-    if (!minimizeMemorySetting(*this) || (mode & kMark) != 0) {
-        SequenceBlock::emitModeText(text, mode);
-        return;
-    }
-    std::string inner;
-    SequenceBlock::emitModeText(inner, mode);
-    if (inner.empty()) return;
-    text += "{ /* expanding inline function */\n";
-    for (const auto& [name, kind] : temporaries()) {
-        if (kind == 10)
-            text += std::string("double ") + (name ? name : "") + " = 0.0;\n";
-        else if (kind == 11)
-            text += std::string("int ") + (name ? name : "") + " = 0;\n";
-    }
-    text += inner + "} /* finish inline function */\n";
 }
 
 } // namespace VLX

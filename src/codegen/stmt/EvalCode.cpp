@@ -3,9 +3,16 @@
 #include "codegen/stmt/EvalCode.h"
 
 #include <memory>
+#include <vector>
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "codegen/expr/OperatorFactorText.h"
+#include "deriv/VarDepState.h"
 #include "functions/AnalogOperator.h"
+#include "module/ModuleRep.h"
+#include "module/Symbol.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -64,6 +71,41 @@ OperatorDerivativeMap reactiveOperatorDerivatives(const GenericExpr& expression)
         derivatives.emplace(op, derivative->toCText());
     }
     return derivatives;
+}
+
+// The identifiers of the expression that name real variables or real arrays, in tree order;
+// every node collected is a SymbolicIdentifier.
+ExprCollection realVariableReads(GenericExpr& expression)
+{
+    ExprCollection found;
+    expression.collectMatching(found, [](const GenericExpr& node, const ExprCollection&) {
+        const SymbolicIdentifier* identifier = node.asIdentifier();
+        return identifier && identifier->symbol() &&
+            (identifier->symbolKind() == SymbolReal || identifier->symbolKind() == SymbolRealArray);
+    });
+    return found;
+}
+
+SymbolicIdentifier* readAt(GenericExpr* node)
+{
+    return static_cast<SymbolicIdentifier*>(node);
+}
+
+// The unknowns of the variable in the state that are ddt operators loaded as branches.
+std::vector<std::string> ddtUnknownsOf(
+    const ModuleRep& module, const VarDepState* state, const Symbol* symbol)
+{
+    std::vector<std::string> unknowns;
+    if (!state || !symbol) return unknowns;
+    for (const auto& entry : state->dependenciesRef(symbol))
+        if (module.isBranchDdtOperator(entry.first)) unknowns.push_back(entry.first);
+    return unknowns;
+}
+
+std::string emitLaplaceScaleReport(const GenericExpr* expression)
+{
+    if (!expression) return std::string();
+    return lapLinearScaleReports(const_cast<GenericExpr&>(*expression));
 }
 
 } // namespace VLX

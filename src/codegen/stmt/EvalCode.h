@@ -1,9 +1,11 @@
 // Shared pieces of the evaluation code of statements: bit-select and integer-array stores,
-// the reactive operator terms of an expression and the switch-branch flow change.
+// the reactive operator terms of an expression, the real variables it reads and the
+// switch-branch flow change.
 #pragma once
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ast/expr/ExprList.h"
 
@@ -13,7 +15,10 @@ class AnalogOperator;
 class Branch;
 class GenericExpr;
 class ModuleRep;
+class Symbol;
+class SymbolicIdentifier;
 class TopItem;
+class VarDepState;
 
 // The arguments of a bit or element selection: the select kind (1 for a range, 0 otherwise),
 // the number of indices, then each index in integer form.
@@ -38,6 +43,14 @@ OperatorDerivativeMap reactiveOperatorDerivatives(const GenericExpr& expression)
 // One "VLX_lapReportLinearScale(" line per Laplace operator of the expression with respect to
 // which the expression's derivative is a constant expression.
 std::string emitLaplaceScaleReport(const GenericExpr* expression);
+
+// The identifiers of the expression that name real variables or real arrays, in tree order;
+// every node collected is a SymbolicIdentifier.
+std::vector<GenericExpr*> realVariableReads(GenericExpr& expression);
+SymbolicIdentifier* readAt(GenericExpr* node);
+// The unknowns of the variable in the state that are ddt operators loaded as branches.
+std::vector<std::string> ddtUnknownsOf(
+    const ModuleRep& module, const VarDepState* state, const Symbol* symbol);
 
 // The call that tells the module's flow-change function whether the switch branch is now
 // loaded as a flow (access kind 2) or a potential, clearing its derivatives when asked.

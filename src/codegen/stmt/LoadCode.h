@@ -1,5 +1,6 @@
 // Shared pieces of the load code of statements: the names of derivative variables, the
-// switch-branch flow change and the settings the load forms read.
+// switch-branch flow change, the resets of scanned variables, the AC stimulus reads of an
+// expression and the settings the load forms read.
 #pragma once
 
 #include <functional>
@@ -65,6 +66,8 @@ class SymbolicIdentifier;
 class VarDepState;
 
 class SysCall_scanf;
+class DdxRequestSet;
+class TempNameRegistry;
 
 // The resets of what the variables a scan call writes carried before the statement: the
 // derivative variables of each real variable or real array element a scan in the expression
@@ -92,6 +95,16 @@ private:
 
     std::vector<const SysCall_scanf*> calls_;
 };
+
+// The resets of the ddx variables of a real scalar variable a scan stores, for the requests the
+// scanning statement holds; defined with the assignment code, which keeps the ddx variables.
+std::string scanDdxResets(const DdxRequestSet& requests, const SymbolicIdentifier& target,
+    TempNameRegistry* registry, const VarDepState* before, bool unknownDerivatives);
+
+// The nodes of the expression that name an AC stimulus, in tree order.
+std::vector<GenericExpr*> stimulusNodes(GenericExpr& expression);
+// The occurrences of real scalar variables in the expression, in tree order.
+std::vector<SymbolicIdentifier*> realScalarReads(GenericExpr& expression);
 
 // The statement's compiler settings.
 bool cmOptSetting(const StatementRep& statement);

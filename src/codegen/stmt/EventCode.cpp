@@ -7,6 +7,8 @@
 #include "ast/stmt/Event.h"
 #include "codegen/expr/CodeValue.h"
 #include "codegen/expr/OperatorPrecompute.h"
+#include "driver/TextHelpers.h"
+#include "module/ModuleRep.h"
 
 namespace VLX {
 
@@ -108,4 +110,27 @@ void X_StepEvent::emitSignalWithDerivs(
     emitSignal(result, preCode, state);
 }
 
+void CrossEvent::emitCrossArgDerivReport(std::string& text) const
+{
+    GenericExpr* argument = slot(0);
+    if (argument == nullptr) return;
+    ModuleRep* module = enclosingModule(argument);
+    DependencyLevelMap unknowns = argument->dependencyLevels();
+    if (unknowns.empty() || module == nullptr) return;
+    const std::string table = "pPrivateInfo->crossArgDerivVars_" + intToString(index());
+    auto nodeText = [&](const std::string& node) {
+        return node.empty() || node == "0" ? std::string("0") : module->branchVarText(node);
+    };
+    std::size_t i = 0;
+    for (const auto& entry : unknowns) {
+        std::pair<std::string, std::string> nodes = module->dependencyName(entry.first);
+        const std::string row = table + "[" + sizeToString(i) + "]";
+        text += row + "[0] = " + nodeText(nodes.first) + ";\n";
+        text += row + "[1] = " + nodeText(nodes.second) + ";\n";
+        ++i;
+    }
+    text += "if(pInst->pSimInterface->pReportDerivForCross)\n    "
+            "(pInst->pSimInterface->pReportDerivForCross)(pInst->pEvents[" +
+        intToString(index()) + "], " + sizeToString(unknowns.size()) + ", " + table + ");\n";
+}
 } // namespace VLX

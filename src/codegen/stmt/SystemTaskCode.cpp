@@ -12,13 +12,18 @@
 #include "ast/stmt/TopStmntContainer.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/OperatorPrecompute.h"
+#include "codegen/ModuleCodeGen.h"
+#include "codegen/StatementModeText.h"
+#include "codegen/stmt/BlockCache.h"
 #include "codegen/stmt/LoadCode.h"
+#include "codegen/stmt/StatementInvariance.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
+#include "module/ModuleRep.h"
 
 namespace VLX {
 
@@ -328,4 +333,38 @@ void FileGetsTask::emitModeText(std::string& text, int mode)
     if ((mode & 1) == 0) emitEvalCode(text, mode);
 }
 
+bool SystemTask::isCacheableContext() const
+{
+    return isCacheableParent(*this);
+}
+
+// The variables the scan writes go to the module's block cache.
+void ScanTask::registerInvariance()
+{
+    ModuleRep* module = enclosingModule(this);
+    BlockCache* cache = module != nullptr ? module->blockCache() : nullptr;
+    if (cache == nullptr || !cache->enabled() || call_ == nullptr) return;
+    cache->recordWrittenVariables(call_);
+}
+
+std::string ScanTask::targetDdxResets(const SymbolicIdentifier& target, bool unknownDerivatives)
+{
+    if (call_ == nullptr) return std::string();
+    return scanDdxResets(
+        ddxRequests(), target, call_->temporaries(), inputState(), unknownDerivatives);
+}
+
+void SystemTask::emitModeText(std::string& text, int mode)
+{
+    if (mode & kClear) setEmissionMark(false);
+    std::string arrays;
+    for (GenericExpr* argument : workingArguments()) arrays += laplaceZiArrayInit(argument);
+    if (arrays.empty()) return;
+    if (mode == kClear) {
+        if (ModuleRep* module = moduleOf(*this))
+            ModuleCodeGen(*module).genStatementsText(this, mode);
+        return;
+    }
+    if (mode == kCOutput) text += arrays;
+}
 } // namespace VLX

@@ -1,0 +1,337 @@
+// The code of contributions: their invariance for the block cache, the additions into the
+// right-hand-side and Jacobian accumulators of the load form, the evaluation form, the noise
+// and AC stimulus code, zero-resistance checks, the branch texts and right-hand-side pair
+// index the noise and AC code name them by, and their part of the mode slices.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/StatementClassify.h"
+#include "codegen/expr/LimitCorrection.h"
+#include "codegen/expr/OperatorFactorText.h"
+#include "codegen/expr/OperatorPrecompute.h"
+#include "codegen/ModuleCodeGen.h"
+#include "codegen/NoiseSourceList.h"
+#include "codegen/StatementModeText.h"
+#include "codegen/stmt/BlockCache.h"
+#include "codegen/stmt/EvalCode.h"
+#include "codegen/stmt/LoadCode.h"
+#include "codegen/stmt/StatementInvariance.h"
+#include "deriv/VarDepState.h"
+#include "driver/MessageCatalogue.h"
+#include "driver/TextHelpers.h"
+#include "functions/AnalogOperator.h"
+#include "module/Branch.h"
+#include "module/ModuleRep.h"
+#include "module/Symbol.h"
+
+namespace VLX {
+
+void BranchContribStmnt::registerInvariance()
+{
+    if (BlockCache* cache = invarianceBlockCache(*this)) recordInvariantWrites(*cache, value_);
+}
+
+namespace {
+
+// The equation node pair of a contribution as the branch registration enters it: the branch's
+// nodes for an implicit branch (also when the contribution names the branch), else the branch
+// name against ground (null).
+struct EquationPair {
+    std::string first;
+    std::string second;
+    bool grounded = true;
+    const char* secondText() const { return grounded ? nullptr : second.c_str(); }
+};
+
+EquationPair equationPair(const BranchContribStmnt& contribution)
+{
+    EquationPair pair;
+    const Branch& branch = *contribution.branch();
+    if (branch.branchType() != 0) {
+        pair.first = branch.name();
+        return pair;
+    }
+    pair.first = branch.firstNode();
+    pair.second = branch.secondNode();
+    pair.grounded = pair.second.empty();
+    return pair;
+}
+
+// An index the registries gave; an entry that was never registered stops the compilation
+// instead of indexing the accumulator at -1.
+std::string checkedIndex(const BranchContribStmnt& contribution, int index, const char* table,
+    const std::string& unknown)
+{
+    if (index >= 0) return intToString(index);
+    const std::string& branch = contribution.branch()->name();
+    if (unknown.empty())
+        raiseCompileError(contribution.location(), VLX_MSG(InternalEntryBranchNotRegistered), table,
+            branch.c_str());
+    raiseCompileError(contribution.location(), VLX_MSG(InternalEntryBranchUnknownNot), table,
+        branch.c_str(), unknown.c_str());
+}
+
+} // namespace
+
+void BranchContribStmnt::emitLoadCode(std::string& text, int /*indentation*/)
+{
+    if (branch_ == nullptr) notYetBuilt("the load code of an unresolved contribution");
+    ModuleRep* module = enclosingModule(this);
+    text += "\n";
+    // A scan in the value leaves the variables it stores without derivatives.
+    ScanTargetResets resets(value_, inputState(), nullptr, module, false);
+    text += lapLinearScaleReports(*value_);
+    CodeValuePtr value = generateWithPreCode(*value_, text);
+    bool switchBranch = branch_->branchType() == 3;
+    if (switchBranch && module) text += changeFlowCall(*branch_, accessKind_, *module, true);
+    if (branch_->isStaticallyShorted()) text += emitZeroResistanceCheck();
+    if (module == nullptr) notYetBuilt("the load code of a contribution outside a module");
+
+    EquationPair pair = equationPair(*this);
+    std::string rhs = checkedIndex(
+        *this, module->rhsPairIndex(pair.first.c_str(), pair.secondText()), "right-hand-side", "");
+    std::string valueText = value->text();
+    if (branch_->isIndependentSource() && !module->isEmittingEvalBlock())
+        valueText = "VLX_SOURCELEVEL*(" + valueText + ")";
+    text += "_rhsVal[" + rhs + "] += " + valueText + ";\n";
+
+    if (const DerivativeMap* derivatives = value->derivatives()) {
+        for (const auto& [unknown, derivative] : *derivatives) {
+            if (module->isBranchDdtOperator(unknown)) continue;
+            text += "_quartetVal[" +
+                checkedIndex(*this,
+                    module->derivQuartetIndex(pair.first.c_str(), pair.secondText(), unknown),
+                    "Jacobian", unknown) +
+                "] += " + derivative + ";\n";
+        }
+        for (const auto& [charge, derivative] : *derivatives) {
+            if (!module->isBranchDdtOperator(charge)) continue;
+            AnalogOperator* op = module->findAnalogOperator(charge);
+            if (op == nullptr) notYetBuilt("the charge of an unregistered ddt operator");
+            std::string prefix = op->stateSuffix();
+            if (switchBranch) text += changeFlowCall(*branch_, accessKind_, *module, true);
+            std::string rhsQ =
+                checkedIndex(*this, module->rhsPairQIndex(pair.first.c_str(), pair.secondText()),
+                    "charge right-hand-side", "");
+            text += "_rhsValQ[" + rhsQ + "] += " + prefix + charge + "*" + derivative + ";\n";
+            for (const auto& operand : op->operandDependencies()) {
+                const std::string& unknown = operand.first;
+                std::string factor = prefix + charge + "_d" + unknown + "*" + derivative;
+                text += "_quartetValQ[" +
+                    checkedIndex(*this,
+                        module->derivQuartetQIndex(pair.first.c_str(), pair.secondText(), unknown),
+                        "charge Jacobian", unknown) +
+                    "] += " + factor + ";\n";
+                std::string correction = limitCorrectionTerm(*this, unknown, factor);
+                if (!correction.empty()) text += "_rhsValQ[" + rhsQ + "] += " + correction + ";\n";
+            }
+        }
+    }
+    std::string correction = limitCorrectionSum(*this, *value);
+    if (!correction.empty()) text += "_rhsVal[" + rhs + "] += " + correction + ";\n";
+    emitAcContributions(text);
+    text += contributionNoiseText(*this, *module);
+}
+
+std::string contributionNoiseText(const BranchContribStmnt& contribution, const ModuleRep& module)
+{
+    const auto* record = static_cast<const ContribNoiseRecord*>(contribution.noiseEntry());
+    if (record == nullptr) return std::string();
+    if (module.isEmittingEvalBlock()) {
+        std::string inner = emitContribNoiseCoefficients(*record, contribution);
+        return inner.empty() ? inner : "if(flags[0]) /* do noise */\n{\n" + inner + "}\n";
+    }
+    const std::string target = contribution.rhsPairArrayText() + "/*" + contribution.branchText() +
+        ": " + contribution.branchIndexText() + "*/";
+    std::string inner = emitAddNoise(record->entries, module, target);
+    return inner.empty() ? inner : "if((ldr->pDoNoise)(ldr, pInst))\n{\n" + inner + "}\n";
+}
+
+std::string BranchContribStmnt::emitZeroResistanceCheck() const
+{
+    ModuleRep* module = enclosingModule(this);
+    if (module == nullptr || branch_ == nullptr || module->isEmittingEvalBlock()) return "";
+    std::string first = branch_->firstNode().empty() ? "0" : branch_->firstNode();
+    std::string second = branch_->secondNode().empty() ? "0" : branch_->secondNode();
+    escapeCStringInPlace(first);
+    escapeCStringInPlace(second);
+    std::string flag = ModuleCodeGen(*module).genCollapseFlagRef(branch_->name());
+    std::string head = "VLX_Message(pInst->pSimInterface, pInst, 0, MessageTypeE_ERROR, \"";
+    std::string tail = "').\");\n(pInst->pSimInterface->pSystemRequest)(\"exit\", 1, pInst, ldr, "
+                       "pInst->pSimInterface);\n";
+    bool shorted = false;
+    if (accessKind_ == 1 && value_->isNumericLiteral()) {
+        double folded = value_->evaluateConstant();
+        shorted = folded == 0.0;
+    }
+    if (shorted)
+        return "if(!(" + flag + "))\n{\n" + head +
+            "Zero resistance on non-collapsed node (nodes '" + first + "' and '" + second + tail +
+            "}\n";
+    return "if(" + flag + ")\n{\n" + head +
+        "A node was collapsed during instantiation, and now its resistance has been swept to a "
+        "non-zero value (nodes '" +
+        first + "' and '" + second + tail + "}\n";
+}
+
+void BranchContribStmnt::emitEvalCode(std::string& text, int /*indentation*/)
+{
+    text += "\n";
+    const bool operators = value() && holdsOperator(*value());
+    if (operators) text += operatorPrecomputeText(value());
+    ModuleRep* module = enclosingModule(this);
+    Branch* contributed = branch();
+    if (!module || !contributed) return;
+    bool switchBranch = contributed->branchType() == 3;
+    if (switchBranch) text += changeFlowCall(*contributed, accessKind(), *module, false);
+    if (contributed->isStaticallyShorted()) text += emitZeroResistanceCheck();
+    const char* first = nullptr;
+    const char* second = nullptr;
+    if (contributed->branchType() == 0) {
+        first = contributed->firstNode().c_str();
+        if (!contributed->secondNode().empty()) second = contributed->secondNode().c_str();
+    } else {
+        first = contributed->name().c_str();
+    }
+    const std::string valueText = value() ? value()->toCText() : std::string();
+    text += "_rhsVal[" + std::to_string(module->rhsPairIndex(first, second)) + "] += " + valueText +
+        ";\n";
+    if (!value()) return;
+    const std::string reactive = std::to_string(module->rhsPairQIndex(first, second));
+    const OperatorDerivativeMap derivatives =
+        operators ? reactiveOperatorDerivatives(*value()) : OperatorDerivativeMap();
+    for (const auto& entry : derivatives) {
+        AnalogOperator* op = entry.first;
+        // Only a ddt loaded as a branch has a charge state the function can read.
+        if (!module->isBranchDdtOperator(op->stateName())) continue;
+        if (switchBranch) text += changeFlowCall(*contributed, accessKind(), *module, false);
+        text += "_rhsValQ[" + reactive + "] += " + op->stateSuffix() + op->stateName() + "*" +
+            entry.second + ";\n";
+    }
+    for (GenericExpr* node : realVariableReads(*value())) {
+        SymbolicIdentifier* read = readAt(node);
+        for (const std::string& unknown : ddtUnknownsOf(*module, inputState(), read->symbol())) {
+            std::unique_ptr<GenericExpr> derivative(value()->derivative(read));
+            if (!derivative) continue;
+            AnalogOperator* op = module->findAnalogOperator(unknown);
+            text += "_rhsValQ[" + reactive + "] += " + (op ? op->stateSuffix() : std::string()) +
+                unknown + "*" + read->symbol()->cIdentifier() + "_d" + unknown + "*(" +
+                derivative->toCText() + ");\n";
+        }
+    }
+    emitAcContributions(text);
+}
+
+namespace {
+
+// The number of a stimulus name: the digits after "acStim", -1 when none follow.
+int stimulusIndex(const std::string& name)
+{
+    int index = -1;
+    if (std::sscanf(name.c_str(), "acStim%d", &index) != 1) index = -1;
+    return index;
+}
+
+} // namespace
+
+std::string BranchContribStmnt::branchText() const
+{
+    if (branch_ == nullptr) return "()";
+    if (branch_->branchType() != 0) return "(" + branch_->name() + ",0)";
+    const std::string& second = branch_->secondNode();
+    return "(" + branch_->firstNode() + ", " + (second.empty() ? std::string("0") : second) + ")";
+}
+
+std::string BranchContribStmnt::branchIndexText() const
+{
+    ModuleRep* module = enclosingModule(this);
+    if (branch_ == nullptr || module == nullptr) notYetBuilt("the branch index text");
+    if (branch_->branchType() != 0) return module->branchVarText(branch_->name()) + ", 0";
+    const std::string& first = branch_->firstNode();
+    const std::string& second = branch_->secondNode();
+    return (first.empty() ? std::string("0") : module->branchVarText(first)) + ", " +
+        (second.empty() ? std::string("0") : module->branchVarText(second));
+}
+
+int BranchContribStmnt::rhsPairIndex() const
+{
+    ModuleRep* module = enclosingModule(this);
+    if (branch_ == nullptr || module == nullptr) return -1;
+    if (branch_->branchType() != 0) return module->rhsPairIndex(branch_->name().c_str(), nullptr);
+    const std::string& second = branch_->secondNode();
+    return module->rhsPairIndex(
+        branch_->firstNode().c_str(), second.empty() ? nullptr : second.c_str());
+}
+
+std::string BranchContribStmnt::rhsPairArrayText() const
+{
+    int index = rhsPairIndex();
+    if (index < 0)
+        raiseCompileError(location(), VLX_MSG(InternalRightHandSideEntry),
+            branch_ ? branch_->name().c_str() : "");
+    return "pPrivateInfo->_rhsPairArray[" + intToString(index) + "]";
+}
+
+void BranchContribStmnt::emitAcContributions(std::string& text) const
+{
+    if (value_ == nullptr) return;
+    std::string branchIndex;
+    auto indexText = [&]() -> const std::string& {
+        if (branchIndex.empty()) branchIndex = branchIndexText();
+        return branchIndex;
+    };
+    for (GenericExpr* node : stimulusNodes(*value_)) {
+        std::unique_ptr<GenericExpr> tree(value_->derivative(node));
+        const std::string name = node->acStimName();
+        if (!isAcStimName(name)) continue;
+        text += "VLX_acContrib(pInst->pAC_Sources[" + intToString(stimulusIndex(name)) + "], " +
+            indexText() + ", " + (tree ? tree->toCText() : std::string("0")) + ", ldr);\n";
+    }
+    VarDepState* state = outputState();
+    if (state == nullptr) return;
+    for (SymbolicIdentifier* read : realScalarReads(*value_)) {
+        VarDepState::StimulusNames names = state->acStimNamesOf(read->symbol());
+        if (names.empty()) continue;
+        std::unique_ptr<GenericExpr> tree(value_->derivative(read));
+        if (!tree) continue;
+        const std::string factor = tree->toCText();
+        for (const std::string& name : names) {
+            if (!isAcStimName(name)) continue;
+            text += "VLX_acContrib(pInst->pAC_Sources[" + intToString(stimulusIndex(name)) + "], " +
+                indexText() + ", " + read->symbol()->cIdentifier() + "_d_" + name + "*(" + factor +
+                "), ldr);\n";
+        }
+    }
+}
+
+void BranchContribStmnt::emitModeText(std::string& text, int mode)
+{
+    if (mode & kClear) setEmissionMark(false);
+    ModuleRep* module = moduleOf(*this);
+    Branch* contributed = branch();
+    bool shorted = contributed && contributed->isStaticallyShorted();
+    std::string arrays = laplaceZiArrayInit(value());
+    if ((mode == kClear && !arrays.empty()) || ((mode & kClear) && shorted)) {
+        if (module) ModuleCodeGen(*module).genStatementsText(this, mode);
+        return;
+    }
+    if (!(mode & kOutput)) return;
+    if (mode == kCOutput) text += arrays;
+    if (!shorted || !module) return;
+    bool collapses = accessKind() == 1 && value() && value()->isNumericLiteral() &&
+        value()->evaluateConstant() == 0.0;
+    const char* flag = collapses ? "1" : "0";
+    if (mode == kCOutput) {
+        text +=
+            ModuleCodeGen(*module).genCollapseFlagRef(contributed->name()) + " = " + flag + ";\n";
+    } else if (mode == kDescriptionOutput) {
+        Symbol* symbol = module->findSymbol(contributed->name());
+        text += "(= " + (symbol ? symbol->name() : contributed->name()) + " i{" + flag + "})";
+    }
+}
+
+} // namespace VLX

@@ -1,0 +1,198 @@
+// The code of case statements: their invariance for the block cache, and the load, evaluation
+// and mode forms, which share one walk over the case items.
+#include <optional>
+#include <string>
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/expr/LogicValue.h"
+#include "ast/expr/SymbolicIdentifier.h"
+#include "ast/stmt/CaseStmnt.h"
+#include "codegen/expr/OperatorPrecompute.h"
+#include "codegen/stmt/BlockCache.h"
+#include "codegen/stmt/LoadCode.h"
+#include "codegen/stmt/StatementInvariance.h"
+#include "driver/CompilerError.h"
+#include "driver/MessageCatalogue.h"
+
+namespace VLX {
+
+void CaseStmnt::registerInvariance()
+{
+    BlockCache* cache = invarianceBlockCache(*this);
+    if (cache == nullptr) return;
+    recordInvariantWrites(*cache, selector_);
+    if (items_ == nullptr) return;
+    for (CaseItem* item : *items_) {
+        if (item == nullptr) continue;
+        if (item->values != nullptr)
+            for (GenericExpr* value : *item->values) recordInvariantWrites(*cache, value);
+        registerChildInvariance(item->statement);
+    }
+}
+
+void CaseStmnt::emitLoadCode(std::string& text, int indentation)
+{
+    emitCaseCode(text, indentation, 0, 2);
+}
+
+namespace {
+
+void emitItemStatement(StatementRep* statement, std::string& text, int level, int form, int mode)
+{
+    if (statement == nullptr) return;
+    if (form == 0)
+        statement->emitLoadCode(text, level);
+    else if (form == 1)
+        statement->emitEvalCode(text, level);
+    else
+        statement->emitModeText(text, mode);
+}
+
+// An identifier of a net or a register: its value is no C value of the analog block.
+bool isLogicIdentifier(const GenericExpr& expression)
+{
+    const SymbolicIdentifier* identifier = expression.asIdentifier();
+    if (identifier == nullptr) return false;
+    if (identifier->isDeclaredAsNet()) return true;
+    switch (identifier->symbolKind()) {
+    case 4:
+    case 5:
+    case 13:
+    case 14:
+    case 18:
+    case 19:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int modeWord)
+{
+    if (form == 2 && (modeWord & 2) != 0) setEmissionMark(false);
+    // The description passes neither keep the C text of a case statement nor record the names
+    // it reads (only marking does): they walk its item statements alone.
+    if (form == 2 && (modeWord & 1) != 0 && (modeWord & 4) == 0) {
+        walkCaseItemsForDescription(modeWord);
+        return;
+    }
+    // The operator code of the selector (the ddx values it reads among it) runs before it. In
+    // the load form a scan in it resets the derivatives of the variables it stores.
+    std::optional<ScanTargetResets> resets;
+    if (form == 0) {
+        resets.emplace(selector_, inputState(), nullptr, enclosingModule(this), false);
+        text += collectOperatorPreCode(*selector_);
+    } else if (form == 1) {
+        text += operatorPrecomputeText(selector_);
+    }
+    // The load and evaluation forms write straight into the text; the mode form keeps the
+    // statement's text apart until it knows whether the statement is written at all.
+    std::string modeCode;
+    std::string& code = form != 2 ? text : modeCode;
+    // The C slice computes the ddx values of the selector before it as well.
+    if (form == 2 && (modeWord & 1) == 0) code += ddxRecomputeText(selector_, false);
+    bool logic = false;
+    bool stringSelector = false;
+    if (const auto* literal = dynamic_cast<const LogicValue*>(selector_)) {
+        code += "{\n    LogicNumber _caseVal = VLX_initLogic(" + literal->initArgsText() + ");\n";
+        logic = true;
+    } else if (isLogicIdentifier(*selector_)) {
+        raiseCompileError(
+            location(), VLX_MSG(CaseSelectorVariableExpression), selector_->toSourceText().c_str());
+    } else if (selector_->valueType() == ValueString) {
+        code += "{\n    const char *_caseVal = " + selector_->toCText() + ";\n";
+        stringSelector = true;
+    } else if (selector_->valueType() == ValueReal) {
+        code += "{\n    double _caseVal = " + selector_->toCText() + ";\n";
+    } else {
+        code += "{\n    int _caseVal = " + selector_->toCText() + ";\n";
+    }
+    std::string kind = " " + std::to_string(kind_) + " ";
+    bool skipStatements = (modeWord & 4) != 0;
+    bool first = true;
+    CaseItem* defaultItem = nullptr;
+    size_t itemCount = items_ ? items_->size() : 0;
+    if (items_ != nullptr) {
+        for (CaseItem* item : *items_) {
+            if (item == nullptr) continue;
+            if (item->values == nullptr) {
+                if (defaultItem == nullptr) defaultItem = item;
+                continue;
+            }
+            code += first ? "if(" : "else if(";
+            first = false;
+            bool firstValue = true;
+            for (GenericExpr* value : *item->values) {
+                if (!firstValue) code += " || ";
+                firstValue = false;
+                const auto* literal = dynamic_cast<const LogicValue*>(value);
+                if (logic && literal)
+                    code += " (VLX_compareLogic(_caseVal, VLX_initLogic(" +
+                        literal->initArgsText() + ")," + kind + "))";
+                else if (logic)
+                    code += "(VLX_compareLogInt(_caseVal, " + value->toCText() + "," + kind + "))";
+                else if (literal)
+                    code += "(VLX_compareLogInt( VLX_initLogic(" + literal->initArgsText() +
+                        "), _caseVal," + kind + "))";
+                else if (stringSelector)
+                    code += "(strcmp(_caseVal, " + value->toCText() + ") == 0)";
+                else
+                    code += "(_caseVal == " + value->toCText() + ")";
+            }
+            code += ")\n";
+            if (!skipStatements) {
+                code += "{\n";
+                emitItemStatement(item->statement, code, indentation + 8, form, modeWord);
+                code += "\n}\n";
+            }
+        }
+    }
+    if (defaultItem != nullptr) {
+        code += itemCount < 2 ? "{ /* default */\n" : "else\n{\n";
+        if (!skipStatements) {
+            emitItemStatement(defaultItem->statement, code, indentation + 8, form, modeWord);
+            code += "\n}\n";
+        }
+    }
+    code += "}\n";
+    if (form != 2) return;
+    if (skipStatements)
+        setEmissionMark(true);
+    else if (emissionMark() && modeWord == 16)
+        text += code;
+}
+
+void CaseStmnt::walkCaseItemsForDescription(int modeWord)
+{
+    // The selector is checked as the C form checks it, so that a selector no C value can take
+    // is reported the same way whichever form is written first.
+    if (!dynamic_cast<const LogicValue*>(selector_) && isLogicIdentifier(*selector_))
+        raiseCompileError(
+            location(), VLX_MSG(CaseSelectorVariableExpression), selector_->toSourceText().c_str());
+    if (items_ == nullptr) return;
+    std::string discarded;
+    CaseItem* defaultItem = nullptr;
+    for (CaseItem* item : *items_) {
+        if (item == nullptr) continue;
+        if (item->values == nullptr) {
+            if (defaultItem == nullptr) defaultItem = item;
+            continue;
+        }
+        emitItemStatement(item->statement, discarded, 0, 2, modeWord);
+    }
+    if (defaultItem != nullptr) emitItemStatement(defaultItem->statement, discarded, 0, 2, modeWord);
+}
+
+void CaseStmnt::emitEvalCode(std::string& text, int indentation)
+{
+    emitCaseCode(text, indentation, 1, 2);
+}
+
+void CaseStmnt::emitModeText(std::string& text, int mode)
+{
+    emitCaseCode(text, 0, 2, mode);
+}
+
+} // namespace VLX

@@ -1,0 +1,101 @@
+// The code of conditional statements: their invariance for the block cache, the load and
+// evaluation forms, and their part of the mode slices.
+#include <string>
+
+#include "ast/stmt/CondStmnt.h"
+#include "codegen/expr/CodeScratch.h"
+#include "codegen/expr/OperatorPrecompute.h"
+#include "codegen/StatementModeText.h"
+#include "codegen/stmt/BlockCache.h"
+#include "codegen/stmt/EvalCode.h"
+#include "codegen/stmt/LoadCode.h"
+#include "codegen/stmt/StatementInvariance.h"
+
+namespace VLX {
+
+bool CondStmnt::isCacheableContext() const
+{
+    return condition_ != nullptr && condition_->isInvariant() && isCacheableParent(*this);
+}
+
+bool CondStmnt::isInvariant() const
+{
+    return isCacheableContext() && isInvariantChild(*this, then_) && isInvariantChild(*this, else_);
+}
+
+bool CondStmnt::isInvariantBelowCacheable() const
+{
+    return condition_ != nullptr && condition_->isInvariant() && isInvariantChild(*this, then_) &&
+        isInvariantChild(*this, else_);
+}
+
+void CondStmnt::registerInvariance()
+{
+    BlockCache* cache = invarianceBlockCache(*this);
+    if (cache == nullptr) return;
+    recordInvariantWrites(*cache, condition_);
+    registerChildInvariance(then_);
+    registerChildInvariance(else_);
+}
+
+void CondStmnt::emitLoadCode(std::string& text, int indentation)
+{
+    text += "\n";
+    {
+        ScanTargetResets resets(condition_, inputState(), nullptr, enclosingModule(this), false);
+        CodeValuePtr condition = generateWithPreCode(*condition_, text);
+        appendText(text, {"if(", condition->text(), ")\n{\n"});
+    }
+    if (then_ != nullptr) then_->emitLoadCode(text, indentation + 4);
+    text += "}\n";
+    if (else_ != nullptr) {
+        text += "else\n{\n";
+        else_->emitLoadCode(text, indentation + 4);
+        text += "}\n";
+    }
+}
+
+void CondStmnt::emitEvalCode(std::string& text, int indentation)
+{
+    text += "\n";
+    if (condition() && holdsOperator(*condition())) {
+        text += operatorPrecomputeText(condition());
+        text += emitLaplaceScaleReport(condition());
+    }
+    text += "if(";
+    if (condition()) condition()->appendCText(text);
+    text += ")\n{\n";
+    if (thenPart()) thenPart()->emitEvalCode(text, indentation + 4);
+    text += "}\n";
+    if (elsePart()) {
+        text += "else\n{\n";
+        elsePart()->emitEvalCode(text, indentation + 4);
+        text += "}\n";
+    }
+}
+
+void CondStmnt::emitModeText(std::string& text, int mode)
+{
+    if (mode & kClear) setEmissionMark(false);
+    std::string head;
+    if ((mode & kMark) || mode == kCOutput)
+        head = conditionDdxText(condition(), mode) + "if(" + condition()->toCText() + ")\n{\n";
+    if (mode & kMark) {
+        setEmissionMark(true);
+        return;
+    }
+    std::string thenText;
+    std::string elseText;
+    if (thenPart()) thenPart()->emitModeText(thenText, mode);
+    if (elsePart()) elsePart()->emitModeText(elseText, mode);
+    if (!emissionMark() || (thenText.empty() && elseText.empty())) return;
+    if (mode == kCOutput) {
+        text += "\n" + head + thenText + "}\n";
+        if (!elseText.empty()) text += "else\n{\n" + elseText + "}\n";
+    } else if (mode == kDescriptionOutput) {
+        text += "\n(if " + condition()->toStructureText() + " (" + descriptionBodyText(thenText) +
+            ") (" + descriptionBodyText(elseText) + " ))";
+    }
+}
+
+} // namespace VLX

@@ -1,0 +1,74 @@
+// The code of inline-expansion blocks: under MINIMIZE_MEMORY the brace scope that declares the
+// expansion's temporaries around the statements, in the load, evaluation and mode forms.
+
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "codegen/StatementModeText.h"
+#include "codegen/stmt/LoadCode.h"
+#include "driver/CompilerOptions.h"
+#include "driver/CompilerSettings.h"
+#include "driver/MessageCatalogue.h"
+#include "driver/Session.h"
+#include "driver/TreeHost.h"
+#include "module/SymbolKind.h"
+
+namespace VLX {
+
+void ExpandedSequenceBlock::emitLoadCode(std::string& text, int indentation)
+{
+    if (!minimizeMemorySetting(*this)) {
+        emitSequenceLoadCode(text, indentation);
+        return;
+    }
+    text += "{ /* expanding function(s) */\n";
+    for (const auto& [name, kind] : temporaries_) {
+        if (kind == 10)
+            text += std::string("double ") + name + " = 0.0;\n";
+        else if (kind == 11)
+            text += std::string("int ") + name + " = 0;\n";
+    }
+    emitSequenceLoadCode(text, indentation + 4);
+    text += "} /* finish expanding function(s) */\n";
+}
+
+void ExpandedSequenceBlock::emitEvalCode(std::string& text, int indentation)
+{
+    bool minimize = context() && context()->session().options().settings().minimizeMemory();
+    if (!minimize) {
+        SequenceBlock::emitEvalCode(text, indentation);
+        return;
+    }
+    text += "{ /* expanding inline function */\n";
+    for (const auto& temporary : temporaries()) {
+        const char* name = temporary.first ? temporary.first : "";
+        if (temporary.second == SymbolReal)
+            text += std::string("double ") + name + " = 0.0;\n";
+        else if (temporary.second == SymbolInteger)
+            text += std::string("int ") + name + " = 0;\n";
+    }
+    SequenceBlock::emitEvalCode(text, indentation + 4);
+    text += "} /* finish inline function */\n";
+}
+
+// Under MINIMIZE_MEMORY the statements of an expansion stand in the brace scope of its
+// temporaries, as in the evaluation form, whatever the mode.
+void ExpandedSequenceBlock::emitModeText(std::string& text, int mode)
+{
+    if (!minimizeMemorySetting(*this) || (mode & kMark) != 0) {
+        SequenceBlock::emitModeText(text, mode);
+        return;
+    }
+    std::string inner;
+    SequenceBlock::emitModeText(inner, mode);
+    if (inner.empty()) return;
+    text += "{ /* expanding inline function */\n";
+    for (const auto& [name, kind] : temporaries()) {
+        if (kind == 10)
+            text += std::string("double ") + (name ? name : "") + " = 0.0;\n";
+        else if (kind == 11)
+            text += std::string("int ") + (name ? name : "") + " = 0;\n";
+    }
+    text += inner + "} /* finish inline function */\n";
+}
+
+} // namespace VLX

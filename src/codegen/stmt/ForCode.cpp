@@ -1,0 +1,220 @@
+// The code of for loops: their invariance for the block cache, the stores of the loop's own
+// initial and increment steps, the load and evaluation forms, and their part of the mode slices.
+#include <string>
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/stmt/ForStmnt.h"
+#include "codegen/expr/CTextHelpers.h"
+#include "codegen/expr/OperatorPrecompute.h"
+#include "codegen/StatementModeText.h"
+#include "codegen/stmt/BlockCache.h"
+#include "codegen/stmt/EvalCode.h"
+#include "codegen/stmt/LoadCode.h"
+#include "codegen/stmt/StatementInvariance.h"
+#include "driver/MessageCatalogue.h"
+#include "module/ModuleRep.h"
+#include "module/Symbol.h"
+#include "module/SymbolKind.h"
+
+namespace VLX {
+
+void ForStmnt::registerInvariance()
+{
+    if (unrolled_ != nullptr) {
+        unrolled_->registerInvariance();
+        return;
+    }
+    BlockCache* cache = invarianceBlockCache(*this);
+    if (cache == nullptr) return;
+    cache->recordName(initKey_);
+    cache->recordName(stepKey_);
+    for (GenericExpr* expression : {initValue_, condition_, stepValue_}) {
+        cache->recordInlineAssignTargets(expression);
+        cache->recordWrittenVariables(expression);
+    }
+    registerChildInvariance(body_);
+}
+
+namespace {
+
+// The store of a for loop's initialisation or increment value into its target.
+std::string loopStore(const StatementRep& loop, int kind, const std::string& key,
+    const std::string& target, const ExprList* indices, const std::string& value)
+{
+    BorrowedSelect select(indices, 0);
+    bool indexed = indices != nullptr && !indices->empty();
+    switch (kind) {
+    case 10:
+        return target + " = (" + value + ");\n";
+    case 11:
+    case 15:
+        if (indexed)
+            return "VLX_setBits( pInst, &" + target + ", " + "VLX_doubleToInt(" + value + "), " +
+                indexListText(select.get()) + ");\n";
+        return target + " = VLX_doubleToInt(" + value + ");\n";
+    case 17:
+        return setArrayIntText(loop.ownerItem(), key, target, value, select.get());
+    default:
+        return "VLX_setArrayReal(" + target + ", " + arrayIndexText(target, select.get()) + ", " +
+            value + ");\n";
+    }
+}
+
+// The derivative variables of a real loop variable after its store.
+void loopDerivatives(std::string& text, int kind, const Symbol* symbol, const std::string& target,
+    const ExprList* indices, const CodeValue& value)
+{
+    if ((kind != 10 && kind != 16) || symbol == nullptr || value.derivatives() == nullptr) return;
+    BorrowedSelect select(indices, 0);
+    std::string element = kind == 16 ? arrayIndexText(target, select.get()) : std::string();
+    for (const auto& [unknown, derivative] : *value.derivatives())
+        text += derivativeVariableText(symbol->cIdentifier(), unknown, element) + " = " +
+            derivative + ";\n";
+}
+
+} // namespace
+
+void ForStmnt::emitLoadCode(std::string& text, int indentation)
+{
+    text += "\n";
+    if (unrolled_ != nullptr) {
+        unrolled_->emitLoadCode(text, indentation);
+        return;
+    }
+    const std::string initKey = initStorageKey();
+    const std::string stepKey = stepStorageKey();
+    std::string init = getMangledSymbolName(initKey.c_str(), nullptr);
+    std::string step = getMangledSymbolName(stepKey.c_str(), nullptr);
+    ModuleRep* module = enclosingModule(this);
+    // A scan in the initial or the step value resets the derivatives of the variables it
+    // stores, as in an assignment.
+    {
+        ScanTargetResets resets(initValue_, inputState(), initSymbol_, module, false);
+        CodeValuePtr initial = generateWithPreCode(*initValue_, text);
+        // An integer array element rounds a real start value like every other integer store.
+        std::string initialText = initial->text();
+        if (initKind_ == 17 && initValue_->valueType() == ValueReal)
+            initialText = "VLX_doubleToInt(" + initialText + ")";
+        text += loopStore(*this, initKind_, initKey, init, initIndices_, initialText);
+        loopDerivatives(text, initKind_, initSymbol_, init, initIndices_, *initial);
+    }
+    // The condition is tested at the loop's head: its operator code runs before the first test
+    // and the ddx values it reads are computed again after each increment. A scan in the
+    // condition resets the derivatives of the variables it stores at each test.
+    {
+        ScanTargetResets resets(condition_, conditionState(), nullptr, module, false);
+        text +=
+            inPartState(conditionState(), [this] { return collectOperatorPreCode(*condition_); });
+        text += "while(" + condition_->toCText() + ")\n{\n";
+    }
+    if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
+    text += "\n/* For-loop increment */\n";
+    // The increment runs after the body: its variables carry the derivatives they have when
+    // the body ends, not those they had before the loop.
+    ScanTargetResets stepResets(stepValue_, stepState(), stepSymbol_, module, false);
+    CodeValuePtr increment =
+        inPartState(stepState(), [this, &text] { return generateWithPreCode(*stepValue_, text); });
+    std::string incrementText = increment->text();
+    if (stepKind_ == 17) incrementText = "VLX_doubleToInt(" + incrementText + ")";
+    text += loopStore(*this, stepKind_, stepKey, step, stepIndices_, incrementText);
+    loopDerivatives(text, stepKind_, stepSymbol_, step, stepIndices_, *increment);
+    text += inPartState(conditionState(), [this] { return ddxRecomputeText(condition_, true); });
+    text += "}\n";
+}
+
+namespace {
+
+// The assignment of a for loop's own initial or increment step.
+std::string loopAssignmentText(const StatementRep& loop, const std::string& key, int kind,
+    const ExprList* indices, const GenericExpr* value)
+{
+    std::string target = loop.getMangledSymbolName(key.c_str(), nullptr);
+    std::string valueText = value ? value->toCText() : std::string();
+    std::string intValue = value ? intContextText(*value) : std::string();
+    bool indexed = indices && !indices->empty();
+    switch (kind) {
+    case SymbolInteger:
+    case SymbolGenvar:
+        if (indexed)
+            return "VLX_setBits( pInst, &" + target + ", " + intValue + ", " +
+                bitSelectArgsText(indices, 0) + ");\n";
+        return target + " = " + intValue + ";\n";
+    case SymbolReal:
+        return target + " = " + valueText + ";\n";
+    case SymbolIntegerArray:
+        return emitIntArrayStore(loop.ownerItem(), key, target, intValue, indices, 0);
+    default:
+        return "VLX_setArrayReal(" + target + ", " + arrayIndexText(target, indices, 0) + ", " +
+            valueText + ");\n";
+    }
+}
+
+} // namespace
+
+void ForStmnt::emitEvalCode(std::string& text, int indentation)
+{
+    text += "\n";
+    if (unrolled()) {
+        unrolled()->emitEvalCode(text, indentation);
+        return;
+    }
+    text += loopAssignmentText(*this, initStorageKey(), initKind(), initIndices(), initValue());
+    // The condition is tested at the loop's head: its operator code runs before the first test
+    // and the ddx values it reads are computed again after each increment.
+    text +=
+        inPartState(conditionState(), [this] { return operatorPrecomputeText(loopCondition()); });
+    text += "while(" + (loopCondition() ? loopCondition()->toCText() : std::string()) + ")\n{\n";
+    if (body()) body()->emitEvalCode(text, indentation + 4);
+    text += "\n/* For-loop increment */\n";
+    text += loopAssignmentText(*this, stepStorageKey(), stepKind(), stepIndices(), stepValue());
+    text +=
+        inPartState(conditionState(), [this] { return ddxRecomputeText(loopCondition(), false); });
+    text += "}\n";
+}
+
+void ForStmnt::emitModeText(std::string& text, int mode)
+{
+    if (mode & kClear) setEmissionMark(false);
+    if (unrolled()) {
+        unrolled()->emitModeText(text, mode);
+        return;
+    }
+    std::string head = "\n";
+    std::string tail;
+    std::string initTarget = getMangledSymbolName(initStorageKey().c_str(), nullptr);
+    std::string stepTarget = getMangledSymbolName(stepStorageKey().c_str(), nullptr);
+    if ((mode & kMark) || mode == kCOutput) {
+        const Symbol* initSymbol = nullptr;
+        const Symbol* stepSymbol = nullptr;
+        if (ModuleRep* module = moduleOf(*this)) {
+            initSymbol = module->findSymbol(initKey());
+            stepSymbol = module->findSymbol(stepKey());
+        }
+        int initKind = initSymbol ? initSymbol->kind() : 10;
+        int stepKind = stepSymbol ? stepSymbol->kind() : initKind;
+        head +=
+            storeCText(initTarget, initKind, initValue(), initIndices(), 0, ownerItem(), initKey());
+        const std::string again = conditionDdxText(loopCondition(), mode);
+        head += again + "while(" + loopCondition()->toCText() + ")\n{\n";
+        tail = "\n/* For-loop increment */\n" +
+            storeCText(
+                stepTarget, stepKind, stepValue(), stepIndices(), 0, ownerItem(), stepKey()) +
+            again + "}\n";
+    }
+    if (mode & kMark) {
+        setEmissionMark(true);
+        return;
+    }
+    std::string bodyText;
+    if (body()) body()->emitModeText(bodyText, mode);
+    if (!emissionMark()) return;
+    if (mode == kCOutput) {
+        text += head + bodyText + tail;
+    } else if (mode == kDescriptionOutput) {
+        text += "\n(for (= " + initTarget + " " + initValue()->toStructureText() + ") " +
+            loopCondition()->toStructureText() + " (= " + stepTarget + " " +
+            stepValue()->toStructureText() + ") (" + descriptionBodyText(bodyText) + "))";
+    }
+}
+
+} // namespace VLX

@@ -1,0 +1,67 @@
+// The code of repeat loops: their invariance for the block cache, the C loop header (a counter
+// counted down from the loop's count), the load and evaluation forms, and their part of the
+// mode slices.
+#include <string>
+
+#include "ast/expr/ExprCTextBasics.h"
+#include "ast/expr/GenericExpr.h"
+#include "ast/stmt/RepeatStmnt.h"
+#include "codegen/StatementModeText.h"
+#include "codegen/stmt/BlockCache.h"
+#include "codegen/stmt/LoadCode.h"
+#include "codegen/stmt/StatementInvariance.h"
+#include "driver/TextHelpers.h"
+
+namespace VLX {
+
+void RepeatStmnt::registerInvariance()
+{
+    BlockCache* cache = invarianceBlockCache(*this);
+    if (cache == nullptr) return;
+    recordInvariantWrites(*cache, count_);
+    registerChildInvariance(body_);
+}
+
+void RepeatStmnt::emitLoadCode(std::string& text, int indentation)
+{
+    text += "\n";
+    {
+        ScanTargetResets resets(count_, inputState(), nullptr, enclosingModule(this), false);
+        CodeValuePtr count = generateWithPreCode(*count_, text);
+        text += loopHeader() + "\n{\n";
+    }
+    if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
+    text += "}\n";
+}
+
+void RepeatStmnt::emitEvalCode(std::string& text, int indentation)
+{
+    text += "\n";
+    text += loopHeader() + "\n{\n";
+    if (body()) body()->emitEvalCode(text, indentation + 4);
+    text += "}\n";
+}
+
+void RepeatStmnt::emitModeText(std::string& text, int mode)
+{
+    if (mode & kClear) setEmissionMark(false);
+    std::string head;
+    if ((mode & kMark) || mode == kCOutput) head = loopHeader() + "\n{\n";
+    if (mode & kMark) {
+        setEmissionMark(true);
+        return;
+    }
+    std::string bodyText;
+    if (body()) body()->emitModeText(bodyText, mode);
+    // A repeat loop never joins the description slice.
+    if (emissionMark() && mode == kCOutput) text += "\n" + head + bodyText + "}\n";
+}
+
+std::string RepeatStmnt::loopHeader() const
+{
+    std::string counter = "_rptIndx" + intToString(counterNumber());
+    return "for(" + counter + " = " + intContextText(*count()) + "; " + counter + " > 0; --" +
+        counter + ")";
+}
+
+} // namespace VLX

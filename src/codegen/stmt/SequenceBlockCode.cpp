@@ -1,0 +1,144 @@
+// The code of sequential blocks: their cacheable context and invariance, the runs of invariant
+// statements filed with the block cache, the load and evaluation forms with the compact-model
+// noise and operating-point guards, and their part of the mode slices.
+#include <string>
+
+#include "ast/stmt/NamedBlock.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "codegen/StatementModeText.h"
+#include "codegen/stmt/BlockCache.h"
+#include "codegen/stmt/StatementInvariance.h"
+#include "module/ModuleRep.h"
+
+namespace VLX {
+
+bool SequenceBlock::isCacheableContext() const
+{
+    return isCacheableParent(*this);
+}
+
+bool SequenceBlock::isInvariant() const
+{
+    return isCacheableContext() && isInvariantBelowCacheable();
+}
+
+bool SequenceBlock::isInvariantBelowCacheable() const
+{
+    for (const StatementRep* statement : statements())
+        if (!isInvariantChild(*this, statement)) return false;
+    return true;
+}
+
+// A run is a stretch of consecutive invariant statements of one cacheable block. A run opened
+// in an enclosing block stays open through a nested block and the enclosing block closes it.
+void SequenceBlock::registerInvariance()
+{
+    BlockCache* cache = invarianceBlockCache(*this);
+    if (cache == nullptr) return;
+    bool openOnEntry = cache->inRun();
+    bool cacheable = isCacheableContext();
+    for (StatementRep* statement : statements()) {
+        if (statement == nullptr) continue;
+        if (cacheable && statement->isInvariant()) {
+            if (!cache->inRun()) cache->beginRun(statement);
+        } else if (cache->inRun()) {
+            cache->endRun(statement);
+        }
+        statement->registerInvariance();
+    }
+    if (!openOnEntry && cache->inRun()) cache->closeRun(this);
+}
+
+void SequenceBlock::emitLoadCode(std::string& text, int indentation)
+{
+    emitSequenceLoadCode(text, indentation);
+}
+
+void SequenceBlock::emitSequenceLoadCode(std::string& text, int indentation)
+{
+    if (hasCompactModelOpAttr()) return;
+    if (auto* named = dynamic_cast<const NamedBlock*>(this))
+        named->emitLocalInit(text, indentation);
+    ModuleRep* module = enclosingModule(this);
+    if (module == nullptr) {
+        for (StatementRep* statement : statements())
+            if (statement != nullptr) statement->emitLoadCode(text, indentation + 4);
+        return;
+    }
+    bool noiseGuard = hasCompactModelNoiseAttr();
+    int level = indentation;
+    if (noiseGuard) {
+        text += module->isEmittingEvalBlock() ? "if(flags[0]) /* doNoise */\n{\n"
+                                              : "if((ldr->pDoNoise)(ldr, pInst))\n{\n";
+        level += 4;
+    }
+    // Runs of invariant statements execute only while the instance asks for invariant code;
+    // otherwise the variables they cache are restored.
+    // The runs were numbered when the block cache was prepared; the indentation handed on
+    // writes nothing, so the invariance of each statement is not asked again here.
+    BlockCache* cache = module->blockCache();
+    for (StatementRep* statement : statements()) {
+        if (statement == nullptr) continue;
+        if (cache != nullptr) {
+            if (BlockCache::RunNumber run = cache->runBeginningAt(statement))
+                BlockCache::emitRunOpen(text, run);
+            else if (BlockCache::RunNumber ended = cache->runEndingAt(statement))
+                cache->emitRunClose(text, level, ended, false);
+        }
+        statement->emitLoadCode(text, level);
+    }
+    if (cache != nullptr)
+        if (BlockCache::RunNumber open = cache->runClosedBy(this))
+            cache->emitRunClose(text, level, open, true);
+    if (noiseGuard) text += "} /* doNoise */\n";
+}
+
+void SequenceBlock::emitEvalCode(std::string& text, int indentation)
+{
+    ModuleRep* module = enclosingModule(this);
+    if (!module) {
+        for (StatementRep* statement : statements())
+            if (statement) statement->emitEvalCode(text, indentation);
+        return;
+    }
+    std::string footer;
+    if (hasCompactModelNoiseAttr()) {
+        text += "#if 0  /* do noise */ \n";
+        footer = "#endif  /* do noise */\n";
+    } else if (hasCompactModelOpAttr()) {
+        text += module->isEmittingEvalBlock() ? "if(flags[1]) /* doOp */\n{\n"
+                                              : "if((ldr->pEvalOutVarBlock)(ldr, pInst))\n{\n";
+        footer = "} /* doOp */\n";
+        indentation += 4;
+    }
+    // The runs were numbered when the block cache was prepared; the indentation handed on
+    // writes nothing, so the invariance of each statement is not asked again here.
+    BlockCache* cache = module->blockCache();
+    for (StatementRep* statement : statements()) {
+        if (!statement) continue;
+        if (cache) {
+            if (BlockCache::RunNumber run = cache->runBeginningAt(statement))
+                BlockCache::emitRunOpen(text, run);
+            else if (BlockCache::RunNumber ended = cache->runEndingAt(statement))
+                cache->emitRunClose(text, indentation, ended, false);
+        }
+        statement->emitEvalCode(text, indentation);
+    }
+    if (cache)
+        if (BlockCache::RunNumber open = cache->runClosedBy(this))
+            cache->emitRunClose(text, indentation, open, true);
+    text += footer;
+}
+
+void SequenceBlock::emitModeText(std::string& text, int mode)
+{
+    if (mode & kClear) setEmissionMark(false);
+    if (mode & kMark) {
+        setEmissionMark(true);
+        return;
+    }
+    for (StatementRep* statement : statements())
+        if (statement) statement->emitModeText(text, mode);
+}
+
+} // namespace VLX

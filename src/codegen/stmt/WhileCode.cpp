@@ -1,0 +1,74 @@
+// The code of while loops: their invariance for the block cache, the load and evaluation forms,
+// and their part of the mode slices.
+#include <string>
+
+#include "ast/stmt/WhileStmnt.h"
+#include "codegen/expr/OperatorPrecompute.h"
+#include "codegen/StatementModeText.h"
+#include "codegen/stmt/BlockCache.h"
+#include "codegen/stmt/LoadCode.h"
+#include "codegen/stmt/StatementInvariance.h"
+
+namespace VLX {
+
+void WhileStmnt::registerInvariance()
+{
+    BlockCache* cache = invarianceBlockCache(*this);
+    if (cache == nullptr) return;
+    recordInvariantWrites(*cache, condition_);
+    registerChildInvariance(body_);
+}
+
+void WhileStmnt::emitLoadCode(std::string& text, int indentation)
+{
+    text += "\n";
+    // The operator set-up of the condition runs once before the loop; the loop itself tests
+    // the plain condition, so that it sees the values the body changes. The ddx values the
+    // condition reads are computed again after each pass of the body. A scan in the condition
+    // resets the derivatives of the variables it stores at each test.
+    {
+        ScanTargetResets resets(condition_, inputState(), nullptr, enclosingModule(this), false);
+        CodeValuePtr condition = generateWithPreCode(*condition_, text);
+        text += "while(" + condition_->toCText() + ")\n{\n";
+    }
+    if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
+    text += ddxRecomputeText(condition_, true);
+    text += "}\n";
+}
+
+void WhileStmnt::emitEvalCode(std::string& text, int indentation)
+{
+    text += "\n";
+    // The operator code of the condition runs before the loop, the ddx values it reads are
+    // computed again after each pass of the body.
+    text += operatorPrecomputeText(loopCondition());
+    text += "while(" + (loopCondition() ? loopCondition()->toCText() : std::string()) + ")\n{\n";
+    if (body()) body()->emitEvalCode(text, indentation + 4);
+    text += ddxRecomputeText(loopCondition(), false);
+    text += "}\n";
+}
+
+void WhileStmnt::emitModeText(std::string& text, int mode)
+{
+    if (mode & kClear) setEmissionMark(false);
+    std::string head;
+    std::string again;
+    if ((mode & kMark) || mode == kCOutput) {
+        again = conditionDdxText(loopCondition(), mode);
+        head = again + "while(" + loopCondition()->toCText() + ")\n{\n";
+    }
+    if (mode & kMark) {
+        setEmissionMark(true);
+        return;
+    }
+    std::string bodyText;
+    if (body()) body()->emitModeText(bodyText, mode);
+    if (!emissionMark()) return;
+    if (mode == kCOutput)
+        text += "\n" + head + bodyText + again + "}\n";
+    else if (mode == kDescriptionOutput)
+        text += "\n(while " + loopCondition()->toStructureText() + ") (\n" +
+            descriptionBodyText(bodyText) + "))";
+}
+
+} // namespace VLX
