@@ -48,7 +48,7 @@ public:
     unsigned usageMask2() const { return usageMask2_; }
 
     const char* className() const override { return "AssignStmnt"; }
-    // The mode form: the statement's part of a slice of the analog block (StatementModeText.cpp).
+    // The mode form: the statement's part of a slice of the analog block (codegen/stmt).
     void emitModeText(std::string& text, int mode) override;
     // A generate index being expanded may not be assigned; the target is substituted.
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;

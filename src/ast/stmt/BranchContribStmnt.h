@@ -39,7 +39,7 @@ public:
     int accessKind() const { return accessKind_; }
 
     const char* className() const override { return "BranchContribStmnt"; }
-    // The mode form: the statement's part of a slice of the analog block (StatementModeText.cpp).
+    // The mode form: the statement's part of a slice of the analog block (codegen/stmt).
     void emitModeText(std::string& text, int mode) override;
     // The copy keeps the nets' names and hierarchical paths and copies their indices.
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;

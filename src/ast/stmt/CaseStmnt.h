@@ -32,7 +32,7 @@ public:
     int caseKind() const { return kind_; }
 
     const char* className() const override { return "CaseStmnt"; }
-    // The mode form: the statement's part of a slice of the analog block (StatementModeText.cpp).
+    // The mode form: the statement's part of a slice of the analog block (codegen/stmt).
     void emitModeText(std::string& text, int mode) override;
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;

@@ -19,7 +19,7 @@ public:
     CondStmnt* asConditional() override { return this; }
 
     const char* className() const override { return "CondStmnt"; }
-    // The mode form: the statement's part of a slice of the analog block (StatementModeText.cpp).
+    // The mode form: the statement's part of a slice of the analog block (codegen/stmt).
     void emitModeText(std::string& text, int mode) override;
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;

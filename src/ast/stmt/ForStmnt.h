@@ -33,7 +33,7 @@ public:
     StatementRep* unrolled() const { return unrolled_; }
 
     const char* className() const override { return "ForStmnt"; }
-    // The mode form: the statement's part of a slice of the analog block (StatementModeText.cpp).
+    // The mode form: the statement's part of a slice of the analog block (codegen/stmt).
     void emitModeText(std::string& text, int mode) override;
 
     // --- Genvar loops ------------------------------------------------------------------------

@@ -24,7 +24,7 @@ public:
     std::string loopHeader() const;
 
     const char* className() const override { return "RepeatStmnt"; }
-    // The mode form: the statement's part of a slice of the analog block (StatementModeText.cpp).
+    // The mode form: the statement's part of a slice of the analog block (codegen/stmt).
     void emitModeText(std::string& text, int mode) override;
     StatementRep* cloneSubstituted(const SubstitutionMap& map) const override;
     bool accept(StatementVisitor& visitor) override;

@@ -215,7 +215,7 @@ public:
     // The value-only C of the statement (codegen/stmt); containers, blank statements and
     // generate constructs write nothing.
     virtual void emitEvalCode(std::string& /*text*/, int /*indentation*/) { }
-    // The load and mode texts (codegen/stmt, codegen/StatementModeText.cpp); blank statements,
+    // The load and mode texts (codegen/stmt); blank statements,
     // generate constructs (expanded before code is written), paramset statements and containers
     // write none.
     virtual void emitLoadCode(std::string& /*text*/, int /*mode*/) { }

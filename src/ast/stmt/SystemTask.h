@@ -39,10 +39,10 @@ public:
     // device (the defaults of the tasks that print nothing).
     void propagateFlags() override;
     // The load form is the evaluation form, in which the analog operators of the arguments are
-    // also handed the derivatives of their inputs (SystemTaskCText.cpp).
+    // also handed the derivatives of their inputs (SystemTaskCode.cpp).
     void emitLoadCode(std::string& text, int mode) override;
     // The static check sets up the coefficient arrays of the Laplace and z-domain operators of
-    // the arguments (StatementModeText.cpp).
+    // the arguments (SystemTaskCode.cpp).
     void emitModeText(std::string& text, int mode) override;
     // The calls in the arguments are expanded in a block without markers (CallExpansion.cpp).
     StatementRep* expandCallsInFunction(AnalogFunctionSpec* function, bool& keep) override;
@@ -108,7 +108,7 @@ public:
     void checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
     void checkInAnalogFunction(
         TopItem* owner, StatementRep* parent, const IfBranchGuard* guard) override;
-    // The message is printed in its guarded block (SystemTaskCText.cpp).
+    // The message is printed in its guarded block (SystemTaskCode.cpp).
     void emitEvalCode(std::string& text, int mode) override;
     // Every working argument is used by the evaluation only.
     void propagateFlags() override;
