@@ -55,16 +55,16 @@ TEST(BlockCache, RunsAreNumberedAndCacheWhatLaterCodeNeeds)
 
     // x is written in both runs, n is a memory state; y is needed only inside run 1.
     std::string save1, restore1, save2, restore2;
-    cache.emitCacheSave(save1, 4, 1);
-    cache.emitCacheRestore(restore1, 4, 1);
-    cache.emitCacheSave(save2, 4, 2);
-    cache.emitCacheRestore(restore2, 4, 2);
+    cache.emitCacheSave(save1, 1);
+    cache.emitCacheRestore(restore1, 1);
+    cache.emitCacheSave(save2, 2);
+    cache.emitCacheRestore(restore2, 2);
     EXPECT_EQ(save1, "pPrivateInfo->_cache1_n = n;\npPrivateInfo->_cache1_x = x;\n");
     EXPECT_EQ(restore1, "n = pPrivateInfo->_cache1_n;\nx = pPrivateInfo->_cache1_x;\n");
     EXPECT_EQ(save2, "pPrivateInfo->_cache2_x = x;\n");
     EXPECT_EQ(restore2, "x = pPrivateInfo->_cache2_x;\n");
     std::string none;
-    cache.emitCacheSave(none, 4, 3);
+    cache.emitCacheSave(none, 3);
     EXPECT_EQ(none, "");
 }
 
@@ -108,9 +108,9 @@ TEST(BlockCache, RunsThatWouldCacheAStringAreDropped)
     EXPECT_EQ(cache.runBeginningAt(&e), 3);
     EXPECT_EQ(cache.cachedByRun().count(2), 0u);
     std::string save;
-    cache.emitCacheSave(save, 4, 2);
+    cache.emitCacheSave(save, 2);
     EXPECT_EQ(save, "");
-    cache.emitCacheSave(save, 4, 3);
+    cache.emitCacheSave(save, 3);
     EXPECT_EQ(save, "pPrivateInfo->_cache3_x = x;\n");
 }
 

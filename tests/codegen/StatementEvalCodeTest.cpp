@@ -257,11 +257,11 @@ public:
     long long runBeginningAt(const StatementRep* s) override { return find(begins, s); }
     long long runEndingAt(const StatementRep* s) override { return find(ends, s); }
     long long runClosedBy(const StatementRep* s) override { return find(closes, s); }
-    void emitCacheSave(std::string& text, int, long long run) override
+    void emitCacheSave(std::string& text, long long run) override
     {
         text += "save" + std::to_string(run) + ";\n";
     }
-    void emitCacheRestore(std::string& text, int, long long run) override
+    void emitCacheRestore(std::string& text, long long run) override
     {
         text += "restore" + std::to_string(run) + ";\n";
     }

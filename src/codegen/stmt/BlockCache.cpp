@@ -124,7 +124,7 @@ std::string_view BlockCache::fieldIdentifier(const std::string& name) const
 }
 
 // The cache fields of a run are "pPrivateInfo->_cache<run>_<C identifier>".
-void BlockCache::emitCacheSave(std::string& text, int /*indentation*/, RunNumber run)
+void BlockCache::emitCacheSave(std::string& text, RunNumber run)
 {
     auto found = cachedByRun_.find(run);
     if (found == cachedByRun_.end() || module_ == nullptr) return;
@@ -134,7 +134,7 @@ void BlockCache::emitCacheSave(std::string& text, int /*indentation*/, RunNumber
                              module_->getMangledSymbolName(name.c_str(), nullptr), ";\n"});
 }
 
-void BlockCache::emitCacheRestore(std::string& text, int /*indentation*/, RunNumber run)
+void BlockCache::emitCacheRestore(std::string& text, RunNumber run)
 {
     auto found = cachedByRun_.find(run);
     if (found == cachedByRun_.end() || module_ == nullptr) return;
@@ -150,16 +150,16 @@ void BlockCache::emitRunOpen(std::string& text, RunNumber run)
         {"if(pPrivateInfo->_execInvarCode)   /* (blk:", std::to_string(run), ") */\n{\n"});
 }
 
-void BlockCache::emitRunClose(std::string& text, int indentation, RunNumber run, bool atBlockEnd)
+void BlockCache::emitRunClose(std::string& text, RunNumber run, bool atBlockEnd)
 {
     const std::string number = std::to_string(run);
     const char* tag = atBlockEnd ? "(b)" : "(a)";
     appendText(text,
         {"/* --- Cache var load ---  blk:", number, atBlockEnd ? "" : " ", tag, " */\n"});
-    emitCacheSave(text, indentation + 4, run);
+    emitCacheSave(text, run);
     text += "}\nelse\n{\n";
     appendText(text, {"/* --- Cache var restore ---  blk:", number, tag, " */\n"});
-    emitCacheRestore(text, indentation + 4, run);
+    emitCacheRestore(text, run);
     appendText(text, {"}  /* end of _execInvarCode (blk:", number, tag, ") */\n"});
 }
 

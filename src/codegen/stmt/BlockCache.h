@@ -59,14 +59,14 @@ public:
     virtual RunNumber runClosedBy(const StatementRep* block);
     // "pPrivateInfo->_cache<N>_<variable> = <storage>;" per cached variable of the run, in name
     // order, and the same assignments reversed; nothing for a run without cached variables.
-    virtual void emitCacheSave(std::string& text, int indentation, RunNumber run);
-    virtual void emitCacheRestore(std::string& text, int indentation, RunNumber run);
+    virtual void emitCacheSave(std::string& text, RunNumber run);
+    virtual void emitCacheRestore(std::string& text, RunNumber run);
 
     // The guard that opens a run, and its closing: the saves inside the executing branch, the
     // restores in the other. Tag (a) closes before a statement that ends the run, tag (b) at
     // the end of the block.
     static void emitRunOpen(std::string& text, RunNumber run);
-    void emitRunClose(std::string& text, int indentation, RunNumber run, bool atBlockEnd);
+    void emitRunClose(std::string& text, RunNumber run, bool atBlockEnd);
 
     const std::map<RunNumber, std::set<std::string>>& cachedByRun() const { return cachedByRun_; }
     const std::set<RunNumber>& droppedRuns() const { return droppedRuns_; }

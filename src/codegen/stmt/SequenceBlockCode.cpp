@@ -83,13 +83,13 @@ void SequenceBlock::emitSequenceLoadCode(std::string& text, int indentation)
             if (BlockCache::RunNumber run = cache->runBeginningAt(statement))
                 BlockCache::emitRunOpen(text, run);
             else if (BlockCache::RunNumber ended = cache->runEndingAt(statement))
-                cache->emitRunClose(text, level, ended, false);
+                cache->emitRunClose(text, ended, false);
         }
         statement->emitLoadCode(text, level);
     }
     if (cache != nullptr)
         if (BlockCache::RunNumber open = cache->runClosedBy(this))
-            cache->emitRunClose(text, level, open, true);
+            cache->emitRunClose(text, open, true);
     if (noiseGuard) text += "} /* doNoise */\n";
 }
 
@@ -120,13 +120,13 @@ void SequenceBlock::emitEvalCode(std::string& text, int indentation)
             if (BlockCache::RunNumber run = cache->runBeginningAt(statement))
                 BlockCache::emitRunOpen(text, run);
             else if (BlockCache::RunNumber ended = cache->runEndingAt(statement))
-                cache->emitRunClose(text, indentation, ended, false);
+                cache->emitRunClose(text, ended, false);
         }
         statement->emitEvalCode(text, indentation);
     }
     if (cache)
         if (BlockCache::RunNumber open = cache->runClosedBy(this))
-            cache->emitRunClose(text, indentation, open, true);
+            cache->emitRunClose(text, open, true);
     text += footer;
 }
 
