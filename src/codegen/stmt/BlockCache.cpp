@@ -6,6 +6,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/InlineAssn.h"
 #include "ast/expr/SymbolicIdentifier.h"
+#include "codegen/CWriter.h"
 #include "codegen/expr/CodeScratch.h"
 #include "module/ModuleRep.h"
 #include "module/Symbol.h"
@@ -146,21 +147,21 @@ void BlockCache::emitCacheRestore(std::string& text, RunNumber run)
 
 void BlockCache::emitRunOpen(std::string& text, RunNumber run)
 {
-    appendText(text,
-        {"if(pPrivateInfo->_execInvarCode)   /* (blk:", std::to_string(run), ") */\n{\n"});
+    CWriter(text).open(
+        {"if(pPrivateInfo->_execInvarCode)   /* (blk:", std::to_string(run), ") */"});
 }
 
 void BlockCache::emitRunClose(std::string& text, RunNumber run, bool atBlockEnd)
 {
     const std::string number = std::to_string(run);
     const char* tag = atBlockEnd ? "(b)" : "(a)";
-    appendText(text,
-        {"/* --- Cache var load ---  blk:", number, atBlockEnd ? "" : " ", tag, " */\n"});
+    CWriter c(text);
+    c.line({"/* --- Cache var load ---  blk:", number, atBlockEnd ? "" : " ", tag, " */"});
     emitCacheSave(text, run);
-    text += "}\nelse\n{\n";
-    appendText(text, {"/* --- Cache var restore ---  blk:", number, tag, " */\n"});
+    c.close().open({"else"});
+    c.line({"/* --- Cache var restore ---  blk:", number, tag, " */"});
     emitCacheRestore(text, run);
-    appendText(text, {"}  /* end of _execInvarCode (blk:", number, tag, ") */\n"});
+    c.close({"  /* end of _execInvarCode (blk:", number, tag, ") */"});
 }
 
 } // namespace VLX

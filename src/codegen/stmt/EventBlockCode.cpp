@@ -4,6 +4,7 @@
 
 #include "ast/stmt/Event.h"
 #include "ast/stmt/EventBlockStmnt.h"
+#include "codegen/CWriter.h"
 #include "codegen/StatementModeText.h"
 #include "codegen/stmt/StatementInvariance.h"
 #include "module/ModuleRep.h"
@@ -20,23 +21,24 @@ void EventBlockStmnt::emitLoadCode(std::string& text, int indentation)
     ModuleRep* module = enclosingModule(this);
     if (module != nullptr && module->isEmittingEvalBlock()) return;
     bool initialStepInDc = emitEventFlags(text, indentation, false, false);
-    text += "if(";
+    CWriter c(text);
+    c.put({"if("});
     bool first = true;
     for (const Event* event : *events_) {
         if (event == nullptr) continue;
-        if (!first) text += " || ";
+        if (!first) c.put({" || "});
         first = false;
-        text += "_evt" + std::to_string(event->index());
+        c.put({"_evt", std::to_string(event->index())});
     }
-    text += " )\n{\n";
+    c.open({" )"});
     if (body_ != nullptr) {
         if (initialStepInDc && module != nullptr && module->initialStepBlocks().size() == 1 &&
             module->evalOptBlock() != nullptr)
-            text += module->cName() + "_staticBlockEvaluation(pInst,  ldr);\n";
+            c.line({module->cName(), "_staticBlockEvaluation(pInst,  ldr);"});
         else
             body_->emitLoadCode(text, indentation + 4);
     }
-    text += "\n}\n";
+    c.blankLine().close();
 }
 
 bool EventBlockStmnt::emitEventFlags(
@@ -54,9 +56,10 @@ bool EventBlockStmnt::emitEventFlags(
             event->emitSignal(call, preCode, inputState());
         else
             event->emitSignalWithDerivs(call, preCode, inputState());
-        text += preCode;
-        if (initialStepOnly) text += "int ";
-        text += "_evt" + std::to_string(event->index()) + " = " + call + ";\n";
+        CWriter c(text);
+        c.put({preCode});
+        if (initialStepOnly) c.put({"int "});
+        c.line({"_evt", std::to_string(event->index()), " = ", call, ";"});
     }
     return any;
 }
@@ -66,23 +69,23 @@ void EventBlockStmnt::emitEvalCode(std::string& text, int indentation)
     ModuleRep* module = enclosingModule(this);
     if (module && module->isEmittingEvalBlock()) return;
     bool any = emitEventFlags(text, indentation, true, false);
-    text += "if(";
+    CWriter c(text);
+    c.put({"if("});
     bool first = true;
     for (const Event* event : events()) {
         if (!event) continue;
-        text += first ? " " : " || ";
-        text += "_evt" + std::to_string(event->index());
+        c.put({first ? " " : " || ", "_evt", std::to_string(event->index())});
         first = false;
     }
-    text += " )\n{\n";
+    c.open({" )"});
     if (body()) {
         if (any && module && module->initialStepBlocks().size() == 1 &&
             module->evalOptBlock() != nullptr)
-            text += module->cName() + "_staticBlockEvaluation(pInst,  ldr);\n";
+            c.line({module->cName(), "_staticBlockEvaluation(pInst,  ldr);"});
         else
             body()->emitEvalCode(text, indentation + 4);
     }
-    text += "\n}\n";
+    c.blankLine().close();
 }
 
 void EventBlockStmnt::emitModeText(std::string& text, int mode)

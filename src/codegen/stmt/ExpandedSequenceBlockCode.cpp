@@ -3,6 +3,7 @@
 
 #include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/SequenceBlock.h"
+#include "codegen/CWriter.h"
 #include "codegen/StatementModeText.h"
 #include "codegen/stmt/LoadCode.h"
 #include "driver/CompilerOptions.h"
@@ -20,15 +21,16 @@ void ExpandedSequenceBlock::emitLoadCode(std::string& text, int indentation)
         emitSequenceLoadCode(text, indentation);
         return;
     }
-    text += "{ /* expanding function(s) */\n";
+    CWriter c(text);
+    c.openBrace({" /* expanding function(s) */"});
     for (const auto& [name, kind] : temporaries_) {
         if (kind == 10)
-            text += std::string("double ") + name + " = 0.0;\n";
+            c.line({"double ", name, " = 0.0;"});
         else if (kind == 11)
-            text += std::string("int ") + name + " = 0;\n";
+            c.line({"int ", name, " = 0;"});
     }
     emitSequenceLoadCode(text, indentation + 4);
-    text += "} /* finish expanding function(s) */\n";
+    c.close({" /* finish expanding function(s) */"});
 }
 
 void ExpandedSequenceBlock::emitEvalCode(std::string& text, int indentation)
@@ -38,16 +40,17 @@ void ExpandedSequenceBlock::emitEvalCode(std::string& text, int indentation)
         SequenceBlock::emitEvalCode(text, indentation);
         return;
     }
-    text += "{ /* expanding inline function */\n";
+    CWriter c(text);
+    c.openBrace({" /* expanding inline function */"});
     for (const auto& temporary : temporaries()) {
         const char* name = temporary.first ? temporary.first : "";
         if (temporary.second == SymbolReal)
-            text += std::string("double ") + name + " = 0.0;\n";
+            c.line({"double ", name, " = 0.0;"});
         else if (temporary.second == SymbolInteger)
-            text += std::string("int ") + name + " = 0;\n";
+            c.line({"int ", name, " = 0;"});
     }
     SequenceBlock::emitEvalCode(text, indentation + 4);
-    text += "} /* finish inline function */\n";
+    c.close({" /* finish inline function */"});
 }
 
 // Under MINIMIZE_MEMORY the statements of an expansion stand in the brace scope of its
@@ -61,14 +64,15 @@ void ExpandedSequenceBlock::emitModeText(std::string& text, int mode)
     std::string inner;
     SequenceBlock::emitModeText(inner, mode);
     if (inner.empty()) return;
-    text += "{ /* expanding inline function */\n";
+    CWriter c(text);
+    c.openBrace({" /* expanding inline function */"});
     for (const auto& [name, kind] : temporaries()) {
         if (kind == 10)
-            text += std::string("double ") + (name ? name : "") + " = 0.0;\n";
+            c.line({"double ", name ? name : "", " = 0.0;"});
         else if (kind == 11)
-            text += std::string("int ") + (name ? name : "") + " = 0;\n";
+            c.line({"int ", name ? name : "", " = 0;"});
     }
-    text += inner + "} /* finish inline function */\n";
+    c.put({inner}).close({" /* finish inline function */"});
 }
 
 } // namespace VLX

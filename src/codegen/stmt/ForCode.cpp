@@ -4,6 +4,7 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/ForStmnt.h"
+#include "codegen/CWriter.h"
 #include "codegen/expr/CTextHelpers.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/StatementModeText.h"
@@ -76,7 +77,8 @@ void loopDerivatives(std::string& text, int kind, const Symbol* symbol, const st
 
 void ForStmnt::emitLoadCode(std::string& text, int indentation)
 {
-    text += "\n";
+    CWriter c(text);
+    c.blankLine();
     if (unrolled_ != nullptr) {
         unrolled_->emitLoadCode(text, indentation);
         return;
@@ -105,10 +107,10 @@ void ForStmnt::emitLoadCode(std::string& text, int indentation)
         ScanTargetResets resets(condition_, conditionState(), nullptr, module, false);
         text +=
             inPartState(conditionState(), [this] { return collectOperatorPreCode(*condition_); });
-        text += "while(" + condition_->toCText() + ")\n{\n";
+        c.open({"while(", condition_->toCText(), ")"});
     }
     if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
-    text += "\n/* For-loop increment */\n";
+    c.blankLine().line({"/* For-loop increment */"});
     // The increment runs after the body: its variables carry the derivatives they have when
     // the body ends, not those they had before the loop.
     ScanTargetResets stepResets(stepValue_, stepState(), stepSymbol_, module, false);
@@ -118,8 +120,8 @@ void ForStmnt::emitLoadCode(std::string& text, int indentation)
     if (stepKind_ == 17) incrementText = "VLX_doubleToInt(" + incrementText + ")";
     text += loopStore(*this, stepKind_, stepKey, step, stepIndices_, incrementText);
     loopDerivatives(text, stepKind_, stepSymbol_, step, stepIndices_, *increment);
-    text += inPartState(conditionState(), [this] { return ddxRecomputeText(condition_, true); });
-    text += "}\n";
+    c.put({inPartState(conditionState(), [this] { return ddxRecomputeText(condition_, true); })});
+    c.close();
 }
 
 namespace {
@@ -153,7 +155,8 @@ std::string loopAssignmentText(const StatementRep& loop, const std::string& key,
 
 void ForStmnt::emitEvalCode(std::string& text, int indentation)
 {
-    text += "\n";
+    CWriter c(text);
+    c.blankLine();
     if (unrolled()) {
         unrolled()->emitEvalCode(text, indentation);
         return;
@@ -163,13 +166,13 @@ void ForStmnt::emitEvalCode(std::string& text, int indentation)
     // and the ddx values it reads are computed again after each increment.
     text +=
         inPartState(conditionState(), [this] { return operatorPrecomputeText(loopCondition()); });
-    text += "while(" + (loopCondition() ? loopCondition()->toCText() : std::string()) + ")\n{\n";
+    c.open({"while(", loopCondition() ? loopCondition()->toCText() : std::string(), ")"});
     if (body()) body()->emitEvalCode(text, indentation + 4);
-    text += "\n/* For-loop increment */\n";
+    c.blankLine().line({"/* For-loop increment */"});
     text += loopAssignmentText(*this, stepStorageKey(), stepKind(), stepIndices(), stepValue());
-    text +=
-        inPartState(conditionState(), [this] { return ddxRecomputeText(loopCondition(), false); });
-    text += "}\n";
+    c.put({inPartState(
+        conditionState(), [this] { return ddxRecomputeText(loopCondition(), false); })});
+    c.close();
 }
 
 void ForStmnt::emitModeText(std::string& text, int mode)

@@ -2,6 +2,7 @@
 
 #include "ast/stmt/InitDeclSpec.h"
 #include "ast/stmt/NamedBlock.h"
+#include "codegen/CWriter.h"
 #include "codegen/stmt/LoadCode.h"
 #include "driver/MessageCatalogue.h"
 #include "module/ModuleRep.h"
@@ -17,6 +18,7 @@ void NamedBlock::emitLocalInit(std::string& text, int /*indentation*/) const
     if (!minimizeMemorySetting(*this)) return;
     ModuleRep* module = enclosingModule(this);
     if (module == nullptr) return;
+    CWriter c(text);
     std::string prefix = scopePath(" ");
     if (!prefix.empty()) prefix += " ";
     for (const char* variable : variables_) {
@@ -24,7 +26,7 @@ void NamedBlock::emitLocalInit(std::string& text, int /*indentation*/) const
         if (module->isMemoryState(key)) continue;
         int kind = module->getSymbolKind(key.c_str());
         if (kind == SymbolReal || kind == SymbolInteger)
-            text += module->getMangledSymbolName(key.c_str(), nullptr) + " = 0;\n";
+            c.line({module->getMangledSymbolName(key.c_str(), nullptr), " = 0;"});
     }
     for (const auto& [name, declaration] : parameters_) {
         auto* parameter = dynamic_cast<const BaseParamDeclSpec*>(declaration.get());
@@ -35,9 +37,9 @@ void NamedBlock::emitLocalInit(std::string& text, int /*indentation*/) const
         int type = parameter->declaredType();
         if (type == 0) type = parameter->initialiser()->isStringValued() ? 3 : 2;
         if (type == 3)
-            text += "VLX_StringAssign(&(" + storage + "), " + value + ", pInst);\n";
+            c.line({"VLX_StringAssign(&(", storage, "), ", value, ", pInst);"});
         else if (type == 1 || type == 2)
-            text += storage + " = " + value + ";\n";
+            c.line({storage, " = ", value, ";"});
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ast/expr/ExprCTextBasics.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/RepeatStmnt.h"
+#include "codegen/CWriter.h"
 #include "codegen/StatementModeText.h"
 #include "codegen/stmt/BlockCache.h"
 #include "codegen/stmt/LoadCode.h"
@@ -24,22 +25,24 @@ void RepeatStmnt::registerInvariance()
 
 void RepeatStmnt::emitLoadCode(std::string& text, int indentation)
 {
-    text += "\n";
+    CWriter c(text);
+    c.blankLine();
     {
         ScanTargetResets resets(count_, inputState(), nullptr, enclosingModule(this), false);
         CodeValuePtr count = generateWithPreCode(*count_, text);
-        text += loopHeader() + "\n{\n";
+        c.open({loopHeader()});
     }
     if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
-    text += "}\n";
+    c.close();
 }
 
 void RepeatStmnt::emitEvalCode(std::string& text, int indentation)
 {
-    text += "\n";
-    text += loopHeader() + "\n{\n";
+    CWriter c(text);
+    c.blankLine();
+    c.open({loopHeader()});
     if (body()) body()->emitEvalCode(text, indentation + 4);
-    text += "}\n";
+    c.close();
 }
 
 void RepeatStmnt::emitModeText(std::string& text, int mode)

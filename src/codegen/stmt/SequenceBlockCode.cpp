@@ -5,6 +5,7 @@
 
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/SequenceBlock.h"
+#include "codegen/CWriter.h"
 #include "codegen/StatementModeText.h"
 #include "codegen/stmt/BlockCache.h"
 #include "codegen/stmt/StatementInvariance.h"
@@ -67,9 +68,10 @@ void SequenceBlock::emitSequenceLoadCode(std::string& text, int indentation)
     }
     bool noiseGuard = hasCompactModelNoiseAttr();
     int level = indentation;
+    CWriter c(text);
     if (noiseGuard) {
-        text += module->isEmittingEvalBlock() ? "if(flags[0]) /* doNoise */\n{\n"
-                                              : "if((ldr->pDoNoise)(ldr, pInst))\n{\n";
+        c.open({module->isEmittingEvalBlock() ? "if(flags[0]) /* doNoise */"
+                                              : "if((ldr->pDoNoise)(ldr, pInst))"});
         level += 4;
     }
     // Runs of invariant statements execute only while the instance asks for invariant code;
@@ -90,7 +92,7 @@ void SequenceBlock::emitSequenceLoadCode(std::string& text, int indentation)
     if (cache != nullptr)
         if (BlockCache::RunNumber open = cache->runClosedBy(this))
             cache->emitRunClose(text, open, true);
-    if (noiseGuard) text += "} /* doNoise */\n";
+    if (noiseGuard) c.close({" /* doNoise */"});
 }
 
 void SequenceBlock::emitEvalCode(std::string& text, int indentation)
@@ -101,14 +103,14 @@ void SequenceBlock::emitEvalCode(std::string& text, int indentation)
             if (statement) statement->emitEvalCode(text, indentation);
         return;
     }
-    std::string footer;
-    if (hasCompactModelNoiseAttr()) {
-        text += "#if 0  /* do noise */ \n";
-        footer = "#endif  /* do noise */\n";
-    } else if (hasCompactModelOpAttr()) {
-        text += module->isEmittingEvalBlock() ? "if(flags[1]) /* doOp */\n{\n"
-                                              : "if((ldr->pEvalOutVarBlock)(ldr, pInst))\n{\n";
-        footer = "} /* doOp */\n";
+    CWriter c(text);
+    const bool noiseOff = hasCompactModelNoiseAttr();
+    const bool opGuard = !noiseOff && hasCompactModelOpAttr();
+    if (noiseOff) {
+        c.line({"#if 0  /* do noise */ "});
+    } else if (opGuard) {
+        c.open({module->isEmittingEvalBlock() ? "if(flags[1]) /* doOp */"
+                                              : "if((ldr->pEvalOutVarBlock)(ldr, pInst))"});
         indentation += 4;
     }
     // The runs were numbered when the block cache was prepared; the indentation handed on
@@ -127,7 +129,10 @@ void SequenceBlock::emitEvalCode(std::string& text, int indentation)
     if (cache)
         if (BlockCache::RunNumber open = cache->runClosedBy(this))
             cache->emitRunClose(text, open, true);
-    text += footer;
+    if (noiseOff)
+        c.line({"#endif  /* do noise */"});
+    else if (opGuard)
+        c.close({" /* doOp */"});
 }
 
 void SequenceBlock::emitModeText(std::string& text, int mode)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ast/stmt/WhileStmnt.h"
+#include "codegen/CWriter.h"
 #include "codegen/expr/OperatorPrecompute.h"
 #include "codegen/StatementModeText.h"
 #include "codegen/stmt/BlockCache.h"
@@ -21,7 +22,8 @@ void WhileStmnt::registerInvariance()
 
 void WhileStmnt::emitLoadCode(std::string& text, int indentation)
 {
-    text += "\n";
+    CWriter c(text);
+    c.blankLine();
     // The operator set-up of the condition runs once before the loop; the loop itself tests
     // the plain condition, so that it sees the values the body changes. The ddx values the
     // condition reads are computed again after each pass of the body. A scan in the condition
@@ -29,23 +31,24 @@ void WhileStmnt::emitLoadCode(std::string& text, int indentation)
     {
         ScanTargetResets resets(condition_, inputState(), nullptr, enclosingModule(this), false);
         CodeValuePtr condition = generateWithPreCode(*condition_, text);
-        text += "while(" + condition_->toCText() + ")\n{\n";
+        c.open({"while(", condition_->toCText(), ")"});
     }
     if (body_ != nullptr) body_->emitLoadCode(text, indentation + 4);
-    text += ddxRecomputeText(condition_, true);
-    text += "}\n";
+    c.put({ddxRecomputeText(condition_, true)});
+    c.close();
 }
 
 void WhileStmnt::emitEvalCode(std::string& text, int indentation)
 {
-    text += "\n";
+    CWriter c(text);
+    c.blankLine();
     // The operator code of the condition runs before the loop, the ddx values it reads are
     // computed again after each pass of the body.
-    text += operatorPrecomputeText(loopCondition());
-    text += "while(" + (loopCondition() ? loopCondition()->toCText() : std::string()) + ")\n{\n";
+    c.put({operatorPrecomputeText(loopCondition())});
+    c.open({"while(", loopCondition() ? loopCondition()->toCText() : std::string(), ")"});
     if (body()) body()->emitEvalCode(text, indentation + 4);
-    text += ddxRecomputeText(loopCondition(), false);
-    text += "}\n";
+    c.put({ddxRecomputeText(loopCondition(), false)});
+    c.close();
 }
 
 void WhileStmnt::emitModeText(std::string& text, int mode)
