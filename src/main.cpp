@@ -2,12 +2,12 @@
 // the configuration search path and runs the driver with the console as host.
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <string>
 
 #include "config/AmsConfig.h"
 #include "config/ConfigQueries.h"
+#include "driver/Diagnostics.h"
 #include "driver/HostCallbacks.h"
 #include "driver/RunDriver.h"
 
@@ -15,8 +15,7 @@ namespace {
 
 void writeMessage(const std::string& text)
 {
-    std::cout << text;
-    std::cout.flush();
+    StandardStreams::instance().toOutput(text, true);
 }
 int answerOne()
 {

@@ -47,7 +47,6 @@ std::string softExpLimitText(double argument)
 
 void ModuleRep::generateCText(const CompilerSettings& settings)
 {
-    ShortedAnswerHold shortedness(*this);
     ModuleCodeGen generator(*this);
     std::string& cText = generator.state().cText;
     cText.clear();

@@ -190,7 +190,6 @@ std::string ModuleCodeGen::genStaticCheckText()
 
 std::string ModuleCodeGen::genAnalogBlockText()
 {
-    ShortedAnswerHold shortedness(module());
     return runBlockModePasses(module(), module().analogBlock(), {3, 9, 17});
 }
 

@@ -13,6 +13,11 @@ void reportError(const std::string& text, bool /*fatal*/)
     Diagnostics::toOutput("Error: " + text + "\n", true);
 }
 
+void reportError(ConsoleSink& console, const std::string& text)
+{
+    console.toOutput("Error: " + text + "\n", true);
+}
+
 void writeToStandardError(const std::string& text)
 {
     Diagnostics::toError(text, false);

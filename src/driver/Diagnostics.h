@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdarg>
+#include <iosfwd>
 #include <string>
+#include <thread>
 
 #include "driver/DiagnosticLocation.h"
 #include "driver/HostCallbacks.h"
@@ -15,9 +17,10 @@
 
 class CompilerOptions;
 
-// Takes the console texts of a thread in place of the standard streams (ConsoleRedirect), with
-// the arguments of Diagnostics::toOutput and Diagnostics::toError, so that they can be written
-// later in their order.
+// Takes the console texts (Diagnostics::toOutput, Diagnostics::toError) with their arguments.
+// The run's console is such a sink: the standard streams (StandardStreams) unless a
+// ConsoleRedirect hands the texts to another one, which may keep them to be written later in
+// their order.
 class ConsoleSink {
 public:
     virtual ~ConsoleSink() = default;
@@ -25,8 +28,28 @@ public:
     virtual void toError(const std::string& text, bool flushOutputFirst) = 0;
 };
 
-// While it lives, the console texts of the thread that made it go to the sink; the thread's
-// earlier sink, if any, comes back when it ends.
+// The process's standard output and standard error: the one sink that writes them. A text
+// leaves in its printable form. Standard output shares its buffer with every other write to it:
+// the text stays there unless flush is set. Standard error is unbuffered; with flushOutputFirst
+// the pending text of standard output goes out first, as a write to std::cerr does, so that
+// both streams keep their order in one log.
+class StandardStreams : public ConsoleSink {
+public:
+    static StandardStreams& instance();
+    void toOutput(const std::string& text, bool flush) override;
+    void toError(const std::string& text, bool flushOutputFirst) override;
+    // Standard output as a stream, for output that is the product of a run (the preprocessed
+    // text) and is written unchanged.
+    std::ostream& productOutput();
+
+private:
+    StandardStreams() = default;
+};
+
+// While it lives, the run's console texts go to the sink; the earlier sink comes back when it
+// ends. The console belongs to the thread that runs the compiler: a thread that works for the
+// run is handed the sink its texts go to and never writes the console itself (a console text
+// from another thread while a redirect lives is an internal error).
 class ConsoleRedirect {
 public:
     explicit ConsoleRedirect(ConsoleSink& sink);
@@ -36,6 +59,7 @@ public:
 
 private:
     ConsoleSink* previous_;
+    std::thread::id previousOwner_;
 };
 
 class Diagnostics {
@@ -58,11 +82,8 @@ public:
     int warningLevel() const;
 
     // --- the console
-    // Standard output shares its buffer with every other write to it (printf, std::cout): the
-    // text stays there unless flush is set. Standard error is unbuffered; with flushOutputFirst
-    // the pending text of standard output goes out first, as a write to std::cerr does, so that
-    // both streams keep their order in one log. A thread with a ConsoleRedirect hands the text
-    // to its sink instead.
+    // The text goes to the run's console sink: the standard streams (see StandardStreams for
+    // the flags) unless a ConsoleRedirect lives.
     static void toOutput(const std::string& text, bool flush);
     static void toError(const std::string& text, bool flushOutputFirst);
     // The database layer's form of an error: code, ":" and message, and a line end.

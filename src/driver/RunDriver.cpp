@@ -69,6 +69,8 @@ int runOnThisThread(int argc, const char* const* argv, const HostCallbacks* call
     const std::string& programPath, const std::string& home, const std::string& searchPath,
     bool disableAms, bool endsProcess)
 {
+    // The run's console texts go to the standard streams, from this thread only.
+    ConsoleRedirect console(StandardStreams::instance());
     int status = 1;
     std::unique_ptr<Session> session;
     try {

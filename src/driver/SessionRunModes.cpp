@@ -4,10 +4,11 @@
 #include "driver/Session.h"
 
 #include <fstream>
-#include <iostream>
+#include <ostream>
 
 #include "driver/CompilationUnit.h"
 #include "driver/CompilerError.h"
+#include "driver/Diagnostics.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/ModelLibraryBuild.h"
 #include "driver/PreprocessOutput.h"
@@ -103,7 +104,7 @@ bool Session::openPreprocessOutput(std::ostream*& stream, std::unique_ptr<Prepro
     if (stream) return true;
     const std::string& target = options_->preprocessOutputFile();
     if (target.empty()) {
-        stream = &std::cout;
+        stream = &StandardStreams::instance().productOutput();
         return true;
     }
     file = std::make_unique<PreprocessOutput>(target);

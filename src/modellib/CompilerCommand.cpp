@@ -39,7 +39,7 @@ bool CompilerCommand::compile(
 {
     Tool tool(tool_);
     if (!tool.found()) {
-        reportError("Failed to find " + tool_ + " in the system path.", false);
+        report("Failed to find " + tool_ + " in the system path.");
         return false;
     }
     std::vector<std::string> arguments = argumentsFor(cFile, objectFile);
@@ -56,18 +56,24 @@ bool CompilerCommand::compile(
     const std::string& shownLog = keptLogPath_.empty() ? logPath : keptLogPath_;
     std::error_code failure;
     if (!ok) {
-        reportError("Failed to compile the file : " + cFile + "\n" +
-                "see the CML compiler log : " + shownLog,
-            false);
+        report("Failed to compile the file : " + cFile + "\n" +
+            "see the CML compiler log : " + shownLog);
     } else if (!std::filesystem::is_regular_file(objectFile, failure)) {
         // A compiler that reports success without its output is no compile.
-        reportError("The compiler " + tool.fullPath + " succeeded but wrote no object file : " +
-                objectFile + "\nfor the file : " + cFile + "\nCheck the compiler (CML_TOOLS_DIR, " +
-                "PATH) and its log : " + shownLog,
-            false);
+        report("The compiler " + tool.fullPath + " succeeded but wrote no object file : " +
+            objectFile + "\nfor the file : " + cFile + "\nCheck the compiler (CML_TOOLS_DIR, " +
+            "PATH) and its log : " + shownLog);
         ok = false;
     }
     return ok;
+}
+
+void CompilerCommand::report(const std::string& text) const
+{
+    if (console_)
+        reportError(*console_, text);
+    else
+        reportError(text, false);
 }
 
 } // namespace VLX

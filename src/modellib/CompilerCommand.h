@@ -8,6 +8,8 @@
 #include "modellib/MessageCallback.h"
 #include "modellib/ToolChainSettings.h"
 
+class ConsoleSink;
+
 namespace VLX {
 
 class CompilerCommand {
@@ -24,6 +26,9 @@ public:
     // Where the caller keeps the log after the run; the failure message names that place
     // instead of the log's place during the run.
     void setKeptLogPath(const std::string& path) { keptLogPath_ = path; }
+    // Where the failure reports go when the compile runs for the run on another thread; by
+    // default the run's console.
+    void setConsole(ConsoleSink* console) { console_ = console; }
 
     const std::string& tool() const { return tool_; }
     const std::vector<std::string>& baseArguments() const { return arguments_; }
@@ -37,6 +42,9 @@ private:
     std::string tool_;
     std::vector<std::string> arguments_;
     std::string keptLogPath_;
+    ConsoleSink* console_ = nullptr;
+
+    void report(const std::string& text) const;
 };
 
 } // namespace VLX

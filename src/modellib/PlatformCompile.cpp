@@ -117,8 +117,8 @@ void removeLeftoversOfEndedRuns(const fs::path& platform)
 }
 
 // What one module's part of a build sends, kept in order until the modules before it have sent
-// theirs: the texts for the build's callback and the console texts of the threads that work on
-// the module.
+// theirs: the texts for the build's callback and the console texts of the module's start (on
+// the build's thread, redirected) and of its compile (handed to the compile).
 class ModuleMessages : public ConsoleSink {
 public:
     void toOutput(const std::string& text, bool flush) override
@@ -213,10 +213,13 @@ struct ModuleCompile {
 namespace {
 
 // The tool run of a started compile and the moves of its object and log into the platform
-// directory; the scratch directory goes afterwards. File-system failures raise.
-bool runModuleCompile(ModuleCompile& compile, std::string& object, std::string& error)
+// directory; the scratch directory goes afterwards. File-system failures raise. The reports go
+// to the console given (on a worker: its module's texts), else to the run's console.
+bool runModuleCompile(
+    ModuleCompile& compile, std::string& object, std::string& error, ConsoleSink* console)
 {
     CompilerCommand command(compile.callback, compile.settings);
+    command.setConsole(console);
     command.setKeptLogPath((compile.platform / (compile.fileName + ".log")).string());
     std::string logPath;
     bool compiled = false;
@@ -470,9 +473,8 @@ bool ModuleDatabase::compileModules(const std::vector<ModuleDescriptor*>& select
     for (ModuleJob& job : jobs) job.error = error;
     CompilePool pool(jobs.size(), [&jobs](std::size_t slot) {
         ModuleJob& job = jobs[slot];
-        ConsoleRedirect redirect(job.messages);
         try {
-            job.ok = runModuleCompile(job.compile, job.object, job.error);
+            job.ok = runModuleCompile(job.compile, job.object, job.error, &job.messages);
         } catch (const std::exception& exception) {
             job.error = exception.what();
             job.ok = false;
@@ -640,7 +642,7 @@ bool ModuleDatabase::compileModule(const ModuleDescriptor& descriptor, MessageCa
     switch (startCompile(descriptor, uniqueName(), callback, filesFree, compile, object, error)) {
     case CompileStart::failed: return false;
     case CompileStart::taken: return true;
-    case CompileStart::ready: return runModuleCompile(compile, object, error);
+    case CompileStart::ready: return runModuleCompile(compile, object, error, nullptr);
     case CompileStart::busy: break;
     }
     throw std::logic_error("Internal error: a single compile found its files busy.");

@@ -110,11 +110,18 @@ int Branch::branchType() const
     return ImplicitCurrentBranch;
 }
 
+bool Branch::keepsAnswers() const
+{
+    return module_ && module_->stage() >= ModuleStage::checked &&
+        module_->stage() < ModuleStage::completed;
+}
+
 bool Branch::isStaticallyShorted() const
 {
-    if (shortedHolds_ > 0 && heldShorted_ >= 0) return heldShorted_ == 1;
+    bool keep = keepsAnswers();
+    if (keep && heldShorted_ >= 0) return heldShorted_ == 1;
     bool shorted = findStaticallyShorted();
-    if (shortedHolds_ > 0) heldShorted_ = shorted ? 1 : 0;
+    if (keep) heldShorted_ = shorted ? 1 : 0;
     return shorted;
 }
 
@@ -122,33 +129,13 @@ void Branch::forgetHeldShortedness() const
 {
     heldShorted_ = -1;
     heldIndependentSource_ = -1;
-    // Without a hold on the module no branch keeps an answer: nothing to walk.
-    if (!module_ || module_->shortedAnswerHolds() == 0) return;
+    // Outside the completion's analysed stages no branch keeps an answer: nothing to walk.
+    if (!keepsAnswers()) return;
     for (const auto& entry : module_->branches())
         if (entry.second) {
             entry.second->heldShorted_ = -1;
             entry.second->heldIndependentSource_ = -1;
         }
-}
-
-ShortedAnswerHold::ShortedAnswerHold(const ModuleRep& module) : module_(module)
-{
-    ++module.shortedAnswerHolds_;
-    for (const auto& entry : module.branches()) {
-        if (!entry.second) continue;
-        ++entry.second->shortedHolds_;
-        held_.push_back(entry.second.get());
-    }
-}
-
-ShortedAnswerHold::~ShortedAnswerHold()
-{
-    for (const Branch* branch : held_)
-        if (--branch->shortedHolds_ == 0) {
-            branch->heldShorted_ = -1;
-            branch->heldIndependentSource_ = -1;
-        }
-    --module_.shortedAnswerHolds_;
 }
 
 bool Branch::findStaticallyShorted() const
@@ -193,9 +180,10 @@ bool Branch::isReactiveOnly() const
 
 bool Branch::isIndependentSource() const
 {
-    if (shortedHolds_ > 0 && heldIndependentSource_ >= 0) return heldIndependentSource_ == 1;
+    bool keep = keepsAnswers();
+    if (keep && heldIndependentSource_ >= 0) return heldIndependentSource_ == 1;
     bool independent = findIndependentSource();
-    if (shortedHolds_ > 0) heldIndependentSource_ = independent ? 1 : 0;
+    if (keep) heldIndependentSource_ = independent ? 1 : 0;
     return independent;
 }
 

@@ -122,10 +122,21 @@ public:
     // --- Classification -------------------------------------------------------------------
     int branchType() const;
     bool isStaticallyShorted() const;
-    // Forgets the answers that ShortedAnswerHold keeps for the branches of the module (of this
-    // branch alone outside a module): a change to one branch's nodes, probes or contributions,
-    // or a new branch, can change the answer of another one.
+    // Writing a module's text asks each branch many times whether it is statically shorted, and
+    // each contribution asks whether its branch is an independent source (which looks at all
+    // the branch's contributions), over an analysis that no longer changes: once the module is
+    // checked (ModuleStage::checked) and until its completion ends, each branch keeps the first
+    // answers it gives.
+    // Forgets the kept answers of the branches of the module (of this branch alone outside a
+    // module): a change to one branch's nodes, probes or contributions, or a new branch, can
+    // change the answer of another one.
     void forgetHeldShortedness() const;
+    // Forgets this branch's kept answers only.
+    void forgetKeptAnswers() const
+    {
+        heldShorted_ = -1;
+        heldIndependentSource_ = -1;
+    }
     bool isReactiveOnly() const;
     bool isIndependentSource() const;
     // Either node is a probe node (the classes are computed once).
@@ -174,36 +185,17 @@ private:
     GuardSet potentialContexts_;
     GuardSet zeroPotentialContexts_;
     std::vector<StatementRep*> contributions_;
-    // The holds that keep the answers of isStaticallyShorted and isIndependentSource, and the
-    // kept answers (-1 none).
-    mutable int shortedHolds_ = 0;
+    // The kept answers of isStaticallyShorted and isIndependentSource (-1 none).
     mutable int heldShorted_ = -1;
     mutable int heldIndependentSource_ = -1;
+
+    // The module is checked and its completion runs: the answers are kept.
+    bool keepsAnswers() const;
 
     bool findIndependentSource() const;
 
     void addContribution(StatementRep* statement);
     bool findStaticallyShorted() const;
-
-    friend class ShortedAnswerHold;
-};
-
-// Writing a module's text asks each branch many times whether it is statically shorted, and
-// each contribution asks whether its branch is an independent source (which looks at all the
-// branch's contributions), over an analysis that no longer changes. While a hold lives, each
-// branch the module has when the hold starts keeps the first answers it gives; changes to the
-// branches forget the kept answers, and the module's own analyses (nodes, collapsible nodes,
-// data flow) must stay as they are.
-class ShortedAnswerHold {
-public:
-    explicit ShortedAnswerHold(const ModuleRep& module);
-    ~ShortedAnswerHold();
-    ShortedAnswerHold(const ShortedAnswerHold&) = delete;
-    ShortedAnswerHold& operator=(const ShortedAnswerHold&) = delete;
-
-private:
-    const ModuleRep& module_;
-    std::vector<const Branch*> held_;
 };
 
 // Branches ordered by name, never by address.

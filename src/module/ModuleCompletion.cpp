@@ -1,4 +1,4 @@
-// The steps of a module's completion that ModuleRep::completeModule (FinishModule.cpp) calls in
+// The steps of a module's completion that ModuleRep::completeModule (pipeline/FinishModule.cpp) calls in
 // their fixed order: the checks of the analog functions and blocks, the branch table, the
 // dependency analysis and the evaluation-optimisation decision. The data-flow steps are in
 // deriv/ModuleRepDataFlow.cpp, those of the block cache in codegen/ModuleRepBlockCacheSteps.cpp,

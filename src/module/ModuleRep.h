@@ -29,6 +29,7 @@
 #include "module/HeldDeclarationParts.h"
 #include "module/InheritedConnection.h"
 #include "module/InitVariable.h"
+#include "module/ModuleStage.h"
 #include "module/NetOomrKey.h"
 #include "module/OrderedNameSet.h"
 #include "module/PortNode.h"
@@ -781,9 +782,21 @@ public:
     // fixed order, applies the control-parameter overrides, checks port ranges, vector bounds,
     // defparams, aliases and the parameter lists and connections of the child instances.
     void processDefparams();
-    // The checks, passes and C text of the declared module, step by step (FinishModule.cpp);
-    // called once, by finishModule.
-    virtual void completeModule();
+    // The checks, passes and C text of the declared module, step by step; called once, by the
+    // end of the module (pipeline/FinishModule.cpp, where it is defined).
+    void completeModule();
+    // How far the module has come (see ModuleStage.h). The end of the module enters each stage
+    // once, in order; entering a stage the module has reached already is an internal error.
+    ModuleStage stage() const { return stage_; }
+    void enterStage(ModuleStage stage);
+    // Raises an internal error when the module has not reached the stage; `what` names what
+    // needs it.
+    void requireStage(ModuleStage stage, const char* what) const;
+    // Called with the module each time it has entered a stage, for a record of its steps.
+    void setStageObserver(std::function<void(const ModuleRep&)> observer)
+    {
+        stageObserver_ = std::move(observer);
+    }
     // Instances by name (several under one name inside generate constructs, in declaration
     // order) and the master names they instantiate.
     const std::multimap<std::string, std::unique_ptr<ChildInstance>>& instances() const
@@ -851,7 +864,7 @@ public:
     // --- Generate expansion and genvar unrolling (src/ast/stmt/Unroll*.cpp) ------------------
 
     // --- End of the module: completion, evaluation optimisation and storage ----------------
-    // (FinishModule.cpp, ModuleCompletion.cpp, EvalOptState.cpp, EvalOptReport.cpp,
+    // (pipeline/FinishModule.cpp, ModuleCompletion.cpp, EvalOptState.cpp, EvalOptReport.cpp,
     // ModuleStore.cpp)
     EvalOptState& evalOpt() { return evalOpt_; }
     const EvalOptState& evalOpt() const { return evalOpt_; }
@@ -965,8 +978,6 @@ public:
     // and whether all currents are output (-B).
     bool nodeAliasingAllowed() const;
     bool allCurrentsForOutput() const;
-    // How many holds keep the branches' shortedness answers now (see ShortedAnswerHold).
-    int shortedAnswerHolds() const { return shortedAnswerHolds_; }
     // The element name of a vector element after a literal index is checked against the
     // declared range.
     const char* encodeCheckedElementName(
@@ -1196,9 +1207,9 @@ private:
     std::map<std::string, Branch*> portBranches_;
     std::map<std::pair<std::string, std::string>, Branch*> unnamedByPair_;
     std::map<std::string, std::set<std::string>> branchesAtNode_;
-    mutable int shortedAnswerHolds_ = 0;
-    friend class ShortedAnswerHold;
     std::map<std::string, BranchSet> shortedBranchesAtNode_;
+    ModuleStage stage_ = ModuleStage::items;
+    std::function<void(const ModuleRep&)> stageObserver_;
     std::map<std::string, std::string> nodeAliases_;
     std::vector<Symbol*> variableTable_;
     // How many variables of the table bear each name.

@@ -1,7 +1,7 @@
 // Helpers of the grammar actions: module header records and module completion.
 #include "parser/GrammarSupport.h"
 
-#include "module/FinishModule.h"
+#include "pipeline/FinishModule.h"
 #include "module/ModuleRep.h"
 #include "driver/CompilerOptions.h"
 #include "driver/Session.h"

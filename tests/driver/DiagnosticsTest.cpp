@@ -11,7 +11,9 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/CompilerOptions.h"
@@ -124,6 +126,56 @@ TEST(Diagnostics, ConsoleStreamsKeepTheirOrderInOneLog)
         Diagnostics::databaseError(19, "SQLITE_CONSTRAINT[19]: refused", false);
     });
     EXPECT_EQ(log, "err1 out1 out2 out3 err2 19:SQLITE_CONSTRAINT[19]: refused\nout4 ");
+}
+
+// Keeps what it is sent, in order, with the flags.
+class KeptTexts : public ConsoleSink {
+public:
+    void toOutput(const std::string& text, bool flush) override
+    {
+        texts.push_back("out(" + text + (flush ? ",flush)" : ")"));
+    }
+    void toError(const std::string& text, bool flushOutputFirst) override
+    {
+        texts.push_back("err(" + text + (flushOutputFirst ? ",flush)" : ")"));
+    }
+    std::vector<std::string> texts;
+};
+
+// A redirect takes the console texts of the thread that made it, unchanged and with their flags;
+// an inner redirect hands them back to the outer one when it ends, and the standard streams get
+// them once the last one has ended. Another thread's console text while a redirect lives is an
+// internal error, and nothing of it reaches a sink.
+TEST(Diagnostics, RedirectedConsoleBelongsToItsThread)
+{
+    KeptTexts outer;
+    KeptTexts inner;
+    std::string log = oneLog([&] {
+        {
+            ConsoleRedirect first(outer);
+            Diagnostics::toOutput("a\x01", false);
+            {
+                ConsoleRedirect second(inner);
+                Diagnostics::toError("b", true);
+                bool refused = false;
+                std::thread other([&refused] {
+                    try {
+                        Diagnostics::toOutput("lost", true);
+                    } catch (const std::logic_error&) {
+                        refused = true;
+                    }
+                });
+                other.join();
+                EXPECT_TRUE(refused);
+            }
+            Diagnostics::databaseError(5, "busy", true);
+        }
+        Diagnostics::toOutput("c\x01", true);
+    });
+    EXPECT_EQ(outer.texts, (std::vector<std::string> {"out(a\x01)", "err(5:busy\n,flush)"}));
+    EXPECT_EQ(inner.texts, (std::vector<std::string> {"err(b,flush)"}));
+    // The standard streams write the printable form.
+    EXPECT_EQ(log, "c\\x01");
 }
 
 } // namespace

@@ -442,9 +442,10 @@ TEST(StaticShort, NotWithTheFlowInTheSameArmOrAParallelBranch)
     EXPECT_FALSE(shorted->isStaticallyShorted());
 }
 
-// A hold keeps each branch's answer while the module writes its text; every change to the
-// branches that can turn a shorted branch into a loaded one has to reach the kept answer, also
-// under nested holds and for a branch made while the hold lives (the parallel one).
+// From the checked stage on and while the completion runs, each branch keeps its answer; every
+// change to the branches that can turn a shorted branch into a loaded one has to reach the kept
+// answer, also for a branch made while the answers are kept (the parallel one). The completed
+// module keeps none.
 struct HeldShortCase {
     const char* label;
     std::function<void(ModuleRep&, Branch&, const IfBranchGuard&)> change;
@@ -463,15 +464,62 @@ TEST_P(HeldShortTest, AChangeUnderTheHoldIsSeen)
     Branch* shorted = unnamed(*m, "q", "n");
     shorted->addZeroPotentialContribution(nullptr, &thenArm);
     shorted->addFlowContribution(nullptr, &elseArm);
-    {
-        ShortedAnswerHold outer(*m);
-        ShortedAnswerHold inner(*m);
-        EXPECT_TRUE(shorted->isStaticallyShorted());
-        EXPECT_EQ(shorted->branchType(), ImplicitCurrentBranch);
-        GetParam().change(*m, *shorted, thenArm);
-        EXPECT_FALSE(shorted->isStaticallyShorted());
-    }
+    m->enterStage(ModuleStage::checked);
+    EXPECT_TRUE(shorted->isStaticallyShorted());
+    EXPECT_EQ(shorted->branchType(), ImplicitCurrentBranch);
+    GetParam().change(*m, *shorted, thenArm);
     EXPECT_FALSE(shorted->isStaticallyShorted());
+    m->enterStage(ModuleStage::derived);
+    EXPECT_FALSE(shorted->isStaticallyShorted());
+    m->enterStage(ModuleStage::completed);
+    EXPECT_FALSE(shorted->isStaticallyShorted());
+}
+
+// A kept answer stays while nothing tells the branch of a change, and the completed module has
+// forgotten it: the answer is found again from the branch as it is.
+TEST(HeldShort, TheCompletedModuleKeepsNoAnswer)
+{
+    BranchModule m;
+    CondStmnt decision(&m.m.context(),
+        new IntegerConst(&m.m.context(), 1, SourceLocation(), nullptr), nullptr, nullptr,
+        SourceLocation());
+    IfBranchGuard thenArm {&decision, decision.condition(), 1};
+    IfBranchGuard elseArm {&decision, decision.condition(), 2};
+    Branch* shorted = unnamed(*m, "q", "n");
+    shorted->addZeroPotentialContribution(nullptr, &thenArm);
+    shorted->addFlowContribution(nullptr, &elseArm);
+    EXPECT_TRUE(shorted->isStaticallyShorted());
+    m->enterStage(ModuleStage::checked);
+    EXPECT_TRUE(shorted->isStaticallyShorted());
+    EXPECT_FALSE(shorted->isIndependentSource());
+    m->enterStage(ModuleStage::completed);
+    EXPECT_TRUE(shorted->isStaticallyShorted());
+    EXPECT_FALSE(shorted->isIndependentSource());
+}
+
+// The end of the module enters each stage once and in order; a step that needs a later stage
+// than the module has reached is refused. Both are internal errors at the module's header.
+TEST(ModuleStageOrder, EachStageOnceAndInOrder)
+{
+    BranchModule m;
+    EXPECT_EQ(m->stage(), ModuleStage::items);
+    std::string name = m->name();
+    EXPECT_NE(errorText([&] { m->requireStage(ModuleStage::checked, "the test"); })
+                  .find("Internal error: the test needs the module '" + name +
+                      "' checked; it is only with its items."),
+        std::string::npos);
+    m->enterStage(ModuleStage::declared);
+    m->enterStage(ModuleStage::checked);
+    EXPECT_EQ(errorText([&] { m->requireStage(ModuleStage::checked, "the test"); }), "");
+    EXPECT_NE(errorText([&] { m->enterStage(ModuleStage::checked); })
+                  .find("Internal error: the module '" + name +
+                      "' is checked already and cannot become checked."),
+        std::string::npos);
+    EXPECT_NE(errorText([&] { m->enterStage(ModuleStage::declared); }).find("Internal error"),
+        std::string::npos);
+    EXPECT_EQ(m->stage(), ModuleStage::checked);
+    m->enterStage(ModuleStage::completed);
+    EXPECT_EQ(m->stage(), ModuleStage::completed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, HeldShortTest,

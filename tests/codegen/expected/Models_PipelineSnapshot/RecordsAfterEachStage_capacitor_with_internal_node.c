@@ -1,0 +1,198 @@
+=== declared
+$angle  $angle  $angle  _id3
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$hflip  $hflip  $hflip  _id4
+  parameter: INT_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$mfactor  $mfactor  $mfactor  _id2
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$vflip  $vflip  $vflip  _id5
+  parameter: INT_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$xposition  $xposition  $xposition  _id6
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$yposition  $yposition  $yposition  _id7
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+a  a  a  _id0
+  port: SCALAR_PORT  DomainDef:0  NetType:CONTINUOUS_NET
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+b  b  b  _id1
+  port: SCALAR_PORT  DomainDef:0  NetType:CONTINUOUS_NET
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+c  c  c  _id9
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+n  n  n  _id8
+  internal node: INTERNAL_SCALAR_NODE  DomainDef:0  NetType:CONTINUOUS_NET
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+branches:
+=== checked
+$angle  $angle  $angle  _id3
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$hflip  $hflip  $hflip  _id4
+  parameter: INT_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$mfactor  $mfactor  $mfactor  _id2
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$vflip  $vflip  $vflip  _id5
+  parameter: INT_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$xposition  $xposition  $xposition  _id6
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$yposition  $yposition  $yposition  _id7
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+_ub_a_n  _ub_a_n  _ub_a_n  _id10
+  branch: SCALAR_BRANCH  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+_ub_n_b  _ub_n_b  _ub_n_b  _id11
+  branch: SCALAR_BRANCH  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+a  a  a  _id0
+  port: SCALAR_PORT  DomainDef:0  NetType:CONTINUOUS_NET
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+b  b  b  _id1
+  port: SCALAR_PORT  DomainDef:0  NetType:CONTINUOUS_NET
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+c  c  c  _id9
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:1  digRef:0  childRef:0  event:0  hidden:0
+
+n  n  n  _id8
+  internal node: INTERNAL_SCALAR_NODE  DomainDef:0  NetType:CONTINUOUS_NET
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+branches:
+  _ub_a_n (a, n) index 0 resistance -1 contributions 1 potential-probed flow
+  _ub_n_b (n, b) index 1 resistance -1 contributions 1 potential
+=== with its derivatives
+$angle  $angle  $angle  _id3
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$hflip  $hflip  $hflip  _id4
+  parameter: INT_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$mfactor  $mfactor  $mfactor  _id2
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$vflip  $vflip  $vflip  _id5
+  parameter: INT_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$xposition  $xposition  $xposition  _id6
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$yposition  $yposition  $yposition  _id7
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+_ub_a_n  _ub_a_n  _ub_a_n  _id10
+  branch: SCALAR_BRANCH  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+_ub_n_b  _ub_n_b  _ub_n_b  _id11
+  branch: SCALAR_BRANCH  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+a  a  a  _id0
+  port: SCALAR_PORT  DomainDef:0  NetType:CONTINUOUS_NET
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+b  b  b  _id1
+  port: SCALAR_PORT  DomainDef:0  NetType:CONTINUOUS_NET
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+c  c  c  _id9
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:1  digRef:0  childRef:0  event:0  hidden:0
+
+n  n  n  _id8
+  internal node: INTERNAL_SCALAR_NODE  DomainDef:0  NetType:CONTINUOUS_NET
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+branches:
+  _ub_a_n (a, n) index 0 resistance 0 contributions 1 potential-probed flow
+  _ub_n_b (n, b) index 1 resistance 0 contributions 1 potential
+=== completed
+$angle  $angle  $angle  _id3
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$hflip  $hflip  $hflip  _id4
+  parameter: INT_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$mfactor  $mfactor  $mfactor  _id2
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$vflip  $vflip  $vflip  _id5
+  parameter: INT_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$xposition  $xposition  $xposition  _id6
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+$yposition  $yposition  $yposition  _id7
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+_ub_a_n  _ub_a_n  _ub_a_n  _id10
+  branch: SCALAR_BRANCH  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+_ub_n_b  _ub_n_b  _ub_n_b  _id11
+  branch: SCALAR_BRANCH  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+a  a  a  _id0
+  port: SCALAR_PORT  DomainDef:0  NetType:CONTINUOUS_NET
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+b  b  b  _id1
+  port: SCALAR_PORT  DomainDef:0  NetType:CONTINUOUS_NET
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+c  c  c  _id9
+  parameter: REAL_PARAM  DomainDef:0  NetType:UNSPECIFIED_TYPE
+  DigID:  anaRef:1  digRef:0  childRef:0  event:0  hidden:0
+
+n  n  n  _id8
+  internal node: INTERNAL_SCALAR_NODE  DomainDef:0  NetType:CONTINUOUS_NET
+  DigID:  anaRef:0  digRef:0  childRef:0  event:1  hidden:0
+
+branches:
+  _ub_a_n (a, n) index 0 resistance 0 contributions 1 potential-probed flow
+  _ub_n_b (n, b) index 1 resistance 0 contributions 1 potential
