@@ -142,9 +142,22 @@ public:
                 words_.sharePage(index, other.words_);
                 return;
             }
-            for (size_t word = 0; word < kPageWords; ++word)
-                if ((theirs->items[word] & ~ours->items[word]) != 0)
-                    words_.at(index * kPageWords + word) |= theirs->items[word];
+            uint64_t gained = 0;
+            uint64_t kept = 0;
+            for (size_t word = 0; word < kPageWords; ++word) {
+                gained |= theirs->items[word] & ~ours->items[word];
+                kept |= ours->items[word] & ~theirs->items[word];
+            }
+            if (gained == 0) return;
+            // Where the other's page holds all of this one's numbers the union is that page,
+            // shared: sets that went different ways to the same numbers share them again.
+            if (kept == 0) {
+                words_.sharePage(index, other.words_);
+                return;
+            }
+            // Otherwise the page becomes this set's own, once.
+            uint64_t* own = words_.ownPage(index);
+            for (size_t word = 0; word < kPageWords; ++word) own[word] |= theirs->items[word];
         });
     }
 
@@ -154,12 +167,10 @@ public:
         bool included = true;
         words_.forEachUnsharedPage(other.words_, [this, &other, &included](size_t index) {
             const Words::Page* theirs = other.words_.page(index);
-            const Words::Page* ours = words_.page(index);
             if (!included || theirs == nullptr) return;
-            for (size_t word = 0; word < kPageWords && included; ++word) {
-                uint64_t our = ours != nullptr ? ours->items[word] : 0;
-                if ((theirs->items[word] & ~our) != 0) included = false;
-            }
+            const Words::Page* ours = words_.page(index);
+            if (ours == nullptr ? !isZero(theirs->items) : gainsAny(ours->items, theirs->items))
+                included = false;
         });
         return included;
     }
@@ -168,12 +179,13 @@ public:
     {
         bool same = true;
         words_.forEachUnsharedPage(other.words_, [this, &other, &same](size_t index) {
+            if (!same) return;
             const Words::Page* ours = words_.page(index);
             const Words::Page* theirs = other.words_.page(index);
-            for (size_t word = 0; word < kPageWords && same; ++word)
-                if ((ours != nullptr ? ours->items[word] : 0) !=
-                    (theirs != nullptr ? theirs->items[word] : 0))
-                    same = false;
+            if (ours == nullptr || theirs == nullptr)
+                same = isZero(ours != nullptr ? ours->items : theirs->items);
+            else
+                same = std::equal(ours->items, ours->items + kPageWords, theirs->items);
         });
         return same;
     }
@@ -244,6 +256,22 @@ public:
     }
 
 private:
+    // Whole pages at a time, without an early exit, so that the loops run over several words
+    // at once.
+    static bool isZero(const uint64_t* words)
+    {
+        uint64_t any = 0;
+        for (size_t word = 0; word < kPageWords; ++word) any |= words[word];
+        return any == 0;
+    }
+    // True when the second page holds a number the first lacks.
+    static bool gainsAny(const uint64_t* ours, const uint64_t* theirs)
+    {
+        uint64_t gained = 0;
+        for (size_t word = 0; word < kPageWords; ++word) gained |= theirs[word] & ~ours[word];
+        return gained != 0;
+    }
+
     Words words_;
 };
 

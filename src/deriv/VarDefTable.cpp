@@ -478,10 +478,25 @@ void VarDefTable::mergeFrom(const VarDefTable& other)
             });
         bits_.unite(other.bits_);
         spans_.forEachUnsharedPage(other.spans_, [this, &other](size_t index) {
-            if (other.spans_.page(index) == nullptr) return;
-            for (size_t number = index * BlockSpans::kPageSize;
-                 number < (index + 1) * BlockSpans::kPageSize; ++number)
-                widenSpan(number, other.spans_.get(number));
+            const BlockSpans::Page* theirs = other.spans_.page(index);
+            if (theirs == nullptr) return;
+            const BlockSpans::Page* ours = spans_.page(index);
+            // A page this table lacks holds empty spans only, which widen to the other's.
+            if (ours == nullptr && !journaling()) {
+                spans_.sharePage(index, other.spans_);
+                return;
+            }
+            // The page becomes this table's own, once, where a span widens.
+            BlockSpan* own = nullptr;
+            for (size_t slot = 0; slot < BlockSpans::kPageSize; ++slot) {
+                const BlockSpan held = ours != nullptr ? ours->items[slot] : BlockSpan();
+                BlockSpan wider = held;
+                wider.widen(theirs->items[slot]);
+                if (wider == held) continue;
+                noteBlock(index * BlockSpans::kPageSize + slot);
+                if (own == nullptr) own = spans_.ownPage(index);
+                own[slot] = wider;
+            }
         });
         return;
     }

@@ -166,16 +166,8 @@ void SymbolicIdentifier::bindInModule(StatementRep* scope, TopItem* owner)
         if (scope && isVariableSymbolKind(kind)) scope->addNamesOf(key, this);
         if (scope) symbol_->markUsed();
         // The mark is only ever cleared: once it is, where this read stands changes nothing.
-        if (symbol_->isEventOnly()) {
-            bool inEvent = false;
-            for (StatementRep* s = scope; s && !s->isAnalogBlock(); s = s->parentStatement()) {
-                if (s->isEventBlock()) {
-                    inEvent = true;
-                    break;
-                }
-            }
-            if (!inEvent) symbol_->clearEventOnly();
-        }
+        if (symbol_->isEventOnly() && (scope == nullptr || !scope->inEventBlock()))
+            symbol_->clearEventOnly();
     }
     ddxScope_ = module ? module->currentDdxScope() : nullptr;
 }

@@ -178,10 +178,8 @@ void handOnDependencyFlags(
     // A condition that holds the bits already has handed them (or will, from the work list) to
     // the conditions around it, with the same arguments as here: the climb ends there.
     StatementRep* scope = expression->scope();
-    for (StatementRep* up = scope != nullptr ? scope->parentStatement() : nullptr; up != nullptr;
-         up = up->parentStatement()) {
-        CondStmnt* conditional = up->asConditional();
-        if (conditional == nullptr) continue;
+    for (CondStmnt* conditional = scope != nullptr ? scope->enclosingConditional() : nullptr;
+         conditional != nullptr; conditional = conditional->enclosingConditional()) {
         GenericExpr* condition = conditional->condition();
         if (condition != nullptr && (mask1 & ~condition->dependencyFlags()) == 0) break;
         propagateDependencyFlags(condition, conditional->outStateTable(), mask1, 0);

@@ -35,6 +35,9 @@ const StatementRep::Ancestry& StatementRep::ancestry() const
         found.top = parent->topContainer();
         found.initialStep = parent->decidesInitialStep() ? parent : above.initialStep;
         found.namedBlock = parent->declaresNames() ? parent : above.namedBlock;
+        CondStmnt* conditional = const_cast<StatementRep*>(parent)->asConditional();
+        found.conditional = conditional != nullptr ? conditional : above.conditional;
+        found.eventBlock = parent->isEventBlock() ? parent : above.eventBlock;
     }
     found.generation = generation;
     ancestry_ = found;
@@ -44,6 +47,24 @@ const StatementRep::Ancestry& StatementRep::ancestry() const
 TopStmntContainer* StatementRep::topContainer() const
 {
     return ancestry().top;
+}
+
+bool StatementRep::inEventBlock() const
+{
+    // Only event blocks and top containers (the analog block among them) answer; the climb goes
+    // from one to the next, the nearer of the enclosing event block and top container.
+    for (const StatementRep* at = this; at != nullptr;) {
+        if (at->isAnalogBlock()) return false;
+        if (at->isEventBlock()) return true;
+        const Ancestry& above = at->ancestry();
+        // An event block below the nearest enclosing top container has that container as its
+        // own nearest one.
+        const StatementRep* event = above.eventBlock;
+        at = event != nullptr && (above.top == nullptr || event->ancestry().top == above.top)
+            ? event
+            : above.top;
+    }
+    return false;
 }
 
 bool StatementRep::inCompactModelOpBlock() const

@@ -87,6 +87,11 @@ public:
     // The root container of the statement's tree; null for a statement that is not rooted.
     virtual TopStmntContainer* topContainer() const;
     TopStmntContainer* findTopContainer() const { return topContainer(); }
+    // The nearest enclosing conditional statement (this one aside), or null.
+    CondStmnt* enclosingConditional() const { return ancestry().conditional; }
+    // True when the statement lies in an event block, itself or an enclosing one, below the
+    // nearest enclosing analog block.
+    bool inEventBlock() const;
 
     virtual bool isSequenceBlock() const { return false; }
     // The statement as an assignment, or null.
@@ -274,14 +279,17 @@ private:
     bool isNewIdentifier(GenericExpr* identifier);
 
     // The nearest enclosing statements that answer the questions the others hand up to their
-    // parents (the top container, the initial-step question, named blocks), remembered until a
-    // statement anywhere changes its parent: the statements of a chain or nest N deep would
-    // otherwise each walk up to N parents for every name they look up.
+    // parents (the top container, the initial-step question, named blocks, conditionals and
+    // event blocks), remembered until a statement anywhere changes its parent: the statements of
+    // a chain or nest N deep would otherwise each walk up to N parents for every name they look
+    // up.
     struct Ancestry {
         unsigned long long generation = 0;
         TopStmntContainer* top = nullptr;
         const StatementRep* initialStep = nullptr;
         const StatementRep* namedBlock = nullptr;
+        CondStmnt* conditional = nullptr;
+        const StatementRep* eventBlock = nullptr;
     };
     static std::atomic<unsigned long long> ancestryGeneration_;
     const Ancestry& ancestry() const;
