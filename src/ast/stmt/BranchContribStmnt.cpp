@@ -9,6 +9,7 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/ParseAllocations.h"
 #include "ast/expr/ZeroReplacement.h"
+#include "ast/stmt/BranchCensus.h"
 
 namespace VLX {
 
@@ -83,6 +84,12 @@ bool BranchContribStmnt::accept(StatementVisitor& visitor)
 {
     return visitor.filter(*this) && visitor.enterBranchContrib(*this) &&
         visitor.visitBranchContrib(*this);
+}
+
+void BranchContribStmnt::branchCensus(BranchCensus& census)
+{
+    if (branch_ == nullptr) return;
+    census.set(branch_, accessKind_ == 1 ? CensusPotentialAlways : CensusFlowAlways);
 }
 
 } // namespace VLX

@@ -4,6 +4,7 @@
 #include "ast/stmt/StmntAction.h"
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/BranchCensus.h"
 
 namespace VLX {
 
@@ -62,6 +63,17 @@ void CaseStmnt::traverse(StmntAction& action)
         for (CaseItem* item : *items_)
             if (item != nullptr && item->statement != nullptr) item->statement->traverse(action);
     action(*this, 1);
+}
+
+void CaseStmnt::branchCensus(BranchCensus& census)
+{
+    BranchCensus scratch;
+    if (items_ == nullptr) return;
+    for (CaseItem* item : *items_) {
+        if (item == nullptr || item->statement == nullptr) continue;
+        item->statement->branchCensus(scratch);
+        mergeAlternativeCensus(census, scratch);
+    }
 }
 
 } // namespace VLX

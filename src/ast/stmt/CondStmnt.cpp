@@ -4,6 +4,7 @@
 #include "ast/stmt/StmntAction.h"
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/BranchCensus.h"
 
 namespace VLX {
 
@@ -41,6 +42,14 @@ void CondStmnt::traverse(StmntAction& action)
     if (then_) then_->traverse(action);
     if (else_) else_->traverse(action);
     action(*this, 1);
+}
+
+void CondStmnt::branchCensus(BranchCensus& census)
+{
+    if (then_ != nullptr) then_->branchCensus(census);
+    BranchCensus other;
+    if (else_ != nullptr) else_->branchCensus(other);
+    mergeAlternativeCensus(census, other);
 }
 
 } // namespace VLX

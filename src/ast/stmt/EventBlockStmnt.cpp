@@ -3,6 +3,9 @@
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 
+#include "ast/stmt/BranchCensus.h"
+#include "ast/stmt/Event.h"
+
 namespace VLX {
 
 EventBlockStmnt::EventBlockStmnt(
@@ -45,6 +48,17 @@ void EventBlockStmnt::traverse(StmntAction& action)
     action(*this, 0);
     if (body_) body_->traverse(action);
     action(*this, 1);
+}
+
+bool EventBlockStmnt::inInitialStep() const
+{
+    for (const Event* event : *events_)
+        if (event != nullptr && event->isInitialStepInDc()) return true;
+    return false;
+}
+
+void EventBlockStmnt::branchCensus(BranchCensus&)
+{
 }
 
 } // namespace VLX

@@ -6,7 +6,10 @@
 #include <memory>
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/BranchCensus.h"
+#include "ast/stmt/Event.h"
 #include "ast/stmt/LoopTarget.h"
+#include "module/Branch.h"
 
 namespace VLX {
 
@@ -69,6 +72,12 @@ void ForStmnt::traverse(StmntAction& action)
     action(*this, 0);
     if (body_) body_->traverse(action);
     action(*this, 1);
+}
+
+void ForStmnt::branchCensus(BranchCensus& census)
+{
+    StatementRep* below = unrolled_ != nullptr ? unrolled_ : body_;
+    if (below != nullptr) below->branchCensus(census);
 }
 
 } // namespace VLX

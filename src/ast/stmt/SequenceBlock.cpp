@@ -1,9 +1,15 @@
 // The begin-end block.
 #include "ast/stmt/SequenceBlock.h"
 
+#include <cstring>
+
+#include "ast/expr/GenericExpr.h"
+#include "ast/stmt/BranchCensus.h"
+#include "ast/stmt/Event.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
+#include "module/Branch.h"
 
 namespace VLX {
 
@@ -79,6 +85,39 @@ StatementRep* SequenceBlock::findNamedBlock(const NameList& names) const
         if (block == nullptr) return nullptr;
     }
     return nullptr;
+}
+
+namespace {
+
+bool hasClassifyingAttribute(const AttributeList& attributes, const char* name)
+{
+    for (const auto& attribute : attributes)
+        if (attribute && attribute->name() && std::strcmp(attribute->name(), name) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool SequenceBlock::hasCompactModelNoiseAttr() const
+{
+    return hasClassifyingAttribute(attributes(), "vlx_compact_model_noise");
+}
+
+bool SequenceBlock::hasCompactModelOpAttr() const
+{
+    return hasClassifyingAttribute(attributes(), "vlx_compact_model_op");
+}
+
+void SequenceBlock::branchCensus(BranchCensus& census)
+{
+    // Each statement's own census, merged after the ones before it.
+    for (StatementRep* statement : statements()) {
+        if (statement == nullptr) continue;
+        BranchCensus own;
+        statement->branchCensus(own);
+        mergeSequentialCensus(census, own);
+    }
 }
 
 } // namespace VLX

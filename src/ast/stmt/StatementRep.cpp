@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ast/expr/GenericExpr.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/ForStmnt.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 #include "ast/stmt/TopStmntContainer.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
+#include "module/Branch.h"
 
 namespace VLX {
 
@@ -142,6 +146,24 @@ void deleteStatementList(StatementList* list)
     if (list == nullptr) return;
     for (StatementRep* statement : *list) delete statement;
     delete list;
+}
+
+bool StatementRep::isAtTopLevel() const
+{
+    for (const StatementRep* up = parentStatement(); up != nullptr; up = up->parentStatement()) {
+        if (dynamic_cast<const TopStmntContainer*>(up) != nullptr) return true;
+        if (up->isSequenceBlock()) continue;
+        auto* loop = dynamic_cast<const ForStmnt*>(up);
+        if (loop != nullptr && loop->unrolled() != nullptr) continue;
+        return false;
+    }
+    return false;
+}
+
+bool StatementRep::inInitialStep() const
+{
+    const StatementRep* decider = ancestry().initialStep;
+    return decider != nullptr && decider->inInitialStep();
 }
 
 } // namespace VLX

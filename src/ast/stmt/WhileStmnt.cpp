@@ -4,6 +4,7 @@
 #include "ast/stmt/StmntAction.h"
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/BranchCensus.h"
 
 namespace VLX {
 
@@ -31,6 +32,11 @@ void WhileStmnt::traverse(StmntAction& action)
     action(*this, 0);
     if (body_) body_->traverse(action);
     action(*this, 1);
+}
+
+void WhileStmnt::branchCensus(BranchCensus& census)
+{
+    if (body_ != nullptr) body_->branchCensus(census);
 }
 
 } // namespace VLX
