@@ -2,8 +2,17 @@
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/StatementVisitor.h"
 
+#include "ast/expr/ExprTexts.h"
 #include "ast/expr/GenericExpr.h"
+#include "ast/expr/SmoothingPolicy.h"
 #include "ast/expr/ZeroReplacement.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/ForStmnt.h"
+#include "ast/stmt/StatementCheckSteps.h"
+#include "driver/MessageCatalogue.h"
+#include "driver/Messages.h"
+#include "module/SymbolKind.h"
 
 namespace VLX {
 
@@ -33,6 +42,34 @@ AssignStmnt::~AssignStmnt()
 bool AssignStmnt::accept(StatementVisitor& visitor)
 {
     return visitor.filter(*this) && visitor.enterAssign(*this) && visitor.visitAssign(*this);
+}
+
+void AssignStmnt::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    if (hasHierarchicalPath(path_))
+        raiseErrorAtName(context(), target_, VLX_MSG(HierarchicalPathsNotSupported),
+            joinHierarchicalPath(*path_, " ").c_str());
+    auto* function = dynamic_cast<AnalogFunctionSpec*>(owner);
+    int kind = owner != nullptr ? owner->getSymbolKind(target_) : 0;
+    // A target the function does not know would be written nowhere.
+    if (kind == SymbolNone)
+        raiseErrorAtName(context(), target_, VLX_MSG(SymbolNameUndefined), nameText(target_));
+    if (kind == SymbolStringParam)
+        warnAtName(1, context(), target_, VLX_MSG(AttemptAssignValueInput), nameText(target_));
+    else if (kind == SymbolIntArrayParam || kind == SymbolRealArrayParam)
+        warnAtName(1, context(), target_, VLX_MSG(AttemptAssignValueArray), nameText(target_));
+    Symbol* symbol = function != nullptr ? function->findVariable(nameText(target_)) : nullptr;
+    resolveTarget(nameText(target_), symbol, kind);
+    if (kind != SymbolReal && kind != SymbolRealArray) applySmoothingPolicy(context(), value_);
+    value_->bindInAnalogFunction(this, owner);
+    value_->checkAssignTypes(kind);
+    if (indices_ != nullptr)
+        checkTargetIndices(CheckOwner::Function, *indices_, rangeSelect_, kind, target_, this,
+            owner, VLX_MSG(IndexIntegerValued));
+    else if (isArrayVariableKind(kind))
+        raiseErrorAtName(
+            context(), target_, VLX_MSG(MissingArrayIndexAssignment), nameText(target_));
 }
 
 } // namespace VLX

@@ -9,7 +9,11 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/ParseAllocations.h"
 #include "ast/expr/ZeroReplacement.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/StatementCheckSteps.h"
+#include "driver/MessageCatalogue.h"
 
 namespace VLX {
 
@@ -90,6 +94,19 @@ void BranchContribStmnt::branchCensus(BranchCensus& census)
 {
     if (branch_ == nullptr) return;
     census.set(branch_, accessKind_ == 1 ? CensusPotentialAlways : CensusFlowAlways);
+}
+
+void BranchContribStmnt::checkInAnalogFunction(
+    TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    raiseCompileError(location(), VLX_MSG(ContributionsNotAllowedWithin));
+}
+
+void BranchContribStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    raiseCompileError(location(), VLX_MSG(ContributionsNotAllowedWithinParamsets));
 }
 
 } // namespace VLX

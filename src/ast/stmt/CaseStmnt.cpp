@@ -4,7 +4,16 @@
 #include "ast/stmt/StmntAction.h"
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/expr/SmoothingPolicy.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/DeclarationItem.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/NamedBlock.h"
+#include "ast/stmt/StatementCheckSteps.h"
+#include "driver/MessageCatalogue.h"
+#include "driver/TreeHost.h"
 
 namespace VLX {
 
@@ -74,6 +83,62 @@ void CaseStmnt::branchCensus(BranchCensus& census)
         item->statement->branchCensus(scratch);
         mergeAlternativeCensus(census, scratch);
     }
+}
+
+namespace {
+
+void checkCase(CheckOwner owner, CaseStmnt& statement, GenericExpr* selector,
+    const CaseItemList* items, TopItem* item, const char* defaultMessage)
+{
+    bindIn(owner, selector, &statement, item);
+    bool sawDefault = false;
+    if (items == nullptr) return;
+    for (CaseItem* caseItem : *items) {
+        if (caseItem == nullptr) continue;
+        if (caseItem->values == nullptr || caseItem->values->empty()) {
+            if (sawDefault) raiseCompileError(statement.location(), "%s", defaultMessage);
+            sawDefault = true;
+        } else {
+            for (GenericExpr* value : *caseItem->values) {
+                if (value == nullptr) continue;
+                bindIn(owner, value, &statement, item);
+                if (selector != nullptr) selector->checkStringMix(*value);
+            }
+        }
+        checkChild(owner, caseItem->statement, item, &statement, nullptr);
+    }
+}
+
+} // namespace
+
+void CaseStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    applySmoothingPolicy(context(), selector_);
+    checkCase(
+        CheckOwner::Module, *this, selector_, items_, owner, VLX_MSG(MultipleDefaultStatementsNot));
+}
+
+void CaseStmnt::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    checkCase(CheckOwner::Function, *this, selector_, items_, owner,
+        VLX_MSG(MultipleDefaultStatementsNotAllowed));
+}
+
+void CaseStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    checkCase(CheckOwner::Paramset, *this, selector_, items_, owner,
+        VLX_MSG(MultipleDefaultStatementsNotAllowed));
+}
+
+void CaseStmnt::scanExpressions(ModuleRep* module)
+{
+    selector_->checkStatementContext(this);
+    if (items_ == nullptr) return;
+    for (CaseItem* item : *items_)
+        if (item != nullptr && item->statement != nullptr) item->statement->scanExpressions(module);
 }
 
 } // namespace VLX

@@ -4,7 +4,14 @@
 #include "ast/stmt/StmntAction.h"
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/expr/SmoothingPolicy.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/DeclarationItem.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/NamedBlock.h"
+#include "ast/stmt/StatementCheckSteps.h"
 
 namespace VLX {
 
@@ -50,6 +57,46 @@ void CondStmnt::branchCensus(BranchCensus& census)
     BranchCensus other;
     if (else_ != nullptr) else_->branchCensus(other);
     mergeAlternativeCensus(census, other);
+}
+
+void CondStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
+{
+    attach(owner, parent);
+    applySmoothingPolicy(context(), condition_);
+    condition_->bindInModule(this, owner);
+    if (guard == nullptr && isAtTopLevel()) {
+        IfBranchGuard thenGuard {this, condition_, 1};
+        IfBranchGuard elseGuard {this, condition_, 2};
+        if (then_ != nullptr) then_->checkInModule(owner, this, &thenGuard);
+        if (else_ != nullptr) else_->checkInModule(owner, this, &elseGuard);
+        return;
+    }
+    if (then_ != nullptr) then_->checkInModule(owner, this, nullptr);
+    if (else_ != nullptr) else_->checkInModule(owner, this, nullptr);
+}
+
+void CondStmnt::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    applySmoothingPolicy(context(), condition_);
+    condition_->bindInAnalogFunction(this, owner);
+    if (then_ != nullptr) then_->checkInAnalogFunction(owner, this, nullptr);
+    if (else_ != nullptr) else_->checkInAnalogFunction(owner, this, nullptr);
+}
+
+void CondStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    condition_->bindInParamset(this, owner);
+    if (then_ != nullptr) then_->checkInParamset(owner, this, nullptr);
+    if (else_ != nullptr) else_->checkInParamset(owner, this, nullptr);
+}
+
+void CondStmnt::scanExpressions(ModuleRep* module)
+{
+    condition_->checkStatementContext(this);
+    if (then_ != nullptr) then_->scanExpressions(module);
+    if (else_ != nullptr) else_->scanExpressions(module);
 }
 
 } // namespace VLX

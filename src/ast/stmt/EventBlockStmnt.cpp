@@ -3,8 +3,16 @@
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 
+#include "ast/expr/GenericExpr.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/DeclarationItem.h"
 #include "ast/stmt/Event.h"
+#include "ast/stmt/NamedBlock.h"
+#include "ast/stmt/StatementCheckSteps.h"
+#include "driver/MessageCatalogue.h"
+#include "driver/Messages.h"
 
 namespace VLX {
 
@@ -59,6 +67,30 @@ bool EventBlockStmnt::inInitialStep() const
 
 void EventBlockStmnt::branchCensus(BranchCensus&)
 {
+}
+
+void EventBlockStmnt::checkInAnalogFunction(
+    TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    raiseCompileError(location(), VLX_MSG(EventsNotAllowedInside));
+}
+
+void EventBlockStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    raiseCompileError(location(), VLX_MSG(EventsNotAllowedInsideParamsets));
+}
+
+void EventBlockStmnt::scanExpressions(ModuleRep* module)
+{
+    if (body_ != nullptr) body_->scanExpressions(module);
+    StatementRep* parent = parentStatement();
+    if (parent == nullptr || parent->inStaticContext() || !hasNonStepEvent()) return;
+    for (const Event* event : *events_)
+        if (event != nullptr && dynamic_cast<const TimerEvent*>(event) == nullptr)
+            raiseCompileError(location(), VLX_MSG(EventStatementsForbiddenContext));
+    warnOrStrictErrorAtLocation(context(), location(), VLX_MSG(TimerEventPresentTime));
 }
 
 } // namespace VLX

@@ -6,9 +6,13 @@
 #include <memory>
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/DeclarationItem.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/LoopTarget.h"
+#include "ast/stmt/NamedBlock.h"
 #include "module/Branch.h"
 
 namespace VLX {
@@ -78,6 +82,18 @@ void ForStmnt::branchCensus(BranchCensus& census)
 {
     StatementRep* below = unrolled_ != nullptr ? unrolled_ : body_;
     if (below != nullptr) below->branchCensus(census);
+}
+
+void ForStmnt::scanExpressions(ModuleRep* module)
+{
+    if (unrolled_ != nullptr) {
+        unrolled_->scanExpressions(module);
+        return;
+    }
+    if (body_ != nullptr) body_->scanExpressions(module);
+    initValue_->checkStatementContext(this);
+    inPartState(conditionState(), [this] { condition_->checkStatementContext(this); });
+    inPartState(stepState(), [this] { stepValue_->checkStatementContext(this); });
 }
 
 } // namespace VLX

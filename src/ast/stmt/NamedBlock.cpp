@@ -2,7 +2,12 @@
 #include "ast/stmt/NamedBlock.h"
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/DeclarationItem.h"
+#include "ast/stmt/Event.h"
 #include "ast/stmt/InitDeclSpec.h"
+#include "ast/stmt/SequenceBlock.h"
+#include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
@@ -64,6 +69,18 @@ bool NamedBlock::declareVariable(const char* name, int /*kind*/, const SourceLoc
     if (parameters_.count(name) != 0)
         raiseCompileError(location, VLX_MSG(DuplicateSymbolDefinedNamed), name, block);
     return variables_.insert(name).second;
+}
+
+void NamedBlock::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    raiseErrorAtName(context(), blockName_, VLX_MSG(NamedBlocksInsideAnalog));
+}
+
+void NamedBlock::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    raiseErrorAtName(context(), blockName_, VLX_MSG(NamedBlocksInsideParamsets));
 }
 
 } // namespace VLX

@@ -2,6 +2,10 @@
 #include "ast/stmt/ParamsetAssignStmnt.h"
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/StatementCheckSteps.h"
+#include "driver/MessageCatalogue.h"
 
 namespace VLX {
 
@@ -15,6 +19,19 @@ ParamsetAssignStmnt::ParamsetAssignStmnt(
 ParamsetAssignStmnt::~ParamsetAssignStmnt()
 {
     delete value_;
+}
+
+void ParamsetAssignStmnt::checkInAnalogFunction(
+    TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    raiseCompileError(location(), VLX_MSG(ParamsetAssignmentStatementsNot));
+}
+
+void ParamsetAssignStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    raiseCompileError(location(), VLX_MSG(ParamsetAssignmentStatementsNotAllowed));
 }
 
 } // namespace VLX

@@ -4,7 +4,14 @@
 #include "ast/stmt/StmntAction.h"
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/DeclarationItem.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/NamedBlock.h"
+#include "ast/stmt/StatementCheckSteps.h"
+#include "driver/MessageCatalogue.h"
 
 namespace VLX {
 
@@ -37,6 +44,17 @@ void RepeatStmnt::traverse(StmntAction& action)
 void RepeatStmnt::branchCensus(BranchCensus& census)
 {
     if (body_ != nullptr) body_->branchCensus(census);
+}
+
+void RepeatStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    raiseCompileError(location(), VLX_MSG(RepeatStatementNotYet));
+}
+
+void RepeatStmnt::scanExpressions(ModuleRep* module)
+{
+    if (body_ != nullptr) body_->scanExpressions(module);
 }
 
 } // namespace VLX

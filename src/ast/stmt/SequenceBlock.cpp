@@ -4,11 +4,16 @@
 #include <cstring>
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/DeclarationItem.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/NamedBlock.h"
+#include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
+#include "driver/MessageCatalogue.h"
 #include "module/Branch.h"
 
 namespace VLX {
@@ -118,6 +123,30 @@ void SequenceBlock::branchCensus(BranchCensus& census)
         statement->branchCensus(own);
         mergeSequentialCensus(census, own);
     }
+}
+
+void SequenceBlock::checkInAnalogFunction(
+    TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
+{
+    attach(owner, parent);
+    if (hasDeclarations(declarations_.get()))
+        raiseCompileError(location(), VLX_MSG(AttemptDeclareLocalVariables));
+    checkStatements(CheckOwner::Function, *this, owner, guard);
+}
+
+void SequenceBlock::checkInParamset(
+    TopItem* owner, StatementRep* parent, const IfBranchGuard* guard)
+{
+    attach(owner, parent);
+    if (hasDeclarations(declarations_.get()))
+        raiseCompileError(location(), VLX_MSG(AttemptDeclareLocalVariables));
+    checkStatements(CheckOwner::Paramset, *this, owner, guard);
+}
+
+void SequenceBlock::scanExpressions(ModuleRep* module)
+{
+    for (StatementRep* statement : statements())
+        if (statement != nullptr) statement->scanExpressions(module);
 }
 
 } // namespace VLX

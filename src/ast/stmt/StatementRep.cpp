@@ -6,8 +6,13 @@
 #include <cstring>
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/DeclarationItem.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/ForStmnt.h"
+#include "ast/stmt/NamedBlock.h"
+#include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 #include "ast/stmt/TopStmntContainer.h"
@@ -164,6 +169,25 @@ bool StatementRep::inInitialStep() const
 {
     const StatementRep* decider = ancestry().initialStep;
     return decider != nullptr && decider->inInitialStep();
+}
+
+void StatementRep::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+}
+
+void StatementRep::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+}
+
+void StatementRep::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+}
+
+void StatementRep::scanExpressions(ModuleRep*)
+{
 }
 
 } // namespace VLX

@@ -4,7 +4,15 @@
 #include "ast/stmt/StmntAction.h"
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/expr/SmoothingPolicy.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/DeclarationItem.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/NamedBlock.h"
+#include "ast/stmt/StatementCheckSteps.h"
+#include "driver/TreeHost.h"
 
 namespace VLX {
 
@@ -37,6 +45,42 @@ void WhileStmnt::traverse(StmntAction& action)
 void WhileStmnt::branchCensus(BranchCensus& census)
 {
     if (body_ != nullptr) body_->branchCensus(census);
+}
+
+namespace {
+
+void checkWhile(CheckOwner owner, StatementRep& statement, GenericExpr*& condition,
+    StatementRep* body, TopItem* item)
+{
+    applySmoothingPolicy(statement.context(), condition);
+    bindIn(owner, condition, &statement, item);
+    checkChild(owner, body, item, &statement, nullptr);
+}
+
+} // namespace
+
+void WhileStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    checkWhile(CheckOwner::Module, *this, condition_, body_, owner);
+}
+
+void WhileStmnt::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    checkWhile(CheckOwner::Function, *this, condition_, body_, owner);
+}
+
+void WhileStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    checkWhile(CheckOwner::Paramset, *this, condition_, body_, owner);
+}
+
+void WhileStmnt::scanExpressions(ModuleRep* module)
+{
+    if (body_ != nullptr) body_->scanExpressions(module);
+    condition_->checkStatementContext(this);
 }
 
 } // namespace VLX
