@@ -2,6 +2,8 @@
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/StatementVisitor.h"
 
+#include <string>
+
 #include "ast/expr/ExprTexts.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SmoothingPolicy.h"
@@ -70,6 +72,21 @@ void AssignStmnt::checkInAnalogFunction(TopItem* owner, StatementRep* parent, co
     else if (isArrayVariableKind(kind))
         raiseErrorAtName(
             context(), target_, VLX_MSG(MissingArrayIndexAssignment), nameText(target_));
+}
+
+void AssignStmnt::debugPrint(std::string& text, int /*depth*/) const
+{
+    if (target_ != nullptr) {
+        text += target_;
+        text += " = ";
+    }
+    if (value_ != nullptr) {
+        appendSourceText(text, *value_);
+        return;
+    }
+    text += "[ ";
+    if (indices_ != nullptr) joinSourceTexts(text, *indices_);
+    text += " ]";
 }
 
 } // namespace VLX

@@ -3,6 +3,7 @@
 #include "ast/stmt/StatementVisitor.h"
 
 #include <memory>
+#include <string>
 
 #include "ast/expr/AccessExpr.h"
 #include "ast/expr/BinaryOperation.h"
@@ -13,6 +14,7 @@
 #include "ast/stmt/BranchCensus.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/StatementCheckSteps.h"
+#include "ast/stmt/StatementDebugText.h"
 #include "driver/MessageCatalogue.h"
 
 namespace VLX {
@@ -107,6 +109,18 @@ void BranchContribStmnt::checkInParamset(TopItem* owner, StatementRep* parent, c
 {
     attach(owner, parent);
     raiseCompileError(location(), VLX_MSG(ContributionsNotAllowedWithinParamsets));
+}
+
+void BranchContribStmnt::debugPrint(std::string& text, int /*depth*/) const
+{
+    name(text, accessName_);
+    text += "(";
+    name(text, first_.name);
+    if (second_.name != nullptr) {
+        text += ", ";
+        text += second_.name;
+    }
+    text += ")";
 }
 
 } // namespace VLX

@@ -3,6 +3,9 @@
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 
+#include <string>
+
+#include "ast/expr/ExprTexts.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SmoothingPolicy.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
@@ -12,6 +15,7 @@
 #include "ast/stmt/Event.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
+#include "ast/stmt/StatementDebugText.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TreeHost.h"
 
@@ -139,6 +143,25 @@ void CaseStmnt::scanExpressions(ModuleRep* module)
     if (items_ == nullptr) return;
     for (CaseItem* item : *items_)
         if (item != nullptr && item->statement != nullptr) item->statement->scanExpressions(module);
+}
+
+void CaseStmnt::debugPrint(std::string& text, int depth) const
+{
+    text += "switch( ";
+    expression(text, selector_);
+    text += ") {\n";
+    if (items_ != nullptr)
+        for (const CaseItem* item : *items_) {
+            if (item == nullptr) continue;
+            indent(text, depth + 1);
+            text += "case ";
+            if (item->values != nullptr) joinSourceTexts(text, *item->values);
+            text += ":\n";
+            child(text, item->statement, depth + 2);
+            text += "\n";
+        }
+    indent(text, depth + 1);
+    text += "}\n";
 }
 
 } // namespace VLX

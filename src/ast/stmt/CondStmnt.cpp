@@ -3,6 +3,8 @@
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 
+#include <string>
+
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SmoothingPolicy.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
@@ -12,6 +14,7 @@
 #include "ast/stmt/Event.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
+#include "ast/stmt/StatementDebugText.h"
 
 namespace VLX {
 
@@ -97,6 +100,18 @@ void CondStmnt::scanExpressions(ModuleRep* module)
     condition_->checkStatementContext(this);
     if (then_ != nullptr) then_->scanExpressions(module);
     if (else_ != nullptr) else_->scanExpressions(module);
+}
+
+void CondStmnt::debugPrint(std::string& text, int depth) const
+{
+    text += "if( ";
+    expression(text, condition_);
+    text += " ) then {\n";
+    child(text, then_, depth + 1);
+    text += "} else {\n";
+    child(text, else_, depth + 1);
+    indent(text, depth);
+    text += "}";
 }
 
 } // namespace VLX

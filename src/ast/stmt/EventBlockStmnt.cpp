@@ -3,6 +3,8 @@
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 
+#include <string>
+
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
@@ -11,6 +13,7 @@
 #include "ast/stmt/Event.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
+#include "ast/stmt/StatementDebugText.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 
@@ -91,6 +94,21 @@ void EventBlockStmnt::scanExpressions(ModuleRep* module)
         if (event != nullptr && dynamic_cast<const TimerEvent*>(event) == nullptr)
             raiseCompileError(location(), VLX_MSG(EventStatementsForbiddenContext));
     warnOrStrictErrorAtLocation(context(), location(), VLX_MSG(TimerEventPresentTime));
+}
+
+void EventBlockStmnt::debugPrint(std::string& text, int depth) const
+{
+    text += "( ";
+    bool first = true;
+    if (events_ != nullptr)
+        for (const Event* event : *events_) {
+            if (event == nullptr) continue;
+            if (!first) text += ", ";
+            first = false;
+            event->debugPrint(text);
+        }
+    text += " ) ";
+    child(text, body_, depth);
 }
 
 } // namespace VLX

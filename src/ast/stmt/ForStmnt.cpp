@@ -4,6 +4,7 @@
 #include "ast/stmt/StmntAction.h"
 
 #include <memory>
+#include <string>
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
@@ -13,6 +14,7 @@
 #include "ast/stmt/Event.h"
 #include "ast/stmt/LoopTarget.h"
 #include "ast/stmt/NamedBlock.h"
+#include "ast/stmt/StatementDebugText.h"
 #include "module/Branch.h"
 
 namespace VLX {
@@ -94,6 +96,22 @@ void ForStmnt::scanExpressions(ModuleRep* module)
     initValue_->checkStatementContext(this);
     inPartState(conditionState(), [this] { condition_->checkStatementContext(this); });
     inPartState(stepState(), [this] { stepValue_->checkStatementContext(this); });
+}
+
+void ForStmnt::debugPrint(std::string& text, int depth) const
+{
+    text += "for( ";
+    text += initKey_;
+    text += " = ";
+    expression(text, initValue_);
+    text += "; ";
+    expression(text, condition_);
+    text += "; ";
+    expression(text, stepValue_);
+    text += ") {\n";
+    child(text, body_, depth + 1);
+    indent(text, depth);
+    text += "}\n";
 }
 
 } // namespace VLX

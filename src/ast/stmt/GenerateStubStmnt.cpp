@@ -1,7 +1,11 @@
 // The old-style generate statement before expansion.
 #include "ast/stmt/GenerateStubStmnt.h"
 
+#include <string>
+
+#include "ast/expr/ExprTexts.h"
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/StatementDebugText.h"
 
 namespace VLX {
 
@@ -19,6 +23,29 @@ GenerateStubStmnt::~GenerateStubStmnt()
     delete stop_;
     delete step_;
     delete body_;
+}
+
+void GenerateStubStmnt::debugPrint(std::string& text, int depth) const
+{
+    name(text, indexName_);
+    text += "start = ";
+    expression(text, start_);
+    if (stop_ != nullptr) {
+        text += ", stop = ";
+        appendSourceText(text, *stop_);
+    }
+    if (step_ != nullptr) {
+        text += ", step = ";
+        appendSourceText(text, *step_);
+    }
+    text += "\n";
+    if (body_ == nullptr) return;
+    indent(text, depth);
+    text += "{\n";
+    body_->debugPrint(text, depth + 1);
+    text += "\n";
+    indent(text, depth);
+    text += "}";
 }
 
 } // namespace VLX

@@ -1,6 +1,8 @@
 // The named block: its scope path and the parameters and variables declared in it.
 #include "ast/stmt/NamedBlock.h"
 
+#include <string>
+
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/DeclarationItem.h"
@@ -8,6 +10,7 @@
 #include "ast/stmt/InitDeclSpec.h"
 #include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
+#include "ast/stmt/StatementDebugText.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
@@ -81,6 +84,12 @@ void NamedBlock::checkInParamset(TopItem* owner, StatementRep* parent, const IfB
 {
     attach(owner, parent);
     raiseErrorAtName(context(), blockName_, VLX_MSG(NamedBlocksInsideParamsets));
+}
+
+void NamedBlock::debugPrint(std::string& text, int depth) const
+{
+    name(text, blockName_);
+    SequenceBlock::debugPrint(text, depth);
 }
 
 } // namespace VLX

@@ -1,10 +1,13 @@
 // The paramset assignment statement.
 #include "ast/stmt/ParamsetAssignStmnt.h"
 
+#include <string>
+
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/Event.h"
 #include "ast/stmt/StatementCheckSteps.h"
+#include "ast/stmt/StatementDebugText.h"
 #include "driver/MessageCatalogue.h"
 
 namespace VLX {
@@ -32,6 +35,14 @@ void ParamsetAssignStmnt::checkInModule(TopItem* owner, StatementRep* parent, co
 {
     attach(owner, parent);
     raiseCompileError(location(), VLX_MSG(ParamsetAssignmentStatementsNotAllowed));
+}
+
+void ParamsetAssignStmnt::debugPrint(std::string& text, int /*depth*/) const
+{
+    text += "paramset ";
+    name(text, name_);
+    text += " = ";
+    expression(text, value_);
 }
 
 } // namespace VLX

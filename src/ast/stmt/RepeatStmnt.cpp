@@ -3,6 +3,8 @@
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 
+#include <string>
+
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
@@ -11,6 +13,7 @@
 #include "ast/stmt/Event.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
+#include "ast/stmt/StatementDebugText.h"
 #include "driver/MessageCatalogue.h"
 
 namespace VLX {
@@ -55,6 +58,16 @@ void RepeatStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const If
 void RepeatStmnt::scanExpressions(ModuleRep* module)
 {
     if (body_ != nullptr) body_->scanExpressions(module);
+}
+
+void RepeatStmnt::debugPrint(std::string& text, int depth) const
+{
+    text += "repeat( ";
+    expression(text, count_);
+    text += ") {";
+    child(text, body_, depth + 1);
+    indent(text, depth);
+    text += "}\n";
 }
 
 } // namespace VLX

@@ -2,6 +2,7 @@
 #include "ast/stmt/SequenceBlock.h"
 
 #include <cstring>
+#include <string>
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
@@ -11,6 +12,7 @@
 #include "ast/stmt/Event.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
+#include "ast/stmt/StatementDebugText.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 #include "driver/MessageCatalogue.h"
@@ -147,6 +149,24 @@ void SequenceBlock::scanExpressions(ModuleRep* module)
 {
     for (StatementRep* statement : statements())
         if (statement != nullptr) statement->scanExpressions(module);
+}
+
+void SequenceBlock::debugPrint(std::string& text, int depth) const
+{
+    if (generateIndexName_ != nullptr) {
+        text += "[";
+        text += generateIndexName_;
+        text += "] ";
+    }
+    text += "{\n";
+    if (statements_ != nullptr)
+        for (const StatementRep* statement : *statements_) {
+            indent(text, depth + 1);
+            child(text, statement, depth + 1);
+            text += "\n";
+        }
+    indent(text, depth);
+    text += "}\n";
 }
 
 } // namespace VLX

@@ -9,6 +9,8 @@
 #include "ast/expr/IntegerConst.h"
 #include "ast/expr/StringConst.h"
 #include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/Event.h"
+#include "ast/stmt/StatementDebugText.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
@@ -315,6 +317,83 @@ StatementRep* createSystemTask(
     }
     task->prepareArguments(context, location);
     return task;
+}
+
+namespace {
+
+void printTask(std::string& text, const StatementRep& task, const GenericExpr* value)
+{
+    text += task.className();
+    text += "( ";
+    expression(text, value);
+    text += " )";
+}
+
+} // namespace
+
+void StrobeTaskBase::debugPrint(std::string& text, int /*depth*/) const
+{
+    text += className();
+    text += "()";
+}
+
+void FileStrobeTask::debugPrint(std::string& text, int /*depth*/) const
+{
+    text += className();
+    text += "( \"";
+    expression(text, descriptor_);
+    text += "\" )";
+}
+
+void StringStrobeTask::debugPrint(std::string& text, int /*depth*/) const
+{
+    text += className();
+    text += "( \"";
+    expression(text, target_);
+    text += "\" )";
+}
+
+void FileCloseTask::debugPrint(std::string& text, int /*depth*/) const
+{
+    text += "$fclose( ";
+    expression(text, descriptor());
+    text += " )";
+}
+
+void FileGetsTask::debugPrint(std::string& text, int /*depth*/) const
+{
+    text += "$fgets( ";
+    expression(text, call_);
+    text += " )";
+}
+
+void RequestTask::debugPrint(std::string& text, int /*depth*/) const
+{
+    text += "$";
+    text += requestName_;
+    text += "( ";
+    expression(text, code());
+    text += " )";
+}
+
+void FileFlushTask::debugPrint(std::string& text, int /*depth*/) const
+{
+    printTask(text, *this, descriptor());
+}
+
+void DiscontinuityTask::debugPrint(std::string& text, int /*depth*/) const
+{
+    printTask(text, *this, degree());
+}
+
+void BoundStepTask::debugPrint(std::string& text, int /*depth*/) const
+{
+    printTask(text, *this, step());
+}
+
+void ScanTask::debugPrint(std::string& text, int /*depth*/) const
+{
+    printTask(text, *this, call_);
 }
 
 } // namespace VLX

@@ -3,6 +3,8 @@
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 
+#include <string>
+
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SmoothingPolicy.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
@@ -12,6 +14,7 @@
 #include "ast/stmt/Event.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
+#include "ast/stmt/StatementDebugText.h"
 #include "driver/TreeHost.h"
 
 namespace VLX {
@@ -81,6 +84,16 @@ void WhileStmnt::scanExpressions(ModuleRep* module)
 {
     if (body_ != nullptr) body_->scanExpressions(module);
     condition_->checkStatementContext(this);
+}
+
+void WhileStmnt::debugPrint(std::string& text, int depth) const
+{
+    text += "while( ";
+    expression(text, condition_);
+    text += ") {";
+    child(text, body_, depth + 1);
+    indent(text, depth);
+    text += "}\n";
 }
 
 } // namespace VLX
