@@ -9,9 +9,14 @@
 #include "ast/expr/SmoothingPolicy.h"
 #include "ast/expr/ZeroReplacement.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/CallExpansion.h"
 #include "ast/stmt/Event.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/ForStmnt.h"
+#include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/StatementCheckSteps.h"
+#include "ast/stmt/UnrollGenerate.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "module/SymbolKind.h"
@@ -87,6 +92,22 @@ void AssignStmnt::debugPrint(std::string& text, int /*depth*/) const
     text += "[ ";
     if (indices_ != nullptr) joinSourceTexts(text, *indices_);
     text += " ]";
+}
+
+StatementRep* AssignStmnt::expandCallsInFunction(AnalogFunctionSpec* function, bool& keep)
+{
+    keep = true;
+    CallList calls;
+    gatherCalls(value_, *this, enclosingModule(function), calls);
+    return calls.empty() ? this : wrapInExpansionBlock(calls, this, function, true);
+}
+
+StatementRep* AssignStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    CallList calls;
+    gatherCalls(value_, *this, module, calls);
+    return calls.empty() ? this : wrapInModuleExpansionBlock(calls, this, module, true);
 }
 
 } // namespace VLX

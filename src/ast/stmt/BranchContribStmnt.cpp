@@ -12,9 +12,13 @@
 #include "ast/expr/ZeroReplacement.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
+#include "ast/stmt/CallExpansion.h"
 #include "ast/stmt/Event.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/UnrollGenerate.h"
 #include "driver/MessageCatalogue.h"
 
 namespace VLX {
@@ -121,6 +125,22 @@ void BranchContribStmnt::debugPrint(std::string& text, int /*depth*/) const
         text += second_.name;
     }
     text += ")";
+}
+
+StatementRep* BranchContribStmnt::expandCallsInFunction(AnalogFunctionSpec*, bool& keep)
+{
+    keep = true;
+    return this;
+}
+
+StatementRep* BranchContribStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    CallList calls;
+    gatherCalls(value_, *this, module, calls);
+    if (calls.empty()) return this;
+    setMarked();
+    return wrapInModuleExpansionBlock(calls, this, module, true);
 }
 
 } // namespace VLX

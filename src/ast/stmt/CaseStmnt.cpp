@@ -11,11 +11,15 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
 #include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/CallExpansion.h"
 #include "ast/stmt/DeclarationItem.h"
 #include "ast/stmt/Event.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/UnrollGenerate.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TreeHost.h"
 
@@ -162,6 +166,34 @@ void CaseStmnt::debugPrint(std::string& text, int depth) const
         }
     indent(text, depth + 1);
     text += "}\n";
+}
+
+StatementRep* CaseStmnt::expandCallsInFunction(AnalogFunctionSpec* function, bool& keep)
+{
+    keep = true;
+    if (items_ != nullptr)
+        for (CaseItem* item : *items_)
+            if (item != nullptr) {
+                expandChildInFunction(item->statement, function);
+                adopt(item->statement);
+            }
+    CallList calls;
+    gatherCalls(selector_, *this, enclosingModule(function), calls);
+    return hoistInFunction(calls, *this, function);
+}
+
+StatementRep* CaseStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    if (items_ != nullptr)
+        for (CaseItem* item : *items_)
+            if (item != nullptr) {
+                expandChildInModule(item->statement, module);
+                adopt(item->statement);
+            }
+    CallList calls;
+    gatherCalls(selector_, *this, module, calls);
+    return hoistInModule(calls, *this, module);
 }
 
 } // namespace VLX

@@ -10,11 +10,15 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
 #include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/CallExpansion.h"
 #include "ast/stmt/DeclarationItem.h"
 #include "ast/stmt/Event.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/UnrollGenerate.h"
 
 namespace VLX {
 
@@ -112,6 +116,18 @@ void CondStmnt::debugPrint(std::string& text, int depth) const
     child(text, else_, depth + 1);
     indent(text, depth);
     text += "}";
+}
+
+StatementRep* CondStmnt::expandCallsInFunction(AnalogFunctionSpec* function, bool& keep)
+{
+    keep = true;
+    expandChildInFunction(then_, function);
+    expandChildInFunction(else_, function);
+    adopt(then_);
+    adopt(else_);
+    CallList calls;
+    gatherCalls(condition_, *this, enclosingModule(function), calls);
+    return hoistInFunction(calls, *this, function);
 }
 
 } // namespace VLX

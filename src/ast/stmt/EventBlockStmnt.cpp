@@ -9,11 +9,15 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
 #include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/CallExpansion.h"
 #include "ast/stmt/DeclarationItem.h"
 #include "ast/stmt/Event.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/UnrollGenerate.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 
@@ -109,6 +113,20 @@ void EventBlockStmnt::debugPrint(std::string& text, int depth) const
         }
     text += " ) ";
     child(text, body_, depth);
+}
+
+StatementRep* EventBlockStmnt::expandCallsInFunction(AnalogFunctionSpec*, bool& keep)
+{
+    keep = true;
+    return this;
+}
+
+StatementRep* EventBlockStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    expandChildInModule(body_, module);
+    adopt(body_);
+    return this;
 }
 
 } // namespace VLX

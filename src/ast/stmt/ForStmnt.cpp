@@ -10,11 +10,15 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
 #include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/CallExpansion.h"
 #include "ast/stmt/DeclarationItem.h"
 #include "ast/stmt/Event.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/LoopTarget.h"
+#include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/UnrollGenerate.h"
 #include "module/Branch.h"
 
 namespace VLX {
@@ -112,6 +116,22 @@ void ForStmnt::debugPrint(std::string& text, int depth) const
     child(text, body_, depth + 1);
     indent(text, depth);
     text += "}\n";
+}
+
+StatementRep* ForStmnt::expandCallsInFunction(AnalogFunctionSpec* function, bool& keep)
+{
+    keep = true;
+    expandChildInFunction(body_, function);
+    adopt(body_);
+    return this;
+}
+
+StatementRep* ForStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    expandChildInModule(body_, module);
+    adopt(body_);
+    return this;
 }
 
 } // namespace VLX

@@ -9,11 +9,15 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
 #include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/CallExpansion.h"
 #include "ast/stmt/DeclarationItem.h"
 #include "ast/stmt/Event.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/UnrollGenerate.h"
 #include "driver/MessageCatalogue.h"
 
 namespace VLX {
@@ -68,6 +72,22 @@ void RepeatStmnt::debugPrint(std::string& text, int depth) const
     child(text, body_, depth + 1);
     indent(text, depth);
     text += "}\n";
+}
+
+StatementRep* RepeatStmnt::expandCallsInFunction(AnalogFunctionSpec* function, bool& keep)
+{
+    keep = true;
+    expandChildInFunction(body_, function);
+    adopt(body_);
+    return this;
+}
+
+StatementRep* RepeatStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    expandChildInModule(body_, module);
+    adopt(body_);
+    return this;
 }
 
 } // namespace VLX

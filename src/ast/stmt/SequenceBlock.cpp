@@ -8,13 +8,17 @@
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
 #include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/CallExpansion.h"
 #include "ast/stmt/DeclarationItem.h"
 #include "ast/stmt/Event.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
+#include "ast/stmt/UnrollGenerate.h"
 #include "driver/MessageCatalogue.h"
 #include "module/Branch.h"
 
@@ -167,6 +171,26 @@ void SequenceBlock::debugPrint(std::string& text, int depth) const
         }
     indent(text, depth);
     text += "}\n";
+}
+
+StatementRep* SequenceBlock::expandCallsInFunction(AnalogFunctionSpec* function, bool& keep)
+{
+    keep = true;
+    for (StatementRep*& statement : *statements_) {
+        expandChildInFunction(statement, function);
+        adopt(statement);
+    }
+    return this;
+}
+
+StatementRep* SequenceBlock::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    for (StatementRep*& statement : *statements_) {
+        expandChildInModule(statement, module);
+        adopt(statement);
+    }
+    return this;
 }
 
 } // namespace VLX

@@ -10,12 +10,15 @@
 #include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/DeclarationItem.h"
 #include "ast/stmt/Event.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/ForStmnt.h"
+#include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 #include "ast/stmt/TopStmntContainer.h"
+#include "ast/stmt/UnrollGenerate.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "module/Branch.h"
@@ -188,6 +191,34 @@ void StatementRep::checkInModule(TopItem* owner, StatementRep* parent, const IfB
 
 void StatementRep::scanExpressions(ModuleRep*)
 {
+}
+
+StatementRep* StatementRep::expandCallsInFunction(AnalogFunctionSpec*, bool& keep)
+{
+    keep = true;
+    return this;
+}
+
+StatementRep* StatementRep::expandCallsInModule(ModuleRep*, bool& keep)
+{
+    keep = true;
+    return this;
+}
+
+StatementRep* StatementRep::applyFunctionCallExpansion(AnalogFunctionSpec* function)
+{
+    bool keep = false;
+    StatementRep* result = expandCallsInFunction(function, keep);
+    if (result != this && !keep) delete this;
+    return result;
+}
+
+StatementRep* StatementRep::applyCallExpansion(ModuleRep* module)
+{
+    bool keep = false;
+    StatementRep* result = expandCallsInModule(module, keep);
+    if (result != this && !keep) delete this;
+    return result;
 }
 
 } // namespace VLX

@@ -8,9 +8,15 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/IntegerConst.h"
 #include "ast/expr/StringConst.h"
+#include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/AssignStmnt.h"
+#include "ast/stmt/BranchContribStmnt.h"
+#include "ast/stmt/CallExpansion.h"
 #include "ast/stmt/Event.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/UnrollGenerate.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
@@ -394,6 +400,23 @@ void BoundStepTask::debugPrint(std::string& text, int /*depth*/) const
 void ScanTask::debugPrint(std::string& text, int /*depth*/) const
 {
     printTask(text, *this, call_);
+}
+
+StatementRep* SystemTask::expandCallsInFunction(AnalogFunctionSpec* function, bool& keep)
+{
+    keep = true;
+    CallList calls;
+    for (GenericExpr* argument : workingArguments())
+        gatherCalls(argument, *this, enclosingModule(function), calls);
+    return calls.empty() ? this : wrapInExpansionBlock(calls, this, function, false);
+}
+
+StatementRep* SystemTask::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    CallList calls;
+    for (GenericExpr* argument : workingArguments()) gatherCalls(argument, *this, module, calls);
+    return calls.empty() ? this : wrapInModuleExpansionBlock(calls, this, module, false);
 }
 
 } // namespace VLX
