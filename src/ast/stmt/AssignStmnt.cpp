@@ -2,6 +2,7 @@
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/StatementVisitor.h"
 
+#include <memory>
 #include <string>
 
 #include "ast/expr/ExprTexts.h"
@@ -16,9 +17,12 @@
 #include "ast/stmt/ForStmnt.h"
 #include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/StatementCheckSteps.h"
+#include "ast/stmt/UnrollCopy.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
+#include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "module/SymbolKind.h"
 
 namespace VLX {
@@ -108,6 +112,22 @@ StatementRep* AssignStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
     CallList calls;
     gatherCalls(value_, *this, module, calls);
     return calls.empty() ? this : wrapInModuleExpansionBlock(calls, this, module, true);
+}
+
+StatementRep* AssignStmnt::cloneSubstituted(const SubstitutionMap& map) const
+{
+    checkNotGenerateIndex(*this, target_);
+    std::unique_ptr<GenericExpr> value(cloneExprWith(value_, map));
+    Target target = substitutedTarget(map, target_, indices_);
+    AssignStmnt* copy;
+    if (path_ != nullptr && target.name == target_) {
+        copy = new AssignStmnt(context(), path_, value.release(), target.indices, location());
+        if (mark()) copy->setMarked();
+    } else {
+        copy = new AssignStmnt(
+            context(), target.name, value.release(), target.indices, location(), mark());
+    }
+    return withOwner(copy, *this);
 }
 
 } // namespace VLX

@@ -18,8 +18,11 @@
 #include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/UnrollCopy.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/MessageCatalogue.h"
+#include "driver/Session.h"
+#include "driver/TreeHost.h"
 
 namespace VLX {
 
@@ -141,6 +144,17 @@ StatementRep* BranchContribStmnt::expandCallsInModule(ModuleRep* module, bool& k
     if (calls.empty()) return this;
     setMarked();
     return wrapInModuleExpansionBlock(calls, this, module, true);
+}
+
+StatementRep* BranchContribStmnt::cloneSubstituted(const SubstitutionMap& map) const
+{
+    std::unique_ptr<GenericExpr> value(cloneExprWith(value_, map));
+    NetRef first(first_.name, cloneExprWith(first_.index, map), first_.path);
+    NetRef second(second_.name, cloneExprWith(second_.index, map), second_.path);
+    auto* copy = new BranchContribStmnt(context(), accessName_,
+        first_.name || first_.path ? &first : nullptr,
+        second_.name || second_.path ? &second : nullptr, value.release(), location());
+    return withOwner(copy, *this);
 }
 
 } // namespace VLX

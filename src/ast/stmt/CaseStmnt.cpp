@@ -3,6 +3,7 @@
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 
+#include <memory>
 #include <string>
 
 #include "ast/expr/ExprTexts.h"
@@ -19,8 +20,10 @@
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/UnrollCopy.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/MessageCatalogue.h"
+#include "driver/Session.h"
 #include "driver/TreeHost.h"
 
 namespace VLX {
@@ -194,6 +197,31 @@ StatementRep* CaseStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
     CallList calls;
     gatherCalls(selector_, *this, module, calls);
     return hoistInModule(calls, *this, module);
+}
+
+StatementRep* CaseStmnt::cloneSubstituted(const SubstitutionMap& map) const
+{
+    std::unique_ptr<GenericExpr> selector(cloneExprWith(selector_, map));
+    auto items = std::make_unique<CaseItemList>();
+    try {
+        if (items_ != nullptr)
+            for (const CaseItem* item : *items_) {
+                if (item == nullptr) {
+                    items->push_back(nullptr);
+                    continue;
+                }
+                auto* copied = new CaseItem;
+                items->push_back(copied);
+                copied->values = cloneExprList(item->values, map);
+                copied->statement = cloneChild(item->statement, map);
+            }
+    } catch (...) {
+        deleteCaseItemList(items.release());
+        throw;
+    }
+    auto* copy = new CaseStmnt(
+        context(), selector.release(), items_ ? items.release() : nullptr, kind_, location());
+    return withOwner(copy, *this);
 }
 
 } // namespace VLX

@@ -3,6 +3,7 @@
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 
+#include <memory>
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
@@ -18,7 +19,10 @@
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/UnrollCopy.h"
 #include "ast/stmt/UnrollGenerate.h"
+#include "driver/Session.h"
+#include "driver/TreeHost.h"
 
 namespace VLX {
 
@@ -128,6 +132,16 @@ StatementRep* CondStmnt::expandCallsInFunction(AnalogFunctionSpec* function, boo
     CallList calls;
     gatherCalls(condition_, *this, enclosingModule(function), calls);
     return hoistInFunction(calls, *this, function);
+}
+
+StatementRep* CondStmnt::cloneSubstituted(const SubstitutionMap& map) const
+{
+    std::unique_ptr<GenericExpr> condition(cloneExprWith(condition_, map));
+    std::unique_ptr<StatementRep> thenPart(cloneChild(then_, map));
+    StatementRep* elsePart = cloneChild(else_, map);
+    auto* copy =
+        new CondStmnt(context(), condition.release(), thenPart.release(), elsePart, location());
+    return withOwner(copy, *this);
 }
 
 } // namespace VLX

@@ -3,6 +3,7 @@
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 
+#include <memory>
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
@@ -17,9 +18,11 @@
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/UnrollCopy.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
+#include "driver/Session.h"
 
 namespace VLX {
 
@@ -127,6 +130,20 @@ StatementRep* EventBlockStmnt::expandCallsInModule(ModuleRep* module, bool& keep
     expandChildInModule(body_, module);
     adopt(body_);
     return this;
+}
+
+StatementRep* EventBlockStmnt::cloneSubstituted(const SubstitutionMap& map) const
+{
+    std::unique_ptr<StatementRep> body(cloneChild(body_, map));
+    auto* events = new EventList;
+    try {
+        for (const Event* event : *events_)
+            if (event != nullptr) events->push_back(event->clone(map));
+    } catch (...) {
+        deleteEventList(events);
+        throw;
+    }
+    return withOwner(new EventBlockStmnt(context(), events, body.release(), location()), *this);
 }
 
 } // namespace VLX

@@ -18,7 +18,10 @@
 #include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/UnrollCopy.h"
 #include "ast/stmt/UnrollGenerate.h"
+#include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "module/Branch.h"
 
 namespace VLX {
@@ -132,6 +135,24 @@ StatementRep* ForStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
     expandChildInModule(body_, module);
     adopt(body_);
     return this;
+}
+
+StatementRep* ForStmnt::cloneSubstituted(const SubstitutionMap& map) const
+{
+    checkNotGenerateIndex(*this, stepName_);
+    checkNotGenerateIndex(*this, initName_);
+    if (unrolled_ != nullptr) return unrolled_->cloneSubstituted(map);
+    Target init = substitutedTarget(map, initName_, initIndices_);
+    Target step = substitutedTarget(map, stepName_, stepIndices_);
+    auto* initTarget = new LoopTarget {init.name, init.indices};
+    auto* stepTarget = new LoopTarget {step.name, step.indices};
+    std::unique_ptr<GenericExpr> initValue(cloneExprWith(initValue_, map));
+    std::unique_ptr<GenericExpr> condition(cloneExprWith(condition_, map));
+    std::unique_ptr<GenericExpr> stepValue(cloneExprWith(stepValue_, map));
+    StatementRep* body = cloneChild(body_, map);
+    auto* copy = new ForStmnt(context(), initTarget, initValue.release(), condition.release(),
+        stepTarget, stepValue.release(), body, location());
+    return withOwner(copy, *this);
 }
 
 } // namespace VLX

@@ -12,8 +12,10 @@
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
 #include "ast/stmt/StatementVisitor.h"
+#include "ast/stmt/UnrollCopy.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
+#include "driver/Session.h"
 
 namespace VLX {
 
@@ -90,6 +92,16 @@ void NamedBlock::debugPrint(std::string& text, int depth) const
 {
     name(text, blockName_);
     SequenceBlock::debugPrint(text, depth);
+}
+
+StatementRep* NamedBlock::cloneSubstituted(const SubstitutionMap& map) const
+{
+    checkGenerateIndexReuse();
+    auto* copy = new NamedBlock(
+        context(), cloneStatements(map), blockName_, sharedDeclarations(), location());
+    copy->setAttributes(&attributes());
+    copy->setGenerateCopies(generateCopies());
+    return withOwner(copy, *this);
 }
 
 } // namespace VLX

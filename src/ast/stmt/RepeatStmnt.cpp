@@ -3,6 +3,7 @@
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 
+#include <memory>
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
@@ -17,8 +18,11 @@
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/UnrollCopy.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/MessageCatalogue.h"
+#include "driver/Session.h"
+#include "driver/TreeHost.h"
 
 namespace VLX {
 
@@ -88,6 +92,13 @@ StatementRep* RepeatStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
     expandChildInModule(body_, module);
     adopt(body_);
     return this;
+}
+
+StatementRep* RepeatStmnt::cloneSubstituted(const SubstitutionMap& map) const
+{
+    std::unique_ptr<GenericExpr> count(cloneExprWith(count_, map));
+    StatementRep* body = cloneChild(body_, map);
+    return withOwner(new RepeatStmnt(context(), count.release(), body, location()), *this);
 }
 
 } // namespace VLX

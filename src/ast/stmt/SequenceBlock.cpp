@@ -2,6 +2,7 @@
 #include "ast/stmt/SequenceBlock.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
@@ -18,8 +19,11 @@
 #include "ast/stmt/StatementDebugText.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
+#include "ast/stmt/UnrollCopy.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/MessageCatalogue.h"
+#include "driver/Session.h"
+#include "driver/TreeHost.h"
 #include "module/Branch.h"
 
 namespace VLX {
@@ -191,6 +195,42 @@ StatementRep* SequenceBlock::expandCallsInModule(ModuleRep* module, bool& keep)
         adopt(statement);
     }
     return this;
+}
+
+void SequenceBlock::checkGenerateIndexReuse() const
+{
+    if (generateIndexName_ == nullptr || context() == nullptr) return;
+    Session& session = context()->session();
+    for (const std::string& index : session.generateIndexStack())
+        if (index == generateIndexName_)
+            raiseErrorAtName(context(), generateIndexName_, VLX_MSG(AttemptNestMultipleGenerate),
+                generateIndexName_);
+    for (const std::string& variable : session.genvarLoopStack())
+        if (variable == generateIndexName_)
+            raiseErrorAtName(context(), generateIndexName_, VLX_MSG(AttemptReuseGenvarIndex),
+                generateIndexName_);
+}
+
+StatementList* SequenceBlock::cloneStatements(const SubstitutionMap& map) const
+{
+    auto statements = std::make_unique<StatementList>();
+    try {
+        for (const StatementRep* statement : *statements_)
+            statements->push_back(cloneChild(statement, map));
+    } catch (...) {
+        for (StatementRep* copied : *statements) delete copied;
+        throw;
+    }
+    return statements.release();
+}
+
+StatementRep* SequenceBlock::cloneSubstituted(const SubstitutionMap& map) const
+{
+    checkGenerateIndexReuse();
+    auto* copy = new SequenceBlock(context(), cloneStatements(map), declarations_, location());
+    copy->setAttributes(&attributes());
+    copy->setGenerateCopies(generateCopies());
+    return withOwner(copy, *this);
 }
 
 } // namespace VLX

@@ -3,6 +3,7 @@
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 
+#include <memory>
 #include <string>
 
 #include "ast/expr/GenericExpr.h"
@@ -18,7 +19,9 @@
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/UnrollCopy.h"
 #include "ast/stmt/UnrollGenerate.h"
+#include "driver/Session.h"
 #include "driver/TreeHost.h"
 
 namespace VLX {
@@ -114,6 +117,13 @@ StatementRep* WhileStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
     expandChildInModule(body_, module);
     adopt(body_);
     return this;
+}
+
+StatementRep* WhileStmnt::cloneSubstituted(const SubstitutionMap& map) const
+{
+    std::unique_ptr<GenericExpr> condition(cloneExprWith(condition_, map));
+    StatementRep* body = cloneChild(body_, map);
+    return withOwner(new WhileStmnt(context(), condition.release(), body, location()), *this);
 }
 
 } // namespace VLX
