@@ -18,6 +18,7 @@
 #include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/UnrollCopy.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/MessageCatalogue.h"
@@ -155,6 +156,13 @@ StatementRep* BranchContribStmnt::cloneSubstituted(const SubstitutionMap& map) c
         first_.name || first_.path ? &first : nullptr,
         second_.name || second_.path ? &second : nullptr, value.release(), location());
     return withOwner(copy, *this);
+}
+
+void BranchContribStmnt::propagateFlags()
+{
+    propagateDependencyFlags(value_, outStateTable(), kAllEvalBits, kAllOutputBits);
+    propagateDependencyFlags(first_.index, outStateTable(), kAllEvalBits, 0);
+    propagateDependencyFlags(second_.index, outStateTable(), kAllEvalBits, 0);
 }
 
 } // namespace VLX

@@ -20,11 +20,13 @@
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/UnrollCopy.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
+#include "module/Branch.h"
 
 namespace VLX {
 
@@ -222,6 +224,32 @@ StatementRep* CaseStmnt::cloneSubstituted(const SubstitutionMap& map) const
     auto* copy = new CaseStmnt(
         context(), selector.release(), items_ ? items.release() : nullptr, kind_, location());
     return withOwner(copy, *this);
+}
+
+void CaseStmnt::registerBranches(ModuleRep* module)
+{
+    if (items_ == nullptr) return;
+    for (CaseItem* item : *items_)
+        if (item != nullptr && item->statement != nullptr)
+            item->statement->registerBranches(module);
+}
+
+void CaseStmnt::propagateFlags()
+{
+    ExprCollection identifiers;
+    auto collect = [&](GenericExpr* expression) {
+        if (expression != nullptr)
+            expression->collectMatching(
+                identifiers, [](const GenericExpr& node, const ExprCollection&) {
+                    return isReadVariable(node);
+                });
+    };
+    collect(selector_);
+    if (items_ != nullptr)
+        for (CaseItem* item : *items_)
+            if (item != nullptr && item->values != nullptr)
+                for (GenericExpr* value : *item->values) collect(value);
+    propagateFlagsToIdentifiers(identifiers, outStateTable(), kAllEvalBits, kAllOutputBits);
 }
 
 } // namespace VLX

@@ -23,6 +23,7 @@
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
+#include "module/Branch.h"
 
 namespace VLX {
 
@@ -142,6 +143,16 @@ StatementRep* CondStmnt::cloneSubstituted(const SubstitutionMap& map) const
     auto* copy =
         new CondStmnt(context(), condition.release(), thenPart.release(), elsePart, location());
     return withOwner(copy, *this);
+}
+
+void CondStmnt::registerBranches(ModuleRep* module)
+{
+    if (then_ != nullptr) then_->registerBranches(module);
+    if (else_ != nullptr) else_->registerBranches(module);
+}
+
+void CondStmnt::propagateFlags()
+{
 }
 
 } // namespace VLX

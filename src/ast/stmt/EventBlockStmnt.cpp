@@ -18,11 +18,14 @@
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/UnrollCopy.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
 #include "driver/Session.h"
+#include "driver/TreeHost.h"
+#include "module/Branch.h"
 
 namespace VLX {
 
@@ -144,6 +147,19 @@ StatementRep* EventBlockStmnt::cloneSubstituted(const SubstitutionMap& map) cons
         throw;
     }
     return withOwner(new EventBlockStmnt(context(), events, body.release(), location()), *this);
+}
+
+void EventBlockStmnt::registerBranches(ModuleRep* module)
+{
+    if (body_ != nullptr) body_->registerBranches(module);
+}
+
+void EventBlockStmnt::propagateFlags()
+{
+    for (Event* event : *events_)
+        if (event != nullptr)
+            for (GenericExpr* argument : event->argumentExpressions())
+                propagateDependencyFlags(argument, outStateTable(), kAllEvalBits, 0);
 }
 
 } // namespace VLX

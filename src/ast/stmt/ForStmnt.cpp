@@ -18,6 +18,7 @@
 #include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/UnrollCopy.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/Session.h"
@@ -153,6 +154,21 @@ StatementRep* ForStmnt::cloneSubstituted(const SubstitutionMap& map) const
     auto* copy = new ForStmnt(context(), initTarget, initValue.release(), condition.release(),
         stepTarget, stepValue.release(), body, location());
     return withOwner(copy, *this);
+}
+
+void ForStmnt::registerBranches(ModuleRep* module)
+{
+    StatementRep* below = unrolled_ != nullptr ? unrolled_ : body_;
+    if (below != nullptr) below->registerBranches(module);
+}
+
+void ForStmnt::propagateFlags()
+{
+    propagateFlagsToList(initIndices_, outStateTable(), kAllEvalBits, 0);
+    propagateFlagsToList(stepIndices_, outStateTable(), kAllEvalBits, 0);
+    propagateDependencyFlags(initValue_, outStateTable(), kAllEvalBits, kAllOutputBits);
+    propagateDependencyFlags(condition_, outStateTable(), kAllEvalBits, 0);
+    propagateDependencyFlags(stepValue_, outStateTable(), kAllEvalBits, kAllOutputBits);
 }
 
 } // namespace VLX

@@ -18,11 +18,13 @@
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/UnrollCopy.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
+#include "module/Branch.h"
 
 namespace VLX {
 
@@ -99,6 +101,16 @@ StatementRep* RepeatStmnt::cloneSubstituted(const SubstitutionMap& map) const
     std::unique_ptr<GenericExpr> count(cloneExprWith(count_, map));
     StatementRep* body = cloneChild(body_, map);
     return withOwner(new RepeatStmnt(context(), count.release(), body, location()), *this);
+}
+
+void RepeatStmnt::registerBranches(ModuleRep* module)
+{
+    if (body_ != nullptr) body_->registerBranches(module);
+}
+
+void RepeatStmnt::propagateFlags()
+{
+    propagateDependencyFlags(count_, outStateTable(), kAllEvalBits, 0);
 }
 
 } // namespace VLX

@@ -233,4 +233,14 @@ StatementRep* SequenceBlock::cloneSubstituted(const SubstitutionMap& map) const
     return withOwner(copy, *this);
 }
 
+void SequenceBlock::registerBranches(ModuleRep* module)
+{
+    for (StatementRep* statement : statements())
+        if (statement != nullptr) statement->registerBranches(module);
+}
+
+void SequenceBlock::propagateFlags()
+{
+}
+
 } // namespace VLX

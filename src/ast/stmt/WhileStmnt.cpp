@@ -19,10 +19,12 @@
 #include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/UnrollCopy.h"
 #include "ast/stmt/UnrollGenerate.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
+#include "module/Branch.h"
 
 namespace VLX {
 
@@ -124,6 +126,16 @@ StatementRep* WhileStmnt::cloneSubstituted(const SubstitutionMap& map) const
     std::unique_ptr<GenericExpr> condition(cloneExprWith(condition_, map));
     StatementRep* body = cloneChild(body_, map);
     return withOwner(new WhileStmnt(context(), condition.release(), body, location()), *this);
+}
+
+void WhileStmnt::registerBranches(ModuleRep* module)
+{
+    if (body_ != nullptr) body_->registerBranches(module);
+}
+
+void WhileStmnt::propagateFlags()
+{
+    propagateDependencyFlags(condition_, outStateTable(), kAllEvalBits, 0);
 }
 
 } // namespace VLX
