@@ -3,6 +3,8 @@
 #include "driver/TreeHost.h"
 #include "functions/FunctionCall.h"
 
+#include <string>
+
 #include "ast/expr/ExprAction.h"
 #include "driver/MessageCatalogue.h"
 #include <cstdio>
@@ -244,6 +246,16 @@ void FunctionCall::wrapFirstArgument(
 bool FunctionCall::accept(ExprVisitor& visitor)
 {
     return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
+}
+
+std::string FunctionCall::toStructureText() const
+{
+    std::string text = "(" + name();
+    for (const GenericExpr* argument : *arguments_) {
+        text += " ";
+        if (argument) text += argument->toStructureText();
+    }
+    return text + ")";
 }
 
 } // namespace VLX
