@@ -3,8 +3,6 @@
 #include "driver/TreeHost.h"
 #include "functions/FunctionCall.h"
 
-#include <string>
-
 #include "ast/expr/ExprAction.h"
 #include "driver/MessageCatalogue.h"
 #include <cstdio>

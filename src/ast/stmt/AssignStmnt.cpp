@@ -2,33 +2,18 @@
 #include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/StatementVisitor.h"
 
-#include <memory>
-#include <string>
-#include <utility>
-
-#include "ast/expr/ddxOp.h"
 #include "ast/expr/ExprTexts.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SmoothingPolicy.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/ZeroReplacement.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
-#include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/CallExpansion.h"
-#include "ast/stmt/Event.h"
 #include "ast/stmt/ExpandedSequenceBlock.h"
-#include "ast/stmt/ForStmnt.h"
-#include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/UnrollCopy.h"
-#include "ast/stmt/UnrollGenerate.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Messages.h"
-#include "driver/Session.h"
-#include "driver/TreeHost.h"
-#include "module/Branch.h"
-#include "module/SymbolKind.h"
+#include "driver/CompilerError.h"
 
 namespace VLX {
 

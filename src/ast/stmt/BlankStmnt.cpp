@@ -1,14 +1,8 @@
 // The empty statement.
 #include "ast/stmt/BlankStmnt.h"
 
-#include <string>
-#include <utility>
-
-#include "ast/expr/GenericExpr.h"
 #include "ast/expr/SymbolicIdentifier.h"
-#include "ast/stmt/AssignStmnt.h"
 #include "ast/stmt/UnrollCopy.h"
-#include "driver/Session.h"
 
 namespace VLX {
 

@@ -3,27 +3,19 @@
 #include "ast/stmt/StatementVisitor.h"
 
 #include <memory>
-#include <string>
 
 #include "ast/expr/AccessExpr.h"
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/ParseAllocations.h"
 #include "ast/expr/ZeroReplacement.h"
-#include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
 #include "ast/stmt/CallExpansion.h"
-#include "ast/stmt/Event.h"
 #include "ast/stmt/ExpandedSequenceBlock.h"
-#include "ast/stmt/ModuleCallExpansionSteps.h"
-#include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/UnrollCopy.h"
-#include "ast/stmt/UnrollGenerate.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
-#include "driver/TreeHost.h"
+#include "driver/CompilerError.h"
 
 namespace VLX {
 

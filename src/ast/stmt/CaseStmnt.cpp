@@ -3,30 +3,17 @@
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 
-#include <memory>
-#include <string>
-
 #include "ast/expr/ExprTexts.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SmoothingPolicy.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "ast/stmt/BranchCensus.h"
-#include "ast/stmt/BranchContribStmnt.h"
 #include "ast/stmt/CallExpansion.h"
-#include "ast/stmt/DeclarationItem.h"
-#include "ast/stmt/Event.h"
-#include "ast/stmt/ExpandedSequenceBlock.h"
-#include "ast/stmt/ModuleCallExpansionSteps.h"
-#include "ast/stmt/NamedBlock.h"
 #include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/UnrollCopy.h"
-#include "ast/stmt/UnrollGenerate.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
-#include "driver/TreeHost.h"
-#include "module/Branch.h"
+#include "driver/CompilerError.h"
 
 namespace VLX {
 

@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <memory>
-#include <string>
 
 #include "ast/expr/ExprTexts.h"
 #include "ast/expr/GenericExpr.h"

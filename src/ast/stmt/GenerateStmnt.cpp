@@ -3,12 +3,9 @@
 // paramsets and analog functions.
 #include "ast/stmt/GenerateStmnt.h"
 
-#include <cstring>
-
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/LoopTarget.h"
 #include "driver/CompilerError.h"
-#include "driver/MessageCatalogue.h"
 
 namespace VLX {
 

@@ -1,14 +1,9 @@
 // The old-style generate statement before expansion.
 #include "ast/stmt/GenerateStubStmnt.h"
 
-#include <string>
-
 #include "ast/expr/ExprTexts.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
-#include "ast/stmt/BranchContribStmnt.h"
-#include "ast/stmt/ExpandedSequenceBlock.h"
-#include "ast/stmt/ModuleCallExpansionSteps.h"
 #include "ast/stmt/StatementDebugText.h"
 #include "ast/stmt/UnrollGenerate.h"
 

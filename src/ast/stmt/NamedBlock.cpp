@@ -1,21 +1,13 @@
 // The named block: its scope path and the parameters and variables declared in it.
 #include "ast/stmt/NamedBlock.h"
 
-#include <string>
-
 #include "ast/expr/GenericExpr.h"
-#include "ast/stmt/AnalogFunctionSpec.h"
-#include "ast/stmt/DeclarationItem.h"
-#include "ast/stmt/Event.h"
 #include "ast/stmt/InitDeclSpec.h"
-#include "ast/stmt/SequenceBlock.h"
-#include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/UnrollCopy.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "driver/Session.h"
 
 namespace VLX {
 

@@ -1,14 +1,9 @@
 // The paramset assignment statement.
 #include "ast/stmt/ParamsetAssignStmnt.h"
 
-#include <string>
-
 #include "ast/expr/GenericExpr.h"
-#include "ast/stmt/AnalogFunctionSpec.h"
-#include "ast/stmt/Event.h"
-#include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementDebugText.h"
-#include "driver/MessageCatalogue.h"
+#include "driver/CompilerError.h"
 
 namespace VLX {
 

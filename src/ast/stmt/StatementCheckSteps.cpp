@@ -4,11 +4,8 @@
 #include "ast/stmt/StatementCheckSteps.h"
 
 #include "ast/expr/GenericExpr.h"
-#include "ast/stmt/AnalogFunctionSpec.h"
-#include "ast/stmt/Event.h"
 #include "ast/stmt/SequenceBlock.h"
-#include "driver/MessageCatalogue.h"
-#include "driver/TreeHost.h"
+#include "driver/CompilerError.h"
 
 namespace VLX {
 

@@ -5,23 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ast/expr/GenericExpr.h"
-#include "ast/stmt/AnalogFunctionSpec.h"
-#include "ast/stmt/BranchContribStmnt.h"
-#include "ast/stmt/DeclarationItem.h"
-#include "ast/stmt/Event.h"
-#include "ast/stmt/ExpandedSequenceBlock.h"
 #include "ast/stmt/ForStmnt.h"
-#include "ast/stmt/ModuleCallExpansionSteps.h"
-#include "ast/stmt/NamedBlock.h"
-#include "ast/stmt/StatementCheckSteps.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 #include "ast/stmt/TopStmntContainer.h"
-#include "ast/stmt/UnrollGenerate.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
-#include "module/Branch.h"
 
 namespace VLX {
 

@@ -1,8 +1,6 @@
 // The container of an analog block's top-level statements.
 #include "ast/stmt/TopStmntContainer.h"
 
-#include <string>
-
 namespace VLX {
 
 void TopStmntContainer::debugPrint(std::string& text, int /*depth*/) const

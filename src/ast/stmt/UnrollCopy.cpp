@@ -4,9 +4,6 @@
 // not reuse an index.
 #include "ast/stmt/UnrollCopy.h"
 
-#include <deque>
-#include <string>
-
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AssignStmnt.h"
