@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprAction.h"
 #include "ast/stmt/CondStmnt.h"
 #include "ast/stmt/StatementFlow.h"
@@ -309,6 +310,17 @@ void ddtCall::registerJacobianEntries(ModuleRep& module)
     if (!referenced()) return;
     for (const auto& entry : operandDependencies())
         module.noteDdtOperatorBranch(stateName(), entry.first, entry.second == 1);
+}
+
+// Analog operators enter as values.
+bool AnalogOperator::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
+}
+
+bool ddtCall::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

@@ -3,6 +3,7 @@
 #include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "driver/CompilerError.h"
 #include "driver/Messages.h"
 #include "module/ModuleRep.h"
@@ -53,6 +54,11 @@ ExprList DelayCall::argumentExpressions() const
     ExprList roles {operand_, delay_};
     if (maxDelay_ != nullptr) roles.push_back(maxDelay_);
     return roles;
+}
+
+bool DelayCall::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

@@ -2,6 +2,7 @@
 // checks, and the runtime calls they emit.
 #include "functions/FileCall.h"
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "driver/CompilerError.h"
@@ -197,6 +198,26 @@ GenericExpr* SysCall_fgets::clone(const SubstitutionMap& map) const
 void SysCall_fgets::collectMatching(ExprCollection& found, const ExprPredicate& predicate)
 {
     collectNode(found, predicate);
+}
+
+bool SysCall_fopen::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
+}
+
+bool SysCall_feof::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
+}
+
+bool SysCall_ferror::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
+}
+
+bool SysCall_fgets::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

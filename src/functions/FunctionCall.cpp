@@ -7,6 +7,7 @@
 #include "driver/MessageCatalogue.h"
 #include <cstdio>
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
@@ -237,6 +238,22 @@ void FunctionCall::wrapFirstArgument(
     auto* node = new MinMaxFunc(context(), list, name, at, owner);
     if (clamp) node->markClamp();
     (*arguments_)[0] = node;
+}
+
+// Function calls, the limiter and user function calls enter as operations.
+bool FunctionCall::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
+}
+
+std::string FunctionCall::toStructureText() const
+{
+    std::string text = "(" + name();
+    for (const GenericExpr* argument : *arguments_) {
+        text += " ";
+        if (argument) text += argument->toStructureText();
+    }
+    return text + ")";
 }
 
 } // namespace VLX

@@ -5,6 +5,7 @@
 #include "driver/TreeHost.h"
 #include "functions/AnalogOperator.h"
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "driver/CompilerError.h"
 #include "driver/CompilerOptions.h"
 #include "driver/CompilerSettings.h"
@@ -108,6 +109,11 @@ std::set<std::string> idtCall::extraDependencyNames(const ModuleRep& module) con
         if (nodes.second != "0") names.insert(nodes.second);
     }
     return names;
+}
+
+bool idtCall::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

@@ -4,6 +4,7 @@
 #include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "driver/CompilerError.h"
 #include "functions/ArrayOrId.h"
 #include "functions/FilterArrayLookup.h"
@@ -102,6 +103,11 @@ void LaplaceXX_Call::propagateFlagsToCoefficients(const DefinitionTable& definit
 {
     propagateFlagsToArray(*numerator_, numeratorSymbol_, definitions);
     propagateFlagsToArray(*denominator_, denominatorSymbol_, definitions);
+}
+
+bool LaplaceXX_Call::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ast/expr/BranchValue.h"
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprActions.h"
 #include "ast/expr/ExprPredicates.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
@@ -236,6 +237,11 @@ int limitTempIndex(const std::string& name)
 {
     if (!isLimitTempName(name)) return -1;
     return std::atoi(name.c_str() + 5);
+}
+
+bool LimitFunc::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
 }
 
 } // namespace VLX

@@ -1,15 +1,21 @@
 // The module's members that work on its analog operators and limiter calls: the operator
 // registry with its state names and referenced marks, the non-algebraic contents bits, the
 // operator argument checks and matrix entries of the module's completion, the solution variable
-// of an operator, the ddt lines of the module summary and the node pair of a limiter unknown.
+// of an operator, the ddt lines of the module summary and the node pair of a limiter unknown;
+// and the members that read its analysis() queries and $simparam calls: the per-instance set-up
+// lines the topology-finalising function writes for them; and the test for a call of $realtime
+// or $abstime.
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "ast/expr/BranchValue.h"
 #include "ast/stmt/Event.h"
+#include "driver/TextHelpers.h"
 #include "functions/AnalogOperator.h"
 #include "functions/LimitFunc.h"
+#include "functions/SimParamCall.h"
+#include "functions/SimulatorQuery.h"
 #include "module/ModuleRep.h"
 
 namespace VLX {
@@ -148,6 +154,32 @@ std::pair<std::string, std::string> ModuleRep::dependencyName(const std::string&
     std::pair<std::string, std::string> pair;
     if (dependencyPair(name, pair)) return pair;
     return {name, "0"};
+}
+
+std::string ModuleRep::analysisMaskSetupText() const
+{
+    std::string text;
+    for (const AnalysisQuery* query : analysisQueries_)
+        text += "pPrivateInfo->_queryMask_" + intToString(query->queryIndex()) +
+            " = (pInst->pSimInterface->pFormAnalysisQueryMask)(pInst->pSimInterface, " +
+            query->maskArgumentsText() + ");\n";
+    return text;
+}
+
+// The $simparam set-up lines of the topology-finalising function.
+std::string ModuleRep::simParamSetupText() const
+{
+    std::string text;
+    if (!simParamQueries_.empty()) {
+        text += "\n/* query simulator for $simparam callback support */\n";
+        for (const SysCallSimParam* call : simParamQueries_) text += call->emitSetupCode();
+    }
+    return text + "\n";
+}
+
+bool isTimeCall(const GenericExpr* expression)
+{
+    return dynamic_cast<const SysCall_time*>(expression) != nullptr;
 }
 
 } // namespace VLX

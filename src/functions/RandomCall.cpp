@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/stmt/AnalogFunctionSpec.h"
 #include "driver/CompilerError.h"
@@ -296,6 +297,21 @@ std::string SysCall_IntegerDist::toCText() const
     text += argument(1)->toCText();
     if (argument(2) != nullptr) text += ", " + argument(2)->toCText();
     return text + ")";
+}
+
+bool SysCall_random::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
+}
+
+bool SysCall_rdist::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
+}
+
+bool SysCall_IntegerDist::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

@@ -2,6 +2,7 @@
 // literal, and the format compiler that pairs each conversion with its target.
 #include "functions/ScanCall.h"
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprCTextBasics.h"
 #include "ast/expr/SelectList.h"
 #include "ast/expr/StringConst.h"
@@ -311,6 +312,11 @@ std::set<const GenericExpr*> scanTargetsIn(GenericExpr& expression)
         targets.insert(written.begin(), written.end());
     }
     return targets;
+}
+
+bool SysCall_scanf::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

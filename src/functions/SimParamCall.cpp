@@ -2,6 +2,7 @@
 // callback set-up lines of $simparam.
 #include "functions/SimParamCall.h"
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/TextHelpers.h"
@@ -155,6 +156,16 @@ std::string SysCallSimProbe::toCText() const
         probeArg1_->toCText() + ", " + probeArg2_->toCText() + ", " +
         (defaultArg_ != nullptr ? "1" : "0") + ", " +
         (defaultArg_ != nullptr ? defaultArg_->toCText() : std::string("0")) + ", ldr, pInst)";
+}
+
+bool SysCallSimParam::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
+}
+
+bool SysCallSimProbe::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

@@ -4,6 +4,7 @@
 #include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/RealConst.h"
 #include "ast/expr/UnaryOperation.h"
 #include "driver/CompilerError.h"
@@ -134,6 +135,17 @@ std::string SlewCall::emitSetArg()
 ExprList SlewCall::argumentExpressions() const
 {
     return {operand_, riseRate_, fallRate_};
+}
+
+// Transition and slew share the family of SimpleOperator but visit as themselves.
+bool TransitionCall::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
+}
+
+bool SlewCall::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

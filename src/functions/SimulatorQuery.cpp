@@ -3,6 +3,7 @@
 #include "driver/TreeHost.h"
 #include "functions/SimulatorQuery.h"
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/SelectList.h"
 #include "ast/expr/StringConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
@@ -326,6 +327,11 @@ void SysCall_system_time::bindInParamset(StatementRep* scope, TopItem* owner)
 std::string SysCall_system_time::toCText() const
 {
     return "VLX_system_time(" + (optionalArg_ != nullptr ? optionalArg_->toCText() : "0.0") + ")";
+}
+
+bool SysCall_system_time::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

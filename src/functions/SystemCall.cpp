@@ -8,6 +8,7 @@
 
 #include "ast/expr/BinaryOperation.h"
 #include "ast/expr/ConstSymbol.h"
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/IntegerConst.h"
 #include "ast/expr/StringConst.h"
 #include "ast/expr/SymbolicIdentifier.h"
@@ -280,6 +281,17 @@ GenericExpr* SystemCall::create(
     // to be what the author meant.
     warnAtName(1, context, name, VLX_MSG(UnableRecognizeSystemCallWarning), name);
     return new IntegerConst(context, 1, location, nullptr);
+}
+
+// System calls; the queries without operands of their own visit as plain system calls.
+bool SystemCall::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
+}
+
+bool SystemCallConstArgs::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

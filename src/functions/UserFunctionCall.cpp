@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/ExprCTextBasics.h"
 #include "ast/expr/IntegerConst.h"
 #include "ast/expr/RealConst.h"
@@ -522,6 +523,11 @@ std::string UserFunctionCall::toCText() const
     }
     auto* caller = dynamic_cast<const AnalogFunctionSpec*>(parent());
     return text + ", ldr, pInst, " + (caller ? caller->valuePointersArgument() : "0") + ")";
+}
+
+bool UserFunctionCall::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterOperation);
 }
 
 } // namespace VLX

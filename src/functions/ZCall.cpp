@@ -4,6 +4,7 @@
 #include "driver/MessageCatalogue.h"
 #include "functions/AnalogOperator.h"
 
+#include "ast/expr/ExprAcceptDispatch.h"
 #include "ast/expr/RealConst.h"
 #include "driver/CompilerError.h"
 #include "functions/ArrayOrId.h"
@@ -136,6 +137,11 @@ void Z_Call::propagateFlagsToCoefficients(const DefinitionTable& definitions)
 {
     propagateFlagsToArray(*numerator_, numeratorSymbol_, definitions);
     propagateFlagsToArray(*denominator_, denominatorSymbol_, definitions);
+}
+
+bool Z_Call::accept(ExprVisitor& visitor)
+{
+    return dispatchExprAccept(visitor, *this, &ExprVisitor::enterValue);
 }
 
 } // namespace VLX

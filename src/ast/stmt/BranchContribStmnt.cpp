@@ -9,6 +9,13 @@
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/ParseAllocations.h"
 #include "ast/expr/ZeroReplacement.h"
+#include "ast/stmt/BranchCensus.h"
+#include "ast/stmt/CallExpansion.h"
+#include "ast/stmt/ExpandedSequenceBlock.h"
+#include "ast/stmt/StatementDebugText.h"
+#include "ast/stmt/StatementFlow.h"
+#include "ast/stmt/UnrollCopy.h"
+#include "driver/CompilerError.h"
 
 namespace VLX {
 
@@ -83,6 +90,71 @@ bool BranchContribStmnt::accept(StatementVisitor& visitor)
 {
     return visitor.filter(*this) && visitor.enterBranchContrib(*this) &&
         visitor.visitBranchContrib(*this);
+}
+
+void BranchContribStmnt::branchCensus(BranchCensus& census)
+{
+    if (branch_ == nullptr) return;
+    census.set(branch_, accessKind_ == 1 ? CensusPotentialAlways : CensusFlowAlways);
+}
+
+void BranchContribStmnt::checkInAnalogFunction(
+    TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    raiseCompileError(location(), VLX_MSG(ContributionsNotAllowedWithin));
+}
+
+void BranchContribStmnt::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    raiseCompileError(location(), VLX_MSG(ContributionsNotAllowedWithinParamsets));
+}
+
+void BranchContribStmnt::debugPrint(std::string& text, int /*depth*/) const
+{
+    name(text, accessName_);
+    text += "(";
+    name(text, first_.name);
+    if (second_.name != nullptr) {
+        text += ", ";
+        text += second_.name;
+    }
+    text += ")";
+}
+
+StatementRep* BranchContribStmnt::expandCallsInFunction(AnalogFunctionSpec*, bool& keep)
+{
+    keep = true;
+    return this;
+}
+
+StatementRep* BranchContribStmnt::expandCallsInModule(ModuleRep* module, bool& keep)
+{
+    keep = true;
+    CallList calls;
+    gatherCalls(value_, *this, module, calls);
+    if (calls.empty()) return this;
+    setMarked();
+    return wrapInModuleExpansionBlock(calls, this, module, true);
+}
+
+StatementRep* BranchContribStmnt::cloneSubstituted(const SubstitutionMap& map) const
+{
+    std::unique_ptr<GenericExpr> value(cloneExprWith(value_, map));
+    NetRef first(first_.name, cloneExprWith(first_.index, map), first_.path);
+    NetRef second(second_.name, cloneExprWith(second_.index, map), second_.path);
+    auto* copy = new BranchContribStmnt(context(), accessName_,
+        first_.name || first_.path ? &first : nullptr,
+        second_.name || second_.path ? &second : nullptr, value.release(), location());
+    return withOwner(copy, *this);
+}
+
+void BranchContribStmnt::propagateFlags()
+{
+    propagateDependencyFlags(value_, outStateTable(), kAllEvalBits, kAllOutputBits);
+    propagateDependencyFlags(first_.index, outStateTable(), kAllEvalBits, 0);
+    propagateDependencyFlags(second_.index, outStateTable(), kAllEvalBits, 0);
 }
 
 } // namespace VLX

@@ -1,9 +1,10 @@
-// Construction and argument checks of the analog events.
+// Construction, argument checks and debug text of the analog events.
 #include "ast/stmt/Event.h"
 
 #include <cstring>
 #include <memory>
 
+#include "ast/expr/ExprTexts.h"
 #include "ast/expr/GenericExpr.h"
 #include "ast/expr/RealConst.h"
 #include "ast/expr/StringConst.h"
@@ -154,6 +155,27 @@ bool X_StepEvent::isInitialStepInDc() const
     for (const std::string& analysis : analysisNames_)
         if (analysis == "\"dc\"" || analysis == "\"static\"") return true;
     return false;
+}
+
+void CrossEvent::debugPrint(std::string& text) const
+{
+    text += "@(cross( ";
+    if (arguments_ != nullptr) joinSourceTexts(text, *arguments_);
+    text += ") ";
+}
+
+void TimerEvent::debugPrint(std::string& text) const
+{
+    text += "@(timer( ";
+    if (arguments_ != nullptr) joinSourceTexts(text, *arguments_);
+    text += ") ";
+}
+
+void X_StepEvent::debugPrint(std::string& text) const
+{
+    if (name_ != nullptr) text += name_;
+    text += " ";
+    if (arguments_ != nullptr) joinSourceTexts(text, *arguments_);
 }
 
 } // namespace VLX

@@ -3,7 +3,9 @@
 
 #include "ast/expr/GenericExpr.h"
 #include "ast/stmt/InitDeclSpec.h"
+#include "ast/stmt/StatementDebugText.h"
 #include "ast/stmt/StatementVisitor.h"
+#include "ast/stmt/UnrollCopy.h"
 #include "driver/CompilerError.h"
 #include "driver/MessageCatalogue.h"
 
@@ -64,6 +66,34 @@ bool NamedBlock::declareVariable(const char* name, int /*kind*/, const SourceLoc
     if (parameters_.count(name) != 0)
         raiseCompileError(location, VLX_MSG(DuplicateSymbolDefinedNamed), name, block);
     return variables_.insert(name).second;
+}
+
+void NamedBlock::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    raiseErrorAtName(context(), blockName_, VLX_MSG(NamedBlocksInsideAnalog));
+}
+
+void NamedBlock::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    raiseErrorAtName(context(), blockName_, VLX_MSG(NamedBlocksInsideParamsets));
+}
+
+void NamedBlock::debugPrint(std::string& text, int depth) const
+{
+    name(text, blockName_);
+    SequenceBlock::debugPrint(text, depth);
+}
+
+StatementRep* NamedBlock::cloneSubstituted(const SubstitutionMap& map) const
+{
+    checkGenerateIndexReuse();
+    auto* copy = new NamedBlock(
+        context(), cloneStatements(map), blockName_, sharedDeclarations(), location());
+    copy->setAttributes(&attributes());
+    copy->setGenerateCopies(generateCopies());
+    return withOwner(copy, *this);
 }
 
 } // namespace VLX

@@ -2,6 +2,8 @@
 #include "ast/stmt/ParamsetAssignStmnt.h"
 
 #include "ast/expr/GenericExpr.h"
+#include "ast/stmt/StatementDebugText.h"
+#include "driver/CompilerError.h"
 
 namespace VLX {
 
@@ -15,6 +17,27 @@ ParamsetAssignStmnt::ParamsetAssignStmnt(
 ParamsetAssignStmnt::~ParamsetAssignStmnt()
 {
     delete value_;
+}
+
+void ParamsetAssignStmnt::checkInAnalogFunction(
+    TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    raiseCompileError(location(), VLX_MSG(ParamsetAssignmentStatementsNot));
+}
+
+void ParamsetAssignStmnt::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+    raiseCompileError(location(), VLX_MSG(ParamsetAssignmentStatementsNotAllowed));
+}
+
+void ParamsetAssignStmnt::debugPrint(std::string& text, int /*depth*/) const
+{
+    text += "paramset ";
+    name(text, name_);
+    text += " = ";
+    expression(text, value_);
 }
 
 } // namespace VLX

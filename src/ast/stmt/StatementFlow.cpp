@@ -2,7 +2,6 @@
 // contributions, the usage masks that flow from every use of a value back to its assignments
 // and the ddx request chains of assignments.
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,23 +10,13 @@
 #include "ast/expr/SymbolicIdentifier.h"
 #include "ast/expr/ddxOp.h"
 #include "ast/stmt/AssignStmnt.h"
-#include "ast/stmt/BranchContribStmnt.h"
-#include "ast/stmt/CaseStmnt.h"
 #include "ast/stmt/CondStmnt.h"
-#include "ast/expr/NoiseContrib.h"
 #include "ast/stmt/Event.h"
-#include "ast/stmt/EventBlockStmnt.h"
-#include "ast/stmt/ForStmnt.h"
-#include "ast/stmt/RepeatStmnt.h"
-#include "ast/stmt/SequenceBlock.h"
 #include "ast/stmt/StatementFlow.h"
 #include "ast/stmt/SystemTask.h"
-#include "ast/stmt/WhileStmnt.h"
 #include "driver/CompilerError.h"
-#include "driver/CompilerSettings.h"
 #include "driver/MessageCatalogue.h"
 #include "driver/Messages.h"
-#include "driver/CompilerOptions.h"
 #include "driver/Session.h"
 #include "driver/TreeHost.h"
 #include "module/Branch.h"
@@ -43,61 +32,10 @@ FlowWalks& flowWalksOf(const VerilogaItem& item)
     return context->session().flowWalks();
 }
 
-namespace {
-
-constexpr unsigned kAllEvalBits = 31; // bits 0 to 4 of usage mask 1
-constexpr unsigned kAllOutputBits = 992; // bits 5 to 9 of usage mask 2
-constexpr size_t kMaxDdxDepth = 50;
-
 bool isReadVariable(const GenericExpr& node)
 {
     const SymbolicIdentifier* identifier = node.asIdentifier();
     return identifier != nullptr && isVariableSymbolKind(identifier->symbolKind());
-}
-
-} // namespace
-
-// --- Right-hand-side and Jacobian entries ----------------------------------------------------
-
-void CaseStmnt::registerBranches(ModuleRep* module)
-{
-    if (items_ == nullptr) return;
-    for (CaseItem* item : *items_)
-        if (item != nullptr && item->statement != nullptr)
-            item->statement->registerBranches(module);
-}
-
-void CondStmnt::registerBranches(ModuleRep* module)
-{
-    if (then_ != nullptr) then_->registerBranches(module);
-    if (else_ != nullptr) else_->registerBranches(module);
-}
-
-void EventBlockStmnt::registerBranches(ModuleRep* module)
-{
-    if (body_ != nullptr) body_->registerBranches(module);
-}
-
-void ForStmnt::registerBranches(ModuleRep* module)
-{
-    StatementRep* below = unrolled_ != nullptr ? unrolled_ : body_;
-    if (below != nullptr) below->registerBranches(module);
-}
-
-void WhileStmnt::registerBranches(ModuleRep* module)
-{
-    if (body_ != nullptr) body_->registerBranches(module);
-}
-
-void RepeatStmnt::registerBranches(ModuleRep* module)
-{
-    if (body_ != nullptr) body_->registerBranches(module);
-}
-
-void SequenceBlock::registerBranches(ModuleRep* module)
-{
-    for (StatementRep* statement : statements())
-        if (statement != nullptr) statement->registerBranches(module);
 }
 
 // --- Usage masks -----------------------------------------------------------------------------
@@ -226,81 +164,6 @@ void propagateFlagsToDefinitions(
             propagateDependencyFlags(
                 assignment->value(), assignment->outStateTable(), mask1, mask2);
     });
-}
-
-bool AssignStmnt::addUsage(unsigned mask1, unsigned mask2)
-{
-    if ((mask1 & ~usageMask1_) == 0 && (mask2 & ~usageMask2_) == 0) return false;
-    usageMask1_ |= mask1;
-    usageMask2_ |= mask2;
-    return true;
-}
-
-void AssignStmnt::propagateFlags()
-{
-    if (indices_ == nullptr) return;
-    for (GenericExpr* index : *indices_)
-        propagateDependencyFlags(index, outStateTable(), kAllEvalBits, 0);
-}
-
-void BranchContribStmnt::propagateFlags()
-{
-    propagateDependencyFlags(value_, outStateTable(), kAllEvalBits, kAllOutputBits);
-    propagateDependencyFlags(first_.index, outStateTable(), kAllEvalBits, 0);
-    propagateDependencyFlags(second_.index, outStateTable(), kAllEvalBits, 0);
-}
-
-void CaseStmnt::propagateFlags()
-{
-    ExprCollection identifiers;
-    auto collect = [&](GenericExpr* expression) {
-        if (expression != nullptr)
-            expression->collectMatching(
-                identifiers, [](const GenericExpr& node, const ExprCollection&) {
-                    return isReadVariable(node);
-                });
-    };
-    collect(selector_);
-    if (items_ != nullptr)
-        for (CaseItem* item : *items_)
-            if (item != nullptr && item->values != nullptr)
-                for (GenericExpr* value : *item->values) collect(value);
-    propagateFlagsToIdentifiers(identifiers, outStateTable(), kAllEvalBits, kAllOutputBits);
-}
-
-void CondStmnt::propagateFlags()
-{
-}
-
-void EventBlockStmnt::propagateFlags()
-{
-    for (Event* event : *events_)
-        if (event != nullptr)
-            for (GenericExpr* argument : event->argumentExpressions())
-                propagateDependencyFlags(argument, outStateTable(), kAllEvalBits, 0);
-}
-
-void ForStmnt::propagateFlags()
-{
-    propagateFlagsToList(initIndices_, outStateTable(), kAllEvalBits, 0);
-    propagateFlagsToList(stepIndices_, outStateTable(), kAllEvalBits, 0);
-    propagateDependencyFlags(initValue_, outStateTable(), kAllEvalBits, kAllOutputBits);
-    propagateDependencyFlags(condition_, outStateTable(), kAllEvalBits, 0);
-    propagateDependencyFlags(stepValue_, outStateTable(), kAllEvalBits, kAllOutputBits);
-}
-
-void WhileStmnt::propagateFlags()
-{
-    propagateDependencyFlags(condition_, outStateTable(), kAllEvalBits, 0);
-}
-
-void RepeatStmnt::propagateFlags()
-{
-    propagateDependencyFlags(count_, outStateTable(), kAllEvalBits, 0);
-}
-
-void SequenceBlock::propagateFlags()
-{
 }
 
 // --- ddx requests ----------------------------------------------------------------------------
@@ -462,110 +325,6 @@ void DdxStepBatch::run()
         steps.pop_back();
         runDdxStep(next);
     }
-}
-
-void AssignStmnt::registerDdxRequest(const std::vector<ddxOp*>& chain)
-{
-    registerDdxRequest(ddxChainTableOf(*this).intern(chain));
-}
-
-void AssignStmnt::registerDdxRequest(const DdxChainEntry* chain)
-{
-    std::size_t length = chain->chain.size();
-    if (length >= kMaxDdxDepth)
-        raiseCompileError(
-            location(), VLX_MSG(DdxRequestExceededMaximum), static_cast<int>(kMaxDdxDepth));
-    if (ddxRequests_.holds(chain) || length == 0) return;
-    if (length > 1) {
-        // A registered prefix stays registered: its step would end at once. The others are
-        // taken first, shortest first.
-        std::vector<const DdxChainEntry*> prefixes;
-        for (const DdxChainEntry* prefix = chain->prefix; prefix->prefix != nullptr;
-             prefix = prefix->prefix)
-            if (!ddxRequests_.holds(prefix)) prefixes.push_back(prefix);
-        if (!prefixes.empty()) {
-            DdxStepBatch steps(*this);
-            for (auto prefix = prefixes.rbegin(); prefix != prefixes.rend(); ++prefix)
-                steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this, *prefix, nullptr});
-            // The whole chain is not registered (above).
-            steps.add({DdxStep::Kind::Prefix, nullptr, nullptr, this, chain, nullptr});
-            steps.run();
-            return;
-        }
-    }
-    // The chain's own step would be the only one and would run next: it is taken here.
-    ddxRequests_.add(chain);
-    passDdxRequestOn(chain);
-}
-
-void AssignStmnt::takeDdxRequest(const DdxChainEntry* chain)
-{
-    if (!ddxRequests_.add(chain)) return;
-    passDdxRequestOn(chain);
-}
-
-// The bias-dependent real variables the right side reads carry the request on to the
-// assignments that define them.
-void AssignStmnt::passDdxRequestOn(const DdxChainEntry* chain)
-{
-    const std::vector<DdxReader>& readers = ddxReaders();
-    // A variable that hands the chain on as it is asks its assignments straight away, each one
-    // that lacks the chain in a step of its own: the step its read would queue for the
-    // assignment, in the same place. An assignment that holds the chain already is left out,
-    // its step would end at once: the chains an assignment holds only grow.
-    auto hasWork = [chain](const DdxReader& reader) {
-        if (!reader.handsOnAsIs) return true;
-        for (AssignStmnt* assignment : reader.assignments)
-            if (!assignment->ddxRequests().holds(chain)) return true;
-        return false;
-    };
-    auto first = std::find_if(readers.begin(), readers.end(), hasWork);
-    if (first == readers.end()) return;
-    DdxStepBatch steps(*this);
-    for (auto reader = first; reader != readers.end(); ++reader) {
-        if (!reader->handsOnAsIs) {
-            steps.add({DdxStep::Kind::Reader, reader->identifier, nullptr, nullptr, chain,
-                reader->definitions});
-            continue;
-        }
-        for (AssignStmnt* assignment : reader->assignments)
-            if (!assignment->ddxRequests().holds(chain))
-                steps.add({DdxStep::Kind::Definition, reader->identifier, assignment, nullptr,
-                    chain, nullptr});
-    }
-    steps.run();
-}
-
-// Worked out at the first request the assignment hands on: the walks run after the data-flow
-// and definitions passes, which settle both what the value reads depends on and which
-// definitions reach the reads, and nothing changes them while requests are handed on.
-const std::vector<AssignStmnt::DdxReader>& AssignStmnt::ddxReaders()
-{
-    if (ddxReaders_) return *ddxReaders_;
-    ddxReaders_ = std::make_unique<std::vector<DdxReader>>();
-    for (GenericExpr* read : identifiersRead()) {
-        // The reads are the tree's own nodes, held for change.
-        auto* identifier = const_cast<SymbolicIdentifier*>(read->asIdentifier());
-        if (!identifier) continue;
-        int kind = identifier->symbolKind();
-        if ((kind != 10 && kind != 16) || !identifier->isBiasDependent()) continue;
-        DdxReader reader {identifier, identifier->ddxDefinitions(), false, {}};
-        reader.handsOnAsIs = kind == 10 && identifier->enclosingDdx() == nullptr;
-        if (reader.handsOnAsIs && reader.definitions != nullptr) {
-            for (StatementRep* definition : reader.definitions->members()) {
-                if (definition == nullptr) continue;
-                AssignStmnt* assignment = definition->asAssignment();
-                if (assignment == nullptr) {
-                    reader.handsOnAsIs = false;
-                    reader.assignments.clear();
-                    break;
-                }
-                reader.assignments.push_back(assignment);
-            }
-        }
-        ddxReaders_->push_back(std::move(reader));
-    }
-    return *ddxReaders_;
 }
 
 } // namespace VLX

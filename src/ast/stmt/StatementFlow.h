@@ -16,6 +16,13 @@ struct FlowWalks;
 
 namespace VLX {
 
+constexpr unsigned kAllEvalBits = 31; // bits 0 to 4 of usage mask 1
+constexpr unsigned kAllOutputBits = 992; // bits 5 to 9 of usage mask 2
+constexpr size_t kMaxDdxDepth = 50;
+
+// True when the node is an identifier of a variable.
+bool isReadVariable(const GenericExpr& node);
+
 // One expression whose usage bits are still to be handed on. The bits only ever grow, so the order
 // in which the expressions are visited does not change where they end, and a chain of definitions
 // as long as the module is walked without native recursion.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ast/stmt/ForStmnt.h"
 #include "ast/stmt/StatementVisitor.h"
 #include "ast/stmt/StmntAction.h"
 #include "ast/stmt/TopStmntContainer.h"
@@ -163,6 +164,71 @@ void deleteStatementList(StatementList* list)
     if (list == nullptr) return;
     for (StatementRep* statement : *list) delete statement;
     delete list;
+}
+
+bool StatementRep::isAtTopLevel() const
+{
+    for (const StatementRep* up = parentStatement(); up != nullptr; up = up->parentStatement()) {
+        if (dynamic_cast<const TopStmntContainer*>(up) != nullptr) return true;
+        if (up->isSequenceBlock()) continue;
+        auto* loop = dynamic_cast<const ForStmnt*>(up);
+        if (loop != nullptr && loop->unrolled() != nullptr) continue;
+        return false;
+    }
+    return false;
+}
+
+bool StatementRep::inInitialStep() const
+{
+    const StatementRep* decider = ancestry().initialStep;
+    return decider != nullptr && decider->inInitialStep();
+}
+
+void StatementRep::checkInParamset(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+}
+
+void StatementRep::checkInAnalogFunction(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+}
+
+void StatementRep::checkInModule(TopItem* owner, StatementRep* parent, const IfBranchGuard*)
+{
+    attach(owner, parent);
+}
+
+void StatementRep::scanExpressions(ModuleRep*)
+{
+}
+
+StatementRep* StatementRep::expandCallsInFunction(AnalogFunctionSpec*, bool& keep)
+{
+    keep = true;
+    return this;
+}
+
+StatementRep* StatementRep::expandCallsInModule(ModuleRep*, bool& keep)
+{
+    keep = true;
+    return this;
+}
+
+StatementRep* StatementRep::applyFunctionCallExpansion(AnalogFunctionSpec* function)
+{
+    bool keep = false;
+    StatementRep* result = expandCallsInFunction(function, keep);
+    if (result != this && !keep) delete this;
+    return result;
+}
+
+StatementRep* StatementRep::applyCallExpansion(ModuleRep* module)
+{
+    bool keep = false;
+    StatementRep* result = expandCallsInModule(module, keep);
+    if (result != this && !keep) delete this;
+    return result;
 }
 
 } // namespace VLX
