@@ -14,7 +14,11 @@ CondStmnt::CondStmnt(TreeHost* context, GenericExpr* condition, StatementRep* th
     adopt(then_);
     adopt(else_);
     nestStatement(then_);
-    nestStatement(else_);
+    // "else if": the chain goes on.
+    if (dynamic_cast<const CondStmnt*>(else_) != nullptr)
+        chainStatement(else_);
+    else
+        nestStatement(else_);
 }
 
 CondStmnt::~CondStmnt()

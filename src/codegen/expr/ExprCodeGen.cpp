@@ -62,7 +62,8 @@ template <class Rules>
 CodeValue* emitArithmetic(const GenericExpr& node, GenericExpr& left, GenericExpr& right,
     std::string& preCode, unsigned n, const Rules& rules)
 {
-    bool reserve = left.isBiasDependent() && right.isBiasDependent();
+    // The right operand first: in a left-associated chain it is the short side.
+    bool reserve = right.isBiasDependent() && left.isBiasDependent();
     auto L = operandCode(left, preCode, reserve ? n + 1 : n, node);
     auto R = operandCode(right, preCode, static_cast<unsigned>(L->nextTemp()), node);
     int next = R->nextTemp();
