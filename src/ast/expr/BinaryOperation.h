@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "ast/expr/GenericExpr.h"
 
@@ -68,6 +69,10 @@ private:
     // A left-associated sum or product of N terms is a chain N operators deep whose every
     // node asks its operand these questions; remembered, each node answers once.
     static constexpr signed char kNoAnswer = -1;
+    // Writes the chain of sums or products whose nodes spine lists, from its top down its left
+    // operands, in the flat form of long chains.
+    static void appendFlatChainCText(
+        std::string& text, const std::vector<const BinaryOperation*>& spine);
     std::unique_ptr<GenericExpr> left_;
     std::unique_ptr<GenericExpr> right_;
     const char* operator_;

@@ -21,6 +21,14 @@ CondStmnt::CondStmnt(TreeHost* context, GenericExpr* condition, StatementRep* th
         nestStatement(else_);
 }
 
+std::vector<CondStmnt*> CondStmnt::elseIfChainLongerThan(std::size_t arms)
+{
+    std::vector<CondStmnt*> chain {this};
+    while (auto* next = dynamic_cast<CondStmnt*>(chain.back()->else_)) chain.push_back(next);
+    if (chain.size() <= arms) chain.clear();
+    return chain;
+}
+
 CondStmnt::~CondStmnt()
 {
     delete condition_;

@@ -55,14 +55,29 @@ std::string emitLaplaceScaleReport(const GenericExpr* expression)
 
 void CondStmnt::emitEvalCode(std::string& text, int indentation)
 {
-    text += "\n";
-    if (condition() && holdsOperator(*condition())) {
-        text += operatorPrecomputeText(condition());
-        text += emitLaplaceScaleReport(condition());
+    auto head = [&text](CondStmnt& arm) {
+        text += "\n";
+        if (arm.condition() && holdsOperator(*arm.condition())) {
+            text += operatorPrecomputeText(arm.condition());
+            text += emitLaplaceScaleReport(arm.condition());
+        }
+        text += "if(";
+        if (arm.condition()) arm.condition()->appendCText(text);
+        text += ")\n{\n";
+    };
+    const std::vector<CondStmnt*> arms = elseIfChainLongerThan(kNestedElseIfArms);
+    if (!arms.empty()) {
+        text += "\ndo {\n";
+        for (CondStmnt* arm : arms) {
+            head(*arm);
+            if (arm->thenPart()) arm->thenPart()->emitEvalCode(text, indentation + 4);
+            text += "break;\n}\n";
+        }
+        if (arms.back()->elsePart()) arms.back()->elsePart()->emitEvalCode(text, indentation + 4);
+        text += "} while (0);\n";
+        return;
     }
-    text += "if(";
-    if (condition()) condition()->appendCText(text);
-    text += ")\n{\n";
+    head(*this);
     if (thenPart()) thenPart()->emitEvalCode(text, indentation + 4);
     text += "}\n";
     if (elsePart()) {

@@ -33,12 +33,26 @@ namespace VLX {
 
 void CondStmnt::emitLoadCode(std::string& text, int indentation)
 {
-    text += "\n";
-    {
-        ScanTargetResets resets(condition_, inputState(), nullptr, enclosingModule(this), false);
-        CodeValuePtr condition = generateWithPreCode(*condition_, text);
+    auto head = [&text](CondStmnt& arm) {
+        text += "\n";
+        ScanTargetResets resets(
+            arm.condition_, arm.inputState(), nullptr, enclosingModule(&arm), false);
+        CodeValuePtr condition = generateWithPreCode(*arm.condition_, text);
         appendText(text, {"if(", condition->text(), ")\n{\n"});
+    };
+    const std::vector<CondStmnt*> arms = elseIfChainLongerThan(kNestedElseIfArms);
+    if (!arms.empty()) {
+        text += "\ndo {\n";
+        for (CondStmnt* arm : arms) {
+            head(*arm);
+            if (arm->then_ != nullptr) arm->then_->emitLoadCode(text, indentation + 4);
+            text += "break;\n}\n";
+        }
+        if (arms.back()->else_ != nullptr) arms.back()->else_->emitLoadCode(text, indentation + 4);
+        text += "} while (0);\n";
+        return;
     }
+    head(*this);
     if (then_ != nullptr) then_->emitLoadCode(text, indentation + 4);
     text += "}\n";
     if (else_ != nullptr) {
@@ -250,6 +264,10 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
     bool first = true;
     CaseItem* defaultItem = nullptr;
     size_t itemCount = items_ ? items_->size() : 0;
+    // A case of many items is written as a sequence of conditionals that leave a
+    // `do { .. } while (0)` after their statement, as long else-if chains are.
+    const bool flatArms = !skipStatements && itemCount > kNestedElseIfArms;
+    if (flatArms) code += "do {\n";
     if (items_ != nullptr) {
         for (CaseItem* item : *items_) {
             if (item == nullptr) continue;
@@ -257,7 +275,7 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
                 if (defaultItem == nullptr) defaultItem = item;
                 continue;
             }
-            code += first ? "if(" : "else if(";
+            code += first || flatArms ? "if(" : "else if(";
             first = false;
             bool firstValue = true;
             for (GenericExpr* value : *item->values) {
@@ -281,17 +299,18 @@ void CaseStmnt::emitCaseCode(std::string& text, int indentation, int form, int m
             if (!skipStatements) {
                 code += "{\n";
                 emitItemStatement(item->statement, code, indentation + 8, form, modeWord);
-                code += "\n}\n";
+                code += flatArms ? "\nbreak;\n}\n" : "\n}\n";
             }
         }
     }
     if (defaultItem != nullptr) {
-        code += itemCount < 2 ? "{ /* default */\n" : "else\n{\n";
+        code += itemCount < 2 || flatArms ? "{ /* default */\n" : "else\n{\n";
         if (!skipStatements) {
             emitItemStatement(defaultItem->statement, code, indentation + 8, form, modeWord);
             code += "\n}\n";
         }
     }
+    if (flatArms) code += "} while (0);\n";
     code += "}\n";
     if (form != 2) return;
     if (skipStatements)
