@@ -108,7 +108,9 @@ TEST(LongChainTest, ChainsOfThousandsOfTermsLoadTheirValuesAndJacobian)
             }},
     };
     for (double x : {3.25, -7.75, 0.375, -0.625, 600.5}) {
-        host.setNodes({{"a", x}, {"b", 0.0}});
+        // Both nodes away from zero, so that the differences step both by the same amount: a
+        // step of the grounded node's size would drown in the rounding of the long product.
+        host.setNodes({{"a", x / 2}, {"b", -x / 2}});
         LoadResult loaded = host.load();
         for (const Output& output : outputs) {
             double expected = output.expected(x);
